@@ -1,0 +1,51 @@
+#pragma once
+// The program's shared state: one instance of each, under its own name. Start-up, the login,
+// the options dialog and the main window set these; every subsystem reads them.
+#include <QString>
+
+namespace Globals {
+
+// Start-up settings (VADazuze.ini), read by the start-up sequence and ReadClientSettings.
+inline bool SQLServer = false;
+inline bool GCM = false;
+inline QString CompanyName = QStringLiteral("Unknown");
+inline QString AdvertiseURL;
+inline qint32 LogQuery = 1;
+inline QString AlertNewJobSound;
+inline QString AlertTimeoutSound;
+inline qint16 ShowOnlyActiveJob = 1; // 1, or -1 for anything else
+inline bool ShowAllPending = true;
+inline bool ShowAllIncompleteTimeout = false;
+inline QString ReportPath;
+inline QString DataSource = QStringLiteral("VuviVedari.mdb");
+inline bool EscMode = true;
+
+// Server link settings.
+inline QString CCServerIP = QStringLiteral("127.0.0.1");
+inline QString FTPUser;
+inline QString FTPPassword;
+
+// Language captions.
+inline qint16 Language = 0; // 0 English, 10000 Chinese (Simplified)
+inline QString LangProgID = QStringLiteral("Lindquay.clsLanguage");
+
+// The logged-in user and the user's view.
+inline QString UserID;
+inline QString UserDept;
+inline QString ShowByType;
+inline QString ShowAddedBy;
+inline QString UserJobTypeFilter;
+inline QString UserStatusFilter;
+inline bool UseSystemDate = true;
+inline QString StartDate;
+inline QString EndDate;
+inline QString RefreshTime = QStringLiteral("60");
+
+// User rights.
+inline bool ReplyAllowed = false;
+inline QString SecurityJobTypeFilter;
+
+// The main window's load guard.
+inline bool RefreshBusy = false;
+
+} // namespace Globals

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build, the programs, the demo and the tests need.
+# Safe to run again: apt-get skips what is already there.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  g++ cmake ninja-build pkg-config
+  # Qt 6: widgets, network, sql (SQLite and ODBC drivers), multimedia, charts, http server
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc
+  qt6-multimedia-dev qt6-charts-dev qt6-httpserver-dev qt6-websockets-dev
+  qt6-qpa-plugins
+  # database roads: SQLite C API, unixODBC, PostgreSQL with psqlODBC, SQLite ODBC driver
+  libsqlite3-dev sqlite3 unixodbc unixodbc-dev odbc-postgresql libsqliteodbc
+  postgresql postgresql-contrib
+  # settings files, FTP client, ICU for SimpleIni's conversions
+  libsimpleini-dev libicu-dev libcurl4-openssl-dev
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # FTP peer for tests and the demo
+  python3 python3-pyftpdlib
+  # screenshots of windows
+  xvfb xauth imagemagick fonts-dejavu-core
+)
+
+SUDO=""
+if [ "$(id -u)" != "0" ]; then SUDO="sudo"; fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update
+  $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,26 @@
+#pragma once
+// Shared helpers of the test programs.
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace TestSupport {
+
+// Reads a whole text file ("" when missing).
+QString ReadFile(const QString& path);
+void WriteFile(const QString& path, const QByteArray& bytes);
+
+// A temporary program folder for one test: settings, logs and markers land here. Resets
+// the clock and enables the message-box seam; undone on destruction.
+class ProgramFolderFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    QString Path(const QString& relative) const;
+    QString TodaysLog() const;
+
+    QTemporaryDir dir_;
+    QString savedFolder_;
+};
+
+} // namespace TestSupport
