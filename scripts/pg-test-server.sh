@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# A private PostgreSQL server on loopback for the ODBC road's tests.
+#   pg-test-server.sh start   starts it (idempotent) and prints its port
+#   pg-test-server.sh stop    stops it
+#   pg-test-server.sh status  exits 0 when it answers
+# The cluster lives in $OLV_PG_DIR (default /tmp/olv-pg), listens on 127.0.0.1:$OLV_PG_PORT
+# (default 54329), and has the login role "olvtest" (password "olvtest") that may create
+# databases. The server runs as the postgres system account, since it refuses root.
+set -euo pipefail
+PGBIN=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
+DIR=${OLV_PG_DIR:-/tmp/olv-pg}
+PORT=${OLV_PG_PORT:-54329}
+
+as_pg() {
+  if [ "$(id -u)" = "0" ]; then runuser -u postgres -- "$@"; else "$@"; fi
+}
+
+answering() { "$PGBIN/pg_isready" -q -h 127.0.0.1 -p "$PORT"; }
+
+case "${1:-start}" in
+  start)
+    if answering; then echo "$PORT"; exit 0; fi
+    if [ ! -f "$DIR/PG_VERSION" ]; then
+      mkdir -p "$DIR"
+      [ "$(id -u)" = "0" ] && chown postgres:postgres "$DIR"
+      as_pg "$PGBIN/initdb" -D "$DIR" -A trust -U postgres -E UTF8 --locale=C.UTF-8 >/dev/null
+    fi
+    as_pg "$PGBIN/pg_ctl" -D "$DIR" -l "$DIR/server.log" -w -t 60 \
+      -o "-c listen_addresses=127.0.0.1 -p $PORT -k $DIR -c fsync=off" start >/dev/null
+    "$PGBIN/psql" -h 127.0.0.1 -p "$PORT" -U postgres -d postgres -qtA -c \
+      "DO \$\$BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname='olvtest') THEN
+         CREATE ROLE olvtest LOGIN SUPERUSER PASSWORD 'olvtest'; END IF; END\$\$;" >/dev/null
+    echo "$PORT"
+    ;;
+  stop)
+    if [ -f "$DIR/PG_VERSION" ]; then as_pg "$PGBIN/pg_ctl" -D "$DIR" -m fast stop >/dev/null || true; fi
+    ;;
+  status)
+    answering
+    ;;
+  *)
+    echo "usage: $0 start|stop|status" >&2; exit 2 ;;
+esac
