@@ -1,0 +1,137 @@
+// Parsing and writing large record-set texts: a reply of 10,000 rows by 30 fields.
+#include "foundation/clsmsgfmt.h"
+#include "foundation/clsrsformat.h"
+
+#include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kRows = 10000;
+constexpr int kFields = 30;
+
+const QString& BigText()
+{
+    static const QString text = [] {
+        QString s;
+        s.reserve(kRows * kFields * 10);
+        for (int f = 0; f < kFields; ++f) {
+            if (f)
+                s += QChar(5);
+            s += QStringLiteral("sField%1").arg(f);
+        }
+        s += QChar(4);
+        for (int r = 0; r < kRows; ++r) {
+            for (int f = 0; f < kFields; ++f) {
+                if (f)
+                    s += QChar(5);
+                s += QStringLiteral("v%1-%2").arg(r).arg(f);
+            }
+            s += QChar(4);
+        }
+        return s;
+    }();
+    return text;
+}
+
+void SetRates(benchmark::State& state, qsizetype chars)
+{
+    // The text is ASCII: one byte per character on the wire.
+    state.SetBytesProcessed(int64_t(state.iterations()) * chars);
+    state.counters["rows/s"] = benchmark::Counter(double(state.iterations()) * kRows,
+                                                  benchmark::Counter::kIsRate);
+}
+
+void BM_InterprateString(benchmark::State& state)
+{
+    const QString& text = BigText();
+    for (auto _ : state) {
+        clsRSFormat rs;
+        benchmark::DoNotOptimize(rs.InterprateString(text));
+        benchmark::DoNotOptimize(rs.NumRow());
+    }
+    SetRates(state, text.size());
+}
+BENCHMARK(BM_InterprateString)->Unit(benchmark::kMillisecond);
+
+void BM_ReplyFrameThenTable(benchmark::State& state)
+{
+    const QString reply = QStringLiteral("RPLY|CNT2|RET1|DTA") + BigText() + QLatin1Char('|');
+    for (auto _ : state) {
+        clsMsgFmt msg;
+        msg.SetMsg(reply);
+        clsRSFormat rs;
+        benchmark::DoNotOptimize(rs.InterprateString(msg.GetField(QStringLiteral("DTA"))));
+    }
+    SetRates(state, reply.size());
+}
+BENCHMARK(BM_ReplyFrameThenTable)->Unit(benchmark::kMillisecond);
+
+void BM_GetDataEveryCell(benchmark::State& state)
+{
+    clsRSFormat rs;
+    rs.InterprateString(BigText());
+    for (auto _ : state) {
+        qsizetype total = 0;
+        for (int r = 0; r <= rs.NumRow(); ++r)
+            for (int f = 0; f <= rs.NumField(); ++f)
+                total += rs.GetData(r, f).size();
+        benchmark::DoNotOptimize(total);
+    }
+    SetRates(state, BigText().size());
+}
+BENCHMARK(BM_GetDataEveryCell)->Unit(benchmark::kMillisecond);
+
+void BM_FormatString(benchmark::State& state)
+{
+    const QString name = QStringLiteral("bench_rsformat");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        db.open();
+        QStringList cols, marks;
+        for (int f = 0; f < kFields; ++f) {
+            cols << QStringLiteral("sField%1 text").arg(f);
+            marks << QStringLiteral("?");
+        }
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("create table tbBig (%1)").arg(cols.join(u',')));
+        db.transaction();
+        q.prepare(QStringLiteral("insert into tbBig values (%1)").arg(marks.join(u',')));
+        for (int r = 0; r < kRows; ++r) {
+            for (int f = 0; f < kFields; ++f)
+                q.addBindValue(QStringLiteral("v%1-%2").arg(r).arg(f));
+            q.exec();
+        }
+        db.commit();
+    }
+    qsizetype chars = 0;
+    for (auto _ : state) {
+        QSqlQuery q(QSqlDatabase::database(name));
+        q.setForwardOnly(true);
+        q.exec(QStringLiteral("select * from tbBig"));
+        const QString text = clsRSFormat::FormatString(q);
+        chars = text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    if (chars != BigText().size())
+        state.SkipWithError("the written text differs in length from the parsed one");
+    SetRates(state, chars);
+    QSqlDatabase::removeDatabase(name);
+}
+BENCHMARK(BM_FormatString)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    ::benchmark::Initialize(&argc, argv);
+    ::benchmark::RunSpecifiedBenchmarks();
+    ::benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,115 @@
+#include "foundation/clsmsgfmt.h"
+
+#include "foundation/errors.h"
+
+#include <limits>
+
+namespace {
+
+constexpr qint32 kSubscriptOutOfRange = 9;
+
+void FailParse(qint32 number, const QString& description)
+{
+    Module_Common::SetError(number, description);
+    Module_Common::ReportError(nullptr, QStringLiteral("SetMSg : "), false);
+}
+
+} // namespace
+
+void clsMsgFmt::SetMsg(const QString& strMsg)
+{
+    msg_ = strMsg;
+    fieldCount_ = 0;
+    valid_ = false;
+    pieces_.clear();
+
+    // The first character is skipped (the header's first letter, as the server link hands the
+    // text over); an empty text cannot give that.
+    if (msg_.isEmpty()) {
+        FailParse(Module_Common::ErrNo::InvalidArgument,
+                  QStringLiteral("Invalid procedure call or argument"));
+        return;
+    }
+    const QStringView body = QStringView(msg_).mid(1);
+    header_ = body.left(4).toString();
+    const qsizetype restStart = 1 + qMin<qsizetype>(4, body.size());
+    const QStringView rest = QStringView(msg_).mid(restStart);
+
+    // Pieces of rest split at "|": none for an empty rest, otherwise one more than the bars.
+    const qsizetype pieceCount = rest.isEmpty() ? 0 : rest.count(u'|') + 1;
+    if (pieceCount - 1 > std::numeric_limits<qint16>::max()) {
+        FailParse(Module_Common::ErrNo::Overflow, QStringLiteral("Overflow"));
+        return;
+    }
+    fieldCount_ = static_cast<qint16>(pieceCount - 1);
+    if (fieldCount_ < 1) {
+        FailParse(kSubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+        return;
+    }
+
+    // Every piece but the last is a field; the last one is left unparsed.
+    pieces_.reserve(fieldCount_);
+    qsizetype from = 0;
+    for (qint16 i = 0; i < fieldCount_; ++i) {
+        const qsizetype bar = rest.indexOf(u'|', from);
+        pieces_.append(Piece{restStart + from, bar - from});
+        from = bar + 1;
+    }
+    valid_ = true;
+}
+
+QStringView clsMsgFmt::Tag(qsizetype i) const
+{
+    const Piece& p = pieces_[i];
+    return QStringView(msg_).mid(p.start, qMin<qsizetype>(3, p.length));
+}
+
+QStringView clsMsgFmt::Value(qsizetype i) const
+{
+    const Piece& p = pieces_[i];
+    if (p.length <= 3)
+        return {};
+    return QStringView(msg_).mid(p.start + 3, p.length - 3);
+}
+
+QString clsMsgFmt::GetField(const QString& strFieldName) const
+{
+    if (!valid_)
+        return QString();
+    for (qsizetype i = 0; i < pieces_.size(); ++i) {
+        if (Tag(i) == strFieldName)
+            return Value(i).toString();
+    }
+    return QString();
+}
+
+namespace MsgFrame {
+
+QString Body(const QString& header, const QList<Field>& fields)
+{
+    qsizetype total = header.size() + 1;
+    for (const Field& f : fields)
+        total += 1 + f.tag.size() + f.value.size();
+    QString out;
+    out.reserve(total);
+    out += header;
+    for (const Field& f : fields) {
+        out += u'|';
+        out += f.tag;
+        out += f.value;
+    }
+    out += u'|';
+    return out;
+}
+
+QString Build(const QString& header, const QList<Field>& fields)
+{
+    return STX + Body(header, fields) + ETX;
+}
+
+QString Build(const QString& header, std::initializer_list<Field> fields)
+{
+    return Build(header, QList<Field>(fields));
+}
+
+} // namespace MsgFrame

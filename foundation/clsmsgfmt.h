@@ -1,0 +1,76 @@
+#pragma once
+// The tagged message: the one frame format between the operator client and the call-center
+// server.
+//
+//   Chr(2) HEAD |TAGvalue |TAGvalue ... | Chr(3)
+//
+// a 4-character header, then per field "|", a 3-letter tag and the value (no "|", Chr(2) or
+// Chr(3) inside, nothing escaped), then a closing "|". clsMsgFmt parses the text between a
+// frame's Chr(2) and Chr(3); MsgFrame builds whole frames for the server link and the server
+// stand-in.
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <initializer_list>
+
+// One parsed message. The parser keeps the old behaviour the server and the commands grew up
+// with: the first field with a tag wins, an absent tag reads "", tags compare with case, and the
+// text after the last "|" is never a field (so a frame without its closing "|" loses its last
+// field).
+class clsMsgFmt {
+public:
+    clsMsgFmt() = default;
+
+    // The value of the first field tagged strFieldName; "" when there is none or the last parse
+    // failed.
+    QString GetField(const QString& strFieldName) const;
+    // True only after a complete parse.
+    bool IsMsgValid() const { return valid_; }
+    // What the parse took as header: the 2nd to 5th characters of the text (for "MSAL|..." that
+    // is "SAL|").
+    QString MsgHeader() const { return header_; }
+    // The field count in decimal ("2"; "-1" after a text with nothing after its header).
+    QString NumFields() const { return QString::number(fieldCount_); }
+    // Parses the text between a frame's Chr(2) and Chr(3); success is read from IsMsgValid.
+    // A failure is reported under "SetMSg : " (no window, no box).
+    void SetMsg(const QString& strMsg);
+
+    // The text last given to SetMsg.
+    const QString& MsgText() const { return msg_; }
+
+private:
+    struct Piece {
+        qsizetype start = 0; // into msg_
+        qsizetype length = 0;
+    };
+    QStringView Tag(qsizetype i) const;
+    QStringView Value(qsizetype i) const;
+
+    QString msg_;
+    QString header_;
+    bool valid_ = false;
+    qint16 fieldCount_ = 0;
+    // The parsed fields, as places in msg_ (tag list and value list in one): a field's tag is the
+    // first 3 characters of its piece, its value the rest.
+    QList<Piece> pieces_;
+};
+
+// Frame building, shared by the server link and the server stand-in.
+namespace MsgFrame {
+
+inline constexpr QChar STX = QChar(2);
+inline constexpr QChar ETX = QChar(3);
+
+struct Field {
+    QString tag;   // 3 letters; an empty tag with an empty value writes an empty piece ("||")
+    QString value; // written as it stands: the caller removes "|" from free text where it must
+};
+
+// Chr(2) + header + ("|" + tag + value) per field + "|" + Chr(3).
+QString Build(const QString& header, std::initializer_list<Field> fields);
+QString Build(const QString& header, const QList<Field>& fields);
+// The same without Chr(2) and Chr(3): the text clsMsgFmt::SetMsg is given.
+QString Body(const QString& header, const QList<Field>& fields);
+
+} // namespace MsgFrame
