@@ -1,7 +1,13 @@
 #pragma once
 // The program's shared state: one instance of each, under its own name. Start-up, the login,
 // the options dialog and the main window set these; every subsystem reads them.
+#include <QPointer>
 #include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class clsLanguage;
 
 namespace Globals {
 
@@ -28,6 +34,8 @@ inline QString FTPPassword;
 // Language captions.
 inline qint16 Language = 0; // 0 English, 10000 Chinese (Simplified)
 inline QString LangProgID = QStringLiteral("Lindquay.clsLanguage");
+// The language object; empty between its release and its next creation.
+inline std::shared_ptr<clsLanguage> LangObject;
 
 // The logged-in user and the user's view.
 inline QString UserID;
@@ -47,5 +55,20 @@ inline QString SecurityJobTypeFilter;
 
 // The main window's load guard.
 inline bool RefreshBusy = false;
+
+// The shared windows: the main window, the hidden server link and the notice window.
+inline QPointer<QWidget> MainForm;
+inline QPointer<QWidget> SocketForm;
+inline QPointer<QWidget> IncomingForm;
+
+// The database login of the ODBC road ([General] DBUser and DBPassword of VADazuze.ini; the
+// original used the built-in login "sa" with a fixed password, kept here as the defaults).
+// The password is never written to a log.
+inline QString DBUser = QStringLiteral("sa");
+inline QString DBPassword = QStringLiteral("qxt");
+
+// The list views' sort direction, flipped by every column-click handler and read by the
+// number comparison of Module_ListView.
+inline bool SortDescending = false;
 
 } // namespace Globals

@@ -1,0 +1,174 @@
+#pragma once
+// frmSocket: the hidden window that owns the one TCP connection to the call-center server.
+//
+// It connects and reconnects, keeps the link alive, writes every frame, keeps the socket log
+// and the small send buffer (MsgBuffer.log), matches replies to their requests by counter,
+// queues and dispatches the server's notices, and carries the commands the other windows send.
+// The commands live in files of their own (frmsocket_*.cpp) by concern.
+#include "foundation/clsmsgfmt.h"
+#include "serverlink/receivebuffer.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QPointer>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QWidget>
+
+#include <functional>
+
+class QListWidget;
+class QTcpSocket;
+class QTimer;
+class clsRSFormat;
+
+class frmSocket : public QWidget {
+    Q_OBJECT
+public:
+    // The legacy socket states the link and the status bar speak of.
+    enum SocketState : qint16 {
+        sckClosed = 0,
+        sckOpen = 1,
+        sckListening = 2,
+        sckConnectionPending = 3,
+        sckResolvingHost = 4,
+        sckHostResolved = 5,
+        sckConnecting = 6,
+        sckConnected = 7,
+        sckClosing = 8,
+        sckError = 9,
+    };
+
+    // Opens the incoming-call pop-up on a new job-entry window (room, extension, guest code,
+    // guest name). The job-entry subsystem installs it; without one an incoming call is logged
+    // only.
+    using NewJobPopup = std::function<bool(const QString& room, const QString& ext,
+                                           const QString& guestCode, const QString& guestName)>;
+
+    explicit frmSocket(QWidget* parent = nullptr);
+    ~frmSocket() override;
+
+    // Load: reads the settings, connects and starts both timers. Unload: the reverse.
+    void Load();
+    void Unload();
+
+    // Link life cycle and transport.
+    qint16 Connect();
+    qint16 Disconnect();
+    // Sends one whole frame. logText, when given, is what the socket log shows in its place
+    // (frames that carry a password are logged with the password masked).
+    bool SendCmd(const QString& strCmd, const QString& logText = QString());
+    bool SendData(const QString& strdata);
+    bool SendBuffer();
+    bool SaveBuffer();
+    QString ReadBuffer();
+    void WriteSocketLog(const QString& strMsg);
+    qint16 Status() const { return status_; }
+    QString ErrorMessage() const { return errorMessage_; }
+    qint16 State() const;
+    QString PendingSendBuffer() const { return pendingSend_; }
+    void SetPendingSendBuffer(const QString& text) { pendingSend_ = text; }
+
+    // Request and reply.
+    qint32 getNextCntr();
+    qint32 CommandCounter() const { return commandCounter_; }
+    void SetCommandCounter(qint32 value) { commandCounter_ = value; }
+    // Waits up to iTimeOutSec seconds for the reply that carries the given counter.
+    bool GetResult(QString& strReturn, qint32 iTimeOutSec, qint32 counter);
+    bool SendQueryWithoutRSCmd(const QString& strTitle, const QString& strQuery);
+    bool SendQueryWithRS(const QString& strTitle, const QString& strQuery, clsRSFormat& clsRS);
+    // The shared texts SendQueryWithoutRSCmd fills.
+    QString RoomInfoData;
+    QString QueryResultData;
+
+    // Builds an "MSGQ" (or "SCHE") query frame with the station id and the given counter.
+    QString BuildQueryFrame(const QString& uid, const QString& inf, const QString& qry,
+                            qint32 counter, const QString& header = QStringLiteral("MSGQ")) const;
+    // The waiting-command shape: takes the next counter, sends the query frame and waits for
+    // its reply. False when the frame could not be sent or no reply came in time; true with the
+    // parsed reply otherwise (its "RET" is the caller's to judge).
+    bool SendQueryAndWait(const QString& uid, const QString& inf, const QString& qry,
+                          clsMsgFmt& reply, const QString& logQry = QString(),
+                          const QString& header = QStringLiteral("MSGQ"));
+    // The same frame sent without waiting for its reply; true when handed to the socket.
+    bool SendQueryNoWait(const QString& uid, const QString& inf, const QString& qry,
+                         const QString& logQry = QString());
+
+    // Server notices.
+    bool SetReminderFormHandle(QObject* f);
+    void SetNewJobPopup(NewJobPopup popup) { newJobPopup_ = std::move(popup); }
+    bool ShowNewJob(const QString& strTmp);
+    bool ShowReminder(const QString& strTmp, qint16 iType);
+    QListWidget* LstIncoming() const { return lstIncoming_; }
+
+    // Login, rights and password.
+    bool SendLoginCmd(const QString& strUserID, const QString& strPassword);
+    bool SendSecurityCmd(const QString& strUserID);
+    bool SendChangePasswordCmd(const QString& g_UserID, const QString& strOldPassword,
+                               const QString& strNewPassword);
+
+    // Counters.
+    qint32 SendGetNextJobCounterCmd();
+    qint32 SendGetNextJobCounter(const QString& Jobtype);
+
+    // Settings read on load.
+    QString StationId() const { return stationId_; }
+    quint16 ServerPort() const { return serverPort_; }
+
+    // The two timers' ticks (public so tests can drive them without waiting).
+    void Timer1_Timer();
+    void Timer2_Timer();
+    QTimer* Timer1() const { return timer1_; }
+    QTimer* Timer2() const { return timer2_; }
+
+    // Seconds a reply is waited for, and the pause before a reconnect (tests shorten these).
+    qint32 ReplyTimeoutSec = 60;
+    qint32 ReconnectDelayMs = 2000;
+    // How long a connection in progress may take before a tick starts it again.
+    qint32 ConnectGraceMs = 10000;
+
+signals:
+    // A reply arrived that no request waits for (late or unasked); for the log and tests.
+    void ReplyDropped(const QString& frameText);
+
+private:
+    void OnDataArrival();
+    void OnConnected();
+    void RouteFrame(const QString& frameText);
+    void ShowConnectionStatus(qint16 state);
+    bool WriteFrame(const QString& text);
+    void ReadSettings();
+
+    struct Waiter {
+        qint32 counter;
+        QString reply;
+        bool answered = false;
+        class QEventLoop* loop = nullptr;
+    };
+
+    QTcpSocket* socket_ = nullptr;
+    QTimer* timer1_ = nullptr;
+    QTimer* timer2_ = nullptr;
+    QListWidget* lstIncoming_ = nullptr;
+
+    QString errorMessage_;
+    quint16 serverPort_ = 2000;
+    qint16 status_ = 0;
+    QDateTime lastSend_;
+    QString pendingSend_;
+    ReceiveBuffer receive_;
+    QString stationId_ = QStringLiteral("UNKNOWN");
+    qint32 commandCounter_ = 1;
+    QPointer<QObject> noticeWindow_;
+    NewJobPopup newJobPopup_;
+
+    QList<Waiter*> waiters_;
+    bool socketError_ = false;
+    QElapsedTimer connectStarted_;
+    QElapsedTimer reconnectDue_;
+    bool reconnectPending_ = false;
+    bool loaded_ = false;
+    QStringEncoder encoder_;
+    QStringDecoder decoder_;
+};

@@ -1,0 +1,122 @@
+// frmSocket: the login, rights and password commands, and the job and message counters.
+#include "serverlink/frmsocket.h"
+
+#include "foundation/clsrsformat.h"
+#include "foundation/errors.h"
+#include "foundation/globals.h"
+#include "foundation/rsfillers.h"
+#include "foundation/textutil.h"
+
+namespace {
+
+const QString Masked = QStringLiteral("********");
+
+bool HasRows(const clsRSFormat& rs) { return rs.NumField() >= 0 && rs.NumRow() >= 0; }
+
+bool Succeeded(const clsMsgFmt& reply)
+{
+    return reply.GetField(QStringLiteral("RET")) == QLatin1String("1");
+}
+
+QString UserCheckSql(const QString& id, const QString& password)
+{
+    return QStringLiteral("select * from tbSecurityUser where sUserId = ") + Module_Common::SqlText(id) +
+           QStringLiteral(" and sUserPassword = ") + Module_Common::SqlText(password);
+}
+
+} // namespace
+
+bool frmSocket::SendLoginCmd(const QString& strUserID, const QString& strPassword)
+{
+    clsMsgFmt reply;
+    const QString inf = QStringLiteral("User Login (") + strUserID + QStringLiteral(")");
+    if (!SendQueryAndWait(strUserID, inf, UserCheckSql(strUserID, strPassword), reply,
+                          UserCheckSql(strUserID, Masked)))
+        return false;
+    if (!Succeeded(reply))
+        return false;
+    clsRSFormat rs;
+    rs.InterprateString(reply.GetField(QStringLiteral("DTA")));
+    Module_Common::ClearError();
+    if (!HasRows(rs))
+        return false;
+    Globals::UserDept = rs.GetData(0, 4);
+    return true;
+}
+
+bool frmSocket::SendSecurityCmd(const QString& strUserID)
+{
+    bool result = false;
+    const QString inf = QStringLiteral("User Login (") + strUserID + QStringLiteral(")");
+    const QString id = Module_Common::SqlText(strUserID);
+    clsMsgFmt reply;
+    if (!SendQueryAndWait(strUserID, inf,
+                          QStringLiteral("Select FunctionID From tbSecurityUserGroupFunction, tbSecurityUser") +
+                              QStringLiteral("  Where tbSecurityUserGroupFunction.UserGroupId = tbSecurityUser.UserGroupId  And sUserId = ") + id,
+                          reply))
+        return false;
+    if (Succeeded(reply)) {
+        clsRSFormat rights;
+        RsFillers::AssignSecurity(rights, reply.GetField(QStringLiteral("DTA")), Globals::MainForm);
+        result = HasRows(rights);
+    }
+    clsMsgFmt second;
+    if (!SendQueryAndWait(strUserID, inf,
+                          QStringLiteral("Select sJobType From tbSecurityFunctionGroup") +
+                              QStringLiteral("  Where sUserID = ") + id,
+                          second))
+        return result;
+    if (Succeeded(second)) {
+        clsRSFormat view;
+        RsFillers::AssignSecurityToView(view, second.GetField(QStringLiteral("DTA")));
+        if (HasRows(view))
+            result = true;
+    }
+    return result;
+}
+
+bool frmSocket::SendChangePasswordCmd(const QString& g_UserID, const QString& strOldPassword,
+                                      const QString& strNewPassword)
+{
+    clsMsgFmt reply;
+    if (!SendQueryAndWait(g_UserID, QStringLiteral("ChangePassword (") + g_UserID + QStringLiteral(")"),
+                          UserCheckSql(g_UserID, strOldPassword), reply, UserCheckSql(g_UserID, Masked)))
+        return false;
+    if (!Succeeded(reply))
+        return false;
+    clsRSFormat rs;
+    rs.InterprateString(reply.GetField(QStringLiteral("DTA")));
+    Module_Common::ClearError();
+    if (!HasRows(rs))
+        return false; // the old password does not match
+    auto updateSql = [&](const QString& password) {
+        return QStringLiteral("update tbSecurityUser set sUserPassword = ") + Module_Common::SqlText(password) +
+               QStringLiteral(" WHERE sUserId = ") + Module_Common::SqlText(g_UserID);
+    };
+    // The change is reported only once the server has confirmed the update.
+    clsMsgFmt confirm;
+    if (!SendQueryAndWait(g_UserID,
+                          QStringLiteral("ChangePassword") + QStringLiteral("Change Password From : ") + g_UserID,
+                          updateSql(strNewPassword), confirm, updateSql(Masked)))
+        return false;
+    return Succeeded(confirm);
+}
+
+qint32 frmSocket::SendGetNextJobCounterCmd()
+{
+    const QString sql = QStringLiteral("update CounterJob set CounterNo = CounterNo + 1 ") + QChar(6) +
+                        QStringLiteral("select CounterNo from CounterJob ");
+    clsMsgFmt reply;
+    if (!SendQueryAndWait(Globals::UserID,
+                          QStringLiteral("GetNextJobCounter") + QStringLiteral("Retrieve Next Job Counter."),
+                          sql, reply))
+        return -1;
+    if (!Succeeded(reply))
+        return -1;
+    clsRSFormat rs;
+    rs.InterprateString(reply.GetField(QStringLiteral("DTA")));
+    Module_Common::ClearError();
+    if (!HasRows(rs))
+        return -1;
+    return Module_Common::ToLong(rs.GetData(0, 0));
+}

@@ -1,0 +1,65 @@
+#pragma once
+// A server on loopback whose every answer the test writes by hand: for the timing cases of the
+// link (late replies, nested requests, notices at every place in the stream) that a real server
+// cannot be made to produce on cue.
+#include <QList>
+#include <QStringList>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+class ScriptedPeer : public QObject {
+public:
+    explicit ScriptedPeer(quint16 port = 0)
+    {
+        QObject::connect(&server_, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = server_.nextPendingConnection()) {
+                clients_.append(s);
+                QObject::connect(s, &QTcpSocket::readyRead, this, [this, s] {
+                    received_ += QString::fromUtf8(s->readAll());
+                });
+            }
+        });
+        server_.listen(QHostAddress::LocalHost, port);
+    }
+    quint16 Port() const { return server_.serverPort(); }
+    bool HasClient() const { return !clients_.isEmpty() && clients_.last()->state() == QAbstractSocket::ConnectedState; }
+    void Send(const QString& text)
+    {
+        if (!clients_.isEmpty()) {
+            clients_.last()->write(text.toUtf8());
+            clients_.last()->flush();
+        }
+    }
+    // Every whole frame received so far (without Chr(2) and Chr(3)).
+    QStringList Frames() const
+    {
+        QStringList out;
+        qsizetype pos = 0;
+        for (;;) {
+            const qsizetype s = received_.indexOf(QChar(2), pos);
+            const qsizetype e = received_.indexOf(QChar(3), s + 1);
+            if (s < 0 || e < 0)
+                break;
+            out << received_.mid(s + 1, e - s - 1);
+            pos = e + 1;
+        }
+        return out;
+    }
+    QString Received() const { return received_; }
+    void DropClients()
+    {
+        for (QTcpSocket* s : std::as_const(clients_))
+            s->abort();
+        clients_.clear();
+    }
+    void Close()
+    {
+        DropClients();
+        server_.close();
+    }
+
+private:
+    QTcpServer server_;
+    QList<QTcpSocket*> clients_;
+    QString received_;
+};

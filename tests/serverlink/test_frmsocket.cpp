@@ -1,0 +1,257 @@
+#include "foundation/clock.h"
+#include "foundation/clsmsgfmt.h"
+#include "foundation/clsrsformat.h"
+#include "foundation/globals.h"
+#include "scriptedpeer.h"
+#include "serverlink/frmsocket.h"
+#include "testsupport.h"
+
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+const QString S = QString(QChar(2));
+const QString E = QString(QChar(3));
+const QString R = QString(QChar(4));
+const QString F = QString(QChar(5));
+
+QString Reply(qint32 cnt, const QString& ret, const QString& dta = QString())
+{
+    return S + QStringLiteral("RPLY|CNT") + QString::number(cnt) + QStringLiteral("|RET") + ret +
+           QStringLiteral("|DTA") + dta + QStringLiteral("|") + E;
+}
+
+// Receives notice lines as the incoming-notice window does.
+class NoticeSink : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE void AddNewMessage(int type, const QString& line) { lines << QString::number(type) + QLatin1Char(':') + line; }
+    QStringList lines;
+};
+
+class LinkTest : public TestSupport::ProgramFolderFixture {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderFixture::SetUp();
+        Globals::LogQuery = 1;
+        Globals::UserID = QStringLiteral("op1");
+    }
+    void TearDown() override
+    {
+        link_.reset();
+        ProgramFolderFixture::TearDown();
+    }
+    void WriteIni(const QString& body) { TestSupport::WriteFile(Path(QStringLiteral("VADazuze.ini")), body.toUtf8()); }
+    // Loads a link pointed at the peer and waits until it is connected.
+    frmSocket& LoadLink(ScriptedPeer& peer)
+    {
+        WriteIni(QStringLiteral("[General]\r\nMAC=ST01\r\nCCServerIP=127.0.0.1\r\nCCServerPort=%1\r\n").arg(peer.Port()));
+        link_ = std::make_unique<frmSocket>();
+        link_->ReplyTimeoutSec = 3;
+        link_->Load();
+        link_->Timer1()->stop(); // tests tick the timers themselves
+        link_->Timer2()->stop();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return link_->Status() == 1 && peer.HasClient(); }, 5000)) << link_->State() << " " << link_->Status() << " " << link_->ErrorMessage().toStdString() << " port " << link_->ServerPort() << " " << TodaysLog().toStdString();
+        return *link_;
+    }
+    QString SocketLog() const
+    {
+        return TestSupport::ReadFile(Path(QStringLiteral("Log/SCK-") + Clock::Today().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".log")));
+    }
+    // Answers the peer's next request (the frame whose CNT is cnt) once it arrives.
+    static void AnswerWhenAsked(ScriptedPeer& peer, qint32 cnt, const QString& text)
+    {
+        auto* timer = new QTimer(&peer);
+        QObject::connect(timer, &QTimer::timeout, &peer, [&peer, cnt, text, timer] {
+            if (peer.Received().contains(QStringLiteral("|CNT") + QString::number(cnt) + QLatin1Char('|'))) {
+                peer.Send(text);
+                timer->deleteLater();
+            }
+        });
+        timer->start(5);
+    }
+
+    std::unique_ptr<frmSocket> link_;
+};
+
+TEST_F(LinkTest, ConnectsLogsAndCountsFromTwo)
+{
+    ScriptedPeer peer;
+    frmSocket& link = LoadLink(peer);
+    EXPECT_EQ(link.StationId(), QStringLiteral("ST01"));
+    EXPECT_TRUE(SocketLog().contains(QStringLiteral("******* Connecting (127.0.0.1,%1) ******* ").arg(peer.Port())));
+
+    AnswerWhenAsked(peer, 2, Reply(2, QStringLiteral("1"), QStringLiteral("a") + F + QStringLiteral("b") + R + QStringLiteral("1") + F + QStringLiteral("2") + R));
+    clsRSFormat rs;
+    ASSERT_TRUE(link.SendQueryWithRS(QStringLiteral("Query Room No"), QStringLiteral("select 1"), rs));
+    EXPECT_EQ(rs.GetData(0, 1), QStringLiteral("2"));
+    clsMsgFmt sent;
+    sent.SetMsg(peer.Frames().last());
+    EXPECT_EQ(sent.GetField(QStringLiteral("CNT")), QStringLiteral("2"));
+    EXPECT_EQ(sent.GetField(QStringLiteral("MAC")), QStringLiteral("ST01"));
+    EXPECT_EQ(sent.GetField(QStringLiteral("INF")), QStringLiteral("QueryWithRSQuery Room No"));
+
+    link.SetCommandCounter(100000);
+    EXPECT_EQ(link.getNextCntr(), 1);
+}
+
+TEST_F(LinkTest, LateAndForeignRepliesAreDroppedAndFailuresReported)
+{
+    ScriptedPeer peer;
+    frmSocket& link = LoadLink(peer);
+    QSignalSpy dropped(&link, &frmSocket::ReplyDropped);
+    // A late reply of an older request arrives first, then the right one with RET 0.
+    AnswerWhenAsked(peer, 2, Reply(77, QStringLiteral("1")) + Reply(2, QStringLiteral("0")));
+    EXPECT_FALSE(link.SendQueryWithoutRSCmd(QStringLiteral("x"), QStringLiteral("select 1")));
+    EXPECT_EQ(dropped.count(), 1);
+
+    // RET 1 with an empty DTA is success; "Room Info" lands in its own text.
+    link.RoomInfoData = QStringLiteral("old");
+    AnswerWhenAsked(peer, 3, Reply(3, QStringLiteral("1")));
+    EXPECT_TRUE(link.SendQueryWithoutRSCmd(QStringLiteral("Room Info"), QStringLiteral("select 1")));
+    EXPECT_EQ(link.RoomInfoData, QString());
+
+    // No answer at all: the wait ends after its time-out.
+    link.ReplyTimeoutSec = 1;
+    EXPECT_FALSE(link.SendQueryWithoutRSCmd(QStringLiteral("x"), QStringLiteral("select 1")));
+}
+
+TEST_F(LinkTest, NestedRequestsBothGetTheirReplies)
+{
+    ScriptedPeer peer;
+    frmSocket& link = LoadLink(peer);
+    bool innerOk = false;
+    // While the outer request waits, a timer starts a second request (as a refresh tick would).
+    QTimer::singleShot(20, &link, [&] {
+        clsRSFormat inner;
+        innerOk = link.SendQueryWithRS(QStringLiteral("inner"), QStringLiteral("select 2"), inner);
+    });
+    // The server answers the outer request first, then the inner one.
+    auto* timer = new QTimer(&peer);
+    QObject::connect(timer, &QTimer::timeout, &peer, [&] {
+        if (peer.Received().contains(QStringLiteral("|CNT3|"))) {
+            peer.Send(Reply(2, QStringLiteral("1"), QStringLiteral("f") + R + QStringLiteral("outer") + R));
+            peer.Send(Reply(3, QStringLiteral("1"), QStringLiteral("f") + R + QStringLiteral("inner") + R));
+            timer->stop();
+        }
+    });
+    timer->start(5);
+    clsRSFormat outer;
+    EXPECT_TRUE(link.SendQueryWithRS(QStringLiteral("outer"), QStringLiteral("select 1"), outer));
+    EXPECT_TRUE(innerOk);
+    EXPECT_EQ(outer.GetData(0, 0), QStringLiteral("outer"));
+}
+
+TEST_F(LinkTest, NoticesAnywhereInTheStreamAreQueuedAndDispatched)
+{
+    Clock::SetFixed(QDateTime(QDate(2024, 3, 3), QTime(14, 5, 9)));
+    ScriptedPeer peer;
+    frmSocket& link = LoadLink(peer);
+    NoticeSink sink;
+    link.SetReminderFormHandle(&sink);
+    QStringList popups;
+    link.SetNewJobPopup([&](const QString& room, const QString& ext, const QString& code, const QString& name) {
+        popups << room + QLatin1Char('/') + ext + QLatin1Char('/') + code + QLatin1Char('/') + name;
+        return true;
+    });
+    const QString msgw = S + QStringLiteral("MSGW|DTAroom") + F + QStringLiteral("ext") + F + QStringLiteral("name") + F +
+                         QStringLiteral("code") + R + QStringLiteral("1203") + F + QStringLiteral("2203") + F +
+                         QStringLiteral("Mr Lee") + F + QStringLiteral("G7") + R + QStringLiteral("|") + E;
+    const QString msal = S + QStringLiteral("MSAL|JOB42|RMDCall back|") + E;
+    const QString mnew = S + QStringLiteral("MNEW|JOB1234|") + E;
+    // A notice before the reply, one after it in the same write, one split over two writes.
+    AnswerWhenAsked(peer, 2, msal + Reply(2, QStringLiteral("1")) + msgw + mnew.left(6));
+    EXPECT_TRUE(link.SendQueryWithoutRSCmd(QStringLiteral("x"), QStringLiteral("select 1")));
+    peer.Send(mnew.mid(6));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return link.LstIncoming()->count() == 3; }, 3000));
+
+    link.Timer2_Timer();
+    EXPECT_EQ(link.LstIncoming()->count(), 0);
+    EXPECT_EQ(popups, QStringList{QStringLiteral("1203/2203/G7/Mr Lee")});
+    EXPECT_EQ(sink.lines, (QStringList{QStringLiteral("1:03/03/2024 02:05:09 PM\t\tRMN\t\t42\tCall back"),
+                                       QStringLiteral("2:03/03/2024 02:05:09 PM\t\tNEW\t\t1234\t---")}));
+    EXPECT_TRUE(SocketLog().contains(QStringLiteral("<<<<<< MSAL|JOB42|RMDCall back| >>>>>>")));
+}
+
+TEST_F(LinkTest, KeepAliveOnlyAfterFiveIdleSeconds)
+{
+    Clock::SetFixed(QDateTime(QDate(2026, 5, 1), QTime(10, 0, 0)));
+    ScriptedPeer peer;
+    frmSocket& link = LoadLink(peer);
+    auto tests = [&] { return peer.Received().count(QStringLiteral("TEST|MSGU There?|")); };
+    link.Timer1_Timer(); // nothing sent yet: the keep-alive goes at once
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tests() == 1; }, 2000));
+    link.Timer1_Timer();
+    Clock::Advance(5);
+    link.Timer1_Timer();
+    QTest::qWait(50);
+    EXPECT_EQ(tests(), 1);
+    Clock::Advance(1);
+    link.Timer1_Timer();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tests() == 2; }, 2000));
+}
+
+TEST_F(LinkTest, ReconnectsAfterTheServerRestartsWithoutBlocking)
+{
+    ScriptedPeer peer;
+    frmSocket& link = LoadLink(peer);
+    const quint16 port = peer.Port();
+    link.ReconnectDelayMs = 0;
+    peer.Close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return link.State() != frmSocket::sckConnected; }, 3000));
+    EXPECT_FALSE(link.SendCmd(S + QStringLiteral("MPAG|x|") + E));
+
+    ScriptedPeer again(port);
+    QElapsedTimer clock;
+    clock.start();
+    link.Timer1_Timer(); // closes and schedules the reconnect
+    link.Timer1_Timer(); // connects
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return link.Status() == 1 && again.HasClient(); }, 5000));
+    EXPECT_TRUE(link.SendCmd(S + QStringLiteral("MPAG|x|") + E));
+}
+
+TEST_F(LinkTest, SendBufferSurvivesAnUnloadAndGoesOutFirst)
+{
+    ScriptedPeer peer;
+    {
+        frmSocket& link = LoadLink(peer);
+        link.SetPendingSendBuffer(QStringLiteral("held"));
+        link.Unload();
+    }
+    EXPECT_EQ(TestSupport::ReadFile(Path(QStringLiteral("MsgBuffer.log"))), QStringLiteral("held\r\n"));
+    EXPECT_TRUE(SocketLog().contains(QStringLiteral("~~~~~~~~~~ Unload Form ~~~~~~~~~~ \r\n\r\n")));
+    ScriptedPeer second;
+    LoadLink(second);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return second.Received().startsWith(QStringLiteral("held")); }, 3000));
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("MsgBuffer.log"))));
+}
+
+TEST_F(LinkTest, PortThatIsNotANumberStopsTheLoad)
+{
+    WriteIni(QStringLiteral("[General]\r\nCCServerPort=abc\r\nFTPUser=someone\r\n"));
+    Globals::FTPUser.clear();
+    frmSocket link;
+    link.Load();
+    EXPECT_FALSE(link.Timer1()->isActive());
+    EXPECT_FALSE(link.Timer2()->isActive());
+    EXPECT_TRUE(Globals::FTPUser.isEmpty());
+    EXPECT_TRUE(TodaysLog().contains(QStringLiteral("frmSocket                \tFormLoad : \t")));
+}
+
+TEST_F(LinkTest, SocketLogOnlyWhenLogQueryIsOne)
+{
+    Globals::LogQuery = 2;
+    ScriptedPeer peer;
+    LoadLink(peer);
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("Log"))) && !SocketLog().isEmpty());
+    Globals::LogQuery = 1;
+}
+
+} // namespace
+
+#include "test_frmsocket.moc"
