@@ -1,0 +1,303 @@
+#include "foundation/settings.h"
+
+#include "foundation/errors.h"
+#include "foundation/globals.h"
+#include "foundation/programfolder.h"
+#include "foundation/textutil.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringList>
+
+#include <SimpleIni.h>
+
+namespace Module_Common {
+namespace {
+
+QString IniPath(const QString& iniFile)
+{
+    return iniFile.isEmpty() ? Module_Main::ProgramIni() : iniFile;
+}
+
+QString StripTrailingBlanks(QString s)
+{
+    while (!s.isEmpty() && (s.endsWith(QLatin1Char(' ')) || s.endsWith(QLatin1Char('\t'))))
+        s.chop(1);
+    return s;
+}
+
+QString CutToBuffer(const QString& s, int bufferSize)
+{
+    if (bufferSize <= 1)
+        return QString();
+    return s.left(bufferSize - 1);
+}
+
+// One pair of matching quotes around the whole value goes, as the profile reader drops them.
+QString Unquoted(const QString& value)
+{
+    if (value.size() >= 2) {
+        const QChar first = value.front();
+        if ((first == QLatin1Char('"') || first == QLatin1Char('\'')) && value.back() == first)
+            return value.mid(1, value.size() - 2);
+    }
+    return value;
+}
+
+// Files are UTF-8; a file written in a single-byte code page is read byte for byte (Latin-1)
+// and written back the same way, so no byte of it changes.
+QString Decode(const QByteArray& bytes, bool* singleByte)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(bytes);
+    *singleByte = utf8.hasError();
+    if (*singleByte)
+        text = QString::fromLatin1(bytes);
+    return text;
+}
+
+bool IsBlankLine(const QString& line) { return line.trimmed().isEmpty(); }
+
+bool IsComment(const QString& line)
+{
+    const QString t = line.trimmed();
+    return t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#'));
+}
+
+// "[name]" (blanks allowed around) gives the section name.
+bool SectionOf(const QString& line, QString* name)
+{
+    const QString t = line.trimmed();
+    if (!t.startsWith(QLatin1Char('[')))
+        return false;
+    const qsizetype close = t.indexOf(QLatin1Char(']'));
+    if (close < 0)
+        return false;
+    *name = t.mid(1, close - 1).trimmed();
+    return true;
+}
+
+// "key=value" gives the key name (comments and lines without "=" give none).
+bool KeyOf(const QString& line, QString* key)
+{
+    const QString t = line.trimmed();
+    if (t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#')))
+        return false;
+    const qsizetype eq = t.indexOf(QLatin1Char('='));
+    if (eq <= 0)
+        return false;
+    *key = t.left(eq).trimmed();
+    return true;
+}
+
+} // namespace
+
+QString ReadProfileString(const QString& file, const QString& section, const QString& key,
+                          const QString& defaultValue, int bufferSize)
+{
+    const QString fallback = CutToBuffer(StripTrailingBlanks(defaultValue), bufferSize);
+    QFile f(file);
+    if (section.isEmpty() || key.isEmpty() || !f.open(QIODevice::ReadOnly))
+        return fallback;
+    const QByteArray bytes = f.readAll();
+    CSimpleIniA ini; // compares section and key names without case
+    ini.SetUnicode(true);
+    ini.SetMultiKey(true); // a key written twice: the first one counts
+    if (ini.LoadData(bytes.constData(), static_cast<size_t>(bytes.size())) < 0)
+        return fallback;
+    const QByteArray s = section.toUtf8();
+    const QByteArray k = key.toUtf8();
+    const char* value = ini.GetValue(s.constData(), k.constData(), nullptr);
+    if (!value)
+        return fallback;
+    bool singleByte = false;
+    return CutToBuffer(Unquoted(Decode(QByteArray(value), &singleByte).trimmed()), bufferSize);
+}
+
+bool WriteProfileString(const QString& file, const QString& section, const QString& key,
+                        const QString& rawValue)
+{
+    if (section.isEmpty() || key.isEmpty())
+        return false;
+    // A line break in a value would start a new line of the file (and could add keys):
+    // the value stays on its one line.
+    QString value = rawValue;
+    value.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    value.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    value.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    QByteArray bytes;
+    {
+        QFile in(file);
+        if (in.exists()) {
+            if (!in.open(QIODevice::ReadOnly))
+                return false;
+            bytes = in.readAll();
+        }
+    }
+    bool singleByte = false;
+    const QString text = Decode(bytes, &singleByte);
+    const QString eol = text.contains(QLatin1String("\r\n")) || text.isEmpty()
+                            ? QStringLiteral("\r\n")
+                            : QStringLiteral("\n");
+    QStringList lines = text.split(QRegularExpression(QStringLiteral("\r?\n")));
+    const bool endedWithEol = !lines.isEmpty() && lines.last().isEmpty();
+    if (endedWithEol)
+        lines.removeLast();
+
+    // Every block headed by the section's name counts (the reader merges them): the first
+    // line of the key is replaced, keeping the key's spelling; a new key goes after the last
+    // entry of the first block; a new section goes at the end of the file.
+    qsizetype firstBlockEnd = -1; // where a new key goes: after the first block's last entry
+    bool inSection = false;
+    bool inFirstBlock = false;
+    bool replaced = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString name;
+        if (SectionOf(lines[i], &name)) {
+            inSection = name.compare(section, Qt::CaseInsensitive) == 0;
+            inFirstBlock = inSection && firstBlockEnd < 0;
+            if (inFirstBlock)
+                firstBlockEnd = i + 1;
+            continue;
+        }
+        if (!inSection)
+            continue;
+        QString k;
+        if (KeyOf(lines[i], &k) && k.compare(key, Qt::CaseInsensitive) == 0) {
+            lines[i] = k + QLatin1Char('=') + value;
+            replaced = true;
+            break;
+        }
+        if (inFirstBlock && !IsBlankLine(lines[i]) && !IsComment(lines[i]))
+            firstBlockEnd = i + 1;
+    }
+    if (!replaced) {
+        const QString newLine = key + QLatin1Char('=') + value;
+        if (firstBlockEnd >= 0)
+            lines.insert(firstBlockEnd, newLine);
+        else
+            lines << (QLatin1Char('[') + section + QLatin1Char(']')) << newLine;
+    }
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    const QString content = lines.join(eol) + eol;
+    out.write(singleByte ? content.toLatin1() : content.toUtf8());
+    return out.commit();
+}
+
+QString ReadIniValue(const QString& section, const QString& key, const QString& defaultValue,
+                     const QString& iniFile)
+{
+    return ReadProfileString(IniPath(iniFile), section, key, defaultValue, 2048);
+}
+
+void WriteIniValue(const QString& section, const QString& key, const QString& value,
+                   const QString& iniFile)
+{
+    WriteProfileString(IniPath(iniFile), section, key, value);
+}
+
+} // namespace Module_Common
+
+namespace Module_Main {
+namespace {
+
+QString Main(const QString& section, const QString& key, const QString& def, int buffer)
+{
+    return Module_Common::ReadProfileString(MainIni(), section, key, def, buffer);
+}
+
+} // namespace
+
+QString DefaultAdvertiseURL() { return QStringLiteral("http://www.example.com/"); }
+
+bool ReadStartupKeys()
+{
+    bool ok = false;
+    const bool sqlServer =
+        Module_Common::ToBoolean(Main(QStringLiteral("General"), QStringLiteral("SQLServer"),
+                                      QStringLiteral("0"), 200).trimmed(), &ok);
+    if (!ok)
+        return false;
+    Globals::SQLServer = sqlServer;
+    const bool gcm = Module_Common::ToBoolean(
+        Main(QStringLiteral("General"), QStringLiteral("GCM"), QStringLiteral("0"), 200).trimmed(), &ok);
+    if (!ok)
+        return false;
+    Globals::GCM = gcm;
+    return true;
+}
+
+bool ReadClientSettings()
+{
+    using namespace Module_Common;
+    const QString general = QStringLiteral("General");
+    const QString refresh = QStringLiteral("Refresh");
+    const QString upper = QStringLiteral("GENERAL");
+    bool ok = true;
+
+    Globals::CompanyName = Main(general, QStringLiteral("CompanyName"), QStringLiteral("Unknown"), 300).trimmed();
+
+    QString url = Main(general, QStringLiteral("AdvertiseURL"), DefaultAdvertiseURL(), 300).trimmed();
+    url.replace(QLatin1String("{AppPath$}"), ProgramFolder());
+    Globals::AdvertiseURL = url;
+
+    const qint32 logQuery = ToLong(Main(general, QStringLiteral("LogQuery"), QStringLiteral("1"), 300), &ok);
+    if (!ok)
+        return false;
+    Globals::LogQuery = logQuery;
+
+    // The two sounds are always the program's own files; the keys are read but not used.
+    Main(general, QStringLiteral("AlertNewJobSound"), QString(), 300);
+    Globals::AlertNewJobSound = InProgramFolder(QStringLiteral("NewJob.wav"));
+    Main(general, QStringLiteral("AlertTimeoutSound"), QString(), 300);
+    Globals::AlertTimeoutSound = InProgramFolder(QStringLiteral("Timeout.wav"));
+
+    const qint16 onlyActive = ToInteger(Main(refresh, QStringLiteral("ShowOnlyActiveJob"), QStringLiteral("1"), 300), &ok);
+    if (!ok)
+        return false;
+    Globals::ShowOnlyActiveJob = onlyActive == 1 ? 1 : -1;
+
+    const qint16 allPending = ToInteger(Main(refresh, QStringLiteral("ShowAllPending"), QStringLiteral("1"), 300), &ok);
+    if (!ok)
+        return false;
+    Globals::ShowAllPending = allPending != 0;
+
+    const qint16 allTimeout =
+        ToInteger(Main(refresh, QStringLiteral("ShowAllIncompleteTimeout"), QStringLiteral("0"), 300), &ok);
+    if (!ok)
+        return false;
+    Globals::ShowAllIncompleteTimeout = allTimeout != 0;
+
+    const QString reportPath = InProgramFolder(QStringLiteral("Tessarund"));
+    Main(upper, QStringLiteral("REPORT_PATH"), reportPath, 300);
+    Globals::ReportPath = reportPath;
+
+    Globals::DataSource = Main(upper, QStringLiteral("DATA_SOURCE"), QStringLiteral("VuviVedari.mdb"), 200).trimmed();
+
+    const bool escMode = ToBoolean(Main(upper, QStringLiteral("EscMode"), QStringLiteral("True"), 200).trimmed(), &ok);
+    if (!ok)
+        return false;
+    Globals::EscMode = escMode;
+    return true;
+}
+
+bool ReadLanguageSetting()
+{
+    bool ok = false;
+    const qint32 value = Module_Common::ToLong(
+        Module_Common::ReadIniValue(QStringLiteral("Advance"), QStringLiteral("Language"), QStringLiteral("0")), &ok);
+    if (!ok)
+        return false;
+    if (value < -32768 || value > 32767) {
+        Module_Common::SetError(Module_Common::ErrNo::Overflow, QStringLiteral("Overflow"));
+        return false;
+    }
+    Globals::Language = static_cast<qint16>(value);
+    return true;
+}
+
+} // namespace Module_Main

@@ -1,0 +1,262 @@
+#include "foundation/textutil.h"
+
+#include "foundation/errors.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace Module_Common {
+namespace {
+
+bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+
+QString TrimBlanks(const QString& text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && IsBlank(text.at(start)))
+        ++start;
+    while (end > start && IsBlank(text.at(end - 1)))
+        --end;
+    return text.mid(start, end - start);
+}
+
+// "&H" / "&O" forms: up to 4 digits read as a 16-bit pattern, up to 8 (hex) or 11 (octal)
+// as a 32-bit pattern, so "&HFFFF" is -1 as it always was.
+bool ReadRadix(const QString& body, double* value)
+{
+    const QChar kind = body.at(1).toUpper();
+    const int base = kind == QLatin1Char('H') ? 16 : 8;
+    const QString digits = body.mid(2);
+    const int maxDigits = base == 16 ? 8 : 11;
+    if (digits.isEmpty() || digits.size() > maxDigits)
+        return false;
+    bool ok = false;
+    const quint64 raw = digits.toULongLong(&ok, base);
+    if (!ok)
+        return false;
+    double v;
+    if (raw <= 0xFFFF && digits.size() <= (base == 16 ? 4 : 6))
+        v = static_cast<qint16>(static_cast<quint16>(raw));
+    else if (raw <= 0xFFFFFFFFull)
+        v = static_cast<qint32>(static_cast<quint32>(raw));
+    else
+        return false;
+    if (value)
+        *value = v;
+    return true;
+}
+
+qint64 RoundHalfEven(double v, bool* fits, double low, double high)
+{
+    const double r = std::nearbyint(v); // the default rounding mode: halves to the even one
+    *fits = std::isfinite(r) && r >= low && r <= high;
+    return *fits ? static_cast<qint64>(r) : 0;
+}
+
+} // namespace
+
+QString GetLeftOf(const QString& text, const QString& delimiter)
+{
+    if (delimiter.isEmpty())
+        return QString();
+    const qsizetype pos = text.indexOf(delimiter);
+    if (pos < 0)
+        return text.trimmed();
+    return text.left(pos).trimmed();
+}
+
+QString GetRightOfChar(const QString& text, const QString& delimiter)
+{
+    // An empty delimiter is found at the first position, as the platform's search finds it.
+    const qsizetype pos = delimiter.isEmpty() ? 0 : text.indexOf(delimiter);
+    if (pos < 0)
+        return text.trimmed();
+    return text.mid(pos + 1).trimmed();
+}
+
+QString GetRightOf(const QString& text, const QString& delimiter)
+{
+    const qsizetype pos = text.indexOf(delimiter);
+    if (pos < 0)
+        return text.trimmed();
+    return text.mid(pos + delimiter.size()).trimmed();
+}
+
+bool IsNumeric(const QString& text, double* value)
+{
+    QString body = TrimBlanks(text);
+    if (body.isEmpty())
+        return false;
+    if (body.size() > 2 && body.at(0) == QLatin1Char('&') &&
+        (body.at(1).toUpper() == QLatin1Char('H') || body.at(1).toUpper() == QLatin1Char('O')))
+        return ReadRadix(body, value);
+
+    // sign, integer part with group separators, fraction, exponent
+    qsizetype i = 0;
+    const qsizetype n = body.size();
+    QString plain;
+    if (body.at(i) == QLatin1Char('+') || body.at(i) == QLatin1Char('-'))
+        plain += body.at(i++);
+    qsizetype digits = 0;
+    if (i < n && body.at(i) == QLatin1Char(','))
+        return false;
+    while (i < n && (body.at(i).isDigit() || body.at(i) == QLatin1Char(','))) {
+        if (body.at(i) != QLatin1Char(',')) {
+            if (body.at(i).unicode() > '9')
+                return false; // other scripts' digits
+            plain += body.at(i);
+            ++digits;
+        }
+        ++i;
+    }
+    if (i < n && body.at(i) == QLatin1Char('.')) {
+        plain += body.at(i++);
+        while (i < n && body.at(i).unicode() >= '0' && body.at(i).unicode() <= '9') {
+            plain += body.at(i++);
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return false;
+    if (i < n && (body.at(i) == QLatin1Char('e') || body.at(i) == QLatin1Char('E'))) {
+        plain += QLatin1Char('e');
+        ++i;
+        if (i < n && (body.at(i) == QLatin1Char('+') || body.at(i) == QLatin1Char('-')))
+            plain += body.at(i++);
+        qsizetype expDigits = 0;
+        while (i < n && body.at(i).unicode() >= '0' && body.at(i).unicode() <= '9') {
+            plain += body.at(i++);
+            ++expDigits;
+        }
+        if (expDigits == 0)
+            return false;
+    }
+    if (i != n)
+        return false;
+    bool ok = false;
+    double v = QLocale::c().toDouble(plain, &ok);
+    if (!ok) {
+        // out of the double's range still reads as a number (too large for any conversion)
+        v = plain.startsWith(QLatin1Char('-')) ? -HUGE_VAL : HUGE_VAL;
+        if (plain.contains(QLatin1String("e-")))
+            v = 0;
+    }
+    if (value)
+        *value = v;
+    return true;
+}
+
+qint32 ToLong(const QString& text, bool* ok)
+{
+    if (ok)
+        *ok = true;
+    double v = 0;
+    if (!IsNumeric(text, &v))
+        return 0;
+    bool fits = false;
+    const qint64 r = RoundHalfEven(v, &fits, -2147483648.0, 2147483647.0);
+    if (!fits) {
+        SetError(ErrNo::Overflow, QStringLiteral("Overflow"));
+        if (ok)
+            *ok = false;
+        return 0;
+    }
+    return static_cast<qint32>(r);
+}
+
+qint16 ToInteger(const QString& text, bool* ok)
+{
+    if (ok)
+        *ok = true;
+    double v = 0;
+    if (!IsNumeric(text, &v))
+        return 0;
+    bool fits = false;
+    const qint64 r = RoundHalfEven(v, &fits, -32768.0, 32767.0);
+    if (!fits) {
+        SetError(ErrNo::Overflow, QStringLiteral("Overflow"));
+        if (ok)
+            *ok = false;
+        return 0;
+    }
+    return static_cast<qint16>(r);
+}
+
+bool ToBoolean(const QString& text, bool* ok)
+{
+    if (ok)
+        *ok = true;
+    const QString t = TrimBlanks(text);
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    double v = 0;
+    if (IsNumeric(t, &v))
+        return v != 0;
+    SetError(ErrNo::TypeMismatch, QStringLiteral("Type mismatch"));
+    if (ok)
+        *ok = false;
+    return false;
+}
+
+QString EscapeSqlQuotes(const QString& text)
+{
+    QString out = text;
+    out.replace(QLatin1Char('\''), QLatin1String("''"));
+    return out;
+}
+
+QString SqlText(const QString& text)
+{
+    return QLatin1Char('\'') + EscapeSqlQuotes(text) + QLatin1Char('\'');
+}
+
+QString SqlNumber(const QString& text)
+{
+    double v = 0;
+    if (!IsNumeric(text, &v) || !std::isfinite(v))
+        return QStringLiteral("0");
+    if (v == std::floor(v) && std::fabs(v) < 9.0e15)
+        return QString::number(static_cast<qint64>(v));
+    return QLocale::c().toString(v, 'g', 15);
+}
+
+QString SqlNumber(qint64 value) { return QString::number(value); }
+
+QString DropIfControlChar(const QString& text, bool* ok)
+{
+    if (ok)
+        *ok = true;
+    if (text.isEmpty()) {
+        SetError(ErrNo::InvalidArgument, QStringLiteral("Invalid procedure call or argument"));
+        if (ok)
+            *ok = false;
+        return QString();
+    }
+    if (text.at(0).unicode() < 32)
+        return QString();
+    return text;
+}
+
+} // namespace Module_Common
+
+namespace Module_Main {
+
+QString GetFileNameFromPath(const QString& path)
+{
+    const qsizetype pos =
+        std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return pos < 0 ? path : path.mid(pos + 1);
+}
+
+QString StripTrailingBackslash(const QString& path)
+{
+    QString p = path.trimmed();
+    if (p.endsWith(QLatin1Char('/')) || p.endsWith(QLatin1Char('\\')))
+        p.chop(1);
+    return p;
+}
+
+} // namespace Module_Main

@@ -1,0 +1,34 @@
+#pragma once
+// Window and list routines shared by the windows.
+#include <QString>
+
+class QComboBox;
+class QListWidget;
+class QWidget;
+
+namespace Module_Common {
+
+// Keeps the window above the other windows without activating it. A failure (no window) is
+// reported with the label "SetWindowAlwaysONTop : " (no window, no box) and gives False.
+bool SetWindowAlwaysONTop(QWidget* window);
+
+// Takes the close button away from the window and ignores a close asked by the window system
+// (title-bar button, Alt+F4); a close asked by the program (close(), unloading) still runs.
+// A failure (no window) is reported with the label "DisableWinclose : " and gives False.
+bool DisableWinclose(QWidget* window);
+// True when DisableWinclose has been applied to the window.
+bool IsWincloseDisabled(const QWidget* window);
+
+// Selects every entry whose text equals `text`, in turn, so the last equal one ends
+// selected; with no equal entry a text that is not "" is added at the end and selected.
+void SelectOrAddListItem(QListWidget* list, const QString& text);
+void SelectOrAddListItem(QComboBox* list, const QString& text);
+// Dispatches on the kind of list (QListWidget or QComboBox); other widgets are left alone.
+void SelectOrAddListItem(QWidget* list, const QString& text);
+
+// Every text box of the window gets "", every combo box no selection, every date picker
+// today's date; other controls are untouched. A failure is reported with the label
+// "Clear Form (" + window name + ") : " (no window, no box) and ends the pass.
+void ClearForm(QWidget* window);
+
+} // namespace Module_Common

@@ -1,0 +1,161 @@
+#include "foundation/errors.h"
+#include "foundation/textutil.h"
+
+#include <gtest/gtest.h>
+
+using namespace Module_Common;
+
+namespace {
+
+struct SplitCase {
+    const char* text;
+    const char* delimiter;
+    const char* left;
+    const char* rightOfChar;
+    const char* rightOf;
+};
+
+TEST(TextRoutines, LeftAndRightOfADelimiter)
+{
+    const SplitCase cases[] = {
+        // a runner entry: name || calling number ; pager
+        {"Ann Lee || 2001 ; 8123", "||", "Ann Lee", "| 2001 ; 8123", "2001 ; 8123"},
+        {"Ann Lee || 2001 ; 8123", ";", "Ann Lee || 2001", "8123", "8123"},
+        {"HK01 - Extra towels", "-", "HK01", "Extra towels", "Extra towels"},
+        {"  no delimiter  ", "#", "no delimiter", "no delimiter", "no delimiter"},
+        {"a-b-c", "-", "a", "b-c", "b-c"},
+        {"abc", "", "", "bc", "abc"},
+        {"", "-", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " / " + c.delimiter);
+        EXPECT_EQ(GetLeftOf(QString::fromUtf8(c.text), QString::fromUtf8(c.delimiter)), QString::fromUtf8(c.left));
+        EXPECT_EQ(GetRightOfChar(QString::fromUtf8(c.text), QString::fromUtf8(c.delimiter)),
+                  QString::fromUtf8(c.rightOfChar));
+        EXPECT_EQ(GetRightOf(QString::fromUtf8(c.text), QString::fromUtf8(c.delimiter)), QString::fromUtf8(c.rightOf));
+    }
+}
+
+struct NumberCase {
+    const char* text;
+    qint32 value;
+};
+
+TEST(TextRoutines, ToLongConversionRules)
+{
+    const NumberCase cases[] = {
+        {"42", 42},         {"  42  ", 42},      {"-17", -17},        {"+5", 5},
+        {"2.5", 2},         {"3.5", 4},          {"-2.5", -2},        {"0.5", 0},
+        {"1.5", 2},         {"2.4999", 2},       {"1,234", 1234},     {"1,234.6", 1235},
+        {"12a", 0},         {"a12", 0},          {"", 0},             {"   ", 0},
+        {"-", 0},           {".", 0},            {"1.2.3", 0},        {"1e3", 1000},
+        {"&H10", 16},       {"&HFFFF", -1},      {"&HFFFFFFFF", -1},  {"&O17", 15},
+        {"2147483647", 2147483647},              {"-2147483648", -2147483647 - 1},
+        {"True", 0},        {"5 6", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        bool ok = false;
+        ClearError();
+        EXPECT_EQ(ToLong(QString::fromUtf8(c.text), &ok), c.value);
+        EXPECT_TRUE(ok);
+        EXPECT_FALSE(HasError());
+    }
+}
+
+TEST(TextRoutines, OverflowIsAFailureForTheCaller)
+{
+    const char* tooLarge[] = {"2147483648", "-2147483649", "2147483647.5", "1e300", "9999999999999999999999"};
+    for (const char* t : tooLarge) {
+        SCOPED_TRACE(t);
+        ClearError();
+        bool ok = true;
+        EXPECT_EQ(ToLong(QString::fromUtf8(t), &ok), 0);
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(CurrentError().number, ErrNo::Overflow);
+    }
+    ClearError();
+    bool ok = true;
+    EXPECT_EQ(ToInteger(QStringLiteral("32767"), &ok), 32767);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(ToInteger(QStringLiteral("-32768.4"), &ok), -32768);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(ToInteger(QStringLiteral("32768"), &ok), 0);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(CurrentError().number, ErrNo::Overflow);
+    ClearError();
+    EXPECT_EQ(ToInteger(QStringLiteral("abc"), &ok), 0);
+    EXPECT_TRUE(ok);
+}
+
+TEST(TextRoutines, BooleanTexts)
+{
+    struct BoolCase {
+        const char* text;
+        bool value;
+        bool ok;
+    };
+    const BoolCase cases[] = {
+        {"True", true, true}, {"true", true, true},  {" False ", false, true}, {"0", false, true},
+        {"1", true, true},    {"-1", true, true},    {"2", true, true},        {"0.4", true, true},
+        {"", false, false},   {"yes", false, false}, {"1a", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ClearError();
+        bool ok = !c.ok;
+        EXPECT_EQ(ToBoolean(QString::fromUtf8(c.text), &ok), c.value);
+        EXPECT_EQ(ok, c.ok);
+        EXPECT_EQ(HasError(), !c.ok);
+        if (!c.ok)
+            EXPECT_EQ(CurrentError().number, ErrNo::TypeMismatch);
+    }
+    ClearError();
+}
+
+TEST(TextRoutines, SqlQuoting)
+{
+    EXPECT_EQ(EscapeSqlQuotes(QStringLiteral("O'Brien")), QStringLiteral("O''Brien"));
+    EXPECT_EQ(EscapeSqlQuotes(QStringLiteral("''")), QStringLiteral("''''"));
+    EXPECT_EQ(SqlText(QStringLiteral("it's")), QStringLiteral("'it''s'"));
+    EXPECT_EQ(SqlText(QString()), QStringLiteral("''"));
+    EXPECT_EQ(SqlText(QStringLiteral("x'; drop table tbJobMaster; --")),
+              QStringLiteral("'x''; drop table tbJobMaster; --'"));
+    EXPECT_EQ(SqlNumber(QStringLiteral(" 12 ")), QStringLiteral("12"));
+    EXPECT_EQ(SqlNumber(QStringLiteral("-3.25")), QStringLiteral("-3.25"));
+    EXPECT_EQ(SqlNumber(QStringLiteral("1,000")), QStringLiteral("1000"));
+    EXPECT_EQ(SqlNumber(QStringLiteral("1 or 1=1")), QStringLiteral("0"));
+    EXPECT_EQ(SqlNumber(QStringLiteral("")), QStringLiteral("0"));
+    EXPECT_EQ(SqlNumber(qint64(77)), QStringLiteral("77"));
+}
+
+TEST(TextRoutines, DropIfControlChar)
+{
+    bool ok = false;
+    EXPECT_EQ(DropIfControlChar(QStringLiteral("\x08"), &ok), QString());
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(DropIfControlChar(QStringLiteral("\rabc"), &ok), QString());
+    EXPECT_EQ(DropIfControlChar(QStringLiteral("a\r"), &ok), QStringLiteral("a\r"));
+    EXPECT_EQ(DropIfControlChar(QStringLiteral(" "), &ok), QStringLiteral(" "));
+    ClearError();
+    EXPECT_EQ(DropIfControlChar(QString(), &ok), QString());
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(CurrentError().number, ErrNo::InvalidArgument);
+    ClearError();
+}
+
+TEST(TextRoutines, PathPieces)
+{
+    using Module_Main::GetFileNameFromPath;
+    using Module_Main::StripTrailingBackslash;
+    EXPECT_EQ(GetFileNameFromPath(QStringLiteral("/home/op/photos/room 101.jpg")), QStringLiteral("room 101.jpg"));
+    EXPECT_EQ(GetFileNameFromPath(QStringLiteral("C:\\Photos\\a.gif")), QStringLiteral("a.gif"));
+    EXPECT_EQ(GetFileNameFromPath(QStringLiteral("plain.txt")), QStringLiteral("plain.txt"));
+    EXPECT_EQ(GetFileNameFromPath(QStringLiteral("/folder/")), QString());
+    EXPECT_EQ(StripTrailingBackslash(QStringLiteral("  /usr/lib/  ")), QStringLiteral("/usr/lib"));
+    EXPECT_EQ(StripTrailingBackslash(QStringLiteral("C:\\Windows\\SysWOW64\\")), QStringLiteral("C:\\Windows\\SysWOW64"));
+    EXPECT_EQ(StripTrailingBackslash(QStringLiteral("/a//")), QStringLiteral("/a/"));
+    EXPECT_EQ(StripTrailingBackslash(QStringLiteral("/a")), QStringLiteral("/a"));
+}
+
+} // namespace
