@@ -1,0 +1,173 @@
+#!/usr/bin/env bash
+# Runs the operator client against the stand-ins of the outside parties, all on loopback:
+# the call-center server (olv-ccserver), the web endpoint (olv-httpendpoint) and the FTP
+# service (olv-ftpservice). Everything lives in demo-run/ under the repository: the demo
+# database, VADazuze.ini, the logs and the served files. The stand-ins stop when the client
+# exits (or when this script is interrupted).
+#
+#   scripts/demo.sh [--reset] [--standins-only] [-- <client arguments>]
+#     --reset           recreate the demo database
+#     --standins-only   start the stand-ins and wait (Ctrl-C stops them); no client
+#
+# Ports (environment): OLV_DEMO_CC_PORT (2000), OLV_DEMO_CONTROL_PORT (2001),
+# OLV_DEMO_HTTP_PORT (8081), OLV_DEMO_FTP_PORT (2121). BUILD_DIR (build) and DEMO_DIR
+# (demo-run) move the build and the demo folder.
+set -euo pipefail
+
+repo=$(cd "$(dirname "$0")/.." && pwd)
+BUILD_DIR=${BUILD_DIR:-$repo/build}
+DEMO_DIR=${DEMO_DIR:-$repo/demo-run}
+CC_PORT=${OLV_DEMO_CC_PORT:-2000}
+CONTROL_PORT=${OLV_DEMO_CONTROL_PORT:-2001}
+HTTP_PORT=${OLV_DEMO_HTTP_PORT:-8081}
+FTP_PORT=${OLV_DEMO_FTP_PORT:-2121}
+FTP_USER=${OLV_DEMO_FTP_USER:-olvftp}
+
+reset=0
+standins_only=0
+client_args=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --reset) reset=1 ;;
+    --standins-only) standins_only=1 ;;
+    -h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --) shift; client_args=("$@"); break ;;
+    *) echo "unknown argument: $1 (see --help)" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+# A fresh machine: packages, configure and build first.
+if [ ! -d "$BUILD_DIR" ]; then
+  bash "$repo/scripts/setup.sh"
+  cmake -S "$repo" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+cmake --build "$BUILD_DIR" --target Olvarin olv-ccserver olv-httpendpoint olv-ftpservice
+
+CLIENT=$BUILD_DIR/programs/Olvarin
+CCSERVER=$BUILD_DIR/standins/olv-ccserver
+HTTPENDPOINT=$BUILD_DIR/standins/olv-httpendpoint
+FTPSERVICE=$BUILD_DIR/standins/olv-ftpservice
+
+mkdir -p "$DEMO_DIR"
+DEMO_DIR=$(cd "$DEMO_DIR" && pwd)
+LOG_DIR=$DEMO_DIR/standins
+WEB_ROOT=$DEMO_DIR/www
+FTP_ROOT=$WEB_ROOT/uploads
+DB_FILE=$DEMO_DIR/VuviVedari.db
+SMS_FILE=$DEMO_DIR/SMSServer.db
+mkdir -p "$LOG_DIR" "$FTP_ROOT/message" "$FTP_ROOT/DMLog" "$FTP_ROOT/jobs" "$FTP_ROOT/lost"
+
+# The demo database.
+if [ "$reset" -eq 1 ] || [ ! -e "$DB_FILE" ]; then
+  if [ -e "$SMS_FILE" ] || [ -e "$DB_FILE" ]; then
+    bash "$repo/scripts/make-demo-db.sh" --force "$DB_FILE" "$SMS_FILE"
+  else
+    bash "$repo/scripts/make-demo-db.sh" "$DB_FILE" "$SMS_FILE"
+  fi
+fi
+
+port_open() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+for p in "$CC_PORT" "$CONTROL_PORT" "$HTTP_PORT" "$FTP_PORT"; do
+  if port_open "$p"; then
+    echo "port $p is already in use on 127.0.0.1; set OLV_DEMO_*_PORT (see --help)" >&2
+    exit 1
+  fi
+done
+
+# A new FTP password for every run; it lives only in the settings file and the environment
+# of the FTP stand-in, never on a command line.
+FTP_PASSWORD=$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 16)
+
+# The client's settings: every outside party is a stand-in on loopback.
+umask 077
+cat > "$DEMO_DIR/VADazuze.ini" <<EOF
+[General]
+SQLServer=0
+GCM=0
+CompanyName=Demo Hotel
+LogQuery=1
+DATA_SOURCE=$DB_FILE
+EscMode=True
+MAC=DEMO01
+CCServerIP=127.0.0.1
+CCServerPort=$CC_PORT
+URL=http://127.0.0.1:$HTTP_PORT
+FTPUser=$FTP_USER
+FTPPassword=$FTP_PASSWORD
+FTPPort=$FTP_PORT
+Property=*
+LoadNewJob=1
+FrontDesk=007
+
+[Refresh]
+ShowOnlyActiveJob=1
+ShowAllPending=1
+ShowAllIncompleteTimeout=0
+EOF
+umask 022
+# The first-run set-up has been done for the demo folder.
+[ -e "$DEMO_DIR/FirstRun.dat" ] || : > "$DEMO_DIR/FirstRun.dat"
+
+pids=()
+cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do
+    kill "$pid" 2>/dev/null || true
+  done
+  for pid in "${pids[@]}"; do
+    wait "$pid" 2>/dev/null || true
+  done
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+wait_port() { # port name pid
+  local i
+  for i in $(seq 1 100); do
+    port_open "$1" && return 0
+    kill -0 "$3" 2>/dev/null || { echo "$2 stopped; see $LOG_DIR" >&2; return 1; }
+    sleep 0.1
+  done
+  echo "$2 does not answer on port $1; see $LOG_DIR" >&2
+  return 1
+}
+
+"$CCSERVER" serve --db "$DB_FILE" --port "$CC_PORT" --control-port "$CONTROL_PORT" \
+  --log "$LOG_DIR/ccserver.log" --program-folder "$LOG_DIR" --quiet >"$LOG_DIR/ccserver.out" 2>&1 &
+pids+=($!)
+wait_port "$CC_PORT" olv-ccserver "${pids[-1]}"
+
+"$HTTPENDPOINT" --port "$HTTP_PORT" --root "$WEB_ROOT" --log "$LOG_DIR/httpendpoint.log" --quiet \
+  >"$LOG_DIR/httpendpoint.out" 2>&1 &
+pids+=($!)
+wait_port "$HTTP_PORT" olv-httpendpoint "${pids[-1]}"
+
+(cd "$LOG_DIR" && OLV_FTP_PASSWORD=$FTP_PASSWORD exec "$FTPSERVICE" --root "$FTP_ROOT" \
+  --user "$FTP_USER" --port "$FTP_PORT" --log "$LOG_DIR/ftp.log" >"$LOG_DIR/ftpservice.out" 2>&1) &
+pids+=($!)
+wait_port "$FTP_PORT" olv-ftpservice "${pids[-1]}"
+
+cat <<EOF
+Stand-ins running (logs in $LOG_DIR):
+  call-center server  127.0.0.1:$CC_PORT   (control port $CONTROL_PORT)
+  web endpoint        http://127.0.0.1:$HTTP_PORT/   (files from $WEB_ROOT)
+  FTP service         ftp://127.0.0.1:$FTP_PORT/   (user $FTP_USER, home $FTP_ROOT)
+Push notices to the client from another terminal:
+  $CCSERVER push-call --control-port $CONTROL_PORT --room 1203 --ext 1203 --guest "Mr Lee" --code G123
+  $CCSERVER push-reminder --control-port $CONTROL_PORT --job 42 --text "Towels overdue"
+  $CCSERVER pages --control-port $CONTROL_PORT
+EOF
+
+if [ "$standins_only" -eq 1 ]; then
+  echo "Press Ctrl-C to stop the stand-ins."
+  wait "${pids[0]}"
+  exit 0
+fi
+
+set +e
+"$CLIENT" --program-folder="$DEMO_DIR" "${client_args[@]}"
+rc=$?
+set -e
+echo "Olvarin ended ($rc); stopping the stand-ins."
+exit "$rc"

@@ -1,0 +1,329 @@
+#include "standins/callcenterserver.h"
+
+#include "foundation/clsmsgfmt.h"
+#include "foundation/clsrsformat.h"
+#include "foundation/errors.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace {
+
+const QString kReplyHeader = QStringLiteral("MSGR");
+
+// Frames cannot carry "|" nor STX/ETX; record-set text cannot carry Chr(4)/Chr(5).
+QString FrameSafe(const QString& value)
+{
+    QString out;
+    out.reserve(value.size());
+    for (QChar c : value) {
+        const ushort u = c.unicode();
+        if (c == u'|' || (u >= 2 && u <= 6))
+            continue;
+        out += c;
+    }
+    return out;
+}
+
+QString ClientTag(int clientId) { return QStringLiteral("[c%1] ").arg(clientId); }
+
+// A reply whose field-name row names a password column is logged without its rows.
+bool DataCarriesPassword(const QString& dta)
+{
+    const qsizetype end = dta.indexOf(clsRSFormat::RowEnd);
+    const QStringView names = QStringView(dta).left(end < 0 ? dta.size() : end);
+    return names.contains(QStringLiteral("password"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+CallCenterServer::CallCenterServer(BatchExecutor executor, QObject* parent)
+    : QObject(parent), executor_(std::move(executor))
+{
+}
+
+CallCenterServer::~CallCenterServer() { Stop(); }
+
+bool CallCenterServer::Start(const Options& options)
+{
+    Stop();
+    log_.SetFile(options.logFile);
+    log_.SetEcho(options.echoLog);
+    server_ = new QTcpServer(this);
+    if (!server_->listen(options.address, options.port)) {
+        const QString why = server_->errorString();
+        log_.Write(QStringLiteral("cannot listen on %1:%2 - %3")
+                       .arg(options.address.toString()).arg(options.port).arg(why));
+        Module_Common::ReportError(this, QStringLiteral("Start : "), false,
+                                   Module_Common::ErrNo::InvalidArgument, why);
+        Stop();
+        return false;
+    }
+    connect(server_, &QTcpServer::newConnection, this, &CallCenterServer::OnNewConnection);
+    log_.Write(QStringLiteral("listening on %1:%2").arg(options.address.toString()).arg(Port()));
+
+    if (options.listenControl || options.controlPort != 0) {
+        control_ = new QTcpServer(this);
+        if (!control_->listen(QHostAddress::LocalHost, options.controlPort)) {
+            const QString why = control_->errorString();
+            log_.Write(QStringLiteral("cannot listen for control on port %1 - %2")
+                           .arg(options.controlPort).arg(why));
+            Module_Common::ReportError(this, QStringLiteral("Start : "), false,
+                                       Module_Common::ErrNo::InvalidArgument, why);
+            Stop();
+            return false;
+        }
+        connect(control_, &QTcpServer::newConnection, this, &CallCenterServer::OnControlConnection);
+        log_.Write(QStringLiteral("control on 127.0.0.1:%1").arg(ControlPort()));
+    }
+    return true;
+}
+
+void CallCenterServer::Stop()
+{
+    const auto sockets = clients_.keys();
+    clients_.clear();
+    for (QTcpSocket* s : sockets) {
+        s->disconnect(this);
+        s->abort();
+        s->deleteLater();
+    }
+    if (server_) {
+        server_->close();
+        server_->deleteLater();
+        server_ = nullptr;
+    }
+    if (control_) {
+        control_->close();
+        control_->deleteLater();
+        control_ = nullptr;
+    }
+}
+
+quint16 CallCenterServer::Port() const { return server_ ? server_->serverPort() : 0; }
+quint16 CallCenterServer::ControlPort() const { return control_ ? control_->serverPort() : 0; }
+
+void CallCenterServer::OnNewConnection()
+{
+    while (QTcpSocket* socket = server_->nextPendingConnection()) {
+        Client client;
+        client.id = nextClientId_++;
+        clients_.insert(socket, client);
+        log_.Write(ClientTag(client.id) + QStringLiteral("connected from %1:%2")
+                                              .arg(socket->peerAddress().toString())
+                                              .arg(socket->peerPort()));
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] { OnDisconnected(socket); });
+    }
+}
+
+void CallCenterServer::OnDisconnected(QTcpSocket* socket)
+{
+    auto it = clients_.find(socket);
+    if (it == clients_.end())
+        return;
+    log_.Write(ClientTag(it->id) + QStringLiteral("disconnected"));
+    clients_.erase(it);
+    socket->deleteLater();
+}
+
+void CallCenterServer::OnReadyRead(QTcpSocket* socket)
+{
+    auto it = clients_.find(socket);
+    if (it == clients_.end())
+        return;
+    const int id = it->id;
+    const FrameCutter::Cut cut = it->cutter.Feed(socket->readAll());
+    for (const QByteArray& junk : cut.junk)
+        log_.Write(ClientTag(id) + QStringLiteral("dropped text outside a frame: ") +
+                   StandinLog::Visible(QString::fromUtf8(junk)));
+    for (const QByteArray& frame : cut.frames) {
+        // The client may go away while a frame is handled; stop when it did.
+        if (!clients_.contains(socket))
+            return;
+        HandleFrame(socket, id, QString::fromUtf8(frame));
+    }
+}
+
+void CallCenterServer::HandleFrame(QTcpSocket* socket, int clientId, const QString& text)
+{
+    log_.Write(ClientTag(clientId) + QStringLiteral("<< ") +
+               StandinLog::Visible(StandinLog::MaskPasswords(text)));
+    const QString header = text.left(4);
+
+    clsMsgFmt msg;
+    if (text.size() > 4 && text.at(4) == u'|')
+        msg.SetMsg(text);
+    Module_Common::ClearError();
+    const QString cnt = msg.GetField(QStringLiteral("CNT"));
+
+    if (!msg.IsMsgValid()) {
+        log_.Write(ClientTag(clientId) + QStringLiteral("bad frame: not a tagged message"));
+    } else if (header == u"TEST") {
+        // keep-alive: nothing to do
+    } else if (header == u"MSGQ" || header == u"SCHE") {
+        QStringList statements;
+        for (const QString& s : msg.GetField(QStringLiteral("QRY")).split(QChar(6)))
+            if (!s.trimmed().isEmpty())
+                statements.append(s);
+        if (statements.isEmpty()) {
+            log_.Write(ClientTag(clientId) + QStringLiteral("bad request: no QRY statement"));
+            Reply(socket, clientId, cnt, false, QString());
+        } else {
+            const BatchOutcome out = executor_ ? executor_(statements) : BatchOutcome{};
+            if (!out.ok)
+                log_.Write(ClientTag(clientId) + QStringLiteral("query failed: ") +
+                           StandinLog::Visible(StandinLog::MaskPasswords(out.error)));
+            Reply(socket, clientId, cnt, out.ok, out.ok ? out.dta : QString());
+        }
+    } else if (header == u"MNEW") {
+        const QString job = msg.GetField(QStringLiteral("JOB"));
+        if (job.isEmpty())
+            log_.Write(ClientTag(clientId) + QStringLiteral("bad MNEW: no JOB"));
+        else
+            PushNewJob(job);
+    } else if (header == u"MPAG") {
+        Page page;
+        page.mac = msg.GetField(QStringLiteral("MAC"));
+        page.uid = msg.GetField(QStringLiteral("UID"));
+        page.pgp = msg.GetField(QStringLiteral("PGP"));
+        page.pgn = msg.GetField(QStringLiteral("PGN"));
+        page.job = msg.GetField(QStringLiteral("JOB"));
+        page.rem = msg.GetField(QStringLiteral("REM"));
+        page.cnt = msg.GetField(QStringLiteral("CNT"));
+        page.aid = msg.GetField(QStringLiteral("AID"));
+        page.att = msg.GetField(QStringLiteral("ATT"));
+        pages_.append(page);
+        log_.Write(ClientTag(clientId) +
+                   QStringLiteral("PAGE to %1 (%2) job %3: %4%5")
+                       .arg(page.pgp, page.pgn, page.job, StandinLog::Visible(page.rem),
+                            page.aid.isEmpty() && page.att.isEmpty()
+                                ? QString()
+                                : QStringLiteral(" [message %1, %2 photo(s)]").arg(page.aid, page.att)));
+        emit pageRecorded(page);
+    } else {
+        log_.Write(ClientTag(clientId) + QStringLiteral("bad frame: unknown header \"%1\"")
+                                             .arg(StandinLog::Visible(header)));
+        if (!cnt.isEmpty())
+            Reply(socket, clientId, cnt, false, QString());
+    }
+    if (!msg.IsMsgValid() && text.size() > 4 && text.at(4) == u'|') {
+        // A frame that lost its closing "|" may still show its counter; answer it so that
+        // the client stops waiting.
+        clsMsgFmt repaired;
+        repaired.SetMsg(text + QLatin1Char('|'));
+        Module_Common::ClearError();
+        const QString lostCnt = repaired.GetField(QStringLiteral("CNT"));
+        if (!lostCnt.isEmpty())
+            Reply(socket, clientId, lostCnt, false, QString());
+    }
+    emit frameHandled(text);
+}
+
+void CallCenterServer::Reply(QTcpSocket* socket, int clientId, const QString& cnt, bool ok,
+                             const QString& dta)
+{
+    const QString frame = MsgFrame::Build(kReplyHeader, {{QStringLiteral("CNT"), FrameSafe(cnt)},
+                                                         {QStringLiteral("RET"), ok ? QStringLiteral("1") : QStringLiteral("0")},
+                                                         {QStringLiteral("DTA"), dta}});
+    Send(socket, clientId, frame, DataCarriesPassword(dta));
+}
+
+void CallCenterServer::Send(QTcpSocket* socket, int clientId, const QString& frame, bool maskData)
+{
+    QString shown = frame.mid(1, frame.size() - 2);
+    if (maskData) {
+        const qsizetype at = shown.indexOf(QStringLiteral("|DTA"));
+        const qsizetype rows = frame.count(clsRSFormat::RowEnd) - 1;
+        shown = shown.left(at + 4) + QStringLiteral("(%1 row(s) withheld: they carry a password)|").arg(rows);
+    }
+    log_.Write(ClientTag(clientId) + QStringLiteral(">> ") + StandinLog::Visible(shown));
+    socket->write(frame.toUtf8());
+    socket->flush();
+}
+
+int CallCenterServer::Broadcast(const QString& frame)
+{
+    // A write can drop a client (and forget it) on the way: walk a copy.
+    int reached = 0;
+    const QList<QTcpSocket*> sockets = clients_.keys();
+    for (QTcpSocket* socket : sockets) {
+        const auto it = clients_.constFind(socket);
+        if (it == clients_.cend() || socket->state() != QAbstractSocket::ConnectedState)
+            continue;
+        Send(socket, it->id, frame);
+        ++reached;
+    }
+    return reached;
+}
+
+QString CallCenterServer::IncomingCallData(const QString& room, const QString& extension,
+                                           const QString& guestName, const QString& guestCode)
+{
+    const QChar fs = clsRSFormat::FieldSep;
+    const QChar re = clsRSFormat::RowEnd;
+    return QStringLiteral("sRoomNo") + fs + QStringLiteral("sExtNo") + fs + QStringLiteral("sGuestName") +
+           fs + QStringLiteral("sGuestCode") + re + FrameSafe(room) + fs + FrameSafe(extension) + fs +
+           FrameSafe(guestName) + fs + FrameSafe(guestCode) + re;
+}
+
+int CallCenterServer::PushIncomingCall(const QString& room, const QString& extension,
+                                       const QString& guestName, const QString& guestCode)
+{
+    log_.Write(QStringLiteral("push incoming call: room %1, extension %2, guest %3 (%4)")
+                   .arg(room, extension, guestName, guestCode));
+    return Broadcast(MsgFrame::Build(
+        QStringLiteral("MSGW"),
+        {{QStringLiteral("DTA"), IncomingCallData(room, extension, guestName, guestCode)}}));
+}
+
+int CallCenterServer::PushReminder(const QString& job, const QString& text)
+{
+    log_.Write(QStringLiteral("push reminder: job %1: %2").arg(job, text));
+    return Broadcast(MsgFrame::Build(QStringLiteral("MSAL"), {{QStringLiteral("JOB"), FrameSafe(job)},
+                                                              {QStringLiteral("RMD"), FrameSafe(text)}}));
+}
+
+int CallCenterServer::PushNewJob(const QString& job)
+{
+    return Broadcast(MsgFrame::Build(QStringLiteral("MNEW"), {{QStringLiteral("JOB"), FrameSafe(job)}}));
+}
+
+QString CallCenterServer::RunControlCommand(const QStringList& words)
+{
+    const QString cmd = words.value(0);
+    if (cmd == u"push-call" && words.size() == 5)
+        return QStringLiteral("OK %1").arg(PushIncomingCall(words[1], words[2], words[3], words[4]));
+    if (cmd == u"push-reminder" && words.size() == 3)
+        return QStringLiteral("OK %1").arg(PushReminder(words[1], words[2]));
+    if (cmd == u"push-newjob" && words.size() == 2)
+        return QStringLiteral("OK %1").arg(PushNewJob(words[1]));
+    if (cmd == u"clients" && words.size() == 1)
+        return QStringLiteral("OK %1").arg(ClientCount());
+    if (cmd == u"pages" && words.size() == 1) {
+        QStringList lines{QStringLiteral("OK %1").arg(pages_.size())};
+        for (const Page& p : pages_)
+            lines.append(QStringList{p.pgp, p.pgn, p.job, p.rem, p.aid, p.att}.join(u'\t'));
+        return lines.join(u'\n');
+    }
+    return QString();
+}
+
+void CallCenterServer::OnControlConnection()
+{
+    while (QTcpSocket* socket = control_->nextPendingConnection()) {
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
+            if (!socket->canReadLine())
+                return;
+            const QString line = QString::fromUtf8(socket->readLine()).chopped(1);
+            const QStringList words = line.split(u'\t');
+            log_.Write(QStringLiteral("control: ") + StandinLog::Visible(line));
+            QString answer = RunControlCommand(words);
+            if (answer.isEmpty())
+                answer = QStringLiteral("ERR unknown command or wrong number of values: ") + words.value(0);
+            socket->write(answer.toUtf8() + "\n");
+            socket->disconnectFromHost();
+        });
+    }
+}

@@ -1,0 +1,107 @@
+#pragma once
+// A stand-in for the call-center server, for the demo and the tests: a TCP server on loopback
+// that speaks the tagged-message protocol of the operator client.
+//
+//   "MSGQ", "SCHE"  the "QRY" statements (joined by Chr(6)) run in order on the call-center
+//                   database; the reply "MSGR" carries the request's "CNT", "RET" ("1" success,
+//                   "0" failure) and "DTA" (the last statement's rows as record-set text)
+//   "MNEW"          the notice "MNEW" with the request's "JOB" goes to every connected client
+//   "MPAG"          the page is recorded (log line and Pages())
+//   "TEST"          keep-alive: nothing
+// A frame that cannot be read, or has another header, is logged and, when it carries a "CNT",
+// answered with "RET" "0". The server also pushes incoming calls ("MSGW") and reminders
+// ("MSAL") on request, either through its methods or through a small loopback control port.
+#include "standins/framecutter.h"
+#include "standins/standinlog.h"
+
+#include <QHash>
+#include <QHostAddress>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QTcpServer;
+class QTcpSocket;
+
+// What running one batch of statements gave.
+struct BatchOutcome {
+    bool ok = false;
+    QString dta;   // the last statement's rows as record-set text ("" when it returned none)
+    QString error; // the database's message after a failure
+};
+// Runs the statements in order and stops at the first failure.
+using BatchExecutor = std::function<BatchOutcome(const QStringList& statements)>;
+
+class CallCenterServer : public QObject {
+    Q_OBJECT
+public:
+    struct Options {
+        QHostAddress address = QHostAddress::LocalHost;
+        quint16 port = 2000;      // 0 = any free port (tests)
+        quint16 controlPort = 0;  // 0 = no control port
+        bool listenControl = false;
+        QString logFile;          // "" = no log file
+        bool echoLog = false;     // log lines also to stderr
+    };
+    struct Page {
+        QString mac, uid, pgp, pgn, job, rem, cnt, aid, att;
+    };
+
+    explicit CallCenterServer(BatchExecutor executor, QObject* parent = nullptr);
+    ~CallCenterServer() override;
+
+    // Starts listening (and the control port when asked). False after a failure, which is
+    // reported (no box) and logged.
+    bool Start(const Options& options);
+    void Stop();
+    quint16 Port() const;
+    quint16 ControlPort() const;
+    int ClientCount() const { return static_cast<int>(clients_.size()); }
+
+    // Pushes to every connected client; each returns the number of clients reached.
+    // Values lose "|" and the protocol's control characters, which no frame can carry.
+    int PushIncomingCall(const QString& room, const QString& extension, const QString& guestName,
+                         const QString& guestCode);
+    int PushReminder(const QString& job, const QString& text);
+    int PushNewJob(const QString& job);
+
+    QList<Page> Pages() const { return pages_; }
+    QStringList LogLines() const { return log_.Lines(); }
+    StandinLog& Log() { return log_; }
+
+    // The "MSGW" data: a field-name row and one row of room, extension, guest name, guest code.
+    static QString IncomingCallData(const QString& room, const QString& extension,
+                                    const QString& guestName, const QString& guestCode);
+    // The text of one control command, as the control port reads it; "" for an unknown command.
+    // Handled: "push-call" room ext guest code, "push-reminder" job text, "push-newjob" job,
+    // "pages", "clients".
+    QString RunControlCommand(const QStringList& words);
+
+signals:
+    void frameHandled(const QString& frameText);
+    void pageRecorded(const CallCenterServer::Page& page);
+
+private:
+    struct Client {
+        int id = 0;
+        FrameCutter cutter;
+    };
+    void OnNewConnection();
+    void OnReadyRead(QTcpSocket* socket);
+    void OnDisconnected(QTcpSocket* socket);
+    void OnControlConnection();
+    void HandleFrame(QTcpSocket* socket, int clientId, const QString& text);
+    void Reply(QTcpSocket* socket, int clientId, const QString& cnt, bool ok, const QString& dta);
+    void Send(QTcpSocket* socket, int clientId, const QString& frame, bool maskData = false);
+    int Broadcast(const QString& frame);
+
+    BatchExecutor executor_;
+    QTcpServer* server_ = nullptr;
+    QTcpServer* control_ = nullptr;
+    QHash<QTcpSocket*, Client> clients_;
+    int nextClientId_ = 1;
+    QList<Page> pages_;
+    StandinLog log_;
+};

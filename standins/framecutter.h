@@ -1,0 +1,28 @@
+#pragma once
+// Cuts a byte stream into frames: the text between a Chr(2) and the next Chr(3).
+//
+// The stream may deliver two frames in one read or one frame over several reads. Text before
+// a Chr(2) (the tail of a frame that was cut off, line noise) is dropped and handed back as
+// junk so the caller can log it; so is a frame start that is followed by another Chr(2) before
+// its Chr(3). A partial frame stays buffered until its Chr(3) arrives.
+#include <QByteArray>
+#include <QList>
+
+class FrameCutter {
+public:
+    struct Cut {
+        QList<QByteArray> frames; // the bytes between STX and ETX, in stream order
+        QList<QByteArray> junk;   // bytes that were dropped, in stream order
+    };
+
+    // Appends the bytes to the buffer and takes every whole frame out of it.
+    Cut Feed(const QByteArray& bytes);
+    // What is buffered and not yet a whole frame.
+    const QByteArray& Pending() const { return buffer_; }
+    // A peer that sends endless text without ETX cannot make the buffer grow without bound:
+    // above this size the buffered partial frame is dropped as junk.
+    static constexpr qsizetype MaxFrameBytes = 16 * 1024 * 1024;
+
+private:
+    QByteArray buffer_;
+};
