@@ -1,0 +1,183 @@
+// The connections and the statement runner under the shared procedures.
+#include "database.h"
+
+#include "foundation/errors.h"
+#include "foundation/globals.h"
+#include "foundation/programfolder.h"
+#include "foundation/sqlitefunctions.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <sql.h>
+#include <sqlext.h>
+
+namespace Module_Common {
+namespace {
+
+QHash<QString, SqlDialect::Target>& Dialects()
+{
+    static QHash<QString, SqlDialect::Target> dialects;
+    return dialects;
+}
+
+QString Describe(const QSqlError& error)
+{
+    QString text = error.databaseText().trimmed();
+    if (text.isEmpty())
+        text = error.driverText().trimmed();
+    if (text.isEmpty())
+        text = QStringLiteral("Unknown database error.");
+    return text;
+}
+
+// The database product behind an ODBC connection ("PostgreSQL", "Microsoft SQL Server" ...).
+QString OdbcDbmsName(const QSqlDatabase& db)
+{
+    if (!db.driver())
+        return QString();
+    const QVariant handle = db.driver()->handle();
+    // Qt hands the connection handle over as SQLHANDLE, a void pointer.
+    if (!handle.isValid()
+        || (qstrcmp(handle.typeName(), "SQLHANDLE") != 0 && qstrcmp(handle.typeName(), "void*") != 0))
+        return QString();
+    SQLHANDLE hdbc = *static_cast<const SQLHANDLE*>(handle.constData());
+    SQLCHAR name[128] = {0};
+    SQLSMALLINT length = 0;
+    if (!SQL_SUCCEEDED(SQLGetInfo(hdbc, SQL_DBMS_NAME, name, sizeof(name), &length)))
+        return QString();
+    return QString::fromUtf8(reinterpret_cast<const char*>(name));
+}
+
+SqlDialect::Target FindDialect(const QSqlDatabase& db)
+{
+    if (db.driverName() == QLatin1String("QSQLITE")) {
+        RegisterSqliteFunctions(db);
+        return SqlDialect::Target::SQLite;
+    }
+    if (db.driverName() == QLatin1String("QODBC")) {
+        const QString dbms = OdbcDbmsName(db);
+        if (dbms.contains(QLatin1String("PostgreSQL"), Qt::CaseInsensitive))
+            return SqlDialect::Target::PostgreSQL;
+        if (dbms.contains(QLatin1String("SQLite"), Qt::CaseInsensitive))
+            return SqlDialect::Target::SQLite;
+    }
+    return SqlDialect::Target::PassThrough;
+}
+
+bool ExecOne(QSqlDatabase& db, SqlDialect::Target target, QStringView statement, Recordset* rs,
+             QString& errText)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(SqlDialect::Translate(statement, target))) {
+        errText = Describe(query.lastError());
+        SetError(ErrNo::Database, errText);
+        return false;
+    }
+    if (rs)
+        rs->Load(query);
+    return true;
+}
+
+} // namespace
+
+bool OpenConnection(const QString& connectionName, bool odbc, const QString& source)
+{
+    Dialects().remove(connectionName);
+    QSqlDatabase db = QSqlDatabase::addDatabase(odbc ? QStringLiteral("QODBC") : QStringLiteral("QSQLITE"),
+                                                connectionName);
+    if (!db.isValid()) {
+        SetError(ErrNo::Database, QStringLiteral("The database driver is not available."));
+        return false;
+    }
+    if (odbc) {
+        db.setDatabaseName(source); // the data source name alone
+        db.setUserName(Globals::DBUser);
+        db.setPassword(Globals::DBPassword);
+    } else {
+        const QString path = QDir::isRelativePath(source) ? Module_Main::InProgramFolder(source) : source;
+        if (!QFileInfo(path).isFile()) {
+            // SQLite would create an empty database; a missing file is a failed open.
+            SetError(ErrNo::Database, QStringLiteral("Could not find file '%1'.").arg(path));
+            return false;
+        }
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    }
+    if (!db.open()) {
+        SetError(ErrNo::Database, Describe(db.lastError()));
+        return false;
+    }
+    Dialects().insert(connectionName, FindDialect(db));
+    return true;
+}
+
+void RemoveConnection(const QString& connectionName)
+{
+    if (connectionName.isEmpty() || !QSqlDatabase::contains(connectionName))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+        db.close();
+    }
+    Dialects().remove(connectionName);
+    QSqlDatabase::removeDatabase(connectionName);
+}
+
+SqlDialect::Target DialectOf(const QSqlDatabase& db)
+{
+    auto& dialects = Dialects();
+    const auto it = dialects.constFind(db.connectionName());
+    if (it != dialects.constEnd())
+        return it.value();
+    const SqlDialect::Target target = FindDialect(db);
+    if (db.isOpen())
+        dialects.insert(db.connectionName(), target);
+    return target;
+}
+
+bool RunOnConnection(QSqlDatabase& db, const QString& sql, Recordset& rs, QString& errText)
+{
+    errText.clear();
+    rs.Close();
+    if (!db.isOpen()) {
+        errText = QStringLiteral("Operation is not allowed when the object is closed.");
+        SetError(ErrNo::Database, errText);
+        return false;
+    }
+    const SqlDialect::Target target = DialectOf(db);
+    const QList<QStringView> statements = QStringView(sql).split(QChar(6));
+    qsizetype last = statements.size() - 1;
+    while (last >= 0 && statements[last].trimmed().isEmpty())
+        --last;
+    if (last < 0) {
+        errText = QStringLiteral("The statement is empty.");
+        SetError(ErrNo::Database, errText);
+        return false;
+    }
+    for (qsizetype k = 0; k <= last; ++k) {
+        if (statements[k].trimmed().isEmpty())
+            continue;
+        if (!ExecOne(db, target, statements[k], k == last ? &rs : nullptr, errText))
+            return false;
+    }
+    return true;
+}
+
+// Used by the shared procedures (database_shared.cpp).
+bool ExecStatement(QSqlDatabase& db, const QString& sql, Recordset* rs, QString& errText)
+{
+    errText.clear();
+    if (!db.isOpen()) {
+        errText = QStringLiteral("Operation is not allowed when the object is closed.");
+        SetError(ErrNo::Database, errText);
+        return false;
+    }
+    return ExecOne(db, DialectOf(db), sql, rs, errText);
+}
+
+} // namespace Module_Common

@@ -1,0 +1,74 @@
+#pragma once
+// The database access layer: one shared connection to the call-center database and one to
+// the SMS gateway's database, a query that reads a record set and a statement runner.
+//
+// The road is chosen by Globals::SQLServer:
+//  - False (the embedded default): an SQLite file named by Globals::DataSource (DATA_SOURCE),
+//    taken from the program folder when the name is relative;
+//  - True: the ODBC data source "VuviVedari" with the login Globals::DBUser and
+//    Globals::DBPassword ([General] DBUser / DBPassword, defaults "sa" and the old built-in
+//    password); the password is never logged.
+// The SMS gateway is always the ODBC data source "SMSServer" with the same login.
+// Every statement goes through the dialect bridge of its connection (sqldialect.h): none on
+// SQL Server, the SQLite rewrites on an SQLite file, the PostgreSQL rewrites when the data
+// source leads to PostgreSQL.
+//
+// Record sets are read into memory (recordset.h): they stay readable after the connection
+// is closed. Failures are reported to the daily log and never shown; see each procedure.
+#include "foundation/recordset.h"
+#include "foundation/sqldialect.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace Module_Common {
+
+// The connection strings the original built (the SQL Server ones carry the password: keep
+// them out of logs). Qt opens the same sources from the parts, not from these strings.
+QString MainConnectionString();
+QString SMSConnectionString();
+
+// The shared main connection.
+bool ConnectDB();   // closes and releases the held connection, opens a new one
+bool ReConnectDB(); // opens a new one in place of the held one
+void CloseDB();     // closes and releases an open connection; otherwise nothing
+// True when a query returned at least one row; rs is then open on its first row.
+bool ExecRS(const QString& sql, Recordset& rs, QString& errText);
+// Runs one statement on the shared connection opened afresh for it, closed after it.
+bool ExecQuery(const QString& sql, QString& errText);
+
+// The shared SMS gateway connection.
+bool ConnectDBSMS();
+bool ReConnectDBSMS();
+void CloseDBSMS();
+bool ExecRSSMS(const QString& sql, Recordset& rs, QString& errText);
+bool ExecQuerySMS(const QString& sql, QString& errText);
+
+// The state of the shared connections: held at all, and open.
+bool DBConnectionPresent();
+bool DBConnectionOpen();
+QSqlDatabase DBConnection(); // invalid when absent
+// Drops both shared connections whatever their state (program end, tests).
+void ResetConnections();
+bool SMSConnectionPresent();
+bool SMSConnectionOpen();
+QSqlDatabase SMSConnection();
+
+// Lower-level calls for code that keeps connections of its own (the call-center server
+// stand-in, the report engine); no shared state, no reports, no reconnects.
+
+// Opens a new connection named connectionName to an SQLite file (odbc false; a relative
+// path is taken from the program folder; the file must exist) or to an ODBC data source
+// (with Globals::DBUser / DBPassword). On failure the current error is set, the closed
+// connection stays registered under the name, and false is returned.
+bool OpenConnection(const QString& connectionName, bool odbc, const QString& source);
+// Closes and unregisters a connection opened by OpenConnection.
+void RemoveConnection(const QString& connectionName);
+// The dialect the bridge uses for a connection (found out when it was opened).
+SqlDialect::Target DialectOf(const QSqlDatabase& db);
+// Runs a batch of statements separated by Chr(6) on db, each through the bridge; rs gets the
+// last statement's rows (closed when it returned none). Stops at the first failing statement:
+// false, errText = the database's description, the current error set.
+bool RunOnConnection(QSqlDatabase& db, const QString& sql, Recordset& rs, QString& errText);
+
+} // namespace Module_Common

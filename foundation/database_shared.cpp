@@ -1,0 +1,241 @@
+// The shared connections to the call-center and SMS databases and the procedures on them.
+#include "database.h"
+
+#include "foundation/clock.h"
+#include "foundation/dateformat.h"
+#include "foundation/errors.h"
+#include "foundation/globals.h"
+
+namespace Module_Common {
+
+// database.cpp: one statement through the bridge of db (rs filled when given).
+bool ExecStatement(QSqlDatabase& db, const QString& sql, Recordset* rs, QString& errText);
+
+namespace {
+
+// One shared connection: the name it is registered under, "" while none is held.
+struct SharedConnection {
+    const char* prefix;
+    QString name;
+    int serial = 0;
+};
+
+SharedConnection g_main{"Olvarin.DB", {}, 0};
+SharedConnection g_sms{"Olvarin.SMS", {}, 0};
+
+const QString kMainDsn = QStringLiteral("VuviVedari");
+const QString kSmsDsn = QStringLiteral("SMSServer");
+
+QSqlDatabase Held(const SharedConnection& c)
+{
+    return c.name.isEmpty() ? QSqlDatabase() : QSqlDatabase::database(c.name, false);
+}
+
+void Release(SharedConnection& c)
+{
+    RemoveConnection(c.name);
+    c.name.clear();
+}
+
+// Opens a new connection and holds it (held, closed, when the open fails).
+bool OpenNew(SharedConnection& c, bool odbc, const QString& source)
+{
+    // Qt keeps one connection per name: a replaced connection is closed, not left behind.
+    Release(c);
+    c.name = QString::fromLatin1(c.prefix) + QLatin1Char('.') + QString::number(++c.serial);
+    return OpenConnection(c.name, odbc, source);
+}
+
+bool OpenMain(SharedConnection& c)
+{
+    return OpenNew(c, Globals::SQLServer, Globals::SQLServer ? kMainDsn : Globals::DataSource);
+}
+
+// One statement on the held connection (no copy of it outlives the call, so that a close
+// after a failure releases it cleanly).
+bool ExecOnHeld(const SharedConnection& c, const QString& sql, Recordset* rs, QString& errText)
+{
+    QSqlDatabase db = Held(c);
+    return ExecStatement(db, sql, rs, errText);
+}
+
+QString DbmsString(const QString& dsn)
+{
+    return QStringLiteral("Provider=MSDASQL;") + QStringLiteral("DSN=") + dsn + QStringLiteral(";UID=")
+        + Globals::DBUser + QStringLiteral("; PWD=") + Globals::DBPassword + QStringLiteral(";");
+}
+
+QString ReconnectedLine(const char* name)
+{
+    return QString::fromLatin1(name) + QStringLiteral(" Reconnected ") + GeneralDate(Clock::Now());
+}
+
+// The common course of ExecRS and ExecRSSMS after the connection step.
+bool ReadRecordset(SharedConnection& c, const QString& sql, Recordset& rs, QString& errText,
+                   const char* procedure, void (*close)(), bool (*reconnect)(), const char* logName)
+{
+    rs.Close();
+    if (!ExecOnHeld(c, sql, &rs, errText)) {
+        rs.Close();
+        ReportError(nullptr, sql + QLatin1Char(':') + QLatin1String(procedure), false);
+        close();
+        if (reconnect())
+            WriteLog(ReconnectedLine(logName));
+        return false;
+    }
+    if (!rs.IsOpen())
+        return false; // a statement without rows: a closed record set
+    if (rs.RecordCount() <= 0) {
+        rs.Close();
+        return false;
+    }
+    rs.MoveFirst();
+    return true;
+}
+
+} // namespace
+
+QString MainConnectionString()
+{
+    if (Globals::SQLServer)
+        return DbmsString(kMainDsn);
+    QString text = QStringLiteral(
+        "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=##DATA_SOURCE##;Persist Security Info=False");
+    return text.replace(QStringLiteral("##DATA_SOURCE##"), Globals::DataSource, Qt::CaseSensitive);
+}
+
+QString SMSConnectionString()
+{
+    return DbmsString(kSmsDsn);
+}
+
+void ResetConnections()
+{
+    Release(g_main);
+    Release(g_sms);
+}
+
+bool DBConnectionPresent() { return !g_main.name.isEmpty(); }
+bool DBConnectionOpen() { return Held(g_main).isOpen(); }
+QSqlDatabase DBConnection() { return Held(g_main); }
+bool SMSConnectionPresent() { return !g_sms.name.isEmpty(); }
+bool SMSConnectionOpen() { return Held(g_sms).isOpen(); }
+QSqlDatabase SMSConnection() { return Held(g_sms); }
+
+bool ConnectDB()
+{
+    if (!OpenMain(g_main)) {
+        ReportError(nullptr, QStringLiteral("ConnectDB"), false);
+        CloseDB();
+        return false;
+    }
+    return true;
+}
+
+bool ReConnectDB()
+{
+    if (!OpenMain(g_main)) {
+        ReportError(nullptr, QStringLiteral("ReConnectDB"), false);
+        CloseDB();
+        return false;
+    }
+    return true;
+}
+
+void CloseDB()
+{
+    if (DBConnectionPresent() && DBConnectionOpen())
+        Release(g_main);
+}
+
+void CloseDBSMS()
+{
+    if (SMSConnectionPresent() && SMSConnectionOpen())
+        Release(g_sms);
+}
+
+bool ConnectDBSMS()
+{
+    if (!OpenNew(g_sms, true, kSmsDsn)) {
+        ReportError(nullptr, QStringLiteral("ConnectDBSMS"), false);
+        return false;
+    }
+    return true;
+}
+
+bool ReConnectDBSMS()
+{
+    if (!OpenNew(g_sms, true, kSmsDsn)) {
+        ReportError(nullptr, QStringLiteral("ReConnectDBSMS"), false);
+        return false;
+    }
+    return true;
+}
+
+bool ExecRS(const QString& sql, Recordset& rs, QString& errText)
+{
+    errText.clear();
+    if (sql.trimmed().isEmpty()) {
+        rs.Close();
+        return false;
+    }
+    if (!DBConnectionPresent())
+        ConnectDB();
+    return ReadRecordset(g_main, sql, rs, errText, "ExecRS", CloseDB, ReConnectDB, "ExecRS");
+}
+
+bool ExecRSSMS(const QString& sql, Recordset& rs, QString& errText)
+{
+    errText.clear();
+    if (sql.trimmed().isEmpty()) {
+        rs.Close();
+        return false;
+    }
+    // The SMS connection is not opened here: the main window opens it with ConnectDBSMS.
+    return ReadRecordset(g_sms, sql, rs, errText, "ExecRSSMS", CloseDBSMS, ReConnectDBSMS, "ExecQuerySMS");
+}
+
+bool ExecQuery(const QString& sql, QString& errText)
+{
+    errText.clear();
+    bool result = false;
+    ConnectDB(); // every statement runs on a connection opened afresh for it
+    if (!DBConnectionPresent())
+        return false;
+    bool run = DBConnectionOpen();
+    if (!run)
+        run = ConnectDB();
+    if (run) {
+        QString description;
+        if (!ExecOnHeld(g_main, sql, nullptr, description)) {
+            errText = sql + QStringLiteral(" : ") + description;
+            ReportError(nullptr, sql + QStringLiteral(":ExecQuery"), false);
+            return false; // the connection stays as the failure left it
+        }
+        result = true;
+    }
+    CloseDB();
+    return result;
+}
+
+bool ExecQuerySMS(const QString& sql, QString& errText)
+{
+    errText.clear();
+    bool result = false;
+    if (!SMSConnectionPresent())
+        ConnectDBSMS();
+    if (ConnectDBSMS()) {
+        if (!ExecOnHeld(g_sms, sql, nullptr, errText)) {
+            ReportError(nullptr, sql + QStringLiteral(":ExecQuerySMS"), false);
+            CloseDBSMS();
+            if (ReConnectDBSMS())
+                WriteLog(ReconnectedLine("ExecQuerySMS"));
+            return false;
+        }
+        result = true;
+    }
+    CloseDBSMS();
+    return result;
+}
+
+} // namespace Module_Common

@@ -1,0 +1,513 @@
+#include "sqldialect.h"
+
+#include <QVarLengthArray>
+
+namespace SqlDialect {
+namespace {
+
+inline bool IsIdentStart(QChar c)
+{
+    return c.isLetter() || c == QLatin1Char('_');
+}
+
+inline bool IsIdentChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$')
+        || c == QLatin1Char('@');
+}
+
+inline bool IsDigit(QChar c)
+{
+    return c.unicode() >= '0' && c.unicode() <= '9';
+}
+
+inline bool Same(QStringView a, const char* b)
+{
+    return a.compare(QLatin1StringView(b), Qt::CaseInsensitive) == 0;
+}
+
+bool IsPlainName(QStringView s)
+{
+    if (s.isEmpty() || !IsIdentStart(s.front()))
+        return false;
+    for (QChar c : s)
+        if (!(c.isLetterOrNumber() || c == QLatin1Char('_')))
+            return false;
+    return true;
+}
+
+qsizetype SkipBlanks(QStringView s, qsizetype i)
+{
+    while (i < s.size() && s[i].isSpace())
+        ++i;
+    return i;
+}
+
+// Reads digits at i into value; returns the count read.
+int ReadNumber(QStringView s, qsizetype& i, int maxDigits, int& value)
+{
+    int n = 0;
+    value = 0;
+    while (i < s.size() && n < maxDigits && IsDigit(s[i])) {
+        value = value * 10 + (s[i].unicode() - '0');
+        ++i;
+        ++n;
+    }
+    return n;
+}
+
+int MonthFromName(QStringView s)
+{
+    static const char* const names[] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                        "jul", "aug", "sep", "oct", "nov", "dec"};
+    if (s.size() < 3)
+        return 0;
+    for (int m = 0; m < 12; ++m)
+        if (s.left(3).compare(QLatin1StringView(names[m]), Qt::CaseInsensitive) == 0)
+            return m + 1;
+    return 0;
+}
+
+void AppendTwo(QString& out, int v)
+{
+    out += QLatin1Char(char('0' + (v / 10) % 10));
+    out += QLatin1Char(char('0' + v % 10));
+}
+
+// hh:mm[:ss][ ][AM|PM] at i; returns false when it is no time.
+bool ReadTime(QStringView s, qsizetype& i, int& h, int& mi, int& sec)
+{
+    sec = 0;
+    if (ReadNumber(s, i, 2, h) == 0 || i >= s.size() || s[i] != QLatin1Char(':'))
+        return false;
+    ++i;
+    if (ReadNumber(s, i, 2, mi) != 2)
+        return false;
+    if (i < s.size() && s[i] == QLatin1Char(':')) {
+        ++i;
+        if (ReadNumber(s, i, 2, sec) != 2)
+            return false;
+    }
+    qsizetype j = SkipBlanks(s, i);
+    if (j + 2 <= s.size()) {
+        QStringView ampm = s.mid(j, 2);
+        if (Same(ampm, "AM") || Same(ampm, "PM")) {
+            if (h < 1 || h > 12)
+                return false;
+            const bool pm = Same(ampm, "PM");
+            h = (h % 12) + (pm ? 12 : 0);
+            i = j + 2;
+        }
+    }
+    return h < 24 && mi < 60 && sec < 60;
+}
+
+bool ValidDay(int y, int m, int d)
+{
+    static const int days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (y < 100 || m < 1 || m > 12 || d < 1 || d > days[m - 1])
+        return false;
+    if (m == 2 && d == 29)
+        return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    return true;
+}
+
+// 'yyyy-mm-dd hh:mm:ss.000' or 'hh:mm:ss.000': the length to keep, or -1.
+qsizetype MillisecondsCut(QStringView body)
+{
+    auto digitsAt = [&](std::initializer_list<int> at) {
+        for (int k : at)
+            if (!IsDigit(body[k]))
+                return false;
+        return true;
+    };
+    if (body.size() == 23 && body.endsWith(QLatin1StringView(".000")) && body[4] == QLatin1Char('-')
+        && body[7] == QLatin1Char('-') && body[10] == QLatin1Char(' ') && body[13] == QLatin1Char(':')
+        && body[16] == QLatin1Char(':') && digitsAt({0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18}))
+        return 19;
+    if (body.size() == 12 && body.endsWith(QLatin1StringView(".000")) && body[2] == QLatin1Char(':')
+        && body[5] == QLatin1Char(':') && digitsAt({0, 1, 3, 4, 6, 7}))
+        return 8;
+    return -1;
+}
+
+struct PendingLimit {
+    int depth;
+    QStringView count;
+};
+
+} // namespace
+
+bool JetDateToIso(QStringView body, QString& iso)
+{
+    QStringView s = body.trimmed();
+    qsizetype i = 0;
+    int a = 0, b = 0, y = 0, h = 0, mi = 0, sec = 0;
+    // A time alone.
+    {
+        qsizetype j = 0;
+        int t = 0;
+        if (ReadNumber(s, j, 2, t) > 0 && j < s.size() && s[j] == QLatin1Char(':')) {
+            j = 0;
+            if (!ReadTime(s, j, h, mi, sec) || SkipBlanks(s, j) != s.size())
+                return false;
+            iso.clear();
+            AppendTwo(iso, h);
+            iso += QLatin1Char(':');
+            AppendTwo(iso, mi);
+            iso += QLatin1Char(':');
+            AppendTwo(iso, sec);
+            return true;
+        }
+    }
+    if (ReadNumber(s, i, 2, a) == 0 || i >= s.size() || s[i] != QLatin1Char('/'))
+        return false;
+    ++i;
+    int month = 0;
+    if (i < s.size() && s[i].isLetter()) {
+        qsizetype start = i;
+        while (i < s.size() && s[i].isLetter())
+            ++i;
+        month = MonthFromName(s.mid(start, i - start));
+        if (month == 0)
+            return false;
+        b = 0;
+    } else if (ReadNumber(s, i, 2, b) == 0) {
+        return false;
+    }
+    if (i >= s.size() || s[i] != QLatin1Char('/') || (++i, ReadNumber(s, i, 4, y) != 4))
+        return false;
+    int day = a;
+    if (month == 0) {
+        // The client writes dd/mm/yyyy; a second part above 12 can only be a day (mm/dd/yyyy).
+        month = b;
+        if (b > 12 && a <= 12) {
+            month = a;
+            day = b;
+        }
+    }
+    if (!ValidDay(y, month, day))
+        return false;
+    i = SkipBlanks(s, i);
+    if (i < s.size()) {
+        if (!ReadTime(s, i, h, mi, sec) || SkipBlanks(s, i) != s.size())
+            return false;
+    }
+    iso.clear();
+    iso.reserve(19);
+    iso += QString::number(y).rightJustified(4, QLatin1Char('0'));
+    iso += QLatin1Char('-');
+    AppendTwo(iso, month);
+    iso += QLatin1Char('-');
+    AppendTwo(iso, day);
+    iso += QLatin1Char(' ');
+    AppendTwo(iso, h);
+    iso += QLatin1Char(':');
+    AppendTwo(iso, mi);
+    iso += QLatin1Char(':');
+    AppendTwo(iso, sec);
+    return true;
+}
+
+QString Translate(QStringView sql, Target target)
+{
+    if (target == Target::PassThrough)
+        return sql.toString();
+
+    const qsizetype n = sql.size();
+    QString out;
+    out.reserve(n + 32);
+    QVarLengthArray<PendingLimit, 4> limits;
+    int depth = 0;
+    bool lastWasText = false;   // the last token was a text literal (for +)
+    bool afterLike = false;     // the next literal is a LIKE pattern
+    bool statementStart = true; // nothing but blanks since the start or a ';'
+    QStringView prevWord;       // the last bare word (for SELECT [DISTINCT] TOP n)
+    QString iso;
+
+    auto flushLimits = [&](int atDepth) {
+        while (!limits.isEmpty() && limits.back().depth >= atDepth) {
+            out += QLatin1StringView(" LIMIT ");
+            out += limits.back().count;
+            limits.pop_back();
+        }
+    };
+    auto textFollows = [&](qsizetype k) {
+        k = SkipBlanks(sql, k);
+        if (k < n && sql[k] == QLatin1Char('\''))
+            return true;
+        return k + 1 < n && (sql[k] == QLatin1Char('N') || sql[k] == QLatin1Char('n'))
+            && sql[k + 1] == QLatin1Char('\'');
+    };
+
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = sql[i];
+
+        if (c.isSpace()) {
+            out += c;
+            ++i;
+            continue;
+        }
+
+        // N'…' : the prefix goes, the literal follows.
+        if ((c == QLatin1Char('N') || c == QLatin1Char('n')) && i + 1 < n && sql[i + 1] == QLatin1Char('\'')
+            && (i == 0 || !IsIdentChar(sql[i - 1]))) {
+            ++i;
+            continue;
+        }
+
+        if (c == QLatin1Char('\'')) {
+            qsizetype j = i + 1;
+            while (j < n) {
+                if (sql[j] == QLatin1Char('\'')) {
+                    if (j + 1 < n && sql[j + 1] == QLatin1Char('\''))
+                        j += 2;
+                    else
+                        break;
+                } else {
+                    ++j;
+                }
+            }
+            if (j >= n) { // unterminated: left for the database to reject
+                out += sql.mid(i);
+                break;
+            }
+            QStringView body = sql.mid(i + 1, j - i - 1);
+            out += QLatin1Char('\'');
+            const qsizetype cut = target == Target::SQLite ? MillisecondsCut(body) : -1;
+            if (cut >= 0) {
+                out += body.left(cut);
+            } else if (afterLike && body.contains(QLatin1Char('*')) && !body.contains(QLatin1Char('%'))) {
+                for (QChar ch : body)
+                    out += ch == QLatin1Char('*') ? QLatin1Char('%') : ch;
+            } else {
+                out += body;
+            }
+            out += QLatin1Char('\'');
+            i = j + 1;
+            lastWasText = true;
+            afterLike = false;
+            statementStart = false;
+            prevWord = {};
+            continue;
+        }
+
+        if (c == QLatin1Char('#')) {
+            const qsizetype close = sql.indexOf(QLatin1Char('#'), i + 1);
+            if (close > i && close - i <= 40 && JetDateToIso(sql.mid(i + 1, close - i - 1), iso)) {
+                out += QLatin1Char('\'');
+                out += iso;
+                out += QLatin1Char('\'');
+                i = close + 1;
+                lastWasText = false;
+                afterLike = false;
+                statementStart = false;
+                prevWord = {};
+                continue;
+            }
+        }
+
+        if (c == QLatin1Char('"')) { // quoted name: copied as it stands
+            qsizetype j = sql.indexOf(QLatin1Char('"'), i + 1);
+            j = j < 0 ? n : j + 1;
+            out += sql.mid(i, j - i);
+            i = j;
+            lastWasText = false;
+            afterLike = false;
+            statementStart = false;
+            prevWord = {};
+            continue;
+        }
+
+        if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
+            qsizetype j = sql.indexOf(QLatin1Char('\n'), i);
+            j = j < 0 ? n : j;
+            out += sql.mid(i, j - i);
+            i = j;
+            continue;
+        }
+
+        if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+            qsizetype j = sql.indexOf(QLatin1StringView("*/"), i + 2);
+            j = j < 0 ? n : j + 2;
+            out += sql.mid(i, j - i);
+            i = j;
+            continue;
+        }
+
+        if (IsIdentStart(c) || c == QLatin1Char('[')) {
+            // A name chain: part(.part)*, each part a word or a [bracketed name].
+            QVarLengthArray<QStringView, 4> parts;
+            QVarLengthArray<bool, 4> bracketed;
+            qsizetype j = i;
+            bool ok = true;
+            while (true) {
+                if (j < n && sql[j] == QLatin1Char('[')) {
+                    const qsizetype close = sql.indexOf(QLatin1Char(']'), j + 1);
+                    if (close < 0) {
+                        ok = false;
+                        break;
+                    }
+                    parts.append(sql.mid(j + 1, close - j - 1));
+                    bracketed.append(true);
+                    j = close + 1;
+                } else if (j < n && IsIdentStart(sql[j])) {
+                    const qsizetype start = j;
+                    while (j < n && IsIdentChar(sql[j]))
+                        ++j;
+                    parts.append(sql.mid(start, j - start));
+                    bracketed.append(false);
+                } else {
+                    ok = !parts.isEmpty();
+                    break;
+                }
+                if (j + 1 < n && sql[j] == QLatin1Char('.')
+                    && (IsIdentStart(sql[j + 1]) || sql[j + 1] == QLatin1Char('[')))
+                    ++j;
+                else
+                    break;
+            }
+            if (!ok) { // a stray '[': copied
+                out += c;
+                ++i;
+                continue;
+            }
+            // database.dbo.table and dbo.table name the table alone.
+            qsizetype first = 0;
+            for (qsizetype k = parts.size() - 2; k >= 0; --k)
+                if (Same(parts[k], "dbo")) {
+                    first = k + 1;
+                    break;
+                }
+            const bool oneWord = parts.size() - first == 1 && !bracketed[first];
+            const QStringView word = parts[first];
+            lastWasText = false;
+            const bool wasStart = statementStart;
+            statementStart = false;
+            i = j;
+
+            if (oneWord && first == 0) {
+                const qsizetype next = SkipBlanks(sql, i);
+                const bool callFollows = next < n && sql[next] == QLatin1Char('(');
+                if (Same(word, "LIKE")) {
+                    out += word;
+                    afterLike = true;
+                    prevWord = word;
+                    continue;
+                }
+                afterLike = false;
+                if (!callFollows && (Same(word, "TRUE") || Same(word, "FALSE"))) {
+                    out += Same(word, "TRUE") ? QLatin1Char('1') : QLatin1Char('0');
+                    prevWord = {};
+                    continue;
+                }
+                if (Same(word, "TOP") && (Same(prevWord, "SELECT") || Same(prevWord, "DISTINCT"))) {
+                    qsizetype k = next;
+                    const qsizetype digitsStart = k;
+                    while (k < n && IsDigit(sql[k]))
+                        ++k;
+                    if (k > digitsStart) {
+                        limits.append({depth, sql.mid(digitsStart, k - digitsStart)});
+                        i = k;
+                        prevWord = {};
+                        continue;
+                    }
+                }
+                if (wasStart && Same(word, "DELETE")) {
+                    out += word;
+                    qsizetype k = next;
+                    if (k < n && sql[k] == QLatin1Char('*'))
+                        i = k + 1;
+                    k = SkipBlanks(sql, i);
+                    qsizetype e = k;
+                    while (e < n && IsIdentChar(sql[e]))
+                        ++e;
+                    if (!Same(sql.mid(k, e - k), "FROM"))
+                        out += QLatin1StringView(" FROM");
+                    prevWord = {};
+                    continue;
+                }
+                if (target == Target::SQLite && callFollows && (Same(word, "LEFT") || Same(word, "RIGHT"))) {
+                    out += QLatin1StringView("olv_");
+                    out += word;
+                    prevWord = {};
+                    continue;
+                }
+                out += word;
+                prevWord = word;
+                continue;
+            }
+            afterLike = false;
+            prevWord = {};
+            for (qsizetype k = first; k < parts.size(); ++k) {
+                if (k > first)
+                    out += QLatin1Char('.');
+                if (!bracketed[k] || IsPlainName(parts[k])) {
+                    out += parts[k];
+                } else if (target == Target::SQLite) {
+                    out += QLatin1Char('[');
+                    out += parts[k];
+                    out += QLatin1Char(']');
+                } else {
+                    out += QLatin1Char('"');
+                    out += parts[k];
+                    out += QLatin1Char('"');
+                }
+            }
+            continue;
+        }
+
+        if (IsDigit(c)) {
+            qsizetype j = i;
+            while (j < n && (IsIdentChar(sql[j]) || sql[j] == QLatin1Char('.')))
+                ++j;
+            out += sql.mid(i, j - i);
+            i = j;
+            lastWasText = false;
+            afterLike = false;
+            statementStart = false;
+            prevWord = {};
+            continue;
+        }
+
+        if (c == QLatin1Char('+')) {
+            if (lastWasText || textFollows(i + 1))
+                out += QLatin1StringView("||");
+            else
+                out += c;
+            ++i;
+            lastWasText = false;
+            afterLike = false;
+            prevWord = {};
+            continue;
+        }
+
+        if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            flushLimits(depth);
+            if (depth > 0)
+                --depth;
+        } else if (c == QLatin1Char(';')) {
+            flushLimits(0);
+            out += c;
+            ++i;
+            statementStart = true;
+            lastWasText = false;
+            afterLike = false;
+            prevWord = {};
+            continue;
+        }
+        out += c;
+        ++i;
+        lastWasText = false;
+        afterLike = false;
+        statementStart = false;
+        prevWord = {};
+    }
+    flushLimits(0);
+    return out;
+}
+
+} // namespace SqlDialect

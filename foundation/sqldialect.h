@@ -1,0 +1,41 @@
+#pragma once
+// The dialect bridge: the statements of the client are written for SQL Server or for a Jet
+// desktop database. This rewriter lets the embedded SQLite database (and PostgreSQL on the
+// ODBC road) run them unchanged. It is a pure text-to-text pass, one walk over the text:
+//
+//  both targets
+//   N'…'                       -> '…'
+//   #05/Mar/2018 02:30:00PM#   -> '2018-03-05 14:30:00'   (Jet date literals; also
+//                                 #dd/mmm/yyyy#, #dd/mm/yyyy#, #hh:mm:ssAM#, with or
+//                                 without a blank before AM/PM)
+//   True / False               -> 1 / 0
+//   VuviVedari.dbo.X, dbo.X, [dbo].[X] -> X;  [name] -> name
+//   SELECT [DISTINCT] TOP n …  -> SELECT [DISTINCT] … LIMIT n   (at the end of its query)
+//   DELETE [*] X WHERE …       -> DELETE FROM X WHERE …
+//   'text' + x, x + 'text'     -> 'text' || x, x || 'text'   (a + next to a text literal)
+//   LIKE '*a*'                 -> LIKE '%a%'   (Jet wildcards, when the pattern has no %)
+//  SQLite only
+//   'yyyy-mm-dd hh:mm:ss.000'  -> 'yyyy-mm-dd hh:mm:ss'   (dates are stored without the
+//   'hh:mm:ss.000'             -> 'hh:mm:ss'               milliseconds, as ISO text)
+//   LEFT( / RIGHT(             -> olv_left( / olv_right(  (SQLite reserves the words)
+//
+// Apart from the two whole-literal date forms and the LIKE pattern, the inside of a string
+// literal is never changed: a remark "O'Neil #1# + True" stays as typed.
+#include <QString>
+#include <QStringView>
+
+namespace SqlDialect {
+
+enum class Target {
+    PassThrough, // SQL Server: the statements are its own
+    SQLite,
+    PostgreSQL,
+};
+
+QString Translate(QStringView sql, Target target);
+
+// The text between the # signs of a Jet date literal as 'yyyy-mm-dd hh:mm:ss' (a date alone
+// at midnight), or 'hh:mm:ss' for a time alone; false when it reads as no date.
+bool JetDateToIso(QStringView body, QString& iso);
+
+} // namespace SqlDialect

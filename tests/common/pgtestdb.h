@@ -1,0 +1,36 @@
+#pragma once
+// The ODBC data sources of a test process and the PostgreSQL database behind them.
+//
+// On first use the process gets a folder with odbc.ini and odbcinst.ini (ODBCSYSINI and
+// ODBCINI point at it; call before any other ODBC use) defining:
+//   "SMSServer"  -> an SQLite file (SmsDbFile) through the SQLite ODBC driver;
+//   "VuviVedari" -> the fresh PostgreSQL database DatabaseName() on 127.0.0.1:OLV_PG_PORT,
+//                   when OLV_PG_PORT is set.
+// PrepareDatabase creates that database once per process (role olvtest), with
+// db/postgres-compat.sql applied, and drops it when the tests end.
+#include <QString>
+#include <gtest/gtest.h>
+
+namespace PgTestDb {
+
+// OLV_PG_PORT, or 0 when unset.
+int Port();
+QString OdbcFolder();
+QString SmsDbFile();
+QString DatabaseName();
+// "" when the database is ready, else why not. compatScript: db/postgres-compat.sql.
+QString PrepareDatabase(const QString& compatScript);
+// Runs a script on the test database as written (no bridge); "" or the failure.
+QString RunScript(const QString& script);
+
+} // namespace PgTestDb
+
+// Skips a test when no PostgreSQL server is configured; fails it when one is configured
+// but cannot be used.
+#define OLV_REQUIRE_PG()                                                                       \
+    do {                                                                                       \
+        if (PgTestDb::Port() == 0)                                                             \
+            GTEST_SKIP() << "OLV_PG_PORT is not set: no PostgreSQL server for the ODBC road";  \
+        const QString why_ = PgTestDb::PrepareDatabase(QStringLiteral(OLV_SOURCE_DIR "/db/postgres-compat.sql"));                                       \
+        ASSERT_TRUE(why_.isEmpty()) << why_.toStdString();                                     \
+    } while (0)

@@ -1,0 +1,116 @@
+// The dialect bridge as a text rewriter.
+#include "foundation/sqldialect.h"
+
+#include <gtest/gtest.h>
+
+using SqlDialect::Target;
+
+namespace {
+
+struct Rewrite {
+    const char* in;
+    const char* sqlite;
+    const char* postgres;
+};
+
+class Bridge : public ::testing::TestWithParam<Rewrite> {};
+
+TEST_P(Bridge, RewritesForEachTarget)
+{
+    const Rewrite& r = GetParam();
+    const QString in = QString::fromUtf8(r.in);
+    EXPECT_EQ(SqlDialect::Translate(in, Target::SQLite), QString::fromUtf8(r.sqlite));
+    EXPECT_EQ(SqlDialect::Translate(in, Target::PostgreSQL), QString::fromUtf8(r.postgres));
+    EXPECT_EQ(SqlDialect::Translate(in, Target::PassThrough), in);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statements, Bridge,
+    ::testing::Values(
+        // N'…' literals; the inside of literals is never touched.
+        Rewrite{"VALUES (N'O''Neil #1#', n'True + 1', 'LEFT(x) [a] dbo.b TOP 5')",
+                "VALUES ('O''Neil #1#', 'True + 1', 'LEFT(x) [a] dbo.b TOP 5')",
+                "VALUES ('O''Neil #1#', 'True + 1', 'LEFT(x) [a] dbo.b TOP 5')"},
+        Rewrite{"select sIN from t where sIN='x' AND N = 1", "select sIN from t where sIN='x' AND N = 1",
+                "select sIN from t where sIN='x' AND N = 1"},
+        // Jet date literals in the forms the client writes.
+        Rewrite{"between #05/Mar/2018 00:00:00# and #07/Mar/2018 23:59:59#",
+                "between '2018-03-05 00:00:00' and '2018-03-07 23:59:59'",
+                "between '2018-03-05 00:00:00' and '2018-03-07 23:59:59'"},
+        Rewrite{"values (#05/Mar/2018 02:30:00PM#,#05/Mar/2018 12:00:01 AM#,#5/mar/2018 12:30:00PM#)",
+                "values ('2018-03-05 14:30:00','2018-03-05 00:00:01','2018-03-05 12:30:00')",
+                "values ('2018-03-05 14:30:00','2018-03-05 00:00:01','2018-03-05 12:30:00')"},
+        Rewrite{"values (#05/03/2018#, #03/25/2018#, #02:30:00PM#, #09:15:00 AM#)",
+                "values ('2018-03-05 00:00:00', '2018-03-25 00:00:00', '14:30:00', '09:15:00')",
+                "values ('2018-03-05 00:00:00', '2018-03-25 00:00:00', '14:30:00', '09:15:00')"},
+        // Not a date: left for the database to judge.
+        Rewrite{"select #1# , #31/Feb/2018#", "select #1# , #31/Feb/2018#", "select #1# , #31/Feb/2018#"},
+        // SQL Server date texts lose their milliseconds on SQLite only.
+        Rewrite{"where d > '2018-03-05 00:00:00.000' and t = '10:00:00.000' and x = '2018-03-05 00:00:00.123'",
+                "where d > '2018-03-05 00:00:00' and t = '10:00:00' and x = '2018-03-05 00:00:00.123'",
+                "where d > '2018-03-05 00:00:00.000' and t = '10:00:00.000' and x = '2018-03-05 00:00:00.123'"},
+        // Booleans, names.
+        Rewrite{"update tbJobMaster set sCourtesy = True, b = false where nJobID = 5",
+                "update tbJobMaster set sCourtesy = 1, b = 0 where nJobID = 5",
+                "update tbJobMaster set sCourtesy = 1, b = 0 where nJobID = 5"},
+        Rewrite{"FROM (VuviVedari.dbo.tbJobReminder tbJobReminder INNER JOIN dbo.tbJobMaster ON a.x=b.y)",
+                "FROM (tbJobReminder tbJobReminder INNER JOIN tbJobMaster ON a.x=b.y)",
+                "FROM (tbJobReminder tbJobReminder INNER JOIN tbJobMaster ON a.x=b.y)"},
+        Rewrite{"INSERT INTO [dbo].[GNS_MessageTx] ([msg_text], [odd name]) VALUES ('a','b')",
+                "INSERT INTO GNS_MessageTx (msg_text, [odd name]) VALUES ('a','b')",
+                "INSERT INTO GNS_MessageTx (msg_text, \"odd name\") VALUES ('a','b')"},
+        // TOP n becomes LIMIT n at the end of its own query.
+        Rewrite{"select TOP 1 ID from tbDMLog order by ID desc", "select  ID from tbDMLog order by ID desc LIMIT 1",
+                "select  ID from tbDMLog order by ID desc LIMIT 1"},
+        Rewrite{"select * from t where id in (select distinct top 3 id from u order by id) and top = 2",
+                "select * from t where id in (select distinct  id from u order by id LIMIT 3) and top = 2",
+                "select * from t where id in (select distinct  id from u order by id LIMIT 3) and top = 2"},
+        // DELETE without FROM (and Jet's DELETE *).
+        Rewrite{"Delete tbDutyRoster where workdate='2024-01-05 00:00:00' AND maid='A'",
+                "Delete FROM tbDutyRoster where workdate='2024-01-05 00:00:00' AND maid='A'",
+                "Delete FROM tbDutyRoster where workdate='2024-01-05 00:00:00' AND maid='A'"},
+        Rewrite{"DELETE * FROM tbAssignRoom; delete from tbPM", "DELETE FROM tbAssignRoom; delete from tbPM",
+                "DELETE FROM tbAssignRoom; delete from tbPM"},
+        // + next to a text literal is concatenation; other + stay arithmetic.
+        Rewrite{"Select str(nID) + ' - ' + Description, CounterNo + 1, 'a'+N'b' from t",
+                "Select str(nID) || ' - ' || Description, CounterNo + 1, 'a'||'b' from t",
+                "Select str(nID) || ' - ' || Description, CounterNo + 1, 'a'||'b' from t"},
+        // LEFT / RIGHT as functions, not as joins.
+        Rewrite{"select * from a LEFT OUTER JOIN b ON LEFT(a.x,1)=b.y where RIGHT (s,3) <> 'Grp'",
+                "select * from a LEFT OUTER JOIN b ON olv_LEFT(a.x,1)=b.y where olv_RIGHT (s,3) <> 'Grp'",
+                "select * from a LEFT OUTER JOIN b ON LEFT(a.x,1)=b.y where RIGHT (s,3) <> 'Grp'"},
+        // Jet wildcards in a LIKE pattern; SQL Server patterns as they are.
+        Rewrite{"where x like '*^U1^*' or y Like N'%a*b%' or z = '*'",
+                "where x like '%^U1^%' or y Like '%a*b%' or z = '*'",
+                "where x like '%^U1^%' or y Like '%a*b%' or z = '*'"},
+        // Comments and quoted names pass through.
+        Rewrite{"select \"True\" -- TOP 1 #1/1/2000#\nfrom t /* N'x' */",
+                "select \"True\" -- TOP 1 #1/1/2000#\nfrom t /* N'x' */",
+                "select \"True\" -- TOP 1 #1/1/2000#\nfrom t /* N'x' */"},
+        // An unterminated literal is left for the database to reject.
+        Rewrite{"select 'abc", "select 'abc", "select 'abc"}));
+
+TEST(JetDates, ReadOrRefuse)
+{
+    struct Row {
+        const char* body;
+        const char* iso; // "" when it is no date
+    };
+    const Row rows[] = {
+        {"05/Mar/2018 02:30:00PM", "2018-03-05 14:30:00"}, {"05/Mar/2018 12:00:00AM", "2018-03-05 00:00:00"},
+        {"05/Mar/2018 12:00:00PM", "2018-03-05 12:00:00"}, {"29/Feb/2016", "2016-02-29 00:00:00"},
+        {"29/Feb/2018", ""},                               {"13/13/2018", ""},
+        {"05/Mar/2018 13:00:00PM", ""},                    {"05/Mar/2018 25:00:00", ""},
+        {"12:05:09", "12:05:09"},                          {"Mar/05/2018", ""},
+        {" 07/Mar/2018 23:59:59 ", "2018-03-07 23:59:59"}, {"07/Mar/2018 23:59:59 extra", ""},
+    };
+    for (const Row& r : rows) {
+        QString iso;
+        const bool ok = SqlDialect::JetDateToIso(QString::fromUtf8(r.body), iso);
+        EXPECT_EQ(ok, *r.iso != 0) << r.body;
+        if (ok)
+            EXPECT_EQ(iso, QString::fromUtf8(r.iso)) << r.body;
+    }
+}
+
+} // namespace
