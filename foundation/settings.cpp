@@ -282,6 +282,10 @@ bool ReadClientSettings()
     if (!ok)
         return false;
     Globals::EscMode = escMode;
+
+    // The database login, kept out of the program: the defaults are the old built-in ones.
+    Globals::DBUser = Main(general, QStringLiteral("DBUser"), QStringLiteral("sa"), 200).trimmed();
+    Globals::DBPassword = Main(general, QStringLiteral("DBPassword"), QStringLiteral("qxt"), 200).trimmed();
     return true;
 }
 

@@ -74,8 +74,9 @@ public:
     qint32 getNextCntr();
     qint32 CommandCounter() const { return commandCounter_; }
     void SetCommandCounter(qint32 value) { commandCounter_ = value; }
-    // Waits up to iTimeOutSec seconds for the reply that carries the given counter.
-    bool GetResult(QString& strReturn, qint32 iTimeOutSec, qint32 counter);
+    // Waits up to iTimeOutSec seconds for the reply that carries the given counter. A reply
+    // that may carry a secret (the user's row of a login check) is logged without its data.
+    bool GetResult(QString& strReturn, qint32 iTimeOutSec, qint32 counter, bool maskReplyLog = false);
     bool SendQueryWithoutRSCmd(const QString& strTitle, const QString& strQuery);
     bool SendQueryWithRS(const QString& strTitle, const QString& strQuery, clsRSFormat& clsRS);
     // The shared texts SendQueryWithoutRSCmd fills.
@@ -112,6 +113,93 @@ public:
     qint32 SendGetNextJobCounterCmd();
     qint32 SendGetNextJobCounter(const QString& Jobtype);
 
+    // Queries: jobs, reminders, follow-ups, directory and list queries, reference lookups
+    // (frmsocket_queries.cpp).
+    // -- queries: add declarations below this line --
+    // Each returns true when the server answered "RET" "1" (the single-item and guest-code/job-id
+    // queries also need at least one row) and fills clsRS from the reply's table; false when the
+    // frame could not be sent, no reply came in time or the server refused. Dates: only the day.
+    bool SendQueryDeptCodeCmd(clsRSFormat& clsRS);
+    bool SendQueryContactListCmd(clsRSFormat& clsRS);
+    // Read directly from the database; true unless the command itself fails.
+    bool SendQueryGuestListDetailCmd(clsRSFormat& clsRS, const QString& sBlockNo);
+    bool SendQuerySingleJobCmd(clsRSFormat& clsRS, const QString& strJobId);
+    bool SendQuerySingleReminderCmd(clsRSFormat& clsRS, const QString& strReminderId);
+    bool SendQuerySingleFollowUpCmd(clsRSFormat& clsRS, const QString& strFollowUpId);
+    bool SendQueryJobMasterCmd(clsRSFormat& clsRS, qint16 iStatus, const QDate& StartDate, const QDate& EndDate);
+    bool SendQueryJobBasedOnGuestCodeCmd(clsRSFormat& clsRS, const QString& strGuestCode,
+                                         const QDate& StartDate, const QDate& EndDate);
+    bool SendQueryReminderBasedOnGuestCodeCmd(clsRSFormat& clsRS, const QString& strGuestCode,
+                                              const QDate& StartDate, const QDate& EndDate);
+    bool SendQueryReminderBasedOnJobIDCmd(clsRSFormat& clsRS, const QString& strJobId,
+                                          const QDate& StartDate, const QDate& EndDate);
+    bool SendQueryFollowUpBasedOnGuestCodeCmd(clsRSFormat& clsRS, const QString& strGuestCode,
+                                              const QDate& StartDate, const QDate& EndDate);
+    bool SendQueryFollowUpBasedOnJobIDCmd(clsRSFormat& clsRS, const QString& strJobId,
+                                          const QDate& StartDate, const QDate& EndDate);
+    bool SendQueryIndividualListCmd(clsRSFormat& clsRS, const QString& sQry);
+    bool SendQueryJobListCmd(clsRSFormat& clsRS);
+    bool SendQueryJobFollowUpCmd(clsRSFormat& clsRS, qint16 iStatus, const QDate& StartDate, const QDate& EndDate);
+    bool SendQueryJobReminderCmd(clsRSFormat& clsRS, qint16 iStatus, const QDate& StartDate, const QDate& EndDate);
+    // Reference lookups: true when the server answered "RET" "1"; the reply's table goes to the
+    // filler of the given control (a missing control is the filler's failure, not the command's).
+    bool SendJobTemplate(clsRSFormat& rs, const QString& sQry, class QTreeWidget* lstJob = nullptr);
+    bool SendJobTemplateByGroup(clsRSFormat& rs, const QString& sQry, QWidget* newJobWindow = nullptr);
+    bool LoadTemplateCombo(clsRSFormat& rs, class QComboBox* cboJobType = nullptr);
+    bool SendUserPager(clsRSFormat& rs, class QTreeWidget* lstUser = nullptr);
+    // The members of a paging group, unparsed, into Module_Main::PagerDetailData.
+    bool SendUserPagerDetail(clsRSFormat& rs, const QString& GroupName);
+    bool SendQueryItemCodeCmd(clsRSFormat& rs);
+    bool LoadJobTypeByTab(clsRSFormat& rs, class QTabWidget* SSTab1 = nullptr);
+    bool SendQueryRunnerIDCmd(clsRSFormat& rs);
+
+    // Runner lookup over the call paths (frmsocket_runner.cpp).
+    // -- runner lookup: add declarations below this line --
+    // Level-0 runner of a guest room by room and job type, or by room and job code (falling
+    // back to the job type), and of a common area by location; read directly from the
+    // database. The result goes to the given job-entry window, else the shared one
+    // (runnerlookuptarget.h). The first two return true when a runner was selected (the
+    // callers need not look); the location lookup returns 1 for a runner selected, else 0.
+    bool SendGetPagerGroup(class RunnerLookupTarget* target = nullptr);
+    bool SendGetPagerGroupByJobCode(class RunnerLookupTarget* target = nullptr);
+    qint16 SendGetPagerGroupByLocation(class RunnerLookupTarget* target = nullptr);
+
+    // Job save, re-assignment, courtesy, cancel and complete pages (frmsocket_jobsave.cpp,
+    // frmsocket_followup.cpp).
+    // -- job save: add declarations below this line --
+    // Saves every item of a job-entry window (frmNewJob; frmNewJob2 with the second form, whose
+    // assign type is always 0). True when the server confirmed at least one item; outcome, when
+    // given, lists item by item what was saved and what was not. iJobNo is not used.
+    bool SendSaveJobCmd(class JobEntryWindow& f, qint32 iJobNo, struct JobSaveOutcome* outcome = nullptr);
+    bool SendSaveJobCmd2(class JobEntryWindow& f, qint32 iJobNo, struct JobSaveOutcome* outcome = nullptr);
+    // The level-1 expiry minutes of a job code, else of its job type, as text ("0" for none).
+    QString GetJobDuration(const QString& ItemCode, const QString& strJobType);
+    // Re-assigns a job (frmAssignJob); iExtendTime is not used.
+    bool SendAssignJobCmd(const struct AssignJobSnapshot& f, qint32 iJobNo, qint32 iExtendTime);
+    // Records a courtesy call (frmCourtesy) and marks the job as courtesy-called.
+    bool SendSaveCourtesyCmd(const struct CourtesySnapshot& f, qint32 iJobNo);
+    // Pages everyone reminded of the job that it was cancelled / completed.
+    bool SendCancelJobCmd(const QString& JobId);
+    bool SendCompleteJobCmd(const QString& JobId);
+
+    // Ad-hoc messages, photo upload and front-desk check-out (frmsocket_adhoc.cpp,
+    // frmsocket_frontdesk.cpp).
+    // -- ad-hoc: add declarations below this line --
+    // Sends the window's message to each selected person and to each member of each selected
+    // group: a message id, the photos uploaded, the message stored (answered) and paged.
+    // True when at least one store was acknowledged.
+    bool SendEmergencyCmd(class AdhocWindow& f);
+    // Uploads the photos into message/<folder>/ on the FTP service; the local paths stored.
+    QStringList UploadNewFile(const QString& folder, const QStringList& photos);
+    // Seconds one FTP transfer may take.
+    qint32 FtpTimeoutSec = 60;
+    // Puts the room's front-desk runner into the window's runner combo (none: the combo is
+    // left empty). True when the server answered with "RET" "1".
+    bool SendGetPagerNo(class FrontDeskWindow& f, const QString& sRoomNo);
+    // Stores the room's check-out job for the combo's runner and announces it.
+    bool SendFrontDesk(class FrontDeskWindow& f, const QString& sRoomNo, const QString& sGuestName,
+                       qint32 iJobNo);
+
     // Settings read on load.
     QString StationId() const { return stationId_; }
     quint16 ServerPort() const { return serverPort_; }
@@ -144,6 +232,7 @@ private:
         qint32 counter;
         QString reply;
         bool answered = false;
+        bool maskReplyLog = false;
         class QEventLoop* loop = nullptr;
     };
 

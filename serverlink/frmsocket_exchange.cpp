@@ -54,13 +54,19 @@ void frmSocket::RouteFrame(const QString& frameText)
         WriteSocketLog(QStringLiteral("<<<<<< ") + frameText + QStringLiteral(" >>>>>>"));
         return;
     }
-    WriteSocketLog(QStringLiteral("<< ") + frameText);
     clsMsgFmt msg;
     msg.SetMsg(frameText);
     Module_Common::ClearError(); // a frame that does not parse is simply nobody's reply
     const QString cnt = msg.GetField(QStringLiteral("CNT"));
     for (Waiter* w : std::as_const(waiters_)) {
         if (!w->answered && QString::number(w->counter) == cnt) {
+            if (w->maskReplyLog)
+                WriteSocketLog(QStringLiteral("<< ") + MsgFrame::Body(frameText.left(4),
+                                   {{QStringLiteral("CNT"), cnt},
+                                    {QStringLiteral("RET"), msg.GetField(QStringLiteral("RET"))},
+                                    {QStringLiteral("DTA"), QStringLiteral("(withheld)")}}));
+            else
+                WriteSocketLog(QStringLiteral("<< ") + frameText);
             w->reply = frameText;
             w->answered = true;
             if (w->loop)
@@ -68,14 +74,16 @@ void frmSocket::RouteFrame(const QString& frameText)
             return;
         }
     }
+    WriteSocketLog(QStringLiteral("<< ") + frameText);
     emit ReplyDropped(frameText);
 }
 
-bool frmSocket::GetResult(QString& strReturn, qint32 iTimeOutSec, qint32 counter)
+bool frmSocket::GetResult(QString& strReturn, qint32 iTimeOutSec, qint32 counter, bool maskReplyLog)
 {
     if (iTimeOutSec <= 0)
         return false;
     Waiter waiter{counter};
+    waiter.maskReplyLog = maskReplyLog;
     waiters_.append(&waiter);
     QEventLoop loop;
     waiter.loop = &loop;
@@ -105,7 +113,7 @@ bool frmSocket::SendQueryAndWait(const QString& uid, const QString& inf, const Q
     if (!SendCmd(frame, logText))
         return false;
     QString text;
-    if (!GetResult(text, ReplyTimeoutSec, counter))
+    if (!GetResult(text, ReplyTimeoutSec, counter, !logQry.isNull()))
         return false;
     reply.SetMsg(text);
     return true;

@@ -1,0 +1,91 @@
+#include "foundation/globals.h"
+#include "linkfixture.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QToolBar>
+
+namespace {
+
+using LoginLink = LinkFixture;
+
+TEST_F(LoginLink, LoginChecksUserAndPasswordAndNeverLogsThePassword)
+{
+    Globals::UserDept.clear();
+    EXPECT_TRUE(link_->SendLoginCmd(QStringLiteral("operator"), QStringLiteral("oper1234")));
+    EXPECT_FALSE(Globals::UserDept.isEmpty());
+    EXPECT_FALSE(link_->SendLoginCmd(QStringLiteral("operator"), QStringLiteral("wrong")));
+    EXPECT_FALSE(link_->SendLoginCmd(QStringLiteral("nobody"), QStringLiteral("oper1234")));
+    // A password made to break out of the literal logs nobody in.
+    EXPECT_FALSE(link_->SendLoginCmd(QStringLiteral("operator"), QStringLiteral("x' or '1'='1")));
+    EXPECT_FALSE(link_->SendLoginCmd(QStringLiteral("x' or '1'='1' --"), QStringLiteral("x")));
+
+    const QString socketLog = TestSupport::ReadFile(
+        Path(QStringLiteral("Log/SCK-") + Clock::Today().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".log")));
+    EXPECT_TRUE(socketLog.contains(QStringLiteral("User Login (operator)")));
+    EXPECT_FALSE(socketLog.contains(QStringLiteral("oper1234")));
+    EXPECT_FALSE(TodaysLog().contains(QStringLiteral("oper1234")));
+}
+
+TEST_F(LoginLink, RightsEnableTheirCommandsAndBuildTheJobTypeFilter)
+{
+    QMainWindow main;
+    auto addAction = [&](const char* name) {
+        auto* a = new QAction(QString::fromLatin1(name), &main);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setEnabled(false);
+        return a;
+    };
+    QAction* newJob = addAction("mnuFileNewJob");
+    QAction* print = addAction("mnuFilePrint");
+    QAction* reply = addAction("mnuReply");
+    QAction* schedule = addAction("mnuFileScheduleJob");
+    auto* toolbar = new QToolBar(&main);
+    toolbar->setObjectName(QStringLiteral("Toolbar1"));
+    QAction* tbNew = toolbar->addAction(QStringLiteral("New"));
+    tbNew->setProperty("Key", QStringLiteral("New"));
+    tbNew->setEnabled(false);
+    Globals::MainForm = &main;
+    Globals::ReplyAllowed = false;
+
+    EXPECT_TRUE(link_->SendSecurityCmd(QStringLiteral("operator")));
+    EXPECT_TRUE(newJob->isEnabled());
+    EXPECT_TRUE(print->isEnabled());
+    EXPECT_TRUE(reply->isEnabled());
+    EXPECT_TRUE(schedule->isEnabled());
+    EXPECT_TRUE(tbNew->isEnabled());
+    EXPECT_TRUE(Globals::ReplyAllowed);
+    EXPECT_TRUE(Globals::SecurityJobTypeFilter.startsWith(QStringLiteral("(a.sJobType = '")));
+
+    // A user with neither rights nor job types.
+    EXPECT_FALSE(link_->SendSecurityCmd(QStringLiteral("nobody")));
+    EXPECT_EQ(Globals::SecurityJobTypeFilter, QString());
+    Globals::MainForm = nullptr;
+}
+
+TEST_F(LoginLink, PasswordChangeIsReportedOnlyWhenTheServerConfirmsIt)
+{
+    EXPECT_FALSE(link_->SendChangePasswordCmd(QStringLiteral("operator"), QStringLiteral("bad"), QStringLiteral("new1")));
+    EXPECT_TRUE(link_->SendChangePasswordCmd(QStringLiteral("operator"), QStringLiteral("oper1234"), QStringLiteral("it's new")));
+    EXPECT_TRUE(link_->SendLoginCmd(QStringLiteral("operator"), QStringLiteral("it's new")));
+    EXPECT_FALSE(link_->SendLoginCmd(QStringLiteral("operator"), QStringLiteral("oper1234")));
+}
+
+TEST_F(LoginLink, CountersIncrementAndRead)
+{
+    const qint32 before = DbValue(QStringLiteral("select CounterNo from CounterJob")).toInt();
+    EXPECT_EQ(link_->SendGetNextJobCounterCmd(), before + 1);
+    EXPECT_EQ(link_->SendGetNextJobCounterCmd(), before + 2);
+    EXPECT_EQ(DbValue(QStringLiteral("select CounterNo from CounterJob")).toInt(), before + 2);
+
+    const qint32 count = DbValue(QStringLiteral("select Count from CounterMessage where CounterType='Adhoc'")).toInt();
+    EXPECT_EQ(link_->SendGetNextJobCounter(QStringLiteral("Adhoc")), count + 1);
+    EXPECT_EQ(link_->SendGetNextJobCounter(QStringLiteral("NoSuchType")), -1);
+
+    // The link down: no job number.
+    server_->Stop();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return link_->State() != frmSocket::sckConnected; }, 3000));
+    EXPECT_EQ(link_->SendGetNextJobCounterCmd(), -1);
+}
+
+} // namespace

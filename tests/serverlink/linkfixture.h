@@ -1,0 +1,75 @@
+#pragma once
+// The end-to-end ground of the server link's tests: a fresh demo hotel database, the
+// call-center server stand-in on a free loopback port running the client's SQL on it, and a
+// loaded frmSocket in a temporary program folder pointed at that server. The database layer
+// of the client points at the same file.
+#include "foundation/database.h"
+#include "foundation/globals.h"
+#include "serverlink/frmsocket.h"
+#include "standins/callcenterserver.h"
+#include "standins/sqlbatch.h"
+#include "testsupport.h"
+
+#include "foundation/clock.h"
+
+#include <QProcess>
+#include <QTimer>
+#include <QTest>
+
+#include <memory>
+
+class LinkFixture : public TestSupport::ProgramFolderFixture {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderFixture::SetUp();
+        dbFile_ = Path(QStringLiteral("hotel.db"));
+        QProcess make;
+        make.start(QStringLiteral("bash"), {QStringLiteral(OLV_SOURCE_DIR "/scripts/make-demo-db.sh"), dbFile_});
+        ASSERT_TRUE(make.waitForFinished(60000));
+        ASSERT_EQ(make.exitCode(), 0) << make.readAllStandardError().toStdString();
+
+        Globals::SQLServer = false;
+        Globals::DataSource = dbFile_;
+        Globals::LogQuery = 1;
+        Globals::UserID = QStringLiteral("operator");
+        QString error;
+        server_ = std::make_unique<CallCenterServer>(StandinDb::OpenSqliteExecutor(dbFile_, &error));
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        CallCenterServer::Options options;
+        options.port = 0;
+        ASSERT_TRUE(server_->Start(options));
+
+        TestSupport::WriteFile(Path(QStringLiteral("VADazuze.ini")),
+                               QStringLiteral("[General]\r\nMAC=ST01\r\nCCServerIP=127.0.0.1\r\nCCServerPort=%1\r\n")
+                                   .arg(server_->Port()).toUtf8());
+        link_ = std::make_unique<frmSocket>();
+        link_->ReplyTimeoutSec = 10;
+        link_->Load();
+        link_->Timer1()->stop();
+        link_->Timer2()->stop();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return link_->Status() == 1; }, 5000));
+    }
+
+    void TearDown() override
+    {
+        link_.reset();
+        server_.reset();
+        Module_Common::ResetConnections();
+        ProgramFolderFixture::TearDown();
+    }
+
+    // One value read straight from the database file.
+    QString DbValue(const QString& sql)
+    {
+        Module_Common::Recordset rs;
+        QString err;
+        if (!Module_Common::ExecRS(sql, rs, err))
+            return QString();
+        return rs.Text(0);
+    }
+
+    QString dbFile_;
+    std::unique_ptr<CallCenterServer> server_;
+    std::unique_ptr<frmSocket> link_;
+};
