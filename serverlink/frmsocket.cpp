@@ -92,7 +92,7 @@ void frmSocket::Load()
     pendingSend_.clear();
     const auto enc = WireEncoding();
     encoder_ = QStringEncoder(enc);
-    decoder_ = QStringDecoder(enc);
+    wireEncoding_ = enc;
 
     ReadSettings();
     const QString ini = Module_Main::MainIni();
@@ -169,7 +169,6 @@ qint16 frmSocket::Connect()
         errorMessage_ = QStringLiteral("Exception in Connect!");
         return 0;
     }
-    decoder_.resetState();
     connectStarted_.start();
     socket_->connectToHost(Globals::CCServerIP, serverPort_);
     WriteSocketLog(QStringLiteral("******* Connecting (") + Globals::CCServerIP + QLatin1Char(',') +
@@ -199,7 +198,7 @@ void frmSocket::OnConnected()
 qint16 frmSocket::Disconnect()
 {
     socket_->abort();
-    receive_.Clear();
+    receive_ = FrameCutter();
     WriteSocketLog(QStringLiteral("******* Disconnect ******* "));
     status_ = -1;
     ShowConnectionStatus(State());

@@ -6,13 +6,12 @@
 // queues and dispatches the server's notices, and carries the commands the other windows send.
 // The commands live in files of their own (frmsocket_*.cpp) by concern.
 #include "foundation/clsmsgfmt.h"
-#include "serverlink/receivebuffer.h"
+#include "foundation/framecutter.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QPointer>
-#include <QStringDecoder>
 #include <QStringEncoder>
 #include <QWidget>
 
@@ -246,7 +245,7 @@ private:
     qint16 status_ = 0;
     QDateTime lastSend_;
     QString pendingSend_;
-    ReceiveBuffer receive_;
+    FrameCutter receive_;
     QString stationId_ = QStringLiteral("UNKNOWN");
     qint32 commandCounter_ = 1;
     QPointer<QObject> noticeWindow_;
@@ -259,5 +258,5 @@ private:
     bool reconnectPending_ = false;
     bool loaded_ = false;
     QStringEncoder encoder_;
-    QStringDecoder decoder_;
+    QStringConverter::Encoding wireEncoding_ = QStringConverter::Utf8;
 };

@@ -13,6 +13,7 @@
 
 #include <QEventLoop>
 #include <QListWidget>
+#include <QStringDecoder>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -34,22 +35,31 @@ QString frmSocket::BuildQueryFrame(const QString& uid, const QString& inf, const
                                     {QStringLiteral("CNT"), QString::number(counter)}});
 }
 
+namespace {
+
+// Server notices are routed by header wherever they stand in the stream.
+bool IsNotice(const QString& frameText)
+{
+    const QStringView head = QStringView(frameText).left(5);
+    return head == u"MSGW|" || head == u"MSAL|" || head == u"MNEW|";
+}
+
+} // namespace
+
 void frmSocket::OnDataArrival()
 {
-    receive_.Append(decoder_.decode(socket_->readAll()));
-    ReceiveBuffer::Frame frame;
-    while (receive_.TakeFrame(frame)) {
-        if (!frame.junk.isEmpty())
-            WriteSocketLog(QStringLiteral("<< (dropped) ") + frame.junk);
-        RouteFrame(frame.text);
-    }
-    if (!receive_.DroppedSinceLastTake().isEmpty())
-        WriteSocketLog(QStringLiteral("<< (dropped) ") + receive_.DroppedSinceLastTake());
+    // Chr(2) and Chr(3) never occur inside an encoded character, so the stream is cut into
+    // frames as bytes and each whole frame is decoded on its own.
+    const FrameCutter::Cut cut = receive_.Feed(socket_->readAll());
+    for (const QByteArray& junk : cut.junk)
+        WriteSocketLog(QStringLiteral("<< (dropped) ") + QStringDecoder(wireEncoding_).decode(junk));
+    for (const QByteArray& frame : cut.frames)
+        RouteFrame(QStringDecoder(wireEncoding_).decode(frame));
 }
 
 void frmSocket::RouteFrame(const QString& frameText)
 {
-    if (ReceiveBuffer::IsNotice(frameText)) {
+    if (IsNotice(frameText)) {
         lstIncoming_->addItem(frameText);
         WriteSocketLog(QStringLiteral("<<<<<< ") + frameText + QStringLiteral(" >>>>>>"));
         return;

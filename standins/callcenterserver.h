@@ -11,7 +11,7 @@
 // A frame that cannot be read, or has another header, is logged and, when it carries a "CNT",
 // answered with "RET" "0". The server also pushes incoming calls ("MSGW") and reminders
 // ("MSAL") on request, either through its methods or through a small loopback control port.
-#include "standins/framecutter.h"
+#include "foundation/framecutter.h"
 #include "standins/standinlog.h"
 
 #include <QHash>

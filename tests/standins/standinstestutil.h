@@ -2,7 +2,7 @@
 // Helpers of the stand-in tests: a tagged-message client over a real socket, waits that run
 // the event loop, and a small call-center database.
 #include "foundation/clsmsgfmt.h"
-#include "standins/framecutter.h"
+#include "foundation/framecutter.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

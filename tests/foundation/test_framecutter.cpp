@@ -1,4 +1,4 @@
-#include "standins/framecutter.h"
+#include "foundation/framecutter.h"
 
 #include <gtest/gtest.h>
 
