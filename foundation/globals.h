@@ -71,4 +71,43 @@ inline QString DBPassword = QStringLiteral("qxt");
 // number comparison of Module_ListView.
 inline bool SortDescending = false;
 
+// Job entry: the mode the job-entry window was opened in (Schedule Job: true), which window
+// the main window opens ([General] LoadNewJob: "1" the tabbed window, else the single-list
+// one) and whether common-area runners are found by location alone ([General]
+// ExpireLocationByRoom).
+inline bool ScheduleMode = false;
+inline QString LoadNewJob = QStringLiteral("1");
+inline bool ExpireLocationByRoom = false;
+
+// The job choice: the job code the operator chose last, its description, the room (or
+// location id) at the moment of the choice, and the code whose first character gives the job
+// type for the room lookups. Nothing clears them; the next choice replaces them.
+inline QString JobChoiceCode;
+inline QString JobChoiceDesc;
+inline QString JobChoiceRoomNo;
+inline QString JobChoiceLookupCode;
+
+// The main window: the settings it reads from VADazuze.ini as it loads (RoomNoLen ...
+// LoadRoomAssignment; LoadNewJob and ExpireLocationByRoom are above), its refresh count,
+// the recipients counted by the ad-hoc and room-assignment windows, and the status text of
+// the job-list row last selected.
+inline qint16 RoomNoLen = 4;
+inline bool AllowVacant = true;
+inline QString FrontDesk = QStringLiteral("007");
+inline QString Property = QStringLiteral("*");
+inline QString MappedDrive = QStringLiteral("Z");
+inline QString URL;
+inline QString LoadRoomAssignment = QStringLiteral("1");
+inline qint32 RefreshTick = 0;
+inline qint16 SelectedCount = 0;
+inline QString SelectedJobStatus;
+
+// The port of the FTP service on the server host (CCServerIP); 0 = the standard port 21.
+inline quint16 FTPPort = 0;
+
+// The options dialog's workstation flags: whether the paging list follows the job group
+// ([General] FilterPageGroup) and the assignee filter ([Refresh] AssignTo, kept in memory only).
+inline bool FilterPageGroup = false;
+inline QString AssignTo = QStringLiteral("*");
+
 } // namespace Globals

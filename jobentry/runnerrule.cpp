@@ -1,0 +1,157 @@
+#include "jobentry/runnerrule.h"
+
+#include "foundation/clock.h"
+#include "foundation/database.h"
+#include "foundation/errors.h"
+#include "foundation/globals.h"
+#include "foundation/msgbox.h"
+#include "serverlink/frmsocket.h"
+#include "serverlink/querystatements.h"
+
+namespace QS = QueryStatements;
+
+namespace JobEntry {
+
+QString RunnerRule::RoomMessage()
+{
+    return QStringLiteral("Please select the Roomno or Location before choosing the Job type! ");
+}
+
+QString RunnerRule::PickerRoomMessage() { return QStringLiteral("Please select the Roomno before choosing the Job type! "); }
+
+QString RunnerRule::NoRunnerEntry() { return QStringLiteral(" - "); }
+
+RunnerRuleVariant RunnerRuleVariant::NewJobListRoad()
+{
+    RunnerRuleVariant v;
+    v.requireRoom = true;
+    v.requireRoomMessage = RunnerRule::RoomMessage();
+    return v;
+}
+
+RunnerRuleVariant RunnerRuleVariant::NewJobCodeRoad()
+{
+    return RunnerRuleVariant{};
+}
+
+RunnerRuleVariant RunnerRuleVariant::NewJob2ListRoad(const QString& guestSite, const QString& areaSite)
+{
+    RunnerRuleVariant v;
+    v.setsLookupCode = true;
+    v.codePathSite = guestSite;
+    v.requireRoom = true;
+    v.requireRoomMessage = RunnerRule::RoomMessage();
+    v.floorSite = areaSite;
+    v.logFloorPath = true;
+    return v;
+}
+
+RunnerRuleVariant RunnerRuleVariant::NewJob2CodeEnter()
+{
+    return RunnerRuleVariant{};
+}
+
+RunnerRuleVariant RunnerRuleVariant::JobTemplatePicker()
+{
+    RunnerRuleVariant v;
+    v.warnEmptyRoomOnCodePath = false;
+    v.requireRoom = true;
+    v.requireRoomMessage = RunnerRule::PickerRoomMessage();
+    return v;
+}
+
+bool RunnerRule::IsNoRunnerEntry(const QString& assignee)
+{
+    return assignee.trimmed() == QLatin1String("-");
+}
+
+namespace {
+
+// In schedule mode every stage goes by the scheduled time, so the proposal is the runner on
+// duty when the job will be raised.
+QString TimeKeyFor(const RunnerRuleWindow& window)
+{
+    return QS::TimeKey(window.IsScheduleMode() ? window.ScheduledTime() : Clock::Now().time());
+}
+
+// The first row's pager, calling number and name as a runner entry; "" when the pager is Null
+// (the path names a pager that is not in the paging directory).
+QString EntryOfFirstRow(const Module_Common::Recordset& rs)
+{
+    if (rs.Value(0).isNull())
+        return QString();
+    return QS::RunnerEntry(rs.Text(2), rs.Text(1), rs.Text(0));
+}
+
+} // namespace
+
+RunnerRuleResult RunnerRule::Run(RunnerRuleWindow& window, const RunnerRuleVariant& variant, frmSocket* link)
+{
+    const QString timeKey = TimeKeyFor(window);
+    const bool roomEmpty = window.RoomText().isEmpty();
+
+    // 1. The job code's own call path.
+    {
+        Module_Common::Recordset rs;
+        QString err;
+        if (Module_Common::ExecRS(QS::JobCodePath(Globals::JobChoiceCode, variant.codePathSite, timeKey), rs, err)) {
+            if (roomEmpty) {
+                if (variant.warnEmptyRoomOnCodePath)
+                    Module_Common::ShowPlainBox(RoomMessage());
+            } else if (variant.setsLookupCode) {
+                Globals::JobChoiceLookupCode = Globals::JobChoiceCode;
+            }
+            const QString entry = EntryOfFirstRow(rs);
+            if (!entry.isEmpty()) {
+                window.SelectOrAddRunner(entry);
+                return {RunnerStage::JobCodePath, true};
+            }
+        }
+    }
+
+    frmSocket* socket = link ? link : qobject_cast<frmSocket*>(Globals::SocketForm.data());
+
+    if (window.IsGuestRoomMode()) {
+        // 2. The room's call path.
+        if (variant.requireRoom && roomEmpty) {
+            Module_Common::ShowPlainBox(variant.requireRoomMessage);
+            return {RunnerStage::StoppedAtRoomCheck, false};
+        }
+        if (variant.setsLookupCode)
+            Globals::JobChoiceLookupCode = Globals::JobChoiceCode;
+        if (!socket) {
+            Module_Common::ReportError(nullptr, QStringLiteral("SelectLevel0Runner : "), false, 91,
+                                       QStringLiteral("Object variable or With block variable not set"));
+            return {RunnerStage::Failed, false};
+        }
+        const bool found = Globals::EscMode ? socket->SendGetPagerGroup(&window)
+                                            : socket->SendGetPagerGroupByJobCode(&window);
+        return {RunnerStage::RoomLookup, found};
+    }
+
+    // 3. Common area: the location's call path, then the floor's.
+    if (!socket) {
+        Module_Common::ReportError(nullptr, QStringLiteral("SelectLevel0Runner : "), false, 91,
+                                   QStringLiteral("Object variable or With block variable not set"));
+        return {RunnerStage::Failed, false};
+    }
+    if (socket->SendGetPagerGroupByLocation(&window) != 0)
+        return {RunnerStage::LocationLookup, true};
+
+    const QString sql = QS::FloorPath(Globals::JobChoiceCode, window.FloorText().trimmed(), variant.floorSite, timeKey);
+    if (variant.logFloorPath)
+        Module_Common::WriteLog(QStringLiteral("By Location:") + sql);
+    Module_Common::Recordset rs;
+    QString err;
+    if (Module_Common::ExecRS(sql, rs, err)) {
+        const QString entry = EntryOfFirstRow(rs);
+        if (!entry.isEmpty()) {
+            window.SelectOrAddRunner(entry);
+            return {RunnerStage::FloorPath, true};
+        }
+    }
+    window.SelectOrAddRunner(NoRunnerEntry());
+    return {RunnerStage::NoRunner, false};
+}
+
+} // namespace JobEntry
