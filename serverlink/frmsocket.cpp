@@ -117,6 +117,10 @@ void frmSocket::Load()
                                                         QStringLiteral("olvftp"), 200).trimmed();
     Globals::FTPPassword = Module_Common::ReadProfileString(ini, general, QStringLiteral("FTPPassword"),
                                                             QStringLiteral("Pruxe"), 200).trimmed();
+    // The FTP service's port: 21 unless [General] FTPPort names another.
+    const qint32 ftpPort = Module_Common::ToLong(Module_Common::ReadProfileString(
+        ini, general, QStringLiteral("FTPPort"), QStringLiteral("21"), 200).trimmed());
+    Globals::FTPPort = ftpPort > 0 && ftpPort <= 65535 ? static_cast<quint16>(ftpPort) : 0;
 }
 
 void frmSocket::Unload()
@@ -245,7 +249,12 @@ bool frmSocket::SendCmd(const QString& strCmd, const QString& logText)
     const bool written = WriteFrame(strCmd);
     socket_->flush();
     WriteSocketLog(QStringLiteral(">> ") + (logText.isNull() ? strCmd : logText));
+    // A fast reply can arrive in the events processed here, before its sender waits for it:
+    // it is kept for that sender's wait.
+    justArrived_.clear();
+    sending_ = true;
     QCoreApplication::processEvents();
+    sending_ = false;
     if (written && State() == sckConnected) {
         lastSend_ = Clock::Now();
         return true;

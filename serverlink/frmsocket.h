@@ -252,6 +252,9 @@ private:
     NewJobPopup newJobPopup_;
 
     QList<Waiter*> waiters_;
+    // Replies that came in while a frame was being sent, before its sender began to wait.
+    QHash<QString, QString> justArrived_;
+    bool sending_ = false;
     bool socketError_ = false;
     QElapsedTimer connectStarted_;
     QElapsedTimer reconnectDue_;

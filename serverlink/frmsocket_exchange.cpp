@@ -85,6 +85,10 @@ void frmSocket::RouteFrame(const QString& frameText)
         }
     }
     WriteSocketLog(QStringLiteral("<< ") + frameText);
+    if (sending_) {
+        justArrived_.insert(cnt, frameText);
+        return;
+    }
     emit ReplyDropped(frameText);
 }
 
@@ -92,6 +96,12 @@ bool frmSocket::GetResult(QString& strReturn, qint32 iTimeOutSec, qint32 counter
 {
     if (iTimeOutSec <= 0)
         return false;
+    const auto early = justArrived_.constFind(QString::number(counter));
+    if (early != justArrived_.constEnd()) {
+        strReturn = early.value();
+        justArrived_.erase(early);
+        return true;
+    }
     Waiter waiter{counter};
     waiter.maskReplyLog = maskReplyLog;
     waiters_.append(&waiter);
