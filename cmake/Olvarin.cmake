@@ -45,11 +45,9 @@ function(olv_test_folder label)
     if(_kind STREQUAL "unit")
       set(_files ${_unit})
       set(_target ${label}_tests)
-      set(_labels ${label})
     else()
       set(_files ${_e2e})
       set(_target ${label}_e2e_tests)
-      set(_labels "${label};e2e")
     endif()
     set(_has FALSE)
     foreach(_s IN LISTS _files)
@@ -63,8 +61,18 @@ function(olv_test_folder label)
       target_compile_definitions(${_target} PRIVATE
         OLV_SOURCE_DIR="${PROJECT_SOURCE_DIR}" OLV_BINARY_DIR="${PROJECT_BINARY_DIR}")
       gtest_discover_tests(${_target}
-        PROPERTIES LABELS "${_labels}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+        PROPERTIES LABELS ${label} ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
         DISCOVERY_TIMEOUT 60)
+      if(_kind STREQUAL "e2e")
+        # A list of labels does not survive gtest_discover_tests' argument passing: give the
+        # discovered tests both labels once CTest has read them.
+        set(_label_script ${CMAKE_CURRENT_BINARY_DIR}/${_target}_labels.cmake)
+        file(WRITE ${_label_script}
+          "foreach(_t IN LISTS ${_target}_TESTS)\n"
+          "  set_tests_properties(\"\${_t}\" PROPERTIES LABELS \"${label};e2e\")\n"
+          "endforeach()\n")
+        set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_label_script})
+      endif()
     endif()
   endforeach()
 endfunction()

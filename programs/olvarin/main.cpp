@@ -1,6 +1,6 @@
 // Olvarin, the operator client.
-#include "foundation/errors.h"
 #include "foundation/programfolder.h"
+#include "mainwindow/startup.h"
 
 #include <QApplication>
 
@@ -9,6 +9,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Olvarin"));
     Module_Main::InitProgramFolder(argc, argv);
-    Module_Common::WriteLog(QStringLiteral(" Olvarin started; the operator windows are not built yet."));
-    return 0;
+    const Module_Main::StartupOutcome outcome = Module_Main::RunStartup();
+    if (outcome != Module_Main::StartupOutcome::Running)
+        return Module_Main::ExitCodeOf(outcome);
+    // The main window's Exit command ends the program.
+    return app.exec();
 }

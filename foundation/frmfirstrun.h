@@ -1,0 +1,65 @@
+#pragma once
+// frmFirstRun: the set-up of a workstation where the client has never run. It creates the
+// "VuviVedari" data source of the call-center database (unixODBC: a template with the
+// database server's name filled in, installed with odbcinst), writes the call-center server's
+// address into VADazuze.ini and records what it did in FirstRun.dat, the marker that the
+// set-up has happened.
+#include <QDialog>
+#include <QString>
+
+#include <memory>
+
+namespace Ui {
+class frmFirstRun;
+}
+
+namespace FirstRun {
+
+// The marker in the templates where the database server's name goes.
+QString ServerMarker();
+// True on a 64-bit machine (the word size of the program).
+bool Is64BitMachine();
+// "64 bit Windows OS" or "32 bit Windows OS".
+QString MachineLabel(bool is64);
+// The template's file name for the machine: "odbc-x64.ini" or "odbc-x86.ini".
+QString TemplateName(bool is64);
+// The template's text: the copy in the program folder when there is one, else the copy built
+// into the program. path gets the program-folder path either way (for messages).
+QString ReadTemplate(bool is64, QString& path);
+// A database server name the set-up accepts: letters, digits, ".", "-", "_", "\", ":" and
+// blanks, not empty. Anything else (line breaks, "=", "[", quotes ...) would change what the
+// data source says, so it is refused.
+bool IsValidServerName(const QString& name);
+// The template with every marker replaced by the server name.
+QString FillTemplate(const QString& templateText, const QString& serverName);
+// odbcinst's arguments that install the data-source file: a system data source in the folder
+// named by ODBCSYSINI when that is set, else the user's own ($ODBCINI or ~/.odbc.ini).
+QStringList InstallerArguments(const QString& dataSourceFile);
+// The file written from the template in the program folder and installed.
+QString DataSourceFileName();
+
+} // namespace FirstRun
+
+class frmFirstRun : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmFirstRun(QWidget* parent = nullptr);
+    ~frmFirstRun() override;
+
+    // Appends one entry to FirstRun.dat: the message, or the present date and time when it
+    // is "", then CR LF.
+    void CreateFirstRunLogFile(const QString& message);
+    // The set-up itself; each step on its own, a failing one logged and skipped.
+    void PerformFirstRun();
+
+    // The installer program (tests may point it elsewhere) and the word-size answer used for
+    // the template choice.
+    QString InstallerProgram = QStringLiteral("odbcinst");
+    bool Use64BitTemplate = FirstRun::Is64BitMachine();
+
+private:
+    void Load();
+    void Command1_Click();
+
+    std::unique_ptr<Ui::frmFirstRun> ui;
+};

@@ -1,0 +1,142 @@
+// The settings dialog's keys: defaults, reading and the texts written back.
+#include "foundation/frmsettingsmodel.h"
+
+#include "foundation/settings.h"
+#include "foundation/textutil.h"
+
+#include <QHash>
+
+namespace SettingsModel {
+namespace {
+
+const QString General = QStringLiteral("General");
+constexpr int BufferSize = 300;
+// A default no file can hold: tells a missing key from one that holds the default.
+const QString Absent = QStringLiteral("\x01absent\x01");
+
+} // namespace
+
+const QStringList& ReadOrder()
+{
+    static const QStringList keys = {
+        QStringLiteral("URL"),       QStringLiteral("LogQuery"),     QStringLiteral("AlertNewJobSound"),
+        QStringLiteral("AlertTimeoutSound"), QStringLiteral("CCServerIP"), QStringLiteral("MAC"),
+        QStringLiteral("CCServerPort"), QStringLiteral("DATA_SOURCE"), QStringLiteral("FrontDesk"),
+        QStringLiteral("MappedDrive"),
+    };
+    return keys;
+}
+
+const QStringList& WriteOrder()
+{
+    static const QStringList keys = {
+        QStringLiteral("URL"),        QStringLiteral("LogQuery"),     QStringLiteral("AlertNewJobSound"),
+        QStringLiteral("AlertTimeoutSound"), QStringLiteral("CCServerIP"), QStringLiteral("CCServerPort"),
+        QStringLiteral("MAC"),        QStringLiteral("DATA_SOURCE"),  QStringLiteral("FrontDesk"),
+        QStringLiteral("MappedDrive"),
+    };
+    return keys;
+}
+
+QString DefaultShown(const QString& key)
+{
+    static const QHash<QString, QString> defaults = {
+        {QStringLiteral("URL"), QString()},
+        {QStringLiteral("LogQuery"), QStringLiteral("1")},
+        {QStringLiteral("AlertNewJobSound"), QString()},
+        {QStringLiteral("AlertTimeoutSound"), QString()},
+        {QStringLiteral("CCServerIP"), QStringLiteral("127.0.0.1")},
+        {QStringLiteral("MAC"), QStringLiteral("1388")},
+        {QStringLiteral("CCServerPort"), QStringLiteral("2288")},
+        // the database file every reader of the key expects
+        {QStringLiteral("DATA_SOURCE"), QStringLiteral("VuviVedari.mdb")},
+        {QStringLiteral("FrontDesk"), QStringLiteral("007")},
+        {QStringLiteral("MappedDrive"), QStringLiteral("Z")},
+    };
+    return defaults.value(key);
+}
+
+QString DefaultURL(const QString& serverAddress) { return QStringLiteral("http://") + serverAddress; }
+
+QString EndpointSuffix() { return QStringLiteral("/DERUdavaz.php"); }
+
+QString UrlForReaders(const QString& url)
+{
+    QString text = url;
+    while (text.endsWith(EndpointSuffix(), Qt::CaseInsensitive))
+        text.chop(EndpointSuffix().size());
+    return text;
+}
+
+Values Read(const QString& iniFile)
+{
+    auto read = [&](const QString& key, bool* missing = nullptr) {
+        const QString value = Module_Common::ReadProfileString(iniFile, General, key, Absent, BufferSize);
+        if (missing)
+            *missing = value == Absent;
+        return value == Absent ? DefaultShown(key) : value.trimmed();
+    };
+    Values v;
+    bool urlMissing = false;
+    v.URL = read(QStringLiteral("URL"), &urlMissing);
+    const QString logQuery = Module_Common::ReadProfileString(iniFile, General, QStringLiteral("LogQuery"),
+                                                              DefaultShown(QStringLiteral("LogQuery")), BufferSize);
+    bool ok = false;
+    v.LogQuery = Module_Common::ToLong(logQuery, &ok);
+    v.LogQueryValid = ok && (v.LogQuery == 0 || v.LogQuery == 1);
+    v.AlertNewJobSound = read(QStringLiteral("AlertNewJobSound"));
+    v.AlertTimeoutSound = read(QStringLiteral("AlertTimeoutSound"));
+    v.CCServerIP = read(QStringLiteral("CCServerIP"));
+    v.MAC = read(QStringLiteral("MAC"));
+    v.CCServerPort = read(QStringLiteral("CCServerPort"));
+    v.DATA_SOURCE = read(QStringLiteral("DATA_SOURCE"));
+    v.FrontDesk = read(QStringLiteral("FrontDesk"));
+    v.MappedDrive = read(QStringLiteral("MappedDrive"));
+    v.urlMissing = urlMissing;
+    if (urlMissing)
+        v.URL = DefaultURL(v.CCServerIP);
+    return v;
+}
+
+QList<QPair<QString, QString>> SaveTexts(const BoxTexts& boxes, const Values& loaded)
+{
+    QString url = boxes.URL;
+    // A URL the file did not have, left as shown, keeps following the server address.
+    if (loaded.urlMissing && url == loaded.URL)
+        url = DefaultURL(boxes.CCServerIP.trimmed());
+    url = UrlForReaders(url);
+    return {
+        {QStringLiteral("URL"), url},
+        {QStringLiteral("LogQuery"), boxes.LogQuery ? QStringLiteral("1") : QStringLiteral("0")},
+        {QStringLiteral("AlertNewJobSound"), boxes.AlertNewJobSound},
+        {QStringLiteral("AlertTimeoutSound"), boxes.AlertTimeoutSound},
+        {QStringLiteral("CCServerIP"), boxes.CCServerIP},
+        {QStringLiteral("CCServerPort"), boxes.CCServerPort},
+        {QStringLiteral("MAC"), boxes.MAC},
+        {QStringLiteral("DATA_SOURCE"), boxes.DATA_SOURCE},
+        {QStringLiteral("FrontDesk"), boxes.FrontDesk},
+        {QStringLiteral("MappedDrive"), boxes.MappedDrive},
+    };
+}
+
+bool Save(const QString& iniFile, const BoxTexts& boxes, const Values& loaded)
+{
+    for (const auto& [key, value] : SaveTexts(boxes, loaded)) {
+        if (!Module_Common::WriteProfileString(iniFile, General, key, value))
+            return false;
+    }
+    return true;
+}
+
+QStringList DriveLetters(const QStringList& drives)
+{
+    QStringList letters;
+    for (const QString& drive : drives) {
+        if (letters.size() >= 11 || drive.isEmpty())
+            break;
+        letters << drive.left(1);
+    }
+    return letters;
+}
+
+} // namespace SettingsModel

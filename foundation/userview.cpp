@@ -1,0 +1,182 @@
+// The user's view: the four reads of the user's row and the clauses built from them.
+#include "foundation/userview.h"
+
+#include "foundation/database.h"
+#include "foundation/dateformat.h"
+#include "foundation/errors.h"
+#include "foundation/globals.h"
+#include "foundation/programfolder.h"
+#include "foundation/textutil.h"
+
+#include <QSettings>
+
+namespace UserView {
+namespace {
+
+bool HoldsOne(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return false;
+    double value = 0;
+    return Module_Common::IsNumeric(v.toString(), &value) && value == 1.0;
+}
+
+// Appends each set flag's condition: "(" before the first, " OR " before the others, ")" at
+// the end when anything was appended.
+QString OrClause(const QVariantList& flags, const QStringList& conditions)
+{
+    QString clause;
+    for (int i = 0; i < conditions.size() && i < flags.size(); ++i) {
+        if (!HoldsOne(flags.at(i)))
+            continue;
+        clause += (clause.isEmpty() ? QStringLiteral("(") : QStringLiteral(" OR ")) + conditions.at(i);
+    }
+    if (!clause.isEmpty())
+        clause += QLatin1Char(')');
+    return clause;
+}
+
+QString OneTwoOrThree(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return QStringLiteral("3");
+    const QString text = v.toString();
+    if (text == QLatin1String("1") || text == QLatin1String("2"))
+        return text;
+    return QStringLiteral("3");
+}
+
+QVariantList Row(const Module_Common::Recordset& rs, int count)
+{
+    QVariantList values;
+    for (int i = 0; i < count; ++i)
+        values << rs.Value(i);
+    return values;
+}
+
+// Reads a date column's text; False (with the current error) when it is no date.
+bool DateText(const Module_Common::Recordset& rs, int field, QString& target)
+{
+    if (rs.Value(field).isNull())
+        return true;
+    bool ok = false;
+    const QDateTime when = Module_Common::ParseDate(rs.Text(field).trimmed(), &ok);
+    if (!ok) {
+        Module_Common::SetError(Module_Common::ErrNo::TypeMismatch, QStringLiteral("Type mismatch"));
+        return false;
+    }
+    target = when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return true;
+}
+
+} // namespace
+
+QString ViewStatement(ViewQuery which, const QString& userId)
+{
+    QString head;
+    switch (which) {
+    case ViewQuery::ShowBy:
+        head = QStringLiteral("select sShowByType,sShowAddedBy,sDept from tbSecurityUser where sUserID ='");
+        break;
+    case ViewQuery::JobTypes:
+        head = QStringLiteral("select JobType1,JobType2,JobType3,JobType4,JobType5,JobType6,JobType7,JobType8,JobType9 from tbSecurityUser where sUserID ='");
+        break;
+    case ViewQuery::Statuses:
+        head = QStringLiteral("select nStatus0,nStatus1,nStatus2,nStatus3,nStatus4,nStatus5,RefreshTime from tbSecurityUser where sUserID ='");
+        break;
+    case ViewQuery::Dates:
+        head = QStringLiteral("select UseSystemDate,StartDate,EndDate,RefreshTime from tbSecurityUser where sUserID ='");
+        break;
+    }
+    return head + Module_Common::EscapeSqlQuotes(userId) + QLatin1Char('\'');
+}
+
+QString ShowByTypeFrom(const QVariant& sShowByType) { return OneTwoOrThree(sShowByType); }
+QString ShowAddedByFrom(const QVariant& sShowAddedBy) { return OneTwoOrThree(sShowAddedBy); }
+
+QString JobTypeFilterFrom(const QVariantList& jobTypeFlags)
+{
+    QStringList conditions;
+    for (int i = 1; i <= 9; ++i)
+        conditions << QStringLiteral("a.sJobType = '00%1'").arg(i);
+    return OrClause(jobTypeFlags, conditions);
+}
+
+QString StatusFilterFrom(const QVariantList& statusFlags)
+{
+    static const QStringList conditions = {
+        QStringLiteral("a.nStatus = 0"), QStringLiteral("a.nStatus = 1"),
+        QStringLiteral("a.nStatus = 2"), QStringLiteral("a.nStatus = 3"),
+        QStringLiteral("a.nTurnAroundTime > 0"), QStringLiteral("a.nStatus = 7"),
+    };
+    return OrClause(statusFlags, conditions);
+}
+
+QString DefaultRefreshTime() { return QStringLiteral("60"); }
+
+QString RefreshTimeFrom(const QVariant& refreshTime)
+{
+    if (refreshTime.isNull() || !refreshTime.isValid())
+        return DefaultRefreshTime();
+    const QString text = refreshTime.toString().trimmed();
+    bool ok = false;
+    text.toLongLong(&ok);
+    return ok ? text : DefaultRefreshTime();
+}
+
+bool ReadUserView(const QString& userId)
+{
+    using Module_Common::ExecRS;
+    using Module_Common::Recordset;
+    QString errText;
+    {
+        Recordset rs;
+        if (ExecRS(ViewStatement(ViewQuery::ShowBy, userId), rs, errText)) {
+            Globals::ShowByType = ShowByTypeFrom(rs.Value(0));
+            Globals::ShowAddedBy = ShowAddedByFrom(rs.Value(1));
+        }
+    }
+    {
+        Recordset rs;
+        if (ExecRS(ViewStatement(ViewQuery::JobTypes, userId), rs, errText))
+            Globals::UserJobTypeFilter = JobTypeFilterFrom(Row(rs, 9));
+    }
+    {
+        Recordset rs;
+        if (ExecRS(ViewStatement(ViewQuery::Statuses, userId), rs, errText))
+            Globals::UserStatusFilter = StatusFilterFrom(Row(rs, 6));
+    }
+    Recordset rs;
+    if (!ExecRS(ViewStatement(ViewQuery::Dates, userId), rs, errText))
+        return true;
+    if (!rs.Value(0).isNull()) {
+        bool ok = false;
+        const qint16 useSystemDate = Module_Common::ToInteger(rs.Text(0).trimmed(), &ok);
+        if (!ok)
+            return false;
+        Globals::UseSystemDate = useSystemDate != 0;
+    }
+    if (!DateText(rs, 1, Globals::StartDate) || !DateText(rs, 2, Globals::EndDate))
+        return false;
+    Globals::RefreshTime = RefreshTimeFrom(rs.Value(3));
+    return true;
+}
+
+std::unique_ptr<QSettings> UserRegistrySettings()
+{
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, Module_Main::ExeName());
+}
+
+QString LastLoginUser()
+{
+    return UserRegistrySettings()->value(QStringLiteral("Security/LastLoginUser")).toString();
+}
+
+void SetLastLoginUser(const QString& userId)
+{
+    auto settings = UserRegistrySettings();
+    settings->setValue(QStringLiteral("Security/LastLoginUser"), userId);
+    settings->sync();
+}
+
+} // namespace UserView

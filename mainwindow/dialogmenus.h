@@ -1,0 +1,38 @@
+#pragma once
+// The foundation's dialogs as the main window opens them: each on its one shared instance,
+// modeless, so the main window's refresh goes on while they are open; and the splitter bars
+// of its two docked panes.
+class QWidget;
+
+class frmMain;
+class frmAbout;
+class frmChangePassword;
+class frmOption;
+class frmSettings;
+class frmUpdates;
+class cMDISplit;
+
+namespace FoundationDialogs {
+
+// The shared instances, made on first use (owned by the main window when one is given).
+frmSettings* SettingsForm(QWidget* owner = nullptr);
+frmOption* OptionForm(QWidget* owner = nullptr);
+frmChangePassword* ChangePasswordForm(QWidget* owner = nullptr);
+frmAbout* AboutForm(QWidget* owner = nullptr);
+frmUpdates* UpdatesForm(QWidget* owner = nullptr);
+
+// Shows a shared window (loading it when it is not shown yet) and brings it to the front.
+void ShowShared(QWidget* window);
+
+} // namespace FoundationDialogs
+
+// Connects the menu items "&Settings" (mnuFileSettings), "&Option" (mnuFileOption),
+// "Change Password" (mnuChangePassword), "Updates" (mnuUpdates) and "About" (mnuHelpAbout)
+// to their dialogs. Change Password, Updates and About are enabled; Settings and Option stay
+// as the user's rights leave them. The Language items are the main window's own.
+void ConnectFoundationDialogs(frmMain* main);
+
+// Attaches one splitter bar to PicLeft and one to PicBottom, each held to the largest size
+// the main window gives its pane (its maximum width or height when attached). Calling it
+// again replaces them.
+void AttachPaneSplitters(frmMain* main);

@@ -1,0 +1,34 @@
+#pragma once
+// frmIncomingMessage: the always-loaded window in which the operator sees the server's
+// new-job and reminder notices. The server link calls AddNewMessage(type, line) by name
+// (type 1 reminder, 2 new job). The window waits parked far off screen (Park()) and comes to
+// the centre of the screen, on top, when a notice arrives; Close (or the title-bar close
+// button) empties it and parks it again. Closing it from the program (close()) lets it go.
+#include <QWidget>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+class frmIncomingMessage : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmIncomingMessage(QWidget* parent = nullptr);
+
+    Q_INVOKABLE bool AddNewMessage(int iMsgType, const QString& strMessage);
+    // The Close button.
+    void cmdCancel_Click();
+    // Moves the window to the parked place (left 200000, top 200000 twips).
+    void Park();
+    bool IsParked() const;
+    // A close request: the operator's (title bar, control menu) only dismisses the notices and
+    // keeps the window (false); the program's lets it go (true).
+    bool QueryUnload(bool byOperator);
+
+    QListWidget* lstMessages = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+};

@@ -1,0 +1,129 @@
+// frmLogin: the login dialog.
+#include "mainwindow/frmlogin.h"
+
+#include "foundation/captions.h"
+#include "foundation/errors.h"
+#include "foundation/globals.h"
+#include "foundation/msgbox.h"
+#include "foundation/userview.h"
+#include "serverlink/frmsocket.h"
+#include "ui_frmlogin.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QStyle>
+
+frmLogin::frmLogin(frmSocket* link, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      ui(std::make_unique<Ui::frmLogin>()), link_(link)
+{
+    ui->setupUi(this);
+    setFixedSize(sizeHint());
+    const QIcon icon = style()->standardIcon(QStyle::SP_DialogYesButton);
+    ui->imgIcon->setPixmap(icon.pixmap(40, 40));
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    connect(ui->cmdOK, &QPushButton::clicked, this, &frmLogin::cmdOK_Click);
+    connect(ui->cmdCancel, &QPushButton::clicked, this, &frmLogin::cmdCancel_Click);
+    Load();
+}
+
+frmLogin::~frmLogin() = default;
+
+void frmLogin::Load()
+{
+    ui->txtUserName->setText(UserView::LastLoginUser().trimmed());
+    setTabOrder(ui->txtUserName, ui->txtPassword);
+    ApplySelectedLanguage();
+}
+
+void frmLogin::ApplySelectedLanguage()
+{
+    Module_Main::ApplyLanguageToForm(this);
+    Module_Main::ApplyCaptions({{ui->lblLabels_0, 61},
+                                {ui->lblLabels_1, 62},
+                                {ui->cmdOK, 63},
+                                {ui->cmdCancel, 64},
+                                {this, 65}});
+}
+
+frmSocket* frmLogin::Link() const
+{
+    if (link_)
+        return link_;
+    return qobject_cast<frmSocket*>(Globals::SocketForm.data());
+}
+
+void frmLogin::cmdOK_Click()
+{
+    if (verifying_)
+        return;
+    const QString user = ui->txtUserName->text();
+    const QString password = ui->txtPassword->text();
+    if (user.trimmed().isEmpty()) {
+        Module_Common::ShowErrorBox(QStringLiteral("Please Enter User Name."));
+        return;
+    }
+    if (password.trimmed().isEmpty()) {
+        Module_Common::ShowErrorBox(QStringLiteral("Please Enter Password."));
+        return;
+    }
+
+    // The wait for the server processes events: keep the dialog's buttons from running again
+    // (or closing it) underneath the verification.
+    verifying_ = true;
+    ui->cmdOK->setEnabled(false);
+    ui->cmdCancel->setEnabled(false);
+    frmSocket* link = Link();
+    const bool verified = link && link->SendLoginCmd(user, password);
+    verifying_ = false;
+    ui->cmdOK->setEnabled(true);
+    ui->cmdCancel->setEnabled(true);
+    if (!verified) {
+        Module_Common::ShowErrorBox(QStringLiteral("Password verification failed."));
+        ui->txtUserName->clear();
+        ui->txtPassword->clear();
+        ui->txtUserName->setFocus();
+        return;
+    }
+
+    UserView::SetLastLoginUser(user);
+    Globals::UserID = user;
+    if (!UserView::ReadUserView(user)) {
+        // A view that could not be read is no login: the dialog stays open and the user id is
+        // taken back, so closing the dialog now never leaves a half-loaded user logged in.
+        Globals::UserID.clear();
+        Module_Common::ReportError(this, QStringLiteral("Login : "), false);
+        return;
+    }
+    accept();
+}
+
+void frmLogin::cmdCancel_Click()
+{
+    if (verifying_)
+        return;
+    Globals::UserID.clear();
+    reject();
+}
+
+void frmLogin::closeEvent(QCloseEvent* event)
+{
+    if (verifying_) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void frmLogin::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        cmdCancel_Click(); // Esc is the Cancel button
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,461 @@
+// frmMain: building the window (panes, lists, menus, toolbar, status bar, icons, timers),
+// the status panels, the link state and the language captions.
+#include "mainwindow/frmmain.h"
+
+#include "mainwindow/dialogmenus.h"
+
+#include "foundation/captions.h"
+#include "foundation/errors.h"
+#include "foundation/globals.h"
+#include "foundation/settings.h"
+#include "mainwindow/gridcolumns.h"
+#include "mainwindow/statuspanel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+QTableWidget* NewGrid(QWidget* parent, const char* name)
+{
+    auto* grid = new QTableWidget(parent);
+    grid->setObjectName(QString::fromLatin1(name));
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setTextElideMode(Qt::ElideRight);
+    grid->setWordWrap(true);
+    grid->verticalHeader()->setVisible(false);
+    grid->verticalHeader()->setDefaultSectionSize(18);
+    grid->verticalHeader()->setMinimumSectionSize(12);
+    grid->horizontalHeader()->setFixedHeight(18);
+    grid->horizontalHeader()->setHighlightSections(false);
+    grid->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    return grid;
+}
+
+// The 17 images of the icon list: small drawn symbols, one colour per kind.
+QIcon DrawIcon(const QString& key)
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (key.startsWith(QLatin1String("FLAG"))) {
+        p.setPen(QPen(Qt::darkGray, 1.5));
+        p.drawLine(4, 2, 4, 14);
+        p.setBrush(QColor(220, 30, 30));
+        p.setPen(Qt::NoPen);
+        p.drawPolygon(QPolygon({QPoint(5, 2), QPoint(13, 5), QPoint(5, 8)}));
+    } else if (key.startsWith(QLatin1String("ATTACH"))) {
+        p.setPen(QPen(QColor(60, 60, 60), 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(5, 2, 6, 12), 3, 3);
+        p.drawLine(8, 5, 8, 11);
+    } else if (key.startsWith(QLatin1String("URGENT"))) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(220, 30, 30));
+        p.drawRect(7, 2, 2, 8);
+        p.drawRect(7, 12, 2, 2);
+    } else if (key == QLatin1String("SORTASC") || key == QLatin1String("SORTDESC")) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::darkGray);
+        if (key == QLatin1String("SORTASC"))
+            p.drawPolygon(QPolygon({QPoint(8, 4), QPoint(13, 11), QPoint(3, 11)}));
+        else
+            p.drawPolygon(QPolygon({QPoint(3, 5), QPoint(13, 5), QPoint(8, 12)}));
+    } else {
+        p.setPen(QColor(80, 80, 80));
+        p.setBrush(QColor(230, 230, 240));
+        p.drawRect(2, 3, 11, 10);
+        p.drawText(QRect(2, 3, 11, 10), Qt::AlignCenter, key.left(1));
+    }
+    return QIcon(pm);
+}
+
+} // namespace
+
+frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    boldFont_ = QFont(QStringLiteral("Arial"), 9, QFont::Bold);
+    regularFont_ = QFont(QStringLiteral("Arial"), 9, QFont::Normal);
+    EndProgram = [] {
+        std::fflush(nullptr);
+        std::_Exit(0);
+    };
+    BuildIcons();
+    BuildWindow();
+
+    tmrReFresh_ = new QTimer(this);
+    tmrReFresh_->setObjectName(QStringLiteral("TmrReFresh"));
+    tmrReFresh_->setInterval(1000);
+    connect(tmrReFresh_, &QTimer::timeout, this, &frmMain::TmrReFresh_Timer);
+    tmrReFresh_->start();
+    uptim_ = new QTimer(this);
+    uptim_->setObjectName(QStringLiteral("uptim"));
+    uptim_->setInterval(20000);
+    connect(uptim_, &QTimer::timeout, this, &frmMain::uptim_Timer);
+    uptim_->start();
+}
+
+frmMain::~frmMain()
+{
+    if (Globals::MainForm == this)
+        Globals::MainForm = nullptr;
+}
+
+void frmMain::BuildIcons()
+{
+    iconKeys_ = {QStringLiteral("SORTASC"),  QStringLiteral("SORTDESC"), QStringLiteral("DOCTYPE"),
+                 QStringLiteral("FORWARD"),  QStringLiteral("REPLY"),    QStringLiteral("MINUS"),
+                 QStringLiteral("PLUS"),     QStringLiteral("FLAG"),     QStringLiteral("FLAGHEAD"),
+                 QStringLiteral("BLANK"),    QStringLiteral("BLOW"),     QStringLiteral("URGENT"),
+                 QStringLiteral("URGENTHEAD"), QStringLiteral("READ"),   QStringLiteral("UNREAD"),
+                 QStringLiteral("ATTACHHEAD"), QStringLiteral("ATTACH")};
+    for (const QString& key : iconKeys_)
+        icons_.append(key == QLatin1String("BLANK") ? QIcon() : DrawIcon(key));
+}
+
+qint32 frmMain::plGetIconIndex(const QString& sKey)
+{
+    bool numeric = false;
+    const int index = sKey.trimmed().toInt(&numeric);
+    if (numeric && index >= 0 && index < icons_.size())
+        return index;
+    const int byKey = int(iconKeys_.indexOf(sKey));
+    if (byKey >= 0)
+        return byKey;
+    Module_Common::ReportError(this, QStringLiteral("plGetIconIndex : "), false, 35601,
+                               QStringLiteral("Element not found"));
+    return 0;
+}
+
+void frmMain::BuildWindow()
+{
+    setWindowTitle(QStringLiteral("Halvoric Call Center Client"));
+    resize(designWidth_, designHeight_);
+
+    auto* central = new QWidget(this);
+    auto* outer = new QVBoxLayout(central);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    PicTop = new QWidget(central);
+    PicTop->setObjectName(QStringLiteral("PicTop"));
+    PicTop->setFixedHeight(330 / 15);
+    auto* topLayout = new QVBoxLayout(PicTop);
+    topLayout->setContentsMargins(0, 0, 0, 0);
+    Label1 = new QLabel(PicTop);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setAutoFillBackground(true);
+    QPalette pal = Label1->palette();
+    pal.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
+    pal.setColor(QPalette::WindowText, QColor(0xE0, 0xE0, 0xE0));
+    Label1->setPalette(pal);
+    Label1->setFont(QFont(QStringLiteral("Microsoft Sans Serif"), 12, QFont::Bold));
+    topLayout->addWidget(Label1);
+    outer->addWidget(PicTop);
+
+    bottomSplit_ = new QSplitter(Qt::Vertical, central);
+    bottomSplit_->setObjectName(QStringLiteral("BottomSplitter"));
+    bottomSplit_->setHandleWidth(4);
+    bottomSplit_->setChildrenCollapsible(false);
+    leftSplit_ = new QSplitter(Qt::Horizontal, bottomSplit_);
+    leftSplit_->setObjectName(QStringLiteral("LeftSplitter"));
+    leftSplit_->setHandleWidth(4);
+    leftSplit_->setChildrenCollapsible(false);
+
+    PicLeft = new QWidget(leftSplit_);
+    PicLeft->setObjectName(QStringLiteral("PicLeft"));
+    PicLeft->setMinimumWidth(16);
+    auto* leftLayout = new QVBoxLayout(PicLeft);
+    leftLayout->setContentsMargins(3, 4, 3, 2);
+    TabLeft = new QTabWidget(PicLeft);
+    TabLeft->setObjectName(QStringLiteral("TabLeft"));
+    TabLeft->setFont(QFont(QStringLiteral("Tahoma"), 8));
+    TabLeft->setTabPosition(QTabWidget::South);
+    leftLayout->addWidget(TabLeft);
+    PicMsgList = new QWidget(TabLeft);
+    PicMsgList->setObjectName(QStringLiteral("PicMsgList"));
+    auto* msgLayout = new QVBoxLayout(PicMsgList);
+    msgLayout->setContentsMargins(3, 4, 2, 2);
+    tvwMsgList = new QTreeWidget(PicMsgList);
+    tvwMsgList->setObjectName(QStringLiteral("tvwMsgList"));
+    tvwMsgList->setHeaderHidden(true);
+    msgLayout->addWidget(tvwMsgList);
+    PicContactList = new QWidget(TabLeft);
+    PicContactList->setObjectName(QStringLiteral("PicContactList"));
+    auto* contactLayout = new QVBoxLayout(PicContactList);
+    contactLayout->setContentsMargins(3, 4, 2, 2);
+    tvwContactList = new QTreeWidget(PicContactList);
+    tvwContactList->setObjectName(QStringLiteral("tvwContactList"));
+    tvwContactList->setHeaderHidden(true);
+    contactLayout->addWidget(tvwContactList);
+    PicContactList->hide();
+
+    // The four list grids share one place; one of them is shown at a time.
+    listArea_ = new QWidget(leftSplit_);
+    listArea_->setObjectName(QStringLiteral("ListArea"));
+    auto* listLayout = new QGridLayout(listArea_);
+    listLayout->setContentsMargins(4, 0, 0, 0);
+    grdJob = NewGrid(listArea_, "grdJob");
+    grdFollowUp = NewGrid(listArea_, "grdFollowUp");
+    grdReminder = NewGrid(listArea_, "grdReminder");
+    grdScheduledJob = NewGrid(listArea_, "grdScheduledJob");
+    grdScheduledJob->setToolTip(QStringLiteral("To erase the schedule job, press the <Delete> button"));
+    for (QTableWidget* g : {grdJob, grdFollowUp, grdReminder, grdScheduledJob})
+        listLayout->addWidget(g, 0, 0);
+    leftSplit_->setStretchFactor(0, 0);
+    leftSplit_->setStretchFactor(1, 1);
+
+    PicBottom = new QWidget(bottomSplit_);
+    PicBottom->setObjectName(QStringLiteral("PicBottom"));
+    PicBottom->setMinimumHeight(16);
+    auto* bottomLayout = new QVBoxLayout(PicBottom);
+    bottomLayout->setContentsMargins(3, 2, 3, 2);
+    vbalSMS = NewGrid(PicBottom, "vbalSMS");
+    vbalSMS->horizontalHeader()->setSectionsClickable(false);
+    bottomLayout->addWidget(vbalSMS);
+    bottomSplit_->setStretchFactor(0, 1);
+    bottomSplit_->setStretchFactor(1, 0);
+    outer->addWidget(bottomSplit_, 1);
+    setCentralWidget(central);
+
+    BuildMenus();
+    BuildToolbar();
+    ConnectFoundationDialogs(this);
+
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar()->setSizeGripEnabled(true);
+    const int widths[] = {360, 130, 110, 200};
+    for (int i = 0; i < 4; ++i) {
+        auto* panel = new StatusPanel(statusBar());
+        panel->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
+        panel->setMinimumWidth(widths[i]);
+        statusBar()->addPermanentWidget(panel, i == 0 ? 1 : 0);
+        panels_.append(panel);
+    }
+}
+
+QAction* frmMain::AddItem(QMenu* menu, const char* name, const QString& caption, bool enabled,
+                          const QKeySequence& shortcut)
+{
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(QString::fromLatin1(name));
+    a->setEnabled(enabled);
+    if (!shortcut.isEmpty())
+        a->setShortcut(shortcut);
+    items_.insert(a->objectName(), a);
+    return a;
+}
+
+void frmMain::BuildMenus()
+{
+    QMenuBar* bar = menuBar();
+    auto menu = [&](const char* name, const QString& caption) {
+        QMenu* m = bar->addMenu(caption);
+        m->setObjectName(QString::fromLatin1(name));
+        return m;
+    };
+    auto sep = [](QMenu* m, const char* name) { m->addSeparator()->setObjectName(QString::fromLatin1(name)); };
+
+    // The commands that open other windows come with those windows; until then they stay
+    // disabled (the rights may enable some of them; they then do nothing).
+    QMenu* file = menu("mnuFile", QStringLiteral("Main"));
+    AddItem(file, "mnuFileNewJob", QStringLiteral("&New Job"), false, QKeySequence(Qt::CTRL | Qt::Key_V));
+    mnuFileRefresh = AddItem(file, "mnuFileRefresh", QStringLiteral("&Refresh"), true, QKeySequence(Qt::Key_F5));
+    AddItem(file, "mnuFileQuery", QStringLiteral("&Query"), false, QKeySequence(Qt::CTRL | Qt::Key_Q));
+    AddItem(file, "mnuEmergency", QStringLiteral("&Adhoc Messaging"), false);
+    AddItem(file, "mnuFileHouseKeeping", QStringLiteral("&Log File HouseKeeping"), false);
+    AddItem(file, "mnuFileScheduleJob", QStringLiteral("Schedule Job"), false);
+    AddItem(file, "mnuLostAndFound", QStringLiteral("Lost And Found"), false);
+    sep(file, "mnuFileSep0");
+    AddItem(file, "mnuFilePrintSetting", QStringLiteral("Print Setting ..."), false);
+    AddItem(file, "mnuFilePrint", QStringLiteral("Print..."), false);
+    sep(file, "mnuFileSep2");
+    AddItem(file, "mnuFileSettings", QStringLiteral("&Settings"), false);
+    AddItem(file, "mnuFileOption", QStringLiteral("&Option"), false);
+    AddItem(file, "mnuChangePassword", QStringLiteral("Change Password"), false);
+    AddItem(file, "mnuFrontDesk", QStringLiteral("GSM"), false);
+    sep(file, "mnuFileSep1");
+    mnuFileExit = AddItem(file, "mnuFileExit", QStringLiteral("E&xit"), true, QKeySequence(Qt::CTRL | Qt::Key_X));
+    connect(mnuFileRefresh, &QAction::triggered, this, &frmMain::mnuFileRefresh_Click);
+    connect(mnuFileExit, &QAction::triggered, this, &frmMain::mnuFileExit_Click);
+
+    QMenu* view = menu("mnuView", QStringLiteral("View"));
+    mnuViewStatusBar = AddItem(view, "mnuViewStatusBar", QStringLiteral("&StatusBar"), true,
+                               QKeySequence(Qt::CTRL | Qt::Key_S));
+    mnuViewToolBar = AddItem(view, "mnuViewToolBar", QStringLiteral("&ToolBar"), true, QKeySequence(Qt::CTRL | Qt::Key_T));
+    mnuViewWebWindow = AddItem(view, "mnuViewWebWindow", QStringLiteral("&Web Window"), true,
+                               QKeySequence(Qt::CTRL | Qt::Key_W));
+    for (QAction* a : {mnuViewStatusBar, mnuViewToolBar, mnuViewWebWindow}) {
+        a->setCheckable(true);
+        a->setChecked(true);
+    }
+    connect(mnuViewStatusBar, &QAction::triggered, this, &frmMain::mnuViewStatusBar_Click);
+    connect(mnuViewToolBar, &QAction::triggered, this, &frmMain::mnuViewToolBar_Click);
+    connect(mnuViewWebWindow, &QAction::triggered, this, &frmMain::mnuViewWebWindow_Click);
+    QMenu* lang = view->addMenu(QStringLiteral("Language"));
+    lang->setObjectName(QStringLiteral("mnuLanguage"));
+    mnuLangEnglish = AddItem(lang, "mnuLangEnglish", QStringLiteral("English"), true);
+    mnuLangChinese = AddItem(lang, "mnuLangChinese", QStringLiteral("Chinese(Simplified)"), true);
+    mnuLangEnglish->setCheckable(true);
+    mnuLangEnglish->setChecked(true);
+    mnuLangChinese->setCheckable(true);
+    connect(mnuLangEnglish, &QAction::triggered, this, &frmMain::mnuLangEnglish_Click);
+    connect(mnuLangChinese, &QAction::triggered, this, &frmMain::mnuLangChinese_Click);
+
+    QMenu* config = menu("Config", QStringLiteral("Configuration"));
+    for (const auto& [name, caption] : {std::pair{"mnuEditJob", "JobInput"}, std::pair{"mnuDivert", "SMS Divert"},
+                                         std::pair{"mnuMobile", "Mobile"}, std::pair{"mnuAssignRoom", "AssignRoom"},
+                                         std::pair{"mnuAdhocSpeedDial", "AdhocSpeedDial"},
+                                         std::pair{"mnuScheduleJob", "ScheduleJob"}})
+        AddItem(config, name, QString::fromLatin1(caption), false);
+    QMenu* dm = menu("DM", QStringLiteral("DMLog"));
+    AddItem(dm, "mnuDMCreate", QStringLiteral("DMLog"), false);
+    AddItem(dm, "mnuDMCode", QStringLiteral("DMCode"), false);
+    QMenu* hskp = menu("HouseKeeper", QStringLiteral("HSKP"));
+    AddItem(hskp, "mnuRAAssignment", QStringLiteral("RA Assignment"), false);
+    AddItem(hskp, "mnuRAdatabase", QStringLiteral("RA Database"), false);
+    AddItem(hskp, "mnuLinenItem", QStringLiteral("Linen Items"), false);
+    AddItem(hskp, "mnuLinenReport", QStringLiteral("Linen Report"), false);
+    QMenu* material = menu("Material", QStringLiteral("Material"));
+    AddItem(material, "mnuMaterialItem", QStringLiteral("Material Items"), false);
+    AddItem(material, "mnuMaterialReport", QStringLiteral("Material Report"), false);
+    QMenu* help = menu("mnuHelp", QStringLiteral("Help"));
+    AddItem(help, "mnuHelpContent", QStringLiteral("Content"), false);
+    AddItem(help, "mnuHelpOnLine", QStringLiteral("On Line Support"), false)->setVisible(false);
+    AddItem(help, "mnuUpdates", QStringLiteral("Updates"), false);
+    sep(help, "mnuHelpSep0");
+    AddItem(help, "mnuHelpAbout", QStringLiteral("About"), false);
+
+    // The two pop-up menus, never in the menu bar.
+    mnuCourtesy = new QMenu(QStringLiteral("Courtesy Call"), this);
+    mnuCourtesy->setObjectName(QStringLiteral("mnuCourtesy"));
+    AddItem(mnuCourtesy, "mnuReply", QStringLiteral("Reply Job"), false);
+    AddItem(mnuCourtesy, "mnuCourtesy1", QStringLiteral("CourtesyCall"), true);
+    AddItem(mnuCourtesy, "mnuAssignJob", QStringLiteral("Assign Job"), true);
+    mnuSMSOption = new QMenu(QStringLiteral("SMSOption"), this);
+    mnuSMSOption->setObjectName(QStringLiteral("mnuSMSOption"));
+    AddItem(mnuSMSOption, "mnuResend", QStringLiteral("Resend SMS"), true);
+    AddItem(mnuSMSOption, "mnuDeleteSMS", QStringLiteral("Delete SMS"), true);
+}
+
+void frmMain::BuildToolbar()
+{
+    Toolbar1 = addToolBar(QStringLiteral("Toolbar1"));
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setMovable(false);
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    struct Button {
+        const char* key;
+        const char* caption;
+        int icon;
+    };
+    const Button buttons[] = {{"New", "New Job", 2},     {nullptr, nullptr, 0}, {"Reply", "Reply", 4},
+                              {"Print", "Print", 13},    {nullptr, nullptr, 0}, {"Refresh", "   Refresh   ", 6},
+                              {"Query", "Query", 3},     {nullptr, nullptr, 0}, {"Help", "Help", 14}};
+    int index = 1;
+    for (const Button& b : buttons) {
+        QAction* a = b.key ? Toolbar1->addAction(icons_.value(b.icon), QString::fromLatin1(b.caption))
+                           : Toolbar1->addSeparator();
+        a->setObjectName(QStringLiteral("Toolbar1_%1").arg(index++));
+        if (b.key) {
+            a->setProperty("Key", QString::fromLatin1(b.key));
+            // Query and Help open windows that come later.
+            a->setEnabled(QLatin1String(b.key) == QLatin1String("Refresh"));
+        }
+    }
+    connect(Toolbar1, &QToolBar::actionTriggered, this, &frmMain::ToolbarButtonClick);
+}
+
+void frmMain::ToolbarButtonClick(QAction* button)
+{
+    const QString key = button->property("Key").toString();
+    if (key == QLatin1String("Refresh")) {
+        mnuFileRefresh_Click();
+        Globals::RefreshTick = 0;
+    }
+}
+
+void frmMain::SetPanel(int panel, const QString& text)
+{
+    if (panel >= 1 && panel <= panels_.size())
+        panels_[panel - 1]->setText(text);
+}
+
+QString frmMain::PanelText(int panel) const
+{
+    if (panel >= 1 && panel <= panels_.size())
+        return panels_[panel - 1]->text();
+    return QString();
+}
+
+bool frmMain::SetConnectionStatus(int iStatus)
+{
+    if (const auto text = MainWindowRules::SocketStateText(iStatus))
+        SetPanel(2, *text);
+    return true;
+}
+
+void frmMain::mnuLangChinese_Click()
+{
+    mnuLangChinese->setChecked(true);
+    mnuLangEnglish->setChecked(false);
+    Globals::Language = 10000;
+    Module_Common::WriteIniValue(QStringLiteral("Advance"), QStringLiteral("Language"), QStringLiteral("10000"));
+    ApplySelectedLanguage();
+}
+
+void frmMain::mnuLangEnglish_Click()
+{
+    mnuLangEnglish->setChecked(true);
+    mnuLangChinese->setChecked(false);
+    Globals::Language = 0;
+    Module_Common::WriteIniValue(QStringLiteral("Advance"), QStringLiteral("Language"), QStringLiteral("0"));
+    ApplySelectedLanguage();
+}
+
+void frmMain::ApplySelectedLanguage()
+{
+    Module_Main::ApplyLanguageToForm(this);
+    auto item = [this](const char* name) -> QObject* { return items_.value(QString::fromLatin1(name)); };
+    auto child = [this](const char* name) -> QObject* { return findChild<QObject*>(QString::fromLatin1(name)); };
+    QList<Module_Main::CaptionItem> captions = {
+        {child("mnuFile"), 1},           {item("mnuFileNewJob"), 2},      {item("mnuFileRefresh"), 3},
+        {item("mnuFileQuery"), 4},       {item("mnuFileHouseKeeping"), 5}, {item("mnuFilePrintSetting"), 6},
+        {item("mnuFilePrint"), 7},       {item("mnuFileSettings"), 8},    {item("mnuFileOption"), 9},
+        {item("mnuFileExit"), 10},       {child("mnuView"), 11},          {item("mnuViewStatusBar"), 12},
+        {item("mnuViewToolBar"), 13},    {child("mnuLanguage"), 15},      {child("mnuHelp"), 16},
+        {item("mnuHelpContent"), 17},    {item("mnuHelpOnLine"), 18},     {item("mnuHelpAbout"), 19},
+    };
+    Module_Main::ApplyCaptions(captions);
+    mnuViewWebWindow->setText(QStringLiteral("Show Failed SMS"));
+    QList<Module_Main::CaptionItem> buttons;
+    const int numbers[] = {20, 0, 21, 22, 0, 23, 24, 0, 25};
+    const QList<QAction*> actions = Toolbar1->actions();
+    for (int i = 0; i < actions.size() && i < 9; ++i)
+        if (numbers[i] != 0)
+            buttons.append({actions[i], numbers[i]});
+    Module_Main::ApplyCaptions(buttons);
+    Module_Main::ApplyCaption(this, 26);
+}

@@ -1,0 +1,125 @@
+// frmMain: the Exit command, the window's resize handling, the grid layout and the view
+// toggles.
+#include "mainwindow/frmmain.h"
+
+#include "foundation/clock.h"
+#include "foundation/dateformat.h"
+#include "foundation/errors.h"
+#include "foundation/globals.h"
+#include "mainwindow/layoutstore.h"
+#include "serverlink/frmsocket.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QMenu>
+#include <QResizeEvent>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+constexpr int kTwipsPerPixel = 15;
+constexpr int kMinimumTwips = 3500;
+} // namespace
+
+void frmMain::mnuFileExit_Click()
+{
+    if (exiting_)
+        return;
+    exiting_ = true;
+
+    if (auto* link = qobject_cast<frmSocket*>(Globals::SocketForm.data())) {
+        link->Timer1()->stop();
+        link->Timer2()->stop();
+        link->Unload();
+        link->close();
+    }
+    Globals::SocketForm = nullptr;
+
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* w : windows) {
+        if (w == this || w->objectName() == QLatin1String("frmMain") || qobject_cast<QMenu*>(w))
+            continue;
+        const Qt::WindowType type = w->windowType();
+        if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop)
+            continue;
+        w->close();
+    }
+
+    SaveLayout();
+    Globals::MainForm = nullptr;
+    Globals::IncomingForm = nullptr;
+    Module_Common::WriteLog(QStringLiteral(" Program Exit at : ") + Module_Common::GeneralDate(Clock::Now()));
+    if (EndProgram)
+        EndProgram();
+}
+
+void frmMain::SaveLayout()
+{
+    using MainWindowLayoutStore::Write;
+    const QRect g = geometry();
+    const QPoint p = pos();
+    Write(QStringLiteral("Left"), QString::number(p.x() * kTwipsPerPixel));
+    Write(QStringLiteral("Top"), QString::number(p.y() * kTwipsPerPixel));
+    Write(QStringLiteral("Width"), QString::number(g.width() * kTwipsPerPixel));
+    Write(QStringLiteral("Height"), QString::number(g.height() * kTwipsPerPixel));
+    Write(QStringLiteral("StatusBar"), mnuViewStatusBar->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    Write(QStringLiteral("ToolBar"), mnuViewToolBar->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    Write(QStringLiteral("WebWindow"), mnuViewWebWindow->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    Write(QStringLiteral("TreeViewWidth"), QString::number(PicLeft->width() * kTwipsPerPixel));
+    Write(QStringLiteral("WebWindowHeight"), QString::number(PicBottom->height() * kTwipsPerPixel));
+}
+
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    mnuFileExit_Click();
+    event->accept();
+}
+
+void frmMain::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (Globals::RefreshBusy || !loaded_)
+        return;
+    const int minimum = (kMinimumTwips + kTwipsPerPixel - 1) / kTwipsPerPixel;
+    if (width() < minimum) {
+        resize(minimum, height());
+        return;
+    }
+    if (height() < minimum) {
+        resize(width(), minimum);
+        return;
+    }
+    ResizegrdJob();
+}
+
+void frmMain::ResizegrdJob()
+{
+    // The four lists share one cell of the list area's layout; the layout gives them the room
+    // left by the toolbar, the banner, the left pane, the bottom pane and the status bar.
+    if (listArea_->layout())
+        listArea_->layout()->activate();
+}
+
+void frmMain::mnuViewStatusBar_Click()
+{
+    // The action's own check mark has already turned.
+    statusBar()->setVisible(mnuViewStatusBar->isChecked());
+    ResizegrdJob();
+}
+
+void frmMain::mnuViewToolBar_Click()
+{
+    Toolbar1->setVisible(mnuViewToolBar->isChecked());
+    ResizegrdJob();
+}
+
+void frmMain::mnuViewWebWindow_Click()
+{
+    PicBottom->setVisible(mnuViewWebWindow->isChecked());
+    vbalSMS->setVisible(mnuViewWebWindow->isChecked());
+    ResizegrdJob();
+}

@@ -1,0 +1,313 @@
+// frmMain: the Load event (settings, saved layout, lists, first loads, rights) and the
+// configuration-menu rights.
+#include "mainwindow/frmmain.h"
+
+#include "mainwindow/dialogmenus.h"
+
+#include "foundation/captions.h"
+#include "foundation/clock.h"
+#include "foundation/database.h"
+#include "foundation/dateformat.h"
+#include "foundation/errors.h"
+#include "foundation/globals.h"
+#include "foundation/programfolder.h"
+#include "foundation/settings.h"
+#include "foundation/textutil.h"
+#include "foundation/windowutil.h"
+#include "mainwindow/gridcolumns.h"
+#include "mainwindow/layoutstore.h"
+#include "serverlink/frmsocket.h"
+
+#include <QAction>
+#include <QLabel>
+#include "foundation/msgbox.h"
+#include <QCoreApplication>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QVersionNumber>
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+
+QString MainIniValue(const char* section, const char* key, const QString& defaultValue)
+{
+    return Module_Common::ReadProfileString(Module_Main::MainIni(), QString::fromLatin1(section),
+                                            QString::fromLatin1(key), defaultValue, 300);
+}
+
+// A number of the settings: a text that is no number fails (type mismatch).
+bool ToNumber(const QString& text, double& value)
+{
+    if (!Module_Common::IsNumeric(text, &value)) {
+        Module_Common::SetError(Module_Common::ErrNo::TypeMismatch, QStringLiteral("Type mismatch"));
+        return false;
+    }
+    return true;
+}
+
+bool ToInt16(const QString& text, qint16& out)
+{
+    double v = 0;
+    if (!ToNumber(text, v))
+        return false;
+    bool ok = true;
+    out = Module_Common::ToInteger(text, &ok);
+    return ok;
+}
+
+bool ToInt32(const QString& text, qint32& out)
+{
+    double v = 0;
+    if (!ToNumber(text, v))
+        return false;
+    bool ok = true;
+    out = Module_Common::ToLong(text, &ok);
+    return ok;
+}
+
+} // namespace
+
+bool frmMain::ReadMainSettings(int& step)
+{
+    step = 0;
+    bool ok = true;
+    const QString roomNoLen = MainIniValue("Refresh", "RoomNoLen", QStringLiteral("4"));
+    if (!ToInt16(roomNoLen, Globals::RoomNoLen))
+        return false;
+    Globals::AllowVacant = Module_Common::ToBoolean(MainIniValue("Refresh", "AllowVacant", QStringLiteral("1")), &ok);
+    if (!ok)
+        return false;
+    Globals::FrontDesk = MainIniValue("General", "FrontDesk", QStringLiteral("007")).trimmed();
+    Globals::Property = MainIniValue("General", "Property", QStringLiteral("*")).trimmed();
+    Globals::MappedDrive = MainIniValue("General", "MappedDrive", QStringLiteral("Z")).trimmed();
+    Globals::URL = MainIniValue("General", "URL", QStringLiteral("http://") + Globals::CCServerIP).trimmed();
+    Globals::LoadNewJob = MainIniValue("General", "LoadNewJob", QStringLiteral("1")).trimmed();
+    Globals::LoadRoomAssignment = MainIniValue("General", "LoadRoomAssignment", QStringLiteral("1")).trimmed();
+    Globals::ExpireLocationByRoom =
+        Module_Common::ToBoolean(MainIniValue("General", "ExpireLocationByRoom", QStringLiteral("0")).trimmed(), &ok);
+    return ok;
+}
+
+void frmMain::RestoreLayout(int& step)
+{
+    using MainWindowLayoutStore::Read;
+    step = 10;
+    qint32 left = 0, top = 0, width = 0, height = 0;
+    qint16 statusBarOn = 1, toolBarOn = 1, webWindowOn = 1;
+    if (!ToInt32(Read(QStringLiteral("Left"), QStringLiteral("0")), left) ||
+        !ToInt32(Read(QStringLiteral("Top"), QStringLiteral("0")), top) ||
+        !ToInt32(Read(QStringLiteral("Width"), QString::number(designWidth_ * kTwipsPerPixel)), width) ||
+        !ToInt32(Read(QStringLiteral("Height"), QString::number(designHeight_ * kTwipsPerPixel)), height) ||
+        !ToInt16(Read(QStringLiteral("StatusBar"), QStringLiteral("1")), statusBarOn) ||
+        !ToInt16(Read(QStringLiteral("ToolBar"), QStringLiteral("1")), toolBarOn) ||
+        !ToInt16(Read(QStringLiteral("WebWindow"), QStringLiteral("1")), webWindowOn))
+        return;
+    step = 11;
+    mnuViewStatusBar->setChecked(statusBarOn == 1);
+    mnuViewToolBar->setChecked(toolBarOn == 1);
+    mnuViewWebWindow->setChecked(webWindowOn == 1);
+    step = 12;
+    statusBar()->setVisible(mnuViewStatusBar->isChecked());
+    Toolbar1->setVisible(mnuViewToolBar->isChecked());
+    PicBottom->setVisible(mnuViewWebWindow->isChecked());
+    step = 13;
+    // The stored place and size are the window's normal geometry; it still opens maximized.
+    move(left / kTwipsPerPixel, top / kTwipsPerPixel);
+    resize(qMax(1, width / kTwipsPerPixel), qMax(1, height / kTwipsPerPixel));
+    setWindowState(windowState() | Qt::WindowMaximized);
+    step = -1;
+}
+
+void frmMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!loaded_)
+        Load();
+}
+
+void frmMain::Load()
+{
+    if (loaded_)
+        return;
+    loaded_ = true;
+    int step = 0;
+    auto fail = [&] {
+        Globals::RefreshBusy = false;
+        Module_Common::ReportError(this, QStringLiteral("FormLoad : ERL :: ") + QString::number(step), false);
+    };
+
+    // 1 - 8
+    Globals::RefreshBusy = true;
+    SetPanel(4, QStringLiteral("Loading ..True"));
+    Globals::SelectedCount = 0;
+    Module_Common::DisableWinclose(this);
+    LastJobLoad = Clock::Now();
+    Globals::LangProgID = QStringLiteral("Lindquay.clsLanguage");
+    if (!Module_Main::CreateLangObject())
+        return fail();
+    qint16 language = 0;
+    {
+        const QString stored = Module_Common::ReadIniValue(QStringLiteral("Advance"), QStringLiteral("Language"),
+                                                           QStringLiteral("0"));
+        double v = 0;
+        if (Module_Common::IsNumeric(stored, &v)) {
+            bool ok = true;
+            language = Module_Common::ToInteger(stored, &ok);
+            if (!ok)
+                return fail();
+        }
+    }
+    Globals::Language = language;
+    if (Globals::Language != 0)
+        mnuLangChinese_Click();
+    else
+        mnuLangEnglish_Click();
+    ContactListHidden = true;
+    if (!ReadMainSettings(step))
+        return fail();
+    JobCounter = {QStringLiteral("Job : "), 0, 0};
+    FollowUpCounter = {QStringLiteral("Updated : "), 0, 0};
+    ReminderCounter = {QStringLiteral("Escalated : "), 0, 0};
+    ScheduledJobCounter = {QStringLiteral("Scheduled Job : "), 0, 0};
+
+    step = 9;
+    SetPanel(3, Globals::UserID);
+    RestoreLayout(step);
+    if (step >= 0)
+        return fail();
+
+    step = 14;
+    PicLeft->setMaximumWidth(250);
+    PicBottom->setMaximumHeight(350);
+    AttachPaneSplitters(this);
+    step = 15;
+    Label1->setText(QStringLiteral("  ") + Globals::CompanyName);
+    step = 16;
+    TabLeft->addTab(PicMsgList, icons_.value(2), [] {
+        bool ok = true;
+        const QString t = Module_Main::LoadLangString(35 + Globals::Language, QStringLiteral("Message List"), &ok);
+        return ok ? t.trimmed() : QStringLiteral("Message List");
+    }());
+
+    step = 17;
+    auto iconOf = [this](const QString& text) { return icons_.value(plGetIconIndex(text)); };
+    auto build = [&](QTableWidget* grid, const QList<GridColumns::Column>& columns) {
+        grid->setUpdatesEnabled(false);
+        GridColumns::Build(grid, columns, iconOf);
+        grid->setUpdatesEnabled(true);
+    };
+    build(grdJob, GridColumns::JobColumns());
+    build(grdFollowUp, GridColumns::FollowUpColumns());
+    build(grdReminder, GridColumns::ReminderColumns());
+    build(vbalSMS, GridColumns::SMSColumns());
+    step = 19;
+    vbalSMS->setVisible(mnuViewWebWindow->isChecked());
+    step = 20;
+    if (LoadJobTypeList && !LoadJobTypeList())
+        Module_Common::ShowErrorBox(QStringLiteral("Fail to Load Job Type List."));
+    step = 21;
+    if (auto* link = qobject_cast<frmSocket*>(Globals::SocketForm.data()))
+        SetConnectionStatus(link->State());
+    step = 22;
+    build(grdScheduledJob, GridColumns::ScheduledJobColumns());
+
+    step = 23;
+    {
+        const qint32 treeWidth = Module_Common::ToLong(
+            MainWindowLayoutStore::Read(QStringLiteral("TreeViewWidth"), QStringLiteral("1500")));
+        const qint32 webHeight = Module_Common::ToLong(
+            MainWindowLayoutStore::Read(QStringLiteral("WebWindowHeight"), QStringLiteral("1095")));
+        Module_Common::ClearError();
+        const int leftPx = qMax(0, treeWidth / kTwipsPerPixel);
+        const int bottomPx = qMax(0, webHeight / kTwipsPerPixel);
+        // Saved sizes apply as they are; the limits only bound the operator's dragging.
+        PicLeft->setMaximumWidth(qMax(250, leftPx));
+        PicBottom->setMaximumHeight(qMax(350, bottomPx));
+        leftSplit_->setSizes({leftPx, qMax(1, width() - leftPx)});
+        bottomSplit_->setSizes({qMax(1, height() - bottomPx), bottomPx});
+    }
+
+    step = 24;
+    QDate start, end;
+    {
+        if (Globals::UseSystemDate)
+            Globals::StartDate = Module_Common::FormatDate(Clock::Today(), QStringLiteral("dd/mm/yyyy"));
+        const QDate today = Clock::Today();
+        start = Globals::UseSystemDate ? today : Module_Common::ParseDate(Globals::StartDate).date();
+        end = Globals::UseSystemDate ? today : Module_Common::ParseDate(Globals::EndDate).date();
+    }
+    step = 25;
+    grdJob->show();
+    grdFollowUp->hide();
+    grdReminder->hide();
+    grdScheduledJob->hide();
+    step = 26;
+    qint16 active = Globals::ShowOnlyActiveJob;
+    if (LastJobLoad.secsTo(Clock::Now()) >= 300 || grdJob->rowCount() == 0)
+        LoadJobMaster(active, start, end);
+    step = 27;
+    if (mnuViewWebWindow->isChecked())
+        LoadSMSFail(active);
+    step = 28;
+    SetPanel(1, MainWindowRules::GetMsgStatText(JobCounter, true));
+    step = 29;
+    for (QAction* a : Toolbar1->actions()) {
+        const QString key = a->property("Key").toString();
+        if (key == QLatin1String("New") || key == QLatin1String("Reply") || key == QLatin1String("Print"))
+            a->setEnabled(false);
+    }
+    Globals::ReplyAllowed = false;
+    step = 30;
+    if (auto* link = qobject_cast<frmSocket*>(Globals::SocketForm.data()))
+        link->SendSecurityCmd(Globals::UserID);
+    step = 31;
+    Globals::RefreshBusy = false;
+    SetPanel(4, QStringLiteral("Loading ..False"));
+    step = 32;
+    mnuFileRefresh_Click();
+    step = 33;
+    TabLeft->addTab(PicContactList, icons_.value(2), [] {
+        bool ok = true;
+        const QString t = Module_Main::LoadLangString(36 + Globals::Language, QStringLiteral("Contact List"), &ok);
+        return ok ? t.trimmed() : QStringLiteral("Contact List");
+    }());
+    step = 34;
+    {
+        const QVersionNumber v = QVersionNumber::fromString(QCoreApplication::applicationVersion());
+        setWindowTitle(MainWindowRules::VersionCaption(v.majorVersion(), v.minorVersion(), v.microVersion()));
+    }
+    step = 35;
+    AssignSecurityMenu();
+}
+
+void frmMain::AssignSecurityMenu()
+{
+    static const char* const items[] = {"mnuEditJob",        "mnuDivert",       "mnuMobile",
+                                        "mnuAssignRoom",     "mnuAdhocSpeedDial", "mnuFileSettings",
+                                        "mnuFileOption",     "mnuEmergency",    "mnuScheduleJob",
+                                        "mnuDMCreate"};
+    const QString sql = QStringLiteral("Select FunctionID From tbSecurityUserGroupFunction, tbSecurityUser") +
+                        QStringLiteral(" Where tbSecurityUserGroupFunction.UserGroupId = tbSecurityUser.UserGroupId") +
+                        QStringLiteral(" And sUserId = ") + Module_Common::SqlText(Globals::UserID);
+    Module_Common::Recordset rs;
+    QString err;
+    if (!Module_Common::ExecRS(sql, rs, err))
+        return;
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        bool ok = true;
+        const qint32 id = Module_Common::ToLong(rs.Text(QStringLiteral("FunctionID")), &ok);
+        if (!ok) {
+            Module_Common::ReportError(this, QStringLiteral("AssignSecurityMenu"), false);
+            return;
+        }
+        if (id >= 14 && id <= 23)
+            if (QAction* a = items_.value(QString::fromLatin1(items[id - 14])))
+                a->setEnabled(true);
+    }
+    rs.Close();
+}

@@ -1,0 +1,134 @@
+#include "mainwindow/gridcolumns.h"
+
+#include "foundation/captions.h"
+#include "foundation/globals.h"
+
+#include <QHeaderView>
+#include <QIcon>
+#include <QTableWidget>
+
+namespace GridColumns {
+
+namespace {
+
+Column C(const char* key, const char* caption, int number, int width, bool visible = true, bool centred = false,
+         const char* icon = "")
+{
+    return Column{QString::fromLatin1(key), QString::fromLatin1(caption), number, width, visible, centred,
+                  QString::fromLatin1(icon)};
+}
+
+QList<Column> NoticeColumns(const char* seventhKey, bool isNewTranslated)
+{
+    return {
+        C("Urgent", "", 0, 25, false, false, "13"),
+        C("Attach", "", 0, 25, false, false, "16"),
+        C("Flag", "", 0, 25, false, false, "8"),
+        C("JobID", "JobID", 40, 50),
+        C("MsgID", "MsgID", 41, 50),
+        C("From", "From", 42, 90),
+        C(seventhKey, "Subject", 43, 380),
+        C("Received", "Received", 44, 140),
+        C("IsNew", "IsNew", isNewTranslated ? 45 : 0, -1, false),
+    };
+}
+
+} // namespace
+
+QList<Column> JobColumns()
+{
+    return {
+        C("JobIdx", "", 0, 0, false),
+        C("AddedBy", "Added By", 0, 70),
+        C("Status", "Status", 0, 60),
+        C("Flag", "", 0, 25, false, false, "8"),
+        C("JobID", "JobID", 40, 50),
+        C("From", "From", 42, 110),
+        C("To", "To", 46, 90),
+        C("Content", "Subject", 43, 250),
+        C("Received", "Received", 44, 140),
+        C("Level", "Level", 0, 40, true, true),
+        C("Number", "Number", 0, 100),
+        C("Duration", "Duration", 0, 40, true, true),
+        C("dtNextExpire", "NextExpire", 0, 80),
+        C("Done", "Done", 0, 80),
+        C("sCourtesy", "Courtesy", 0, 30),
+        C("sDept", "Dept", 0, 60),
+        C("CountDown", "Timer", 0, 60),
+        C("Picture", "Picture", 0, 60),
+    };
+}
+
+QList<Column> ScheduledJobColumns()
+{
+    return {
+        C("JobIdx", "", 0, 0, false),
+        C("AddedBy", "Added By", 0, 60),
+        C("Status", "Status", 0, 60),
+        C("Flag", "", 0, 25, false, false, "8"),
+        C("JobID", "JobID", 40, 50),
+        C("From", "From", 42, 110),
+        C("To", "To", 46, 90),
+        C("Content", "Subject", 43, 250),
+        C("Received", "Received", 44, 140),
+        C("sDept", "Dept", 0, 160),
+    };
+}
+
+QList<Column> FollowUpColumns()
+{
+    return NoticeColumns("Content", true);
+}
+
+QList<Column> ReminderColumns()
+{
+    return NoticeColumns("Subject", false);
+}
+
+QList<Column> SMSColumns()
+{
+    return {
+        C("msg_id", "msg_id", 0, 110),
+        C("msg_date", "msg_date", 0, 150),
+        C("msg_receiver", "msg_receiver", 0, 150),
+        C("msg_text", "msg_text", 0, 550),
+    };
+}
+
+QString CaptionOf(const Column& column)
+{
+    if (column.textNumber == 0)
+        return column.caption;
+    bool ok = true;
+    const QString text = Module_Main::LoadLangString(column.textNumber + Globals::Language, column.caption, &ok);
+    return ok ? text.trimmed() : column.caption;
+}
+
+void Build(QTableWidget* grid, const QList<Column>& columns, const std::function<QIcon(const QString&)>& iconOf)
+{
+    grid->setColumnCount(int(columns.size()));
+    for (int i = 0; i < columns.size(); ++i) {
+        const Column& col = columns[i];
+        auto* header = new QTableWidgetItem(CaptionOf(col));
+        header->setData(Qt::UserRole, col.key);
+        header->setTextAlignment(col.centred ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
+        if (!col.headerIcon.isEmpty() && iconOf)
+            header->setIcon(iconOf(col.headerIcon));
+        grid->setHorizontalHeaderItem(i, header);
+        if (col.width >= 0)
+            grid->setColumnWidth(i, col.width);
+        grid->setColumnHidden(i, !col.visible);
+    }
+}
+
+int IndexOf(const QTableWidget* grid, const QString& key)
+{
+    for (int i = 0; i < grid->columnCount(); ++i) {
+        const QTableWidgetItem* header = grid->horizontalHeaderItem(i);
+        if (header && header->data(Qt::UserRole).toString() == key)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace GridColumns

@@ -1,0 +1,11 @@
+#pragma once
+// The main window's layout values in the per-application settings area (QSettings, native
+// format, named after the executable), section "General".
+#include <QString>
+
+namespace MainWindowLayoutStore {
+
+QString Read(const QString& key, const QString& defaultValue);
+void Write(const QString& key, const QString& value);
+
+} // namespace MainWindowLayoutStore

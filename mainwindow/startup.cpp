@@ -1,0 +1,197 @@
+// Module_Main::Main: the start-up sequence.
+#include "mainwindow/startup.h"
+
+#include "foundation/captions.h"
+#include "foundation/clock.h"
+#include "foundation/dateformat.h"
+#include "foundation/errors.h"
+#include "foundation/fileutil.h"
+#include "foundation/frmfirstrun.h"
+#include "foundation/frmsplash.h"
+#include "foundation/globals.h"
+#include "foundation/msgbox.h"
+#include "foundation/programfolder.h"
+#include "foundation/settings.h"
+#include "mainwindow/frmincomingmessage.h"
+#include "mainwindow/frmlogin.h"
+#include "mainwindow/frmmain.h"
+#include "serverlink/frmsocket.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLockFile>
+#include <QThread>
+
+#include <memory>
+
+namespace Module_Main {
+namespace {
+
+std::unique_ptr<QLockFile> g_instanceLock;
+
+// Positions given in twips (15 to a pixel).
+QPoint FromTwips(int left, int top) { return QPoint(left / 15, top / 15); }
+
+const QString MainLabel = QStringLiteral("Main : ");
+
+// What the start-up has created so far, undone when it ends without the main window.
+struct StartupWindows {
+    std::unique_ptr<frmSplash> splash;
+
+    void CloseSplash() { splash.reset(); }
+
+    void UnloadHidden()
+    {
+        if (auto* link = qobject_cast<frmSocket*>(Globals::SocketForm.data())) {
+            link->Unload();
+            delete link;
+        }
+        Globals::SocketForm = nullptr;
+        delete Globals::IncomingForm.data();
+        Globals::IncomingForm = nullptr;
+    }
+};
+
+// A failure before anything is shown: the log line, nothing else.
+StartupOutcome FailQuietly()
+{
+    ReleaseInstanceLock();
+    Module_Common::ReportError(nullptr, MainLabel, false);
+    return StartupOutcome::Failed;
+}
+
+// A failure once windows exist: the log line, then the operator is told and every window the
+// start-up created is closed, so no hidden program is left running.
+StartupOutcome FailAndUnload(StartupWindows& windows)
+{
+    const QString description = Module_Common::CurrentError().description;
+    Module_Common::ReportError(nullptr, MainLabel, false);
+    windows.CloseSplash();
+    Module_Common::ShowErrorBox(QStringLiteral("The program cannot start: ") + description +
+                                QStringLiteral("\nThe details are in the daily log."));
+    if (Globals::MainForm) {
+        delete Globals::MainForm.data();
+        Globals::MainForm = nullptr;
+    }
+    windows.UnloadHidden();
+    Module_Main::ReleaseLangObject();
+    ReleaseInstanceLock();
+    return StartupOutcome::Failed;
+}
+
+} // namespace
+
+bool AcquireInstanceLock()
+{
+    if (g_instanceLock && g_instanceLock->isLocked())
+        return true;
+    auto lock = std::make_unique<QLockFile>(InProgramFolder(ExeName() + QStringLiteral(".lock")));
+    lock->setStaleLockTime(0); // only a lock whose program has ended is stale
+    if (!lock->tryLock(0))
+        return false;
+    g_instanceLock = std::move(lock);
+    return true;
+}
+
+void ReleaseInstanceLock() { g_instanceLock.reset(); }
+
+int ExitCodeOf(StartupOutcome outcome) { return outcome == StartupOutcome::Failed ? 1 : 0; }
+
+StartupOutcome RunStartup(const StartupOptions& options)
+{
+    // 1-2: the two keys the start-up reads itself.
+    if (!ReadStartupKeys())
+        return FailQuietly();
+
+    // 3: one copy per program folder.
+    if (!AcquireInstanceLock()) {
+        Module_Common::ShowErrorBox(QStringLiteral("Another Instance Of This Application Is Already Running."));
+        return StartupOutcome::AnotherInstance;
+    }
+
+    // 4-5: the splash, the log folder.
+    StartupWindows windows;
+    windows.splash = std::make_unique<frmSplash>();
+    windows.splash->show();
+    windows.splash->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    Module_Common::MakeDir(InProgramFolder(QStringLiteral("Log")));
+
+    // 6: a workstation that has never run the client is set up first; then the program ends.
+    if (!FileExists(InProgramFolder(QStringLiteral("FirstRun.dat")))) {
+        windows.CloseSplash();
+        {
+            frmFirstRun firstRun;
+            firstRun.exec();
+        }
+        ReleaseInstanceLock();
+        return StartupOutcome::FirstRunDone;
+    }
+
+    // 7-8: settings.
+    Globals::UserID.clear();
+    if (!ReadClientSettings())
+        return FailAndUnload(windows);
+
+    // 9: the notice window, out of sight for the whole run.
+    auto* incoming = new frmIncomingMessage();
+    Globals::IncomingForm = incoming;
+    incoming->Park();
+    incoming->show();
+
+    // 10-12: the server link, which connects as it loads, and the notice window's registration.
+    auto* link = new frmSocket();
+    Globals::SocketForm = link;
+    link->Load();
+    if (options.linkLoaded)
+        options.linkLoaded(*link);
+    link->SetReminderFormHandle(incoming);
+    link->move(FromTwips(100000, 100000));
+
+    // 13-14: a short pause with the splash on screen, without processing events.
+    if (options.pauseMs > 0)
+        QThread::msleep(static_cast<unsigned long>(options.pauseMs));
+    windows.CloseSplash();
+
+    // 15: let the link connect, for a few seconds at most.
+    QElapsedTimer waited;
+    waited.start();
+    while (link->State() != frmSocket::sckConnected && waited.elapsed() < options.connectWaitMs) {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
+
+    // 16-17: captions for the login dialog.
+    if (!CreateLangObject())
+        return FailAndUnload(windows);
+    if (!ReadLanguageSetting())
+        return FailAndUnload(windows);
+
+    // 18: the login.
+    {
+        frmLogin login(link);
+        login.exec();
+    }
+
+    if (Globals::UserID.isEmpty()) {
+        // 20: no login; nothing stays loaded.
+        windows.UnloadHidden();
+        ReleaseLangObject();
+        ReleaseInstanceLock();
+        return StartupOutcome::LoginCancelled;
+    }
+
+    // 19: the main window.
+    ReleaseLangObject();
+    auto* main = new frmMain();
+    Globals::MainForm = main;
+    main->show();
+    Module_Common::WriteLog(QStringLiteral(" Program Started at : ") + Module_Common::GeneralDate(Clock::Now()) +
+                            QStringLiteral(" Logged in by:") + Globals::UserID);
+    return StartupOutcome::Running;
+}
+
+void Main() { RunStartup(); }
+
+} // namespace Module_Main

@@ -1,0 +1,26 @@
+#pragma once
+// What the re-assignment and courtesy commands read from their windows (frmAssignJob,
+// frmCourtesy), taken when the window sends.
+#include <QDate>
+#include <QString>
+#include <QTime>
+
+// frmAssignJob.
+struct AssignJobSnapshot {
+    QString cboIndv;          // the runner combo's text: "name || calling;pager"
+    bool runnerChosen = true; // optType(0) selected: the runner of cboIndv; else txtAssign
+    QString txtAssign;        // the free-text assignee
+    QString lblAssignTo;      // the job's current assignee as the window shows it
+    QString lblItemCode;      // the job's item code
+};
+
+// frmCourtesy.
+struct CourtesySnapshot {
+    QDate dtDate;             // DTDate
+    QTime dtTime;             // DTTime
+    QString txtAgent;         // "Call Made By"
+    int guestFeedback = 0;    // the selected optGuestFeedback: 0 Satisfied, 1 Not Satisfied,
+                              // 2 Not Available, 3 On DND
+    QString txtComment;       // "Other Remarks"
+    QString lblItemCode;      // the job's item code
+};

@@ -1,0 +1,41 @@
+#pragma once
+// frmChangePassword: the logged-in operator changes the login password. The server checks
+// the existing password and makes the change through the server link
+// (frmSocket::SendChangePasswordCmd); the dialog collects the three entries, compares the new
+// one with its repetition and reports the outcome. Opened modeless from the main window's
+// File menu on its one shared instance.
+//
+// It lives with the server link because it calls the link's command; the link it uses is the
+// one given to SetLink, else the shared Globals::SocketForm.
+#include "serverlink/frmsocket.h"
+
+#include <QDialog>
+#include <QPointer>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class frmChangePassword : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmChangePassword(QWidget* parent = nullptr);
+
+    void SetLink(frmSocket* link) { link_ = link; }
+
+    void cmdOK_Click();
+    void cmdCancel_Click();
+
+    QLabel* lblExistingPW = nullptr;
+    QLineEdit* txtExistingPW = nullptr;
+    QLabel* lblNewPW = nullptr;
+    QLineEdit* txtNewPW = nullptr;
+    QLabel* lblverifyPW = nullptr;
+    QLineEdit* txtVerifyPW = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+private:
+    frmSocket* Link() const;
+    QPointer<frmSocket> link_;
+};

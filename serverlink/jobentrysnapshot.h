@@ -1,0 +1,61 @@
+#pragma once
+// What the job save reads from a job-entry window (frmNewJob or frmNewJob2), taken once when
+// the send starts, and the small interface both job-entry windows implement for it.
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QTime>
+
+class QObject;
+
+// One entry of the window's item list (lstJobItems), in its column order.
+struct JobItemEntry {
+    QString code;        // sub-item 1: the job code
+    QString description; // sub-item 2: the chosen description, a blank and the other details
+                         // typed with the item; a leading "**" marks the item
+    QString qty;         // sub-item 3: the quantity
+    QString assignee;    // sub-item 4: a runner entry ("name || calling ; pager"), free text or "TBA"
+    QString others;      // sub-item 5: the item's other details
+};
+
+struct JobEntrySnapshot {
+    QString windowName = QStringLiteral("frmNewJob"); // "frmNewJob" or "frmNewJob2"
+    QList<JobItemEntry> items;                        // lstJobItems, first to last
+    bool guestRoom = true;                            // optLocation(0) selected; false: common area
+    bool tbaSelected = false;                         // optType(2) selected (frmNewJob only)
+    QString txtRoomNo;
+    QString txtExtNo;
+    QString txtCustID;
+    QString txtCustName;
+    QString txtOthers;
+    QString txtRequest;
+    QString cboRequest;
+    QString cboChooseProperty;
+    bool scheduleMode = false; // the window was opened as Schedule Job
+    QDate dtPicker1;           // DTPicker1: the scheduled date
+    QTime dtPicker2;           // DTPicker2: the scheduled time of day
+};
+
+// A job-entry window as the job save sees it.
+class JobEntryWindow {
+public:
+    virtual ~JobEntryWindow() = default;
+    // The window's controls as they are now.
+    virtual JobEntrySnapshot Snapshot() const = 0;
+    // The items at these positions (of the snapshot's list) were stored and announced: the
+    // window drops them, so a later send never stores them a second time.
+    virtual void ItemsSaved(const QList<int>& indices) = 0;
+    // The window itself, for error reports (may be null).
+    virtual QObject* Window() = 0;
+};
+
+// What one save did, item by item (positions in the snapshot's list).
+struct JobSaveOutcome {
+    QList<int> saved;           // stored (and, unless the schedule log failed, announced)
+    QList<qint32> savedJobNos;  // the job number of each saved item, same order
+    QList<int> notSaved;        // refused, never reached, or lost with the link; still on the window
+    QList<int> unconfirmed;     // of notSaved: sent, but no answer came (the link dropped or the
+                                // wait timed out), so the server may have stored it after all
+    bool AllSaved() const { return notSaved.isEmpty() && !saved.isEmpty(); }
+    bool Partial() const { return !saved.isEmpty() && !notSaved.isEmpty(); }
+};

@@ -1,0 +1,253 @@
+#include "serverlink/jobstatements.h"
+
+#include "foundation/clsmsgfmt.h"
+#include "foundation/dateformat.h"
+#include "foundation/textutil.h"
+
+#include <cmath>
+
+namespace JobStatements {
+namespace {
+
+QString SqlServerMoment(const QDateTime& when)
+{
+    return Module_Common::FormatDate(when, QStringLiteral("yyyy-mm-dd hh:mm:ss.000"));
+}
+
+QString JetMoment(const QDateTime& when)
+{
+    return Module_Common::FormatDate(when, QStringLiteral("dd/mmm/yyyy hh:mm:ssAMPM"));
+}
+
+const QString kInsertColumns = QStringLiteral(
+    " nAssignType, sAssignToDept, sAssignToUser, sRemarks, nIsNew, sNotifyUsers, "
+    "sAddedUserDept,sJobCode,sCourtesy,Duration,dtNextExpire,sMobileNo,sOther,sQty,nPicture) values ( ");
+
+} // namespace
+
+QString FrameSafe(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'|' || (u >= 2 && u <= 6))
+            continue;
+        out.append(c);
+    }
+    return out;
+}
+
+QString SqlInner(const QString& text) { return Module_Common::EscapeSqlQuotes(FrameSafe(text)); }
+
+AssigneeParts SplitAssignee(const QString& assignee)
+{
+    AssigneeParts p;
+    p.pager = FrameSafe(Module_Common::GetRightOf(assignee, QStringLiteral(";"))).trimmed();
+    p.name = FrameSafe(Module_Common::GetLeftOf(assignee, QStringLiteral("||"))).trimmed().left(50);
+    if (assignee.contains(QStringLiteral("||")))
+        p.calling = FrameSafe(Module_Common::GetLeftOf(Module_Common::GetRightOf(assignee, QStringLiteral("||")),
+                                                       QStringLiteral(";")))
+                        .trimmed();
+    else
+        p.calling = p.pager;
+    return p;
+}
+
+QString JobTypeOf(const QString& jobCode) { return QStringLiteral("00") + jobCode.left(1); }
+
+bool ValidQuantity(const QString& qty)
+{
+    double v = 0;
+    return Module_Common::IsNumeric(qty, &v) && std::isfinite(v);
+}
+
+QString RemarksTail(const JobItemEntry& item, const QString& txtOthers, bool* marked)
+{
+    QString description = item.description;
+    const bool isMarked = description.startsWith(QStringLiteral("**"));
+    if (isMarked)
+        description = description.mid(2);
+    if (marked)
+        *marked = isMarked;
+    return item.qty + QLatin1Char('x') + description + QLatin1Char(' ') + txtOthers.trimmed();
+}
+
+QString Requester(const QString& txtRequest, const QString& cboRequest)
+{
+    const QString typed = txtRequest.trimmed();
+    return (typed.isEmpty() ? cboRequest : typed).left(50);
+}
+
+QString BuildJobInsert(const JobInsert& v)
+{
+    auto q = [](const QString& s) { return SqlInner(s); };
+    const QString job = QString::number(v.jobNo);
+    const QString assignType = QString::number(v.assignType);
+    const QString minutes = QString::number(v.minutes);
+    const QString remarks = (v.marked ? QStringLiteral("**") : QString()) + v.guestName.trimmed() +
+                            QLatin1Char('-') + v.remarksTail;
+    QString s = v.scheduled
+                    ? QStringLiteral("insert into tbJobMasterSchedule (nJobID, dtAddedDate, sAddedBy, nStatus, "
+                                     "sRoomNo, sExtNo, sGuestCode, sJobType, sGuestName, ")
+                    : QStringLiteral("insert into tbJobMaster (nJobID, dtAddedDate, sAddedBy, nStatus, "
+                                     "sRoomNo, sExtNo, sGuestCode, sJobType, sGuestName, ");
+    s += kInsertColumns;
+
+    if (!v.sqlServer) {
+        // Both Jet forms: the remarks are the tail alone, without a marker.
+        s += job + QStringLiteral(",#") + JetMoment(v.added) + QStringLiteral("#,'") + q(v.user) +
+             QStringLiteral("', 1,'") + q(v.room) + QStringLiteral("','") + q(v.ext) + QStringLiteral("','") +
+             q(v.guestCode) + QStringLiteral("','") + q(v.jobType) + QStringLiteral("',N'") + q(v.guestName) +
+             QStringLiteral("',") + assignType + QStringLiteral(",'") + q(v.assignee.name) + QStringLiteral("','") +
+             q(v.assignee.pager) + QStringLiteral("','") + q(v.remarksTail) + QStringLiteral("',1,'','") +
+             q(v.userDept) + QStringLiteral("','") + q(v.jobCode) + QStringLiteral("',0,");
+        if (v.scheduled)
+            s += QStringLiteral("0,' ','");
+        else
+            s += minutes + QStringLiteral(",#") + JetMoment(v.expiry) + QStringLiteral("#,'");
+        s += q(v.assignee.calling) + QStringLiteral("',N'") + q(v.others) + QStringLiteral("','") + q(v.qty) +
+             QStringLiteral("',0)");
+        return s;
+    }
+
+    const bool commonArea = !v.scheduled && !v.guestRoom;
+    s += job + QStringLiteral(",'") + SqlServerMoment(v.added) + QStringLiteral("','") + q(v.user) +
+         (v.scheduled ? QStringLiteral("', 8,'") : QStringLiteral("', 1,'")) + q(v.room) + QStringLiteral("','") +
+         q(v.ext) + QStringLiteral("','") + (commonArea ? QStringLiteral("CommonArea") : q(v.guestCode)) +
+         QStringLiteral("','") + q(v.jobType) + QStringLiteral("',N'") +
+         (commonArea ? q(v.requester) : q(v.guestName)) + QStringLiteral("',") + assignType + QStringLiteral(",'") +
+         q(v.assignee.name) + QStringLiteral("','") + q(v.assignee.pager) + QStringLiteral("',N'") + q(remarks) +
+         QStringLiteral("',1,'") + (commonArea ? q(v.property) : QString()) + QStringLiteral("','") +
+         q(v.userDept) + QStringLiteral("','") + q(v.jobCode) + QStringLiteral("',0,") + minutes +
+         QStringLiteral(",'") + SqlServerMoment(v.expiry) + QStringLiteral("','") + q(v.assignee.calling) +
+         (!v.scheduled && v.guestRoom ? QStringLiteral("',N'") : QStringLiteral("','")) + q(v.others) +
+         QStringLiteral("','") + q(v.qty) + QStringLiteral("',0)");
+    return s;
+}
+
+QString BuildJobSentInsert(qint32 jobNo, const QString& jobCode, const QString& qty)
+{
+    return QStringLiteral("insert into tbJobSent (nJobID, sJobcode,nQty) values ( ") + QString::number(jobNo) +
+           QStringLiteral(",'") + SqlInner(jobCode) + QStringLiteral("',") + Module_Common::SqlNumber(qty) +
+           QStringLiteral(")");
+}
+
+QString ExpiryByCodeSql(const QString& jobCode)
+{
+    return QStringLiteral("Select nExpireTimer From tbJobExpireByJob Where sJobCode = '") + SqlInner(jobCode) +
+           QStringLiteral("' AND nExpireLevel = 1");
+}
+
+QString ExpiryByTypeSql(const QString& jobType)
+{
+    return QStringLiteral("SELECT nExpireTimer From tbJobExpireAction WHERE (nExpireLevel = 1) AND (sJobType = '") +
+           SqlInner(jobType) + QStringLiteral("')");
+}
+
+QString BuildScheduleLogInsert(qint32 jobNo, const QDateTime& scheduled, const QString& user,
+                               const QString& room, const QString& guestName, const QString& pager,
+                               const QString& remarksTail, const QDateTime& now)
+{
+    return QStringLiteral("insert into tbJobMasterScheduleLog (nJobID,dtAddedDate,sAddedBy,sRoomNo,sGuestName,") +
+           QStringLiteral("sAssignToUser, sRemarks,dtCreated,nAction) values (") + QString::number(jobNo) +
+           QStringLiteral(",'") + SqlServerMoment(scheduled) + QStringLiteral("','") + SqlInner(user) +
+           QStringLiteral("','") + SqlInner(room) + QStringLiteral("','") + SqlInner(guestName) +
+           QStringLiteral("','") + SqlInner(pager) + QStringLiteral("',N'") + SqlInner(remarksTail) +
+           QStringLiteral("','") + SqlServerMoment(now) + QStringLiteral("',0)");
+}
+
+QString BuildNewJobNotice(const QString& mac, const QString& uid, const QString& inf, qint32 counter,
+                          qint32 jobNo, const QString& assignType, const QString& asd, const QString& asu,
+                          const QString& itemCode, bool withItem)
+{
+    QList<MsgFrame::Field> fields{{QStringLiteral("MAC"), FrameSafe(mac)},
+                                  {QStringLiteral("UID"), FrameSafe(uid)},
+                                  {QStringLiteral("INF"), FrameSafe(inf)},
+                                  {QStringLiteral("CNT"), QString::number(counter)},
+                                  {QStringLiteral("JOB"), QString::number(jobNo)},
+                                  {QStringLiteral("AST"), FrameSafe(assignType)},
+                                  {QStringLiteral("ASD"), FrameSafe(asd)},
+                                  {QStringLiteral("ASU"), FrameSafe(asu)}};
+    if (withItem)
+        fields.append({QStringLiteral("ITE"), FrameSafe(itemCode)});
+    return MsgFrame::Build(QStringLiteral("MNEW"), fields);
+}
+
+QString BuildAssignBatch(const AssignChange& c)
+{
+    const QString job = QString::number(c.jobNo);
+    const QString when = c.sqlServer
+                             ? QLatin1Char('\'') + SqlServerMoment(c.now) + QLatin1Char('\'')
+                             : QLatin1Char('#') +
+                                   Module_Common::FormatDate(c.now, QStringLiteral("dd/mmm/yyyy hh:mm:ss AMPM")) +
+                                   QLatin1Char('#');
+    const QString remark = QStringLiteral("ReAssign Job ") + job + QStringLiteral(" By:") + c.user +
+                           QStringLiteral(" From : ") + c.previous + QStringLiteral(" To : ") + c.name;
+    return QStringLiteral("INSERT into tbJobFollowUp (nJobId, sAddedBy, dtAddedDate, nStatus, sRemarks, nIsNew) values ") +
+           QStringLiteral("(") + job + QStringLiteral(",") + QStringLiteral("'") + SqlInner(c.user) +
+           QStringLiteral("',") + when + QStringLiteral(",") + QStringLiteral("1,") + QStringLiteral("'") +
+           SqlInner(remark) + QStringLiteral("',") + QStringLiteral("0)") + QChar(6) +
+           QStringLiteral("update tbJobMaster set sAssignToUser='") + SqlInner(c.pager) +
+           QStringLiteral("',sAssignToDept='") + SqlInner(c.name) + QStringLiteral("'") +
+           QStringLiteral(",sMobileNo ='") + SqlInner(c.calling) + QStringLiteral("' where nJobID = ") + job;
+}
+
+int CourtesyStatus(int feedbackIndex)
+{
+    switch (feedbackIndex) {
+    case 0: return 1;
+    case 1: return 2;
+    case 2: return 3;
+    default: return 4;
+    }
+}
+
+QString BuildCourtesyInsert(qint32 jobNo, const QDate& day, const QTime& time, int status, const QString& agent,
+                            const QString& comment, bool sqlServer)
+{
+    const QDateTime at(QDate(1899, 12, 30), time);
+    QString s = QStringLiteral("insert into tbCourtesy (JobID,cDate,cTime,Status,Agent,Remarks) values ( ") +
+                QString::number(jobNo);
+    if (sqlServer)
+        s += QStringLiteral(",'") + Module_Common::FormatDate(day, QStringLiteral("yyyy-mm-dd")) +
+             QStringLiteral("','") + Module_Common::FormatDate(at, QStringLiteral("hh:mm:ss.000")) +
+             QStringLiteral("',") + QString::number(status) + QStringLiteral(",N'") + SqlInner(agent.trimmed()) +
+             QStringLiteral("',N'") + SqlInner(comment.trimmed()) + QStringLiteral("')");
+    else
+        s += QStringLiteral(",#") + Module_Common::FormatDate(day, QStringLiteral("dd/mm/yyyy")) +
+             QStringLiteral("#,#") + Module_Common::FormatDate(at, QStringLiteral("hh:mm:ssAMPM")) +
+             QStringLiteral("#,") + QString::number(status) + QStringLiteral(",'") + SqlInner(agent.trimmed()) +
+             QStringLiteral("','") + SqlInner(comment.trimmed()) + QStringLiteral("')");
+    return s;
+}
+
+QString BuildCourtesyUpdate(qint32 jobNo, bool sqlServer)
+{
+    return (sqlServer ? QStringLiteral("update tbJobMaster set sCourtesy = 1 where nJobID = ")
+                      : QStringLiteral("update tbJobMaster set sCourtesy = True where nJobID = ")) +
+           QString::number(jobNo);
+}
+
+QString ReminderPagersSql(qint32 jobId)
+{
+    return QStringLiteral("select tbPagingGroup.sCallingNo,tbPagingGroup.sPagerNo from tbJobReminder "
+                          "LEFT OUTER JOIN tbpagingGroup ON tbJobReminder.sPagingName = tbPagingGroup.sPagerNo ") +
+           QStringLiteral("where nJobID=") + QString::number(jobId);
+}
+
+QString PagedNumber(const QString& callingNo) { return Module_Common::GetRightOf(callingNo, QStringLiteral("-")); }
+
+QString BuildPageFrame(const QString& mac, const QString& uid, const QString& calling, const QString& pager,
+                       const QString& rem, qint32 counter)
+{
+    return MsgFrame::Build(QStringLiteral("MPAG"), {{QStringLiteral("MAC"), FrameSafe(mac)},
+                                                    {QStringLiteral("UID"), FrameSafe(uid)},
+                                                    {QStringLiteral("PGP"), FrameSafe(calling)},
+                                                    {QStringLiteral("PGN"), FrameSafe(pager)},
+                                                    {QStringLiteral("JOB"), QStringLiteral("888")},
+                                                    {QStringLiteral("REM"), FrameSafe(rem)},
+                                                    {QStringLiteral("CNT"), QString::number(counter)}});
+}
+
+} // namespace JobStatements

@@ -1,0 +1,115 @@
+#pragma once
+// The statements and frames of the job save, the re-assignment, the courtesy call and the
+// cancel and complete pages, built as plain text so they can be checked without a link.
+//
+// Every text value is made frame-safe first (no "|", which would cut a frame field, and none of
+// the protocol's control characters Chr(2) to Chr(6), which would end a frame, a table row or a
+// statement of a batch) and then quote-doubled once for the SQL literal; numbers are numbers.
+#include "serverlink/jobentrysnapshot.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace JobStatements {
+
+// The text without "|" and without the protocol's control characters Chr(2) to Chr(6).
+QString FrameSafe(const QString& text);
+// FrameSafe, then every single quote doubled: the inside of an SQL text literal.
+QString SqlInner(const QString& text);
+
+// The three parts of an assignee text (a runner entry "name || calling ; pager", free text or
+// "TBA"). The name part is cut to 50 characters.
+struct AssigneeParts {
+    QString name;
+    QString pager;
+    QString calling;
+};
+AssigneeParts SplitAssignee(const QString& assignee);
+
+// "00" followed by the first character of the job code.
+QString JobTypeOf(const QString& jobCode);
+// True when the quantity reads as a number (the only value a statement takes unquoted from an
+// item).
+bool ValidQuantity(const QString& qty);
+
+// The remarks tail of an item: qty, "x", the description (without a leading "**", which marks
+// the item), " ", the trimmed other-details box of the window.
+QString RemarksTail(const JobItemEntry& item, const QString& txtOthers, bool* marked = nullptr);
+// The requester of a common-area job: the trimmed request box, else the requester combo,
+// cut to 50 characters.
+QString Requester(const QString& txtRequest, const QString& cboRequest);
+
+// The values of one job insert.
+struct JobInsert {
+    qint32 jobNo = 0;
+    QDateTime added;      // immediate: now; scheduled: the scheduled moment
+    QDateTime expiry;     // added (immediate: now read again) plus the minutes
+    QString user;
+    QString userDept;
+    QString room;
+    QString ext;
+    QString guestCode;
+    QString guestName;
+    QString jobType;
+    int assignType = 0;
+    AssigneeParts assignee;
+    QString remarksTail;
+    bool marked = false;
+    QString jobCode;
+    int minutes = 0;
+    QString others;       // the item's other details
+    QString qty;
+    bool guestRoom = true;
+    QString requester;    // common area
+    QString property;     // common area: cboChooseProperty, trimmed
+    bool scheduled = false;
+    bool sqlServer = false;
+};
+// The insert of one job into tbJobMaster (or tbJobMasterSchedule), in the literal form of
+// the dialect.
+QString BuildJobInsert(const JobInsert& v);
+// The sent-item record.
+QString BuildJobSentInsert(qint32 jobNo, const QString& jobCode, const QString& qty);
+// The level-1 expiry minutes of a job code, and of a job type.
+QString ExpiryByCodeSql(const QString& jobCode);
+QString ExpiryByTypeSql(const QString& jobType);
+// The log row of a confirmed scheduled job.
+QString BuildScheduleLogInsert(qint32 jobNo, const QDateTime& scheduled, const QString& user,
+                               const QString& room, const QString& guestName,
+                               const QString& pager, const QString& remarksTail,
+                               const QDateTime& now);
+
+// The new-job notification "MNEW". An empty itemCode with withItem false leaves out "ITE"
+// (scheduled jobs); inf is the whole description.
+QString BuildNewJobNotice(const QString& mac, const QString& uid, const QString& inf,
+                          qint32 counter, qint32 jobNo, const QString& assignType,
+                          const QString& asd, const QString& asu, const QString& itemCode,
+                          bool withItem);
+
+// Re-assignment: the follow-up insert and the job update, joined by Chr(6).
+struct AssignChange {
+    qint32 jobNo = 0;
+    QString user;
+    QDateTime now;
+    bool sqlServer = false;
+    QString previous; // the assignee the window showed
+    QString name;
+    QString pager;
+    QString calling;
+};
+QString BuildAssignBatch(const AssignChange& c);
+
+// Courtesy call.
+int CourtesyStatus(int feedbackIndex);
+QString BuildCourtesyInsert(qint32 jobNo, const QDate& day, const QTime& time, int status,
+                            const QString& agent, const QString& comment, bool sqlServer);
+QString BuildCourtesyUpdate(qint32 jobNo, bool sqlServer);
+
+// Cancel and complete pages: who got reminders of the job, and one page.
+QString ReminderPagersSql(qint32 jobId);
+// The number to page from a directory calling number: the part after the first "-", trimmed.
+QString PagedNumber(const QString& callingNo);
+QString BuildPageFrame(const QString& mac, const QString& uid, const QString& calling,
+                       const QString& pager, const QString& rem, qint32 counter);
+
+} // namespace JobStatements

@@ -1,0 +1,208 @@
+// The user's view: its statements, the clauses built from the user's flags, the refresh
+// interval, and the reading of the user's row from the database.
+#include "testsupport.h"
+
+#include "foundation/database.h"
+#include "foundation/errors.h"
+#include "foundation/globals.h"
+#include "foundation/pgcompat.h"
+#include "foundation/userview.h"
+
+#include <QSettings>
+#include <QSqlDatabase>
+
+using namespace UserView;
+
+namespace {
+
+const QVariant Null{};
+
+QVariantList Flags(std::initializer_list<QVariant> values) { return QVariantList(values); }
+
+struct ClauseCase {
+    const char* name;
+    QVariantList flags;
+    const char* expected;
+};
+
+TEST(UserViewClauses, JobTypeFilter)
+{
+    const QVariantList none(9, 0);
+    QVariantList first3 = none, only9 = none, all = QVariantList(9, 1), asText = none, nulls(9, Null);
+    first3[0] = 1;
+    first3[2] = 1;
+    only9[8] = 1;
+    asText[1] = QStringLiteral("1");
+    asText[3] = QStringLiteral("2"); // only 1 counts as set
+    const ClauseCase cases[] = {
+        {"none", none, ""},
+        {"nulls", nulls, ""},
+        {"one and three", first3, "(a.sJobType = '001' OR a.sJobType = '003')"},
+        {"nine alone", only9, "(a.sJobType = '009')"},
+        {"text one", asText, "(a.sJobType = '002')"},
+        {"all", all,
+         "(a.sJobType = '001' OR a.sJobType = '002' OR a.sJobType = '003' OR a.sJobType = '004' OR "
+         "a.sJobType = '005' OR a.sJobType = '006' OR a.sJobType = '007' OR a.sJobType = '008' OR "
+         "a.sJobType = '009')"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(JobTypeFilterFrom(c.flags), QString::fromUtf8(c.expected)) << c.name;
+}
+
+TEST(UserViewClauses, StatusFilter)
+{
+    const ClauseCase cases[] = {
+        {"none", Flags({0, 0, 0, 0, 0, 0}), ""},
+        {"all null", Flags({Null, Null, Null, Null, Null, Null}), ""},
+        {"one two extended", Flags({0, 1, 1, Null, 1, 0}),
+         "(a.nStatus = 1 OR a.nStatus = 2 OR a.nTurnAroundTime > 0)"},
+        {"time-out alone", Flags({Null, 0, 0, 0, 0, 1}), "(a.nStatus = 7)"},
+        {"extended first", Flags({0, 0, 0, 0, 1, 1}), "(a.nTurnAroundTime > 0 OR a.nStatus = 7)"},
+        {"all", Flags({1, 1, 1, 1, 1, 1}),
+         "(a.nStatus = 0 OR a.nStatus = 1 OR a.nStatus = 2 OR a.nStatus = 3 OR a.nTurnAroundTime > 0 OR a.nStatus = 7)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StatusFilterFrom(c.flags), QString::fromUtf8(c.expected)) << c.name;
+}
+
+TEST(UserViewClauses, ShowByAndAddedBy)
+{
+    const struct {
+        QVariant value;
+        const char* expected;
+    } cases[] = {
+        {QStringLiteral("1"), "1"}, {QStringLiteral("2"), "2"}, {QStringLiteral("3"), "3"},
+        {QStringLiteral(" 1"), "3"}, {QStringLiteral(""), "3"}, {Null, "3"}, {QStringLiteral("x"), "3"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ShowByTypeFrom(c.value), QString::fromUtf8(c.expected)) << c.value.toString().toStdString();
+        EXPECT_EQ(ShowAddedByFrom(c.value), QString::fromUtf8(c.expected)) << c.value.toString().toStdString();
+    }
+}
+
+TEST(UserViewClauses, RefreshTimeFallsBackWhenNullOrNotANumber)
+{
+    const struct {
+        QVariant value;
+        const char* expected;
+    } cases[] = {
+        {Null, "60"}, {QStringLiteral(" 30 "), "30"}, {45, "45"}, {QStringLiteral("abc"), "60"},
+        {QStringLiteral(""), "60"}, {QStringLiteral("  "), "60"}, {QStringLiteral("12s"), "60"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RefreshTimeFrom(c.value), QString::fromUtf8(c.expected)) << c.value.toString().toStdString();
+}
+
+TEST(UserViewStatements, EndWithTheQuoteDoubledUserId)
+{
+    const struct {
+        ViewQuery which;
+        const char* expected;
+    } cases[] = {
+        {ViewQuery::ShowBy, "select sShowByType,sShowAddedBy,sDept from tbSecurityUser where sUserID ='"},
+        {ViewQuery::JobTypes, "select JobType1,JobType2,JobType3,JobType4,JobType5,JobType6,JobType7,JobType8,JobType9 from tbSecurityUser where sUserID ='"},
+        {ViewQuery::Statuses, "select nStatus0,nStatus1,nStatus2,nStatus3,nStatus4,nStatus5,RefreshTime from tbSecurityUser where sUserID ='"},
+        {ViewQuery::Dates, "select UseSystemDate,StartDate,EndDate,RefreshTime from tbSecurityUser where sUserID ='"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ViewStatement(c.which, QStringLiteral("operator")), QString::fromUtf8(c.expected) + QStringLiteral("operator'"));
+        EXPECT_EQ(ViewStatement(c.which, QStringLiteral(" x' or '1'='1")),
+                  QString::fromUtf8(c.expected) + QStringLiteral(" x'' or ''1''=''1'"));
+    }
+}
+
+// The reads against a database built from the schema and a few users.
+class UserViewDb : public TestSupport::ProgramFolderFixture {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderFixture::SetUp();
+        Module_Common::ResetConnections();
+        Globals::SQLServer = false;
+        Globals::DataSource = QStringLiteral("VuviVedari.db");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("userview"));
+            db.setDatabaseName(Path(QStringLiteral("VuviVedari.db")));
+            ASSERT_TRUE(db.open());
+            QString err;
+            ASSERT_TRUE(Module_Common::RunSqlScript(db, TestSupport::ReadFile(QStringLiteral(OLV_SOURCE_DIR "/db/schema-sqlite.sql")), err))
+                << err.toStdString();
+            ASSERT_TRUE(Module_Common::RunSqlScript(db, QStringLiteral(
+                "INSERT INTO tbSecurityUser (sUserID, sUserPassword, sDept, sShowByType, sShowAddedBy, JobType1, JobType3, "
+                " nStatus0, nStatus1, nStatus2, nStatus3, nStatus4, nStatus5, RefreshTime, UseSystemDate, StartDate, EndDate) "
+                "VALUES ('ops', 'pw', 'Call Centre', '1', '2', 1, 1, NULL, 1, 1, 0, 1, NULL, 30, 0, '2024-02-01 00:00:00', '2024-02-29 00:00:00');\n"
+                "INSERT INTO tbSecurityUser (sUserID, sUserPassword, sShowByType, RefreshTime) VALUES ('o''brien', 'pw', '2', NULL);\n"
+                "INSERT INTO tbSecurityUser (sUserID, sUserPassword, StartDate) VALUES ('baddate', 'pw', 'not a date');\n"),
+                err)) << err.toStdString();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("userview"));
+        Globals::ShowByType.clear();
+        Globals::ShowAddedBy.clear();
+        Globals::UserJobTypeFilter = QStringLiteral("before");
+        Globals::UserStatusFilter = QStringLiteral("before");
+        Globals::StartDate.clear();
+        Globals::EndDate.clear();
+        Globals::UseSystemDate = true;
+        Globals::RefreshTime = QStringLiteral("before");
+    }
+    void TearDown() override
+    {
+        Module_Common::ResetConnections();
+        Globals::DataSource = QStringLiteral("VuviVedari.mdb");
+        ProgramFolderFixture::TearDown();
+    }
+};
+
+TEST_F(UserViewDb, ReadsEveryValueOfTheUsersRow)
+{
+    ASSERT_TRUE(ReadUserView(QStringLiteral("OPS")));
+    EXPECT_EQ(Globals::ShowByType, QStringLiteral("1"));
+    EXPECT_EQ(Globals::ShowAddedBy, QStringLiteral("2"));
+    EXPECT_EQ(Globals::UserJobTypeFilter, QStringLiteral("(a.sJobType = '001' OR a.sJobType = '003')"));
+    EXPECT_EQ(Globals::UserStatusFilter, QStringLiteral("(a.nStatus = 1 OR a.nStatus = 2 OR a.nTurnAroundTime > 0)"));
+    EXPECT_FALSE(Globals::UseSystemDate);
+    EXPECT_EQ(Globals::StartDate, QStringLiteral("2024-02-01 00:00:00"));
+    EXPECT_EQ(Globals::EndDate, QStringLiteral("2024-02-29 00:00:00"));
+    EXPECT_EQ(Globals::RefreshTime, QStringLiteral("30"));
+}
+
+TEST_F(UserViewDb, AQuoteInTheUserIdIsDoubledAndANullRefreshGivesSixty)
+{
+    ASSERT_TRUE(ReadUserView(QStringLiteral("o'brien")));
+    EXPECT_EQ(Globals::ShowByType, QStringLiteral("2"));
+    EXPECT_EQ(Globals::ShowAddedBy, QStringLiteral("3"));
+    EXPECT_EQ(Globals::UserJobTypeFilter, QString());
+    EXPECT_EQ(Globals::UserStatusFilter, QString());
+    EXPECT_TRUE(Globals::UseSystemDate); // Null: left as it was
+    EXPECT_EQ(Globals::RefreshTime, QStringLiteral("60"));
+}
+
+TEST_F(UserViewDb, AnUnknownUserLeavesTheViewAsItWas)
+{
+    ASSERT_TRUE(ReadUserView(QStringLiteral("x' or '1'='1")));
+    EXPECT_EQ(Globals::ShowByType, QString());
+    EXPECT_EQ(Globals::UserJobTypeFilter, QStringLiteral("before"));
+    EXPECT_EQ(Globals::UserStatusFilter, QStringLiteral("before"));
+    EXPECT_EQ(Globals::RefreshTime, QStringLiteral("before"));
+}
+
+TEST_F(UserViewDb, ADateThatIsNoDateFails)
+{
+    EXPECT_FALSE(ReadUserView(QStringLiteral("baddate")));
+    EXPECT_TRUE(Module_Common::HasError());
+    Module_Common::ClearError();
+    EXPECT_EQ(Globals::ShowByType, QStringLiteral("3")); // read before the failure
+    EXPECT_EQ(Globals::RefreshTime, QStringLiteral("before"));
+}
+
+TEST_F(UserViewDb, LastLoginUserLivesInTheUserSettingsArea)
+{
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Path(QStringLiteral("registry")));
+    EXPECT_EQ(LastLoginUser(), QString());
+    SetLastLoginUser(QStringLiteral(" ops "));
+    EXPECT_EQ(LastLoginUser(), QStringLiteral(" ops "));
+    EXPECT_EQ(UserRegistrySettings()->value(QStringLiteral("Security/LastLoginUser")).toString(), QStringLiteral(" ops "));
+}
+
+} // namespace

@@ -1,0 +1,226 @@
+// From start-up to the main window against the call-center server stand-in on a fresh demo
+// database: log in by typing into the login dialog, see the demo operator's jobs, receive a
+// new-job and a reminder notice and see the job list reload.
+#include "testsupport.h"
+
+#include "foundation/clock.h"
+#include "foundation/database.h"
+#include "foundation/globals.h"
+#include "foundation/msgbox.h"
+#include "mainwindow/frmincomingmessage.h"
+#include "mainwindow/frmlogin.h"
+#include "mainwindow/frmmain.h"
+#include "mainwindow/startup.h"
+#include "serverlink/frmsocket.h"
+#include "standins/callcenterserver.h"
+#include "standins/sqlbatch.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <sqlite3.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+QString DemoDatabase()
+{
+    static QTemporaryDir dir;
+    static QString file;
+    if (file.isEmpty()) {
+        const QString target = dir.path() + QStringLiteral("/demo.db");
+        QProcess make;
+        make.start(QStringLiteral("bash"), {QStringLiteral(OLV_SOURCE_DIR "/scripts/make-demo-db.sh"), target});
+        make.waitForFinished(60000);
+        if (make.exitCode() == 0 && QFile::exists(target))
+            file = target;
+    }
+    return file;
+}
+
+bool WaitFor(const std::function<bool()>& condition, int ms = 10000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+// Types the operator's name and password into the login dialog once it is on screen.
+void LogInWhenAsked(QObject* owner, const QString& user, const QString& password)
+{
+    auto* timer = new QTimer(owner);
+    QObject::connect(timer, &QTimer::timeout, owner, [timer, user, password] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<frmLogin*>(w);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            timer->stop();
+            timer->deleteLater();
+            auto* userBox = dialog->findChild<QLineEdit*>(QStringLiteral("txtUserName"));
+            auto* passwordBox = dialog->findChild<QLineEdit*>(QStringLiteral("txtPassword"));
+            userBox->clear();
+            QTest::keyClicks(userBox, user);
+            passwordBox->clear();
+            QTest::keyClicks(passwordBox, password);
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+            return;
+        }
+    });
+    timer->start(20);
+}
+
+bool RunOnFile(const QString& file, const QString& sql)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open(file.toUtf8().constData(), &db) != SQLITE_OK)
+        return false;
+    const bool ok = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+class StartupToMainWindow : public TestSupport::ProgramFolderFixture {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderFixture::SetUp();
+        const QString demo = DemoDatabase();
+        ASSERT_FALSE(demo.isEmpty()) << "the demo database could not be made";
+        dbFile_ = Path(QStringLiteral("VuviVedari.db"));
+        ASSERT_TRUE(QFile::copy(demo, dbFile_));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Path(QStringLiteral("registry")));
+        Module_Common::ResetConnections();
+        Globals::UserID.clear();
+        Globals::SecurityJobTypeFilter.clear();
+        Globals::RefreshBusy = false;
+        Globals::RefreshTick = 0;
+
+        QString error;
+        server_ = std::make_unique<CallCenterServer>(StandinDb::OpenSqliteExecutor(dbFile_, &error));
+        CallCenterServer::Options options;
+        options.port = 0;
+        ASSERT_TRUE(server_->Start(options)) << error.toStdString();
+        TestSupport::WriteFile(Path(QStringLiteral("VADazuze.ini")),
+                               QStringLiteral("[General]\r\nSQLServer=0\r\nGCM=0\r\nCompanyName=Demo Hotel\r\n"
+                                              "MAC=TEST01\r\nDATA_SOURCE=%1\r\nCCServerIP=127.0.0.1\r\n"
+                                              "CCServerPort=%2\r\nProperty=*\r\n\r\n[Refresh]\r\n"
+                                              "ShowOnlyActiveJob=1\r\nShowAllPending=1\r\nShowAllIncompleteTimeout=0\r\n")
+                                   .arg(dbFile_)
+                                   .arg(server_->Port())
+                                   .toUtf8());
+        TestSupport::WriteFile(Path(QStringLiteral("FirstRun.dat")), "01/01/2024 09:00:00 AM\r\n");
+    }
+    void TearDown() override
+    {
+        if (auto* main = qobject_cast<frmMain*>(Globals::MainForm.data())) {
+            main->EndProgram = [] {};
+            delete main;
+        }
+        Globals::MainForm = nullptr;
+        if (auto* link = qobject_cast<frmSocket*>(Globals::SocketForm.data())) {
+            link->Unload();
+            delete link;
+        }
+        Globals::SocketForm = nullptr;
+        delete Globals::IncomingForm.data();
+        Globals::IncomingForm = nullptr;
+        Module_Main::ReleaseInstanceLock();
+        server_.reset();
+        Module_Common::ResetConnections();
+        ProgramFolderFixture::TearDown();
+    }
+    static QStringList Column(QTableWidget* grid, int column)
+    {
+        QStringList texts;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            texts << (grid->item(r, column - 1) ? grid->item(r, column - 1)->text() : QString());
+        return texts;
+    }
+
+    QString dbFile_;
+    std::unique_ptr<CallCenterServer> server_;
+};
+
+TEST_F(StartupToMainWindow, OperatorLogsInSeesTheJobsAndReceivesNotices)
+{
+    Module_Main::StartupOptions options;
+    options.pauseMs = 0;
+    options.linkLoaded = [](frmSocket& link) { link.ReplyTimeoutSec = 5; };
+    LogInWhenAsked(server_.get(), QStringLiteral("operator"), QStringLiteral("oper1234"));
+    ASSERT_EQ(Module_Main::RunStartup(options), Module_Main::StartupOutcome::Running);
+
+    auto* main = qobject_cast<frmMain*>(Globals::MainForm.data());
+    ASSERT_NE(main, nullptr);
+    main->EndProgram = [] {};
+    main->LoadPauseMs = 0;
+    ASSERT_TRUE(main->Loaded());
+    EXPECT_EQ(Globals::UserID, QStringLiteral("operator"));
+    EXPECT_EQ(main->PanelText(2), QStringLiteral("Connected"));
+    EXPECT_EQ(main->PanelText(3), QStringLiteral("operator"));
+
+    // The rights reply of the server: job-type rights (so the open jobs of today and the
+    // scheduled ones are listed) and the job commands.
+    EXPECT_FALSE(Globals::SecurityJobTypeFilter.isEmpty());
+    EXPECT_TRUE(main->findChild<QAction*>(QStringLiteral("mnuFileNewJob"))->isEnabled());
+    EXPECT_TRUE(Globals::ReplyAllowed);
+    EXPECT_TRUE(main->findChild<QAction*>(QStringLiteral("mnuDMCreate"))->isEnabled());
+    EXPECT_FALSE(main->findChild<QAction*>(QStringLiteral("mnuEditJob"))->isEnabled());
+
+    QTableWidget* grid = main->grdJob;
+    EXPECT_EQ(Column(grid, 5), QStringList({"10011", "10009", "10008", "10006", "10003", "10002", "10001"}));
+    EXPECT_EQ(Column(grid, 3),
+              QStringList({"Scheduled", "Opened", "Opened", "Extended", "Pending", "Opened", "Opened"}));
+    const QColor colours[] = {QColor(120, 45, 55), QColor(255, 0, 0), QColor(255, 0, 0), QColor(255, 0, 255),
+                              QColor(0, 100, 0),   QColor(255, 0, 0), QColor(255, 0, 0)};
+    for (int r = 0; r < grid->rowCount() && r < 7; ++r)
+        EXPECT_EQ(grid->item(r, 2)->foreground().color(), colours[r]) << r;
+    EXPECT_EQ(main->PanelText(1), QStringLiteral("Job : 7 Message(s). 0 Completed Job(s)."));
+
+    const QString folder = qEnvironmentVariable("OLV_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        main->showNormal();
+        main->resize(1280, 720);
+        QApplication::processEvents();
+        EXPECT_TRUE(main->grab().save(folder + QStringLiteral("/main-window.png")));
+    }
+
+    // A new job reaches the database, then the server's notices arrive.
+    ASSERT_TRUE(RunOnFile(dbFile_,
+                          QStringLiteral(
+                              "INSERT INTO tbJobMaster (nJobID, dtAddedDate, sAddedBy, nStatus, sRoomNo, sGuestName, "
+                              "sJobType, nAssignType, sAssignToUser, sAssignToDept, sRemarks, sAddedUserDept, "
+                              "dtNextExpire, sMobileNo) VALUES (10012, datetime('now','localtime'), 'operator', 1, "
+                              "'1104', 'Guest', '001', 0, '3101', 'Aisha Rahman', 'Guest-1xSlippers', 'Call Centre', "
+                              "datetime('now','localtime','+10 minutes'), '60-3101')")));
+    ASSERT_GE(server_->PushNewJob(QStringLiteral("10012")), 1);
+    ASSERT_GE(server_->PushReminder(QStringLiteral("10007"), QStringLiteral("Towels overdue")), 1);
+
+    auto* notice = qobject_cast<frmIncomingMessage*>(Globals::IncomingForm.data());
+    ASSERT_NE(notice, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return notice->lstMessages->count() == 2; }));
+    const QString first = notice->lstMessages->item(0)->text();
+    const QString second = notice->lstMessages->item(1)->text();
+    EXPECT_TRUE(first.endsWith(QStringLiteral("\t\tNEW\t\t10012\t---"))) << first.toStdString();
+    EXPECT_TRUE(second.endsWith(QStringLiteral("\t\tRMN\t\t10007\tTowels overdue"))) << second.toStdString();
+    EXPECT_FALSE(notice->IsParked());
+    EXPECT_TRUE(WaitFor([&] { return Column(grid, 5).contains(QStringLiteral("10012")); }));
+    EXPECT_EQ(Column(grid, 5).first(), QStringLiteral("10012"));
+}
+
+} // namespace

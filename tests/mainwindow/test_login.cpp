@@ -1,0 +1,397 @@
+// The login dialog driven as an operator would, against the call-center server stand-in on a
+// fresh demo database; and the start-up sequence around it.
+#include "testsupport.h"
+
+#include "foundation/database.h"
+#include "foundation/errors.h"
+#include "foundation/frmfirstrun.h"
+#include "foundation/globals.h"
+#include "foundation/msgbox.h"
+#include "foundation/pgcompat.h"
+#include "foundation/programfolder.h"
+#include "foundation/userview.h"
+#include "mainwindow/frmincomingmessage.h"
+#include "mainwindow/frmlogin.h"
+#include "mainwindow/frmmain.h"
+#include "mainwindow/startup.h"
+#include "serverlink/frmsocket.h"
+#include "standins/callcenterserver.h"
+#include "standins/sqlbatch.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLockFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// One demo database for the whole program, copied for each test.
+QString DemoDatabase()
+{
+    static QTemporaryDir dir;
+    static QString file;
+    if (file.isEmpty()) {
+        const QString target = dir.path() + QStringLiteral("/demo.db");
+        QProcess make;
+        make.start(QStringLiteral("bash"), {QStringLiteral(OLV_SOURCE_DIR "/scripts/make-demo-db.sh"), target});
+        make.waitForFinished(60000);
+        if (make.exitCode() == 0 && QFile::exists(target))
+            file = target;
+    }
+    return file;
+}
+
+// Runs action once on the first visible top-level window of type T (a modal dialog's exec
+// returns control to the test this way).
+template <typename T>
+void WhenShown(QObject* owner, std::function<void(T*)> action)
+{
+    auto* timer = new QTimer(owner);
+    QObject::connect(timer, &QTimer::timeout, owner, [timer, action] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* window = qobject_cast<T*>(w); window && window->isVisible()) {
+                timer->stop();
+                timer->deleteLater();
+                action(window);
+                return;
+            }
+        }
+    });
+    timer->start(20);
+}
+
+void TypeLogin(frmLogin* dialog, const QString& user, const QString& password)
+{
+    auto* userBox = dialog->findChild<QLineEdit*>(QStringLiteral("txtUserName"));
+    auto* passwordBox = dialog->findChild<QLineEdit*>(QStringLiteral("txtPassword"));
+    userBox->clear();
+    QTest::keyClicks(userBox, user);
+    passwordBox->clear();
+    QTest::keyClicks(passwordBox, password);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+}
+
+class LoginFixture : public TestSupport::ProgramFolderFixture {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderFixture::SetUp();
+        const QString demo = DemoDatabase();
+        ASSERT_FALSE(demo.isEmpty()) << "the demo database could not be made";
+        dbFile_ = Path(QStringLiteral("VuviVedari.db"));
+        ASSERT_TRUE(QFile::copy(demo, dbFile_));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Path(QStringLiteral("registry")));
+        Module_Common::ResetConnections();
+        Globals::SQLServer = false;
+        Globals::DataSource = dbFile_;
+        Globals::UserID.clear();
+        Globals::UserDept.clear();
+        Globals::RefreshTime = QStringLiteral("60");
+        Globals::UserJobTypeFilter.clear();
+        Globals::UserStatusFilter.clear();
+
+        QString error;
+        server_ = std::make_unique<CallCenterServer>(StandinDb::OpenSqliteExecutor(dbFile_, &error));
+        CallCenterServer::Options options;
+        options.port = 0;
+        ASSERT_TRUE(server_->Start(options)) << error.toStdString();
+        TestSupport::WriteFile(Path(QStringLiteral("VADazuze.ini")),
+                               QStringLiteral("[General]\r\nSQLServer=0\r\nGCM=0\r\nMAC=TEST01\r\nDATA_SOURCE=%1\r\n"
+                                              "CCServerIP=127.0.0.1\r\nCCServerPort=%2\r\n")
+                                   .arg(dbFile_)
+                                   .arg(server_->Port())
+                                   .toUtf8());
+    }
+    void TearDown() override
+    {
+        if (link_)
+            link_->Unload();
+        link_.reset();
+        server_.reset();
+        Module_Common::ResetConnections();
+        Globals::DataSource = QStringLiteral("VuviVedari.mdb");
+        Globals::UserID.clear();
+        ProgramFolderFixture::TearDown();
+    }
+    frmSocket& Link()
+    {
+        link_ = std::make_unique<frmSocket>();
+        link_->ReplyTimeoutSec = 5;
+        link_->Load();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return link_->State() == frmSocket::sckConnected; }, 5000));
+        return *link_;
+    }
+    void AddUser(const QString& values)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("loginfixture"));
+        db.setDatabaseName(dbFile_);
+        ASSERT_TRUE(db.open());
+        QString err;
+        EXPECT_TRUE(Module_Common::RunSqlScript(
+            db, QStringLiteral("INSERT INTO tbSecurityUser (sUserID, sUserPassword, UserGroupId, sDept, StartDate) VALUES ") + values + QLatin1Char(';'),
+            err)) << err.toStdString();
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("loginfixture"));
+    }
+    QLineEdit* Box(frmLogin& d, const char* name) { return d.findChild<QLineEdit*>(QString::fromLatin1(name)); }
+
+    QString dbFile_;
+    std::unique_ptr<CallCenterServer> server_;
+    std::unique_ptr<frmSocket> link_;
+};
+
+TEST_F(LoginFixture, TheDemoOperatorLogsInAndGetsTheViewOfTheRow)
+{
+    frmLogin dialog(&Link());
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Login"));
+    EXPECT_EQ(Box(dialog, "txtPassword")->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(Box(dialog, "txtPassword")->maxLength(), 20);
+    dialog.show();
+    TypeLogin(&dialog, QStringLiteral("operator"), QStringLiteral("oper1234"));
+
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(Globals::UserID, QStringLiteral("operator"));
+    EXPECT_EQ(Globals::UserDept, QStringLiteral("Call Centre"));
+    EXPECT_EQ(UserView::LastLoginUser(), QStringLiteral("operator"));
+    EXPECT_EQ(Globals::RefreshTime, QStringLiteral("30"));
+    EXPECT_TRUE(Globals::UseSystemDate);
+    EXPECT_TRUE(Globals::UserJobTypeFilter.startsWith(QStringLiteral("(a.sJobType = '001' OR a.sJobType = '002'")));
+    EXPECT_TRUE(Globals::UserStatusFilter.contains(QStringLiteral(" OR a.nTurnAroundTime > 0 OR a.nStatus = 7)")));
+    // The password never reaches a log.
+    const QStringList logs = QDir(Path(QStringLiteral("Log"))).entryList(QDir::Files);
+    for (const QString& log : logs)
+        EXPECT_FALSE(TestSupport::ReadFile(Path(QStringLiteral("Log/") + log)).contains(QStringLiteral("oper1234"))) << log.toStdString();
+
+    // The next time the dialog opens it offers the user id, and an empty password box.
+    UserView::SetLastLoginUser(QStringLiteral("  operator "));
+    frmLogin again(link_.get());
+    EXPECT_EQ(Box(again, "txtUserName")->text(), QStringLiteral("operator"));
+    EXPECT_EQ(Box(again, "txtPassword")->text(), QString());
+}
+
+TEST_F(LoginFixture, AWrongOrCraftedPasswordIsRefused)
+{
+    frmLogin dialog(&Link());
+    dialog.show();
+    for (const QString& password : {QStringLiteral("wrong"), QStringLiteral("x' or '1'='1"), QStringLiteral("' OR 1=1 --")}) {
+        MsgBoxSeam::Clear();
+        TypeLogin(&dialog, QStringLiteral("operator"), password);
+        EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("Password verification failed.")}) << password.toStdString();
+        EXPECT_EQ(Box(dialog, "txtUserName")->text(), QString());
+        EXPECT_EQ(Box(dialog, "txtPassword")->text(), QString());
+        EXPECT_TRUE(Box(dialog, "txtUserName")->hasFocus() || !dialog.isActiveWindow());
+        EXPECT_EQ(Globals::UserID, QString());
+        EXPECT_TRUE(dialog.isVisible());
+    }
+    EXPECT_EQ(UserView::LastLoginUser(), QString());
+}
+
+TEST_F(LoginFixture, EmptyEntriesAreRefusedBeforeAnythingIsSent)
+{
+    frmLogin dialog(&Link());
+    dialog.show();
+    QSignalSpy frames(server_.get(), &CallCenterServer::frameHandled);
+    const struct {
+        const char* user;
+        const char* password;
+        const char* box;
+    } cases[] = {
+        {"", "oper1234", "Please Enter User Name."},
+        {"   ", "oper1234", "Please Enter User Name."},
+        {"operator", "", "Please Enter Password."},
+        {"operator", "   ", "Please Enter Password."},
+    };
+    for (const auto& c : cases) {
+        MsgBoxSeam::Clear();
+        TypeLogin(&dialog, QString::fromUtf8(c.user), QString::fromUtf8(c.password));
+        EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QString::fromUtf8(c.box)}) << c.user << "/" << c.password;
+    }
+    QTest::qWait(100);
+    EXPECT_EQ(frames.count(), 0);
+}
+
+TEST_F(LoginFixture, AUserIdWithBlanksIsSentAndKeptAsTyped)
+{
+    frmLogin dialog(&Link());
+    dialog.show();
+    TypeLogin(&dialog, QStringLiteral(" admin "), QStringLiteral("admin1234"));
+    // The database compares the blanks too: this user id is not the admin's.
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("Password verification failed.")});
+    TypeLogin(&dialog, QStringLiteral("admin"), QStringLiteral("admin1234"));
+    EXPECT_EQ(Globals::UserID, QStringLiteral("admin"));
+    EXPECT_EQ(Globals::RefreshTime, QStringLiteral("60")); // Null in the demo row
+    EXPECT_FALSE(Globals::UseSystemDate);
+}
+
+TEST_F(LoginFixture, AViewThatCannotBeReadIsNoLogin)
+{
+    AddUser(QStringLiteral("('broken', 'pw1', 1, 'Call Centre', 'no date')"));
+    frmLogin dialog(&Link());
+    dialog.show();
+    TypeLogin(&dialog, QStringLiteral("broken"), QStringLiteral("pw1"));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(Globals::UserID, QString());
+    EXPECT_TRUE(TodaysLog().contains(QStringLiteral("Login : "))) << TodaysLog().toStdString();
+    // Closing the dialog now leaves nobody logged in.
+    dialog.close();
+    EXPECT_EQ(Globals::UserID, QString());
+}
+
+TEST_F(LoginFixture, CancelAndEscapeLeaveNoUser)
+{
+    frmLogin dialog(&Link());
+    dialog.show();
+    Globals::UserID = QStringLiteral("stale");
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("cmdCancel")), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(Globals::UserID, QString());
+
+    frmLogin second(link_.get());
+    second.show();
+    Globals::UserID = QStringLiteral("stale");
+    QTest::keyClick(&second, Qt::Key_Escape);
+    EXPECT_FALSE(second.isVisible());
+    EXPECT_EQ(Globals::UserID, QString());
+}
+
+// The picture of the dialog in the documentation: written when OLV_SCREENSHOT_DIR names a folder.
+TEST_F(LoginFixture, ScreenshotOfTheDialog)
+{
+    const QString folder = qEnvironmentVariable("OLV_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "OLV_SCREENSHOT_DIR is not set";
+    UserView::SetLastLoginUser(QStringLiteral("operator"));
+    frmLogin dialog(&Link());
+    dialog.show();
+    QTest::keyClicks(Box(dialog, "txtPassword"), QStringLiteral("oper1234"));
+    QApplication::processEvents();
+    EXPECT_TRUE(dialog.grab().save(folder + QStringLiteral("/login.png")));
+}
+
+// The start-up sequence against the same stand-in.
+class StartupFixture : public LoginFixture {
+protected:
+    void SetUp() override
+    {
+        LoginFixture::SetUp();
+        TestSupport::WriteFile(Path(QStringLiteral("FirstRun.dat")), "01/01/2024 09:00:00 AM\r\n");
+        options_.pauseMs = 0;
+        options_.linkLoaded = [](frmSocket& link) { link.ReplyTimeoutSec = 5; };
+    }
+    void TearDown() override
+    {
+        if (auto* main = qobject_cast<frmMain*>(Globals::MainForm.data())) {
+            main->EndProgram = [] {};
+            delete main;
+        }
+        Globals::MainForm = nullptr;
+        if (auto* link = qobject_cast<frmSocket*>(Globals::SocketForm.data())) {
+            link->Unload();
+            delete link;
+        }
+        Globals::SocketForm = nullptr;
+        delete Globals::IncomingForm.data();
+        Globals::IncomingForm = nullptr;
+        Module_Main::ReleaseInstanceLock();
+        LoginFixture::TearDown();
+    }
+    Module_Main::StartupOptions options_;
+};
+
+TEST_F(StartupFixture, ASecondCopyIsRefusedBeforeAnythingElse)
+{
+    QLockFile other(Path(Module_Main::ExeName() + QStringLiteral(".lock")));
+    ASSERT_TRUE(other.tryLock(0));
+    EXPECT_EQ(Module_Main::RunStartup(options_), Module_Main::StartupOutcome::AnotherInstance);
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("Another Instance Of This Application Is Already Running.")});
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("Log"))));
+    EXPECT_TRUE(Globals::SocketForm.isNull());
+}
+
+TEST_F(StartupFixture, WithoutTheMarkerOnlyTheFirstRunDialogRuns)
+{
+    QFile::remove(Path(QStringLiteral("FirstRun.dat")));
+    bool shown = false;
+    WhenShown<frmFirstRun>(this->server_.get(), [&](frmFirstRun* dialog) {
+        shown = true;
+        dialog->close();
+    });
+    EXPECT_EQ(Module_Main::RunStartup(options_), Module_Main::StartupOutcome::FirstRunDone);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(QFileInfo(Path(QStringLiteral("Log"))).isDir());
+    EXPECT_TRUE(QFile::exists(Path(QStringLiteral("FirstRun.dat"))));
+    EXPECT_TRUE(Globals::SocketForm.isNull());
+    EXPECT_TRUE(Globals::IncomingForm.isNull());
+    // The program ended: a new start is not refused as a second copy.
+    EXPECT_TRUE(Module_Main::AcquireInstanceLock());
+}
+
+TEST_F(StartupFixture, ACancelledLoginUnloadsTheHiddenWindows)
+{
+    bool connected = false;
+    WhenShown<frmLogin>(server_.get(), [&](frmLogin* dialog) {
+        auto* link = qobject_cast<frmSocket*>(Globals::SocketForm.data());
+        connected = link && link->State() == frmSocket::sckConnected;
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cmdCancel")), Qt::LeftButton);
+    });
+    EXPECT_EQ(Module_Main::RunStartup(options_), Module_Main::StartupOutcome::LoginCancelled);
+    EXPECT_TRUE(connected); // the login opened once the link was up
+    EXPECT_TRUE(Globals::SocketForm.isNull());
+    EXPECT_TRUE(Globals::IncomingForm.isNull());
+    EXPECT_TRUE(Globals::MainForm.isNull());
+    EXPECT_FALSE(TodaysLog().contains(QStringLiteral("Program Started")));
+}
+
+TEST_F(StartupFixture, ALoginOpensTheMainWindowAndLogsTheStart)
+{
+    WhenShown<frmLogin>(server_.get(), [](frmLogin* dialog) {
+        TypeLogin(dialog, QStringLiteral("operator"), QStringLiteral("oper1234"));
+    });
+    ASSERT_EQ(Module_Main::RunStartup(options_), Module_Main::StartupOutcome::Running);
+    ASSERT_FALSE(Globals::MainForm.isNull());
+    EXPECT_TRUE(Globals::MainForm->isVisible());
+    auto* incoming = qobject_cast<frmIncomingMessage*>(Globals::IncomingForm.data());
+    ASSERT_NE(incoming, nullptr);
+    EXPECT_TRUE(incoming->IsParked());
+    const QStringList started = TodaysLog().split(QStringLiteral("\r\n")).filter(QStringLiteral("Program Started"));
+    ASSERT_EQ(started.size(), 1) << TodaysLog().toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d  Program Started at : \\d\\d/\\d\\d/\\d{4} .* Logged in by:operator$"))
+                    .match(started[0]).hasMatch()) << started[0].toStdString();
+}
+
+TEST_F(StartupFixture, BadSettingsEndTheStartWithALogLineAndNoWindowLeft)
+{
+    // An empty SQLServer value fails before anything is shown.
+    TestSupport::WriteFile(Path(QStringLiteral("VADazuze.ini")), "[General]\r\nSQLServer=\r\n");
+    EXPECT_EQ(Module_Main::RunStartup(options_), Module_Main::StartupOutcome::Failed);
+    EXPECT_TRUE(TodaysLog().contains(QStringLiteral("Main : "))) << TodaysLog().toStdString();
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList());
+
+    // A language offset too large for its number fails after the hidden windows exist: the
+    // operator is told and nothing stays loaded.
+    TestSupport::WriteFile(Path(QStringLiteral("VADazuze.ini")),
+                           QStringLiteral("[General]\r\nCCServerIP=127.0.0.1\r\nCCServerPort=%1\r\n").arg(server_->Port()).toUtf8());
+    TestSupport::WriteFile(Module_Main::ProgramIni(), "[Advance]\r\nLanguage=70000\r\n");
+    EXPECT_EQ(Module_Main::RunStartup(options_), Module_Main::StartupOutcome::Failed);
+    ASSERT_EQ(MsgBoxSeam::ShownBoxes().size(), 1);
+    EXPECT_EQ(MsgBoxSeam::ShownBoxes()[0].kind, MsgBoxSeam::Kind::Error);
+    EXPECT_TRUE(Globals::SocketForm.isNull());
+    EXPECT_TRUE(Globals::IncomingForm.isNull());
+    EXPECT_TRUE(Module_Main::AcquireInstanceLock());
+}
+
+} // namespace
