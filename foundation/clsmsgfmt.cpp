@@ -112,4 +112,17 @@ QString Build(const QString& header, std::initializer_list<Field> fields)
     return Build(header, QList<Field>(fields));
 }
 
+QString FrameSafe(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'|' || (u >= 2 && u <= 6))
+            continue;
+        out.append(c);
+    }
+    return out;
+}
+
 } // namespace MsgFrame

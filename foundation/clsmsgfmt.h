@@ -72,5 +72,8 @@ QString Build(const QString& header, std::initializer_list<Field> fields);
 QString Build(const QString& header, const QList<Field>& fields);
 // The same without Chr(2) and Chr(3): the text clsMsgFmt::SetMsg is given.
 QString Body(const QString& header, const QList<Field>& fields);
+// A value a frame (and the record-set text inside it) can carry: "|" and Chr(2) to Chr(6)
+// removed, since nothing in the format escapes them.
+QString FrameSafe(const QString& text);
 
 } // namespace MsgFrame

@@ -25,18 +25,7 @@ const QString kInsertColumns = QStringLiteral(
 
 } // namespace
 
-QString FrameSafe(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u == u'|' || (u >= 2 && u <= 6))
-            continue;
-        out.append(c);
-    }
-    return out;
-}
+QString FrameSafe(const QString& text) { return MsgFrame::FrameSafe(text); }
 
 QString SqlInner(const QString& text) { return Module_Common::EscapeSqlQuotes(FrameSafe(text)); }
 

@@ -11,20 +11,6 @@ namespace {
 
 const QString kReplyHeader = QStringLiteral("MSGR");
 
-// Frames cannot carry "|" nor STX/ETX; record-set text cannot carry Chr(4)/Chr(5).
-QString FrameSafe(const QString& value)
-{
-    QString out;
-    out.reserve(value.size());
-    for (QChar c : value) {
-        const ushort u = c.unicode();
-        if (c == u'|' || (u >= 2 && u <= 6))
-            continue;
-        out += c;
-    }
-    return out;
-}
-
 QString ClientTag(int clientId) { return QStringLiteral("[c%1] ").arg(clientId); }
 
 // A reply whose field-name row names a password column is logged without its rows.
@@ -223,7 +209,7 @@ void CallCenterServer::HandleFrame(QTcpSocket* socket, int clientId, const QStri
 void CallCenterServer::Reply(QTcpSocket* socket, int clientId, const QString& cnt, bool ok,
                              const QString& dta)
 {
-    const QString frame = MsgFrame::Build(kReplyHeader, {{QStringLiteral("CNT"), FrameSafe(cnt)},
+    const QString frame = MsgFrame::Build(kReplyHeader, {{QStringLiteral("CNT"), MsgFrame::FrameSafe(cnt)},
                                                          {QStringLiteral("RET"), ok ? QStringLiteral("1") : QStringLiteral("0")},
                                                          {QStringLiteral("DTA"), dta}});
     Send(socket, clientId, frame, DataCarriesPassword(dta));
@@ -263,8 +249,8 @@ QString CallCenterServer::IncomingCallData(const QString& room, const QString& e
     const QChar fs = clsRSFormat::FieldSep;
     const QChar re = clsRSFormat::RowEnd;
     return QStringLiteral("sRoomNo") + fs + QStringLiteral("sExtNo") + fs + QStringLiteral("sGuestName") +
-           fs + QStringLiteral("sGuestCode") + re + FrameSafe(room) + fs + FrameSafe(extension) + fs +
-           FrameSafe(guestName) + fs + FrameSafe(guestCode) + re;
+           fs + QStringLiteral("sGuestCode") + re + MsgFrame::FrameSafe(room) + fs + MsgFrame::FrameSafe(extension) + fs +
+           MsgFrame::FrameSafe(guestName) + fs + MsgFrame::FrameSafe(guestCode) + re;
 }
 
 int CallCenterServer::PushIncomingCall(const QString& room, const QString& extension,
@@ -280,13 +266,13 @@ int CallCenterServer::PushIncomingCall(const QString& room, const QString& exten
 int CallCenterServer::PushReminder(const QString& job, const QString& text)
 {
     log_.Write(QStringLiteral("push reminder: job %1: %2").arg(job, text));
-    return Broadcast(MsgFrame::Build(QStringLiteral("MSAL"), {{QStringLiteral("JOB"), FrameSafe(job)},
-                                                              {QStringLiteral("RMD"), FrameSafe(text)}}));
+    return Broadcast(MsgFrame::Build(QStringLiteral("MSAL"), {{QStringLiteral("JOB"), MsgFrame::FrameSafe(job)},
+                                                              {QStringLiteral("RMD"), MsgFrame::FrameSafe(text)}}));
 }
 
 int CallCenterServer::PushNewJob(const QString& job)
 {
-    return Broadcast(MsgFrame::Build(QStringLiteral("MNEW"), {{QStringLiteral("JOB"), FrameSafe(job)}}));
+    return Broadcast(MsgFrame::Build(QStringLiteral("MNEW"), {{QStringLiteral("JOB"), MsgFrame::FrameSafe(job)}}));
 }
 
 QString CallCenterServer::RunControlCommand(const QStringList& words)

@@ -1,5 +1,6 @@
 #include "standins/sqlbatch.h"
 
+#include "foundation/clsmsgfmt.h"
 #include "foundation/clsrsformat.h"
 #include "foundation/database.h"
 #include "foundation/errors.h"
@@ -26,19 +27,6 @@ QString CellText(const QVariant& value)
     return clsRSFormat::FieldText(value);
 }
 
-QString TableSafe(const QString& value)
-{
-    QString out;
-    out.reserve(value.size());
-    for (QChar c : value) {
-        const ushort u = c.unicode();
-        if (c == u'|' || (u >= 2 && u <= 6))
-            continue;
-        out += c;
-    }
-    return out;
-}
-
 // Owns the connection for as long as an executor copy lives.
 struct Connection {
     QString name;
@@ -58,14 +46,14 @@ QString RecordSetText(const Module_Common::Recordset& rs)
     for (int i = 0; i < columns; ++i) {
         if (i > 0)
             text += fs;
-        text += TableSafe(rs.FieldName(i));
+        text += MsgFrame::FrameSafe(rs.FieldName(i));
     }
     text += re;
     for (int r = 0; r < rs.RecordCount(); ++r) {
         for (int i = 0; i < columns; ++i) {
             if (i > 0)
                 text += fs;
-            text += TableSafe(CellText(rs.At(r, i)));
+            text += MsgFrame::FrameSafe(CellText(rs.At(r, i)));
         }
         text += re;
     }

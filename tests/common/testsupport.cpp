@@ -6,6 +6,8 @@
 #include "foundation/programfolder.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 
 namespace TestSupport {
 
@@ -22,6 +24,20 @@ void WriteFile(const QString& path, const QByteArray& bytes)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
     f.write(bytes);
+}
+
+bool CopyDemoDatabase(const QString& target)
+{
+    static QTemporaryDir dir;
+    static QString made;
+    if (made.isEmpty()) {
+        const QString file = dir.filePath(QStringLiteral("demo.db"));
+        QProcess make;
+        make.start(QStringLiteral("bash"), {QStringLiteral(OLV_SOURCE_DIR "/scripts/make-demo-db.sh"), file});
+        if (make.waitForFinished(60000) && make.exitCode() == 0 && QFile::exists(file))
+            made = file;
+    }
+    return !made.isEmpty() && QFile::copy(made, target);
 }
 
 void ProgramFolderFixture::SetUp()

@@ -10,6 +10,10 @@ namespace TestSupport {
 QString ReadFile(const QString& path);
 void WriteFile(const QString& path, const QByteArray& bytes);
 
+// Copies a fresh demo hotel database (made once per test program by
+// scripts/make-demo-db.sh) to target; false when it could not be made or copied.
+bool CopyDemoDatabase(const QString& target);
+
 // A temporary program folder for one test: settings, logs and markers land here. Resets
 // the clock and enables the message-box seam; undone on destruction.
 class ProgramFolderFixture : public ::testing::Test {

@@ -34,21 +34,6 @@
 
 namespace {
 
-QString DemoDatabase()
-{
-    static QTemporaryDir dir;
-    static QString file;
-    if (file.isEmpty()) {
-        const QString target = dir.path() + QStringLiteral("/demo.db");
-        QProcess make;
-        make.start(QStringLiteral("bash"), {QStringLiteral(OLV_SOURCE_DIR "/scripts/make-demo-db.sh"), target});
-        make.waitForFinished(60000);
-        if (make.exitCode() == 0 && QFile::exists(target))
-            file = target;
-    }
-    return file;
-}
-
 bool WaitFor(const std::function<bool()>& condition, int ms = 10000)
 {
     QDeadlineTimer deadline(ms);
@@ -100,10 +85,8 @@ protected:
     void SetUp() override
     {
         ProgramFolderFixture::SetUp();
-        const QString demo = DemoDatabase();
-        ASSERT_FALSE(demo.isEmpty()) << "the demo database could not be made";
         dbFile_ = Path(QStringLiteral("VuviVedari.db"));
-        ASSERT_TRUE(QFile::copy(demo, dbFile_));
+        ASSERT_TRUE(TestSupport::CopyDemoDatabase(dbFile_)) << "the demo database could not be made";
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Path(QStringLiteral("registry")));
         Module_Common::ResetConnections();
         Globals::UserID.clear();

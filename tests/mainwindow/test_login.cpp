@@ -36,22 +36,6 @@
 
 namespace {
 
-// One demo database for the whole program, copied for each test.
-QString DemoDatabase()
-{
-    static QTemporaryDir dir;
-    static QString file;
-    if (file.isEmpty()) {
-        const QString target = dir.path() + QStringLiteral("/demo.db");
-        QProcess make;
-        make.start(QStringLiteral("bash"), {QStringLiteral(OLV_SOURCE_DIR "/scripts/make-demo-db.sh"), target});
-        make.waitForFinished(60000);
-        if (make.exitCode() == 0 && QFile::exists(target))
-            file = target;
-    }
-    return file;
-}
-
 // Runs action once on the first visible top-level window of type T (a modal dialog's exec
 // returns control to the test this way).
 template <typename T>
@@ -87,10 +71,8 @@ protected:
     void SetUp() override
     {
         ProgramFolderFixture::SetUp();
-        const QString demo = DemoDatabase();
-        ASSERT_FALSE(demo.isEmpty()) << "the demo database could not be made";
         dbFile_ = Path(QStringLiteral("VuviVedari.db"));
-        ASSERT_TRUE(QFile::copy(demo, dbFile_));
+        ASSERT_TRUE(TestSupport::CopyDemoDatabase(dbFile_)) << "the demo database could not be made";
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Path(QStringLiteral("registry")));
         Module_Common::ResetConnections();
         Globals::SQLServer = false;

@@ -12,7 +12,6 @@
 
 #include "foundation/clock.h"
 
-#include <QProcess>
 #include <QTimer>
 #include <QTest>
 
@@ -24,10 +23,7 @@ protected:
     {
         ProgramFolderFixture::SetUp();
         dbFile_ = Path(QStringLiteral("hotel.db"));
-        QProcess make;
-        make.start(QStringLiteral("bash"), {QStringLiteral(OLV_SOURCE_DIR "/scripts/make-demo-db.sh"), dbFile_});
-        ASSERT_TRUE(make.waitForFinished(60000));
-        ASSERT_EQ(make.exitCode(), 0) << make.readAllStandardError().toStdString();
+        ASSERT_TRUE(TestSupport::CopyDemoDatabase(dbFile_)) << "the demo database could not be made";
 
         Globals::SQLServer = false;
         Globals::DataSource = dbFile_;
