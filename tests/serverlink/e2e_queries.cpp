@@ -241,6 +241,55 @@ TEST_F(QueryLink, FramesCarryTheirDescriptionsAndADownLinkAnswersAtOnce)
     EXPECT_EQ(link_->CommandCounter(), before + 2);
 }
 
+TEST_F(QueryLink, AnswersWithoutRowsStillCount)
+{
+    QString err;
+    // A department or runner table without rows: the answer alone is success.
+    ASSERT_TRUE(Module_Common::ExecQuery(QStringLiteral("delete from tbDepartment"), err)) << err.toStdString();
+    clsRSFormat depts;
+    EXPECT_TRUE(link_->SendQueryDeptCodeCmd(depts));
+    EXPECT_EQ(depts.NumRow(), -1);
+    ASSERT_TRUE(Module_Common::ExecQuery(QStringLiteral("delete from tbRunner"), err)) << err.toStdString();
+    EXPECT_TRUE(Module_Main::GetRunner());
+    ASSERT_TRUE(Module_Main::RunnerListRS);
+    EXPECT_EQ(Module_Main::RunnerListRS->NumRow(), -1);
+
+    // A guest room without a guest: the name reads as one blank.
+    ASSERT_TRUE(Module_Common::ExecQuery(
+        QStringLiteral("insert into Room (RoomNo, ExtNo, GuestName, CustomerID, GroupID, BlockNo) "
+                       "values ('9901', '59901', NULL, NULL, 'Deluxe', 'Z')"), err)) << err.toStdString();
+    clsRSFormat rooms;
+    ASSERT_TRUE(link_->SendQueryGuestListDetailCmd(rooms, QStringLiteral("Z")));
+    EXPECT_EQ(rooms.NumRow(), 0);
+    EXPECT_EQ(rooms.GetData(0, 0), QStringLiteral("9901"));
+    EXPECT_EQ(rooms.GetData(0, 2), QStringLiteral(" "));
+    EXPECT_EQ(rooms.GetData(0, 4), QString()); // the block is not loaded
+}
+
+TEST_F(QueryLink, UserPagerAsksForTheGroupsWhateverThePagersAnswer)
+{
+    QTreeWidget lstUser;
+    lstUser.setColumnCount(4);
+    clsRSFormat rs;
+    ASSERT_TRUE(link_->SendUserPager(rs, &lstUser));
+    const int both = lstUser.topLevelItemCount();
+    EXPECT_GT(both, 2);
+
+    // The pager query fails on the server; the group names still come.
+    QString err;
+    ASSERT_TRUE(Module_Common::ExecQuery(QStringLiteral("drop table tbPagingGroup"), err)) << err.toStdString();
+    lstUser.clear();
+    clsRSFormat groupsOnly;
+    EXPECT_TRUE(link_->SendUserPager(groupsOnly, &lstUser));
+    ASSERT_EQ(lstUser.topLevelItemCount(), 2);
+    EXPECT_EQ(lstUser.topLevelItem(0)->text(1), QStringLiteral("_GW Engineering"));
+
+    // Neither answered: false.
+    ASSERT_TRUE(Module_Common::ExecQuery(QStringLiteral("drop table tbPagingGroupDetail"), err)) << err.toStdString();
+    clsRSFormat none;
+    EXPECT_FALSE(link_->SendUserPager(none, &lstUser));
+}
+
 TEST(CachedLists, JobTypeDescriptionByExactCodeFirstRowWins)
 {
     const QChar r = clsRSFormat::RowEnd;

@@ -218,3 +218,51 @@ TEST(QueryStatements, RunnerRuleStatementsWithAndWithoutSite)
          floorHead + "' BETWEEN tbCallPath.dtStartTime AND tbCallPath.dtEndTime) AND tbJobExpireLocation.sSite = 'GW' order by tbCallPath.dtStartTime"},
     });
 }
+
+// Every statement over a date range carries the whole first and last day in the literal form
+// of the dialect, and no literal of the other one.
+TEST(QueryStatements, EveryDateRangeStatementInBothLiteralForms)
+{
+    struct Form {
+        bool sqlServer;
+        QString start;
+        QString end;
+        QString foreign;
+    };
+    const Form forms[] = {
+        {false, "#05/Mar/2018 00:00:00#", "#07/Mar/2018 23:59:59#", "2018-03-05"},
+        {true, "'2018-03-05 00:00:00.000'", "'2018-03-07 23:59:59.000'", "Mar/2018"},
+    };
+    for (const Form& f : forms) {
+        SCOPED_TRACE(f.sqlServer ? "SQL Server" : "Jet");
+        const QString range = "between " + f.start + " and " + f.end;
+        const struct {
+            const char* name;
+            QString sql;
+            int ranges;
+        } statements[] = {
+            {"job list", QS::JobMaster(Ctx(f.sqlServer), -1, Mar5, Mar7), 1},
+            {"jobs of a guest", QS::JobByGuestCode(f.sqlServer, "G1", Mar5, Mar7), 1},
+            {"reminders of a guest", QS::ReminderByGuestCode(f.sqlServer, "G1", Mar5, Mar7), 1},
+            {"follow-ups of a guest", QS::FollowUpByGuestCode(f.sqlServer, "G1", Mar5, Mar7), 1},
+            {"follow-up list", QS::JobFollowUp(Ctx(f.sqlServer), -1, Mar5, Mar7), 2},
+            {"reminder list", QS::JobReminder(Ctx(f.sqlServer), -1, Mar5, Mar7), 2},
+            {"job list description", QS::JobMasterDescription(f.sqlServer, Mar5, Mar7), 0},
+            {"follow-up list description", QS::JobFollowUpDescription(f.sqlServer, Mar5, Mar7), 0},
+            {"reminder list description", QS::JobReminderDescription(f.sqlServer, Mar5, Mar7), 0},
+        };
+        for (const auto& s : statements) {
+            SCOPED_TRACE(s.name);
+            if (s.ranges)
+                EXPECT_EQ(s.sql.count(range), s.ranges) << s.sql.toStdString();
+            else
+                EXPECT_TRUE(s.sql.contains("(" + f.start + " - " + f.end + ")")) << s.sql.toStdString();
+            EXPECT_FALSE(s.sql.contains(f.foreign)) << s.sql.toStdString();
+        }
+    }
+    // The job-id statements carry no date at all.
+    for (const QString& sql : {QS::ReminderByJobId("5"), QS::FollowUpByJobId("5")}) {
+        EXPECT_FALSE(sql.contains("2018"));
+        EXPECT_FALSE(sql.contains(".dbo.")) << sql.toStdString(); // no three-part names
+    }
+}
