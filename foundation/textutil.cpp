@@ -10,6 +10,18 @@ namespace {
 
 bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 
+// The blanks (spaces) at both ends removed; tabs and line breaks stay.
+QString TrimSpaces(const QString& text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && text.at(start) == QLatin1Char(' '))
+        ++start;
+    while (end > start && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return text.mid(start, end - start);
+}
+
 QString TrimBlanks(const QString& text)
 {
     qsizetype start = 0;
@@ -62,8 +74,8 @@ QString GetLeftOf(const QString& text, const QString& delimiter)
         return QString();
     const qsizetype pos = text.indexOf(delimiter);
     if (pos < 0)
-        return text.trimmed();
-    return text.left(pos).trimmed();
+        return TrimSpaces(text);
+    return TrimSpaces(text.left(pos));
 }
 
 QString GetRightOfChar(const QString& text, const QString& delimiter)
@@ -71,16 +83,16 @@ QString GetRightOfChar(const QString& text, const QString& delimiter)
     // An empty delimiter is found at the first position, as the platform's search finds it.
     const qsizetype pos = delimiter.isEmpty() ? 0 : text.indexOf(delimiter);
     if (pos < 0)
-        return text.trimmed();
-    return text.mid(pos + 1).trimmed();
+        return TrimSpaces(text);
+    return TrimSpaces(text.mid(pos + 1));
 }
 
 QString GetRightOf(const QString& text, const QString& delimiter)
 {
     const qsizetype pos = text.indexOf(delimiter);
     if (pos < 0)
-        return text.trimmed();
-    return text.mid(pos + delimiter.size()).trimmed();
+        return TrimSpaces(text);
+    return TrimSpaces(text.mid(pos + delimiter.size()));
 }
 
 bool IsNumeric(const QString& text, double* value)
@@ -253,7 +265,7 @@ QString GetFileNameFromPath(const QString& path)
 
 QString StripTrailingBackslash(const QString& path)
 {
-    QString p = path.trimmed();
+    QString p = Module_Common::TrimSpaces(path);
     if (p.endsWith(QLatin1Char('/')) || p.endsWith(QLatin1Char('\\')))
         p.chop(1);
     return p;

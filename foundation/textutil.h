@@ -9,6 +9,8 @@
 
 namespace Module_Common {
 
+// "Trimmed" below means blanks (spaces) removed at both ends; tabs and line breaks stay.
+
 // The text before the first occurrence of delimiter, trimmed; the whole text trimmed when the
 // delimiter does not occur; "" for an empty delimiter.
 QString GetLeftOf(const QString& text, const QString& delimiter);

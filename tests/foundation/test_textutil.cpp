@@ -26,6 +26,8 @@ TEST(TextRoutines, LeftAndRightOfADelimiter)
         {"a-b-c", "-", "a", "b-c", "b-c"},
         {"abc", "", "", "bc", "abc"},
         {"", "-", "", "", ""},
+        // only blanks are trimmed: a tab or a line break stays
+        {"\tAnn || 8123\r\n", "||", "\tAnn", "| 8123\r\n", "8123\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " / " + c.delimiter);
@@ -156,6 +158,7 @@ TEST(TextRoutines, PathPieces)
     EXPECT_EQ(StripTrailingBackslash(QStringLiteral("C:\\Windows\\SysWOW64\\")), QStringLiteral("C:\\Windows\\SysWOW64"));
     EXPECT_EQ(StripTrailingBackslash(QStringLiteral("/a//")), QStringLiteral("/a/"));
     EXPECT_EQ(StripTrailingBackslash(QStringLiteral("/a")), QStringLiteral("/a"));
+    EXPECT_EQ(StripTrailingBackslash(QStringLiteral("/a/\t")), QStringLiteral("/a/\t"));
 }
 
 } // namespace
