@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 
 namespace TestSupport {
@@ -24,6 +25,12 @@ void WriteFile(const QString& path, const QByteArray& bytes)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
     f.write(bytes);
+}
+
+void UseProcessRegistry()
+{
+    static QTemporaryDir registry;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, registry.path());
 }
 
 bool CopyDemoDatabase(const QString& target)
@@ -45,6 +52,9 @@ void ProgramFolderFixture::SetUp()
     ASSERT_TRUE(dir_.isValid());
     savedFolder_ = Module_Main::ProgramFolder();
     Module_Main::SetProgramFolder(dir_.path());
+    // The per-application settings area (the registry's stand-in) lives in the test's folder
+    // too, so test programs running side by side never share it.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Path(QStringLiteral("registry")));
     Clock::Reset();
     MsgBoxSeam::Enable(true);
     MsgBoxSeam::Clear();
@@ -55,6 +65,7 @@ void ProgramFolderFixture::TearDown()
 {
     Clock::Reset();
     MsgBoxSeam::Clear();
+    UseProcessRegistry();
     Module_Main::SetProgramFolder(savedFolder_);
 }
 

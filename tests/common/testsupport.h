@@ -10,6 +10,10 @@ namespace TestSupport {
 QString ReadFile(const QString& path);
 void WriteFile(const QString& path, const QByteArray& bytes);
 
+// Points the per-application settings area (the registry's stand-in) at a folder of this test
+// program's own, so no test writes to the user's real one or to another program's.
+void UseProcessRegistry();
+
 // Copies a fresh demo hotel database (made once per test program by
 // scripts/make-demo-db.sh) to target; false when it could not be made or copied.
 bool CopyDemoDatabase(const QString& target);

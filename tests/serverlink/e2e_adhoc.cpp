@@ -8,6 +8,7 @@
 #include "serverlink/adhocwindow.h"
 #include "serverlink/frmsocket.h"
 #include "serverlink/frontdeskwindow.h"
+#include "serverlink/ftpupload.h"
 #include "standins/callcenterserver.h"
 #include "standins/ftpserviceprocess.h"
 #include "standins/httpendpoint.h"
@@ -312,6 +313,32 @@ TEST_F(AdhocEndToEnd, PhotoInTheLastSlotAndFileNamesAsData)
     EXPECT_EQ(TestSupport::ReadFile(Path(QStringLiteral("www/uploads/message/41/leak.png"))), QStringLiteral("PNG-LEAK"));
     ASSERT_EQ(server_->Pages().size(), 1);
     EXPECT_EQ(server_->Pages().first().att, QStringLiteral("2"));
+}
+
+TEST_F(AdhocEndToEnd, UploadIntoAnExistingFolderAndPastAnUnreadablePhoto)
+{
+    FtpUpload::Settings settings;
+    settings.host = QStringLiteral("127.0.0.1");
+    settings.port = ftp_.Port();
+    settings.user = FtpUser;
+    settings.password = FtpSecret;
+    settings.timeoutSec = 10;
+    const QString room = pics_ + QStringLiteral("/room view.jpg");
+    const QString leak = pics_ + QStringLiteral("/leak.png");
+
+    FtpUpload::Outcome first = FtpUpload::Upload(settings, QStringLiteral("77"), {room});
+    EXPECT_TRUE(first.ok) << first.error.toStdString();
+    EXPECT_EQ(first.uploaded, QStringList{room});
+
+    // The same message id again: the folder is there already, the photos go into it.
+    const QString missing = pics_ + QStringLiteral("/gone.jpg");
+    FtpUpload::Outcome second = FtpUpload::Upload(settings, QStringLiteral("77"), {missing, leak});
+    EXPECT_FALSE(second.ok);
+    EXPECT_TRUE(second.error.contains(QStringLiteral("gone.jpg"))) << second.error.toStdString();
+    EXPECT_EQ(second.uploaded, QStringList{leak});
+    EXPECT_EQ(TestSupport::ReadFile(Path(QStringLiteral("www/uploads/message/77/room view.jpg"))), QStringLiteral("JPEG-ROOM"));
+    EXPECT_EQ(TestSupport::ReadFile(Path(QStringLiteral("www/uploads/message/77/leak.png"))), QStringLiteral("PNG-LEAK"));
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("www/uploads/message/77/gone.jpg"))));
 }
 
 TEST_F(AdhocEndToEnd, RefusedAndEmptyRecipientsAreKeptWhileTheOthersGo)

@@ -112,7 +112,10 @@ protected:
             if (statements.join(QLatin1Char(' ')).contains(QStringLiteral("CounterJob")) &&
                 ++counterCalls_ == failCounterCall_)
                 return BatchOutcome{false, QString(), QStringLiteral("counter refused")};
-            return real_(statements);
+            const BatchOutcome out = real_(statements);
+            if (afterBatch_)
+                afterBatch_(statements);
+            return out;
         });
         CallCenterServer::Options options;
         options.port = 0;
@@ -222,6 +225,7 @@ protected:
     BatchExecutor real_;
     int counterCalls_ = 0;
     int failCounterCall_ = -1;
+    std::function<void(const QStringList&)> afterBatch_; // runs after the server ran a batch
     std::unique_ptr<CallCenterServer> server_;
     std::unique_ptr<frmSocket> link_;
     OtherClient other_;
@@ -402,6 +406,61 @@ TEST_F(JobSaveE2E, LinkDownSavesNothingAndKeepsEveryItem)
     EXPECT_FALSE(link_->SendSaveJobCmd(w, 1, &outcome));
     EXPECT_EQ(outcome.notSaved, (QList<int>{0}));
     EXPECT_EQ(w.snap.items.size(), 1);
+}
+
+TEST_F(JobSaveE2E, LinkLostWhileWaitingLeavesTheItemUnconfirmedAndStopsTheSave)
+{
+    // The server stores the second item, but the link drops before its answer arrives.
+    link_->ReplyTimeoutSec = 1;
+    afterBatch_ = [this](const QStringList& statements) {
+        const QString batch = statements.join(QLatin1Char(' '));
+        if (batch.contains(QStringLiteral("insert into tbJobMaster (")) && batch.contains(QStringLiteral("'H02'")))
+            link_->Disconnect();
+    };
+
+    TestJobWindow w = GuestRoomWindow();
+    w.snap.items << Item(QStringLiteral("H01"), QStringLiteral("Towel"), QStringLiteral("1"), QStringLiteral("TBA"))
+                 << Item(QStringLiteral("H02"), QStringLiteral("Pillow"), QStringLiteral("1"), QStringLiteral("TBA"))
+                 << Item(QStringLiteral("H03"), QStringLiteral("Kettle"), QStringLiteral("1"), QStringLiteral("TBA"));
+    JobSaveOutcome outcome;
+    EXPECT_TRUE(link_->SendSaveJobCmd(w, 1, &outcome));
+    EXPECT_EQ(outcome.saved, (QList<int>{0}));
+    EXPECT_EQ(outcome.notSaved, (QList<int>{1, 2}));
+    EXPECT_EQ(outcome.unconfirmed, (QList<int>{1}));
+    EXPECT_TRUE(outcome.Partial());
+    ASSERT_EQ(w.snap.items.size(), 2);
+    EXPECT_EQ(w.snap.items[0].code, QStringLiteral("H02"));
+    // The server did store the unconfirmed item; the third was never sent.
+    EXPECT_EQ(Rows(QStringLiteral("select sJobCode from tbJobMaster order by nJobID")),
+              (QList<QStringList>{{"H01"}, {"H02"}}));
+    QTest::qWait(100);
+    EXPECT_EQ(Received(QStringLiteral("MNEW")).size(), 1);
+    EXPECT_TRUE(TodaysLog().contains(QStringLiteral("SendSaveJobCmd : items saved: 1; not saved: 2, 3")));
+}
+
+TEST_F(JobSaveE2E, FailedScheduleLogStopsTheSaveWithoutANotice)
+{
+    Exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON tbJobMasterScheduleLog "
+                        "BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+    TestJobWindow w = GuestRoomWindow();
+    w.snap.scheduleMode = true;
+    w.snap.dtPicker1 = QDate(2024, 3, 6);
+    w.snap.dtPicker2 = QTime(9, 15, 0);
+    w.snap.items << Item(QStringLiteral("H01"), QStringLiteral("Iron"), QStringLiteral("1"), QStringLiteral("TBA"))
+                 << Item(QStringLiteral("H02"), QStringLiteral("Board"), QStringLiteral("1"), QStringLiteral("TBA"));
+    JobSaveOutcome outcome;
+    // The first job is stored (so the result is true and it leaves the window), but not
+    // announced; the second is not handled.
+    EXPECT_TRUE(link_->SendSaveJobCmd(w, 1, &outcome));
+    EXPECT_EQ(outcome.saved, (QList<int>{0}));
+    EXPECT_EQ(outcome.notSaved, (QList<int>{1}));
+    ASSERT_EQ(w.snap.items.size(), 1);
+    EXPECT_EQ(w.snap.items[0].code, QStringLiteral("H02"));
+    EXPECT_EQ(Rows(QStringLiteral("select nJobID from tbJobMasterSchedule")), (QList<QStringList>{{"1001"}}));
+    EXPECT_EQ(Received(QStringLiteral("SCHE")).size(), 1);
+    QTest::qWait(100);
+    EXPECT_TRUE(Received(QStringLiteral("MNEW")).isEmpty());
+    EXPECT_TRUE(TodaysLog().contains(QStringLiteral("SendSaveJobCmd : ")));
 }
 
 TEST_F(JobSaveE2E, JobDurationFallsBackFromTheCodeToTheType)

@@ -97,13 +97,19 @@ TEST(JobInsertForms, ImmediateSqlServerCommonArea)
                                  "'2024-03-05 14:30:07.000','TBA','near bar','1',0)"));
 }
 
-TEST(JobInsertForms, ScheduledSqlServer)
+TEST(JobInsertForms, ScheduledSqlServerGuestRoomAndCommonAreaAlike)
 {
-    EXPECT_EQ(BuildJobInsert(ScheduledJob(true)),
-              QStringLiteral("insert into tbJobMasterSchedule ") + kColumns +
-                  QStringLiteral("1003,'2024-03-06 09:15:00.000','op1', 8,'0512','5512','G77','00H',N'Ann O''Lee',0,"
-                                 "'Lobby Runner','701',N'Ann O''Lee-1xIron ',1,'','FO','H02',0,30,"
-                                 "'2024-03-06 09:45:00.000','501','','1',0)"));
+    const QString expected =
+        QStringLiteral("insert into tbJobMasterSchedule ") + kColumns +
+        QStringLiteral("1003,'2024-03-06 09:15:00.000','op1', 8,'0512','5512','G77','00H',N'Ann O''Lee',0,"
+                       "'Lobby Runner','701',N'Ann O''Lee-1xIron ',1,'','FO','H02',0,30,"
+                       "'2024-03-06 09:45:00.000','501','','1',0)");
+    JobInsert v = ScheduledJob(true);
+    EXPECT_EQ(BuildJobInsert(v), expected);
+    v.guestRoom = false;
+    v.requester = QStringLiteral("Mr Tan");
+    v.property = QStringLiteral("Main Tower");
+    EXPECT_EQ(BuildJobInsert(v), expected);
 }
 
 TEST(JobInsertForms, ScheduledJet)
