@@ -273,7 +273,8 @@ void cMDISplit::Attach(QWidget* picThis)
 
 void cMDISplit::Detach()
 {
-    if (!box_ && !splitter_)
+    // Also when the pane and its splitter are gone: the hooks are let go all the same.
+    if (!box_ && !splitter_ && !hooked_)
         return;
     Unhook();
     box_ = nullptr;

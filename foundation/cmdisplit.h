@@ -124,6 +124,6 @@ private:
     // Bar mode.
     bool dragging_ = false;
     SplitGeometry::Bar bar_;
-    QRubberBand* band_ = nullptr;
+    QPointer<QRubberBand> band_; // a child of the splitter, which may go first
     QMetaObject::Connection moved_;
 };

@@ -301,7 +301,9 @@ bool frmOption::LoadSteps()
         qint16 position = 0;
         if (!ToInteger16(property.trimmed(), position))
             return false;
-        if (position < 0 || position >= cboProperty->count())
+        // -1 (what Save writes when no entry is selected) selects none; a position beyond the
+        // list is a failure.
+        if (position < -1 || position >= cboProperty->count())
             return Fail(380, QStringLiteral("Invalid property value"));
         cboProperty->setCurrentIndex(position);
     }

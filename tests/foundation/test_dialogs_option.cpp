@@ -281,6 +281,28 @@ TEST_F(OptionDialog, ALoadFailureEndsTheLoadThere)
     EXPECT_EQ(Box("chkDept1")->text(), QStringLiteral("001"));      // captions unchanged
 }
 
+TEST_F(OptionDialog, PropertyPositionsOfTheFile)
+{
+    const struct {
+        const char* value;
+        int selected;
+        bool loaded; // the load went on past the property list
+    } cases[] = {
+        {"*", 0, true}, {"2", 2, true}, {" 1 ", 1, true}, {"3", 0, false}, {"x", 0, false}, {"-1", -1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        WriteFile(Module_Main::MainIni(), QByteArray("[General]\r\nProperty=") + c.value + "\r\n");
+        dialog_.reset();
+        Open();
+        EXPECT_EQ(Control<QComboBox>("cboProperty")->currentIndex(), c.selected);
+        EXPECT_EQ(Control<QLineEdit>("txtRoomNoLen")->text(), c.loaded ? QStringLiteral("4") : QString());
+    }
+    // No entry selected (the last case) is written back as -1.
+    Save();
+    EXPECT_EQ(Key("General", "Property"), QStringLiteral("-1"));
+}
+
 // With OLV_SCREENSHOT_DIR set, the dialog as the operator sees it is saved there.
 TEST_F(OptionDialog, Screenshot)
 {

@@ -191,4 +191,25 @@ TEST(cMDISplit, AttachDetachAndModeSwitch)
     EXPECT_EQ(win.splitter.sizes().at(0), 700);
 }
 
+TEST(cMDISplit, ASplitterThatWentFirstLeavesTheObjectFreeToAttachAgain)
+{
+    for (const bool fullDrag : {true, false}) {
+        SCOPED_TRACE(fullDrag);
+        cMDISplit split;
+        split.SetFullDrag(fullDrag);
+        split.SetMaxSize(250);
+        {
+            Window gone;
+            split.Attach(gone.left);
+        } // the window, its splitter and the bar mode's band are destroyed here
+        EXPECT_EQ(split.Box(), nullptr);
+        Window win;
+        split.SetFullDrag(true);
+        split.Attach(win.left);
+        EXPECT_EQ(split.Box(), win.left);
+        win.splitter.moveSplitter(400, 1);
+        EXPECT_EQ(win.splitter.sizes().at(0), 250);
+    }
+}
+
 } // namespace
