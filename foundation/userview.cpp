@@ -154,7 +154,7 @@ bool ReadUserView(const QString& userId)
         const qint16 useSystemDate = Module_Common::ToInteger(rs.Text(0).trimmed(), &ok);
         if (!ok)
             return false;
-        Globals::UseSystemDate = useSystemDate != 0;
+        Globals::UseSystemDate = useSystemDate == 1; // 1 = the lists cover today only
     }
     if (!DateText(rs, 1, Globals::StartDate) || !DateText(rs, 2, Globals::EndDate))
         return false;

@@ -15,6 +15,7 @@
 #include "mainwindow/frmincomingmessage.h"
 #include "mainwindow/frmlogin.h"
 #include "mainwindow/frmmain.h"
+#include "serverlink/cachedlists.h"
 #include "serverlink/frmsocket.h"
 
 #include <QApplication>
@@ -186,6 +187,8 @@ StartupOutcome RunStartup(const StartupOptions& options)
     ReleaseLangObject();
     auto* main = new frmMain();
     Globals::MainForm = main;
+    // The window loads the job-type list through the server link as it loads.
+    main->LoadJobTypeList = [] { return Module_Main::LoadJobTypeList(); };
     main->show();
     Module_Common::WriteLog(QStringLiteral(" Program Started at : ") + Module_Common::GeneralDate(Clock::Now()) +
                             QStringLiteral(" Logged in by:") + Globals::UserID);

@@ -132,7 +132,9 @@ protected:
                 " nStatus0, nStatus1, nStatus2, nStatus3, nStatus4, nStatus5, RefreshTime, UseSystemDate, StartDate, EndDate) "
                 "VALUES ('ops', 'pw', 'Call Centre', '1', '2', 1, 1, NULL, 1, 1, 0, 1, NULL, 30, 0, '2024-02-01 00:00:00', '2024-02-29 00:00:00');\n"
                 "INSERT INTO tbSecurityUser (sUserID, sUserPassword, sShowByType, RefreshTime) VALUES ('o''brien', 'pw', '2', NULL);\n"
-                "INSERT INTO tbSecurityUser (sUserID, sUserPassword, StartDate) VALUES ('baddate', 'pw', 'not a date');\n"),
+                "INSERT INTO tbSecurityUser (sUserID, sUserPassword, StartDate) VALUES ('baddate', 'pw', 'not a date');\n"
+                "INSERT INTO tbSecurityUser (sUserID, sUserPassword, UseSystemDate) VALUES ('today', 'pw', 1), "
+                "('two', 'pw', 2), ('minus', 'pw', -1);\n"),
                 err)) << err.toStdString();
             db.close();
         }
@@ -176,6 +178,19 @@ TEST_F(UserViewDb, AQuoteInTheUserIdIsDoubledAndANullRefreshGivesSixty)
     EXPECT_EQ(Globals::UserStatusFilter, QString());
     EXPECT_TRUE(Globals::UseSystemDate); // Null: left as it was
     EXPECT_EQ(Globals::RefreshTime, QStringLiteral("60"));
+}
+
+TEST_F(UserViewDb, OnlyAUseSystemDateOfOneMeansTodayOnly)
+{
+    const struct {
+        const char* user;
+        bool today;
+    } cases[] = {{"today", true}, {"two", false}, {"minus", false}, {"ops", false}};
+    for (const auto& c : cases) {
+        Globals::UseSystemDate = !c.today;
+        ASSERT_TRUE(ReadUserView(QString::fromLatin1(c.user))) << c.user;
+        EXPECT_EQ(Globals::UseSystemDate, c.today) << c.user;
+    }
 }
 
 TEST_F(UserViewDb, AnUnknownUserLeavesTheViewAsItWas)

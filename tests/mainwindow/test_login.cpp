@@ -14,6 +14,7 @@
 #include "mainwindow/frmlogin.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/startup.h"
+#include "serverlink/cachedlists.h"
 #include "serverlink/frmsocket.h"
 #include "standins/callcenterserver.h"
 #include "standins/sqlbatch.h"
@@ -289,6 +290,7 @@ protected:
         delete Globals::IncomingForm.data();
         Globals::IncomingForm = nullptr;
         Module_Main::ReleaseInstanceLock();
+        Module_Main::JobTypeListRS.reset();
         LoginFixture::TearDown();
     }
     Module_Main::StartupOptions options_;
@@ -349,6 +351,10 @@ TEST_F(StartupFixture, ALoginOpensTheMainWindowAndLogsTheStart)
     auto* incoming = qobject_cast<frmIncomingMessage*>(Globals::IncomingForm.data());
     ASSERT_NE(incoming, nullptr);
     EXPECT_TRUE(incoming->IsParked());
+    // The main window loaded the job-type list through the server link.
+    ASSERT_TRUE(Module_Main::JobTypeListRS);
+    EXPECT_GE(Module_Main::JobTypeListRS->NumRow(), 0);
+    EXPECT_FALSE(MsgBoxSeam::ShownTexts().contains(QStringLiteral("Fail to Load Job Type List.")));
     const QStringList started = TodaysLog().split(QStringLiteral("\r\n")).filter(QStringLiteral("Program Started"));
     ASSERT_EQ(started.size(), 1) << TodaysLog().toStdString();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d  Program Started at : \\d\\d/\\d\\d/\\d{4} .* Logged in by:operator$"))
