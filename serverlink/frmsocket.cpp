@@ -251,10 +251,11 @@ bool frmSocket::SendCmd(const QString& strCmd, const QString& logText)
     WriteSocketLog(QStringLiteral(">> ") + (logText.isNull() ? strCmd : logText));
     // A fast reply can arrive in the events processed here, before its sender waits for it:
     // it is kept for that sender's wait.
-    justArrived_.clear();
-    sending_ = true;
+    if (sendDepth_ == 0)
+        justArrived_.clear();
+    ++sendDepth_;
     QCoreApplication::processEvents();
-    sending_ = false;
+    --sendDepth_;
     if (written && State() == sckConnected) {
         lastSend_ = Clock::Now();
         return true;

@@ -253,8 +253,10 @@ private:
 
     QList<Waiter*> waiters_;
     // Replies that came in while a frame was being sent, before its sender began to wait.
+    // Sends nest (a timer or a notice can start a request inside another's send), so the
+    // depth is counted and the kept replies are cleared only by an outermost send.
     QHash<QString, QString> justArrived_;
-    bool sending_ = false;
+    int sendDepth_ = 0;
     bool socketError_ = false;
     QElapsedTimer connectStarted_;
     QElapsedTimer reconnectDue_;

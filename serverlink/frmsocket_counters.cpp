@@ -28,11 +28,15 @@ qint32 frmSocket::SendGetNextJobCounter(const QString& Jobtype)
         QStringLiteral("update CounterMessage set Count = Count + 1 where CounterType=") + type + QChar(6) +
             QStringLiteral("select Count from CounterMessage where CounterType=") + type,
         rs, errText);
-    if (ok && inTransaction && !db.commit())
+    bool failed = !ok;
+    if (ok && inTransaction && !db.commit()) {
         Module_Common::SetError(Module_Common::ErrNo::Database, db.lastError().text());
-    else if (!ok && inTransaction)
+        failed = true;
+    } else if (!ok && inTransaction) {
         db.rollback();
-    if (Module_Common::HasError()) {
+    }
+    // Only this call's own failure counts: an error some earlier code left behind does not.
+    if (failed) {
         Module_Common::ReportError(this, label, false);
     } else if (!rs.IsEOF()) {
         bool numberOk = false;

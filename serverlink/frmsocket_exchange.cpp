@@ -85,7 +85,7 @@ void frmSocket::RouteFrame(const QString& frameText)
         }
     }
     WriteSocketLog(QStringLiteral("<< ") + frameText);
-    if (sending_) {
+    if (sendDepth_ > 0) {
         justArrived_.insert(cnt, frameText);
         return;
     }

@@ -1,3 +1,4 @@
+#include "foundation/errors.h"
 #include "foundation/globals.h"
 #include "linkfixture.h"
 
@@ -69,6 +70,15 @@ TEST_F(LoginLink, PasswordChangeIsReportedOnlyWhenTheServerConfirmsIt)
     EXPECT_TRUE(link_->SendChangePasswordCmd(QStringLiteral("operator"), QStringLiteral("oper1234"), QStringLiteral("it's new")));
     EXPECT_TRUE(link_->SendLoginCmd(QStringLiteral("operator"), QStringLiteral("it's new")));
     EXPECT_FALSE(link_->SendLoginCmd(QStringLiteral("operator"), QStringLiteral("oper1234")));
+
+    // Neither the old nor the new password reaches a log.
+    const QString socketLog = TestSupport::ReadFile(
+        Path(QStringLiteral("Log/SCK-") + Clock::Today().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".log")));
+    EXPECT_TRUE(socketLog.contains(QStringLiteral("ChangePasswordChange Password From : operator")));
+    for (const QString& secret : {QStringLiteral("oper1234"), QStringLiteral("it's new"), QStringLiteral("it''s new")}) {
+        EXPECT_FALSE(socketLog.contains(secret)) << secret.toStdString();
+        EXPECT_FALSE(TodaysLog().contains(secret)) << secret.toStdString();
+    }
 }
 
 TEST_F(LoginLink, CountersIncrementAndRead)
@@ -81,6 +91,10 @@ TEST_F(LoginLink, CountersIncrementAndRead)
     const qint32 count = DbValue(QStringLiteral("select Count from CounterMessage where CounterType='Adhoc'")).toInt();
     EXPECT_EQ(link_->SendGetNextJobCounter(QStringLiteral("Adhoc")), count + 1);
     EXPECT_EQ(link_->SendGetNextJobCounter(QStringLiteral("NoSuchType")), -1);
+    // An error some earlier code left unreported does not make the counter fail.
+    Module_Common::SetError(5, QStringLiteral("left over"));
+    EXPECT_EQ(link_->SendGetNextJobCounter(QStringLiteral("Adhoc")), count + 2);
+    Module_Common::ClearError();
 
     // The link down: no job number.
     server_->Stop();

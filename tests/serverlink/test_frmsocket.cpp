@@ -146,6 +146,130 @@ TEST_F(LinkTest, NestedRequestsBothGetTheirReplies)
     EXPECT_EQ(outer.GetData(0, 0), QStringLiteral("outer"));
 }
 
+TEST_F(LinkTest, RequestStartedInsideAnotherSendDoesNotLoseTheOuterReply)
+{
+    ScriptedPeer peer;
+    frmSocket& link = LoadLink(peer);
+    // The inner request starts in the events the outer send processes (as a notice's pop-up
+    // would), so the outer reply arrives while the inner one waits.
+    bool innerOk = false;
+    QTimer::singleShot(0, &link, [&] {
+        clsRSFormat inner;
+        innerOk = link.SendQueryWithRS(QStringLiteral("inner"), QStringLiteral("select 2"), inner);
+    });
+    AnswerWhenAsked(peer, 2, Reply(2, QStringLiteral("1"), QStringLiteral("f") + R + QStringLiteral("outer") + R));
+    AnswerWhenAsked(peer, 3, Reply(3, QStringLiteral("1"), QStringLiteral("f") + R + QStringLiteral("inner") + R));
+    clsRSFormat outer;
+    EXPECT_TRUE(link.SendQueryWithRS(QStringLiteral("outer"), QStringLiteral("select 1"), outer));
+    EXPECT_TRUE(innerOk);
+    EXPECT_EQ(outer.GetData(0, 0), QStringLiteral("outer"));
+}
+
+TEST_F(LinkTest, TextEndingBeforeAnyFrameStartIsDroppedAndTheReplyStillTaken)
+{
+    ScriptedPeer peer;
+    frmSocket& link = LoadLink(peer);
+    // The tail of a frame that was cut off: an ETX with no STX before it.
+    AnswerWhenAsked(peer, 2, QStringLiteral("|CNT2|RET0|") + E + Reply(2, QStringLiteral("1")));
+    EXPECT_TRUE(link.SendQueryWithoutRSCmd(QStringLiteral("x"), QStringLiteral("select 1")));
+    AnswerWhenAsked(peer, 3, QStringLiteral("junk") + E + QStringLiteral("more") + Reply(3, QStringLiteral("1")));
+    EXPECT_TRUE(link.SendQueryWithoutRSCmd(QStringLiteral("x"), QStringLiteral("select 1")));
+}
+
+TEST_F(LinkTest, JobCounterNeedsARowAndRetOne)
+{
+    ScriptedPeer peer;
+    frmSocket& link = LoadLink(peer);
+    struct Case {
+        QString ret, dta;
+        qint32 expected;
+    };
+    const Case cases[] = {
+        {QStringLiteral("1"), QStringLiteral("CounterNo") + R + QStringLiteral("42") + R, 42},
+        {QStringLiteral("1"), QStringLiteral("CounterNo") + R, -1}, // incremented, but no row came back
+        {QStringLiteral("0"), QStringLiteral("CounterNo") + R + QStringLiteral("42") + R, -1},
+        {QStringLiteral("1"), QStringLiteral("CounterNo") + R + QStringLiteral("abc") + R, 0},
+    };
+    for (const Case& c : cases) {
+        const qint32 cnt = link.CommandCounter() + 1;
+        AnswerWhenAsked(peer, cnt, Reply(cnt, c.ret, c.dta));
+        EXPECT_EQ(link.SendGetNextJobCounterCmd(), c.expected) << c.dta.toStdString();
+    }
+    clsMsgFmt sent;
+    sent.SetMsg(peer.Frames().last());
+    EXPECT_EQ(sent.GetField(QStringLiteral("INF")), QStringLiteral("GetNextJobCounterRetrieve Next Job Counter."));
+    EXPECT_EQ(sent.GetField(QStringLiteral("QRY")), QStringLiteral("update CounterJob set CounterNo = CounterNo + 1 ") +
+                                                        QChar(6) + QStringLiteral("select CounterNo from CounterJob "));
+    EXPECT_EQ(sent.GetField(QStringLiteral("UID")), QStringLiteral("op1"));
+}
+
+TEST_F(LinkTest, LoginTakesTheDepartmentFromTheFifthColumn)
+{
+    ScriptedPeer peer;
+    frmSocket& link = LoadLink(peer);
+    const QString names = QStringLiteral("sUserId") + F + QStringLiteral("sUserPassword") + F + QStringLiteral("a") + F +
+                          QStringLiteral("b") + F + QStringLiteral("sDept") + R;
+    struct Case {
+        QString ret, dta;
+        bool ok;
+        QString dept;
+    };
+    const Case cases[] = {
+        {QStringLiteral("1"), names + QStringLiteral("u1") + F + QStringLiteral("pw") + F + F + F + QStringLiteral("HK") + R, true, QStringLiteral("HK")},
+        {QStringLiteral("1"), names + QStringLiteral("u1") + F + QStringLiteral("pw") + F + F + F + R, true, QString()},
+        {QStringLiteral("1"), names, false, QStringLiteral("kept")},
+        {QStringLiteral("0"), names + QStringLiteral("u1") + F + QStringLiteral("pw") + F + F + F + QStringLiteral("HK") + R, false, QStringLiteral("kept")},
+    };
+    for (const Case& c : cases) {
+        Globals::UserDept = QStringLiteral("kept");
+        const qint32 cnt = link.CommandCounter() + 1;
+        AnswerWhenAsked(peer, cnt, Reply(cnt, c.ret, c.dta));
+        EXPECT_EQ(link.SendLoginCmd(QStringLiteral("u1"), QStringLiteral("pw")), c.ok) << c.dta.toStdString();
+        EXPECT_EQ(Globals::UserDept, c.dept);
+    }
+    clsMsgFmt sent;
+    sent.SetMsg(peer.Frames().last());
+    EXPECT_EQ(sent.GetField(QStringLiteral("UID")), QStringLiteral("u1"));
+    EXPECT_EQ(sent.GetField(QStringLiteral("INF")), QStringLiteral("User Login (u1)"));
+    EXPECT_EQ(sent.GetField(QStringLiteral("QRY")),
+              QStringLiteral("select * from tbSecurityUser where sUserId = 'u1' and sUserPassword = 'pw'"));
+    EXPECT_FALSE(SocketLog().contains(QStringLiteral("'pw'")));
+    EXPECT_FALSE(SocketLog().contains(QStringLiteral("HK")));
+}
+
+TEST_F(LinkTest, RightsAskBothQueriesWhateverTheFirstGave)
+{
+    ScriptedPeer peer;
+    frmSocket& link = LoadLink(peer);
+    const QString rights = QStringLiteral("FunctionID") + R + QStringLiteral("10") + R;
+    const QString types = QStringLiteral("sJobType") + R + QStringLiteral("001") + R;
+    struct Case {
+        QString ret1, dta1, ret2, dta2;
+        bool ok;
+    };
+    const Case cases[] = {
+        {QStringLiteral("1"), rights, QStringLiteral("1"), QStringLiteral("sJobType") + R, true}, // rights, no job types
+        {QStringLiteral("0"), rights, QStringLiteral("1"), types, true},                          // rights refused
+        {QStringLiteral("1"), QStringLiteral("FunctionID") + R, QStringLiteral("1"), QStringLiteral("sJobType") + R, false},
+    };
+    for (const Case& c : cases) {
+        const qsizetype before = peer.Frames().size();
+        const qint32 cnt = link.CommandCounter() + 1;
+        AnswerWhenAsked(peer, cnt, Reply(cnt, c.ret1, c.dta1));
+        AnswerWhenAsked(peer, cnt + 1, Reply(cnt + 1, c.ret2, c.dta2));
+        EXPECT_EQ(link.SendSecurityCmd(QStringLiteral("u1")), c.ok);
+        ASSERT_EQ(peer.Frames().size(), before + 2);
+    }
+    clsMsgFmt first, second;
+    first.SetMsg(peer.Frames().at(peer.Frames().size() - 2));
+    second.SetMsg(peer.Frames().last());
+    EXPECT_EQ(first.GetField(QStringLiteral("QRY")),
+              QStringLiteral("Select FunctionID From tbSecurityUserGroupFunction, tbSecurityUser  Where "
+                             "tbSecurityUserGroupFunction.UserGroupId = tbSecurityUser.UserGroupId  And sUserId = 'u1'"));
+    EXPECT_EQ(second.GetField(QStringLiteral("QRY")), QStringLiteral("Select sJobType From tbSecurityFunctionGroup  Where sUserID = 'u1'"));
+    EXPECT_EQ(second.GetField(QStringLiteral("INF")), QStringLiteral("User Login (u1)"));
+}
+
 TEST_F(LinkTest, NoticesAnywhereInTheStreamAreQueuedAndDispatched)
 {
     Clock::SetFixed(QDateTime(QDate(2024, 3, 3), QTime(14, 5, 9)));
