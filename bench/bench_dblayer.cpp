@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -138,8 +139,19 @@ void BM_RawQuery(benchmark::State& state)
 {
     JobFile& file = File(int(state.range(0)));
     UseFile(state, file);
-    const QString translated = SqlDialect::Translate(JobListStatement(), SqlDialect::Target::SQLite);
+    const QString sql = JobListStatement();
+    const QString translated = SqlDialect::Translate(sql, SqlDialect::Target::SQLite);
+    // What the bridge costs per statement, set against the query it translates.
+    QElapsedTimer clock;
+    clock.start();
+    constexpr int kTranslations = 1000;
+    for (int k = 0; k < kTranslations; ++k) {
+        QString out = SqlDialect::Translate(sql, SqlDialect::Target::SQLite);
+        benchmark::DoNotOptimize(out);
+    }
+    const double bridgeNs = double(clock.nsecsElapsed()) / kTranslations;
     QSqlDatabase db = Module_Common::DBConnection();
+    clock.restart();
     for (auto _ : state) {
         QSqlQuery q(db);
         q.setForwardOnly(true);
@@ -156,6 +168,9 @@ void BM_RawQuery(benchmark::State& state)
         if (rows != file.listed)
             state.SkipWithError("the job list failed");
     }
+    const double queryNs = double(clock.nsecsElapsed()) / double(qMax<qint64>(1, state.iterations()));
+    state.counters["bridge_us"] = bridgeNs / 1000.0;
+    state.counters["bridge_pct"] = 100.0 * bridgeNs / queryNs;
 }
 
 void BM_Bridge(benchmark::State& state)
