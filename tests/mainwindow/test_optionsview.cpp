@@ -1,0 +1,65 @@
+// The options dialog changes the user's view, and the main window's next refresh lists by it.
+#include "foundation/frmoption.h"
+#include "foundation/msgbox.h"
+#include "mainwindowfixture.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+const char* const kData = R"SQL(
+INSERT INTO BlockNo (nBlock, BlockDesc) VALUES (1, 'Harbour Tower');
+INSERT INTO tbJobDetail (sJobType, Description) VALUES ('001', 'Housekeeping'), ('002', 'Engineering');
+INSERT INTO tbSecurityUser (sUserID, sUserPassword, UserGroupId, sDept, sShowByType, sShowAddedBy,
+    JobType1, JobType2, JobType3, JobType4, JobType5, JobType6, JobType7, JobType8, JobType9,
+    nStatus0, nStatus1, nStatus2, nStatus3, nStatus4, nStatus5, RefreshTime, UseSystemDate)
+    VALUES ('op1', 'pw', 1, 'Call Centre', '3', '3', 1, 1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 60, 1);
+INSERT INTO tbJobMaster (nJobID, dtAddedDate, sAddedBy, nStatus, sRoomNo, sGuestName, sJobType, nAssignType,
+    sAssignToUser, sAssignToDept, sRemarks, sNotifyUsers, nCount, sAddedUserDept, sCourtesy, Duration,
+    dtNextExpire, sMobileNo, nPicture, sGuestCode) VALUES
+(201, '2024-03-05 08:00:00', 'op1', 1, '1101', 'John Smith', '001', 0, '3101', 'HK', 'Towels', '', 0,
+    'Call Centre', 0, 20, '2024-03-05 10:30:00', '60-3101', 0, 'G1'),
+(202, '2024-03-05 08:10:00', 'op1', 1, '1102', 'Mary Jones', '002', 0, '4101', 'ENG', 'Air-con', '', 0,
+    'Call Centre', 0, 20, '2024-03-05 10:30:00', '60-4101', 0, 'G2');
+)SQL";
+
+class OptionsThenRefresh : public MainWindowTest::WindowFixture {
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        ASSERT_EQ(MainWindowTest::MakeDatabase(Globals::DataSource, false, QString::fromUtf8(kData)), QString());
+        Clock::SetFixed(QDateTime(QDate(2024, 3, 5), QTime(10, 0, 0)));
+    }
+    static QStringList JobIds(QTableWidget* grid)
+    {
+        QStringList ids;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            ids << grid->item(r, 4)->text();
+        return ids;
+    }
+};
+
+TEST_F(OptionsThenRefresh, AJobTypeTakenOutOfTheViewLeavesTheList)
+{
+    frmMain& w = LoadWindow();
+    EXPECT_EQ(JobIds(w.grdJob), (QStringList{QStringLiteral("202"), QStringLiteral("201")}));
+
+    frmOption options;
+    options.show();
+    auto* engineering = options.findChild<QCheckBox*>(QStringLiteral("chkDept2"));
+    ASSERT_NE(engineering, nullptr);
+    ASSERT_TRUE(engineering->isChecked());
+    engineering->setChecked(false);
+    QTest::mouseClick(options.findChild<QPushButton*>(QStringLiteral("cmdSave")), Qt::LeftButton);
+    ASSERT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Globals::UserJobTypeFilter, QStringLiteral("(a.sJobType = '001')"));
+
+    w.RefreshGrd();
+    EXPECT_EQ(JobIds(w.grdJob), QStringList{QStringLiteral("201")});
+}
+
+} // namespace
