@@ -121,7 +121,7 @@ SMS = [
         msg_status S; msg_processing S"""),
 ]
 
-# Seed rows the programs need before first use (both dialects).
+# Starting rows the programs need before first use (both dialects).
 CALL_CENTER_SEED = [
     "INSERT INTO CounterJob (CounterNo) VALUES (0);",
     "INSERT INTO CounterMessage (CounterType, Count) VALUES ('Adhoc', 0);",
@@ -142,9 +142,9 @@ PG_TYPES = {
 NOW = {"sqlite": "(datetime('now','localtime'))", "pg": "LOCALTIMESTAMP(0)"}
 
 
-def columns(spec):
+def columns(layout):
     out = []
-    for part in spec.replace("\n", " ").split(";"):
+    for part in layout.replace("\n", " ").split(";"):
         words = part.split()
         if not words:
             continue
@@ -154,9 +154,9 @@ def columns(spec):
     return out
 
 
-def table_sql(name, spec, dialect):
+def table_sql(name, layout, dialect):
     types = SQLITE_TYPES if dialect == "sqlite" else PG_TYPES
-    cols = columns(spec)
+    cols = columns(layout)
     width = max(len(c[0]) for c in cols)
     lines = []
     for cname, kind, default in cols:
@@ -213,14 +213,14 @@ $$;
 PG_TAIL = ""
 
 
-def write(path, head, tables, seed, dialect):
+def write(path, head, tables, starting_rows, dialect):
     body = [head]
-    for name, spec in tables:
-        body.append(table_sql(name, spec, dialect))
+    for name, layout in tables:
+        body.append(table_sql(name, layout, dialect))
         body.append("\n")
-    for line in seed:
+    for line in starting_rows:
         body.append(line + "\n")
-    if seed:
+    if starting_rows:
         body.append("\n")
     body.append(SQLITE_TAIL if dialect == "sqlite" else PG_TAIL)
     with open(path, "w", newline="\n") as f:

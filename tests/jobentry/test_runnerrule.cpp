@@ -1,4 +1,4 @@
-// The level-0 runner rule and the server link's runner lookups over a seeded call-center
+// The level-0 runner rule and the server link's runner lookups over a prepared call-center
 // database: which runner each road proposes, by the time of day or the scheduled time.
 #include "foundation/clock.h"
 #include "foundation/database.h"
@@ -47,7 +47,7 @@ bool RunScript(QSqlDatabase& db, const QString& script, QString& err)
 // The call paths of a small hotel. Day runner P100 on the job code's own path from 08:00 to
 // 15:59:59, evening runner P101 from 12:00; a level-1 pager that must never be proposed; a path
 // across midnight that never applies; a path that names a pager missing from the directory.
-const char* const Seed = R"(
+const char* const Fixture = R"(
 INSERT INTO tbPagingGroup (sPagerNo, sCallingNo, sPagingName) VALUES
  ('P100', 'C100', 'Code Day'), ('P101', 'C101', 'Code Evening'), ('P102', 'C102', 'Code Site GW'),
  ('P200', 'C200', 'Room Type'), ('P201', 'C201', 'Room Type Night'),
@@ -125,7 +125,7 @@ protected:
             QString err;
             ASSERT_TRUE(RunScript(db, TestSupport::ReadFile(QStringLiteral(OLV_SOURCE_DIR "/db/schema-sqlite.sql")), err))
                 << err.toStdString();
-            ASSERT_TRUE(RunScript(db, QString::fromUtf8(Seed), err)) << err.toStdString();
+            ASSERT_TRUE(RunScript(db, QString::fromUtf8(Fixture), err)) << err.toStdString();
             db.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("runnerseed"));
