@@ -1,6 +1,7 @@
 // From start-up to the main window against the call-center server stand-in on a fresh demo
 // database: log in by typing into the login dialog, see the demo operator's jobs, receive a
 // new-job and a reminder notice and see the job list reload.
+#include "startupwindows.h"
 #include "testsupport.h"
 
 #include "foundation/clock.h"
@@ -111,19 +112,7 @@ protected:
     }
     void TearDown() override
     {
-        if (auto* main = qobject_cast<frmMain*>(Globals::MainForm.data())) {
-            main->EndProgram = [] {};
-            delete main;
-        }
-        Globals::MainForm = nullptr;
-        if (auto* link = qobject_cast<frmSocket*>(Globals::SocketForm.data())) {
-            link->Unload();
-            delete link;
-        }
-        Globals::SocketForm = nullptr;
-        delete Globals::IncomingForm.data();
-        Globals::IncomingForm = nullptr;
-        Module_Main::ReleaseInstanceLock();
+        ReleaseStartupWindows();
         server_.reset();
         Module_Common::ResetConnections();
         ProgramFolderFixture::TearDown();

@@ -1,5 +1,6 @@
 // The login dialog driven as an operator would, against the call-center server stand-in on a
 // fresh demo database; and the start-up sequence around it.
+#include "startupwindows.h"
 #include "testsupport.h"
 
 #include "foundation/database.h"
@@ -277,19 +278,7 @@ protected:
     }
     void TearDown() override
     {
-        if (auto* main = qobject_cast<frmMain*>(Globals::MainForm.data())) {
-            main->EndProgram = [] {};
-            delete main;
-        }
-        Globals::MainForm = nullptr;
-        if (auto* link = qobject_cast<frmSocket*>(Globals::SocketForm.data())) {
-            link->Unload();
-            delete link;
-        }
-        Globals::SocketForm = nullptr;
-        delete Globals::IncomingForm.data();
-        Globals::IncomingForm = nullptr;
-        Module_Main::ReleaseInstanceLock();
+        ReleaseStartupWindows();
         Module_Main::JobTypeListRS.reset();
         LoginFixture::TearDown();
     }
