@@ -244,16 +244,7 @@ class SqliteStatements : public SqliteRoad, public ::testing::WithParamInterface
 TEST_P(SqliteStatements, GiveTheExpectedRows)
 {
     const DbCases::Case& c = GetParam();
-    Recordset rs;
-    QString err;
-    QString query = QString::fromUtf8(c.statement);
-    if (*c.check) {
-        ASSERT_TRUE(ExecQuery(query, err)) << err.toStdString();
-        query = QString::fromUtf8(c.check);
-    }
-    ASSERT_TRUE(ExecRS(query, rs, err)) << err.toStdString() << "\n"
-                                        << SqlDialect::Translate(query, SqlDialect::Target::SQLite).toStdString();
-    EXPECT_EQ(DbCases::Render(rs, QString::fromUtf8(c.fields)), QString::fromUtf8(c.rows));
+    DbCases::ExpectRows(c, SqlDialect::Target::SQLite);
     EXPECT_TRUE(LogLines().isEmpty()) << TodaysLog().toStdString();
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 // Statements of the client, as its windows and commands write them, with a small fixture
 // database: each runs on both database roads and must give the same rows.
+#include "foundation/database.h"
 #include "foundation/recordset.h"
+#include "foundation/sqldialect.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <gtest/gtest.h>
 #include <ostream>
 #include <vector>
 
@@ -200,6 +203,22 @@ inline QString Render(Module_Common::Recordset& rs, const QString& fields)
         rows.append(cells.join(QLatin1Char('|')));
     }
     return rows.join(QLatin1Char(';'));
+}
+
+// Runs a case on the shared connection (its statement first, then its check query) and
+// compares the rows; the bridge's text for the target is shown when the query fails.
+inline void ExpectRows(const Case& c, SqlDialect::Target target)
+{
+    Module_Common::Recordset rs;
+    QString err;
+    QString query = QString::fromUtf8(c.statement);
+    if (*c.check) {
+        ASSERT_TRUE(Module_Common::ExecQuery(query, err)) << err.toStdString();
+        query = QString::fromUtf8(c.check);
+    }
+    ASSERT_TRUE(Module_Common::ExecRS(query, rs, err))
+        << err.toStdString() << "\n" << SqlDialect::Translate(query, target).toStdString();
+    EXPECT_EQ(Render(rs, QString::fromUtf8(c.fields)), QString::fromUtf8(c.rows));
 }
 
 } // namespace DbCases

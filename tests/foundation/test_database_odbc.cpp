@@ -184,16 +184,7 @@ TEST_P(PgStatements, GiveTheSameRowsAsTheEmbeddedRoad)
     const DbCases::Case& c = GetParam();
     if (c.jetOnly)
         GTEST_SKIP() << "a function of the desktop database only";
-    Recordset rs;
-    QString err;
-    QString query = QString::fromUtf8(c.statement);
-    if (*c.check) {
-        ASSERT_TRUE(ExecQuery(query, err)) << err.toStdString();
-        query = QString::fromUtf8(c.check);
-    }
-    ASSERT_TRUE(ExecRS(query, rs, err)) << err.toStdString() << "\n"
-                                        << SqlDialect::Translate(query, SqlDialect::Target::PostgreSQL).toStdString();
-    EXPECT_EQ(DbCases::Render(rs, QString::fromUtf8(c.fields)), QString::fromUtf8(c.rows));
+    DbCases::ExpectRows(c, SqlDialect::Target::PostgreSQL);
     EXPECT_TRUE(LogLines().isEmpty()) << TodaysLog().toStdString();
 }
 
