@@ -203,6 +203,13 @@ QString FormatDate(const QDate& day, const QString& pattern)
     return FormatDate(QDateTime(day, QTime(0, 0)), pattern);
 }
 
+QString SqlMoment(const QDateTime& when, bool sqlServer)
+{
+    if (sqlServer)
+        return QLatin1Char('\'') + FormatDate(when, QStringLiteral("yyyy-mm-dd hh:mm:ss.000")) + QLatin1Char('\'');
+    return QLatin1Char('#') + FormatDate(when, QStringLiteral("dd/mmm/yyyy hh:mm:ssAMPM")) + QLatin1Char('#');
+}
+
 QString GeneralDate(const QDateTime& when)
 {
     if (when.time() == QTime(0, 0))

@@ -17,6 +17,11 @@ namespace Module_Common {
 QString FormatDate(const QDateTime& when, const QString& pattern);
 QString FormatDate(const QDate& day, const QString& pattern);
 
+// A moment as an SQL literal of the chosen dialect, delimiters included, in the form the job
+// and message statements write: 'yyyy-mm-dd hh:mm:ss.000' (SQL Server) or
+// #dd/mmm/yyyy hh:mm:ssAMPM# (the desktop database).
+QString SqlMoment(const QDateTime& when, bool sqlServer);
+
 // The general date-and-time form: "dd/mm/yyyy hh:mm:ss AMPM"; the date alone at midnight.
 QString GeneralDate(const QDateTime& when);
 

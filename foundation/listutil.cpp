@@ -145,34 +145,42 @@ int ListViewColumnTwips(const QString& fieldName) { return int(fieldName.size())
 
 int TwipsToPixels(int twips) { return (twips + TwipsPerPixel / 2) / TwipsPerPixel; }
 
-bool RecordsetToList(QListWidget* list, RecordSource* rs, qint16 field, bool clear, bool addStar) {
+namespace {
+
+template <typename List>
+bool FillAnyList(List* list, RecordSource* rs, qint16 field, bool clear, bool addStar) {
     if (list && clear)
         list->clear();
     if (list)
         FillList(rs, field, addStar, [list](const QString& t) { list->addItem(t); });
     return true;
+}
+
+// Runs fill on the record set seen as a record source (an absent set stays absent).
+template <typename Fill>
+bool WithSource(Recordset* rs, Fill fill) {
+    if (!rs)
+        return fill(static_cast<RecordSource*>(nullptr));
+    RecordsetSource source(*rs);
+    return fill(&source);
+}
+
+} // namespace
+
+bool RecordsetToList(QListWidget* list, RecordSource* rs, qint16 field, bool clear, bool addStar) {
+    return FillAnyList(list, rs, field, clear, addStar);
 }
 
 bool RecordsetToList(QComboBox* list, RecordSource* rs, qint16 field, bool clear, bool addStar) {
-    if (list && clear)
-        list->clear();
-    if (list)
-        FillList(rs, field, addStar, [list](const QString& t) { list->addItem(t); });
-    return true;
+    return FillAnyList(list, rs, field, clear, addStar);
 }
 
 bool RecordsetToList(QListWidget* list, Recordset* rs, qint16 field, bool clear, bool addStar) {
-    if (!rs)
-        return RecordsetToList(list, static_cast<RecordSource*>(nullptr), field, clear, addStar);
-    RecordsetSource source(*rs);
-    return RecordsetToList(list, &source, field, clear, addStar);
+    return WithSource(rs, [&](RecordSource* src) { return FillAnyList(list, src, field, clear, addStar); });
 }
 
 bool RecordsetToList(QComboBox* list, Recordset* rs, qint16 field, bool clear, bool addStar) {
-    if (!rs)
-        return RecordsetToList(list, static_cast<RecordSource*>(nullptr), field, clear, addStar);
-    RecordsetSource source(*rs);
-    return RecordsetToList(list, &source, field, clear, addStar);
+    return WithSource(rs, [&](RecordSource* src) { return FillAnyList(list, src, field, clear, addStar); });
 }
 
 bool RecordsetToListView(QTreeWidget* listView, RecordSource* rs, bool clearItems,
@@ -183,11 +191,9 @@ bool RecordsetToListView(QTreeWidget* listView, RecordSource* rs, bool clearItem
 
 bool RecordsetToListView(QTreeWidget* listView, Recordset* rs, bool clearItems,
                          bool rebuildColumns) {
-    if (!rs)
-        return RecordsetToListView(listView, static_cast<RecordSource*>(nullptr), clearItems,
-                                   rebuildColumns);
-    RecordsetSource source(*rs);
-    return RecordsetToListView(listView, &source, clearItems, rebuildColumns);
+    return WithSource(rs, [&](RecordSource* src) {
+        return RecordsetToListView(listView, src, clearItems, rebuildColumns);
+    });
 }
 
 bool RecordsetToListViewMarked(QTreeWidget* listView, RecordSource* rs, bool clearItems,
@@ -198,11 +204,9 @@ bool RecordsetToListViewMarked(QTreeWidget* listView, RecordSource* rs, bool cle
 
 bool RecordsetToListViewMarked(QTreeWidget* listView, Recordset* rs, bool clearItems,
                                bool rebuildColumns) {
-    if (!rs)
-        return RecordsetToListViewMarked(listView, static_cast<RecordSource*>(nullptr),
-                                         clearItems, rebuildColumns);
-    RecordsetSource source(*rs);
-    return RecordsetToListViewMarked(listView, &source, clearItems, rebuildColumns);
+    return WithSource(rs, [&](RecordSource* src) {
+        return RecordsetToListViewMarked(listView, src, clearItems, rebuildColumns);
+    });
 }
 
 // ---- tests of a text and of a record set ---------------------------------------------------

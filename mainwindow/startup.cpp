@@ -41,16 +41,7 @@ struct StartupWindows {
 
     void CloseSplash() { splash.reset(); }
 
-    void UnloadHidden()
-    {
-        if (auto* link = qobject_cast<frmSocket*>(Globals::SocketForm.data())) {
-            link->Unload();
-            delete link;
-        }
-        Globals::SocketForm = nullptr;
-        delete Globals::IncomingForm.data();
-        Globals::IncomingForm = nullptr;
-    }
+    void UnloadHidden() { UnloadHiddenWindows(); }
 };
 
 // A failure before anything is shown: the log line, nothing else.
@@ -95,6 +86,17 @@ bool AcquireInstanceLock()
 }
 
 void ReleaseInstanceLock() { g_instanceLock.reset(); }
+
+void UnloadHiddenWindows()
+{
+    if (auto* link = qobject_cast<frmSocket*>(Globals::SocketForm.data())) {
+        link->Unload();
+        delete link;
+    }
+    Globals::SocketForm = nullptr;
+    delete Globals::IncomingForm.data();
+    Globals::IncomingForm = nullptr;
+}
 
 int ExitCodeOf(StartupOutcome outcome) { return outcome == StartupOutcome::Failed ? 1 : 0; }
 

@@ -41,6 +41,9 @@ void Main();
 bool AcquireInstanceLock();
 void ReleaseInstanceLock();
 
+// Unloads the hidden server link and the notice window the start-up created, if any.
+void UnloadHiddenWindows();
+
 // The exit code for the process after a start-up that did not end with the main window.
 int ExitCodeOf(StartupOutcome outcome);
 

@@ -66,12 +66,7 @@ QString StoreStatement(qint32 messageId, const QDateTime& now, const QString& us
                       ? QStringLiteral("insert into tbGroupPaging (AdhocID,dtAddedDate, sAddedBy, sPagingGroupNo, sJobType, ")
                       : QStringLiteral("insert into tbGroupPaging (AdhocID, dtAddedDate, sAddedBy, sPagingGroupNo, sJobType, ");
     sql += QStringLiteral(" sRemarks,nPicture) values ( ") + QString::number(messageId);
-    if (sqlServer)
-        sql += QStringLiteral(",'") + Module_Common::FormatDate(now, QStringLiteral("yyyy-mm-dd hh:mm:ss.000")) +
-               QStringLiteral("',");
-    else
-        sql += QStringLiteral(",#") + Module_Common::FormatDate(now, QStringLiteral("dd/mmm/yyyy hh:mm:ssAMPM")) +
-               QStringLiteral("#,");
+    sql += QLatin1Char(',') + Module_Common::SqlMoment(now, sqlServer) + QLatin1Char(',');
     sql += Module_Common::SqlText(userId) + QLatin1Char(',') + Module_Common::SqlText(Plain(target.number)) +
            QStringLiteral(",'888',") + (sqlServer ? QStringLiteral("N") : QString()) +
            Module_Common::SqlText(remarks) + QLatin1Char(',') + QString::number(photoCount) + QLatin1Char(')');

@@ -59,12 +59,7 @@ QString InsertStatement(qint32 jobNo, const QDateTime& now, const QString& userI
                   QStringLiteral(" nAssignType, sAssignToDept, sAssignToUser, sRemarks, nIsNew, sNotifyUsers, "
                                  "sAddedUserDept,sJobCode,sCourtesy) values ( ") +
                   QString::number(jobNo);
-    if (sqlServer)
-        sql += QStringLiteral(",'") + Module_Common::FormatDate(now, QStringLiteral("yyyy-mm-dd hh:mm:ss.000")) +
-               QStringLiteral("',");
-    else
-        sql += QStringLiteral(",#") + Module_Common::FormatDate(now, QStringLiteral("dd/mmm/yyyy hh:mm:ssAMPM")) +
-               QStringLiteral("#,");
+    sql += QLatin1Char(',') + Module_Common::SqlMoment(now, sqlServer) + QLatin1Char(',');
     sql += SqlText(userId) + QStringLiteral(", 1,") + SqlText(Plain(roomNo)) + QStringLiteral(",' ',' ',") +
            SqlText(Plain(jobType)) + QLatin1Char(',') + SqlText(Plain(guestName)) + QStringLiteral(",0,' ',") +
            SqlText(Plain(runner)) + QStringLiteral(",'Check-Out',1,' ',") + SqlText(Plain(userDept)) +

@@ -9,16 +9,6 @@
 namespace JobStatements {
 namespace {
 
-QString SqlServerMoment(const QDateTime& when)
-{
-    return Module_Common::FormatDate(when, QStringLiteral("yyyy-mm-dd hh:mm:ss.000"));
-}
-
-QString JetMoment(const QDateTime& when)
-{
-    return Module_Common::FormatDate(when, QStringLiteral("dd/mmm/yyyy hh:mm:ssAMPM"));
-}
-
 const QString kInsertColumns = QStringLiteral(
     " nAssignType, sAssignToDept, sAssignToUser, sRemarks, nIsNew, sNotifyUsers, "
     "sAddedUserDept,sJobCode,sCourtesy,Duration,dtNextExpire,sMobileNo,sOther,sQty,nPicture) values ( ");
@@ -85,7 +75,7 @@ QString BuildJobInsert(const JobInsert& v)
 
     if (!v.sqlServer) {
         // Both Jet forms: the remarks are the tail alone, without a marker.
-        s += job + QStringLiteral(",#") + JetMoment(v.added) + QStringLiteral("#,'") + q(v.user) +
+        s += job + QLatin1Char(',') + Module_Common::SqlMoment(v.added, false) + QStringLiteral(",'") + q(v.user) +
              QStringLiteral("', 1,'") + q(v.room) + QStringLiteral("','") + q(v.ext) + QStringLiteral("','") +
              q(v.guestCode) + QStringLiteral("','") + q(v.jobType) + QStringLiteral("',N'") + q(v.guestName) +
              QStringLiteral("',") + assignType + QStringLiteral(",'") + q(v.assignee.name) + QStringLiteral("','") +
@@ -94,14 +84,14 @@ QString BuildJobInsert(const JobInsert& v)
         if (v.scheduled)
             s += QStringLiteral("0,' ','");
         else
-            s += minutes + QStringLiteral(",#") + JetMoment(v.expiry) + QStringLiteral("#,'");
+            s += minutes + QLatin1Char(',') + Module_Common::SqlMoment(v.expiry, false) + QStringLiteral(",'");
         s += q(v.assignee.calling) + QStringLiteral("',N'") + q(v.others) + QStringLiteral("','") + q(v.qty) +
              QStringLiteral("',0)");
         return s;
     }
 
     const bool commonArea = !v.scheduled && !v.guestRoom;
-    s += job + QStringLiteral(",'") + SqlServerMoment(v.added) + QStringLiteral("','") + q(v.user) +
+    s += job + QLatin1Char(',') + Module_Common::SqlMoment(v.added, true) + QStringLiteral(",'") + q(v.user) +
          (v.scheduled ? QStringLiteral("', 8,'") : QStringLiteral("', 1,'")) + q(v.room) + QStringLiteral("','") +
          q(v.ext) + QStringLiteral("','") + (commonArea ? QStringLiteral("CommonArea") : q(v.guestCode)) +
          QStringLiteral("','") + q(v.jobType) + QStringLiteral("',N'") +
@@ -109,7 +99,7 @@ QString BuildJobInsert(const JobInsert& v)
          q(v.assignee.name) + QStringLiteral("','") + q(v.assignee.pager) + QStringLiteral("',N'") + q(remarks) +
          QStringLiteral("',1,'") + (commonArea ? q(v.property) : QString()) + QStringLiteral("','") +
          q(v.userDept) + QStringLiteral("','") + q(v.jobCode) + QStringLiteral("',0,") + minutes +
-         QStringLiteral(",'") + SqlServerMoment(v.expiry) + QStringLiteral("','") + q(v.assignee.calling) +
+         QLatin1Char(',') + Module_Common::SqlMoment(v.expiry, true) + QStringLiteral(",'") + q(v.assignee.calling) +
          (!v.scheduled && v.guestRoom ? QStringLiteral("',N'") : QStringLiteral("','")) + q(v.others) +
          QStringLiteral("','") + q(v.qty) + QStringLiteral("',0)");
     return s;
@@ -140,10 +130,10 @@ QString BuildScheduleLogInsert(qint32 jobNo, const QDateTime& scheduled, const Q
 {
     return QStringLiteral("insert into tbJobMasterScheduleLog (nJobID,dtAddedDate,sAddedBy,sRoomNo,sGuestName,") +
            QStringLiteral("sAssignToUser, sRemarks,dtCreated,nAction) values (") + QString::number(jobNo) +
-           QStringLiteral(",'") + SqlServerMoment(scheduled) + QStringLiteral("','") + SqlInner(user) +
+           QLatin1Char(',') + Module_Common::SqlMoment(scheduled, true) + QStringLiteral(",'") + SqlInner(user) +
            QStringLiteral("','") + SqlInner(room) + QStringLiteral("','") + SqlInner(guestName) +
            QStringLiteral("','") + SqlInner(pager) + QStringLiteral("',N'") + SqlInner(remarksTail) +
-           QStringLiteral("','") + SqlServerMoment(now) + QStringLiteral("',0)");
+           QStringLiteral("',") + Module_Common::SqlMoment(now, true) + QStringLiteral(",0)");
 }
 
 QString BuildNewJobNotice(const QString& mac, const QString& uid, const QString& inf, qint32 counter,
@@ -167,7 +157,7 @@ QString BuildAssignBatch(const AssignChange& c)
 {
     const QString job = QString::number(c.jobNo);
     const QString when = c.sqlServer
-                             ? QLatin1Char('\'') + SqlServerMoment(c.now) + QLatin1Char('\'')
+                             ? Module_Common::SqlMoment(c.now, true)
                              : QLatin1Char('#') +
                                    Module_Common::FormatDate(c.now, QStringLiteral("dd/mmm/yyyy hh:mm:ss AMPM")) +
                                    QLatin1Char('#');

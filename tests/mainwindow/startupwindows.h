@@ -4,7 +4,6 @@
 #include "foundation/globals.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/startup.h"
-#include "serverlink/frmsocket.h"
 
 inline void ReleaseStartupWindows()
 {
@@ -13,12 +12,6 @@ inline void ReleaseStartupWindows()
         delete main;
     }
     Globals::MainForm = nullptr;
-    if (auto* link = qobject_cast<frmSocket*>(Globals::SocketForm.data())) {
-        link->Unload();
-        delete link;
-    }
-    Globals::SocketForm = nullptr;
-    delete Globals::IncomingForm.data();
-    Globals::IncomingForm = nullptr;
+    Module_Main::UnloadHiddenWindows();
     Module_Main::ReleaseInstanceLock();
 }
