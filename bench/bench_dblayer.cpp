@@ -112,9 +112,9 @@ JobFile& File(int jobs)
 void UseFile(benchmark::State& state, JobFile& file)
 {
     Module_Main::SetProgramFolder(file.dir.path());
-    Globals::SQLServer = false;
-    if (Globals::DataSource != file.path) {
-        Globals::DataSource = file.path;
+    Globals::Workstation.SQLServer = false;
+    if (Globals::Workstation.DataSource != file.path) {
+        Globals::Workstation.DataSource = file.path;
         Module_Common::ConnectDB();
     }
     state.counters["rows"] = file.listed;

@@ -1,52 +1,34 @@
 // Loading 10,000 jobs into the main window's job list: the whole load (with the pause before
-// the query switched off) and, apart, the query on its own, so the time spent outside the
-// query (building the statement, rendering the rows into grdJob) can be read off.
+// the query switched off; the rows are written in slices on the event loop) and, apart, the
+// query on its own, so the time spent outside the query (building the statement, rendering the
+// rows into grdJob) can be read off.
+#include "bench/joblistdb.h"
 #include "foundation/database.h"
 #include "foundation/globals.h"
-#include "foundation/msgbox.h"
 #include "foundation/programfolder.h"
+#include "foundation/widgets/msgbox.h"
+#include "foundation/widgets/sharedwindows.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/joblistquery.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QSettings>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 namespace {
 
 constexpr int kJobs = 10000;
 
-bool MakeDatabase(const QString& file)
+// Runs the event loop until the window's lists are settled.
+void Settle(const frmMain& window)
 {
-    QFile schema(QStringLiteral(OLV_SOURCE_DIR "/db/schema-sqlite.sql"));
-    if (!schema.open(QIODevice::ReadOnly))
-        return false;
-    const QString rows = QStringLiteral(R"SQL(
-INSERT INTO tbJobDetail (sJobType, Description) VALUES ('001', 'Housekeeping'), ('002', 'Engineering');
-WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)
-INSERT INTO tbJobMaster (nJobID, dtAddedDate, sAddedBy, nStatus, sRoomNo, sGuestName, sJobType, nAssignType,
-    sAssignToUser, sAssignToDept, sRemarks, dtSettledDate, sNotifyUsers, nCount, sAddedUserDept, sCourtesy,
-    Duration, dtNextExpire, sMobileNo, nPicture)
-SELECT 100000 + i, datetime('now', 'localtime', 'start of day', '+' || (i % 600) || ' seconds'), 'op1', i % 9,
-    printf('%04d', 1000 + i % 300), 'Guest ' || i, CASE WHEN i % 2 = 0 THEN '001' ELSE '002' END, i % 2,
-    '3101', 'Housekeeping', 'Guest ' || i || '-1xExtra Towels please', NULL, '', i % 4, 'Call Centre', i % 2,
-    20, datetime('now', 'localtime', '+' || (i % 90) || ' minutes'), '60-3101', 0
-FROM n;
-)SQL").arg(kJobs);
-    sqlite3* db = nullptr;
-    if (sqlite3_open(file.toUtf8().constData(), &db) != SQLITE_OK)
-        return false;
-    bool ok = sqlite3_exec(db, schema.readAll().constData(), nullptr, nullptr, nullptr) == SQLITE_OK &&
-              sqlite3_exec(db, rows.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return ok;
+    while (window.ReloadActive())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 void BM_LoadJobMaster10000(benchmark::State& state)
@@ -55,22 +37,23 @@ void BM_LoadJobMaster10000(benchmark::State& state)
     Module_Main::SetProgramFolder(dir.path());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
     const QString file = dir.path() + QStringLiteral("/VuviVedari.db");
-    if (!MakeDatabase(file)) {
+    if (!BenchDb::MakeJobDatabase(file, kJobs)) {
         state.SkipWithError("the database could not be made");
         return;
     }
-    Globals::SQLServer = false;
-    Globals::DataSource = file;
-    Globals::UserID = QStringLiteral("op1");
-    Globals::UserDept = QStringLiteral("Call Centre");
-    Globals::UserJobTypeFilter = QStringLiteral("(a.sJobType = '001' OR a.sJobType = '002')");
-    Globals::UseSystemDate = true;
+    Globals::Workstation.SQLServer = false;
+    Globals::Workstation.DataSource = file;
+    Globals::User.UserID = QStringLiteral("op1");
+    Globals::User.UserDept = QStringLiteral("Call Centre");
+    Globals::User.UserJobTypeFilter = QStringLiteral("(a.sJobType = '001' OR a.sJobType = '002')");
+    Globals::User.UseSystemDate = true;
 
     frmMain window;
     window.LoadPauseMs = 0;
     window.EndProgram = [] {};
     Globals::MainForm = &window;
     window.Load();
+    Settle(window);
     window.TmrReFresh()->stop();
     window.Uptim()->stop();
 
@@ -90,6 +73,7 @@ void BM_LoadJobMaster10000(benchmark::State& state)
         queryMs += double(t.nsecsElapsed()) / 1e6;
         t.restart();
         window.LoadJobMaster(status, today, today);
+        Settle(window);
         loadMs += double(t.nsecsElapsed()) / 1e6;
         if (window.grdJob->rowCount() != kJobs)
             state.SkipWithError("not every job was listed");

@@ -28,7 +28,7 @@ struct Rig {
         const QString db = dir.filePath(QStringLiteral("hotel.db"));
         if (QProcess::execute(QStringLiteral("bash"), {QStringLiteral(OLV_SOURCE_DIR "/scripts/make-demo-db.sh"), db}) != 0)
             return false;
-        Globals::LogQuery = 0;
+        Globals::Workstation.LogQuery = 0;
         server = std::make_unique<CallCenterServer>(StandinDb::OpenSqliteExecutor(db));
         CallCenterServer::Options options;
         options.port = 0;

@@ -5,19 +5,8 @@
 #include "foundation/programfolder.h"
 #include "foundation/textutil.h"
 
-#include <QAbstractButton>
-#include <QAction>
-#include <QCheckBox>
 #include <QFile>
-#include <QGroupBox>
-#include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
-#include <QRadioButton>
-#include <QStatusBar>
-#include <QToolBar>
 #include <QVariant>
-#include <QWidget>
 
 // The built-in texts live in a resource of this static library; it has to be registered
 // by name from outside any namespace.
@@ -79,39 +68,23 @@ namespace {
 
 const QString kProgID = QStringLiteral("Lindquay.clsLanguage");
 
-// Controls the generic pass re-captions.
-bool IsCaptionedKind(const QWidget* w)
-{
-    return qobject_cast<const QLabel*>(w) || qobject_cast<const QRadioButton*>(w) ||
-           qobject_cast<const QCheckBox*>(w) || qobject_cast<const QGroupBox*>(w);
-}
+} // namespace
 
-// Widgets that are not the window's own controls: Qt's inner parts and the contents of bars.
-bool IsForeign(const QWidget* w, const QWidget* window)
+bool CreateLangObject()
 {
-    if (w->isWindow() || w->objectName().startsWith(QLatin1String("qt_")))
-        return true;
-    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
-        // another window inside this one, or a bar's contents
-        if (p->isWindow() || qobject_cast<const QStatusBar*>(p) || qobject_cast<const QToolBar*>(p) ||
-            qobject_cast<const QMenuBar*>(p))
-            return true;
+    if (Globals::Workstation.LangProgID.compare(kProgID, Qt::CaseInsensitive) != 0) {
+        Module_Common::SetError(429, QStringLiteral("ActiveX component can't create object"));
+        return false;
     }
-    return false;
+    Globals::Session.LangObject = std::make_shared<clsLanguage>();
+    return true;
 }
 
-// The text number a Tag holds: a Tag that is no number counts as 0; a number too large
-// fails (ok false).
-qint64 TagNumber(const QObject* o, bool* ok)
-{
-    const QString tag = o->property("Tag").toString();
-    const qint32 n = Module_Common::ToLong(tag, ok);
-    return n;
-}
+void ReleaseLangObject() { Globals::Session.LangObject.reset(); }
 
 bool NumberWithOffset(qint64 number, qint32* out)
 {
-    const qint64 n = number + Globals::Language;
+    const qint64 n = number + Globals::Workstation.Language;
     if (n < INT32_MIN || n > INT32_MAX) {
         Module_Common::SetError(Module_Common::ErrNo::Overflow, QStringLiteral("Overflow"));
         return false;
@@ -120,126 +93,19 @@ bool NumberWithOffset(qint64 number, qint32* out)
     return true;
 }
 
-} // namespace
-
-bool CreateLangObject()
-{
-    if (Globals::LangProgID.compare(kProgID, Qt::CaseInsensitive) != 0) {
-        Module_Common::SetError(429, QStringLiteral("ActiveX component can't create object"));
-        return false;
-    }
-    Globals::LangObject = std::make_shared<clsLanguage>();
-    return true;
-}
-
-void ReleaseLangObject() { Globals::LangObject.reset(); }
-
 QString LoadLangString(qint32 number, const QString& defaultText, bool* ok)
 {
     if (ok)
         *ok = true;
     if (number == 0)
         return QString();
-    if (!Globals::LangObject) {
+    if (!Globals::Session.LangObject) {
         Module_Common::SetError(91, QStringLiteral("Object variable or With block variable not set"));
         if (ok)
             *ok = false;
         return QString();
     }
-    return Globals::LangObject->LoadString(number, defaultText);
-}
-
-QString CaptionOf(const QObject* control)
-{
-    if (auto* l = qobject_cast<const QLabel*>(control))
-        return l->text();
-    if (auto* b = qobject_cast<const QAbstractButton*>(control))
-        return b->text();
-    if (auto* g = qobject_cast<const QGroupBox*>(control))
-        return g->title();
-    if (auto* m = qobject_cast<const QMenu*>(control))
-        return m->title();
-    if (auto* a = qobject_cast<const QAction*>(control))
-        return a->text();
-    if (auto* w = qobject_cast<const QWidget*>(control))
-        return w->windowTitle();
-    return QString();
-}
-
-void SetCaptionOf(QObject* control, const QString& caption)
-{
-    if (auto* l = qobject_cast<QLabel*>(control))
-        l->setText(caption);
-    else if (auto* b = qobject_cast<QAbstractButton*>(control))
-        b->setText(caption);
-    else if (auto* g = qobject_cast<QGroupBox*>(control))
-        g->setTitle(caption);
-    else if (auto* m = qobject_cast<QMenu*>(control))
-        m->setTitle(caption);
-    else if (auto* a = qobject_cast<QAction*>(control))
-        a->setText(caption);
-    else if (auto* w = qobject_cast<QWidget*>(control))
-        w->setWindowTitle(caption);
-}
-
-void ApplyLanguageToForm(QWidget* window)
-{
-    if (!window)
-        return;
-    bool ok = true;
-    qint32 number = 0;
-    const qint64 tag = TagNumber(window, &ok);
-    if (!ok || !NumberWithOffset(tag, &number)) {
-        Module_Common::ClearError();
-        return;
-    }
-    const QString title = LoadLangString(number, QString(), &ok).trimmed();
-    if (!ok) {
-        Module_Common::ClearError();
-        return;
-    }
-    if (!title.isEmpty())
-        window->setWindowTitle(title);
-
-    const QList<QWidget*> controls = window->findChildren<QWidget*>();
-    for (QWidget* w : controls) {
-        if (!IsCaptionedKind(w) || IsForeign(w, window))
-            continue;
-        const qint64 n = TagNumber(w, &ok);
-        if (!ok || !NumberWithOffset(n, &number)) {
-            Module_Common::ClearError();
-            return;
-        }
-        const QString text = LoadLangString(number, CaptionOf(w), &ok).trimmed();
-        if (!ok) {
-            Module_Common::ClearError();
-            return;
-        }
-        SetCaptionOf(w, text);
-    }
-}
-
-bool ApplyCaption(QObject* control, qint32 number)
-{
-    if (!control)
-        return false;
-    qint32 full = 0;
-    bool ok = NumberWithOffset(number, &full);
-    QString text;
-    if (ok)
-        text = LoadLangString(full, CaptionOf(control), &ok).trimmed();
-    if (!ok) {
-        Module_Common::ClearError();
-        return false;
-    }
-    SetCaptionOf(control, text);
-    return true;
-}
-
-void ApplyCaptions(const QList<CaptionItem>& items)
-{
-    for (const CaptionItem& item : items)
-        ApplyCaption(item.control, item.number);
+    return Globals::Session.LangObject->LoadString(number, defaultText);
 }
 
 } // namespace Module_Main

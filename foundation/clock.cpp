@@ -11,12 +11,9 @@ qint64 g_shiftMs = 0;
 QDateTime Now()
 {
     switch (g_mode) {
-    case Mode::Fixed:
-        return g_fixed;
-    case Mode::Shifted:
-        return QDateTime::currentDateTime().addMSecs(g_shiftMs);
-    case Mode::System:
-        break;
+    case Mode::Fixed: return g_fixed;
+    case Mode::Shifted: return QDateTime::currentDateTime().addMSecs(g_shiftMs);
+    case Mode::System: break;
     }
     return QDateTime::currentDateTime();
 }

@@ -102,8 +102,70 @@ QString Body(const QString& header, const QList<Field>& fields)
     return out;
 }
 
+bool FitsField(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c == u'|' || c == STX || c == ETX)
+            return false;
+    }
+    return true;
+}
+
+bool IsWholeFrame(QStringView text)
+{
+    if (text.size() < 2 || text.front() != STX || text.back() != ETX)
+        return false;
+    const QStringView inside = text.mid(1, text.size() - 2);
+    return !inside.contains(STX) && !inside.contains(ETX);
+}
+
+QChar FirstUnsendable(QStringView text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'|' || (u >= 2 && u <= 6))
+            return c;
+    }
+    return QChar();
+}
+
+QString CharName(QChar c)
+{
+    if (c.unicode() < 32)
+        return QStringLiteral("Chr(%1)").arg(c.unicode());
+    return QLatin1Char('"') + c + QLatin1Char('"');
+}
+
+QString Unsendable(const QList<NamedText>& texts)
+{
+    for (const NamedText& t : texts) {
+        const QChar c = FirstUnsendable(t.text);
+        if (!c.isNull())
+            return t.name + QStringLiteral(" holds ") + CharName(c) +
+                   QStringLiteral(", which cannot be sent. Remove it and send again.");
+    }
+    return QString();
+}
+
 QString Build(const QString& header, const QList<Field>& fields)
 {
+    QString refused;
+    if (!FitsField(header))
+        refused = QStringLiteral("the header");
+    for (const Field& f : fields) {
+        if (!refused.isEmpty())
+            break;
+        if (!FitsField(f.tag) || !FitsField(f.value))
+            refused = QStringLiteral("field ") + (FitsField(f.tag) ? f.tag : QStringLiteral("(tag)"));
+    }
+    if (!refused.isEmpty()) {
+        Module_Common::ReportError(nullptr, QStringLiteral("Build Frame : "), false,
+                                   Module_Common::ErrNo::InvalidArgument,
+                                   QStringLiteral("A frame was not built: ") + refused +
+                                       QStringLiteral(" of \"") + QString(header).remove(u'|').remove(STX).remove(ETX) +
+                                       QStringLiteral("\" holds \"|\", Chr(2) or Chr(3)"));
+        return QString();
+    }
     return STX + Body(header, fields) + ETX;
 }
 

@@ -64,16 +64,38 @@ inline constexpr QChar ETX = QChar(3);
 
 struct Field {
     QString tag;   // 3 letters; an empty tag with an empty value writes an empty piece ("||")
-    QString value; // written as it stands: the caller removes "|" from free text where it must
+    QString value; // written as it stands; it may not hold "|", Chr(2) or Chr(3)
 };
 
-// Chr(2) + header + ("|" + tag + value) per field + "|" + Chr(3).
+// Chr(2) + header + ("|" + tag + value) per field + "|" + Chr(3). Nothing in the format
+// escapes, so a header, tag or value holding "|", Chr(2) or Chr(3) would cut a field or add a
+// frame: such a frame is not built. The result is then "" and the refusal is reported under
+// "Build Frame : " with the tag of the field.
 QString Build(const QString& header, std::initializer_list<Field> fields);
 QString Build(const QString& header, const QList<Field>& fields);
-// The same without Chr(2) and Chr(3): the text clsMsgFmt::SetMsg is given.
+// The same without Chr(2) and Chr(3): the text clsMsgFmt::SetMsg is given. It checks nothing
+// (the socket log's masked copies of frames are made with it).
 QString Body(const QString& header, const QList<Field>& fields);
+// True when the text holds none of "|", Chr(2) and Chr(3): a frame can carry it in one field.
+bool FitsField(QStringView text);
+// True when the text is exactly one frame: Chr(2) first, Chr(3) last, neither inside.
+bool IsWholeFrame(QStringView text);
+// The first character of the text that no frame field, record set or statement batch can
+// carry ("|" and Chr(2) to Chr(6)); a null QChar when there is none.
+QChar FirstUnsendable(QStringView text);
+// How a message to the operator names such a character: "\"|\"" or "Chr(4)".
+QString CharName(QChar c);
+// A text the operator typed, under the name the operator knows its box by.
+struct NamedText {
+    QString name;
+    QString text;
+};
+// "" when every text can be sent as it stands; otherwise what the operator is told about the
+// first one that cannot (its name and the character), e.g.
+// "Guest Name holds \"|\", which cannot be sent. Remove it and send again."
+QString Unsendable(const QList<NamedText>& texts);
 // A value a frame (and the record-set text inside it) can carry: "|" and Chr(2) to Chr(6)
-// removed, since nothing in the format escapes them.
+// removed. Only the server stand-in uses it, for the data it makes up itself.
 QString FrameSafe(const QString& text);
 
 } // namespace MsgFrame

@@ -32,10 +32,7 @@ constexpr qsizetype kGrowStep = 40960;
 
 QString SubscriptText() { return QStringLiteral("Subscript out of range"); }
 
-void Report(const char* label)
-{
-    Module_Common::ReportError(nullptr, QString::fromLatin1(label), false);
-}
+void Report(const char* label) { Module_Common::ReportError(nullptr, QString::fromLatin1(label), false); }
 
 // Appends the parts to buffer, growing it in steps when they do not fit; returns the number of
 // characters appended, -1 after a failure (reported under "StrCatEx : ").
@@ -141,15 +138,11 @@ bool clsRSFormat::AllocateTable(qint64 firstRow, qint64 lastRow, qint32 fieldBou
     return true;
 }
 
-bool clsRSFormat::MakeTable()
-{
-    return AllocateTable(0, pieceBound_, fieldBound_);
-}
+bool clsRSFormat::MakeTable() { return AllocateTable(0, pieceBound_, fieldBound_); }
 
 const clsRSFormat::Span* clsRSFormat::Cell(qint64 row, qint64 field) const
 {
-    if (!tableMade_ || row < tableFirstRow_ || row > tableLastRow_ || field < 0 ||
-        field > tableFieldBound_)
+    if (!tableMade_ || row < tableFirstRow_ || row > tableLastRow_ || field < 0 || field > tableFieldBound_)
         return nullptr;
     return &cells_[static_cast<size_t>((row - tableFirstRow_) * (qint64(tableFieldBound_) + 1) + field)];
 }
@@ -286,18 +279,14 @@ QString clsRSFormat::FieldText(const QVariant& value)
     switch (value.typeId()) {
     case QMetaType::QDateTime:
         return Module_Common::FormatDate(value.toDateTime(), QStringLiteral("dd/mm/yyyy hh:mm:ss AMPM"));
-    case QMetaType::QDate:
-        return Module_Common::FormatDate(value.toDate(), QStringLiteral("dd/mm/yyyy"));
+    case QMetaType::QDate: return Module_Common::FormatDate(value.toDate(), QStringLiteral("dd/mm/yyyy"));
     case QMetaType::QTime:
         return Module_Common::FormatDate(QDateTime(QDate(1899, 12, 30), value.toTime()),
                                          QStringLiteral("hh:mm:ss AMPM"));
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::Double:
-    case QMetaType::Float:
-        return QString::number(value.toDouble(), 'g', 15).toUpper();
-    default:
-        return value.toString();
+    case QMetaType::Float: return QString::number(value.toDouble(), 'g', 15).toUpper();
+    default: return value.toString();
     }
 }
 

@@ -41,8 +41,8 @@ QString OdbcDbmsName(const QSqlDatabase& db)
         return QString();
     const QVariant handle = db.driver()->handle();
     // Qt hands the connection handle over as SQLHANDLE, a void pointer.
-    if (!handle.isValid()
-        || (qstrcmp(handle.typeName(), "SQLHANDLE") != 0 && qstrcmp(handle.typeName(), "void*") != 0))
+    if (!handle.isValid() ||
+        (qstrcmp(handle.typeName(), "SQLHANDLE") != 0 && qstrcmp(handle.typeName(), "void*") != 0))
         return QString();
     SQLHANDLE hdbc = *static_cast<const SQLHANDLE*>(handle.constData());
     SQLCHAR name[128] = {0};
@@ -88,16 +88,16 @@ bool ExecOne(QSqlDatabase& db, SqlDialect::Target target, QStringView statement,
 bool OpenConnection(const QString& connectionName, bool odbc, const QString& source)
 {
     Dialects().remove(connectionName);
-    QSqlDatabase db = QSqlDatabase::addDatabase(odbc ? QStringLiteral("QODBC") : QStringLiteral("QSQLITE"),
-                                                connectionName);
+    QSqlDatabase db =
+        QSqlDatabase::addDatabase(odbc ? QStringLiteral("QODBC") : QStringLiteral("QSQLITE"), connectionName);
     if (!db.isValid()) {
         SetError(ErrNo::Database, QStringLiteral("The database driver is not available."));
         return false;
     }
     if (odbc) {
         db.setDatabaseName(source); // the data source name alone
-        db.setUserName(Globals::DBUser);
-        db.setPassword(Globals::DBPassword);
+        db.setUserName(Globals::Workstation.DBUser);
+        db.setPassword(Globals::Workstation.DBPassword);
     } else {
         const QString path = QDir::isRelativePath(source) ? Module_Main::InProgramFolder(source) : source;
         if (!QFileInfo(path).isFile()) {

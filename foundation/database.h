@@ -2,11 +2,11 @@
 // The database access layer: one shared connection to the call-center database and one to
 // the SMS gateway's database, a query that reads a record set and a statement runner.
 //
-// The road is chosen by Globals::SQLServer:
-//  - False (the embedded default): an SQLite file named by Globals::DataSource (DATA_SOURCE),
+// The road is chosen by Globals::Workstation.SQLServer:
+//  - False (the embedded default): an SQLite file named by Globals::Workstation.DataSource (DATA_SOURCE),
 //    taken from the program folder when the name is relative;
-//  - True: the ODBC data source "VuviVedari" with the login Globals::DBUser and
-//    Globals::DBPassword ([General] DBUser / DBPassword, defaults "sa" and the old built-in
+//  - True: the ODBC data source "VuviVedari" with the login Globals::Workstation.DBUser and
+//    Globals::Workstation.DBPassword ([General] DBUser / DBPassword, defaults "sa" and the old built-in
 //    password); the password is never logged.
 // The SMS gateway is always the ODBC data source "SMSServer" with the same login.
 // Every statement goes through the dialect bridge of its connection (sqldialect.h): none on
@@ -59,7 +59,7 @@ QSqlDatabase SMSConnection();
 
 // Opens a new connection named connectionName to an SQLite file (odbc false; a relative
 // path is taken from the program folder; the file must exist) or to an ODBC data source
-// (with Globals::DBUser / DBPassword). On failure the current error is set, the closed
+// (with Globals::Workstation.DBUser / DBPassword). On failure the current error is set, the closed
 // connection stays registered under the name, and false is returned.
 bool OpenConnection(const QString& connectionName, bool odbc, const QString& source);
 // Closes and unregisters a connection opened by OpenConnection.

@@ -48,7 +48,8 @@ bool OpenNew(SharedConnection& c, bool odbc, const QString& source)
 
 bool OpenMain(SharedConnection& c)
 {
-    return OpenNew(c, Globals::SQLServer, Globals::SQLServer ? kMainDsn : Globals::DataSource);
+    return OpenNew(c, Globals::Workstation.SQLServer,
+                   Globals::Workstation.SQLServer ? kMainDsn : Globals::Workstation.DataSource);
 }
 
 // One statement on the held connection (no copy of it outlives the call, so that a close
@@ -61,8 +62,9 @@ bool ExecOnHeld(const SharedConnection& c, const QString& sql, Recordset* rs, QS
 
 QString DbmsString(const QString& dsn)
 {
-    return QStringLiteral("Provider=MSDASQL;") + QStringLiteral("DSN=") + dsn + QStringLiteral(";UID=")
-        + Globals::DBUser + QStringLiteral("; PWD=") + Globals::DBPassword + QStringLiteral(";");
+    return QStringLiteral("Provider=MSDASQL;") + QStringLiteral("DSN=") + dsn + QStringLiteral(";UID=") +
+           Globals::Workstation.DBUser + QStringLiteral("; PWD=") + Globals::Workstation.DBPassword +
+           QStringLiteral(";");
 }
 
 QString ReconnectedLine(const char* name)
@@ -97,17 +99,15 @@ bool ReadRecordset(SharedConnection& c, const QString& sql, Recordset& rs, QStri
 
 QString MainConnectionString()
 {
-    if (Globals::SQLServer)
+    if (Globals::Workstation.SQLServer)
         return DbmsString(kMainDsn);
     QString text = QStringLiteral(
         "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=##DATA_SOURCE##;Persist Security Info=False");
-    return text.replace(QStringLiteral("##DATA_SOURCE##"), Globals::DataSource, Qt::CaseSensitive);
+    return text.replace(QStringLiteral("##DATA_SOURCE##"), Globals::Workstation.DataSource,
+                        Qt::CaseSensitive);
 }
 
-QString SMSConnectionString()
-{
-    return DbmsString(kSmsDsn);
-}
+QString SMSConnectionString() { return DbmsString(kSmsDsn); }
 
 void ResetConnections()
 {

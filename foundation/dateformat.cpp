@@ -14,8 +14,8 @@ enum class Tok { Literal, Day, Month, Minute, Year, Hour, Second, AmPm, Quarter,
 
 struct Token {
     Tok kind;
-    int width = 0;     // run length of the letter
-    QString text;      // literal text, or the AM/PM style ("AMPM", "AM/PM", "am/pm", "A/P", "a/p")
+    int width = 0; // run length of the letter
+    QString text;  // literal text, or the AM/PM style ("AMPM", "AM/PM", "am/pm", "A/P", "a/p")
 };
 
 bool StartsWithAt(const QString& s, qsizetype i, const QLatin1String& what, Qt::CaseSensitivity cs)
@@ -125,9 +125,7 @@ QString FormatDate(const QDateTime& when, const QString& pattern)
     QString out;
     for (const Token& t : tokens) {
         switch (t.kind) {
-        case Tok::Literal:
-            out += t.text;
-            break;
+        case Tok::Literal: out += t.text; break;
         case Tok::Day:
             if (t.width == 1)
                 out += QString::number(d.day());
@@ -151,9 +149,7 @@ QString FormatDate(const QDateTime& when, const QString& pattern)
             else
                 out += QString::fromLatin1(kMonths[d.month() - 1]);
             break;
-        case Tok::Minute:
-            out += t.width == 1 ? QString::number(tm.minute()) : Two(tm.minute());
-            break;
+        case Tok::Minute: out += t.width == 1 ? QString::number(tm.minute()) : Two(tm.minute()); break;
         case Tok::Year:
             if (t.width == 1)
                 out += QString::number(d.dayOfYear());
@@ -172,9 +168,7 @@ QString FormatDate(const QDateTime& when, const QString& pattern)
             out += t.width == 1 ? QString::number(h) : Two(h);
             break;
         }
-        case Tok::Second:
-            out += t.width == 1 ? QString::number(tm.second()) : Two(tm.second());
-            break;
+        case Tok::Second: out += t.width == 1 ? QString::number(tm.second()) : Two(tm.second()); break;
         case Tok::AmPm: {
             const bool pm = tm.hour() >= 12;
             if (t.text == QLatin1String("AMPM") || t.text == QLatin1String("AM/PM"))
@@ -187,9 +181,7 @@ QString FormatDate(const QDateTime& when, const QString& pattern)
                 out += pm ? QStringLiteral("p") : QStringLiteral("a");
             break;
         }
-        case Tok::Quarter:
-            out += QString::number((d.month() - 1) / 3 + 1);
-            break;
+        case Tok::Quarter: out += QString::number((d.month() - 1) / 3 + 1); break;
         case Tok::Weekday:
             out += QString::number(d.dayOfWeek() % 7 + 1); // Sunday is 1
             break;
@@ -206,7 +198,8 @@ QString FormatDate(const QDate& day, const QString& pattern)
 QString SqlMoment(const QDateTime& when, bool sqlServer)
 {
     if (sqlServer)
-        return QLatin1Char('\'') + FormatDate(when, QStringLiteral("yyyy-mm-dd hh:mm:ss.000")) + QLatin1Char('\'');
+        return QLatin1Char('\'') + FormatDate(when, QStringLiteral("yyyy-mm-dd hh:mm:ss.000")) +
+               QLatin1Char('\'');
     return QLatin1Char('#') + FormatDate(when, QStringLiteral("dd/mmm/yyyy hh:mm:ssAMPM")) + QLatin1Char('#');
 }
 
@@ -271,11 +264,11 @@ QDateTime ParseDate(const QString& text, bool* ok)
     if (ok)
         *ok = false;
     const QString t = text.trimmed();
-    static const QString timePart = QStringLiteral(
-        "(\\d{1,2}):(\\d{2})(?::(\\d{2})(?:\\.(\\d+))?)?\\s*(AM|PM|A|P)?");
-    static const QRegularExpression iso(
-        QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})(?:[ T]+") + timePart + QStringLiteral(")?$"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QString timePart =
+        QStringLiteral("(\\d{1,2}):(\\d{2})(?::(\\d{2})(?:\\.(\\d+))?)?\\s*(AM|PM|A|P)?");
+    static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})(?:[ T]+") + timePart +
+                                            QStringLiteral(")?$"),
+                                        QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression dmy(
         QStringLiteral("^(\\d{1,2})[/-](\\d{1,2}|[A-Za-z]{3,9})[/-](\\d{4}|\\d{2})(?:\\s+") + timePart +
             QStringLiteral(")?$"),

@@ -1,7 +1,6 @@
 #include "foundation/errors.h"
 
 #include "foundation/clock.h"
-#include "foundation/msgbox.h"
 #include "foundation/programfolder.h"
 
 #include <QDir>
@@ -12,6 +11,19 @@ namespace Module_Common {
 namespace {
 ErrorInfo g_current;
 bool g_hasError = false;
+
+// Function-local, so a presenter installed while static objects are built is never lost.
+BoxHook& ErrorHook()
+{
+    static BoxHook hook;
+    return hook;
+}
+
+BoxHook& InfoHook()
+{
+    static BoxHook hook;
+    return hook;
+}
 
 QString WindowName(const QObject* window)
 {
@@ -38,13 +50,28 @@ void ClearError()
 
 bool HasError() { return g_hasError; }
 
+void SetErrorBoxHook(BoxHook hook) { ErrorHook() = std::move(hook); }
+void SetInfoBoxHook(BoxHook hook) { InfoHook() = std::move(hook); }
+
+void ShowErrorThroughHook(const QString& text)
+{
+    if (ErrorHook())
+        ErrorHook()(text);
+}
+
+void ShowInfoThroughHook(const QString& text)
+{
+    if (InfoHook())
+        InfoHook()(text);
+}
+
 QString ErrorLogText(const QString& windowName, const QString& label, const ErrorInfo& err)
 {
     const QString name = windowName.isEmpty() ? QStringLiteral("***") : windowName;
     QString text;
     ConcatParts(text, {QStringLiteral("   "), name.leftJustified(25, QLatin1Char(' '), true),
-                       QStringLiteral("\t"), label, QStringLiteral("\t"),
-                       QString::number(err.number), QStringLiteral("-"), err.description});
+                       QStringLiteral("\t"), label, QStringLiteral("\t"), QString::number(err.number),
+                       QStringLiteral("-"), err.description});
     return text;
 }
 
@@ -64,7 +91,7 @@ void ReportError(const QObject* window, const QString& label, bool showBox)
     const ErrorInfo err = g_current;
     const QString name = WindowName(window);
     if (showBox)
-        ShowErrorBox(ErrorBoxText(name, label, err));
+        ShowErrorThroughHook(ErrorBoxText(name, label, err));
     WriteLog(ErrorLogText(name, label, err));
     ClearError();
 }
@@ -79,8 +106,7 @@ void ReportError(const QObject* window, const QString& label, bool showBox, qint
 QString DailyLogPath(const QDate& day)
 {
     return Module_Main::InProgramFolder(QStringLiteral("Log/RUV-") +
-                                        day.toString(QStringLiteral("yyyy-MM-dd")) +
-                                        QStringLiteral(".log"));
+                                        day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".log"));
 }
 
 void WriteLog(const QString& text)
@@ -90,8 +116,8 @@ void WriteLog(const QString& text)
     QFile file(DailyLogPath(now.date()));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return;
-    const QString line = now.time().toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(' ') +
-                         text + QStringLiteral("\r\n");
+    const QString line =
+        now.time().toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(' ') + text + QStringLiteral("\r\n");
     file.write(line.toUtf8());
 }
 

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+
 class QObject;
 
 namespace Module_Common {
@@ -40,6 +42,16 @@ void ReportError(const QObject* window, const QString& label, bool showBox);
 // Sets the error and reports it in one step.
 void ReportError(const QObject* window, const QString& label, bool showBox, qint32 number,
                  const QString& description);
+
+// The boxes the core asks the operator to see. The core shows no window itself: the widgets
+// library installs the presenters (its message boxes) when it is linked in; without a presenter
+// the box is left out (the log line is still written). Passing an empty hook removes one.
+using BoxHook = std::function<void(const QString& text)>;
+void SetErrorBoxHook(BoxHook hook);
+void SetInfoBoxHook(BoxHook hook);
+// Hands the text to the installed presenter, if any.
+void ShowErrorThroughHook(const QString& text);
+void ShowInfoThroughHook(const QString& text);
 
 // The two texts the reporter builds (exposed for tests and for the box).
 QString ErrorLogText(const QString& windowName, const QString& label, const ErrorInfo& err);

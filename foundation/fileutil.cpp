@@ -3,18 +3,14 @@
 #include "foundation/clock.h"
 #include "foundation/dateformat.h"
 #include "foundation/errors.h"
-#include "foundation/msgbox.h"
 #include "foundation/textutil.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSoundEffect>
-#include <QUrl>
 
 namespace Module_Common {
 namespace {
@@ -71,7 +67,9 @@ QStringList FindMatches(const QString& pattern, bool filesOnly)
     QString folder;
     QString name;
     SplitPattern(pattern, &folder, &name);
-    const QString base = folder.isEmpty() ? QString() : (folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
+    const QString base = folder.isEmpty()
+                             ? QString()
+                             : (folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
     QStringList out;
     if (!name.isEmpty() && !HasWildcard(name)) {
         const QFileInfo info(base + name);
@@ -156,7 +154,7 @@ bool DeleteOldFiles(qint32 days, const QString& pathPattern, const QVariant& ref
             ++count;
         }
     }
-    ShowInfoBox(QString::number(count) + QStringLiteral(" File(s) deleted."));
+    ShowInfoThroughHook(QString::number(count) + QStringLiteral(" File(s) deleted."));
     return true;
 }
 
@@ -164,10 +162,7 @@ bool DeleteOldFiles(qint32 days, const QString& pathPattern, const QVariant& ref
 
 namespace Module_Main {
 
-bool FileExists(const QString& path)
-{
-    return !Module_Common::FindMatches(path, false).isEmpty();
-}
+bool FileExists(const QString& path) { return !Module_Common::FindMatches(path, false).isEmpty(); }
 
 bool DirectoryExists(QString& path)
 {
@@ -191,8 +186,8 @@ void DeleteFiles(const QString& pattern)
     const QStringList files = Module_Common::FindMatches(pattern, true);
     for (const QString& f : files) {
         if (!QFile::remove(f)) {
-            Module_Common::ReportError(nullptr, QStringLiteral("Delete Files - ") + pattern, false,
-                                       75, QStringLiteral("Path/File access error"));
+            Module_Common::ReportError(nullptr, QStringLiteral("Delete Files - ") + pattern, false, 75,
+                                       QStringLiteral("Path/File access error"));
             return;
         }
     }
@@ -218,26 +213,6 @@ void RunAndWait(const QString& commandLine)
         return;
     const QString program = words.takeFirst();
     RunAndWait(program, words);
-}
-
-bool PlayASoundFile(const QString& wavPath)
-{
-    static QPointer<QSoundEffect> effect;
-    if (!QCoreApplication::instance()) {
-        Module_Common::ReportError(nullptr, QStringLiteral("PlayASoundFile : "), false,
-                                   Module_Common::ErrNo::InvalidArgument,
-                                   QStringLiteral("No application to play the sound"));
-        return false;
-    }
-    if (!effect)
-        effect = new QSoundEffect(QCoreApplication::instance());
-    // a new sound stops the one still playing, as the asynchronous platform call did
-    effect->stop();
-    QString p = wavPath;
-    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    effect->setSource(QUrl::fromLocalFile(p));
-    effect->play();
-    return true;
 }
 
 } // namespace Module_Main

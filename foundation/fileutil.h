@@ -24,11 +24,6 @@ void RunAndWait(const QString& program, const QStringList& arguments);
 // The same for a command line: the first word is the program, the rest its arguments
 // (double quotes group words); the line is split here, never handed to a shell.
 void RunAndWait(const QString& commandLine);
-// Starts playing the wave file in the background and returns True at once; a missing file
-// or a machine without sound plays nothing. Only a failure to start the player is reported
-// ("PlayASoundFile : ") and gives False.
-bool PlayASoundFile(const QString& wavPath);
-
 } // namespace Module_Main
 
 namespace Module_Common {
@@ -42,12 +37,12 @@ void KillFile(const QString& path);
 QString ReadWholeFile(const QString& path);
 // Deletes the files matching pathPattern (a folder path ending in a separator matches every
 // file of the folder) whose last change lies at least `days` calendar days before the
-// reference, then shows "<count> File(s) deleted." and returns True. The reference is now
-// when referenceDate is null, else the day it names (a QDate, QDateTime or a date text).
+// reference, then shows "<count> File(s) deleted." (an info box, through the presenter the
+// widgets library installs) and returns True. The reference is now when referenceDate is
+// null, else the day it names (a QDate, QDateTime or a date text).
 // False, without a box, when the reference is not a date, when nothing matches, or when a
 // deletion fails (that failure is logged).
-bool DeleteOldFiles(qint32 days, const QString& pathPattern,
-                    const QVariant& referenceDate = QVariant());
+bool DeleteOldFiles(qint32 days, const QString& pathPattern, const QVariant& referenceDate = QVariant());
 
 // The files and folders matching a path with wildcards, in name order, as full paths.
 // filesOnly leaves folders out.

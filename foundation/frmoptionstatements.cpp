@@ -36,8 +36,8 @@ QString JobTypesAndDatesSql(const QString& userId)
 
 QString StatusesSql(const QString& userId)
 {
-    return ReadWhere(QStringLiteral("select nStatus0,nStatus1,nStatus2,nStatus3,nStatus4,nStatus5,RefreshTime"),
-                     userId);
+    return ReadWhere(
+        QStringLiteral("select nStatus0,nStatus1,nStatus2,nStatus3,nStatus4,nStatus5,RefreshTime"), userId);
 }
 
 QString JobDetailSql() { return QStringLiteral("select * from tbJobDetail order by sJobType"); }
@@ -45,16 +45,17 @@ QString JobDetailSql() { return QStringLiteral("select * from tbJobDetail order 
 QString DateLiteral(const QDateTime& when, bool sqlServer)
 {
     if (sqlServer)
-        return QLatin1Char('\'') + Module_Common::FormatDate(when, QStringLiteral("yyyy-mm-dd hh:mm:ss.000")) +
-               QLatin1Char('\'');
+        return QLatin1Char('\'') +
+               Module_Common::FormatDate(when, QStringLiteral("yyyy-mm-dd hh:mm:ss.000")) + QLatin1Char('\'');
     return QLatin1Char('#') + Module_Common::FormatDate(when, QStringLiteral("dd/mmm/yyyy hh:mm:ss")) +
            QLatin1Char('#');
 }
 
 QString DatesStatement(const RowValues& v, bool sqlServer)
 {
-    return QStringLiteral("Update tbSecurityUser Set UseSystemDate = ") + Module_Common::SqlNumber(v.useSystemDate) +
-           QStringLiteral(",StartDate=") + DateLiteral(v.startDate, sqlServer) + QStringLiteral(",EndDate=") +
+    return QStringLiteral("Update tbSecurityUser Set UseSystemDate = ") +
+           Module_Common::SqlNumber(v.useSystemDate) + QStringLiteral(",StartDate=") +
+           DateLiteral(v.startDate, sqlServer) + QStringLiteral(",EndDate=") +
            DateLiteral(v.endDate, sqlServer) + WhereUser(v.userId);
 }
 
@@ -85,7 +86,8 @@ QString StatusesStatement(const RowValues& v)
         sql += QStringLiteral("nStatus") + QString::number(i) + QLatin1Char('=') +
                Module_Common::SqlNumber(v.statuses[i]);
     }
-    return sql + QStringLiteral(",RefreshTime=") + Module_Common::SqlNumber(v.refreshTime) + WhereUser(v.userId);
+    return sql + QStringLiteral(",RefreshTime=") + Module_Common::SqlNumber(v.refreshTime) +
+           WhereUser(v.userId);
 }
 
 QStringList SaveStatements(const RowValues& v, bool sqlServer)
@@ -154,13 +156,6 @@ bool ToInteger16(const QString& text, qint16& value)
     bool ok = false;
     value = Module_Common::ToInteger(text, &ok);
     return ok;
-}
-
-RefreshCheck CheckRefreshTime(const QString& text, qint16& seconds)
-{
-    if (!ToInteger16(text, seconds))
-        return RefreshCheck::NotANumber;
-    return seconds < MinimumRefreshSeconds ? RefreshCheck::TooShort : RefreshCheck::Ok;
 }
 
 } // namespace OptionStatements

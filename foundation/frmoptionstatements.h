@@ -5,6 +5,8 @@
 //
 // The user id is quote-doubled inside its literal; check-box values and the refresh time are
 // numbers; dates are written in one unambiguous form of the connection's dialect.
+#include "foundation/userview.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -35,7 +37,7 @@ struct RowValues {
     QString showAddedBy = QStringLiteral("3");
     std::array<int, 9> jobTypes{};
     std::array<int, 6> statuses{};
-    qint16 refreshTime = 30;
+    int refreshTime = UserView::DefaultRefreshSeconds;
 };
 QString DatesStatement(const RowValues& v, bool sqlServer);
 QString ShowByStatement(const RowValues& v);
@@ -59,10 +61,6 @@ QString PropertyKeyText(int currentIndex);
 // A typed number as a 16-bit whole number. False with the current error set when the text
 // is no number (13, "Type mismatch") or out of range (6, "Overflow").
 bool ToInteger16(const QString& text, qint16& value);
-
-// The refresh time's check: a number of at least 20 seconds.
-enum class RefreshCheck { Ok, NotANumber, TooShort };
-RefreshCheck CheckRefreshTime(const QString& text, qint16& seconds);
-constexpr qint16 MinimumRefreshSeconds = 20;
+// The refresh time has one check for the whole program: UserView::CheckRefreshTime.
 
 } // namespace OptionStatements

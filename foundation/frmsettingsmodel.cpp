@@ -19,9 +19,15 @@ const QString Absent = QStringLiteral("\x01absent\x01");
 const QStringList& ReadOrder()
 {
     static const QStringList keys = {
-        QStringLiteral("URL"),       QStringLiteral("LogQuery"),     QStringLiteral("AlertNewJobSound"),
-        QStringLiteral("AlertTimeoutSound"), QStringLiteral("CCServerIP"), QStringLiteral("MAC"),
-        QStringLiteral("CCServerPort"), QStringLiteral("DATA_SOURCE"), QStringLiteral("FrontDesk"),
+        QStringLiteral("URL"),
+        QStringLiteral("LogQuery"),
+        QStringLiteral("AlertNewJobSound"),
+        QStringLiteral("AlertTimeoutSound"),
+        QStringLiteral("CCServerIP"),
+        QStringLiteral("MAC"),
+        QStringLiteral("CCServerPort"),
+        QStringLiteral("DATA_SOURCE"),
+        QStringLiteral("FrontDesk"),
         QStringLiteral("MappedDrive"),
     };
     return keys;
@@ -30,9 +36,15 @@ const QStringList& ReadOrder()
 const QStringList& WriteOrder()
 {
     static const QStringList keys = {
-        QStringLiteral("URL"),        QStringLiteral("LogQuery"),     QStringLiteral("AlertNewJobSound"),
-        QStringLiteral("AlertTimeoutSound"), QStringLiteral("CCServerIP"), QStringLiteral("CCServerPort"),
-        QStringLiteral("MAC"),        QStringLiteral("DATA_SOURCE"),  QStringLiteral("FrontDesk"),
+        QStringLiteral("URL"),
+        QStringLiteral("LogQuery"),
+        QStringLiteral("AlertNewJobSound"),
+        QStringLiteral("AlertTimeoutSound"),
+        QStringLiteral("CCServerIP"),
+        QStringLiteral("CCServerPort"),
+        QStringLiteral("MAC"),
+        QStringLiteral("DATA_SOURCE"),
+        QStringLiteral("FrontDesk"),
         QStringLiteral("MappedDrive"),
     };
     return keys;
@@ -79,8 +91,8 @@ Values Read(const QString& iniFile)
     Values v;
     bool urlMissing = false;
     v.URL = read(QStringLiteral("URL"), &urlMissing);
-    const QString logQuery = Module_Common::ReadProfileString(iniFile, General, QStringLiteral("LogQuery"),
-                                                              DefaultShown(QStringLiteral("LogQuery")), BufferSize);
+    const QString logQuery = Module_Common::ReadProfileString(
+        iniFile, General, QStringLiteral("LogQuery"), DefaultShown(QStringLiteral("LogQuery")), BufferSize);
     bool ok = false;
     v.LogQuery = Module_Common::ToLong(logQuery, &ok);
     v.LogQueryValid = ok && (v.LogQuery == 0 || v.LogQuery == 1);

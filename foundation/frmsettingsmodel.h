@@ -28,14 +28,14 @@ QString EndpointSuffix();
 // One key as the dialog found it.
 struct Entry {
     QString key;
-    QString shown;  // the text the dialog shows (trimmed value or the default)
+    QString shown; // the text the dialog shows (trimmed value or the default)
     bool missing = false;
 };
 
 // The values of the file, in the read order (300-character reads, trimmed).
 struct Values {
     QString URL;
-    qint32 LogQuery = 1;  // 0 or 1 for the box; another number leaves the box clear
+    qint32 LogQuery = 1; // 0 or 1 for the box; another number leaves the box clear
     bool LogQueryValid = true;
     QString AlertNewJobSound;
     QString AlertTimeoutSound;
@@ -52,8 +52,8 @@ Values Read(const QString& iniFile);
 // The texts Save writes, key by key in the write order. serverBox is the server address box
 // (a URL that was missing and is left as shown follows it, as its reader's default does).
 struct BoxTexts {
-    QString URL, AlertNewJobSound, AlertTimeoutSound, CCServerIP, CCServerPort, MAC,
-        DATA_SOURCE, FrontDesk, MappedDrive;
+    QString URL, AlertNewJobSound, AlertTimeoutSound, CCServerIP, CCServerPort, MAC, DATA_SOURCE, FrontDesk,
+        MappedDrive;
     bool LogQuery = false;
 };
 QList<QPair<QString, QString>> SaveTexts(const BoxTexts& boxes, const Values& loaded);

@@ -1,9 +1,15 @@
 #pragma once
-// The program's shared state: one instance of each, under its own name. Start-up, the login,
-// the options dialog and the main window set these; every subsystem reads them.
-#include <QPointer>
+// The program's shared state, in four groups: the workstation's settings, the logged-in user and
+// the user's view, the server link's settings, and the state the windows share while the program
+// runs. Start-up, the login, the options dialog and the main window set these; every subsystem
+// reads them. Each value has its default here and nowhere else; Reset() brings them all back.
+//
+// The shared windows (the main window, the hidden server link, the notice window) are widgets
+// and live in foundation/widgets/sharedwindows.h.
+#include "foundation/userview.h"
+
+#include <QDate>
 #include <QString>
-#include <QWidget>
 
 #include <memory>
 
@@ -11,103 +17,120 @@ class clsLanguage;
 
 namespace Globals {
 
-// Start-up settings (VADazuze.ini), read by the start-up sequence and ReadClientSettings.
-inline bool SQLServer = false;
-inline bool GCM = false;
-inline QString CompanyName = QStringLiteral("Unknown");
-inline QString AdvertiseURL;
-inline qint32 LogQuery = 1;
-inline QString AlertNewJobSound;
-inline QString AlertTimeoutSound;
-inline qint16 ShowOnlyActiveJob = 1; // 1, or -1 for anything else
-inline bool ShowAllPending = true;
-inline bool ShowAllIncompleteTimeout = false;
-inline QString ReportPath;
-inline QString DataSource = QStringLiteral("VuviVedari.mdb");
-inline bool EscMode = true;
+// The workstation's settings: VADazuze.ini as the start-up sequence (ReadClientSettings), the
+// main window and the options dialog read it.
+struct WorkstationSettings {
+    bool SQLServer = false; // false: the embedded SQLite file; true: the ODBC data sources
+    bool GCM = false;
+    QString CompanyName = QStringLiteral("Unknown");
+    QString AdvertiseURL;
+    qint32 LogQuery = 1;
+    QString AlertNewJobSound;
+    QString AlertTimeoutSound;
+    qint16 ShowOnlyActiveJob = 1; // 1, or -1 for anything else
+    bool ShowAllPending = true;
+    bool ShowAllIncompleteTimeout = false;
+    QString ReportPath;
+    QString DataSource = QStringLiteral("VuviVedari.mdb");
+    bool EscMode = true;
 
-// Server link settings.
-inline QString CCServerIP = QStringLiteral("127.0.0.1");
-inline QString FTPUser;
-inline QString FTPPassword;
+    // Language captions: the offset (0 English, 10000 Chinese (Simplified)) and the language
+    // object's name.
+    qint16 Language = 0;
+    QString LangProgID = QStringLiteral("Lindquay.clsLanguage");
 
-// Language captions.
-inline qint16 Language = 0; // 0 English, 10000 Chinese (Simplified)
-inline QString LangProgID = QStringLiteral("Lindquay.clsLanguage");
-// The language object; empty between its release and its next creation.
-inline std::shared_ptr<clsLanguage> LangObject;
+    // The database login of the ODBC road ([General] DBUser and DBPassword; the original used
+    // the built-in login "sa" with a fixed password, kept here as the defaults). The password
+    // is never written to a log.
+    QString DBUser = QStringLiteral("sa");
+    QString DBPassword = QStringLiteral("qxt");
 
-// The logged-in user and the user's view.
-inline QString UserID;
-inline QString UserDept;
-inline QString ShowByType;
-inline QString ShowAddedBy;
-inline QString UserJobTypeFilter;
-inline QString UserStatusFilter;
-inline bool UseSystemDate = true;
-inline QString StartDate;
-inline QString EndDate;
-inline QString RefreshTime = QStringLiteral("60");
+    // Job entry: which window the main window opens ([General] LoadNewJob: "1" the tabbed
+    // window, else the single-list one) and whether common-area runners are found by location
+    // alone ([General] ExpireLocationByRoom).
+    QString LoadNewJob = QStringLiteral("1");
+    bool ExpireLocationByRoom = false;
 
-// User rights.
-inline bool ReplyAllowed = false;
-inline QString SecurityJobTypeFilter;
+    // What the main window reads as it loads.
+    qint16 RoomNoLen = 4;
+    bool AllowVacant = true;
+    QString FrontDesk = QStringLiteral("007");
+    QString Property = QStringLiteral("*");
+    QString MappedDrive = QStringLiteral("Z");
+    QString URL;
+    QString LoadRoomAssignment = QStringLiteral("1");
 
-// The main window's load guard.
-inline bool RefreshBusy = false;
+    // The options dialog's workstation flags: whether the paging list follows the job group
+    // ([General] FilterPageGroup) and the assignee filter ([Refresh] AssignTo, kept in memory
+    // only).
+    bool FilterPageGroup = false;
+    QString AssignTo = QStringLiteral("*");
+};
 
-// The shared windows: the main window, the hidden server link and the notice window.
-inline QPointer<QWidget> MainForm;
-inline QPointer<QWidget> SocketForm;
-inline QPointer<QWidget> IncomingForm;
+// The logged-in user, the user's view (what the main window's lists show) and the user's
+// rights, as the login and the options dialog leave them.
+struct UserState {
+    QString UserID;
+    QString UserDept;
+    QString ShowByType;
+    QString ShowAddedBy;
+    QString UserJobTypeFilter;
+    QString UserStatusFilter;
+    // True: the lists cover today alone; false: StartDate to EndDate (UserView::ViewDateRange).
+    bool UseSystemDate = true;
+    QDate StartDate;
+    QDate EndDate;
+    // The seconds between two reloads of the main window's lists (the rule: UserView).
+    int RefreshTime = UserView::DefaultRefreshSeconds;
+    bool ReplyAllowed = false;
+    QString SecurityJobTypeFilter;
+};
 
-// The database login of the ODBC road ([General] DBUser and DBPassword of VADazuze.ini; the
-// original used the built-in login "sa" with a fixed password, kept here as the defaults).
-// The password is never written to a log.
-inline QString DBUser = QStringLiteral("sa");
-inline QString DBPassword = QStringLiteral("qxt");
+// The server link's settings.
+struct LinkSettings {
+    QString CCServerIP = QStringLiteral("127.0.0.1");
+    QString FTPUser;
+    QString FTPPassword;
+    // The port of the FTP service on the server host (CCServerIP); 0 = the standard port 21.
+    quint16 FTPPort = 0;
+};
 
-// The list views' sort direction, flipped by every column-click handler and read by the
-// number comparison of Module_ListView.
-inline bool SortDescending = false;
+// What the windows share while the program runs.
+struct SessionState {
+    // The language object; empty between its release and its next creation.
+    std::shared_ptr<clsLanguage> LangObject;
+    // The main window's load guard.
+    bool RefreshBusy = false;
+    // The list views' sort direction, flipped by every column-click handler and read by the
+    // number comparison of Module_ListView.
+    bool SortDescending = false;
+    // The mode the job-entry window was opened in (Schedule Job: true).
+    bool ScheduleMode = false;
+    // The job choice: the job code the operator chose last, its description, the room (or
+    // location id) at the moment of the choice, and the code whose first character gives the
+    // job type for the room lookups. Nothing clears them; the next choice replaces them.
+    QString JobChoiceCode;
+    QString JobChoiceDesc;
+    QString JobChoiceRoomNo;
+    QString JobChoiceLookupCode;
+    // The recipients counted by the ad-hoc and room-assignment windows, and the status text of
+    // the job-list row last selected.
+    qint16 SelectedCount = 0;
+    QString SelectedJobStatus;
+};
 
-// Job entry: the mode the job-entry window was opened in (Schedule Job: true), which window
-// the main window opens ([General] LoadNewJob: "1" the tabbed window, else the single-list
-// one) and whether common-area runners are found by location alone ([General]
-// ExpireLocationByRoom).
-inline bool ScheduleMode = false;
-inline QString LoadNewJob = QStringLiteral("1");
-inline bool ExpireLocationByRoom = false;
+inline WorkstationSettings Workstation;
+inline UserState User;
+inline LinkSettings Link;
+inline SessionState Session;
 
-// The job choice: the job code the operator chose last, its description, the room (or
-// location id) at the moment of the choice, and the code whose first character gives the job
-// type for the room lookups. Nothing clears them; the next choice replaces them.
-inline QString JobChoiceCode;
-inline QString JobChoiceDesc;
-inline QString JobChoiceRoomNo;
-inline QString JobChoiceLookupCode;
-
-// The main window: the settings it reads from VADazuze.ini as it loads (RoomNoLen ...
-// LoadRoomAssignment; LoadNewJob and ExpireLocationByRoom are above), its refresh count,
-// the recipients counted by the ad-hoc and room-assignment windows, and the status text of
-// the job-list row last selected.
-inline qint16 RoomNoLen = 4;
-inline bool AllowVacant = true;
-inline QString FrontDesk = QStringLiteral("007");
-inline QString Property = QStringLiteral("*");
-inline QString MappedDrive = QStringLiteral("Z");
-inline QString URL;
-inline QString LoadRoomAssignment = QStringLiteral("1");
-inline qint32 RefreshTick = 0;
-inline qint16 SelectedCount = 0;
-inline QString SelectedJobStatus;
-
-// The port of the FTP service on the server host (CCServerIP); 0 = the standard port 21.
-inline quint16 FTPPort = 0;
-
-// The options dialog's workstation flags: whether the paging list follows the job group
-// ([General] FilterPageGroup) and the assignee filter ([Refresh] AssignTo, kept in memory only).
-inline bool FilterPageGroup = false;
-inline QString AssignTo = QStringLiteral("*");
+// Every value back to its default (tests start from here).
+inline void Reset()
+{
+    Workstation = WorkstationSettings{};
+    User = UserState{};
+    Link = LinkSettings{};
+    Session = SessionState{};
+}
 
 } // namespace Globals

@@ -64,9 +64,6 @@ QString ProgramIni() { return InProgramFolder(ExeName() + QStringLiteral(".ini")
 
 QString MainIni() { return InProgramFolder(QStringLiteral("VADazuze.ini")); }
 
-QString InProgramFolder(const QString& relative)
-{
-    return ProgramFolder() + QLatin1Char('/') + relative;
-}
+QString InProgramFolder(const QString& relative) { return ProgramFolder() + QLatin1Char('/') + relative; }
 
 } // namespace Module_Main

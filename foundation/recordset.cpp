@@ -150,10 +150,7 @@ QVariant Recordset::At(int row, int field) const
     return v;
 }
 
-QVariant Recordset::Value(int field) const
-{
-    return At(pos_, field);
-}
+QVariant Recordset::Value(int field) const { return At(pos_, field); }
 
 QString Recordset::Text(int field) const
 {

@@ -35,8 +35,16 @@ public:
     int AbsolutePosition() const { return pos_; }
     void MoveFirst() { pos_ = 0; }
     void MoveLast() { pos_ = rows_ - 1; }
-    void MoveNext() { if (pos_ < rows_) ++pos_; }
-    void MovePrevious() { if (pos_ >= 0) --pos_; }
+    void MoveNext()
+    {
+        if (pos_ < rows_)
+            ++pos_;
+    }
+    void MovePrevious()
+    {
+        if (pos_ >= 0)
+            --pos_;
+    }
     void Move(int row) { pos_ = qBound(-1, row, rows_); }
 
     // A field of the current row (an invalid QVariant off the rows or for an unknown field).

@@ -16,10 +16,7 @@
 namespace Module_Common {
 namespace {
 
-QString IniPath(const QString& iniFile)
-{
-    return iniFile.isEmpty() ? Module_Main::ProgramIni() : iniFile;
-}
+QString IniPath(const QString& iniFile) { return iniFile.isEmpty() ? Module_Main::ProgramIni() : iniFile; }
 
 QString StripTrailingBlanks(QString s)
 {
@@ -138,9 +135,8 @@ bool WriteProfileString(const QString& file, const QString& section, const QStri
     }
     bool singleByte = false;
     const QString text = Decode(bytes, &singleByte);
-    const QString eol = text.contains(QLatin1String("\r\n")) || text.isEmpty()
-                            ? QStringLiteral("\r\n")
-                            : QStringLiteral("\n");
+    const QString eol = text.contains(QLatin1String("\r\n")) || text.isEmpty() ? QStringLiteral("\r\n")
+                                                                               : QStringLiteral("\n");
     QStringList lines = text.split(QRegularExpression(QStringLiteral("\r?\n")));
     const bool endedWithEol = !lines.isEmpty() && lines.last().isEmpty();
     if (endedWithEol)
@@ -194,8 +190,7 @@ QString ReadIniValue(const QString& section, const QString& key, const QString& 
     return ReadProfileString(IniPath(iniFile), section, key, defaultValue, 2048);
 }
 
-void WriteIniValue(const QString& section, const QString& key, const QString& value,
-                   const QString& iniFile)
+void WriteIniValue(const QString& section, const QString& key, const QString& value, const QString& iniFile)
 {
     WriteProfileString(IniPath(iniFile), section, key, value);
 }
@@ -217,17 +212,17 @@ QString DefaultAdvertiseURL() { return QStringLiteral("http://www.example.com/")
 bool ReadStartupKeys()
 {
     bool ok = false;
-    const bool sqlServer =
-        Module_Common::ToBoolean(Main(QStringLiteral("General"), QStringLiteral("SQLServer"),
-                                      QStringLiteral("0"), 200).trimmed(), &ok);
+    const bool sqlServer = Module_Common::ToBoolean(
+        Main(QStringLiteral("General"), QStringLiteral("SQLServer"), QStringLiteral("0"), 200).trimmed(),
+        &ok);
     if (!ok)
         return false;
-    Globals::SQLServer = sqlServer;
+    Globals::Workstation.SQLServer = sqlServer;
     const bool gcm = Module_Common::ToBoolean(
         Main(QStringLiteral("General"), QStringLiteral("GCM"), QStringLiteral("0"), 200).trimmed(), &ok);
     if (!ok)
         return false;
-    Globals::GCM = gcm;
+    Globals::Workstation.GCM = gcm;
     return true;
 }
 
@@ -239,68 +234,77 @@ bool ReadClientSettings()
     const QString upper = QStringLiteral("GENERAL");
     bool ok = true;
 
-    Globals::CompanyName = Main(general, QStringLiteral("CompanyName"), QStringLiteral("Unknown"), 300).trimmed();
+    Globals::Workstation.CompanyName =
+        Main(general, QStringLiteral("CompanyName"), QStringLiteral("Unknown"), 300).trimmed();
 
     QString url = Main(general, QStringLiteral("AdvertiseURL"), DefaultAdvertiseURL(), 300).trimmed();
     url.replace(QLatin1String("{AppPath$}"), ProgramFolder());
-    Globals::AdvertiseURL = url;
+    Globals::Workstation.AdvertiseURL = url;
 
     const qint32 logQuery = ToLong(Main(general, QStringLiteral("LogQuery"), QStringLiteral("1"), 300), &ok);
     if (!ok)
         return false;
-    Globals::LogQuery = logQuery;
+    Globals::Workstation.LogQuery = logQuery;
 
     // The two sounds are always the program's own files; the keys are read but not used.
     Main(general, QStringLiteral("AlertNewJobSound"), QString(), 300);
-    Globals::AlertNewJobSound = InProgramFolder(QStringLiteral("NewJob.wav"));
+    Globals::Workstation.AlertNewJobSound = InProgramFolder(QStringLiteral("NewJob.wav"));
     Main(general, QStringLiteral("AlertTimeoutSound"), QString(), 300);
-    Globals::AlertTimeoutSound = InProgramFolder(QStringLiteral("Timeout.wav"));
+    Globals::Workstation.AlertTimeoutSound = InProgramFolder(QStringLiteral("Timeout.wav"));
 
-    const qint16 onlyActive = ToInteger(Main(refresh, QStringLiteral("ShowOnlyActiveJob"), QStringLiteral("1"), 300), &ok);
+    const qint16 onlyActive =
+        ToInteger(Main(refresh, QStringLiteral("ShowOnlyActiveJob"), QStringLiteral("1"), 300), &ok);
     if (!ok)
         return false;
-    Globals::ShowOnlyActiveJob = onlyActive == 1 ? 1 : -1;
+    Globals::Workstation.ShowOnlyActiveJob = onlyActive == 1 ? 1 : -1;
 
-    const qint16 allPending = ToInteger(Main(refresh, QStringLiteral("ShowAllPending"), QStringLiteral("1"), 300), &ok);
+    const qint16 allPending =
+        ToInteger(Main(refresh, QStringLiteral("ShowAllPending"), QStringLiteral("1"), 300), &ok);
     if (!ok)
         return false;
-    Globals::ShowAllPending = allPending != 0;
+    Globals::Workstation.ShowAllPending = allPending != 0;
 
     const qint16 allTimeout =
         ToInteger(Main(refresh, QStringLiteral("ShowAllIncompleteTimeout"), QStringLiteral("0"), 300), &ok);
     if (!ok)
         return false;
-    Globals::ShowAllIncompleteTimeout = allTimeout != 0;
+    Globals::Workstation.ShowAllIncompleteTimeout = allTimeout != 0;
 
     const QString reportPath = InProgramFolder(QStringLiteral("Tessarund"));
     Main(upper, QStringLiteral("REPORT_PATH"), reportPath, 300);
-    Globals::ReportPath = reportPath;
+    Globals::Workstation.ReportPath = reportPath;
 
-    Globals::DataSource = Main(upper, QStringLiteral("DATA_SOURCE"), QStringLiteral("VuviVedari.mdb"), 200).trimmed();
+    Globals::Workstation.DataSource =
+        Main(upper, QStringLiteral("DATA_SOURCE"), QStringLiteral("VuviVedari.mdb"), 200).trimmed();
 
-    const bool escMode = ToBoolean(Main(upper, QStringLiteral("EscMode"), QStringLiteral("True"), 200).trimmed(), &ok);
+    const bool escMode =
+        ToBoolean(Main(upper, QStringLiteral("EscMode"), QStringLiteral("True"), 200).trimmed(), &ok);
     if (!ok)
         return false;
-    Globals::EscMode = escMode;
+    Globals::Workstation.EscMode = escMode;
 
     // The database login, kept out of the program: the defaults are the old built-in ones.
-    Globals::DBUser = Main(general, QStringLiteral("DBUser"), QStringLiteral("sa"), 200).trimmed();
-    Globals::DBPassword = Main(general, QStringLiteral("DBPassword"), QStringLiteral("qxt"), 200).trimmed();
+    Globals::Workstation.DBUser =
+        Main(general, QStringLiteral("DBUser"), QStringLiteral("sa"), 200).trimmed();
+    Globals::Workstation.DBPassword =
+        Main(general, QStringLiteral("DBPassword"), QStringLiteral("qxt"), 200).trimmed();
     return true;
 }
 
 bool ReadLanguageSetting()
 {
     bool ok = false;
-    const qint32 value = Module_Common::ToLong(
-        Module_Common::ReadIniValue(QStringLiteral("Advance"), QStringLiteral("Language"), QStringLiteral("0")), &ok);
+    const qint32 value =
+        Module_Common::ToLong(Module_Common::ReadIniValue(QStringLiteral("Advance"),
+                                                          QStringLiteral("Language"), QStringLiteral("0")),
+                              &ok);
     if (!ok)
         return false;
     if (value < -32768 || value > 32767) {
         Module_Common::SetError(Module_Common::ErrNo::Overflow, QStringLiteral("Overflow"));
         return false;
     }
-    Globals::Language = static_cast<qint16>(value);
+    Globals::Workstation.Language = static_cast<qint16>(value);
     return true;
 }
 

@@ -31,7 +31,7 @@ void WriteIniValue(const QString& section, const QString& key, const QString& va
 namespace Module_Main {
 
 // The start-up's own two keys: [General] SQLServer and GCM of VADazuze.ini (default "0",
-// 200-character buffer, trimmed, Boolean) into Globals::SQLServer and Globals::GCM.
+// 200-character buffer, trimmed, Boolean) into Globals::Workstation.SQLServer and Globals::Workstation.GCM.
 // A value that is not a Boolean text (an empty one too) fails: the current error is set and
 // False comes back; the start-up reports it.
 bool ReadStartupKeys();
@@ -42,7 +42,7 @@ bool ReadStartupKeys();
 bool ReadClientSettings();
 
 // [Advance] Language of the ProgramIni file ("0" when missing) as a 16-bit number into
-// Globals::Language. A value too large for 16 bits fails as ReadClientSettings does.
+// Globals::Workstation.Language. A value too large for 16 bits fails as ReadClientSettings does.
 bool ReadLanguageSetting();
 
 // The default of [General] AdvertiseURL.

@@ -17,10 +17,7 @@ QString Encoded(const QString& value) { return QString::fromLatin1(QUrl::toPerce
 
 } // namespace
 
-SMSHttp::SMSHttp()
-    : creditAddress_(QStringLiteral("http://127.0.0.1/API21/HTTP/getCredit.ashx"))
-{
-}
+SMSHttp::SMSHttp() : creditAddress_(QStringLiteral("http://127.0.0.1/API21/HTTP/getCredit.ashx")) {}
 
 SMSHttp::~SMSHttp() = default;
 
@@ -35,7 +32,9 @@ QString SMSHttp::SmsBody(const QString& Action, const QString& maidID, const QSt
 
 QString SMSHttp::EndpointUrl()
 {
-    const QString base = Globals::URL.isEmpty() ? QStringLiteral("http://") + Globals::CCServerIP : Globals::URL;
+    const QString base = Globals::Workstation.URL.isEmpty()
+                             ? QStringLiteral("http://") + Globals::Link.CCServerIP
+                             : Globals::Workstation.URL;
     return base + QStringLiteral("/DERUdavaz.php");
 }
 
@@ -49,7 +48,8 @@ QString SMSHttp::sendCAS(const QString& content) { return httpPost(generalAddres
 
 bool SMSHttp::getCredit(const QString& userID, const QString& password)
 {
-    const QString body = QStringLiteral("UID=") + Encoded(userID) + QStringLiteral("&PWD=") + Encoded(password);
+    const QString body =
+        QStringLiteral("UID=") + Encoded(userID) + QStringLiteral("&PWD=") + Encoded(password);
     const QString logBody = QStringLiteral("UID=") + Encoded(userID) + QStringLiteral("&PWD=********");
     const QString reply = httpPost(creditAddress_, body, logBody);
     if (!reply.startsWith(QLatin1Char('-'))) {
@@ -64,10 +64,7 @@ bool SMSHttp::getCredit(const QString& userID, const QString& password)
     return false;
 }
 
-void SMSHttp::MakeDirectory(const QString& sDirName)
-{
-    QDir().mkdir(sDirName);
-}
+void SMSHttp::MakeDirectory(const QString& sDirName) { QDir().mkdir(sDirName); }
 
 QString SMSHttp::httpPost(const QString& url, const QString& body, const QString& logBody)
 {

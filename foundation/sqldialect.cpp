@@ -5,21 +5,14 @@
 namespace SqlDialect {
 namespace {
 
-inline bool IsIdentStart(QChar c)
-{
-    return c.isLetter() || c == QLatin1Char('_');
-}
+inline bool IsIdentStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
 
 inline bool IsIdentChar(QChar c)
 {
-    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$')
-        || c == QLatin1Char('@');
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c == QLatin1Char('@');
 }
 
-inline bool IsDigit(QChar c)
-{
-    return c.unicode() >= '0' && c.unicode() <= '9';
-}
+inline bool IsDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
 
 inline bool Same(QStringView a, const char* b)
 {
@@ -121,12 +114,12 @@ qsizetype MillisecondsCut(QStringView body)
                 return false;
         return true;
     };
-    if (body.size() == 23 && body.endsWith(QLatin1StringView(".000")) && body[4] == QLatin1Char('-')
-        && body[7] == QLatin1Char('-') && body[10] == QLatin1Char(' ') && body[13] == QLatin1Char(':')
-        && body[16] == QLatin1Char(':') && digitsAt({0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18}))
+    if (body.size() == 23 && body.endsWith(QLatin1StringView(".000")) && body[4] == QLatin1Char('-') &&
+        body[7] == QLatin1Char('-') && body[10] == QLatin1Char(' ') && body[13] == QLatin1Char(':') &&
+        body[16] == QLatin1Char(':') && digitsAt({0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18}))
         return 19;
-    if (body.size() == 12 && body.endsWith(QLatin1StringView(".000")) && body[2] == QLatin1Char(':')
-        && body[5] == QLatin1Char(':') && digitsAt({0, 1, 3, 4, 6, 7}))
+    if (body.size() == 12 && body.endsWith(QLatin1StringView(".000")) && body[2] == QLatin1Char(':') &&
+        body[5] == QLatin1Char(':') && digitsAt({0, 1, 3, 4, 6, 7}))
         return 8;
     return -1;
 }
@@ -236,8 +229,8 @@ QString Translate(QStringView sql, Target target)
         k = SkipBlanks(sql, k);
         if (k < n && sql[k] == QLatin1Char('\''))
             return true;
-        return k + 1 < n && (sql[k] == QLatin1Char('N') || sql[k] == QLatin1Char('n'))
-            && sql[k + 1] == QLatin1Char('\'');
+        return k + 1 < n && (sql[k] == QLatin1Char('N') || sql[k] == QLatin1Char('n')) &&
+               sql[k + 1] == QLatin1Char('\'');
     };
 
     qsizetype i = 0;
@@ -251,8 +244,8 @@ QString Translate(QStringView sql, Target target)
         }
 
         // N'…' : the prefix goes, the literal follows.
-        if ((c == QLatin1Char('N') || c == QLatin1Char('n')) && i + 1 < n && sql[i + 1] == QLatin1Char('\'')
-            && (i == 0 || !IsIdentChar(sql[i - 1]))) {
+        if ((c == QLatin1Char('N') || c == QLatin1Char('n')) && i + 1 < n &&
+            sql[i + 1] == QLatin1Char('\'') && (i == 0 || !IsIdentChar(sql[i - 1]))) {
             ++i;
             continue;
         }
@@ -362,8 +355,8 @@ QString Translate(QStringView sql, Target target)
                     ok = !parts.isEmpty();
                     break;
                 }
-                if (j + 1 < n && sql[j] == QLatin1Char('.')
-                    && (IsIdentStart(sql[j + 1]) || sql[j + 1] == QLatin1Char('[')))
+                if (j + 1 < n && sql[j] == QLatin1Char('.') &&
+                    (IsIdentStart(sql[j + 1]) || sql[j + 1] == QLatin1Char('[')))
                     ++j;
                 else
                     break;

@@ -3,10 +3,10 @@
 #include "foundation/clock.h"
 #include "foundation/dateformat.h"
 
+#include <cmath>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QVariant>
-#include <cmath>
 #include <sqlite3.h>
 
 namespace Module_Common {
@@ -108,20 +108,21 @@ bool RegisterSqliteFunctions(const QSqlDatabase& db)
     constexpr int pure = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     static int leftTag = 1;
     bool ok = true;
-    ok &= sqlite3_create_function_v2(h, "len", 1, pure, nullptr, FnLen, nullptr, nullptr, nullptr) == SQLITE_OK;
+    ok &=
+        sqlite3_create_function_v2(h, "len", 1, pure, nullptr, FnLen, nullptr, nullptr, nullptr) == SQLITE_OK;
     for (int argc = 1; argc <= 3; ++argc)
-        ok &= sqlite3_create_function_v2(h, "str", argc, pure, nullptr, FnStr, nullptr, nullptr, nullptr)
-            == SQLITE_OK;
-    ok &= sqlite3_create_function_v2(h, "olv_left", 2, pure, &leftTag, FnLeftRight, nullptr, nullptr, nullptr)
-        == SQLITE_OK;
-    ok &= sqlite3_create_function_v2(h, "olv_right", 2, pure, nullptr, FnLeftRight, nullptr, nullptr, nullptr)
-        == SQLITE_OK;
-    ok &= sqlite3_create_function_v2(h, "isnull", 2, pure, nullptr, FnIsNull, nullptr, nullptr, nullptr)
-        == SQLITE_OK;
-    ok &= sqlite3_create_function_v2(h, "getdate", 0, SQLITE_UTF8, nullptr, FnGetDate, nullptr, nullptr, nullptr)
-        == SQLITE_OK;
-    ok &= sqlite3_create_function_v2(h, "format", 2, pure, nullptr, FnFormat, nullptr, nullptr, nullptr)
-        == SQLITE_OK;
+        ok &= sqlite3_create_function_v2(h, "str", argc, pure, nullptr, FnStr, nullptr, nullptr, nullptr) ==
+              SQLITE_OK;
+    ok &= sqlite3_create_function_v2(h, "olv_left", 2, pure, &leftTag, FnLeftRight, nullptr, nullptr,
+                                     nullptr) == SQLITE_OK;
+    ok &= sqlite3_create_function_v2(h, "olv_right", 2, pure, nullptr, FnLeftRight, nullptr, nullptr,
+                                     nullptr) == SQLITE_OK;
+    ok &= sqlite3_create_function_v2(h, "isnull", 2, pure, nullptr, FnIsNull, nullptr, nullptr, nullptr) ==
+          SQLITE_OK;
+    ok &= sqlite3_create_function_v2(h, "getdate", 0, SQLITE_UTF8, nullptr, FnGetDate, nullptr, nullptr,
+                                     nullptr) == SQLITE_OK;
+    ok &= sqlite3_create_function_v2(h, "format", 2, pure, nullptr, FnFormat, nullptr, nullptr, nullptr) ==
+          SQLITE_OK;
     return ok;
 }
 

@@ -2,8 +2,8 @@
 
 #include "foundation/errors.h"
 
-#include <QLocale>
 #include <cmath>
+#include <QLocale>
 
 namespace Module_Common {
 namespace {
@@ -220,10 +220,7 @@ QString EscapeSqlQuotes(const QString& text)
     return out;
 }
 
-QString SqlText(const QString& text)
-{
-    return QLatin1Char('\'') + EscapeSqlQuotes(text) + QLatin1Char('\'');
-}
+QString SqlText(const QString& text) { return QLatin1Char('\'') + EscapeSqlQuotes(text) + QLatin1Char('\''); }
 
 QString SqlNumber(const QString& text)
 {
@@ -258,8 +255,7 @@ namespace Module_Main {
 
 QString GetFileNameFromPath(const QString& path)
 {
-    const qsizetype pos =
-        std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype pos = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
     return pos < 0 ? path : path.mid(pos + 1);
 }
 

@@ -1,6 +1,7 @@
 // The user's view: the four reads of the user's row and the clauses built from them.
 #include "foundation/userview.h"
 
+#include "foundation/clock.h"
 #include "foundation/database.h"
 #include "foundation/dateformat.h"
 #include "foundation/errors.h"
@@ -54,18 +55,16 @@ QVariantList Row(const Module_Common::Recordset& rs, int count)
     return values;
 }
 
-// Reads a date column's text; False (with the current error) when it is no date.
-bool DateText(const Module_Common::Recordset& rs, int field, QString& target)
+// Reads a date column; a Null leaves the date as it was. False (with the current error) when it
+// is no date.
+bool DateColumn(const Module_Common::Recordset& rs, int field, QDate& target)
 {
     if (rs.Value(field).isNull())
         return true;
-    bool ok = false;
-    const QDateTime when = Module_Common::ParseDate(rs.Text(field).trimmed(), &ok);
-    if (!ok) {
-        Module_Common::SetError(Module_Common::ErrNo::TypeMismatch, QStringLiteral("Type mismatch"));
+    QDateTime when;
+    if (!ViewDateFrom(rs.Text(field), when))
         return false;
-    }
-    target = when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    target = when.date();
     return true;
 }
 
@@ -79,13 +78,17 @@ QString ViewStatement(ViewQuery which, const QString& userId)
         head = QStringLiteral("select sShowByType,sShowAddedBy,sDept from tbSecurityUser where sUserID ='");
         break;
     case ViewQuery::JobTypes:
-        head = QStringLiteral("select JobType1,JobType2,JobType3,JobType4,JobType5,JobType6,JobType7,JobType8,JobType9 from tbSecurityUser where sUserID ='");
+        head = QStringLiteral(
+            "select JobType1,JobType2,JobType3,JobType4,JobType5,JobType6,JobType7,JobType8,JobType9 from "
+            "tbSecurityUser where sUserID ='");
         break;
     case ViewQuery::Statuses:
-        head = QStringLiteral("select nStatus0,nStatus1,nStatus2,nStatus3,nStatus4,nStatus5,RefreshTime from tbSecurityUser where sUserID ='");
+        head = QStringLiteral("select nStatus0,nStatus1,nStatus2,nStatus3,nStatus4,nStatus5,RefreshTime from "
+                              "tbSecurityUser where sUserID ='");
         break;
     case ViewQuery::Dates:
-        head = QStringLiteral("select UseSystemDate,StartDate,EndDate,RefreshTime from tbSecurityUser where sUserID ='");
+        head = QStringLiteral(
+            "select UseSystemDate,StartDate,EndDate,RefreshTime from tbSecurityUser where sUserID ='");
         break;
     }
     return head + Module_Common::EscapeSqlQuotes(userId) + QLatin1Char('\'');
@@ -105,23 +108,81 @@ QString JobTypeFilterFrom(const QVariantList& jobTypeFlags)
 QString StatusFilterFrom(const QVariantList& statusFlags)
 {
     static const QStringList conditions = {
-        QStringLiteral("a.nStatus = 0"), QStringLiteral("a.nStatus = 1"),
-        QStringLiteral("a.nStatus = 2"), QStringLiteral("a.nStatus = 3"),
+        QStringLiteral("a.nStatus = 0"),         QStringLiteral("a.nStatus = 1"),
+        QStringLiteral("a.nStatus = 2"),         QStringLiteral("a.nStatus = 3"),
         QStringLiteral("a.nTurnAroundTime > 0"), QStringLiteral("a.nStatus = 7"),
     };
     return OrClause(statusFlags, conditions);
 }
 
-QString DefaultRefreshTime() { return QStringLiteral("60"); }
+RefreshCheck CheckRefreshTime(const QString& text, int& seconds)
+{
+    seconds = 0;
+    if (!Module_Common::IsNumeric(text)) {
+        Module_Common::SetError(Module_Common::ErrNo::TypeMismatch, QStringLiteral("Type mismatch"));
+        return RefreshCheck::NotANumber;
+    }
+    bool ok = false;
+    const qint16 whole = Module_Common::ToInteger(text, &ok);
+    if (!ok)
+        return RefreshCheck::NotANumber;
+    seconds = whole;
+    return seconds < MinimumRefreshSeconds ? RefreshCheck::TooShort : RefreshCheck::Ok;
+}
 
-QString RefreshTimeFrom(const QVariant& refreshTime)
+int RefreshTimeFrom(const QVariant& refreshTime)
 {
     if (refreshTime.isNull() || !refreshTime.isValid())
-        return DefaultRefreshTime();
-    const QString text = refreshTime.toString().trimmed();
+        return DefaultRefreshSeconds;
+    const bool hadError = Module_Common::HasError();
+    const Module_Common::ErrorInfo before = Module_Common::CurrentError();
+    int seconds = 0;
+    const bool ok = CheckRefreshTime(refreshTime.toString(), seconds) == RefreshCheck::Ok;
+    if (hadError)
+        Module_Common::SetError(before.number, before.description);
+    else
+        Module_Common::ClearError();
+    return ok ? seconds : DefaultRefreshSeconds;
+}
+
+QString ViewDateText(const QDate& date)
+{
+    return Module_Common::FormatDate(date, QStringLiteral("dd/mm/yyyy"));
+}
+
+bool ViewDateFrom(const QString& stored, QDateTime& when)
+{
     bool ok = false;
-    text.toLongLong(&ok);
-    return ok ? text : DefaultRefreshTime();
+    when = Module_Common::ParseDate(stored.trimmed(), &ok);
+    if (!ok) {
+        Module_Common::SetError(Module_Common::ErrNo::TypeMismatch, QStringLiteral("Type mismatch"));
+        return false;
+    }
+    return true;
+}
+
+DateRange ViewDateRange()
+{
+    if (Globals::User.UseSystemDate) {
+        const QDate today = Clock::Today();
+        Globals::User.StartDate = today;
+        return {today, today};
+    }
+    return {Globals::User.StartDate, Globals::User.EndDate};
+}
+
+QString RightsStatement(const QString& userId)
+{
+    return QStringLiteral("Select FunctionID From tbSecurityUserGroupFunction, tbSecurityUser") +
+           QStringLiteral("  Where tbSecurityUserGroupFunction.UserGroupId = tbSecurityUser.UserGroupId  And "
+                          "sUserId = ") +
+           Module_Common::SqlText(userId);
+}
+
+QString RightsJobTypeStatement(const QString& userId)
+{
+    return QStringLiteral("Select sJobType From tbSecurityFunctionGroup") +
+           QStringLiteral("  Where sUserID = ") + Module_Common::SqlText(userId);
 }
 
 bool ReadUserView(const QString& userId)
@@ -132,19 +193,19 @@ bool ReadUserView(const QString& userId)
     {
         Recordset rs;
         if (ExecRS(ViewStatement(ViewQuery::ShowBy, userId), rs, errText)) {
-            Globals::ShowByType = ShowByTypeFrom(rs.Value(0));
-            Globals::ShowAddedBy = ShowAddedByFrom(rs.Value(1));
+            Globals::User.ShowByType = ShowByTypeFrom(rs.Value(0));
+            Globals::User.ShowAddedBy = ShowAddedByFrom(rs.Value(1));
         }
     }
     {
         Recordset rs;
         if (ExecRS(ViewStatement(ViewQuery::JobTypes, userId), rs, errText))
-            Globals::UserJobTypeFilter = JobTypeFilterFrom(Row(rs, 9));
+            Globals::User.UserJobTypeFilter = JobTypeFilterFrom(Row(rs, 9));
     }
     {
         Recordset rs;
         if (ExecRS(ViewStatement(ViewQuery::Statuses, userId), rs, errText))
-            Globals::UserStatusFilter = StatusFilterFrom(Row(rs, 6));
+            Globals::User.UserStatusFilter = StatusFilterFrom(Row(rs, 6));
     }
     Recordset rs;
     if (!ExecRS(ViewStatement(ViewQuery::Dates, userId), rs, errText))
@@ -154,11 +215,11 @@ bool ReadUserView(const QString& userId)
         const qint16 useSystemDate = Module_Common::ToInteger(rs.Text(0).trimmed(), &ok);
         if (!ok)
             return false;
-        Globals::UseSystemDate = useSystemDate == 1; // 1 = the lists cover today only
+        Globals::User.UseSystemDate = useSystemDate == 1; // 1 = the lists cover today only
     }
-    if (!DateText(rs, 1, Globals::StartDate) || !DateText(rs, 2, Globals::EndDate))
+    if (!DateColumn(rs, 1, Globals::User.StartDate) || !DateColumn(rs, 2, Globals::User.EndDate))
         return false;
-    Globals::RefreshTime = RefreshTimeFrom(rs.Value(3));
+    Globals::User.RefreshTime = RefreshTimeFrom(rs.Value(3));
     return true;
 }
 

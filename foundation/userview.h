@@ -6,6 +6,8 @@
 //
 // Also the per-user application settings area (the registry of the original workstation):
 // a QSettings in the platform's native format named after the executable.
+#include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -34,12 +36,42 @@ QString JobTypeFilterFrom(const QVariantList& jobTypeFlags);
 // (Extended) is "a.nTurnAroundTime > 0", the sixth (Time-out) status 7; "" when none is set.
 QString StatusFilterFrom(const QVariantList& statusFlags);
 
-// The refresh interval in seconds as text: the trimmed value; "60" when it is Null or does
-// not read as a whole number of seconds (a list that never reloads helps nobody).
-QString RefreshTimeFrom(const QVariant& refreshTime);
-QString DefaultRefreshTime();
+// The refresh interval: the seconds between two reloads of the main window's lists. One rule
+// for the login, the options dialog and the main window: a refresh time is a number that
+// rounds to a 16-bit whole number of at least MinimumRefreshSeconds; where the user has none
+// (a Null column, or a stored value that fails the check) the interval is the default.
+constexpr int DefaultRefreshSeconds = 60;
+constexpr int MinimumRefreshSeconds = 20;
+enum class RefreshCheck { Ok, NotANumber, TooShort };
+// The check of a typed or stored refresh time; seconds gets the rounded value (0 when it is no
+// number). NotANumber sets the current error (13 "Type mismatch", 6 "Overflow" beyond 16 bits)
+// for the caller to report.
+RefreshCheck CheckRefreshTime(const QString& text, int& seconds);
+// The interval of the user's stored value: its seconds when it passes the check, else the
+// default. The current error is left as it was.
+int RefreshTimeFrom(const QVariant& refreshTime);
 
-// Runs the four reads for the user through Module_Common::ExecRS and sets Globals::ShowByType,
+// The view's dates. One text form for them, dd/mm/yyyy (as the main window writes today into
+// [Refresh] StartDate and EndDate of VADazuze.ini), and one reading of a stored one: any date
+// text the access layer gives; False, with the current error 13 "Type mismatch", when the text
+// is no date.
+QString ViewDateText(const QDate& date);
+bool ViewDateFrom(const QString& stored, QDateTime& when);
+
+// The dates the main window's lists cover: today alone when the user's view says so (the shared
+// start date then becomes today), else the user's StartDate to EndDate.
+struct DateRange {
+    QDate start;
+    QDate end;
+};
+DateRange ViewDateRange();
+
+// The rights reads of a login: the function ids of the user's group, and the job types the
+// user may see. The user id goes in as a quoted literal.
+QString RightsStatement(const QString& userId);
+QString RightsJobTypeStatement(const QString& userId);
+
+// Runs the four reads for the user through Module_Common::ExecRS and sets Globals::User.ShowByType,
 // ShowAddedBy, UserJobTypeFilter, UserStatusFilter, UseSystemDate, StartDate, EndDate and
 // RefreshTime. A read that gives no row (or fails in the access layer, which reports it)
 // leaves its values as they were. A value that cannot be taken (a date that is no date, a

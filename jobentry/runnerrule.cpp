@@ -4,8 +4,8 @@
 #include "foundation/database.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
-#include "foundation/msgbox.h"
-#include "serverlink/frmsocket.h"
+#include "foundation/widgets/msgbox.h"
+#include "jobentry/runnerlookup.h"
 #include "serverlink/querystatements.h"
 
 namespace QS = QueryStatements;
@@ -85,7 +85,7 @@ QString EntryOfFirstRow(const Module_Common::Recordset& rs)
 
 } // namespace
 
-RunnerRuleResult RunnerRule::Run(RunnerRuleWindow& window, const RunnerRuleVariant& variant, frmSocket* link)
+RunnerRuleResult RunnerRule::Run(RunnerRuleWindow& window, const RunnerRuleVariant& variant)
 {
     const QString timeKey = TimeKeyFor(window);
     const bool roomEmpty = window.RoomText().isEmpty();
@@ -94,12 +94,12 @@ RunnerRuleResult RunnerRule::Run(RunnerRuleWindow& window, const RunnerRuleVaria
     {
         Module_Common::Recordset rs;
         QString err;
-        if (Module_Common::ExecRS(QS::JobCodePath(Globals::JobChoiceCode, variant.codePathSite, timeKey), rs, err)) {
+        if (Module_Common::ExecRS(QS::JobCodePath(Globals::Session.JobChoiceCode, variant.codePathSite, timeKey), rs, err)) {
             if (roomEmpty) {
                 if (variant.warnEmptyRoomOnCodePath)
                     Module_Common::ShowPlainBox(RoomMessage());
             } else if (variant.setsLookupCode) {
-                Globals::JobChoiceLookupCode = Globals::JobChoiceCode;
+                Globals::Session.JobChoiceLookupCode = Globals::Session.JobChoiceCode;
             }
             const QString entry = EntryOfFirstRow(rs);
             if (!entry.isEmpty()) {
@@ -109,8 +109,6 @@ RunnerRuleResult RunnerRule::Run(RunnerRuleWindow& window, const RunnerRuleVaria
         }
     }
 
-    frmSocket* socket = link ? link : qobject_cast<frmSocket*>(Globals::SocketForm.data());
-
     if (window.IsGuestRoomMode()) {
         // 2. The room's call path.
         if (variant.requireRoom && roomEmpty) {
@@ -118,27 +116,17 @@ RunnerRuleResult RunnerRule::Run(RunnerRuleWindow& window, const RunnerRuleVaria
             return {RunnerStage::StoppedAtRoomCheck, false};
         }
         if (variant.setsLookupCode)
-            Globals::JobChoiceLookupCode = Globals::JobChoiceCode;
-        if (!socket) {
-            Module_Common::ReportError(nullptr, QStringLiteral("SelectLevel0Runner : "), false, 91,
-                                       QStringLiteral("Object variable or With block variable not set"));
-            return {RunnerStage::Failed, false};
-        }
-        const bool found = Globals::EscMode ? socket->SendGetPagerGroup(&window)
-                                            : socket->SendGetPagerGroupByJobCode(&window);
+            Globals::Session.JobChoiceLookupCode = Globals::Session.JobChoiceCode;
+        const bool found = Globals::Workstation.EscMode ? RunnerLookup::SendGetPagerGroup(&window)
+                                            : RunnerLookup::SendGetPagerGroupByJobCode(&window);
         return {RunnerStage::RoomLookup, found};
     }
 
     // 3. Common area: the location's call path, then the floor's.
-    if (!socket) {
-        Module_Common::ReportError(nullptr, QStringLiteral("SelectLevel0Runner : "), false, 91,
-                                   QStringLiteral("Object variable or With block variable not set"));
-        return {RunnerStage::Failed, false};
-    }
-    if (socket->SendGetPagerGroupByLocation(&window) != 0)
+    if (RunnerLookup::SendGetPagerGroupByLocation(&window) != 0)
         return {RunnerStage::LocationLookup, true};
 
-    const QString sql = QS::FloorPath(Globals::JobChoiceCode, window.FloorText().trimmed(), variant.floorSite, timeKey);
+    const QString sql = QS::FloorPath(Globals::Session.JobChoiceCode, window.FloorText().trimmed(), variant.floorSite, timeKey);
     if (variant.logFloorPath)
         Module_Common::WriteLog(QStringLiteral("By Location:") + sql);
     Module_Common::Recordset rs;

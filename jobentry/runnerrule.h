@@ -19,7 +19,6 @@
 
 #include <optional>
 
-class frmSocket;
 
 namespace JobEntry {
 
@@ -88,10 +87,8 @@ public:
     // True for the no-runner entry (an assignee that names no runner).
     static bool IsNoRunnerEntry(const QString& assignee);
 
-    // Runs the rule for the current job choice on the window. The room and location lookups
-    // go through the given server link, else the shared one (Globals::SocketForm).
-    static RunnerRuleResult Run(RunnerRuleWindow& window, const RunnerRuleVariant& variant,
-                                frmSocket* link = nullptr);
+    // Runs the rule for the current job choice on the window.
+    static RunnerRuleResult Run(RunnerRuleWindow& window, const RunnerRuleVariant& variant);
 };
 
 } // namespace JobEntry

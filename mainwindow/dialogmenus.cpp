@@ -1,11 +1,11 @@
 // The main window's menu items that open the foundation's dialogs.
 #include "mainwindow/dialogmenus.h"
 
-#include "foundation/cmdisplit.h"
-#include "foundation/frmabout.h"
-#include "foundation/frmoption.h"
-#include "foundation/frmsettings.h"
-#include "foundation/frmupdates.h"
+#include "foundation/widgets/cmdisplit.h"
+#include "foundation/widgets/frmabout.h"
+#include "foundation/widgets/frmoption.h"
+#include "foundation/widgets/frmsettings.h"
+#include "foundation/widgets/frmupdates.h"
 #include "mainwindow/frmmain.h"
 #include "serverlink/frmchangepassword.h"
 
@@ -34,7 +34,13 @@ QPointer<frmUpdates> updatesForm;
 
 frmSettings* SettingsForm(QWidget* owner) { return Shared(settingsForm, owner); }
 frmOption* OptionForm(QWidget* owner) { return Shared(optionForm, owner); }
-frmChangePassword* ChangePasswordForm(QWidget* owner) { return Shared(changePasswordForm, owner); }
+frmChangePassword* ChangePasswordForm(QWidget* owner)
+{
+    // Released when it closes: the next showing is a new, empty dialog.
+    frmChangePassword* form = Shared(changePasswordForm, owner);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    return form;
+}
 frmAbout* AboutForm(QWidget* owner) { return Shared(aboutForm, owner); }
 frmUpdates* UpdatesForm(QWidget* owner) { return Shared(updatesForm, owner); }
 

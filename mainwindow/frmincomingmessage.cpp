@@ -3,7 +3,8 @@
 #include "foundation/errors.h"
 #include "foundation/fileutil.h"
 #include "foundation/globals.h"
-#include "foundation/windowutil.h"
+#include "foundation/widgets/sound.h"
+#include "foundation/widgets/windowutil.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -80,13 +81,12 @@ bool frmIncomingMessage::AddNewMessage(int iMsgType, const QString& strMessage)
     const QSize size = frameGeometry().size();
     move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
 
-    if (iMsgType == 1 && !Globals::AlertTimeoutSound.isEmpty())
-        Module_Main::PlayASoundFile(Globals::AlertTimeoutSound);
-    else if (iMsgType == 2 && !Globals::AlertNewJobSound.isEmpty())
-        Module_Main::PlayASoundFile(Globals::AlertNewJobSound);
+    if (iMsgType == 1 && !Globals::Workstation.AlertTimeoutSound.isEmpty())
+        Module_Main::PlayASoundFile(Globals::Workstation.AlertTimeoutSound);
+    else if (iMsgType == 2 && !Globals::Workstation.AlertNewJobSound.isEmpty())
+        Module_Main::PlayASoundFile(Globals::Workstation.AlertNewJobSound);
 
-    if (Globals::MainForm)
-        QMetaObject::invokeMethod(Globals::MainForm.data(), "RefreshGrd");
+    emit refreshRequested();
     return true;
 }
 
@@ -94,8 +94,7 @@ void frmIncomingMessage::cmdCancel_Click()
 {
     lstMessages->clear();
     Park();
-    if (Globals::MainForm)
-        QMetaObject::invokeMethod(Globals::MainForm.data(), "RefreshGrd");
+    emit refreshRequested();
 }
 
 void frmIncomingMessage::Park()

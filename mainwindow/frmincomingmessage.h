@@ -1,9 +1,12 @@
 #pragma once
 // frmIncomingMessage: the always-loaded window in which the operator sees the server's
-// new-job and reminder notices. The server link calls AddNewMessage(type, line) by name
-// (type 1 reminder, 2 new job). The window waits parked far off screen (Park()) and comes to
-// the centre of the screen, on top, when a notice arrives; Close (or the title-bar close
-// button) empties it and parks it again. Closing it from the program (close()) lets it go.
+// new-job and reminder notices. The start-up connects the server link's reminderArrived to
+// AddNewMessage(type, line) (type 1 reminder, 2 new job). The window waits parked far off
+// screen (Park()) and comes to the centre of the screen, on top, when a notice arrives; Close
+// (or the title-bar close button) empties it and parks it again. Closing it from the program
+// (close()) lets it go. After each notice and each Close it asks for the lists to be reloaded
+// (refreshRequested); the start-up connects that to the main window, which folds a burst of
+// requests into one reload and one more.
 #include <QWidget>
 
 class QLabel;
@@ -27,6 +30,10 @@ public:
 
     QListWidget* lstMessages = nullptr;
     QPushButton* cmdCancel = nullptr;
+
+signals:
+    // The main window's lists should be reloaded.
+    void refreshRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

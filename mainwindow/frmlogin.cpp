@@ -1,11 +1,12 @@
 // frmLogin: the login dialog.
 #include "mainwindow/frmlogin.h"
 
-#include "foundation/captions.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
-#include "foundation/msgbox.h"
 #include "foundation/userview.h"
+#include "foundation/widgets/formcaptions.h"
+#include "foundation/widgets/msgbox.h"
+#include "foundation/widgets/sharedwindows.h"
 #include "serverlink/frmsocket.h"
 #include "ui_frmlogin.h"
 
@@ -82,6 +83,13 @@ void frmLogin::cmdOK_Click()
     verifying_ = false;
     ui->cmdOK->setEnabled(true);
     ui->cmdCancel->setEnabled(true);
+    if (!verified && link && link->ServerUnreachable()) {
+        // Not a refusal: the typed entries stay for the next try.
+        const QString text = frmSocket::UnreachableText(QStringLiteral("the password was not checked"));
+        Module_Common::WriteLog(QStringLiteral("Login : ") + text + QLatin1Char(' ') + link->ErrorMessage());
+        Module_Common::ShowErrorBox(text);
+        return;
+    }
     if (!verified) {
         Module_Common::ShowErrorBox(QStringLiteral("Password verification failed."));
         ui->txtUserName->clear();
@@ -91,11 +99,11 @@ void frmLogin::cmdOK_Click()
     }
 
     UserView::SetLastLoginUser(user);
-    Globals::UserID = user;
+    Globals::User.UserID = user;
     if (!UserView::ReadUserView(user)) {
         // A view that could not be read is no login: the dialog stays open and the user id is
         // taken back, so closing the dialog now never leaves a half-loaded user logged in.
-        Globals::UserID.clear();
+        Globals::User.UserID.clear();
         Module_Common::ReportError(this, QStringLiteral("Login : "), false);
         return;
     }
@@ -106,7 +114,7 @@ void frmLogin::cmdCancel_Click()
 {
     if (verifying_)
         return;
-    Globals::UserID.clear();
+    Globals::User.UserID.clear();
     reject();
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // frmLogin: the modal login dialog shown by the start-up before the main window. The server
 // verifies the user id and password (frmSocket::SendLoginCmd); on success the dialog stores
-// the user id as LastLoginUser, sets Globals::UserID and reads the user's view from the
+// the user id as LastLoginUser, sets Globals::User.UserID and reads the user's view from the
 // user's row of tbSecurityUser (foundation/userview.h). The caller learns the outcome from
-// Globals::UserID ("" = no login).
+// Globals::User.UserID ("" = no login).
 //
 // It lives beside the start-up rather than in the foundation because it needs the server
 // link, which builds on the foundation.

@@ -4,10 +4,12 @@
 
 #include "mainwindow/dialogmenus.h"
 
-#include "foundation/captions.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
+#include "foundation/recordset.h"
 #include "foundation/settings.h"
+#include "foundation/widgets/formcaptions.h"
+#include "foundation/widgets/sharedwindows.h"
 #include "mainwindow/gridcolumns.h"
 #include "mainwindow/statuspanel.h"
 
@@ -105,6 +107,21 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     BuildIcons();
     BuildWindow();
 
+    loadPause_ = new QTimer(this);
+    loadPause_->setObjectName(QStringLiteral("LoadPause"));
+    loadPause_->setSingleShot(true);
+    connect(loadPause_, &QTimer::timeout, this, &frmMain::OpenJobListConnection);
+    queryStep_ = new QTimer(this);
+    queryStep_->setObjectName(QStringLiteral("QueryStep"));
+    queryStep_->setSingleShot(true);
+    queryStep_->setInterval(0);
+    connect(queryStep_, &QTimer::timeout, this, &frmMain::RunJobListQuery);
+    writeSlice_ = new QTimer(this);
+    writeSlice_->setObjectName(QStringLiteral("WriteSlice"));
+    writeSlice_->setSingleShot(true);
+    writeSlice_->setInterval(0);
+    connect(writeSlice_, &QTimer::timeout, this, &frmMain::WriteJobListSlice);
+
     tmrReFresh_ = new QTimer(this);
     tmrReFresh_->setObjectName(QStringLiteral("TmrReFresh"));
     tmrReFresh_->setInterval(1000);
@@ -119,6 +136,11 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 
 frmMain::~frmMain()
 {
+    // A Refresh command still waiting for its reload gives back the flag and the pointer.
+    if (refreshCommand_) {
+        Globals::Session.RefreshBusy = false;
+        QGuiApplication::restoreOverrideCursor();
+    }
     if (Globals::MainForm == this)
         Globals::MainForm = nullptr;
 }
@@ -393,7 +415,7 @@ void frmMain::ToolbarButtonClick(QAction* button)
     const QString key = button->property("Key").toString();
     if (key == QLatin1String("Refresh")) {
         mnuFileRefresh_Click();
-        Globals::RefreshTick = 0;
+        RefreshTick = 0;
     }
 }
 
@@ -421,7 +443,7 @@ void frmMain::mnuLangChinese_Click()
 {
     mnuLangChinese->setChecked(true);
     mnuLangEnglish->setChecked(false);
-    Globals::Language = 10000;
+    Globals::Workstation.Language = 10000;
     Module_Common::WriteIniValue(QStringLiteral("Advance"), QStringLiteral("Language"), QStringLiteral("10000"));
     ApplySelectedLanguage();
 }
@@ -430,7 +452,7 @@ void frmMain::mnuLangEnglish_Click()
 {
     mnuLangEnglish->setChecked(true);
     mnuLangChinese->setChecked(false);
-    Globals::Language = 0;
+    Globals::Workstation.Language = 0;
     Module_Common::WriteIniValue(QStringLiteral("Advance"), QStringLiteral("Language"), QStringLiteral("0"));
     ApplySelectedLanguage();
 }

@@ -9,7 +9,16 @@
 // Globals::MainForm (and Globals::SocketForm) before loading: the rights reply and the server
 // link reach the window through them.
 //
-// The server link calls SetConnectionStatus(int) by name; other windows call RefreshGrd().
+// The start-up connects the server link's connectionStateChanged to SetConnectionStatus(int)
+// and the notice window's refreshRequested to RefreshGrd(); other windows ask for a reload the
+// same way, by a signal connected to RefreshGrd().
+//
+// A reload never holds the event loop for long: the job list's pause before its query is a
+// timer, opening the connection and running the query are a step each, and the rows are
+// written a slice at a time on the event loop.
+// Requests that arrive while a reload is pending or running are folded into one more reload
+// after it. ReloadActive() tells whether the lists are still being loaded; reloadsSettled()
+// says when they are done.
 // The Exit command (File > Exit, Ctrl+X, closing the window) ends the process through
 // EndProgram, which tests replace.
 #include "mainwindow/joblistrows.h"
@@ -21,6 +30,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -43,13 +53,23 @@ public:
     bool Loaded() const { return loaded_; }
 
     // Refresh loop.
-    Q_INVOKABLE void RefreshGrd();
+    // Reloads the job list, then the other lists on screen. Starts at once when no load runs;
+    // otherwise one more reload follows the running one, however many calls arrive meanwhile.
+    void RefreshGrd();
+    // The Refresh command: holds RefreshBusy, the hourglass and the stopped refresh timer until
+    // the reload it asked for (and any folded into it) is done.
     void mnuFileRefresh_Click();
     void TmrReFresh_Timer();
     QTimer* TmrReFresh() const { return tmrReFresh_; }
+    // True while a job-list load is pausing, querying or writing rows, or another is due.
+    bool ReloadActive() const;
+    // The seconds the refresh timer has counted since the last reload; the timer and the
+    // toolbar's Refresh button reset it.
+    qint32 RefreshTick = 0;
 
-    // Job list.
-    bool LoadJobMaster(qint16& iStatus, const QDate& startDate, const QDate& endDate);
+    // Job list. Starts a load of the job list over the date range; the outcome comes with
+    // jobListLoaded. While a load runs, a call asks for one more reload after it instead.
+    void LoadJobMaster(qint16& iStatus, const QDate& startDate, const QDate& endDate);
     bool RefreshJobStatus(const QString& strJobId);
     // The lists that come with the folder tree; not listed yet (they report no rows).
     bool LoadFollowUp(qint16& iStatus, const QDate& startDate, const QDate& endDate);
@@ -87,13 +107,21 @@ public:
     QDateTime LastJobLoad;
     bool ContactListHidden = true;
 
-    // The pause of the job-list load before its query, in milliseconds (tests and the
-    // benchmark set 0).
+    // The pause of the job-list load before its query, in milliseconds: a timer, the event
+    // loop runs on meanwhile (tests set 0).
     int LoadPauseMs = 500;
     // How the program ends after Exit; the default ends the process at once.
     std::function<void()> EndProgram;
     // The job-type list loader (the cached lists); without one the step is left out.
     std::function<bool()> LoadJobTypeList;
+
+signals:
+    // A job-list load has cleared the list and started its pause.
+    void jobListLoadStarted();
+    // A job-list load has ended; listed is true when at least one row was listed.
+    void jobListLoaded(bool listed);
+    // The lists are settled: no load runs and none is due.
+    void reloadsSettled();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -114,6 +142,17 @@ private:
                      const QKeySequence& shortcut = QKeySequence());
     void RestoreLayout(int& step);
     void SaveLayout();
+
+    // The steps of a reload.
+    enum class JobListPhase { Idle, Pausing, Writing };
+    void StartReload();
+    void BeginJobListLoad(const QDate& startDate, const QDate& endDate);
+    void OpenJobListConnection();
+    void RunJobListQuery();
+    void WriteJobListSlice();
+    void EndJobListLoad(bool queried);
+    void LoadOtherLists();
+    void EndRefreshCommand();
 
 public:
     // Controls, by their names.
@@ -146,6 +185,19 @@ private:
     QHash<QString, QAction*> items_; // menu items by name
     QList<class StatusPanel*> panels_;
     QTimer* tmrReFresh_ = nullptr;
+    QTimer* loadPause_ = nullptr;  // the job list's pause before its query
+    QTimer* queryStep_ = nullptr;  // the query, once the connection is open
+    QTimer* writeSlice_ = nullptr; // the next slice of rows
+    JobListPhase jobListPhase_ = JobListPhase::Idle;
+    bool reloadAgain_ = false;    // a reload was asked for while one was pending or running
+    bool loadOtherLists_ = false; // the running load is a reload: the other lists follow it
+    bool refreshCommand_ = false; // the Refresh command waits for the lists to settle
+    QDate loadStart_;
+    QDate loadEnd_;
+    QDateTime loadNow_; // the count-down's "now" of the rows being written
+    std::unique_ptr<Module_Common::Recordset> loadRows_;
+    qint32 loadWritten_ = 0;
+    qint32 loadCompleted_ = 0;
     QTimer* uptim_ = nullptr;
     QSplitter* leftSplit_ = nullptr;   // the left pane's splitter
     QSplitter* bottomSplit_ = nullptr; // the bottom pane's splitter

@@ -6,6 +6,7 @@
 #include "foundation/dateformat.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
+#include "foundation/widgets/sharedwindows.h"
 #include "mainwindow/layoutstore.h"
 #include "serverlink/frmsocket.h"
 
@@ -82,7 +83,7 @@ void frmMain::closeEvent(QCloseEvent* event)
 void frmMain::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    if (Globals::RefreshBusy || !loaded_)
+    if (Globals::Session.RefreshBusy || !loaded_)
         return;
     const int minimum = (kMinimumTwips + kTwipsPerPixel - 1) / kTwipsPerPixel;
     if (width() < minimum) {

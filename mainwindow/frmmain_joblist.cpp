@@ -4,14 +4,20 @@
 #include "foundation/clock.h"
 #include "foundation/database.h"
 #include "foundation/errors.h"
+#include "foundation/recordset.h"
 #include "mainwindow/joblistquery.h"
 
-#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QTableWidget>
-#include <QThread>
+#include <QTimer>
+
+#include <utility>
 
 namespace {
+
+// The longest a slice of row writing holds the event loop, in milliseconds.
+constexpr qint64 kWriteSliceMs = 20;
 
 bool CentredJobColumn(int index)
 {
@@ -21,61 +27,119 @@ bool CentredJobColumn(int index)
 
 } // namespace
 
-bool frmMain::LoadJobMaster(qint16& /*iStatus*/, const QDate& startDate, const QDate& endDate)
+void frmMain::LoadJobMaster(qint16& /*iStatus*/, const QDate& startDate, const QDate& endDate)
 {
+    if (jobListPhase_ != JobListPhase::Idle) {
+        reloadAgain_ = true;
+        return;
+    }
+    BeginJobListLoad(startDate, endDate);
+}
+
+// Steps 1-3: the time of the load, the panel, the list emptied, then the pause on a timer.
+void frmMain::BeginJobListLoad(const QDate& startDate, const QDate& endDate)
+{
+    jobListPhase_ = JobListPhase::Pausing;
+    loadStart_ = startDate;
+    loadEnd_ = endDate;
     LastJobLoad = Clock::Now();
     SetPanel(1, QStringLiteral("Loading Messages from Server..."));
     grdJob->setRowCount(0);
-    QCoreApplication::processEvents();
-    if (LoadPauseMs > 0)
-        QThread::msleep(static_cast<unsigned long>(LoadPauseMs));
+    emit jobListLoadStarted();
+    loadPause_->start(qMax(0, LoadPauseMs));
+}
 
-    const QString sql = JobListQuery::BuildStatement(JobListQuery::FromGlobals(startDate, endDate));
+// Step 5's fresh connection, a step of its own (replacing a held connection can take a while).
+void frmMain::OpenJobListConnection()
+{
     Module_Common::ConnectDB();
-    Module_Common::Recordset rs;
+    queryStep_->start();
+}
+
+// Steps 4-5 and 7: the statement, the rows read into memory, the connection closed. The rows
+// are then written a slice at a time.
+void frmMain::RunJobListQuery()
+{
+    const QString sql = JobListQuery::BuildStatement(JobListQuery::FromGlobals(loadStart_, loadEnd_));
+    auto rs = std::make_unique<Module_Common::Recordset>();
     QString err;
-    qint32 rows = 0;
-    qint32 completed = 0;
-    if (Module_Common::ExecRS(sql, rs, err)) {
-        const QDateTime now = Clock::Now();
-        // A load started while this one yielded may have filled the grid meanwhile: this
-        // load's rows replace them.
-        grdJob->setUpdatesEnabled(false);
-        grdJob->setRowCount(0);
-        grdJob->verticalHeader()->setDefaultSectionSize(18);
-        grdJob->setRowCount(rs.RecordCount());
-        for (; !rs.IsEOF(); rs.MoveNext()) {
-            const MainWindowRules::JobRow row = MainWindowRules::JobRowOf(rs, now);
-            const QFont& font = row.look.bold ? boldFont_ : regularFont_;
-            const QBrush brush(row.look.color);
-            for (int c = 0; c < 18; ++c) {
-                auto* item = new QTableWidgetItem(row.cells[size_t(c)]);
-                item->setFont(font);
-                item->setForeground(brush);
-                item->setTextAlignment(CentredJobColumn(c) ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
-                if (c == 3 && row.flagIcon)
-                    item->setIcon(icons_.value(8));
-                if (c == 14 && row.courtesyIcon)
-                    item->setIcon(icons_.value(16));
-                grdJob->setItem(rows, c, item);
-            }
-            ++rows;
-            if (row.look.completed)
-                ++completed;
-        }
-        grdJob->setRowCount(rows);
-        grdJob->setUpdatesEnabled(true);
-        JobCounter.rows = rows;
-        JobCounter.bold = completed;
-        SetPanel(1, MainWindowRules::GetMsgStatText(JobCounter, true));
-        rs.Close();
-    }
+    const bool listed = Module_Common::ExecRS(sql, *rs, err);
     Module_Common::CloseDB();
-    if (rows == 0) {
-        SetPanel(1, QStringLiteral("No Message."));
-        return false;
+    loadWritten_ = 0;
+    loadCompleted_ = 0;
+    if (!listed) {
+        EndJobListLoad(false);
+        return;
     }
-    return true;
+    jobListPhase_ = JobListPhase::Writing;
+    loadRows_ = std::move(rs);
+    loadNow_ = Clock::Now();
+    grdJob->setUpdatesEnabled(false);
+    grdJob->setRowCount(0);
+    grdJob->verticalHeader()->setDefaultSectionSize(18);
+    grdJob->setRowCount(loadRows_->RecordCount());
+    writeSlice_->start();
+}
+
+// Step 6: rows in record order, each in its status's colour and font, until the slice's time
+// is up; the rest follows on the next pass of the event loop.
+void frmMain::WriteJobListSlice()
+{
+    Module_Common::Recordset& rs = *loadRows_;
+    QElapsedTimer slice;
+    slice.start();
+    while (!rs.IsEOF() && slice.elapsed() < kWriteSliceMs) {
+        const MainWindowRules::JobRow row = MainWindowRules::JobRowOf(rs, loadNow_);
+        const QFont& font = row.look.bold ? boldFont_ : regularFont_;
+        const QBrush brush(row.look.color);
+        for (int c = 0; c < 18; ++c) {
+            auto* item = new QTableWidgetItem(row.cells[size_t(c)]);
+            item->setFont(font);
+            item->setForeground(brush);
+            item->setTextAlignment(CentredJobColumn(c) ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
+            if (c == 3 && row.flagIcon)
+                item->setIcon(icons_.value(8));
+            if (c == 14 && row.courtesyIcon)
+                item->setIcon(icons_.value(16));
+            grdJob->setItem(loadWritten_, c, item);
+        }
+        ++loadWritten_;
+        if (row.look.completed)
+            ++loadCompleted_;
+        rs.MoveNext();
+    }
+    if (rs.IsEOF())
+        EndJobListLoad(true);
+    else
+        writeSlice_->start();
+}
+
+// Step 6's end and step 8; then the other lists of a reload, and the next reload when one was
+// asked for meanwhile.
+void frmMain::EndJobListLoad(bool queried)
+{
+    if (queried) {
+        grdJob->setRowCount(loadWritten_);
+        grdJob->setUpdatesEnabled(true);
+        JobCounter.rows = loadWritten_;
+        JobCounter.bold = loadCompleted_;
+        SetPanel(1, MainWindowRules::GetMsgStatText(JobCounter, true));
+    }
+    if (loadWritten_ == 0)
+        SetPanel(1, QStringLiteral("No Message."));
+    loadRows_.reset();
+    jobListPhase_ = JobListPhase::Idle;
+    if (std::exchange(loadOtherLists_, false))
+        LoadOtherLists();
+    emit jobListLoaded(loadWritten_ > 0);
+    if (jobListPhase_ != JobListPhase::Idle)
+        return; // a receiver started the next load; a request still due follows that one
+    if (std::exchange(reloadAgain_, false)) {
+        StartReload();
+        return;
+    }
+    EndRefreshCommand();
+    emit reloadsSettled();
 }
 
 bool frmMain::RefreshJobStatus(const QString& strJobId)

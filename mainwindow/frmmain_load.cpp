@@ -13,14 +13,16 @@
 #include "foundation/programfolder.h"
 #include "foundation/settings.h"
 #include "foundation/textutil.h"
-#include "foundation/windowutil.h"
+#include "foundation/userview.h"
+#include "foundation/widgets/sharedwindows.h"
+#include "foundation/widgets/windowutil.h"
 #include "mainwindow/gridcolumns.h"
 #include "mainwindow/layoutstore.h"
 #include "serverlink/frmsocket.h"
 
 #include <QAction>
 #include <QLabel>
-#include "foundation/msgbox.h"
+#include "foundation/widgets/msgbox.h"
 #include <QCoreApplication>
 #include <QShowEvent>
 #include <QSplitter>
@@ -77,18 +79,18 @@ bool frmMain::ReadMainSettings(int& step)
     step = 0;
     bool ok = true;
     const QString roomNoLen = MainIniValue("Refresh", "RoomNoLen", QStringLiteral("4"));
-    if (!ToInt16(roomNoLen, Globals::RoomNoLen))
+    if (!ToInt16(roomNoLen, Globals::Workstation.RoomNoLen))
         return false;
-    Globals::AllowVacant = Module_Common::ToBoolean(MainIniValue("Refresh", "AllowVacant", QStringLiteral("1")), &ok);
+    Globals::Workstation.AllowVacant = Module_Common::ToBoolean(MainIniValue("Refresh", "AllowVacant", QStringLiteral("1")), &ok);
     if (!ok)
         return false;
-    Globals::FrontDesk = MainIniValue("General", "FrontDesk", QStringLiteral("007")).trimmed();
-    Globals::Property = MainIniValue("General", "Property", QStringLiteral("*")).trimmed();
-    Globals::MappedDrive = MainIniValue("General", "MappedDrive", QStringLiteral("Z")).trimmed();
-    Globals::URL = MainIniValue("General", "URL", QStringLiteral("http://") + Globals::CCServerIP).trimmed();
-    Globals::LoadNewJob = MainIniValue("General", "LoadNewJob", QStringLiteral("1")).trimmed();
-    Globals::LoadRoomAssignment = MainIniValue("General", "LoadRoomAssignment", QStringLiteral("1")).trimmed();
-    Globals::ExpireLocationByRoom =
+    Globals::Workstation.FrontDesk = MainIniValue("General", "FrontDesk", QStringLiteral("007")).trimmed();
+    Globals::Workstation.Property = MainIniValue("General", "Property", QStringLiteral("*")).trimmed();
+    Globals::Workstation.MappedDrive = MainIniValue("General", "MappedDrive", QStringLiteral("Z")).trimmed();
+    Globals::Workstation.URL = MainIniValue("General", "URL", QStringLiteral("http://") + Globals::Link.CCServerIP).trimmed();
+    Globals::Workstation.LoadNewJob = MainIniValue("General", "LoadNewJob", QStringLiteral("1")).trimmed();
+    Globals::Workstation.LoadRoomAssignment = MainIniValue("General", "LoadRoomAssignment", QStringLiteral("1")).trimmed();
+    Globals::Workstation.ExpireLocationByRoom =
         Module_Common::ToBoolean(MainIniValue("General", "ExpireLocationByRoom", QStringLiteral("0")).trimmed(), &ok);
     return ok;
 }
@@ -137,17 +139,17 @@ void frmMain::Load()
     loaded_ = true;
     int step = 0;
     auto fail = [&] {
-        Globals::RefreshBusy = false;
+        Globals::Session.RefreshBusy = false;
         Module_Common::ReportError(this, QStringLiteral("FormLoad : ERL :: ") + QString::number(step), false);
     };
 
     // 1 - 8
-    Globals::RefreshBusy = true;
+    Globals::Session.RefreshBusy = true;
     SetPanel(4, QStringLiteral("Loading ..True"));
-    Globals::SelectedCount = 0;
+    Globals::Session.SelectedCount = 0;
     Module_Common::DisableWinclose(this);
     LastJobLoad = Clock::Now();
-    Globals::LangProgID = QStringLiteral("Lindquay.clsLanguage");
+    Globals::Workstation.LangProgID = QStringLiteral("Lindquay.clsLanguage");
     if (!Module_Main::CreateLangObject())
         return fail();
     qint16 language = 0;
@@ -162,8 +164,8 @@ void frmMain::Load()
                 return fail();
         }
     }
-    Globals::Language = language;
-    if (Globals::Language != 0)
+    Globals::Workstation.Language = language;
+    if (Globals::Workstation.Language != 0)
         mnuLangChinese_Click();
     else
         mnuLangEnglish_Click();
@@ -176,7 +178,7 @@ void frmMain::Load()
     ScheduledJobCounter = {QStringLiteral("Scheduled Job : "), 0, 0};
 
     step = 9;
-    SetPanel(3, Globals::UserID);
+    SetPanel(3, Globals::User.UserID);
     RestoreLayout(step);
     if (step >= 0)
         return fail();
@@ -186,11 +188,11 @@ void frmMain::Load()
     PicBottom->setMaximumHeight(350);
     AttachPaneSplitters(this);
     step = 15;
-    Label1->setText(QStringLiteral("  ") + Globals::CompanyName);
+    Label1->setText(QStringLiteral("  ") + Globals::Workstation.CompanyName);
     step = 16;
     TabLeft->addTab(PicMsgList, icons_.value(2), [] {
         bool ok = true;
-        const QString t = Module_Main::LoadLangString(35 + Globals::Language, QStringLiteral("Message List"), &ok);
+        const QString t = Module_Main::LoadLangString(35 + Globals::Workstation.Language, QStringLiteral("Message List"), &ok);
         return ok ? t.trimmed() : QStringLiteral("Message List");
     }());
 
@@ -233,21 +235,16 @@ void frmMain::Load()
     }
 
     step = 24;
-    QDate start, end;
-    {
-        if (Globals::UseSystemDate)
-            Globals::StartDate = Module_Common::FormatDate(Clock::Today(), QStringLiteral("dd/mm/yyyy"));
-        const QDate today = Clock::Today();
-        start = Globals::UseSystemDate ? today : Module_Common::ParseDate(Globals::StartDate).date();
-        end = Globals::UseSystemDate ? today : Module_Common::ParseDate(Globals::EndDate).date();
-    }
+    const UserView::DateRange range = UserView::ViewDateRange();
+    const QDate start = range.start;
+    const QDate end = range.end;
     step = 25;
     grdJob->show();
     grdFollowUp->hide();
     grdReminder->hide();
     grdScheduledJob->hide();
     step = 26;
-    qint16 active = Globals::ShowOnlyActiveJob;
+    qint16 active = Globals::Workstation.ShowOnlyActiveJob;
     if (LastJobLoad.secsTo(Clock::Now()) >= 300 || grdJob->rowCount() == 0)
         LoadJobMaster(active, start, end);
     step = 27;
@@ -261,19 +258,19 @@ void frmMain::Load()
         if (key == QLatin1String("New") || key == QLatin1String("Reply") || key == QLatin1String("Print"))
             a->setEnabled(false);
     }
-    Globals::ReplyAllowed = false;
+    Globals::User.ReplyAllowed = false;
     step = 30;
     if (auto* link = qobject_cast<frmSocket*>(Globals::SocketForm.data()))
-        link->SendSecurityCmd(Globals::UserID);
+        link->SendSecurityCmd(Globals::User.UserID);
     step = 31;
-    Globals::RefreshBusy = false;
+    Globals::Session.RefreshBusy = false;
     SetPanel(4, QStringLiteral("Loading ..False"));
     step = 32;
     mnuFileRefresh_Click();
     step = 33;
     TabLeft->addTab(PicContactList, icons_.value(2), [] {
         bool ok = true;
-        const QString t = Module_Main::LoadLangString(36 + Globals::Language, QStringLiteral("Contact List"), &ok);
+        const QString t = Module_Main::LoadLangString(36 + Globals::Workstation.Language, QStringLiteral("Contact List"), &ok);
         return ok ? t.trimmed() : QStringLiteral("Contact List");
     }());
     step = 34;
@@ -291,9 +288,7 @@ void frmMain::AssignSecurityMenu()
                                         "mnuAssignRoom",     "mnuAdhocSpeedDial", "mnuFileSettings",
                                         "mnuFileOption",     "mnuEmergency",    "mnuScheduleJob",
                                         "mnuDMCreate"};
-    const QString sql = QStringLiteral("Select FunctionID From tbSecurityUserGroupFunction, tbSecurityUser") +
-                        QStringLiteral(" Where tbSecurityUserGroupFunction.UserGroupId = tbSecurityUser.UserGroupId") +
-                        QStringLiteral(" And sUserId = ") + Module_Common::SqlText(Globals::UserID);
+    const QString sql = UserView::RightsStatement(Globals::User.UserID);
     Module_Common::Recordset rs;
     QString err;
     if (!Module_Common::ExecRS(sql, rs, err))

@@ -6,77 +6,80 @@
 #include "foundation/globals.h"
 #include "foundation/programfolder.h"
 #include "foundation/settings.h"
+#include "foundation/userview.h"
 
 #include <QGuiApplication>
 #include <QTableWidget>
 #include <QTimer>
 
-namespace {
-
-// The date range of the lists: today alone when the user's view says so (the shared start
-// date then holds today), else the user's own range.
-void ListDateRange(QDate& start, QDate& end)
-{
-    if (Globals::UseSystemDate) {
-        const QDate today = Clock::Today();
-        Globals::StartDate = Module_Common::FormatDate(today, QStringLiteral("dd/mm/yyyy"));
-        start = today;
-        end = today;
-        return;
-    }
-    start = Module_Common::ParseDate(Globals::StartDate).date();
-    end = Module_Common::ParseDate(Globals::EndDate).date();
-}
-
-} // namespace
-
 void frmMain::TmrReFresh_Timer()
 {
     SetPanel(4, QStringLiteral("Loading ..") +
-                    (Globals::RefreshBusy ? QStringLiteral("True") : QStringLiteral("False")) +
-                    QStringLiteral("***") + QString::number(Globals::RefreshTick));
-    // A refresh time that is no number counts as the default interval.
-    const double interval = MainWindowRules::RefreshInterval(Globals::RefreshTime);
-    if (interval >= Globals::RefreshTick) {
-        ++Globals::RefreshTick;
+                    (Globals::Session.RefreshBusy ? QStringLiteral("True") : QStringLiteral("False")) +
+                    QStringLiteral("***") + QString::number(RefreshTick));
+    if (Globals::User.RefreshTime >= RefreshTick) {
+        ++RefreshTick;
         return;
     }
     mnuFileRefresh_Click();
-    Globals::RefreshTick = 0;
+    RefreshTick = 0;
 }
 
 void frmMain::mnuFileRefresh_Click()
 {
-    if (Globals::RefreshBusy)
+    if (Globals::Session.RefreshBusy)
         return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    Globals::RefreshBusy = true;
+    Globals::Session.RefreshBusy = true;
+    refreshCommand_ = true;
     tmrReFresh_->stop();
     SetPanel(4, QStringLiteral("Loading ..True"));
-    // Whatever the reload gives, the flag, the pointer and the timer come back.
-    struct Restore {
-        frmMain* w;
-        ~Restore()
-        {
-            Globals::RefreshBusy = false;
-            w->SetPanel(4, QStringLiteral("Loading ..False"));
-            QGuiApplication::restoreOverrideCursor();
-            w->tmrReFresh_->start();
-        }
-    } restore{this};
     RefreshGrd();
+    if (!ReloadActive())
+        EndRefreshCommand();
+}
+
+// Whatever the reload gave, the flag, the pointer and the timer come back.
+void frmMain::EndRefreshCommand()
+{
+    if (!refreshCommand_)
+        return;
+    refreshCommand_ = false;
+    Globals::Session.RefreshBusy = false;
+    SetPanel(4, QStringLiteral("Loading ..False"));
+    QGuiApplication::restoreOverrideCursor();
+    tmrReFresh_->start();
 }
 
 void frmMain::RefreshGrd()
 {
-    QDate start, end;
-    ListDateRange(start, end);
-    qint16 active = Globals::ShowOnlyActiveJob;
-    LoadJobMaster(active, start, end);
+    if (ReloadActive()) {
+        reloadAgain_ = true;
+        return;
+    }
+    StartReload();
+}
+
+bool frmMain::ReloadActive() const
+{
+    return jobListPhase_ != JobListPhase::Idle || reloadAgain_;
+}
+
+void frmMain::StartReload()
+{
+    const UserView::DateRange range = UserView::ViewDateRange();
+    loadOtherLists_ = true;
+    BeginJobListLoad(range.start, range.end);
+}
+
+// After the job list, the lists that are on screen, over the same range.
+void frmMain::LoadOtherLists()
+{
+    qint16 active = Globals::Workstation.ShowOnlyActiveJob;
     if (!grdFollowUp->isHidden())
-        LoadFollowUp(active, start, end);
+        LoadFollowUp(active, loadStart_, loadEnd_);
     if (!grdReminder->isHidden())
-        LoadReminder(active, start, end);
+        LoadReminder(active, loadStart_, loadEnd_);
     if (!grdScheduledJob->isHidden())
         LoadScheduleJob(active);
     if (mnuViewWebWindow->isChecked())
@@ -89,7 +92,7 @@ void frmMain::uptim_Timer()
                                                             QStringLiteral("Quenby"), QStringLiteral("00:20"), 300);
     if (!MainWindowRules::RollOverDue(Clock::Now().time(), quenby))
         return;
-    const QString today = Module_Common::FormatDate(Clock::Today(), QStringLiteral("dd/mm/yyyy"));
+    const QString today = UserView::ViewDateText(Clock::Today());
     Module_Common::WriteIniValue(QStringLiteral("Refresh"), QStringLiteral("StartDate"), today);
     Module_Common::WriteIniValue(QStringLiteral("Refresh"), QStringLiteral("EndDate"), today);
 }

@@ -100,7 +100,7 @@ QString CaptionOf(const Column& column)
     if (column.textNumber == 0)
         return column.caption;
     bool ok = true;
-    const QString text = Module_Main::LoadLangString(column.textNumber + Globals::Language, column.caption, &ok);
+    const QString text = Module_Main::LoadLangString(column.textNumber + Globals::Workstation.Language, column.caption, &ok);
     return ok ? text.trimmed() : column.caption;
 }
 

@@ -44,17 +44,17 @@ const QString kOrder = QStringLiteral(" order by nJobID desc");
 Inputs FromGlobals(const QDate& startDate, const QDate& endDate)
 {
     Inputs in;
-    in.userID = Globals::UserID;
-    in.userDept = Globals::UserDept;
-    in.property = Globals::Property;
-    in.securityJobTypeFilter = Globals::SecurityJobTypeFilter;
-    in.userJobTypeFilter = Globals::UserJobTypeFilter;
-    in.userStatusFilter = Globals::UserStatusFilter;
-    in.showByType = Globals::ShowByType;
-    in.showAddedBy = Globals::ShowAddedBy;
-    in.showAllPending = Globals::ShowAllPending;
-    in.showAllIncompleteTimeout = Globals::ShowAllIncompleteTimeout;
-    in.sqlServer = Globals::SQLServer;
+    in.userID = Globals::User.UserID;
+    in.userDept = Globals::User.UserDept;
+    in.property = Globals::Workstation.Property;
+    in.securityJobTypeFilter = Globals::User.SecurityJobTypeFilter;
+    in.userJobTypeFilter = Globals::User.UserJobTypeFilter;
+    in.userStatusFilter = Globals::User.UserStatusFilter;
+    in.showByType = Globals::User.ShowByType;
+    in.showAddedBy = Globals::User.ShowAddedBy;
+    in.showAllPending = Globals::Workstation.ShowAllPending;
+    in.showAllIncompleteTimeout = Globals::Workstation.ShowAllIncompleteTimeout;
+    in.sqlServer = Globals::Workstation.SQLServer;
     in.startDate = startDate;
     in.endDate = endDate;
     in.now = Clock::Now();

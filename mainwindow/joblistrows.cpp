@@ -145,15 +145,6 @@ bool RollOverDue(const QTime& timeOfDay, const QString& quenby)
     return QString::compare(now, cutOff, Qt::CaseSensitive) > 0;
 }
 
-double RefreshInterval(const QString& refreshTime, bool* fellBack)
-{
-    double value = 0;
-    const bool numeric = Module_Common::IsNumeric(refreshTime, &value);
-    if (fellBack)
-        *fellBack = !numeric;
-    return numeric ? value : 60.0;
-}
-
 QString VersionCaption(int major, int minor, int revision)
 {
     return (QStringLiteral("Halvoric Call Center Client version ") + QStringLiteral(" <") + QString::number(major) +

@@ -1,7 +1,7 @@
 #pragma once
 // What the main window's lists show, worked out without a window: the job status texts,
 // colours and fonts, the cells of one job-list row, the counters of status panel 1, the link
-// state texts of panel 2, the day roll-over rule and the refresh interval.
+// state texts of panel 2 and the day roll-over rule.
 #include <QColor>
 #include <QDateTime>
 #include <QString>
@@ -58,10 +58,6 @@ std::optional<QString> SocketStateText(int state);
 // The day roll-over: true when the time of day "hh:mm" is later (as text) than the cut-off.
 // A cut-off that reads as a time is written "hh:mm" first; any other text is compared as it is.
 bool RollOverDue(const QTime& timeOfDay, const QString& quenby);
-
-// The refresh interval in seconds from the user's RefreshTime; a text that is no number
-// gives the default 60 (fellBack true).
-double RefreshInterval(const QString& refreshTime, bool* fellBack = nullptr);
 
 // The main window's caption for a version: "Halvoric Call Center Client version  <1.4.6>".
 QString VersionCaption(int major, int minor, int revision);

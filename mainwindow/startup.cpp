@@ -6,12 +6,13 @@
 #include "foundation/dateformat.h"
 #include "foundation/errors.h"
 #include "foundation/fileutil.h"
-#include "foundation/frmfirstrun.h"
-#include "foundation/frmsplash.h"
 #include "foundation/globals.h"
-#include "foundation/msgbox.h"
 #include "foundation/programfolder.h"
 #include "foundation/settings.h"
+#include "foundation/widgets/frmfirstrun.h"
+#include "foundation/widgets/frmsplash.h"
+#include "foundation/widgets/msgbox.h"
+#include "foundation/widgets/sharedwindows.h"
 #include "mainwindow/frmincomingmessage.h"
 #include "mainwindow/frmlogin.h"
 #include "mainwindow/frmmain.h"
@@ -132,7 +133,7 @@ StartupOutcome RunStartup(const StartupOptions& options)
     }
 
     // 7-8: settings.
-    Globals::UserID.clear();
+    Globals::User.UserID.clear();
     if (!ReadClientSettings())
         return FailAndUnload(windows);
 
@@ -148,7 +149,8 @@ StartupOutcome RunStartup(const StartupOptions& options)
     link->Load();
     if (options.linkLoaded)
         options.linkLoaded(*link);
-    link->SetReminderFormHandle(incoming);
+    // Reminder and new-job notices go to the notice window.
+    QObject::connect(&link->Link(), &ServerLink::reminderArrived, incoming, &frmIncomingMessage::AddNewMessage);
     link->move(FromTwips(100000, 100000));
 
     // 13-14: a short pause with the splash on screen, without processing events.
@@ -177,7 +179,7 @@ StartupOutcome RunStartup(const StartupOptions& options)
         login.exec();
     }
 
-    if (Globals::UserID.isEmpty()) {
+    if (Globals::User.UserID.isEmpty()) {
         // 20: no login; nothing stays loaded.
         windows.UnloadHidden();
         ReleaseLangObject();
@@ -189,11 +191,15 @@ StartupOutcome RunStartup(const StartupOptions& options)
     ReleaseLangObject();
     auto* main = new frmMain();
     Globals::MainForm = main;
+    // Each notice, and each Close of the notice window, asks for the lists to be reloaded.
+    QObject::connect(incoming, &frmIncomingMessage::refreshRequested, main, &frmMain::RefreshGrd);
+    // The status bar follows the link's state.
+    QObject::connect(link, &frmSocket::connectionStateChanged, main, &frmMain::SetConnectionStatus);
     // The window loads the job-type list through the server link as it loads.
     main->LoadJobTypeList = [] { return Module_Main::LoadJobTypeList(); };
     main->show();
     Module_Common::WriteLog(QStringLiteral(" Program Started at : ") + Module_Common::GeneralDate(Clock::Now()) +
-                            QStringLiteral(" Logged in by:") + Globals::UserID);
+                            QStringLiteral(" Logged in by:") + Globals::User.UserID);
     return StartupOutcome::Running;
 }
 

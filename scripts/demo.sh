@@ -11,7 +11,8 @@
 #
 # Ports (environment): OLV_DEMO_CC_PORT (2000), OLV_DEMO_CONTROL_PORT (2001),
 # OLV_DEMO_HTTP_PORT (8081), OLV_DEMO_FTP_PORT (2121). BUILD_DIR (build) and DEMO_DIR
-# (demo-run) move the build and the demo folder.
+# (demo-run) move the build and the demo folder. OLV_DEMO_WIRE_ENCODING (UTF-8) is how text
+# becomes bytes between the client and the call-center stand-in; both are given it.
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,6 +23,7 @@ CONTROL_PORT=${OLV_DEMO_CONTROL_PORT:-2001}
 HTTP_PORT=${OLV_DEMO_HTTP_PORT:-8081}
 FTP_PORT=${OLV_DEMO_FTP_PORT:-2121}
 FTP_USER=${OLV_DEMO_FTP_USER:-olvftp}
+WIRE_ENCODING=${OLV_DEMO_WIRE_ENCODING:-UTF-8}
 
 reset=0
 standins_only=0
@@ -92,6 +94,7 @@ EscMode=True
 MAC=DEMO01
 CCServerIP=127.0.0.1
 CCServerPort=$CC_PORT
+WireEncoding=$WIRE_ENCODING
 URL=http://127.0.0.1:$HTTP_PORT
 FTPUser=$FTP_USER
 FTPPassword=$FTP_PASSWORD
@@ -134,6 +137,7 @@ wait_port() { # port name pid
 }
 
 "$CCSERVER" serve --db "$DB_FILE" --port "$CC_PORT" --control-port "$CONTROL_PORT" \
+  --wire-encoding "$WIRE_ENCODING" \
   --log "$LOG_DIR/ccserver.log" --program-folder "$LOG_DIR" --quiet >"$LOG_DIR/ccserver.out" 2>&1 &
 pids+=($!)
 wait_port "$CC_PORT" olv-ccserver "${pids[-1]}"

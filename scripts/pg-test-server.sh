@@ -22,6 +22,7 @@ case "${1:-start}" in
     if answering; then echo "$PORT"; exit 0; fi
     if [ ! -f "$DIR/PG_VERSION" ]; then
       mkdir -p "$DIR"
+      [ -n "$(ls -A "$DIR")" ] && { echo "$DIR is not empty and holds no cluster" >&2; exit 1; }
       [ "$(id -u)" = "0" ] && chown postgres:postgres "$DIR"
       as_pg "$PGBIN/initdb" -D "$DIR" -A trust -U postgres -E UTF8 --locale=C.UTF-8 >/dev/null
     fi

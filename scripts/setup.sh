@@ -33,6 +33,8 @@ done
 
 if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update
-  $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+  # Another install holding the package lock is waited for (up to ten minutes), not failed on.
+  wait_lock=(-o DPkg::Lock::Timeout=600)
+  $SUDO apt-get "${wait_lock[@]}" update
+  $SUDO apt-get "${wait_lock[@]}" install -y --no-install-recommends "${missing[@]}"
 fi

@@ -34,6 +34,9 @@ public:
     // went out). The window keeps these rows in its list, also when it clears the others after
     // a successful send.
     virtual void KeepUnsentRecipients(const QList<AdhocRecipient>& unsent) = 0;
+    // What the operator is told about the run ("No Recipient selected !", "3 message(s) sent",
+    // a message text the frame cannot carry). The window shows it.
+    virtual void Tell(const QString& text) = 0;
 };
 
 // The statements and frames of one ad-hoc message, built without a window or a link.

@@ -2,7 +2,8 @@
 
 #include "foundation/errors.h"
 #include "foundation/globals.h"
-#include "foundation/windowutil.h"
+#include "foundation/widgets/sharedwindows.h"
+#include "foundation/widgets/windowutil.h"
 #include "serverlink/frmsocket.h"
 
 #include <QComboBox>

@@ -3,7 +3,8 @@
 
 #include "foundation/errors.h"
 #include "foundation/globals.h"
-#include "foundation/msgbox.h"
+#include "foundation/widgets/msgbox.h"
+#include "foundation/widgets/sharedwindows.h"
 #include "serverlink/frmsocket.h"
 
 #include <QApplication>
@@ -69,6 +70,13 @@ frmSocket* frmChangePassword::Link() const
 
 void frmChangePassword::cmdCancel_Click() { close(); }
 
+void frmChangePassword::hideEvent(QHideEvent* event)
+{
+    for (QLineEdit* box : {txtExistingPW, txtNewPW, txtVerifyPW})
+        box->clear();
+    QDialog::hideEvent(event);
+}
+
 void frmChangePassword::cmdOK_Click()
 {
     using namespace Module_Common;
@@ -101,10 +109,16 @@ void frmChangePassword::cmdOK_Click()
     // dialog is not deleted under the waiting call.
     QPointer<frmChangePassword> self(this);
     cmdOK->setEnabled(false);
-    const bool changed = link->SendChangePasswordCmd(Globals::UserID, txtExistingPW->text(), txtNewPW->text());
+    const bool changed = link->SendChangePasswordCmd(Globals::User.UserID, txtExistingPW->text(), txtNewPW->text());
     if (!self)
         return;
     cmdOK->setEnabled(true);
+    if (!changed && link->ServerUnreachable()) {
+        const QString text = frmSocket::UnreachableText(QStringLiteral("the password was not changed"));
+        WriteLog(QStringLiteral("ChangePassword : ") + text + QLatin1Char(' ') + link->ErrorMessage());
+        ShowErrorBox(text);
+        return;
+    }
     if (!changed) {
         ShowErrorBox(QStringLiteral("Change Password verification failed."));
         return;

@@ -35,6 +35,11 @@ public:
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
 
+protected:
+    // Whichever way the dialog goes away (OK, Cancel, the close box, Esc), no typed password
+    // stays in its boxes.
+    void hideEvent(QHideEvent* event) override;
+
 private:
     frmSocket* Link() const;
     QPointer<frmSocket> link_;

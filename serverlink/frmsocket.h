@@ -1,24 +1,17 @@
 #pragma once
-// frmSocket: the hidden window that owns the one TCP connection to the call-center server.
+// frmSocket: the hidden window of the link to the call-center server.
 //
-// It connects and reconnects, keeps the link alive, writes every frame, keeps the socket log
-// and the small send buffer (MsgBuffer.log), matches replies to their requests by counter,
-// queues and dispatches the server's notices, and carries the commands the other windows send.
-// The commands live in files of their own (frmsocket_*.cpp) by concern.
+// The link itself (transport, framing, the request/reply exchange, the socket log, the send
+// buffer and the notice queue) is a ServerLink without a window; frmSocket owns one, keeps the
+// names the other windows know, and carries the commands they send. The commands live in files
+// of their own (frmsocket_*.cpp) by concern. Nothing here shows a box: failures go to the error
+// reporter and come back as the failure value; the window that called decides what the
+// operator sees.
 #include "foundation/clsmsgfmt.h"
-#include "foundation/framecutter.h"
+#include "serverlink/core/serverlink.h"
 
-#include <QDateTime>
-#include <QElapsedTimer>
-#include <QHash>
-#include <QPointer>
-#include <QStringEncoder>
 #include <QWidget>
 
-#include <functional>
-
-class QListWidget;
-class QTcpSocket;
 class QTimer;
 class clsRSFormat;
 
@@ -26,81 +19,81 @@ class frmSocket : public QWidget {
     Q_OBJECT
 public:
     // The legacy socket states the link and the status bar speak of.
-    enum SocketState : qint16 {
-        sckClosed = 0,
-        sckOpen = 1,
-        sckListening = 2,
-        sckConnectionPending = 3,
-        sckResolvingHost = 4,
-        sckHostResolved = 5,
-        sckConnecting = 6,
-        sckConnected = 7,
-        sckClosing = 8,
-        sckError = 9,
-    };
-
-    // Opens the incoming-call pop-up on a new job-entry window (room, extension, guest code,
-    // guest name). The job-entry subsystem installs it; without one an incoming call is logged
-    // only.
-    using NewJobPopup = std::function<bool(const QString& room, const QString& ext,
-                                           const QString& guestCode, const QString& guestName)>;
+    using SocketState = ServerLink::SocketState;
+    using enum ServerLink::SocketState;
+    using NewJobPopup = ServerLink::NewJobPopup;
 
     explicit frmSocket(QWidget* parent = nullptr);
     ~frmSocket() override;
+
+    // The link under the window.
+    ServerLink& Link() { return link_; }
+    const ServerLink& Link() const { return link_; }
 
     // Load: reads the settings, connects and starts both timers. Unload: the reverse.
     void Load();
     void Unload();
 
     // Link life cycle and transport.
-    qint16 Connect();
-    qint16 Disconnect();
-    // Sends one whole frame. logText, when given, is what the socket log shows in its place
-    // (frames that carry a password are logged with the password masked).
-    bool SendCmd(const QString& strCmd, const QString& logText = QString());
-    bool SendData(const QString& strdata);
-    bool SendBuffer();
-    bool SaveBuffer();
-    QString ReadBuffer();
-    void WriteSocketLog(const QString& strMsg);
-    qint16 Status() const { return status_; }
-    QString ErrorMessage() const { return errorMessage_; }
-    qint16 State() const;
-    QString PendingSendBuffer() const { return pendingSend_; }
-    void SetPendingSendBuffer(const QString& text) { pendingSend_ = text; }
+    qint16 Connect() { return link_.Connect(); }
+    qint16 Disconnect() { return link_.Disconnect(); }
+    bool SendCmd(const QString& strCmd) { return link_.SendCmd(strCmd); }
+    bool SendData(const QString& strdata) { return link_.SendData(strdata); }
+    bool SendBuffer() { return link_.SendBuffer(); }
+    bool SaveBuffer() { return link_.SaveBuffer(); }
+    QString ReadBuffer() { return link_.ReadBuffer(); }
+    void WriteSocketLog(const QString& strMsg) { link_.WriteSocketLog(strMsg); }
+    qint16 Status() const { return link_.Status(); }
+    QString ErrorMessage() const { return link_.ErrorMessage(); }
+    qint16 State() const { return link_.State(); }
+    QString PendingSendBuffer() const { return link_.PendingSendBuffer(); }
+    void SetPendingSendBuffer(const QString& text) { link_.SetPendingSendBuffer(text); }
 
     // Request and reply.
-    qint32 getNextCntr();
-    qint32 CommandCounter() const { return commandCounter_; }
-    void SetCommandCounter(qint32 value) { commandCounter_ = value; }
-    // Waits up to iTimeOutSec seconds for the reply that carries the given counter. A reply
-    // that may carry a secret (the user's row of a login check) is logged without its data.
-    bool GetResult(QString& strReturn, qint32 iTimeOutSec, qint32 counter, bool maskReplyLog = false);
+    qint32 getNextCntr() { return link_.getNextCntr(); }
+    qint32 CommandCounter() const { return link_.CommandCounter(); }
+    void SetCommandCounter(qint32 value) { link_.SetCommandCounter(value); }
+    bool GetResult(QString& strReturn, qint32 iTimeOutSec, qint32 counter)
+    {
+        return link_.GetResult(strReturn, iTimeOutSec, counter);
+    }
     bool SendQueryWithoutRSCmd(const QString& strTitle, const QString& strQuery);
     bool SendQueryWithRS(const QString& strTitle, const QString& strQuery, clsRSFormat& clsRS);
     // The shared texts SendQueryWithoutRSCmd fills.
     QString RoomInfoData;
     QString QueryResultData;
 
-    // Builds an "MSGQ" (or "SCHE") query frame with the station id and the given counter.
-    QString BuildQueryFrame(const QString& uid, const QString& inf, const QString& qry,
-                            qint32 counter, const QString& header = QStringLiteral("MSGQ")) const;
-    // The waiting-command shape: takes the next counter, sends the query frame and waits for
-    // its reply. False when the frame could not be sent or no reply came in time; true with the
-    // parsed reply otherwise (its "RET" is the caller's to judge).
-    bool SendQueryAndWait(const QString& uid, const QString& inf, const QString& qry,
-                          clsMsgFmt& reply, const QString& logQry = QString(),
-                          const QString& header = QStringLiteral("MSGQ"));
-    // The same frame sent without waiting for its reply; true when handed to the socket.
-    bool SendQueryNoWait(const QString& uid, const QString& inf, const QString& qry,
-                         const QString& logQry = QString());
+    QString BuildQueryFrame(const QString& uid, const QString& inf, const QString& qry, qint32 counter,
+                            const QString& header = QStringLiteral("MSGQ")) const
+    {
+        return link_.BuildQueryFrame(uid, inf, qry, counter, header);
+    }
+    bool SendQueryAndWait(const QString& uid, const QString& inf, const QString& qry, clsMsgFmt& reply,
+                          const QString& header = QStringLiteral("MSGQ"))
+    {
+        return link_.SendQueryAndWait(uid, inf, qry, reply, header);
+    }
+    // True when the last waiting request never reached the server or got no answer in time.
+    bool ServerUnreachable() const { return link_.ServerUnreachable(); }
+    // What a window tells the operator when the server could not be reached, so that an
+    // unreachable server is never taken for a refusal: notDone says what did not happen
+    // ("the password was not checked").
+    static QString UnreachableText(const QString& notDone)
+    {
+        return QStringLiteral("The call-center server could not be reached: ") + notDone +
+               QStringLiteral(". Check the connection and try again.");
+    }
+    bool SendQueryNoWait(const QString& uid, const QString& inf, const QString& qry)
+    {
+        return link_.SendQueryNoWait(uid, inf, qry);
+    }
 
-    // Server notices.
-    bool SetReminderFormHandle(QObject* f);
-    void SetNewJobPopup(NewJobPopup popup) { newJobPopup_ = std::move(popup); }
-    bool ShowNewJob(const QString& strTmp);
-    bool ShowReminder(const QString& strTmp, qint16 iType);
-    QListWidget* LstIncoming() const { return lstIncoming_; }
+    // Server notices: the queue and its dispatch. Reminders go out as the link's
+    // ServerLink::reminderArrived, which the notice window connects to.
+    QStringList PendingNotices() const { return link_.PendingNotices(); }
+    void SetNewJobPopup(NewJobPopup popup) { link_.SetNewJobPopup(std::move(popup)); }
+    bool ShowNewJob(const QString& strTmp) { return link_.ShowNewJob(strTmp); }
+    bool ShowReminder(const QString& strTmp, qint16 iType) { return link_.ShowReminder(strTmp, iType); }
 
     // Login, rights and password.
     bool SendLoginCmd(const QString& strUserID, const QString& strPassword);
@@ -114,7 +107,6 @@ public:
 
     // Queries: jobs, reminders, follow-ups, directory and list queries, reference lookups
     // (frmsocket_queries.cpp).
-    // -- queries: add declarations below this line --
     // Each returns true when the server answered "RET" "1" (the single-item and guest-code/job-id
     // queries also need at least one row) and fills clsRS from the reply's table; false when the
     // frame could not be sent, no reply came in time or the server refused. Dates: only the day.
@@ -152,27 +144,13 @@ public:
     bool LoadJobTypeByTab(clsRSFormat& rs, class QTabWidget* SSTab1 = nullptr);
     bool SendQueryRunnerIDCmd(clsRSFormat& rs);
 
-    // Runner lookup over the call paths (frmsocket_runner.cpp).
-    // -- runner lookup: add declarations below this line --
-    // Level-0 runner of a guest room by room and job type, or by room and job code (falling
-    // back to the job type), and of a common area by location; read directly from the
-    // database. The result goes to the given job-entry window, else the shared one
-    // (runnerlookuptarget.h). The first two return true when a runner was selected (the
-    // callers need not look); the location lookup returns 1 for a runner selected, else 0.
-    bool SendGetPagerGroup(class RunnerLookupTarget* target = nullptr);
-    bool SendGetPagerGroupByJobCode(class RunnerLookupTarget* target = nullptr);
-    qint16 SendGetPagerGroupByLocation(class RunnerLookupTarget* target = nullptr);
-
     // Job save, re-assignment, courtesy, cancel and complete pages (frmsocket_jobsave.cpp,
     // frmsocket_followup.cpp).
-    // -- job save: add declarations below this line --
     // Saves every item of a job-entry window (frmNewJob; frmNewJob2 with the second form, whose
     // assign type is always 0). True when the server confirmed at least one item; outcome, when
     // given, lists item by item what was saved and what was not. iJobNo is not used.
     bool SendSaveJobCmd(class JobEntryWindow& f, qint32 iJobNo, struct JobSaveOutcome* outcome = nullptr);
     bool SendSaveJobCmd2(class JobEntryWindow& f, qint32 iJobNo, struct JobSaveOutcome* outcome = nullptr);
-    // The level-1 expiry minutes of a job code, else of its job type, as text ("0" for none).
-    QString GetJobDuration(const QString& ItemCode, const QString& strJobType);
     // Re-assigns a job (frmAssignJob); iExtendTime is not used.
     bool SendAssignJobCmd(const struct AssignJobSnapshot& f, qint32 iJobNo, qint32 iExtendTime);
     // Records a courtesy call (frmCourtesy) and marks the job as courtesy-called.
@@ -183,7 +161,6 @@ public:
 
     // Ad-hoc messages, photo upload and front-desk check-out (frmsocket_adhoc.cpp,
     // frmsocket_frontdesk.cpp).
-    // -- ad-hoc: add declarations below this line --
     // Sends the window's message to each selected person and to each member of each selected
     // group: a message id, the photos uploaded, the message stored (answered) and paged.
     // True when at least one store was acknowledged.
@@ -200,68 +177,28 @@ public:
                        qint32 iJobNo);
 
     // Settings read on load.
-    QString StationId() const { return stationId_; }
-    quint16 ServerPort() const { return serverPort_; }
+    QString StationId() const { return link_.StationId(); }
+    quint16 ServerPort() const { return link_.ServerPort(); }
 
     // The two timers' ticks (public so tests can drive them without waiting).
-    void Timer1_Timer();
-    void Timer2_Timer();
-    QTimer* Timer1() const { return timer1_; }
-    QTimer* Timer2() const { return timer2_; }
-
-    // Seconds a reply is waited for, and the pause before a reconnect (tests shorten these).
-    qint32 ReplyTimeoutSec = 60;
-    qint32 ReconnectDelayMs = 2000;
-    // How long a connection in progress may take before a tick starts it again.
-    qint32 ConnectGraceMs = 10000;
+    void Timer1_Timer() { link_.Timer1_Timer(); }
+    void Timer2_Timer() { link_.Timer2_Timer(); }
+    QTimer* Timer1() const { return link_.Timer1(); }
+    QTimer* Timer2() const { return link_.Timer2(); }
 
 signals:
-    // A reply arrived that no request waits for (late or unasked); for the log and tests.
+    // The link's signals, passed on.
+    void connectionStateChanged(int state);
     void ReplyDropped(const QString& frameText);
 
 private:
-    void OnDataArrival();
-    void OnConnected();
-    void RouteFrame(const QString& frameText);
-    void ShowConnectionStatus(qint16 state);
-    bool WriteFrame(const QString& text);
-    void ReadSettings();
-
-    struct Waiter {
-        qint32 counter;
-        QString reply;
-        bool answered = false;
-        bool maskReplyLog = false;
-        class QEventLoop* loop = nullptr;
-    };
-
-    QTcpSocket* socket_ = nullptr;
-    QTimer* timer1_ = nullptr;
-    QTimer* timer2_ = nullptr;
-    QListWidget* lstIncoming_ = nullptr;
-
-    QString errorMessage_;
-    quint16 serverPort_ = 2000;
-    qint16 status_ = 0;
-    QDateTime lastSend_;
-    QString pendingSend_;
-    FrameCutter receive_;
-    QString stationId_ = QStringLiteral("UNKNOWN");
-    qint32 commandCounter_ = 1;
-    QPointer<QObject> noticeWindow_;
-    NewJobPopup newJobPopup_;
-
-    QList<Waiter*> waiters_;
-    // Replies that came in while a frame was being sent, before its sender began to wait.
-    // Sends nest (a timer or a notice can start a request inside another's send), so the
-    // depth is counted and the kept replies are cleared only by an outermost send.
-    QHash<QString, QString> justArrived_;
-    int sendDepth_ = 0;
-    bool socketError_ = false;
-    QElapsedTimer connectStarted_;
-    QElapsedTimer reconnectDue_;
-    bool reconnectPending_ = false;
+    ServerLink link_;
     bool loaded_ = false;
-    QStringEncoder encoder_;
-    QStringConverter::Encoding wireEncoding_ = QStringConverter::Utf8;
+
+public:
+    // Seconds a reply is waited for, and the pause before a reconnect (tests shorten these).
+    qint32& ReplyTimeoutSec = link_.ReplyTimeoutSec;
+    qint32& ReconnectDelayMs = link_.ReconnectDelayMs;
+    // How long a connection in progress may take before a tick starts it again.
+    qint32& ConnectGraceMs = link_.ConnectGraceMs;
 };

@@ -14,7 +14,6 @@
 #include "foundation/errors.h"
 #include "foundation/clock.h"
 #include "foundation/globals.h"
-#include "foundation/msgbox.h"
 #include "foundation/textutil.h"
 
 #include <QApplication>
@@ -160,15 +159,15 @@ Step SendOneMessage(frmSocket& link, AdhocWindow& f, const AdhocMessage::Target&
         uploaded = link.UploadNewFile(QString::number(id), photos);
     const qint16 photoCount = qint16(uploaded.size());
 
-    QString statements = StoreStatement(id, Clock::Now(), Globals::UserID, target, message, photoCount,
-                                        Globals::SQLServer);
-    if (Globals::SQLServer && target.IsMember())
+    QString statements = StoreStatement(id, Clock::Now(), Globals::User.UserID, target, message, photoCount,
+                                        Globals::Workstation.SQLServer);
+    if (Globals::Workstation.SQLServer && target.IsMember())
         Module_Common::WriteLog(statements);
     for (const QString& path : std::as_const(uploaded))
         statements += StatementSep + PhotoStatement(id, FtpUpload::RemoteName(path));
 
     const qint32 counter = link.getNextCntr();
-    const QString frame = link.BuildQueryFrame(Globals::UserID, StoreDescription(target, message), statements,
+    const QString frame = link.BuildQueryFrame(Globals::User.UserID, StoreDescription(target, message), statements,
                                                counter);
     if (!link.SendCmd(frame)) {
         if (target.IsMember())
@@ -197,7 +196,7 @@ Step SendOneMessage(frmSocket& link, AdhocWindow& f, const AdhocMessage::Target&
     ++run.sent;
     f.SetSendingStatus(QString::number(run.sent) + QStringLiteral(" ->") + target.number);
     const qint32 pageCounter = link.getNextCntr();
-    link.SendCmd(PageFrame(link.StationId(), Globals::UserID, target, message, pageCounter, id, photoCount));
+    link.SendCmd(PageFrame(link.StationId(), Globals::User.UserID, target, message, pageCounter, id, photoCount));
     return Step::Sent;
 }
 
@@ -220,10 +219,18 @@ bool frmSocket::SendEmergencyCmd(AdhocWindow& f)
     const QString label = QStringLiteral("SendEmergencyCmd : ");
     const QList<AdhocRecipient> rows = f.SelectedRecipients();
     if (rows.isEmpty()) {
-        Module_Common::ShowPlainBox(QStringLiteral("No Recipient selected !"));
+        f.Tell(QStringLiteral("No Recipient selected !"));
         return false;
     }
     const QString message = f.MessageText();
+    // A message the frames and the stored row cannot carry as typed is refused, never altered.
+    const QString refusal = MsgFrame::Unsendable({{QStringLiteral("Message"), message}});
+    if (!refusal.isEmpty()) {
+        Module_Common::ReportError(this, label, false, Module_Common::ErrNo::InvalidArgument, refusal);
+        f.KeepUnsentRecipients(rows);
+        f.Tell(refusal);
+        return false;
+    }
     QStringList photos;
     for (int slot = 0; slot < AdhocMessage::PhotoSlots; ++slot) {
         const QString path = f.PhotoPath(slot);
@@ -257,7 +264,7 @@ bool frmSocket::SendEmergencyCmd(AdhocWindow& f)
         if (complete) {
             const qsizetype first = dta.indexOf(RowEnd);
             const QString memberText = first < 0 ? QString() : dta.mid(first + 1);
-            Module_Common::WriteLog(QStringLiteral("Adhoc Messaging for Group By :") + Globals::UserID +
+            Module_Common::WriteLog(QStringLiteral("Adhoc Messaging for Group By :") + Globals::User.UserID +
                                     QStringLiteral(" -") + row.name + QStringLiteral(" --> ") + memberText);
             const QStringList members = AdhocMessage::GroupMembers(dta);
             complete = !members.isEmpty();
@@ -288,7 +295,7 @@ bool frmSocket::SendEmergencyCmd(AdhocWindow& f)
     }
     if (!notSent.isEmpty())
         Module_Common::WriteLog(label + notSentText);
-    Module_Common::ShowPlainBox(QString::number(run.sent) + QStringLiteral(" message(s) sent"));
+    f.Tell(QString::number(run.sent) + QStringLiteral(" message(s) sent"));
     return run.result;
 }
 
@@ -299,10 +306,10 @@ QStringList frmSocket::UploadNewFile(const QString& folder, const QStringList& p
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QCoreApplication::processEvents();
     FtpUpload::Settings settings;
-    settings.host = Globals::CCServerIP;
-    settings.port = Globals::FTPPort;
-    settings.user = Globals::FTPUser;
-    settings.password = Globals::FTPPassword;
+    settings.host = Globals::Link.CCServerIP;
+    settings.port = Globals::Link.FTPPort;
+    settings.user = Globals::Link.FTPUser;
+    settings.password = Globals::Link.FTPPassword;
     settings.timeoutSec = FtpTimeoutSec;
     const FtpUpload::Outcome outcome =
         FtpUpload::Upload(settings, folder, photos, [] { QCoreApplication::processEvents(); });

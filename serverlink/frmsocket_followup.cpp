@@ -44,7 +44,7 @@ bool PageReminded(frmSocket& link, const QString& JobId, const QString& text, co
             continue;
         }
         const qint32 counter = link.getNextCntr();
-        if (!link.SendCmd(JobStatements::BuildPageFrame(link.StationId(), Globals::UserID,
+        if (!link.SendCmd(JobStatements::BuildPageFrame(link.StationId(), Globals::User.UserID,
                                                         JobStatements::PagedNumber(calling.toString()),
                                                         pager.toString().trimmed(), rem, counter)))
             return false;
@@ -57,6 +57,11 @@ bool PageReminded(frmSocket& link, const QString& JobId, const QString& text, co
 bool frmSocket::SendAssignJobCmd(const AssignJobSnapshot& f, qint32 iJobNo, qint32 iExtendTime)
 {
     Q_UNUSED(iExtendTime);
+    if (const QString refusal = JobStatements::UnsendableText(f); !refusal.isEmpty()) {
+        Module_Common::ReportError(this, QStringLiteral("SendAssignJobCmd : "), false,
+                                   Module_Common::ErrNo::InvalidArgument, refusal);
+        return false;
+    }
     const QString itemCode = f.lblItemCode;
     QString name;
     QString pager;
@@ -73,9 +78,9 @@ bool frmSocket::SendAssignJobCmd(const AssignJobSnapshot& f, qint32 iJobNo, qint
 
     JobStatements::AssignChange change;
     change.jobNo = iJobNo;
-    change.user = Globals::UserID;
+    change.user = Globals::User.UserID;
     change.now = Clock::Now();
-    change.sqlServer = Globals::SQLServer;
+    change.sqlServer = Globals::Workstation.SQLServer;
     change.previous = f.lblAssignTo;
     change.name = name;
     change.pager = pager;
@@ -84,14 +89,14 @@ bool frmSocket::SendAssignJobCmd(const AssignJobSnapshot& f, qint32 iJobNo, qint
     const QString inf =
         QStringLiteral("AssignJob") + QStringLiteral("Add FollowUp for Job : ") + QString::number(iJobNo);
     clsMsgFmt reply;
-    if (!SendQueryAndWait(Globals::UserID, inf, JobStatements::BuildAssignBatch(change), reply))
+    if (!SendQueryAndWait(Globals::User.UserID, inf, JobStatements::BuildAssignBatch(change), reply))
         return false;
     if (!Succeeded(reply))
         return false;
     // The notice carries the new name and pager quote-doubled, as the server has always been
     // sent them.
     const qint32 c2 = getNextCntr();
-    SendCmd(JobStatements::BuildNewJobNotice(StationId(), Globals::UserID, NewJobInf(iJobNo), c2, iJobNo,
+    SendCmd(JobStatements::BuildNewJobNotice(StationId(), Globals::User.UserID, NewJobInf(iJobNo), c2, iJobNo,
                                              QStringLiteral("0"), Module_Common::EscapeSqlQuotes(name),
                                              Module_Common::EscapeSqlQuotes(pager), itemCode, true));
     return true;
@@ -99,6 +104,11 @@ bool frmSocket::SendAssignJobCmd(const AssignJobSnapshot& f, qint32 iJobNo, qint
 
 bool frmSocket::SendSaveCourtesyCmd(const CourtesySnapshot& f, qint32 iJobNo)
 {
+    if (const QString refusal = JobStatements::UnsendableText(f); !refusal.isEmpty()) {
+        Module_Common::ReportError(this, QStringLiteral("SendSaveCourtesyCmd : "), false,
+                                   Module_Common::ErrNo::InvalidArgument, refusal);
+        return false;
+    }
     const QString itemCode = f.lblItemCode;
     const int status = JobStatements::CourtesyStatus(f.guestFeedback);
     const QString inf = QStringLiteral("Save Courtesy") + QStringLiteral("Send Courtesy");
@@ -106,21 +116,21 @@ bool frmSocket::SendSaveCourtesyCmd(const CourtesySnapshot& f, qint32 iJobNo)
     // The call record is awaited too: a rejected record must not leave the job marked as called.
     clsMsgFmt inserted;
     const QString insert = JobStatements::BuildCourtesyInsert(iJobNo, f.dtDate, f.dtTime, status, f.txtAgent,
-                                                              f.txtComment, Globals::SQLServer);
-    if (!SendQueryAndWait(Globals::UserID, inf, insert, inserted))
+                                                              f.txtComment, Globals::Workstation.SQLServer);
+    if (!SendQueryAndWait(Globals::User.UserID, inf, insert, inserted))
         return false;
     if (!Succeeded(inserted))
         return false;
 
     clsMsgFmt updated;
-    const QString update = JobStatements::BuildCourtesyUpdate(iJobNo, Globals::SQLServer);
-    if (!SendQueryAndWait(Globals::UserID, inf, update, updated))
+    const QString update = JobStatements::BuildCourtesyUpdate(iJobNo, Globals::Workstation.SQLServer);
+    if (!SendQueryAndWait(Globals::User.UserID, inf, update, updated))
         return false;
     if (!Succeeded(updated))
         return false;
 
     const qint32 c3 = getNextCntr();
-    SendCmd(JobStatements::BuildNewJobNotice(StationId(), Globals::UserID, NewJobInf(iJobNo), c3, iJobNo,
+    SendCmd(JobStatements::BuildNewJobNotice(StationId(), Globals::User.UserID, NewJobInf(iJobNo), c3, iJobNo,
                                              QStringLiteral("0"), QString(), QString(), itemCode, true));
     return true;
 }

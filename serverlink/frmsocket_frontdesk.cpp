@@ -88,7 +88,7 @@ bool frmSocket::SendGetPagerNo(FrontDeskWindow& f, const QString& sRoomNo)
 {
     const QString query = FrontDeskJob::RunnerQuery(sRoomNo, Clock::Now().toString(QStringLiteral("HHmmss")));
     clsMsgFmt reply;
-    if (!SendQueryAndWait(Globals::UserID, QStringLiteral("SendGetPagerNo Get SendGetPagerNo"), query, reply))
+    if (!SendQueryAndWait(Globals::User.UserID, QStringLiteral("SendGetPagerNo Get SendGetPagerNo"), query, reply))
         return false;
     if (reply.GetField(QStringLiteral("RET")) != QLatin1String("1"))
         return false;
@@ -106,14 +106,14 @@ bool frmSocket::SendFrontDesk(FrontDeskWindow& f, const QString& sRoomNo, const 
 {
     const QString runner = f.RunnerText().trimmed();
     const QString insert =
-        FrontDeskJob::InsertStatement(iJobNo, Clock::Now(), Globals::UserID, sRoomNo, Globals::FrontDesk,
-                                      sGuestName, runner, Globals::UserDept, Globals::SQLServer);
+        FrontDeskJob::InsertStatement(iJobNo, Clock::Now(), Globals::User.UserID, sRoomNo, Globals::Workstation.FrontDesk,
+                                      sGuestName, runner, Globals::User.UserDept, Globals::Workstation.SQLServer);
     clsMsgFmt reply;
-    if (!SendQueryAndWait(Globals::UserID, QStringLiteral("SendFrontDeskCheck-Out"), insert, reply))
+    if (!SendQueryAndWait(Globals::User.UserID, QStringLiteral("SendFrontDeskCheck-Out"), insert, reply))
         return false;
     if (reply.GetField(QStringLiteral("RET")) != QLatin1String("1"))
         return false;
     const qint32 counter = getNextCntr();
-    SendCmd(FrontDeskJob::NotificationFrame(StationId(), Globals::UserID, iJobNo, counter, runner));
+    SendCmd(FrontDeskJob::NotificationFrame(StationId(), Globals::User.UserID, iJobNo, counter, runner));
     return true;
 }

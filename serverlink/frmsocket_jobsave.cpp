@@ -3,8 +3,10 @@
 // a scheduled job, and the new-job notice "MNEW".
 //
 // The window is read once, as a snapshot, when the send starts. The save tells the window which
-// items were stored (it drops them, so a second send never stores them again) and tells the
-// caller item by item what happened, so a partial failure is never taken for a full save.
+// items were stored (it drops them, so a second send never stores them again) and which were
+// sent without confirmation (it keeps their job numbers, so the next send asks the server
+// about them first), tells the operator through the window, and the caller item by item, so a
+// partial failure is never taken for a full save.
 #include "serverlink/frmsocket.h"
 
 #include "foundation/clock.h"
@@ -12,7 +14,6 @@
 #include "foundation/database.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
-#include "foundation/msgbox.h"
 #include "foundation/textutil.h"
 #include "serverlink/jobentrysnapshot.h"
 #include "serverlink/jobstatements.h"
@@ -23,31 +24,6 @@ namespace {
 
 bool Succeeded(const clsMsgFmt& reply) { return reply.GetField(QStringLiteral("RET")) == QLatin1String("1"); }
 
-// The first field of the first row as minutes; a missing row or an empty (Null) value is none.
-bool ReadMinutes(const QString& sql, qint32& minutes)
-{
-    Module_Common::Recordset rs;
-    QString errText;
-    if (!Module_Common::ExecRS(sql, rs, errText) || rs.IsEOF())
-        return false;
-    const QVariant v = rs.Value(0);
-    if (v.isNull() || !v.isValid())
-        return false;
-    minutes = static_cast<qint16>(Module_Common::ToLong(v.toString()));
-    return true;
-}
-
-// The level-1 expiry minutes of the job code, else of the job type, else 0.
-qint32 ExpiryMinutes(const QString& jobCode, const QString& jobType)
-{
-    qint32 minutes = 0;
-    if (ReadMinutes(JobStatements::ExpiryByCodeSql(jobCode), minutes) && minutes != 0)
-        return minutes;
-    minutes = 0;
-    ReadMinutes(JobStatements::ExpiryByTypeSql(jobType), minutes);
-    return minutes;
-}
-
 QString JoinPositions(const QList<int>& positions)
 {
     QStringList parts;
@@ -56,38 +32,64 @@ QString JoinPositions(const QList<int>& positions)
     return parts.join(QStringLiteral(", "));
 }
 
+// What the server says of a job number an earlier save left unconfirmed.
+enum class Settled { Stored, Missing, Unknown };
+
+Settled SettleWithServer(frmSocket& link, qint32 jobNo, bool scheduled)
+{
+    clsMsgFmt reply;
+    if (!link.SendQueryAndWait(Globals::User.UserID, QStringLiteral("Check Unconfirmed Job"),
+                               JobStatements::JobExistsSql(jobNo, scheduled), reply) ||
+        !Succeeded(reply))
+        return Settled::Unknown;
+    clsRSFormat rs;
+    rs.InterprateString(reply.GetField(QStringLiteral("DTA")));
+    Module_Common::ClearError();
+    if (rs.NumRow() < 0)
+        return Settled::Unknown;
+    return Module_Common::ToLong(rs.GetData(0, 0)) > 0 ? Settled::Stored : Settled::Missing;
+}
+
 bool SaveJobItems(frmSocket& link, JobEntryWindow& f, bool singleList, JobSaveOutcome* outcomeOut)
 {
     const QString label = singleList ? QStringLiteral("SendSaveJobCmd2 : ") : QStringLiteral("SendSaveJobCmd : ");
     const JobEntrySnapshot w = f.Snapshot();
     const qint32 assignType = (!singleList && w.tbaSelected) ? 1 : 0;
     const bool scheduled = w.scheduleMode;
-    const QString uid = Globals::UserID;
+    const QString uid = Globals::User.UserID;
     const QDateTime scheduledAt(w.dtPicker1, w.dtPicker2);
 
     bool result = false;
     JobSaveOutcome outcome;
+    QList<qint32> unconfirmedJobNos;
     const int count = static_cast<int>(w.items.size());
     auto giveUpFrom = [&](int first) {
         for (int k = first; k < count; ++k)
             outcome.notSaved << k;
     };
+    auto finish = [&] {
+        if (outcomeOut)
+            *outcomeOut = outcome;
+        return result;
+    };
+
+    // A text the frame cannot carry is never changed behind the operator's back: nothing is sent.
+    outcome.refusal = JobStatements::UnsendableText(w);
+    if (!outcome.refusal.isEmpty()) {
+        Module_Common::ReportError(&link, label, false, Module_Common::ErrNo::InvalidArgument, outcome.refusal);
+        f.Tell(outcome.refusal);
+        giveUpFrom(0);
+        return finish();
+    }
 
     for (int i = 0; i < count; ++i) {
         const JobItemEntry& item = w.items.at(i);
         if (!JobStatements::ValidQuantity(item.qty)) {
             Module_Common::ReportError(&link, label, false, Module_Common::ErrNo::TypeMismatch,
                                        QStringLiteral("Quantity \"%1\" of job code %2 is not a number")
-                                           .arg(JobStatements::FrameSafe(item.qty), JobStatements::FrameSafe(item.code)));
+                                           .arg(item.qty, item.code));
             outcome.notSaved << i;
             continue;
-        }
-
-        const qint32 jobNo = link.SendGetNextJobCounterCmd();
-        if (jobNo == -1) {
-            Module_Common::ShowErrorBox(QStringLiteral("Failed to get next job number."));
-            giveUpFrom(i);
-            break;
         }
 
         const QString jobType = JobStatements::JobTypeOf(item.code);
@@ -95,55 +97,85 @@ bool SaveJobItems(frmSocket& link, JobEntryWindow& f, bool singleList, JobSaveOu
         bool marked = false;
         const QString tail = JobStatements::RemarksTail(item, w.txtOthers, &marked);
 
-        if (!link.SendQueryNoWait(uid, QStringLiteral("Send Job Sent"),
-                                  JobStatements::BuildJobSentInsert(jobNo, item.code, item.qty))) {
-            giveUpFrom(i);
-            break;
+        // An item an earlier save sent without confirmation is settled before anything is sent:
+        // the server may have stored it.
+        qint32 jobNo = -1;
+        if (item.unconfirmedJobNo > 0) {
+            const Settled settled = SettleWithServer(link, item.unconfirmedJobNo, scheduled);
+            if (settled == Settled::Unknown) {
+                outcome.unconfirmed << i;
+                unconfirmedJobNos << item.unconfirmedJobNo;
+                giveUpFrom(i);
+                break;
+            }
+            if (settled == Settled::Stored) {
+                jobNo = item.unconfirmedJobNo;
+                outcome.settledStored << i;
+            } else {
+                outcome.settledMissing << i;
+            }
         }
 
-        const qint32 minutes = ExpiryMinutes(item.code, jobType);
+        if (jobNo < 0) {
+            jobNo = link.SendGetNextJobCounterCmd();
+            if (jobNo == -1) {
+                f.Tell(QStringLiteral("Failed to get next job number."));
+                giveUpFrom(i);
+                break;
+            }
 
-        JobStatements::JobInsert v;
-        v.jobNo = jobNo;
-        v.scheduled = scheduled;
-        v.sqlServer = Globals::SQLServer;
-        v.added = scheduled ? scheduledAt : Clock::Now();
-        v.expiry = (scheduled ? scheduledAt : Clock::Now()).addSecs(qint64(minutes) * 60);
-        v.user = uid;
-        v.userDept = Globals::UserDept;
-        v.room = w.txtRoomNo;
-        v.ext = w.txtExtNo;
-        v.guestCode = w.txtCustID;
-        v.guestName = w.txtCustName;
-        v.jobType = jobType;
-        v.assignType = assignType;
-        v.assignee = assignee;
-        v.remarksTail = tail;
-        v.marked = marked;
-        v.jobCode = item.code;
-        v.minutes = minutes;
-        v.others = item.others;
-        v.qty = item.qty.trimmed();
-        v.guestRoom = w.guestRoom;
-        v.requester = JobStatements::Requester(w.txtRequest, w.cboRequest);
-        v.property = w.cboChooseProperty.trimmed();
-        const QString statement = JobStatements::BuildJobInsert(v);
+            if (!link.SendQueryNoWait(uid, QStringLiteral("Send Job Sent"),
+                                      JobStatements::BuildJobSentInsert(jobNo, item.code, item.qty))) {
+                giveUpFrom(i);
+                break;
+            }
 
-        if (!scheduled)
-            Module_Common::WriteLog(QStringLiteral("Save Job:") + statement);
+            const qint32 minutes = JobStatements::ReadExpiryMinutes(item.code, jobType);
 
-        clsMsgFmt reply;
-        if (!link.SendQueryAndWait(uid,
-                                   scheduled ? QStringLiteral("Send Schedule Job") : QStringLiteral("Save Job Command"),
-                                   statement, reply, QString(), scheduled ? QStringLiteral("SCHE") : QStringLiteral("MSGQ"))) {
-            // Lost link or no answer in time: the server may or may not have stored it.
-            outcome.unconfirmed << i;
-            giveUpFrom(i);
-            break;
-        }
-        if (!Succeeded(reply)) {
-            outcome.notSaved << i;
-            continue;
+            JobStatements::JobInsert v;
+            v.jobNo = jobNo;
+            v.scheduled = scheduled;
+            v.sqlServer = Globals::Workstation.SQLServer;
+            v.added = scheduled ? scheduledAt : Clock::Now();
+            v.expiry = (scheduled ? scheduledAt : Clock::Now()).addSecs(qint64(minutes) * 60);
+            v.user = uid;
+            v.userDept = Globals::User.UserDept;
+            v.room = w.txtRoomNo;
+            v.ext = w.txtExtNo;
+            v.guestCode = w.txtCustID;
+            v.guestName = w.txtCustName;
+            v.jobType = jobType;
+            v.assignType = assignType;
+            v.assignee = assignee;
+            v.remarksTail = tail;
+            v.marked = marked;
+            v.jobCode = item.code;
+            v.minutes = minutes;
+            v.others = item.others;
+            v.qty = item.qty.trimmed();
+            v.guestRoom = w.guestRoom;
+            v.requester = JobStatements::Requester(w.txtRequest, w.cboRequest);
+            v.property = w.cboChooseProperty.trimmed();
+            const QString statement = JobStatements::BuildJobInsert(v);
+
+            if (!scheduled)
+                Module_Common::WriteLog(QStringLiteral("Save Job:") + statement);
+
+            clsMsgFmt reply;
+            if (!link.SendQueryAndWait(uid,
+                                       scheduled ? QStringLiteral("Send Schedule Job")
+                                                 : QStringLiteral("Save Job Command"),
+                                       statement, reply, scheduled ? QStringLiteral("SCHE") : QStringLiteral("MSGQ"))) {
+                // Lost link or no answer in time: the server may or may not have stored it.
+                outcome.unconfirmed << i;
+                unconfirmedJobNos << jobNo;
+                giveUpFrom(i);
+                break;
+            }
+            if (!Succeeded(reply)) {
+                outcome.notSaved << i;
+                continue;
+            }
         }
         result = true;
         outcome.saved << i;
@@ -172,13 +204,27 @@ bool SaveJobItems(frmSocket& link, JobEntryWindow& f, bool singleList, JobSaveOu
 
     if (!outcome.saved.isEmpty())
         f.ItemsSaved(outcome.saved);
+    if (!outcome.unconfirmed.isEmpty()) {
+        // Positions of the list as it is after the saved items were dropped.
+        QList<int> remaining;
+        for (int i : std::as_const(outcome.unconfirmed)) {
+            int before = 0;
+            for (int s : std::as_const(outcome.saved))
+                before += s < i ? 1 : 0;
+            remaining << i - before;
+        }
+        f.ItemsUnconfirmed(remaining, unconfirmedJobNos);
+    }
     if (!outcome.notSaved.isEmpty() && count > 0)
         Module_Common::WriteLog(label + QStringLiteral("items saved: ") +
                                 (outcome.saved.isEmpty() ? QStringLiteral("none") : JoinPositions(outcome.saved)) +
                                 QStringLiteral("; not saved: ") + JoinPositions(outcome.notSaved));
-    if (outcomeOut)
-        *outcomeOut = outcome;
-    return result;
+    const QString summary = JobStatements::SaveSummary(outcome, unconfirmedJobNos);
+    if (!summary.isEmpty()) {
+        Module_Common::WriteLog(label + QString(summary).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        f.Tell(summary);
+    }
+    return finish();
 }
 
 } // namespace
@@ -193,14 +239,4 @@ bool frmSocket::SendSaveJobCmd2(JobEntryWindow& f, qint32 iJobNo, JobSaveOutcome
 {
     Q_UNUSED(iJobNo);
     return SaveJobItems(*this, f, true, outcome);
-}
-
-QString frmSocket::GetJobDuration(const QString& ItemCode, const QString& strJobType)
-{
-    qint32 minutes = 0;
-    if (ReadMinutes(JobStatements::ExpiryByCodeSql(ItemCode), minutes) && minutes != 0)
-        return QString::number(minutes);
-    minutes = 0;
-    ReadMinutes(JobStatements::ExpiryByTypeSql(strJobType), minutes);
-    return QString::number(minutes);
 }

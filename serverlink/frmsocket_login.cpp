@@ -4,12 +4,12 @@
 #include "foundation/clsrsformat.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
-#include "foundation/rsfillers.h"
 #include "foundation/textutil.h"
+#include "foundation/userview.h"
+#include "foundation/widgets/rsfillers.h"
+#include "foundation/widgets/sharedwindows.h"
 
 namespace {
-
-const QString Masked = QStringLiteral("********");
 
 bool HasRows(const clsRSFormat& rs) { return rs.NumField() >= 0 && rs.NumRow() >= 0; }
 
@@ -30,8 +30,7 @@ bool frmSocket::SendLoginCmd(const QString& strUserID, const QString& strPasswor
 {
     clsMsgFmt reply;
     const QString inf = QStringLiteral("User Login (") + strUserID + QStringLiteral(")");
-    if (!SendQueryAndWait(strUserID, inf, UserCheckSql(strUserID, strPassword), reply,
-                          UserCheckSql(strUserID, Masked)))
+    if (!SendQueryAndWait(strUserID, inf, UserCheckSql(strUserID, strPassword), reply))
         return false;
     if (!Succeeded(reply))
         return false;
@@ -40,7 +39,7 @@ bool frmSocket::SendLoginCmd(const QString& strUserID, const QString& strPasswor
     Module_Common::ClearError();
     if (!HasRows(rs))
         return false;
-    Globals::UserDept = rs.GetData(0, 4);
+    Globals::User.UserDept = rs.GetData(0, 4);
     return true;
 }
 
@@ -48,12 +47,8 @@ bool frmSocket::SendSecurityCmd(const QString& strUserID)
 {
     bool result = false;
     const QString inf = QStringLiteral("User Login (") + strUserID + QStringLiteral(")");
-    const QString id = Module_Common::SqlText(strUserID);
     clsMsgFmt reply;
-    if (!SendQueryAndWait(strUserID, inf,
-                          QStringLiteral("Select FunctionID From tbSecurityUserGroupFunction, tbSecurityUser") +
-                              QStringLiteral("  Where tbSecurityUserGroupFunction.UserGroupId = tbSecurityUser.UserGroupId  And sUserId = ") + id,
-                          reply))
+    if (!SendQueryAndWait(strUserID, inf, UserView::RightsStatement(strUserID), reply))
         return false;
     if (Succeeded(reply)) {
         clsRSFormat rights;
@@ -61,10 +56,7 @@ bool frmSocket::SendSecurityCmd(const QString& strUserID)
         result = HasRows(rights);
     }
     clsMsgFmt second;
-    if (!SendQueryAndWait(strUserID, inf,
-                          QStringLiteral("Select sJobType From tbSecurityFunctionGroup") +
-                              QStringLiteral("  Where sUserID = ") + id,
-                          second))
+    if (!SendQueryAndWait(strUserID, inf, UserView::RightsJobTypeStatement(strUserID), second))
         return result;
     if (Succeeded(second)) {
         clsRSFormat view;
@@ -80,7 +72,7 @@ bool frmSocket::SendChangePasswordCmd(const QString& g_UserID, const QString& st
 {
     clsMsgFmt reply;
     if (!SendQueryAndWait(g_UserID, QStringLiteral("ChangePassword (") + g_UserID + QStringLiteral(")"),
-                          UserCheckSql(g_UserID, strOldPassword), reply, UserCheckSql(g_UserID, Masked)))
+                          UserCheckSql(g_UserID, strOldPassword), reply))
         return false;
     if (!Succeeded(reply))
         return false;
@@ -89,15 +81,14 @@ bool frmSocket::SendChangePasswordCmd(const QString& g_UserID, const QString& st
     Module_Common::ClearError();
     if (!HasRows(rs))
         return false; // the old password does not match
-    auto updateSql = [&](const QString& password) {
-        return QStringLiteral("update tbSecurityUser set sUserPassword = ") + Module_Common::SqlText(password) +
-               QStringLiteral(" WHERE sUserId = ") + Module_Common::SqlText(g_UserID);
-    };
+    const QString updateSql = QStringLiteral("update tbSecurityUser set sUserPassword = ") +
+                              Module_Common::SqlText(strNewPassword) + QStringLiteral(" WHERE sUserId = ") +
+                              Module_Common::SqlText(g_UserID);
     // The change is reported only once the server has confirmed the update.
     clsMsgFmt confirm;
     if (!SendQueryAndWait(g_UserID,
                           QStringLiteral("ChangePassword") + QStringLiteral("Change Password From : ") + g_UserID,
-                          updateSql(strNewPassword), confirm, updateSql(Masked)))
+                          updateSql, confirm))
         return false;
     return Succeeded(confirm);
 }
@@ -107,7 +98,7 @@ qint32 frmSocket::SendGetNextJobCounterCmd()
     const QString sql = QStringLiteral("update CounterJob set CounterNo = CounterNo + 1 ") + QChar(6) +
                         QStringLiteral("select CounterNo from CounterJob ");
     clsMsgFmt reply;
-    if (!SendQueryAndWait(Globals::UserID,
+    if (!SendQueryAndWait(Globals::User.UserID,
                           QStringLiteral("GetNextJobCounter") + QStringLiteral("Retrieve Next Job Counter."),
                           sql, reply))
         return -1;

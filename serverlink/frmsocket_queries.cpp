@@ -7,8 +7,8 @@
 #include "foundation/database.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
-#include "foundation/rsfillers.h"
 #include "foundation/textutil.h"
+#include "foundation/widgets/rsfillers.h"
 #include "serverlink/cachedlists.h"
 #include "serverlink/querystatements.h"
 
@@ -28,13 +28,13 @@ const QString Dta = QStringLiteral("DTA");
 
 QS::QueryContext Context()
 {
-    return {Globals::SQLServer, Globals::UserID, Globals::UserDept, Globals::SecurityJobTypeFilter};
+    return {Globals::Workstation.SQLServer, Globals::User.UserID, Globals::User.UserDept, Globals::User.SecurityJobTypeFilter};
 }
 
 // Sends one query and waits for its answer; true with the reply when it came with "RET" "1".
 bool Ask(frmSocket& link, const QString& inf, const QString& sql, clsMsgFmt& reply)
 {
-    if (!link.SendQueryAndWait(Globals::UserID, inf, sql, reply))
+    if (!link.SendQueryAndWait(Globals::User.UserID, inf, sql, reply))
         return false;
     return reply.GetField(Ret) == QLatin1String("1");
 }
@@ -127,7 +127,7 @@ bool frmSocket::SendQueryJobBasedOnGuestCodeCmd(clsRSFormat& clsRS, const QStrin
 {
     return Query(*this,
                  QStringLiteral("QueryJobBasedOnGuestCode") + QS::JobByGuestCodeDescription(strGuestCode, StartDate, EndDate),
-                 QS::JobByGuestCode(Globals::SQLServer, strGuestCode, StartDate, EndDate), clsRS, Need::Rows);
+                 QS::JobByGuestCode(Globals::Workstation.SQLServer, strGuestCode, StartDate, EndDate), clsRS, Need::Rows);
 }
 
 bool frmSocket::SendQueryReminderBasedOnGuestCodeCmd(clsRSFormat& clsRS, const QString& strGuestCode,
@@ -136,7 +136,7 @@ bool frmSocket::SendQueryReminderBasedOnGuestCodeCmd(clsRSFormat& clsRS, const Q
     return Query(*this,
                  QStringLiteral("QueryReminderBasedOnGuestCode") +
                      QS::ReminderByGuestCodeDescription(strGuestCode, StartDate, EndDate),
-                 QS::ReminderByGuestCode(Globals::SQLServer, strGuestCode, StartDate, EndDate), clsRS, Need::Rows);
+                 QS::ReminderByGuestCode(Globals::Workstation.SQLServer, strGuestCode, StartDate, EndDate), clsRS, Need::Rows);
 }
 
 bool frmSocket::SendQueryReminderBasedOnJobIDCmd(clsRSFormat& clsRS, const QString& strJobId,
@@ -153,7 +153,7 @@ bool frmSocket::SendQueryFollowUpBasedOnGuestCodeCmd(clsRSFormat& clsRS, const Q
     return Query(*this,
                  QStringLiteral("QueryFollowUpBasedOnGuestCode") +
                      QS::FollowUpByGuestCodeDescription(strGuestCode, StartDate, EndDate),
-                 QS::FollowUpByGuestCode(Globals::SQLServer, strGuestCode, StartDate, EndDate), clsRS, Need::Rows);
+                 QS::FollowUpByGuestCode(Globals::Workstation.SQLServer, strGuestCode, StartDate, EndDate), clsRS, Need::Rows);
 }
 
 bool frmSocket::SendQueryFollowUpBasedOnJobIDCmd(clsRSFormat& clsRS, const QString& strJobId,
@@ -259,12 +259,12 @@ bool frmSocket::SendUserPager(clsRSFormat& rs, QTreeWidget* lstUser)
     // The group names follow the pagers whatever the first answer said; a lost link or a
     // missing reply ends the command.
     clsMsgFmt first;
-    if (!SendQueryAndWait(Globals::UserID, inf, QS::UserPagerList(), first))
+    if (!SendQueryAndWait(Globals::User.UserID, inf, QS::UserPagerList(), first))
         return false;
     if (first.GetField(Ret) == QLatin1String("1"))
         fill(first.GetField(Dta));
     clsMsgFmt second;
-    if (!SendQueryAndWait(Globals::UserID, inf, QS::UserPagerGroups(), second))
+    if (!SendQueryAndWait(Globals::User.UserID, inf, QS::UserPagerGroups(), second))
         return answered;
     if (second.GetField(Ret) == QLatin1String("1"))
         fill(second.GetField(Dta));

@@ -16,6 +16,10 @@ struct JobItemEntry {
     QString qty;         // sub-item 3: the quantity
     QString assignee;    // sub-item 4: a runner entry ("name || calling ; pager"), free text or "TBA"
     QString others;      // sub-item 5: the item's other details
+    // The job number an earlier save sent this item under without the server confirming it
+    // (the link dropped or the wait ran out); 0 for none. The next save asks the server
+    // whether that job exists before it sends the item again, so it is never stored twice.
+    qint32 unconfirmedJobNo = 0;
 };
 
 struct JobEntrySnapshot {
@@ -45,6 +49,13 @@ public:
     // The items at these positions (of the snapshot's list) were stored and announced: the
     // window drops them, so a later send never stores them a second time.
     virtual void ItemsSaved(const QList<int>& indices) = 0;
+    // The items at these positions were sent under these job numbers, but the server did not
+    // confirm them: the window keeps each number with its item (JobItemEntry::unconfirmedJobNo)
+    // and hands it back in later snapshots.
+    virtual void ItemsUnconfirmed(const QList<int>& indices, const QList<qint32>& jobNos) = 0;
+    // What the operator is told about the save: a text the frame cannot carry, a save that
+    // stopped part-way, an item settled after the link came back. The window shows it.
+    virtual void Tell(const QString& text) = 0;
     // The window itself, for error reports (may be null).
     virtual QObject* Window() = 0;
 };
@@ -56,6 +67,11 @@ struct JobSaveOutcome {
     QList<int> notSaved;        // refused, never reached, or lost with the link; still on the window
     QList<int> unconfirmed;     // of notSaved: sent, but no answer came (the link dropped or the
                                 // wait timed out), so the server may have stored it after all
+    // Items an earlier save left unconfirmed, settled by asking the server: found stored (and
+    // so of saved, under their first job number) or found missing (and then sent again).
+    QList<int> settledStored;
+    QList<int> settledMissing;
+    QString refusal;            // a text the frame cannot carry: nothing was sent
     bool AllSaved() const { return notSaved.isEmpty() && !saved.isEmpty(); }
     bool Partial() const { return !saved.isEmpty() && !notSaved.isEmpty(); }
 };

@@ -1,6 +1,7 @@
 #include "serverlink/jobstatements.h"
 
 #include "foundation/clsmsgfmt.h"
+#include "foundation/database.h"
 #include "foundation/dateformat.h"
 #include "foundation/textutil.h"
 
@@ -122,6 +123,120 @@ QString ExpiryByTypeSql(const QString& jobType)
 {
     return QStringLiteral("SELECT nExpireTimer From tbJobExpireAction WHERE (nExpireLevel = 1) AND (sJobType = '") +
            SqlInner(jobType) + QStringLiteral("')");
+}
+
+namespace {
+
+// The first field of the first row as minutes; a missing row or an empty (Null) value is none.
+bool ReadMinutes(const QString& sql, qint32& minutes)
+{
+    Module_Common::Recordset rs;
+    QString errText;
+    if (!Module_Common::ExecRS(sql, rs, errText) || rs.IsEOF())
+        return false;
+    const QVariant v = rs.Value(0);
+    if (v.isNull() || !v.isValid())
+        return false;
+    minutes = static_cast<qint16>(Module_Common::ToLong(v.toString()));
+    return true;
+}
+
+QString Positions(const QList<int>& positions)
+{
+    QStringList parts;
+    for (int p : positions)
+        parts << QString::number(p + 1);
+    return (positions.size() == 1 ? QStringLiteral("item ") : QStringLiteral("items ")) +
+           parts.join(QStringLiteral(", "));
+}
+
+QString Capitalised(const QString& text) { return text.left(1).toUpper() + text.mid(1); }
+
+} // namespace
+
+qint32 ReadExpiryMinutes(const QString& jobCode, const QString& jobType)
+{
+    qint32 minutes = 0;
+    if (ReadMinutes(ExpiryByCodeSql(jobCode), minutes) && minutes != 0)
+        return minutes;
+    minutes = 0;
+    ReadMinutes(ExpiryByTypeSql(jobType), minutes);
+    return minutes;
+}
+
+QString JobExistsSql(qint32 jobNo, bool scheduled)
+{
+    return (scheduled ? QStringLiteral("select count(*) from tbJobMasterSchedule where nJobID = ")
+                      : QStringLiteral("select count(*) from tbJobMaster where nJobID = ")) +
+           QString::number(jobNo);
+}
+
+QString UnsendableText(const JobEntrySnapshot& w)
+{
+    QList<MsgFrame::NamedText> texts{{QStringLiteral("Room No"), w.txtRoomNo},
+                                     {QStringLiteral("Extension"), w.txtExtNo},
+                                     {QStringLiteral("Guest Code"), w.txtCustID},
+                                     {QStringLiteral("Guest Name"), w.txtCustName},
+                                     {QStringLiteral("Other Details"), w.txtOthers},
+                                     {QStringLiteral("Requester"), w.txtRequest},
+                                     {QStringLiteral("Requester list"), w.cboRequest},
+                                     {QStringLiteral("Property"), w.cboChooseProperty}};
+    for (qsizetype i = 0; i < w.items.size(); ++i) {
+        const JobItemEntry& item = w.items.at(i);
+        const QString n = QStringLiteral("Item ") + QString::number(i + 1);
+        // A runner entry joins its parts with "||": the parts are what is sent.
+        const QString assignee = QString(item.assignee).replace(QStringLiteral("||"), QStringLiteral(" "));
+        texts += {{n + QStringLiteral(" job code"), item.code},
+                  {n + QStringLiteral(" description"), item.description},
+                  {n + QStringLiteral(" quantity"), item.qty},
+                  {n + QStringLiteral(" assignee"), assignee},
+                  {n + QStringLiteral(" other details"), item.others}};
+    }
+    return MsgFrame::Unsendable(texts);
+}
+
+QString UnsendableText(const AssignJobSnapshot& f)
+{
+    // Only the assignee the window sends: the runner entry (its parts joined by "||"), or the free text.
+    if (f.runnerChosen)
+        return MsgFrame::Unsendable({{QStringLiteral("Runner"), QString(f.cboIndv).replace(QStringLiteral("||"), QStringLiteral(" "))}});
+    return MsgFrame::Unsendable({{QStringLiteral("Assign To"), f.txtAssign}});
+}
+
+QString UnsendableText(const CourtesySnapshot& f)
+{
+    return MsgFrame::Unsendable({{QStringLiteral("Call Made By"), f.txtAgent}, {QStringLiteral("Other Remarks"), f.txtComment}});
+}
+
+QString SaveSummary(const JobSaveOutcome& outcome, const QList<qint32>& unconfirmedJobNos)
+{
+    QStringList lines;
+    if (!outcome.saved.isEmpty() && !outcome.notSaved.isEmpty()) {
+        QStringList saved;
+        for (qsizetype k = 0; k < outcome.saved.size(); ++k)
+            saved << QStringLiteral("item %1 (job %2)").arg(outcome.saved[k] + 1).arg(outcome.savedJobNos.value(k));
+        lines << QStringLiteral("Saved: ") + saved.join(QStringLiteral(", ")) + QLatin1Char('.');
+    }
+    if (!outcome.notSaved.isEmpty())
+        lines << QStringLiteral("Not saved: ") + Positions(outcome.notSaved) +
+                     QStringLiteral(". They are still in the list; send again to save them.");
+    for (qsizetype k = 0; k < outcome.unconfirmed.size(); ++k)
+        lines << QStringLiteral("Item %1 may already be stored as job %2: the server did not confirm it. "
+                                "It is checked with the server before it is sent again.")
+                     .arg(outcome.unconfirmed[k] + 1)
+                     .arg(unconfirmedJobNos.value(k));
+    for (int i : outcome.settledStored) {
+        const qsizetype k = outcome.saved.indexOf(i);
+        lines << QStringLiteral("Item %1 was found stored as job %2 after the link came back; it was not sent again.")
+                     .arg(i + 1)
+                     .arg(outcome.savedJobNos.value(k));
+    }
+    if (!outcome.settledMissing.isEmpty())
+        lines << Capitalised(Positions(outcome.settledMissing)) +
+                     QStringLiteral(" had not been stored after all and ") +
+                     (outcome.settledMissing.size() == 1 ? QStringLiteral("was") : QStringLiteral("were")) +
+                     QStringLiteral(" sent again.");
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString BuildScheduleLogInsert(qint32 jobNo, const QDateTime& scheduled, const QString& user,

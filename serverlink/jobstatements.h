@@ -5,6 +5,7 @@
 // Every text value is made frame-safe first (no "|", which would cut a frame field, and none of
 // the protocol's control characters Chr(2) to Chr(6), which would end a frame, a table row or a
 // statement of a batch) and then quote-doubled once for the SQL literal; numbers are numbers.
+#include "serverlink/followupwindows.h"
 #include "serverlink/jobentrysnapshot.h"
 
 #include <QDateTime>
@@ -73,6 +74,24 @@ QString BuildJobSentInsert(qint32 jobNo, const QString& jobCode, const QString& 
 // The level-1 expiry minutes of a job code, and of a job type.
 QString ExpiryByCodeSql(const QString& jobCode);
 QString ExpiryByTypeSql(const QString& jobType);
+// Reads them from the database: the code's own minutes, else the job type's, else 0.
+qint32 ReadExpiryMinutes(const QString& jobCode, const QString& jobType);
+
+// Whether a job is stored under the number: its row count in tbJobMaster (tbJobMasterSchedule
+// for a scheduled job).
+QString JobExistsSql(qint32 jobNo, bool scheduled);
+
+// "" when every text of the window can be sent as it stands; otherwise what the operator is
+// told about the first one that cannot (naming its box or item).
+QString UnsendableText(const JobEntrySnapshot& w);
+// The same for the re-assignment and the courtesy call: their windows check before they send,
+// and the commands refuse (reported) what the frame cannot carry.
+QString UnsendableText(const AssignJobSnapshot& f);
+QString UnsendableText(const CourtesySnapshot& f);
+// What the operator is told after a save (positions counted from 1): what was saved under
+// which job number, what was not, what may be stored without confirmation, and what was
+// settled with the server. "" for a save that stored everything at the first try.
+QString SaveSummary(const JobSaveOutcome& outcome, const QList<qint32>& unconfirmedJobNos);
 // The log row of a confirmed scheduled job.
 QString BuildScheduleLogInsert(qint32 jobNo, const QDateTime& scheduled, const QString& user,
                                const QString& room, const QString& guestName,

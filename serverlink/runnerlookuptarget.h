@@ -33,7 +33,7 @@ public:
     // The time of the schedule frame's time picker (DTPicker2).
     virtual QTime ScheduledTime() const = 0;
     // Whether the window logs a scheduled job; by default the program-wide mode.
-    virtual bool IsScheduleMode() const { return Globals::ScheduleMode; }
+    virtual bool IsScheduleMode() const { return Globals::Session.ScheduleMode; }
 
     // The shared job-entry window (may be null: no window open).
     static RunnerLookupTarget* Shared() { return shared_; }

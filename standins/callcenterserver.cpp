@@ -2,8 +2,11 @@
 
 #include "foundation/clsmsgfmt.h"
 #include "foundation/clsrsformat.h"
+#include "foundation/secretmask.h"
 #include "foundation/errors.h"
 
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -13,13 +16,6 @@ const QString kReplyHeader = QStringLiteral("MSGR");
 
 QString ClientTag(int clientId) { return QStringLiteral("[c%1] ").arg(clientId); }
 
-// A reply whose field-name row names a password column is logged without its rows.
-bool DataCarriesPassword(const QString& dta)
-{
-    const qsizetype end = dta.indexOf(clsRSFormat::RowEnd);
-    const QStringView names = QStringView(dta).left(end < 0 ? dta.size() : end);
-    return names.contains(QStringLiteral("password"), Qt::CaseInsensitive);
-}
 
 } // namespace
 
@@ -33,6 +29,7 @@ CallCenterServer::~CallCenterServer() { Stop(); }
 bool CallCenterServer::Start(const Options& options)
 {
     Stop();
+    encoding_ = options.encoding;
     log_.SetFile(options.logFile);
     log_.SetEcho(options.echoLog);
     server_ = new QTcpServer(this);
@@ -122,12 +119,12 @@ void CallCenterServer::OnReadyRead(QTcpSocket* socket)
     const FrameCutter::Cut cut = it->cutter.Feed(socket->readAll());
     for (const QByteArray& junk : cut.junk)
         log_.Write(ClientTag(id) + QStringLiteral("dropped text outside a frame: ") +
-                   StandinLog::Visible(QString::fromUtf8(junk)));
+                   StandinLog::Visible(QStringDecoder(encoding_).decode(junk)));
     for (const QByteArray& frame : cut.frames) {
         // The client may go away while a frame is handled; stop when it did.
         if (!clients_.contains(socket))
             return;
-        HandleFrame(socket, id, QString::fromUtf8(frame));
+        HandleFrame(socket, id, QStringDecoder(encoding_).decode(frame));
     }
 }
 
@@ -212,19 +209,15 @@ void CallCenterServer::Reply(QTcpSocket* socket, int clientId, const QString& cn
     const QString frame = MsgFrame::Build(kReplyHeader, {{QStringLiteral("CNT"), MsgFrame::FrameSafe(cnt)},
                                                          {QStringLiteral("RET"), ok ? QStringLiteral("1") : QStringLiteral("0")},
                                                          {QStringLiteral("DTA"), dta}});
-    Send(socket, clientId, frame, DataCarriesPassword(dta));
+    Send(socket, clientId, frame);
 }
 
-void CallCenterServer::Send(QTcpSocket* socket, int clientId, const QString& frame, bool maskData)
+void CallCenterServer::Send(QTcpSocket* socket, int clientId, const QString& frame)
 {
-    QString shown = frame.mid(1, frame.size() - 2);
-    if (maskData) {
-        const qsizetype at = shown.indexOf(QStringLiteral("|DTA"));
-        const qsizetype rows = frame.count(clsRSFormat::RowEnd) - 1;
-        shown = shown.left(at + 4) + QStringLiteral("(%1 row(s) withheld: they carry a password)|").arg(rows);
-    }
+    // A reply that carries the user's row is logged without its rows.
+    const QString shown = SecretMask::Line(frame.mid(1, frame.size() - 2));
     log_.Write(ClientTag(clientId) + QStringLiteral(">> ") + StandinLog::Visible(shown));
-    socket->write(frame.toUtf8());
+    socket->write(QStringEncoder(encoding_).encode(frame));
     socket->flush();
 }
 

@@ -18,6 +18,7 @@
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
+#include <QStringConverter>
 #include <QStringList>
 
 #include <functional>
@@ -44,6 +45,8 @@ public:
         bool listenControl = false;
         QString logFile;          // "" = no log file
         bool echoLog = false;     // log lines also to stderr
+        // How text becomes bytes on the wire, as the clients' [General] WireEncoding says.
+        QStringConverter::Encoding encoding = QStringConverter::Utf8;
     };
     struct Page {
         QString mac, uid, pgp, pgn, job, rem, cnt, aid, att;
@@ -94,7 +97,7 @@ private:
     void OnControlConnection();
     void HandleFrame(QTcpSocket* socket, int clientId, const QString& text);
     void Reply(QTcpSocket* socket, int clientId, const QString& cnt, bool ok, const QString& dta);
-    void Send(QTcpSocket* socket, int clientId, const QString& frame, bool maskData = false);
+    void Send(QTcpSocket* socket, int clientId, const QString& frame);
     int Broadcast(const QString& frame);
 
     BatchExecutor executor_;
@@ -104,4 +107,5 @@ private:
     int nextClientId_ = 1;
     QList<Page> pages_;
     StandinLog log_;
+    QStringConverter::Encoding encoding_ = QStringConverter::Utf8;
 };

@@ -14,7 +14,7 @@ class Recordset;
 namespace StandinDb {
 
 // An executor over the call-center database: an SQLite file (odbc false) or an ODBC data
-// source (odbc true, login Globals::DBUser / DBPassword). On failure an empty executor and
+// source (odbc true, login Globals::Workstation.DBUser / DBPassword). On failure an empty executor and
 // *error set.
 BatchExecutor OpenExecutor(bool odbc, const QString& source, QString* error = nullptr);
 inline BatchExecutor OpenSqliteExecutor(const QString& databaseFile, QString* error = nullptr)

@@ -1,11 +1,11 @@
 #include "standins/standinlog.h"
 
 #include "foundation/clock.h"
+#include "foundation/secretmask.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <cstdio>
 
@@ -54,25 +54,4 @@ QString StandinLog::Visible(const QString& text)
     return out;
 }
 
-QString StandinLog::MaskPasswords(const QString& sql)
-{
-    // A batch is masked statement by statement.
-    if (sql.contains(QChar(6))) {
-        QStringList parts = sql.split(QChar(6));
-        for (QString& part : parts)
-            part = MaskPasswords(part);
-        return parts.join(QChar(6));
-    }
-    // column [=|<>|like] N'value' ; the value may hold doubled quotes.
-    static const QRegularExpression re(
-        QStringLiteral(R"((\w*password\w*\]?\s*(?:=|<>|!=|\blike\b)\s*)N?'(?:[^']|'')*'?)"),
-        QRegularExpression::CaseInsensitiveOption);
-    QString out = sql;
-    out.replace(re, QStringLiteral("\\1'***'"));
-    // An insert that names a password column: its values are withheld as a whole.
-    static const QRegularExpression insertRe(
-        QStringLiteral(R"((insert\s+into\s[^(]*\([^)]*password[^)]*\)\s*values\s*)\(.*\))"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    out.replace(insertRe, QStringLiteral("\\1(***)"));
-    return out;
-}
+QString StandinLog::MaskPasswords(const QString& sql) { return SecretMask::Sql(sql); }

@@ -94,8 +94,12 @@ int main(int argc, char** argv)
     const QCommandLineOption codeOpt(QStringLiteral("code"), QStringLiteral("guest code"), QStringLiteral("code"));
     const QCommandLineOption jobOpt(QStringLiteral("job"), QStringLiteral("job number"), QStringLiteral("job"));
     const QCommandLineOption textOpt(QStringLiteral("text"), QStringLiteral("reminder text"), QStringLiteral("text"));
+    const QCommandLineOption encodingOpt(QStringLiteral("wire-encoding"),
+                                         QStringLiteral("how text becomes bytes on the wire, as the clients' "
+                                                        "[General] WireEncoding (default UTF-8)"),
+                                         QStringLiteral("name"), QStringLiteral("UTF-8"));
     parser.addOptions({portOpt, controlOpt, dbOpt, odbcOpt, logOpt, quietOpt, folderOpt, roomOpt, extOpt,
-                       guestOpt, codeOpt, jobOpt, textOpt});
+                       guestOpt, codeOpt, jobOpt, textOpt, encodingOpt});
     parser.process(app);
 
     const QString command = parser.positionalArguments().value(0, QStringLiteral("serve"));
@@ -130,9 +134,9 @@ int main(int argc, char** argv)
     if (odbc) {
         // The login stays out of the command line, where any user could read it.
         if (qEnvironmentVariableIsSet("OLV_DB_USER"))
-            Globals::DBUser = qEnvironmentVariable("OLV_DB_USER");
+            Globals::Workstation.DBUser = qEnvironmentVariable("OLV_DB_USER");
         if (qEnvironmentVariableIsSet("OLV_DB_PASSWORD"))
-            Globals::DBPassword = qEnvironmentVariable("OLV_DB_PASSWORD");
+            Globals::Workstation.DBPassword = qEnvironmentVariable("OLV_DB_PASSWORD");
     }
     QString error;
     BatchExecutor executor =
@@ -148,8 +152,15 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    const auto encoding = QStringConverter::encodingForName(parser.value(encodingOpt).toLatin1().constData());
+    if (!encoding) {
+        Print(stderr, QStringLiteral("unknown --wire-encoding: %1").arg(parser.value(encodingOpt)));
+        return 2;
+    }
+
     CallCenterServer server(std::move(executor));
     CallCenterServer::Options options;
+    options.encoding = *encoding;
     options.port = static_cast<quint16>(port);
     options.controlPort = controlPort;
     options.listenControl = parser.isSet(controlOpt);

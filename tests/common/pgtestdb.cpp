@@ -65,20 +65,11 @@ public:
 
 } // namespace
 
-int Port()
-{
-    return qEnvironmentVariableIntValue("OLV_PG_PORT");
-}
+int Port() { return qEnvironmentVariableIntValue("OLV_PG_PORT"); }
 
-QString SmsDbFile()
-{
-    return OdbcFolder() + QStringLiteral("/sms.db");
-}
+QString SmsDbFile() { return OdbcFolder() + QStringLiteral("/sms.db"); }
 
-QString DatabaseName()
-{
-    return QStringLiteral("olvtest_%1").arg(QCoreApplication::applicationPid());
-}
+QString DatabaseName() { return QStringLiteral("olvtest_%1").arg(QCoreApplication::applicationPid()); }
 
 QString OdbcFolder()
 {
@@ -89,11 +80,12 @@ QString OdbcFolder()
         QString ini = QStringLiteral("[SMSServer]\nDriver = %1\nDatabase = %2/sms.db\n\n")
                           .arg(DriverPath("libsqlite3odbc.so"), folder);
         if (Port() != 0)
-            ini += QStringLiteral("[VuviVedari]\nDriver = %1\nServername = 127.0.0.1\nPort = %2\nDatabase = %3\n"
-                                  "Username = olvtest\n\n")
-                       .arg(DriverPath("psqlodbcw.so"))
-                       .arg(Port())
-                       .arg(DatabaseName());
+            ini +=
+                QStringLiteral("[VuviVedari]\nDriver = %1\nServername = 127.0.0.1\nPort = %2\nDatabase = %3\n"
+                               "Username = olvtest\n\n")
+                    .arg(DriverPath("psqlodbcw.so"))
+                    .arg(Port())
+                    .arg(DatabaseName());
         QFile odbc(folder + QStringLiteral("/odbc.ini"));
         if (odbc.open(QIODevice::WriteOnly | QIODevice::Truncate))
             odbc.write(ini.toUtf8());

@@ -8,8 +8,8 @@
 //                   when OLV_PG_PORT is set.
 // PrepareDatabase creates that database once per process (role olvtest), with
 // db/postgres-compat.sql applied, and drops it when the tests end.
-#include <QString>
 #include <gtest/gtest.h>
+#include <QString>
 
 namespace PgTestDb {
 
@@ -27,10 +27,11 @@ QString RunScript(const QString& script);
 
 // Skips a test when no PostgreSQL server is configured; fails it when one is configured
 // but cannot be used.
-#define OLV_REQUIRE_PG()                                                                       \
-    do {                                                                                       \
-        if (PgTestDb::Port() == 0)                                                             \
-            GTEST_SKIP() << "OLV_PG_PORT is not set: no PostgreSQL server for the ODBC road";  \
-        const QString why_ = PgTestDb::PrepareDatabase(QStringLiteral(OLV_SOURCE_DIR "/db/postgres-compat.sql"));                                       \
-        ASSERT_TRUE(why_.isEmpty()) << why_.toStdString();                                     \
+#define OLV_REQUIRE_PG()                                                                                     \
+    do {                                                                                                     \
+        if (PgTestDb::Port() == 0)                                                                           \
+            GTEST_SKIP() << "OLV_PG_PORT is not set: no PostgreSQL server for the ODBC road";                \
+        const QString why_ =                                                                                 \
+            PgTestDb::PrepareDatabase(QStringLiteral(OLV_SOURCE_DIR "/db/postgres-compat.sql"));             \
+        ASSERT_TRUE(why_.isEmpty()) << why_.toStdString();                                                   \
     } while (0)

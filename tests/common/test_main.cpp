@@ -1,10 +1,10 @@
-// The main of every test program: a QApplication on the offscreen platform, message boxes
-// answered by the seam, then GoogleTest.
-#include "foundation/msgbox.h"
+// The main of every test program that links widgets: a QApplication on the offscreen platform,
+// message boxes answered by the seam, then GoogleTest.
+#include "foundation/widgets/msgbox.h"
 #include "testsupport.h"
 
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 int main(int argc, char** argv)
 {
@@ -13,6 +13,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Olvarin"));
     MsgBoxSeam::Enable(true);
+    // Each program-folder test starts with the seam on and nothing recorded.
+    TestSupport::AddFixtureReset([] {
+        MsgBoxSeam::Enable(true);
+        MsgBoxSeam::Clear();
+    });
     TestSupport::UseProcessRegistry();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -2,7 +2,7 @@
 
 #include "foundation/clock.h"
 #include "foundation/errors.h"
-#include "foundation/msgbox.h"
+#include "foundation/globals.h"
 #include "foundation/programfolder.h"
 
 #include <QFile>
@@ -11,6 +11,51 @@
 #include <QTemporaryDir>
 
 namespace TestSupport {
+namespace {
+
+QList<std::function<void()>>& FixtureResets()
+{
+    static QList<std::function<void()>> resets;
+    return resets;
+}
+
+void RunFixtureResets()
+{
+    for (const auto& reset : FixtureResets())
+        reset();
+}
+
+QList<HookedBox>& Hooked()
+{
+    static QList<HookedBox> boxes;
+    return boxes;
+}
+
+} // namespace
+
+void AddFixtureReset(std::function<void()> reset) { FixtureResets().append(std::move(reset)); }
+
+void RecordHookedBoxes()
+{
+    Module_Common::SetErrorBoxHook([](const QString& text) {
+        Hooked().append({HookedBox::Kind::Error, text});
+    });
+    Module_Common::SetInfoBoxHook([](const QString& text) {
+        Hooked().append({HookedBox::Kind::Info, text});
+    });
+}
+
+QList<HookedBox> HookedBoxes() { return Hooked(); }
+
+QStringList HookedTexts()
+{
+    QStringList out;
+    for (const HookedBox& box : Hooked())
+        out << box.text;
+    return out;
+}
+
+void ClearHookedBoxes() { Hooked().clear(); }
 
 QString ReadFile(const QString& path)
 {
@@ -56,15 +101,18 @@ void ProgramFolderFixture::SetUp()
     // too, so test programs running side by side never share it.
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Path(QStringLiteral("registry")));
     Clock::Reset();
-    MsgBoxSeam::Enable(true);
-    MsgBoxSeam::Clear();
+    Globals::Reset();
+    ClearHookedBoxes();
+    RunFixtureResets();
     Module_Common::ClearError();
 }
 
 void ProgramFolderFixture::TearDown()
 {
     Clock::Reset();
-    MsgBoxSeam::Clear();
+    Globals::Reset();
+    ClearHookedBoxes();
+    RunFixtureResets();
     UseProcessRegistry();
     Module_Main::SetProgramFolder(savedFolder_);
 }

@@ -1,8 +1,12 @@
 #pragma once
 // Shared helpers of the test programs.
-#include <QString>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
 
 namespace TestSupport {
 
@@ -18,8 +22,27 @@ void UseProcessRegistry();
 // scripts/make-demo-db.sh) to target; false when it could not be made or copied.
 bool CopyDemoDatabase(const QString& target);
 
-// A temporary program folder for one test: settings, logs and markers land here. Resets
-// the clock and enables the message-box seam; undone on destruction.
+// Runs before and after each ProgramFolderFixture test, in the order added. The widgets
+// programs' main adds the message-box seam's reset here.
+void AddFixtureReset(std::function<void()> reset);
+
+// The boxes the core asked for through its presenter hooks (Module_Common::SetErrorBoxHook and
+// SetInfoBoxHook). The core test main installs hooks that record here; in the widgets programs
+// the widgets library presents them instead (see MsgBoxSeam).
+struct HookedBox {
+    enum class Kind { Error, Info };
+    Kind kind;
+    QString text;
+};
+void RecordHookedBoxes();
+QList<HookedBox> HookedBoxes();
+QStringList HookedTexts();
+void ClearHookedBoxes();
+
+// A temporary program folder for one test: settings, logs and markers land here. Before and
+// after each test: the clock, the shared state (Globals::Reset), the current error and the
+// boxes recorded are reset (and, in the widgets programs, the message-box seam is enabled and
+// cleared).
 class ProgramFolderFixture : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -1,6 +1,5 @@
 #include "foundation/clock.h"
 #include "foundation/clsmsgfmt.h"
-#include "foundation/msgbox.h"
 #include "testsupport.h"
 
 #include <QList>
@@ -90,7 +89,7 @@ TEST_F(MsgFmtFailure, BadTextsFailReportedAndForgetThePreviousMessage)
         EXPECT_TRUE(added.contains(QStringLiteral("    ***")));
         EXPECT_TRUE(added.endsWith(c.logged)) << qPrintable(added);
     }
-    EXPECT_TRUE(MsgBoxSeam::ShownBoxes().isEmpty());
+    EXPECT_TRUE(TestSupport::HookedBoxes().isEmpty());
 }
 
 TEST_F(MsgFmtFailure, TooManyPiecesOverflow)
@@ -148,6 +147,53 @@ TEST(MsgFrameBuild, FramesAndBodies)
     EXPECT_EQ(msg.NumFields(), QStringLiteral("4"));
     for (const Field& f : fields)
         EXPECT_EQ(msg.GetField(f.tag), f.value);
+}
+
+using MsgFrameRefusal = TestSupport::ProgramFolderFixture;
+
+TEST_F(MsgFrameRefusal, AValueThatWouldCutAFieldOrAddAFrameIsNotBuilt)
+{
+    using MsgFrame::Field;
+    const QString stx(QChar(2)), etx(QChar(3));
+    const struct {
+        const char* name;
+        QList<Field> fields;
+    } cases[] = {
+        {"bar in a value", {{"UID", "a|QRYdelete from tbJobMaster"}}},
+        {"frame end and a new frame", {{"UID", "a" + etx + stx + "MSGQ|QRYdelete from tbJobMaster|CNT9|" + etx}}},
+        {"frame start alone", {{"QRY", "select 1" + stx}}},
+        {"statement holding ||", {{"QRY", "select 'a' || 'b'"}}},
+        {"bar in a tag", {{"Q|R", "x"}}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(MsgFrame::Build(QStringLiteral("MSGQ"), c.fields).isEmpty()) << c.name;
+        EXPECT_TRUE(TodaysLog().contains(QStringLiteral("Build Frame : "))) << c.name;
+    }
+    // The protocol's other separators may stand in a value: a batch joins its statements with Chr(6).
+    EXPECT_FALSE(MsgFrame::Build(QStringLiteral("MSGQ"), {Field{"QRY", "select 1" + QString(QChar(6)) + "select 2"}})
+                     .isEmpty());
+}
+
+TEST(MsgFrameChecks, WholeFramesAndUnsendableTexts)
+{
+    const QString stx(QChar(2)), etx(QChar(3));
+    EXPECT_TRUE(MsgFrame::IsWholeFrame(stx + "TEST|MSGx|" + etx));
+    for (const QString& bad : {QString(), stx, "TEST|" + etx, stx + "TEST|", stx + "A" + etx + stx + "B" + etx,
+                               stx + "A" + stx + "B" + etx})
+        EXPECT_FALSE(MsgFrame::IsWholeFrame(bad)) << qPrintable(bad);
+
+    const struct {
+        QString text;
+        QString told; // "" for a text that can be sent
+    } cases[] = {
+        {"Ann O'Lee, room 12\tnear\r\nthe bar", ""},
+        {"a|b", "Guest Name holds \"|\", which cannot be sent. Remove it and send again."},
+        {"a" + QString(QChar(6)) + "b", "Guest Name holds Chr(6), which cannot be sent. Remove it and send again."},
+        {"a" + QString(QChar(4)), "Guest Name holds Chr(4), which cannot be sent. Remove it and send again."},
+        {"a" + stx, "Guest Name holds Chr(2), which cannot be sent. Remove it and send again."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MsgFrame::Unsendable({{"Room No", "1203"}, {"Guest Name", c.text}}), c.told) << qPrintable(c.text);
 }
 
 } // namespace

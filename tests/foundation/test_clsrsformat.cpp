@@ -2,7 +2,6 @@
 #include "foundation/clsmsgfmt.h"
 #include "foundation/clsrsformat.h"
 #include "foundation/errors.h"
-#include "foundation/msgbox.h"
 #include "testsupport.h"
 
 #include <QDateTime>
@@ -33,7 +32,10 @@ protected:
         ProgramFolderFixture::SetUp();
         Clock::SetFixed(QDateTime(QDate(2026, 3, 4), QTime(10, 0, 0)));
     }
-    bool Logged(const QString& label) const { return TodaysLog().contains(QLatin1Char('\t') + label + QLatin1Char('\t')); }
+    bool Logged(const QString& label) const
+    {
+        return TodaysLog().contains(QLatin1Char('\t') + label + QLatin1Char('\t'));
+    }
 };
 
 TEST_F(RSFormat, ShapesOfTheText)
@@ -46,9 +48,9 @@ TEST_F(RSFormat, ShapesOfTheText)
     };
     const QList<Case> cases = {
         {RS("a,b\n1,2\n3,4\n"), true, 1, 1},
-        {RS("a,b\n1,2\n3,4"), true, 0, 1},  // the unterminated row is not read
+        {RS("a,b\n1,2\n3,4"), true, 0, 1}, // the unterminated row is not read
         {RS("a,b\n"), true, -1, 1},
-        {RS("a,b"), false, -2, -1},        // no Chr(4): not reported
+        {RS("a,b"), false, -2, -1}, // no Chr(4): not reported
         {QString(), false, -3, -1},
         {RS("a\n\n"), false, 0, 0},        // an empty data row, one field
         {RS("a,b\n1,2\n\n"), false, 1, 1}, // an empty data row after a good one
@@ -63,7 +65,7 @@ TEST_F(RSFormat, ShapesOfTheText)
     }
     // Only the texts that hold a Chr(4) and still fail are reported.
     EXPECT_EQ(TodaysLog().count(QStringLiteral("\tInterprateString : \t9-Subscript out of range\r\n")), 3);
-    EXPECT_TRUE(MsgBoxSeam::ShownBoxes().isEmpty());
+    EXPECT_TRUE(TestSupport::HookedBoxes().isEmpty());
 }
 
 TEST_F(RSFormat, ReplyTableReadByRowAndField)
@@ -83,10 +85,18 @@ TEST_F(RSFormat, ReplyTableReadByRowAndField)
     const qint32 maxI = std::numeric_limits<qint32>::max();
     const qint32 minI = std::numeric_limits<qint32>::min();
     const QList<Read> reads = {
-        {1, 0, "8"}, {0, 2, "101"}, {-1, 0, "id"}, {-1, 2, "room"},
-        {0, rs.NumField() + 1, ""}, {rs.NumRow() + 2, 0, ""}, {-2, 0, ""}, {0, -1, ""},
+        {1, 0, "8"},
+        {0, 2, "101"},
+        {-1, 0, "id"},
+        {-1, 2, "room"},
+        {0, rs.NumField() + 1, ""},
+        {rs.NumRow() + 2, 0, ""},
+        {-2, 0, ""},
+        {0, -1, ""},
         {rs.NumRow() + 1, 0, ""}, // the row of the piece after the last Chr(4): never filled
-        {maxI, 0, ""}, {minI, 0, ""}, {0, maxI, ""},
+        {maxI, 0, ""},
+        {minI, 0, ""},
+        {0, maxI, ""},
     };
     for (const Read& r : reads)
         EXPECT_EQ(rs.GetData(r.row, r.field), r.value) << r.row << "," << r.field;
@@ -172,7 +182,9 @@ TEST_F(RSFormat, ParseStepsForTheWindowFillers)
     EXPECT_EQ(rs.NumField(), 1);
     ASSERT_TRUE(rs.MakeTable());
     QStringList seen;
-    auto onCell = [&](qint32 j, QStringView v) { seen << QString::number(j) + QLatin1Char('=') + v.toString(); };
+    auto onCell = [&](qint32 j, QStringView v) {
+        seen << QString::number(j) + QLatin1Char('=') + v.toString();
+    };
     EXPECT_TRUE(rs.StoreRow(1, onCell));
     EXPECT_FALSE(rs.StoreRow(2, onCell)); // short row: the error is left for the caller's label
     EXPECT_TRUE(Module_Common::HasError());
@@ -258,7 +270,8 @@ TEST_F(RSFormatDb, FormatStringStartsAtTheFirstRecordOrEnd)
         SCOPED_TRACE(c.name);
         QSqlQuery q = Select("select nId from tbGuest order by nId", c.forwardOnly);
         if (c.readBefore < 0) {
-            while (q.next()) {}
+            while (q.next()) {
+            }
         } else {
             for (int i = 0; i < c.readBefore; ++i)
                 q.next();
@@ -338,9 +351,9 @@ TEST_F(RSFormatDb, InterprateRSLoadsTheFirstFourFields)
     EXPECT_EQ(rs.GetData(0, 1), QStringLiteral("Ann"));
     EXPECT_EQ(rs.GetData(1, 1), QStringLiteral(" ")); // Null reads as one blank
     EXPECT_EQ(rs.GetData(2, 3), QStringLiteral(" "));
-    EXPECT_EQ(rs.GetData(0, 4), QString());          // the fifth field is not loaded
-    EXPECT_EQ(rs.GetData(3, 0), QString());          // spare rows read ""
-    EXPECT_EQ(rs.GetData(-1, 0), QString());         // no field-name row
+    EXPECT_EQ(rs.GetData(0, 4), QString());  // the fifth field is not loaded
+    EXPECT_EQ(rs.GetData(3, 0), QString());  // spare rows read ""
+    EXPECT_EQ(rs.GetData(-1, 0), QString()); // no field-name row
     EXPECT_TRUE(TodaysLog().isEmpty());
     EXPECT_EQ(rs.GetFieldName(0), QString());
     EXPECT_TRUE(Logged(QStringLiteral("GetFieldName : ")));
@@ -401,8 +414,8 @@ TEST_F(RSFormatDb, InterprateRSFailures)
         QSqlQuery idle(Db());
         clsRSFormat rs;
         rs.InterprateRS(idle, 2);
-        EXPECT_TRUE(TodaysLog().endsWith(
-            QStringLiteral("\tInterprateRS : \t3704-Operation is not allowed when the object is closed.\r\n")));
+        EXPECT_TRUE(TodaysLog().endsWith(QStringLiteral(
+            "\tInterprateRS : \t3704-Operation is not allowed when the object is closed.\r\n")));
         EXPECT_EQ(rs.NumRow(), 1);
     }
 }

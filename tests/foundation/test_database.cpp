@@ -21,8 +21,7 @@ protected:
     {
         ProgramFolderFixture::SetUp();
         ResetConnections();
-        Globals::SQLServer = false;
-        Globals::DataSource = QStringLiteral("VuviVedari.db");
+        Globals::Workstation.DataSource = QStringLiteral("VuviVedari.db");
         Clock::SetFixed(QDateTime(QDate(2018, 3, 7), QTime(15, 4, 5)));
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
@@ -41,7 +40,6 @@ protected:
     void TearDown() override
     {
         ResetConnections();
-        Globals::DataSource = QStringLiteral("VuviVedari.mdb");
         ProgramFolderFixture::TearDown();
     }
     QStringList LogLines() const
@@ -63,7 +61,8 @@ TEST_F(SqliteRoad, QueryWithRowsIsOpenOnItsFirstRowAndReadsByNameOrPosition)
     EXPECT_EQ(rs.Value(QStringLiteral("NJOBID")).toInt(), 5);
     EXPECT_EQ(rs.Value(1).toInt(), 5);
     EXPECT_EQ(rs.Text(QStringLiteral("sguestname")), QStringLiteral("Smith"));
-    EXPECT_EQ(rs.Value(QStringLiteral("dtAddedDate")).toDateTime(), QDateTime(QDate(2018, 3, 5), QTime(14, 30)));
+    EXPECT_EQ(rs.Value(QStringLiteral("dtAddedDate")).toDateTime(),
+              QDateTime(QDate(2018, 3, 5), QTime(14, 30)));
     EXPECT_TRUE(rs.Value(QStringLiteral("dtSettledDate")).isNull());
     EXPECT_FALSE(rs.Value(QStringLiteral("nosuchfield")).isValid());
     EXPECT_EQ(rs.FieldIndex(QStringLiteral("nosuchfield")), -1);
@@ -173,7 +172,7 @@ TEST_F(SqliteRoad, FailedStatementOfExecQuery)
 
 TEST_F(SqliteRoad, UnreachableDatabase)
 {
-    Globals::DataSource = QStringLiteral("missing.db");
+    Globals::Workstation.DataSource = QStringLiteral("missing.db");
     QString err;
     EXPECT_FALSE(ExecQuery(QStringLiteral("delete from Room"), err));
     EXPECT_TRUE(err.isEmpty());
@@ -196,7 +195,7 @@ TEST_F(SqliteRoad, UnreachableDatabase)
 
     // Once the file is back, the closed connection still held fails one more query, whose
     // recovery opens it; nothing was deleted.
-    Globals::DataSource = QStringLiteral("VuviVedari.db");
+    Globals::Workstation.DataSource = QStringLiteral("VuviVedari.db");
     EXPECT_FALSE(ExecRS(QStringLiteral("select count(*) from Room"), rs, err));
     EXPECT_TRUE(LogLines().last().contains(QStringLiteral("ExecRS Reconnected ")));
     ASSERT_TRUE(ExecRS(QStringLiteral("select count(*) from Room"), rs, err));
@@ -207,7 +206,7 @@ TEST_F(SqliteRoad, CloseDBWithoutAnOpenConnectionDoesNothing)
 {
     CloseDB();
     EXPECT_FALSE(DBConnectionPresent());
-    Globals::DataSource = QStringLiteral("missing.db");
+    Globals::Workstation.DataSource = QStringLiteral("missing.db");
     EXPECT_FALSE(ConnectDB());
     EXPECT_TRUE(DBConnectionPresent()); // a closed connection stays held
     CloseDB();
@@ -217,7 +216,7 @@ TEST_F(SqliteRoad, CloseDBWithoutAnOpenConnectionDoesNothing)
 
 TEST_F(SqliteRoad, DataSourceWithAFullPath)
 {
-    Globals::DataSource = Path(QStringLiteral("VuviVedari.db"));
+    Globals::Workstation.DataSource = Path(QStringLiteral("VuviVedari.db"));
     Recordset rs;
     QString err;
     EXPECT_TRUE(ExecRS(QStringLiteral("select * from tbJobDetail"), rs, err));
@@ -225,17 +224,19 @@ TEST_F(SqliteRoad, DataSourceWithAFullPath)
 
 TEST(ConnectionStrings, JetStringCarriesTheDataSource)
 {
-    const QString saved = Globals::DataSource;
-    Globals::SQLServer = false;
-    Globals::DataSource = QStringLiteral("VuviVedari.mdb");
+    const QString saved = Globals::Workstation.DataSource;
+    Globals::Workstation.SQLServer = false;
+    Globals::Workstation.DataSource = QStringLiteral("VuviVedari.mdb");
     EXPECT_EQ(MainConnectionString(),
-              QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=VuviVedari.mdb;Persist Security Info=False"));
-    Globals::SQLServer = true;
-    EXPECT_EQ(MainConnectionString(),
-              QStringLiteral("Provider=MSDASQL;DSN=VuviVedari;UID=sa; PWD=") + Globals::DBPassword + QLatin1Char(';'));
-    EXPECT_TRUE(SMSConnectionString().startsWith(QStringLiteral("Provider=MSDASQL;DSN=SMSServer;UID=sa; PWD=")));
-    Globals::SQLServer = false;
-    Globals::DataSource = saved;
+              QStringLiteral(
+                  "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=VuviVedari.mdb;Persist Security Info=False"));
+    Globals::Workstation.SQLServer = true;
+    EXPECT_EQ(MainConnectionString(), QStringLiteral("Provider=MSDASQL;DSN=VuviVedari;UID=sa; PWD=") +
+                                          Globals::Workstation.DBPassword + QLatin1Char(';'));
+    EXPECT_TRUE(
+        SMSConnectionString().startsWith(QStringLiteral("Provider=MSDASQL;DSN=SMSServer;UID=sa; PWD=")));
+    Globals::Workstation.SQLServer = false;
+    Globals::Workstation.DataSource = saved;
 }
 
 // The statements of the client on the embedded road.
@@ -257,18 +258,20 @@ TEST_F(SqliteRoad, BatchOnAConnectionReturnsTheLastRows)
     QSqlDatabase db = QSqlDatabase::database(QStringLiteral("server"), false);
     Recordset rs;
     QString err;
-    const QString batch = QStringLiteral("update tbJobReminder set nIsNew = 0 where JobReminderIdx = 1") + QChar(6)
-        + QStringLiteral("SELECT * FROM tbJobReminder where JobReminderIdx = 1");
+    const QString batch = QStringLiteral("update tbJobReminder set nIsNew = 0 where JobReminderIdx = 1") +
+                          QChar(6) + QStringLiteral("SELECT * FROM tbJobReminder where JobReminderIdx = 1");
     ASSERT_TRUE(RunOnConnection(db, batch, rs, err)) << err.toStdString();
     ASSERT_TRUE(rs.IsOpen());
     EXPECT_EQ(rs.RecordCount(), 1);
     EXPECT_EQ(rs.Value(QStringLiteral("nIsNew")).toInt(), 0);
 
     // A statement without rows leaves the set closed; a failing one stops the batch.
-    EXPECT_TRUE(RunOnConnection(db, QStringLiteral("update CounterJob set CounterNo = CounterNo + 1"), rs, err));
+    EXPECT_TRUE(
+        RunOnConnection(db, QStringLiteral("update CounterJob set CounterNo = CounterNo + 1"), rs, err));
     EXPECT_FALSE(rs.IsOpen());
-    EXPECT_FALSE(RunOnConnection(db, QStringLiteral("select * frm x") + QChar(6)
-                                     + QStringLiteral("update CounterJob set CounterNo = 0"),
+    EXPECT_FALSE(RunOnConnection(db,
+                                 QStringLiteral("select * frm x") + QChar(6) +
+                                     QStringLiteral("update CounterJob set CounterNo = 0"),
                                  rs, err));
     EXPECT_FALSE(err.isEmpty());
     ASSERT_TRUE(RunOnConnection(db, QStringLiteral("select CounterNo from CounterJob"), rs, err));

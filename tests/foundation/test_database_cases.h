@@ -5,11 +5,11 @@
 #include "foundation/recordset.h"
 #include "foundation/sqldialect.h"
 
+#include <gtest/gtest.h>
+#include <ostream>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
-#include <gtest/gtest.h>
-#include <ostream>
 #include <vector>
 
 namespace DbCases {
@@ -75,19 +75,18 @@ struct Case {
     bool jetOnly = false;  // Jet's own functions, not on the server road
 };
 
-inline void PrintTo(const Case& c, std::ostream* os)
-{
-    *os << c.name;
-}
+inline void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 // The family A job list of the main window for the user "u2" of department "XX".
 #define OLV_JOBLIST(S, E)                                                                                    \
-    "SELECT a.JobIdx,a.dtAddedDate,a.sAddedBy,a.nIsNew,a.nStatus,a.sRoomNo,a.sExtNo,a.sGuestName,a.sRemarks," \
-    "a.sAssignToUser,a.sAssignToDept,a.nJobID,a.nAssignType,a.nCount,a.sCourtesy,b.Description,"              \
+    "SELECT "                                                                                                \
+    "a.JobIdx,a.dtAddedDate,a.sAddedBy,a.nIsNew,a.nStatus,a.sRoomNo,a.sExtNo,a.sGuestName,a.sRemarks,"       \
+    "a.sAssignToUser,a.sAssignToDept,a.nJobID,a.nAssignType,a.nCount,a.sCourtesy,b.Description,"             \
     "a.dtSettledDate,a.Duration,a.dtNextExpire,a.sMobileNo,a.nPicture,a.sAddedBy"                            \
     " FROM tbJobMaster AS a, tbJobDetail AS b where a.sJobType=b.sJobType AND a.dtAddedDate between " S      \
-    " and " E " and (a.sAssignToUser = 'u2' or a.sAssignToDept = 'XX' or a.sAddedBy = 'u2' or "               \
-    "a.sAddedUserDept = 'XX' or a.sNotifyUsers like '%^u2^%' ) and (a.sJobType = '001' OR a.sJobType = '002')" \
+    " and " E " and (a.sAssignToUser = 'u2' or a.sAssignToDept = 'XX' or a.sAddedBy = 'u2' or "              \
+    "a.sAddedUserDept = 'XX' or a.sNotifyUsers like '%^u2^%' ) and (a.sJobType = '001' OR a.sJobType = "     \
+    "'002')"                                                                                                 \
     " order by nJobID desc"
 
 inline const std::vector<Case>& Cases()
@@ -105,7 +104,8 @@ inline const std::vector<Case>& Cases()
         {"ThreePartNames",
          "SELECT tbJobReminder.JobReminderIdx, tbJobReminder.sAddedBy,tbJobReminder.dtAddedDate,"
          "tbJobReminder.nStatus,tbJobReminder.sRemarks,tbJobReminder.sPagingName,tbPagingGroup.sCallingNo"
-         " FROM   (VuviVedari.dbo.tbJobReminder tbJobReminder INNER JOIN VuviVedari.dbo.tbJobMaster tbJobMaster"
+         " FROM   (VuviVedari.dbo.tbJobReminder tbJobReminder INNER JOIN VuviVedari.dbo.tbJobMaster "
+         "tbJobMaster"
          " ON tbJobReminder.nJobID=tbJobMaster.nJobID) INNER JOIN VuviVedari.dbo.tbPagingGroup tbPagingGroup"
          " ON tbJobReminder.sPagingName=tbPagingGroup.sPagerNo where tbJobReminder.nJobID =5"
          " order by tbJobReminder.dtAddedDate",
@@ -114,33 +114,41 @@ inline const std::vector<Case>& Cases()
          "select * from tbPagingGroup where (SUBSTRING(sPagerNo, LEN(sPagerNo) - 2, 3) <> 'Grp') "
          "order by sDepartment,sPagingName",
          "", "sPagerNo", "P200;P100"},
-        {"RightWithBlank", "Select sPagerNo from tbPagingGroup where sCallingNo='100' and RIGHT (sPagerNo,3) <> 'Grp'",
-         "", "", "P100"},
+        {"RightWithBlank",
+         "Select sPagerNo from tbPagingGroup where sCallingNo='100' and RIGHT (sPagerNo,3) <> 'Grp'", "", "",
+         "P100"},
         {"LeftOfCode", "select * from tbJobInput where LEFT(sJobCode,1) = '1' order by sJobCode", "", "",
          "1001|001|Towel|1001;1002|001|Bath Towel|1002"},
         {"LeftDistinctGroups",
-         "select distinct sGroupName from tbPagingGroupDetail where left(sGroupName,1)='_' order by sGroupName", "",
-         "", "_HK"},
+         "select distinct sGroupName from tbPagingGroupDetail where left(sGroupName,1)='_' order by "
+         "sGroupName",
+         "", "", "_HK"},
         {"StrConcatenation", "Select str(nID) + ' - ' + Description from tbGreetation order by nID", "", "",
          "         1 - Mr;         2 - Mrs"},
-        {"ConcatenationWithNull", "Select CountryCode + ' - ' + Description from tbCountry order by CountryCode", "",
-         "", "<null>;SG - Singapore"},
+        {"ConcatenationWithNull",
+         "Select CountryCode + ' - ' + Description from tbCountry order by CountryCode", "", "",
+         "<null>;SG - Singapore"},
         {"Top1", "select TOP 1 ID from tbDMLog order by ID desc", "", "", "9"},
-        {"UnicodeLike", "select * from tbJobInput where JobDetail Like N'%tow%' ORDER BY sJobCode", "", "sJobCode",
-         "1001;1002"},
+        {"UnicodeLike", "select * from tbJobInput where JobDetail Like N'%tow%' ORDER BY sJobCode", "",
+         "sJobCode", "1001;1002"},
         {"NotInList",
-         "select Roomno,Guestname,BlockNo from Room where GroupId<>'CommonArea' AND Roomno NOT IN ('101','102') "
+         "select Roomno,Guestname,BlockNo from Room where GroupId<>'CommonArea' AND Roomno NOT IN "
+         "('101','102') "
          "order by Roomno",
          "", "", "103|Tan|2"},
         {"ImplicitJoinRights",
          "Select FunctionID From tbSecurityUserGroupFunction, tbSecurityUser Where "
-         "tbSecurityUserGroupFunction.UserGroupId = tbSecurityUser.UserGroupId And sUserId = 'u1' order by FunctionID",
+         "tbSecurityUserGroupFunction.UserGroupId = tbSecurityUser.UserGroupId And sUserId = 'u1' order by "
+         "FunctionID",
          "", "", "13;14"},
         {"CallPathWindow",
-         "SELECT tbCallPath.sPagerNo,tbPagingGroup.sCallingNo FROM (tbRoomEscalationDetail tbRoomEscalationDetail "
-         "INNER JOIN tbCallPath ON tbRoomEscalationDetail.sPath=tbCallPath.sPath) INNER JOIN tbPagingGroup ON "
+         "SELECT tbCallPath.sPagerNo,tbPagingGroup.sCallingNo FROM (tbRoomEscalationDetail "
+         "tbRoomEscalationDetail "
+         "INNER JOIN tbCallPath ON tbRoomEscalationDetail.sPath=tbCallPath.sPath) INNER JOIN tbPagingGroup "
+         "ON "
          "tbCallPath.sPagerNo=tbPagingGroup.sPagerNo WHERE tbRoomEscalationDetail.sRoom='101' AND "
-         "tbRoomEscalationDetail.sJobType='001' AND tbCallPath.nLevel=0 AND ('143000' BETWEEN tbCallPath.dtStartTime "
+         "tbRoomEscalationDetail.sJobType='001' AND tbCallPath.nLevel=0 AND ('143000' BETWEEN "
+         "tbCallPath.dtStartTime "
          "AND tbCallPath.dtEndTime) order by tbCallPath.dtStartTime",
          "", "", "P200|200"},
         {"DeleteWithoutFrom", "Delete tbDutyRoster where workdate='2024-01-05 00:00:00.000' AND maid='ra1'",
@@ -152,9 +160,11 @@ inline const std::vector<Case>& Cases()
          "(N'P9',N'9',N'O''Neil #1# + True',N'1',N'HK')",
          "select sPagingName from tbPagingGroup where sPagerNo = 'p9'", "", "O'Neil #1# + True"},
         {"JetInsertDate",
-         "insert into tbJobReminder (JobReminderIdx, nJobID, sAddedBy, dtAddedDate, nStatus, sRemarks, nIsNew, "
+         "insert into tbJobReminder (JobReminderIdx, nJobID, sAddedBy, dtAddedDate, nStatus, sRemarks, "
+         "nIsNew, "
          "sPagingName) values (2, 6, 'U1', #06/Mar/2018 02:30:00PM#, 1, 'Call #2', 1, 'P200')",
-         "select JobReminderIdx, dtAddedDate, sRemarks from tbJobReminder where dtAddedDate = '2018-03-06 14:30:00.000'",
+         "select JobReminderIdx, dtAddedDate, sRemarks from tbJobReminder where dtAddedDate = '2018-03-06 "
+         "14:30:00.000'",
          "", "2|2018-03-06 14:30:00|Call #2"},
         {"JetUpdateDateWithBlank",
          "update tbJobMaster set dtSettledDate = #07/Mar/2018 09:15:00 AM#, nStatus = 0 where nJobID = 5",
@@ -162,14 +172,17 @@ inline const std::vector<Case>& Cases()
         {"CourtesyJetDateAndTime",
          "insert into tbCourtesy (nJobID, cDate, cTime, Status) values (5, #05/03/2018#, #02:30:00PM#, 1)",
          "select cDate, cTime, Status from tbCourtesy", "", "2018-03-05 00:00:00|14:30:00|1"},
-        {"CounterArithmetic", "update CounterJob set CounterNo = CounterNo + 1", "select CounterNo from CounterJob", "",
-         "42"},
+        {"CounterArithmetic", "update CounterJob set CounterNo = CounterNo + 1",
+         "select CounterNo from CounterJob", "", "42"},
         {"BracketedSchemaNames",
-         "INSERT INTO [dbo].[GNS_MessageTx] ([msg_receiver], [msg_text]) VALUES ('+6590001234', N'Room 101 + towels')",
+         "INSERT INTO [dbo].[GNS_MessageTx] ([msg_receiver], [msg_text]) VALUES ('+6590001234', N'Room 101 + "
+         "towels')",
          "select msg_receiver, msg_text from GNS_MessageTx", "", "+6590001234|Room 101 + towels"},
         {"JetFormatOfDates",
-         "select Distinct(Format(dtAddedDate,\"dd/mmm/yyyy\")) as dtAddedDate from tbJobMaster where dtAddedDate "
-         "between #05/Mar/2018 00:00:00# and #08/Mar/2018 23:59:59# order by Format(dtAddedDate,\"dd/mmm/yyyy\") ",
+         "select Distinct(Format(dtAddedDate,\"dd/mmm/yyyy\")) as dtAddedDate from tbJobMaster where "
+         "dtAddedDate "
+         "between #05/Mar/2018 00:00:00# and #08/Mar/2018 23:59:59# order by "
+         "Format(dtAddedDate,\"dd/mmm/yyyy\") ",
          "", "", "05/Mar/2018;06/Mar/2018;08/Mar/2018", true},
     };
     return cases;
@@ -216,8 +229,8 @@ inline void ExpectRows(const Case& c, SqlDialect::Target target)
         ASSERT_TRUE(Module_Common::ExecQuery(query, err)) << err.toStdString();
         query = QString::fromUtf8(c.check);
     }
-    ASSERT_TRUE(Module_Common::ExecRS(query, rs, err))
-        << err.toStdString() << "\n" << SqlDialect::Translate(query, target).toStdString();
+    ASSERT_TRUE(Module_Common::ExecRS(query, rs, err)) << err.toStdString() << "\n"
+                                                       << SqlDialect::Translate(query, target).toStdString();
     EXPECT_EQ(Render(rs, QString::fromUtf8(c.fields)), QString::fromUtf8(c.rows));
 }
 

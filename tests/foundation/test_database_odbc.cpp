@@ -24,23 +24,16 @@ protected:
         PgTestDb::OdbcFolder(); // before any ODBC use of the process
         ProgramFolderFixture::SetUp();
         ResetConnections();
-        savedUser_ = Globals::DBUser;
-        savedPassword_ = Globals::DBPassword;
-        Globals::DBUser = QStringLiteral("olvtest");
-        Globals::DBPassword = QStringLiteral("olvtest");
+        Globals::Workstation.DBUser = QStringLiteral("olvtest");
+        Globals::Workstation.DBPassword = QStringLiteral("olvtest");
         Clock::SetFixed(QDateTime(QDate(2018, 3, 7), QTime(9, 0, 0)));
     }
     void TearDown() override
     {
         ResetConnections();
-        Globals::SQLServer = false;
-        Globals::DBUser = savedUser_;
-        Globals::DBPassword = savedPassword_;
         ProgramFolderFixture::TearDown();
     }
     QStringList LogLines() const { return TodaysLog().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts); }
-
-    QString savedUser_, savedPassword_;
 };
 
 class SmsGateway : public OdbcRoad {
@@ -50,7 +43,8 @@ protected:
         OdbcRoad::SetUp();
         QFile::remove(PgTestDb::SmsDbFile());
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("smsfixture"));
+            QSqlDatabase db =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("smsfixture"));
             db.setDatabaseName(PgTestDb::SmsDbFile());
             ASSERT_TRUE(db.open());
             QString err;
@@ -121,9 +115,9 @@ TEST_F(SmsGateway, FailedStatementIsReportedAndTheConnectionReopened)
 
 TEST_F(OdbcRoad, FailedLoginKeepsThePasswordOutOfTheLog)
 {
-    Globals::SQLServer = true;
-    Globals::DBUser = QStringLiteral("nosuchrole");
-    Globals::DBPassword = QStringLiteral("S3cret-Pw");
+    Globals::Workstation.SQLServer = true;
+    Globals::Workstation.DBUser = QStringLiteral("nosuchrole");
+    Globals::Workstation.DBPassword = QStringLiteral("S3cret-Pw");
     QString err;
     EXPECT_FALSE(ExecQuery(QStringLiteral("delete from Room"), err));
     const QString log = TodaysLog();
@@ -144,10 +138,11 @@ protected:
         const QRegularExpression create(QStringLiteral("CREATE TABLE (\\w+)"));
         for (auto it = create.globalMatch(schema); it.hasNext();)
             tables.append(it.next().captured(1));
-        const QString why = PgTestDb::RunScript(QStringLiteral("DROP TABLE IF EXISTS ") + tables.join(QLatin1Char(','))
-                                                + QStringLiteral(";\n") + schema);
+        const QString why =
+            PgTestDb::RunScript(QStringLiteral("DROP TABLE IF EXISTS ") + tables.join(QLatin1Char(',')) +
+                                QStringLiteral(";\n") + schema);
         ASSERT_TRUE(why.isEmpty()) << why.toStdString();
-        Globals::SQLServer = true;
+        Globals::Workstation.SQLServer = true;
     }
 };
 
@@ -157,10 +152,12 @@ TEST_F(PgRoad, ContractsHoldOnTheServerRoad)
     QString err;
     EXPECT_FALSE(ExecRS(QStringLiteral("select * from tbJobMaster where nJobID = 999"), rs, err));
     EXPECT_TRUE(LogLines().isEmpty());
-    ASSERT_TRUE(ExecRS(QStringLiteral("select * from tbJobMaster order by nJobID"), rs, err)) << err.toStdString();
+    ASSERT_TRUE(ExecRS(QStringLiteral("select * from tbJobMaster order by nJobID"), rs, err))
+        << err.toStdString();
     EXPECT_EQ(SqlDialect::Target::PostgreSQL, DialectOf(DBConnection()));
     EXPECT_EQ(rs.RecordCount(), 3);
-    EXPECT_EQ(rs.Value(QStringLiteral("dtAddedDate")).toDateTime(), QDateTime(QDate(2018, 3, 5), QTime(14, 30)));
+    EXPECT_EQ(rs.Value(QStringLiteral("dtAddedDate")).toDateTime(),
+              QDateTime(QDate(2018, 3, 5), QTime(14, 30)));
     EXPECT_EQ(rs.FieldIndex(QStringLiteral("sGuestName")), 9);
 
     const QString sql = QStringLiteral("select * frm Room");

@@ -67,7 +67,8 @@ TEST(DateFormat, TwelveHourClockAroundMidnightAndNoon)
     EXPECT_EQ(FormatDate(QDate(2024, 2, 29), QStringLiteral("dd/mm/yyyy hh:mm:ss")),
               QStringLiteral("29/02/2024 00:00:00"));
     EXPECT_EQ(GeneralDate(QDateTime(QDate(2024, 2, 29), QTime(0, 0))), QStringLiteral("29/02/2024"));
-    EXPECT_EQ(GeneralDate(QDateTime(QDate(2024, 2, 29), QTime(14, 1, 2))), QStringLiteral("29/02/2024 02:01:02 PM"));
+    EXPECT_EQ(GeneralDate(QDateTime(QDate(2024, 2, 29), QTime(14, 1, 2))),
+              QStringLiteral("29/02/2024 02:01:02 PM"));
 }
 
 struct ParseCase {

@@ -1,10 +1,9 @@
 #include "foundation/clock.h"
 #include "foundation/errors.h"
-#include "foundation/msgbox.h"
 #include "testsupport.h"
 
 #include <QDir>
-#include <QWidget>
+#include <QObject>
 
 using namespace Module_Common;
 
@@ -16,21 +15,33 @@ TEST_F(ErrorReporter, LogLineWithoutWindow)
 {
     Clock::SetFixed(QDateTime(QDate(2026, 3, 4), QTime(9, 5, 7)));
     ReportError(nullptr, QStringLiteral("Main : "), false, 53, QStringLiteral("File not found"));
-    EXPECT_EQ(TodaysLog(), QStringLiteral("09:05:07    ***                      \tMain : \t53-File not found\r\n"));
-    EXPECT_TRUE(MsgBoxSeam::ShownBoxes().isEmpty());
+    EXPECT_EQ(TodaysLog(),
+              QStringLiteral("09:05:07    ***                      \tMain : \t53-File not found\r\n"));
+    EXPECT_TRUE(TestSupport::HookedBoxes().isEmpty());
     EXPECT_FALSE(HasError());
 }
 
-TEST_F(ErrorReporter, BoxThenLogLineForAWindow)
+TEST_F(ErrorReporter, BoxThroughThePresenterThenLogLine)
 {
-    QWidget w;
+    QObject w;
     w.setObjectName(QStringLiteral("frmLogin"));
     SetError(53, QStringLiteral("File not found"));
     ReportError(&w, QStringLiteral("Login : "), true);
-    ASSERT_EQ(MsgBoxSeam::ShownBoxes().size(), 1);
-    EXPECT_EQ(MsgBoxSeam::ShownBoxes()[0].kind, MsgBoxSeam::Kind::Error);
-    EXPECT_EQ(MsgBoxSeam::ShownTexts()[0], QStringLiteral("frmLogin::Login : \r\nFile not found - 53"));
-    EXPECT_TRUE(TodaysLog().contains(QStringLiteral("    frmLogin                 \tLogin : \t53-File not found\r\n")));
+    ASSERT_EQ(TestSupport::HookedBoxes().size(), 1);
+    EXPECT_EQ(TestSupport::HookedBoxes()[0].kind, TestSupport::HookedBox::Kind::Error);
+    EXPECT_EQ(TestSupport::HookedTexts()[0], QStringLiteral("frmLogin::Login : \r\nFile not found - 53"));
+    EXPECT_TRUE(TodaysLog().contains(
+        QStringLiteral("    frmLogin                 \tLogin : \t53-File not found\r\n")));
+}
+
+TEST_F(ErrorReporter, WithoutAPresenterOnlyTheLogLine)
+{
+    SetErrorBoxHook({});
+    ReportError(nullptr, QStringLiteral("Main : "), true, 5, QStringLiteral("Invalid"));
+    TestSupport::RecordHookedBoxes();
+    EXPECT_TRUE(TestSupport::HookedBoxes().isEmpty());
+    EXPECT_TRUE(TodaysLog().contains(QStringLiteral("\tMain : \t5-Invalid\r\n")));
+    EXPECT_FALSE(HasError());
 }
 
 TEST_F(ErrorReporter, BoxTextShapes)

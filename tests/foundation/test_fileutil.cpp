@@ -1,7 +1,6 @@
 #include "foundation/clock.h"
 #include "foundation/errors.h"
 #include "foundation/fileutil.h"
-#include "foundation/msgbox.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -35,10 +34,9 @@ TEST_F(FileRoutines, FileExistsWithWildcards)
     Touch(QStringLiteral("Photos/Room101.JPG"));
     Touch(QStringLiteral("noext"));
     const std::pair<const char*, bool> cases[] = {
-        {"FirstRun.dat", true},   {"firstrun.dat", false}, {"Missing.dat", false},
-        {"*.dat", true},          {"First???.dat", true},  {"Photos", true},
-        {"Photos/*.jpg", true},   {"Photos/*.gif", false}, {"*.*", true},
-        {"Photos\\Room1*", true}, {"Nowhere/*.*", false},
+        {"FirstRun.dat", true}, {"firstrun.dat", false},  {"Missing.dat", false}, {"*.dat", true},
+        {"First???.dat", true}, {"Photos", true},         {"Photos/*.jpg", true}, {"Photos/*.gif", false},
+        {"*.*", true},          {"Photos\\Room1*", true}, {"Nowhere/*.*", false},
     };
     for (const auto& [rel, expected] : cases) {
         SCOPED_TRACE(rel);
@@ -67,7 +65,7 @@ TEST_F(FileRoutines, FoldersAreMadeAndFailuresIgnored)
     MakeSurePathExists(Path(QStringLiteral("DMLog/12/attach")));
     EXPECT_TRUE(QFileInfo(Path(QStringLiteral("DMLog/12/attach"))).isDir());
     MakeDir(Path(QStringLiteral("Log")));
-    MakeDir(Path(QStringLiteral("Log"))); // already there
+    MakeDir(Path(QStringLiteral("Log")));   // already there
     MakeDir(Path(QStringLiteral("a/b/c"))); // parent missing: nothing happens
     EXPECT_TRUE(QFileInfo(Path(QStringLiteral("Log"))).isDir());
     EXPECT_FALSE(QFileInfo(Path(QStringLiteral("a"))).exists());
@@ -93,34 +91,36 @@ TEST_F(FileRoutines, KillAndDeleteFiles)
 TEST_F(FileRoutines, ReadWholeFile)
 {
     WriteFile(Path(QStringLiteral("MsgBuffer.log")), "line one\r\nline two\r\n");
-    EXPECT_EQ(ReadWholeFile(Path(QStringLiteral("MsgBuffer.log"))), QStringLiteral("line one\r\nline two\r\n"));
+    EXPECT_EQ(ReadWholeFile(Path(QStringLiteral("MsgBuffer.log"))),
+              QStringLiteral("line one\r\nline two\r\n"));
     const QString missing = Path(QStringLiteral("none.reg"));
     EXPECT_EQ(ReadWholeFile(missing), QString());
-    EXPECT_TRUE(TodaysLog().contains(QStringLiteral("\tReadWholeFile - ") + missing + QStringLiteral("\t53-")));
-    EXPECT_TRUE(MsgBoxSeam::ShownBoxes().isEmpty());
+    EXPECT_TRUE(
+        TodaysLog().contains(QStringLiteral("\tReadWholeFile - ") + missing + QStringLiteral("\t53-")));
+    EXPECT_TRUE(TestSupport::HookedBoxes().isEmpty());
 }
 
 TEST_F(FileRoutines, DeleteOldFilesByCalendarDays)
 {
     Clock::SetFixed(QDateTime(QDate(2024, 5, 31), QTime(8, 0)));
     QDir().mkpath(Path(QStringLiteral("Log")));
-    Touch(QStringLiteral("Log/old.log"), QDateTime(QDate(2024, 5, 1), QTime(23, 59)));   // 30 days
-    Touch(QStringLiteral("Log/young.log"), QDateTime(QDate(2024, 5, 2), QTime(0, 1)));   // 29 days
+    Touch(QStringLiteral("Log/old.log"), QDateTime(QDate(2024, 5, 1), QTime(23, 59))); // 30 days
+    Touch(QStringLiteral("Log/young.log"), QDateTime(QDate(2024, 5, 2), QTime(0, 1))); // 29 days
     const QString folder = Path(QStringLiteral("Log/"));
     EXPECT_TRUE(DeleteOldFiles(30, folder));
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("Log/old.log"))));
     EXPECT_TRUE(QFile::exists(Path(QStringLiteral("Log/young.log"))));
-    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("1 File(s) deleted.")});
+    EXPECT_EQ(TestSupport::HookedTexts(), QStringList{QStringLiteral("1 File(s) deleted.")});
 
-    MsgBoxSeam::Clear();
+    TestSupport::ClearHookedBoxes();
     Touch(QStringLiteral("Log/other.log"), QDateTime(QDate(2024, 5, 30), QTime(1, 0)));
     EXPECT_TRUE(DeleteOldFiles(30, Path(QStringLiteral("Log/*.log"))));
-    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("0 File(s) deleted.")});
+    EXPECT_EQ(TestSupport::HookedTexts(), QStringList{QStringLiteral("0 File(s) deleted.")});
 
     // an explicit reference day, given as a date text
-    MsgBoxSeam::Clear();
+    TestSupport::ClearHookedBoxes();
     EXPECT_TRUE(DeleteOldFiles(1, folder, QStringLiteral("31/05/2024")));
-    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("2 File(s) deleted.")});
+    EXPECT_EQ(TestSupport::HookedTexts(), QStringList{QStringLiteral("2 File(s) deleted.")});
 }
 
 TEST_F(FileRoutines, DeleteOldFilesFailures)
@@ -131,7 +131,7 @@ TEST_F(FileRoutines, DeleteOldFilesFailures)
     Touch(QStringLiteral("x.log"));
     EXPECT_FALSE(DeleteOldFiles(0, Path(QStringLiteral("*.log")), QStringLiteral("not a date")));
     EXPECT_TRUE(QFile::exists(Path(QStringLiteral("x.log"))));
-    EXPECT_TRUE(MsgBoxSeam::ShownBoxes().isEmpty());
+    EXPECT_TRUE(TestSupport::HookedBoxes().isEmpty());
 }
 
 TEST_F(FileRoutines, RunAndWaitPassesArgumentsWithoutAShell)
@@ -146,13 +146,6 @@ TEST_F(FileRoutines, RunAndWaitPassesArgumentsWithoutAShell)
 
     RunAndWait(QStringLiteral("/no/such/program --flag")); // returns at once
     RunAndWait(QString());
-}
-
-TEST_F(FileRoutines, PlayASoundFileReturnsAtOnce)
-{
-    EXPECT_TRUE(PlayASoundFile(Path(QStringLiteral("NewJob.wav")))); // missing file: silence
-    EXPECT_TRUE(PlayASoundFile(Path(QStringLiteral("Timeout.wav"))));
-    EXPECT_TRUE(TodaysLog().isEmpty());
 }
 
 } // namespace

@@ -31,16 +31,49 @@ TEST_P(FrameCutterCases, CutsTheStream)
 
 INSTANTIATE_TEST_SUITE_P(
     Streams, FrameCutterCases,
-    ::testing::Values(
-        CutCase{"OneFrame", {"\x02TEST|MSGU There?|\x03"}, {"TEST|MSGU There?|"}, {}, ""},
-        CutCase{"TwoFramesInOneWrite", {"\x02" "A|X1|\x03\x02" "B|X2|\x03"}, {"A|X1|", "B|X2|"}, {}, ""},
-        CutCase{"FrameSplitOverWrites", {"\x02MSGQ|QRY", "select 1|CNT2|", "\x03"}, {"MSGQ|QRYselect 1|CNT2|"}, {}, ""},
-        CutCase{"JunkBeforeStxDropped", {"noise\x02" "A|\x03"}, {"A|"}, {"noise"}, ""},
-        CutCase{"TailOfCutFrameDropped", {"d|CNT4|\x03\x02" "B|\x03"}, {"B|"}, {"d|CNT4|\x03"}, ""},
-        CutCase{"RestartedFrameKeepsTheNewOne", {"\x02" "A|half\x02" "B|\x03"}, {"B|"}, {"\x02" "A|half"}, ""},
-        CutCase{"PartialFrameWaits", {"\x02" "A|X1|\x03\x02" "B|"}, {"A|X1|"}, {}, "\x02" "B|"},
-        CutCase{"EmptyFrame", {"\x02\x03"}, {""}, {}, ""},
-        CutCase{"OnlyJunk", {"hello"}, {}, {"hello"}, ""}),
+    ::testing::Values(CutCase{"OneFrame", {"\x02TEST|MSGU There?|\x03"}, {"TEST|MSGU There?|"}, {}, ""},
+                      CutCase{"TwoFramesInOneWrite",
+                              {"\x02"
+                               "A|X1|\x03\x02"
+                               "B|X2|\x03"},
+                              {"A|X1|", "B|X2|"},
+                              {},
+                              ""},
+                      CutCase{"FrameSplitOverWrites",
+                              {"\x02MSGQ|QRY", "select 1|CNT2|", "\x03"},
+                              {"MSGQ|QRYselect 1|CNT2|"},
+                              {},
+                              ""},
+                      CutCase{"JunkBeforeStxDropped",
+                              {"noise\x02"
+                               "A|\x03"},
+                              {"A|"},
+                              {"noise"},
+                              ""},
+                      CutCase{"TailOfCutFrameDropped",
+                              {"d|CNT4|\x03\x02"
+                               "B|\x03"},
+                              {"B|"},
+                              {"d|CNT4|\x03"},
+                              ""},
+                      CutCase{"RestartedFrameKeepsTheNewOne",
+                              {"\x02"
+                               "A|half\x02"
+                               "B|\x03"},
+                              {"B|"},
+                              {"\x02"
+                               "A|half"},
+                              ""},
+                      CutCase{"PartialFrameWaits",
+                              {"\x02"
+                               "A|X1|\x03\x02"
+                               "B|"},
+                              {"A|X1|"},
+                              {},
+                              "\x02"
+                              "B|"},
+                      CutCase{"EmptyFrame", {"\x02\x03"}, {""}, {}, ""},
+                      CutCase{"OnlyJunk", {"hello"}, {}, {"hello"}, ""}),
     [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
 
 TEST(FrameCutter, KeepsMultiByteTextWhole)

@@ -1,13 +1,13 @@
 // The database schemas and the demo hotel: the column orders that "select *" readers rely on,
 // the demo database made by scripts/make-demo-db.sh, and the PostgreSQL schema (when a
 // PostgreSQL server is configured through OLV_PG_PORT).
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -19,7 +19,8 @@ struct ProcResult {
     QString err;
 };
 
-ProcResult RunProgram(const QString& program, const QStringList& args) {
+ProcResult RunProgram(const QString& program, const QStringList& args)
+{
     QProcess p;
     p.start(program, args);
     ProcResult r;
@@ -35,20 +36,20 @@ ProcResult RunProgram(const QString& program, const QStringList& args) {
 }
 
 // Lines of an sqlite3 query ("|" between the values).
-QStringList Sqlite(const QString& file, const QString& sql) {
+QStringList Sqlite(const QString& file, const QString& sql)
+{
     const ProcResult r = RunProgram(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), file, sql});
     EXPECT_EQ(r.exitCode, 0) << sql.toStdString() << ": " << r.err.toStdString();
     return r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-QString SqliteValue(const QString& file, const QString& sql) {
-    return Sqlite(file, sql).value(0);
-}
+QString SqliteValue(const QString& file, const QString& sql) { return Sqlite(file, sql).value(0); }
 
 // Table name (lower case) -> its column names (lower case) in order.
 using Columns = QMap<QString, QStringList>;
 
-Columns ParseColumns(const QStringList& lines) {
+Columns ParseColumns(const QStringList& lines)
+{
     Columns out;
     for (const QString& line : lines) {
         const QStringList parts = line.split(QLatin1Char('|'));
@@ -58,20 +59,23 @@ Columns ParseColumns(const QStringList& lines) {
     return out;
 }
 
-Columns SqliteColumns(const QString& file) {
-    return ParseColumns(Sqlite(file, QStringLiteral(
-        "select m.name, p.name from sqlite_master m, pragma_table_info(m.name) p "
-        "where m.type = 'table' and m.name not like 'sqlite_%' order by m.name, p.cid")));
+Columns SqliteColumns(const QString& file)
+{
+    return ParseColumns(Sqlite(
+        file,
+        QStringLiteral("select m.name, p.name from sqlite_master m, pragma_table_info(m.name) p "
+                       "where m.type = 'table' and m.name not like 'sqlite_%' order by m.name, p.cid")));
 }
 
 const QStringList kJobColumns = {
-    "JobIdx", "nJobID", "dtAddedDate", "sAddedBy", "nStatus", "sRoomNo", "sExtNo", "sGuestCode",
-    "sJobType", "sGuestName", "nAssignType", "sAssignToDept", "sAssignToUser", "sRemarks",
-    "sSettledBy", "dtSettledDate", "nIsNew", "sNotifyUsers", "nCount", "nTurnAroundTime",
-    "sAddedUserDept", "sJobCode", "sCourtesy", "Duration", "dtNextExpire", "sMobileNo", "sOther",
-    "sQty", "nPicture"};
+    "JobIdx",        "nJobID",          "dtAddedDate",    "sAddedBy",      "nStatus",     "sRoomNo",
+    "sExtNo",        "sGuestCode",      "sJobType",       "sGuestName",    "nAssignType", "sAssignToDept",
+    "sAssignToUser", "sRemarks",        "sSettledBy",     "dtSettledDate", "nIsNew",      "sNotifyUsers",
+    "nCount",        "nTurnAroundTime", "sAddedUserDept", "sJobCode",      "sCourtesy",   "Duration",
+    "dtNextExpire",  "sMobileNo",       "sOther",         "sQty",          "nPicture"};
 
-QStringList Lower(const QStringList& list) {
+QStringList Lower(const QStringList& list)
+{
     QStringList out;
     for (const QString& s : list)
         out << s.toLower();
@@ -79,16 +83,18 @@ QStringList Lower(const QStringList& list) {
 }
 
 // Tables whose readers fill fixed list columns: the count is part of the interface.
-const QMap<QString, int> kExactCounts = {
-    {"tbjobmaster", 29}, {"tbjobmasterschedule", 29}, {"tbjobinput", 4},
-    {"tbpaginggroupdivert", 6}, {"tbemergency", 5}, {"tbpm", 13}, {"tbassignra", 6},
-    {"tbdmlog", 23}, {"tbdmcode", 4}, {"tbdutyrosterra", 4}, {"tblinenitem", 2},
-    {"tbmaterialitem", 2}};
+const QMap<QString, int> kExactCounts = {{"tbjobmaster", 29}, {"tbjobmasterschedule", 29},
+                                         {"tbjobinput", 4},   {"tbpaginggroupdivert", 6},
+                                         {"tbemergency", 5},  {"tbpm", 13},
+                                         {"tbassignra", 6},   {"tbdmlog", 23},
+                                         {"tbdmcode", 4},     {"tbdutyrosterra", 4},
+                                         {"tblinenitem", 2},  {"tbmaterialitem", 2}};
 
 // Columns read by position elsewhere, table -> the leading columns in order.
 const QMap<QString, QStringList> kLeadingColumns = {
     {"tbjobfollowup", {"followupidx", "njobid", "saddedby", "dtaddeddate", "nstatus", "sremarks", "nisnew"}},
-    {"tbjobreminder", {"jobreminderidx", "njobid", "saddedby", "dtaddeddate", "nstatus", "sremarks", "nisnew"}},
+    {"tbjobreminder",
+     {"jobreminderidx", "njobid", "saddedby", "dtaddeddate", "nstatus", "sremarks", "nisnew"}},
     {"tbjobdetail", {"sjobtype", "description"}},
     {"tbjobexpirebyjob", {"id", "sjobcode", "nexpirelevel", "nexpiretimer"}},
     {"tbpaginggroup", {"id", "spagerno", "scallingno", "spagingname"}},
@@ -98,20 +104,21 @@ const QMap<QString, QStringList> kLeadingColumns = {
     {"tbroomescalationdetail", {"id", "sroom", "sjobtype", "nlevel", "dtstarttime", "dtendtime", "spagerno"}},
 };
 
-void ExpectCallCenterColumns(const Columns& cols) {
+void ExpectCallCenterColumns(const Columns& cols)
+{
     EXPECT_EQ(cols.size(), 54);
     EXPECT_EQ(cols.value("tbjobmaster"), Lower(kJobColumns));
     EXPECT_EQ(cols.value("tbjobmasterschedule"), Lower(kJobColumns));
     for (auto it = kExactCounts.cbegin(); it != kExactCounts.cend(); ++it)
         EXPECT_EQ(cols.value(it.key()).size(), it.value()) << it.key().toStdString();
     for (auto it = kLeadingColumns.cbegin(); it != kLeadingColumns.cend(); ++it)
-        EXPECT_EQ(cols.value(it.key()).mid(0, int(it.value().size())), it.value())
-            << it.key().toStdString();
+        EXPECT_EQ(cols.value(it.key()).mid(0, int(it.value().size())), it.value()) << it.key().toStdString();
 }
 
-void ExpectSmsColumns(const Columns& cols) {
-    const QStringList expected{"msg_id", "msg_date", "msg_receiver", "msg_text", "msg_status",
-                               "msg_processing"};
+void ExpectSmsColumns(const Columns& cols)
+{
+    const QStringList expected{"msg_id",   "msg_date",   "msg_receiver",
+                               "msg_text", "msg_status", "msg_processing"};
     EXPECT_EQ(cols.size(), 2);
     EXPECT_EQ(cols.value("gns_messagetx"), expected);
     EXPECT_EQ(cols.value("gns_messagetxfaillog"), expected);
@@ -121,18 +128,17 @@ void ExpectSmsColumns(const Columns& cols) {
 
 class DemoDatabase : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite()
+    {
         dir_ = new QTemporaryDir;
-        made_ = RunProgram(QStringLiteral("bash"),
-                           {kSource + "/scripts/make-demo-db.sh", Db(), SmsDb()});
+        made_ = RunProgram(QStringLiteral("bash"), {kSource + "/scripts/make-demo-db.sh", Db(), SmsDb()});
     }
-    static void TearDownTestSuite() {
+    static void TearDownTestSuite()
+    {
         delete dir_;
         dir_ = nullptr;
     }
-    void SetUp() override {
-        ASSERT_EQ(made_.exitCode, 0) << made_.err.toStdString();
-    }
+    void SetUp() override { ASSERT_EQ(made_.exitCode, 0) << made_.err.toStdString(); }
     static QString Db() { return dir_->filePath("VuviVedari.db"); }
     static QString SmsDb() { return dir_->filePath("sms.db"); }
 
@@ -140,54 +146,65 @@ protected:
     static inline ProcResult made_;
 };
 
-TEST_F(DemoDatabase, TablesHaveTheColumnOrdersTheReadersRelyOn) {
+TEST_F(DemoDatabase, TablesHaveTheColumnOrdersTheReadersRelyOn)
+{
     ExpectCallCenterColumns(SqliteColumns(Db()));
     ExpectSmsColumns(SqliteColumns(SmsDb()));
 }
 
-TEST_F(DemoDatabase, DemoUsersCanLogInAndHaveRights) {
+TEST_F(DemoDatabase, DemoUsersCanLogInAndHaveRights)
+{
     // the login statement of the server link, as the server runs it
     EXPECT_EQ(SqliteValue(Db(), "select sDept from tbSecurityUser where sUserId = 'operator' "
-                                "and sUserPassword = 'oper1234'"), "Call Centre");
+                                "and sUserPassword = 'oper1234'"),
+              "Call Centre");
     EXPECT_EQ(SqliteValue(Db(), "select sDept from tbSecurityUser where sUserId = 'admin' "
-                                "and sUserPassword = 'admin1234'"), "Duty Manager");
+                                "and sUserPassword = 'admin1234'"),
+              "Duty Manager");
     EXPECT_EQ(SqliteValue(Db(), "select count(*) from tbSecurityUser where sUserId = 'admin' "
-                                "and sUserPassword = 'wrong'"), "0");
+                                "and sUserPassword = 'wrong'"),
+              "0");
     const QString rights = "Select FunctionID From tbSecurityUserGroupFunction, tbSecurityUser"
                            "  Where tbSecurityUserGroupFunction.UserGroupId = "
                            "tbSecurityUser.UserGroupId  And sUserId = '%1' order by FunctionID";
-    EXPECT_EQ(Sqlite(Db(), rights.arg("admin")).join(','),
-              "4,10,11,12,13,14,15,16,17,18,19,20,21,22,23");
+    EXPECT_EQ(Sqlite(Db(), rights.arg("admin")).join(','), "4,10,11,12,13,14,15,16,17,18,19,20,21,22,23");
     EXPECT_TRUE(Sqlite(Db(), rights.arg("operator")).contains("10"));
     EXPECT_EQ(SqliteValue(Db(), "select count(*) from tbSecurityFunctionGroup "
-                                "where sUserID = 'operator'"), "9");
+                                "where sUserID = 'operator'"),
+              "9");
 }
 
-TEST_F(DemoDatabase, JobsExistInEveryStatusAndLookCurrent) {
+TEST_F(DemoDatabase, JobsExistInEveryStatusAndLookCurrent)
+{
     EXPECT_EQ(Sqlite(Db(), "select distinct nStatus from tbJobMaster order by nStatus").join(','),
               "0,1,2,3,4,7");
     EXPECT_EQ(SqliteValue(Db(), "select count(*) from tbJobMasterSchedule where nStatus = 8"), "1");
     EXPECT_EQ(SqliteValue(Db(), "select count(*) from tbJobMaster where nStatus in (1,2,4,7) "
-                                "and dtAddedDate > datetime('now','localtime','-1 days')"), "7");
+                                "and dtAddedDate > datetime('now','localtime','-1 days')"),
+              "7");
     // dates are stored as 'yyyy-mm-dd hh:mm:ss' text
     EXPECT_EQ(SqliteValue(Db(), "select count(*) from tbJobMaster where dtAddedDate not glob "
                                 "'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] "
-                                "[0-9][0-9]:[0-9][0-9]:[0-9][0-9]'"), "0");
+                                "[0-9][0-9]:[0-9][0-9]:[0-9][0-9]'"),
+              "0");
     // the counter is past every job number
     EXPECT_EQ(SqliteValue(Db(), "select count(*) from CounterJob, (select max(nJobID) m from "
                                 "(select nJobID from tbJobMaster union all select nJobID from "
-                                "tbJobMasterSchedule)) where CounterNo >= m"), "1");
+                                "tbJobMasterSchedule)) where CounterNo >= m"),
+              "1");
     EXPECT_EQ(SqliteValue(Db(), "select Count from CounterMessage where CounterType = 'Adhoc'"), "1");
 }
 
-TEST_F(DemoDatabase, TextComparesWithoutCase) {
+TEST_F(DemoDatabase, TextComparesWithoutCase)
+{
     EXPECT_EQ(SqliteValue(Db(), "select sJobType from tbJobDetail where Description = 'HOUSEKEEPING'"),
               "001");
     EXPECT_EQ(SqliteValue(Db(), "select count(*) from tbSecurityUser where sUserID = 'OPERATOR'"), "1");
     EXPECT_EQ(SqliteValue(Db(), "select count(*) from tbJobInput where JobDetail like '%towels%'"), "1");
 }
 
-TEST_F(DemoDatabase, CallPathsCoverTheWholeDayForEveryRoute) {
+TEST_F(DemoDatabase, CallPathsCoverTheWholeDayForEveryRoute)
+{
     // every path reached from a room, a floor or a job code has a level-0 runner at any time
     const QString uncovered =
         "select count(*) from (select sPath from tbRoomEscalationDetail union select sPath from "
@@ -203,19 +220,24 @@ TEST_F(DemoDatabase, CallPathsCoverTheWholeDayForEveryRoute) {
     EXPECT_EQ(SqliteValue(Db(), "select count(*) from Room where GroupID <> 'CommonArea'"), "60");
     EXPECT_EQ(SqliteValue(Db(), "select count(*) from tbRoomEscalationDetail"), QString::number(60 * 10));
     EXPECT_EQ(SqliteValue(Db(), "select count(*) from tbPagingGroupDivert"), "1");
-    EXPECT_EQ(SqliteValue(Db(), "select count(*) from tbPagingGroupDetail where sGroupName not like '\\_%' escape '\\'"),
-              "0");
+    EXPECT_EQ(
+        SqliteValue(Db(),
+                    "select count(*) from tbPagingGroupDetail where sGroupName not like '\\_%' escape '\\'"),
+        "0");
     // room numbers begin with their property's digit
     EXPECT_EQ(SqliteValue(Db(), "select count(*) from Room where substr(RoomNo,1,1) <> BlockNo"), "0");
 }
 
-TEST_F(DemoDatabase, SmsGatewayTableFillsItsDefaults) {
+TEST_F(DemoDatabase, SmsGatewayTableFillsItsDefaults)
+{
     Sqlite(SmsDb(), "insert into GNS_MessageTx (msg_receiver, msg_text) values ('+6012', 'hi')");
     EXPECT_EQ(SqliteValue(SmsDb(), "select msg_id, msg_status, msg_processing, msg_date is not null "
-                                   "from GNS_MessageTx"), "1|0|0|1");
+                                   "from GNS_MessageTx"),
+              "1|0|0|1");
 }
 
-TEST(DemoDatabaseScript, RefusesToOverwriteUnlessForced) {
+TEST(DemoDatabaseScript, RefusesToOverwriteUnlessForced)
+{
     QTemporaryDir dir;
     const QString db = dir.filePath("demo.db");
     QFile f(db);
@@ -239,7 +261,8 @@ TEST(DemoDatabaseScript, RefusesToOverwriteUnlessForced) {
 
 class PostgresSchema : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         port_ = qEnvironmentVariable("OLV_PG_PORT");
         if (port_.isEmpty())
             GTEST_SKIP() << "OLV_PG_PORT is not set: no PostgreSQL server";
@@ -252,22 +275,25 @@ protected:
             ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
         }
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         if (port_.isEmpty())
             return;
         for (const QString& name : {main_, sms_})
             Psql("postgres", {"-c", "DROP DATABASE IF EXISTS " + name + " WITH (FORCE)"});
     }
-    ProcResult Psql(const QString& db, const QStringList& args) {
-        QStringList all{"-X", "-q", "-t", "-A", "-v", "ON_ERROR_STOP=1", "-h", "127.0.0.1",
-                        "-p", port_, "-U", "olvtest", "-d", db};
+    ProcResult Psql(const QString& db, const QStringList& args)
+    {
+        QStringList all{"-X",  "-q", "-t",      "-A", "-v", "ON_ERROR_STOP=1", "-h", "127.0.0.1", "-p",
+                        port_, "-U", "olvtest", "-d", db};
         return RunProgram("psql", all + args);
     }
     ProcResult Load(const QString& db, const QString& file) { return Psql(db, {"-f", file}); }
-    Columns PgColumns(const QString& db) {
+    Columns PgColumns(const QString& db)
+    {
         const ProcResult r = Psql(db, {"-F", "|", "-c",
-                                "select table_name, column_name from information_schema.columns "
-                                "where table_schema = 'dbo' order by table_name, ordinal_position"});
+                                       "select table_name, column_name from information_schema.columns "
+                                       "where table_schema = 'dbo' order by table_name, ordinal_position"});
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
         return ParseColumns(r.out.split('\n', Qt::SkipEmptyParts));
     }
@@ -275,7 +301,8 @@ protected:
     QString port_, main_, sms_;
 };
 
-TEST_F(PostgresSchema, LoadsWithTheSameColumnsAsSqlite) {
+TEST_F(PostgresSchema, LoadsWithTheSameColumnsAsSqlite)
+{
     ProcResult r = Load(main_, kSource + "/db/schema-postgres.sql");
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     r = Load(sms_, kSource + "/db/sms-schema-postgres.sql");
@@ -293,25 +320,36 @@ TEST_F(PostgresSchema, LoadsWithTheSameColumnsAsSqlite) {
     EXPECT_EQ(pgMain, SqliteColumns(lite));
 }
 
-TEST_F(PostgresSchema, TextIgnoresCaseAndFlagsTakeNumbersAndBooleans) {
+TEST_F(PostgresSchema, TextIgnoresCaseAndFlagsTakeNumbersAndBooleans)
+{
     ASSERT_EQ(Load(main_, kSource + "/db/schema-postgres.sql").exitCode, 0);
-    const ProcResult r = Psql(main_, {
-        "-c", "insert into tbJobMaster (nJobID, dtAddedDate, sJobType, sCourtesy) "
-              "values (1, '2026-03-04 09:05:07.000', '001', 0)",
-        "-c", "update tbJobMaster set sCourtesy = True where nJobID = 1",
-        "-c", "select count(*) from tbJobMaster where sCourtesy = 1 and sCourtesy = True",
-        "-c", "update dbo.tbJobMaster set sCourtesy = 0",
-        "-c", "select count(*) from tbJobMaster where sCourtesy = False and sJobType = '001'",
-        "-c", "insert into tbSecurityUser (sUserID, StartDate) values ('Ops', '25/12/2026')",
-        "-c", "select count(*) from tbsecurityuser where suserid = 'OPS' "
-              "and StartDate = '2026-12-25 00:00:00.000'",
-        "-c", "select CounterNo from CounterJob",
-    });
+    const ProcResult r =
+        Psql(main_, {
+                        "-c",
+                        "insert into tbJobMaster (nJobID, dtAddedDate, sJobType, sCourtesy) "
+                        "values (1, '2026-03-04 09:05:07.000', '001', 0)",
+                        "-c",
+                        "update tbJobMaster set sCourtesy = True where nJobID = 1",
+                        "-c",
+                        "select count(*) from tbJobMaster where sCourtesy = 1 and sCourtesy = True",
+                        "-c",
+                        "update dbo.tbJobMaster set sCourtesy = 0",
+                        "-c",
+                        "select count(*) from tbJobMaster where sCourtesy = False and sJobType = '001'",
+                        "-c",
+                        "insert into tbSecurityUser (sUserID, StartDate) values ('Ops', '25/12/2026')",
+                        "-c",
+                        "select count(*) from tbsecurityuser where suserid = 'OPS' "
+                        "and StartDate = '2026-12-25 00:00:00.000'",
+                        "-c",
+                        "select CounterNo from CounterJob",
+                    });
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.out.split('\n', Qt::SkipEmptyParts), (QStringList{"1", "1", "1", "0"}));
 }
 
-TEST_F(PostgresSchema, CompatibilityFunctionsLoadOverTheSchema) {
+TEST_F(PostgresSchema, CompatibilityFunctionsLoadOverTheSchema)
+{
     const QString compat = kSource + "/db/postgres-compat.sql";
     if (!QFile::exists(compat))
         GTEST_SKIP() << "no db/postgres-compat.sql";

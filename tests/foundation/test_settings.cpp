@@ -19,15 +19,15 @@ protected:
         ProgramFolderFixture::SetUp();
         Module_Main::SetExeName(QStringLiteral("Olvarin"));
         // start from values no reader gives, so every step shows
-        Globals::SQLServer = true;
-        Globals::GCM = true;
-        Globals::CompanyName = QStringLiteral("x");
-        Globals::LogQuery = 99;
-        Globals::ShowOnlyActiveJob = 7;
-        Globals::ShowAllPending = false;
-        Globals::ShowAllIncompleteTimeout = true;
-        Globals::DataSource = QStringLiteral("x");
-        Globals::EscMode = false;
+        Globals::Workstation.SQLServer = true;
+        Globals::Workstation.GCM = true;
+        Globals::Workstation.CompanyName = QStringLiteral("x");
+        Globals::Workstation.LogQuery = 99;
+        Globals::Workstation.ShowOnlyActiveJob = 7;
+        Globals::Workstation.ShowAllPending = false;
+        Globals::Workstation.ShowAllIncompleteTimeout = true;
+        Globals::Workstation.DataSource = QStringLiteral("x");
+        Globals::Workstation.EscMode = false;
     }
     void MainIni(const char* text) { WriteFile(Module_Main::MainIni(), QByteArray(text)); }
 };
@@ -36,18 +36,18 @@ TEST_F(Settings, NoFileGivesEveryDefault)
 {
     ASSERT_TRUE(Module_Main::ReadStartupKeys());
     ASSERT_TRUE(Module_Main::ReadClientSettings());
-    EXPECT_FALSE(Globals::SQLServer);
-    EXPECT_FALSE(Globals::GCM);
-    EXPECT_EQ(Globals::CompanyName, QStringLiteral("Unknown"));
-    EXPECT_EQ(Globals::AdvertiseURL, Module_Main::DefaultAdvertiseURL());
-    EXPECT_EQ(Globals::LogQuery, 1);
-    EXPECT_EQ(Globals::AlertNewJobSound, Path(QStringLiteral("NewJob.wav")));
-    EXPECT_EQ(Globals::AlertTimeoutSound, Path(QStringLiteral("Timeout.wav")));
-    EXPECT_EQ(Globals::ShowOnlyActiveJob, 1);
-    EXPECT_TRUE(Globals::ShowAllPending);
-    EXPECT_FALSE(Globals::ShowAllIncompleteTimeout);
-    EXPECT_EQ(Globals::DataSource, QStringLiteral("VuviVedari.mdb"));
-    EXPECT_TRUE(Globals::EscMode);
+    EXPECT_FALSE(Globals::Workstation.SQLServer);
+    EXPECT_FALSE(Globals::Workstation.GCM);
+    EXPECT_EQ(Globals::Workstation.CompanyName, QStringLiteral("Unknown"));
+    EXPECT_EQ(Globals::Workstation.AdvertiseURL, Module_Main::DefaultAdvertiseURL());
+    EXPECT_EQ(Globals::Workstation.LogQuery, 1);
+    EXPECT_EQ(Globals::Workstation.AlertNewJobSound, Path(QStringLiteral("NewJob.wav")));
+    EXPECT_EQ(Globals::Workstation.AlertTimeoutSound, Path(QStringLiteral("Timeout.wav")));
+    EXPECT_EQ(Globals::Workstation.ShowOnlyActiveJob, 1);
+    EXPECT_TRUE(Globals::Workstation.ShowAllPending);
+    EXPECT_FALSE(Globals::Workstation.ShowAllIncompleteTimeout);
+    EXPECT_EQ(Globals::Workstation.DataSource, QStringLiteral("VuviVedari.mdb"));
+    EXPECT_TRUE(Globals::Workstation.EscMode);
     EXPECT_FALSE(HasError());
 }
 
@@ -60,27 +60,29 @@ TEST_F(Settings, ValuesOfTheFile)
             "[GENERAL]\r\nDATA_SOURCE= hotel.db \r\nEscMode=False\r\n");
     ASSERT_TRUE(Module_Main::ReadStartupKeys());
     ASSERT_TRUE(Module_Main::ReadClientSettings());
-    EXPECT_TRUE(Globals::SQLServer);
-    EXPECT_TRUE(Globals::GCM);
-    EXPECT_EQ(Globals::CompanyName, QStringLiteral("Grand Hotel"));
-    EXPECT_EQ(Globals::AdvertiseURL, Module_Main::ProgramFolder() + QStringLiteral("/ads/index.html"));
-    EXPECT_EQ(Globals::LogQuery, 0);
-    EXPECT_EQ(Globals::AlertNewJobSound, Path(QStringLiteral("NewJob.wav")));
-    EXPECT_FALSE(Globals::ShowAllPending);
-    EXPECT_TRUE(Globals::ShowAllIncompleteTimeout);
-    EXPECT_EQ(Globals::DataSource, QStringLiteral("hotel.db"));
-    EXPECT_FALSE(Globals::EscMode);
+    EXPECT_TRUE(Globals::Workstation.SQLServer);
+    EXPECT_TRUE(Globals::Workstation.GCM);
+    EXPECT_EQ(Globals::Workstation.CompanyName, QStringLiteral("Grand Hotel"));
+    EXPECT_EQ(Globals::Workstation.AdvertiseURL,
+              Module_Main::ProgramFolder() + QStringLiteral("/ads/index.html"));
+    EXPECT_EQ(Globals::Workstation.LogQuery, 0);
+    EXPECT_EQ(Globals::Workstation.AlertNewJobSound, Path(QStringLiteral("NewJob.wav")));
+    EXPECT_FALSE(Globals::Workstation.ShowAllPending);
+    EXPECT_TRUE(Globals::Workstation.ShowAllIncompleteTimeout);
+    EXPECT_EQ(Globals::Workstation.DataSource, QStringLiteral("hotel.db"));
+    EXPECT_FALSE(Globals::Workstation.EscMode);
 }
 
 TEST_F(Settings, ShowOnlyActiveJobIsOneOrMinusOne)
 {
-    const std::pair<const char*, qint16> cases[] = {{"1", 1}, {"1.4", 1}, {"0", -1}, {"2", -1}, {"abc", -1}, {"", -1}};
+    const std::pair<const char*, qint16> cases[] = {{"1", 1},  {"1.4", 1},  {"0", -1},
+                                                    {"2", -1}, {"abc", -1}, {"", -1}};
     for (const auto& [value, expected] : cases) {
         SCOPED_TRACE(value);
         MainIni((QByteArray("[Refresh]\nShowOnlyActiveJob=") + value + "\nShowAllPending=abc\n").constData());
         ASSERT_TRUE(Module_Main::ReadClientSettings());
-        EXPECT_EQ(Globals::ShowOnlyActiveJob, expected);
-        EXPECT_FALSE(Globals::ShowAllPending); // not a number reads as 0
+        EXPECT_EQ(Globals::Workstation.ShowOnlyActiveJob, expected);
+        EXPECT_FALSE(Globals::Workstation.ShowAllPending); // not a number reads as 0
     }
 }
 
@@ -111,14 +113,15 @@ TEST_F(Settings, ConversionFailuresStopTheReading)
     ClearError();
     MainIni("[General]\nSQLServer=0\n");
     EXPECT_TRUE(Module_Main::ReadStartupKeys());
-    EXPECT_FALSE(Globals::SQLServer);
+    EXPECT_FALSE(Globals::Workstation.SQLServer);
 }
 
 TEST_F(Settings, ProfileReaderRules)
 {
     const QString file = Path(QStringLiteral("t.ini"));
     WriteFile(file, "; comment\n[Sec]\nEmpty=\nQuoted=\"  a b \"\nSingle='x'\nMixed=\"x'\n"
-                    "Spaced =   v  \nDup=first\nDup=second\nLong=" + QByteArray(400, 'z') + "\n");
+                    "Spaced =   v  \nDup=first\nDup=second\nLong=" +
+                        QByteArray(400, 'z') + "\n");
     struct ReadCase {
         const char* section;
         const char* key;
@@ -153,27 +156,33 @@ TEST_F(Settings, ProfileReaderRules)
 
 TEST_F(Settings, ReadIniValueUsesTheProgramIni)
 {
-    EXPECT_EQ(ReadIniValue(QStringLiteral("Advance"), QStringLiteral("Language"), QStringLiteral("0")), QStringLiteral("0"));
+    EXPECT_EQ(ReadIniValue(QStringLiteral("Advance"), QStringLiteral("Language"), QStringLiteral("0")),
+              QStringLiteral("0"));
     WriteFile(Module_Main::ProgramIni(), "[Advance]\nLanguage=\n");
-    EXPECT_EQ(ReadIniValue(QStringLiteral("Advance"), QStringLiteral("Language"), QStringLiteral("0"), QString()), QString());
+    EXPECT_EQ(
+        ReadIniValue(QStringLiteral("Advance"), QStringLiteral("Language"), QStringLiteral("0"), QString()),
+        QString());
     WriteIniValue(QStringLiteral("Advance"), QStringLiteral("Language"), QStringLiteral("10000"));
-    EXPECT_EQ(ReadIniValue(QStringLiteral("Advance"), QStringLiteral("Language"), QStringLiteral("0")), QStringLiteral("10000"));
+    EXPECT_EQ(ReadIniValue(QStringLiteral("Advance"), QStringLiteral("Language"), QStringLiteral("0")),
+              QStringLiteral("10000"));
     ASSERT_TRUE(Module_Main::ReadLanguageSetting());
-    EXPECT_EQ(Globals::Language, 10000);
+    EXPECT_EQ(Globals::Workstation.Language, 10000);
 
     WriteIniValue(QStringLiteral("Advance"), QStringLiteral("Language"), QStringLiteral("chinese"));
     ASSERT_TRUE(Module_Main::ReadLanguageSetting());
-    EXPECT_EQ(Globals::Language, 0);
+    EXPECT_EQ(Globals::Workstation.Language, 0);
     WriteIniValue(QStringLiteral("Advance"), QStringLiteral("Language"), QStringLiteral("40000"));
     EXPECT_FALSE(Module_Main::ReadLanguageSetting());
     EXPECT_EQ(CurrentError().number, ErrNo::Overflow);
     ClearError();
-    Globals::Language = 0;
+    Globals::Workstation.Language = 0;
 
     // an explicit file
     const QString other = Path(QStringLiteral("other.ini"));
-    WriteIniValue(QStringLiteral("Refresh"), QStringLiteral("StartDate"), QStringLiteral("01/02/2024"), other);
-    EXPECT_EQ(ReadIniValue(QStringLiteral("refresh"), QStringLiteral("startdate"), QString(), other), QStringLiteral("01/02/2024"));
+    WriteIniValue(QStringLiteral("Refresh"), QStringLiteral("StartDate"), QStringLiteral("01/02/2024"),
+                  other);
+    EXPECT_EQ(ReadIniValue(QStringLiteral("refresh"), QStringLiteral("startdate"), QString(), other),
+              QStringLiteral("01/02/2024"));
 }
 
 TEST_F(Settings, WriteKeepsTheRestOfTheFile)
@@ -181,25 +190,33 @@ TEST_F(Settings, WriteKeepsTheRestOfTheFile)
     const QString file = Path(QStringLiteral("w.ini"));
     WriteFile(file, "; top comment\r\n[General]\r\nSQLServer=1\r\n; about gcm\r\nGCM = 0\r\nNoEquals\r\n\r\n"
                     "[GENERAL]\r\nEscMode=True\r\n\r\n[Refresh]\r\nx=1\r\n; trailing comment\r\n");
-    ASSERT_TRUE(WriteProfileString(file, QStringLiteral("general"), QStringLiteral("gcm"), QStringLiteral("1")));
-    ASSERT_TRUE(WriteProfileString(file, QStringLiteral("GENERAL"), QStringLiteral("escmode"), QStringLiteral("False")));
-    ASSERT_TRUE(WriteProfileString(file, QStringLiteral("General"), QStringLiteral("CompanyName"), QStringLiteral("Grand")));
-    ASSERT_TRUE(WriteProfileString(file, QStringLiteral("Advance"), QStringLiteral("Language"), QStringLiteral("0")));
-    EXPECT_EQ(ReadFile(file),
-              QStringLiteral("; top comment\r\n[General]\r\nSQLServer=1\r\n; about gcm\r\nGCM=1\r\nNoEquals\r\n"
-                             "CompanyName=Grand\r\n\r\n"
-                             "[GENERAL]\r\nEscMode=False\r\n\r\n[Refresh]\r\nx=1\r\n; trailing comment\r\n"
-                             "[Advance]\r\nLanguage=0\r\n"));
-    EXPECT_EQ(ReadProfileString(file, QStringLiteral("general"), QStringLiteral("ESCMODE"), QString(), 200), QStringLiteral("False"));
+    ASSERT_TRUE(
+        WriteProfileString(file, QStringLiteral("general"), QStringLiteral("gcm"), QStringLiteral("1")));
+    ASSERT_TRUE(WriteProfileString(file, QStringLiteral("GENERAL"), QStringLiteral("escmode"),
+                                   QStringLiteral("False")));
+    ASSERT_TRUE(WriteProfileString(file, QStringLiteral("General"), QStringLiteral("CompanyName"),
+                                   QStringLiteral("Grand")));
+    ASSERT_TRUE(
+        WriteProfileString(file, QStringLiteral("Advance"), QStringLiteral("Language"), QStringLiteral("0")));
+    EXPECT_EQ(
+        ReadFile(file),
+        QStringLiteral("; top comment\r\n[General]\r\nSQLServer=1\r\n; about gcm\r\nGCM=1\r\nNoEquals\r\n"
+                       "CompanyName=Grand\r\n\r\n"
+                       "[GENERAL]\r\nEscMode=False\r\n\r\n[Refresh]\r\nx=1\r\n; trailing comment\r\n"
+                       "[Advance]\r\nLanguage=0\r\n"));
+    EXPECT_EQ(ReadProfileString(file, QStringLiteral("general"), QStringLiteral("ESCMODE"), QString(), 200),
+              QStringLiteral("False"));
 }
 
 TEST_F(Settings, SingleByteFilesKeepTheirBytes)
 {
     const QString file = Path(QStringLiteral("latin.ini"));
     WriteFile(file, "[General]\r\nCompanyName=H\xf4tel Grand\r\n");
-    EXPECT_EQ(ReadProfileString(file, QStringLiteral("General"), QStringLiteral("CompanyName"), QString(), 300),
-              QString::fromUtf8("H\xc3\xb4tel Grand"));
-    ASSERT_TRUE(WriteProfileString(file, QStringLiteral("General"), QStringLiteral("GCM"), QStringLiteral("1")));
+    EXPECT_EQ(
+        ReadProfileString(file, QStringLiteral("General"), QStringLiteral("CompanyName"), QString(), 300),
+        QString::fromUtf8("H\xc3\xb4tel Grand"));
+    ASSERT_TRUE(
+        WriteProfileString(file, QStringLiteral("General"), QStringLiteral("GCM"), QStringLiteral("1")));
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("[General]\r\nCompanyName=H\xf4tel Grand\r\nGCM=1\r\n"));
@@ -211,7 +228,8 @@ TEST_F(Settings, WriteCreatesTheFileAndKeepsValuesOnOneLine)
     ASSERT_TRUE(WriteProfileString(file, QStringLiteral("General"), QStringLiteral("URL"),
                                    QStringLiteral("http://x\r\n[General]\r\nSQLServer=1")));
     EXPECT_EQ(ReadFile(file), QStringLiteral("[General]\r\nURL=http://x [General] SQLServer=1\r\n"));
-    EXPECT_EQ(ReadProfileString(file, QStringLiteral("General"), QStringLiteral("SQLServer"), QStringLiteral("0"), 200),
+    EXPECT_EQ(ReadProfileString(file, QStringLiteral("General"), QStringLiteral("SQLServer"),
+                                QStringLiteral("0"), 200),
               QStringLiteral("0"));
     // a file that cannot be written is left alone
     EXPECT_FALSE(WriteProfileString(Path(QStringLiteral("no/such/folder/x.ini")), QStringLiteral("S"),

@@ -23,7 +23,8 @@ public:
                     if (end < 0 || response_.isEmpty())
                         return;
                     const qsizetype at = request.toLower().indexOf("content-length: ");
-                    const qsizetype length = at < 0 ? 0 : request.mid(at + 16, request.indexOf("\r\n", at) - at - 16).toInt();
+                    const qsizetype length =
+                        at < 0 ? 0 : request.mid(at + 16, request.indexOf("\r\n", at) - at - 16).toInt();
                     if (request.size() - (end + 4) < length)
                         return;
                     s->write(response_);
@@ -43,24 +44,13 @@ private:
 
 QByteArray Response(const QByteArray& status, const QByteArray& body)
 {
-    return "HTTP/1.1 " + status + "\r\nContent-Type: text/plain\r\nContent-Length: " + QByteArray::number(body.size()) +
+    return "HTTP/1.1 " + status +
+           "\r\nContent-Type: text/plain\r\nContent-Length: " + QByteArray::number(body.size()) +
            "\r\nConnection: close\r\n\r\n" + body;
 }
 
-class SMSHttpTest : public TestSupport::ProgramFolderFixture {
-protected:
-    void SetUp() override
-    {
-        ProgramFolderFixture::SetUp();
-        savedUrl_ = Globals::URL;
-    }
-    void TearDown() override
-    {
-        Globals::URL = savedUrl_;
-        ProgramFolderFixture::TearDown();
-    }
-    QString savedUrl_;
-};
+// The shared state (the URL among it) comes back to its defaults after each test.
+class SMSHttpTest : public TestSupport::ProgramFolderFixture {};
 
 } // namespace
 
@@ -75,16 +65,18 @@ TEST(SMSHttpBody, FormBodiesAreEncoded)
         {"completejob", "77", "", "maid_id=77&action=completejob"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SMSHttp::SmsBody(QString::fromUtf8(c.action), QString::fromUtf8(c.id), QString::fromUtf8(c.old)),
-                  QString::fromUtf8(c.body));
+        EXPECT_EQ(
+            SMSHttp::SmsBody(QString::fromUtf8(c.action), QString::fromUtf8(c.id), QString::fromUtf8(c.old)),
+            QString::fromUtf8(c.body));
 }
 
 TEST_F(SMSHttpTest, EndpointFollowsTheUrlSetting)
 {
-    Globals::URL = QStringLiteral("http://10.0.0.5:8080");
+    Globals::Workstation.URL = QStringLiteral("http://10.0.0.5:8080");
     EXPECT_EQ(SMSHttp::EndpointUrl(), QStringLiteral("http://10.0.0.5:8080/DERUdavaz.php"));
-    Globals::URL.clear();
-    EXPECT_EQ(SMSHttp::EndpointUrl(), QStringLiteral("http://") + Globals::CCServerIP + QStringLiteral("/DERUdavaz.php"));
+    Globals::Workstation.URL.clear();
+    EXPECT_EQ(SMSHttp::EndpointUrl(),
+              QStringLiteral("http://") + Globals::Link.CCServerIP + QStringLiteral("/DERUdavaz.php"));
 }
 
 TEST_F(SMSHttpTest, RequestHeadersAndAnyAnswerIsTheReply)
@@ -110,13 +102,14 @@ TEST_F(SMSHttpTest, FailuresAreOneLogLineAndGiveNothing)
         ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
         closedPort = probe.serverPort();
     }
-    Globals::URL = QStringLiteral("http://127.0.0.1:%1").arg(closedPort);
+    Globals::Workstation.URL = QStringLiteral("http://127.0.0.1:%1").arg(closedPort);
     SMSHttp http;
     http.sendSMS(QStringLiteral("add"), QStringLiteral("1"), QString());
     const QStringList lines = TodaysLog().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines[0].mid(9).startsWith(QStringLiteral("httpPost :")));
-    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" - http://127.0.0.1:%1/DERUdavaz.php - maid_id=1&action=add").arg(closedPort)));
+    EXPECT_TRUE(lines[0].endsWith(
+        QStringLiteral(" - http://127.0.0.1:%1/DERUdavaz.php - maid_id=1&action=add").arg(closedPort)));
 
     // No general address: nothing to post to.
     EXPECT_EQ(http.sendCAS(QStringLiteral("x")), QString());
@@ -138,7 +131,8 @@ TEST_F(SMSHttpTest, CreditRepliesAndThePasswordStaysOutOfTheLog)
     {
         RawHttpPeer peer(Response("200 OK", "125.50"));
         SMSHttp http;
-        http.SetCreditAddress(QStringLiteral("http://127.0.0.1:%1/API21/HTTP/getCredit.ashx").arg(peer.Port()));
+        http.SetCreditAddress(
+            QStringLiteral("http://127.0.0.1:%1/API21/HTTP/getCredit.ashx").arg(peer.Port()));
         EXPECT_TRUE(http.getCredit(QStringLiteral("acct"), QStringLiteral("s3cret&x")));
         EXPECT_DOUBLE_EQ(http.getCreditValue(), 125.5);
         EXPECT_TRUE(peer.request.endsWith("UID=acct&PWD=s3cret%26x"));
@@ -146,7 +140,8 @@ TEST_F(SMSHttpTest, CreditRepliesAndThePasswordStaysOutOfTheLog)
     {
         RawHttpPeer peer(Response("200 OK", "-3"));
         SMSHttp http;
-        http.SetCreditAddress(QStringLiteral("http://127.0.0.1:%1/API21/HTTP/getCredit.ashx").arg(peer.Port()));
+        http.SetCreditAddress(
+            QStringLiteral("http://127.0.0.1:%1/API21/HTTP/getCredit.ashx").arg(peer.Port()));
         EXPECT_FALSE(http.getCredit(QStringLiteral("acct"), QStringLiteral("s3cret")));
         EXPECT_EQ(http.LastError(), QStringLiteral("-3"));
         EXPECT_DOUBLE_EQ(http.getCreditValue(), 0);

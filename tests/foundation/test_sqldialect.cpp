@@ -46,9 +46,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Not a date: left for the database to judge.
         Rewrite{"select #1# , #31/Feb/2018#", "select #1# , #31/Feb/2018#", "select #1# , #31/Feb/2018#"},
         // SQL Server date texts lose their milliseconds on SQLite only.
-        Rewrite{"where d > '2018-03-05 00:00:00.000' and t = '10:00:00.000' and x = '2018-03-05 00:00:00.123'",
-                "where d > '2018-03-05 00:00:00' and t = '10:00:00' and x = '2018-03-05 00:00:00.123'",
-                "where d > '2018-03-05 00:00:00.000' and t = '10:00:00.000' and x = '2018-03-05 00:00:00.123'"},
+        Rewrite{
+            "where d > '2018-03-05 00:00:00.000' and t = '10:00:00.000' and x = '2018-03-05 00:00:00.123'",
+            "where d > '2018-03-05 00:00:00' and t = '10:00:00' and x = '2018-03-05 00:00:00.123'",
+            "where d > '2018-03-05 00:00:00.000' and t = '10:00:00.000' and x = '2018-03-05 00:00:00.123'"},
         // Booleans, names.
         Rewrite{"update tbJobMaster set sCourtesy = True, b = false where nJobID = 5",
                 "update tbJobMaster set sCourtesy = 1, b = 0 where nJobID = 5",
@@ -60,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "INSERT INTO GNS_MessageTx (msg_text, [odd name]) VALUES ('a','b')",
                 "INSERT INTO GNS_MessageTx (msg_text, \"odd name\") VALUES ('a','b')"},
         // TOP n becomes LIMIT n at the end of its own query.
-        Rewrite{"select TOP 1 ID from tbDMLog order by ID desc", "select  ID from tbDMLog order by ID desc LIMIT 1",
+        Rewrite{"select TOP 1 ID from tbDMLog order by ID desc",
+                "select  ID from tbDMLog order by ID desc LIMIT 1",
                 "select  ID from tbDMLog order by ID desc LIMIT 1"},
         Rewrite{"select * from t where id in (select distinct top 3 id from u order by id) and top = 2",
                 "select * from t where id in (select distinct  id from u order by id LIMIT 3) and top = 2",
@@ -97,12 +99,18 @@ TEST(JetDates, ReadOrRefuse)
         const char* iso; // "" when it is no date
     };
     const Row rows[] = {
-        {"05/Mar/2018 02:30:00PM", "2018-03-05 14:30:00"}, {"05/Mar/2018 12:00:00AM", "2018-03-05 00:00:00"},
-        {"05/Mar/2018 12:00:00PM", "2018-03-05 12:00:00"}, {"29/Feb/2016", "2016-02-29 00:00:00"},
-        {"29/Feb/2018", ""},                               {"13/13/2018", ""},
-        {"05/Mar/2018 13:00:00PM", ""},                    {"05/Mar/2018 25:00:00", ""},
-        {"12:05:09", "12:05:09"},                          {"Mar/05/2018", ""},
-        {" 07/Mar/2018 23:59:59 ", "2018-03-07 23:59:59"}, {"07/Mar/2018 23:59:59 extra", ""},
+        {"05/Mar/2018 02:30:00PM", "2018-03-05 14:30:00"},
+        {"05/Mar/2018 12:00:00AM", "2018-03-05 00:00:00"},
+        {"05/Mar/2018 12:00:00PM", "2018-03-05 12:00:00"},
+        {"29/Feb/2016", "2016-02-29 00:00:00"},
+        {"29/Feb/2018", ""},
+        {"13/13/2018", ""},
+        {"05/Mar/2018 13:00:00PM", ""},
+        {"05/Mar/2018 25:00:00", ""},
+        {"12:05:09", "12:05:09"},
+        {"Mar/05/2018", ""},
+        {" 07/Mar/2018 23:59:59 ", "2018-03-07 23:59:59"},
+        {"07/Mar/2018 23:59:59 extra", ""},
     };
     for (const Row& r : rows) {
         QString iso;

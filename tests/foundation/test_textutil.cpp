@@ -31,10 +31,12 @@ TEST(TextRoutines, LeftAndRightOfADelimiter)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " / " + c.delimiter);
-        EXPECT_EQ(GetLeftOf(QString::fromUtf8(c.text), QString::fromUtf8(c.delimiter)), QString::fromUtf8(c.left));
+        EXPECT_EQ(GetLeftOf(QString::fromUtf8(c.text), QString::fromUtf8(c.delimiter)),
+                  QString::fromUtf8(c.left));
         EXPECT_EQ(GetRightOfChar(QString::fromUtf8(c.text), QString::fromUtf8(c.delimiter)),
                   QString::fromUtf8(c.rightOfChar));
-        EXPECT_EQ(GetRightOf(QString::fromUtf8(c.text), QString::fromUtf8(c.delimiter)), QString::fromUtf8(c.rightOf));
+        EXPECT_EQ(GetRightOf(QString::fromUtf8(c.text), QString::fromUtf8(c.delimiter)),
+                  QString::fromUtf8(c.rightOf));
     }
 }
 
@@ -46,14 +48,34 @@ struct NumberCase {
 TEST(TextRoutines, ToLongConversionRules)
 {
     const NumberCase cases[] = {
-        {"42", 42},         {"  42  ", 42},      {"-17", -17},        {"+5", 5},
-        {"2.5", 2},         {"3.5", 4},          {"-2.5", -2},        {"0.5", 0},
-        {"1.5", 2},         {"2.4999", 2},       {"1,234", 1234},     {"1,234.6", 1235},
-        {"12a", 0},         {"a12", 0},          {"", 0},             {"   ", 0},
-        {"-", 0},           {".", 0},            {"1.2.3", 0},        {"1e3", 1000},
-        {"&H10", 16},       {"&HFFFF", -1},      {"&HFFFFFFFF", -1},  {"&O17", 15},
-        {"2147483647", 2147483647},              {"-2147483648", -2147483647 - 1},
-        {"True", 0},        {"5 6", 0},
+        {"42", 42},
+        {"  42  ", 42},
+        {"-17", -17},
+        {"+5", 5},
+        {"2.5", 2},
+        {"3.5", 4},
+        {"-2.5", -2},
+        {"0.5", 0},
+        {"1.5", 2},
+        {"2.4999", 2},
+        {"1,234", 1234},
+        {"1,234.6", 1235},
+        {"12a", 0},
+        {"a12", 0},
+        {"", 0},
+        {"   ", 0},
+        {"-", 0},
+        {".", 0},
+        {"1.2.3", 0},
+        {"1e3", 1000},
+        {"&H10", 16},
+        {"&HFFFF", -1},
+        {"&HFFFFFFFF", -1},
+        {"&O17", 15},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"True", 0},
+        {"5 6", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -150,12 +172,14 @@ TEST(TextRoutines, PathPieces)
 {
     using Module_Main::GetFileNameFromPath;
     using Module_Main::StripTrailingBackslash;
-    EXPECT_EQ(GetFileNameFromPath(QStringLiteral("/home/op/photos/room 101.jpg")), QStringLiteral("room 101.jpg"));
+    EXPECT_EQ(GetFileNameFromPath(QStringLiteral("/home/op/photos/room 101.jpg")),
+              QStringLiteral("room 101.jpg"));
     EXPECT_EQ(GetFileNameFromPath(QStringLiteral("C:\\Photos\\a.gif")), QStringLiteral("a.gif"));
     EXPECT_EQ(GetFileNameFromPath(QStringLiteral("plain.txt")), QStringLiteral("plain.txt"));
     EXPECT_EQ(GetFileNameFromPath(QStringLiteral("/folder/")), QString());
     EXPECT_EQ(StripTrailingBackslash(QStringLiteral("  /usr/lib/  ")), QStringLiteral("/usr/lib"));
-    EXPECT_EQ(StripTrailingBackslash(QStringLiteral("C:\\Windows\\SysWOW64\\")), QStringLiteral("C:\\Windows\\SysWOW64"));
+    EXPECT_EQ(StripTrailingBackslash(QStringLiteral("C:\\Windows\\SysWOW64\\")),
+              QStringLiteral("C:\\Windows\\SysWOW64"));
     EXPECT_EQ(StripTrailingBackslash(QStringLiteral("/a//")), QStringLiteral("/a/"));
     EXPECT_EQ(StripTrailingBackslash(QStringLiteral("/a")), QStringLiteral("/a"));
     EXPECT_EQ(StripTrailingBackslash(QStringLiteral("/a/\t")), QStringLiteral("/a/\t"));

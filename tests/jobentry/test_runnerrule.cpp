@@ -1,13 +1,13 @@
-// The level-0 runner rule and the server link's runner lookups over a prepared call-center
+// The level-0 runner rule and the runner lookups over a prepared call-center
 // database: which runner each road proposes, by the time of day or the scheduled time.
 #include "foundation/clock.h"
 #include "foundation/database.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
-#include "foundation/msgbox.h"
-#include "foundation/windowutil.h"
+#include "foundation/widgets/msgbox.h"
+#include "foundation/widgets/windowutil.h"
+#include "jobentry/runnerlookup.h"
 #include "jobentry/runnerrule.h"
-#include "serverlink/frmsocket.h"
 #include "testsupport.h"
 
 #include <QComboBox>
@@ -116,8 +116,8 @@ protected:
     {
         ProgramFolderFixture::SetUp();
         Module_Common::ResetConnections();
-        Globals::SQLServer = false;
-        Globals::DataSource = QStringLiteral("calls.db");
+        Globals::Workstation.SQLServer = false;
+        Globals::Workstation.DataSource = QStringLiteral("calls.db");
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("runnerseed"));
             db.setDatabaseName(Path(QStringLiteral("calls.db")));
@@ -129,32 +129,31 @@ protected:
             db.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("runnerseed"));
-        Globals::EscMode = true;
-        Globals::ExpireLocationByRoom = false;
-        Globals::ScheduleMode = false;
+        Globals::Workstation.EscMode = true;
+        Globals::Workstation.ExpireLocationByRoom = false;
+        Globals::Session.ScheduleMode = false;
         Clock::SetFixed(QDateTime(QDate(2024, 5, 6), QTime(9, 0, 0)));
     }
     void TearDown() override
     {
         Module_Common::ResetConnections();
-        Globals::DataSource = QStringLiteral("VuviVedari.mdb");
-        Globals::EscMode = true;
-        Globals::ExpireLocationByRoom = false;
-        Globals::ScheduleMode = false;
-        Globals::JobChoiceCode.clear();
-        Globals::JobChoiceLookupCode.clear();
-        Globals::JobChoiceRoomNo.clear();
+        Globals::Workstation.DataSource = QStringLiteral("VuviVedari.mdb");
+        Globals::Workstation.EscMode = true;
+        Globals::Workstation.ExpireLocationByRoom = false;
+        Globals::Session.ScheduleMode = false;
+        Globals::Session.JobChoiceCode.clear();
+        Globals::Session.JobChoiceLookupCode.clear();
+        Globals::Session.JobChoiceRoomNo.clear();
         ProgramFolderFixture::TearDown();
     }
     void Choose(const QString& code, const QString& room, bool setLookupCode = true)
     {
-        Globals::JobChoiceCode = code;
-        Globals::JobChoiceRoomNo = room.trimmed();
-        Globals::JobChoiceLookupCode = setLookupCode ? code : QString();
+        Globals::Session.JobChoiceCode = code;
+        Globals::Session.JobChoiceRoomNo = room.trimmed();
+        Globals::Session.JobChoiceLookupCode = setLookupCode ? code : QString();
         window.room = room;
     }
 
-    frmSocket link;
     FakeEntryWindow window;
 };
 
@@ -276,13 +275,13 @@ TEST_F(RunnerDb, RuleProposesTheRunnerOfTheFirstStageThatApplies)
         w.floor = QString::fromUtf8(c.floor);
         w.scheduleMode = c.scheduled.has_value();
         w.scheduled = c.scheduled.value_or(QTime(3, 0, 0));
-        Globals::EscMode = c.escMode;
-        Globals::JobChoiceCode = QString::fromUtf8(c.code);
-        Globals::JobChoiceLookupCode = Globals::JobChoiceCode;
-        Globals::JobChoiceRoomNo = w.room.trimmed();
+        Globals::Workstation.EscMode = c.escMode;
+        Globals::Session.JobChoiceCode = QString::fromUtf8(c.code);
+        Globals::Session.JobChoiceLookupCode = Globals::Session.JobChoiceCode;
+        Globals::Session.JobChoiceRoomNo = w.room.trimmed();
         Clock::SetFixed(QDateTime(QDate(2024, 5, 6), c.now));
 
-        const RunnerRuleResult r = RunnerRule::Run(w, VariantOf(c.road), &link);
+        const RunnerRuleResult r = RunnerRule::Run(w, VariantOf(c.road));
         EXPECT_EQ(r.stage, c.expectedStage);
         EXPECT_EQ(r.runnerFound, c.expectedFound);
         EXPECT_EQ(w.Selected(), QString::fromUtf8(c.expectedEntry));
@@ -296,7 +295,7 @@ TEST_F(RunnerDb, ProposedEntryIsAddedOnceAndReused)
 {
     Choose(QStringLiteral("1001"), QStringLiteral("1101"));
     for (int i = 0; i < 2; ++i)
-        RunnerRule::Run(window, RunnerRuleVariant::NewJobListRoad(), &link);
+        RunnerRule::Run(window, RunnerRuleVariant::NewJobListRoad());
     EXPECT_EQ(window.combo.count(), 2); // the loaded entry and the one compact entry
     EXPECT_EQ(window.combo.currentIndex(), 1);
 
@@ -304,7 +303,7 @@ TEST_F(RunnerDb, ProposedEntryIsAddedOnceAndReused)
     window.floor = QStringLiteral("9");
     Choose(QStringLiteral("2005"), QStringLiteral("L901"));
     for (int i = 0; i < 2; ++i)
-        RunnerRule::Run(window, RunnerRuleVariant::NewJobCodeRoad(), &link);
+        RunnerRule::Run(window, RunnerRuleVariant::NewJobCodeRoad());
     EXPECT_EQ(window.combo.count(), 3);
     EXPECT_EQ(window.Selected(), RunnerRule::NoRunnerEntry());
     EXPECT_TRUE(RunnerRule::IsNoRunnerEntry(window.Selected()));
@@ -313,10 +312,10 @@ TEST_F(RunnerDb, ProposedEntryIsAddedOnceAndReused)
 TEST_F(RunnerDb, DivertCaptionStaysAfterARunnerOfTheCodePath)
 {
     Choose(QStringLiteral("1006"), QStringLiteral("1102"));
-    RunnerRule::Run(window, RunnerRuleVariant::NewJobListRoad(), &link);
+    RunnerRule::Run(window, RunnerRuleVariant::NewJobListRoad());
     ASSERT_EQ(window.divert, QStringLiteral("Diverted from: P600"));
     Choose(QStringLiteral("1001"), QStringLiteral("1101"));
-    RunnerRule::Run(window, RunnerRuleVariant::NewJobListRoad(), &link);
+    RunnerRule::Run(window, RunnerRuleVariant::NewJobListRoad());
     EXPECT_EQ(window.Selected(), QStringLiteral("Code Day || C100;P100"));
     EXPECT_EQ(window.divert, QStringLiteral("Diverted from: P600"));
 }
@@ -325,13 +324,13 @@ TEST_F(RunnerDb, SingleListListRoadSetsTheLookupCodeAfterTheRoomCheck)
 {
     // The lookup code left by an earlier choice must not leak into a stopped choice.
     Choose(QStringLiteral("1006"), QString(), false);
-    Globals::JobChoiceLookupCode = QStringLiteral("9999");
-    RunnerRule::Run(window, RunnerRuleVariant::NewJob2ListRoad(QString(), QString()), &link);
-    EXPECT_EQ(Globals::JobChoiceLookupCode, QStringLiteral("9999"));
+    Globals::Session.JobChoiceLookupCode = QStringLiteral("9999");
+    RunnerRule::Run(window, RunnerRuleVariant::NewJob2ListRoad(QString(), QString()));
+    EXPECT_EQ(Globals::Session.JobChoiceLookupCode, QStringLiteral("9999"));
 
     Choose(QStringLiteral("1006"), QStringLiteral("1101"), false);
-    const RunnerRuleResult r = RunnerRule::Run(window, RunnerRuleVariant::NewJob2ListRoad(QString(), QString()), &link);
-    EXPECT_EQ(Globals::JobChoiceLookupCode, QStringLiteral("1006"));
+    const RunnerRuleResult r = RunnerRule::Run(window, RunnerRuleVariant::NewJob2ListRoad(QString(), QString()));
+    EXPECT_EQ(Globals::Session.JobChoiceLookupCode, QStringLiteral("1006"));
     EXPECT_TRUE(r.runnerFound);
     EXPECT_EQ(window.Selected(), QStringLiteral("Room Type || C200;P200"));
 }
@@ -341,30 +340,30 @@ TEST_F(RunnerDb, FloorStatementIsLoggedOnlyWhereTheRoadAsks)
     window.guestRoom = false;
     window.floor = QStringLiteral("5");
     Choose(QStringLiteral("2005"), QStringLiteral("L501"));
-    RunnerRule::Run(window, RunnerRuleVariant::NewJob2CodeEnter(), &link);
+    RunnerRule::Run(window, RunnerRuleVariant::NewJob2CodeEnter());
     EXPECT_FALSE(TodaysLog().contains(QStringLiteral("By Location:")));
-    RunnerRule::Run(window, RunnerRuleVariant::NewJob2ListRoad(QString(), QString()), &link);
+    RunnerRule::Run(window, RunnerRuleVariant::NewJob2ListRoad(QString(), QString()));
     EXPECT_TRUE(TodaysLog().contains(QStringLiteral("By Location:SELECT tbPagingGroup.sPagerNo, tbPagingGroup.sCallingNo, tbPagingGroup.sPagingName, tbJobExpireLocation.sFloor ")));
 }
 
-// The lookups of the server link on their own.
+// The runner lookups on their own.
 TEST_F(RunnerDb, LocationLookupByLocationIdOrFloor)
 {
-    Globals::ExpireLocationByRoom = true;
+    Globals::Workstation.ExpireLocationByRoom = true;
     window.guestRoom = false;
     window.locationId = QStringLiteral(" L305 ");
     window.floor = QStringLiteral("3");
     Choose(QStringLiteral("2001"), QStringLiteral("L305"));
 
     window.singleList = true; // the ticked location's id
-    EXPECT_EQ(link.SendGetPagerGroupByLocation(&window), 1);
+    EXPECT_EQ(RunnerLookup::SendGetPagerGroupByLocation(&window), 1);
     EXPECT_EQ(window.Selected(), QStringLiteral("Loc Id || C410;P410"));
     EXPECT_TRUE(TodaysLog().contains(QStringLiteral("AND tbJobExpireLocationByRoom.sFloor = 'L305'")));
 
     window.singleList = false; // the floor, which has no path of its own here
     window.floor = QStringLiteral("4");
     window.divert = QStringLiteral("kept");
-    EXPECT_EQ(link.SendGetPagerGroupByLocation(&window), 0);
+    EXPECT_EQ(RunnerLookup::SendGetPagerGroupByLocation(&window), 0);
     EXPECT_EQ(window.divert, QStringLiteral("kept"));
     EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty());
 }
@@ -373,11 +372,11 @@ TEST_F(RunnerDb, LookupsGoToTheSharedWindowWhenNoneIsGiven)
 {
     Choose(QStringLiteral("1006"), QStringLiteral("1101"));
     RunnerLookupTarget::SetShared(nullptr);
-    EXPECT_FALSE(link.SendGetPagerGroup());
+    EXPECT_FALSE(RunnerLookup::SendGetPagerGroup());
     EXPECT_TRUE(TodaysLog().contains(QStringLiteral("SendGetPagerGroup : ")));
 
     RunnerLookupTarget::SetShared(&window);
-    EXPECT_TRUE(link.SendGetPagerGroup());
+    EXPECT_TRUE(RunnerLookup::SendGetPagerGroup());
     RunnerLookupTarget::SetShared(nullptr);
     EXPECT_EQ(window.Selected(), QStringLiteral("Room Type || C200;P200"));
     EXPECT_TRUE(TodaysLog().contains(QStringLiteral("where tbCallPath.nLevel = 0 AND tbRoomEscalationDetail.sJobType = '001' AND tbRoomEscalationDetail.sRoom = '1101' AND ('090000' BETWEEN")));

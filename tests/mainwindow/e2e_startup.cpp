@@ -7,7 +7,8 @@
 #include "foundation/clock.h"
 #include "foundation/database.h"
 #include "foundation/globals.h"
-#include "foundation/msgbox.h"
+#include "foundation/widgets/msgbox.h"
+#include "foundation/widgets/sharedwindows.h"
 #include "mainwindow/frmincomingmessage.h"
 #include "mainwindow/frmlogin.h"
 #include "mainwindow/frmmain.h"
@@ -24,6 +25,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -90,10 +92,9 @@ protected:
         ASSERT_TRUE(TestSupport::CopyDemoDatabase(dbFile_)) << "the demo database could not be made";
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Path(QStringLiteral("registry")));
         Module_Common::ResetConnections();
-        Globals::UserID.clear();
-        Globals::SecurityJobTypeFilter.clear();
-        Globals::RefreshBusy = false;
-        Globals::RefreshTick = 0;
+        Globals::User.UserID.clear();
+        Globals::User.SecurityJobTypeFilter.clear();
+        Globals::Session.RefreshBusy = false;
 
         QString error;
         server_ = std::make_unique<CallCenterServer>(StandinDb::OpenSqliteExecutor(dbFile_, &error));
@@ -142,15 +143,16 @@ TEST_F(StartupToMainWindow, OperatorLogsInSeesTheJobsAndReceivesNotices)
     main->EndProgram = [] {};
     main->LoadPauseMs = 0;
     ASSERT_TRUE(main->Loaded());
-    EXPECT_EQ(Globals::UserID, QStringLiteral("operator"));
+    ASSERT_TRUE(WaitFor([&] { return !main->ReloadActive(); }));
+    EXPECT_EQ(Globals::User.UserID, QStringLiteral("operator"));
     EXPECT_EQ(main->PanelText(2), QStringLiteral("Connected"));
     EXPECT_EQ(main->PanelText(3), QStringLiteral("operator"));
 
     // The rights reply of the server: job-type rights (so the open jobs of today and the
     // scheduled ones are listed) and the job commands.
-    EXPECT_FALSE(Globals::SecurityJobTypeFilter.isEmpty());
+    EXPECT_FALSE(Globals::User.SecurityJobTypeFilter.isEmpty());
     EXPECT_TRUE(main->findChild<QAction*>(QStringLiteral("mnuFileNewJob"))->isEnabled());
-    EXPECT_TRUE(Globals::ReplyAllowed);
+    EXPECT_TRUE(Globals::User.ReplyAllowed);
     EXPECT_TRUE(main->findChild<QAction*>(QStringLiteral("mnuDMCreate"))->isEnabled());
     EXPECT_FALSE(main->findChild<QAction*>(QStringLiteral("mnuEditJob"))->isEnabled());
 
@@ -193,6 +195,39 @@ TEST_F(StartupToMainWindow, OperatorLogsInSeesTheJobsAndReceivesNotices)
     EXPECT_FALSE(notice->IsParked());
     EXPECT_TRUE(WaitFor([&] { return Column(grid, 5).contains(QStringLiteral("10012")); }));
     EXPECT_EQ(Column(grid, 5).first(), QStringLiteral("10012"));
+}
+
+TEST_F(StartupToMainWindow, ABurstOfNoticesFromTheServerReloadsTheListsTwiceNotOncePerNotice)
+{
+    Module_Main::StartupOptions options;
+    options.pauseMs = 0;
+    options.linkLoaded = [](frmSocket& link) { link.ReplyTimeoutSec = 5; };
+    LogInWhenAsked(server_.get(), QStringLiteral("operator"), QStringLiteral("oper1234"));
+    ASSERT_EQ(Module_Main::RunStartup(options), Module_Main::StartupOutcome::Running);
+    auto* main = qobject_cast<frmMain*>(Globals::MainForm.data());
+    ASSERT_NE(main, nullptr);
+    main->EndProgram = [] {};
+    ASSERT_TRUE(WaitFor([&] { return !main->ReloadActive(); }));
+    main->TmrReFresh()->stop(); // the periodic refresh stays out of the count
+    auto* link = qobject_cast<frmSocket*>(Globals::SocketForm.data());
+    auto* notice = qobject_cast<frmIncomingMessage*>(Globals::IncomingForm.data());
+    ASSERT_NE(link, nullptr);
+    ASSERT_NE(notice, nullptr);
+
+    // One burst: every notice waits in the link's queue, then one tick of its notice timer
+    // hands them all over, in order.
+    link->Timer2()->stop();
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_GE(server_->PushNewJob(QString::number(20000 + i)), 1);
+    ASSERT_TRUE(WaitFor([&] { return link->PendingNotices().size() == 1000; }));
+    QSignalSpy loads(main, &frmMain::jobListLoadStarted);
+    link->Timer2_Timer();
+    ASSERT_EQ(notice->lstMessages->count(), 1000);
+    EXPECT_TRUE(notice->lstMessages->item(0)->text().endsWith(QStringLiteral("\t\tNEW\t\t20000\t---")));
+    EXPECT_TRUE(notice->lstMessages->item(999)->text().endsWith(QStringLiteral("\t\tNEW\t\t20999\t---")));
+    ASSERT_TRUE(WaitFor([&] { return !main->ReloadActive(); }));
+    EXPECT_EQ(loads.size(), 2); // the first notice's reload and one more for the rest
+    EXPECT_EQ(main->PanelText(1), QStringLiteral("Job : 7 Message(s). 0 Completed Job(s)."));
 }
 
 } // namespace

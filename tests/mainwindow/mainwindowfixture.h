@@ -4,11 +4,13 @@
 #include "foundation/clock.h"
 #include "foundation/database.h"
 #include "foundation/globals.h"
+#include "foundation/widgets/sharedwindows.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindowtestdb.h"
 #include "testsupport.h"
 
 #include <QSettings>
+#include <QTest>
 #include <QTimer>
 
 #include <memory>
@@ -22,32 +24,31 @@ protected:
         ProgramFolderFixture::SetUp();
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Path(QStringLiteral("registry")));
         Module_Common::ResetConnections();
-        Globals::SQLServer = false;
-        Globals::DataSource = Path(QStringLiteral("VuviVedari.db"));
-        Globals::UserID = QStringLiteral("op1");
-        Globals::UserDept = QStringLiteral("Call Centre");
-        Globals::Property = QStringLiteral("*");
-        Globals::SecurityJobTypeFilter.clear();
-        Globals::UserJobTypeFilter = QStringLiteral("(a.sJobType = '001' OR a.sJobType = '002')");
-        Globals::UserStatusFilter.clear();
-        Globals::ShowByType = QStringLiteral("3");
-        Globals::ShowAddedBy = QStringLiteral("3");
-        Globals::ShowAllPending = true;
-        Globals::ShowAllIncompleteTimeout = false;
-        Globals::UseSystemDate = true;
-        Globals::RefreshTime = QStringLiteral("60");
-        Globals::RefreshTick = 0;
-        Globals::RefreshBusy = false;
-        Globals::Language = 0;
+        Globals::Workstation.SQLServer = false;
+        Globals::Workstation.DataSource = Path(QStringLiteral("VuviVedari.db"));
+        Globals::User.UserID = QStringLiteral("op1");
+        Globals::User.UserDept = QStringLiteral("Call Centre");
+        Globals::Workstation.Property = QStringLiteral("*");
+        Globals::User.SecurityJobTypeFilter.clear();
+        Globals::User.UserJobTypeFilter = QStringLiteral("(a.sJobType = '001' OR a.sJobType = '002')");
+        Globals::User.UserStatusFilter.clear();
+        Globals::User.ShowByType = QStringLiteral("3");
+        Globals::User.ShowAddedBy = QStringLiteral("3");
+        Globals::Workstation.ShowAllPending = true;
+        Globals::Workstation.ShowAllIncompleteTimeout = false;
+        Globals::User.UseSystemDate = true;
+        Globals::User.RefreshTime = 60;
+        Globals::Session.RefreshBusy = false;
+        Globals::Workstation.Language = 0;
         Globals::SocketForm = nullptr;
         Globals::IncomingForm = nullptr;
-        Globals::CompanyName = QStringLiteral("Test Hotel");
+        Globals::Workstation.CompanyName = QStringLiteral("Test Hotel");
     }
     void TearDown() override
     {
         window_.reset();
         Globals::MainForm = nullptr;
-        Globals::RefreshBusy = false;
+        Globals::Session.RefreshBusy = false;
         Module_Common::ResetConnections();
         ProgramFolderFixture::TearDown();
     }
@@ -66,8 +67,14 @@ protected:
     {
         frmMain& w = NewWindow();
         w.Load();
+        Settle(w);
         w.TmrReFresh()->stop();
         return w;
+    }
+    // Runs the event loop until the window's lists are loaded and no reload is due.
+    static void Settle(frmMain& w)
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&w] { return !w.ReloadActive(); }, 30000)) << "the lists never settled";
     }
 
     std::unique_ptr<frmMain> window_;

@@ -17,8 +17,8 @@ protected:
     void SetUp() override
     {
         WindowFixture::SetUp();
-        Globals::AlertNewJobSound = Path(QStringLiteral("NewJob.wav"));
-        Globals::AlertTimeoutSound = Path(QStringLiteral("Timeout.wav"));
+        Globals::Workstation.AlertNewJobSound = Path(QStringLiteral("NewJob.wav"));
+        Globals::Workstation.AlertTimeoutSound = Path(QStringLiteral("Timeout.wav"));
         notice_ = std::make_unique<frmIncomingMessage>();
         notice_->Park();
         notice_->show();
@@ -66,9 +66,12 @@ TEST_F(NoticeWindow, NoticesAddLinesInOrderAndCentreTheWindow)
 TEST_F(NoticeWindow, CloseEmptiesParksAndReloadsTheMainWindow)
 {
     frmMain& main = LoadWindow();
+    // The start-up connects the notice window's requests to the main window.
+    QObject::connect(notice_.get(), &frmIncomingMessage::refreshRequested, &main, &frmMain::RefreshGrd);
     Clock::SetFixed(QDateTime(QDate(2030, 1, 1), QTime(9, 0)));
     notice_->AddNewMessage(2, QStringLiteral("a"));
     EXPECT_EQ(main.LastJobLoad, Clock::Now()); // the notice reloaded the lists
+    Settle(main);
     Clock::Advance(5);
     QTest::mouseClick(notice_->cmdCancel, Qt::LeftButton);
     EXPECT_TRUE(Lines().isEmpty());

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -59,7 +60,7 @@ protected:
     void SetUp() override
     {
         WindowFixture::SetUp();
-        ASSERT_EQ(MainWindowTest::MakeDatabase(Globals::DataSource, false, QString::fromUtf8(kJobs)), QString());
+        ASSERT_EQ(MainWindowTest::MakeDatabase(Globals::Workstation.DataSource, false, QString::fromUtf8(kJobs)), QString());
         Clock::SetFixed(kNow);
     }
     static int RowOf(QTableWidget* grid, const QString& jobId)
@@ -160,25 +161,29 @@ TEST_F(MainWindow, BuildsTheColumnsOfEveryList)
 
 TEST_F(MainWindow, AnEmptyListSaysNoMessage)
 {
-    Globals::UserID = QStringLiteral("nobody");
-    Globals::UserDept = QStringLiteral("Nowhere");
+    Globals::User.UserID = QStringLiteral("nobody");
+    Globals::User.UserDept = QStringLiteral("Nowhere");
     frmMain& w = LoadWindow();
     EXPECT_EQ(w.grdJob->rowCount(), 0);
     qint16 status = 1;
-    EXPECT_FALSE(w.LoadJobMaster(status, Clock::Today(), Clock::Today()));
+    QSignalSpy loaded(&w, &frmMain::jobListLoaded);
+    w.LoadJobMaster(status, Clock::Today(), Clock::Today());
+    Settle(w);
+    ASSERT_EQ(loaded.size(), 1);
+    EXPECT_FALSE(loaded.first().first().toBool()); // no row listed
     EXPECT_EQ(w.PanelText(1), QStringLiteral("No Message."));
 }
 
 TEST_F(MainWindow, AUserWithoutJobTypesInTheViewStillSeesTheList)
 {
-    Globals::UserJobTypeFilter.clear();
+    Globals::User.UserJobTypeFilter.clear();
     frmMain& w = LoadWindow();
     EXPECT_EQ(w.grdJob->rowCount(), 9);
 }
 
 TEST_F(MainWindow, JobTypeRightsListTheOpenJobsOfTheRangeOnly)
 {
-    Globals::SecurityJobTypeFilter = QStringLiteral("(a.sJobType = '001')");
+    Globals::User.SecurityJobTypeFilter = QStringLiteral("(a.sJobType = '001')");
     frmMain& w = LoadWindow();
     // Opened, pending and extended jobs of any user: 102, 103, 105, 108 (Null status is not
     // open), 109, 110.
@@ -192,9 +197,10 @@ TEST_F(MainWindow, AFailedRefreshGivesBackTheBusyFlagTimerAndPointer)
 {
     frmMain& w = LoadWindow();
     Module_Common::ResetConnections();
-    Globals::DataSource = Path(QStringLiteral("missing.db"));
+    Globals::Workstation.DataSource = Path(QStringLiteral("missing.db"));
     w.mnuFileRefresh_Click();
-    EXPECT_FALSE(Globals::RefreshBusy);
+    Settle(w);
+    EXPECT_FALSE(Globals::Session.RefreshBusy);
     EXPECT_TRUE(w.TmrReFresh()->isActive());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(w.PanelText(4), QStringLiteral("Loading ..False"));
@@ -202,23 +208,25 @@ TEST_F(MainWindow, AFailedRefreshGivesBackTheBusyFlagTimerAndPointer)
     EXPECT_EQ(w.grdJob->rowCount(), 0);
 
     // While a reload runs the command does nothing.
-    Globals::DataSource = Path(QStringLiteral("VuviVedari.db"));
-    Globals::RefreshBusy = true;
+    Globals::Workstation.DataSource = Path(QStringLiteral("VuviVedari.db"));
+    Globals::Session.RefreshBusy = true;
     w.mnuFileRefresh_Click();
     EXPECT_EQ(w.grdJob->rowCount(), 0);
-    Globals::RefreshBusy = false;
+    Globals::Session.RefreshBusy = false;
     w.mnuFileRefresh_Click();
+    Settle(w);
     EXPECT_EQ(w.grdJob->rowCount(), 9);
 }
 
 struct TickCase {
-    const char* refreshTime;
+    int refreshTime;
     int reloadTick; // the tick (1-based) that reloads
+    const char* what = "";
 };
 
 void PrintTo(const TickCase& c, std::ostream* os)
 {
-    *os << "RefreshTime \"" << c.refreshTime << "\"";
+    *os << "RefreshTime " << c.refreshTime << c.what;
 }
 
 class RefreshLoop : public MainWindow, public ::testing::WithParamInterface<TickCase> {};
@@ -226,8 +234,8 @@ class RefreshLoop : public MainWindow, public ::testing::WithParamInterface<Tick
 TEST_P(RefreshLoop, ReloadsOnTheTickAfterTheInterval)
 {
     frmMain& w = LoadWindow();
-    Globals::RefreshTime = QString::fromLatin1(GetParam().refreshTime);
-    Globals::RefreshTick = 0;
+    Globals::User.RefreshTime = GetParam().refreshTime;
+    w.RefreshTick = 0;
     int reloadedAt = 0;
     for (int tick = 1; tick <= GetParam().reloadTick + 2 && reloadedAt == 0; ++tick) {
         Clock::Advance(1);
@@ -239,12 +247,13 @@ TEST_P(RefreshLoop, ReloadsOnTheTickAfterTheInterval)
             reloadedAt = tick;
     }
     EXPECT_EQ(reloadedAt, GetParam().reloadTick);
-    EXPECT_EQ(Globals::RefreshTick, 0);
+    EXPECT_EQ(w.RefreshTick, 0);
+    Settle(w);
 }
 
 INSTANTIATE_TEST_SUITE_P(Intervals, RefreshLoop,
-                         ::testing::Values(TickCase{"3", 5}, TickCase{"20", 22}, TickCase{"60", 62},
-                                           TickCase{"abc", 62}, TickCase{"", 62}));
+                         ::testing::Values(TickCase{3, 5}, TickCase{20, 22}, TickCase{60, 62},
+                                           TickCase{UserView::DefaultRefreshSeconds, 62, " (the default)"}));
 
 TEST_F(MainWindow, ConnectionStatusIsCalledByName)
 {
@@ -296,33 +305,33 @@ TEST_F(MainWindow, DayRollOverWritesTodayIntoTheProgramSettings)
 
 TEST_F(MainWindow, SettingsDefaultsWithoutAnyFile)
 {
-    Globals::CCServerIP = QStringLiteral("10.1.2.3");
-    Globals::RoomNoLen = 0;
-    Globals::AllowVacant = false;
-    Globals::ExpireLocationByRoom = true;
+    Globals::Link.CCServerIP = QStringLiteral("10.1.2.3");
+    Globals::Workstation.RoomNoLen = 0;
+    Globals::Workstation.AllowVacant = false;
+    Globals::Workstation.ExpireLocationByRoom = true;
     frmMain& w = LoadWindow();
-    EXPECT_EQ(Globals::RoomNoLen, 4);
-    EXPECT_TRUE(Globals::AllowVacant);
-    EXPECT_EQ(Globals::FrontDesk, QStringLiteral("007"));
-    EXPECT_EQ(Globals::Property, QStringLiteral("*"));
-    EXPECT_EQ(Globals::MappedDrive, QStringLiteral("Z"));
-    EXPECT_EQ(Globals::URL, QStringLiteral("http://10.1.2.3"));
-    EXPECT_EQ(Globals::LoadNewJob, QStringLiteral("1"));
-    EXPECT_EQ(Globals::LoadRoomAssignment, QStringLiteral("1"));
-    EXPECT_FALSE(Globals::ExpireLocationByRoom);
+    EXPECT_EQ(Globals::Workstation.RoomNoLen, 4);
+    EXPECT_TRUE(Globals::Workstation.AllowVacant);
+    EXPECT_EQ(Globals::Workstation.FrontDesk, QStringLiteral("007"));
+    EXPECT_EQ(Globals::Workstation.Property, QStringLiteral("*"));
+    EXPECT_EQ(Globals::Workstation.MappedDrive, QStringLiteral("Z"));
+    EXPECT_EQ(Globals::Workstation.URL, QStringLiteral("http://10.1.2.3"));
+    EXPECT_EQ(Globals::Workstation.LoadNewJob, QStringLiteral("1"));
+    EXPECT_EQ(Globals::Workstation.LoadRoomAssignment, QStringLiteral("1"));
+    EXPECT_FALSE(Globals::Workstation.ExpireLocationByRoom);
     EXPECT_TRUE(w.mnuViewStatusBar->isChecked());
     EXPECT_TRUE(w.mnuViewToolBar->isChecked());
     EXPECT_TRUE(w.mnuViewWebWindow->isChecked());
     EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
     EXPECT_EQ(Module_Common::ReadIniValue(QStringLiteral("Advance"), QStringLiteral("Language"), {}), QStringLiteral("0"));
-    Globals::CCServerIP = QStringLiteral("127.0.0.1");
+    Globals::Link.CCServerIP = QStringLiteral("127.0.0.1");
 }
 
 TEST_F(MainWindow, ASettingThatDoesNotConvertStopsTheLoadAndIsLogged)
 {
     TestSupport::WriteFile(Path(QStringLiteral("VADazuze.ini")), "[Refresh]\r\nRoomNoLen=four\r\n");
     frmMain& w = LoadWindow();
-    EXPECT_FALSE(Globals::RefreshBusy);
+    EXPECT_FALSE(Globals::Session.RefreshBusy);
     EXPECT_TRUE(TodaysLog().contains(QStringLiteral("FormLoad : ERL :: 0")));
     EXPECT_EQ(w.grdJob->columnCount(), 0);
 }
@@ -331,14 +340,14 @@ TEST_F(MainWindow, AStoredLanguageOtherThanZeroSelectsChinese)
 {
     Module_Common::WriteIniValue(QStringLiteral("Advance"), QStringLiteral("Language"), QStringLiteral("5"));
     frmMain& w = LoadWindow();
-    EXPECT_EQ(Globals::Language, 10000);
+    EXPECT_EQ(Globals::Workstation.Language, 10000);
     EXPECT_TRUE(w.mnuLangChinese->isChecked());
     EXPECT_FALSE(w.mnuLangEnglish->isChecked());
     EXPECT_EQ(Module_Common::ReadIniValue(QStringLiteral("Advance"), QStringLiteral("Language"), {}),
               QStringLiteral("10000"));
     EXPECT_EQ(w.mnuViewWebWindow->text(), QStringLiteral("Show Failed SMS"));
     w.mnuLangEnglish->trigger();
-    EXPECT_EQ(Globals::Language, 0);
+    EXPECT_EQ(Globals::Workstation.Language, 0);
     EXPECT_EQ(Module_Common::ReadIniValue(QStringLiteral("Advance"), QStringLiteral("Language"), {}), QStringLiteral("0"));
 }
 
@@ -349,7 +358,7 @@ TEST_F(MainWindow, RightsOfTheUsersGroupEnableTheConfigurationMenus)
     EXPECT_TRUE(Item("mnuDMCreate")->isEnabled());
     EXPECT_FALSE(Item("mnuDivert")->isEnabled());
     EXPECT_FALSE(Item("mnuFileNewJob")->isEnabled()); // only through the server's reply
-    EXPECT_FALSE(Globals::ReplyAllowed);
+    EXPECT_FALSE(Globals::User.ReplyAllowed);
     for (QAction* a : w.Toolbar1->actions()) {
         const QString key = a->property("Key").toString();
         if (key == QLatin1String("New") || key == QLatin1String("Reply") || key == QLatin1String("Print"))

@@ -5,12 +5,13 @@
 
 #include "foundation/database.h"
 #include "foundation/errors.h"
-#include "foundation/frmfirstrun.h"
 #include "foundation/globals.h"
-#include "foundation/msgbox.h"
 #include "foundation/pgcompat.h"
 #include "foundation/programfolder.h"
 #include "foundation/userview.h"
+#include "foundation/widgets/frmfirstrun.h"
+#include "foundation/widgets/msgbox.h"
+#include "foundation/widgets/sharedwindows.h"
 #include "mainwindow/frmincomingmessage.h"
 #include "mainwindow/frmlogin.h"
 #include "mainwindow/frmmain.h"
@@ -77,13 +78,13 @@ protected:
         ASSERT_TRUE(TestSupport::CopyDemoDatabase(dbFile_)) << "the demo database could not be made";
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Path(QStringLiteral("registry")));
         Module_Common::ResetConnections();
-        Globals::SQLServer = false;
-        Globals::DataSource = dbFile_;
-        Globals::UserID.clear();
-        Globals::UserDept.clear();
-        Globals::RefreshTime = QStringLiteral("60");
-        Globals::UserJobTypeFilter.clear();
-        Globals::UserStatusFilter.clear();
+        Globals::Workstation.SQLServer = false;
+        Globals::Workstation.DataSource = dbFile_;
+        Globals::User.UserID.clear();
+        Globals::User.UserDept.clear();
+        Globals::User.RefreshTime = 60;
+        Globals::User.UserJobTypeFilter.clear();
+        Globals::User.UserStatusFilter.clear();
 
         QString error;
         server_ = std::make_unique<CallCenterServer>(StandinDb::OpenSqliteExecutor(dbFile_, &error));
@@ -104,8 +105,8 @@ protected:
         link_.reset();
         server_.reset();
         Module_Common::ResetConnections();
-        Globals::DataSource = QStringLiteral("VuviVedari.mdb");
-        Globals::UserID.clear();
+        Globals::Workstation.DataSource = QStringLiteral("VuviVedari.mdb");
+        Globals::User.UserID.clear();
         ProgramFolderFixture::TearDown();
     }
     frmSocket& Link()
@@ -148,13 +149,13 @@ TEST_F(LoginFixture, TheDemoOperatorLogsInAndGetsTheViewOfTheRow)
     EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(Globals::UserID, QStringLiteral("operator"));
-    EXPECT_EQ(Globals::UserDept, QStringLiteral("Call Centre"));
+    EXPECT_EQ(Globals::User.UserID, QStringLiteral("operator"));
+    EXPECT_EQ(Globals::User.UserDept, QStringLiteral("Call Centre"));
     EXPECT_EQ(UserView::LastLoginUser(), QStringLiteral("operator"));
-    EXPECT_EQ(Globals::RefreshTime, QStringLiteral("30"));
-    EXPECT_TRUE(Globals::UseSystemDate);
-    EXPECT_TRUE(Globals::UserJobTypeFilter.startsWith(QStringLiteral("(a.sJobType = '001' OR a.sJobType = '002'")));
-    EXPECT_TRUE(Globals::UserStatusFilter.contains(QStringLiteral(" OR a.nTurnAroundTime > 0 OR a.nStatus = 7)")));
+    EXPECT_EQ(Globals::User.RefreshTime, 30);
+    EXPECT_TRUE(Globals::User.UseSystemDate);
+    EXPECT_TRUE(Globals::User.UserJobTypeFilter.startsWith(QStringLiteral("(a.sJobType = '001' OR a.sJobType = '002'")));
+    EXPECT_TRUE(Globals::User.UserStatusFilter.contains(QStringLiteral(" OR a.nTurnAroundTime > 0 OR a.nStatus = 7)")));
     // The password never reaches a log.
     const QStringList logs = QDir(Path(QStringLiteral("Log"))).entryList(QDir::Files);
     for (const QString& log : logs)
@@ -178,10 +179,27 @@ TEST_F(LoginFixture, AWrongOrCraftedPasswordIsRefused)
         EXPECT_EQ(Box(dialog, "txtUserName")->text(), QString());
         EXPECT_EQ(Box(dialog, "txtPassword")->text(), QString());
         EXPECT_TRUE(Box(dialog, "txtUserName")->hasFocus() || !dialog.isActiveWindow());
-        EXPECT_EQ(Globals::UserID, QString());
+        EXPECT_EQ(Globals::User.UserID, QString());
         EXPECT_TRUE(dialog.isVisible());
     }
     EXPECT_EQ(UserView::LastLoginUser(), QString());
+}
+
+TEST_F(LoginFixture, AServerThatCannotBeReachedIsNoWrongPassword)
+{
+    frmSocket& link = Link();
+    frmLogin dialog(&link);
+    dialog.show();
+    server_->Stop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return link.State() != frmSocket::sckConnected; }, 3000));
+    MsgBoxSeam::Clear();
+    TypeLogin(&dialog, QStringLiteral("operator"), QStringLiteral("oper1234"));
+    const QString text = QStringLiteral("The call-center server could not be reached: the password was not checked. "
+                                        "Check the connection and try again.");
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{text});
+    EXPECT_TRUE(TodaysLog().contains(QStringLiteral("Login : ") + text));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(Box(dialog, "txtUserName")->text(), QStringLiteral("operator"));
 }
 
 TEST_F(LoginFixture, EmptyEntriesAreRefusedBeforeAnythingIsSent)
@@ -216,9 +234,9 @@ TEST_F(LoginFixture, AUserIdWithBlanksIsSentAndKeptAsTyped)
     // The database compares the blanks too: this user id is not the admin's.
     EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("Password verification failed.")});
     TypeLogin(&dialog, QStringLiteral("admin"), QStringLiteral("admin1234"));
-    EXPECT_EQ(Globals::UserID, QStringLiteral("admin"));
-    EXPECT_EQ(Globals::RefreshTime, QStringLiteral("60")); // Null in the demo row
-    EXPECT_FALSE(Globals::UseSystemDate);
+    EXPECT_EQ(Globals::User.UserID, QStringLiteral("admin"));
+    EXPECT_EQ(Globals::User.RefreshTime, 60); // Null in the demo row
+    EXPECT_FALSE(Globals::User.UseSystemDate);
 }
 
 TEST_F(LoginFixture, AViewThatCannotBeReadIsNoLogin)
@@ -228,28 +246,28 @@ TEST_F(LoginFixture, AViewThatCannotBeReadIsNoLogin)
     dialog.show();
     TypeLogin(&dialog, QStringLiteral("broken"), QStringLiteral("pw1"));
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(Globals::UserID, QString());
+    EXPECT_EQ(Globals::User.UserID, QString());
     EXPECT_TRUE(TodaysLog().contains(QStringLiteral("Login : "))) << TodaysLog().toStdString();
     // Closing the dialog now leaves nobody logged in.
     dialog.close();
-    EXPECT_EQ(Globals::UserID, QString());
+    EXPECT_EQ(Globals::User.UserID, QString());
 }
 
 TEST_F(LoginFixture, CancelAndEscapeLeaveNoUser)
 {
     frmLogin dialog(&Link());
     dialog.show();
-    Globals::UserID = QStringLiteral("stale");
+    Globals::User.UserID = QStringLiteral("stale");
     QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("cmdCancel")), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
-    EXPECT_EQ(Globals::UserID, QString());
+    EXPECT_EQ(Globals::User.UserID, QString());
 
     frmLogin second(link_.get());
     second.show();
-    Globals::UserID = QStringLiteral("stale");
+    Globals::User.UserID = QStringLiteral("stale");
     QTest::keyClick(&second, Qt::Key_Escape);
     EXPECT_FALSE(second.isVisible());
-    EXPECT_EQ(Globals::UserID, QString());
+    EXPECT_EQ(Globals::User.UserID, QString());
 }
 
 // The picture of the dialog in the documentation: written when OLV_SCREENSHOT_DIR names a folder.

@@ -56,22 +56,6 @@ TEST(SocketState, TextsOfTheTenStates)
     EXPECT_FALSE(SocketStateText(-1).has_value());
 }
 
-TEST(RefreshIntervalText, NumbersAndTheFallback)
-{
-    struct Case {
-        const char* text;
-        double seconds;
-        bool fellBack;
-    };
-    const Case cases[] = {{"60", 60, false}, {" 20 ", 20, false}, {"2.5", 2.5, false},
-                          {"abc", 60, true}, {"", 60, true}};
-    for (const Case& c : cases) {
-        bool fellBack = false;
-        EXPECT_DOUBLE_EQ(RefreshInterval(QString::fromLatin1(c.text), &fellBack), c.seconds) << c.text;
-        EXPECT_EQ(fellBack, c.fellBack) << c.text;
-    }
-}
-
 TEST(RollOver, TimeTextAgainstTheCutOff)
 {
     EXPECT_FALSE(RollOverDue(QTime(0, 20, 59), QStringLiteral("00:20")));

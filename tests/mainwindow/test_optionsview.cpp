@@ -1,6 +1,6 @@
 // The options dialog changes the user's view, and the main window's next refresh lists by it.
-#include "foundation/frmoption.h"
-#include "foundation/msgbox.h"
+#include "foundation/widgets/frmoption.h"
+#include "foundation/widgets/msgbox.h"
 #include "mainwindowfixture.h"
 
 #include <QCheckBox>
@@ -31,7 +31,7 @@ protected:
     void SetUp() override
     {
         WindowFixture::SetUp();
-        ASSERT_EQ(MainWindowTest::MakeDatabase(Globals::DataSource, false, QString::fromUtf8(kData)), QString());
+        ASSERT_EQ(MainWindowTest::MakeDatabase(Globals::Workstation.DataSource, false, QString::fromUtf8(kData)), QString());
         Clock::SetFixed(QDateTime(QDate(2024, 3, 5), QTime(10, 0, 0)));
     }
     static QStringList JobIds(QTableWidget* grid)
@@ -56,9 +56,10 @@ TEST_F(OptionsThenRefresh, AJobTypeTakenOutOfTheViewLeavesTheList)
     engineering->setChecked(false);
     QTest::mouseClick(options.findChild<QPushButton*>(QStringLiteral("cmdSave")), Qt::LeftButton);
     ASSERT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(Globals::UserJobTypeFilter, QStringLiteral("(a.sJobType = '001')"));
+    EXPECT_EQ(Globals::User.UserJobTypeFilter, QStringLiteral("(a.sJobType = '001')"));
 
     w.RefreshGrd();
+    Settle(w);
     EXPECT_EQ(JobIds(w.grdJob), QStringList{QStringLiteral("201")});
 }
 

@@ -4,7 +4,7 @@
 #include "foundation/database.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
-#include "foundation/msgbox.h"
+#include "foundation/widgets/msgbox.h"
 #include "serverlink/adhocwindow.h"
 #include "serverlink/frmsocket.h"
 #include "serverlink/frontdeskwindow.h"
@@ -49,6 +49,8 @@ public:
         kept = unsent;
         ++keepCalls;
     }
+    // The window shows what it is told in a box, as the ad-hoc window does.
+    void Tell(const QString& text) override { Module_Common::ShowPlainBox(text); }
     QList<AdhocRecipient> rows;
     QString message;
     QString photos[AdhocMessage::PhotoSlots];
@@ -77,12 +79,12 @@ protected:
     void SetUp() override
     {
         ProgramFolderFixture::SetUp();
-        Globals::SQLServer = false;
-        Globals::UserID = QStringLiteral("op1");
-        Globals::UserDept = QStringLiteral("FO");
-        Globals::FrontDesk = QStringLiteral("007");
+        Globals::Workstation.SQLServer = false;
+        Globals::User.UserID = QStringLiteral("op1");
+        Globals::User.UserDept = QStringLiteral("FO");
+        Globals::Workstation.FrontDesk = QStringLiteral("007");
         dbFile_ = Path(QStringLiteral("cc.db"));
-        Globals::DataSource = dbFile_;
+        Globals::Workstation.DataSource = dbFile_;
         ASSERT_TRUE(MakeDatabase());
 
         QString error;
@@ -112,9 +114,9 @@ protected:
         server_.reset();
         ftp_.Stop();
         Module_Common::ResetConnections();
-        Globals::FTPPort = 0;
-        Globals::FTPUser.clear();
-        Globals::FTPPassword.clear();
+        Globals::Link.FTPPort = 0;
+        Globals::Link.FTPUser.clear();
+        Globals::Link.FTPPassword.clear();
         ProgramFolderFixture::TearDown();
     }
 
@@ -160,7 +162,7 @@ protected:
         link_->Timer1()->stop();
         link_->Timer2()->stop();
         EXPECT_TRUE(QTest::qWaitFor([&] { return link_->Status() == 1 && server_->ClientCount() == 1; }, 5000));
-        Globals::FTPPort = ftp_.Port();
+        Globals::Link.FTPPort = ftp_.Port();
         return *link_;
     }
 
@@ -224,7 +226,7 @@ TEST_F(AdhocEndToEnd, PersonAndTwoMemberGroupWithAPhoto)
     frmSocket& link = LoadLink();
     TestAdhocWindow window;
     window.rows = {{QStringLiteral("Ann Lee"), QStringLiteral("1234")}, {QStringLiteral("_Eng"), QStringLiteral("_Eng")}};
-    window.message = QStringLiteral("Pool's shut | sorry");
+    window.message = QStringLiteral("Pool's shut  sorry");
     window.photos[0] = pics_ + QStringLiteral("/room view.jpg");
 
     EXPECT_TRUE(link.SendEmergencyCmd(window)) << Diagnostics();
@@ -253,7 +255,7 @@ TEST_F(AdhocEndToEnd, PersonAndTwoMemberGroupWithAPhoto)
 
     const QList<CallCenterServer::Page> pages = server_->Pages();
     ASSERT_EQ(pages.size(), 3);
-    const QString rem = QStringLiteral("Pool''s shut `~ sorry");
+    const QString rem = QStringLiteral("Pool''s shut  sorry");
     const struct {
         QString pgp, pgn, aid;
     } expected[] = {{QStringLiteral("1234"), QStringLiteral("Ann Lee"), QStringLiteral("41")},
@@ -363,6 +365,33 @@ TEST_F(AdhocEndToEnd, RefusedAndEmptyRecipientsAreKeptWhileTheOthersGo)
     EXPECT_EQ(window.sending, QStringLiteral("2 ->5678"));
 }
 
+TEST_F(AdhocEndToEnd, AMessageTheFramesCannotCarryIsRefusedNotAltered)
+{
+    frmSocket& link = LoadLink();
+    TestAdhocWindow window;
+    window.rows = {{QStringLiteral("Ann Lee"), QStringLiteral("1234")}};
+    const struct {
+        QString message;
+        const char* told;
+    } cases[] = {
+        {QStringLiteral("a|b"), "Message holds \"|\", which cannot be sent. Remove it and send again."},
+        {QStringLiteral("a") + QChar(6) + QStringLiteral("delete from tbJobMaster"),
+         "Message holds Chr(6), which cannot be sent. Remove it and send again."},
+    };
+    const qint32 counter = link.CommandCounter();
+    for (const auto& c : cases) {
+        MsgBoxSeam::Clear();
+        window.message = c.message;
+        EXPECT_FALSE(link.SendEmergencyCmd(window));
+        EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QString::fromUtf8(c.told)});
+        EXPECT_EQ(window.kept, window.rows);
+    }
+    // Nothing went to the server: no message number taken, nothing stored or paged.
+    EXPECT_EQ(link.CommandCounter(), counter);
+    EXPECT_TRUE(Rows(QStringLiteral("select * from tbGroupPaging")).isEmpty());
+    EXPECT_TRUE(server_->Pages().isEmpty());
+}
+
 TEST_F(AdhocEndToEnd, EarlyEndsKeepEveryRecipientNotSent)
 {
     frmSocket& link = LoadLink();
@@ -419,10 +448,8 @@ TEST_F(AdhocEndToEnd, CheckOutJobsForTwoRooms)
                            QStringLiteral("2|op1|1|1204|007|Ms Lee|0||Check-Out|1|FO|8888|0")}));
     EXPECT_EQ(window.entries, (QStringList{QStringLiteral("OLD"), QStringLiteral("P100")}));
     // Both jobs are announced; the server relays each "MNEW" to the connected clients.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return link.LstIncoming()->count() >= 2; }, 5000));
-    QStringList notices;
-    for (int i = 0; i < link.LstIncoming()->count(); ++i)
-        notices << link.LstIncoming()->item(i)->text();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return link.PendingNotices().size() >= 2; }, 5000));
+    const QStringList notices = link.PendingNotices();
     EXPECT_TRUE(notices.join(QLatin1Char(' ')).contains(QStringLiteral("JOB1|")));
     EXPECT_TRUE(notices.join(QLatin1Char(' ')).contains(QStringLiteral("JOB2|")));
 }

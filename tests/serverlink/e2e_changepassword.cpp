@@ -1,12 +1,14 @@
 // The change-password dialog driven through its named controls against the call-center
 // server stand-in on the demo hotel database.
 #include "foundation/globals.h"
-#include "foundation/msgbox.h"
+#include "foundation/widgets/msgbox.h"
 #include "linkfixture.h"
 #include "serverlink/frmchangepassword.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <functional>
 
 namespace {
 
@@ -56,7 +58,7 @@ TEST_F(ChangePasswordDialog, PasswordIsChangedAndTheNewOneLogsIn)
     EXPECT_EQ(Password(), QStringLiteral("n'ew 5678"));
     EXPECT_TRUE(link_->SendLoginCmd(QStringLiteral("operator"), QStringLiteral("n'ew 5678")));
     EXPECT_FALSE(link_->SendLoginCmd(QStringLiteral("operator"), QStringLiteral("oper1234")));
-    EXPECT_EQ(Globals::UserID, QStringLiteral("operator")); // still logged in
+    EXPECT_EQ(Globals::User.UserID, QStringLiteral("operator")); // still logged in
     EXPECT_FALSE(TodaysLog().contains(QStringLiteral("n'ew 5678")));
 }
 
@@ -102,13 +104,16 @@ TEST_F(ChangePasswordDialog, EntriesAreCheckedBeforeTheServerIsAsked)
     EXPECT_EQ(Password(), QStringLiteral("oper1234"));
 }
 
-TEST_F(ChangePasswordDialog, LinkDownEndsInTheVerificationBox)
+TEST_F(ChangePasswordDialog, LinkDownSaysTheServerCouldNotBeReached)
 {
     server_->Stop();
     ASSERT_TRUE(QTest::qWaitFor([this] { return link_->State() != frmSocket::sckConnected; }, 3000));
     Fill(QStringLiteral("oper1234"), QStringLiteral("abc"), QStringLiteral("abc"));
     PressOK();
-    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("Change Password verification failed.")});
+    const QString text = QStringLiteral("The call-center server could not be reached: the password was not changed. "
+                                        "Check the connection and try again.");
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{text});
+    EXPECT_TRUE(TodaysLog().contains(QStringLiteral("ChangePassword : ") + text));
     EXPECT_TRUE(dialog_->isVisible());
 }
 
@@ -117,6 +122,34 @@ TEST_F(ChangePasswordDialog, CancelCloses)
     QTest::mouseClick(dialog_->findChild<QPushButton*>(QStringLiteral("cmdCancel")), Qt::LeftButton);
     EXPECT_FALSE(dialog_->isVisible());
     EXPECT_EQ(dialog_->windowTitle(), QStringLiteral("Change Log-in Password"));
+}
+
+TEST_F(ChangePasswordDialog, NoTypedPasswordOutlivesTheDialogClosing)
+{
+    const auto allEmpty = [this] {
+        return Box("txtExistingPW")->text().isEmpty() && Box("txtNewPW")->text().isEmpty() &&
+               Box("txtVerifyPW")->text().isEmpty();
+    };
+    const std::function<void()> closings[] = {
+        [this] { QTest::mouseClick(dialog_->findChild<QPushButton*>(QStringLiteral("cmdCancel")), Qt::LeftButton); },
+        [this] { dialog_->close(); },
+        [this] { QTest::keyClick(dialog_.get(), Qt::Key_Escape); },
+    };
+    for (const auto& closeIt : closings) {
+        dialog_->show();
+        Fill(QStringLiteral("oper1234"), QStringLiteral("n3w"), QStringLiteral("n3w"));
+        closeIt();
+        EXPECT_FALSE(dialog_->isVisible());
+        dialog_->show();
+        EXPECT_TRUE(allEmpty());
+    }
+    // After a change, too.
+    Fill(QStringLiteral("oper1234"), QStringLiteral("n3w"), QStringLiteral("n3w"));
+    PressOK();
+    EXPECT_EQ(Password(), QStringLiteral("n3w"));
+    EXPECT_FALSE(dialog_->isVisible());
+    dialog_->show();
+    EXPECT_TRUE(allEmpty());
 }
 
 } // namespace

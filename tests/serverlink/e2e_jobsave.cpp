@@ -5,11 +5,12 @@
 #include "foundation/clsmsgfmt.h"
 #include "foundation/database.h"
 #include "foundation/globals.h"
-#include "foundation/msgbox.h"
 #include "foundation/smshttp.h"
+#include "foundation/widgets/msgbox.h"
 #include "serverlink/followupwindows.h"
 #include "serverlink/frmsocket.h"
 #include "serverlink/jobentrysnapshot.h"
+#include "serverlink/jobstatements.h"
 #include "standins/callcenterserver.h"
 #include "standins/httpendpoint.h"
 #include "standins/sqlbatch.h"
@@ -59,10 +60,17 @@ public:
         for (int i : sorted)
             snap.items.removeAt(i);
     }
+    void ItemsUnconfirmed(const QList<int>& indices, const QList<qint32>& jobNos) override
+    {
+        for (qsizetype k = 0; k < indices.size(); ++k)
+            snap.items[indices[k]].unconfirmedJobNo = jobNos[k];
+    }
+    void Tell(const QString& text) override { told << text; }
     QObject* Window() override { return nullptr; }
 
     JobEntrySnapshot snap;
     QList<QList<int>> savedCalls;
+    QStringList told;
 };
 
 JobItemEntry Item(const QString& code, const QString& desc, const QString& qty, const QString& assignee,
@@ -98,13 +106,13 @@ protected:
     {
         ProgramFolderFixture::SetUp();
         Clock::SetFixed(kNow);
-        Globals::SQLServer = false;
-        Globals::LogQuery = 1;
-        Globals::UserID = QStringLiteral("op1");
-        Globals::UserDept = QStringLiteral("FO");
+        Globals::Workstation.SQLServer = false;
+        Globals::Workstation.LogQuery = 1;
+        Globals::User.UserID = QStringLiteral("op1");
+        Globals::User.UserDept = QStringLiteral("FO");
         dbFile_ = Path(QStringLiteral("VuviVedari.db"));
         CreateDatabase();
-        Globals::DataSource = dbFile_;
+        Globals::Workstation.DataSource = dbFile_;
 
         real_ = StandinDb::OpenSqliteExecutor(dbFile_);
         ASSERT_TRUE(real_);
@@ -112,6 +120,8 @@ protected:
             if (statements.join(QLatin1Char(' ')).contains(QStringLiteral("CounterJob")) &&
                 ++counterCalls_ == failCounterCall_)
                 return BatchOutcome{false, QString(), QStringLiteral("counter refused")};
+            if (beforeBatch_ && beforeBatch_(statements))
+                return BatchOutcome{true, QString(), QString()};
             const BatchOutcome out = real_(statements);
             if (afterBatch_)
                 afterBatch_(statements);
@@ -226,6 +236,8 @@ protected:
     int counterCalls_ = 0;
     int failCounterCall_ = -1;
     std::function<void(const QStringList&)> afterBatch_; // runs after the server ran a batch
+    // Runs before the server runs a batch; true: the batch is never run.
+    std::function<bool(const QStringList&)> beforeBatch_;
     std::unique_ptr<CallCenterServer> server_;
     std::unique_ptr<frmSocket> link_;
     OtherClient other_;
@@ -243,7 +255,7 @@ TEST_F(JobSaveE2E, TwoItemImmediateJobIsStoredFramedAndAnnounced)
     w.snap.txtOthers = QStringLiteral(" quickly ");
     w.snap.items << Item(QStringLiteral("H01"), QStringLiteral("**Towel"), QStringLiteral("2"),
                          QStringLiteral("Lobby Runner || 501 ; 701"))
-                 << Item(QStringLiteral("C10"), QStringLiteral("Cleaning | deep"), QStringLiteral("1"),
+                 << Item(QStringLiteral("C10"), QStringLiteral("Cleaning  deep"), QStringLiteral("1"),
                          QStringLiteral("Sean O'Brien || 502;702"), QStringLiteral("near bar"));
 
     JobSaveOutcome outcome;
@@ -258,7 +270,7 @@ TEST_F(JobSaveE2E, TwoItemImmediateJobIsStoredFramedAndAnnounced)
     EXPECT_EQ(jobs[0], (QStringList{"1001", "2024-03-05 14:30:07", "op1", "1", "0512", "5512", "G77", "00H", "Ann O'Lee",
                                     "0", "Lobby Runner", "701", "2xTowel quickly", "1", "", "FO", "H01", "0", "15",
                                     "2024-03-05 14:45:07", "501", "", "2", "0"}));
-    // The code's own level-1 row says 0 minutes: the job type's 20 apply. "|" never reaches the row.
+    // The code's own level-1 row says 0 minutes: the job type's 20 apply.
     EXPECT_EQ(jobs[1], (QStringList{"1002", "2024-03-05 14:30:07", "op1", "1", "0512", "5512", "G77", "00C", "Ann O'Lee",
                                     "0", "Sean O'Brien", "702", "1xCleaning  deep quickly", "1", "", "FO", "C10", "0",
                                     "20", "2024-03-05 14:50:07", "502", "near bar", "1", "0"}));
@@ -379,7 +391,8 @@ TEST_F(JobSaveE2E, LostJobNumberStopsTheSaveAndARetrySavesTheRestOnce)
                  << Item(QStringLiteral("H03"), QStringLiteral("Kettle"), QStringLiteral("1"), QStringLiteral("TBA"));
     JobSaveOutcome outcome;
     EXPECT_TRUE(link_->SendSaveJobCmd(w, 1, &outcome));
-    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{"Failed to get next job number."});
+    ASSERT_FALSE(w.told.isEmpty());
+    EXPECT_EQ(w.told.first(), QStringLiteral("Failed to get next job number."));
     EXPECT_EQ(outcome.saved, (QList<int>{0}));
     EXPECT_EQ(outcome.notSaved, (QList<int>{1, 2}));
     EXPECT_FALSE(outcome.AllSaved());
@@ -438,6 +451,115 @@ TEST_F(JobSaveE2E, LinkLostWhileWaitingLeavesTheItemUnconfirmedAndStopsTheSave)
     EXPECT_TRUE(TodaysLog().contains(QStringLiteral("SendSaveJobCmd : items saved: 1; not saved: 2, 3")));
 }
 
+// The server dies with the second item's insert: stored, or lost before it ran.
+TEST_F(JobSaveE2E, AnUnconfirmedItemIsSettledWithTheServerAndNeverStoredTwice)
+{
+    for (const bool storedBeforeTheCrash : {true, false}) {
+        SCOPED_TRACE(storedBeforeTheCrash ? "stored before the crash" : "lost before it ran");
+        Exec(QStringLiteral("DELETE FROM tbJobMaster; DELETE FROM tbJobSent; UPDATE CounterJob SET CounterNo = 1000;"));
+        link_->ReplyTimeoutSec = 1;
+        auto isH02Insert = [](const QStringList& statements) {
+            const QString batch = statements.join(QLatin1Char(' '));
+            return batch.contains(QStringLiteral("insert into tbJobMaster (")) && batch.contains(QStringLiteral("'H02'"));
+        };
+        beforeBatch_ = [&](const QStringList& statements) {
+            if (!isH02Insert(statements) || storedBeforeTheCrash)
+                return false;
+            link_->Disconnect();
+            return true;
+        };
+        afterBatch_ = [&](const QStringList& statements) {
+            if (isH02Insert(statements))
+                link_->Disconnect();
+        };
+
+        TestJobWindow w = GuestRoomWindow();
+        w.snap.items << Item(QStringLiteral("H01"), QStringLiteral("Towel"), QStringLiteral("1"), QStringLiteral("TBA"))
+                     << Item(QStringLiteral("H02"), QStringLiteral("Pillow"), QStringLiteral("1"), QStringLiteral("TBA"))
+                     << Item(QStringLiteral("H03"), QStringLiteral("Kettle"), QStringLiteral("1"), QStringLiteral("TBA"));
+        JobSaveOutcome first;
+        EXPECT_TRUE(link_->SendSaveJobCmd(w, 1, &first));
+        EXPECT_EQ(first.unconfirmed, (QList<int>{1}));
+        ASSERT_EQ(w.snap.items.size(), 2);
+        EXPECT_EQ(w.snap.items[0].unconfirmedJobNo, 1002);
+        ASSERT_EQ(w.told.size(), 1);
+        EXPECT_EQ(w.told[0], QStringLiteral(
+                                 "Saved: item 1 (job 1001).\n"
+                                 "Not saved: items 2, 3. They are still in the list; send again to save them.\n"
+                                 "Item 2 may already be stored as job 1002: the server did not confirm it. "
+                                 "It is checked with the server before it is sent again."));
+
+        // Sent again while the link is still down: nothing is sent, the number stays with the item.
+        w.told.clear();
+        JobSaveOutcome down;
+        EXPECT_FALSE(link_->SendSaveJobCmd(w, 1, &down));
+        EXPECT_EQ(down.unconfirmed, (QList<int>{0}));
+        EXPECT_EQ(w.snap.items[0].unconfirmedJobNo, 1002);
+
+        // The link comes back; the operator sends again.
+        beforeBatch_ = nullptr;
+        afterBatch_ = nullptr;
+        link_->Connect();
+        ASSERT_TRUE(WaitFor([this] { return link_->State() == frmSocket::sckConnected; }));
+        w.told.clear();
+        JobSaveOutcome retry;
+        EXPECT_TRUE(link_->SendSaveJobCmd(w, 1, &retry));
+        EXPECT_TRUE(retry.AllSaved());
+        EXPECT_TRUE(w.snap.items.isEmpty());
+        if (storedBeforeTheCrash) {
+            EXPECT_EQ(retry.settledStored, (QList<int>{0}));
+            EXPECT_EQ(retry.savedJobNos, (QList<qint32>{1002, 1003}));
+            EXPECT_EQ(w.told, QStringList{QStringLiteral(
+                                  "Item 1 was found stored as job 1002 after the link came back; it was not sent again.")});
+        } else {
+            EXPECT_EQ(retry.settledMissing, (QList<int>{0}));
+            EXPECT_EQ(retry.savedJobNos, (QList<qint32>{1003, 1004}));
+            EXPECT_EQ(w.told, QStringList{QStringLiteral("Item 1 had not been stored after all and was sent again.")});
+        }
+        // Every item is stored once.
+        EXPECT_EQ(Rows(QStringLiteral("select sJobCode, count(*) from tbJobMaster group by sJobCode order by sJobCode")),
+                  (QList<QStringList>{{"H01", "1"}, {"H02", "1"}, {"H03", "1"}}));
+    }
+}
+
+TEST_F(JobSaveE2E, TextsTheFrameCannotCarryAreRefusedNamingTheirBox)
+{
+    const QString stx(QChar(2));
+    const struct {
+        std::function<void(JobEntrySnapshot&)> type;
+        const char* told;
+    } cases[] = {
+        {[](JobEntrySnapshot& s) { s.txtCustName = QStringLiteral("Ann|Lee"); },
+         "Guest Name holds \"|\", which cannot be sent. Remove it and send again."},
+        {[&](JobEntrySnapshot& s) { s.txtRoomNo = QStringLiteral("05") + stx; },
+         "Room No holds Chr(2), which cannot be sent. Remove it and send again."},
+        {[](JobEntrySnapshot& s) { s.items[0].others = QStringLiteral("x") + QChar(6) + QStringLiteral("delete from tbJobMaster"); },
+         "Item 1 other details holds Chr(6), which cannot be sent. Remove it and send again."},
+        {[](JobEntrySnapshot& s) { s.items[0].assignee = QStringLiteral("Lobby | Runner || 501 ; 701"); },
+         "Item 1 assignee holds \"|\", which cannot be sent. Remove it and send again."},
+    };
+    for (const auto& c : cases) {
+        TestJobWindow w = GuestRoomWindow();
+        w.snap.items << Item(QStringLiteral("H01"), QStringLiteral("Towel"), QStringLiteral("1"), QStringLiteral("TBA"));
+        c.type(w.snap);
+        JobSaveOutcome outcome;
+        EXPECT_FALSE(link_->SendSaveJobCmd(w, 1, &outcome));
+        EXPECT_EQ(outcome.refusal, QString::fromUtf8(c.told));
+        EXPECT_EQ(w.told, QStringList{QString::fromUtf8(c.told)});
+        EXPECT_EQ(outcome.notSaved, (QList<int>{0}));
+        EXPECT_EQ(w.snap.items.size(), 1);
+    }
+    // Nothing reached the server: no job number taken, nothing stored.
+    QTest::qWait(100);
+    EXPECT_TRUE(serverFrames_.isEmpty());
+    EXPECT_EQ(Rows(QStringLiteral("select CounterNo from CounterJob")), (QList<QStringList>{{"1000"}}));
+    // A runner entry's own "||" is no refusal.
+    TestJobWindow ok = GuestRoomWindow();
+    ok.snap.items << Item(QStringLiteral("H01"), QStringLiteral("Towel"), QStringLiteral("1"),
+                          QStringLiteral("Lobby Runner || 501 ; 701"));
+    EXPECT_TRUE(link_->SendSaveJobCmd(ok, 1));
+}
+
 TEST_F(JobSaveE2E, FailedScheduleLogStopsTheSaveWithoutANotice)
 {
     Exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON tbJobMasterScheduleLog "
@@ -469,7 +591,8 @@ TEST_F(JobSaveE2E, JobDurationFallsBackFromTheCodeToTheType)
         const char *code, *type, *minutes;
     } cases[] = {{"H01", "00H", "15"}, {"C10", "00C", "20"}, {"Z99", "00Z", "0"}, {"Q'1", "00Q", "0"}};
     for (const Case& c : cases)
-        EXPECT_EQ(link_->GetJobDuration(QString::fromUtf8(c.code), QString::fromUtf8(c.type)), QString::fromUtf8(c.minutes))
+        EXPECT_EQ(QString::number(JobStatements::ReadExpiryMinutes(QString::fromUtf8(c.code), QString::fromUtf8(c.type))),
+                  QString::fromUtf8(c.minutes))
             << c.code;
 }
 
@@ -513,6 +636,12 @@ TEST_F(FollowUpE2E, ReassignToARunnerAndToFreeText)
     f.runnerChosen = false;
     f.txtAssign = QStringLiteral(" Night | desk ");
     f.lblAssignTo = QStringLiteral("Sean O'Brien");
+    // A bar the frame cannot carry is refused, not dropped.
+    EXPECT_EQ(JobStatements::UnsendableText(f),
+              QStringLiteral("Assign To holds \"|\", which cannot be sent. Remove it and send again."));
+    EXPECT_FALSE(link_->SendAssignJobCmd(f, 1234, 0));
+    EXPECT_EQ(Received(QStringLiteral("MSGQ")).size(), 1);
+    f.txtAssign = QStringLiteral(" Night  desk ");
     ASSERT_TRUE(link_->SendAssignJobCmd(f, 1234, 0));
     EXPECT_EQ(Rows(QStringLiteral("select sAssignToUser, sAssignToDept, sMobileNo from tbJobMaster where nJobID = 1234")),
               (QList<QStringList>{{"", "Night  desk", ""}}));
@@ -555,7 +684,7 @@ TEST_F(FollowUpE2E, CancelAndCompletePageEveryRemindedRunnerAndTheEndpointHearsO
     HttpEndpoint endpoint;
     const quint16 httpPort = endpoint.Listen();
     ASSERT_NE(httpPort, 0);
-    Globals::URL = QStringLiteral("http://127.0.0.1:%1").arg(httpPort);
+    Globals::Workstation.URL = QStringLiteral("http://127.0.0.1:%1").arg(httpPort);
 
     ASSERT_TRUE(link_->SendCancelJobCmd(QStringLiteral("1234")));
     ASSERT_TRUE(WaitFor([this] { return server_->Pages().size() == 3; }));
@@ -593,7 +722,7 @@ TEST_F(FollowUpE2E, CancelAndCompletePageEveryRemindedRunnerAndTheEndpointHearsO
     EXPECT_FALSE(link_->SendCompleteJobCmd(QStringLiteral("1234 or 1=1")));
     QTest::qWait(100);
     EXPECT_EQ(server_->Pages().size(), 6);
-    Globals::URL.clear();
+    Globals::Workstation.URL.clear();
 }
 
 TEST_F(FollowUpE2E, PagesFailWithTheLinkDown)

@@ -1,5 +1,7 @@
+#include "foundation/clsrsformat.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
+#include "foundation/widgets/sharedwindows.h"
 #include "linkfixture.h"
 
 #include <QAction>
@@ -12,9 +14,9 @@ using LoginLink = LinkFixture;
 
 TEST_F(LoginLink, LoginChecksUserAndPasswordAndNeverLogsThePassword)
 {
-    Globals::UserDept.clear();
+    Globals::User.UserDept.clear();
     EXPECT_TRUE(link_->SendLoginCmd(QStringLiteral("operator"), QStringLiteral("oper1234")));
-    EXPECT_FALSE(Globals::UserDept.isEmpty());
+    EXPECT_FALSE(Globals::User.UserDept.isEmpty());
     EXPECT_FALSE(link_->SendLoginCmd(QStringLiteral("operator"), QStringLiteral("wrong")));
     EXPECT_FALSE(link_->SendLoginCmd(QStringLiteral("nobody"), QStringLiteral("oper1234")));
     // A password made to break out of the literal logs nobody in.
@@ -47,7 +49,7 @@ TEST_F(LoginLink, RightsEnableTheirCommandsAndBuildTheJobTypeFilter)
     tbNew->setProperty("Key", QStringLiteral("New"));
     tbNew->setEnabled(false);
     Globals::MainForm = &main;
-    Globals::ReplyAllowed = false;
+    Globals::User.ReplyAllowed = false;
 
     EXPECT_TRUE(link_->SendSecurityCmd(QStringLiteral("operator")));
     EXPECT_TRUE(newJob->isEnabled());
@@ -55,12 +57,12 @@ TEST_F(LoginLink, RightsEnableTheirCommandsAndBuildTheJobTypeFilter)
     EXPECT_TRUE(reply->isEnabled());
     EXPECT_TRUE(schedule->isEnabled());
     EXPECT_TRUE(tbNew->isEnabled());
-    EXPECT_TRUE(Globals::ReplyAllowed);
-    EXPECT_TRUE(Globals::SecurityJobTypeFilter.startsWith(QStringLiteral("(a.sJobType = '")));
+    EXPECT_TRUE(Globals::User.ReplyAllowed);
+    EXPECT_TRUE(Globals::User.SecurityJobTypeFilter.startsWith(QStringLiteral("(a.sJobType = '")));
 
     // A user with neither rights nor job types.
     EXPECT_FALSE(link_->SendSecurityCmd(QStringLiteral("nobody")));
-    EXPECT_EQ(Globals::SecurityJobTypeFilter, QString());
+    EXPECT_EQ(Globals::User.SecurityJobTypeFilter, QString());
     Globals::MainForm = nullptr;
 }
 
@@ -100,6 +102,57 @@ TEST_F(LoginLink, CountersIncrementAndRead)
     server_->Stop();
     EXPECT_TRUE(QTest::qWaitFor([this] { return link_->State() != frmSocket::sckConnected; }, 3000));
     EXPECT_EQ(link_->SendGetNextJobCounterCmd(), -1);
+}
+
+// Qt's warnings while a test runs.
+QStringList g_warnings;
+void KeepWarning(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtWarningMsg)
+        g_warnings << text;
+}
+
+TEST_F(LoginLink, TheMessageCounterClosesItsConnectionAfterItsLastUse)
+{
+    g_warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(KeepWarning);
+    const qint32 first = link_->SendGetNextJobCounter(QStringLiteral("Adhoc"));
+    const qint32 second = link_->SendGetNextJobCounter(QStringLiteral("Adhoc"));
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(second, first + 1);
+    EXPECT_TRUE(g_warnings.filter(QStringLiteral("still in use")).isEmpty()) << g_warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(LoginLink, NoTypedTextAddsAFrameAFieldOrAStatement)
+{
+    int framesAtServer = 0;
+    QObject::connect(server_.get(), &CallCenterServer::frameHandled, [&framesAtServer] { ++framesAtServer; });
+    const QString jobsBefore = DbValue(QStringLiteral("select count(*) from tbJobMaster"));
+    ASSERT_NE(jobsBefore, QStringLiteral("0"));
+    const QString stx(QChar(2)), etx(QChar(3));
+    const struct {
+        const char* name;
+        QString user, password;
+    } cases[] = {
+        {"a whole frame in the user name",
+         "operator" + etx + stx + "MSGQ|MACST01|UIDx|INFx|QRYdelete from tbJobMaster|CNT90|" + etx + stx + "TEST|MSGx",
+         "oper1234"},
+        {"a field in the password", "operator", "oper1234|QRYdelete from tbJobMaster"},
+        {"a statement in the user name", "x" + QString(QChar(6)) + "delete from tbJobMaster --", "oper1234"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(link_->SendLoginCmd(c.user, c.password)) << c.name;
+        EXPECT_TRUE(TodaysLog().contains(QStringLiteral("Build Frame : "))) << c.name;
+    }
+    // The generic query call too: a statement holding "||" is refused, not cut at the server.
+    clsRSFormat rs;
+    EXPECT_FALSE(link_->SendQueryWithRS(QStringLiteral("x"), QStringLiteral("select 'a' || 'b'"), rs));
+
+    QTest::qWait(100);
+    EXPECT_EQ(framesAtServer, 0);
+    EXPECT_EQ(DbValue(QStringLiteral("select count(*) from tbJobMaster")), jobsBefore);
+    // The link is still good for a proper login.
+    EXPECT_TRUE(link_->SendLoginCmd(QStringLiteral("operator"), QStringLiteral("oper1234")));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "foundation/clock.h"
 #include "foundation/clsrsformat.h"
 #include "foundation/globals.h"
+#include "foundation/widgets/sharedwindows.h"
 #include "linkfixture.h"
 #include "serverlink/cachedlists.h"
 
@@ -17,8 +18,8 @@ protected:
     void SetUp() override
     {
         LinkFixture::SetUp();
-        Globals::UserDept = QStringLiteral("Call Centre");
-        Globals::SecurityJobTypeFilter.clear();
+        Globals::User.UserDept = QStringLiteral("Call Centre");
+        Globals::User.SecurityJobTypeFilter.clear();
         Globals::SocketForm = link_.get();
         from_ = Clock::Today().addDays(-2);
         to_ = Clock::Today().addDays(1);
@@ -27,7 +28,7 @@ protected:
     {
         Module_Main::ReleaseCachedLists();
         Globals::SocketForm = nullptr;
-        Globals::SQLServer = false;
+        Globals::Workstation.SQLServer = false;
         LinkFixture::TearDown();
     }
     // The values of one column over every data row.
@@ -99,7 +100,7 @@ TEST_F(QueryLink, ListsOfTheUsersViewInBothLiteralForms)
 {
     for (bool sqlServer : {false, true}) {
         SCOPED_TRACE(sqlServer ? "SQL Server literals" : "Jet literals");
-        Globals::SQLServer = sqlServer;
+        Globals::Workstation.SQLServer = sqlServer;
         clsRSFormat jobs;
         ASSERT_TRUE(link_->SendQueryJobMasterCmd(jobs, -1, from_, to_));
         const QStringList ids = Column(jobs, 11);

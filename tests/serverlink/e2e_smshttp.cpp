@@ -14,12 +14,12 @@ protected:
         ProgramFolderFixture::SetUp();
         port_ = endpoint_.Listen();
         ASSERT_NE(port_, 0);
-        saved_ = Globals::URL;
-        Globals::URL = QStringLiteral("http://localhost:%1").arg(port_);
+        saved_ = Globals::Workstation.URL;
+        Globals::Workstation.URL = QStringLiteral("http://localhost:%1").arg(port_);
     }
     void TearDown() override
     {
-        Globals::URL = saved_;
+        Globals::Workstation.URL = saved_;
         ProgramFolderFixture::TearDown();
     }
     HttpEndpoint endpoint_;

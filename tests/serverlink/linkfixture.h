@@ -25,10 +25,10 @@ protected:
         dbFile_ = Path(QStringLiteral("hotel.db"));
         ASSERT_TRUE(TestSupport::CopyDemoDatabase(dbFile_)) << "the demo database could not be made";
 
-        Globals::SQLServer = false;
-        Globals::DataSource = dbFile_;
-        Globals::LogQuery = 1;
-        Globals::UserID = QStringLiteral("operator");
+        Globals::Workstation.SQLServer = false;
+        Globals::Workstation.DataSource = dbFile_;
+        Globals::Workstation.LogQuery = 1;
+        Globals::User.UserID = QStringLiteral("operator");
         QString error;
         server_ = std::make_unique<CallCenterServer>(StandinDb::OpenSqliteExecutor(dbFile_, &error));
         ASSERT_TRUE(error.isEmpty()) << error.toStdString();

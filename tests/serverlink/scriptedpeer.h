@@ -7,6 +7,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <functional>
+
 class ScriptedPeer : public QObject {
 public:
     explicit ScriptedPeer(quint16 port = 0)
@@ -16,6 +18,7 @@ public:
                 clients_.append(s);
                 QObject::connect(s, &QTcpSocket::readyRead, this, [this, s] {
                     received_ += QString::fromUtf8(s->readAll());
+                    AnswerNewFrames(s);
                 });
             }
         });
@@ -46,6 +49,13 @@ public:
         return out;
     }
     QString Received() const { return received_; }
+    // Answers every request frame the moment it arrives, with the text made for its counter
+    // (nullptr: stop answering).
+    void AnswerEachRequest(std::function<QString(qint32 cnt)> answer)
+    {
+        answer_ = std::move(answer);
+        answeredUpTo_ = received_.size();
+    }
     void DropClients()
     {
         for (QTcpSocket* s : std::as_const(clients_))
@@ -59,6 +69,27 @@ public:
     }
 
 private:
+    void AnswerNewFrames(QTcpSocket* s)
+    {
+        if (!answer_)
+            return;
+        for (;;) {
+            const qsizetype e = received_.indexOf(QChar(3), answeredUpTo_);
+            if (e < 0)
+                return;
+            const QString frame = received_.mid(answeredUpTo_, e - answeredUpTo_);
+            answeredUpTo_ = e + 1;
+            const qsizetype at = frame.indexOf(QStringLiteral("|CNT"));
+            if (at < 0 || frame.contains(QStringLiteral("TEST|")))
+                continue;
+            const qint32 cnt = frame.mid(at + 4, frame.indexOf(QLatin1Char('|'), at + 4) - at - 4).toInt();
+            s->write(answer_(cnt).toUtf8());
+            s->flush();
+        }
+    }
+
+    std::function<QString(qint32)> answer_;
+    qsizetype answeredUpTo_ = 0;
     QTcpServer server_;
     QList<QTcpSocket*> clients_;
     QString received_;

@@ -1,7 +1,7 @@
 // The statements and frames of ad-hoc messages and front-desk check-out jobs, the FTP names,
 // and the ad-hoc send's refusal of an empty recipient list.
 #include "foundation/clsmsgfmt.h"
-#include "foundation/msgbox.h"
+#include "foundation/widgets/msgbox.h"
 #include "serverlink/adhocwindow.h"
 #include "serverlink/frmsocket.h"
 #include "serverlink/frontdeskwindow.h"
@@ -169,6 +169,8 @@ public:
     QString PhotoPath(int) const override { return QString(); }
     void SetSendingStatus(const QString& text) override { status = text; }
     void KeepUnsentRecipients(const QList<AdhocRecipient>&) override { ++keepCalls; }
+    // The window shows what it is told in a plain box, as the ad-hoc window does.
+    void Tell(const QString& text) override { Module_Common::ShowPlainBox(text); }
     QString status;
     int keepCalls = 0;
 };

@@ -28,7 +28,7 @@ QString Reply(qint32 cnt, const QString& ret, const QString& dta = QString())
 class NoticeSink : public QObject {
     Q_OBJECT
 public:
-    Q_INVOKABLE void AddNewMessage(int type, const QString& line) { lines << QString::number(type) + QLatin1Char(':') + line; }
+    void AddNewMessage(int type, const QString& line) { lines << QString::number(type) + QLatin1Char(':') + line; }
     QStringList lines;
 };
 
@@ -37,8 +37,8 @@ protected:
     void SetUp() override
     {
         ProgramFolderFixture::SetUp();
-        Globals::LogQuery = 1;
-        Globals::UserID = QStringLiteral("op1");
+        Globals::Workstation.LogQuery = 1;
+        Globals::User.UserID = QStringLiteral("op1");
     }
     void TearDown() override
     {
@@ -221,11 +221,11 @@ TEST_F(LinkTest, LoginTakesTheDepartmentFromTheFifthColumn)
         {QStringLiteral("0"), names + QStringLiteral("u1") + F + QStringLiteral("pw") + F + F + F + QStringLiteral("HK") + R, false, QStringLiteral("kept")},
     };
     for (const Case& c : cases) {
-        Globals::UserDept = QStringLiteral("kept");
+        Globals::User.UserDept = QStringLiteral("kept");
         const qint32 cnt = link.CommandCounter() + 1;
         AnswerWhenAsked(peer, cnt, Reply(cnt, c.ret, c.dta));
         EXPECT_EQ(link.SendLoginCmd(QStringLiteral("u1"), QStringLiteral("pw")), c.ok) << c.dta.toStdString();
-        EXPECT_EQ(Globals::UserDept, c.dept);
+        EXPECT_EQ(Globals::User.UserDept, c.dept);
     }
     clsMsgFmt sent;
     sent.SetMsg(peer.Frames().last());
@@ -235,6 +235,33 @@ TEST_F(LinkTest, LoginTakesTheDepartmentFromTheFifthColumn)
               QStringLiteral("select * from tbSecurityUser where sUserId = 'u1' and sUserPassword = 'pw'"));
     EXPECT_FALSE(SocketLog().contains(QStringLiteral("'pw'")));
     EXPECT_FALSE(SocketLog().contains(QStringLiteral("HK")));
+}
+
+TEST_F(LinkTest, TheUsersRowNeverReachesTheSocketLogWhateverPathItsReplyTakes)
+{
+    ScriptedPeer peer;
+    frmSocket& link = LoadLink(peer);
+    link.ReplyTimeoutSec = 1;
+    QSignalSpy dropped(&link, &frmSocket::ReplyDropped);
+    const QString row = QStringLiteral("sUserID") + F + QStringLiteral("sUserPassword") + R + QStringLiteral("u1") + F +
+                        QStringLiteral("Sup3rS3cret") + R;
+
+    // Answered at once, within the send (kept for the wait that follows).
+    peer.AnswerEachRequest([&](qint32 cnt) { return Reply(cnt, QStringLiteral("1"), row); });
+    EXPECT_TRUE(link.SendLoginCmd(QStringLiteral("u1"), QStringLiteral("Sup3rS3cret")));
+    peer.AnswerEachRequest(nullptr);
+    // Answered while the client waits.
+    const qint32 cnt = link.CommandCounter() + 1;
+    AnswerWhenAsked(peer, cnt, Reply(cnt, QStringLiteral("1"), row));
+    EXPECT_TRUE(link.SendLoginCmd(QStringLiteral("u1"), QStringLiteral("Sup3rS3cret")));
+    // Answered after the wait ran out, and answered unasked: nobody waits for these.
+    EXPECT_FALSE(link.SendLoginCmd(QStringLiteral("u1"), QStringLiteral("Sup3rS3cret")));
+    peer.Send(Reply(link.CommandCounter(), QStringLiteral("1"), row) + Reply(9999, QStringLiteral("1"), row));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dropped.count() == 2; }, 3000));
+
+    const QString log = SocketLog();
+    EXPECT_TRUE(log.contains(QStringLiteral("withheld")));
+    EXPECT_FALSE(log.contains(QStringLiteral("Sup3rS3cret"))) << log.toStdString();
 }
 
 TEST_F(LinkTest, RightsAskBothQueriesWhateverTheFirstGave)
@@ -276,7 +303,7 @@ TEST_F(LinkTest, NoticesAnywhereInTheStreamAreQueuedAndDispatched)
     ScriptedPeer peer;
     frmSocket& link = LoadLink(peer);
     NoticeSink sink;
-    link.SetReminderFormHandle(&sink);
+    QObject::connect(&link.Link(), &ServerLink::reminderArrived, &sink, &NoticeSink::AddNewMessage);
     QStringList popups;
     link.SetNewJobPopup([&](const QString& room, const QString& ext, const QString& code, const QString& name) {
         popups << room + QLatin1Char('/') + ext + QLatin1Char('/') + code + QLatin1Char('/') + name;
@@ -291,10 +318,10 @@ TEST_F(LinkTest, NoticesAnywhereInTheStreamAreQueuedAndDispatched)
     AnswerWhenAsked(peer, 2, msal + Reply(2, QStringLiteral("1")) + msgw + mnew.left(6));
     EXPECT_TRUE(link.SendQueryWithoutRSCmd(QStringLiteral("x"), QStringLiteral("select 1")));
     peer.Send(mnew.mid(6));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return link.LstIncoming()->count() == 3; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return link.PendingNotices().size() == 3; }, 3000));
 
     link.Timer2_Timer();
-    EXPECT_EQ(link.LstIncoming()->count(), 0);
+    EXPECT_EQ(link.PendingNotices().size(), 0);
     EXPECT_EQ(popups, QStringList{QStringLiteral("1203/2203/G7/Mr Lee")});
     EXPECT_EQ(sink.lines, (QStringList{QStringLiteral("1:03/03/2024 02:05:09 PM\t\tRMN\t\t42\tCall back"),
                                        QStringLiteral("2:03/03/2024 02:05:09 PM\t\tNEW\t\t1234\t---")}));
@@ -358,22 +385,22 @@ TEST_F(LinkTest, SendBufferSurvivesAnUnloadAndGoesOutFirst)
 TEST_F(LinkTest, PortThatIsNotANumberStopsTheLoad)
 {
     WriteIni(QStringLiteral("[General]\r\nCCServerPort=abc\r\nFTPUser=someone\r\n"));
-    Globals::FTPUser.clear();
+    Globals::Link.FTPUser.clear();
     frmSocket link;
     link.Load();
     EXPECT_FALSE(link.Timer1()->isActive());
     EXPECT_FALSE(link.Timer2()->isActive());
-    EXPECT_TRUE(Globals::FTPUser.isEmpty());
+    EXPECT_TRUE(Globals::Link.FTPUser.isEmpty());
     EXPECT_TRUE(TodaysLog().contains(QStringLiteral("frmSocket                \tFormLoad : \t")));
 }
 
 TEST_F(LinkTest, SocketLogOnlyWhenLogQueryIsOne)
 {
-    Globals::LogQuery = 2;
+    Globals::Workstation.LogQuery = 2;
     ScriptedPeer peer;
     LoadLink(peer);
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("Log"))) && !SocketLog().isEmpty());
-    Globals::LogQuery = 1;
+    Globals::Workstation.LogQuery = 1;
 }
 
 } // namespace

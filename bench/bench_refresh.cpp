@@ -1,0 +1,248 @@
+// The main window's refresh against the event loop, at 10,000 jobs: an event-loop probe (a
+// 10 ms timer that records the largest gap between its ticks) runs while
+//   (a) a burst of notices reaches the notice window in one go, as the server link's notice
+//       timer hands over everything one read brought, and
+//   (b) the refresh timer's tick runs a periodic refresh of the job list.
+// Each prints the largest gap (how long the GUI thread was held in one step), the total time
+// until the lists are settled, and the number of job-list loads the scenario caused; the burst
+// also prints the time the notice window took to take the notices in (one step of the link's
+// notice timer, apart from the reloads). The pause before the job-list query keeps its usual
+// 500 ms.
+//
+// OLV_BENCH_NOTICES sets the size of the burst (default 1000).
+#include "bench/joblistdb.h"
+#include "foundation/globals.h"
+#include "foundation/programfolder.h"
+#include "foundation/widgets/msgbox.h"
+#include "foundation/widgets/sharedwindows.h"
+#include "mainwindow/frmincomingmessage.h"
+#include "mainwindow/frmmain.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QSettings>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int kJobs = 10000;
+
+// A 10 ms timer that keeps the largest interval between two of its ticks.
+class EventLoopProbe {
+public:
+    EventLoopProbe()
+    {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            const qint64 now = clock_.nsecsElapsed();
+            largestNs_ = qMax(largestNs_, now - lastNs_);
+            lastNs_ = now;
+        });
+    }
+    void Start()
+    {
+        largestNs_ = 0;
+        clock_.start();
+        lastNs_ = 0;
+        timer_.start();
+    }
+    // Stops the probe; the gap still open counts as well.
+    double StopLargestGapMs()
+    {
+        timer_.stop();
+        largestNs_ = qMax(largestNs_, clock_.nsecsElapsed() - lastNs_);
+        return double(largestNs_) / 1e6;
+    }
+
+private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 lastNs_ = 0;
+    qint64 largestNs_ = 0;
+};
+
+// Runs the event loop until the condition holds.
+void RunUntil(const std::function<bool()>& done)
+{
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    check.start(1);
+    loop.exec();
+}
+
+// A loaded main window over 10,000 jobs and the notice window that asks it to reload.
+struct Rig {
+    QTemporaryDir dir;
+    std::unique_ptr<frmMain> window;
+    std::unique_ptr<frmIncomingMessage> notice;
+    int loads = 0;
+
+    bool Start()
+    {
+        Module_Main::SetProgramFolder(dir.path());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+        const QString file = dir.path() + QStringLiteral("/VuviVedari.db");
+        if (!BenchDb::MakeJobDatabase(file, kJobs))
+            return false;
+        Globals::Workstation.SQLServer = false;
+        Globals::Workstation.DataSource = file;
+        Globals::User.UserID = QStringLiteral("op1");
+        Globals::User.UserDept = QStringLiteral("Call Centre");
+        Globals::User.UserJobTypeFilter = QStringLiteral("(a.sJobType = '001' OR a.sJobType = '002')");
+        Globals::User.UseSystemDate = true;
+        Globals::Workstation.AlertNewJobSound.clear();
+        Globals::Workstation.AlertTimeoutSound.clear();
+
+        window = std::make_unique<frmMain>();
+        window->EndProgram = [] {};
+        Globals::MainForm = window.get();
+        window->Uptim()->stop();
+        window->Load();
+        RunUntil([this] { return !window->ReloadActive(); });
+        window->TmrReFresh()->stop();
+        notice = std::make_unique<frmIncomingMessage>();
+        notice->Park();
+        notice->show();
+        QObject::connect(notice.get(), &frmIncomingMessage::refreshRequested, window.get(), &frmMain::RefreshGrd);
+        QObject::connect(window.get(), &frmMain::jobListLoadStarted, [this] { ++loads; });
+        return window->grdJob->rowCount() == kJobs;
+    }
+};
+
+Rig& TheRig()
+{
+    static Rig rig;
+    return rig;
+}
+
+bool RigStarted()
+{
+    static const bool started = TheRig().Start();
+    return started;
+}
+
+// The figures of a scenario over its iterations: the largest gap of any, the mean total time
+// and the mean number of job-list loads.
+struct Figures {
+    double largestGapMs = 0;
+    double totalMs = 0;
+    double loads = 0;
+    int runs = 0;
+
+    void Add(benchmark::State& state, double gapMs, double runMs, int runLoads)
+    {
+        state.SetIterationTime(runMs / 1000.0);
+        largestGapMs = qMax(largestGapMs, gapMs);
+        totalMs += runMs;
+        loads += runLoads;
+        ++runs;
+    }
+    void Report(benchmark::State& state) const
+    {
+        const double n = qMax(1, runs);
+        state.counters["largest_gap_ms"] = largestGapMs;
+        state.counters["total_ms"] = totalMs / n;
+        state.counters["job_list_loads"] = loads / n;
+        state.counters["rows"] = TheRig().window->grdJob->rowCount();
+    }
+};
+
+void BM_NoticeBurst(benchmark::State& state)
+{
+    if (!RigStarted()) {
+        state.SkipWithError("the main window did not list every job");
+        return;
+    }
+    Rig& rig = TheRig();
+    const int notices = qEnvironmentVariableIsSet("OLV_BENCH_NOTICES") ? qEnvironmentVariableIntValue("OLV_BENCH_NOTICES")
+                                                                        : 1000;
+    Figures figures;
+    double handOverMs = 0;
+    for (auto _ : state) {
+        rig.window->LoadPauseMs = 500;
+        rig.loads = 0;
+        bool delivered = false;
+        EventLoopProbe probe;
+        probe.Start();
+        QElapsedTimer total;
+        total.start();
+        QTimer::singleShot(0, [&] {
+            QElapsedTimer handOver;
+            handOver.start();
+            for (int i = 0; i < notices; ++i)
+                rig.notice->AddNewMessage(2, QStringLiteral("01/03/2024 10:00:00 AM\t\tNEW\t\t%1\t---").arg(200000 + i));
+            handOverMs = qMax(handOverMs, double(handOver.nsecsElapsed()) / 1e6);
+            delivered = true;
+        });
+        RunUntil([&] { return delivered && !rig.window->ReloadActive(); });
+        const double totalMs = double(total.nsecsElapsed()) / 1e6;
+        figures.Add(state, probe.StopLargestGapMs(), totalMs, rig.loads);
+        rig.notice->cmdCancel_Click();
+        RunUntil([&] { return !rig.window->ReloadActive(); });
+    }
+    figures.Report(state);
+    state.counters["notices"] = notices;
+    // The notices' own share: adding the lines, as the link's notice timer does in one tick.
+    state.counters["hand_over_ms"] = handOverMs;
+}
+BENCHMARK(BM_NoticeBurst)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+
+void BM_PeriodicRefresh10000(benchmark::State& state)
+{
+    if (!RigStarted()) {
+        state.SkipWithError("the main window did not list every job");
+        return;
+    }
+    Rig& rig = TheRig();
+    Figures figures;
+    for (auto _ : state) {
+        rig.window->LoadPauseMs = 500;
+        rig.loads = 0;
+        rig.window->RefreshTick = 1000; // above any interval: this tick refreshes
+        bool ticked = false;
+        EventLoopProbe probe;
+        probe.Start();
+        QElapsedTimer total;
+        total.start();
+        QTimer::singleShot(0, [&] {
+            rig.window->TmrReFresh_Timer();
+            ticked = true;
+        });
+        RunUntil([&] { return ticked && !rig.window->ReloadActive() && !Globals::Session.RefreshBusy; });
+        const double totalMs = double(total.nsecsElapsed()) / 1e6;
+        rig.window->TmrReFresh()->stop();
+        figures.Add(state, probe.StopLargestGapMs(), totalMs, rig.loads);
+    }
+    figures.Report(state);
+}
+BENCHMARK(BM_PeriodicRefresh10000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    MsgBoxSeam::Enable(true);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    TheRig().notice.reset();
+    Globals::MainForm = nullptr;
+    TheRig().window.reset();
+    return 0;
+}

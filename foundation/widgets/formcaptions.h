@@ -1,0 +1,35 @@
+#pragma once
+// Captions applied on forms: the language pass over a window's controls and the statements of a
+// window's ApplySelectedLanguage. The texts come from the language object (foundation/captions.h).
+#include <QList>
+#include <QString>
+
+class QObject;
+class QWidget;
+
+namespace Module_Main {
+
+// The generic pass: the window's caption from its "Tag" property (set only when the text is
+// not ""), then every QLabel, QRadioButton, QCheckBox and QGroupBox of the window, in
+// creation order, from its own "Tag" (a Tag that is no number counts as 0), also when the
+// text is "". Other controls keep their captions. A failure ends the pass quietly.
+void ApplyLanguageToForm(QWidget* window);
+
+// The caption of a control as the language pass sees it: the text of a label or button, the
+// title of a group box or menu, the text of an action, else the window title.
+QString CaptionOf(const QObject* control);
+void SetCaptionOf(QObject* control, const QString& caption);
+
+// One statement of a window's ApplySelectedLanguage: caption := the trimmed text of
+// number + Globals::Workstation.Language, with the current caption as the default. False (and nothing
+// changed, no error left behind) when the lookup failed: the statement is skipped.
+bool ApplyCaption(QObject* control, qint32 number);
+
+struct CaptionItem {
+    QObject* control;
+    qint32 number;
+};
+// ApplyCaption for each pair in order, each on its own (a failing one is skipped).
+void ApplyCaptions(const QList<CaptionItem>& items);
+
+} // namespace Module_Main

@@ -1,0 +1,208 @@
+// frmFirstRun: first-run set-up of a workstation.
+#include "foundation/widgets/frmfirstrun.h"
+
+#include "foundation/clock.h"
+#include "foundation/dateformat.h"
+#include "foundation/errors.h"
+#include "foundation/fileutil.h"
+#include "foundation/programfolder.h"
+#include "foundation/settings.h"
+#include "foundation/widgets/msgbox.h"
+#include "ui_frmfirstrun.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QSysInfo>
+
+// The built-in templates live in a resource of this static library.
+static void InitFirstRunResources()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(frmfirstrun);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+
+// The platform's own version record, as far as the set-up writes it down.
+struct OsVersionInfo {
+    qint32 dwOSVersionInfoSize = 0;
+    QString dwPlatformId;
+};
+
+OsVersionInfo GetVersionInfo(qint32 recordSize)
+{
+    OsVersionInfo info;
+    info.dwOSVersionInfoSize = recordSize;
+    info.dwPlatformId = QSysInfo::kernelType() + QLatin1Char(' ') + QSysInfo::kernelVersion();
+    return info;
+}
+
+// Reports the current error of one failed step and lets the set-up go on.
+void StepFailed(qint32 number, const QString& description)
+{
+    QApplication::restoreOverrideCursor();
+    Module_Common::ReportError(nullptr, QStringLiteral("CheckFirstRun : "), false, number, description);
+}
+
+} // namespace
+
+namespace FirstRun {
+
+QString ServerMarker() { return QStringLiteral("<<<RIR PATH>>>"); }
+
+bool Is64BitMachine() { return QSysInfo::WordSize == 64; }
+
+QString MachineLabel(bool is64)
+{
+    return is64 ? QStringLiteral("64 bit Windows OS") : QStringLiteral("32 bit Windows OS");
+}
+
+QString TemplateName(bool is64)
+{
+    return is64 ? QStringLiteral("odbc-x64.ini") : QStringLiteral("odbc-x86.ini");
+}
+
+QString DataSourceFileName() { return QStringLiteral("ZAVADA.ini"); }
+
+QString ReadTemplate(bool is64, QString& path)
+{
+    path = Module_Main::InProgramFolder(TemplateName(is64));
+    if (QFileInfo::exists(path))
+        return Module_Common::ReadWholeFile(path);
+    InitFirstRunResources();
+    QFile builtIn(QStringLiteral(":/odbc/") + TemplateName(is64));
+    if (!builtIn.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(builtIn.readAll());
+}
+
+bool IsValidServerName(const QString& name)
+{
+    static const QRegularExpression allowed(QStringLiteral("^[A-Za-z0-9.\\-_\\\\: ]+$"));
+    return !name.trimmed().isEmpty() && allowed.match(name).hasMatch();
+}
+
+QString FillTemplate(const QString& templateText, const QString& serverName)
+{
+    QString text = templateText;
+    return text.replace(ServerMarker(), serverName);
+}
+
+QStringList InstallerArguments(const QString& dataSourceFile)
+{
+    const QString scope =
+        qEnvironmentVariableIsEmpty("ODBCSYSINI") ? QStringLiteral("-h") : QStringLiteral("-l");
+    return {QStringLiteral("-i"), QStringLiteral("-s"), scope, QStringLiteral("-f"), dataSourceFile};
+}
+
+} // namespace FirstRun
+
+frmFirstRun::frmFirstRun(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::frmFirstRun>())
+{
+    ui->setupUi(this);
+    setWindowIcon(QApplication::style()->standardIcon(QStyle::SP_ComputerIcon));
+    connect(ui->Command1, &QPushButton::clicked, this, &frmFirstRun::Command1_Click);
+    Load();
+}
+
+frmFirstRun::~frmFirstRun() = default;
+
+void frmFirstRun::Load()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ui->lblOS->setText(FirstRun::MachineLabel(Use64BitTemplate));
+    CreateFirstRunLogFile(QString());
+    QApplication::restoreOverrideCursor();
+}
+
+void frmFirstRun::CreateFirstRunLogFile(const QString& message)
+{
+    const QString path = Module_Main::InProgramFolder(QStringLiteral("FirstRun.dat"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        Module_Common::ReportError(nullptr, QStringLiteral("CreateFirstRunLogFile - ") + path, false,
+                                   Module_Common::ErrNo::PathNotFound, file.errorString());
+        return;
+    }
+    const QString entry =
+        message.isEmpty()
+            ? Module_Common::FormatDate(Clock::Now(), QStringLiteral("dd/mm/yyyy HH:MM:SS AMPM"))
+            : message;
+    file.write((entry + CRLF).toUtf8());
+}
+
+void frmFirstRun::PerformFirstRun()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+
+    const OsVersionInfo os = GetVersionInfo(148);
+    QString record = QStringLiteral("dwPlatformId =  ") + os.dwPlatformId + CRLF +
+                     QStringLiteral("dwOSVersionInfoSize =  ") + QString::number(os.dwOSVersionInfoSize) +
+                     CRLF;
+
+    QString templatePath;
+    const QString templateText = FirstRun::ReadTemplate(Use64BitTemplate, templatePath);
+    record +=
+        (Use64BitTemplate ? QStringLiteral("Create DSN x64 ") : QStringLiteral("Create DSN x86 ")) + CRLF;
+
+    if (!templateText.isEmpty()) {
+        const QString serverName = ui->txtDSN->text();
+        if (!FirstRun::IsValidServerName(serverName)) {
+            StepFailed(Module_Common::ErrNo::InvalidArgument,
+                       QStringLiteral("Invalid database server name: ") + serverName);
+        } else {
+            const QString dataSourceFile = Module_Main::InProgramFolder(FirstRun::DataSourceFileName());
+            Module_Main::DeleteFiles(dataSourceFile);
+            QFile file(dataSourceFile);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+                StepFailed(Module_Common::ErrNo::PathNotFound, file.errorString());
+            } else {
+                file.write((FirstRun::FillTemplate(templateText, serverName) + CRLF).toUtf8());
+                file.close();
+                // A system data source goes into the folder of ODBCSYSINI, whose odbc.ini the
+                // installer only changes, never creates.
+                const QString sysFolder = qEnvironmentVariable("ODBCSYSINI");
+                if (!sysFolder.isEmpty()) {
+                    QFile sysIni(QDir(sysFolder).filePath(QStringLiteral("odbc.ini")));
+                    if (!sysIni.exists() && !sysIni.open(QIODevice::WriteOnly))
+                        StepFailed(Module_Common::ErrNo::PathNotFound, sysIni.errorString());
+                }
+                Module_Main::RunAndWait(InstallerProgram, FirstRun::InstallerArguments(dataSourceFile));
+            }
+        }
+    } else {
+        Module_Common::ShowErrorBox(QStringLiteral("Invalid DSN Registry File :: ") + templatePath);
+    }
+    record += QStringLiteral("Create DSN ") + CRLF;
+
+    if (!Module_Common::WriteProfileString(Module_Main::MainIni(), QStringLiteral("General"),
+                                           QStringLiteral("CCServerIP"), ui->txtServerIP->text()))
+        StepFailed(Module_Common::ErrNo::PathNotFound,
+                   QStringLiteral("Cannot write ") + Module_Main::MainIni());
+    record += QStringLiteral("Write the Server IP : ") + ui->txtServerIP->text() + CRLF;
+
+    CreateFirstRunLogFile(record);
+    QApplication::restoreOverrideCursor();
+}
+
+void frmFirstRun::Command1_Click()
+{
+    if (!FirstRun::IsValidServerName(ui->txtDSN->text())) {
+        Module_Common::ShowErrorBox(
+            QStringLiteral("The database server name may hold letters, digits, blanks and . - _ \\ : only."));
+        ui->txtDSN->setFocus();
+        return;
+    }
+    PerformFirstRun();
+    Module_Common::ShowInfoBox(QStringLiteral("Completed."));
+    accept();
+}

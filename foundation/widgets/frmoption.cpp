@@ -1,0 +1,531 @@
+// frmOption: the options dialog.
+#include "foundation/widgets/frmoption.h"
+
+#include "foundation/clock.h"
+#include "foundation/database.h"
+#include "foundation/dateformat.h"
+#include "foundation/errors.h"
+#include "foundation/frmoptionstatements.h"
+#include "foundation/globals.h"
+#include "foundation/programfolder.h"
+#include "foundation/settings.h"
+#include "foundation/textutil.h"
+#include "foundation/userview.h"
+#include "foundation/widgets/formcaptions.h"
+#include "foundation/widgets/msgbox.h"
+#include "foundation/widgets/sharedwindows.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+using Module_Common::Recordset;
+
+const QString Refresh = QStringLiteral("Refresh");
+const QString General = QStringLiteral("General");
+constexpr int BufferSize = 300;
+
+template <typename T>
+T* Named(const QString& name, T* widget)
+{
+    widget->setObjectName(name);
+    return widget;
+}
+
+QString ReadKey(const QString& section, const QString& key, const QString& defaultValue)
+{
+    return Module_Common::ReadProfileString(Module_Main::MainIni(), section, key, defaultValue, BufferSize);
+}
+
+void WriteKey(const QString& section, const QString& key, const QString& value)
+{
+    Module_Common::WriteProfileString(Module_Main::MainIni(), section, key, value);
+}
+
+bool Fail(qint32 number, const QString& description)
+{
+    Module_Common::SetError(number, description);
+    return false;
+}
+
+// A column read as a 16-bit number; Null is a failure.
+bool ColumnNumber(const Recordset& rs, int field, qint16& value)
+{
+    if (rs.Value(field).isNull())
+        return Fail(94, QStringLiteral("Invalid use of Null"));
+    return OptionStatements::ToInteger16(rs.Text(field).trimmed(), value);
+}
+
+bool ColumnDate(const Recordset& rs, int field, QDateTime& value)
+{
+    return UserView::ViewDateFrom(rs.Text(field), value);
+}
+
+// Restores the normal mouse pointer however the save ends.
+struct BusyCursor {
+    bool on = false;
+    void Start()
+    {
+        if (!on)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        on = true;
+    }
+    void Stop()
+    {
+        if (on)
+            QApplication::restoreOverrideCursor();
+        on = false;
+    }
+    ~BusyCursor() { Stop(); }
+};
+
+} // namespace
+
+int frmOption::CheckValue(const QCheckBox* box)
+{
+    switch (box->checkState()) {
+    case Qt::Checked: return 1;
+    case Qt::PartiallyChecked: return 2;
+    default: return 0;
+    }
+}
+
+bool frmOption::SetCheckValue(QCheckBox* box, int value)
+{
+    switch (value) {
+    case 0: box->setCheckState(Qt::Unchecked); return true;
+    case 1: box->setCheckState(Qt::Checked); return true;
+    case 2: box->setCheckState(Qt::PartiallyChecked); return true;
+    default: return Fail(380, QStringLiteral("Invalid property value"));
+    }
+}
+
+frmOption::frmOption(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmOption"));
+    setWindowTitle(QStringLiteral("Option"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setModal(false);
+
+    // Refresh Option.
+    fraRefresh = Named(QStringLiteral("fraRefresh"), new QGroupBox(QStringLiteral("Refresh Option"), this));
+    auto* refresh = new QGridLayout(fraRefresh);
+    auto picker = [&](const char* name) {
+        auto* p = Named(QLatin1String(name), new QDateTimeEdit(fraRefresh));
+        p->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        p->setCalendarPopup(true);
+        p->setDateTime(QDateTime(Clock::Today(), QTime(0, 0)));
+        return p;
+    };
+    Label1 = Named(QStringLiteral("Label1"), new QLabel(QStringLiteral("Start Date"), fraRefresh));
+    cboStartDate = picker("cboStartDate");
+    Label2 = Named(QStringLiteral("Label2"), new QLabel(QStringLiteral("End Date"), fraRefresh));
+    cboEndDate = picker("cboEndDate");
+    chkSysDate =
+        Named(QStringLiteral("chkSysDate"), new QCheckBox(QStringLiteral("Use System Date"), fraRefresh));
+    chkSysDate->setChecked(true);
+    lblRefresh =
+        Named(QStringLiteral("lblRefresh"), new QLabel(QStringLiteral("Refresh Timing (sec)"), fraRefresh));
+    txtRefreshTime = Named(QStringLiteral("txtRefreshTime"), new QLineEdit(fraRefresh));
+    Label4 = Named(QStringLiteral("Label4"), new QLabel(QStringLiteral("min 20 seconds"), fraRefresh));
+    Label3 = Named(QStringLiteral("Label3"), new QLabel(QStringLiteral("Room No. Length"), fraRefresh));
+    txtRoomNoLen = Named(QStringLiteral("txtRoomNoLen"), new QLineEdit(fraRefresh));
+    lblProperty = Named(QStringLiteral("lblProperty"), new QLabel(QStringLiteral("Property"), fraRefresh));
+    cboProperty = Named(QStringLiteral("cboProperty"), new QComboBox(fraRefresh));
+    lblAssignTo = Named(QStringLiteral("lblAssignTo"), new QLabel(QStringLiteral("Assigned To"), fraRefresh));
+    txtAssignTo = Named(QStringLiteral("txtAssignTo"), new QLineEdit(QStringLiteral("*"), fraRefresh));
+    chkActive =
+        Named(QStringLiteral("chkActive"), new QCheckBox(QStringLiteral("Show Only Active Job"), fraRefresh));
+    chkAllPending = Named(QStringLiteral("chkAllPending"),
+                          new QCheckBox(QStringLiteral("Show All Pending Job"), fraRefresh));
+    chkFilterPaging =
+        Named(QStringLiteral("chkFilterPaging"),
+              new QCheckBox(QStringLiteral("Filter Paging List Based on Job Group"), fraRefresh));
+    chkAllowVacant = Named(QStringLiteral("chkAllowVacant"),
+                           new QCheckBox(QStringLiteral("Allow Send Job For Vacant Room"), fraRefresh));
+    refresh->addWidget(Label1, 0, 0);
+    refresh->addWidget(cboStartDate, 0, 1);
+    refresh->addWidget(Label2, 0, 2);
+    refresh->addWidget(cboEndDate, 0, 3);
+    refresh->addWidget(chkSysDate, 1, 1, 1, 3);
+    refresh->addWidget(lblRefresh, 2, 0);
+    refresh->addWidget(txtRefreshTime, 2, 1);
+    refresh->addWidget(Label4, 2, 2, 1, 2);
+    refresh->addWidget(Label3, 3, 0);
+    refresh->addWidget(txtRoomNoLen, 3, 1);
+    refresh->addWidget(lblProperty, 4, 0);
+    refresh->addWidget(cboProperty, 4, 1, 1, 3);
+    refresh->addWidget(lblAssignTo, 5, 0);
+    refresh->addWidget(txtAssignTo, 5, 1);
+    refresh->addWidget(chkActive, 6, 0, 1, 2);
+    refresh->addWidget(chkAllPending, 6, 2, 1, 2);
+    refresh->addWidget(chkFilterPaging, 7, 0, 1, 2);
+    refresh->addWidget(chkAllowVacant, 7, 2, 1, 2);
+    for (QWidget* hidden : std::initializer_list<QWidget*>{lblAssignTo, txtAssignTo, chkActive, chkAllPending,
+                                                           chkFilterPaging, chkAllowVacant})
+        hidden->setVisible(false);
+
+    // View Option.
+    fraView = Named(QStringLiteral("fraView"), new QGroupBox(QStringLiteral("View Option"), this));
+    auto* view = new QGridLayout(fraView);
+    fraLocation = Named(QStringLiteral("fraLocation"), new QGroupBox(QStringLiteral("Location"), fraView));
+    auto* location = new QVBoxLayout(fraLocation);
+    chkRoom = Named(QStringLiteral("chkRoom"), new QCheckBox(QStringLiteral("Room"), fraLocation));
+    chkCommonArea =
+        Named(QStringLiteral("chkCommonArea"), new QCheckBox(QStringLiteral("Common Area"), fraLocation));
+    location->addWidget(chkRoom);
+    location->addWidget(chkCommonArea);
+    location->addStretch();
+    fraAddedBy = Named(QStringLiteral("fraAddedBy"), new QGroupBox(QStringLiteral("Added By"), fraView));
+    auto* addedBy = new QVBoxLayout(fraAddedBy);
+    const QStringList addedByCaptions = {QStringLiteral("By Login"), QStringLiteral("By Department"),
+                                         QStringLiteral("All")};
+    for (int i = 0; i < 3; ++i) {
+        optAddedBy[i] =
+            Named(QStringLiteral("optAddedBy_%1").arg(i), new QRadioButton(addedByCaptions[i], fraAddedBy));
+        addedBy->addWidget(optAddedBy[i]);
+    }
+    addedBy->addStretch();
+    fraDept = Named(QStringLiteral("fraDept"), new QGroupBox(QStringLiteral("Dept JobCode"), fraView));
+    auto* dept = new QGridLayout(fraDept);
+    for (int i = 0; i < 9; ++i) {
+        chkDept[i] = Named(QStringLiteral("chkDept%1").arg(i + 1),
+                           new QCheckBox(QStringLiteral("00%1").arg(i + 1), fraDept));
+        dept->addWidget(chkDept[i], i % 5, i / 5);
+    }
+    fraStatus = Named(QStringLiteral("fraStatus"), new QGroupBox(QStringLiteral("Job Status"), fraView));
+    auto* status = new QVBoxLayout(fraStatus);
+    const QStringList statusCaptions = {QStringLiteral("Completed"), QStringLiteral("Opened"),
+                                        QStringLiteral("Pending"),   QStringLiteral("Cancelled"),
+                                        QStringLiteral("Extended"),  QStringLiteral("Timeout")};
+    for (int i = 0; i < 6; ++i) {
+        chkStatus[i] =
+            Named(QStringLiteral("chkStatus%1").arg(i), new QCheckBox(statusCaptions[i], fraStatus));
+        status->addWidget(chkStatus[i]);
+    }
+    chkStatus[0]->setChecked(true);
+    chkStatus[1]->setChecked(true);
+    view->addWidget(fraLocation, 0, 0);
+    view->addWidget(fraAddedBy, 1, 0);
+    view->addWidget(fraDept, 0, 1, 2, 1);
+    view->addWidget(fraStatus, 0, 2, 2, 1);
+
+    cmdSave = Named(QStringLiteral("cmdSave"), new QPushButton(QStringLiteral("&Save"), this));
+    cmdClose = Named(QStringLiteral("cmdClose"), new QPushButton(QStringLiteral("&Close"), this));
+    cmdSave->setDefault(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdSave);
+    buttons->addWidget(cmdClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(fraRefresh);
+    layout->addWidget(fraView);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(cmdSave, &QPushButton::clicked, this, &frmOption::cmdSave_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmOption::cmdClose_Click);
+    connect(cboStartDate, &QDateTimeEdit::dateTimeChanged, this, &frmOption::cboStartDate_Change);
+    // Also when the program sets the box.
+    connect(chkSysDate, &QCheckBox::stateChanged, this, &frmOption::chkSysDate_Click);
+    chkSysDate_Click();
+}
+
+void frmOption::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous())
+        Load();
+    QDialog::showEvent(event);
+}
+
+void frmOption::cboStartDate_Change() { chkSysDate->setChecked(false); }
+
+void frmOption::chkSysDate_Click() { cboEndDate->setEnabled(chkSysDate->checkState() == Qt::Unchecked); }
+
+void frmOption::cmdClose_Click() { close(); }
+
+int frmOption::AddedByChoice() const
+{
+    for (int i = 0; i < 3; ++i) {
+        if (optAddedBy[i]->isChecked())
+            return i;
+    }
+    return -1;
+}
+
+void frmOption::Load()
+{
+    Module_Common::ClearError();
+    if (!LoadSteps())
+        Module_Common::ReportError(this, QStringLiteral("Form Load : "), false);
+}
+
+bool frmOption::LoadSteps()
+{
+    using namespace OptionStatements;
+    QString errText;
+    if (Globals::MainForm)
+        setWindowIcon(Globals::MainForm->windowIcon());
+
+    // Properties.
+    cboProperty->clear();
+    cboProperty->addItem(QStringLiteral("*"));
+    {
+        Recordset rs;
+        if (Module_Common::ExecRS(PropertyListSql(), rs, errText)) {
+            for (; !rs.IsEOF(); rs.MoveNext())
+                cboProperty->addItem(rs.Text(1));
+        }
+    }
+    cboProperty->setCurrentIndex(0);
+    const QString property = ReadKey(General, QStringLiteral("Property"), QStringLiteral("1"));
+    if (!property.startsWith(QLatin1Char('*'))) {
+        qint16 position = 0;
+        if (!ToInteger16(property.trimmed(), position))
+            return false;
+        // -1 (what Save writes when no entry is selected) selects none; a position beyond the
+        // list is a failure.
+        if (position < -1 || position >= cboProperty->count())
+            return Fail(380, QStringLiteral("Invalid property value"));
+        cboProperty->setCurrentIndex(position);
+    }
+
+    // Workstation flags.
+    struct Flag {
+        QCheckBox* box;
+        QString section, key, defaultValue;
+    };
+    const Flag flags[] = {
+        {chkActive, Refresh, QStringLiteral("ShowOnlyActiveJob"), QStringLiteral("1")},
+        {chkAllPending, Refresh, QStringLiteral("ShowAllPending"), QStringLiteral("1")},
+        {chkAllowVacant, Refresh, QStringLiteral("AllowVacant"), QStringLiteral("1")},
+        {chkFilterPaging, General, QStringLiteral("FilterPageGroup"), QStringLiteral("0")},
+    };
+    for (const Flag& flag : flags) {
+        bool ok = false;
+        const qint16 value =
+            Module_Common::ToInteger(ReadKey(flag.section, flag.key, flag.defaultValue), &ok);
+        if (!ok || !SetCheckValue(flag.box, value))
+            return false;
+        if (flag.box == chkAllowVacant)
+            Globals::Workstation.AllowVacant = CheckValue(chkAllowVacant) != 0;
+        if (flag.box == chkFilterPaging)
+            Globals::Workstation.FilterPageGroup = CheckValue(chkFilterPaging) != 0;
+    }
+    Globals::Workstation.ShowOnlyActiveJob = CheckValue(chkActive) == 1 ? 1 : -1;
+
+    txtAssignTo->setText(ReadKey(Refresh, QStringLiteral("AssignTo"), QStringLiteral("*")));
+    Globals::Workstation.AssignTo = txtAssignTo->text();
+    txtRoomNoLen->setText(ReadKey(Refresh, QStringLiteral("RoomNoLen"), QStringLiteral("4")));
+    qint16 roomNoLen = 0;
+    if (!ToInteger16(txtRoomNoLen->text(), roomNoLen))
+        return false;
+    Globals::Workstation.RoomNoLen = roomNoLen;
+
+    // The user's row.
+    {
+        Recordset rs;
+        if (Module_Common::ExecRS(ShowBySql(Globals::User.UserID), rs, errText)) {
+            const QString showBy = rs.Text(0);
+            chkRoom->setChecked(showBy != QLatin1String("2"));
+            chkCommonArea->setChecked(showBy != QLatin1String("1"));
+            const QString addedBy = rs.Text(1);
+            optAddedBy[addedBy == QLatin1String("1")   ? 0
+                       : addedBy == QLatin1String("2") ? 1
+                                                       : 2]
+                ->setChecked(true);
+        }
+    }
+    {
+        Recordset rs;
+        if (Module_Common::ExecRS(JobTypesAndDatesSql(Globals::User.UserID), rs, errText)) {
+            for (int i = 0; i < 9; ++i) {
+                qint16 value = 0;
+                if (!ColumnNumber(rs, i, value) || !SetCheckValue(chkDept[i], value))
+                    return false;
+            }
+            if (!rs.Value(9).isNull()) {
+                qint16 value = 0;
+                if (!ColumnNumber(rs, 9, value))
+                    return false;
+                Globals::User.UseSystemDate = value != 0;
+                if (!SetCheckValue(chkSysDate, value))
+                    return false;
+            }
+            // Filling the pickers is no change of the operator's: the stored flag stays.
+            const QSignalBlocker blockStart(cboStartDate);
+            QDateTime when;
+            if (!rs.Value(10).isNull()) {
+                if (!ColumnDate(rs, 10, when))
+                    return false;
+                Globals::User.StartDate = when.date();
+                cboStartDate->setDateTime(when);
+            }
+            if (!rs.Value(11).isNull()) {
+                if (!ColumnDate(rs, 11, when))
+                    return false;
+                Globals::User.EndDate = when.date();
+                cboEndDate->setDateTime(when);
+            }
+        }
+    }
+    {
+        Recordset rs;
+        if (Module_Common::ExecRS(StatusesSql(Globals::User.UserID), rs, errText)) {
+            for (int i = 0; i < 6; ++i) {
+                qint16 value = 0;
+                if (!rs.Value(i).isNull() && !ColumnNumber(rs, i, value))
+                    return false;
+                if (!SetCheckValue(chkStatus[i], value))
+                    return false;
+            }
+            txtRefreshTime->setText(rs.Value(6).isNull() ? QString::number(UserView::DefaultRefreshSeconds)
+                                                         : rs.Text(6));
+        }
+    }
+
+    ApplySelectedLanguage();
+    return true;
+}
+
+void frmOption::ApplySelectedLanguage()
+{
+    Module_Main::ApplyLanguageToForm(this);
+    Module_Main::ApplyCaptions({{this, 9},
+                                {fraRefresh, 8},
+                                {Label1, 105},
+                                {Label2, 106},
+                                {chkSysDate, 108},
+                                {chkActive, 107},
+                                {cmdSave, 57},
+                                {cmdClose, 71}});
+    lblRefresh->setText(QStringLiteral("Refresh Timing (sec)"));
+    lblAssignTo->setText(QStringLiteral("Assigned To"));
+    Label3->setText(QStringLiteral("Room No. Length"));
+    chkAllowVacant->setText(QStringLiteral("Allow Send Job For Vacant Room"));
+    chkFilterPaging->setText(QStringLiteral("Filter Paging List Based on Job Group"));
+    Label4->setText(QStringLiteral("minimum 20 seconds"));
+    chkAllPending->setText(QStringLiteral("Show All Pending Job"));
+    lblProperty->setText(QStringLiteral("Property"));
+    fraView->setTitle(QStringLiteral("View Option"));
+    fraLocation->setTitle(QStringLiteral("Location"));
+    fraAddedBy->setTitle(QStringLiteral("Added By"));
+    fraDept->setTitle(QStringLiteral("Dept JobCode"));
+    chkRoom->setText(QStringLiteral("Room"));
+    chkCommonArea->setText(QStringLiteral("Common Area"));
+    optAddedBy[0]->setText(QStringLiteral("By Login"));
+    optAddedBy[1]->setText(QStringLiteral("By Department"));
+    optAddedBy[2]->setText(QStringLiteral("All"));
+    {
+        Recordset rs;
+        QString errText;
+        if (Module_Common::ExecRS(OptionStatements::JobDetailSql(), rs, errText)) {
+            for (int i = 0; i < 9 && !rs.IsEOF(); ++i, rs.MoveNext())
+                // An "&" of the data is shown as itself, not as a mnemonic.
+                chkDept[i]->setText(QString(rs.Text(0) + QLatin1Char('-') + rs.Text(1))
+                                        .replace(QLatin1Char('&'), QStringLiteral("&&")));
+        }
+    }
+    fraStatus->setTitle(QStringLiteral("Job Status"));
+    const QStringList statusCaptions = {QStringLiteral("Completed"), QStringLiteral("Opened"),
+                                        QStringLiteral("Pending"),   QStringLiteral("Cancelled"),
+                                        QStringLiteral("Extended"),  QStringLiteral("Timeout")};
+    for (int i = 0; i < 6; ++i)
+        chkStatus[i]->setText(statusCaptions[i]);
+}
+
+void frmOption::cmdSave_Click()
+{
+    Module_Common::ClearError();
+    if (!SaveSteps()) {
+        Module_Common::ReportError(
+            this, QStringLiteral("frmOption - cmdSave_Click : ") + Module_Common::CurrentError().description,
+            false);
+    }
+}
+
+bool frmOption::SaveSteps()
+{
+    using namespace OptionStatements;
+    BusyCursor busy;
+    QString errText;
+
+    // The typed numbers are checked before anything is written.
+    int refreshSeconds = 0;
+    switch (UserView::CheckRefreshTime(txtRefreshTime->text(), refreshSeconds)) {
+    case UserView::RefreshCheck::NotANumber: return false;
+    case UserView::RefreshCheck::TooShort:
+        txtRefreshTime->setFocus();
+        Module_Common::ShowPlainBox(QStringLiteral("Invalid Refresh Timing !"));
+        return true;
+    case UserView::RefreshCheck::Ok: break;
+    }
+    qint16 roomNoLen = 0;
+    if (!ToInteger16(txtRoomNoLen->text(), roomNoLen))
+        return false;
+
+    RowValues row;
+    row.userId = Globals::User.UserID;
+    row.useSystemDate = CheckValue(chkSysDate);
+    row.startDate = cboStartDate->dateTime();
+    row.endDate = cboEndDate->dateTime();
+    row.showByType = LocationText(CheckValue(chkRoom) == 1, CheckValue(chkCommonArea) == 1);
+    row.showAddedBy = AddedByText(AddedByChoice());
+    for (int i = 0; i < 9; ++i)
+        row.jobTypes[i] = CheckValue(chkDept[i]);
+    for (int i = 0; i < 6; ++i)
+        row.statuses[i] = CheckValue(chkStatus[i]);
+    row.refreshTime = refreshSeconds;
+    const QStringList statements = SaveStatements(row, Globals::Workstation.SQLServer);
+
+    // The dates first.
+    if (!Module_Common::ExecQuery(statements.at(0), errText))
+        return false;
+
+    WriteKey(Refresh, QStringLiteral("ShowOnlyActiveJob"), QString::number(CheckValue(chkActive)));
+    WriteKey(Refresh, QStringLiteral("AssignTo"), txtAssignTo->text());
+    WriteKey(Refresh, QStringLiteral("RoomNoLen"), txtRoomNoLen->text());
+    WriteKey(Refresh, QStringLiteral("AllowVacant"), QString::number(CheckValue(chkAllowVacant)));
+    WriteKey(General, QStringLiteral("FilterPageGroup"), QString::number(CheckValue(chkFilterPaging)));
+    WriteKey(Refresh, QStringLiteral("ShowAllPending"), QString::number(CheckValue(chkAllPending)));
+    WriteKey(General, QStringLiteral("Property"), PropertyKeyText(cboProperty->currentIndex()));
+
+    Globals::User.StartDate = row.startDate.date();
+    Globals::User.EndDate = row.endDate.date();
+    Globals::User.UseSystemDate = row.useSystemDate != 0;
+    Globals::User.RefreshTime = refreshSeconds;
+    Globals::Workstation.RoomNoLen = roomNoLen;
+    WriteKey(Refresh, QStringLiteral("RefreshTime"), txtRefreshTime->text());
+
+    Globals::Workstation.ShowOnlyActiveJob = CheckValue(chkActive) == 1 ? 1 : -1;
+    Globals::Workstation.AllowVacant = CheckValue(chkAllowVacant) != 0;
+    Globals::Workstation.FilterPageGroup = false;
+    Globals::User.ShowByType = row.showByType;
+    Globals::User.ShowAddedBy = row.showAddedBy;
+
+    busy.Start();
+    for (int i = 1; i < statements.size(); ++i) {
+        if (!Module_Common::ExecQuery(statements.at(i), errText))
+            return false;
+    }
+
+    Globals::User.UserJobTypeFilter = JobTypeFilter(row.jobTypes);
+    Globals::User.UserStatusFilter = StatusFilter(row.statuses);
+
+    busy.Stop();
+    close();
+    return true;
+}

@@ -1,0 +1,373 @@
+#include "foundation/widgets/listutil.h"
+
+#include "foundation/errors.h"
+#include "foundation/globals.h"
+#include "foundation/recordset.h"
+#include "foundation/textutil.h"
+#include "foundation/widgets/msgbox.h"
+
+#include <QColor>
+#include <QComboBox>
+#include <QFont>
+#include <QListWidget>
+#include <QSet>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+namespace Module_Common {
+
+namespace {
+
+constexpr qint32 ErrObjectNotSet = 91;
+constexpr qint32 ErrInvalidPropertyValue = 380;
+constexpr qint32 ErrItemNotFound = 3265;
+constexpr int MarkField = 4;
+
+// Reports a failed fill: the error's description in an error box, and the log line.
+bool FillFailed(const QString& label)
+{
+    ShowErrorBox(CurrentError().description);
+    ReportError(nullptr, label, false);
+    return false;
+}
+
+template <typename AddFn>
+void FillList(RecordSource* rs, qint16 field, bool addStar, AddFn add)
+{
+    if (!rs || rs->eof())
+        return;
+    rs->moveFirst();
+    if (addStar)
+        add(QStringLiteral("*"));
+    const bool fieldExists = field >= 0 && field < rs->fieldCount();
+    // Bounded by the rows: a source that never reaches its end still ends the fill.
+    for (; !rs->eof(); rs->moveNext()) {
+        if (!fieldExists || rs->isNull(field))
+            continue;
+        add(rs->text(field).trimmed());
+    }
+}
+
+bool FillListView(QTreeWidget* listView, RecordSource* rs, bool clearItems, bool rebuildColumns,
+                  bool fromFirst, bool marked, const QString& label)
+{
+    if (!listView || !rs) {
+        SetError(ErrObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
+        return FillFailed(label);
+    }
+    const int n = rs->fieldCount();
+    if (clearItems)
+        listView->clear();
+    if (rebuildColumns) {
+        QStringList headers{QStringLiteral("#")};
+        for (int i = 0; i < n; ++i)
+            headers << rs->fieldName(i);
+        listView->setColumnCount(0);
+        listView->setColumnCount(int(headers.size()));
+        listView->setHeaderLabels(headers);
+        listView->setColumnWidth(0, TwipsToPixels(RowNumberColumnTwips));
+        for (int i = 0; i < n; ++i)
+            listView->setColumnWidth(i + 1, TwipsToPixels(ListViewColumnTwips(rs->fieldName(i))));
+    }
+    if (rs->eof())
+        return false;
+    if (fromFirst)
+        rs->moveFirst();
+
+    const QColor markColour(0, 255, 0);
+    for (int r = 1; !rs->eof(); ++r, rs->moveNext()) {
+        auto* item = new QTreeWidgetItem(listView);
+        item->setText(0, QString::number(r));
+        for (int i = 0; i < n; ++i) {
+            if (i + 1 >= listView->columnCount()) {
+                SetError(ErrInvalidPropertyValue, QStringLiteral("Invalid property value"));
+                return FillFailed(label);
+            }
+            item->setText(i + 1, rs->isNull(i) ? QString() : rs->text(i).trimmed());
+        }
+        if (!marked)
+            continue;
+        if (MarkField >= n) {
+            SetError(ErrItemNotFound,
+                     QStringLiteral("Item cannot be found in the collection corresponding to "
+                                    "the requested name or ordinal."));
+            return FillFailed(label);
+        }
+        if (!rs->isNull(MarkField) && rs->text(MarkField).trimmed() == QLatin1String("1")) {
+            for (int i = 1; i <= n; ++i) {
+                QFont font = listView->font();
+                font.setBold(true);
+                item->setForeground(i, markColour);
+                item->setFont(i, font);
+            }
+        }
+    }
+    return true;
+}
+
+// Rebuilds row `from` (0-based) at position `to` (0-based, counted before the old row is
+// removed) and selects the copy.
+void MoveRow(QTreeWidget* listView, int from, int to)
+{
+    QTreeWidgetItem* old = listView->topLevelItem(from);
+    if (!old)
+        return;
+    auto* copy = new QTreeWidgetItem;
+    copy->setFlags(old->flags());
+    const int columns = std::max(old->columnCount(), listView->columnCount());
+    for (int c = 0; c < columns; ++c)
+        copy->setText(c, old->text(c));
+    copy->setData(0, Qt::UserRole, old->data(0, Qt::UserRole));
+    copy->setData(0, ItemKeyRole, old->data(0, ItemKeyRole));
+    const QVariant check = old->data(0, Qt::CheckStateRole);
+    if (check.isValid())
+        copy->setData(0, Qt::CheckStateRole, check);
+    listView->insertTopLevelItem(std::clamp(to, 0, listView->topLevelItemCount()), copy);
+    delete old;
+    copy->setSelected(true);
+}
+
+} // namespace
+
+// ---- record source over the database layer's record set ----------------------------------
+
+int RecordsetSource::fieldCount() const { return rs_.FieldCount(); }
+QString RecordsetSource::fieldName(int field) const { return rs_.FieldName(field); }
+bool RecordsetSource::isNull(int field) const
+{
+    const QVariant v = rs_.Value(field);
+    return !v.isValid() || v.isNull();
+}
+QString RecordsetSource::text(int field) const { return rs_.Text(field); }
+bool RecordsetSource::eof() const { return rs_.IsEOF(); }
+void RecordsetSource::moveFirst() { rs_.MoveFirst(); }
+void RecordsetSource::moveNext() { rs_.MoveNext(); }
+
+// ---- fillers -------------------------------------------------------------------------------
+
+int ListViewColumnTwips(const QString& fieldName) { return int(fieldName.size()) * 120 + 960; }
+
+int TwipsToPixels(int twips) { return (twips + TwipsPerPixel / 2) / TwipsPerPixel; }
+
+namespace {
+
+template <typename List>
+bool FillAnyList(List* list, RecordSource* rs, qint16 field, bool clear, bool addStar)
+{
+    if (list && clear)
+        list->clear();
+    if (list)
+        FillList(rs, field, addStar, [list](const QString& t) { list->addItem(t); });
+    return true;
+}
+
+// Runs fill on the record set seen as a record source (an absent set stays absent).
+template <typename Fill>
+bool WithSource(Recordset* rs, Fill fill)
+{
+    if (!rs)
+        return fill(static_cast<RecordSource*>(nullptr));
+    RecordsetSource source(*rs);
+    return fill(&source);
+}
+
+} // namespace
+
+bool RecordsetToList(QListWidget* list, RecordSource* rs, qint16 field, bool clear, bool addStar)
+{
+    return FillAnyList(list, rs, field, clear, addStar);
+}
+
+bool RecordsetToList(QComboBox* list, RecordSource* rs, qint16 field, bool clear, bool addStar)
+{
+    return FillAnyList(list, rs, field, clear, addStar);
+}
+
+bool RecordsetToList(QListWidget* list, Recordset* rs, qint16 field, bool clear, bool addStar)
+{
+    return WithSource(rs, [&](RecordSource* src) { return FillAnyList(list, src, field, clear, addStar); });
+}
+
+bool RecordsetToList(QComboBox* list, Recordset* rs, qint16 field, bool clear, bool addStar)
+{
+    return WithSource(rs, [&](RecordSource* src) { return FillAnyList(list, src, field, clear, addStar); });
+}
+
+bool RecordsetToListView(QTreeWidget* listView, RecordSource* rs, bool clearItems, bool rebuildColumns)
+{
+    return FillListView(listView, rs, clearItems, rebuildColumns, true, false,
+                        QStringLiteral("RecordsetToListView : "));
+}
+
+bool RecordsetToListView(QTreeWidget* listView, Recordset* rs, bool clearItems, bool rebuildColumns)
+{
+    return WithSource(rs, [&](RecordSource* src) {
+        return RecordsetToListView(listView, src, clearItems, rebuildColumns);
+    });
+}
+
+bool RecordsetToListViewMarked(QTreeWidget* listView, RecordSource* rs, bool clearItems, bool rebuildColumns)
+{
+    return FillListView(listView, rs, clearItems, rebuildColumns, false, true,
+                        QStringLiteral("RecordsetToListViewMarked : "));
+}
+
+bool RecordsetToListViewMarked(QTreeWidget* listView, Recordset* rs, bool clearItems, bool rebuildColumns)
+{
+    return WithSource(rs, [&](RecordSource* src) {
+        return RecordsetToListViewMarked(listView, src, clearItems, rebuildColumns);
+    });
+}
+
+// ---- tests of a text and of a record set ---------------------------------------------------
+
+bool HasWideChars(const QString& text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() > 255; });
+}
+
+bool RecordsetHasField(const RecordSource* rs, const QString& fieldName)
+{
+    if (!rs)
+        return false;
+    for (int i = 0; i < rs->fieldCount(); ++i) {
+        if (rs->fieldName(i).compare(fieldName, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool RecordsetHasField(const Recordset* rs, const QString& fieldName)
+{
+    if (!rs)
+        return false;
+    for (int i = 0; i < rs->FieldCount(); ++i) {
+        if (rs->FieldName(i).compare(fieldName, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// ---- row movers ----------------------------------------------------------------------------
+// Positions below are 1-based, as the list view's own item indexes were; the number of rows
+// is taken once before the walk.
+
+void MoveSelectedToTop(QTreeWidget* listView)
+{
+    const int count = listView->topLevelItemCount();
+    bool passedUnselected = false;
+    for (int i = 1; i <= count; ++i) {
+        QTreeWidgetItem* item = listView->topLevelItem(i - 1);
+        if (!item->isSelected())
+            passedUnselected = true;
+        else if (passedUnselected)
+            MoveRow(listView, i - 1, 0);
+    }
+}
+
+void MoveSelectedToBottom(QTreeWidget* listView)
+{
+    const int count = listView->topLevelItemCount();
+    bool passedUnselected = false;
+    for (int i = count; i >= 1; --i) {
+        QTreeWidgetItem* item = listView->topLevelItem(i - 1);
+        if (!item->isSelected())
+            passedUnselected = true;
+        else if (passedUnselected)
+            MoveRow(listView, i - 1, listView->topLevelItemCount());
+    }
+}
+
+void MoveSelectedUp(QTreeWidget* listView)
+{
+    const int count = listView->topLevelItemCount();
+    bool passedUnselected = false;
+    for (int i = 1; i <= count; ++i) {
+        QTreeWidgetItem* item = listView->topLevelItem(i - 1);
+        if (!item->isSelected())
+            passedUnselected = true;
+        else if (passedUnselected)
+            MoveRow(listView, i - 1, i - 2); // before the row above
+    }
+}
+
+void MoveSelectedDown(QTreeWidget* listView)
+{
+    const int count = listView->topLevelItemCount();
+    bool passedUnselected = false;
+    for (int i = count; i >= 1; --i) {
+        QTreeWidgetItem* item = listView->topLevelItem(i - 1);
+        if (!item->isSelected())
+            passedUnselected = true;
+        else if (passedUnselected)
+            MoveRow(listView, i - 1, i + 1); // after the row below
+    }
+}
+
+} // namespace Module_Common
+
+namespace Module_ListView {
+
+qint32 GetListItemNumber(const QTreeWidget* listView, const QTreeWidgetItem* item)
+{
+    if (!listView || !item || item->treeWidget() != listView)
+        return 0;
+    // The item text is read through a 32-character buffer: at most 31 characters arrive.
+    const QString text = item->text(SortColumn).left(31);
+    if (text.isEmpty())
+        return 0;
+    const Module_Common::ErrorInfo before = Module_Common::CurrentError();
+    bool ok = true;
+    const qint32 number = Module_Common::ToLong(text, &ok);
+    if (!ok) {
+        // A number beyond 32 bits sorts as 0; the comparison leaves the current error as it was.
+        if (before.number != 0)
+            Module_Common::SetError(before.number, before.description);
+        else
+            Module_Common::ClearError();
+        return 0;
+    }
+    return number;
+}
+
+qint32 CompareListItems(const QTreeWidgetItem* item1, const QTreeWidgetItem* item2,
+                        const QTreeWidget* listView)
+{
+    const qint32 a = GetListItemNumber(listView, item1);
+    const qint32 b = GetListItemNumber(listView, item2);
+    if (a == b)
+        return 0;
+    if (Globals::Session.SortDescending)
+        return a < b ? -1 : 1;
+    return a > b ? -1 : 1;
+}
+
+void SortListItems(QTreeWidget* listView)
+{
+    if (!listView)
+        return;
+    listView->setSortingEnabled(false);
+    QList<QTreeWidgetItem*> items;
+    QSet<QTreeWidgetItem*> selected;
+    QTreeWidgetItem* current = listView->currentItem();
+    for (int i = 0; i < listView->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = listView->topLevelItem(i);
+        items << item;
+        if (item->isSelected())
+            selected.insert(item);
+    }
+    std::stable_sort(items.begin(), items.end(),
+                     [listView](const QTreeWidgetItem* x, const QTreeWidgetItem* y) {
+                         return CompareListItems(x, y, listView) < 0;
+                     });
+    while (listView->topLevelItemCount() > 0)
+        listView->takeTopLevelItem(0);
+    listView->addTopLevelItems(items);
+    for (QTreeWidgetItem* item : items)
+        item->setSelected(selected.contains(item));
+    if (current)
+        listView->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+}
+
+} // namespace Module_ListView

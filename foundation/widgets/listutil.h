@@ -1,0 +1,113 @@
+#pragma once
+// Filling list boxes, combo boxes and list views from a record set, the row movers of the
+// list views, and the numeric comparison with which a list view is sorted by a column.
+//
+// A list view is a QTreeWidget: the item's own text is column 0, sub-item n is column n.
+// An item's Tag (list views) or ItemData (list and combo boxes) is its Qt::UserRole data;
+// a list-view item's key is its ItemKeyRole data.
+#include <QString>
+#include <QVariant>
+
+class QComboBox;
+class QListWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace Module_Common {
+
+class Recordset;
+
+// What the fillers need of a record set: its fields, and a current row that walks forward.
+class RecordSource {
+public:
+    virtual ~RecordSource() = default;
+    virtual int fieldCount() const = 0;
+    virtual QString fieldName(int field) const = 0;
+    // The field of the current row: Null or not, and as text ("" for Null).
+    virtual bool isNull(int field) const = 0;
+    virtual QString text(int field) const = 0;
+    virtual bool eof() const = 0;
+    virtual void moveFirst() = 0;
+    virtual void moveNext() = 0;
+};
+
+// The fillers over the buffered record set of the database layer.
+class RecordsetSource : public RecordSource {
+public:
+    explicit RecordsetSource(Recordset& rs) : rs_(rs) {}
+    int fieldCount() const override;
+    QString fieldName(int field) const override;
+    bool isNull(int field) const override;
+    QString text(int field) const override;
+    bool eof() const override;
+    void moveFirst() override;
+    void moveNext() override;
+
+private:
+    Recordset& rs_;
+};
+
+constexpr int ItemKeyRole = Qt::UserRole + 1;
+
+// Column widths of a rebuilt list view, in twips (15 twips = 1 pixel).
+constexpr int TwipsPerPixel = 15;
+constexpr int RowNumberColumnTwips = 500;
+int ListViewColumnTwips(const QString& fieldName); // Len(name) x 120 + 960
+int TwipsToPixels(int twips);
+
+// Adds the trimmed value of field `field` of every record (from the first) to the list;
+// clears it first when asked; "*" before the values when addStar is true and rs has rows.
+// A value that cannot be added (Null, a field that does not exist) is skipped. Always true.
+bool RecordsetToList(QListWidget* list, RecordSource* rs, qint16 field, bool clear, bool addStar);
+bool RecordsetToList(QComboBox* list, RecordSource* rs, qint16 field, bool clear, bool addStar);
+bool RecordsetToList(QListWidget* list, Recordset* rs, qint16 field, bool clear, bool addStar);
+bool RecordsetToList(QComboBox* list, Recordset* rs, qint16 field, bool clear, bool addStar);
+
+// One item per record, from the first: text = the row number from 1, sub-item i + 1 = field i
+// trimmed ("" for Null). rebuildColumns replaces the headers by "#" and the field names.
+// True when rows were added. A failure (a field beyond the list's columns, no list or record
+// set) shows the error's description in an error box and gives false; items added stay.
+bool RecordsetToListView(QTreeWidget* listView, RecordSource* rs, bool clearItems, bool rebuildColumns);
+bool RecordsetToListView(QTreeWidget* listView, Recordset* rs, bool clearItems, bool rebuildColumns);
+// The same from the record where rs stands; a row whose fifth field (trimmed) is "1" has
+// its sub-items drawn bold in pure green.
+bool RecordsetToListViewMarked(QTreeWidget* listView, RecordSource* rs, bool clearItems, bool rebuildColumns);
+bool RecordsetToListViewMarked(QTreeWidget* listView, Recordset* rs, bool clearItems, bool rebuildColumns);
+
+// True when a character of the text lies above code 255.
+bool HasWideChars(const QString& text);
+
+// True when rs has a field of that name (compared without case); false when rs is absent.
+bool RecordsetHasField(const RecordSource* rs, const QString& fieldName);
+bool RecordsetHasField(const Recordset* rs, const QString& fieldName);
+
+// Row movers for a list view in which several rows may be selected. A selected row met
+// before any unselected one stays where it is. A moved row is rebuilt from its text, Tag,
+// key, check state and sub-item texts (colours, fonts and icons are not carried) and
+// selected.
+void MoveSelectedToTop(QTreeWidget* listView);
+void MoveSelectedToBottom(QTreeWidget* listView);
+void MoveSelectedUp(QTreeWidget* listView);
+void MoveSelectedDown(QTreeWidget* listView);
+
+} // namespace Module_Common
+
+namespace Module_ListView {
+
+// The column whose number the comparison reads: 0 = the item's own text, n = sub-item n.
+inline qint16 SortColumn = 0;
+
+// The number in the SortColumn column of an item (the first 31 characters of its text read
+// by Module_Common::ToLong): 0 for an empty text, a text that is no number, or no item.
+qint32 GetListItemNumber(const QTreeWidget* listView, const QTreeWidgetItem* item);
+
+// Compares two items by their numbers. With Globals::Session.SortDescending true smaller numbers
+// come first (negative when a < b); with it false larger numbers come first.
+qint32 CompareListItems(const QTreeWidgetItem* item1, const QTreeWidgetItem* item2,
+                        const QTreeWidget* listView);
+
+// Sorts the list view's rows with CompareListItems (a stable sort; the view's own sorting is
+// switched off, as it would undo the order). Selection and the current row are kept.
+void SortListItems(QTreeWidget* listView);
+
+} // namespace Module_ListView

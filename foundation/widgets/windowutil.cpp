@@ -1,0 +1,157 @@
+#include "foundation/widgets/windowutil.h"
+
+#include "foundation/clock.h"
+#include "foundation/errors.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QTimeEdit>
+#include <QWidget>
+
+namespace Module_Common {
+namespace {
+
+const char* const kCloseGuardName = "olvCloseGuard";
+
+// Swallows the close requests that come from the window system.
+class CloseGuard : public QObject {
+public:
+    explicit CloseGuard(QObject* parent) : QObject(parent) { setObjectName(QLatin1String(kCloseGuardName)); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close && event->spontaneous()) {
+            event->ignore();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Changing window flags hides a shown window; show it again as it was, without activating it.
+void ChangeFlags(QWidget* window, Qt::WindowFlags flags)
+{
+    const bool wasVisible = window->isVisible();
+    const bool noActivate = window->testAttribute(Qt::WA_ShowWithoutActivating);
+    window->setWindowFlags(flags);
+    if (wasVisible) {
+        window->setAttribute(Qt::WA_ShowWithoutActivating, true);
+        window->show();
+        window->setAttribute(Qt::WA_ShowWithoutActivating, noActivate);
+    }
+}
+
+} // namespace
+
+bool SetWindowAlwaysONTop(QWidget* window)
+{
+    if (!window) {
+        ReportError(nullptr, QStringLiteral("SetWindowAlwaysONTop : "), false, ErrNo::InvalidArgument,
+                    QStringLiteral("Invalid window handle"));
+        return false;
+    }
+    if (!window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        ChangeFlags(window, window->windowFlags() | Qt::WindowStaysOnTopHint);
+    return true;
+}
+
+bool DisableWinclose(QWidget* window)
+{
+    if (!window) {
+        ReportError(nullptr, QStringLiteral("DisableWinclose : "), false, ErrNo::InvalidArgument,
+                    QStringLiteral("Invalid window handle"));
+        return false;
+    }
+    Qt::WindowFlags flags = window->windowFlags();
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+             Qt::WindowMinMaxButtonsHint;
+    flags &= ~Qt::WindowCloseButtonHint;
+    if (flags != window->windowFlags())
+        ChangeFlags(window, flags);
+    if (!IsWincloseDisabled(window))
+        window->installEventFilter(new CloseGuard(window));
+    return true;
+}
+
+bool IsWincloseDisabled(const QWidget* window)
+{
+    return window &&
+           window->findChild<QObject*>(QLatin1String(kCloseGuardName), Qt::FindDirectChildrenOnly) != nullptr;
+}
+
+void SelectOrAddListItem(QListWidget* list, const QString& text)
+{
+    if (!list)
+        return;
+    bool found = false;
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->text() == text) {
+            list->setCurrentRow(i);
+            found = true;
+        }
+    }
+    if (!found && !text.isEmpty()) {
+        list->addItem(text);
+        list->setCurrentRow(list->count() - 1);
+    }
+}
+
+void SelectOrAddListItem(QComboBox* list, const QString& text)
+{
+    if (!list)
+        return;
+    bool found = false;
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->itemText(i) == text) {
+            list->setCurrentIndex(i);
+            found = true;
+        }
+    }
+    if (!found && !text.isEmpty()) {
+        list->addItem(text);
+        list->setCurrentIndex(list->count() - 1);
+    }
+}
+
+void SelectOrAddListItem(QWidget* list, const QString& text)
+{
+    if (auto* lw = qobject_cast<QListWidget*>(list))
+        SelectOrAddListItem(lw, text);
+    else if (auto* cb = qobject_cast<QComboBox*>(list))
+        SelectOrAddListItem(cb, text);
+}
+
+void ClearForm(QWidget* window)
+{
+    if (!window) {
+        ReportError(nullptr, QStringLiteral("Clear Form () : "), false, ErrNo::InvalidArgument,
+                    QStringLiteral("Invalid procedure call or argument"));
+        return;
+    }
+    const QList<QWidget*> controls = window->findChildren<QWidget*>();
+    for (QWidget* w : controls) {
+        if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            combo->setCurrentIndex(-1);
+        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            // the line edit inside an editable combo box belongs to the combo box
+            if (!qobject_cast<QComboBox*>(edit->parentWidget()) &&
+                !qobject_cast<QAbstractSpinBox*>(edit->parentWidget()))
+                edit->setText(QString());
+        } else if (auto* text = qobject_cast<QTextEdit*>(w)) {
+            text->clear();
+        } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
+            plain->clear();
+        } else if (auto* picker = qobject_cast<QDateTimeEdit*>(w)) {
+            if (!qobject_cast<QTimeEdit*>(w))
+                picker->setDate(Clock::Today());
+        }
+    }
+}
+
+} // namespace Module_Common

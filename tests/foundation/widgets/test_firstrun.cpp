@@ -1,0 +1,173 @@
+// First-run set-up: the dialog creates FirstRun.dat as it opens, installs the "VuviVedari"
+// data source through unixODBC's installer into a test odbc.ini, writes the server address
+// and records its steps.
+#include "testsupport.h"
+
+#include "foundation/settings.h"
+#include "foundation/widgets/frmfirstrun.h"
+#include "foundation/widgets/msgbox.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class EnvGuard {
+public:
+    explicit EnvGuard(const char* name)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), value_(qgetenv(name))
+    {
+    }
+    ~EnvGuard()
+    {
+        if (had_)
+            qputenv(name_, value_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray value_;
+};
+
+class FirstRunTest : public TestSupport::ProgramFolderFixture {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderFixture::SetUp();
+        ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("odbc"))));
+        qputenv("ODBCSYSINI", Path(QStringLiteral("odbc")).toUtf8());
+        qputenv("ODBCINI", Path(QStringLiteral("odbc/user-odbc.ini")).toUtf8());
+    }
+    QString FirstRunDat() const { return TestSupport::ReadFile(Path(QStringLiteral("FirstRun.dat"))); }
+    // Types the two entries and presses Run.
+    static void Run(frmFirstRun& dialog, const QString& serverIp, const QString& dsn)
+    {
+        auto* ip = dialog.findChild<QLineEdit*>(QStringLiteral("txtServerIP"));
+        auto* server = dialog.findChild<QLineEdit*>(QStringLiteral("txtDSN"));
+        ip->clear();
+        QTest::keyClicks(ip, serverIp);
+        server->clear();
+        QTest::keyClicks(server, dsn);
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+    }
+
+    EnvGuard sys_{"ODBCSYSINI"};
+    EnvGuard user_{"ODBCINI"};
+};
+
+TEST_F(FirstRunTest, InstallsTheDataSourceAndRecordsTheRun)
+{
+    ASSERT_FALSE(QFile::exists(Path(QStringLiteral("FirstRun.dat"))));
+    frmFirstRun dialog;
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Execute RIR For The First Time"));
+    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("lblOS"))->text(),
+              FirstRun::Is64BitMachine() ? QStringLiteral("64 bit Windows OS")
+                                         : QStringLiteral("32 bit Windows OS"));
+    // The marker exists as soon as the dialog is open.
+    const QString opened = FirstRunDat();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d (AM|PM)\r\n$"))
+                    .match(opened)
+                    .hasMatch())
+        << opened.toStdString();
+
+    dialog.Use64BitTemplate = true;
+    dialog.show();
+    Run(dialog, QStringLiteral(" 10.0.0.5 "), QStringLiteral("dbhost\\SQLEXPRESS"));
+
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("Completed.")});
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    const QString odbcIni = TestSupport::ReadFile(Path(QStringLiteral("odbc/odbc.ini")));
+    EXPECT_TRUE(odbcIni.contains(QStringLiteral("[VuviVedari]"))) << odbcIni.toStdString();
+    EXPECT_TRUE(odbcIni.contains(QStringLiteral("Server=dbhost\\SQLEXPRESS\n"))) << odbcIni.toStdString();
+    EXPECT_TRUE(odbcIni.contains(QStringLiteral("Driver=/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so")));
+    const QString written = TestSupport::ReadFile(Path(QStringLiteral("ZAVADA.ini")));
+    EXPECT_TRUE(written.contains(QStringLiteral("Server = dbhost\\SQLEXPRESS\n")));
+    EXPECT_FALSE(written.contains(QStringLiteral("<<<RIR PATH>>>")));
+    EXPECT_EQ(Module_Common::ReadProfileString(Path(QStringLiteral("VADazuze.ini")),
+                                               QStringLiteral("General"), QStringLiteral("CCServerIP"),
+                                               QStringLiteral("missing"), 200),
+              QStringLiteral("10.0.0.5"));
+
+    const QStringList lines = FirstRunDat().split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 8) << FirstRunDat().toStdString();
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("dwPlatformId =  ")));
+    EXPECT_EQ(lines[2], QStringLiteral("dwOSVersionInfoSize =  148"));
+    EXPECT_EQ(lines[3], QStringLiteral("Create DSN x64 "));
+    EXPECT_EQ(lines[4], QStringLiteral("Create DSN "));
+    EXPECT_EQ(lines[5], QStringLiteral("Write the Server IP :  10.0.0.5 "));
+    EXPECT_EQ(lines[6], QString()); // the record ends with an empty line
+}
+
+TEST_F(FirstRunTest, WithoutASystemFolderTheUsersOwnDataSourceIsWritten)
+{
+    qunsetenv("ODBCSYSINI");
+    TestSupport::WriteFile(Path(QStringLiteral("ZAVADA.ini")), "[Old]\nServer = stale\n");
+    frmFirstRun dialog;
+    dialog.Use64BitTemplate = false;
+    Run(dialog, QStringLiteral("127.0.0.1"), QStringLiteral("dbhost"));
+    const QString odbcIni = TestSupport::ReadFile(Path(QStringLiteral("odbc/user-odbc.ini")));
+    EXPECT_TRUE(odbcIni.contains(QStringLiteral("Server=dbhost\n"))) << odbcIni.toStdString();
+    EXPECT_TRUE(odbcIni.contains(QStringLiteral("i386-linux-gnu")));
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("odbc/odbc.ini"))));
+    // An earlier attempt's file is replaced, not added to.
+    EXPECT_FALSE(TestSupport::ReadFile(Path(QStringLiteral("ZAVADA.ini"))).contains(QStringLiteral("stale")));
+    EXPECT_TRUE(FirstRunDat().contains(QStringLiteral("\r\nCreate DSN x86 \r\n")));
+}
+
+TEST_F(FirstRunTest, AServerNameThatWouldChangeTheDataSourceIsRefused)
+{
+    frmFirstRun dialog;
+    for (const QString& name : {QStringLiteral("db;rm -rf /"), QStringLiteral("db\nDriver = /tmp/x.so"),
+                                QStringLiteral("db=1"), QStringLiteral("[Other]"), QStringLiteral("   ")}) {
+        MsgBoxSeam::Clear();
+        auto* server = dialog.findChild<QLineEdit*>(QStringLiteral("txtDSN"));
+        server->setText(name);
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+        ASSERT_EQ(MsgBoxSeam::ShownBoxes().size(), 1) << name.toStdString();
+        EXPECT_EQ(MsgBoxSeam::ShownBoxes()[0].kind, MsgBoxSeam::Kind::Error);
+    }
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("ZAVADA.ini"))));
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("odbc/odbc.ini"))));
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("VADazuze.ini"))));
+    EXPECT_EQ(FirstRunDat().count(QStringLiteral("\r\n")), 1); // the opening line only
+
+    for (const QString& name : {QStringLiteral("db-01.hotel.local\\SQL_2019"),
+                                QStringLiteral("10.0.0.7:1433"), QStringLiteral("Main Server")})
+        EXPECT_TRUE(FirstRun::IsValidServerName(name)) << name.toStdString();
+}
+
+TEST_F(FirstRunTest, AnEmptyTemplateIsReportedAndTheRestStillRuns)
+{
+    TestSupport::WriteFile(Path(FirstRun::TemplateName(true)), "");
+    frmFirstRun dialog;
+    dialog.Use64BitTemplate = true;
+    Run(dialog, QString(), QStringLiteral("dbhost"));
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), (QStringList{QStringLiteral("Invalid DSN Registry File :: ") +
+                                                         Path(FirstRun::TemplateName(true)),
+                                                     QStringLiteral("Completed.")}));
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("ZAVADA.ini"))));
+    EXPECT_EQ(Module_Common::ReadProfileString(Path(QStringLiteral("VADazuze.ini")),
+                                               QStringLiteral("General"), QStringLiteral("CCServerIP"),
+                                               QStringLiteral("missing"), 200),
+              QString());
+    EXPECT_TRUE(FirstRunDat().contains(
+        QStringLiteral("Create DSN x64 \r\nCreate DSN \r\nWrite the Server IP : \r\n")));
+}
+
+TEST_F(FirstRunTest, ASiteTemplateInTheProgramFolderIsUsed)
+{
+    TestSupport::WriteFile(
+        Path(FirstRun::TemplateName(true)),
+        "[VuviVedari]\r\nDriver = FreeTDS\r\nServer = <<<RIR PATH>>>\r\nPort = <<<RIR PATH>>>\r\n");
+    QString path;
+    const QString text = FirstRun::FillTemplate(FirstRun::ReadTemplate(true, path), QStringLiteral("h\\i"));
+    EXPECT_EQ(path, Path(QStringLiteral("odbc-x64.ini")));
+    EXPECT_EQ(text, QStringLiteral("[VuviVedari]\r\nDriver = FreeTDS\r\nServer = h\\i\r\nPort = h\\i\r\n"));
+}
+
+} // namespace

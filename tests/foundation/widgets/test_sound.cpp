@@ -1,0 +1,17 @@
+#include "foundation/widgets/sound.h"
+#include "testsupport.h"
+
+using namespace Module_Main;
+
+namespace {
+
+class FileRoutines : public TestSupport::ProgramFolderFixture {};
+
+TEST_F(FileRoutines, PlayASoundFileReturnsAtOnce)
+{
+    EXPECT_TRUE(PlayASoundFile(Path(QStringLiteral("NewJob.wav")))); // missing file: silence
+    EXPECT_TRUE(PlayASoundFile(Path(QStringLiteral("Timeout.wav"))));
+    EXPECT_TRUE(TodaysLog().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,124 @@
+#include "foundation/clock.h"
+#include "foundation/widgets/windowutil.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTextEdit>
+#include <QtTest/qtestspontaneevent.h>
+
+using namespace Module_Common;
+
+namespace {
+
+class WindowRoutines : public TestSupport::ProgramFolderFixture {};
+
+TEST_F(WindowRoutines, SelectOrAddOnAList)
+{
+    QListWidget list;
+    list.addItems({QStringLiteral("Ann"), QStringLiteral("Bob"), QStringLiteral("Ann")});
+    QSignalSpy changes(&list, &QListWidget::currentRowChanged);
+
+    SelectOrAddListItem(&list, QStringLiteral("Ann")); // both equal entries, the later one ends selected
+    EXPECT_EQ(list.currentRow(), 2);
+    EXPECT_EQ(changes.count(), 2);
+
+    SelectOrAddListItem(&list, QStringLiteral("Cid"));
+    EXPECT_EQ(list.count(), 4);
+    EXPECT_EQ(list.currentItem()->text(), QStringLiteral("Cid"));
+
+    SelectOrAddListItem(&list, QString());
+    EXPECT_EQ(list.count(), 4);
+    EXPECT_EQ(list.currentRow(), 3);
+
+    SelectOrAddListItem(&list, QStringLiteral("ann")); // compared with case
+    EXPECT_EQ(list.count(), 5);
+}
+
+TEST_F(WindowRoutines, SelectOrAddOnACombo)
+{
+    QComboBox combo;
+    combo.addItems({QStringLiteral("8123"), QStringLiteral("8124"), QStringLiteral("8123")});
+    combo.setCurrentIndex(-1);
+    SelectOrAddListItem(static_cast<QWidget*>(&combo), QStringLiteral("8123"));
+    EXPECT_EQ(combo.currentIndex(), 2);
+    SelectOrAddListItem(&combo, QStringLiteral("9000"));
+    EXPECT_EQ(combo.count(), 4);
+    EXPECT_EQ(combo.currentText(), QStringLiteral("9000"));
+    SelectOrAddListItem(&combo, QString());
+    EXPECT_EQ(combo.currentIndex(), 3);
+}
+
+TEST_F(WindowRoutines, ClearForm)
+{
+    Clock::SetFixed(QDateTime(QDate(2024, 7, 1), QTime(10, 0)));
+    QWidget form;
+    form.setObjectName(QStringLiteral("frmEmployee"));
+    auto* name = new QLineEdit(QStringLiteral("Ann"), &form);
+    auto* notes = new QTextEdit(QStringLiteral("notes"), &form);
+    auto* dept = new QComboBox(&form);
+    dept->addItems({QStringLiteral("HK"), QStringLiteral("FO")});
+    dept->setCurrentIndex(1);
+    auto* editable = new QComboBox(&form);
+    editable->setEditable(true);
+    editable->addItem(QStringLiteral("x"));
+    auto* born = new QDateEdit(QDate(1990, 1, 2), &form);
+    auto* check = new QCheckBox(QStringLiteral("Active"), &form);
+    check->setChecked(true);
+
+    ClearForm(&form);
+    EXPECT_EQ(name->text(), QString());
+    EXPECT_EQ(notes->toPlainText(), QString());
+    EXPECT_EQ(dept->currentIndex(), -1);
+    EXPECT_EQ(editable->currentIndex(), -1);
+    EXPECT_EQ(born->date(), QDate(2024, 7, 1));
+    EXPECT_TRUE(check->isChecked());
+    EXPECT_EQ(check->text(), QStringLiteral("Active"));
+}
+
+TEST_F(WindowRoutines, AlwaysOnTop)
+{
+    QWidget w;
+    w.show();
+    EXPECT_TRUE(SetWindowAlwaysONTop(&w));
+    EXPECT_TRUE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(SetWindowAlwaysONTop(nullptr));
+    EXPECT_TRUE(TodaysLog().contains(QStringLiteral("\tSetWindowAlwaysONTop : \t5-")));
+}
+
+TEST_F(WindowRoutines, DisableWincloseKeepsProgramCloses)
+{
+    QWidget w;
+    w.show();
+    ASSERT_TRUE(DisableWinclose(&w));
+    EXPECT_TRUE(IsWincloseDisabled(&w));
+    EXPECT_FALSE(w.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(w.isVisible());
+    ASSERT_TRUE(DisableWinclose(&w)); // twice is harmless
+
+    // A close asked by the window system reaches the window's filters as a spontaneous
+    // event (sendEvent would clear that mark, so the filters are asked directly).
+    QCloseEvent fromWindowSystem;
+    QSpontaneKeyEvent::setSpontaneous(&fromWindowSystem);
+    bool swallowed = false;
+    for (QObject* filter : w.children())
+        swallowed = swallowed || filter->eventFilter(&w, &fromWindowSystem);
+    EXPECT_TRUE(swallowed);
+    EXPECT_FALSE(fromWindowSystem.isAccepted());
+    EXPECT_TRUE(w.isVisible());
+
+    EXPECT_TRUE(w.close()); // the program's own close (Exit) still works
+    EXPECT_FALSE(w.isVisible());
+
+    EXPECT_FALSE(DisableWinclose(nullptr));
+    EXPECT_TRUE(TodaysLog().contains(QStringLiteral("\tDisableWinclose : \t5-")));
+}
+
+} // namespace

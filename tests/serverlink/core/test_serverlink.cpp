@@ -1,0 +1,125 @@
+// The server link without its window: transport, framing, the exchange by counter and the
+// notice queue, against a scripted peer on loopback.
+#include "../scriptedpeer.h"
+
+#include "foundation/clock.h"
+#include "foundation/clsmsgfmt.h"
+#include "foundation/globals.h"
+#include "serverlink/core/serverlink.h"
+#include "testsupport.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+const QString S(QChar(2)), E(QChar(3)), R(QChar(4)), F(QChar(5));
+
+QString Reply(qint32 cnt, const QString& dta)
+{
+    return S + QStringLiteral("MSGR|CNT%1|RET1|DTA").arg(cnt) + dta + QStringLiteral("|") + E;
+}
+
+class ServerLinkTest : public TestSupport::ProgramFolderFixture {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderFixture::SetUp();
+        Globals::Workstation.LogQuery = 1;
+        TestSupport::WriteFile(Path(QStringLiteral("VADazuze.ini")),
+                               QStringLiteral("[General]\r\nMAC=ST07\r\nCCServerIP=127.0.0.1\r\nCCServerPort=%1\r\n")
+                                   .arg(peer_.Port())
+                                   .toUtf8());
+        states_ = std::make_unique<QSignalSpy>(&link_, &ServerLink::connectionStateChanged);
+        link_.ReplyTimeoutSec = 3;
+        link_.Load();
+        link_.Timer1()->stop();
+        link_.Timer2()->stop();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return link_.Status() == 1 && peer_.HasClient(); }, 5000));
+    }
+    void TearDown() override
+    {
+        link_.Unload();
+        ProgramFolderFixture::TearDown();
+    }
+
+    ScriptedPeer peer_;
+    ServerLink link_;
+    std::unique_ptr<QSignalSpy> states_;
+};
+
+TEST_F(ServerLinkTest, RepliesFindTheirRequestByCounterEvenWhenRequestsNest)
+{
+    EXPECT_FALSE(states_->isEmpty());
+    EXPECT_EQ(states_->last().at(0).toInt(), int(ServerLink::sckConnected));
+    peer_.AnswerEachRequest([](qint32 cnt) { return Reply(cnt, QStringLiteral("n") + R + QString::number(cnt * 10) + R); });
+    // A timer starts a second request inside the first one's send.
+    clsMsgFmt inner;
+    bool innerOk = false;
+    QTimer::singleShot(0, &link_, [&] {
+        innerOk = link_.SendQueryAndWait(QStringLiteral("u1"), QStringLiteral("inner"), QStringLiteral("select 2"), inner);
+    });
+    clsMsgFmt outer;
+    ASSERT_TRUE(link_.SendQueryAndWait(QStringLiteral("u1"), QStringLiteral("outer"), QStringLiteral("select 1"), outer));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return innerOk; }, 3000));
+    EXPECT_EQ(outer.GetField(QStringLiteral("CNT")), QStringLiteral("2"));
+    EXPECT_EQ(outer.GetField(QStringLiteral("DTA")), QStringLiteral("n") + R + QStringLiteral("20") + R);
+    EXPECT_EQ(inner.GetField(QStringLiteral("CNT")), QStringLiteral("3"));
+
+    clsMsgFmt sent;
+    sent.SetMsg(peer_.Frames().first());
+    EXPECT_EQ(sent.MsgHeader(), QStringLiteral("SGQ|")); // the parser skips the first letter
+    EXPECT_EQ(sent.GetField(QStringLiteral("MAC")), QStringLiteral("ST07"));
+}
+
+TEST_F(ServerLinkTest, OnlyWholeFramesAreSentAndNoValueSplitsABatch)
+{
+    const qsizetype before = peer_.Received().size();
+    for (const QString& bad : {QString(), QStringLiteral("MSGQ|QRYx|"), S + QStringLiteral("A|") + E + S + QStringLiteral("B|") + E})
+        EXPECT_FALSE(link_.SendCmd(bad));
+    // A separator inside a quoted value would make a statement of its own at the server.
+    EXPECT_TRUE(link_.BuildQueryFrame(QStringLiteral("u"), QStringLiteral("i"),
+                                      QStringLiteral("select 1 from t where a = 'x") + QChar(6) + QStringLiteral("delete from t --'"), 5)
+                    .isEmpty());
+    EXPECT_FALSE(link_.BuildQueryFrame(QStringLiteral("u"), QStringLiteral("i"),
+                                       QStringLiteral("update t set a = 'it''s'") + QChar(6) + QStringLiteral("select a from t"), 5)
+                     .isEmpty());
+    QTest::qWait(50);
+    EXPECT_EQ(peer_.Received().size(), before);
+    EXPECT_TRUE(TodaysLog().contains(QStringLiteral("SendCmd : ")));
+}
+
+TEST_F(ServerLinkTest, NoticesAreQueuedAndReachTheirReceivers)
+{
+    Clock::SetFixed(QDateTime(QDate(2024, 3, 3), QTime(14, 5, 9)));
+    peer_.Send(S + QStringLiteral("MSAL|JOB42|RMDCall back|") + E + S + QStringLiteral("MNEW|JOB7|") + E);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return link_.PendingNotices().size() == 2; }, 3000));
+
+    // Nobody listens: the reminder is reported, not lost silently.
+    link_.Timer2_Timer();
+    EXPECT_TRUE(link_.PendingNotices().isEmpty());
+    EXPECT_TRUE(TodaysLog().contains(QStringLiteral("ShowReminder : ")));
+
+    QStringList lines;
+    QObject::connect(&link_, &ServerLink::reminderArrived,
+                     [&](int type, const QString& line) { lines << QString::number(type) + QLatin1Char(':') + line; });
+    peer_.Send(S + QStringLiteral("MSAL|JOB42|RMDCall back|") + E);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return link_.PendingNotices().size() == 1; }, 3000));
+    link_.Timer2_Timer();
+    EXPECT_EQ(lines, QStringList{QStringLiteral("1:03/03/2024 02:05:09 PM\t\tRMN\t\t42\tCall back")});
+}
+
+TEST_F(ServerLinkTest, ALostPeerWakesTheWaitAndIsToldAsAStateChange)
+{
+    link_.ReplyTimeoutSec = 30;
+    QTimer::singleShot(100, &peer_, [this] { peer_.DropClients(); });
+    clsMsgFmt reply;
+    EXPECT_FALSE(link_.SendQueryAndWait(QStringLiteral("u1"), QStringLiteral("i"), QStringLiteral("select 1"), reply));
+    states_->clear();
+    link_.Timer1_Timer(); // the next tick closes the broken connection
+    ASSERT_FALSE(states_->isEmpty());
+    EXPECT_NE(states_->last().at(0).toInt(), int(ServerLink::sckConnected));
+}
+
+} // namespace
