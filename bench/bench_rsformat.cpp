@@ -1,6 +1,7 @@
 // Parsing and writing large record-set texts: a reply of 10,000 rows by 30 fields.
 #include "foundation/clsmsgfmt.h"
 #include "foundation/clsrsformat.h"
+#include "foundation/framecutter.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
@@ -57,6 +58,21 @@ void BM_InterprateString(benchmark::State& state)
     SetRates(state, text.size());
 }
 BENCHMARK(BM_InterprateString)->Unit(benchmark::kMillisecond);
+
+// A 4 MiB reply arriving in 4 KiB reads, as a busy socket delivers it: the cutter must look at
+// each byte about once, not once per read.
+static void BM_FrameCutterSmallReads(benchmark::State& state)
+{
+    const QByteArray frame = "\x02MSGR|CNT7|RET1|DTA" + QByteArray(4 * 1024 * 1024, 'x') + "|\x03";
+    for (auto _ : state) {
+        FrameCutter cutter;
+        qsizetype frames = 0;
+        for (qsizetype at = 0; at < frame.size(); at += 4096)
+            frames += cutter.Feed(frame.mid(at, 4096)).frames.size();
+        benchmark::DoNotOptimize(frames);
+    }
+}
+BENCHMARK(BM_FrameCutterSmallReads)->Unit(benchmark::kMillisecond);
 
 void BM_ReplyFrameThenTable(benchmark::State& state)
 {

@@ -22,9 +22,14 @@ FrameCutter::Cut FrameCutter::Feed(const QByteArray& bytes)
         if (stx > from)
             cut.junk.append(buffer_.mid(from, stx - from));
         from = stx;
-        const qsizetype etx = buffer_.indexOf(kEtx, stx + 1);
-        if (etx < 0)
-            break; // partial frame: wait for more
+        // The partial frame kept from the last read was searched up to scanned_ already.
+        const qsizetype searchFrom = (stx == 0 && scanned_ > 1) ? scanned_ : stx + 1;
+        const qsizetype etx = buffer_.indexOf(kEtx, searchFrom);
+        if (etx < 0) {
+            scanned_ = buffer_.size() - stx; // where the search goes on once it starts at 0
+            break;                           // partial frame: wait for more
+        }
+        scanned_ = 0;
         // A second STX before the ETX means the first frame was cut off.
         const qsizetype lastStx = buffer_.lastIndexOf(kStx, etx);
         if (lastStx > stx)
@@ -33,9 +38,12 @@ FrameCutter::Cut FrameCutter::Feed(const QByteArray& bytes)
         from = etx + 1;
     }
     buffer_.remove(0, from);
+    if (buffer_.isEmpty())
+        scanned_ = 0;
     if (buffer_.size() > MaxFrameBytes) {
         cut.junk.append(buffer_);
         buffer_.clear();
+        scanned_ = 0;
     }
     return cut;
 }

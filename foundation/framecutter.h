@@ -25,4 +25,7 @@ public:
 
 private:
     QByteArray buffer_;
+    // How far the buffered partial frame (it starts at 0) was already searched for its Chr(3):
+    // a frame that arrives in many small reads is scanned once, not once per read.
+    qsizetype scanned_ = 0;
 };

@@ -1,6 +1,7 @@
 // The settings dialog's keys: defaults, reading and the texts written back.
 #include "foundation/frmsettingsmodel.h"
 
+#include "foundation/globals.h"
 #include "foundation/settings.h"
 #include "foundation/textutil.h"
 
@@ -52,18 +53,21 @@ const QStringList& WriteOrder()
 
 QString DefaultShown(const QString& key)
 {
+    // The values the shared state starts from, where it holds the key.
+    static const Globals::WorkstationSettings workstation;
+    static const Globals::LinkSettings link;
     static const QHash<QString, QString> defaults = {
         {QStringLiteral("URL"), QString()},
-        {QStringLiteral("LogQuery"), QStringLiteral("1")},
+        {QStringLiteral("LogQuery"), QString::number(workstation.LogQuery)},
         {QStringLiteral("AlertNewJobSound"), QString()},
         {QStringLiteral("AlertTimeoutSound"), QString()},
-        {QStringLiteral("CCServerIP"), QStringLiteral("127.0.0.1")},
+        {QStringLiteral("CCServerIP"), link.CCServerIP},
         {QStringLiteral("MAC"), QStringLiteral("1388")},
         {QStringLiteral("CCServerPort"), QStringLiteral("2288")},
         // the database file every reader of the key expects
-        {QStringLiteral("DATA_SOURCE"), QStringLiteral("VuviVedari.mdb")},
-        {QStringLiteral("FrontDesk"), QStringLiteral("007")},
-        {QStringLiteral("MappedDrive"), QStringLiteral("Z")},
+        {QStringLiteral("DATA_SOURCE"), workstation.DataSource},
+        {QStringLiteral("FrontDesk"), workstation.FrontDesk},
+        {QStringLiteral("MappedDrive"), workstation.MappedDrive},
     };
     return defaults.value(key);
 }

@@ -84,6 +84,16 @@ struct UserState {
     int RefreshTime = UserView::DefaultRefreshSeconds;
     bool ReplyAllowed = false;
     QString SecurityJobTypeFilter;
+    // The main window's commands the user's rights enable (the rights reader sets them; the
+    // main window applies them to its own menus and toolbar).
+    struct CommandRights {
+        bool NewJob = false;
+        bool Print = false;
+        bool Reply = false;
+        bool ScheduleJob = false;
+        bool operator==(const CommandRights&) const = default;
+    };
+    CommandRights Rights;
 };
 
 // The server link's settings.

@@ -233,15 +233,19 @@ bool ReadClientSettings()
     const QString refresh = QStringLiteral("Refresh");
     const QString upper = QStringLiteral("GENERAL");
     bool ok = true;
+    // A missing key reads as the shared state's own default.
+    const Globals::WorkstationSettings defaults;
+    const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
 
     Globals::Workstation.CompanyName =
-        Main(general, QStringLiteral("CompanyName"), QStringLiteral("Unknown"), 300).trimmed();
+        Main(general, QStringLiteral("CompanyName"), defaults.CompanyName, 300).trimmed();
 
     QString url = Main(general, QStringLiteral("AdvertiseURL"), DefaultAdvertiseURL(), 300).trimmed();
     url.replace(QLatin1String("{AppPath$}"), ProgramFolder());
     Globals::Workstation.AdvertiseURL = url;
 
-    const qint32 logQuery = ToLong(Main(general, QStringLiteral("LogQuery"), QStringLiteral("1"), 300), &ok);
+    const qint32 logQuery =
+        ToLong(Main(general, QStringLiteral("LogQuery"), QString::number(defaults.LogQuery), 300), &ok);
     if (!ok)
         return false;
     Globals::Workstation.LogQuery = logQuery;
@@ -252,20 +256,22 @@ bool ReadClientSettings()
     Main(general, QStringLiteral("AlertTimeoutSound"), QString(), 300);
     Globals::Workstation.AlertTimeoutSound = InProgramFolder(QStringLiteral("Timeout.wav"));
 
-    const qint16 onlyActive =
-        ToInteger(Main(refresh, QStringLiteral("ShowOnlyActiveJob"), QStringLiteral("1"), 300), &ok);
+    const qint16 onlyActive = ToInteger(
+        Main(refresh, QStringLiteral("ShowOnlyActiveJob"), QString::number(defaults.ShowOnlyActiveJob), 300),
+        &ok);
     if (!ok)
         return false;
     Globals::Workstation.ShowOnlyActiveJob = onlyActive == 1 ? 1 : -1;
 
     const qint16 allPending =
-        ToInteger(Main(refresh, QStringLiteral("ShowAllPending"), QStringLiteral("1"), 300), &ok);
+        ToInteger(Main(refresh, QStringLiteral("ShowAllPending"), flag(defaults.ShowAllPending), 300), &ok);
     if (!ok)
         return false;
     Globals::Workstation.ShowAllPending = allPending != 0;
 
-    const qint16 allTimeout =
-        ToInteger(Main(refresh, QStringLiteral("ShowAllIncompleteTimeout"), QStringLiteral("0"), 300), &ok);
+    const qint16 allTimeout = ToInteger(Main(refresh, QStringLiteral("ShowAllIncompleteTimeout"),
+                                             flag(defaults.ShowAllIncompleteTimeout), 300),
+                                        &ok);
     if (!ok)
         return false;
     Globals::Workstation.ShowAllIncompleteTimeout = allTimeout != 0;
@@ -275,19 +281,21 @@ bool ReadClientSettings()
     Globals::Workstation.ReportPath = reportPath;
 
     Globals::Workstation.DataSource =
-        Main(upper, QStringLiteral("DATA_SOURCE"), QStringLiteral("VuviVedari.mdb"), 200).trimmed();
+        Main(upper, QStringLiteral("DATA_SOURCE"), defaults.DataSource, 200).trimmed();
 
     const bool escMode =
-        ToBoolean(Main(upper, QStringLiteral("EscMode"), QStringLiteral("True"), 200).trimmed(), &ok);
+        ToBoolean(Main(upper, QStringLiteral("EscMode"),
+                       defaults.EscMode ? QStringLiteral("True") : QStringLiteral("False"), 200)
+                      .trimmed(),
+                  &ok);
     if (!ok)
         return false;
     Globals::Workstation.EscMode = escMode;
 
     // The database login, kept out of the program: the defaults are the old built-in ones.
-    Globals::Workstation.DBUser =
-        Main(general, QStringLiteral("DBUser"), QStringLiteral("sa"), 200).trimmed();
+    Globals::Workstation.DBUser = Main(general, QStringLiteral("DBUser"), defaults.DBUser, 200).trimmed();
     Globals::Workstation.DBPassword =
-        Main(general, QStringLiteral("DBPassword"), QStringLiteral("qxt"), 200).trimmed();
+        Main(general, QStringLiteral("DBPassword"), defaults.DBPassword, 200).trimmed();
     return true;
 }
 

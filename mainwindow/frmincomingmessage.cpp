@@ -5,59 +5,102 @@
 #include "foundation/globals.h"
 #include "foundation/widgets/sound.h"
 #include "foundation/widgets/windowutil.h"
+#include "mainwindow/commandicons.h"
+#include "ui_frmincomingmessage.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QTableWidget>
 
 namespace {
 
 constexpr int kTwips = 15;
 constexpr int kParked = 200000 / kTwips;
 
-QRect Twips(int left, int top, int width, int height)
-{
-    return QRect(left / kTwips, top / kTwips, width / kTwips, height / kTwips);
-}
+enum Column { ReceiveDate, Type, JobId, ReminderText, ColumnCount };
+
+// The widest text each of the first three columns holds.
+const char* const kWidest[] = {"00/00/0000 00:00:00 PM", "RMN", "00000000"};
 
 } // namespace
 
 frmIncomingMessage::frmIncomingMessage(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint |
-                          Qt::MSWindowsFixedSizeDialogHint)
+                          Qt::MSWindowsFixedSizeDialogHint),
+      ui(std::make_unique<Ui::frmIncomingMessage>())
 {
-    setObjectName(QStringLiteral("frmIncomingMessage"));
-    setWindowTitle(QStringLiteral("Incoming Messages"));
-    setFixedSize(6945 / kTwips, 3690 / kTwips);
+    ui->setupUi(this);
+    lstMessages = ui->lstMessages;
+    cmdCancel = ui->cmdCancel;
+    setWindowIcon(CommandIcons::NoticeWindowIcon());
 
-    auto label = [this](const char* name, const char* text, int left, int top) {
-        auto* l = new QLabel(QString::fromLatin1(text), this);
-        l->setObjectName(QString::fromLatin1(name));
-        l->move(left / kTwips, top / kTwips);
-        l->adjustSize();
-        return l;
-    };
-    label("Label1", "New Job / Reminder Received", 45, 45);
-    label("Label2", "Receive Date", 60, 645);
-    label("Label5", "Type", 3465, 645);
-    label("Label3", "Job ID", 4875, 645);
-    label("Label4", "Reminder ID", 5865, 645);
-
-    lstMessages = new QListWidget(this);
-    lstMessages->setObjectName(QStringLiteral("lstMessages"));
-    lstMessages->setSortingEnabled(false);
-    lstMessages->setGeometry(Twips(75, 900, 6825, 2370));
-    QFont mono(QStringLiteral("Courier New"), 8);
+    // A fixed-pitch face, as the notice lines were laid out for; the header keeps the
+    // window's own font.
+    QFont mono(QStringLiteral("Courier New"));
+    mono.setPointSizeF(8.25);
     mono.setStyleHint(QFont::TypeWriter);
+    QHeaderView* header = lstMessages->horizontalHeader();
+    header->setFont(font());
     lstMessages->setFont(mono);
 
-    cmdCancel = new QPushButton(QStringLiteral("&Close"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setGeometry(Twips(5370, 3315, 1515, 375));
+    // The first three columns are as wide as their widest text (or their caption); the
+    // reminder text takes the rest of the width and wraps, so nothing needs a sideways scroll.
+    const QFontMetrics metrics(mono);
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lstMessages) + 1) + 6;
+    for (int c = ReceiveDate; c < ReminderText; ++c) {
+        header->setSectionResizeMode(c, QHeaderView::Fixed);
+        header->resizeSection(c, qMax(header->sectionSizeHint(c),
+                                      metrics.horizontalAdvance(QString::fromLatin1(kWidest[c])) + margins));
+    }
+    header->setSectionResizeMode(ReminderText, QHeaderView::Stretch);
+    lstMessages->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    lstMessages->verticalHeader()->setDefaultSectionSize(metrics.height() + 4);
+    // The text column narrows when the vertical scroll bar comes: the rows take their new
+    // heights.
+    connect(header, &QHeaderView::sectionResized, this, [this](int logical, int, int) {
+        if (logical == ReminderText)
+            lstMessages->resizeRowsToContents();
+    });
+
     connect(cmdCancel, &QPushButton::clicked, this, &frmIncomingMessage::cmdCancel_Click);
+}
+
+frmIncomingMessage::~frmIncomingMessage() = default;
+
+QStringList frmIncomingMessage::NoticeFields(const QString& line)
+{
+    const QStringList parts = line.split(QLatin1Char('\t'));
+    if (parts.size() >= 6 && parts[1].isEmpty() && parts[3].isEmpty())
+        return {parts[0], parts[2], parts[4], parts.mid(5).join(QLatin1Char('\t'))};
+
+    QStringList fields;
+    qsizetype pos = 0;
+    while (fields.size() < ReminderText && pos <= line.size()) {
+        qsizetype tab = line.indexOf(QLatin1Char('\t'), pos);
+        if (tab < 0)
+            tab = line.size();
+        if (tab > pos)
+            fields << line.mid(pos, tab - pos);
+        pos = tab + 1;
+    }
+    fields << (pos <= line.size() ? line.mid(pos) : QString());
+    while (fields.size() < ColumnCount)
+        fields << QString();
+    return fields;
+}
+
+int frmIncomingMessage::MessageCount() const { return lstMessages->rowCount(); }
+
+QString frmIncomingMessage::MessageLine(int row) const
+{
+    const QTableWidgetItem* item = lstMessages->item(row, ReceiveDate);
+    return item ? item->data(Qt::UserRole).toString() : QString();
 }
 
 void frmIncomingMessage::showEvent(QShowEvent* event)
@@ -69,7 +112,18 @@ void frmIncomingMessage::showEvent(QShowEvent* event)
 
 bool frmIncomingMessage::AddNewMessage(int iMsgType, const QString& strMessage)
 {
-    lstMessages->addItem(strMessage);
+    // A new last row; the selection and the scroll position stay as they are.
+    const int row = lstMessages->rowCount();
+    lstMessages->insertRow(row);
+    const QStringList fields = NoticeFields(strMessage);
+    for (int c = ReceiveDate; c < ColumnCount; ++c) {
+        auto* item = new QTableWidgetItem(fields.value(c));
+        item->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
+        if (c == ReceiveDate)
+            item->setData(Qt::UserRole, strMessage);
+        lstMessages->setItem(row, c, item);
+    }
+    lstMessages->resizeRowToContents(row);
 
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (!screen) {
@@ -92,7 +146,7 @@ bool frmIncomingMessage::AddNewMessage(int iMsgType, const QString& strMessage)
 
 void frmIncomingMessage::cmdCancel_Click()
 {
-    lstMessages->clear();
+    lstMessages->setRowCount(0);
     Park();
     emit refreshRequested();
 }

@@ -7,16 +7,28 @@
 // (close()) lets it go. After each notice and each Close it asks for the lists to be reloaded
 // (refreshRequested); the start-up connects that to the main window, which folds a burst of
 // requests into one reload and one more.
+//
+// The form is frmincomingmessage.ui. Each notice line is one row of lstMessages, its fields in
+// the columns "Receive Date", "Type", "Job ID" and "Reminder ID" (the list's own header, which
+// scrolls with the rows); the reminder text wraps in its column, so it shows without
+// scrolling. The row keeps the line exactly as it came (MessageLine).
 #include <QWidget>
 
+#include <memory>
+
 class QLabel;
-class QListWidget;
 class QPushButton;
+class QTableWidget;
+
+namespace Ui {
+class frmIncomingMessage;
+}
 
 class frmIncomingMessage : public QWidget {
     Q_OBJECT
 public:
     explicit frmIncomingMessage(QWidget* parent = nullptr);
+    ~frmIncomingMessage() override;
 
     Q_INVOKABLE bool AddNewMessage(int iMsgType, const QString& strMessage);
     // The Close button.
@@ -28,7 +40,16 @@ public:
     // keeps the window (false); the program's lets it go (true).
     bool QueryUnload(bool byOperator);
 
-    QListWidget* lstMessages = nullptr;
+    // The notices listed, and the line of one of them as it was added.
+    int MessageCount() const;
+    QString MessageLine(int row) const;
+
+    // The four column texts of a notice line. The server link's lines are "date TAB TAB type
+    // TAB TAB job TAB text" (the text may hold further tabs); a line of another shape gives
+    // its fields that are not empty, in order, with whatever follows the third in the last.
+    static QStringList NoticeFields(const QString& line);
+
+    QTableWidget* lstMessages = nullptr;
     QPushButton* cmdCancel = nullptr;
 
 signals:
@@ -38,4 +59,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+
+private:
+    std::unique_ptr<Ui::frmIncomingMessage> ui;
 };

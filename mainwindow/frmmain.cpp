@@ -10,6 +10,7 @@
 #include "foundation/settings.h"
 #include "foundation/widgets/formcaptions.h"
 #include "foundation/widgets/sharedwindows.h"
+#include "mainwindow/commandicons.h"
 #include "mainwindow/gridcolumns.h"
 #include "mainwindow/statuspanel.h"
 
@@ -153,8 +154,14 @@ void frmMain::BuildIcons()
                  QStringLiteral("BLANK"),    QStringLiteral("BLOW"),     QStringLiteral("URGENT"),
                  QStringLiteral("URGENTHEAD"), QStringLiteral("READ"),   QStringLiteral("UNREAD"),
                  QStringLiteral("ATTACHHEAD"), QStringLiteral("ATTACH")};
-    for (const QString& key : iconKeys_)
-        icons_.append(key == QLatin1String("BLANK") ? QIcon() : DrawIcon(key));
+    for (const QString& key : iconKeys_) {
+        if (key == QLatin1String("BLANK"))
+            icons_.append(QIcon());
+        else if (key == QLatin1String("DOCTYPE")) // the left pane's tabs show it
+            icons_.append(CommandIcons::DocumentIcon());
+        else
+            icons_.append(DrawIcon(key));
+    }
 }
 
 qint32 frmMain::plGetIconIndex(const QString& sKey)
@@ -388,17 +395,19 @@ void frmMain::BuildToolbar()
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     Toolbar1->setMovable(false);
     Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    Toolbar1->setIconSize(QSize(22, 22));
     struct Button {
         const char* key;
         const char* caption;
-        int icon;
     };
-    const Button buttons[] = {{"New", "New Job", 2},     {nullptr, nullptr, 0}, {"Reply", "Reply", 4},
-                              {"Print", "Print", 13},    {nullptr, nullptr, 0}, {"Refresh", "   Refresh   ", 6},
-                              {"Query", "Query", 3},     {nullptr, nullptr, 0}, {"Help", "Help", 14}};
+    const Button buttons[] = {{"New", "New Job"}, {nullptr, nullptr}, {"Reply", "Reply"},
+                              {"Print", "Print"}, {nullptr, nullptr}, {"Refresh", "   Refresh   "},
+                              {"Query", "Query"}, {nullptr, nullptr}, {"Help", "Help"}};
     int index = 1;
     for (const Button& b : buttons) {
-        QAction* a = b.key ? Toolbar1->addAction(icons_.value(b.icon), QString::fromLatin1(b.caption))
+        // Each button shows the picture of its command (mainwindow/icons/).
+        QAction* a = b.key ? Toolbar1->addAction(CommandIcons::ToolbarIcon(QString::fromLatin1(b.key)),
+                                                 QString::fromLatin1(b.caption))
                            : Toolbar1->addSeparator();
         a->setObjectName(QStringLiteral("Toolbar1_%1").arg(index++));
         if (b.key) {
@@ -457,9 +466,17 @@ void frmMain::mnuLangEnglish_Click()
     ApplySelectedLanguage();
 }
 
+void frmMain::ShowCompanyName()
+{
+    Label1->setText(QStringLiteral("  ") + Globals::Workstation.CompanyName);
+}
+
 void frmMain::ApplySelectedLanguage()
 {
     Module_Main::ApplyLanguageToForm(this);
+    // The banner is the hotel's name from the settings, not a caption: the generic pass gave
+    // it the text of number 0 + the offset ("" in English), so it is put back.
+    ShowCompanyName();
     auto item = [this](const char* name) -> QObject* { return items_.value(QString::fromLatin1(name)); };
     auto child = [this](const char* name) -> QObject* { return findChild<QObject*>(QString::fromLatin1(name)); };
     QList<Module_Main::CaptionItem> captions = {

@@ -6,8 +6,8 @@
 // the lists, loads the job list, asks the server for the user's rights and runs the first
 // refresh. showEvent runs Load() when the window is first shown and Load() has not run yet,
 // so the start-up may either call Load() itself or just show the window. Set
-// Globals::MainForm (and Globals::SocketForm) before loading: the rights reply and the server
-// link reach the window through them.
+// Globals::MainForm (and Globals::SocketForm) before loading: the load asks the server link for
+// the user's rights and applies them to its own menus and toolbar.
 //
 // The start-up connects the server link's connectionStateChanged to SetConnectionStatus(int)
 // and the notice window's refreshRequested to RefreshGrd(); other windows ask for a reload the
@@ -21,6 +21,7 @@
 // says when they are done.
 // The Exit command (File > Exit, Ctrl+X, closing the window) ends the process through
 // EndProgram, which tests replace.
+#include "foundation/globals.h"
 #include "mainwindow/joblistrows.h"
 
 #include <QDateTime>
@@ -78,7 +79,9 @@ public:
     bool LoadSMSFail(qint16& iStatus);
 
     // Link state and day roll-over.
-    Q_INVOKABLE bool SetConnectionStatus(int iStatus);
+    bool SetConnectionStatus(int iStatus);
+    // Enables the commands the user's rights grant (menus and toolbar buttons); never disables.
+    void ApplyRights(const Globals::UserState::CommandRights& rights);
     void uptim_Timer();
     QTimer* Uptim() const { return uptim_; }
 
@@ -93,6 +96,9 @@ public:
     void mnuLangChinese_Click();
     void mnuLangEnglish_Click();
     void ApplySelectedLanguage();
+    // The banner Label1: two blanks and the hotel's name ([General] CompanyName), whatever the
+    // language.
+    void ShowCompanyName();
 
     // The header icons of the lists: the image-list index of a key or an index text.
     qint32 plGetIconIndex(const QString& sKey);

@@ -3,6 +3,7 @@
 #include "mainwindow/frmmain.h"
 
 #include "mainwindow/dialogmenus.h"
+#include "mainwindow/jobentrymenus.h"
 
 #include "foundation/captions.h"
 #include "foundation/clock.h"
@@ -187,8 +188,9 @@ void frmMain::Load()
     PicLeft->setMaximumWidth(250);
     PicBottom->setMaximumHeight(350);
     AttachPaneSplitters(this);
+    JobEntryMenus::Connect(this);
     step = 15;
-    Label1->setText(QStringLiteral("  ") + Globals::Workstation.CompanyName);
+    ShowCompanyName();
     step = 16;
     TabLeft->addTab(PicMsgList, icons_.value(2), [] {
         bool ok = true;
@@ -259,9 +261,11 @@ void frmMain::Load()
             a->setEnabled(false);
     }
     Globals::User.ReplyAllowed = false;
+    Globals::User.Rights = {};
     step = 30;
     if (auto* link = qobject_cast<frmSocket*>(Globals::SocketForm.data()))
         link->SendSecurityCmd(Globals::User.UserID);
+    ApplyRights(Globals::User.Rights);
     step = 31;
     Globals::Session.RefreshBusy = false;
     SetPanel(4, QStringLiteral("Loading ..False"));
@@ -280,6 +284,28 @@ void frmMain::Load()
     }
     step = 35;
     AssignSecurityMenu();
+}
+
+void frmMain::ApplyRights(const Globals::UserState::CommandRights& rights)
+{
+    // Only ever enables: the load disabled these before the rights were read.
+    const struct {
+        bool granted;
+        const char* menu;
+        const char* button; // the toolbar button's key, if it has one
+    } commands[] = {{rights.NewJob, "mnuFileNewJob", "New"},
+                    {rights.Print, "mnuFilePrint", "Print"},
+                    {rights.Reply, "mnuReply", "Reply"},
+                    {rights.ScheduleJob, "mnuFileScheduleJob", nullptr}};
+    for (const auto& c : commands) {
+        if (!c.granted)
+            continue;
+        if (QAction* a = items_.value(QString::fromLatin1(c.menu)))
+            a->setEnabled(true);
+        for (QAction* a : Toolbar1->actions())
+            if (c.button && a->property("Key").toString() == QLatin1String(c.button))
+                a->setEnabled(true);
+    }
 }
 
 void frmMain::AssignSecurityMenu()

@@ -16,6 +16,7 @@
 #include "mainwindow/frmincomingmessage.h"
 #include "mainwindow/frmlogin.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/jobentrymenus.h"
 #include "serverlink/cachedlists.h"
 #include "serverlink/frmsocket.h"
 
@@ -197,6 +198,8 @@ StartupOutcome RunStartup(const StartupOptions& options)
     QObject::connect(link, &frmSocket::connectionStateChanged, main, &frmMain::SetConnectionStatus);
     // The window loads the job-type list through the server link as it loads.
     main->LoadJobTypeList = [] { return Module_Main::LoadJobTypeList(); };
+    // Each incoming call opens a job-entry window of its own.
+    link->SetNewJobPopup(&JobEntryMenus::OpenNewJobPopUp);
     main->show();
     Module_Common::WriteLog(QStringLiteral(" Program Started at : ") + Module_Common::GeneralDate(Clock::Now()) +
                             QStringLiteral(" Logged in by:") + Globals::User.UserID);

@@ -2,8 +2,8 @@
 # Runs the operator client against the stand-ins of the outside parties, all on loopback:
 # the call-center server (olv-ccserver), the web endpoint (olv-httpendpoint) and the FTP
 # service (olv-ftpservice). Everything lives in demo-run/ under the repository: the demo
-# database, VADazuze.ini, the logs and the served files. The stand-ins stop when the client
-# exits (or when this script is interrupted).
+# database, VADazuze.ini, the alert sounds, the logs and the served files. The stand-ins stop
+# when the client exits (or when this script is interrupted).
 #
 #   scripts/demo.sh [--reset] [--standins-only] [-- <client arguments>]
 #     --reset           recreate the demo database
@@ -77,6 +77,10 @@ for p in "$CC_PORT" "$CONTROL_PORT" "$HTTP_PORT" "$FTP_PORT"; do
   fi
 done
 
+# The alert sounds of the demo, our own short tones (kept when already there): the client
+# plays NewJob.wav for a new-job notice and Timeout.wav for a reminder, from its program folder.
+python3 "$repo/scripts/make-demo-sounds.py" "$DEMO_DIR"
+
 # A new FTP password for every run; it lives only in the settings file and the environment
 # of the FTP stand-in, never on a command line.
 FTP_PASSWORD=$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 16)
@@ -102,6 +106,8 @@ FTPPort=$FTP_PORT
 Property=*
 LoadNewJob=1
 FrontDesk=007
+AlertNewJobSound=$DEMO_DIR/NewJob.wav
+AlertTimeoutSound=$DEMO_DIR/Timeout.wav
 
 [Refresh]
 ShowOnlyActiveJob=1

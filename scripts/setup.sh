@@ -21,6 +21,9 @@ packages=(
   python3 python3-pyftpdlib
   # screenshots of windows
   xvfb xauth imagemagick fonts-dejavu-core
+  # the icon set the toolbar and notice-window icons were taken from (public domain; the
+  # chosen files are copied into mainwindow/icons/, so the programs do not need it)
+  tango-icon-theme
 )
 
 SUDO=""

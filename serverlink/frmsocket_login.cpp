@@ -52,7 +52,7 @@ bool frmSocket::SendSecurityCmd(const QString& strUserID)
         return false;
     if (Succeeded(reply)) {
         clsRSFormat rights;
-        RsFillers::AssignSecurity(rights, reply.GetField(QStringLiteral("DTA")), Globals::MainForm);
+        RsFillers::AssignSecurity(rights, reply.GetField(QStringLiteral("DTA")), Globals::User.Rights);
         result = HasRows(rights);
     }
     clsMsgFmt second;

@@ -5,12 +5,10 @@
 #include "foundation/widgets/frmsplash.h"
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/windowutil.h"
+#include "ui_frmabout.h"
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QFrame>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -19,20 +17,6 @@
 #include <QShowEvent>
 #include <QStandardPaths>
 #include <QStyle>
-#include <QVBoxLayout>
-
-namespace {
-
-QFrame* EtchedLine(QWidget* parent, const QString& name)
-{
-    auto* line = new QFrame(parent);
-    line->setObjectName(name);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
-
-} // namespace
 
 std::function<bool(const QString&)>& frmAbout::ProgramStarter()
 {
@@ -56,61 +40,34 @@ QStringList frmAbout::KnownSysInfoTools()
             QStringLiteral("plasma-systemmonitor"), QStringLiteral("kinfocenter")};
 }
 
-frmAbout::frmAbout(QWidget* parent) : QDialog(parent)
+frmAbout::frmAbout(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::frmAbout>())
 {
-    setObjectName(QStringLiteral("frmAbout"));
-    setWindowTitle(QStringLiteral("About "));
+    ui->setupUi(this);
+    picIcon = ui->picIcon;
+    lblTitle = ui->lblTitle;
+    lblVersion = ui->lblVersion;
+    lblDescription = ui->lblDescription;
+    cmdOK = ui->cmdOK;
+    cmdSysInfo = ui->cmdSysInfo;
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setModal(false);
 
-    picIcon = new QLabel(this);
-    picIcon->setObjectName(QStringLiteral("picIcon"));
     const QIcon icon = QApplication::windowIcon().isNull()
                            ? style()->standardIcon(QStyle::SP_MessageBoxInformation)
                            : QApplication::windowIcon();
     picIcon->setPixmap(icon.pixmap(32, 32));
-    lblTitle = new QLabel(QStringLiteral("Application Title"), this);
-    lblTitle->setObjectName(QStringLiteral("lblTitle"));
     QFont big = lblTitle->font();
     big.setPointSizeF(big.pointSizeF() * 1.4);
     big.setBold(true);
     lblTitle->setFont(big);
-    lblVersion = new QLabel(QStringLiteral("Version"), this);
-    lblVersion->setObjectName(QStringLiteral("lblVersion"));
-    lblDescription = new QLabel(QStringLiteral("App Description"), this);
-    lblDescription->setObjectName(QStringLiteral("lblDescription"));
-    lblDescription->setWordWrap(true);
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdSysInfo = new QPushButton(QStringLiteral("&System Info..."), this);
-    cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
-    cmdSysInfo->setAutoDefault(false);
-
-    auto* grid = new QGridLayout;
-    grid->addWidget(picIcon, 0, 0, 3, 1, Qt::AlignTop);
-    grid->addWidget(lblTitle, 0, 1);
-    grid->addWidget(lblVersion, 1, 1);
-    grid->addWidget(lblDescription, 2, 1);
-    grid->setColumnMinimumWidth(1, 320);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdSysInfo);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addLayout(buttons);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addWidget(EtchedLine(this, QStringLiteral("Line1_2")));
-    layout->addLayout(bottom);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     // OK is both the default and the cancel button: Enter and Esc close (QDialog's Esc
     // rejects, which closes too).
     connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
     connect(cmdSysInfo, &QPushButton::clicked, this, &frmAbout::cmdSysInfo_Click);
 }
+
+frmAbout::~frmAbout() = default;
 
 void frmAbout::showEvent(QShowEvent* event)
 {
@@ -165,5 +122,6 @@ void frmAbout::StartSysInfo()
             }
         }
     }
-    Module_Common::ShowErrorBox(QStringLiteral("System Information Is Unavailable At This Time."));
+    // Over the About box, which stays on top: the box must open in front of it.
+    Module_Common::ShowErrorBox(QStringLiteral("System Information Is Unavailable At This Time."), this);
 }

@@ -6,17 +6,24 @@
 // The System Info button starts the machine's system-information tool: the program named by
 // SystemInfo/PATH in the program's settings area (the per-application store), else the first
 // known tool found on the search path; with none, it says that none is available.
+// The form is frmabout.ui.
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QPushButton;
+
+namespace Ui {
+class frmAbout;
+}
 
 class frmAbout : public QDialog {
     Q_OBJECT
 public:
     explicit frmAbout(QWidget* parent = nullptr);
+    ~frmAbout() override;
 
     // Captions and labels from the version information; keeps the window on top.
     void Load();
@@ -42,4 +49,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    std::unique_ptr<Ui::frmAbout> ui;
 };

@@ -14,20 +14,18 @@
 #include "foundation/widgets/formcaptions.h"
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/sharedwindows.h"
+#include "ui_frmoption.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -36,13 +34,6 @@ using Module_Common::Recordset;
 const QString Refresh = QStringLiteral("Refresh");
 const QString General = QStringLiteral("General");
 constexpr int BufferSize = 300;
-
-template <typename T>
-T* Named(const QString& name, T* widget)
-{
-    widget->setObjectName(name);
-    return widget;
-}
 
 QString ReadKey(const QString& section, const QString& key, const QString& defaultValue)
 {
@@ -112,129 +103,49 @@ bool frmOption::SetCheckValue(QCheckBox* box, int value)
     }
 }
 
-frmOption::frmOption(QWidget* parent) : QDialog(parent)
+frmOption::frmOption(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::frmOption>())
 {
-    setObjectName(QStringLiteral("frmOption"));
-    setWindowTitle(QStringLiteral("Option"));
+    ui->setupUi(this);
+    fraRefresh = ui->fraRefresh;
+    Label1 = ui->Label1;
+    cboStartDate = ui->cboStartDate;
+    Label2 = ui->Label2;
+    cboEndDate = ui->cboEndDate;
+    chkSysDate = ui->chkSysDate;
+    lblRefresh = ui->lblRefresh;
+    txtRefreshTime = ui->txtRefreshTime;
+    Label4 = ui->Label4;
+    Label3 = ui->Label3;
+    txtRoomNoLen = ui->txtRoomNoLen;
+    lblProperty = ui->lblProperty;
+    cboProperty = ui->cboProperty;
+    lblAssignTo = ui->lblAssignTo;
+    txtAssignTo = ui->txtAssignTo;
+    chkActive = ui->chkActive;
+    chkAllPending = ui->chkAllPending;
+    chkFilterPaging = ui->chkFilterPaging;
+    chkAllowVacant = ui->chkAllowVacant;
+    fraView = ui->fraView;
+    fraLocation = ui->fraLocation;
+    chkRoom = ui->chkRoom;
+    chkCommonArea = ui->chkCommonArea;
+    fraAddedBy = ui->fraAddedBy;
+    fraDept = ui->fraDept;
+    fraStatus = ui->fraStatus;
+    cmdSave = ui->cmdSave;
+    cmdClose = ui->cmdClose;
+    optAddedBy = {ui->optAddedBy_0, ui->optAddedBy_1, ui->optAddedBy_2};
+    chkDept = {ui->chkDept1, ui->chkDept2, ui->chkDept3, ui->chkDept4, ui->chkDept5,
+               ui->chkDept6, ui->chkDept7, ui->chkDept8, ui->chkDept9};
+    chkStatus = {ui->chkStatus0, ui->chkStatus1, ui->chkStatus2,
+                 ui->chkStatus3, ui->chkStatus4, ui->chkStatus5};
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setModal(false);
-
-    // Refresh Option.
-    fraRefresh = Named(QStringLiteral("fraRefresh"), new QGroupBox(QStringLiteral("Refresh Option"), this));
-    auto* refresh = new QGridLayout(fraRefresh);
-    auto picker = [&](const char* name) {
-        auto* p = Named(QLatin1String(name), new QDateTimeEdit(fraRefresh));
-        p->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        p->setCalendarPopup(true);
-        p->setDateTime(QDateTime(Clock::Today(), QTime(0, 0)));
-        return p;
-    };
-    Label1 = Named(QStringLiteral("Label1"), new QLabel(QStringLiteral("Start Date"), fraRefresh));
-    cboStartDate = picker("cboStartDate");
-    Label2 = Named(QStringLiteral("Label2"), new QLabel(QStringLiteral("End Date"), fraRefresh));
-    cboEndDate = picker("cboEndDate");
-    chkSysDate =
-        Named(QStringLiteral("chkSysDate"), new QCheckBox(QStringLiteral("Use System Date"), fraRefresh));
-    chkSysDate->setChecked(true);
-    lblRefresh =
-        Named(QStringLiteral("lblRefresh"), new QLabel(QStringLiteral("Refresh Timing (sec)"), fraRefresh));
-    txtRefreshTime = Named(QStringLiteral("txtRefreshTime"), new QLineEdit(fraRefresh));
-    Label4 = Named(QStringLiteral("Label4"), new QLabel(QStringLiteral("min 20 seconds"), fraRefresh));
-    Label3 = Named(QStringLiteral("Label3"), new QLabel(QStringLiteral("Room No. Length"), fraRefresh));
-    txtRoomNoLen = Named(QStringLiteral("txtRoomNoLen"), new QLineEdit(fraRefresh));
-    lblProperty = Named(QStringLiteral("lblProperty"), new QLabel(QStringLiteral("Property"), fraRefresh));
-    cboProperty = Named(QStringLiteral("cboProperty"), new QComboBox(fraRefresh));
-    lblAssignTo = Named(QStringLiteral("lblAssignTo"), new QLabel(QStringLiteral("Assigned To"), fraRefresh));
-    txtAssignTo = Named(QStringLiteral("txtAssignTo"), new QLineEdit(QStringLiteral("*"), fraRefresh));
-    chkActive =
-        Named(QStringLiteral("chkActive"), new QCheckBox(QStringLiteral("Show Only Active Job"), fraRefresh));
-    chkAllPending = Named(QStringLiteral("chkAllPending"),
-                          new QCheckBox(QStringLiteral("Show All Pending Job"), fraRefresh));
-    chkFilterPaging =
-        Named(QStringLiteral("chkFilterPaging"),
-              new QCheckBox(QStringLiteral("Filter Paging List Based on Job Group"), fraRefresh));
-    chkAllowVacant = Named(QStringLiteral("chkAllowVacant"),
-                           new QCheckBox(QStringLiteral("Allow Send Job For Vacant Room"), fraRefresh));
-    refresh->addWidget(Label1, 0, 0);
-    refresh->addWidget(cboStartDate, 0, 1);
-    refresh->addWidget(Label2, 0, 2);
-    refresh->addWidget(cboEndDate, 0, 3);
-    refresh->addWidget(chkSysDate, 1, 1, 1, 3);
-    refresh->addWidget(lblRefresh, 2, 0);
-    refresh->addWidget(txtRefreshTime, 2, 1);
-    refresh->addWidget(Label4, 2, 2, 1, 2);
-    refresh->addWidget(Label3, 3, 0);
-    refresh->addWidget(txtRoomNoLen, 3, 1);
-    refresh->addWidget(lblProperty, 4, 0);
-    refresh->addWidget(cboProperty, 4, 1, 1, 3);
-    refresh->addWidget(lblAssignTo, 5, 0);
-    refresh->addWidget(txtAssignTo, 5, 1);
-    refresh->addWidget(chkActive, 6, 0, 1, 2);
-    refresh->addWidget(chkAllPending, 6, 2, 1, 2);
-    refresh->addWidget(chkFilterPaging, 7, 0, 1, 2);
-    refresh->addWidget(chkAllowVacant, 7, 2, 1, 2);
+    for (QDateTimeEdit* picker : {cboStartDate, cboEndDate})
+        picker->setDateTime(QDateTime(Clock::Today(), QTime(0, 0)));
     for (QWidget* hidden : std::initializer_list<QWidget*>{lblAssignTo, txtAssignTo, chkActive, chkAllPending,
                                                            chkFilterPaging, chkAllowVacant})
         hidden->setVisible(false);
-
-    // View Option.
-    fraView = Named(QStringLiteral("fraView"), new QGroupBox(QStringLiteral("View Option"), this));
-    auto* view = new QGridLayout(fraView);
-    fraLocation = Named(QStringLiteral("fraLocation"), new QGroupBox(QStringLiteral("Location"), fraView));
-    auto* location = new QVBoxLayout(fraLocation);
-    chkRoom = Named(QStringLiteral("chkRoom"), new QCheckBox(QStringLiteral("Room"), fraLocation));
-    chkCommonArea =
-        Named(QStringLiteral("chkCommonArea"), new QCheckBox(QStringLiteral("Common Area"), fraLocation));
-    location->addWidget(chkRoom);
-    location->addWidget(chkCommonArea);
-    location->addStretch();
-    fraAddedBy = Named(QStringLiteral("fraAddedBy"), new QGroupBox(QStringLiteral("Added By"), fraView));
-    auto* addedBy = new QVBoxLayout(fraAddedBy);
-    const QStringList addedByCaptions = {QStringLiteral("By Login"), QStringLiteral("By Department"),
-                                         QStringLiteral("All")};
-    for (int i = 0; i < 3; ++i) {
-        optAddedBy[i] =
-            Named(QStringLiteral("optAddedBy_%1").arg(i), new QRadioButton(addedByCaptions[i], fraAddedBy));
-        addedBy->addWidget(optAddedBy[i]);
-    }
-    addedBy->addStretch();
-    fraDept = Named(QStringLiteral("fraDept"), new QGroupBox(QStringLiteral("Dept JobCode"), fraView));
-    auto* dept = new QGridLayout(fraDept);
-    for (int i = 0; i < 9; ++i) {
-        chkDept[i] = Named(QStringLiteral("chkDept%1").arg(i + 1),
-                           new QCheckBox(QStringLiteral("00%1").arg(i + 1), fraDept));
-        dept->addWidget(chkDept[i], i % 5, i / 5);
-    }
-    fraStatus = Named(QStringLiteral("fraStatus"), new QGroupBox(QStringLiteral("Job Status"), fraView));
-    auto* status = new QVBoxLayout(fraStatus);
-    const QStringList statusCaptions = {QStringLiteral("Completed"), QStringLiteral("Opened"),
-                                        QStringLiteral("Pending"),   QStringLiteral("Cancelled"),
-                                        QStringLiteral("Extended"),  QStringLiteral("Timeout")};
-    for (int i = 0; i < 6; ++i) {
-        chkStatus[i] =
-            Named(QStringLiteral("chkStatus%1").arg(i), new QCheckBox(statusCaptions[i], fraStatus));
-        status->addWidget(chkStatus[i]);
-    }
-    chkStatus[0]->setChecked(true);
-    chkStatus[1]->setChecked(true);
-    view->addWidget(fraLocation, 0, 0);
-    view->addWidget(fraAddedBy, 1, 0);
-    view->addWidget(fraDept, 0, 1, 2, 1);
-    view->addWidget(fraStatus, 0, 2, 2, 1);
-
-    cmdSave = Named(QStringLiteral("cmdSave"), new QPushButton(QStringLiteral("&Save"), this));
-    cmdClose = Named(QStringLiteral("cmdClose"), new QPushButton(QStringLiteral("&Close"), this));
-    cmdSave->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdSave);
-    buttons->addWidget(cmdClose);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(fraRefresh);
-    layout->addWidget(fraView);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(cmdSave, &QPushButton::clicked, this, &frmOption::cmdSave_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmOption::cmdClose_Click);
@@ -243,6 +154,8 @@ frmOption::frmOption(QWidget* parent) : QDialog(parent)
     connect(chkSysDate, &QCheckBox::stateChanged, this, &frmOption::chkSysDate_Click);
     chkSysDate_Click();
 }
+
+frmOption::~frmOption() = default;
 
 void frmOption::showEvent(QShowEvent* event)
 {

@@ -7,9 +7,11 @@
 // and closes. The statements are frmoptionstatements.h's.
 //
 // The option-button array "Added By" is optAddedBy[0..2], named optAddedBy_0 .. optAddedBy_2.
+// The form is frmoption.ui.
 #include <QDialog>
 
 #include <array>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -20,10 +22,15 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
+namespace Ui {
+class frmOption;
+}
+
 class frmOption : public QDialog {
     Q_OBJECT
 public:
     explicit frmOption(QWidget* parent = nullptr);
+    ~frmOption() override;
 
     // The load; a failing step ends it there (reported with "Form Load : ", no box).
     void Load();
@@ -78,4 +85,6 @@ private:
     bool LoadSteps();
     bool SaveSteps();
     int AddedByChoice() const;
+
+    std::unique_ptr<Ui::frmOption> ui;
 };

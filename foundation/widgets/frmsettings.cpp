@@ -7,31 +7,18 @@
 #include "foundation/settings.h"
 #include "foundation/widgets/formcaptions.h"
 #include "foundation/widgets/sharedwindows.h"
+#include "ui_frmsettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QVBoxLayout>
-
-namespace {
-
-template <typename T>
-T* Named(const char* name, T* widget)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-} // namespace
 
 frmSettings::FileChooser& frmSettings::OpenFileChooser()
 {
@@ -52,77 +39,49 @@ std::function<QStringList()>& frmSettings::DriveSource()
     return source;
 }
 
-frmSettings::frmSettings(QWidget* parent) : QDialog(parent)
+frmSettings::frmSettings(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::frmSettings>())
 {
-    setObjectName(QStringLiteral("frmSettings"));
-    setWindowTitle(QStringLiteral("Settings"));
+    ui->setupUi(this);
+    fraSettings = ui->fraSettings;
+    Label1 = ui->Label1;
+    txtAdvertiseURL = ui->txtAdvertiseURL;
+    Label2 = ui->Label2;
+    txtServerIP = ui->txtServerIP;
+    Label3 = ui->Label3;
+    txtPortNo = ui->txtPortNo;
+    Label4 = ui->Label4;
+    txtMac = ui->txtMac;
+    chkQueryLog = ui->chkQueryLog;
+    Label5 = ui->Label5;
+    txtNewJobAlert = ui->txtNewJobAlert;
+    Command1 = ui->Command1;
+    Label6 = ui->Label6;
+    txtReminderAlert = ui->txtReminderAlert;
+    Command2 = ui->Command2;
+    lblDbPath = ui->lblDbPath;
+    txtDatabasePath = ui->txtDatabasePath;
+    Label7 = ui->Label7;
+    txtFrontDesk = ui->txtFrontDesk;
+    Label8 = ui->Label8;
+    cboDrive = ui->cboDrive;
+    txtMappedDrive = ui->txtMappedDrive;
+    Label9 = ui->Label9;
+    cmdSave = ui->cmdSave;
+    cmdClose = ui->cmdClose;
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setModal(false);
-
-    fraSettings = Named("fraSettings", new QGroupBox(QStringLiteral("Settings"), this));
-    auto* grid = new QGridLayout(fraSettings);
-    int row = 0;
-    auto addRow = [&](QLabel*& label, const char* labelName, const QString& caption, QLineEdit*& box,
-                      const char* boxName, QPushButton** button = nullptr, const char* buttonName = nullptr) {
-        label = Named(labelName, new QLabel(caption, fraSettings));
-        box = Named(boxName, new QLineEdit(fraSettings));
-        grid->addWidget(label, row, 0);
-        if (button) {
-            *button = Named(buttonName, new QPushButton(QStringLiteral("..."), fraSettings));
-            (*button)->setFixedWidth(32);
-            grid->addWidget(box, row, 1);
-            grid->addWidget(*button, row, 2);
-        } else {
-            grid->addWidget(box, row, 1, 1, 2);
-        }
-        ++row;
-    };
-    addRow(Label1, "Label1", QStringLiteral("Advertisement URL"), txtAdvertiseURL, "txtAdvertiseURL");
-    addRow(Label2, "Label2", QStringLiteral("Server IP"), txtServerIP, "txtServerIP");
-    addRow(Label3, "Label3", QStringLiteral("Port No"), txtPortNo, "txtPortNo");
-    addRow(Label4, "Label4", QStringLiteral("MAC"), txtMac, "txtMac");
-    chkQueryLog = Named("chkQueryLog", new QCheckBox(QStringLiteral("Save Query Log"), fraSettings));
-    grid->addWidget(chkQueryLog, row++, 1, 1, 2);
-    addRow(Label5, "Label5", QStringLiteral("New Job Alert Sound File"), txtNewJobAlert, "txtNewJobAlert",
-           &Command1, "Command1");
-    addRow(Label6, "Label6", QStringLiteral("Reminder Alert Sound File"), txtReminderAlert,
-           "txtReminderAlert", &Command2, "Command2");
-    addRow(lblDbPath, "lblDbPath", QStringLiteral("DB Path (Report)"), txtDatabasePath, "txtDatabasePath");
-    addRow(Label7, "Label7", QStringLiteral("FrontDesk Dept Code"), txtFrontDesk, "txtFrontDesk");
-
     // The mapped picture drive: hidden, carried through unchanged.
-    Label8 = Named("Label8", new QLabel(QStringLiteral("Picture Folder (Mapped Drive)"), fraSettings));
-    cboDrive = Named("cboDrive", new QComboBox(fraSettings));
-    cboDrive->setEditable(true);
-    txtMappedDrive = Named("txtMappedDrive", new QLineEdit(fraSettings));
-    Label9 = Named("Label9", new QLabel(QStringLiteral("C:\\AppServ\\www\\uploads\\jobs\\"), fraSettings));
-    grid->addWidget(Label8, row, 0);
-    grid->addWidget(cboDrive, row, 1);
-    grid->addWidget(txtMappedDrive, row, 2);
-    grid->addWidget(Label9, row + 1, 1);
     for (QWidget* w : {static_cast<QWidget*>(Label8), static_cast<QWidget*>(cboDrive),
                        static_cast<QWidget*>(txtMappedDrive), static_cast<QWidget*>(Label9)})
         w->setVisible(false);
-    grid->setColumnMinimumWidth(1, 260);
-
-    cmdSave = Named("cmdSave", new QPushButton(QStringLiteral("&Save"), this));
-    cmdClose = Named("cmdClose", new QPushButton(QStringLiteral("&Close"), this));
-    cmdSave->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdSave);
-    buttons->addWidget(cmdClose);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(fraSettings);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(cmdSave, &QPushButton::clicked, this, &frmSettings::cmdSave_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmSettings::cmdClose_Click);
     connect(Command1, &QPushButton::clicked, this, &frmSettings::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &frmSettings::Command2_Click);
 }
+
+frmSettings::~frmSettings() = default;
 
 void frmSettings::showEvent(QShowEvent* event)
 {

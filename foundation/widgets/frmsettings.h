@@ -2,12 +2,14 @@
 // frmSettings: the workstation's connection and general settings ([General] of VADazuze.ini).
 // Opened modeless from the main window's File menu on its one shared instance; each opening
 // reads the file afresh, Save writes the ten keys back and closes, Close writes nothing.
-// The keys, their defaults and what Save writes are frmsettingsmodel.h's.
+// The keys, their defaults and what Save writes are frmsettingsmodel.h's; the form is
+// frmsettings.ui.
 #include "foundation/frmsettingsmodel.h"
 
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -16,10 +18,15 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace Ui {
+class frmSettings;
+}
+
 class frmSettings : public QDialog {
     Q_OBJECT
 public:
     explicit frmSettings(QWidget* parent = nullptr);
+    ~frmSettings() override;
 
     // The load: drive list, the ten keys, the two values kept in memory, the captions.
     void Load();
@@ -70,6 +77,7 @@ protected:
 private:
     QString ChooseSoundFile();
 
+    std::unique_ptr<Ui::frmSettings> ui;
     SettingsModel::Values loaded_;
     QString lastFileName_; // the common file box remembers its last file name
 };

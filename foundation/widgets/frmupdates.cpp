@@ -1,12 +1,12 @@
 // frmUpdates: the version history.
 #include "foundation/widgets/frmupdates.h"
 
+#include "ui_frmupdates.h"
+
 #include <QApplication>
-#include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QStringList>
 #include <QStyle>
-#include <QVBoxLayout>
 
 QString frmUpdates::UpdatesText()
 {
@@ -41,28 +41,17 @@ QString frmUpdates::UpdatesText()
     return text;
 }
 
-frmUpdates::frmUpdates(QWidget* parent) : QWidget(parent, Qt::Window)
+frmUpdates::frmUpdates(QWidget* parent) : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::frmUpdates>())
 {
-    setObjectName(QStringLiteral("frmUpdates"));
-    setWindowTitle(QStringLiteral("Version Updates"));
+    ui->setupUi(this);
+    fraUpdates = ui->fraUpdates;
+    txtUpdates = ui->txtUpdates;
     setWindowIcon(QApplication::windowIcon().isNull() ? style()->standardIcon(QStyle::SP_FileDialogInfoView)
                                                       : QApplication::windowIcon());
-    fraUpdates = new QGroupBox(QStringLiteral("Updates"), this);
-    fraUpdates->setObjectName(QStringLiteral("fraUpdates"));
-    txtUpdates = new QPlainTextEdit(fraUpdates);
-    txtUpdates->setObjectName(QStringLiteral("txtUpdates"));
-    txtUpdates->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtUpdates->setLineWrapMode(QPlainTextEdit::NoWrap);
-    // Typing changes nothing; the text stays selectable and copyable.
-    txtUpdates->setReadOnly(true);
-    txtUpdates->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    auto* inner = new QVBoxLayout(fraUpdates);
-    inner->addWidget(txtUpdates);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(fraUpdates);
-    resize(640, 360);
     Load();
 }
+
+frmUpdates::~frmUpdates() = default;
 
 void frmUpdates::Load()
 {

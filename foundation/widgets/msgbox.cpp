@@ -36,16 +36,20 @@ void Clear()
 namespace Module_Common {
 namespace {
 
-qint16 Show(MsgBoxSeam::Kind kind, const QString& prompt)
+qint16 Show(MsgBoxSeam::Kind kind, const QString& prompt, QWidget* parent)
 {
     using MsgBoxSeam::Kind;
     if (MsgBoxSeam::g_enabled || !qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        MsgBoxSeam::g_shown.append({kind, prompt});
+        MsgBoxSeam::g_shown.append({kind, prompt, parent});
         if (!MsgBoxSeam::g_answers.isEmpty())
             return MsgBoxSeam::g_answers.dequeue();
         return kind == Kind::YesNo ? BoxYes : BoxOK;
     }
-    QMessageBox box;
+    // A box over a window is that window's child dialog, so it opens in front of it; over a
+    // window that stays on top, the box stays on top as well.
+    QMessageBox box(parent ? parent->window() : nullptr);
+    if (parent && parent->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     box.setWindowTitle(ProductName());
     box.setText(prompt);
     switch (kind) {
@@ -70,10 +74,10 @@ QString ProductName()
     return name.isEmpty() ? QStringLiteral("Olvarin") : name;
 }
 
-qint16 ShowErrorBox(const QString& prompt) { return Show(MsgBoxSeam::Kind::Error, prompt); }
-qint16 ShowInfoBox(const QString& prompt) { return Show(MsgBoxSeam::Kind::Info, prompt); }
-qint16 AskYesNo(const QString& prompt) { return Show(MsgBoxSeam::Kind::YesNo, prompt); }
-qint16 ShowPlainBox(const QString& prompt) { return Show(MsgBoxSeam::Kind::Plain, prompt); }
+qint16 ShowErrorBox(const QString& prompt, QWidget* parent) { return Show(MsgBoxSeam::Kind::Error, prompt, parent); }
+qint16 ShowInfoBox(const QString& prompt, QWidget* parent) { return Show(MsgBoxSeam::Kind::Info, prompt, parent); }
+qint16 AskYesNo(const QString& prompt, QWidget* parent) { return Show(MsgBoxSeam::Kind::YesNo, prompt, parent); }
+qint16 ShowPlainBox(const QString& prompt, QWidget* parent) { return Show(MsgBoxSeam::Kind::Plain, prompt, parent); }
 
 } // namespace Module_Common
 

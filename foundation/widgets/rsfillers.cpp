@@ -5,11 +5,9 @@
 #include "foundation/globals.h"
 #include "foundation/textutil.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QList>
 #include <QTabWidget>
-#include <QToolBar>
 #include <QTreeWidget>
 #include <QVariant>
 
@@ -120,39 +118,6 @@ QString TrimBlanks(const QString& text)
     return text.mid(from, to - from);
 }
 
-// The QActions of the toolbar: those it shows and those it owns.
-QList<QAction*> ToolbarActions(QToolBar* toolbar)
-{
-    QList<QAction*> found = toolbar->actions();
-    for (QAction* a : toolbar->findChildren<QAction*>(Qt::FindDirectChildrenOnly)) {
-        if (!found.contains(a))
-            found.append(a);
-    }
-    return found;
-}
-
-void EnableMenu(QWidget* mainForm, const QString& name)
-{
-    if (!mainForm)
-        return;
-    for (QAction* a : mainForm->findChildren<QAction*>(name))
-        a->setEnabled(true);
-}
-
-void EnableButton(QWidget* mainForm, const QString& key)
-{
-    if (!mainForm)
-        return;
-    QToolBar* toolbar = mainForm->findChild<QToolBar*>(QStringLiteral("Toolbar1"));
-    if (!toolbar)
-        return;
-    for (QAction* a : ToolbarActions(toolbar)) {
-        const QVariant k = a->property("Key");
-        if (k.isValid() && k.toString() == key)
-            a->setEnabled(true);
-    }
-}
-
 } // namespace
 
 namespace RsFillers {
@@ -221,7 +186,7 @@ bool DataToJobTypeTab(clsRSFormat& rs, const QString& strdata, QTabWidget* SSTab
     return true;
 }
 
-bool AssignSecurity(clsRSFormat& rs, const QString& strdata, QWidget* mainForm)
+bool AssignSecurity(clsRSFormat& rs, const QString& strdata, Globals::UserState::CommandRights& rights)
 {
     if (ParseText(rs, strdata, QStringLiteral("AssignSecurity : ")) != Split::Ready)
         return false;
@@ -231,17 +196,14 @@ bool AssignSecurity(clsRSFormat& rs, const QString& strdata, QWidget* mainForm)
         for (qint32 j = 0; j <= rs.NumField(); ++j) {
             const QString value = rs.GetData(r, j);
             if (value == QLatin1String("10")) {
-                EnableMenu(mainForm, QStringLiteral("mnuFileNewJob"));
-                EnableButton(mainForm, QStringLiteral("New"));
+                rights.NewJob = true;
             } else if (value == QLatin1String("4")) {
-                EnableMenu(mainForm, QStringLiteral("mnuFilePrint"));
-                EnableButton(mainForm, QStringLiteral("Print"));
+                rights.Print = true;
             } else if (value == QLatin1String("11")) {
-                EnableMenu(mainForm, QStringLiteral("mnuReply"));
-                EnableButton(mainForm, QStringLiteral("Reply"));
+                rights.Reply = true;
                 Globals::User.ReplyAllowed = true;
             } else if (value == QLatin1String("12")) {
-                EnableMenu(mainForm, QStringLiteral("mnuFileScheduleJob"));
+                rights.ScheduleJob = true;
             }
         }
     }

@@ -15,12 +15,8 @@
 // target's columns are its design columns: a list view with fewer than field bound + 2 columns
 // fails at the first field that has no column (error 380).
 //
-// The main window's commands, as AssignSecurity finds them under mainForm:
-//   - the menu commands: QAction descendants named "mnuFileNewJob", "mnuFilePrint",
-//     "mnuReply" and "mnuFileScheduleJob";
-//   - the toolbar buttons: the QActions of the QToolBar named "Toolbar1" (its actions or its
-//     QAction children) whose dynamic property "Key" is "New", "Print" or "Reply".
-// The main window builds these disabled; AssignSecurity only ever enables.
+#include "foundation/globals.h"
+
 #include <QString>
 
 class QComboBox;
@@ -48,9 +44,10 @@ bool DataToUserPager(clsRSFormat& rs, const QString& strdata, QTreeWidget* lstUs
 // captioned with data row i's second field. A row with one field changes no tab.
 bool DataToJobTypeTab(clsRSFormat& rs, const QString& strdata, QTabWidget* SSTab1);
 // After the parse, every value of every row (the field-name row included), compared as exact
-// text: "10" enables New Job, "4" Print, "11" Reply (and sets Globals::User.ReplyAllowed), "12"
-// Schedule Job. mainForm may be null: the rights are still read and ReplyAllowed still set.
-bool AssignSecurity(clsRSFormat& rs, const QString& strdata, QWidget* mainForm);
+// text: "10" grants New Job, "4" Print, "11" Reply (and sets Globals::User.ReplyAllowed), "12"
+// Schedule Job. It only ever grants: what rights already holds stays. The main window applies
+// the rights to its own menus and toolbar.
+bool AssignSecurity(clsRSFormat& rs, const QString& strdata, Globals::UserState::CommandRights& rights);
 // Clears Globals::User.SecurityJobTypeFilter, then builds it from the job types of the reply:
 // (a.sJobType = '001' OR a.sJobType = '004'), or "" when none came back. Values are trimmed of
 // blanks; empty values and the field name "sJobType" are skipped; quotes are doubled.

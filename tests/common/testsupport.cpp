@@ -5,10 +5,13 @@
 #include "foundation/globals.h"
 #include "foundation/programfolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 namespace TestSupport {
 namespace {
@@ -31,7 +34,56 @@ QList<HookedBox>& Hooked()
     return boxes;
 }
 
+QString& MadeDemoDatabase();
+
+QStringList& NotedSecrets()
+{
+    static QStringList secrets;
+    return secrets;
+}
+
+// The users' passwords stored in an SQLite database file (none when it is no such file).
+QStringList StoredPasswords(const QString& file)
+{
+    QStringList out;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "select sUserPassword from tbSecurityUser", -1, &st, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(st) == SQLITE_ROW)
+                if (const auto* text = sqlite3_column_text(st, 0))
+                    out << QString::fromUtf8(reinterpret_cast<const char*>(text));
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
 } // namespace
+
+void NoteSecret(const QString& secret) { NotedSecrets().append(secret); }
+
+void ExpectNoSecretInSocketLogs(const QString& folder)
+{
+    const QDir logs(folder + QStringLiteral("/Log"));
+    const QStringList files = logs.entryList({QStringLiteral("SCK-*.log")}, QDir::Files);
+    if (files.isEmpty())
+        return;
+    QStringList secrets = NotedSecrets();
+    if (!MadeDemoDatabase().isEmpty())
+        secrets += StoredPasswords(MadeDemoDatabase()); // the demo users' passwords, before any change
+    for (const QString& db : QDir(folder).entryList({QStringLiteral("*.db")}, QDir::Files))
+        secrets += StoredPasswords(folder + QLatin1Char('/') + db);
+    for (const QString& file : files) {
+        const QString text = ReadFile(logs.filePath(file));
+        for (const QString& secret : std::as_const(secrets)) {
+            // Shorter texts than this stand in ordinary words too.
+            if (secret.trimmed().size() >= 4 && text.contains(secret))
+                ADD_FAILURE() << "the socket log " << file.toStdString() << " holds a password";
+        }
+    }
+}
 
 void AddFixtureReset(std::function<void()> reset) { FixtureResets().append(std::move(reset)); }
 
@@ -78,10 +130,21 @@ void UseProcessRegistry()
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, registry.path());
 }
 
+namespace {
+
+// The demo hotel database this program made ("" until one was asked for, or when it failed).
+QString& MadeDemoDatabase()
+{
+    static QString made;
+    return made;
+}
+
+} // namespace
+
 bool CopyDemoDatabase(const QString& target)
 {
     static QTemporaryDir dir;
-    static QString made;
+    QString& made = MadeDemoDatabase();
     if (made.isEmpty()) {
         const QString file = dir.filePath(QStringLiteral("demo.db"));
         QProcess make;
@@ -109,6 +172,7 @@ void ProgramFolderFixture::SetUp()
 
 void ProgramFolderFixture::TearDown()
 {
+    ExpectNoSecretInSocketLogs(dir_.path());
     Clock::Reset();
     Globals::Reset();
     ClearHookedBoxes();

@@ -22,6 +22,12 @@ void UseProcessRegistry();
 // scripts/make-demo-db.sh) to target; false when it could not be made or copied.
 bool CopyDemoDatabase(const QString& target);
 
+// The socket log never holds a password. After each ProgramFolderFixture test, every
+// Log/SCK-*.log of its folder is searched for the passwords of every database in the folder
+// (tbSecurityUser) and for the secrets a test names here; a hit fails the test.
+void NoteSecret(const QString& secret);
+void ExpectNoSecretInSocketLogs(const QString& folder);
+
 // Runs before and after each ProgramFolderFixture test, in the order added. The widgets
 // programs' main adds the message-box seam's reset here.
 void AddFixtureReset(std::function<void()> reset);

@@ -72,9 +72,35 @@ INSTANTIATE_TEST_SUITE_P(
                               {},
                               "\x02"
                               "B|"},
+                      CutCase{"RestartedInAnotherWrite",
+                              {"\x02"
+                               "A|ha",
+                               "lf\x02"
+                               "B",
+                               "|", "\x03"},
+                              {"B|"},
+                              {"\x02"
+                               "A|half"},
+                              ""},
                       CutCase{"EmptyFrame", {"\x02\x03"}, {""}, {}, ""},
                       CutCase{"OnlyJunk", {"hello"}, {}, {"hello"}, ""}),
     [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
+
+TEST(FrameCutter, AFrameInManySmallReadsIsCutOnceWhole)
+{
+    // A long frame, then a second one, fed a few bytes at a time.
+    const QByteArray body = "MSGR|CNT7|RET1|DTA" + QByteArray(20000, 'x') + "|";
+    const QByteArray stream = "\x02" + body + "\x03\x02" + "MSAL|JOB42|" + "\x03";
+    FrameCutter cutter;
+    QList<QByteArray> frames;
+    for (qsizetype at = 0; at < stream.size(); at += 7) {
+        const auto cut = cutter.Feed(stream.mid(at, 7));
+        EXPECT_TRUE(cut.junk.isEmpty());
+        frames += cut.frames;
+    }
+    EXPECT_EQ(frames, (QList<QByteArray>{body, "MSAL|JOB42|"}));
+    EXPECT_TRUE(cutter.Pending().isEmpty());
+}
 
 TEST(FrameCutter, KeepsMultiByteTextWhole)
 {

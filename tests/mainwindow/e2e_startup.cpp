@@ -29,6 +29,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include <sqlite3.h>
 
@@ -172,6 +173,13 @@ TEST_F(StartupToMainWindow, OperatorLogsInSeesTheJobsAndReceivesNotices)
         main->resize(1280, 720);
         QApplication::processEvents();
         EXPECT_TRUE(main->grab().save(folder + QStringLiteral("/main-window.png")));
+        // The toolbar as far as its last button.
+        int right = 0;
+        for (QAction* a : main->Toolbar1->actions())
+            if (QWidget* button = main->Toolbar1->widgetForAction(a))
+                right = qMax(right, button->geometry().right());
+        EXPECT_TRUE(main->Toolbar1->grab(QRect(0, 0, right + 8, main->Toolbar1->height()))
+                        .save(folder + QStringLiteral("/toolbar.png")));
     }
 
     // A new job reaches the database, then the server's notices arrive.
@@ -187,11 +195,20 @@ TEST_F(StartupToMainWindow, OperatorLogsInSeesTheJobsAndReceivesNotices)
 
     auto* notice = qobject_cast<frmIncomingMessage*>(Globals::IncomingForm.data());
     ASSERT_NE(notice, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return notice->lstMessages->count() == 2; }));
-    const QString first = notice->lstMessages->item(0)->text();
-    const QString second = notice->lstMessages->item(1)->text();
+    ASSERT_TRUE(WaitFor([&] { return notice->MessageCount() == 2; }));
+    const QString first = notice->MessageLine(0);
+    const QString second = notice->MessageLine(1);
     EXPECT_TRUE(first.endsWith(QStringLiteral("\t\tNEW\t\t10012\t---"))) << first.toStdString();
     EXPECT_TRUE(second.endsWith(QStringLiteral("\t\tRMN\t\t10007\tTowels overdue"))) << second.toStdString();
+    // Each field of a pushed line stands in the column under its own header.
+    QStringList headers;
+    for (int c = 0; c < notice->lstMessages->columnCount(); ++c)
+        headers << notice->lstMessages->horizontalHeaderItem(c)->text();
+    EXPECT_EQ(headers, QStringList({"Receive Date", "Type", "Job ID", "Reminder ID"}));
+    QStringList cells;
+    for (int c = 0; c < notice->lstMessages->columnCount(); ++c)
+        cells << notice->lstMessages->item(1, c)->text();
+    EXPECT_EQ(cells, QStringList({second.section(QLatin1Char('\t'), 0, 0), "RMN", "10007", "Towels overdue"}));
     EXPECT_FALSE(notice->IsParked());
     EXPECT_TRUE(WaitFor([&] { return Column(grid, 5).contains(QStringLiteral("10012")); }));
     EXPECT_EQ(Column(grid, 5).first(), QStringLiteral("10012"));
@@ -222,9 +239,9 @@ TEST_F(StartupToMainWindow, ABurstOfNoticesFromTheServerReloadsTheListsTwiceNotO
     ASSERT_TRUE(WaitFor([&] { return link->PendingNotices().size() == 1000; }));
     QSignalSpy loads(main, &frmMain::jobListLoadStarted);
     link->Timer2_Timer();
-    ASSERT_EQ(notice->lstMessages->count(), 1000);
-    EXPECT_TRUE(notice->lstMessages->item(0)->text().endsWith(QStringLiteral("\t\tNEW\t\t20000\t---")));
-    EXPECT_TRUE(notice->lstMessages->item(999)->text().endsWith(QStringLiteral("\t\tNEW\t\t20999\t---")));
+    ASSERT_EQ(notice->MessageCount(), 1000);
+    EXPECT_TRUE(notice->MessageLine(0).endsWith(QStringLiteral("\t\tNEW\t\t20000\t---")));
+    EXPECT_TRUE(notice->MessageLine(999).endsWith(QStringLiteral("\t\tNEW\t\t20999\t---")));
     ASSERT_TRUE(WaitFor([&] { return !main->ReloadActive(); }));
     EXPECT_EQ(loads.size(), 2); // the first notice's reload and one more for the rest
     EXPECT_EQ(main->PanelText(1), QStringLiteral("Job : 7 Message(s). 0 Completed Job(s)."));

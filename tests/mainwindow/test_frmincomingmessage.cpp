@@ -2,11 +2,16 @@
 #include "mainwindow/frmincomingmessage.h"
 #include "mainwindowfixture.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
-#include <QListWidget>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableWidget>
 #include <QTest>
 #include <QWindow>
 
@@ -31,8 +36,8 @@ protected:
     QStringList Lines() const
     {
         QStringList lines;
-        for (int i = 0; i < notice_->lstMessages->count(); ++i)
-            lines << notice_->lstMessages->item(i)->text();
+        for (int i = 0; i < notice_->MessageCount(); ++i)
+            lines << notice_->MessageLine(i);
         return lines;
     }
     bool Centred() const
@@ -90,6 +95,120 @@ TEST_F(NoticeWindow, CloseEmptiesParksAndReloadsTheMainWindow)
     // A close from the program unloads it.
     EXPECT_TRUE(notice_->close());
     EXPECT_FALSE(notice_->isVisible());
+}
+
+// Where a cell and a header section stand across the window, as the operator sees them.
+struct Span {
+    int left;
+    int width;
+    bool operator==(const Span&) const = default;
+};
+void PrintTo(const Span& s, std::ostream* os) { *os << "[" << s.left << ", +" << s.width << "]"; }
+
+TEST_F(NoticeWindow, EachFieldOfANoticeStandsUnderItsColumnHeader)
+{
+    struct Case {
+        int type;
+        QString line;
+        QStringList cells; // Receive Date, Type, Job ID, Reminder ID
+    };
+    const QString when = QStringLiteral("05/03/2024 10:00:01 AM");
+    const QString longText = QStringLiteral("The guest of 1203 asked twice for extra towels and a late check-out; "
+                                            "call the room back before noon and tell the duty manager");
+    const Case cases[] = {
+        {1, when + QStringLiteral("\t\tRMN\t\t42\tTowels overdue"), {when, "RMN", "42", "Towels overdue"}},
+        {2, when + QStringLiteral("\t\tNEW\t\t10012\t---"), {when, "NEW", "10012", "---"}},
+        {1, when + QStringLiteral("\t\tRMN\t\t7\t") + longText, {when, "RMN", "7", longText}},
+        {1, when + QStringLiteral("\t\tRMN\t\t8\tA\tB"), {when, "RMN", "8", "A\tB"}},
+        {1, when + QStringLiteral("\t\tRMN\t\t9\t"), {when, "RMN", "9", ""}},
+        {9, QStringLiteral("x"), {"x", "", "", ""}},
+    };
+    for (const Case& c : cases)
+        ASSERT_TRUE(notice_->AddNewMessage(c.type, c.line));
+    QApplication::processEvents();
+
+    QTableWidget* list = notice_->lstMessages;
+    QHeaderView* header = list->horizontalHeader();
+    ASSERT_EQ(list->columnCount(), 4);
+    QStringList headers;
+    for (int col = 0; col < 4; ++col)
+        headers << list->horizontalHeaderItem(col)->text();
+    EXPECT_EQ(headers, QStringList({"Receive Date", "Type", "Job ID", "Reminder ID"}));
+    EXPECT_TRUE(header->isVisible());
+
+    // Nothing needs a sideways scroll: the four columns fit the list's width.
+    EXPECT_LE(header->length(), list->viewport()->width());
+    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+
+    ASSERT_EQ(notice_->MessageCount(), int(std::size(cases)));
+    for (int row = 0; row < notice_->MessageCount(); ++row) {
+        const Case& c = cases[row];
+        EXPECT_EQ(notice_->MessageLine(row), c.line) << row;
+        EXPECT_EQ(frmIncomingMessage::NoticeFields(c.line), c.cells) << row;
+        for (int col = 0; col < 4; ++col) {
+            QTableWidgetItem* item = list->item(row, col);
+            ASSERT_NE(item, nullptr) << row << "," << col;
+            EXPECT_EQ(item->text(), c.cells[col]) << row << " under " << headers[col].toStdString();
+            // The cell lies exactly below its header section.
+            const QRect cell = list->visualItemRect(item);
+            const QPoint cellLeft = list->viewport()->mapTo(notice_.get(), cell.topLeft());
+            const QPoint sectionLeft =
+                header->mapTo(notice_.get(), QPoint(header->sectionViewportPosition(col), 0));
+            EXPECT_EQ((Span{cellLeft.x(), cell.width()}), (Span{sectionLeft.x(), header->sectionSize(col)}))
+                << row << "," << col;
+            // The whole text shows in its cell, wrapped where it is long.
+            const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+            const QRect needed = QFontMetrics(list->font())
+                                     .boundingRect(QRect(0, 0, cell.width() - margins, 100000),
+                                                   Qt::AlignLeft | Qt::TextWordWrap, item->text());
+            EXPECT_LE(needed.width(), cell.width()) << row << "," << col;
+            EXPECT_LE(needed.height(), cell.height()) << row << "," << col;
+        }
+    }
+    // The long reminder text took several lines rather than running off the right.
+    EXPECT_GT(list->rowHeight(2), 2 * list->rowHeight(0));
+}
+
+TEST_F(NoticeWindow, TheHeaderScrollsWithTheRows)
+{
+    notice_->AddNewMessage(1, QStringLiteral("05/03/2024 10:00:01 AM\t\tRMN\t\t42\tTowels overdue"));
+    QTableWidget* list = notice_->lstMessages;
+    QHeaderView* header = list->horizontalHeader();
+    // Widen the first column past the list so that the list can be scrolled sideways.
+    header->resizeSection(0, list->viewport()->width() * 2);
+    QApplication::processEvents();
+    ASSERT_GT(list->horizontalScrollBar()->maximum(), 0);
+    for (int offset : {0, 40, list->horizontalScrollBar()->maximum()}) {
+        list->horizontalScrollBar()->setValue(offset);
+        QApplication::processEvents();
+        EXPECT_EQ(header->offset(), list->horizontalScrollBar()->value()) << offset;
+        for (int col = 0; col < 4; ++col) {
+            const QRect cell = list->visualItemRect(list->item(0, col));
+            EXPECT_EQ(list->viewport()->mapTo(notice_.get(), cell.topLeft()).x(),
+                      header->mapTo(notice_.get(), QPoint(header->sectionViewportPosition(col), 0)).x())
+                << offset << "," << col;
+        }
+    }
+}
+
+// The picture of the window in the documentation: written when OLV_SCREENSHOT_DIR names a folder.
+TEST_F(NoticeWindow, ScreenshotOfTheWindow)
+{
+    const QString folder = qEnvironmentVariable("OLV_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "OLV_SCREENSHOT_DIR is not set";
+    notice_->AddNewMessage(2, QStringLiteral("05/03/2024 10:00:00 AM\t\tNEW\t\t10012\t---"));
+    notice_->AddNewMessage(1, QStringLiteral("05/03/2024 10:00:01 AM\t\tRMN\t\t42\tTowels overdue"));
+    notice_->AddNewMessage(1, QStringLiteral("05/03/2024 10:02:15 AM\t\tRMN\t\t10007\tCot for room 1203 not "
+                                             "delivered; the guest called twice"));
+    QApplication::processEvents();
+    EXPECT_TRUE(notice_->grab().save(folder + QStringLiteral("/notice-window.png")));
+}
+
+TEST_F(NoticeWindow, HasItsOwnIcon)
+{
+    EXPECT_FALSE(notice_->windowIcon().isNull());
+    EXPECT_FALSE(notice_->windowIcon().pixmap(22, 22).isNull());
 }
 
 } // namespace

@@ -255,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(Intervals, RefreshLoop,
                          ::testing::Values(TickCase{3, 5}, TickCase{20, 22}, TickCase{60, 62},
                                            TickCase{UserView::DefaultRefreshSeconds, 62, " (the default)"}));
 
-TEST_F(MainWindow, ConnectionStatusIsCalledByName)
+TEST_F(MainWindow, ConnectionStatusShowsTheLinksState)
 {
     frmMain& w = LoadWindow();
     struct Case {
@@ -265,10 +265,7 @@ TEST_F(MainWindow, ConnectionStatusIsCalledByName)
     const Case cases[] = {{7, "Connected"}, {0, "Closed"}, {10, "Closed"}, {-1, "Closed"}, {3, "Connect Pending.."},
                           {9, "Error"}};
     for (const Case& c : cases) {
-        bool result = false;
-        ASSERT_TRUE(QMetaObject::invokeMethod(&w, "SetConnectionStatus", Q_RETURN_ARG(bool, result),
-                                              Q_ARG(int, c.state)));
-        EXPECT_TRUE(result);
+        EXPECT_TRUE(w.SetConnectionStatus(c.state));
         EXPECT_EQ(w.PanelText(2), QString::fromLatin1(c.text)) << c.state;
     }
 }
@@ -364,6 +361,29 @@ TEST_F(MainWindow, RightsOfTheUsersGroupEnableTheConfigurationMenus)
         if (key == QLatin1String("New") || key == QLatin1String("Reply") || key == QLatin1String("Print"))
             EXPECT_FALSE(a->isEnabled()) << key.toStdString();
     }
+}
+
+TEST_F(MainWindow, TheUsersRightsEnableExactlyTheirCommands)
+{
+    frmMain& w = LoadWindow();
+    Globals::UserState::CommandRights rights;
+    rights.NewJob = true;
+    rights.Reply = true;
+    w.ApplyRights(rights);
+    EXPECT_TRUE(Item("mnuFileNewJob")->isEnabled());
+    EXPECT_TRUE(Item("mnuReply")->isEnabled());
+    EXPECT_FALSE(Item("mnuFilePrint")->isEnabled());
+    EXPECT_FALSE(Item("mnuFileScheduleJob")->isEnabled());
+    QStringList buttons;
+    for (QAction* a : w.Toolbar1->actions()) {
+        const QString key = a->property("Key").toString();
+        if (a->isEnabled() && !key.isEmpty() && key != QLatin1String("Refresh"))
+            buttons << key;
+    }
+    EXPECT_EQ(buttons, (QStringList{QStringLiteral("New"), QStringLiteral("Reply")}));
+    // Rights only ever grant.
+    w.ApplyRights({});
+    EXPECT_TRUE(Item("mnuFileNewJob")->isEnabled());
 }
 
 TEST_F(MainWindow, CaptionCarriesTheVersion)

@@ -73,8 +73,8 @@ TEST_F(Reloads, ABurstOfNoticesGivesOneReloadAndOneMore)
 {
     for (int i = 0; i < 1000; ++i)
         ASSERT_TRUE(notice_->AddNewMessage(2, QStringLiteral("05/03/2024 10:00:00 AM\t\tNEW\t\t%1\t---").arg(i)));
-    EXPECT_EQ(notice_->lstMessages->count(), 1000);
-    EXPECT_EQ(notice_->lstMessages->item(999)->text(), QStringLiteral("05/03/2024 10:00:00 AM\t\tNEW\t\t999\t---"));
+    EXPECT_EQ(notice_->MessageCount(), 1000);
+    EXPECT_EQ(notice_->MessageLine(999), QStringLiteral("05/03/2024 10:00:00 AM\t\tNEW\t\t999\t---"));
     // A job stored while the burst is being handled shows once the lists are settled.
     AddJob(303);
     Settle(*main_);

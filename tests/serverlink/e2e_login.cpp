@@ -4,9 +4,6 @@
 #include "foundation/widgets/sharedwindows.h"
 #include "linkfixture.h"
 
-#include <QAction>
-#include <QMainWindow>
-#include <QToolBar>
 
 namespace {
 
@@ -30,40 +27,23 @@ TEST_F(LoginLink, LoginChecksUserAndPasswordAndNeverLogsThePassword)
     EXPECT_FALSE(TodaysLog().contains(QStringLiteral("oper1234")));
 }
 
-TEST_F(LoginLink, RightsEnableTheirCommandsAndBuildTheJobTypeFilter)
+TEST_F(LoginLink, RightsGrantTheirCommandsAndBuildTheJobTypeFilter)
 {
-    QMainWindow main;
-    auto addAction = [&](const char* name) {
-        auto* a = new QAction(QString::fromLatin1(name), &main);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setEnabled(false);
-        return a;
-    };
-    QAction* newJob = addAction("mnuFileNewJob");
-    QAction* print = addAction("mnuFilePrint");
-    QAction* reply = addAction("mnuReply");
-    QAction* schedule = addAction("mnuFileScheduleJob");
-    auto* toolbar = new QToolBar(&main);
-    toolbar->setObjectName(QStringLiteral("Toolbar1"));
-    QAction* tbNew = toolbar->addAction(QStringLiteral("New"));
-    tbNew->setProperty("Key", QStringLiteral("New"));
-    tbNew->setEnabled(false);
-    Globals::MainForm = &main;
     Globals::User.ReplyAllowed = false;
+    Globals::User.Rights = {};
 
     EXPECT_TRUE(link_->SendSecurityCmd(QStringLiteral("operator")));
-    EXPECT_TRUE(newJob->isEnabled());
-    EXPECT_TRUE(print->isEnabled());
-    EXPECT_TRUE(reply->isEnabled());
-    EXPECT_TRUE(schedule->isEnabled());
-    EXPECT_TRUE(tbNew->isEnabled());
+    Globals::UserState::CommandRights all;
+    all.NewJob = all.Print = all.Reply = all.ScheduleJob = true;
+    EXPECT_EQ(Globals::User.Rights, all);
     EXPECT_TRUE(Globals::User.ReplyAllowed);
     EXPECT_TRUE(Globals::User.SecurityJobTypeFilter.startsWith(QStringLiteral("(a.sJobType = '")));
 
     // A user with neither rights nor job types.
+    Globals::User.Rights = {};
     EXPECT_FALSE(link_->SendSecurityCmd(QStringLiteral("nobody")));
+    EXPECT_EQ(Globals::User.Rights, Globals::UserState::CommandRights{});
     EXPECT_EQ(Globals::User.SecurityJobTypeFilter, QString());
-    Globals::MainForm = nullptr;
 }
 
 TEST_F(LoginLink, PasswordChangeIsReportedOnlyWhenTheServerConfirmsIt)

@@ -243,6 +243,7 @@ TEST_F(LinkTest, TheUsersRowNeverReachesTheSocketLogWhateverPathItsReplyTakes)
     frmSocket& link = LoadLink(peer);
     link.ReplyTimeoutSec = 1;
     QSignalSpy dropped(&link, &frmSocket::ReplyDropped);
+    TestSupport::NoteSecret(QStringLiteral("Sup3rS3cret"));
     const QString row = QStringLiteral("sUserID") + F + QStringLiteral("sUserPassword") + R + QStringLiteral("u1") + F +
                         QStringLiteral("Sup3rS3cret") + R;
 

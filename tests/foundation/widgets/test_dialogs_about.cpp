@@ -8,11 +8,14 @@
 #include "foundation/widgets/frmupdates.h"
 #include "foundation/widgets/msgbox.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -105,6 +108,50 @@ TEST_F(AboutBox, SystemInfoWithoutAToolSaysSo)
     EXPECT_EQ(value, QStringLiteral("/nowhere"));
     EXPECT_FALSE(frmAbout::GetKeyValue(QStringLiteral("SystemInfo"), QStringLiteral("Other"), value));
     EXPECT_EQ(value, QString());
+}
+
+TEST_F(AboutBox, SystemInfoUnavailableBoxOpensOverTheAboutBox)
+{
+    frmAbout about;
+    about.show();
+    QTest::mouseClick(about.findChild<QPushButton*>(QStringLiteral("cmdSysInfo")), Qt::LeftButton);
+    const QList<MsgBoxSeam::Shown> shown = MsgBoxSeam::ShownBoxes();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].kind, MsgBoxSeam::Kind::Error);
+    EXPECT_EQ(shown[0].parent, &about);
+}
+
+// The real box, not the seam's record: a child of the About box (so the window system keeps
+// it in front of it) that stays on top as the About box does.
+TEST_F(AboutBox, TheRealUnavailableBoxIsAChildOfTheAboutBoxAndStaysOnTop)
+{
+    frmAbout about;
+    about.show();
+    ASSERT_TRUE(about.windowFlags() & Qt::WindowStaysOnTopHint);
+    MsgBoxSeam::Enable(false);
+    struct Seen {
+        bool found = false;
+        QWidget* parent = nullptr;
+        bool onTop = false;
+        QString text;
+    } seen;
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen = {true, box->parentWidget(), box->windowFlags().testFlag(Qt::WindowStaysOnTopHint), box->text()};
+        box->done(QMessageBox::Ok);
+    });
+    closer.start();
+    about.StartSysInfo();
+    closer.stop();
+    MsgBoxSeam::Enable(true);
+    ASSERT_TRUE(seen.found);
+    EXPECT_EQ(seen.parent, &about);
+    EXPECT_TRUE(seen.onTop);
+    EXPECT_EQ(seen.text, QStringLiteral("System Information Is Unavailable At This Time."));
 }
 
 TEST(VersionHistory, LinesOfTheHistory)

@@ -65,114 +65,71 @@ QStringList Items(const QTreeWidget& view)
 
 // ---- the user's rights --------------------------------------------------------------------
 
-// The main window as AssignSecurity expects it: four menu commands and a toolbar with keyed
-// buttons, all disabled.
-struct MainWindowStub {
-    QWidget window;
-    QToolBar* toolbar = nullptr;
+// The commands granted, by name, in a fixed order.
+QStringList Granted(const Globals::UserState::CommandRights& r)
+{
+    QStringList out;
+    if (r.NewJob)
+        out << QStringLiteral("NewJob");
+    if (r.Print)
+        out << QStringLiteral("Print");
+    if (r.Reply)
+        out << QStringLiteral("Reply");
+    if (r.ScheduleJob)
+        out << QStringLiteral("ScheduleJob");
+    return out;
+}
 
-    MainWindowStub()
-    {
-        for (const char* name :
-             {"mnuFileNewJob", "mnuFilePrint", "mnuReply", "mnuFileScheduleJob", "mnuOther"}) {
-            auto* a = new QAction(&window);
-            a->setObjectName(QString::fromLatin1(name));
-            a->setEnabled(false);
-        }
-        toolbar = new QToolBar(&window);
-        toolbar->setObjectName(QStringLiteral("Toolbar1"));
-        for (const char* key : {"New", "Print", "Reply", "Find"}) {
-            QAction* a = toolbar->addAction(QString::fromLatin1(key));
-            a->setProperty("Key", QString::fromLatin1(key));
-            a->setEnabled(false);
-        }
-    }
-    // The enabled commands: menu names and "btn:" keys, in a fixed order.
-    QStringList Enabled() const
-    {
-        QStringList out;
-        for (const char* name :
-             {"mnuFileNewJob", "mnuFilePrint", "mnuReply", "mnuFileScheduleJob", "mnuOther"}) {
-            if (window.findChild<QAction*>(QString::fromLatin1(name))->isEnabled())
-                out << QString::fromLatin1(name);
-        }
-        for (QAction* a : toolbar->actions()) {
-            if (a->isEnabled())
-                out << QStringLiteral("btn:") + a->property("Key").toString();
-        }
-        return out;
-    }
-};
-
-TEST_F(RsFillersTest, AssignSecurityEnablesByExactValue)
+TEST_F(RsFillersTest, AssignSecurityGrantsByExactValue)
 {
     struct Case {
         QString text;
         bool result;
-        QStringList enabled;
+        QStringList granted;
         bool replyAllowed;
     };
     const QList<Case> cases = {
-        {RS("sFunctionID\n10\n11\n"), true, {"mnuFileNewJob", "mnuReply", "btn:New", "btn:Reply"}, true},
-        {RS("sFunctionID\n4\n12\n"), true, {"mnuFilePrint", "mnuFileScheduleJob", "btn:Print"}, false},
+        {RS("sFunctionID\n10\n11\n"), true, {"NewJob", "Reply"}, true},
+        {RS("sFunctionID\n4\n12\n"), true, {"Print", "ScheduleJob"}, false},
         {RS("sFunctionID\n 10\n10 \n011\n"), true, {}, false},
         {RS("sFunctionID\n99\n"), true, {}, false},
-        {RS("10\n"), true, {"mnuFileNewJob", "btn:New"}, false}, // the field-name row is read too
-        {RS("a,b\n1,12\n4,5,11\n"), true, {"mnuFilePrint", "mnuFileScheduleJob", "btn:Print"}, false},
-        {RS("sFunctionID\n10\n11"), true, {"mnuFileNewJob", "btn:New"}, false}, // unterminated row
-        {QStringLiteral("sFunctionID 10"), false, {}, false},                   // no Chr(4)
+        {RS("10\n"), true, {"NewJob"}, false}, // the field-name row is read too
+        {RS("a,b\n1,12\n4,5,11\n"), true, {"Print", "ScheduleJob"}, false},
+        {RS("sFunctionID\n10\n11"), true, {"NewJob"}, false}, // unterminated row
+        {QStringLiteral("sFunctionID 10"), false, {}, false},  // no Chr(4)
         {QString(), false, {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(qPrintable(Shown(c.text)));
         Globals::User.ReplyAllowed = false;
-        MainWindowStub main;
+        Globals::UserState::CommandRights rights;
         clsRSFormat rs;
-        EXPECT_EQ(RsFillers::AssignSecurity(rs, c.text, &main.window), c.result);
-        EXPECT_EQ(main.Enabled(), c.enabled);
+        EXPECT_EQ(RsFillers::AssignSecurity(rs, c.text, rights), c.result);
+        EXPECT_EQ(Granted(rights), c.granted);
         EXPECT_EQ(Globals::User.ReplyAllowed, c.replyAllowed);
     }
     EXPECT_EQ(Reported(QStringLiteral("AssignSecurity : ")), QString());
 }
 
-TEST_F(RsFillersTest, AssignSecurityNeverDisablesNorClearsReplyAllowed)
+TEST_F(RsFillersTest, AssignSecurityNeverTakesAwayNorClearsReplyAllowed)
 {
-    MainWindowStub main;
-    main.window.findChild<QAction*>(QStringLiteral("mnuFilePrint"))->setEnabled(true);
+    Globals::UserState::CommandRights rights;
+    rights.Print = true;
     Globals::User.ReplyAllowed = true;
     clsRSFormat rs;
-    EXPECT_TRUE(RsFillers::AssignSecurity(rs, RS("sFunctionID\n10\n"), &main.window));
-    EXPECT_EQ(main.Enabled(), QStringList({"mnuFileNewJob", "mnuFilePrint", "btn:New"}));
+    EXPECT_TRUE(RsFillers::AssignSecurity(rs, RS("sFunctionID\n10\n"), rights));
+    EXPECT_EQ(Granted(rights), QStringList({"NewJob", "Print"}));
     EXPECT_TRUE(Globals::User.ReplyAllowed);
+    EXPECT_EQ(rs.GetData(0, 0), QStringLiteral("10"));
 }
 
-TEST_F(RsFillersTest, AssignSecurityWithoutMainWindowStillSetsReplyAllowed)
+TEST_F(RsFillersTest, AssignSecurityShortRowFailsAndGrantsNothing)
 {
+    Globals::UserState::CommandRights rights;
     clsRSFormat rs;
-    EXPECT_TRUE(RsFillers::AssignSecurity(rs, RS("sFunctionID\n11\n"), nullptr));
-    EXPECT_TRUE(Globals::User.ReplyAllowed);
-    EXPECT_EQ(rs.GetData(0, 0), QStringLiteral("11"));
-}
-
-TEST_F(RsFillersTest, AssignSecurityFindsToolbarButtonsItDoesNotOwn)
-{
-    MainWindowStub main;
-    auto* shared = new QAction(&main.window);
-    shared->setProperty("Key", QStringLiteral("Reply"));
-    shared->setEnabled(false);
-    main.toolbar->addAction(shared);
-    clsRSFormat rs;
-    EXPECT_TRUE(RsFillers::AssignSecurity(rs, RS("sFunctionID\n11\n"), &main.window));
-    EXPECT_TRUE(shared->isEnabled());
-}
-
-TEST_F(RsFillersTest, AssignSecurityShortRowFailsAndEnablesNothing)
-{
-    MainWindowStub main;
-    clsRSFormat rs;
-    EXPECT_FALSE(RsFillers::AssignSecurity(rs, RS("sFunctionID\n10\n\n11\n"), &main.window));
+    EXPECT_FALSE(RsFillers::AssignSecurity(rs, RS("sFunctionID\n10\n\n11\n"), rights));
     EXPECT_EQ(Reported(QStringLiteral("AssignSecurity : ")), QStringLiteral("9-Subscript out of range"));
-    EXPECT_EQ(main.Enabled(), QStringList());
+    EXPECT_EQ(Granted(rights), QStringList());
     EXPECT_FALSE(Globals::User.ReplyAllowed);
     EXPECT_EQ(rs.GetData(0, 0), QStringLiteral("10")); // the rows before stay in the table
 }

@@ -1,0 +1,507 @@
+// frmNewJob: construction, loading, the location and schedule modes, the incoming-call pop-up,
+// the captions, the Send command and closing.
+#include "jobentry/frmnewjob.h"
+
+#include "ui_frmnewjob.h"
+
+#include "foundation/captions.h"
+#include "foundation/clock.h"
+#include "foundation/database.h"
+#include "foundation/dateformat.h"
+#include "foundation/errors.h"
+#include "foundation/globals.h"
+#include "foundation/programfolder.h"
+#include "foundation/textutil.h"
+#include "foundation/widgets/formcaptions.h"
+#include "foundation/widgets/listutil.h"
+#include "foundation/widgets/msgbox.h"
+#include "foundation/widgets/sharedwindows.h"
+#include "jobentry/newjobrules.h"
+#include "serverlink/frmsocket.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QUrl>
+
+namespace R = NewJobRules;
+
+namespace {
+
+QString BusyText()
+{
+    return QStringLiteral("Loading ..") + (Globals::Session.RefreshBusy ? QStringLiteral("True") : QStringLiteral("False"));
+}
+
+} // namespace
+
+frmNewJob::frmNewJob(QWidget* parent)
+    : QMainWindow(parent), ui(std::make_unique<Ui::frmNewJob>())
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    // Status bar: "Ready", the date, the time.
+    for (const QString& name : {QStringLiteral("StatusBar1_1"), QStringLiteral("StatusBar1_2"), QStringLiteral("StatusBar1_3")}) {
+        auto* panel = new QLabel(ui->StatusBar1);
+        panel->setObjectName(name);
+        ui->StatusBar1->addWidget(panel, name.endsWith(u'1') ? 1 : 0);
+    }
+    ui->StatusBar1->findChild<QLabel*>(QStringLiteral("StatusBar1_1"))->setText(QStringLiteral("Ready"));
+
+    // The lists' hidden columns and widths (twips / 15).
+    auto px = [](int twips) { return twips / 15; };
+    for (int i = 1; i <= 9; ++i) {
+        QTreeWidget* list = TabList(i - 1);
+        list->setColumnWidth(0, 2);
+        list->setColumnWidth(1, px(1764));
+        list->setColumnWidth(2, 2);
+        list->setColumnWidth(3, px(10583));
+        list->setColumnWidth(4, px(2470));
+        list->header()->setSectionsClickable(true);
+        connect(list, &QTreeWidget::itemDoubleClicked, this, [this, i] { ChooseFromList(i); });
+        connect(list->header(), &QHeaderView::sectionClicked, this, [this, list, i](int column) {
+            SortByColumn(list, column, QStringLiteral("listview%1_ColumnClick : ").arg(i));
+        });
+        list->installEventFilter(this);
+    }
+    ui->lstLocation->setColumnWidth(0, px(700));
+    ui->lstLocation->setColumnWidth(1, 1);
+    ui->lstLocation->setColumnWidth(2, 1);
+    ui->lstLocation->setColumnWidth(3, px(4940));
+    ui->lstLocation->header()->setSectionsClickable(true);
+    connect(ui->lstLocation->header(), &QHeaderView::sectionClicked, this,
+            [this](int column) { SortByColumn(ui->lstLocation, column, QStringLiteral("lstLocation Column Click : ")); });
+    connect(ui->lstLocation, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
+        if (column == 0 && !tickingLocation_)
+            LocationTicked(item);
+    });
+    const int itemWidths[] = {2, px(1305), px(7938), px(1060), px(4074), px(2540)};
+    for (int c = 0; c < 6; ++c)
+        ui->lstJobItems->setColumnWidth(c, itemWidths[c]);
+
+    // Reactions.
+    connect(ui->optLocation_0, &QRadioButton::clicked, this, [this] { SetLocationMode(0); });
+    connect(ui->optLocation_1, &QRadioButton::clicked, this, [this] { SetLocationMode(1); });
+    connect(ui->cmdClear, &QPushButton::clicked, this, &frmNewJob::Clear);
+    connect(ui->SSTab1, &QTabWidget::currentChanged, this, &frmNewJob::TabClicked);
+    connect(ui->Command1, &QPushButton::clicked, this, [this] {
+        if (templatePicker_)
+            templatePicker_(*this);
+        ui->txtQuantity->setFocus();
+        Paint(ui->txtQuantity, true);
+    });
+    ui->Command1->setEnabled(false);
+    connect(ui->cmdDelete, &QPushButton::clicked, this, &frmNewJob::DeleteItem);
+    connect(ui->txtRoomNo, &QLineEdit::textChanged, this, &frmNewJob::RoomChanged);
+    connect(ui->cboProperty, &QComboBox::activated, this, &frmNewJob::PropertyReaction);
+    connect(ui->cboChooseProperty, &QComboBox::activated, this, &frmNewJob::ChooseAreaProperty);
+    connect(ui->cboFloor, &QComboBox::activated, this, &frmNewJob::ChooseFloor);
+    connect(ui->cboChooseDept, &QComboBox::activated, this, &frmNewJob::ChooseDepartment);
+    connect(ui->cboRequest, &QComboBox::activated, this, &frmNewJob::RequesterPicked);
+    connect(ui->cboFilterDept, &QComboBox::activated, this, &frmNewJob::DepartmentFilter);
+    connect(ui->cboIndv, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0)
+            runnerIndex_ = index;
+    });
+    connect(ui->txtQuantity, &QLineEdit::textChanged, this, &frmNewJob::QuantityChanged);
+    connect(ui->optType_0, &QRadioButton::clicked, this, [this] { SetKind(0); });
+    connect(ui->optType_1, &QRadioButton::clicked, this, [this] { SetKind(1); });
+    connect(ui->optType_2, &QRadioButton::clicked, this, [this] { SetKind(2); });
+    connect(ui->mnuSave, &QAction::triggered, this, &frmNewJob::SendCommand);
+    connect(ui->mnuClose, &QAction::triggered, this, [this] {
+        emit refreshTimerWanted(true);
+        close();
+    });
+    for (QAction* a : {ui->Toolbar1_1, ui->Toolbar1_3, ui->Toolbar1_5})
+        connect(a, &QAction::triggered, this, [this, a] { ToolbarButtonClick(a->property("Key").toString()); });
+
+    // Keys: the combos' type-ahead and every Enter of the entry road.
+    for (QObject* o : std::initializer_list<QObject*>{ui->cboCode->lineEdit(), ui->cboIndv->lineEdit(), ui->txtRoomNo,
+                                                      ui->txtQuantity, ui->txtOthers, ui->txtAssign, ui->txtTBA,
+                                                      ui->txtRequest})
+        o->installEventFilter(this);
+    ui->txtQuantity->installEventFilter(this);
+    ui->cboCode->setCompleter(nullptr);
+    ui->cboIndv->setCompleter(nullptr);
+    lastQuantity_.clear();
+}
+
+frmNewJob::~frmNewJob() = default;
+
+frmSocket* frmNewJob::Link() const
+{
+    if (link_)
+        return link_;
+    return qobject_cast<frmSocket*>(Globals::SocketForm.data());
+}
+
+QTreeWidget* frmNewJob::TabList(int index) const
+{
+    QTreeWidget* lists[] = {ui->ListView1, ui->ListView2, ui->ListView3, ui->ListView4, ui->ListView5,
+                            ui->ListView6, ui->ListView7, ui->ListView8, ui->ListView9};
+    return index >= 0 && index < 9 ? lists[index] : nullptr;
+}
+
+void frmNewJob::SetTemplatePicker(std::function<void(frmNewJob&)> picker)
+{
+    templatePicker_ = std::move(picker);
+    ui->Command1->setEnabled(bool(templatePicker_));
+}
+
+void frmNewJob::showEvent(QShowEvent* event)
+{
+    if (!loaded_)
+        Load();
+    QMainWindow::showEvent(event);
+}
+
+void frmNewJob::Load()
+{
+    if (loaded_)
+        return;
+    loaded_ = true;
+    scheduleMode_ = Globals::Session.ScheduleMode;
+    // 2-3
+    emit refreshTimerWanted(false);
+    Globals::Session.RefreshBusy = true;
+    emit loadingText(BusyText());
+    if (Globals::MainForm)
+        setWindowIcon(Globals::MainForm->windowIcon());
+    bFormLoading = true;
+    bDeptListLoaded = false;
+
+    // 4-5 the property boxes, 6 the runner and requester lists.
+    LoadProperties();
+    LoadRunners();
+
+    // 7: the window's own icon, when the program folder has one (its absence changes nothing).
+    ui->txtPlenk->clear();
+    const QString icon = QDir(Module_Main::ProgramFolder()).filePath(QStringLiteral("cas.ico"));
+    if (QFileInfo::exists(icon))
+        setWindowIcon(QIcon(icon));
+
+    // 8-9: the tabs of the user's job types, and the first list.
+    LoadTabs();
+    ui->txtRoomNo->setFocus();
+    FillTabList(0);
+
+    // 10
+    if (scheduleMode_) {
+        ui->DTPicker1->setDate(Clock::Today());
+        const QTime now = Clock::Now().time();
+        ui->DTPicker2->setTime(QTime(now.hour(), now.minute()));
+    }
+    // 11-12
+    ApplySelectedLanguage();
+    Globals::Session.RefreshBusy = false;
+    emit loadingText(BusyText());
+    emit refreshTimerWanted(true);
+    // 13-14
+    ui->optLocation_0->setChecked(true);
+    SetLocationMode(0);
+    bFormLoading = false;
+    // The keyboard road starts in the room box.
+    ui->txtRoomNo->setFocus();
+}
+
+void frmNewJob::LoadProperties()
+{
+    const QSignalBlocker b1(ui->cboProperty);
+    const QSignalBlocker b2(ui->cboChooseProperty);
+    ui->cboProperty->clear();
+    ui->cboChooseProperty->clear();
+    ui->cboProperty->addItem(QStringLiteral("*"));
+    ui->cboChooseProperty->addItem(QStringLiteral("*"));
+    Module_Common::Recordset rs;
+    QString err;
+    if (Module_Common::ExecRS(R::PropertyListSql(), rs, err)) {
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            ui->cboProperty->addItem(rs.Text(0) + QStringLiteral(" - ") + rs.Text(1));
+            ui->cboChooseProperty->addItem(rs.Text(1));
+        }
+    }
+    ui->cboProperty->setCurrentIndex(0);
+    ui->cboChooseProperty->setCurrentIndex(-1);
+    const QString property = Globals::Workstation.Property.trimmed();
+    const bool all = property == QLatin1String("*");
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->cboProperty, ui->Label10, ui->cboChooseProperty, ui->Label12})
+        w->setVisible(all);
+    if (!all) {
+        bool ok = false;
+        const int index = property.toInt(&ok);
+        if (!ok || index < 0 || index >= ui->cboChooseProperty->count()) {
+            Module_Common::ReportError(this, QStringLiteral("Form Load : "), false, Module_Common::ErrNo::TypeMismatch,
+                                       QStringLiteral("Property \"%1\" names no property").arg(property));
+            return;
+        }
+        ui->cboChooseProperty->setCurrentIndex(index);
+        ChooseAreaProperty();
+    }
+}
+
+void frmNewJob::LoadRunners()
+{
+    const QSignalBlocker b(ui->cboIndv);
+    ui->cboIndv->clear();
+    ui->cboRequest->clear();
+    const bool whole = Globals::Workstation.FilterPageGroup || Globals::Workstation.Property.trimmed() == QLatin1String("*");
+    Module_Common::Recordset rs;
+    QString err;
+    if (!Module_Common::ExecRS(R::LoadRunnersSql(whole, Globals::Workstation.Property), rs, err))
+        return;
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        if (rs.Value(2).isNull())
+            continue;
+        ui->cboIndv->addItem(R::LoadedRunnerEntry(rs.Text(2), rs.Text(1), rs.Text(0)));
+        ui->cboRequest->addItem(R::RequesterEntry(rs.Text(2), rs.Text(1)));
+    }
+    ui->cboRequest->setCurrentIndex(-1);
+    if (ui->cboIndv->count() > 0) {
+        ui->cboIndv->setCurrentIndex(0);
+        runnerIndex_ = 0;
+    }
+}
+
+void frmNewJob::LoadTabs()
+{
+    for (int i = 0; i < R::TabCount; ++i)
+        ui->SSTab1->setTabVisible(i, false);
+    Module_Common::Recordset rs;
+    QString err;
+    if (Module_Common::ExecRS(R::JobTypesSql(), rs, err)) {
+        // A job type beyond the ninth has no tab: it is left out (and logged), the load goes on.
+        for (int k = 0; !rs.IsEOF(); rs.MoveNext(), ++k) {
+            if (k >= R::TabCount) {
+                Module_Common::WriteLog(QStringLiteral("Form Load : job type ") + rs.Text(0) +
+                                        QStringLiteral(" has no tab (nine tabs)"));
+                continue;
+            }
+            ui->SSTab1->setTabText(k, rs.Text(1));
+        }
+    }
+    int first = 0;
+    bool any = false;
+    Module_Common::Recordset rights;
+    if (Module_Common::ExecRS(R::UserJobTypesSql(Globals::User.UserID), rights, err)) {
+        for (; !rights.IsEOF(); rights.MoveNext()) {
+            const int tab = rights.Text(1).trimmed().toInt() - 1;
+            if (tab < 0 || tab >= R::TabCount)
+                continue;
+            ui->SSTab1->setTabVisible(tab, true);
+            if (!any)
+                first = tab;
+            any = true;
+        }
+    }
+    if (ui->SSTab1->currentIndex() == first)
+        TabClicked(first);
+    else
+        ui->SSTab1->setCurrentIndex(first); // runs the tab reaction
+}
+
+void frmNewJob::SetLocationMode(int index)
+{
+    if (index == 1) {
+        const QSignalBlocker b(ui->cboFloor);
+        ui->cboFloor->clear();
+        ui->cboFloor->addItem(QStringLiteral("*"));
+        Module_Common::Recordset rs;
+        QString err;
+        if (Module_Common::ExecRS(R::FloorsSql(QString()), rs, err))
+            for (; !rs.IsEOF(); rs.MoveNext())
+                ui->cboFloor->addItem(rs.Text(0));
+        ui->cboFloor->setCurrentIndex(-1);
+        tickingLocation_ = true;
+        ui->lstLocation->clear();
+        if (Module_Common::ExecRS(R::LocationsSql(QString(), QString()), rs, err))
+            Module_Common::RecordsetToListView(ui->lstLocation, &rs, true, false);
+        for (int i = 0; i < ui->lstLocation->topLevelItemCount(); ++i)
+            ui->lstLocation->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
+        tickingLocation_ = false;
+        ui->Frame3->hide();
+        ui->frame6->show();
+        LoadCommonAreaLists();
+        bGuestRoom = false;
+        ui->optLocation_1->setChecked(true);
+    } else {
+        ui->Frame3->show();
+        ui->frame6->hide();
+        bGuestRoom = true;
+        ui->optLocation_0->setChecked(true);
+        Clear();
+    }
+    ApplySelectedLanguage();
+}
+
+void frmNewJob::Clear()
+{
+    for (QLineEdit* box : {ui->txtRoomNo, ui->txtExtNo, ui->txtCustID, ui->txtCustName, ui->txtPlenk})
+        box->clear();
+    for (QComboBox* box : {ui->cboIndv, ui->cboDept, ui->cboJobType, ui->cboFilterDept}) {
+        const QSignalBlocker b(box);
+        box->setCurrentIndex(-1);
+    }
+    ui->txtCIDate->clear();
+    ui->txtLang->clear();
+    ui->txtVIP->clear();
+}
+
+void frmNewJob::ApplySelectedLanguage()
+{
+    Module_Main::ApplyLanguageToForm(this);
+    Module_Main::ApplyCaptions({{ui->Label1, 47}, {ui->Label2, 48}});
+    ui->Label3->setText(QStringLiteral("Guest#"));
+    ui->Label4->setText(QStringLiteral("Name"));
+    Module_Main::ApplyCaptions({{ui->Label5, 51}, {ui->Label6, 55}});
+    ui->Label7->setText(QStringLiteral("x QTY"));
+    Module_Main::ApplyCaptions({{ui->cmdClear, 56}, {ui->Frame1, 52}});
+    ui->optType_0->setText(QString());
+    ui->optType_1->setText(QString());
+    ui->optType_2->setText(QString()); // the TBA box beside it names itself
+    ui->Toolbar1_1->setText(QStringLiteral("Send"));
+    Module_Main::ApplyCaptions({{ui->Toolbar1_3, 58}, {ui->Toolbar1_5, 59}, {this, 2}});
+    ui->CIDate->setText(QStringLiteral("Check-In Date"));
+    ui->CODate->setText(QStringLiteral("Expect Departure"));
+    ui->VIP->setText(QStringLiteral("VIP"));
+    ui->Language->setText(QStringLiteral("Language"));
+    ui->Frame3->setTitle(QStringLiteral("Guest Information"));
+    ui->Frame4->setTitle(QStringLiteral("Other Service Detail"));
+    ui->Label8->setText(QStringLiteral("Plenk"));
+    ui->Label9->setText(QStringLiteral("Code"));
+    ui->Label10->setText(QStringLiteral("Property"));
+    ui->optLocation_0->setText(QStringLiteral("Guest Room"));
+    ui->optLocation_1->setText(QStringLiteral("Common Area"));
+    ui->frame6->setTitle(QStringLiteral("Location"));
+    ui->lblFloor->setText(QStringLiteral("Floor"));
+    ui->lblLocation->setText(QStringLiteral("Location"));
+    ui->Frame3->setVisible(bGuestRoom);
+    ui->frame6->setVisible(!bGuestRoom);
+    ui->fraSchedule->hide();
+    ui->fraSchedule->setTitle(QStringLiteral("Schedule Job"));
+    ui->lblDate->setText(QStringLiteral("Date"));
+    ui->lblTime->setText(QStringLiteral("Time"));
+    if (scheduleMode_) {
+        setWindowTitle(QStringLiteral("Schedule Job"));
+        ui->fraSchedule->show();
+    }
+    ui->Label11->setText(QStringLiteral("Request By"));
+    ui->Label12->setText(QStringLiteral("Property"));
+    ui->Label13->setText(QStringLiteral("Department"));
+    ui->lblDept->setText(QStringLiteral("Department"));
+}
+
+bool frmNewJob::ShowPopUp(const QString& strRoomNo, const QString& strExtNo, const QString& strCustID,
+                          const QString& strCustName)
+{
+    Load();
+    ui->lblTitle->setText(QStringLiteral("Receive New Job (") +
+                          Module_Common::FormatDate(Clock::Now(), QStringLiteral("dd/mm/yyyy hh:mm:ss AMPM")) +
+                          QLatin1Char(')'));
+    ui->txtRoomNo->setText(strRoomNo); // a room of RoomNoLen characters is looked up here
+    ui->txtExtNo->setText(strExtNo);
+    ui->txtCustID->setText(strCustID);
+    ui->txtCustName->setText(strCustName);
+    // The guest's history is not fetched: nothing on this window shows it, and its three waits
+    // for the server would only hold the operator up.
+    show();
+    raise();
+    activateWindow();
+    return true;
+}
+
+void frmNewJob::ToolbarButtonClick(const QString& key)
+{
+    if (key == QLatin1String("Save")) {
+        SendCommand();
+    } else if (key == QLatin1String("Help")) {
+        const QString help = QDir(Module_Main::ProgramFolder()).filePath(QStringLiteral("VADazuze.chm"));
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(help)))
+            Module_Common::ReportError(this, QStringLiteral("Toolbar ButtonClick : "), false,
+                                       Module_Common::ErrNo::FileNotFound, QStringLiteral("Cannot open ") + help);
+    } else if (key == QLatin1String("Refresh")) {
+        // Reloads the job codes of the tab on show and the runner list.
+        TabClicked(ui->SSTab1->currentIndex());
+    }
+}
+
+// ---- validation and sending ---------------------------------------------------------------
+
+bool frmNewJob::ValidateData()
+{
+    R::ValidationInput in;
+    in.room = ui->txtRoomNo->text();
+    in.ext = ui->txtExtNo->text();
+    in.guestCode = ui->txtCustID->text();
+    in.guestName = ui->txtCustName->text();
+    in.allowVacant = Globals::Workstation.AllowVacant;
+    in.items = Snapshot().items;
+    const QString message = R::ValidationMessage(in);
+    if (message.isEmpty())
+        return true;
+    Module_Common::ShowErrorBox(message);
+    return false;
+}
+
+void frmNewJob::SetSendEnabled(bool on)
+{
+    ui->mnuSave->setEnabled(on);
+    ui->Toolbar1_1->setEnabled(on);
+    ui->mnuClose->setEnabled(on);
+}
+
+bool frmNewJob::SaveJob()
+{
+    frmSocket* link = Link();
+    if (!link) {
+        Module_Common::ReportError(this, QStringLiteral("SaveJob : "), false, 91,
+                                   QStringLiteral("No server link to send the job through"));
+        Module_Common::ShowErrorBox(QStringLiteral("Fail To Save this Job."));
+        return false;
+    }
+    sending_ = true;
+    SetSendEnabled(false);
+    const bool ok = link->SendSaveJobCmd(*this, 1);
+    sending_ = false;
+    SetSendEnabled(true);
+    if (!ok) {
+        Module_Common::ShowErrorBox(QStringLiteral("Fail To Save this Job."));
+        return false;
+    }
+    return true;
+}
+
+void frmNewJob::SendCommand()
+{
+    if (sending_)
+        return;
+    emit loadingText(BusyText());
+    if (!ValidateData())
+        return;
+    if (!SaveJob())
+        return;
+    emit mainListsReloadWanted();
+    emit refreshTimerWanted(true);
+    // Items the server did not store stay on the window (the operator has been told which):
+    // it closes only when every item is gone.
+    if (ui->lstJobItems->topLevelItemCount() == 0)
+        close();
+}
+
+void frmNewJob::closeEvent(QCloseEvent* event)
+{
+    if (sending_) {
+        event->ignore();
+        return;
+    }
+    emit refreshTimerWanted(true);
+    emit mainListsReloadWanted();
+    QMainWindow::closeEvent(event);
+}

@@ -1,0 +1,225 @@
+#include "jobentry/newjobrules.h"
+
+#include "foundation/textutil.h"
+#include "jobentry/runnerrule.h"
+
+namespace NewJobRules {
+
+using Module_Common::SqlText;
+
+QString ValidationMessage(const ValidationInput& in)
+{
+    if (in.room.isEmpty())
+        return QStringLiteral("Invalid Room No.");
+    if (in.ext.isEmpty())
+        return QStringLiteral("Invalid Extension No.");
+    if (!in.allowVacant && in.guestCode.isEmpty())
+        return QStringLiteral("Invalid Customer ID.");
+    if (!in.allowVacant && in.guestName.isEmpty())
+        return QStringLiteral("Invalid Customer Name.");
+    if (in.items.isEmpty())
+        return QStringLiteral("Please select a job type.");
+    for (const JobItemEntry& item : in.items) {
+        if (item.code.size() < 2)
+            return QStringLiteral("Invalid Job ID");
+        if (item.description.isEmpty())
+            return QStringLiteral("No Job Selected");
+        if (item.assignee.trimmed().isEmpty() || JobEntry::RunnerRule::IsNoRunnerEntry(item.assignee))
+            return QStringLiteral("No Runner Selected");
+        if (!IsValidQuantity(item.qty))
+            return QStringLiteral("Invalid Quantity");
+    }
+    return QString();
+}
+
+bool IsQuantityBoxText(const QString& text)
+{
+    if (text.size() > 2)
+        return false;
+    for (QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+bool IsValidQuantity(const QString& qty)
+{
+    const QString t = qty.trimmed();
+    if (t.isEmpty() || !IsQuantityBoxText(t))
+        return false;
+    const int n = t.toInt();
+    return n >= 1 && n <= 99;
+}
+
+QString LoadedRunnerEntry(const QString& pagingName, const QString& callingNo, const QString& pagerNo)
+{
+    return pagingName + QStringLiteral(" || ") + callingNo + QStringLiteral(" ; ") + pagerNo;
+}
+
+QString RequesterEntry(const QString& pagingName, const QString& callingNo)
+{
+    return pagingName + QLatin1Char(' ') + callingNo;
+}
+
+QString JobCodeEntry(const QString& jobCode, const QString& jobDetail)
+{
+    return jobCode + QStringLiteral(" || ") + jobDetail;
+}
+
+bool SplitJobCodeEntry(const QString& text, QString* code, QString* description)
+{
+    const int k = text.indexOf(QStringLiteral("||"));
+    if (k < 0)
+        return false;
+    if (code)
+        *code = text.left(k).trimmed();
+    if (description)
+        *description = text.mid(k + 2).trimmed();
+    return true;
+}
+
+QString ItemDescription(const QString& description, const QString& others)
+{
+    return description + QLatin1Char(' ') + others;
+}
+
+QString PropertyOfEntry(const QString& entry)
+{
+    if (entry.trimmed() == QLatin1String("*") || entry.trimmed().isEmpty())
+        return QString();
+    const int k = entry.indexOf(QStringLiteral(" - "));
+    return (k >= 0 ? entry.mid(k + 3) : entry.mid(2)).trimmed();
+}
+
+bool IsAllProperties(const QString& property)
+{
+    const QString t = property.trimmed();
+    return t.isEmpty() || t == QLatin1String("*");
+}
+
+QString TypeAheadPrefix(const QString& text, int caret, QChar key)
+{
+    caret = qBound(0, caret, int(text.size()));
+    if (key == QChar(8) && caret > 0)
+        return text.left(caret - 1);
+    if (key == QChar(8))
+        return text.left(caret);
+    return text.left(caret) + key;
+}
+
+int FirstEntryWithPrefix(const QStringList& entries, const QString& prefix)
+{
+    for (int i = 0; i < entries.size(); ++i)
+        if (entries.at(i).startsWith(prefix, Qt::CaseInsensitive))
+            return i;
+    return -1;
+}
+
+AssigneeKind KindForKey(bool tbaBox, const QString& textBeforeKey)
+{
+    if (textBeforeKey.isEmpty())
+        return AssigneeKind::Runner;
+    return tbaBox ? AssigneeKind::TBA : AssigneeKind::FreeText;
+}
+
+// ---- statements ---------------------------------------------------------------------------
+
+namespace {
+
+const QString RunnerColumns = QStringLiteral("select sPagerNo,sCallingNo,sPagingName from tbPagingGroup");
+
+} // namespace
+
+QString PropertyListSql() { return QStringLiteral("select nBlock,BlockDesc from BlockNo order by nBlock"); }
+
+QString LoadRunnersSql(bool wholeDirectory, const QString& propertyNumber)
+{
+    if (wholeDirectory)
+        return RunnerColumns + QStringLiteral(" order by sPagingName");
+    return QStringLiteral("select a.sPagerNo,a.sCallingNo,a.sPagingName,b.nBlock,b.BlockDesc from tbPagingGroup AS a,"
+                          "BlockNo AS b where a.sProperty=b.BlockDesc AND nBlock=") +
+           Module_Common::SqlNumber(propertyNumber.trimmed()) + QStringLiteral(" order by a.sPagingName");
+}
+
+QString JobTypesSql() { return QStringLiteral("select * from tbJobDetail order by sJobType"); }
+
+QString UserJobTypesSql(const QString& userId)
+{
+    return QStringLiteral("select * from tbSecurityFunctionGroup WHERE sUserID = ") + SqlText(userId) +
+           QStringLiteral(" order by sJobType");
+}
+
+QString JobCodesOfTypeSql(int digit)
+{
+    return QStringLiteral("select * from tbJobInput where LEFT(sJobCode,1) = '%1' order by sJobCode").arg(digit);
+}
+
+QString AllJobCodesSql() { return QStringLiteral("select * from tbJobInput order by sJobCode"); }
+
+QString RoomLookupSql(const QString& room, const QString& propertyNumber)
+{
+    QString sql = QStringLiteral("select * from Room LEFT OUTER JOIN tbVIP on Room.VIP = tbVIP.VIP where Room.RoomNo =") +
+                  SqlText(room.trimmed());
+    if (!IsAllProperties(propertyNumber))
+        sql += QStringLiteral(" AND BlockNo =") + SqlText(propertyNumber.trimmed());
+    return sql + QStringLiteral(" AND GroupID<>'CommonArea'");
+}
+
+QString RunnersOfPropertySql(const QString& property, bool byPager)
+{
+    if (IsAllProperties(property))
+        return RunnerColumns + (byPager ? QStringLiteral(" order by sPagerNo") : QStringLiteral(" order by sPagingName"));
+    return RunnerColumns + QStringLiteral(" where sProperty=") + SqlText(property.trimmed()) +
+           QStringLiteral(" order by sPagingName");
+}
+
+QString RunnersOfDepartmentSql(const QString& property, const QString& department)
+{
+    const QString d = department.trimmed();
+    if (d == QLatin1String("*") || d.isEmpty())
+        return RunnersOfPropertySql(property);
+    QString sql = RunnerColumns + QStringLiteral(" where sDepartment=") + SqlText(d);
+    if (!IsAllProperties(property))
+        sql += QStringLiteral(" AND sProperty=") + SqlText(property.trimmed());
+    return sql + QStringLiteral(" order by sPagingName");
+}
+
+QString DepartmentsSql(const QString& property)
+{
+    if (IsAllProperties(property))
+        return QStringLiteral("select distinct sDepartment from tbPagingGroup order by sDepartment");
+    return QStringLiteral("select distinct sDepartment from tbPagingGroup where sProperty=") + SqlText(property.trimmed()) +
+           QStringLiteral(" order by sDepartment");
+}
+
+QString FloorsSql(const QString& property)
+{
+    if (IsAllProperties(property))
+        return QStringLiteral("select distinct Floor from tbLocation order by Floor");
+    return QStringLiteral("select distinct Floor from tbLocation where sProperty =") + SqlText(property.trimmed()) +
+           QStringLiteral(" order by Floor");
+}
+
+QString LocationsSql(const QString& property, const QString& floor)
+{
+    QStringList where;
+    const QString f = floor.trimmed();
+    if (!f.isEmpty() && f != QLatin1String("*"))
+        where << QStringLiteral("Floor=") + SqlText(f);
+    if (!IsAllProperties(property))
+        where << QStringLiteral("sProperty=") + SqlText(property.trimmed());
+    QString sql = QStringLiteral("select LocationID,Floor,Location from tbLocation");
+    if (!where.isEmpty())
+        sql += QStringLiteral(" where ") + where.join(QStringLiteral(" AND "));
+    return sql + QStringLiteral(" order by Floor");
+}
+
+QString RequestersSql(const QString& property, const QString& department)
+{
+    QString sql = RunnerColumns + QStringLiteral(" where sDepartment=") + SqlText(department.trimmed());
+    if (!IsAllProperties(property))
+        sql += QStringLiteral(" AND sProperty=") + SqlText(property.trimmed());
+    return sql + QStringLiteral(" order by sPagingName");
+}
+
+} // namespace NewJobRules

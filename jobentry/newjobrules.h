@@ -1,0 +1,102 @@
+#pragma once
+// The rules of the tabbed job-entry window (frmNewJob) that need no window: what Send checks
+// before anything leaves the window, the texts of its list entries and how they are read back,
+// the type-ahead of its combos, the assignee kind the keys select, and every statement the
+// window runs directly on the database.
+//
+// Every value spliced into a statement goes through Module_Common::SqlText (or SqlNumber), so a
+// quote typed into an editable combo (floor, property, department) or stored in a name never
+// breaks a statement. A property of "" or "*" means every property.
+#include "serverlink/jobentrysnapshot.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace NewJobRules {
+
+// ---- validation ---------------------------------------------------------------------------
+
+struct ValidationInput {
+    QString room;     // txtRoomNo, as it stands (blanks are text)
+    QString ext;      // txtExtNo
+    QString guestCode; // txtCustID
+    QString guestName; // txtCustName
+    bool allowVacant = true;
+    QList<JobItemEntry> items;
+};
+
+// The one message Send shows for the first check that fails; "" when everything is there.
+// Checks, in order: room, extension, guest code and name (unless vacant rooms are allowed),
+// at least one item; then per item: a code of at least two characters, a description, an
+// assignee that names someone (the no-runner entry " - " names no one), a whole quantity from
+// 1 to 99.
+QString ValidationMessage(const ValidationInput& in);
+
+// A quantity as the item list takes it: a whole number from 1 to 99, written with digits only.
+bool IsValidQuantity(const QString& qty);
+// What the quantity box keeps while the operator types: "" or up to two digits.
+bool IsQuantityBoxText(const QString& text);
+
+// ---- list entries -------------------------------------------------------------------------
+
+// A runner as the runner list loads it: name " || " calling " ; " pager (Null counts as "").
+QString LoadedRunnerEntry(const QString& pagingName, const QString& callingNo, const QString& pagerNo);
+// A requester of the common-area frame: name " " calling.
+QString RequesterEntry(const QString& pagingName, const QString& callingNo);
+// An entry of the code box: code " || " description, as stored.
+QString JobCodeEntry(const QString& jobCode, const QString& jobDetail);
+// Splits a code-box text at its first "||": false (and nothing written) without one.
+bool SplitJobCodeEntry(const QString& text, QString* code, QString* description);
+// The description cell of an item: the description, a blank, the other details as typed.
+QString ItemDescription(const QString& description, const QString& others);
+// The property's description from an entry of the guest frame's property box
+// ("nBlock - BlockDesc"): the text after the first " - ", else the text from its third
+// character; "" for the "*" entry.
+QString PropertyOfEntry(const QString& entry);
+// True for a property text that means every property ("" or "*", blanks around ignored).
+bool IsAllProperties(const QString& property);
+
+// ---- type-ahead ---------------------------------------------------------------------------
+
+// The prefix a key makes of the text with the caret at `caret`: Backspace (8) with the caret
+// after the first character shortens it, any other character continues the first `caret`
+// characters.
+QString TypeAheadPrefix(const QString& text, int caret, QChar key);
+// The first entry that begins with the prefix, compared without case; -1 when none does.
+int FirstEntryWithPrefix(const QStringList& entries, const QString& prefix);
+
+// ---- assignee kind ------------------------------------------------------------------------
+
+enum class AssigneeKind { Runner = 0, FreeText = 1, TBA = 2 };
+// The kind a key in the free-text box (tbaBox false) or the TBA box (true) selects, by the
+// box's text before the key: its own kind while it holds text, else Runner.
+AssigneeKind KindForKey(bool tbaBox, const QString& textBeforeKey);
+
+// ---- statements ---------------------------------------------------------------------------
+
+QString PropertyListSql();
+// The runner list as the window loads it: the whole directory, or only one property's runners
+// (property = the operator's property number, used when not every property is shown).
+QString LoadRunnersSql(bool wholeDirectory, const QString& propertyNumber);
+QString JobTypesSql();
+QString UserJobTypesSql(const QString& userId);
+// The codes of one job type: those whose first character is the digit.
+QString JobCodesOfTypeSql(int digit);
+QString AllJobCodesSql();
+// The room lookup; propertyNumber "" (or "*") looks in every property.
+QString RoomLookupSql(const QString& room, const QString& propertyNumber);
+// The runner list of one property (P "" or "*": all), ordered by name; byPager orders the
+// whole directory by pager number instead (the guest frame's "*" choice).
+QString RunnersOfPropertySql(const QString& property, bool byPager = false);
+// The runners of a department (D "*": every department) of a property (all when "" or "*").
+QString RunnersOfDepartmentSql(const QString& property, const QString& department);
+QString DepartmentsSql(const QString& property);
+QString FloorsSql(const QString& property);
+QString LocationsSql(const QString& property, const QString& floor);
+QString RequestersSql(const QString& property, const QString& department);
+
+// The rows the tab control can show: job types beyond the ninth are left out.
+constexpr int TabCount = 9;
+
+} // namespace NewJobRules

@@ -1,0 +1,656 @@
+// The tabbed job-entry window against the call-center server stand-in on a demo hotel:
+// an operator types guest-room, common-area, scheduled, TBA and free-text jobs and sends
+// them; each is checked in the database and in the frames the stand-in received. The
+// running program (start-up, main window) opens the window from its menu and for an
+// incoming call, and lists the saved jobs.
+#include "../serverlink/linkfixture.h"
+#include "../mainwindow/startupwindows.h"
+
+#include "foundation/clsmsgfmt.h"
+#include "foundation/widgets/msgbox.h"
+#include "jobentry/frmnewjob.h"
+#include "mainwindow/frmlogin.h"
+#include "mainwindow/frmmain.h"
+#include "mainwindow/jobentrymenus.h"
+#include "mainwindow/startup.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QHeaderView>
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTableWidget>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include <functional>
+
+namespace {
+
+bool WaitFor(const std::function<bool()>& condition, int ms = 10000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+// Deletes the job-entry windows a test left open.
+void CloseJobWindows()
+{
+    QList<QPointer<frmNewJob>> windows;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* job = qobject_cast<frmNewJob*>(w))
+            windows << job;
+    for (const QPointer<frmNewJob>& w : windows)
+        delete w.data();
+}
+
+// The operator's hands on one job-entry window.
+struct Operator {
+    frmNewJob* w;
+
+    template <typename T = QWidget>
+    T* Control(const char* name) const
+    {
+        T* c = w->findChild<T*>(QLatin1String(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    QLineEdit* Box(const char* name) const { return Control<QLineEdit>(name); }
+    QComboBox* Combo(const char* name) const { return Control<QComboBox>(name); }
+    QTreeWidget* List(const char* name) const { return Control<QTreeWidget>(name); }
+
+    void Type(QWidget* box, const QString& text) const { QTest::keyClicks(box, text); }
+    void Enter(QWidget* box) const { QTest::keyClick(box, Qt::Key_Return); }
+    void TypeRoom(const QString& room) const
+    {
+        QLineEdit* box = Box("txtRoomNo");
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        Type(box, room);
+    }
+    // Type-ahead in the code box, then Enter: the runner rule runs.
+    void ChooseCode(const QString& keys) const
+    {
+        QComboBox* code = Combo("cboCode");
+        code->setFocus();
+        code->lineEdit()->clear();
+        Type(code->lineEdit(), keys);
+        Enter(code->lineEdit());
+    }
+    // Quantity, Enter, other details, Enter, runner list, Enter.
+    void AddRunnerItem(const QString& qty, const QString& others) const
+    {
+        QLineEdit* quantity = Box("txtQuantity");
+        quantity->selectAll();
+        Type(quantity, qty);
+        Enter(quantity);
+        Type(Control<QPlainTextEdit>("txtOthers"), others);
+        Enter(Control<QPlainTextEdit>("txtOthers"));
+        Enter(Combo("cboIndv")->lineEdit());
+    }
+    void AddFreeTextItem(const QString& who) const
+    {
+        Enter(Box("txtQuantity"));
+        Enter(Control<QPlainTextEdit>("txtOthers"));
+        QLineEdit* assign = Box("txtAssign");
+        Type(assign, who);
+        Enter(assign);
+    }
+    void AddTbaItem() const
+    {
+        Enter(Box("txtQuantity"));
+        Enter(Control<QPlainTextEdit>("txtOthers"));
+        Enter(Box("txtTBA"));
+    }
+    void ClickSend() const
+    {
+        auto* toolbar = Control<QToolBar>("Toolbar1");
+        auto* send = w->findChild<QAction*>(QStringLiteral("Toolbar1_1"));
+        QTest::mouseClick(toolbar->widgetForAction(send), Qt::LeftButton);
+    }
+    QStringList Row(int i) const
+    {
+        QStringList cells;
+        QTreeWidgetItem* row = List("lstJobItems")->topLevelItem(i);
+        for (int c = 1; c < 6 && row; ++c)
+            cells << row->text(c);
+        return cells;
+    }
+};
+
+class NewJobWindow : public LinkFixture {
+protected:
+    void SetUp() override
+    {
+        LinkFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        Clock::SetRunningFrom(QDateTime(QDate::currentDate(), QTime(10, 0, 0)));
+        Globals::Workstation.RoomNoLen = 4;
+        Globals::Workstation.Property = QStringLiteral("*");
+        Globals::Workstation.AllowVacant = true;
+        Globals::Workstation.EscMode = true;
+        Globals::Session.ScheduleMode = false;
+        MsgBoxSeam::Enable(true);
+        MsgBoxSeam::Clear();
+        QObject::connect(server_.get(), &CallCenterServer::frameHandled, server_.get(),
+                         [this](const QString& frame) { frames_ << frame; });
+    }
+    void TearDown() override
+    {
+        CloseJobWindows();
+        MsgBoxSeam::Enable(false);
+        Clock::Reset();
+        LinkFixture::TearDown();
+    }
+
+    Operator Open()
+    {
+        auto* window = new frmNewJob();
+        window->SetLink(link_.get());
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        return Operator{window};
+    }
+
+    // The fields of the frames with this header, in order of arrival.
+    QList<clsMsgFmt> Frames(const QString& header) const
+    {
+        QList<clsMsgFmt> out;
+        for (const QString& f : frames_) {
+            clsMsgFmt m;
+            m.SetMsg(f);
+            if (f.contains(QStringLiteral("\x02") + header) || f.startsWith(header))
+                out << m;
+        }
+        return out;
+    }
+    QStringList Rows(const QString& sql)
+    {
+        QStringList rows;
+        Module_Common::Recordset rs;
+        QString err;
+        if (!Module_Common::ExecRS(sql, rs, err))
+            return rows;
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            QStringList cells;
+            for (int c = 0; c < rs.FieldCount(); ++c)
+                cells << rs.Text(c);
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows;
+    }
+
+    QStringList frames_;
+};
+
+TEST_F(NewJobWindow, OpensInGuestRoomModeWithTheUsersTabsAndTheFirstList)
+{
+    Operator op = Open();
+    EXPECT_TRUE(op.Control<QRadioButton>("optLocation_0")->isChecked());
+    EXPECT_TRUE(op.Control<QWidget>("Frame3")->isVisible());
+    EXPECT_FALSE(op.Control<QWidget>("frame6")->isVisible());
+    EXPECT_FALSE(op.Control<QWidget>("fraSchedule")->isVisible());
+    EXPECT_EQ(op.w->windowTitle(), QStringLiteral("New Job"));
+    auto* tabs = op.Control<QTabWidget>("SSTab1");
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("Housekeeping"));
+    EXPECT_EQ(tabs->tabText(8), QStringLiteral("Minibar"));
+    for (int i = 0; i < 9; ++i)
+        EXPECT_TRUE(tabs->isTabVisible(i)) << i;
+    QTreeWidget* first = op.List("ListView1");
+    ASSERT_GT(first->topLevelItemCount(), 0);
+    EXPECT_EQ(first->topLevelItem(0)->text(4), QStringLiteral("1001"));
+    EXPECT_EQ(op.Combo("cboIndv")->currentIndex(), -1);
+    EXPECT_EQ(op.Combo("cboIndv")->count(), 22);
+    EXPECT_EQ(op.Box("txtQuantity")->text(), QStringLiteral("1"));
+    EXPECT_EQ(op.Combo("cboProperty")->itemText(1), QStringLiteral("1 - Harbour Tower"));
+    EXPECT_TRUE(op.Box("txtRoomNo")->hasFocus());
+    EXPECT_FALSE(Globals::Session.RefreshBusy);
+
+    const QString folder = qEnvironmentVariable("OLV_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        op.TypeRoom(QStringLiteral("1104"));
+        op.ChooseCode(QStringLiteral("1001"));
+        op.AddRunnerItem(QStringLiteral("2"), QStringLiteral("Extra soft"));
+        QApplication::processEvents();
+        EXPECT_TRUE(op.w->grab().save(folder + QStringLiteral("/new-job.png")));
+    }
+}
+
+TEST_F(NewJobWindow, ATenthJobTypeAndAMissingIconNeverStopTheLoad)
+{
+    ASSERT_TRUE(Rows(QStringLiteral("select 1")).size() == 1);
+    QString err;
+    ASSERT_TRUE(Module_Common::ExecQuery(QStringLiteral("insert into tbJobDetail (sJobType, Description) values ('010', 'Spa')"), err));
+    Operator op = Open();
+    auto* tabs = op.Control<QTabWidget>("SSTab1");
+    EXPECT_EQ(tabs->count(), 9);
+    EXPECT_EQ(tabs->tabText(8), QStringLiteral("Minibar"));
+    EXPECT_GT(op.List("ListView1")->topLevelItemCount(), 0);
+    EXPECT_EQ(op.Control<QLabel>("Label9")->text(), QStringLiteral("Code")); // the captions ran
+}
+
+TEST_F(NewJobWindow, AGuestRoomJobWithTwoItemsTakesItsRunnersFromTheCallPathsAndTheDivert)
+{
+    // Aisha Rahman (3101) is on the Harbour Tower housekeeping path at 10:00 and diverts to
+    // Esther Ng (3105).
+    QString err;
+    ASSERT_TRUE(Module_Common::ExecQuery(
+        QStringLiteral("insert into tbPagingGroupDivert (sPagerNo, sCallingNo, sDivertPagerNo, sDivertCallingNo) "
+                       "values ('3101', '60-3101', '3105', '60-3105')"),
+        err));
+    Operator op = Open();
+    op.TypeRoom(QStringLiteral("1104"));
+    EXPECT_EQ(op.Box("txtCustName")->text(), QStringLiteral("Anna Müller"));
+    EXPECT_EQ(op.Box("txtCustID")->text(), QStringLiteral("G20111"));
+    EXPECT_EQ(op.Box("txtExtNo")->text(), QStringLiteral("51104"));
+    EXPECT_EQ(op.Box("txtLang")->text(), QStringLiteral("DE"));
+    EXPECT_TRUE(op.Combo("cboCode")->lineEdit()->hasFocus());
+
+    op.ChooseCode(QStringLiteral("1001"));
+    EXPECT_EQ(op.Combo("cboCode")->currentText(), QStringLiteral("1001 || Extra Towels"));
+    EXPECT_EQ(op.Combo("cboIndv")->currentText(), QStringLiteral("Esther Ng || 60-3105;3105"));
+    EXPECT_EQ(op.Control<QLabel>("lblDivert")->text(), QStringLiteral("Diverted from: 3101"));
+    EXPECT_TRUE(op.Box("txtQuantity")->hasFocus());
+    EXPECT_EQ(op.Control<QPlainTextEdit>("txtItemSelected")->toPlainText(), QStringLiteral("Extra Towels"));
+    op.AddRunnerItem(QStringLiteral("2"), QStringLiteral("Extra soft"));
+    EXPECT_EQ(op.Row(0), (QStringList{"1001", "Extra Towels Extra soft", "2", "Esther Ng || 60-3105;3105", "Extra soft"}));
+    EXPECT_TRUE(op.Combo("cboCode")->lineEdit()->hasFocus());
+
+    // The baby cot's own path names Daniel Wong.
+    op.ChooseCode(QStringLiteral("1009"));
+    EXPECT_EQ(op.Combo("cboIndv")->currentText(), QStringLiteral("Daniel Wong || 60-3104;3104"));
+    op.AddRunnerItem(QStringLiteral("1"), QString());
+    EXPECT_EQ(op.Row(1), (QStringList{"1009", "Baby Cot ", "1", "Daniel Wong || 60-3104;3104", ""}));
+
+    QPointer<frmNewJob> window = op.w;
+    op.ClickSend();
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(';').toStdString();
+    ASSERT_TRUE(WaitFor([&] { return window.isNull(); }));
+
+    EXPECT_EQ(Rows(QStringLiteral("select sRoomNo, sExtNo, sGuestCode, sGuestName, sJobType, nAssignType, sAssignToDept, "
+                                  "sAssignToUser, sJobCode, sQty, sMobileNo from tbJobMaster where sRoomNo = '1104' "
+                                  "order by nJobID")),
+              (QStringList{"1104|51104|G20111|Anna Müller|001|0|Esther Ng|3105|1001|2|60-3105",
+                           "1104|51104|G20111|Anna Müller|001|0|Daniel Wong|3104|1009|1|60-3104"}));
+    const QList<clsMsgFmt> notices = Frames(QStringLiteral("MNEW"));
+    ASSERT_EQ(notices.size(), 2);
+    EXPECT_EQ(notices[0].GetField(QStringLiteral("ASD")), QStringLiteral("Esther Ng"));
+    EXPECT_EQ(notices[0].GetField(QStringLiteral("ASU")), QStringLiteral("3105"));
+    EXPECT_EQ(notices[0].GetField(QStringLiteral("ITE")), QStringLiteral("1001"));
+    EXPECT_EQ(notices[1].GetField(QStringLiteral("ASU")), QStringLiteral("3104"));
+    EXPECT_EQ(notices[1].GetField(QStringLiteral("AST")), QStringLiteral("0"));
+}
+
+TEST_F(NewJobWindow, ACommonAreaJobGoesToTheTickedLocationWithoutARoomLookup)
+{
+    Operator op = Open();
+    QTest::mouseClick(op.Control<QRadioButton>("optLocation_1"), Qt::LeftButton);
+    EXPECT_TRUE(op.Control<QWidget>("frame6")->isVisible());
+    EXPECT_FALSE(op.Control<QWidget>("Frame3")->isVisible());
+    QTreeWidget* locations = op.List("lstLocation");
+    ASSERT_EQ(locations->topLevelItemCount(), 10);
+    // Every department of every property is offered while no property is chosen.
+    EXPECT_EQ(op.Combo("cboChooseDept")->count(), 9);
+
+    QComboBox* floor = op.Combo("cboFloor");
+    const int g = floor->findText(QStringLiteral("G"));
+    ASSERT_GT(g, 0);
+    floor->setCurrentIndex(g);
+    emit floor->activated(g);
+    ASSERT_EQ(locations->topLevelItemCount(), 3);
+    QTreeWidgetItem* lobby = nullptr;
+    for (int i = 0; i < locations->topLevelItemCount(); ++i)
+        if (locations->topLevelItem(i)->text(1) == QLatin1String("1L01"))
+            lobby = locations->topLevelItem(i);
+    ASSERT_NE(lobby, nullptr);
+    lobby->setCheckState(0, Qt::Checked);
+    // "1L01" has four characters, as many as a room number: still no room lookup.
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty());
+    EXPECT_EQ(op.Box("txtRoomNo")->text(), QStringLiteral("1L01"));
+    EXPECT_EQ(op.Box("txtExtNo")->text(), QStringLiteral("1L01"));
+    EXPECT_EQ(op.Box("txtCustID")->text(), QStringLiteral("G"));
+    EXPECT_EQ(op.Box("txtCustName")->text(), QStringLiteral("Main Lobby"));
+    EXPECT_EQ(op.Box("txtLocationSelected")->text(), QStringLiteral("Main Lobby"));
+
+    QComboBox* dept = op.Combo("cboChooseDept");
+    const int security = dept->findText(QStringLiteral("Security"));
+    dept->setCurrentIndex(security);
+    emit dept->activated(security);
+    EXPECT_EQ(op.Combo("cboRequest")->count(), 2);
+    op.Type(op.Box("txtRequest"), QStringLiteral("Duty O'Brien"));
+    op.Enter(op.Box("txtRequest"));
+    EXPECT_TRUE(op.Combo("cboCode")->lineEdit()->hasFocus());
+
+    op.ChooseCode(QStringLiteral("1004"));
+    const QString runner = op.Combo("cboIndv")->currentText();
+    EXPECT_FALSE(runner.trimmed().isEmpty());
+    EXPECT_NE(runner, QStringLiteral(" - "));
+    op.AddRunnerItem(QStringLiteral("1"), QStringLiteral("Spill near the doors"));
+    QPointer<frmNewJob> window = op.w;
+    op.ClickSend();
+    ASSERT_TRUE(WaitFor([&] { return window.isNull(); }));
+    EXPECT_EQ(Rows(QStringLiteral("select sRoomNo, sExtNo, sGuestCode, sGuestName, sJobCode, sOther from tbJobMaster "
+                                  "where sRoomNo = '1L01'")),
+              (QStringList{"1L01|1L01|G|Main Lobby|1004|Spill near the doors"}));
+    EXPECT_EQ(Frames(QStringLiteral("MNEW")).size(), 1);
+}
+
+TEST_F(NewJobWindow, AScheduledJobIsStoredForThePickersMoment)
+{
+    Globals::Session.ScheduleMode = true;
+    Operator op = Open();
+    EXPECT_EQ(op.w->windowTitle(), QStringLiteral("Schedule Job"));
+    EXPECT_TRUE(op.Control<QWidget>("fraSchedule")->isVisible());
+    auto* time = op.Control<QTimeEdit>("DTPicker2");
+    EXPECT_EQ(time->time(), QTime(10, 0));
+    auto* date = op.Control<QDateEdit>("DTPicker1");
+    date->setDate(QDate::currentDate().addDays(1));
+    time->setTime(QTime(18, 30));
+
+    op.TypeRoom(QStringLiteral("1203"));
+    op.ChooseCode(QStringLiteral("2001"));
+    op.AddRunnerItem(QStringLiteral("1"), QString());
+    QPointer<frmNewJob> window = op.w;
+    op.ClickSend();
+    ASSERT_TRUE(WaitFor([&] { return window.isNull(); }));
+    const QString when = QDateTime(QDate::currentDate().addDays(1), QTime(18, 30)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    EXPECT_EQ(Rows(QStringLiteral("select sRoomNo, dtAddedDate, sJobCode from tbJobMasterSchedule where sRoomNo = '1203'")),
+              (QStringList{"1203|" + when + "|2001"}));
+    EXPECT_EQ(Rows(QStringLiteral("select sRoomNo from tbJobMaster where sRoomNo = '1203' and sJobCode = '2001'")).size(), 0);
+    EXPECT_EQ(Rows(QStringLiteral("select sRoomNo from tbJobMasterScheduleLog where sRoomNo = '1203'")).size(), 1);
+    EXPECT_EQ(Frames(QStringLiteral("SCHE")).size(), 1);
+}
+
+TEST_F(NewJobWindow, TbaAndFreeTextAssignees)
+{
+    Operator op = Open();
+    op.TypeRoom(QStringLiteral("1105"));
+    op.ChooseCode(QStringLiteral("4001"));
+    op.AddTbaItem();
+    EXPECT_EQ(op.Row(0).value(3), QStringLiteral("TBA"));
+    EXPECT_TRUE(op.Control<QRadioButton>("optType_0")->isChecked()); // back to the runner list
+    QPointer<frmNewJob> window = op.w;
+    op.ClickSend();
+    ASSERT_TRUE(WaitFor([&] { return window.isNull(); }));
+    EXPECT_EQ(Rows(QStringLiteral("select nAssignType, sAssignToDept, sJobCode from tbJobMaster where sRoomNo = '1105'")),
+              (QStringList{"1|TBA|4001"}));
+    ASSERT_EQ(Frames(QStringLiteral("MNEW")).size(), 1);
+    EXPECT_EQ(Frames(QStringLiteral("MNEW")).at(0).GetField(QStringLiteral("AST")), QStringLiteral("1"));
+
+    Operator second = Open();
+    second.TypeRoom(QStringLiteral("1106"));
+    second.ChooseCode(QStringLiteral("5001"));
+    second.AddFreeTextItem(QStringLiteral("Night porter"));
+    EXPECT_TRUE(second.Control<QRadioButton>("optType_1")->isChecked());
+    EXPECT_EQ(second.Row(0).value(3), QStringLiteral("Night porter"));
+    window = second.w;
+    second.ClickSend();
+    ASSERT_TRUE(WaitFor([&] { return window.isNull(); }));
+    EXPECT_EQ(Rows(QStringLiteral("select nAssignType, sAssignToDept, sAssignToUser from tbJobMaster where sRoomNo = '1106'")),
+              (QStringList{"0|Night porter|Night porter"}));
+}
+
+TEST_F(NewJobWindow, EachMissingFieldIsNamedAndNothingIsSent)
+{
+    Globals::Workstation.AllowVacant = false;
+    const QStringList vacant =
+        Rows(QStringLiteral("select RoomNo from Room where (GuestName is null or GuestName = '') and GroupID <> 'CommonArea' "
+                            "order by RoomNo"));
+    ASSERT_FALSE(vacant.isEmpty());
+    Operator op = Open();
+    auto sendAndRead = [&] {
+        MsgBoxSeam::Clear();
+        op.ClickSend();
+        const QStringList shown = MsgBoxSeam::ShownTexts();
+        return shown.isEmpty() ? QString() : shown.last();
+    };
+    EXPECT_EQ(sendAndRead(), QStringLiteral("Invalid Room No."));
+    op.Type(op.Box("txtRoomNo"), QStringLiteral("110"));
+    EXPECT_EQ(sendAndRead(), QStringLiteral("Invalid Extension No."));
+    op.TypeRoom(vacant.first());
+    EXPECT_FALSE(op.Box("txtExtNo")->text().isEmpty());
+    EXPECT_EQ(sendAndRead(), QStringLiteral("Invalid Customer ID."));
+    op.Type(op.Box("txtCustID"), QStringLiteral("G1"));
+    EXPECT_EQ(sendAndRead(), QStringLiteral("Invalid Customer Name."));
+    op.Type(op.Box("txtCustName"), QStringLiteral("Walk-in"));
+    EXPECT_EQ(sendAndRead(), QStringLiteral("Please select a job type."));
+
+    op.ChooseCode(QStringLiteral("1002"));
+    op.AddFreeTextItem(QString()); // Enter in an empty free-text box: no one named
+    EXPECT_EQ(sendAndRead(), QStringLiteral("No Runner Selected"));
+    QTreeWidget* items = op.List("lstJobItems");
+    items->topLevelItem(0)->setSelected(true);
+    QTest::mouseClick(op.Control<QPushButton>("cmdDelete"), Qt::LeftButton);
+    EXPECT_EQ(items->topLevelItemCount(), 0);
+
+    // Letters never reach the quantity; "0" is no quantity.
+    op.ChooseCode(QStringLiteral("1002"));
+    QLineEdit* qty = op.Box("txtQuantity");
+    qty->selectAll();
+    op.Type(qty, QStringLiteral("x0y"));
+    EXPECT_EQ(qty->text(), QStringLiteral("0"));
+    op.Enter(qty);
+    op.Enter(op.Control<QPlainTextEdit>("txtOthers"));
+    op.Enter(op.Combo("cboIndv")->lineEdit());
+    EXPECT_EQ(sendAndRead(), QStringLiteral("Invalid Quantity"));
+    EXPECT_TRUE(Frames(QStringLiteral("MNEW")).isEmpty());
+    EXPECT_TRUE(Rows(QStringLiteral("select nJobID from tbJobSent")).isEmpty());
+    EXPECT_TRUE(op.w->isVisible());
+}
+
+TEST_F(NewJobWindow, AWaitingSendCanNeitherBeRepeatedNorClosed)
+{
+    Operator op = Open();
+    op.TypeRoom(QStringLiteral("1107"));
+    op.ChooseCode(QStringLiteral("1003"));
+    op.AddRunnerItem(QStringLiteral("1"), QString());
+    QPointer<frmNewJob> window = op.w;
+    bool checked = false;
+    // Runs inside the send's first wait for the server.
+    QTimer::singleShot(0, [&] {
+        checked = true;
+        EXPECT_TRUE(window->Sending());
+        EXPECT_FALSE(window->findChild<QAction*>(QStringLiteral("mnuSave"))->isEnabled());
+        window->SendCommand(); // a second Send does nothing
+        EXPECT_FALSE(window->close());
+    });
+    op.ClickSend();
+    EXPECT_TRUE(checked);
+    ASSERT_TRUE(WaitFor([&] { return window.isNull(); }));
+    EXPECT_EQ(Rows(QStringLiteral("select nJobID from tbJobMaster where sRoomNo = '1107'")).size(), 1);
+    EXPECT_EQ(Frames(QStringLiteral("MNEW")).size(), 1);
+}
+
+TEST_F(NewJobWindow, SortingByAColumnFlipsTheSharedDirection)
+{
+    Operator op = Open();
+    QTreeWidget* list = op.List("ListView1");
+    ASSERT_GT(list->topLevelItemCount(), 2);
+    Globals::Session.SortDescending = false;
+    emit list->header()->sectionClicked(4);
+    EXPECT_TRUE(Globals::Session.SortDescending);
+    EXPECT_GT(list->topLevelItem(0)->text(4), list->topLevelItem(1)->text(4));
+    emit list->header()->sectionClicked(4);
+    EXPECT_LT(list->topLevelItem(0)->text(4), list->topLevelItem(1)->text(4));
+}
+
+// ---- the running program ----------------------------------------------------------------
+
+class NewJobInTheProgram : public TestSupport::ProgramFolderFixture {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderFixture::SetUp();
+        dbFile_ = Path(QStringLiteral("VuviVedari.db"));
+        ASSERT_TRUE(TestSupport::CopyDemoDatabase(dbFile_));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Path(QStringLiteral("registry")));
+        Module_Common::ResetConnections();
+        Globals::User.UserID.clear();
+        Globals::Session.RefreshBusy = false;
+        Clock::SetRunningFrom(QDateTime(QDate::currentDate(), QTime(10, 0, 0)));
+        QString error;
+        server_ = std::make_unique<CallCenterServer>(StandinDb::OpenSqliteExecutor(dbFile_, &error));
+        CallCenterServer::Options options;
+        options.port = 0;
+        ASSERT_TRUE(server_->Start(options)) << error.toStdString();
+        TestSupport::WriteFile(Path(QStringLiteral("VADazuze.ini")),
+                               QStringLiteral("[General]\r\nSQLServer=0\r\nGCM=0\r\nCompanyName=Demo Hotel\r\n"
+                                              "MAC=TEST01\r\nDATA_SOURCE=%1\r\nCCServerIP=127.0.0.1\r\n"
+                                              "CCServerPort=%2\r\nProperty=*\r\nLoadNewJob=%3\r\n\r\n[Refresh]\r\n"
+                                              "ShowOnlyActiveJob=1\r\nShowAllPending=1\r\nShowAllIncompleteTimeout=0\r\n")
+                                   .arg(dbFile_)
+                                   .arg(server_->Port())
+                                   .arg(LoadNewJob())
+                                   .toUtf8());
+        TestSupport::WriteFile(Path(QStringLiteral("FirstRun.dat")), "01/01/2024 09:00:00 AM\r\n");
+        MsgBoxSeam::Enable(true);
+        MsgBoxSeam::Clear();
+    }
+    void TearDown() override
+    {
+        CloseJobWindows();
+        ReleaseStartupWindows();
+        server_.reset();
+        Module_Common::ResetConnections();
+        MsgBoxSeam::Enable(false);
+        Clock::Reset();
+        ProgramFolderFixture::TearDown();
+    }
+    virtual QString LoadNewJob() const { return QStringLiteral("1"); }
+
+    frmMain* Start()
+    {
+        Module_Main::StartupOptions options;
+        options.pauseMs = 0;
+        options.linkLoaded = [](frmSocket& link) { link.ReplyTimeoutSec = 5; };
+        auto* timer = new QTimer(server_.get());
+        QObject::connect(timer, &QTimer::timeout, server_.get(), [timer] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<frmLogin*>(w);
+                if (!dialog || !dialog->isVisible())
+                    continue;
+                timer->stop();
+                QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("txtUserName")), QStringLiteral("operator"));
+                QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("txtPassword")), QStringLiteral("oper1234"));
+                QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+                return;
+            }
+        });
+        timer->start(20);
+        EXPECT_EQ(Module_Main::RunStartup(options), Module_Main::StartupOutcome::Running);
+        auto* main = qobject_cast<frmMain*>(Globals::MainForm.data());
+        if (!main)
+            return nullptr;
+        main->EndProgram = [] {};
+        main->LoadPauseMs = 0;
+        EXPECT_TRUE(WaitFor([&] { return !main->ReloadActive(); }));
+        return main;
+    }
+    static QStringList JobIds(QTableWidget* grid)
+    {
+        QStringList ids;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            ids << (grid->item(r, 4) ? grid->item(r, 4)->text() : QString());
+        return ids;
+    }
+    frmNewJob* OpenPopUp() const
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* job = qobject_cast<frmNewJob*>(w); job && job->isVisible() && job != JobEntryMenus::SharedWindow())
+                return job;
+        return nullptr;
+    }
+
+    QString dbFile_;
+    std::unique_ptr<CallCenterServer> server_;
+};
+
+TEST_F(NewJobInTheProgram, NewJobFromTheMenuAndAnIncomingCallEndInTheJobList)
+{
+    frmMain* main = Start();
+    ASSERT_NE(main, nullptr);
+    auto* newJob = main->findChild<QAction*>(QStringLiteral("mnuFileNewJob"));
+    ASSERT_TRUE(WaitFor([&] { return newJob->isEnabled(); }));
+    newJob->trigger();
+    frmNewJob* shared = JobEntryMenus::SharedWindow();
+    ASSERT_NE(shared, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shared));
+    newJob->trigger(); // the open window comes forward, unchanged
+    EXPECT_EQ(JobEntryMenus::SharedWindow(), shared);
+
+    Operator op{shared};
+    op.TypeRoom(QStringLiteral("1108"));
+    op.ChooseCode(QStringLiteral("1005"));
+    op.AddRunnerItem(QStringLiteral("1"), QString());
+    op.ClickSend();
+    ASSERT_TRUE(WaitFor([] { return JobEntryMenus::SharedWindow() == nullptr; }));
+    const QString jobId = [&] {
+        Module_Common::Recordset rs;
+        QString err;
+        Module_Common::ExecRS(QStringLiteral("select nJobID from tbJobMaster where sRoomNo = '1108'"), rs, err);
+        return rs.Text(0);
+    }();
+    ASSERT_FALSE(jobId.isEmpty());
+    EXPECT_TRUE(WaitFor([&] { return JobIds(main->grdJob).contains(jobId); })) << jobId.toStdString();
+    EXPECT_TRUE(main->TmrReFresh()->isActive());
+
+    // An incoming call opens a pre-filled window of its own.
+    ASSERT_GE(server_->PushIncomingCall(QStringLiteral("1203"), QStringLiteral("51203"), QStringLiteral("David Lee"),
+                                        QStringLiteral("G20444")),
+              1);
+    ASSERT_TRUE(WaitFor([&] { return OpenPopUp() != nullptr; }));
+    Operator call{OpenPopUp()};
+    EXPECT_EQ(call.Box("txtRoomNo")->text(), QStringLiteral("1203"));
+    EXPECT_EQ(call.Box("txtExtNo")->text(), QStringLiteral("51203"));
+    EXPECT_EQ(call.Box("txtCustID")->text(), QStringLiteral("G20444"));
+    EXPECT_EQ(call.Box("txtCustName")->text(), QStringLiteral("David Lee"));
+    EXPECT_EQ(call.Box("txtLang")->text(), QStringLiteral("JA")); // the room lookup ran first
+    EXPECT_TRUE(call.Control<QLabel>("lblTitle")->text().startsWith(QStringLiteral("Receive New Job (")));
+    call.ChooseCode(QStringLiteral("6001"));
+    call.AddTbaItem();
+    QPointer<frmNewJob> popUp = call.w;
+    call.ClickSend();
+    ASSERT_TRUE(WaitFor([&] { return popUp.isNull(); }));
+    Module_Common::Recordset rs;
+    QString err;
+    ASSERT_TRUE(Module_Common::ExecRS(
+        QStringLiteral("select nJobID, nAssignType from tbJobMaster where sRoomNo = '1203' and sJobCode = '6001'"), rs, err));
+    EXPECT_EQ(rs.Text(1), QStringLiteral("1"));
+    const QString callJob = rs.Text(0);
+    EXPECT_TRUE(WaitFor([&] { return JobIds(main->grdJob).contains(callJob); })) << callJob.toStdString();
+}
+
+class NewJobWithTheOtherForm : public NewJobInTheProgram {
+protected:
+    QString LoadNewJob() const override { return QStringLiteral("0"); }
+};
+
+TEST_F(NewJobWithTheOtherForm, TheCommandsStayDisabledWhateverTheRights)
+{
+    frmMain* main = Start();
+    ASSERT_NE(main, nullptr);
+    QTest::qWait(200);
+    EXPECT_FALSE(main->findChild<QAction*>(QStringLiteral("mnuFileNewJob"))->isEnabled());
+    EXPECT_FALSE(main->findChild<QAction*>(QStringLiteral("mnuFileScheduleJob"))->isEnabled());
+    for (QAction* a : main->Toolbar1->actions())
+        if (a->property("Key").toString() == QLatin1String("New"))
+            EXPECT_FALSE(a->isEnabled());
+}
+
+} // namespace
