@@ -159,11 +159,11 @@ QString Build(const QString& header, const QList<Field>& fields)
             refused = QStringLiteral("field ") + (FitsField(f.tag) ? f.tag : QStringLiteral("(tag)"));
     }
     if (!refused.isEmpty()) {
-        Module_Common::ReportError(nullptr, QStringLiteral("Build Frame : "), false,
-                                   Module_Common::ErrNo::InvalidArgument,
-                                   QStringLiteral("A frame was not built: ") + refused +
-                                       QStringLiteral(" of \"") + QString(header).remove(u'|').remove(STX).remove(ETX) +
-                                       QStringLiteral("\" holds \"|\", Chr(2) or Chr(3)"));
+        Module_Common::ReportError(
+            nullptr, QStringLiteral("Build Frame : "), false, Module_Common::ErrNo::InvalidArgument,
+            QStringLiteral("A frame was not built: ") + refused + QStringLiteral(" of \"") +
+                QString(header).remove(u'|').remove(STX).remove(ETX) +
+                QStringLiteral("\" holds \"|\", Chr(2) or Chr(3)"));
         return QString();
     }
     return STX + Body(header, fields) + ETX;

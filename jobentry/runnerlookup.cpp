@@ -56,7 +56,8 @@ bool RunnerLookup::SendGetPagerGroup(RunnerLookupTarget* target)
     RunnerLookupTarget* t = TargetOrReport(target, QStringLiteral("SendGetPagerGroup : "));
     if (!t)
         return false;
-    const QString sql = QS::RoomByJobType(Globals::Session.JobChoiceLookupCode, Globals::Session.JobChoiceRoomNo, TimeKeyFor(*t));
+    const QString sql = QS::RoomByJobType(Globals::Session.JobChoiceLookupCode,
+                                          Globals::Session.JobChoiceRoomNo, TimeKeyFor(*t));
     Module_Common::WriteLog(sql);
     Module_Common::Recordset rs;
     QString err;
@@ -74,7 +75,8 @@ bool RunnerLookup::SendGetPagerGroupByJobCode(RunnerLookupTarget* target)
     RunnerLookupTarget* t = TargetOrReport(target, QStringLiteral("SendGetPagerGroupByJobCode : "));
     if (!t)
         return false;
-    const QString sql = QS::RoomByJobCode(Globals::Session.JobChoiceCode, Globals::Session.JobChoiceRoomNo, TimeKeyFor(*t));
+    const QString sql =
+        QS::RoomByJobCode(Globals::Session.JobChoiceCode, Globals::Session.JobChoiceRoomNo, TimeKeyFor(*t));
     Module_Common::Recordset rs;
     QString err;
     if (Module_Common::ExecRS(sql, rs, err)) {
@@ -94,7 +96,8 @@ qint16 RunnerLookup::SendGetPagerGroupByLocation(RunnerLookupTarget* target)
     if (Globals::Workstation.ExpireLocationByRoom) {
         // By the location alone: the ticked location on the single-list window, the floor on
         // the tabbed one.
-        const QString key = t->IsSingleListForm() ? t->SelectedLocationId().trimmed() : t->FloorText().trimmed();
+        const QString key =
+            t->IsSingleListForm() ? t->SelectedLocationId().trimmed() : t->FloorText().trimmed();
         sql = QS::LocationByKey(key, timeKey);
     } else {
         // By job code and floor, in schedule mode as well (by the scheduled time).

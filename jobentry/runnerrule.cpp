@@ -17,7 +17,10 @@ QString RunnerRule::RoomMessage()
     return QStringLiteral("Please select the Roomno or Location before choosing the Job type! ");
 }
 
-QString RunnerRule::PickerRoomMessage() { return QStringLiteral("Please select the Roomno before choosing the Job type! "); }
+QString RunnerRule::PickerRoomMessage()
+{
+    return QStringLiteral("Please select the Roomno before choosing the Job type! ");
+}
 
 QString RunnerRule::NoRunnerEntry() { return QStringLiteral(" - "); }
 
@@ -29,10 +32,7 @@ RunnerRuleVariant RunnerRuleVariant::NewJobListRoad()
     return v;
 }
 
-RunnerRuleVariant RunnerRuleVariant::NewJobCodeRoad()
-{
-    return RunnerRuleVariant{};
-}
+RunnerRuleVariant RunnerRuleVariant::NewJobCodeRoad() { return RunnerRuleVariant{}; }
 
 RunnerRuleVariant RunnerRuleVariant::NewJob2ListRoad(const QString& guestSite, const QString& areaSite)
 {
@@ -46,10 +46,7 @@ RunnerRuleVariant RunnerRuleVariant::NewJob2ListRoad(const QString& guestSite, c
     return v;
 }
 
-RunnerRuleVariant RunnerRuleVariant::NewJob2CodeEnter()
-{
-    return RunnerRuleVariant{};
-}
+RunnerRuleVariant RunnerRuleVariant::NewJob2CodeEnter() { return RunnerRuleVariant{}; }
 
 RunnerRuleVariant RunnerRuleVariant::JobTemplatePicker()
 {
@@ -60,10 +57,7 @@ RunnerRuleVariant RunnerRuleVariant::JobTemplatePicker()
     return v;
 }
 
-bool RunnerRule::IsNoRunnerEntry(const QString& assignee)
-{
-    return assignee.trimmed() == QLatin1String("-");
-}
+bool RunnerRule::IsNoRunnerEntry(const QString& assignee) { return assignee.trimmed() == QLatin1String("-"); }
 
 namespace {
 
@@ -94,7 +88,8 @@ RunnerRuleResult RunnerRule::Run(RunnerRuleWindow& window, const RunnerRuleVaria
     {
         Module_Common::Recordset rs;
         QString err;
-        if (Module_Common::ExecRS(QS::JobCodePath(Globals::Session.JobChoiceCode, variant.codePathSite, timeKey), rs, err)) {
+        if (Module_Common::ExecRS(
+                QS::JobCodePath(Globals::Session.JobChoiceCode, variant.codePathSite, timeKey), rs, err)) {
             if (roomEmpty) {
                 if (variant.warnEmptyRoomOnCodePath)
                     Module_Common::ShowPlainBox(RoomMessage());
@@ -118,7 +113,7 @@ RunnerRuleResult RunnerRule::Run(RunnerRuleWindow& window, const RunnerRuleVaria
         if (variant.setsLookupCode)
             Globals::Session.JobChoiceLookupCode = Globals::Session.JobChoiceCode;
         const bool found = Globals::Workstation.EscMode ? RunnerLookup::SendGetPagerGroup(&window)
-                                            : RunnerLookup::SendGetPagerGroupByJobCode(&window);
+                                                        : RunnerLookup::SendGetPagerGroupByJobCode(&window);
         return {RunnerStage::RoomLookup, found};
     }
 
@@ -126,7 +121,8 @@ RunnerRuleResult RunnerRule::Run(RunnerRuleWindow& window, const RunnerRuleVaria
     if (RunnerLookup::SendGetPagerGroupByLocation(&window) != 0)
         return {RunnerStage::LocationLookup, true};
 
-    const QString sql = QS::FloorPath(Globals::Session.JobChoiceCode, window.FloorText().trimmed(), variant.floorSite, timeKey);
+    const QString sql = QS::FloorPath(Globals::Session.JobChoiceCode, window.FloorText().trimmed(),
+                                      variant.floorSite, timeKey);
     if (variant.logFloorPath)
         Module_Common::WriteLog(QStringLiteral("By Location:") + sql);
     Module_Common::Recordset rs;

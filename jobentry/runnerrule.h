@@ -19,7 +19,6 @@
 
 #include <optional>
 
-
 namespace JobEntry {
 
 // The entry window as the rule reads it; the runner combo, divert label, floor and schedule

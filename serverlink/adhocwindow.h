@@ -59,9 +59,8 @@ struct Target {
 };
 
 // The tbGroupPaging insert of one message (SQL Server or Jet literals).
-QString StoreStatement(qint32 messageId, const QDateTime& now, const QString& userId,
-                       const Target& target, const QString& message, qint16 photoCount,
-                       bool sqlServer);
+QString StoreStatement(qint32 messageId, const QDateTime& now, const QString& userId, const Target& target,
+                       const QString& message, qint16 photoCount, bool sqlServer);
 // The tbMobilePhoto insert of one uploaded photo, under its remote file name.
 QString PhotoStatement(qint32 messageId, const QString& remoteName);
 // The "INF" value of the store request.

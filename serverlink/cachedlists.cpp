@@ -26,7 +26,8 @@ bool LoadList(std::shared_ptr<clsRSFormat>& list, frmSocket* link, const QString
     list = std::make_shared<clsRSFormat>();
     if (!link) {
         list.reset();
-        Module_Common::ReportError(nullptr, label, false, 91, QStringLiteral("Object variable or With block variable not set"));
+        Module_Common::ReportError(nullptr, label, false, 91,
+                                   QStringLiteral("Object variable or With block variable not set"));
         return false;
     }
     std::shared_ptr<clsRSFormat> held = list; // the command may pump events that replace the list
@@ -61,8 +62,9 @@ QString GetJobType(const QString& jobTypeCode)
 
 bool LoadIndvListWithFilter(const QString& filter, frmSocket* link)
 {
-    return LoadList(IndvListRS, LinkOf(link), QStringLiteral("LoadIndvListWithFilter : "),
-                    [&filter](frmSocket& s, clsRSFormat& rs) { return s.SendQueryIndividualListCmd(rs, filter); });
+    return LoadList(
+        IndvListRS, LinkOf(link), QStringLiteral("LoadIndvListWithFilter : "),
+        [&filter](frmSocket& s, clsRSFormat& rs) { return s.SendQueryIndividualListCmd(rs, filter); });
 }
 
 bool GetRunner(frmSocket* link)
@@ -87,7 +89,8 @@ void FillListFromServer(const QString& sql, QWidget* list, qint16 selectIndex, f
     auto* listBox = qobject_cast<QListWidget*>(list);
     auto* combo = qobject_cast<QComboBox*>(list);
     if (!listBox && !combo) {
-        ReportError(nullptr, QStringLiteral("FillListFromServer : "), false, 424, QStringLiteral("Object required"));
+        ReportError(nullptr, QStringLiteral("FillListFromServer : "), false, 424,
+                    QStringLiteral("Object required"));
         return;
     }
     if (listBox)

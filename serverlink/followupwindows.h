@@ -16,11 +16,11 @@ struct AssignJobSnapshot {
 
 // frmCourtesy.
 struct CourtesySnapshot {
-    QDate dtDate;             // DTDate
-    QTime dtTime;             // DTTime
-    QString txtAgent;         // "Call Made By"
-    int guestFeedback = 0;    // the selected optGuestFeedback: 0 Satisfied, 1 Not Satisfied,
-                              // 2 Not Available, 3 On DND
-    QString txtComment;       // "Other Remarks"
-    QString lblItemCode;      // the job's item code
+    QDate dtDate;          // DTDate
+    QTime dtTime;          // DTTime
+    QString txtAgent;      // "Call Made By"
+    int guestFeedback = 0; // the selected optGuestFeedback: 0 Satisfied, 1 Not Satisfied,
+                           // 2 Not Available, 3 On DND
+    QString txtComment;    // "Other Remarks"
+    QString lblItemCode;   // the job's item code
 };

@@ -109,7 +109,8 @@ void frmChangePassword::cmdOK_Click()
     // dialog is not deleted under the waiting call.
     QPointer<frmChangePassword> self(this);
     cmdOK->setEnabled(false);
-    const bool changed = link->SendChangePasswordCmd(Globals::User.UserID, txtExistingPW->text(), txtNewPW->text());
+    const bool changed =
+        link->SendChangePasswordCmd(Globals::User.UserID, txtExistingPW->text(), txtNewPW->text());
     if (!self)
         return;
     cmdOK->setEnabled(true);

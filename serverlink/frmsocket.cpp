@@ -1,8 +1,7 @@
 // frmSocket: the hidden window over the server link, its load and unload.
 #include "serverlink/frmsocket.h"
 
-frmSocket::frmSocket(QWidget* parent)
-    : QWidget(parent)
+frmSocket::frmSocket(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmSocket"));
     setWindowTitle(QStringLiteral("Socket"));

@@ -117,21 +117,24 @@ public:
     bool SendQuerySingleJobCmd(clsRSFormat& clsRS, const QString& strJobId);
     bool SendQuerySingleReminderCmd(clsRSFormat& clsRS, const QString& strReminderId);
     bool SendQuerySingleFollowUpCmd(clsRSFormat& clsRS, const QString& strFollowUpId);
-    bool SendQueryJobMasterCmd(clsRSFormat& clsRS, qint16 iStatus, const QDate& StartDate, const QDate& EndDate);
+    bool SendQueryJobMasterCmd(clsRSFormat& clsRS, qint16 iStatus, const QDate& StartDate,
+                               const QDate& EndDate);
     bool SendQueryJobBasedOnGuestCodeCmd(clsRSFormat& clsRS, const QString& strGuestCode,
                                          const QDate& StartDate, const QDate& EndDate);
     bool SendQueryReminderBasedOnGuestCodeCmd(clsRSFormat& clsRS, const QString& strGuestCode,
                                               const QDate& StartDate, const QDate& EndDate);
-    bool SendQueryReminderBasedOnJobIDCmd(clsRSFormat& clsRS, const QString& strJobId,
-                                          const QDate& StartDate, const QDate& EndDate);
+    bool SendQueryReminderBasedOnJobIDCmd(clsRSFormat& clsRS, const QString& strJobId, const QDate& StartDate,
+                                          const QDate& EndDate);
     bool SendQueryFollowUpBasedOnGuestCodeCmd(clsRSFormat& clsRS, const QString& strGuestCode,
                                               const QDate& StartDate, const QDate& EndDate);
-    bool SendQueryFollowUpBasedOnJobIDCmd(clsRSFormat& clsRS, const QString& strJobId,
-                                          const QDate& StartDate, const QDate& EndDate);
+    bool SendQueryFollowUpBasedOnJobIDCmd(clsRSFormat& clsRS, const QString& strJobId, const QDate& StartDate,
+                                          const QDate& EndDate);
     bool SendQueryIndividualListCmd(clsRSFormat& clsRS, const QString& sQry);
     bool SendQueryJobListCmd(clsRSFormat& clsRS);
-    bool SendQueryJobFollowUpCmd(clsRSFormat& clsRS, qint16 iStatus, const QDate& StartDate, const QDate& EndDate);
-    bool SendQueryJobReminderCmd(clsRSFormat& clsRS, qint16 iStatus, const QDate& StartDate, const QDate& EndDate);
+    bool SendQueryJobFollowUpCmd(clsRSFormat& clsRS, qint16 iStatus, const QDate& StartDate,
+                                 const QDate& EndDate);
+    bool SendQueryJobReminderCmd(clsRSFormat& clsRS, qint16 iStatus, const QDate& StartDate,
+                                 const QDate& EndDate);
     // Reference lookups: true when the server answered "RET" "1"; the reply's table goes to the
     // filler of the given control (a missing control is the filler's failure, not the command's).
     bool SendJobTemplate(clsRSFormat& rs, const QString& sQry, class QTreeWidget* lstJob = nullptr);

@@ -9,10 +9,10 @@
 #include "serverlink/frmsocket.h"
 #include "serverlink/ftpupload.h"
 
+#include "foundation/clock.h"
 #include "foundation/clsrsformat.h"
 #include "foundation/dateformat.h"
 #include "foundation/errors.h"
-#include "foundation/clock.h"
 #include "foundation/globals.h"
 #include "foundation/textutil.h"
 
@@ -28,10 +28,7 @@ const QChar StatementSep = QChar(6);
 constexpr qint32 ErrSendStopped = 17;
 
 // A value that must stay one frame field: no "|", no control characters.
-QString Plain(const QString& text)
-{
-    return AdhocMessage::Clean(text).remove(QLatin1Char('|'));
-}
+QString Plain(const QString& text) { return AdhocMessage::Clean(text).remove(QLatin1Char('|')); }
 
 } // namespace
 
@@ -54,21 +51,24 @@ QString FrameText(const QString& message)
     return Module_Common::EscapeSqlQuotes(Clean(message)).replace(QLatin1Char('|'), QStringLiteral("`~"));
 }
 
-QString StoreStatement(qint32 messageId, const QDateTime& now, const QString& userId,
-                       const Target& target, const QString& message, qint16 photoCount,
-                       bool sqlServer)
+QString StoreStatement(qint32 messageId, const QDateTime& now, const QString& userId, const Target& target,
+                       const QString& message, qint16 photoCount, bool sqlServer)
 {
     QString remarks = Clean(message).remove(QLatin1Char('|'));
     if (target.IsMember())
         remarks = Plain(target.group) + QLatin1Char(' ') + remarks;
-    QString sql = target.IsMember()
-                      ? QStringLiteral("insert into tbGroupPaging (AdhocID,dtAddedDate, sAddedBy, sPagingGroupNo, sJobType, ")
-                      : QStringLiteral("insert into tbGroupPaging (AdhocID, dtAddedDate, sAddedBy, sPagingGroupNo, sJobType, ");
+    QString sql =
+        target.IsMember()
+            ? QStringLiteral(
+                  "insert into tbGroupPaging (AdhocID,dtAddedDate, sAddedBy, sPagingGroupNo, sJobType, ")
+            : QStringLiteral(
+                  "insert into tbGroupPaging (AdhocID, dtAddedDate, sAddedBy, sPagingGroupNo, sJobType, ");
     sql += QStringLiteral(" sRemarks,nPicture) values ( ") + QString::number(messageId);
     sql += QLatin1Char(',') + Module_Common::SqlMoment(now, sqlServer) + QLatin1Char(',');
     sql += Module_Common::SqlText(userId) + QLatin1Char(',') + Module_Common::SqlText(Plain(target.number)) +
            QStringLiteral(",'888',") + (sqlServer ? QStringLiteral("N") : QString()) +
-           Module_Common::SqlText(remarks) + QLatin1Char(',') + QString::number(photoCount) + QLatin1Char(')');
+           Module_Common::SqlText(remarks) + QLatin1Char(',') + QString::number(photoCount) +
+           QLatin1Char(')');
     return sql;
 }
 
@@ -77,15 +77,16 @@ QString PhotoStatement(qint32 messageId, const QString& remoteName)
     const QString id = QString::number(messageId);
     return QStringLiteral("insert into tbMobilePhoto (nJobID, sPath, nPhotoType) values (") + id +
            QLatin1Char(',') +
-           Module_Common::SqlText(QStringLiteral("uploads/message/") + id + QLatin1Char('/') + Plain(remoteName)) +
+           Module_Common::SqlText(QStringLiteral("uploads/message/") + id + QLatin1Char('/') +
+                                  Plain(remoteName)) +
            QStringLiteral(",'Message')");
 }
 
 QString StoreDescription(const Target& target, const QString& message)
 {
     const QString subject = target.IsMember() ? target.group : target.number;
-    return QStringLiteral("SendEmergency : ") + Plain(subject) + QStringLiteral(" --> ") + FrameText(message) +
-           QStringLiteral("')") + QStringLiteral(" Emergency Paging");
+    return QStringLiteral("SendEmergency : ") + Plain(subject) + QStringLiteral(" --> ") +
+           FrameText(message) + QStringLiteral("')") + QStringLiteral(" Emergency Paging");
 }
 
 QString PageFrame(const QString& stationId, const QString& userId, const Target& target,
@@ -167,8 +168,8 @@ Step SendOneMessage(frmSocket& link, AdhocWindow& f, const AdhocMessage::Target&
         statements += StatementSep + PhotoStatement(id, FtpUpload::RemoteName(path));
 
     const qint32 counter = link.getNextCntr();
-    const QString frame = link.BuildQueryFrame(Globals::User.UserID, StoreDescription(target, message), statements,
-                                               counter);
+    const QString frame =
+        link.BuildQueryFrame(Globals::User.UserID, StoreDescription(target, message), statements, counter);
     if (!link.SendCmd(frame)) {
         if (target.IsMember())
             Module_Common::WriteLog(QStringLiteral("SendCmd Failed!! "));
@@ -196,7 +197,8 @@ Step SendOneMessage(frmSocket& link, AdhocWindow& f, const AdhocMessage::Target&
     ++run.sent;
     f.SetSendingStatus(QString::number(run.sent) + QStringLiteral(" ->") + target.number);
     const qint32 pageCounter = link.getNextCntr();
-    link.SendCmd(PageFrame(link.StationId(), Globals::User.UserID, target, message, pageCounter, id, photoCount));
+    link.SendCmd(
+        PageFrame(link.StationId(), Globals::User.UserID, target, message, pageCounter, id, photoCount));
     return Step::Sent;
 }
 
@@ -281,8 +283,8 @@ bool frmSocket::SendEmergencyCmd(AdhocWindow& f)
         if (!complete || !missed.isEmpty()) {
             unsent.append(row);
             notSent.append(missed.isEmpty() ? row.name
-                                            : row.name + QStringLiteral(" (") + missed.join(QStringLiteral(", ")) +
-                                                  QLatin1Char(')'));
+                                            : row.name + QStringLiteral(" (") +
+                                                  missed.join(QStringLiteral(", ")) + QLatin1Char(')'));
         }
     }
 

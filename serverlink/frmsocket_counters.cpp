@@ -27,8 +27,8 @@ qint32 frmSocket::SendGetNextJobCounter(const QString& Jobtype)
         const bool inTransaction = db.transaction();
         const bool ok = Module_Common::RunOnConnection(
             db,
-            QStringLiteral("update CounterMessage set Count = Count + 1 where CounterType=") + type + QChar(6) +
-                QStringLiteral("select Count from CounterMessage where CounterType=") + type,
+            QStringLiteral("update CounterMessage set Count = Count + 1 where CounterType=") + type +
+                QChar(6) + QStringLiteral("select Count from CounterMessage where CounterType=") + type,
             rs, errText);
         bool failed = !ok;
         if (ok && inTransaction && !db.commit()) {

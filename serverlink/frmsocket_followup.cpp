@@ -17,10 +17,13 @@ namespace {
 
 bool Succeeded(const clsMsgFmt& reply) { return reply.GetField(QStringLiteral("RET")) == QLatin1String("1"); }
 
-QString NewJobInf(qint32 jobNo) { return QStringLiteral("Notification for New Job :: ") + QString::number(jobNo); }
+QString NewJobInf(qint32 jobNo)
+{
+    return QStringLiteral("Notification for New Job :: ") + QString::number(jobNo);
+}
 
-// Pages everyone reminded of the job with the text (its %1 is the job id); rows whose pager has no directory entry
-// are skipped (and logged), the others are still paged.
+// Pages everyone reminded of the job with the text (its %1 is the job id); rows whose pager has no directory
+// entry are skipped (and logged), the others are still paged.
 bool PageReminded(frmSocket& link, const QString& JobId, const QString& text, const QString& label)
 {
     double number = 0;
@@ -137,7 +140,8 @@ bool frmSocket::SendSaveCourtesyCmd(const CourtesySnapshot& f, qint32 iJobNo)
 
 bool frmSocket::SendCancelJobCmd(const QString& JobId)
 {
-    return PageReminded(*this, JobId, QStringLiteral("Cancel Job# (%1)"), QStringLiteral("SendCancelJobCmd : "));
+    return PageReminded(*this, JobId, QStringLiteral("Cancel Job# (%1)"),
+                        QStringLiteral("SendCancelJobCmd : "));
 }
 
 bool frmSocket::SendCompleteJobCmd(const QString& JobId)

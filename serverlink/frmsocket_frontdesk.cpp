@@ -1,7 +1,7 @@
 // frmSocket: the front desk's check-out job of a room, assigned to the room's front-desk
 // runner and announced to the other clients.
-#include "serverlink/frontdeskwindow.h"
 #include "serverlink/frmsocket.h"
+#include "serverlink/frontdeskwindow.h"
 
 #include "foundation/clock.h"
 #include "foundation/dateformat.h"
@@ -29,11 +29,13 @@ namespace FrontDeskJob {
 QString RunnerQuery(const QString& roomNo, const QString& timeOfDay)
 {
     return QStringLiteral("Select tbPagingGroup.sPagerNo From tbRoomEscalationDetail ") +
-           QStringLiteral(" INNER JOIN tbPagingGroup ON tbRoomEscalationDetail.sPagerNo=tbPagingGroup.sPagerNo ") +
-           QStringLiteral("where tbRoomEscalationDetail.nLevel = 0 AND tbRoomEscalationDetail.sJobType = '800' "
-                          "AND tbRoomEscalationDetail.sRoom = ") +
-           Module_Common::SqlText(Plain(roomNo)) + QStringLiteral(" AND (") + Module_Common::SqlText(timeOfDay) +
-           QStringLiteral(" BETWEEN dtStartTime AND dtEndTime)") +
+           QStringLiteral(
+               " INNER JOIN tbPagingGroup ON tbRoomEscalationDetail.sPagerNo=tbPagingGroup.sPagerNo ") +
+           QStringLiteral(
+               "where tbRoomEscalationDetail.nLevel = 0 AND tbRoomEscalationDetail.sJobType = '800' "
+               "AND tbRoomEscalationDetail.sRoom = ") +
+           Module_Common::SqlText(Plain(roomNo)) + QStringLiteral(" AND (") +
+           Module_Common::SqlText(timeOfDay) + QStringLiteral(" BETWEEN dtStartTime AND dtEndTime)") +
            QStringLiteral(" ORDER BY tbRoomEscalationDetail.dtStartTime");
 }
 
@@ -49,26 +51,27 @@ QString RunnerFromData(const QString& dta)
     return dta.mid(header + 1, end - header - 1).replace(QChar(5), QStringLiteral(" - "));
 }
 
-QString InsertStatement(qint32 jobNo, const QDateTime& now, const QString& userId,
-                        const QString& roomNo, const QString& jobType, const QString& guestName,
-                        const QString& runner, const QString& userDept, bool sqlServer)
+QString InsertStatement(qint32 jobNo, const QDateTime& now, const QString& userId, const QString& roomNo,
+                        const QString& jobType, const QString& guestName, const QString& runner,
+                        const QString& userDept, bool sqlServer)
 {
     using Module_Common::SqlText;
-    QString sql = QStringLiteral("insert into tbJobMaster (nJobID, dtAddedDate, sAddedBy, nStatus, sRoomNo, sExtNo, "
-                                 "sGuestCode, sJobType, sGuestName, ") +
-                  QStringLiteral(" nAssignType, sAssignToDept, sAssignToUser, sRemarks, nIsNew, sNotifyUsers, "
-                                 "sAddedUserDept,sJobCode,sCourtesy) values ( ") +
-                  QString::number(jobNo);
+    QString sql =
+        QStringLiteral("insert into tbJobMaster (nJobID, dtAddedDate, sAddedBy, nStatus, sRoomNo, sExtNo, "
+                       "sGuestCode, sJobType, sGuestName, ") +
+        QStringLiteral(" nAssignType, sAssignToDept, sAssignToUser, sRemarks, nIsNew, sNotifyUsers, "
+                       "sAddedUserDept,sJobCode,sCourtesy) values ( ") +
+        QString::number(jobNo);
     sql += QLatin1Char(',') + Module_Common::SqlMoment(now, sqlServer) + QLatin1Char(',');
     sql += SqlText(userId) + QStringLiteral(", 1,") + SqlText(Plain(roomNo)) + QStringLiteral(",' ',' ',") +
-           SqlText(Plain(jobType)) + QLatin1Char(',') + SqlText(Plain(guestName)) + QStringLiteral(",0,' ',") +
-           SqlText(Plain(runner)) + QStringLiteral(",'Check-Out',1,' ',") + SqlText(Plain(userDept)) +
-           QStringLiteral(",'8888',0)");
+           SqlText(Plain(jobType)) + QLatin1Char(',') + SqlText(Plain(guestName)) +
+           QStringLiteral(",0,' ',") + SqlText(Plain(runner)) + QStringLiteral(",'Check-Out',1,' ',") +
+           SqlText(Plain(userDept)) + QStringLiteral(",'8888',0)");
     return sql;
 }
 
-QString NotificationFrame(const QString& stationId, const QString& userId, qint32 jobNo,
-                          qint32 counter, const QString& runner)
+QString NotificationFrame(const QString& stationId, const QString& userId, qint32 jobNo, qint32 counter,
+                          const QString& runner)
 {
     const QString job = QString::number(jobNo);
     return MsgFrame::Build(QStringLiteral("MNEW"),
@@ -88,7 +91,8 @@ bool frmSocket::SendGetPagerNo(FrontDeskWindow& f, const QString& sRoomNo)
 {
     const QString query = FrontDeskJob::RunnerQuery(sRoomNo, Clock::Now().toString(QStringLiteral("HHmmss")));
     clsMsgFmt reply;
-    if (!SendQueryAndWait(Globals::User.UserID, QStringLiteral("SendGetPagerNo Get SendGetPagerNo"), query, reply))
+    if (!SendQueryAndWait(Globals::User.UserID, QStringLiteral("SendGetPagerNo Get SendGetPagerNo"), query,
+                          reply))
         return false;
     if (reply.GetField(QStringLiteral("RET")) != QLatin1String("1"))
         return false;
@@ -105,9 +109,9 @@ bool frmSocket::SendFrontDesk(FrontDeskWindow& f, const QString& sRoomNo, const 
                               qint32 iJobNo)
 {
     const QString runner = f.RunnerText().trimmed();
-    const QString insert =
-        FrontDeskJob::InsertStatement(iJobNo, Clock::Now(), Globals::User.UserID, sRoomNo, Globals::Workstation.FrontDesk,
-                                      sGuestName, runner, Globals::User.UserDept, Globals::Workstation.SQLServer);
+    const QString insert = FrontDeskJob::InsertStatement(
+        iJobNo, Clock::Now(), Globals::User.UserID, sRoomNo, Globals::Workstation.FrontDesk, sGuestName,
+        runner, Globals::User.UserDept, Globals::Workstation.SQLServer);
     clsMsgFmt reply;
     if (!SendQueryAndWait(Globals::User.UserID, QStringLiteral("SendFrontDeskCheck-Out"), insert, reply))
         return false;

@@ -52,7 +52,8 @@ Settled SettleWithServer(frmSocket& link, qint32 jobNo, bool scheduled)
 
 bool SaveJobItems(frmSocket& link, JobEntryWindow& f, bool singleList, JobSaveOutcome* outcomeOut)
 {
-    const QString label = singleList ? QStringLiteral("SendSaveJobCmd2 : ") : QStringLiteral("SendSaveJobCmd : ");
+    const QString label =
+        singleList ? QStringLiteral("SendSaveJobCmd2 : ") : QStringLiteral("SendSaveJobCmd : ");
     const JobEntrySnapshot w = f.Snapshot();
     const qint32 assignType = (!singleList && w.tbaSelected) ? 1 : 0;
     const bool scheduled = w.scheduleMode;
@@ -76,7 +77,8 @@ bool SaveJobItems(frmSocket& link, JobEntryWindow& f, bool singleList, JobSaveOu
     // A text the frame cannot carry is never changed behind the operator's back: nothing is sent.
     outcome.refusal = JobStatements::UnsendableText(w);
     if (!outcome.refusal.isEmpty()) {
-        Module_Common::ReportError(&link, label, false, Module_Common::ErrNo::InvalidArgument, outcome.refusal);
+        Module_Common::ReportError(&link, label, false, Module_Common::ErrNo::InvalidArgument,
+                                   outcome.refusal);
         f.Tell(outcome.refusal);
         giveUpFrom(0);
         return finish();
@@ -85,9 +87,9 @@ bool SaveJobItems(frmSocket& link, JobEntryWindow& f, bool singleList, JobSaveOu
     for (int i = 0; i < count; ++i) {
         const JobItemEntry& item = w.items.at(i);
         if (!JobStatements::ValidQuantity(item.qty)) {
-            Module_Common::ReportError(&link, label, false, Module_Common::ErrNo::TypeMismatch,
-                                       QStringLiteral("Quantity \"%1\" of job code %2 is not a number")
-                                           .arg(item.qty, item.code));
+            Module_Common::ReportError(
+                &link, label, false, Module_Common::ErrNo::TypeMismatch,
+                QStringLiteral("Quantity \"%1\" of job code %2 is not a number").arg(item.qty, item.code));
             outcome.notSaved << i;
             continue;
         }
@@ -162,10 +164,9 @@ bool SaveJobItems(frmSocket& link, JobEntryWindow& f, bool singleList, JobSaveOu
                 Module_Common::WriteLog(QStringLiteral("Save Job:") + statement);
 
             clsMsgFmt reply;
-            if (!link.SendQueryAndWait(uid,
-                                       scheduled ? QStringLiteral("Send Schedule Job")
-                                                 : QStringLiteral("Save Job Command"),
-                                       statement, reply, scheduled ? QStringLiteral("SCHE") : QStringLiteral("MSGQ"))) {
+            if (!link.SendQueryAndWait(
+                    uid, scheduled ? QStringLiteral("Send Schedule Job") : QStringLiteral("Save Job Command"),
+                    statement, reply, scheduled ? QStringLiteral("SCHE") : QStringLiteral("MSGQ"))) {
                 // Lost link or no answer in time: the server may or may not have stored it.
                 outcome.unconfirmed << i;
                 unconfirmedJobNos << jobNo;
@@ -183,9 +184,8 @@ bool SaveJobItems(frmSocket& link, JobEntryWindow& f, bool singleList, JobSaveOu
 
         if (scheduled) {
             QString errText;
-            const QString logSql = JobStatements::BuildScheduleLogInsert(jobNo, scheduledAt, uid, w.txtRoomNo,
-                                                                         w.txtCustName, assignee.pager, tail,
-                                                                         Clock::Now());
+            const QString logSql = JobStatements::BuildScheduleLogInsert(
+                jobNo, scheduledAt, uid, w.txtRoomNo, w.txtCustName, assignee.pager, tail, Clock::Now());
             if (!Module_Common::ExecQuery(logSql, errText)) {
                 Module_Common::ReportError(&link, label, false, Module_Common::ErrNo::Database, errText);
                 giveUpFrom(i + 1);
@@ -194,12 +194,13 @@ bool SaveJobItems(frmSocket& link, JobEntryWindow& f, bool singleList, JobSaveOu
         }
 
         const qint32 counter = link.getNextCntr();
-        link.SendCmd(JobStatements::BuildNewJobNotice(
-            link.StationId(), uid,
-            (scheduled ? QStringLiteral("Notification for Schedule Job :: ")
-                       : QStringLiteral("Notification for New Job :: ")) +
-                QString::number(jobNo),
-            counter, jobNo, QString::number(assignType), assignee.name, assignee.pager, item.code, !scheduled));
+        link.SendCmd(
+            JobStatements::BuildNewJobNotice(link.StationId(), uid,
+                                             (scheduled ? QStringLiteral("Notification for Schedule Job :: ")
+                                                        : QStringLiteral("Notification for New Job :: ")) +
+                                                 QString::number(jobNo),
+                                             counter, jobNo, QString::number(assignType), assignee.name,
+                                             assignee.pager, item.code, !scheduled));
     }
 
     if (!outcome.saved.isEmpty())
@@ -216,9 +217,10 @@ bool SaveJobItems(frmSocket& link, JobEntryWindow& f, bool singleList, JobSaveOu
         f.ItemsUnconfirmed(remaining, unconfirmedJobNos);
     }
     if (!outcome.notSaved.isEmpty() && count > 0)
-        Module_Common::WriteLog(label + QStringLiteral("items saved: ") +
-                                (outcome.saved.isEmpty() ? QStringLiteral("none") : JoinPositions(outcome.saved)) +
-                                QStringLiteral("; not saved: ") + JoinPositions(outcome.notSaved));
+        Module_Common::WriteLog(
+            label + QStringLiteral("items saved: ") +
+            (outcome.saved.isEmpty() ? QStringLiteral("none") : JoinPositions(outcome.saved)) +
+            QStringLiteral("; not saved: ") + JoinPositions(outcome.notSaved));
     const QString summary = JobStatements::SaveSummary(outcome, unconfirmedJobNos);
     if (!summary.isEmpty()) {
         Module_Common::WriteLog(label + QString(summary).replace(QLatin1Char('\n'), QLatin1Char(' ')));

@@ -13,10 +13,7 @@ namespace {
 
 bool HasRows(const clsRSFormat& rs) { return rs.NumField() >= 0 && rs.NumRow() >= 0; }
 
-bool Succeeded(const clsMsgFmt& reply)
-{
-    return reply.GetField(QStringLiteral("RET")) == QLatin1String("1");
-}
+bool Succeeded(const clsMsgFmt& reply) { return reply.GetField(QStringLiteral("RET")) == QLatin1String("1"); }
 
 QString UserCheckSql(const QString& id, const QString& password)
 {
@@ -86,9 +83,9 @@ bool frmSocket::SendChangePasswordCmd(const QString& g_UserID, const QString& st
                               Module_Common::SqlText(g_UserID);
     // The change is reported only once the server has confirmed the update.
     clsMsgFmt confirm;
-    if (!SendQueryAndWait(g_UserID,
-                          QStringLiteral("ChangePassword") + QStringLiteral("Change Password From : ") + g_UserID,
-                          updateSql, confirm))
+    if (!SendQueryAndWait(
+            g_UserID, QStringLiteral("ChangePassword") + QStringLiteral("Change Password From : ") + g_UserID,
+            updateSql, confirm))
         return false;
     return Succeeded(confirm);
 }

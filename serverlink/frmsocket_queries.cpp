@@ -28,7 +28,8 @@ const QString Dta = QStringLiteral("DTA");
 
 QS::QueryContext Context()
 {
-    return {Globals::Workstation.SQLServer, Globals::User.UserID, Globals::User.UserDept, Globals::User.SecurityJobTypeFilter};
+    return {Globals::Workstation.SQLServer, Globals::User.UserID, Globals::User.UserDept,
+            Globals::User.SecurityJobTypeFilter};
 }
 
 // Sends one query and waits for its answer; true with the reply when it came with "RET" "1".
@@ -99,7 +100,8 @@ QString FirstFourFields(Module_Common::Recordset& rs)
 bool frmSocket::SendQuerySingleJobCmd(clsRSFormat& clsRS, const QString& strJobId)
 {
     const QString sql = QS::SingleJob(strJobId);
-    return Query(*this, QStringLiteral(" : ") + sql + QS::SingleJobDescription(strJobId), sql, clsRS, Need::Rows);
+    return Query(*this, QStringLiteral(" : ") + sql + QS::SingleJobDescription(strJobId), sql, clsRS,
+                 Need::Rows);
 }
 
 bool frmSocket::SendQuerySingleReminderCmd(clsRSFormat& clsRS, const QString& strReminderId)
@@ -118,16 +120,19 @@ bool frmSocket::SendQueryJobMasterCmd(clsRSFormat& clsRS, qint16 iStatus, const 
                                       const QDate& EndDate)
 {
     const QS::QueryContext ctx = Context();
-    return Query(*this, QStringLiteral("QueryJobMaster") + QS::JobMasterDescription(ctx.sqlServer, StartDate, EndDate),
-                 QS::JobMaster(ctx, iStatus, StartDate, EndDate), clsRS, Need::Answer);
+    return Query(
+        *this, QStringLiteral("QueryJobMaster") + QS::JobMasterDescription(ctx.sqlServer, StartDate, EndDate),
+        QS::JobMaster(ctx, iStatus, StartDate, EndDate), clsRS, Need::Answer);
 }
 
 bool frmSocket::SendQueryJobBasedOnGuestCodeCmd(clsRSFormat& clsRS, const QString& strGuestCode,
                                                 const QDate& StartDate, const QDate& EndDate)
 {
     return Query(*this,
-                 QStringLiteral("QueryJobBasedOnGuestCode") + QS::JobByGuestCodeDescription(strGuestCode, StartDate, EndDate),
-                 QS::JobByGuestCode(Globals::Workstation.SQLServer, strGuestCode, StartDate, EndDate), clsRS, Need::Rows);
+                 QStringLiteral("QueryJobBasedOnGuestCode") +
+                     QS::JobByGuestCodeDescription(strGuestCode, StartDate, EndDate),
+                 QS::JobByGuestCode(Globals::Workstation.SQLServer, strGuestCode, StartDate, EndDate), clsRS,
+                 Need::Rows);
 }
 
 bool frmSocket::SendQueryReminderBasedOnGuestCodeCmd(clsRSFormat& clsRS, const QString& strGuestCode,
@@ -136,14 +141,16 @@ bool frmSocket::SendQueryReminderBasedOnGuestCodeCmd(clsRSFormat& clsRS, const Q
     return Query(*this,
                  QStringLiteral("QueryReminderBasedOnGuestCode") +
                      QS::ReminderByGuestCodeDescription(strGuestCode, StartDate, EndDate),
-                 QS::ReminderByGuestCode(Globals::Workstation.SQLServer, strGuestCode, StartDate, EndDate), clsRS, Need::Rows);
+                 QS::ReminderByGuestCode(Globals::Workstation.SQLServer, strGuestCode, StartDate, EndDate),
+                 clsRS, Need::Rows);
 }
 
 bool frmSocket::SendQueryReminderBasedOnJobIDCmd(clsRSFormat& clsRS, const QString& strJobId,
                                                  const QDate& StartDate, const QDate& EndDate)
 {
     return Query(*this,
-                 QStringLiteral("QueryReminderBasedOnJobID") + QS::ReminderByJobIdDescription(strJobId, StartDate, EndDate),
+                 QStringLiteral("QueryReminderBasedOnJobID") +
+                     QS::ReminderByJobIdDescription(strJobId, StartDate, EndDate),
                  QS::ReminderByJobId(strJobId), clsRS, Need::Rows);
 }
 
@@ -153,14 +160,16 @@ bool frmSocket::SendQueryFollowUpBasedOnGuestCodeCmd(clsRSFormat& clsRS, const Q
     return Query(*this,
                  QStringLiteral("QueryFollowUpBasedOnGuestCode") +
                      QS::FollowUpByGuestCodeDescription(strGuestCode, StartDate, EndDate),
-                 QS::FollowUpByGuestCode(Globals::Workstation.SQLServer, strGuestCode, StartDate, EndDate), clsRS, Need::Rows);
+                 QS::FollowUpByGuestCode(Globals::Workstation.SQLServer, strGuestCode, StartDate, EndDate),
+                 clsRS, Need::Rows);
 }
 
 bool frmSocket::SendQueryFollowUpBasedOnJobIDCmd(clsRSFormat& clsRS, const QString& strJobId,
                                                  const QDate& StartDate, const QDate& EndDate)
 {
     return Query(*this,
-                 QStringLiteral("QueryFollowUpBasedOnJobID") + QS::FollowUpByJobIdDescription(strJobId, StartDate, EndDate),
+                 QStringLiteral("QueryFollowUpBasedOnJobID") +
+                     QS::FollowUpByJobIdDescription(strJobId, StartDate, EndDate),
                  QS::FollowUpByJobId(strJobId), clsRS, Need::Rows);
 }
 
@@ -168,7 +177,9 @@ bool frmSocket::SendQueryJobFollowUpCmd(clsRSFormat& clsRS, qint16 iStatus, cons
                                         const QDate& EndDate)
 {
     const QS::QueryContext ctx = Context();
-    return Query(*this, QStringLiteral("QueryJobFollowUp") + QS::JobFollowUpDescription(ctx.sqlServer, StartDate, EndDate),
+    return Query(*this,
+                 QStringLiteral("QueryJobFollowUp") +
+                     QS::JobFollowUpDescription(ctx.sqlServer, StartDate, EndDate),
                  QS::JobFollowUp(ctx, iStatus, StartDate, EndDate), clsRS, Need::Answer);
 }
 
@@ -176,7 +187,9 @@ bool frmSocket::SendQueryJobReminderCmd(clsRSFormat& clsRS, qint16 iStatus, cons
                                         const QDate& EndDate)
 {
     const QS::QueryContext ctx = Context();
-    return Query(*this, QStringLiteral("QueryJobReminder") + QS::JobReminderDescription(ctx.sqlServer, StartDate, EndDate),
+    return Query(*this,
+                 QStringLiteral("QueryJobReminder") +
+                     QS::JobReminderDescription(ctx.sqlServer, StartDate, EndDate),
                  QS::JobReminder(ctx, iStatus, StartDate, EndDate), clsRS, Need::Answer);
 }
 
@@ -200,8 +213,8 @@ bool frmSocket::SendQueryIndividualListCmd(clsRSFormat& clsRS, const QString& sQ
 
 bool frmSocket::SendQueryJobListCmd(clsRSFormat& clsRS)
 {
-    return Query(*this, QStringLiteral("QueryJobList") + QStringLiteral(" Query Job List"), QS::JobList(), clsRS,
-                 Need::Answer);
+    return Query(*this, QStringLiteral("QueryJobList") + QStringLiteral(" Query Job List"), QS::JobList(),
+                 clsRS, Need::Answer);
 }
 
 bool frmSocket::SendQueryGuestListDetailCmd(clsRSFormat& clsRS, const QString& sBlockNo)
@@ -226,8 +239,8 @@ bool frmSocket::SendQueryGuestListDetailCmd(clsRSFormat& clsRS, const QString& s
 bool frmSocket::SendJobTemplate(clsRSFormat& rs, const QString& sQry, QTreeWidget* lstJob)
 {
     const QString sql = QS::JobTemplate(sQry);
-    return Lookup(*this, QStringLiteral("SendJobTemplate : ") + sql + QStringLiteral(" Job Template List"), sql,
-                  [&](const QString& dta) { RsFillers::DataToListView(rs, dta, lstJob); });
+    return Lookup(*this, QStringLiteral("SendJobTemplate : ") + sql + QStringLiteral(" Job Template List"),
+                  sql, [&](const QString& dta) { RsFillers::DataToListView(rs, dta, lstJob); });
 }
 
 bool frmSocket::SendJobTemplateByGroup(clsRSFormat& rs, const QString& sQry, QWidget* newJobWindow)
@@ -238,7 +251,8 @@ bool frmSocket::SendJobTemplateByGroup(clsRSFormat& rs, const QString& sQry, QWi
         Module_Common::ReportError(this, QStringLiteral("SendJobTemplateByGroup : "), false);
         return false;
     }
-    return Lookup(*this, QStringLiteral("SendJobTemplateGroup : ") + sql + QStringLiteral(" Job Template List"), sql,
+    return Lookup(*this,
+                  QStringLiteral("SendJobTemplateGroup : ") + sql + QStringLiteral(" Job Template List"), sql,
                   [&](const QString& dta) { RsFillers::DataToListViewByGroup(rs, dta, sQry, newJobWindow); });
 }
 
@@ -274,7 +288,8 @@ bool frmSocket::SendUserPager(clsRSFormat& rs, QTreeWidget* lstUser)
 bool frmSocket::SendUserPagerDetail(clsRSFormat& rs, const QString& GroupName)
 {
     Q_UNUSED(rs);
-    return Lookup(*this, QStringLiteral("SendUserPagerDetail User Pager Detail"), QS::UserPagerDetail(GroupName),
+    return Lookup(*this, QStringLiteral("SendUserPagerDetail User Pager Detail"),
+                  QS::UserPagerDetail(GroupName),
                   [](const QString& dta) { Module_Main::PagerDetailData = dta; });
 }
 

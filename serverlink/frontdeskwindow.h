@@ -23,11 +23,11 @@ QString RunnerQuery(const QString& roomNo, const QString& timeOfDay);
 // The runner in the reply's "DTA": the first data row (fields joined by " - "); "" for none.
 QString RunnerFromData(const QString& dta);
 // The check-out job insert into tbJobMaster (SQL Server or Jet literals).
-QString InsertStatement(qint32 jobNo, const QDateTime& now, const QString& userId,
-                        const QString& roomNo, const QString& jobType, const QString& guestName,
-                        const QString& runner, const QString& userDept, bool sqlServer);
+QString InsertStatement(qint32 jobNo, const QDateTime& now, const QString& userId, const QString& roomNo,
+                        const QString& jobType, const QString& guestName, const QString& runner,
+                        const QString& userDept, bool sqlServer);
 // The "MNEW" notification of the check-out job.
-QString NotificationFrame(const QString& stationId, const QString& userId, qint32 jobNo,
-                          qint32 counter, const QString& runner);
+QString NotificationFrame(const QString& stationId, const QString& userId, qint32 jobNo, qint32 counter,
+                          const QString& runner);
 
 } // namespace FrontDeskJob

@@ -32,10 +32,7 @@ size_t Supply(char* buffer, size_t size, size_t count, void* in)
     return size_t(n);
 }
 
-size_t Discard(char*, size_t size, size_t count, void*)
-{
-    return size * count;
-}
+size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }
 
 struct MultiDeleter {
     void operator()(CURLM* m) const { curl_multi_cleanup(m); }
@@ -106,8 +103,8 @@ QString FolderUrl(const QString& base, const QString& folder)
     QString url = base;
     while (url.endsWith(QLatin1Char('/')))
         url.chop(1);
-    return url + QStringLiteral("/message/") +
-           QString::fromLatin1(QUrl::toPercentEncoding(folder)) + QLatin1Char('/');
+    return url + QStringLiteral("/message/") + QString::fromLatin1(QUrl::toPercentEncoding(folder)) +
+           QLatin1Char('/');
 }
 
 QString FileUrl(const QString& base, const QString& folder, const QString& remoteName)
@@ -155,8 +152,8 @@ Outcome Upload(const Settings& settings, const QString& folder, const QStringLis
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, Discard);
 
     auto failure = [&](CURLcode rc, const QString& what) {
-        const QString detail = errorBuffer[0] ? QString::fromUtf8(errorBuffer)
-                                              : QString::fromUtf8(curl_easy_strerror(rc));
+        const QString detail =
+            errorBuffer[0] ? QString::fromUtf8(errorBuffer) : QString::fromUtf8(curl_easy_strerror(rc));
         fail(qint32(rc), what + QStringLiteral(": ") + detail);
     };
 

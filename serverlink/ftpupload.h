@@ -14,8 +14,8 @@
 namespace FtpUpload {
 
 struct Settings {
-    QString host;         // CCServerIP, with or without "ftp://"
-    quint16 port = 0;     // 0 = the scheme's own port (21)
+    QString host;     // CCServerIP, with or without "ftp://"
+    quint16 port = 0; // 0 = the scheme's own port (21)
     QString user;
     QString password;
     qint32 timeoutSec = 60; // per transfer; the connection gets at most 15 of them
@@ -25,7 +25,7 @@ struct Outcome {
     QStringList uploaded; // the local paths stored, in the order given
     bool ok = true;       // false when anything failed
     qint32 errorNumber = 0;
-    QString error;        // what failed (never the password)
+    QString error; // what failed (never the password)
 };
 
 // "ftp://" + the host, unless it already begins with "ftp://" in any letter case.

@@ -62,16 +62,16 @@ public:
 
 // What one save did, item by item (positions in the snapshot's list).
 struct JobSaveOutcome {
-    QList<int> saved;           // stored (and, unless the schedule log failed, announced)
-    QList<qint32> savedJobNos;  // the job number of each saved item, same order
-    QList<int> notSaved;        // refused, never reached, or lost with the link; still on the window
-    QList<int> unconfirmed;     // of notSaved: sent, but no answer came (the link dropped or the
-                                // wait timed out), so the server may have stored it after all
+    QList<int> saved;          // stored (and, unless the schedule log failed, announced)
+    QList<qint32> savedJobNos; // the job number of each saved item, same order
+    QList<int> notSaved;       // refused, never reached, or lost with the link; still on the window
+    QList<int> unconfirmed;    // of notSaved: sent, but no answer came (the link dropped or the
+                               // wait timed out), so the server may have stored it after all
     // Items an earlier save left unconfirmed, settled by asking the server: found stored (and
     // so of saved, under their first job number) or found missing (and then sent again).
     QList<int> settledStored;
     QList<int> settledMissing;
-    QString refusal;            // a text the frame cannot carry: nothing was sent
+    QString refusal; // a text the frame cannot carry: nothing was sent
     bool AllSaved() const { return notSaved.isEmpty() && !saved.isEmpty(); }
     bool Partial() const { return !saved.isEmpty() && !notSaved.isEmpty(); }
 };

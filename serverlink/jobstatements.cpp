@@ -26,9 +26,10 @@ AssigneeParts SplitAssignee(const QString& assignee)
     p.pager = FrameSafe(Module_Common::GetRightOf(assignee, QStringLiteral(";"))).trimmed();
     p.name = FrameSafe(Module_Common::GetLeftOf(assignee, QStringLiteral("||"))).trimmed().left(50);
     if (assignee.contains(QStringLiteral("||")))
-        p.calling = FrameSafe(Module_Common::GetLeftOf(Module_Common::GetRightOf(assignee, QStringLiteral("||")),
-                                                       QStringLiteral(";")))
-                        .trimmed();
+        p.calling =
+            FrameSafe(Module_Common::GetLeftOf(Module_Common::GetRightOf(assignee, QStringLiteral("||")),
+                                               QStringLiteral(";")))
+                .trimmed();
     else
         p.calling = p.pager;
     return p;
@@ -67,25 +68,28 @@ QString BuildJobInsert(const JobInsert& v)
     const QString minutes = QString::number(v.minutes);
     const QString remarks = (v.marked ? QStringLiteral("**") : QString()) + v.guestName.trimmed() +
                             QLatin1Char('-') + v.remarksTail;
-    QString s = v.scheduled
-                    ? QStringLiteral("insert into tbJobMasterSchedule (nJobID, dtAddedDate, sAddedBy, nStatus, "
-                                     "sRoomNo, sExtNo, sGuestCode, sJobType, sGuestName, ")
-                    : QStringLiteral("insert into tbJobMaster (nJobID, dtAddedDate, sAddedBy, nStatus, "
-                                     "sRoomNo, sExtNo, sGuestCode, sJobType, sGuestName, ");
+    QString s =
+        v.scheduled
+            ? QStringLiteral("insert into tbJobMasterSchedule (nJobID, dtAddedDate, sAddedBy, nStatus, "
+                             "sRoomNo, sExtNo, sGuestCode, sJobType, sGuestName, ")
+            : QStringLiteral("insert into tbJobMaster (nJobID, dtAddedDate, sAddedBy, nStatus, "
+                             "sRoomNo, sExtNo, sGuestCode, sJobType, sGuestName, ");
     s += kInsertColumns;
 
     if (!v.sqlServer) {
         // Both Jet forms: the remarks are the tail alone, without a marker.
-        s += job + QLatin1Char(',') + Module_Common::SqlMoment(v.added, false) + QStringLiteral(",'") + q(v.user) +
-             QStringLiteral("', 1,'") + q(v.room) + QStringLiteral("','") + q(v.ext) + QStringLiteral("','") +
-             q(v.guestCode) + QStringLiteral("','") + q(v.jobType) + QStringLiteral("',N'") + q(v.guestName) +
-             QStringLiteral("',") + assignType + QStringLiteral(",'") + q(v.assignee.name) + QStringLiteral("','") +
-             q(v.assignee.pager) + QStringLiteral("','") + q(v.remarksTail) + QStringLiteral("',1,'','") +
-             q(v.userDept) + QStringLiteral("','") + q(v.jobCode) + QStringLiteral("',0,");
+        s += job + QLatin1Char(',') + Module_Common::SqlMoment(v.added, false) + QStringLiteral(",'") +
+             q(v.user) + QStringLiteral("', 1,'") + q(v.room) + QStringLiteral("','") + q(v.ext) +
+             QStringLiteral("','") + q(v.guestCode) + QStringLiteral("','") + q(v.jobType) +
+             QStringLiteral("',N'") + q(v.guestName) + QStringLiteral("',") + assignType +
+             QStringLiteral(",'") + q(v.assignee.name) + QStringLiteral("','") + q(v.assignee.pager) +
+             QStringLiteral("','") + q(v.remarksTail) + QStringLiteral("',1,'','") + q(v.userDept) +
+             QStringLiteral("','") + q(v.jobCode) + QStringLiteral("',0,");
         if (v.scheduled)
             s += QStringLiteral("0,' ','");
         else
-            s += minutes + QLatin1Char(',') + Module_Common::SqlMoment(v.expiry, false) + QStringLiteral(",'");
+            s +=
+                minutes + QLatin1Char(',') + Module_Common::SqlMoment(v.expiry, false) + QStringLiteral(",'");
         s += q(v.assignee.calling) + QStringLiteral("',N'") + q(v.others) + QStringLiteral("','") + q(v.qty) +
              QStringLiteral("',0)");
         return s;
@@ -93,14 +97,15 @@ QString BuildJobInsert(const JobInsert& v)
 
     const bool commonArea = !v.scheduled && !v.guestRoom;
     s += job + QLatin1Char(',') + Module_Common::SqlMoment(v.added, true) + QStringLiteral(",'") + q(v.user) +
-         (v.scheduled ? QStringLiteral("', 8,'") : QStringLiteral("', 1,'")) + q(v.room) + QStringLiteral("','") +
-         q(v.ext) + QStringLiteral("','") + (commonArea ? QStringLiteral("CommonArea") : q(v.guestCode)) +
-         QStringLiteral("','") + q(v.jobType) + QStringLiteral("',N'") +
-         (commonArea ? q(v.requester) : q(v.guestName)) + QStringLiteral("',") + assignType + QStringLiteral(",'") +
-         q(v.assignee.name) + QStringLiteral("','") + q(v.assignee.pager) + QStringLiteral("',N'") + q(remarks) +
-         QStringLiteral("',1,'") + (commonArea ? q(v.property) : QString()) + QStringLiteral("','") +
-         q(v.userDept) + QStringLiteral("','") + q(v.jobCode) + QStringLiteral("',0,") + minutes +
-         QLatin1Char(',') + Module_Common::SqlMoment(v.expiry, true) + QStringLiteral(",'") + q(v.assignee.calling) +
+         (v.scheduled ? QStringLiteral("', 8,'") : QStringLiteral("', 1,'")) + q(v.room) +
+         QStringLiteral("','") + q(v.ext) + QStringLiteral("','") +
+         (commonArea ? QStringLiteral("CommonArea") : q(v.guestCode)) + QStringLiteral("','") + q(v.jobType) +
+         QStringLiteral("',N'") + (commonArea ? q(v.requester) : q(v.guestName)) + QStringLiteral("',") +
+         assignType + QStringLiteral(",'") + q(v.assignee.name) + QStringLiteral("','") +
+         q(v.assignee.pager) + QStringLiteral("',N'") + q(remarks) + QStringLiteral("',1,'") +
+         (commonArea ? q(v.property) : QString()) + QStringLiteral("','") + q(v.userDept) +
+         QStringLiteral("','") + q(v.jobCode) + QStringLiteral("',0,") + minutes + QLatin1Char(',') +
+         Module_Common::SqlMoment(v.expiry, true) + QStringLiteral(",'") + q(v.assignee.calling) +
          (!v.scheduled && v.guestRoom ? QStringLiteral("',N'") : QStringLiteral("','")) + q(v.others) +
          QStringLiteral("','") + q(v.qty) + QStringLiteral("',0)");
     return s;
@@ -108,20 +113,21 @@ QString BuildJobInsert(const JobInsert& v)
 
 QString BuildJobSentInsert(qint32 jobNo, const QString& jobCode, const QString& qty)
 {
-    return QStringLiteral("insert into tbJobSent (nJobID, sJobcode,nQty) values ( ") + QString::number(jobNo) +
-           QStringLiteral(",'") + SqlInner(jobCode) + QStringLiteral("',") + Module_Common::SqlNumber(qty) +
-           QStringLiteral(")");
+    return QStringLiteral("insert into tbJobSent (nJobID, sJobcode,nQty) values ( ") +
+           QString::number(jobNo) + QStringLiteral(",'") + SqlInner(jobCode) + QStringLiteral("',") +
+           Module_Common::SqlNumber(qty) + QStringLiteral(")");
 }
 
 QString ExpiryByCodeSql(const QString& jobCode)
 {
-    return QStringLiteral("Select nExpireTimer From tbJobExpireByJob Where sJobCode = '") + SqlInner(jobCode) +
-           QStringLiteral("' AND nExpireLevel = 1");
+    return QStringLiteral("Select nExpireTimer From tbJobExpireByJob Where sJobCode = '") +
+           SqlInner(jobCode) + QStringLiteral("' AND nExpireLevel = 1");
 }
 
 QString ExpiryByTypeSql(const QString& jobType)
 {
-    return QStringLiteral("SELECT nExpireTimer From tbJobExpireAction WHERE (nExpireLevel = 1) AND (sJobType = '") +
+    return QStringLiteral(
+               "SELECT nExpireTimer From tbJobExpireAction WHERE (nExpireLevel = 1) AND (sJobType = '") +
            SqlInner(jobType) + QStringLiteral("')");
 }
 
@@ -173,14 +179,11 @@ QString JobExistsSql(qint32 jobNo, bool scheduled)
 
 QString UnsendableText(const JobEntrySnapshot& w)
 {
-    QList<MsgFrame::NamedText> texts{{QStringLiteral("Room No"), w.txtRoomNo},
-                                     {QStringLiteral("Extension"), w.txtExtNo},
-                                     {QStringLiteral("Guest Code"), w.txtCustID},
-                                     {QStringLiteral("Guest Name"), w.txtCustName},
-                                     {QStringLiteral("Other Details"), w.txtOthers},
-                                     {QStringLiteral("Requester"), w.txtRequest},
-                                     {QStringLiteral("Requester list"), w.cboRequest},
-                                     {QStringLiteral("Property"), w.cboChooseProperty}};
+    QList<MsgFrame::NamedText> texts{
+        {QStringLiteral("Room No"), w.txtRoomNo},         {QStringLiteral("Extension"), w.txtExtNo},
+        {QStringLiteral("Guest Code"), w.txtCustID},      {QStringLiteral("Guest Name"), w.txtCustName},
+        {QStringLiteral("Other Details"), w.txtOthers},   {QStringLiteral("Requester"), w.txtRequest},
+        {QStringLiteral("Requester list"), w.cboRequest}, {QStringLiteral("Property"), w.cboChooseProperty}};
     for (qsizetype i = 0; i < w.items.size(); ++i) {
         const JobItemEntry& item = w.items.at(i);
         const QString n = QStringLiteral("Item ") + QString::number(i + 1);
@@ -199,13 +202,16 @@ QString UnsendableText(const AssignJobSnapshot& f)
 {
     // Only the assignee the window sends: the runner entry (its parts joined by "||"), or the free text.
     if (f.runnerChosen)
-        return MsgFrame::Unsendable({{QStringLiteral("Runner"), QString(f.cboIndv).replace(QStringLiteral("||"), QStringLiteral(" "))}});
+        return MsgFrame::Unsendable(
+            {{QStringLiteral("Runner"),
+              QString(f.cboIndv).replace(QStringLiteral("||"), QStringLiteral(" "))}});
     return MsgFrame::Unsendable({{QStringLiteral("Assign To"), f.txtAssign}});
 }
 
 QString UnsendableText(const CourtesySnapshot& f)
 {
-    return MsgFrame::Unsendable({{QStringLiteral("Call Made By"), f.txtAgent}, {QStringLiteral("Other Remarks"), f.txtComment}});
+    return MsgFrame::Unsendable(
+        {{QStringLiteral("Call Made By"), f.txtAgent}, {QStringLiteral("Other Remarks"), f.txtComment}});
 }
 
 QString SaveSummary(const JobSaveOutcome& outcome, const QList<qint32>& unconfirmedJobNos)
@@ -214,7 +220,9 @@ QString SaveSummary(const JobSaveOutcome& outcome, const QList<qint32>& unconfir
     if (!outcome.saved.isEmpty() && !outcome.notSaved.isEmpty()) {
         QStringList saved;
         for (qsizetype k = 0; k < outcome.saved.size(); ++k)
-            saved << QStringLiteral("item %1 (job %2)").arg(outcome.saved[k] + 1).arg(outcome.savedJobNos.value(k));
+            saved << QStringLiteral("item %1 (job %2)")
+                         .arg(outcome.saved[k] + 1)
+                         .arg(outcome.savedJobNos.value(k));
         lines << QStringLiteral("Saved: ") + saved.join(QStringLiteral(", ")) + QLatin1Char('.');
     }
     if (!outcome.notSaved.isEmpty())
@@ -227,7 +235,8 @@ QString SaveSummary(const JobSaveOutcome& outcome, const QList<qint32>& unconfir
                      .arg(unconfirmedJobNos.value(k));
     for (int i : outcome.settledStored) {
         const qsizetype k = outcome.saved.indexOf(i);
-        lines << QStringLiteral("Item %1 was found stored as job %2 after the link came back; it was not sent again.")
+        lines << QStringLiteral(
+                     "Item %1 was found stored as job %2 after the link came back; it was not sent again.")
                      .arg(i + 1)
                      .arg(outcome.savedJobNos.value(k));
     }
@@ -243,26 +252,25 @@ QString BuildScheduleLogInsert(qint32 jobNo, const QDateTime& scheduled, const Q
                                const QString& room, const QString& guestName, const QString& pager,
                                const QString& remarksTail, const QDateTime& now)
 {
-    return QStringLiteral("insert into tbJobMasterScheduleLog (nJobID,dtAddedDate,sAddedBy,sRoomNo,sGuestName,") +
+    return QStringLiteral(
+               "insert into tbJobMasterScheduleLog (nJobID,dtAddedDate,sAddedBy,sRoomNo,sGuestName,") +
            QStringLiteral("sAssignToUser, sRemarks,dtCreated,nAction) values (") + QString::number(jobNo) +
-           QLatin1Char(',') + Module_Common::SqlMoment(scheduled, true) + QStringLiteral(",'") + SqlInner(user) +
-           QStringLiteral("','") + SqlInner(room) + QStringLiteral("','") + SqlInner(guestName) +
-           QStringLiteral("','") + SqlInner(pager) + QStringLiteral("',N'") + SqlInner(remarksTail) +
-           QStringLiteral("',") + Module_Common::SqlMoment(now, true) + QStringLiteral(",0)");
+           QLatin1Char(',') + Module_Common::SqlMoment(scheduled, true) + QStringLiteral(",'") +
+           SqlInner(user) + QStringLiteral("','") + SqlInner(room) + QStringLiteral("','") +
+           SqlInner(guestName) + QStringLiteral("','") + SqlInner(pager) + QStringLiteral("',N'") +
+           SqlInner(remarksTail) + QStringLiteral("',") + Module_Common::SqlMoment(now, true) +
+           QStringLiteral(",0)");
 }
 
 QString BuildNewJobNotice(const QString& mac, const QString& uid, const QString& inf, qint32 counter,
                           qint32 jobNo, const QString& assignType, const QString& asd, const QString& asu,
                           const QString& itemCode, bool withItem)
 {
-    QList<MsgFrame::Field> fields{{QStringLiteral("MAC"), FrameSafe(mac)},
-                                  {QStringLiteral("UID"), FrameSafe(uid)},
-                                  {QStringLiteral("INF"), FrameSafe(inf)},
-                                  {QStringLiteral("CNT"), QString::number(counter)},
-                                  {QStringLiteral("JOB"), QString::number(jobNo)},
-                                  {QStringLiteral("AST"), FrameSafe(assignType)},
-                                  {QStringLiteral("ASD"), FrameSafe(asd)},
-                                  {QStringLiteral("ASU"), FrameSafe(asu)}};
+    QList<MsgFrame::Field> fields{
+        {QStringLiteral("MAC"), FrameSafe(mac)},         {QStringLiteral("UID"), FrameSafe(uid)},
+        {QStringLiteral("INF"), FrameSafe(inf)},         {QStringLiteral("CNT"), QString::number(counter)},
+        {QStringLiteral("JOB"), QString::number(jobNo)}, {QStringLiteral("AST"), FrameSafe(assignType)},
+        {QStringLiteral("ASD"), FrameSafe(asd)},         {QStringLiteral("ASU"), FrameSafe(asu)}};
     if (withItem)
         fields.append({QStringLiteral("ITE"), FrameSafe(itemCode)});
     return MsgFrame::Build(QStringLiteral("MNEW"), fields);
@@ -271,14 +279,15 @@ QString BuildNewJobNotice(const QString& mac, const QString& uid, const QString&
 QString BuildAssignBatch(const AssignChange& c)
 {
     const QString job = QString::number(c.jobNo);
-    const QString when = c.sqlServer
-                             ? Module_Common::SqlMoment(c.now, true)
-                             : QLatin1Char('#') +
-                                   Module_Common::FormatDate(c.now, QStringLiteral("dd/mmm/yyyy hh:mm:ss AMPM")) +
-                                   QLatin1Char('#');
+    const QString when =
+        c.sqlServer ? Module_Common::SqlMoment(c.now, true)
+                    : QLatin1Char('#') +
+                          Module_Common::FormatDate(c.now, QStringLiteral("dd/mmm/yyyy hh:mm:ss AMPM")) +
+                          QLatin1Char('#');
     const QString remark = QStringLiteral("ReAssign Job ") + job + QStringLiteral(" By:") + c.user +
                            QStringLiteral(" From : ") + c.previous + QStringLiteral(" To : ") + c.name;
-    return QStringLiteral("INSERT into tbJobFollowUp (nJobId, sAddedBy, dtAddedDate, nStatus, sRemarks, nIsNew) values ") +
+    return QStringLiteral("INSERT into tbJobFollowUp (nJobId, sAddedBy, dtAddedDate, nStatus, sRemarks, "
+                          "nIsNew) values ") +
            QStringLiteral("(") + job + QStringLiteral(",") + QStringLiteral("'") + SqlInner(c.user) +
            QStringLiteral("',") + when + QStringLiteral(",") + QStringLiteral("1,") + QStringLiteral("'") +
            SqlInner(remark) + QStringLiteral("',") + QStringLiteral("0)") + QChar(6) +
@@ -297,8 +306,8 @@ int CourtesyStatus(int feedbackIndex)
     }
 }
 
-QString BuildCourtesyInsert(qint32 jobNo, const QDate& day, const QTime& time, int status, const QString& agent,
-                            const QString& comment, bool sqlServer)
+QString BuildCourtesyInsert(qint32 jobNo, const QDate& day, const QTime& time, int status,
+                            const QString& agent, const QString& comment, bool sqlServer)
 {
     const QDateTime at(QDate(1899, 12, 30), time);
     QString s = QStringLiteral("insert into tbCourtesy (JobID,cDate,cTime,Status,Agent,Remarks) values ( ") +
@@ -306,13 +315,15 @@ QString BuildCourtesyInsert(qint32 jobNo, const QDate& day, const QTime& time, i
     if (sqlServer)
         s += QStringLiteral(",'") + Module_Common::FormatDate(day, QStringLiteral("yyyy-mm-dd")) +
              QStringLiteral("','") + Module_Common::FormatDate(at, QStringLiteral("hh:mm:ss.000")) +
-             QStringLiteral("',") + QString::number(status) + QStringLiteral(",N'") + SqlInner(agent.trimmed()) +
-             QStringLiteral("',N'") + SqlInner(comment.trimmed()) + QStringLiteral("')");
+             QStringLiteral("',") + QString::number(status) + QStringLiteral(",N'") +
+             SqlInner(agent.trimmed()) + QStringLiteral("',N'") + SqlInner(comment.trimmed()) +
+             QStringLiteral("')");
     else
         s += QStringLiteral(",#") + Module_Common::FormatDate(day, QStringLiteral("dd/mm/yyyy")) +
              QStringLiteral("#,#") + Module_Common::FormatDate(at, QStringLiteral("hh:mm:ssAMPM")) +
-             QStringLiteral("#,") + QString::number(status) + QStringLiteral(",'") + SqlInner(agent.trimmed()) +
-             QStringLiteral("','") + SqlInner(comment.trimmed()) + QStringLiteral("')");
+             QStringLiteral("#,") + QString::number(status) + QStringLiteral(",'") +
+             SqlInner(agent.trimmed()) + QStringLiteral("','") + SqlInner(comment.trimmed()) +
+             QStringLiteral("')");
     return s;
 }
 
@@ -325,12 +336,16 @@ QString BuildCourtesyUpdate(qint32 jobNo, bool sqlServer)
 
 QString ReminderPagersSql(qint32 jobId)
 {
-    return QStringLiteral("select tbPagingGroup.sCallingNo,tbPagingGroup.sPagerNo from tbJobReminder "
-                          "LEFT OUTER JOIN tbpagingGroup ON tbJobReminder.sPagingName = tbPagingGroup.sPagerNo ") +
+    return QStringLiteral(
+               "select tbPagingGroup.sCallingNo,tbPagingGroup.sPagerNo from tbJobReminder "
+               "LEFT OUTER JOIN tbpagingGroup ON tbJobReminder.sPagingName = tbPagingGroup.sPagerNo ") +
            QStringLiteral("where nJobID=") + QString::number(jobId);
 }
 
-QString PagedNumber(const QString& callingNo) { return Module_Common::GetRightOf(callingNo, QStringLiteral("-")); }
+QString PagedNumber(const QString& callingNo)
+{
+    return Module_Common::GetRightOf(callingNo, QStringLiteral("-"));
+}
 
 QString BuildPageFrame(const QString& mac, const QString& uid, const QString& calling, const QString& pager,
                        const QString& rem, qint32 counter)

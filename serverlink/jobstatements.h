@@ -43,8 +43,8 @@ QString Requester(const QString& txtRequest, const QString& cboRequest);
 // The values of one job insert.
 struct JobInsert {
     qint32 jobNo = 0;
-    QDateTime added;      // immediate: now; scheduled: the scheduled moment
-    QDateTime expiry;     // added (immediate: now read again) plus the minutes
+    QDateTime added;  // immediate: now; scheduled: the scheduled moment
+    QDateTime expiry; // added (immediate: now read again) plus the minutes
     QString user;
     QString userDept;
     QString room;
@@ -58,11 +58,11 @@ struct JobInsert {
     bool marked = false;
     QString jobCode;
     int minutes = 0;
-    QString others;       // the item's other details
+    QString others; // the item's other details
     QString qty;
     bool guestRoom = true;
-    QString requester;    // common area
-    QString property;     // common area: cboChooseProperty, trimmed
+    QString requester; // common area
+    QString property;  // common area: cboChooseProperty, trimmed
     bool scheduled = false;
     bool sqlServer = false;
 };
@@ -94,16 +94,14 @@ QString UnsendableText(const CourtesySnapshot& f);
 QString SaveSummary(const JobSaveOutcome& outcome, const QList<qint32>& unconfirmedJobNos);
 // The log row of a confirmed scheduled job.
 QString BuildScheduleLogInsert(qint32 jobNo, const QDateTime& scheduled, const QString& user,
-                               const QString& room, const QString& guestName,
-                               const QString& pager, const QString& remarksTail,
-                               const QDateTime& now);
+                               const QString& room, const QString& guestName, const QString& pager,
+                               const QString& remarksTail, const QDateTime& now);
 
 // The new-job notification "MNEW". An empty itemCode with withItem false leaves out "ITE"
 // (scheduled jobs); inf is the whole description.
-QString BuildNewJobNotice(const QString& mac, const QString& uid, const QString& inf,
-                          qint32 counter, qint32 jobNo, const QString& assignType,
-                          const QString& asd, const QString& asu, const QString& itemCode,
-                          bool withItem);
+QString BuildNewJobNotice(const QString& mac, const QString& uid, const QString& inf, qint32 counter,
+                          qint32 jobNo, const QString& assignType, const QString& asd, const QString& asu,
+                          const QString& itemCode, bool withItem);
 
 // Re-assignment: the follow-up insert and the job update, joined by Chr(6).
 struct AssignChange {
@@ -128,7 +126,7 @@ QString BuildCourtesyUpdate(qint32 jobNo, bool sqlServer);
 QString ReminderPagersSql(qint32 jobId);
 // The number to page from a directory calling number: the part after the first "-", trimmed.
 QString PagedNumber(const QString& callingNo);
-QString BuildPageFrame(const QString& mac, const QString& uid, const QString& calling,
-                       const QString& pager, const QString& rem, qint32 counter);
+QString BuildPageFrame(const QString& mac, const QString& uid, const QString& calling, const QString& pager,
+                       const QString& rem, qint32 counter);
 
 } // namespace JobStatements

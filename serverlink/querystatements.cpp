@@ -18,10 +18,7 @@ QString StatusCondition(qint16 iStatus)
     return iStatus == -1 ? QString() : QStringLiteral(" and nStatus = ") + QString::number(iStatus);
 }
 
-QString JobTypeOf(const QString& code)
-{
-    return QStringLiteral("00") + Q(code.left(1));
-}
+QString JobTypeOf(const QString& code) { return QStringLiteral("00") + Q(code.left(1)); }
 
 } // namespace
 
@@ -30,7 +27,8 @@ QString JobTypeOf(const QString& code)
 QString RangeStart(const QDate& start, bool sqlServer)
 {
     if (sqlServer)
-        return QLatin1Char('\'') + start.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00.000'");
+        return QLatin1Char('\'') + start.toString(QStringLiteral("yyyy-MM-dd")) +
+               QStringLiteral(" 00:00:00.000'");
     return QLatin1Char('#') + Module_Common::FormatDate(start, QStringLiteral("dd/mmm/yyyy")) +
            QStringLiteral(" 00:00:00#");
 }
@@ -38,7 +36,8 @@ QString RangeStart(const QDate& start, bool sqlServer)
 QString RangeEnd(const QDate& end, bool sqlServer)
 {
     if (sqlServer)
-        return QLatin1Char('\'') + end.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59.000'");
+        return QLatin1Char('\'') + end.toString(QStringLiteral("yyyy-MM-dd")) +
+               QStringLiteral(" 23:59:59.000'");
     return QLatin1Char('#') + Module_Common::FormatDate(end, QStringLiteral("dd/mmm/yyyy")) +
            QStringLiteral(" 23:59:59#");
 }
@@ -55,9 +54,9 @@ QString UserJobFilter(bool withAlias, const QString& userId, const QString& user
     const QString u = Q(userId);
     const QString d = Q(userDept);
     if (withAlias)
-        return QStringLiteral(" and (a.sAssignToUser = '") + u + QStringLiteral("' or a.sAssignToDept = '") + d +
-               QStringLiteral("' or a.sAddedBy = '") + u + QStringLiteral("' or a.sAddedUserDept = '") + d +
-               QStringLiteral("' or sNotifyUsers like '*^") + u + QStringLiteral("^*' )");
+        return QStringLiteral(" and (a.sAssignToUser = '") + u + QStringLiteral("' or a.sAssignToDept = '") +
+               d + QStringLiteral("' or a.sAddedBy = '") + u + QStringLiteral("' or a.sAddedUserDept = '") +
+               d + QStringLiteral("' or sNotifyUsers like '*^") + u + QStringLiteral("^*' )");
     return QStringLiteral(" and (sAssignToUser = '") + u + QStringLiteral("' or sAssignToDept = '") + d +
            QStringLiteral("'  or sAddedBy = '") + u + QStringLiteral("' or sAddedUserDept = '") + d +
            QStringLiteral("' or sNotifyUsers like '*^") + u + QStringLiteral("^*' )");
@@ -67,7 +66,8 @@ QString UserJobFilter(bool withAlias, const QString& userId, const QString& user
 
 QString SingleJob(const QString& jobId)
 {
-    return QStringLiteral("SELECT * FROM tbJobMaster left outer JOIN tbPagingGroup on tbJobMaster.sSettledBy = tbPagingGroup.sCallingNo  ") +
+    return QStringLiteral("SELECT * FROM tbJobMaster left outer JOIN tbPagingGroup on tbJobMaster.sSettledBy "
+                          "= tbPagingGroup.sCallingNo  ") +
            QStringLiteral("  where nJobID = ") + Id(jobId);
 }
 
@@ -103,8 +103,10 @@ QString SingleFollowUpDescription(const QString& followUpId)
 QString JobMaster(const QueryContext& ctx, qint16 iStatus, const QDate& start, const QDate& end)
 {
     QString sql = QStringLiteral("SELECT a.JobIdx,a.dtAddedDate,a.sAddedBy,a.nIsNew,a.nStatus,a.sRoomNo,") +
-                  QStringLiteral("a.sExtNo,a.sGuestName,a.sRemarks,a.sAssignToUser,a.sAssignToDept,a.nJobID,a.nAssignType,a.nCount,a.sCourtesy,b.Description") +
-                  QStringLiteral(" FROM tbJobMaster AS a, tbJobDetail AS b where a.sJobType=b.sJobType AND a.dtAddedDate between ") +
+                  QStringLiteral("a.sExtNo,a.sGuestName,a.sRemarks,a.sAssignToUser,a.sAssignToDept,a.nJobID,"
+                                 "a.nAssignType,a.nCount,a.sCourtesy,b.Description") +
+                  QStringLiteral(" FROM tbJobMaster AS a, tbJobDetail AS b where a.sJobType=b.sJobType AND "
+                                 "a.dtAddedDate between ") +
                   RangeStart(start, ctx.sqlServer) + QStringLiteral(" and ") + RangeEnd(end, ctx.sqlServer);
     // The rights filter is built by the rights reader, its values already quote-doubled.
     if (!ctx.securityJobTypeFilter.isEmpty())
@@ -127,8 +129,8 @@ namespace {
 QString GuestCodeJobs(bool sqlServer, const QString& guestCode, const QDate& start, const QDate& end)
 {
     return QStringLiteral(" FROM tbJobMaster where sGuestCode = '") + Q(guestCode) +
-           QStringLiteral("' and dtAddedDate between ") + RangeStart(start, sqlServer) + QStringLiteral(" and ") +
-           RangeEnd(end, sqlServer);
+           QStringLiteral("' and dtAddedDate between ") + RangeStart(start, sqlServer) +
+           QStringLiteral(" and ") + RangeEnd(end, sqlServer);
 }
 
 } // namespace
@@ -141,7 +143,8 @@ QString JobByGuestCode(bool sqlServer, const QString& guestCode, const QDate& st
 
 QString JobByGuestCodeDescription(const QString& guestCode, const QDate& start, const QDate& end)
 {
-    return QStringLiteral("Query Job Based On Guest Code. Guest Code :: ") + guestCode + RangeCaption(start, end);
+    return QStringLiteral("Query Job Based On Guest Code. Guest Code :: ") + guestCode +
+           RangeCaption(start, end);
 }
 
 QString ReminderByGuestCode(bool sqlServer, const QString& guestCode, const QDate& start, const QDate& end)
@@ -152,7 +155,8 @@ QString ReminderByGuestCode(bool sqlServer, const QString& guestCode, const QDat
 
 QString ReminderByGuestCodeDescription(const QString& guestCode, const QDate& start, const QDate& end)
 {
-    return QStringLiteral("Query Reminder Based On Guest Code. Guest Code :: ") + guestCode + RangeCaption(start, end);
+    return QStringLiteral("Query Reminder Based On Guest Code. Guest Code :: ") + guestCode +
+           RangeCaption(start, end);
 }
 
 QString FollowUpByGuestCode(bool sqlServer, const QString& guestCode, const QDate& start, const QDate& end)
@@ -163,15 +167,21 @@ QString FollowUpByGuestCode(bool sqlServer, const QString& guestCode, const QDat
 
 QString FollowUpByGuestCodeDescription(const QString& guestCode, const QDate& start, const QDate& end)
 {
-    return QStringLiteral("Query FollowUp Based On Guest Code. Guest Code :: ") + guestCode + RangeCaption(start, end);
+    return QStringLiteral("Query FollowUp Based On Guest Code. Guest Code :: ") + guestCode +
+           RangeCaption(start, end);
 }
 
 QString ReminderByJobId(const QString& jobId)
 {
     // Plain table names: the statement runs on whatever database the server is connected to.
-    return QStringLiteral("SELECT tbJobReminder.JobReminderIdx, tbJobReminder.sAddedBy,tbJobReminder.dtAddedDate,tbJobReminder.nStatus,tbJobReminder.sRemarks,tbJobReminder.sPagingName,tbPagingGroup.sCallingNo") +
-           QStringLiteral(" FROM   (tbJobReminder tbJobReminder INNER JOIN tbJobMaster tbJobMaster ON tbJobReminder.nJobID=tbJobMaster.nJobID) INNER JOIN tbPagingGroup tbPagingGroup ON tbJobReminder.sPagingName=tbPagingGroup.sPagerNo ") +
-           QStringLiteral("where tbJobReminder.nJobID =") + Id(jobId) + QStringLiteral(" order by tbJobReminder.dtAddedDate");
+    return QStringLiteral("SELECT tbJobReminder.JobReminderIdx, "
+                          "tbJobReminder.sAddedBy,tbJobReminder.dtAddedDate,tbJobReminder.nStatus,"
+                          "tbJobReminder.sRemarks,tbJobReminder.sPagingName,tbPagingGroup.sCallingNo") +
+           QStringLiteral(" FROM   (tbJobReminder tbJobReminder INNER JOIN tbJobMaster tbJobMaster ON "
+                          "tbJobReminder.nJobID=tbJobMaster.nJobID) INNER JOIN tbPagingGroup tbPagingGroup "
+                          "ON tbJobReminder.sPagingName=tbPagingGroup.sPagerNo ") +
+           QStringLiteral("where tbJobReminder.nJobID =") + Id(jobId) +
+           QStringLiteral(" order by tbJobReminder.dtAddedDate");
 }
 
 QString ReminderByJobIdDescription(const QString& jobId, const QDate& start, const QDate& end)
@@ -181,7 +191,8 @@ QString ReminderByJobIdDescription(const QString& jobId, const QDate& start, con
 
 QString FollowUpByJobId(const QString& jobId)
 {
-    return QStringLiteral("SELECT *  from tbJobFollowUp where nJobID = ") + Id(jobId) + QStringLiteral(" order by dtAddedDate");
+    return QStringLiteral("SELECT *  from tbJobFollowUp where nJobID = ") + Id(jobId) +
+           QStringLiteral(" order by dtAddedDate");
 }
 
 QString FollowUpByJobIdDescription(const QString& jobId, const QDate& start, const QDate& end)
@@ -193,11 +204,13 @@ QString JobFollowUp(const QueryContext& ctx, qint16 iStatus, const QDate& start,
 {
     const QString s = RangeStart(start, ctx.sqlServer);
     const QString e = RangeEnd(end, ctx.sqlServer);
-    return QStringLiteral("SELECT * ") + QStringLiteral(" FROM tbJobFollowUp a where a.dtAddedDate between ") + s +
+    return QStringLiteral("SELECT * ") +
+           QStringLiteral(" FROM tbJobFollowUp a where a.dtAddedDate between ") + s +
            QStringLiteral(" and ") + e +
-           QStringLiteral(" and nJobId in (select distinct(nJobId) from tbJobMaster where dtAddedDate between ") + s +
-           QStringLiteral(" and ") + e + UserJobFilter(false, ctx.userId, ctx.userDept) + StatusCondition(iStatus) +
-           QStringLiteral(" ) order by FollowUpIdx desc");
+           QStringLiteral(
+               " and nJobId in (select distinct(nJobId) from tbJobMaster where dtAddedDate between ") +
+           s + QStringLiteral(" and ") + e + UserJobFilter(false, ctx.userId, ctx.userDept) +
+           StatusCondition(iStatus) + QStringLiteral(" ) order by FollowUpIdx desc");
 }
 
 QString JobFollowUpDescription(bool sqlServer, const QDate& start, const QDate& end)
@@ -210,11 +223,13 @@ QString JobReminder(const QueryContext& ctx, qint16 iStatus, const QDate& start,
 {
     const QString s = RangeStart(start, ctx.sqlServer);
     const QString e = RangeEnd(end, ctx.sqlServer);
-    return QStringLiteral("SELECT * ") + QStringLiteral(" FROM tbJobReminder a where a.dtAddedDate between ") + s +
+    return QStringLiteral("SELECT * ") +
+           QStringLiteral(" FROM tbJobReminder a where a.dtAddedDate between ") + s +
            QStringLiteral(" and ") + e +
-           QStringLiteral(" and nJobId in (select distinct(nJobId)  FROM tbJobMaster where dtAddedDate between ") + s +
-           QStringLiteral(" and ") + e + UserJobFilter(false, ctx.userId, ctx.userDept) + StatusCondition(iStatus) +
-           QStringLiteral(") order by JobReminderIdx desc");
+           QStringLiteral(
+               " and nJobId in (select distinct(nJobId)  FROM tbJobMaster where dtAddedDate between ") +
+           s + QStringLiteral(" and ") + e + UserJobFilter(false, ctx.userId, ctx.userDept) +
+           StatusCondition(iStatus) + QStringLiteral(") order by JobReminderIdx desc");
 }
 
 QString JobReminderDescription(bool sqlServer, const QDate& start, const QDate& end)
@@ -225,28 +240,39 @@ QString JobReminderDescription(bool sqlServer, const QDate& start, const QDate& 
 
 // ---- directory and list queries --------------------------------------------------------------
 
-QString DeptCode() { return QStringLiteral("Select DeptCode, Description from tbDepartment order by DeptCode "); }
+QString DeptCode()
+{
+    return QStringLiteral("Select DeptCode, Description from tbDepartment order by DeptCode ");
+}
 
 QString ContactList()
 {
-    return QStringLiteral("SELECT tbDepartment.DeptCode, tbEmployeeDetails.sEmployeeCode, tbEmployeeDetails.DisplayName FROM tbEmployeeDetails INNER JOIN tbDepartment ON tbEmployeeDetails.DepartmentCode = tbDepartment.DeptCode");
+    return QStringLiteral("SELECT tbDepartment.DeptCode, tbEmployeeDetails.sEmployeeCode, "
+                          "tbEmployeeDetails.DisplayName FROM tbEmployeeDetails INNER JOIN tbDepartment ON "
+                          "tbEmployeeDetails.DepartmentCode = tbDepartment.DeptCode");
 }
 
 QString IndividualList(const QString& pagingName)
 {
     if (pagingName.isEmpty())
         return QStringLiteral("select sPagerNo,sCallingNo from tbPagingGroup order by sPagingName");
-    return QStringLiteral("select sPagerNo,sCallingNo from tbPagingGroup where sPagingName = '") + Q(pagingName) +
-           QStringLiteral("' order by sPagerNo");
+    return QStringLiteral("select sPagerNo,sCallingNo from tbPagingGroup where sPagingName = '") +
+           Q(pagingName) + QStringLiteral("' order by sPagerNo");
 }
 
-QString JobList() { return QStringLiteral("SELECT sJobType, Description  ") + QStringLiteral(" FROM tbJobDetail order by sJobType"); }
+QString JobList()
+{
+    return QStringLiteral("SELECT sJobType, Description  ") +
+           QStringLiteral(" FROM tbJobDetail order by sJobType");
+}
 
 QString GuestListDetail(const QString& blockNo)
 {
     if (blockNo == QLatin1String("*"))
-        return QStringLiteral("Select RoomNo, ExtNo, GuestName, CustomerID,BlockNo From Room where GroupID <> 'CommonArea' order by RoomNo");
-    return QStringLiteral("Select RoomNo, ExtNo, GuestName, CustomerID,BlockNo From Room where GroupID <> 'CommonArea' AND BlockNo='") +
+        return QStringLiteral("Select RoomNo, ExtNo, GuestName, CustomerID,BlockNo From Room where GroupID "
+                              "<> 'CommonArea' order by RoomNo");
+    return QStringLiteral("Select RoomNo, ExtNo, GuestName, CustomerID,BlockNo From Room where GroupID <> "
+                          "'CommonArea' AND BlockNo='") +
            Q(blockNo) + QStringLiteral("' order by RoomNo");
 }
 
@@ -260,7 +286,8 @@ std::optional<QString> TemplateCommon(const QString& sQry)
     if (sQry.isEmpty())
         return QStringLiteral("select * from tbJobInput ORDER BY sJobGroup");
     if (sQry.startsWith(QLatin1Char('!')))
-        return QStringLiteral("select * from tbJobInput where JobDetail Like '%") + Q(sQry.mid(1)) + QStringLiteral("%'");
+        return QStringLiteral("select * from tbJobInput where JobDetail Like '%") + Q(sQry.mid(1)) +
+               QStringLiteral("%'");
     return std::nullopt;
 }
 
@@ -293,9 +320,18 @@ QString JobTemplateByGroup(const QString& sQry, bool* ok)
            QLatin1Char('\'');
 }
 
-QString TemplateCombo() { return QStringLiteral("select distinct sJobGroup from tbJobInput order by sJobGroup"); }
-QString UserPagerList() { return QStringLiteral("select sPagerNo,sCallingNo from tbPagingGroup order by sPagerNo"); }
-QString UserPagerGroups() { return QStringLiteral("select distinct sGroupName from tbPagingGroupDetail order by sGroupName"); }
+QString TemplateCombo()
+{
+    return QStringLiteral("select distinct sJobGroup from tbJobInput order by sJobGroup");
+}
+QString UserPagerList()
+{
+    return QStringLiteral("select sPagerNo,sCallingNo from tbPagingGroup order by sPagerNo");
+}
+QString UserPagerGroups()
+{
+    return QStringLiteral("select distinct sGroupName from tbPagingGroupDetail order by sGroupName");
+}
 
 QString UserPagerDetail(const QString& groupName)
 {
@@ -314,88 +350,115 @@ QString TimeKey(const QTime& time) { return time.toString(QStringLiteral("HHmmss
 QString TimeClause(const QString& timeKey)
 {
     return QStringLiteral(" AND ('") + timeKey +
-           QStringLiteral("' BETWEEN tbCallPath.dtStartTime AND tbCallPath.dtEndTime) order by tbCallPath.dtStartTime");
+           QStringLiteral(
+               "' BETWEEN tbCallPath.dtStartTime AND tbCallPath.dtEndTime) order by tbCallPath.dtStartTime");
 }
 
 QString RoomByJobType(const QString& lookupCode, const QString& roomNo, const QString& timeKey)
 {
-    return QStringLiteral("SELECT tbPagingGroup.sPagerNo, tbPagingGroup.sCallingNo, tbPagingGroup.sPagingName, tbRoomEscalationDetail.sRoom ") +
-           QStringLiteral("FROM   (tbRoomEscalationDetail tbRoomEscalationDetail INNER JOIN tbCallPath ON tbRoomEscalationDetail.sPath=tbCallPath.sPath) INNER JOIN tbPagingGroup ON tbCallPath.sPagerNo=tbPagingGroup.sPagerNo ") +
-           QStringLiteral("where tbCallPath.nLevel = 0 AND tbRoomEscalationDetail.sJobType = '") + JobTypeOf(lookupCode) +
-           QStringLiteral("' AND tbRoomEscalationDetail.sRoom = '") + Q(roomNo) + QLatin1Char('\'') + TimeClause(timeKey);
+    return QStringLiteral("SELECT tbPagingGroup.sPagerNo, tbPagingGroup.sCallingNo, "
+                          "tbPagingGroup.sPagingName, tbRoomEscalationDetail.sRoom ") +
+           QStringLiteral("FROM   (tbRoomEscalationDetail tbRoomEscalationDetail INNER JOIN tbCallPath ON "
+                          "tbRoomEscalationDetail.sPath=tbCallPath.sPath) INNER JOIN tbPagingGroup ON "
+                          "tbCallPath.sPagerNo=tbPagingGroup.sPagerNo ") +
+           QStringLiteral("where tbCallPath.nLevel = 0 AND tbRoomEscalationDetail.sJobType = '") +
+           JobTypeOf(lookupCode) + QStringLiteral("' AND tbRoomEscalationDetail.sRoom = '") + Q(roomNo) +
+           QLatin1Char('\'') + TimeClause(timeKey);
 }
 
 QString RoomByJobCode(const QString& jobCode, const QString& roomNo, const QString& timeKey)
 {
-    return QStringLiteral("SELECT tbPagingGroup.sPagerNo, tbPagingGroup.sCallingNo, tbPagingGroup.sPagingName ") +
-           QStringLiteral("FROM   (tbRoomEscalationDetailByJob INNER JOIN tbCallPath ON tbRoomEscalationDetailByJob.sPath=tbCallPath.sPath) INNER JOIN tbPagingGroup ON tbCallPath.sPagerNo=tbPagingGroup.sPagerNo ") +
-           QStringLiteral("where tbCallPath.nLevel = 0 AND tbRoomEscalationDetailByJob.sJobCode = '") + Q(jobCode) +
-           QStringLiteral("' AND tbRoomEscalationDetailByJob.sRoom = '") + Q(roomNo) + QLatin1Char('\'') + TimeClause(timeKey);
+    return QStringLiteral(
+               "SELECT tbPagingGroup.sPagerNo, tbPagingGroup.sCallingNo, tbPagingGroup.sPagingName ") +
+           QStringLiteral("FROM   (tbRoomEscalationDetailByJob INNER JOIN tbCallPath ON "
+                          "tbRoomEscalationDetailByJob.sPath=tbCallPath.sPath) INNER JOIN tbPagingGroup ON "
+                          "tbCallPath.sPagerNo=tbPagingGroup.sPagerNo ") +
+           QStringLiteral("where tbCallPath.nLevel = 0 AND tbRoomEscalationDetailByJob.sJobCode = '") +
+           Q(jobCode) + QStringLiteral("' AND tbRoomEscalationDetailByJob.sRoom = '") + Q(roomNo) +
+           QLatin1Char('\'') + TimeClause(timeKey);
 }
 
 namespace {
 
 QString LocationHead()
 {
-    return QStringLiteral("SELECT tbPagingGroup.sPagerNo, tbPagingGroup.sCallingNo, tbPagingGroup.sPagingName FROM (tbJobExpireLocationByRoom") +
-           QStringLiteral(" LEFT Outer JOIN tbCallPath ON tbJobExpireLocationByRoom.sPath=tbCallPath.sPath) INNER JOIN tbPagingGroup ON tbCallPath.sPagerNo=tbPagingGroup.sPagerNo ");
+    return QStringLiteral("SELECT tbPagingGroup.sPagerNo, tbPagingGroup.sCallingNo, "
+                          "tbPagingGroup.sPagingName FROM (tbJobExpireLocationByRoom") +
+           QStringLiteral(" LEFT Outer JOIN tbCallPath ON tbJobExpireLocationByRoom.sPath=tbCallPath.sPath) "
+                          "INNER JOIN tbPagingGroup ON tbCallPath.sPagerNo=tbPagingGroup.sPagerNo ");
 }
 
 } // namespace
 
 QString LocationByKey(const QString& locationKey, const QString& timeKey)
 {
-    return LocationHead() + QStringLiteral("where tbCallPath.nLevel = 0  AND tbJobExpireLocationByRoom.sFloor = '") +
+    return LocationHead() +
+           QStringLiteral("where tbCallPath.nLevel = 0  AND tbJobExpireLocationByRoom.sFloor = '") +
            Q(locationKey) + QLatin1Char('\'') + TimeClause(timeKey);
 }
 
 QString LocationByCodeAndFloor(const QString& jobCode, const QString& floor, const QString& timeKey)
 {
-    return LocationHead() + QStringLiteral("where tbCallPath.nLevel = 0 AND tbJobExpireLocationByRoom.sJobCode = '") +
-           Q(jobCode) + QStringLiteral("' AND tbJobExpireLocationByRoom.sFloor = '") + Q(floor) + QLatin1Char('\'') +
-           TimeClause(timeKey);
+    return LocationHead() +
+           QStringLiteral("where tbCallPath.nLevel = 0 AND tbJobExpireLocationByRoom.sJobCode = '") +
+           Q(jobCode) + QStringLiteral("' AND tbJobExpireLocationByRoom.sFloor = '") + Q(floor) +
+           QLatin1Char('\'') + TimeClause(timeKey);
 }
 
 QString Divert(const QString& pagerNo)
 {
-    return QStringLiteral("SELECT tbPagingGroupDivert.sDivertPagerNo, tbPagingGroupDivert.sDivertCallingNo, tbPagingGroup.sPagingName FROM tbPagingGroupDivert tbPagingGroupDivert LEFT OUTER JOIN ") +
-           QStringLiteral("tbPagingGroup tbPagingGroup ON tbPagingGroupDivert.sDivertPagerNo=tbPagingGroup.sPagerNo  WHERE tbPagingGroupDivert.sPagerNo = '") +
+    return QStringLiteral(
+               "SELECT tbPagingGroupDivert.sDivertPagerNo, tbPagingGroupDivert.sDivertCallingNo, "
+               "tbPagingGroup.sPagingName FROM tbPagingGroupDivert tbPagingGroupDivert LEFT OUTER JOIN ") +
+           QStringLiteral(
+               "tbPagingGroup tbPagingGroup ON tbPagingGroupDivert.sDivertPagerNo=tbPagingGroup.sPagerNo  "
+               "WHERE tbPagingGroupDivert.sPagerNo = '") +
            Q(pagerNo) + QLatin1Char('\'');
 }
 
 QString JobCodePath(const QString& jobCode, const std::optional<QString>& site, const QString& timeKey)
 {
-    QString sql = QStringLiteral("SELECT tbPagingGroup.sPagerNo, tbPagingGroup.sCallingNo, tbPagingGroup.sPagingName ") +
-                  QStringLiteral("FROM   (tbEscalationByJobcode  LEFT Outer JOIN tbCallPath ON tbEscalationByJobcode.sPath=tbCallPath.sPath)  LEFT Outer JOIN tbPagingGroup ON tbCallPath.sPagerNo=tbPagingGroup.sPagerNo ") +
+    QString sql = QStringLiteral(
+                      "SELECT tbPagingGroup.sPagerNo, tbPagingGroup.sCallingNo, tbPagingGroup.sPagingName ") +
+                  QStringLiteral("FROM   (tbEscalationByJobcode  LEFT Outer JOIN tbCallPath ON "
+                                 "tbEscalationByJobcode.sPath=tbCallPath.sPath)  LEFT Outer JOIN "
+                                 "tbPagingGroup ON tbCallPath.sPagerNo=tbPagingGroup.sPagerNo ") +
                   QStringLiteral("where tbEscalationByJobcode.sJobCode = '") + Q(jobCode);
     if (site)
         sql += QStringLiteral("' And sSite='") + Q(*site) + QLatin1Char('\'');
     else
         sql += QLatin1Char('\'');
     sql += QStringLiteral(" AND ('") + timeKey +
-           QStringLiteral("' BETWEEN tbCallPath.dtStartTime AND tbCallPath.dtEndTime) AND tbcallpath.nlevel = 0 order by tbCallPath.dtStartTime");
+           QStringLiteral("' BETWEEN tbCallPath.dtStartTime AND tbCallPath.dtEndTime) AND tbcallpath.nlevel "
+                          "= 0 order by tbCallPath.dtStartTime");
     return sql;
 }
 
 QString FloorPath(const QString& jobCode, const QString& floor, const std::optional<QString>& site,
                   const QString& timeKey)
 {
-    QString sql = QStringLiteral("SELECT tbPagingGroup.sPagerNo, tbPagingGroup.sCallingNo, tbPagingGroup.sPagingName, tbJobExpireLocation.sFloor ") +
-                  QStringLiteral("FROM   (tbJobExpireLocation  LEFT Outer JOIN tbCallPath ON tbJobExpireLocation.sPath=tbCallPath.sPath)  LEFT Outer JOIN tbPagingGroup ON tbCallPath.sPagerNo=tbPagingGroup.sPagerNo ") +
-                  QStringLiteral("where tbCallPath.nLevel = 0 AND tbJobExpireLocation.sJobType = '") + JobTypeOf(jobCode) +
-                  QStringLiteral("' AND tbJobExpireLocation.sFloor = '") + Q(floor) + QLatin1Char('\'') +
-                  QStringLiteral(" AND ('") + timeKey;
+    QString sql = QStringLiteral("SELECT tbPagingGroup.sPagerNo, tbPagingGroup.sCallingNo, "
+                                 "tbPagingGroup.sPagingName, tbJobExpireLocation.sFloor ") +
+                  QStringLiteral("FROM   (tbJobExpireLocation  LEFT Outer JOIN tbCallPath ON "
+                                 "tbJobExpireLocation.sPath=tbCallPath.sPath)  LEFT Outer JOIN tbPagingGroup "
+                                 "ON tbCallPath.sPagerNo=tbPagingGroup.sPagerNo ") +
+                  QStringLiteral("where tbCallPath.nLevel = 0 AND tbJobExpireLocation.sJobType = '") +
+                  JobTypeOf(jobCode) + QStringLiteral("' AND tbJobExpireLocation.sFloor = '") + Q(floor) +
+                  QLatin1Char('\'') + QStringLiteral(" AND ('") + timeKey;
     if (site)
-        sql += QStringLiteral("' BETWEEN tbCallPath.dtStartTime AND tbCallPath.dtEndTime) AND tbJobExpireLocation.sSite = '") +
+        sql += QStringLiteral("' BETWEEN tbCallPath.dtStartTime AND tbCallPath.dtEndTime) AND "
+                              "tbJobExpireLocation.sSite = '") +
                Q(*site) + QStringLiteral("' order by tbCallPath.dtStartTime");
     else
-        sql += QStringLiteral("' BETWEEN tbCallPath.dtStartTime AND tbCallPath.dtEndTime) order by tbCallPath.dtStartTime");
+        sql += QStringLiteral(
+            "' BETWEEN tbCallPath.dtStartTime AND tbCallPath.dtEndTime) order by tbCallPath.dtStartTime");
     return sql;
 }
 
 QString RunnerEntry(const QString& pagingName, const QString& callingNo, const QString& pagerNo)
 {
-    return pagingName.trimmed() + QStringLiteral(" || ") + callingNo.trimmed() + QLatin1Char(';') + pagerNo.trimmed();
+    return pagingName.trimmed() + QStringLiteral(" || ") + callingNo.trimmed() + QLatin1Char(';') +
+           pagerNo.trimmed();
 }
 
 } // namespace QueryStatements

@@ -17,10 +17,10 @@ namespace QueryStatements {
 
 // What the job-list statements read from the logged-in user and the settings.
 struct QueryContext {
-    bool sqlServer = false;         // date literals 'yyyy-mm-dd ...' (true) or #dd/mmm/yyyy ...#
-    QString userId;                 // the user's job filter
+    bool sqlServer = false; // date literals 'yyyy-mm-dd ...' (true) or #dd/mmm/yyyy ...#
+    QString userId;         // the user's job filter
     QString userDept;
-    QString securityJobTypeFilter;  // "(a.sJobType = '001' OR ...)" or ""
+    QString securityJobTypeFilter; // "(a.sJobType = '001' OR ...)" or ""
 };
 
 // ---- date ranges -----------------------------------------------------------------------------

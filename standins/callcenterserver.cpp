@@ -2,8 +2,8 @@
 
 #include "foundation/clsmsgfmt.h"
 #include "foundation/clsrsformat.h"
-#include "foundation/secretmask.h"
 #include "foundation/errors.h"
+#include "foundation/secretmask.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -15,7 +15,6 @@ namespace {
 const QString kReplyHeader = QStringLiteral("MSGR");
 
 QString ClientTag(int clientId) { return QStringLiteral("[c%1] ").arg(clientId); }
-
 
 } // namespace
 
@@ -36,7 +35,9 @@ bool CallCenterServer::Start(const Options& options)
     if (!server_->listen(options.address, options.port)) {
         const QString why = server_->errorString();
         log_.Write(QStringLiteral("cannot listen on %1:%2 - %3")
-                       .arg(options.address.toString()).arg(options.port).arg(why));
+                       .arg(options.address.toString())
+                       .arg(options.port)
+                       .arg(why));
         Module_Common::ReportError(this, QStringLiteral("Start : "), false,
                                    Module_Common::ErrNo::InvalidArgument, why);
         Stop();
@@ -50,7 +51,8 @@ bool CallCenterServer::Start(const Options& options)
         if (!control_->listen(QHostAddress::LocalHost, options.controlPort)) {
             const QString why = control_->errorString();
             log_.Write(QStringLiteral("cannot listen for control on port %1 - %2")
-                           .arg(options.controlPort).arg(why));
+                           .arg(options.controlPort)
+                           .arg(why));
             Module_Common::ReportError(this, QStringLiteral("Start : "), false,
                                        Module_Common::ErrNo::InvalidArgument, why);
             Stop();
@@ -185,8 +187,8 @@ void CallCenterServer::HandleFrame(QTcpSocket* socket, int clientId, const QStri
                                 : QStringLiteral(" [message %1, %2 photo(s)]").arg(page.aid, page.att)));
         emit pageRecorded(page);
     } else {
-        log_.Write(ClientTag(clientId) + QStringLiteral("bad frame: unknown header \"%1\"")
-                                             .arg(StandinLog::Visible(header)));
+        log_.Write(ClientTag(clientId) +
+                   QStringLiteral("bad frame: unknown header \"%1\"").arg(StandinLog::Visible(header)));
         if (!cnt.isEmpty())
             Reply(socket, clientId, cnt, false, QString());
     }
@@ -206,9 +208,10 @@ void CallCenterServer::HandleFrame(QTcpSocket* socket, int clientId, const QStri
 void CallCenterServer::Reply(QTcpSocket* socket, int clientId, const QString& cnt, bool ok,
                              const QString& dta)
 {
-    const QString frame = MsgFrame::Build(kReplyHeader, {{QStringLiteral("CNT"), MsgFrame::FrameSafe(cnt)},
-                                                         {QStringLiteral("RET"), ok ? QStringLiteral("1") : QStringLiteral("0")},
-                                                         {QStringLiteral("DTA"), dta}});
+    const QString frame = MsgFrame::Build(
+        kReplyHeader, {{QStringLiteral("CNT"), MsgFrame::FrameSafe(cnt)},
+                       {QStringLiteral("RET"), ok ? QStringLiteral("1") : QStringLiteral("0")},
+                       {QStringLiteral("DTA"), dta}});
     Send(socket, clientId, frame);
 }
 
@@ -242,8 +245,9 @@ QString CallCenterServer::IncomingCallData(const QString& room, const QString& e
     const QChar fs = clsRSFormat::FieldSep;
     const QChar re = clsRSFormat::RowEnd;
     return QStringLiteral("sRoomNo") + fs + QStringLiteral("sExtNo") + fs + QStringLiteral("sGuestName") +
-           fs + QStringLiteral("sGuestCode") + re + MsgFrame::FrameSafe(room) + fs + MsgFrame::FrameSafe(extension) + fs +
-           MsgFrame::FrameSafe(guestName) + fs + MsgFrame::FrameSafe(guestCode) + re;
+           fs + QStringLiteral("sGuestCode") + re + MsgFrame::FrameSafe(room) + fs +
+           MsgFrame::FrameSafe(extension) + fs + MsgFrame::FrameSafe(guestName) + fs +
+           MsgFrame::FrameSafe(guestCode) + re;
 }
 
 int CallCenterServer::PushIncomingCall(const QString& room, const QString& extension,
@@ -251,21 +255,23 @@ int CallCenterServer::PushIncomingCall(const QString& room, const QString& exten
 {
     log_.Write(QStringLiteral("push incoming call: room %1, extension %2, guest %3 (%4)")
                    .arg(room, extension, guestName, guestCode));
-    return Broadcast(MsgFrame::Build(
-        QStringLiteral("MSGW"),
-        {{QStringLiteral("DTA"), IncomingCallData(room, extension, guestName, guestCode)}}));
+    return Broadcast(
+        MsgFrame::Build(QStringLiteral("MSGW"),
+                        {{QStringLiteral("DTA"), IncomingCallData(room, extension, guestName, guestCode)}}));
 }
 
 int CallCenterServer::PushReminder(const QString& job, const QString& text)
 {
     log_.Write(QStringLiteral("push reminder: job %1: %2").arg(job, text));
-    return Broadcast(MsgFrame::Build(QStringLiteral("MSAL"), {{QStringLiteral("JOB"), MsgFrame::FrameSafe(job)},
-                                                              {QStringLiteral("RMD"), MsgFrame::FrameSafe(text)}}));
+    return Broadcast(
+        MsgFrame::Build(QStringLiteral("MSAL"), {{QStringLiteral("JOB"), MsgFrame::FrameSafe(job)},
+                                                 {QStringLiteral("RMD"), MsgFrame::FrameSafe(text)}}));
 }
 
 int CallCenterServer::PushNewJob(const QString& job)
 {
-    return Broadcast(MsgFrame::Build(QStringLiteral("MNEW"), {{QStringLiteral("JOB"), MsgFrame::FrameSafe(job)}}));
+    return Broadcast(
+        MsgFrame::Build(QStringLiteral("MNEW"), {{QStringLiteral("JOB"), MsgFrame::FrameSafe(job)}}));
 }
 
 QString CallCenterServer::RunControlCommand(const QStringList& words)

@@ -40,11 +40,11 @@ class CallCenterServer : public QObject {
 public:
     struct Options {
         QHostAddress address = QHostAddress::LocalHost;
-        quint16 port = 2000;      // 0 = any free port (tests)
-        quint16 controlPort = 0;  // 0 = no control port
+        quint16 port = 2000;     // 0 = any free port (tests)
+        quint16 controlPort = 0; // 0 = no control port
         bool listenControl = false;
-        QString logFile;          // "" = no log file
-        bool echoLog = false;     // log lines also to stderr
+        QString logFile;      // "" = no log file
+        bool echoLog = false; // log lines also to stderr
         // How text becomes bytes on the wire, as the clients' [General] WireEncoding says.
         QStringConverter::Encoding encoding = QStringConverter::Utf8;
     };
@@ -75,8 +75,8 @@ public:
     StandinLog& Log() { return log_; }
 
     // The "MSGW" data: a field-name row and one row of room, extension, guest name, guest code.
-    static QString IncomingCallData(const QString& room, const QString& extension,
-                                    const QString& guestName, const QString& guestCode);
+    static QString IncomingCallData(const QString& room, const QString& extension, const QString& guestName,
+                                    const QString& guestCode);
     // The text of one control command, as the control port reads it; "" for an unknown command.
     // Handled: "push-call" room ext guest code, "push-reminder" job text, "push-newjob" job,
     // "pages", "clients".

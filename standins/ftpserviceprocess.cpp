@@ -39,17 +39,11 @@ FtpServiceProcess::~FtpServiceProcess() { Stop(); }
 
 QString FtpServiceProcess::Python() { return QStringLiteral("/usr/bin/python3"); }
 
-QString FtpServiceProcess::Url() const
-{
-    return QStringLiteral("ftp://%1:%2").arg(host_).arg(port_);
-}
+QString FtpServiceProcess::Url() const { return QStringLiteral("ftp://%1:%2").arg(host_).arg(port_); }
 
 qint64 FtpServiceProcess::ProcessId() const { return process_ ? process_->processId() : 0; }
 
-bool FtpServiceProcess::IsRunning() const
-{
-    return process_ && process_->state() == QProcess::Running;
-}
+bool FtpServiceProcess::IsRunning() const { return process_ && process_->state() == QProcess::Running; }
 
 bool FtpServiceProcess::Fail(const QString& description)
 {
@@ -69,8 +63,8 @@ bool FtpServiceProcess::Start(const Options& options)
 
     process_ = new QProcess(this);
     process_->setProgram(Python());
-    process_->setArguments({QStringLiteral("-c"), QString::fromUtf8(kServiceScript), options.user,
-                            root, options.host, QString::number(options.port)});
+    process_->setArguments({QStringLiteral("-c"), QString::fromUtf8(kServiceScript), options.user, root,
+                            options.host, QString::number(options.port)});
     if (!options.logFile.isEmpty()) {
         QDir().mkpath(QFileInfo(options.logFile).absolutePath());
         process_->setStandardErrorFile(options.logFile, QIODevice::Append);

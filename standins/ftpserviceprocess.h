@@ -13,12 +13,12 @@ class FtpServiceProcess : public QObject {
     Q_OBJECT
 public:
     struct Options {
-        QString root;            // the folder the user sees as "/" (created when missing)
+        QString root; // the folder the user sees as "/" (created when missing)
         QString user;
         QString password;
         QString host = QStringLiteral("127.0.0.1");
-        quint16 port = 0;        // 0 = a free port chosen by the service
-        QString logFile;         // the service's own log ("" = discarded)
+        quint16 port = 0; // 0 = a free port chosen by the service
+        QString logFile;  // the service's own log ("" = discarded)
         int startTimeoutMs = 15000;
     };
 

@@ -80,8 +80,7 @@ quint16 HttpEndpoint::Listen(const QHostAddress& address, quint16 port)
 {
     delete server_;
     server_ = new QHttpServer(this);
-    server_->setMissingHandler([this](const QHttpServerRequest& request,
-                                      QHttpServerResponder&& responder) {
+    server_->setMissingHandler([this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
         const QString path = request.url().path(QUrl::FullyDecoded);
         const auto method = request.method();
         if (method == QHttpServerRequest::Method::Post && path == kNoticePath) {
@@ -104,10 +103,11 @@ quint16 HttpEndpoint::Listen(const QHostAddress& address, quint16 port)
                 const bool refused = path.contains(u'\\') ||
                                      path.split(u'/').contains(QStringLiteral("..")) ||
                                      path.startsWith(QStringLiteral("//"));
-                log_.Write(QStringLiteral("%1 %2 -> %3")
-                               .arg(QString::fromLatin1(method == QHttpServerRequest::Method::Get ? "GET" : "HEAD"),
-                                    StandinLog::Visible(path),
-                                    refused ? QStringLiteral("403 refused") : QStringLiteral("404")));
+                log_.Write(
+                    QStringLiteral("%1 %2 -> %3")
+                        .arg(QString::fromLatin1(method == QHttpServerRequest::Method::Get ? "GET" : "HEAD"),
+                             StandinLog::Visible(path),
+                             refused ? QStringLiteral("403 refused") : QStringLiteral("404")));
                 responder.write(refused ? QHttpServerResponder::StatusCode::Forbidden
                                         : QHttpServerResponder::StatusCode::NotFound);
                 return;
@@ -135,6 +135,8 @@ quint16 HttpEndpoint::Listen(const QHostAddress& address, quint16 port)
         return 0;
     }
     log_.Write(QStringLiteral("listening on %1:%2, files from %3")
-                   .arg(address.toString()).arg(port_).arg(root_.isEmpty() ? QStringLiteral("(none)") : root_));
+                   .arg(address.toString())
+                   .arg(port_)
+                   .arg(root_.isEmpty() ? QStringLiteral("(none)") : root_));
     return port_;
 }

@@ -22,8 +22,8 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QMetaMethod>
 #include <QFile>
+#include <QMetaMethod>
 #include <QStringDecoder>
 #include <QTcpSocket>
 #include <QTimer>
@@ -35,8 +35,9 @@ const QString KeepAliveFrame = QString(QChar(2)) + QStringLiteral("TEST|MSGU The
 // How text becomes bytes on the wire: [General] WireEncoding, UTF-8 unless set.
 QStringConverter::Encoding WireEncoding()
 {
-    const QString name = Module_Common::ReadProfileString(Module_Main::MainIni(), QStringLiteral("General"),
-                                                          QStringLiteral("WireEncoding"), QStringLiteral("UTF-8"), 200);
+    const QString name =
+        Module_Common::ReadProfileString(Module_Main::MainIni(), QStringLiteral("General"),
+                                         QStringLiteral("WireEncoding"), QStringLiteral("UTF-8"), 200);
     const auto enc = QStringConverter::encodingForName(name.toLatin1().constData());
     return enc.value_or(QStringConverter::Utf8);
 }
@@ -66,8 +67,7 @@ bool SeparatorInsideLiteral(QStringView qry)
 
 } // namespace
 
-ServerLink::ServerLink(QObject* parent)
-    : QObject(parent)
+ServerLink::ServerLink(QObject* parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("ServerLink"));
     socket_ = new QTcpSocket(this);
@@ -102,11 +102,12 @@ void ServerLink::ReadSettings()
 {
     const QString ini = Module_Main::MainIni();
     const QString general = QStringLiteral("General");
-    stationId_ = Module_Common::ReadProfileString(ini, general, QStringLiteral("MAC"), QStringLiteral("UNKNOWN"), 200)
-                     .trimmed();
+    stationId_ =
+        Module_Common::ReadProfileString(ini, general, QStringLiteral("MAC"), QStringLiteral("UNKNOWN"), 200)
+            .trimmed();
     Globals::Link.CCServerIP = Module_Common::ReadProfileString(ini, general, QStringLiteral("CCServerIP"),
-                                                           QStringLiteral("127.0.0.1"), 200)
-                              .trimmed();
+                                                                QStringLiteral("127.0.0.1"), 200)
+                                   .trimmed();
 }
 
 void ServerLink::Load()
@@ -131,7 +132,8 @@ void ServerLink::Load()
     if (port <= 0 || port > 65535) {
         // A port that is not a number stops the load here: no connection, no timers.
         Module_Common::ReportError(ReportAs(), QStringLiteral("FormLoad : "), false,
-                                   port < 0 ? Module_Common::ErrNo::TypeMismatch : Module_Common::ErrNo::Overflow,
+                                   port < 0 ? Module_Common::ErrNo::TypeMismatch
+                                            : Module_Common::ErrNo::Overflow,
                                    port < 0 ? QStringLiteral("Type mismatch") : QStringLiteral("Overflow"));
         return;
     }
@@ -141,14 +143,15 @@ void ServerLink::Load()
     timer1_->start();
     timer2_->start();
     Globals::Link.FTPUser = Module_Common::ReadProfileString(ini, general, QStringLiteral("FTPUser"),
-                                                        QStringLiteral("olvftp"), 200)
-                           .trimmed();
+                                                             QStringLiteral("olvftp"), 200)
+                                .trimmed();
     Globals::Link.FTPPassword = Module_Common::ReadProfileString(ini, general, QStringLiteral("FTPPassword"),
-                                                            QStringLiteral("Pruxe"), 200)
-                               .trimmed();
+                                                                 QStringLiteral("Pruxe"), 200)
+                                    .trimmed();
     // The FTP service's port: 21 unless [General] FTPPort names another.
     const qint32 ftpPort = Module_Common::ToLong(
-        Module_Common::ReadProfileString(ini, general, QStringLiteral("FTPPort"), QStringLiteral("21"), 200).trimmed());
+        Module_Common::ReadProfileString(ini, general, QStringLiteral("FTPPort"), QStringLiteral("21"), 200)
+            .trimmed());
     Globals::Link.FTPPort = ftpPort > 0 && ftpPort <= 65535 ? static_cast<quint16>(ftpPort) : 0;
 }
 
@@ -165,20 +168,13 @@ void ServerLink::Unload()
 qint16 ServerLink::State() const
 {
     switch (socket_->state()) {
-    case QAbstractSocket::UnconnectedState:
-        return socketError_ ? sckError : sckClosed;
-    case QAbstractSocket::HostLookupState:
-        return sckResolvingHost;
-    case QAbstractSocket::ConnectingState:
-        return sckConnecting;
-    case QAbstractSocket::ConnectedState:
-        return sckConnected;
-    case QAbstractSocket::BoundState:
-        return sckOpen;
-    case QAbstractSocket::ListeningState:
-        return sckListening;
-    case QAbstractSocket::ClosingState:
-        return sckClosing;
+    case QAbstractSocket::UnconnectedState: return socketError_ ? sckError : sckClosed;
+    case QAbstractSocket::HostLookupState: return sckResolvingHost;
+    case QAbstractSocket::ConnectingState: return sckConnecting;
+    case QAbstractSocket::ConnectedState: return sckConnected;
+    case QAbstractSocket::BoundState: return sckOpen;
+    case QAbstractSocket::ListeningState: return sckListening;
+    case QAbstractSocket::ClosingState: return sckClosing;
     }
     return sckError;
 }
@@ -286,9 +282,9 @@ bool ServerLink::Refuse(const QString& label, const QString& why)
 bool ServerLink::SendCmd(const QString& strCmd)
 {
     if (!MsgFrame::IsWholeFrame(strCmd))
-        return Refuse(QStringLiteral("SendCmd : "),
-                      strCmd.isEmpty() ? QStringLiteral("No frame to send")
-                                       : QStringLiteral("Not one whole frame: not sent"));
+        return Refuse(QStringLiteral("SendCmd : "), strCmd.isEmpty()
+                                                        ? QStringLiteral("No frame to send")
+                                                        : QStringLiteral("Not one whole frame: not sent"));
     if (State() != sckConnected)
         return false;
     const bool written = WriteFrame(strCmd);
@@ -352,12 +348,14 @@ void ServerLink::WriteSocketLog(const QString& strMsg)
         return;
     const QDateTime now = Clock::Now();
     Module_Common::MakeDir(Module_Main::InProgramFolder(QStringLiteral("Log")));
-    QFile file(Module_Main::InProgramFolder(QStringLiteral("Log/SCK-") + now.date().toString(QStringLiteral("yyyy-MM-dd")) +
+    QFile file(Module_Main::InProgramFolder(QStringLiteral("Log/SCK-") +
+                                            now.date().toString(QStringLiteral("yyyy-MM-dd")) +
                                             QStringLiteral(".log")));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return;
-    file.write((now.time().toString(QStringLiteral("HH:mm:ss")) + SecretMask::Line(strMsg) + QStringLiteral("\r\n"))
-                   .toUtf8());
+    file.write(
+        (now.time().toString(QStringLiteral("HH:mm:ss")) + SecretMask::Line(strMsg) + QStringLiteral("\r\n"))
+            .toUtf8());
 }
 
 qint32 ServerLink::getNextCntr()
@@ -368,13 +366,13 @@ qint32 ServerLink::getNextCntr()
     return commandCounter_;
 }
 
-QString ServerLink::BuildQueryFrame(const QString& uid, const QString& inf, const QString& qry, qint32 counter,
-                                    const QString& header) const
+QString ServerLink::BuildQueryFrame(const QString& uid, const QString& inf, const QString& qry,
+                                    qint32 counter, const QString& header) const
 {
     if (SeparatorInsideLiteral(qry)) {
-        Module_Common::ReportError(ReportAs(), QStringLiteral("Build Frame : "), false,
-                                   Module_Common::ErrNo::InvalidArgument,
-                                   QStringLiteral("A text value of the statement holds one of Chr(2) to Chr(6): not sent"));
+        Module_Common::ReportError(
+            ReportAs(), QStringLiteral("Build Frame : "), false, Module_Common::ErrNo::InvalidArgument,
+            QStringLiteral("A text value of the statement holds one of Chr(2) to Chr(6): not sent"));
         return QString();
     }
     return MsgFrame::Build(header, {{QStringLiteral("MAC"), stationId_},
@@ -454,8 +452,8 @@ bool ServerLink::GetResult(QString& strReturn, qint32 iTimeOutSec, qint32 counte
     return true;
 }
 
-bool ServerLink::SendQueryAndWait(const QString& uid, const QString& inf, const QString& qry, clsMsgFmt& reply,
-                                  const QString& header)
+bool ServerLink::SendQueryAndWait(const QString& uid, const QString& inf, const QString& qry,
+                                  clsMsgFmt& reply, const QString& header)
 {
     const qint32 counter = getNextCntr();
     const QString frame = BuildQueryFrame(uid, inf, qry, counter, header);
@@ -526,11 +524,11 @@ bool ServerLink::ShowReminder(const QString& strTmp, qint16 iType)
     const QString when = Module_Common::FormatDate(Clock::Now(), QStringLiteral("dd/mm/yyyy hh:mm:ss AMPM"));
     QString line;
     if (iType == 1)
-        line = when + tab + tab + QStringLiteral("RMN") + tab + tab + msg.GetField(QStringLiteral("JOB")) + tab +
-               msg.GetField(QStringLiteral("RMD"));
+        line = when + tab + tab + QStringLiteral("RMN") + tab + tab + msg.GetField(QStringLiteral("JOB")) +
+               tab + msg.GetField(QStringLiteral("RMD"));
     else
-        line = when + tab + tab + QStringLiteral("NEW") + tab + tab + msg.GetField(QStringLiteral("JOB")) + tab +
-               QStringLiteral("---");
+        line = when + tab + tab + QStringLiteral("NEW") + tab + tab + msg.GetField(QStringLiteral("JOB")) +
+               tab + QStringLiteral("---");
     if (!isSignalConnected(QMetaMethod::fromSignal(&ServerLink::reminderArrived))) {
         Module_Common::ReportError(ReportAs(), QStringLiteral("ShowReminder : "), false, 91,
                                    QStringLiteral("Object variable or With block variable not set"));

@@ -42,8 +42,8 @@ public:
     // Opens the incoming-call pop-up on a new job-entry window (room, extension, guest code,
     // guest name). The job-entry subsystem installs it; without one an incoming call is logged
     // only.
-    using NewJobPopup = std::function<bool(const QString& room, const QString& ext,
-                                           const QString& guestCode, const QString& guestName)>;
+    using NewJobPopup = std::function<bool(const QString& room, const QString& ext, const QString& guestCode,
+                                           const QString& guestName)>;
 
     explicit ServerLink(QObject* parent = nullptr);
     ~ServerLink() override;
@@ -92,7 +92,10 @@ public:
     // failed can tell an unreachable server from a refusal by it.
     enum class Exchange { Answered, NotBuilt, NotSent, NoReply };
     Exchange LastExchange() const { return lastExchange_; }
-    bool ServerUnreachable() const { return lastExchange_ == Exchange::NotSent || lastExchange_ == Exchange::NoReply; }
+    bool ServerUnreachable() const
+    {
+        return lastExchange_ == Exchange::NotSent || lastExchange_ == Exchange::NoReply;
+    }
     // The same frame sent without waiting for its reply; true when handed to the socket.
     bool SendQueryNoWait(const QString& uid, const QString& inf, const QString& qry);
 

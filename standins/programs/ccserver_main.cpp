@@ -47,7 +47,8 @@ int SendControl(quint16 port, const QStringList& words)
     socket.connectToHost(QStringLiteral("127.0.0.1"), port);
     if (!socket.waitForConnected(5000)) {
         Print(stderr, QStringLiteral("cannot reach the server's control port %1: %2")
-                          .arg(port).arg(socket.errorString()));
+                          .arg(port)
+                          .arg(socket.errorString()));
         return 1;
     }
     QStringList line;
@@ -82,18 +83,25 @@ int main(int argc, char** argv)
                                         QStringLiteral("loopback control port"), QStringLiteral("port"));
     const QCommandLineOption dbOpt(QStringLiteral("db"), QStringLiteral("call-center database file"),
                                    QStringLiteral("file"));
-    const QCommandLineOption odbcOpt(QStringLiteral("odbc"), QStringLiteral("ODBC data source of the database"),
-                                     QStringLiteral("dsn"));
-    const QCommandLineOption logOpt(QStringLiteral("log"), QStringLiteral("log file"), QStringLiteral("file"));
+    const QCommandLineOption odbcOpt(
+        QStringLiteral("odbc"), QStringLiteral("ODBC data source of the database"), QStringLiteral("dsn"));
+    const QCommandLineOption logOpt(QStringLiteral("log"), QStringLiteral("log file"),
+                                    QStringLiteral("file"));
     const QCommandLineOption quietOpt(QStringLiteral("quiet"), QStringLiteral("no log on stderr"));
     const QCommandLineOption folderOpt(QStringLiteral("program-folder"),
                                        QStringLiteral("folder of the error log"), QStringLiteral("dir"));
-    const QCommandLineOption roomOpt(QStringLiteral("room"), QStringLiteral("room number"), QStringLiteral("room"));
-    const QCommandLineOption extOpt(QStringLiteral("ext"), QStringLiteral("extension"), QStringLiteral("ext"));
-    const QCommandLineOption guestOpt(QStringLiteral("guest"), QStringLiteral("guest name"), QStringLiteral("name"));
-    const QCommandLineOption codeOpt(QStringLiteral("code"), QStringLiteral("guest code"), QStringLiteral("code"));
-    const QCommandLineOption jobOpt(QStringLiteral("job"), QStringLiteral("job number"), QStringLiteral("job"));
-    const QCommandLineOption textOpt(QStringLiteral("text"), QStringLiteral("reminder text"), QStringLiteral("text"));
+    const QCommandLineOption roomOpt(QStringLiteral("room"), QStringLiteral("room number"),
+                                     QStringLiteral("room"));
+    const QCommandLineOption extOpt(QStringLiteral("ext"), QStringLiteral("extension"),
+                                    QStringLiteral("ext"));
+    const QCommandLineOption guestOpt(QStringLiteral("guest"), QStringLiteral("guest name"),
+                                      QStringLiteral("name"));
+    const QCommandLineOption codeOpt(QStringLiteral("code"), QStringLiteral("guest code"),
+                                     QStringLiteral("code"));
+    const QCommandLineOption jobOpt(QStringLiteral("job"), QStringLiteral("job number"),
+                                    QStringLiteral("job"));
+    const QCommandLineOption textOpt(QStringLiteral("text"), QStringLiteral("reminder text"),
+                                     QStringLiteral("text"));
     const QCommandLineOption encodingOpt(QStringLiteral("wire-encoding"),
                                          QStringLiteral("how text becomes bytes on the wire, as the clients' "
                                                         "[General] WireEncoding (default UTF-8)"),
@@ -139,8 +147,7 @@ int main(int argc, char** argv)
             Globals::Workstation.DBPassword = qEnvironmentVariable("OLV_DB_PASSWORD");
     }
     QString error;
-    BatchExecutor executor =
-        StandinDb::OpenExecutor(odbc, parser.value(odbc ? odbcOpt : dbOpt), &error);
+    BatchExecutor executor = StandinDb::OpenExecutor(odbc, parser.value(odbc ? odbcOpt : dbOpt), &error);
     if (!executor) {
         Print(stderr, QStringLiteral("cannot open the database: %1").arg(error));
         return 1;
@@ -170,9 +177,10 @@ int main(int argc, char** argv)
         Print(stderr, QStringLiteral("cannot start the server (see the log)"));
         return 1;
     }
-    Print(stdout, QStringLiteral("olv-ccserver listening on port %1%2")
-                      .arg(server.Port())
-                      .arg(server.ControlPort() ? QStringLiteral(", control port %1").arg(server.ControlPort())
-                                                : QString()));
+    Print(stdout,
+          QStringLiteral("olv-ccserver listening on port %1%2")
+              .arg(server.Port())
+              .arg(server.ControlPort() ? QStringLiteral(", control port %1").arg(server.ControlPort())
+                                        : QString()));
     return app.exec();
 }

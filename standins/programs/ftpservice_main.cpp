@@ -26,10 +26,12 @@ int main(int argc, char** argv)
     parser.addHelpOption();
     const QCommandLineOption rootOpt(QStringLiteral("root"), QStringLiteral("the user's home folder"),
                                      QStringLiteral("dir"));
-    const QCommandLineOption userOpt(QStringLiteral("user"), QStringLiteral("FTP user"), QStringLiteral("name"));
+    const QCommandLineOption userOpt(QStringLiteral("user"), QStringLiteral("FTP user"),
+                                     QStringLiteral("name"));
     const QCommandLineOption portOpt(QStringLiteral("port"), QStringLiteral("FTP port (0 = any)"),
                                      QStringLiteral("port"), QStringLiteral("2121"));
-    const QCommandLineOption logOpt(QStringLiteral("log"), QStringLiteral("log file"), QStringLiteral("file"));
+    const QCommandLineOption logOpt(QStringLiteral("log"), QStringLiteral("log file"),
+                                    QStringLiteral("file"));
     parser.addOptions({rootOpt, userOpt, portOpt, logOpt});
     parser.process(app);
 

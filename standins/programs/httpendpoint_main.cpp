@@ -23,7 +23,8 @@ int main(int argc, char** argv)
                                      QStringLiteral("port"), QStringLiteral("8080"));
     const QCommandLineOption rootOpt(QStringLiteral("root"), QStringLiteral("folder of the served files"),
                                      QStringLiteral("dir"));
-    const QCommandLineOption logOpt(QStringLiteral("log"), QStringLiteral("log file"), QStringLiteral("file"));
+    const QCommandLineOption logOpt(QStringLiteral("log"), QStringLiteral("log file"),
+                                    QStringLiteral("file"));
     const QCommandLineOption quietOpt(QStringLiteral("quiet"), QStringLiteral("no log on stderr"));
     parser.addOptions({portOpt, rootOpt, logOpt, quietOpt});
     parser.process(app);
@@ -34,8 +35,8 @@ int main(int argc, char** argv)
         std::fputs("bad --port\n", stderr);
         return 2;
     }
-    const QString folder = parser.isSet(logOpt) ? QFileInfo(parser.value(logOpt)).absolutePath()
-                                                : QDir::currentPath();
+    const QString folder =
+        parser.isSet(logOpt) ? QFileInfo(parser.value(logOpt)).absolutePath() : QDir::currentPath();
     QDir().mkpath(folder);
     Module_Main::SetProgramFolder(folder);
 

@@ -39,22 +39,34 @@ TEST_P(MsgFmtParse, ValidTexts)
 INSTANTIATE_TEST_SUITE_P(
     Texts, MsgFmtParse,
     ::testing::Values(
-        ParseCase{"Notice", "MSAL|JOB1234|RMDlate|", "SAL|", "2",
-                  {{"JOB", "1234"}, {"RMD", "late"}, {"MSA", ""}}},
+        ParseCase{
+            "Notice", "MSAL|JOB1234|RMDlate|", "SAL|", "2", {{"JOB", "1234"}, {"RMD", "late"}, {"MSA", ""}}},
         ParseCase{"FirstMatchWins", "XXXX|CNT1|CNT2|", "XXX|", "2", {{"CNT", "1"}}},
-        ParseCase{"LastPieceNeverAField", "XXXX|CNT5|RET1", "XXX|", "1",
-                  {{"CNT", "5"}, {"RET", ""}}},
+        ParseCase{"LastPieceNeverAField", "XXXX|CNT5|RET1", "XXX|", "1", {{"CNT", "5"}, {"RET", ""}}},
         ParseCase{"TagsCompareWithCase", "XXXX|CNT5|", "XXX|", "1", {{"cnt", ""}, {"CNT", "5"}}},
-        ParseCase{"BarInsideAValue", "XXXX|REMab|cd|CNT5|", "XXX|", "3",
-                  {{"REM", "ab"}, {"cd", ""}, {"CNT", "5"}}},
+        ParseCase{
+            "BarInsideAValue", "XXXX|REMab|cd|CNT5|", "XXX|", "3", {{"REM", "ab"}, {"cd", ""}, {"CNT", "5"}}},
         ParseCase{"ShortPiece", "XXXX|AB|", "XXX|", "1", {{"AB", ""}}},
         ParseCase{"EmptyValue", "XXXX|RET|", "XXX|", "1", {{"RET", ""}}},
         ParseCase{"ThreeLetterHeader", "ABC|CNT5|", "BC|C", "1", {{"NT5", ""}, {"CNT", ""}}},
-        ParseCase{"EmptyPieces", "MPAG|PGP12||AID7||ATT2|", "PAG|", "5",
+        ParseCase{"EmptyPieces",
+                  "MPAG|PGP12||AID7||ATT2|",
+                  "PAG|",
+                  "5",
                   {{"PGP", "12"}, {"AID", "7"}, {"ATT", "2"}, {"", ""}}},
-        ParseCase{"ReplyWithTable", QStringLiteral("RPLY|CNT2|RET1|DTAa\x05" "b\x04" "1\x05" "2\x04|"),
-                  "PLY|", "3",
-                  {{"CNT", "2"}, {"RET", "1"}, {"DTA", QStringLiteral("a\x05" "b\x04" "1\x05" "2\x04")}}}),
+        ParseCase{"ReplyWithTable",
+                  QStringLiteral("RPLY|CNT2|RET1|DTAa\x05"
+                                 "b\x04"
+                                 "1\x05"
+                                 "2\x04|"),
+                  "PLY|",
+                  "3",
+                  {{"CNT", "2"},
+                   {"RET", "1"},
+                   {"DTA", QStringLiteral("a\x05"
+                                          "b\x04"
+                                          "1\x05"
+                                          "2\x04")}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class MsgFmtFailure : public TestSupport::ProgramFolderFixture {};
@@ -160,7 +172,8 @@ TEST_F(MsgFrameRefusal, AValueThatWouldCutAFieldOrAddAFrameIsNotBuilt)
         QList<Field> fields;
     } cases[] = {
         {"bar in a value", {{"UID", "a|QRYdelete from tbJobMaster"}}},
-        {"frame end and a new frame", {{"UID", "a" + etx + stx + "MSGQ|QRYdelete from tbJobMaster|CNT9|" + etx}}},
+        {"frame end and a new frame",
+         {{"UID", "a" + etx + stx + "MSGQ|QRYdelete from tbJobMaster|CNT9|" + etx}}},
         {"frame start alone", {{"QRY", "select 1" + stx}}},
         {"statement holding ||", {{"QRY", "select 'a' || 'b'"}}},
         {"bar in a tag", {{"Q|R", "x"}}},
@@ -170,16 +183,17 @@ TEST_F(MsgFrameRefusal, AValueThatWouldCutAFieldOrAddAFrameIsNotBuilt)
         EXPECT_TRUE(TodaysLog().contains(QStringLiteral("Build Frame : "))) << c.name;
     }
     // The protocol's other separators may stand in a value: a batch joins its statements with Chr(6).
-    EXPECT_FALSE(MsgFrame::Build(QStringLiteral("MSGQ"), {Field{"QRY", "select 1" + QString(QChar(6)) + "select 2"}})
-                     .isEmpty());
+    EXPECT_FALSE(
+        MsgFrame::Build(QStringLiteral("MSGQ"), {Field{"QRY", "select 1" + QString(QChar(6)) + "select 2"}})
+            .isEmpty());
 }
 
 TEST(MsgFrameChecks, WholeFramesAndUnsendableTexts)
 {
     const QString stx(QChar(2)), etx(QChar(3));
     EXPECT_TRUE(MsgFrame::IsWholeFrame(stx + "TEST|MSGx|" + etx));
-    for (const QString& bad : {QString(), stx, "TEST|" + etx, stx + "TEST|", stx + "A" + etx + stx + "B" + etx,
-                               stx + "A" + stx + "B" + etx})
+    for (const QString& bad : {QString(), stx, "TEST|" + etx, stx + "TEST|",
+                               stx + "A" + etx + stx + "B" + etx, stx + "A" + stx + "B" + etx})
         EXPECT_FALSE(MsgFrame::IsWholeFrame(bad)) << qPrintable(bad);
 
     const struct {
@@ -188,12 +202,14 @@ TEST(MsgFrameChecks, WholeFramesAndUnsendableTexts)
     } cases[] = {
         {"Ann O'Lee, room 12\tnear\r\nthe bar", ""},
         {"a|b", "Guest Name holds \"|\", which cannot be sent. Remove it and send again."},
-        {"a" + QString(QChar(6)) + "b", "Guest Name holds Chr(6), which cannot be sent. Remove it and send again."},
+        {"a" + QString(QChar(6)) + "b",
+         "Guest Name holds Chr(6), which cannot be sent. Remove it and send again."},
         {"a" + QString(QChar(4)), "Guest Name holds Chr(4), which cannot be sent. Remove it and send again."},
         {"a" + stx, "Guest Name holds Chr(2), which cannot be sent. Remove it and send again."},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(MsgFrame::Unsendable({{"Room No", "1203"}, {"Guest Name", c.text}}), c.told) << qPrintable(c.text);
+        EXPECT_EQ(MsgFrame::Unsendable({{"Room No", "1203"}, {"Guest Name", c.text}}), c.told)
+            << qPrintable(c.text);
 }
 
 } // namespace

@@ -127,9 +127,12 @@ protected:
             return false;
         const QByteArray rows =
             "UPDATE CounterMessage SET Count = 40 WHERE CounterType = 'Adhoc';\n"
-            "INSERT INTO tbPagingGroupDetail (sGroupName, sCallingNo, sPagerNo) VALUES ('_Eng', '2002', 'P2');\n"
-            "INSERT INTO tbPagingGroupDetail (sGroupName, sCallingNo, sPagerNo) VALUES ('_Eng', '2001', 'P1');\n"
-            "INSERT INTO tbPagingGroup (sPagerNo, sCallingNo, sPagingName) VALUES ('P100', '3100', 'Front Desk');\n"
+            "INSERT INTO tbPagingGroupDetail (sGroupName, sCallingNo, sPagerNo) VALUES ('_Eng', '2002', "
+            "'P2');\n"
+            "INSERT INTO tbPagingGroupDetail (sGroupName, sCallingNo, sPagerNo) VALUES ('_Eng', '2001', "
+            "'P1');\n"
+            "INSERT INTO tbPagingGroup (sPagerNo, sCallingNo, sPagingName) VALUES ('P100', '3100', 'Front "
+            "Desk');\n"
             "INSERT INTO tbRoomEscalationDetail (sRoom, sJobType, nLevel, dtStartTime, dtEndTime, sPagerNo) "
             "VALUES ('1203', '800', 0, '000000', '235959', 'P100');\n"
             "INSERT INTO tbRoomEscalationDetail (sRoom, sJobType, nLevel, dtStartTime, dtEndTime, sPagerNo) "
@@ -149,19 +152,21 @@ protected:
 
     frmSocket& LoadLink(const QString& ftpPassword = FtpSecret)
     {
-        TestSupport::WriteFile(Path(QStringLiteral("VADazuze.ini")),
-                               QStringLiteral("[General]\r\nMAC=ST01\r\nCCServerIP=127.0.0.1\r\nCCServerPort=%1\r\n"
-                                              "FTPUser=%2\r\nFTPPassword=%3\r\n")
-                                   .arg(server_->Port())
-                                   .arg(FtpUser, ftpPassword)
-                                   .toUtf8());
+        TestSupport::WriteFile(
+            Path(QStringLiteral("VADazuze.ini")),
+            QStringLiteral("[General]\r\nMAC=ST01\r\nCCServerIP=127.0.0.1\r\nCCServerPort=%1\r\n"
+                           "FTPUser=%2\r\nFTPPassword=%3\r\n")
+                .arg(server_->Port())
+                .arg(FtpUser, ftpPassword)
+                .toUtf8());
         link_ = std::make_unique<frmSocket>();
         link_->ReplyTimeoutSec = 10;
         link_->FtpTimeoutSec = 10;
         link_->Load();
         link_->Timer1()->stop();
         link_->Timer2()->stop();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return link_->Status() == 1 && server_->ClientCount() == 1; }, 5000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return link_->Status() == 1 && server_->ClientCount() == 1; }, 5000));
         Globals::Link.FTPPort = ftp_.Port();
         return *link_;
     }
@@ -171,7 +176,8 @@ protected:
     {
         QStringList out;
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("adhoc-check"));
+            QSqlDatabase db =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("adhoc-check"));
             db.setDatabaseName(dbFile_);
             EXPECT_TRUE(db.open());
             QSqlQuery q(db);
@@ -210,7 +216,8 @@ protected:
 
     std::string Diagnostics() const
     {
-        return (AllLogs() + QStringLiteral("\n--- server:\n") + server_->LogLines().join(QLatin1Char('\n'))).toStdString();
+        return (AllLogs() + QStringLiteral("\n--- server:\n") + server_->LogLines().join(QLatin1Char('\n')))
+            .toStdString();
     }
 
     QString dbFile_;
@@ -225,7 +232,8 @@ TEST_F(AdhocEndToEnd, PersonAndTwoMemberGroupWithAPhoto)
 {
     frmSocket& link = LoadLink();
     TestAdhocWindow window;
-    window.rows = {{QStringLiteral("Ann Lee"), QStringLiteral("1234")}, {QStringLiteral("_Eng"), QStringLiteral("_Eng")}};
+    window.rows = {{QStringLiteral("Ann Lee"), QStringLiteral("1234")},
+                   {QStringLiteral("_Eng"), QStringLiteral("_Eng")}};
     window.message = QStringLiteral("Pool's shut  sorry");
     window.photos[0] = pics_ + QStringLiteral("/room view.jpg");
 
@@ -247,7 +255,8 @@ TEST_F(AdhocEndToEnd, PersonAndTwoMemberGroupWithAPhoto)
     EXPECT_EQ(Rows(QStringLiteral("select Count from CounterMessage where CounterType = 'Adhoc'")),
               QStringList{QStringLiteral("43")});
     for (const char* id : {"41", "42", "43"}) {
-        EXPECT_EQ(TestSupport::ReadFile(Path(QStringLiteral("www/uploads/message/%1/room view.jpg").arg(QLatin1String(id)))),
+        EXPECT_EQ(TestSupport::ReadFile(
+                      Path(QStringLiteral("www/uploads/message/%1/room view.jpg").arg(QLatin1String(id)))),
                   QStringLiteral("JPEG-ROOM"));
     }
     // The photo row's path is where the web endpoint serves the uploaded file.
@@ -271,8 +280,8 @@ TEST_F(AdhocEndToEnd, PersonAndTwoMemberGroupWithAPhoto)
         EXPECT_EQ(pages[i].aid, expected[i].aid);
         EXPECT_EQ(pages[i].att, QStringLiteral("1"));
     }
-    EXPECT_TRUE(TodaysLog().contains(QStringLiteral("Adhoc Messaging for Group By :op1 -_Eng --> 2001") + QChar(4) +
-                                     QStringLiteral("2002") + QChar(4)));
+    EXPECT_TRUE(TodaysLog().contains(QStringLiteral("Adhoc Messaging for Group By :op1 -_Eng --> 2001") +
+                                     QChar(4) + QStringLiteral("2002") + QChar(4)));
     EXPECT_FALSE(AllLogs().contains(FtpSecret));
 }
 
@@ -311,8 +320,10 @@ TEST_F(AdhocEndToEnd, PhotoInTheLastSlotAndFileNamesAsData)
     EXPECT_EQ(Rows(QStringLiteral("select sPath from tbMobilePhoto order by sPath")),
               (QStringList{QStringLiteral("uploads/message/41/a;b %41 ..%2F x.jpg"),
                            QStringLiteral("uploads/message/41/leak.png")}));
-    EXPECT_EQ(TestSupport::ReadFile(Path(QStringLiteral("www/uploads/message/41/a;b %41 ..%2F x.jpg"))), QStringLiteral("ODD"));
-    EXPECT_EQ(TestSupport::ReadFile(Path(QStringLiteral("www/uploads/message/41/leak.png"))), QStringLiteral("PNG-LEAK"));
+    EXPECT_EQ(TestSupport::ReadFile(Path(QStringLiteral("www/uploads/message/41/a;b %41 ..%2F x.jpg"))),
+              QStringLiteral("ODD"));
+    EXPECT_EQ(TestSupport::ReadFile(Path(QStringLiteral("www/uploads/message/41/leak.png"))),
+              QStringLiteral("PNG-LEAK"));
     ASSERT_EQ(server_->Pages().size(), 1);
     EXPECT_EQ(server_->Pages().first().att, QStringLiteral("2"));
 }
@@ -338,8 +349,10 @@ TEST_F(AdhocEndToEnd, UploadIntoAnExistingFolderAndPastAnUnreadablePhoto)
     EXPECT_FALSE(second.ok);
     EXPECT_TRUE(second.error.contains(QStringLiteral("gone.jpg"))) << second.error.toStdString();
     EXPECT_EQ(second.uploaded, QStringList{leak});
-    EXPECT_EQ(TestSupport::ReadFile(Path(QStringLiteral("www/uploads/message/77/room view.jpg"))), QStringLiteral("JPEG-ROOM"));
-    EXPECT_EQ(TestSupport::ReadFile(Path(QStringLiteral("www/uploads/message/77/leak.png"))), QStringLiteral("PNG-LEAK"));
+    EXPECT_EQ(TestSupport::ReadFile(Path(QStringLiteral("www/uploads/message/77/room view.jpg"))),
+              QStringLiteral("JPEG-ROOM"));
+    EXPECT_EQ(TestSupport::ReadFile(Path(QStringLiteral("www/uploads/message/77/leak.png"))),
+              QStringLiteral("PNG-LEAK"));
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("www/uploads/message/77/gone.jpg"))));
 }
 
@@ -396,7 +409,8 @@ TEST_F(AdhocEndToEnd, EarlyEndsKeepEveryRecipientNotSent)
 {
     frmSocket& link = LoadLink();
     TestAdhocWindow window;
-    window.rows = {{QStringLiteral("Ann Lee"), QStringLiteral("1234")}, {QStringLiteral("_Eng"), QStringLiteral("_Eng")}};
+    window.rows = {{QStringLiteral("Ann Lee"), QStringLiteral("1234")},
+                   {QStringLiteral("_Eng"), QStringLiteral("_Eng")}};
     window.message = QStringLiteral("hello");
 
     // No message number: nothing is stored under -1, nothing is paged, no closing box.
@@ -441,11 +455,12 @@ TEST_F(AdhocEndToEnd, CheckOutJobsForTwoRooms)
     EXPECT_TRUE(dropped.isEmpty()) << dropped.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(jobs, (QList<qint32>{1, 2}));
     // Room 1204's only path starts after it ends: no runner, and not room 1203's either.
-    EXPECT_EQ(Rows(QStringLiteral("select nJobID, sAddedBy, nStatus, sRoomNo, sJobType, sGuestName, nAssignType, "
-                                  "sAssignToUser, sRemarks, nIsNew, sAddedUserDept, sJobCode, sCourtesy "
-                                  "from tbJobMaster order by nJobID")),
-              (QStringList{QStringLiteral("1|op1|1|1203|007|Mr O'Hara|0|P100|Check-Out|1|FO|8888|0"),
-                           QStringLiteral("2|op1|1|1204|007|Ms Lee|0||Check-Out|1|FO|8888|0")}));
+    EXPECT_EQ(
+        Rows(QStringLiteral("select nJobID, sAddedBy, nStatus, sRoomNo, sJobType, sGuestName, nAssignType, "
+                            "sAssignToUser, sRemarks, nIsNew, sAddedUserDept, sJobCode, sCourtesy "
+                            "from tbJobMaster order by nJobID")),
+        (QStringList{QStringLiteral("1|op1|1|1203|007|Mr O'Hara|0|P100|Check-Out|1|FO|8888|0"),
+                     QStringLiteral("2|op1|1|1204|007|Ms Lee|0||Check-Out|1|FO|8888|0")}));
     EXPECT_EQ(window.entries, (QStringList{QStringLiteral("OLD"), QStringLiteral("P100")}));
     // Both jobs are announced; the server relays each "MNEW" to the connected clients.
     EXPECT_TRUE(QTest::qWaitFor([&] { return link.PendingNotices().size() >= 2; }, 5000));

@@ -41,7 +41,10 @@ protected:
         MsgBoxSeam::Clear();
         QTest::mouseClick(dialog_->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
     }
-    QString Password() { return DbValue(QStringLiteral("select sUserPassword from tbSecurityUser where sUserID = 'operator'")); }
+    QString Password()
+    {
+        return DbValue(QStringLiteral("select sUserPassword from tbSecurityUser where sUserID = 'operator'"));
+    }
 
     std::unique_ptr<frmChangePassword> dialog_;
 };
@@ -110,8 +113,9 @@ TEST_F(ChangePasswordDialog, LinkDownSaysTheServerCouldNotBeReached)
     ASSERT_TRUE(QTest::qWaitFor([this] { return link_->State() != frmSocket::sckConnected; }, 3000));
     Fill(QStringLiteral("oper1234"), QStringLiteral("abc"), QStringLiteral("abc"));
     PressOK();
-    const QString text = QStringLiteral("The call-center server could not be reached: the password was not changed. "
-                                        "Check the connection and try again.");
+    const QString text =
+        QStringLiteral("The call-center server could not be reached: the password was not changed. "
+                       "Check the connection and try again.");
     EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{text});
     EXPECT_TRUE(TodaysLog().contains(QStringLiteral("ChangePassword : ") + text));
     EXPECT_TRUE(dialog_->isVisible());
@@ -131,7 +135,9 @@ TEST_F(ChangePasswordDialog, NoTypedPasswordOutlivesTheDialogClosing)
                Box("txtVerifyPW")->text().isEmpty();
     };
     const std::function<void()> closings[] = {
-        [this] { QTest::mouseClick(dialog_->findChild<QPushButton*>(QStringLiteral("cmdCancel")), Qt::LeftButton); },
+        [this] {
+            QTest::mouseClick(dialog_->findChild<QPushButton*>(QStringLiteral("cmdCancel")), Qt::LeftButton);
+        },
         [this] { dialog_->close(); },
         [this] { QTest::keyClick(dialog_.get(), Qt::Key_Escape); },
     };

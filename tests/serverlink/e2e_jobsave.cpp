@@ -84,7 +84,8 @@ class OtherClient {
 public:
     bool Connect(quint16 port)
     {
-        QObject::connect(&socket, &QTcpSocket::readyRead, [this] { received += QString::fromUtf8(socket.readAll()); });
+        QObject::connect(&socket, &QTcpSocket::readyRead,
+                         [this] { received += QString::fromUtf8(socket.readAll()); });
         socket.connectToHost(QStringLiteral("127.0.0.1"), port);
         return WaitFor([this] { return socket.state() == QAbstractSocket::ConnectedState; });
     }
@@ -133,16 +134,18 @@ protected:
         QObject::connect(server_.get(), &CallCenterServer::frameHandled,
                          [this](const QString& frame) { serverFrames_ << frame; });
 
-        TestSupport::WriteFile(Path(QStringLiteral("VADazuze.ini")),
-                               QStringLiteral("[General]\r\nMAC=ST01\r\nCCServerIP=127.0.0.1\r\nCCServerPort=%1\r\n")
-                                   .arg(server_->Port())
-                                   .toUtf8());
+        TestSupport::WriteFile(
+            Path(QStringLiteral("VADazuze.ini")),
+            QStringLiteral("[General]\r\nMAC=ST01\r\nCCServerIP=127.0.0.1\r\nCCServerPort=%1\r\n")
+                .arg(server_->Port())
+                .toUtf8());
         link_ = std::make_unique<frmSocket>();
         link_->ReplyTimeoutSec = 5;
         link_->Load();
         link_->Timer1()->stop();
         link_->Timer2()->stop();
-        ASSERT_TRUE(WaitFor([this] { return link_->State() == frmSocket::sckConnected && server_->ClientCount() == 1; }));
+        ASSERT_TRUE(WaitFor(
+            [this] { return link_->State() == frmSocket::sckConnected && server_->ClientCount() == 1; }));
         ASSERT_TRUE(other_.Connect(server_->Port()));
         ASSERT_TRUE(WaitFor([this] { return server_->ClientCount() == 2; }));
     }
@@ -170,19 +173,21 @@ protected:
     void CreateDatabase()
     {
         Exec(TestSupport::ReadFile(QStringLiteral(OLV_SOURCE_DIR "/db/schema-sqlite.sql")));
-        Exec(QStringLiteral(
-            "UPDATE CounterJob SET CounterNo = 1000;"
-            "INSERT INTO tbJobExpireByJob (sJobCode, nExpireLevel, nExpireTimer) VALUES ('H01', 1, 15), ('C10', 1, 0);"
-            "INSERT INTO tbJobExpireAction (sJobType, nExpireLevel, nExpireTimer) VALUES ('00C', 1, 20), ('00H', 2, 99);"
-            "INSERT INTO tbPagingGroup (sPagerNo, sCallingNo, sPagingName) VALUES "
-            "  ('701', '65-501', 'Lobby Runner'), ('702', ' 502 ', 'Sean O''Brien');"));
+        Exec(QStringLiteral("UPDATE CounterJob SET CounterNo = 1000;"
+                            "INSERT INTO tbJobExpireByJob (sJobCode, nExpireLevel, nExpireTimer) VALUES "
+                            "('H01', 1, 15), ('C10', 1, 0);"
+                            "INSERT INTO tbJobExpireAction (sJobType, nExpireLevel, nExpireTimer) VALUES "
+                            "('00C', 1, 20), ('00H', 2, 99);"
+                            "INSERT INTO tbPagingGroup (sPagerNo, sCallingNo, sPagingName) VALUES "
+                            "  ('701', '65-501', 'Lobby Runner'), ('702', ' 502 ', 'Sean O''Brien');"));
     }
     // The rows of a query, each as its values' texts.
     QList<QStringList> Rows(const QString& sql)
     {
-        QSqlDatabase db = QSqlDatabase::contains(QStringLiteral("jobsave-check"))
-                              ? QSqlDatabase::database(QStringLiteral("jobsave-check"))
-                              : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("jobsave-check"));
+        QSqlDatabase db =
+            QSqlDatabase::contains(QStringLiteral("jobsave-check"))
+                ? QSqlDatabase::database(QStringLiteral("jobsave-check"))
+                : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("jobsave-check"));
         db.setDatabaseName(dbFile_);
         EXPECT_TRUE(db.open());
         QSqlQuery q(db);
@@ -246,7 +251,8 @@ protected:
 
 const QString kJobColumns = QStringLiteral(
     "nJobID, dtAddedDate, sAddedBy, nStatus, sRoomNo, sExtNo, sGuestCode, sJobType, sGuestName, nAssignType, "
-    "sAssignToDept, sAssignToUser, sRemarks, nIsNew, sNotifyUsers, sAddedUserDept, sJobCode, sCourtesy, Duration, "
+    "sAssignToDept, sAssignToUser, sRemarks, nIsNew, sNotifyUsers, sAddedUserDept, sJobCode, sCourtesy, "
+    "Duration, "
     "dtNextExpire, sMobileNo, sOther, sQty, nPicture");
 
 TEST_F(JobSaveE2E, TwoItemImmediateJobIsStoredFramedAndAnnounced)
@@ -265,15 +271,58 @@ TEST_F(JobSaveE2E, TwoItemImmediateJobIsStoredFramedAndAnnounced)
     EXPECT_TRUE(outcome.AllSaved());
     EXPECT_TRUE(w.snap.items.isEmpty());
 
-    const QList<QStringList> jobs = Rows(QStringLiteral("select ") + kJobColumns + QStringLiteral(" from tbJobMaster order by nJobID"));
+    const QList<QStringList> jobs =
+        Rows(QStringLiteral("select ") + kJobColumns + QStringLiteral(" from tbJobMaster order by nJobID"));
     ASSERT_EQ(jobs.size(), 2);
-    EXPECT_EQ(jobs[0], (QStringList{"1001", "2024-03-05 14:30:07", "op1", "1", "0512", "5512", "G77", "00H", "Ann O'Lee",
-                                    "0", "Lobby Runner", "701", "2xTowel quickly", "1", "", "FO", "H01", "0", "15",
-                                    "2024-03-05 14:45:07", "501", "", "2", "0"}));
+    EXPECT_EQ(jobs[0], (QStringList{"1001",
+                                    "2024-03-05 14:30:07",
+                                    "op1",
+                                    "1",
+                                    "0512",
+                                    "5512",
+                                    "G77",
+                                    "00H",
+                                    "Ann O'Lee",
+                                    "0",
+                                    "Lobby Runner",
+                                    "701",
+                                    "2xTowel quickly",
+                                    "1",
+                                    "",
+                                    "FO",
+                                    "H01",
+                                    "0",
+                                    "15",
+                                    "2024-03-05 14:45:07",
+                                    "501",
+                                    "",
+                                    "2",
+                                    "0"}));
     // The code's own level-1 row says 0 minutes: the job type's 20 apply.
-    EXPECT_EQ(jobs[1], (QStringList{"1002", "2024-03-05 14:30:07", "op1", "1", "0512", "5512", "G77", "00C", "Ann O'Lee",
-                                    "0", "Sean O'Brien", "702", "1xCleaning  deep quickly", "1", "", "FO", "C10", "0",
-                                    "20", "2024-03-05 14:50:07", "502", "near bar", "1", "0"}));
+    EXPECT_EQ(jobs[1], (QStringList{"1002",
+                                    "2024-03-05 14:30:07",
+                                    "op1",
+                                    "1",
+                                    "0512",
+                                    "5512",
+                                    "G77",
+                                    "00C",
+                                    "Ann O'Lee",
+                                    "0",
+                                    "Sean O'Brien",
+                                    "702",
+                                    "1xCleaning  deep quickly",
+                                    "1",
+                                    "",
+                                    "FO",
+                                    "C10",
+                                    "0",
+                                    "20",
+                                    "2024-03-05 14:50:07",
+                                    "502",
+                                    "near bar",
+                                    "1",
+                                    "0"}));
     EXPECT_EQ(Rows(QStringLiteral("select nJobID, sJobcode, nQty from tbJobSent order by nJobID")),
               (QList<QStringList>{{"1001", "H01", "2"}, {"1002", "C10", "1"}}));
 
@@ -282,9 +331,12 @@ TEST_F(JobSaveE2E, TwoItemImmediateJobIsStoredFramedAndAnnounced)
     QStringList infs;
     for (const clsMsgFmt& q : queries)
         infs << q.GetField(QStringLiteral("INF"));
-    EXPECT_EQ(infs, (QStringList{"GetNextJobCounterRetrieve Next Job Counter.", "Send Job Sent", "Save Job Command",
-                                 "GetNextJobCounterRetrieve Next Job Counter.", "Send Job Sent", "Save Job Command"}));
-    EXPECT_TRUE(queries[2].GetField(QStringLiteral("QRY")).startsWith(QStringLiteral("insert into tbJobMaster (nJobID")));
+    EXPECT_EQ(infs, (QStringList{"GetNextJobCounterRetrieve Next Job Counter.", "Send Job Sent",
+                                 "Save Job Command", "GetNextJobCounterRetrieve Next Job Counter.",
+                                 "Send Job Sent", "Save Job Command"}));
+    EXPECT_TRUE(queries[2]
+                    .GetField(QStringLiteral("QRY"))
+                    .startsWith(QStringLiteral("insert into tbJobMaster (nJobID")));
     EXPECT_EQ(queries[2].GetField(QStringLiteral("MAC")), QStringLiteral("ST01"));
 
     const QList<clsMsgFmt> notices = Received(QStringLiteral("MNEW"));
@@ -292,7 +344,8 @@ TEST_F(JobSaveE2E, TwoItemImmediateJobIsStoredFramedAndAnnounced)
         const char *job, *asd, *asu, *ite;
     } expected[] = {{"1001", "Lobby Runner", "701", "H01"}, {"1002", "Sean O'Brien", "702", "C10"}};
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(notices[i].GetField(QStringLiteral("INF")), QStringLiteral("Notification for New Job :: ") + expected[i].job);
+        EXPECT_EQ(notices[i].GetField(QStringLiteral("INF")),
+                  QStringLiteral("Notification for New Job :: ") + expected[i].job);
         EXPECT_EQ(notices[i].GetField(QStringLiteral("JOB")), QString::fromLatin1(expected[i].job));
         EXPECT_EQ(notices[i].GetField(QStringLiteral("AST")), QStringLiteral("0"));
         EXPECT_EQ(notices[i].GetField(QStringLiteral("ASD")), QString::fromLatin1(expected[i].asd));
@@ -314,7 +367,8 @@ TEST_F(JobSaveE2E, ScheduledJobGoesToTheScheduleTableAndItsLog)
     w.snap.tbaSelected = true;
     w.snap.dtPicker1 = QDate(2024, 3, 6);
     w.snap.dtPicker2 = QTime(9, 15, 0);
-    w.snap.items << Item(QStringLiteral("H01"), QStringLiteral("Iron"), QStringLiteral("1"), QStringLiteral("TBA"));
+    w.snap.items << Item(QStringLiteral("H01"), QStringLiteral("Iron"), QStringLiteral("1"),
+                         QStringLiteral("TBA"));
 
     JobSaveOutcome outcome;
     ASSERT_TRUE(link_->SendSaveJobCmd(w, 1, &outcome));
@@ -322,20 +376,34 @@ TEST_F(JobSaveE2E, ScheduledJobGoesToTheScheduleTableAndItsLog)
 
     EXPECT_TRUE(Rows(QStringLiteral("select * from tbJobMaster")).isEmpty());
     EXPECT_EQ(Rows(QStringLiteral("select ") + kJobColumns + QStringLiteral(" from tbJobMasterSchedule")),
-              (QList<QStringList>{{"1001", "2024-03-06 09:15:00", "op1", "1", "0512", "5512", "G77", "00H", "Ann O'Lee",
-                                   "1", "TBA", "TBA", "1xIron ", "1", "", "FO", "H01", "0", "0", " ", "TBA", "", "1", "0"}}));
-    EXPECT_EQ(Rows(QStringLiteral("select nJobID, dtAddedDate, sAddedBy, sRoomNo, sGuestName, sAssignToUser, sRemarks, "
-                                  "dtCreated, nAction from tbJobMasterScheduleLog")),
-              (QList<QStringList>{{"1001", "2024-03-06 09:15:00", "op1", "0512", "Ann O'Lee", "TBA", "1xIron ",
-                                   "2024-03-05 14:30:07", "0"}}));
+              (QList<QStringList>{{"1001",      "2024-03-06 09:15:00",
+                                   "op1",       "1",
+                                   "0512",      "5512",
+                                   "G77",       "00H",
+                                   "Ann O'Lee", "1",
+                                   "TBA",       "TBA",
+                                   "1xIron ",   "1",
+                                   "",          "FO",
+                                   "H01",       "0",
+                                   "0",         " ",
+                                   "TBA",       "",
+                                   "1",         "0"}}));
+    EXPECT_EQ(Rows(QStringLiteral(
+                  "select nJobID, dtAddedDate, sAddedBy, sRoomNo, sGuestName, sAssignToUser, sRemarks, "
+                  "dtCreated, nAction from tbJobMasterScheduleLog")),
+              (QList<QStringList>{{"1001", "2024-03-06 09:15:00", "op1", "0512", "Ann O'Lee", "TBA",
+                                   "1xIron ", "2024-03-05 14:30:07", "0"}}));
 
     ASSERT_TRUE(WaitFor([this] { return Received(QStringLiteral("MNEW")).size() == 1; }));
     const QList<clsMsgFmt> sche = Received(QStringLiteral("SCHE"));
     ASSERT_EQ(sche.size(), 1);
     EXPECT_EQ(sche[0].GetField(QStringLiteral("INF")), QStringLiteral("Send Schedule Job"));
-    EXPECT_TRUE(sche[0].GetField(QStringLiteral("QRY")).startsWith(QStringLiteral("insert into tbJobMasterSchedule")));
+    EXPECT_TRUE(sche[0]
+                    .GetField(QStringLiteral("QRY"))
+                    .startsWith(QStringLiteral("insert into tbJobMasterSchedule")));
     const clsMsgFmt notice = Received(QStringLiteral("MNEW")).first();
-    EXPECT_EQ(notice.GetField(QStringLiteral("INF")), QStringLiteral("Notification for Schedule Job :: 1001"));
+    EXPECT_EQ(notice.GetField(QStringLiteral("INF")),
+              QStringLiteral("Notification for Schedule Job :: 1001"));
     EXPECT_EQ(notice.GetField(QStringLiteral("AST")), QStringLiteral("1"));
     EXPECT_FALSE(notice.MsgText().contains(QStringLiteral("|ITE")));
     ASSERT_TRUE(WaitFor([this] { return OtherClientNoticeJobs() == QStringList{"1001"}; }));
@@ -347,7 +415,8 @@ TEST_F(JobSaveE2E, SingleListWindowAlwaysWritesAssignTypeZero)
     TestJobWindow w = GuestRoomWindow();
     w.snap.windowName = QStringLiteral("frmNewJob2");
     w.snap.tbaSelected = true;
-    w.snap.items << Item(QStringLiteral("H01"), QStringLiteral("Soap"), QStringLiteral("3"), QStringLiteral("Lobby Runner || 501 ; 701"));
+    w.snap.items << Item(QStringLiteral("H01"), QStringLiteral("Soap"), QStringLiteral("3"),
+                         QStringLiteral("Lobby Runner || 501 ; 701"));
     ASSERT_TRUE(link_->SendSaveJobCmd2(w, 1));
     EXPECT_EQ(Rows(QStringLiteral("select nAssignType from tbJobMaster")), (QList<QStringList>{{"0"}}));
     ASSERT_TRUE(WaitFor([this] { return Received(QStringLiteral("MNEW")).size() == 1; }));
@@ -363,10 +432,11 @@ TEST_F(JobSaveE2E, RefusedItemIsReportedAndKeptWhileTheOthersAreSaved)
     EXPECT_FALSE(link_->SendSaveJobCmd(empty, 1));
 
     TestJobWindow w = GuestRoomWindow();
-    w.snap.items << Item(QStringLiteral("H01"), QStringLiteral("Towel"), QStringLiteral("1"), QStringLiteral("TBA"))
-                 << Item(QStringLiteral("BAD"), QStringLiteral("Broken"), QStringLiteral("1"), QStringLiteral("TBA"))
-                 << Item(QStringLiteral("H02"), QStringLiteral("Pillow"), QStringLiteral("x"), QStringLiteral("TBA"))
-                 << Item(QStringLiteral("H03"), QStringLiteral("Kettle"), QStringLiteral("1"), QStringLiteral("TBA"));
+    w.snap.items
+        << Item(QStringLiteral("H01"), QStringLiteral("Towel"), QStringLiteral("1"), QStringLiteral("TBA"))
+        << Item(QStringLiteral("BAD"), QStringLiteral("Broken"), QStringLiteral("1"), QStringLiteral("TBA"))
+        << Item(QStringLiteral("H02"), QStringLiteral("Pillow"), QStringLiteral("x"), QStringLiteral("TBA"))
+        << Item(QStringLiteral("H03"), QStringLiteral("Kettle"), QStringLiteral("1"), QStringLiteral("TBA"));
     JobSaveOutcome outcome;
     EXPECT_TRUE(link_->SendSaveJobCmd(w, 1, &outcome));
     EXPECT_EQ(outcome.saved, (QList<int>{0, 3}));
@@ -386,9 +456,10 @@ TEST_F(JobSaveE2E, LostJobNumberStopsTheSaveAndARetrySavesTheRestOnce)
 {
     failCounterCall_ = 2;
     TestJobWindow w = GuestRoomWindow();
-    w.snap.items << Item(QStringLiteral("H01"), QStringLiteral("Towel"), QStringLiteral("1"), QStringLiteral("TBA"))
-                 << Item(QStringLiteral("H02"), QStringLiteral("Pillow"), QStringLiteral("2"), QStringLiteral("TBA"))
-                 << Item(QStringLiteral("H03"), QStringLiteral("Kettle"), QStringLiteral("1"), QStringLiteral("TBA"));
+    w.snap.items
+        << Item(QStringLiteral("H01"), QStringLiteral("Towel"), QStringLiteral("1"), QStringLiteral("TBA"))
+        << Item(QStringLiteral("H02"), QStringLiteral("Pillow"), QStringLiteral("2"), QStringLiteral("TBA"))
+        << Item(QStringLiteral("H03"), QStringLiteral("Kettle"), QStringLiteral("1"), QStringLiteral("TBA"));
     JobSaveOutcome outcome;
     EXPECT_TRUE(link_->SendSaveJobCmd(w, 1, &outcome));
     ASSERT_FALSE(w.told.isEmpty());
@@ -412,7 +483,8 @@ TEST_F(JobSaveE2E, LostJobNumberStopsTheSaveAndARetrySavesTheRestOnce)
 TEST_F(JobSaveE2E, LinkDownSavesNothingAndKeepsEveryItem)
 {
     TestJobWindow w = GuestRoomWindow();
-    w.snap.items << Item(QStringLiteral("H01"), QStringLiteral("Towel"), QStringLiteral("1"), QStringLiteral("TBA"));
+    w.snap.items << Item(QStringLiteral("H01"), QStringLiteral("Towel"), QStringLiteral("1"),
+                         QStringLiteral("TBA"));
     server_->Stop();
     ASSERT_TRUE(WaitFor([this] { return link_->State() != frmSocket::sckConnected; }));
     JobSaveOutcome outcome;
@@ -427,14 +499,16 @@ TEST_F(JobSaveE2E, LinkLostWhileWaitingLeavesTheItemUnconfirmedAndStopsTheSave)
     link_->ReplyTimeoutSec = 1;
     afterBatch_ = [this](const QStringList& statements) {
         const QString batch = statements.join(QLatin1Char(' '));
-        if (batch.contains(QStringLiteral("insert into tbJobMaster (")) && batch.contains(QStringLiteral("'H02'")))
+        if (batch.contains(QStringLiteral("insert into tbJobMaster (")) &&
+            batch.contains(QStringLiteral("'H02'")))
             link_->Disconnect();
     };
 
     TestJobWindow w = GuestRoomWindow();
-    w.snap.items << Item(QStringLiteral("H01"), QStringLiteral("Towel"), QStringLiteral("1"), QStringLiteral("TBA"))
-                 << Item(QStringLiteral("H02"), QStringLiteral("Pillow"), QStringLiteral("1"), QStringLiteral("TBA"))
-                 << Item(QStringLiteral("H03"), QStringLiteral("Kettle"), QStringLiteral("1"), QStringLiteral("TBA"));
+    w.snap.items
+        << Item(QStringLiteral("H01"), QStringLiteral("Towel"), QStringLiteral("1"), QStringLiteral("TBA"))
+        << Item(QStringLiteral("H02"), QStringLiteral("Pillow"), QStringLiteral("1"), QStringLiteral("TBA"))
+        << Item(QStringLiteral("H03"), QStringLiteral("Kettle"), QStringLiteral("1"), QStringLiteral("TBA"));
     JobSaveOutcome outcome;
     EXPECT_TRUE(link_->SendSaveJobCmd(w, 1, &outcome));
     EXPECT_EQ(outcome.saved, (QList<int>{0}));
@@ -456,11 +530,13 @@ TEST_F(JobSaveE2E, AnUnconfirmedItemIsSettledWithTheServerAndNeverStoredTwice)
 {
     for (const bool storedBeforeTheCrash : {true, false}) {
         SCOPED_TRACE(storedBeforeTheCrash ? "stored before the crash" : "lost before it ran");
-        Exec(QStringLiteral("DELETE FROM tbJobMaster; DELETE FROM tbJobSent; UPDATE CounterJob SET CounterNo = 1000;"));
+        Exec(QStringLiteral(
+            "DELETE FROM tbJobMaster; DELETE FROM tbJobSent; UPDATE CounterJob SET CounterNo = 1000;"));
         link_->ReplyTimeoutSec = 1;
         auto isH02Insert = [](const QStringList& statements) {
             const QString batch = statements.join(QLatin1Char(' '));
-            return batch.contains(QStringLiteral("insert into tbJobMaster (")) && batch.contains(QStringLiteral("'H02'"));
+            return batch.contains(QStringLiteral("insert into tbJobMaster (")) &&
+                   batch.contains(QStringLiteral("'H02'"));
         };
         beforeBatch_ = [&](const QStringList& statements) {
             if (!isH02Insert(statements) || storedBeforeTheCrash)
@@ -474,20 +550,24 @@ TEST_F(JobSaveE2E, AnUnconfirmedItemIsSettledWithTheServerAndNeverStoredTwice)
         };
 
         TestJobWindow w = GuestRoomWindow();
-        w.snap.items << Item(QStringLiteral("H01"), QStringLiteral("Towel"), QStringLiteral("1"), QStringLiteral("TBA"))
-                     << Item(QStringLiteral("H02"), QStringLiteral("Pillow"), QStringLiteral("1"), QStringLiteral("TBA"))
-                     << Item(QStringLiteral("H03"), QStringLiteral("Kettle"), QStringLiteral("1"), QStringLiteral("TBA"));
+        w.snap.items << Item(QStringLiteral("H01"), QStringLiteral("Towel"), QStringLiteral("1"),
+                             QStringLiteral("TBA"))
+                     << Item(QStringLiteral("H02"), QStringLiteral("Pillow"), QStringLiteral("1"),
+                             QStringLiteral("TBA"))
+                     << Item(QStringLiteral("H03"), QStringLiteral("Kettle"), QStringLiteral("1"),
+                             QStringLiteral("TBA"));
         JobSaveOutcome first;
         EXPECT_TRUE(link_->SendSaveJobCmd(w, 1, &first));
         EXPECT_EQ(first.unconfirmed, (QList<int>{1}));
         ASSERT_EQ(w.snap.items.size(), 2);
         EXPECT_EQ(w.snap.items[0].unconfirmedJobNo, 1002);
         ASSERT_EQ(w.told.size(), 1);
-        EXPECT_EQ(w.told[0], QStringLiteral(
-                                 "Saved: item 1 (job 1001).\n"
-                                 "Not saved: items 2, 3. They are still in the list; send again to save them.\n"
-                                 "Item 2 may already be stored as job 1002: the server did not confirm it. "
-                                 "It is checked with the server before it is sent again."));
+        EXPECT_EQ(
+            w.told[0],
+            QStringLiteral("Saved: item 1 (job 1001).\n"
+                           "Not saved: items 2, 3. They are still in the list; send again to save them.\n"
+                           "Item 2 may already be stored as job 1002: the server did not confirm it. "
+                           "It is checked with the server before it is sent again."));
 
         // Sent again while the link is still down: nothing is sent, the number stays with the item.
         w.told.clear();
@@ -509,15 +589,19 @@ TEST_F(JobSaveE2E, AnUnconfirmedItemIsSettledWithTheServerAndNeverStoredTwice)
         if (storedBeforeTheCrash) {
             EXPECT_EQ(retry.settledStored, (QList<int>{0}));
             EXPECT_EQ(retry.savedJobNos, (QList<qint32>{1002, 1003}));
-            EXPECT_EQ(w.told, QStringList{QStringLiteral(
-                                  "Item 1 was found stored as job 1002 after the link came back; it was not sent again.")});
+            EXPECT_EQ(
+                w.told,
+                QStringList{QStringLiteral(
+                    "Item 1 was found stored as job 1002 after the link came back; it was not sent again.")});
         } else {
             EXPECT_EQ(retry.settledMissing, (QList<int>{0}));
             EXPECT_EQ(retry.savedJobNos, (QList<qint32>{1003, 1004}));
-            EXPECT_EQ(w.told, QStringList{QStringLiteral("Item 1 had not been stored after all and was sent again.")});
+            EXPECT_EQ(w.told, QStringList{QStringLiteral(
+                                  "Item 1 had not been stored after all and was sent again.")});
         }
         // Every item is stored once.
-        EXPECT_EQ(Rows(QStringLiteral("select sJobCode, count(*) from tbJobMaster group by sJobCode order by sJobCode")),
+        EXPECT_EQ(Rows(QStringLiteral(
+                      "select sJobCode, count(*) from tbJobMaster group by sJobCode order by sJobCode")),
                   (QList<QStringList>{{"H01", "1"}, {"H02", "1"}, {"H03", "1"}}));
     }
 }
@@ -533,14 +617,17 @@ TEST_F(JobSaveE2E, TextsTheFrameCannotCarryAreRefusedNamingTheirBox)
          "Guest Name holds \"|\", which cannot be sent. Remove it and send again."},
         {[&](JobEntrySnapshot& s) { s.txtRoomNo = QStringLiteral("05") + stx; },
          "Room No holds Chr(2), which cannot be sent. Remove it and send again."},
-        {[](JobEntrySnapshot& s) { s.items[0].others = QStringLiteral("x") + QChar(6) + QStringLiteral("delete from tbJobMaster"); },
+        {[](JobEntrySnapshot& s) {
+             s.items[0].others = QStringLiteral("x") + QChar(6) + QStringLiteral("delete from tbJobMaster");
+         },
          "Item 1 other details holds Chr(6), which cannot be sent. Remove it and send again."},
         {[](JobEntrySnapshot& s) { s.items[0].assignee = QStringLiteral("Lobby | Runner || 501 ; 701"); },
          "Item 1 assignee holds \"|\", which cannot be sent. Remove it and send again."},
     };
     for (const auto& c : cases) {
         TestJobWindow w = GuestRoomWindow();
-        w.snap.items << Item(QStringLiteral("H01"), QStringLiteral("Towel"), QStringLiteral("1"), QStringLiteral("TBA"));
+        w.snap.items << Item(QStringLiteral("H01"), QStringLiteral("Towel"), QStringLiteral("1"),
+                             QStringLiteral("TBA"));
         c.type(w.snap);
         JobSaveOutcome outcome;
         EXPECT_FALSE(link_->SendSaveJobCmd(w, 1, &outcome));
@@ -568,8 +655,10 @@ TEST_F(JobSaveE2E, FailedScheduleLogStopsTheSaveWithoutANotice)
     w.snap.scheduleMode = true;
     w.snap.dtPicker1 = QDate(2024, 3, 6);
     w.snap.dtPicker2 = QTime(9, 15, 0);
-    w.snap.items << Item(QStringLiteral("H01"), QStringLiteral("Iron"), QStringLiteral("1"), QStringLiteral("TBA"))
-                 << Item(QStringLiteral("H02"), QStringLiteral("Board"), QStringLiteral("1"), QStringLiteral("TBA"));
+    w.snap.items << Item(QStringLiteral("H01"), QStringLiteral("Iron"), QStringLiteral("1"),
+                         QStringLiteral("TBA"))
+                 << Item(QStringLiteral("H02"), QStringLiteral("Board"), QStringLiteral("1"),
+                         QStringLiteral("TBA"));
     JobSaveOutcome outcome;
     // The first job is stored (so the result is true and it leaves the window), but not
     // announced; the second is not handled.
@@ -591,7 +680,8 @@ TEST_F(JobSaveE2E, JobDurationFallsBackFromTheCodeToTheType)
         const char *code, *type, *minutes;
     } cases[] = {{"H01", "00H", "15"}, {"C10", "00C", "20"}, {"Z99", "00Z", "0"}, {"Q'1", "00Q", "0"}};
     for (const Case& c : cases)
-        EXPECT_EQ(QString::number(JobStatements::ReadExpiryMinutes(QString::fromUtf8(c.code), QString::fromUtf8(c.type))),
+        EXPECT_EQ(QString::number(
+                      JobStatements::ReadExpiryMinutes(QString::fromUtf8(c.code), QString::fromUtf8(c.type))),
                   QString::fromUtf8(c.minutes))
             << c.code;
 }
@@ -601,12 +691,14 @@ protected:
     void SetUp() override
     {
         JobSaveE2E::SetUp();
-        Exec(QStringLiteral(
-            "INSERT INTO tbJobMaster (nJobID, dtAddedDate, sAddedBy, nStatus, sRoomNo, sAssignToDept, sAssignToUser, "
-            "sMobileNo, sJobCode, sCourtesy) VALUES (1234, '2024-03-05 10:00:00', 'op2', 1, '0512', 'Lobby Runner', "
-            "'701', '501', 'H01', 0);"
-            "INSERT INTO tbJobReminder (nJobID, sPagingName) VALUES (1234, '701'), (1234, '799'), (1234, '701'), "
-            "(1234, '702'), (999, '702');"));
+        Exec(QStringLiteral("INSERT INTO tbJobMaster (nJobID, dtAddedDate, sAddedBy, nStatus, sRoomNo, "
+                            "sAssignToDept, sAssignToUser, "
+                            "sMobileNo, sJobCode, sCourtesy) VALUES (1234, '2024-03-05 10:00:00', 'op2', 1, "
+                            "'0512', 'Lobby Runner', "
+                            "'701', '501', 'H01', 0);"
+                            "INSERT INTO tbJobReminder (nJobID, sPagingName) VALUES (1234, '701'), (1234, "
+                            "'799'), (1234, '701'), "
+                            "(1234, '702'), (999, '702');"));
     }
 };
 
@@ -617,9 +709,11 @@ TEST_F(FollowUpE2E, ReassignToARunnerAndToFreeText)
     f.lblAssignTo = QStringLiteral("Lobby Runner");
     f.lblItemCode = QStringLiteral("H01");
     ASSERT_TRUE(link_->SendAssignJobCmd(f, 1234, 30));
-    EXPECT_EQ(Rows(QStringLiteral("select sAssignToUser, sAssignToDept, sMobileNo from tbJobMaster where nJobID = 1234")),
+    EXPECT_EQ(Rows(QStringLiteral(
+                  "select sAssignToUser, sAssignToDept, sMobileNo from tbJobMaster where nJobID = 1234")),
               (QList<QStringList>{{"702", "Sean O'Brien", "502"}}));
-    EXPECT_EQ(Rows(QStringLiteral("select nJobID, sAddedBy, dtAddedDate, nStatus, sRemarks, nIsNew from tbJobFollowUp")),
+    EXPECT_EQ(Rows(QStringLiteral(
+                  "select nJobID, sAddedBy, dtAddedDate, nStatus, sRemarks, nIsNew from tbJobFollowUp")),
               (QList<QStringList>{{"1234", "op1", "2024-03-05 14:30:07", "1",
                                    "ReAssign Job 1234 By:op1 From : Lobby Runner To : Sean O'Brien", "0"}}));
     ASSERT_TRUE(WaitFor([this] { return Received(QStringLiteral("MNEW")).size() == 1; }));
@@ -643,7 +737,8 @@ TEST_F(FollowUpE2E, ReassignToARunnerAndToFreeText)
     EXPECT_EQ(Received(QStringLiteral("MSGQ")).size(), 1);
     f.txtAssign = QStringLiteral(" Night  desk ");
     ASSERT_TRUE(link_->SendAssignJobCmd(f, 1234, 0));
-    EXPECT_EQ(Rows(QStringLiteral("select sAssignToUser, sAssignToDept, sMobileNo from tbJobMaster where nJobID = 1234")),
+    EXPECT_EQ(Rows(QStringLiteral(
+                  "select sAssignToUser, sAssignToDept, sMobileNo from tbJobMaster where nJobID = 1234")),
               (QList<QStringList>{{"", "Night  desk", ""}}));
     ASSERT_TRUE(WaitFor([this] { return Received(QStringLiteral("MNEW")).size() == 2; }));
     notice = Received(QStringLiteral("MNEW")).last();
@@ -662,19 +757,26 @@ TEST_F(FollowUpE2E, CourtesyCallIsRecordedAndARefusedRecordIsAFailure)
     f.txtComment = QStringLiteral("Guest's on DND");
     f.lblItemCode = QStringLiteral("H01");
     ASSERT_TRUE(link_->SendSaveCourtesyCmd(f, 1234));
-    EXPECT_EQ(Rows(QStringLiteral("select JobID, cDate, cTime, Status, Agent, Remarks from tbCourtesy")),
-              (QList<QStringList>{{"1234", "2024-03-05 00:00:00", "15:00:00", "4", "Amy", "Guest's on DND"}}));
-    EXPECT_EQ(Rows(QStringLiteral("select sCourtesy from tbJobMaster where nJobID = 1234")), (QList<QStringList>{{"1"}}));
+    EXPECT_EQ(
+        Rows(QStringLiteral("select JobID, cDate, cTime, Status, Agent, Remarks from tbCourtesy")),
+        (QList<QStringList>{{"1234", "2024-03-05 00:00:00", "15:00:00", "4", "Amy", "Guest's on DND"}}));
+    EXPECT_EQ(Rows(QStringLiteral("select sCourtesy from tbJobMaster where nJobID = 1234")),
+              (QList<QStringList>{{"1"}}));
     ASSERT_TRUE(WaitFor([this] { return Received(QStringLiteral("MNEW")).size() == 1; }));
     const clsMsgFmt notice = Received(QStringLiteral("MNEW")).last();
-    EXPECT_EQ(notice.MsgText(), QStringLiteral("MNEW|MACST01|UIDop1|INFNotification for New Job :: 1234|CNT%1|JOB1234|AST0|ASD|ASU|ITEH01|")
-                                    .arg(link_->CommandCounter()));
+    EXPECT_EQ(
+        notice.MsgText(),
+        QStringLiteral(
+            "MNEW|MACST01|UIDop1|INFNotification for New Job :: 1234|CNT%1|JOB1234|AST0|ASD|ASU|ITEH01|")
+            .arg(link_->CommandCounter()));
 
     // A record the database refuses: no mark on the job, no notice, and the caller hears of it.
-    Exec(QStringLiteral("UPDATE tbJobMaster SET sCourtesy = 0;"
-                        "CREATE TRIGGER refuse BEFORE INSERT ON tbCourtesy BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+    Exec(QStringLiteral(
+        "UPDATE tbJobMaster SET sCourtesy = 0;"
+        "CREATE TRIGGER refuse BEFORE INSERT ON tbCourtesy BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
     EXPECT_FALSE(link_->SendSaveCourtesyCmd(f, 1234));
-    EXPECT_EQ(Rows(QStringLiteral("select sCourtesy from tbJobMaster where nJobID = 1234")), (QList<QStringList>{{"0"}}));
+    EXPECT_EQ(Rows(QStringLiteral("select sCourtesy from tbJobMaster where nJobID = 1234")),
+              (QList<QStringList>{{"0"}}));
     QTest::qWait(100);
     EXPECT_EQ(Received(QStringLiteral("MNEW")).size(), 1);
 }
@@ -704,11 +806,12 @@ TEST_F(FollowUpE2E, CancelAndCompletePageEveryRemindedRunnerAndTheEndpointHearsO
     }
     // The reminder to a pager without a directory entry (799) is skipped, not the end.
     EXPECT_EQ(seen, (QStringList{"501/701/888/Cancel Job# (1234)", "501/701/888/Cancel Job# (1234)",
-                                 "502/702/888/Cancel Job# (1234)", "501/701/888/OK#1234", "501/701/888/OK#1234",
-                                 "502/702/888/OK#1234"}));
+                                 "502/702/888/Cancel Job# (1234)", "501/701/888/OK#1234",
+                                 "501/701/888/OK#1234", "502/702/888/OK#1234"}));
     counters.removeDuplicates();
     EXPECT_EQ(counters.size(), 6);
-    EXPECT_TRUE(TodaysLog().contains(QStringLiteral("SendCancelJobCmd : a reminder of job 1234 has no paging-directory entry")));
+    EXPECT_TRUE(TodaysLog().contains(
+        QStringLiteral("SendCancelJobCmd : a reminder of job 1234 has no paging-directory entry")));
 
     ASSERT_EQ(endpoint.Posts().size(), 1);
     const HttpEndpoint::Post post = endpoint.Posts().first();

@@ -4,7 +4,6 @@
 #include "foundation/widgets/sharedwindows.h"
 #include "linkfixture.h"
 
-
 namespace {
 
 using LoginLink = LinkFixture;
@@ -21,7 +20,8 @@ TEST_F(LoginLink, LoginChecksUserAndPasswordAndNeverLogsThePassword)
     EXPECT_FALSE(link_->SendLoginCmd(QStringLiteral("x' or '1'='1' --"), QStringLiteral("x")));
 
     const QString socketLog = TestSupport::ReadFile(
-        Path(QStringLiteral("Log/SCK-") + Clock::Today().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".log")));
+        Path(QStringLiteral("Log/SCK-") + Clock::Today().toString(QStringLiteral("yyyy-MM-dd")) +
+             QStringLiteral(".log")));
     EXPECT_TRUE(socketLog.contains(QStringLiteral("User Login (operator)")));
     EXPECT_FALSE(socketLog.contains(QStringLiteral("oper1234")));
     EXPECT_FALSE(TodaysLog().contains(QStringLiteral("oper1234")));
@@ -48,16 +48,20 @@ TEST_F(LoginLink, RightsGrantTheirCommandsAndBuildTheJobTypeFilter)
 
 TEST_F(LoginLink, PasswordChangeIsReportedOnlyWhenTheServerConfirmsIt)
 {
-    EXPECT_FALSE(link_->SendChangePasswordCmd(QStringLiteral("operator"), QStringLiteral("bad"), QStringLiteral("new1")));
-    EXPECT_TRUE(link_->SendChangePasswordCmd(QStringLiteral("operator"), QStringLiteral("oper1234"), QStringLiteral("it's new")));
+    EXPECT_FALSE(link_->SendChangePasswordCmd(QStringLiteral("operator"), QStringLiteral("bad"),
+                                              QStringLiteral("new1")));
+    EXPECT_TRUE(link_->SendChangePasswordCmd(QStringLiteral("operator"), QStringLiteral("oper1234"),
+                                             QStringLiteral("it's new")));
     EXPECT_TRUE(link_->SendLoginCmd(QStringLiteral("operator"), QStringLiteral("it's new")));
     EXPECT_FALSE(link_->SendLoginCmd(QStringLiteral("operator"), QStringLiteral("oper1234")));
 
     // Neither the old nor the new password reaches a log.
     const QString socketLog = TestSupport::ReadFile(
-        Path(QStringLiteral("Log/SCK-") + Clock::Today().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".log")));
+        Path(QStringLiteral("Log/SCK-") + Clock::Today().toString(QStringLiteral("yyyy-MM-dd")) +
+             QStringLiteral(".log")));
     EXPECT_TRUE(socketLog.contains(QStringLiteral("ChangePasswordChange Password From : operator")));
-    for (const QString& secret : {QStringLiteral("oper1234"), QStringLiteral("it's new"), QStringLiteral("it''s new")}) {
+    for (const QString& secret :
+         {QStringLiteral("oper1234"), QStringLiteral("it's new"), QStringLiteral("it''s new")}) {
         EXPECT_FALSE(socketLog.contains(secret)) << secret.toStdString();
         EXPECT_FALSE(TodaysLog().contains(secret)) << secret.toStdString();
     }
@@ -70,7 +74,8 @@ TEST_F(LoginLink, CountersIncrementAndRead)
     EXPECT_EQ(link_->SendGetNextJobCounterCmd(), before + 2);
     EXPECT_EQ(DbValue(QStringLiteral("select CounterNo from CounterJob")).toInt(), before + 2);
 
-    const qint32 count = DbValue(QStringLiteral("select Count from CounterMessage where CounterType='Adhoc'")).toInt();
+    const qint32 count =
+        DbValue(QStringLiteral("select Count from CounterMessage where CounterType='Adhoc'")).toInt();
     EXPECT_EQ(link_->SendGetNextJobCounter(QStringLiteral("Adhoc")), count + 1);
     EXPECT_EQ(link_->SendGetNextJobCounter(QStringLiteral("NoSuchType")), -1);
     // An error some earlier code left unreported does not make the counter fail.
@@ -100,7 +105,8 @@ TEST_F(LoginLink, TheMessageCounterClosesItsConnectionAfterItsLastUse)
     const qint32 second = link_->SendGetNextJobCounter(QStringLiteral("Adhoc"));
     qInstallMessageHandler(previous);
     EXPECT_EQ(second, first + 1);
-    EXPECT_TRUE(g_warnings.filter(QStringLiteral("still in use")).isEmpty()) << g_warnings.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(g_warnings.filter(QStringLiteral("still in use")).isEmpty())
+        << g_warnings.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(LoginLink, NoTypedTextAddsAFrameAFieldOrAStatement)
@@ -115,7 +121,8 @@ TEST_F(LoginLink, NoTypedTextAddsAFrameAFieldOrAStatement)
         QString user, password;
     } cases[] = {
         {"a whole frame in the user name",
-         "operator" + etx + stx + "MSGQ|MACST01|UIDx|INFx|QRYdelete from tbJobMaster|CNT90|" + etx + stx + "TEST|MSGx",
+         "operator" + etx + stx + "MSGQ|MACST01|UIDx|INFx|QRYdelete from tbJobMaster|CNT90|" + etx + stx +
+             "TEST|MSGx",
          "oper1234"},
         {"a field in the password", "operator", "oper1234|QRYdelete from tbJobMaster"},
         {"a statement in the user name", "x" + QString(QChar(6)) + "delete from tbJobMaster --", "oper1234"},

@@ -82,15 +82,18 @@ TEST_F(QueryLink, HistoryOfAJobAndTheSingleReminderMarkedRead)
     clsRSFormat noFollowUps;
     EXPECT_FALSE(link_->SendQueryFollowUpBasedOnJobIDCmd(noFollowUps, QStringLiteral("10001"), from_, to_));
 
-    const QString unread = DbValue(QStringLiteral("select JobReminderIdx from tbJobReminder where nIsNew = 1"));
+    const QString unread =
+        DbValue(QStringLiteral("select JobReminderIdx from tbJobReminder where nIsNew = 1"));
     ASSERT_FALSE(unread.isEmpty());
     clsRSFormat one;
     ASSERT_TRUE(link_->SendQuerySingleReminderCmd(one, unread));
     EXPECT_EQ(one.GetData(0, 0), unread);
     EXPECT_EQ(one.GetData(0, 2), QStringLiteral("[System]"));
-    EXPECT_EQ(DbValue(QStringLiteral("select nIsNew from tbJobReminder where JobReminderIdx = ") + unread), QStringLiteral("0"));
+    EXPECT_EQ(DbValue(QStringLiteral("select nIsNew from tbJobReminder where JobReminderIdx = ") + unread),
+              QStringLiteral("0"));
 
-    const QString followUpId = DbValue(QStringLiteral("select FollowUpIdx from tbJobFollowUp where nJobID = 10003"));
+    const QString followUpId =
+        DbValue(QStringLiteral("select FollowUpIdx from tbJobFollowUp where nJobID = 10003"));
     clsRSFormat oneFollowUp;
     ASSERT_TRUE(link_->SendQuerySingleFollowUpCmd(oneFollowUp, followUpId));
     EXPECT_EQ(oneFollowUp.GetData(0, 2), QStringLiteral("operator"));
@@ -116,12 +119,15 @@ TEST_F(QueryLink, ListsOfTheUsersViewInBothLiteralForms)
         ASSERT_TRUE(link_->SendQueryJobBasedOnGuestCodeCmd(byGuest, QStringLiteral("G20000"), from_, to_));
         EXPECT_EQ(byGuest.GetData(0, 1), QStringLiteral("10001"));
         clsRSFormat guestReminders;
-        EXPECT_TRUE(link_->SendQueryReminderBasedOnGuestCodeCmd(guestReminders, QStringLiteral("G21628"), from_, to_));
+        EXPECT_TRUE(link_->SendQueryReminderBasedOnGuestCodeCmd(guestReminders, QStringLiteral("G21628"),
+                                                                from_, to_));
         EXPECT_EQ(guestReminders.NumRow(), 1);
         clsRSFormat guestFollowUps;
-        EXPECT_TRUE(link_->SendQueryFollowUpBasedOnGuestCodeCmd(guestFollowUps, QStringLiteral("G20444"), from_, to_));
+        EXPECT_TRUE(link_->SendQueryFollowUpBasedOnGuestCodeCmd(guestFollowUps, QStringLiteral("G20444"),
+                                                                from_, to_));
         clsRSFormat quoted;
-        EXPECT_FALSE(link_->SendQueryJobBasedOnGuestCodeCmd(quoted, QStringLiteral("G' or '1'='1"), from_, to_));
+        EXPECT_FALSE(
+            link_->SendQueryJobBasedOnGuestCodeCmd(quoted, QStringLiteral("G' or '1'='1"), from_, to_));
 
         clsRSFormat followUps;
         ASSERT_TRUE(link_->SendQueryJobFollowUpCmd(followUps, -1, from_, to_));
@@ -155,7 +161,10 @@ TEST_F(QueryLink, DirectoryAndReferenceLists)
     ASSERT_TRUE(link_->SendQueryGuestListDetailCmd(rooms, QStringLiteral("1")));
     EXPECT_EQ(rooms.GetData(0, 0), QStringLiteral("1101"));
     EXPECT_EQ(rooms.GetData(0, 2), QStringLiteral("John Smith"));
-    EXPECT_EQ(rooms.NumRow() + 1, DbValue(QStringLiteral("select count(*) from Room where GroupID <> 'CommonArea' and BlockNo = '1'")).toInt());
+    EXPECT_EQ(
+        rooms.NumRow() + 1,
+        DbValue(QStringLiteral("select count(*) from Room where GroupID <> 'CommonArea' and BlockNo = '1'"))
+            .toInt());
     clsRSFormat untouched;
     EXPECT_TRUE(link_->SendQueryGuestListDetailCmd(untouched, QStringLiteral("no such block")));
     EXPECT_EQ(untouched.NumRow(), -2);
@@ -201,7 +210,8 @@ TEST_F(QueryLink, CachedListsAndListFilling)
 
     QListWidget list;
     list.addItem(QStringLiteral("old"));
-    Module_Common::FillListFromServer(QStringLiteral("select sJobType from tbJobDetail order by sJobType"), &list, 2);
+    Module_Common::FillListFromServer(QStringLiteral("select sJobType from tbJobDetail order by sJobType"),
+                                      &list, 2);
     ASSERT_EQ(list.count(), 9);
     EXPECT_EQ(list.item(0)->text(), QStringLiteral("001"));
     EXPECT_EQ(list.currentRow(), 2);
@@ -226,10 +236,14 @@ TEST_F(QueryLink, FramesCarryTheirDescriptionsAndADownLinkAnswersAtOnce)
     ASSERT_TRUE(link_->SendQuerySingleJobCmd(rs, QStringLiteral("10004")));
     ASSERT_TRUE(link_->SendQueryJobListCmd(rs));
     const QString socketLog = TestSupport::ReadFile(
-        Path(QStringLiteral("Log/SCK-") + Clock::Today().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".log")));
-    EXPECT_TRUE(socketLog.contains(QStringLiteral(
-        "|INF : SELECT * FROM tbJobMaster left outer JOIN tbPagingGroup on tbJobMaster.sSettledBy = tbPagingGroup.sCallingNo    where nJobID = 10004 Query Single Job. Job ID :: 10004|QRYSELECT * FROM tbJobMaster")));
-    EXPECT_TRUE(socketLog.contains(QStringLiteral("|INFQueryJobList Query Job List|QRYSELECT sJobType, Description   FROM tbJobDetail order by sJobType|CNT")));
+        Path(QStringLiteral("Log/SCK-") + Clock::Today().toString(QStringLiteral("yyyy-MM-dd")) +
+             QStringLiteral(".log")));
+    EXPECT_TRUE(socketLog.contains(
+        QStringLiteral("|INF : SELECT * FROM tbJobMaster left outer JOIN tbPagingGroup on "
+                       "tbJobMaster.sSettledBy = tbPagingGroup.sCallingNo    where nJobID = 10004 Query "
+                       "Single Job. Job ID :: 10004|QRYSELECT * FROM tbJobMaster")));
+    EXPECT_TRUE(socketLog.contains(QStringLiteral("|INFQueryJobList Query Job List|QRYSELECT sJobType, "
+                                                  "Description   FROM tbJobDetail order by sJobType|CNT")));
 
     server_->Stop();
     link_->Disconnect();
@@ -246,7 +260,8 @@ TEST_F(QueryLink, AnswersWithoutRowsStillCount)
 {
     QString err;
     // A department or runner table without rows: the answer alone is success.
-    ASSERT_TRUE(Module_Common::ExecQuery(QStringLiteral("delete from tbDepartment"), err)) << err.toStdString();
+    ASSERT_TRUE(Module_Common::ExecQuery(QStringLiteral("delete from tbDepartment"), err))
+        << err.toStdString();
     clsRSFormat depts;
     EXPECT_TRUE(link_->SendQueryDeptCodeCmd(depts));
     EXPECT_EQ(depts.NumRow(), -1);
@@ -258,7 +273,9 @@ TEST_F(QueryLink, AnswersWithoutRowsStillCount)
     // A guest room without a guest: the name reads as one blank.
     ASSERT_TRUE(Module_Common::ExecQuery(
         QStringLiteral("insert into Room (RoomNo, ExtNo, GuestName, CustomerID, GroupID, BlockNo) "
-                       "values ('9901', '59901', NULL, NULL, 'Deluxe', 'Z')"), err)) << err.toStdString();
+                       "values ('9901', '59901', NULL, NULL, 'Deluxe', 'Z')"),
+        err))
+        << err.toStdString();
     clsRSFormat rooms;
     ASSERT_TRUE(link_->SendQueryGuestListDetailCmd(rooms, QStringLiteral("Z")));
     EXPECT_EQ(rooms.NumRow(), 0);
@@ -278,7 +295,8 @@ TEST_F(QueryLink, UserPagerAsksForTheGroupsWhateverThePagersAnswer)
 
     // The pager query fails on the server; the group names still come.
     QString err;
-    ASSERT_TRUE(Module_Common::ExecQuery(QStringLiteral("drop table tbPagingGroup"), err)) << err.toStdString();
+    ASSERT_TRUE(Module_Common::ExecQuery(QStringLiteral("drop table tbPagingGroup"), err))
+        << err.toStdString();
     lstUser.clear();
     clsRSFormat groupsOnly;
     EXPECT_TRUE(link_->SendUserPager(groupsOnly, &lstUser));
@@ -286,7 +304,8 @@ TEST_F(QueryLink, UserPagerAsksForTheGroupsWhateverThePagersAnswer)
     EXPECT_EQ(lstUser.topLevelItem(0)->text(1), QStringLiteral("_GW Engineering"));
 
     // Neither answered: false.
-    ASSERT_TRUE(Module_Common::ExecQuery(QStringLiteral("drop table tbPagingGroupDetail"), err)) << err.toStdString();
+    ASSERT_TRUE(Module_Common::ExecQuery(QStringLiteral("drop table tbPagingGroupDetail"), err))
+        << err.toStdString();
     clsRSFormat none;
     EXPECT_FALSE(link_->SendUserPager(none, &lstUser));
 }
@@ -296,9 +315,9 @@ TEST(CachedLists, JobTypeDescriptionByExactCodeFirstRowWins)
     const QChar r = clsRSFormat::RowEnd;
     const QChar f = clsRSFormat::FieldSep;
     Module_Main::JobTypeListRS = std::make_shared<clsRSFormat>();
-    Module_Main::JobTypeListRS->InterprateString(QStringLiteral("sJobType") + f + QStringLiteral("Description") + r +
-                                                 QStringLiteral("001") + f + QStringLiteral("Housekeeping") + r +
-                                                 QStringLiteral("001") + f + QStringLiteral("Second") + r);
+    Module_Main::JobTypeListRS->InterprateString(
+        QStringLiteral("sJobType") + f + QStringLiteral("Description") + r + QStringLiteral("001") + f +
+        QStringLiteral("Housekeeping") + r + QStringLiteral("001") + f + QStringLiteral("Second") + r);
     EXPECT_EQ(Module_Main::GetJobType(QStringLiteral("001")), QStringLiteral("Housekeeping"));
     EXPECT_EQ(Module_Main::GetJobType(QStringLiteral("1")), QString());
     Module_Main::ReleaseCachedLists();

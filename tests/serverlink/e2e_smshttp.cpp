@@ -41,7 +41,10 @@ TEST_F(SmsHttpEndpoint, DirectoryAndFollowUpNoticesArriveDecoded)
     ASSERT_EQ(posts.size(), 4);
     struct Expected {
         const char *action, *id, *old;
-    } expected[] = {{"add", "1234", ""}, {"update", "1235", "1234"}, {"delete", "9 & 10=x", ""}, {"completejob", "5001", ""}};
+    } expected[] = {{"add", "1234", ""},
+                    {"update", "1235", "1234"},
+                    {"delete", "9 & 10=x", ""},
+                    {"completejob", "5001", ""}};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(posts[i].path, QStringLiteral("/DERUdavaz.php"));
         EXPECT_EQ(posts[i].Field(QStringLiteral("action")), QString::fromUtf8(expected[i].action));

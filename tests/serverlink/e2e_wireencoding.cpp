@@ -16,11 +16,12 @@ protected:
         options.port = 0;
         options.encoding = QStringConverter::Latin1;
         ASSERT_TRUE(server_->Start(options));
-        TestSupport::WriteFile(Path(QStringLiteral("VADazuze.ini")),
-                               QStringLiteral("[General]\r\nMAC=ST01\r\nCCServerIP=127.0.0.1\r\nCCServerPort=%1\r\n"
-                                              "WireEncoding=ISO-8859-1\r\n")
-                                   .arg(server_->Port())
-                                   .toUtf8());
+        TestSupport::WriteFile(
+            Path(QStringLiteral("VADazuze.ini")),
+            QStringLiteral("[General]\r\nMAC=ST01\r\nCCServerIP=127.0.0.1\r\nCCServerPort=%1\r\n"
+                           "WireEncoding=ISO-8859-1\r\n")
+                .arg(server_->Port())
+                .toUtf8());
         link_ = std::make_unique<frmSocket>();
         link_->ReplyTimeoutSec = 10;
         link_->Load();
@@ -34,14 +35,15 @@ TEST_F(WireEncodingLink, NonAsciiTextTravelsBothWays)
 {
     const QString name = QStringLiteral("Zo\u00eb M\u00fcller, caf\u00e9");
     // Client to server: the statement's text arrives as typed and is stored so.
-    EXPECT_TRUE(link_->SendQueryWithoutRSCmd(
-        QStringLiteral("x"), QStringLiteral("update tbSecurityUser set sDept = '") + name +
-                                 QStringLiteral("' where sUserID = 'operator'")));
+    EXPECT_TRUE(link_->SendQueryWithoutRSCmd(QStringLiteral("x"),
+                                             QStringLiteral("update tbSecurityUser set sDept = '") + name +
+                                                 QStringLiteral("' where sUserID = 'operator'")));
     EXPECT_EQ(DbValue(QStringLiteral("select sDept from tbSecurityUser where sUserID = 'operator'")), name);
     // Server to client: the row comes back as stored.
     clsRSFormat rs;
-    ASSERT_TRUE(link_->SendQueryWithRS(QStringLiteral("x"),
-                                       QStringLiteral("select sDept from tbSecurityUser where sUserID = 'operator'"), rs));
+    ASSERT_TRUE(link_->SendQueryWithRS(
+        QStringLiteral("x"), QStringLiteral("select sDept from tbSecurityUser where sUserID = 'operator'"),
+        rs));
     EXPECT_EQ(rs.GetData(0, 0), name);
 }
 

@@ -12,8 +12,8 @@
 
 #include "foundation/clock.h"
 
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -36,9 +36,11 @@ protected:
         options.port = 0;
         ASSERT_TRUE(server_->Start(options));
 
-        TestSupport::WriteFile(Path(QStringLiteral("VADazuze.ini")),
-                               QStringLiteral("[General]\r\nMAC=ST01\r\nCCServerIP=127.0.0.1\r\nCCServerPort=%1\r\n")
-                                   .arg(server_->Port()).toUtf8());
+        TestSupport::WriteFile(
+            Path(QStringLiteral("VADazuze.ini")),
+            QStringLiteral("[General]\r\nMAC=ST01\r\nCCServerIP=127.0.0.1\r\nCCServerPort=%1\r\n")
+                .arg(server_->Port())
+                .toUtf8());
         link_ = std::make_unique<frmSocket>();
         link_->ReplyTimeoutSec = 10;
         link_->Load();

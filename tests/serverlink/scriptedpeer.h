@@ -25,7 +25,10 @@ public:
         server_.listen(QHostAddress::LocalHost, port);
     }
     quint16 Port() const { return server_.serverPort(); }
-    bool HasClient() const { return !clients_.isEmpty() && clients_.last()->state() == QAbstractSocket::ConnectedState; }
+    bool HasClient() const
+    {
+        return !clients_.isEmpty() && clients_.last()->state() == QAbstractSocket::ConnectedState;
+    }
     void Send(const QString& text)
     {
         if (!clients_.isEmpty()) {

@@ -29,26 +29,33 @@ TEST(AdhocStatements, StoreStatementInBothDialects)
         QString expected;
     } cases[] = {
         {Person, true, 2,
-         QStringLiteral("insert into tbGroupPaging (AdhocID, dtAddedDate, sAddedBy, sPagingGroupNo, sJobType,  "
-                        "sRemarks,nPicture) values ( 42,'2024-03-05 14:05:09.000','o''p','1234','888',"
-                        "N'Pool''s shutsorry',2)")},
+         QStringLiteral(
+             "insert into tbGroupPaging (AdhocID, dtAddedDate, sAddedBy, sPagingGroupNo, sJobType,  "
+             "sRemarks,nPicture) values ( 42,'2024-03-05 14:05:09.000','o''p','1234','888',"
+             "N'Pool''s shutsorry',2)")},
         {Member, true, 0,
-         QStringLiteral("insert into tbGroupPaging (AdhocID,dtAddedDate, sAddedBy, sPagingGroupNo, sJobType,  "
-                        "sRemarks,nPicture) values ( 42,'2024-03-05 14:05:09.000','o''p','2001','888',"
-                        "N'_Eng Pool''s shutsorry',0)")},
+         QStringLiteral(
+             "insert into tbGroupPaging (AdhocID,dtAddedDate, sAddedBy, sPagingGroupNo, sJobType,  "
+             "sRemarks,nPicture) values ( 42,'2024-03-05 14:05:09.000','o''p','2001','888',"
+             "N'_Eng Pool''s shutsorry',0)")},
         {Person, false, 1,
-         QStringLiteral("insert into tbGroupPaging (AdhocID, dtAddedDate, sAddedBy, sPagingGroupNo, sJobType,  "
-                        "sRemarks,nPicture) values ( 42,#05/Mar/2024 02:05:09PM#,'o''p','1234','888',"
-                        "'Pool''s shutsorry',1)")},
+         QStringLiteral(
+             "insert into tbGroupPaging (AdhocID, dtAddedDate, sAddedBy, sPagingGroupNo, sJobType,  "
+             "sRemarks,nPicture) values ( 42,#05/Mar/2024 02:05:09PM#,'o''p','1234','888',"
+             "'Pool''s shutsorry',1)")},
         // A number or group name with a quote stays inside its literal.
-        {{QStringLiteral("12'; drop table x--"), QString(), QStringLiteral("_A'B")}, false, 0,
-         QStringLiteral("insert into tbGroupPaging (AdhocID,dtAddedDate, sAddedBy, sPagingGroupNo, sJobType,  "
-                        "sRemarks,nPicture) values ( 42,#05/Mar/2024 02:05:09PM#,'o''p','12''; drop table x--',"
-                        "'888','_A''B Pool''s shutsorry',0)")},
+        {{QStringLiteral("12'; drop table x--"), QString(), QStringLiteral("_A'B")},
+         false,
+         0,
+         QStringLiteral(
+             "insert into tbGroupPaging (AdhocID,dtAddedDate, sAddedBy, sPagingGroupNo, sJobType,  "
+             "sRemarks,nPicture) values ( 42,#05/Mar/2024 02:05:09PM#,'o''p','12''; drop table x--',"
+             "'888','_A''B Pool''s shutsorry',0)")},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(AdhocMessage::StoreStatement(42, At, QStringLiteral("o'p"), c.target, Msg, c.photos, c.sqlServer),
-                  c.expected);
+        EXPECT_EQ(
+            AdhocMessage::StoreStatement(42, At, QStringLiteral("o'p"), c.target, Msg, c.photos, c.sqlServer),
+            c.expected);
 }
 
 TEST(AdhocStatements, PhotoStatementAndDescription)
@@ -67,12 +74,21 @@ TEST(AdhocStatements, PhotoStatementAndDescription)
 
 TEST(AdhocStatements, PageFrameOfPersonAndMember)
 {
-    EXPECT_EQ(AdhocMessage::PageFrame(QStringLiteral("ST01"), QStringLiteral("op1"), Person, Msg, 7, 42, 2),
-              S + QStringLiteral("MPAG|MACST01|UIDop1|PGP1234|PGNAnn Lee|JOB888|REMPool''s shut`~sorry|CNT7||AID42||ATT2|") + E);
-    EXPECT_EQ(AdhocMessage::PageFrame(QStringLiteral("ST01"), QStringLiteral("op1"), Member, Msg, 8, 43, 0),
-              S + QStringLiteral("MPAG|MACST01|UIDop1|PGP2001|JOB888|REMPool''s shut`~sorry|CNT8||AID43||ATT0|") + E);
+    EXPECT_EQ(
+        AdhocMessage::PageFrame(QStringLiteral("ST01"), QStringLiteral("op1"), Person, Msg, 7, 42, 2),
+        S +
+            QStringLiteral(
+                "MPAG|MACST01|UIDop1|PGP1234|PGNAnn Lee|JOB888|REMPool''s shut`~sorry|CNT7||AID42||ATT2|") +
+            E);
+    EXPECT_EQ(
+        AdhocMessage::PageFrame(QStringLiteral("ST01"), QStringLiteral("op1"), Member, Msg, 8, 43, 0),
+        S + QStringLiteral("MPAG|MACST01|UIDop1|PGP2001|JOB888|REMPool''s shut`~sorry|CNT8||AID43||ATT0|") +
+            E);
     clsMsgFmt parsed;
-    parsed.SetMsg(AdhocMessage::PageFrame(QStringLiteral("ST01"), QStringLiteral("op1"), Person, Msg, 7, 42, 2).mid(1).chopped(1));
+    parsed.SetMsg(
+        AdhocMessage::PageFrame(QStringLiteral("ST01"), QStringLiteral("op1"), Person, Msg, 7, 42, 2)
+            .mid(1)
+            .chopped(1));
     EXPECT_EQ(parsed.GetField(QStringLiteral("AID")), QStringLiteral("42"));
     EXPECT_EQ(parsed.GetField(QStringLiteral("ATT")), QStringLiteral("2"));
 }
@@ -86,7 +102,8 @@ TEST(AdhocStatements, GroupMembersFromTheReply)
     } cases[] = {
         {QString(), {}},
         {head, {}},
-        {head + QStringLiteral("2001") + R + QStringLiteral("2002") + R, {QStringLiteral("2001"), QStringLiteral("2002")}},
+        {head + QStringLiteral("2001") + R + QStringLiteral("2002") + R,
+         {QStringLiteral("2001"), QStringLiteral("2002")}},
         {head + QStringLiteral("2001") + R + QStringLiteral("2002"), {QStringLiteral("2001")}},
         {head + QStringLiteral("2001") + R + R + QStringLiteral("2003") + R, {QStringLiteral("2001")}},
     };
@@ -114,21 +131,25 @@ TEST(FtpNames, UrlsAndRemoteNames)
     for (const auto& [in, out] : names)
         EXPECT_EQ(FtpUpload::RemoteName(in), out);
 
-    EXPECT_EQ(FtpUpload::FolderUrl(QStringLiteral("ftp://h/"), QStringLiteral("42")), QStringLiteral("ftp://h/message/42/"));
-    EXPECT_EQ(FtpUpload::FileUrl(QStringLiteral("ftp://h"), QStringLiteral("42"), QStringLiteral("a b%;..%2F.jpg")),
-              QStringLiteral("ftp://h/message/42/a%20b%25%3B..%252F.jpg"));
+    EXPECT_EQ(FtpUpload::FolderUrl(QStringLiteral("ftp://h/"), QStringLiteral("42")),
+              QStringLiteral("ftp://h/message/42/"));
+    EXPECT_EQ(
+        FtpUpload::FileUrl(QStringLiteral("ftp://h"), QStringLiteral("42"), QStringLiteral("a b%;..%2F.jpg")),
+        QStringLiteral("ftp://h/message/42/a%20b%25%3B..%252F.jpg"));
 }
 
 TEST(FrontDeskStatements, RunnerQueryAndData)
 {
     EXPECT_EQ(FrontDeskJob::RunnerQuery(QStringLiteral("1203"), QStringLiteral("093000")),
-              QStringLiteral("Select tbPagingGroup.sPagerNo From tbRoomEscalationDetail  INNER JOIN tbPagingGroup "
-                             "ON tbRoomEscalationDetail.sPagerNo=tbPagingGroup.sPagerNo where "
-                             "tbRoomEscalationDetail.nLevel = 0 AND tbRoomEscalationDetail.sJobType = '800' AND "
-                             "tbRoomEscalationDetail.sRoom = '1203' AND ('093000' BETWEEN dtStartTime AND dtEndTime) "
-                             "ORDER BY tbRoomEscalationDetail.dtStartTime"));
-    EXPECT_TRUE(FrontDeskJob::RunnerQuery(QStringLiteral("1'; delete from tbJobMaster--"), QStringLiteral("093000"))
-                    .contains(QStringLiteral("sRoom = '1''; delete from tbJobMaster--'")));
+              QStringLiteral(
+                  "Select tbPagingGroup.sPagerNo From tbRoomEscalationDetail  INNER JOIN tbPagingGroup "
+                  "ON tbRoomEscalationDetail.sPagerNo=tbPagingGroup.sPagerNo where "
+                  "tbRoomEscalationDetail.nLevel = 0 AND tbRoomEscalationDetail.sJobType = '800' AND "
+                  "tbRoomEscalationDetail.sRoom = '1203' AND ('093000' BETWEEN dtStartTime AND dtEndTime) "
+                  "ORDER BY tbRoomEscalationDetail.dtStartTime"));
+    EXPECT_TRUE(
+        FrontDeskJob::RunnerQuery(QStringLiteral("1'; delete from tbJobMaster--"), QStringLiteral("093000"))
+            .contains(QStringLiteral("sRoom = '1''; delete from tbJobMaster--'")));
 
     const QString head = QStringLiteral("sPagerNo") + R;
     const QPair<QString, QString> cases[] = {
@@ -137,7 +158,8 @@ TEST(FrontDeskStatements, RunnerQueryAndData)
         {head + QStringLiteral("P100") + R, QStringLiteral("P100")},
         // Two paths: the first (earliest start) only, never the two run together.
         {head + QStringLiteral("P100") + R + QStringLiteral("P200") + R, QStringLiteral("P100")},
-        {QStringLiteral("a") + F + QStringLiteral("b") + R + QStringLiteral("1") + F + QStringLiteral("2") + R,
+        {QStringLiteral("a") + F + QStringLiteral("b") + R + QStringLiteral("1") + F + QStringLiteral("2") +
+             R,
          QStringLiteral("1 - 2")},
     };
     for (const auto& [dta, runner] : cases)
@@ -147,19 +169,28 @@ TEST(FrontDeskStatements, RunnerQueryAndData)
 TEST(FrontDeskStatements, InsertAndNotification)
 {
     const QString head = QStringLiteral(
-        "insert into tbJobMaster (nJobID, dtAddedDate, sAddedBy, nStatus, sRoomNo, sExtNo, sGuestCode, sJobType, "
+        "insert into tbJobMaster (nJobID, dtAddedDate, sAddedBy, nStatus, sRoomNo, sExtNo, sGuestCode, "
+        "sJobType, "
         "sGuestName,  nAssignType, sAssignToDept, sAssignToUser, sRemarks, nIsNew, sNotifyUsers, "
         "sAddedUserDept,sJobCode,sCourtesy) values ( 5001");
-    EXPECT_EQ(FrontDeskJob::InsertStatement(5001, At, QStringLiteral("o'p"), QStringLiteral("1203"), QStringLiteral("007"),
-                                            QStringLiteral("Mr O'Hara"), QStringLiteral("P100"), QStringLiteral("FO"), true),
-              head + QStringLiteral(",'2024-03-05 14:05:09.000','o''p', 1,'1203',' ',' ','007','Mr O''Hara',0,' ',"
-                                    "'P100','Check-Out',1,' ','FO','8888',0)"));
-    EXPECT_EQ(FrontDeskJob::InsertStatement(5001, At, QStringLiteral("op1"), QStringLiteral("1203"), QStringLiteral("007"),
-                                            QStringLiteral("Lee|Ann"), QString(), QString(), false),
+    EXPECT_EQ(
+        FrontDeskJob::InsertStatement(5001, At, QStringLiteral("o'p"), QStringLiteral("1203"),
+                                      QStringLiteral("007"), QStringLiteral("Mr O'Hara"),
+                                      QStringLiteral("P100"), QStringLiteral("FO"), true),
+        head + QStringLiteral(",'2024-03-05 14:05:09.000','o''p', 1,'1203',' ',' ','007','Mr O''Hara',0,' ',"
+                              "'P100','Check-Out',1,' ','FO','8888',0)"));
+    EXPECT_EQ(FrontDeskJob::InsertStatement(5001, At, QStringLiteral("op1"), QStringLiteral("1203"),
+                                            QStringLiteral("007"), QStringLiteral("Lee|Ann"), QString(),
+                                            QString(), false),
               head + QStringLiteral(",#05/Mar/2024 02:05:09PM#,'op1', 1,'1203',' ',' ','007','LeeAnn',0,' ',"
                                     "'','Check-Out',1,' ','','8888',0)"));
-    EXPECT_EQ(FrontDeskJob::NotificationFrame(QStringLiteral("ST01"), QStringLiteral("op1"), 5001, 9, QStringLiteral("P100")),
-              S + QStringLiteral("MNEW|MACST01|UIDop1|INFNotification for New Job :: 5001|CNT9|JOB5001|AST0|ASD|ASUP100|") + E);
+    EXPECT_EQ(
+        FrontDeskJob::NotificationFrame(QStringLiteral("ST01"), QStringLiteral("op1"), 5001, 9,
+                                        QStringLiteral("P100")),
+        S +
+            QStringLiteral(
+                "MNEW|MACST01|UIDop1|INFNotification for New Job :: 5001|CNT9|JOB5001|AST0|ASD|ASUP100|") +
+            E);
 }
 
 class EmptyWindow : public AdhocWindow {

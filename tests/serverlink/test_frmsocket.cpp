@@ -28,7 +28,10 @@ QString Reply(qint32 cnt, const QString& ret, const QString& dta = QString())
 class NoticeSink : public QObject {
     Q_OBJECT
 public:
-    void AddNewMessage(int type, const QString& line) { lines << QString::number(type) + QLatin1Char(':') + line; }
+    void AddNewMessage(int type, const QString& line)
+    {
+        lines << QString::number(type) + QLatin1Char(':') + line;
+    }
     QStringList lines;
 };
 
@@ -45,22 +48,30 @@ protected:
         link_.reset();
         ProgramFolderFixture::TearDown();
     }
-    void WriteIni(const QString& body) { TestSupport::WriteFile(Path(QStringLiteral("VADazuze.ini")), body.toUtf8()); }
+    void WriteIni(const QString& body)
+    {
+        TestSupport::WriteFile(Path(QStringLiteral("VADazuze.ini")), body.toUtf8());
+    }
     // Loads a link pointed at the peer and waits until it is connected.
     frmSocket& LoadLink(ScriptedPeer& peer)
     {
-        WriteIni(QStringLiteral("[General]\r\nMAC=ST01\r\nCCServerIP=127.0.0.1\r\nCCServerPort=%1\r\n").arg(peer.Port()));
+        WriteIni(QStringLiteral("[General]\r\nMAC=ST01\r\nCCServerIP=127.0.0.1\r\nCCServerPort=%1\r\n")
+                     .arg(peer.Port()));
         link_ = std::make_unique<frmSocket>();
         link_->ReplyTimeoutSec = 3;
         link_->Load();
         link_->Timer1()->stop(); // tests tick the timers themselves
         link_->Timer2()->stop();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return link_->Status() == 1 && peer.HasClient(); }, 5000)) << link_->State() << " " << link_->Status() << " " << link_->ErrorMessage().toStdString() << " port " << link_->ServerPort() << " " << TodaysLog().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return link_->Status() == 1 && peer.HasClient(); }, 5000))
+            << link_->State() << " " << link_->Status() << " " << link_->ErrorMessage().toStdString()
+            << " port " << link_->ServerPort() << " " << TodaysLog().toStdString();
         return *link_;
     }
     QString SocketLog() const
     {
-        return TestSupport::ReadFile(Path(QStringLiteral("Log/SCK-") + Clock::Today().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".log")));
+        return TestSupport::ReadFile(Path(QStringLiteral("Log/SCK-") +
+                                          Clock::Today().toString(QStringLiteral("yyyy-MM-dd")) +
+                                          QStringLiteral(".log")));
     }
     // Answers the peer's next request (the frame whose CNT is cnt) once it arrives.
     static void AnswerWhenAsked(ScriptedPeer& peer, qint32 cnt, const QString& text)
@@ -83,9 +94,13 @@ TEST_F(LinkTest, ConnectsLogsAndCountsFromTwo)
     ScriptedPeer peer;
     frmSocket& link = LoadLink(peer);
     EXPECT_EQ(link.StationId(), QStringLiteral("ST01"));
-    EXPECT_TRUE(SocketLog().contains(QStringLiteral("******* Connecting (127.0.0.1,%1) ******* ").arg(peer.Port())));
+    EXPECT_TRUE(
+        SocketLog().contains(QStringLiteral("******* Connecting (127.0.0.1,%1) ******* ").arg(peer.Port())));
 
-    AnswerWhenAsked(peer, 2, Reply(2, QStringLiteral("1"), QStringLiteral("a") + F + QStringLiteral("b") + R + QStringLiteral("1") + F + QStringLiteral("2") + R));
+    AnswerWhenAsked(peer, 2,
+                    Reply(2, QStringLiteral("1"),
+                          QStringLiteral("a") + F + QStringLiteral("b") + R + QStringLiteral("1") + F +
+                              QStringLiteral("2") + R));
     clsRSFormat rs;
     ASSERT_TRUE(link.SendQueryWithRS(QStringLiteral("Query Room No"), QStringLiteral("select 1"), rs));
     EXPECT_EQ(rs.GetData(0, 1), QStringLiteral("2"));
@@ -157,8 +172,10 @@ TEST_F(LinkTest, RequestStartedInsideAnotherSendDoesNotLoseTheOuterReply)
         clsRSFormat inner;
         innerOk = link.SendQueryWithRS(QStringLiteral("inner"), QStringLiteral("select 2"), inner);
     });
-    AnswerWhenAsked(peer, 2, Reply(2, QStringLiteral("1"), QStringLiteral("f") + R + QStringLiteral("outer") + R));
-    AnswerWhenAsked(peer, 3, Reply(3, QStringLiteral("1"), QStringLiteral("f") + R + QStringLiteral("inner") + R));
+    AnswerWhenAsked(peer, 2,
+                    Reply(2, QStringLiteral("1"), QStringLiteral("f") + R + QStringLiteral("outer") + R));
+    AnswerWhenAsked(peer, 3,
+                    Reply(3, QStringLiteral("1"), QStringLiteral("f") + R + QStringLiteral("inner") + R));
     clsRSFormat outer;
     EXPECT_TRUE(link.SendQueryWithRS(QStringLiteral("outer"), QStringLiteral("select 1"), outer));
     EXPECT_TRUE(innerOk);
@@ -172,7 +189,8 @@ TEST_F(LinkTest, TextEndingBeforeAnyFrameStartIsDroppedAndTheReplyStillTaken)
     // The tail of a frame that was cut off: an ETX with no STX before it.
     AnswerWhenAsked(peer, 2, QStringLiteral("|CNT2|RET0|") + E + Reply(2, QStringLiteral("1")));
     EXPECT_TRUE(link.SendQueryWithoutRSCmd(QStringLiteral("x"), QStringLiteral("select 1")));
-    AnswerWhenAsked(peer, 3, QStringLiteral("junk") + E + QStringLiteral("more") + Reply(3, QStringLiteral("1")));
+    AnswerWhenAsked(peer, 3,
+                    QStringLiteral("junk") + E + QStringLiteral("more") + Reply(3, QStringLiteral("1")));
     EXPECT_TRUE(link.SendQueryWithoutRSCmd(QStringLiteral("x"), QStringLiteral("select 1")));
 }
 
@@ -197,9 +215,11 @@ TEST_F(LinkTest, JobCounterNeedsARowAndRetOne)
     }
     clsMsgFmt sent;
     sent.SetMsg(peer.Frames().last());
-    EXPECT_EQ(sent.GetField(QStringLiteral("INF")), QStringLiteral("GetNextJobCounterRetrieve Next Job Counter."));
-    EXPECT_EQ(sent.GetField(QStringLiteral("QRY")), QStringLiteral("update CounterJob set CounterNo = CounterNo + 1 ") +
-                                                        QChar(6) + QStringLiteral("select CounterNo from CounterJob "));
+    EXPECT_EQ(sent.GetField(QStringLiteral("INF")),
+              QStringLiteral("GetNextJobCounterRetrieve Next Job Counter."));
+    EXPECT_EQ(sent.GetField(QStringLiteral("QRY")),
+              QStringLiteral("update CounterJob set CounterNo = CounterNo + 1 ") + QChar(6) +
+                  QStringLiteral("select CounterNo from CounterJob "));
     EXPECT_EQ(sent.GetField(QStringLiteral("UID")), QStringLiteral("op1"));
 }
 
@@ -207,18 +227,23 @@ TEST_F(LinkTest, LoginTakesTheDepartmentFromTheFifthColumn)
 {
     ScriptedPeer peer;
     frmSocket& link = LoadLink(peer);
-    const QString names = QStringLiteral("sUserId") + F + QStringLiteral("sUserPassword") + F + QStringLiteral("a") + F +
-                          QStringLiteral("b") + F + QStringLiteral("sDept") + R;
+    const QString names = QStringLiteral("sUserId") + F + QStringLiteral("sUserPassword") + F +
+                          QStringLiteral("a") + F + QStringLiteral("b") + F + QStringLiteral("sDept") + R;
     struct Case {
         QString ret, dta;
         bool ok;
         QString dept;
     };
     const Case cases[] = {
-        {QStringLiteral("1"), names + QStringLiteral("u1") + F + QStringLiteral("pw") + F + F + F + QStringLiteral("HK") + R, true, QStringLiteral("HK")},
-        {QStringLiteral("1"), names + QStringLiteral("u1") + F + QStringLiteral("pw") + F + F + F + R, true, QString()},
+        {QStringLiteral("1"),
+         names + QStringLiteral("u1") + F + QStringLiteral("pw") + F + F + F + QStringLiteral("HK") + R, true,
+         QStringLiteral("HK")},
+        {QStringLiteral("1"), names + QStringLiteral("u1") + F + QStringLiteral("pw") + F + F + F + R, true,
+         QString()},
         {QStringLiteral("1"), names, false, QStringLiteral("kept")},
-        {QStringLiteral("0"), names + QStringLiteral("u1") + F + QStringLiteral("pw") + F + F + F + QStringLiteral("HK") + R, false, QStringLiteral("kept")},
+        {QStringLiteral("0"),
+         names + QStringLiteral("u1") + F + QStringLiteral("pw") + F + F + F + QStringLiteral("HK") + R,
+         false, QStringLiteral("kept")},
     };
     for (const Case& c : cases) {
         Globals::User.UserDept = QStringLiteral("kept");
@@ -244,8 +269,8 @@ TEST_F(LinkTest, TheUsersRowNeverReachesTheSocketLogWhateverPathItsReplyTakes)
     link.ReplyTimeoutSec = 1;
     QSignalSpy dropped(&link, &frmSocket::ReplyDropped);
     TestSupport::NoteSecret(QStringLiteral("Sup3rS3cret"));
-    const QString row = QStringLiteral("sUserID") + F + QStringLiteral("sUserPassword") + R + QStringLiteral("u1") + F +
-                        QStringLiteral("Sup3rS3cret") + R;
+    const QString row = QStringLiteral("sUserID") + F + QStringLiteral("sUserPassword") + R +
+                        QStringLiteral("u1") + F + QStringLiteral("Sup3rS3cret") + R;
 
     // Answered at once, within the send (kept for the wait that follows).
     peer.AnswerEachRequest([&](qint32 cnt) { return Reply(cnt, QStringLiteral("1"), row); });
@@ -276,9 +301,11 @@ TEST_F(LinkTest, RightsAskBothQueriesWhateverTheFirstGave)
         bool ok;
     };
     const Case cases[] = {
-        {QStringLiteral("1"), rights, QStringLiteral("1"), QStringLiteral("sJobType") + R, true}, // rights, no job types
-        {QStringLiteral("0"), rights, QStringLiteral("1"), types, true},                          // rights refused
-        {QStringLiteral("1"), QStringLiteral("FunctionID") + R, QStringLiteral("1"), QStringLiteral("sJobType") + R, false},
+        {QStringLiteral("1"), rights, QStringLiteral("1"), QStringLiteral("sJobType") + R,
+         true},                                                          // rights, no job types
+        {QStringLiteral("0"), rights, QStringLiteral("1"), types, true}, // rights refused
+        {QStringLiteral("1"), QStringLiteral("FunctionID") + R, QStringLiteral("1"),
+         QStringLiteral("sJobType") + R, false},
     };
     for (const Case& c : cases) {
         const qsizetype before = peer.Frames().size();
@@ -291,10 +318,13 @@ TEST_F(LinkTest, RightsAskBothQueriesWhateverTheFirstGave)
     clsMsgFmt first, second;
     first.SetMsg(peer.Frames().at(peer.Frames().size() - 2));
     second.SetMsg(peer.Frames().last());
-    EXPECT_EQ(first.GetField(QStringLiteral("QRY")),
-              QStringLiteral("Select FunctionID From tbSecurityUserGroupFunction, tbSecurityUser  Where "
-                             "tbSecurityUserGroupFunction.UserGroupId = tbSecurityUser.UserGroupId  And sUserId = 'u1'"));
-    EXPECT_EQ(second.GetField(QStringLiteral("QRY")), QStringLiteral("Select sJobType From tbSecurityFunctionGroup  Where sUserID = 'u1'"));
+    EXPECT_EQ(
+        first.GetField(QStringLiteral("QRY")),
+        QStringLiteral(
+            "Select FunctionID From tbSecurityUserGroupFunction, tbSecurityUser  Where "
+            "tbSecurityUserGroupFunction.UserGroupId = tbSecurityUser.UserGroupId  And sUserId = 'u1'"));
+    EXPECT_EQ(second.GetField(QStringLiteral("QRY")),
+              QStringLiteral("Select sJobType From tbSecurityFunctionGroup  Where sUserID = 'u1'"));
     EXPECT_EQ(second.GetField(QStringLiteral("INF")), QStringLiteral("User Login (u1)"));
 }
 
@@ -306,13 +336,15 @@ TEST_F(LinkTest, NoticesAnywhereInTheStreamAreQueuedAndDispatched)
     NoticeSink sink;
     QObject::connect(&link.Link(), &ServerLink::reminderArrived, &sink, &NoticeSink::AddNewMessage);
     QStringList popups;
-    link.SetNewJobPopup([&](const QString& room, const QString& ext, const QString& code, const QString& name) {
-        popups << room + QLatin1Char('/') + ext + QLatin1Char('/') + code + QLatin1Char('/') + name;
-        return true;
-    });
-    const QString msgw = S + QStringLiteral("MSGW|DTAroom") + F + QStringLiteral("ext") + F + QStringLiteral("name") + F +
-                         QStringLiteral("code") + R + QStringLiteral("1203") + F + QStringLiteral("2203") + F +
-                         QStringLiteral("Mr Lee") + F + QStringLiteral("G7") + R + QStringLiteral("|") + E;
+    link.SetNewJobPopup(
+        [&](const QString& room, const QString& ext, const QString& code, const QString& name) {
+            popups << room + QLatin1Char('/') + ext + QLatin1Char('/') + code + QLatin1Char('/') + name;
+            return true;
+        });
+    const QString msgw = S + QStringLiteral("MSGW|DTAroom") + F + QStringLiteral("ext") + F +
+                         QStringLiteral("name") + F + QStringLiteral("code") + R + QStringLiteral("1203") +
+                         F + QStringLiteral("2203") + F + QStringLiteral("Mr Lee") + F +
+                         QStringLiteral("G7") + R + QStringLiteral("|") + E;
     const QString msal = S + QStringLiteral("MSAL|JOB42|RMDCall back|") + E;
     const QString mnew = S + QStringLiteral("MNEW|JOB1234|") + E;
     // A notice before the reply, one after it in the same write, one split over two writes.

@@ -11,10 +11,11 @@ using namespace JobStatements;
 
 namespace {
 
-const QString kColumns = QStringLiteral(
-    "(nJobID, dtAddedDate, sAddedBy, nStatus, sRoomNo, sExtNo, sGuestCode, sJobType, sGuestName,  nAssignType, "
-    "sAssignToDept, sAssignToUser, sRemarks, nIsNew, sNotifyUsers, sAddedUserDept,sJobCode,sCourtesy,Duration,"
-    "dtNextExpire,sMobileNo,sOther,sQty,nPicture) values ( ");
+const QString kColumns = QStringLiteral("(nJobID, dtAddedDate, sAddedBy, nStatus, sRoomNo, sExtNo, "
+                                        "sGuestCode, sJobType, sGuestName,  nAssignType, "
+                                        "sAssignToDept, sAssignToUser, sRemarks, nIsNew, sNotifyUsers, "
+                                        "sAddedUserDept,sJobCode,sCourtesy,Duration,"
+                                        "dtNextExpire,sMobileNo,sOther,sQty,nPicture) values ( ");
 
 const QDateTime kNow(QDate(2024, 3, 5), QTime(14, 30, 7));
 const QDateTime kScheduled(QDate(2024, 3, 6), QTime(9, 15, 0));
@@ -34,7 +35,8 @@ JobInsert GuestRoomJob()
     v.guestName = QStringLiteral("Ann O'Lee");
     v.jobType = QStringLiteral("00H");
     v.assignee = SplitAssignee(QStringLiteral("Lobby Runner || 501 ; 701"));
-    JobItemEntry item{QStringLiteral("H01"), QStringLiteral("**Towel"), QStringLiteral("2"), QString(), QString()};
+    JobItemEntry item{QStringLiteral("H01"), QStringLiteral("**Towel"), QStringLiteral("2"), QString(),
+                      QString()};
     v.remarksTail = RemarksTail(item, QString(), &v.marked);
     v.jobCode = QStringLiteral("H01");
     v.minutes = 15;
@@ -53,7 +55,8 @@ JobInsert ScheduledJob(bool sqlServer)
     v.minutes = 30;
     v.jobCode = QStringLiteral("H02");
     v.qty = QStringLiteral("1");
-    JobItemEntry item{QStringLiteral("H02"), QStringLiteral("Iron"), QStringLiteral("1"), QString(), QString()};
+    JobItemEntry item{QStringLiteral("H02"), QStringLiteral("Iron"), QStringLiteral("1"), QString(),
+                      QString()};
     v.remarksTail = RemarksTail(item, QStringLiteral("  "), &v.marked);
     v.sqlServer = sqlServer;
     return v;
@@ -65,9 +68,10 @@ TEST(JobInsertForms, ImmediateSqlServerGuestRoom)
 {
     EXPECT_EQ(BuildJobInsert(GuestRoomJob()),
               QStringLiteral("insert into tbJobMaster ") + kColumns +
-                  QStringLiteral("1001,'2024-03-05 14:30:07.000','op1', 1,'0512','5512','G77','00H',N'Ann O''Lee',0,"
-                                 "'Lobby Runner','701',N'**Ann O''Lee-2xTowel ',1,'','FO','H01',0,15,"
-                                 "'2024-03-05 14:45:07.000','501',N'','2',0)"));
+                  QStringLiteral(
+                      "1001,'2024-03-05 14:30:07.000','op1', 1,'0512','5512','G77','00H',N'Ann O''Lee',0,"
+                      "'Lobby Runner','701',N'**Ann O''Lee-2xTowel ',1,'','FO','H01',0,15,"
+                      "'2024-03-05 14:45:07.000','501',N'','2',0)"));
 }
 
 TEST(JobInsertForms, ImmediateSqlServerCommonArea)
@@ -81,7 +85,8 @@ TEST(JobInsertForms, ImmediateSqlServerCommonArea)
     v.jobType = QStringLiteral("00C");
     v.assignType = 1;
     v.assignee = SplitAssignee(QStringLiteral("TBA"));
-    JobItemEntry item{QStringLiteral("C10"), QStringLiteral("Cleaning"), QStringLiteral("1"), QString(), QString()};
+    JobItemEntry item{QStringLiteral("C10"), QStringLiteral("Cleaning"), QStringLiteral("1"), QString(),
+                      QString()};
     v.remarksTail = RemarksTail(item, QStringLiteral(" asap "), &v.marked);
     v.jobCode = QStringLiteral("C10");
     v.minutes = 0;
@@ -92,9 +97,10 @@ TEST(JobInsertForms, ImmediateSqlServerCommonArea)
     v.property = QStringLiteral("Main Tower");
     EXPECT_EQ(BuildJobInsert(v),
               QStringLiteral("insert into tbJobMaster ") + kColumns +
-                  QStringLiteral("1002,'2024-03-05 14:30:07.000','op1', 1,'L01','L01','CommonArea','00C',N'Mr Tan',1,"
-                                 "'TBA','TBA',N'Pool Deck-1xCleaning asap',1,'Main Tower','FO','C10',0,0,"
-                                 "'2024-03-05 14:30:07.000','TBA','near bar','1',0)"));
+                  QStringLiteral(
+                      "1002,'2024-03-05 14:30:07.000','op1', 1,'L01','L01','CommonArea','00C',N'Mr Tan',1,"
+                      "'TBA','TBA',N'Pool Deck-1xCleaning asap',1,'Main Tower','FO','C10',0,0,"
+                      "'2024-03-05 14:30:07.000','TBA','near bar','1',0)"));
 }
 
 TEST(JobInsertForms, ScheduledSqlServerGuestRoomAndCommonAreaAlike)
@@ -114,10 +120,11 @@ TEST(JobInsertForms, ScheduledSqlServerGuestRoomAndCommonAreaAlike)
 
 TEST(JobInsertForms, ScheduledJet)
 {
-    EXPECT_EQ(BuildJobInsert(ScheduledJob(false)),
-              QStringLiteral("insert into tbJobMasterSchedule ") + kColumns +
-                  QStringLiteral("1003,#06/Mar/2024 09:15:00AM#,'op1', 1,'0512','5512','G77','00H',N'Ann O''Lee',0,"
-                                 "'Lobby Runner','701','1xIron ',1,'','FO','H02',0,0,' ','501',N'','1',0)"));
+    EXPECT_EQ(
+        BuildJobInsert(ScheduledJob(false)),
+        QStringLiteral("insert into tbJobMasterSchedule ") + kColumns +
+            QStringLiteral("1003,#06/Mar/2024 09:15:00AM#,'op1', 1,'0512','5512','G77','00H',N'Ann O''Lee',0,"
+                           "'Lobby Runner','701','1xIron ',1,'','FO','H02',0,0,' ','501',N'','1',0)"));
 }
 
 TEST(JobInsertForms, ImmediateJetGuestRoomAndCommonAreaAlike)
@@ -126,8 +133,9 @@ TEST(JobInsertForms, ImmediateJetGuestRoomAndCommonAreaAlike)
     v.sqlServer = false;
     const QString expected =
         QStringLiteral("insert into tbJobMaster ") + kColumns +
-        QStringLiteral("1001,#05/Mar/2024 02:30:07PM#,'op1', 1,'0512','5512','G77','00H',N'Ann O''Lee',0,"
-                       "'Lobby Runner','701','2xTowel ',1,'','FO','H01',0,15,#05/Mar/2024 02:45:07PM#,'501',N'','2',0)");
+        QStringLiteral(
+            "1001,#05/Mar/2024 02:30:07PM#,'op1', 1,'0512','5512','G77','00H',N'Ann O''Lee',0,"
+            "'Lobby Runner','701','2xTowel ',1,'','FO','H01',0,15,#05/Mar/2024 02:45:07PM#,'501',N'','2',0)");
     EXPECT_EQ(BuildJobInsert(v), expected);
     v.guestRoom = false;
     v.requester = QStringLiteral("Mr Tan");
@@ -152,11 +160,15 @@ TEST(JobStatementsTest, AssigneeParts)
     struct Case {
         QString text, name, pager, calling;
     } cases[] = {
-        {QStringLiteral("Lobby Runner || 501 ; 701"), QStringLiteral("Lobby Runner"), QStringLiteral("701"), QStringLiteral("501")},
+        {QStringLiteral("Lobby Runner || 501 ; 701"), QStringLiteral("Lobby Runner"), QStringLiteral("701"),
+         QStringLiteral("501")},
         {QStringLiteral("TBA"), QStringLiteral("TBA"), QStringLiteral("TBA"), QStringLiteral("TBA")},
-        {QStringLiteral(" Front office "), QStringLiteral("Front office"), QStringLiteral("Front office"), QStringLiteral("Front office")},
-        {QString(60, QLatin1Char('N')) + QStringLiteral(" || 5;7"), QString(50, QLatin1Char('N')), QStringLiteral("7"), QStringLiteral("5")},
-        {QStringLiteral("Pat|ty || 5|01 ; 7|01"), QStringLiteral("Patty"), QStringLiteral("701"), QStringLiteral("501")},
+        {QStringLiteral(" Front office "), QStringLiteral("Front office"), QStringLiteral("Front office"),
+         QStringLiteral("Front office")},
+        {QString(60, QLatin1Char('N')) + QStringLiteral(" || 5;7"), QString(50, QLatin1Char('N')),
+         QStringLiteral("7"), QStringLiteral("5")},
+        {QStringLiteral("Pat|ty || 5|01 ; 7|01"), QStringLiteral("Patty"), QStringLiteral("701"),
+         QStringLiteral("501")},
     };
     for (const Case& c : cases) {
         const AssigneeParts p = SplitAssignee(c.text);
@@ -169,10 +181,12 @@ TEST(JobStatementsTest, AssigneeParts)
 TEST(JobStatementsTest, RemarksTailMarkerAndRequester)
 {
     bool marked = false;
-    EXPECT_EQ(RemarksTail({QStringLiteral("H01"), QStringLiteral("**Towel"), QStringLiteral("2"), {}, {}}, QString(), &marked),
+    EXPECT_EQ(RemarksTail({QStringLiteral("H01"), QStringLiteral("**Towel"), QStringLiteral("2"), {}, {}},
+                          QString(), &marked),
               QStringLiteral("2xTowel "));
     EXPECT_TRUE(marked);
-    EXPECT_EQ(RemarksTail({QStringLiteral("H01"), QStringLiteral("Tea 'hot'"), QStringLiteral("1"), {}, {}}, QStringLiteral(" now "), &marked),
+    EXPECT_EQ(RemarksTail({QStringLiteral("H01"), QStringLiteral("Tea 'hot'"), QStringLiteral("1"), {}, {}},
+                          QStringLiteral(" now "), &marked),
               QStringLiteral("1xTea 'hot' now"));
     EXPECT_FALSE(marked);
     EXPECT_EQ(Requester(QStringLiteral("   "), QStringLiteral(" Combo ")), QStringLiteral(" Combo "));
@@ -194,28 +208,41 @@ TEST(JobStatementsTest, QuantityIsANumber)
 TEST(JobStatementsTest, ExpiryQueriesAndScheduleLog)
 {
     EXPECT_EQ(ExpiryByCodeSql(QStringLiteral("H01")),
-              QStringLiteral("Select nExpireTimer From tbJobExpireByJob Where sJobCode = 'H01' AND nExpireLevel = 1"));
-    EXPECT_EQ(ExpiryByTypeSql(QStringLiteral("00H")),
-              QStringLiteral("SELECT nExpireTimer From tbJobExpireAction WHERE (nExpireLevel = 1) AND (sJobType = '00H')"));
+              QStringLiteral(
+                  "Select nExpireTimer From tbJobExpireByJob Where sJobCode = 'H01' AND nExpireLevel = 1"));
+    EXPECT_EQ(
+        ExpiryByTypeSql(QStringLiteral("00H")),
+        QStringLiteral(
+            "SELECT nExpireTimer From tbJobExpireAction WHERE (nExpireLevel = 1) AND (sJobType = '00H')"));
     EXPECT_EQ(BuildScheduleLogInsert(1003, kScheduled, QStringLiteral("op1"), QStringLiteral("0512"),
-                                     QStringLiteral("Ann O'Lee"), QStringLiteral("701"), QStringLiteral("1xIron a|b"), kNow),
-              QStringLiteral("insert into tbJobMasterScheduleLog (nJobID,dtAddedDate,sAddedBy,sRoomNo,sGuestName,"
-                             "sAssignToUser, sRemarks,dtCreated,nAction) values (1003,'2024-03-06 09:15:00.000','op1',"
-                             "'0512','Ann O''Lee','701',N'1xIron ab','2024-03-05 14:30:07.000',0)"));
+                                     QStringLiteral("Ann O'Lee"), QStringLiteral("701"),
+                                     QStringLiteral("1xIron a|b"), kNow),
+              QStringLiteral(
+                  "insert into tbJobMasterScheduleLog (nJobID,dtAddedDate,sAddedBy,sRoomNo,sGuestName,"
+                  "sAssignToUser, sRemarks,dtCreated,nAction) values (1003,'2024-03-06 09:15:00.000','op1',"
+                  "'0512','Ann O''Lee','701',N'1xIron ab','2024-03-05 14:30:07.000',0)"));
 }
 
 TEST(JobStatementsTest, NewJobNotices)
 {
     const QString S(QChar(2)), E(QChar(3));
-    EXPECT_EQ(BuildNewJobNotice(QStringLiteral("ST01"), QStringLiteral("op1"), QStringLiteral("Notification for New Job :: 1001"),
-                                9, 1001, QStringLiteral("0"), QStringLiteral("Lobby Runner"), QStringLiteral("701"),
+    EXPECT_EQ(BuildNewJobNotice(QStringLiteral("ST01"), QStringLiteral("op1"),
+                                QStringLiteral("Notification for New Job :: 1001"), 9, 1001,
+                                QStringLiteral("0"), QStringLiteral("Lobby Runner"), QStringLiteral("701"),
                                 QStringLiteral("H01"), true),
-              S + QStringLiteral("MNEW|MACST01|UIDop1|INFNotification for New Job :: 1001|CNT9|JOB1001|AST0|"
-                                 "ASDLobby Runner|ASU701|ITEH01|") + E);
-    EXPECT_EQ(BuildNewJobNotice(QStringLiteral("ST01"), QStringLiteral("op1"), QStringLiteral("Notification for Schedule Job :: 1003"),
-                                10, 1003, QStringLiteral("1"), QStringLiteral("A|B"), QStringLiteral("7"), QStringLiteral("H02"), false),
-              S + QStringLiteral("MNEW|MACST01|UIDop1|INFNotification for Schedule Job :: 1003|CNT10|JOB1003|AST1|"
-                                 "ASDAB|ASU7|") + E);
+              S +
+                  QStringLiteral("MNEW|MACST01|UIDop1|INFNotification for New Job :: 1001|CNT9|JOB1001|AST0|"
+                                 "ASDLobby Runner|ASU701|ITEH01|") +
+                  E);
+    EXPECT_EQ(
+        BuildNewJobNotice(QStringLiteral("ST01"), QStringLiteral("op1"),
+                          QStringLiteral("Notification for Schedule Job :: 1003"), 10, 1003,
+                          QStringLiteral("1"), QStringLiteral("A|B"), QStringLiteral("7"),
+                          QStringLiteral("H02"), false),
+        S +
+            QStringLiteral("MNEW|MACST01|UIDop1|INFNotification for Schedule Job :: 1003|CNT10|JOB1003|AST1|"
+                           "ASDAB|ASU7|") +
+            E);
 }
 
 TEST(FollowUpStatements, ReassignBatchInBothForms)
@@ -229,18 +256,25 @@ TEST(FollowUpStatements, ReassignBatchInBothForms)
     c.name = QStringLiteral("Sean O'Brien");
     c.pager = QStringLiteral("702");
     c.calling = QStringLiteral("502");
-    const QString update = QString(QChar(6)) +
-                           QStringLiteral("update tbJobMaster set sAssignToUser='702',sAssignToDept='Sean O''Brien',"
-                                          "sMobileNo ='502' where nJobID = 1234");
-    EXPECT_EQ(BuildAssignBatch(c),
-              QStringLiteral("INSERT into tbJobFollowUp (nJobId, sAddedBy, dtAddedDate, nStatus, sRemarks, nIsNew) values "
-                             "(1234,'op1','2024-03-05 14:30:07.000',1,'ReAssign Job 1234 By:op1 From : Lobby Runner "
-                             "To : Sean O''Brien',0)") + update);
+    const QString update =
+        QString(QChar(6)) +
+        QStringLiteral("update tbJobMaster set sAssignToUser='702',sAssignToDept='Sean O''Brien',"
+                       "sMobileNo ='502' where nJobID = 1234");
+    EXPECT_EQ(
+        BuildAssignBatch(c),
+        QStringLiteral(
+            "INSERT into tbJobFollowUp (nJobId, sAddedBy, dtAddedDate, nStatus, sRemarks, nIsNew) values "
+            "(1234,'op1','2024-03-05 14:30:07.000',1,'ReAssign Job 1234 By:op1 From : Lobby Runner "
+            "To : Sean O''Brien',0)") +
+            update);
     c.sqlServer = false;
-    EXPECT_EQ(BuildAssignBatch(c),
-              QStringLiteral("INSERT into tbJobFollowUp (nJobId, sAddedBy, dtAddedDate, nStatus, sRemarks, nIsNew) values "
-                             "(1234,'op1',#05/Mar/2024 02:30:07 PM#,1,'ReAssign Job 1234 By:op1 From : Lobby Runner "
-                             "To : Sean O''Brien',0)") + update);
+    EXPECT_EQ(
+        BuildAssignBatch(c),
+        QStringLiteral(
+            "INSERT into tbJobFollowUp (nJobId, sAddedBy, dtAddedDate, nStatus, sRemarks, nIsNew) values "
+            "(1234,'op1',#05/Mar/2024 02:30:07 PM#,1,'ReAssign Job 1234 By:op1 From : Lobby Runner "
+            "To : Sean O''Brien',0)") +
+            update);
 }
 
 TEST(FollowUpStatements, CourtesyInBothForms)
@@ -253,21 +287,26 @@ TEST(FollowUpStatements, CourtesyInBothForms)
 
     const QDate day(2024, 3, 5);
     const QTime time(14, 30, 0);
-    EXPECT_EQ(BuildCourtesyInsert(1234, day, time, 4, QStringLiteral(" Amy "), QStringLiteral("Guest's asleep "), true),
+    EXPECT_EQ(BuildCourtesyInsert(1234, day, time, 4, QStringLiteral(" Amy "),
+                                  QStringLiteral("Guest's asleep "), true),
               QStringLiteral("insert into tbCourtesy (JobID,cDate,cTime,Status,Agent,Remarks) values ( "
                              "1234,'2024-03-05','14:30:00.000',4,N'Amy',N'Guest''s asleep')"));
-    EXPECT_EQ(BuildCourtesyInsert(1234, day, time, 1, QStringLiteral("Amy"), QStringLiteral("ok|fine"), false),
-              QStringLiteral("insert into tbCourtesy (JobID,cDate,cTime,Status,Agent,Remarks) values ( "
-                             "1234,#05/03/2024#,#02:30:00PM#,1,'Amy','okfine')"));
-    EXPECT_EQ(BuildCourtesyUpdate(1234, true), QStringLiteral("update tbJobMaster set sCourtesy = 1 where nJobID = 1234"));
-    EXPECT_EQ(BuildCourtesyUpdate(1234, false), QStringLiteral("update tbJobMaster set sCourtesy = True where nJobID = 1234"));
+    EXPECT_EQ(
+        BuildCourtesyInsert(1234, day, time, 1, QStringLiteral("Amy"), QStringLiteral("ok|fine"), false),
+        QStringLiteral("insert into tbCourtesy (JobID,cDate,cTime,Status,Agent,Remarks) values ( "
+                       "1234,#05/03/2024#,#02:30:00PM#,1,'Amy','okfine')"));
+    EXPECT_EQ(BuildCourtesyUpdate(1234, true),
+              QStringLiteral("update tbJobMaster set sCourtesy = 1 where nJobID = 1234"));
+    EXPECT_EQ(BuildCourtesyUpdate(1234, false),
+              QStringLiteral("update tbJobMaster set sCourtesy = True where nJobID = 1234"));
 }
 
 TEST(FollowUpStatements, PagesOfCancelAndComplete)
 {
     EXPECT_EQ(ReminderPagersSql(1234),
-              QStringLiteral("select tbPagingGroup.sCallingNo,tbPagingGroup.sPagerNo from tbJobReminder LEFT OUTER JOIN "
-                             "tbpagingGroup ON tbJobReminder.sPagingName = tbPagingGroup.sPagerNo where nJobID=1234"));
+              QStringLiteral(
+                  "select tbPagingGroup.sCallingNo,tbPagingGroup.sPagerNo from tbJobReminder LEFT OUTER JOIN "
+                  "tbpagingGroup ON tbJobReminder.sPagingName = tbPagingGroup.sPagerNo where nJobID=1234"));
     struct Case {
         QString calling, paged;
     } numbers[] = {{QStringLiteral("65-91234567"), QStringLiteral("91234567")},
@@ -275,7 +314,8 @@ TEST(FollowUpStatements, PagesOfCancelAndComplete)
                    {QStringLiteral("9 - 1-2 "), QStringLiteral("1-2")}};
     for (const Case& c : numbers)
         EXPECT_EQ(PagedNumber(c.calling), c.paged);
-    EXPECT_EQ(BuildPageFrame(QStringLiteral("ST01"), QStringLiteral("op1"), QStringLiteral("501"), QStringLiteral("701"),
-                             QStringLiteral("OK#1234"), 7),
-              QString(QChar(2)) + QStringLiteral("MPAG|MACST01|UIDop1|PGP501|PGN701|JOB888|REMOK#1234|CNT7|") + QChar(3));
+    EXPECT_EQ(BuildPageFrame(QStringLiteral("ST01"), QStringLiteral("op1"), QStringLiteral("501"),
+                             QStringLiteral("701"), QStringLiteral("OK#1234"), 7),
+              QString(QChar(2)) +
+                  QStringLiteral("MPAG|MACST01|UIDop1|PGP501|PGN701|JOB888|REMOK#1234|CNT7|") + QChar(3));
 }

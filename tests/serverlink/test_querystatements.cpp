@@ -16,10 +16,12 @@ QS::QueryContext Ctx(bool sqlServer, const QString& security = QString())
     return {sqlServer, QStringLiteral("op1"), QStringLiteral("Call Centre"), security};
 }
 
-const QString FilterA = QStringLiteral(
-    " and (a.sAssignToUser = 'op1' or a.sAssignToDept = 'Call Centre' or a.sAddedBy = 'op1' or a.sAddedUserDept = 'Call Centre' or sNotifyUsers like '*^op1^*' )");
-const QString FilterPlain = QStringLiteral(
-    " and (sAssignToUser = 'op1' or sAssignToDept = 'Call Centre'  or sAddedBy = 'op1' or sAddedUserDept = 'Call Centre' or sNotifyUsers like '*^op1^*' )");
+const QString FilterA =
+    QStringLiteral(" and (a.sAssignToUser = 'op1' or a.sAssignToDept = 'Call Centre' or a.sAddedBy = 'op1' "
+                   "or a.sAddedUserDept = 'Call Centre' or sNotifyUsers like '*^op1^*' )");
+const QString FilterPlain =
+    QStringLiteral(" and (sAssignToUser = 'op1' or sAssignToDept = 'Call Centre'  or sAddedBy = 'op1' or "
+                   "sAddedUserDept = 'Call Centre' or sNotifyUsers like '*^op1^*' )");
 
 struct Golden {
     const char* name;
@@ -51,14 +53,20 @@ TEST(QueryStatements, DateRangeLiteralsInBothForms)
 TEST(QueryStatements, JobMasterListInBothFormsWithFiltersAndStatus)
 {
     const QString head = QStringLiteral(
-        "SELECT a.JobIdx,a.dtAddedDate,a.sAddedBy,a.nIsNew,a.nStatus,a.sRoomNo,a.sExtNo,a.sGuestName,a.sRemarks,a.sAssignToUser,a.sAssignToDept,a.nJobID,a.nAssignType,a.nCount,a.sCourtesy,b.Description FROM tbJobMaster AS a, tbJobDetail AS b where a.sJobType=b.sJobType AND a.dtAddedDate between ");
+        "SELECT "
+        "a.JobIdx,a.dtAddedDate,a.sAddedBy,a.nIsNew,a.nStatus,a.sRoomNo,a.sExtNo,a.sGuestName,a.sRemarks,a."
+        "sAssignToUser,a.sAssignToDept,a.nJobID,a.nAssignType,a.nCount,a.sCourtesy,b.Description FROM "
+        "tbJobMaster AS a, tbJobDetail AS b where a.sJobType=b.sJobType AND a.dtAddedDate between ");
     Check({
         {"jet, every status, user filter", QS::JobMaster(Ctx(false), -1, Mar5, Mar7),
          head + "#05/Mar/2018 00:00:00# and #07/Mar/2018 23:59:59#" + FilterA + " order by nJobID desc"},
         {"sql server, status 4", QS::JobMaster(Ctx(true), 4, Mar5, Mar7),
-         head + "'2018-03-05 00:00:00.000' and '2018-03-07 23:59:59.000'" + FilterA + " and nStatus = 4 order by nJobID desc"},
-        {"rights filter replaces the user filter", QS::JobMaster(Ctx(false, "(a.sJobType = '001')"), -1, Mar5, Mar7),
-         head + "#05/Mar/2018 00:00:00# and #07/Mar/2018 23:59:59# and (a.sJobType = '001') order by nJobID desc"},
+         head + "'2018-03-05 00:00:00.000' and '2018-03-07 23:59:59.000'" + FilterA +
+             " and nStatus = 4 order by nJobID desc"},
+        {"rights filter replaces the user filter",
+         QS::JobMaster(Ctx(false, "(a.sJobType = '001')"), -1, Mar5, Mar7),
+         head + "#05/Mar/2018 00:00:00# and #07/Mar/2018 23:59:59# and (a.sJobType = '001') order by nJobID "
+                "desc"},
         {"description", QS::JobMasterDescription(true, Mar5, Mar7),
          "Query Job Detail ('2018-03-05 00:00:00.000' - '2018-03-07 23:59:59.000')"},
     });
@@ -70,15 +78,22 @@ TEST(QueryStatements, GuestCodeQueriesInBothForms)
     const QString mss = QStringLiteral("between '2018-03-05 00:00:00.000' and '2018-03-07 23:59:59.000'");
     Check({
         {"job, jet", QS::JobByGuestCode(false, "G1", Mar5, Mar7),
-         "SELECT *   FROM tbJobMaster where sGuestCode = 'G1' and dtAddedDate " + jet + " order by dtAddedDate "},
+         "SELECT *   FROM tbJobMaster where sGuestCode = 'G1' and dtAddedDate " + jet +
+             " order by dtAddedDate "},
         {"job, sql server", QS::JobByGuestCode(true, "G1", Mar5, Mar7),
-         "SELECT *   FROM tbJobMaster where sGuestCode = 'G1' and dtAddedDate " + mss + " order by dtAddedDate "},
+         "SELECT *   FROM tbJobMaster where sGuestCode = 'G1' and dtAddedDate " + mss +
+             " order by dtAddedDate "},
         {"reminder", QS::ReminderByGuestCode(false, "G1", Mar5, Mar7),
-         "SELECT *  from tbJobReminder where nJobID in ( select nJobID  FROM tbJobMaster where sGuestCode = 'G1' and dtAddedDate " + jet + " ) "},
+         "SELECT *  from tbJobReminder where nJobID in ( select nJobID  FROM tbJobMaster where sGuestCode = "
+         "'G1' and dtAddedDate " +
+             jet + " ) "},
         {"follow-up", QS::FollowUpByGuestCode(true, "G1", Mar5, Mar7),
-         "SELECT *  from tbJobFollowUp where nJobID in ( select nJobID  FROM tbJobMaster where sGuestCode = 'G1' and dtAddedDate " + mss + " ) "},
+         "SELECT *  from tbJobFollowUp where nJobID in ( select nJobID  FROM tbJobMaster where sGuestCode = "
+         "'G1' and dtAddedDate " +
+             mss + " ) "},
         {"quote doubled", QS::JobByGuestCode(true, "O'Neil", Mar5, Mar7),
-         "SELECT *   FROM tbJobMaster where sGuestCode = 'O''Neil' and dtAddedDate " + mss + " order by dtAddedDate "},
+         "SELECT *   FROM tbJobMaster where sGuestCode = 'O''Neil' and dtAddedDate " + mss +
+             " order by dtAddedDate "},
         {"descriptions", QS::JobByGuestCodeDescription("G1", Mar5, Mar7),
          "Query Job Based On Guest Code. Guest Code :: G1 (05/03/2018 - 07/03/2018 ) "},
         {"reminder description", QS::ReminderByGuestCodeDescription("G1", Mar5, Mar7),
@@ -92,9 +107,11 @@ TEST(QueryStatements, SingleItemsAndJobIdQueriesTakeNumbersOnly)
 {
     Check({
         {"single job", QS::SingleJob("42"),
-         "SELECT * FROM tbJobMaster left outer JOIN tbPagingGroup on tbJobMaster.sSettledBy = tbPagingGroup.sCallingNo    where nJobID = 42"},
+         "SELECT * FROM tbJobMaster left outer JOIN tbPagingGroup on tbJobMaster.sSettledBy = "
+         "tbPagingGroup.sCallingNo    where nJobID = 42"},
         {"single job, injected", QS::SingleJob("42 or 1=1"),
-         "SELECT * FROM tbJobMaster left outer JOIN tbPagingGroup on tbJobMaster.sSettledBy = tbPagingGroup.sCallingNo    where nJobID = 0"},
+         "SELECT * FROM tbJobMaster left outer JOIN tbPagingGroup on tbJobMaster.sSettledBy = "
+         "tbPagingGroup.sCallingNo    where nJobID = 0"},
         {"single job description", QS::SingleJobDescription("42"), " Query Single Job. Job ID :: 42"},
         {"single reminder", QS::SingleReminder(" 7 "),
          QStringLiteral("update tbJobReminder set nIsNew = 0 where JobReminderIdx  = 7") + QChar(6) +
@@ -102,14 +119,20 @@ TEST(QueryStatements, SingleItemsAndJobIdQueriesTakeNumbersOnly)
         {"single follow-up", QS::SingleFollowUp("8"),
          QStringLiteral("update tbJobFollowUp set nIsNew = 0 where FollowUpIdx = 8") + QChar(6) +
              "SELECT * FROM tbJobFollowUp where FollowUpIdx = 8"},
-        {"reminder description", QS::SingleReminderDescription("7"), " Query Single Reminder. Reminder ID :: 7"},
-        {"follow-up description", QS::SingleFollowUpDescription("8"), " Query Single FollowUp. FollowUp ID :: 8"},
-        {"reminders of a job, no database name",
-         QS::ReminderByJobId("10003"),
-         "SELECT tbJobReminder.JobReminderIdx, tbJobReminder.sAddedBy,tbJobReminder.dtAddedDate,tbJobReminder.nStatus,tbJobReminder.sRemarks,tbJobReminder.sPagingName,tbPagingGroup.sCallingNo"
-         " FROM   (tbJobReminder tbJobReminder INNER JOIN tbJobMaster tbJobMaster ON tbJobReminder.nJobID=tbJobMaster.nJobID) INNER JOIN tbPagingGroup tbPagingGroup ON tbJobReminder.sPagingName=tbPagingGroup.sPagerNo "
+        {"reminder description", QS::SingleReminderDescription("7"),
+         " Query Single Reminder. Reminder ID :: 7"},
+        {"follow-up description", QS::SingleFollowUpDescription("8"),
+         " Query Single FollowUp. FollowUp ID :: 8"},
+        {"reminders of a job, no database name", QS::ReminderByJobId("10003"),
+         "SELECT tbJobReminder.JobReminderIdx, "
+         "tbJobReminder.sAddedBy,tbJobReminder.dtAddedDate,tbJobReminder.nStatus,tbJobReminder.sRemarks,"
+         "tbJobReminder.sPagingName,tbPagingGroup.sCallingNo"
+         " FROM   (tbJobReminder tbJobReminder INNER JOIN tbJobMaster tbJobMaster ON "
+         "tbJobReminder.nJobID=tbJobMaster.nJobID) INNER JOIN tbPagingGroup tbPagingGroup ON "
+         "tbJobReminder.sPagingName=tbPagingGroup.sPagerNo "
          "where tbJobReminder.nJobID =10003 order by tbJobReminder.dtAddedDate"},
-        {"follow-ups of a job", QS::FollowUpByJobId("10003"), "SELECT *  from tbJobFollowUp where nJobID = 10003 order by dtAddedDate"},
+        {"follow-ups of a job", QS::FollowUpByJobId("10003"),
+         "SELECT *  from tbJobFollowUp where nJobID = 10003 order by dtAddedDate"},
         {"job-id descriptions carry the dates", QS::ReminderByJobIdDescription("5", Mar5, Mar7),
          "Query Reminder Based On Job ID. JobID :: 5 (05/03/2018 - 07/03/2018 ) "},
         {"follow-up job-id description", QS::FollowUpByJobIdDescription("5", Mar5, Mar7),
@@ -121,17 +144,22 @@ TEST(QueryStatements, FollowUpAndReminderListsInBothForms)
 {
     Check({
         {"follow-ups, jet, status 2", QS::JobFollowUp(Ctx(false, "(a.sJobType = '001')"), 2, Mar5, Mar7),
-         "SELECT *  FROM tbJobFollowUp a where a.dtAddedDate between #05/Mar/2018 00:00:00# and #07/Mar/2018 23:59:59# and nJobId in (select distinct(nJobId) from tbJobMaster where dtAddedDate between #05/Mar/2018 00:00:00# and #07/Mar/2018 23:59:59#" +
+         "SELECT *  FROM tbJobFollowUp a where a.dtAddedDate between #05/Mar/2018 00:00:00# and #07/Mar/2018 "
+         "23:59:59# and nJobId in (select distinct(nJobId) from tbJobMaster where dtAddedDate between "
+         "#05/Mar/2018 00:00:00# and #07/Mar/2018 23:59:59#" +
              FilterPlain + " and nStatus = 2 ) order by FollowUpIdx desc"},
         {"reminders, sql server, every status", QS::JobReminder(Ctx(true), -1, Mar5, Mar7),
-         "SELECT *  FROM tbJobReminder a where a.dtAddedDate between '2018-03-05 00:00:00.000' and '2018-03-07 23:59:59.000' and nJobId in (select distinct(nJobId)  FROM tbJobMaster where dtAddedDate between '2018-03-05 00:00:00.000' and '2018-03-07 23:59:59.000'" +
+         "SELECT *  FROM tbJobReminder a where a.dtAddedDate between '2018-03-05 00:00:00.000' and "
+         "'2018-03-07 23:59:59.000' and nJobId in (select distinct(nJobId)  FROM tbJobMaster where "
+         "dtAddedDate between '2018-03-05 00:00:00.000' and '2018-03-07 23:59:59.000'" +
              FilterPlain + ") order by JobReminderIdx desc"},
         {"follow-up description", QS::JobFollowUpDescription(false, Mar5, Mar7),
          "Query Job FollowUp (#05/Mar/2018 00:00:00# - #07/Mar/2018 23:59:59#)"},
         {"reminder description", QS::JobReminderDescription(false, Mar5, Mar7),
          "Query Job Reminder (#05/Mar/2018 00:00:00# - #07/Mar/2018 23:59:59#)"},
         {"user filter quotes doubled", QS::UserJobFilter(true, "o'b", "d'x"),
-         " and (a.sAssignToUser = 'o''b' or a.sAssignToDept = 'd''x' or a.sAddedBy = 'o''b' or a.sAddedUserDept = 'd''x' or sNotifyUsers like '*^o''b^*' )"},
+         " and (a.sAssignToUser = 'o''b' or a.sAssignToDept = 'd''x' or a.sAddedBy = 'o''b' or "
+         "a.sAddedUserDept = 'd''x' or sNotifyUsers like '*^o''b^*' )"},
     });
 }
 
@@ -140,14 +168,20 @@ TEST(QueryStatements, DirectoryAndListQueries)
     Check({
         {"departments", QS::DeptCode(), "Select DeptCode, Description from tbDepartment order by DeptCode "},
         {"contacts", QS::ContactList(),
-         "SELECT tbDepartment.DeptCode, tbEmployeeDetails.sEmployeeCode, tbEmployeeDetails.DisplayName FROM tbEmployeeDetails INNER JOIN tbDepartment ON tbEmployeeDetails.DepartmentCode = tbDepartment.DeptCode"},
-        {"whole directory", QS::IndividualList(""), "select sPagerNo,sCallingNo from tbPagingGroup order by sPagingName"},
-        {"one name", QS::IndividualList("Ann's"), "select sPagerNo,sCallingNo from tbPagingGroup where sPagingName = 'Ann''s' order by sPagerNo"},
+         "SELECT tbDepartment.DeptCode, tbEmployeeDetails.sEmployeeCode, tbEmployeeDetails.DisplayName FROM "
+         "tbEmployeeDetails INNER JOIN tbDepartment ON tbEmployeeDetails.DepartmentCode = "
+         "tbDepartment.DeptCode"},
+        {"whole directory", QS::IndividualList(""),
+         "select sPagerNo,sCallingNo from tbPagingGroup order by sPagingName"},
+        {"one name", QS::IndividualList("Ann's"),
+         "select sPagerNo,sCallingNo from tbPagingGroup where sPagingName = 'Ann''s' order by sPagerNo"},
         {"job types", QS::JobList(), "SELECT sJobType, Description   FROM tbJobDetail order by sJobType"},
         {"rooms of every block", QS::GuestListDetail("*"),
-         "Select RoomNo, ExtNo, GuestName, CustomerID,BlockNo From Room where GroupID <> 'CommonArea' order by RoomNo"},
+         "Select RoomNo, ExtNo, GuestName, CustomerID,BlockNo From Room where GroupID <> 'CommonArea' order "
+         "by RoomNo"},
         {"rooms of one block", QS::GuestListDetail("B'1"),
-         "Select RoomNo, ExtNo, GuestName, CustomerID,BlockNo From Room where GroupID <> 'CommonArea' AND BlockNo='B''1' order by RoomNo"},
+         "Select RoomNo, ExtNo, GuestName, CustomerID,BlockNo From Room where GroupID <> 'CommonArea' AND "
+         "BlockNo='B''1' order by RoomNo"},
     });
 }
 
@@ -156,14 +190,20 @@ TEST(QueryStatements, ReferenceLookups)
     bool ok = true;
     Check({
         {"templates, all", QS::JobTemplate(""), "select * from tbJobInput ORDER BY sJobGroup"},
-        {"templates, search", QS::JobTemplate("!towel"), "select * from tbJobInput where JobDetail Like '%towel%'"},
-        {"templates, empty search", QS::JobTemplate("!"), "select * from tbJobInput where JobDetail Like '%%'"},
-        {"templates, group with quote", QS::JobTemplate("0'1"), "select * from tbJobInput where sJobGroup = '0''1'"},
-        {"templates by group number", QS::JobTemplateByGroup("007", &ok), "select * from tbJobInput where LEFT(sJobCode,1) = '7'"},
+        {"templates, search", QS::JobTemplate("!towel"),
+         "select * from tbJobInput where JobDetail Like '%towel%'"},
+        {"templates, empty search", QS::JobTemplate("!"),
+         "select * from tbJobInput where JobDetail Like '%%'"},
+        {"templates, group with quote", QS::JobTemplate("0'1"),
+         "select * from tbJobInput where sJobGroup = '0''1'"},
+        {"templates by group number", QS::JobTemplateByGroup("007", &ok),
+         "select * from tbJobInput where LEFT(sJobCode,1) = '7'"},
         {"combo", QS::TemplateCombo(), "select distinct sJobGroup from tbJobInput order by sJobGroup"},
         {"pagers", QS::UserPagerList(), "select sPagerNo,sCallingNo from tbPagingGroup order by sPagerNo"},
-        {"groups", QS::UserPagerGroups(), "select distinct sGroupName from tbPagingGroupDetail order by sGroupName"},
-        {"members", QS::UserPagerDetail("Night's"), "select sCallingNo from tbPagingGroupDetail where sGroupName = 'Night''s' ORDER BY sCallingNo"},
+        {"groups", QS::UserPagerGroups(),
+         "select distinct sGroupName from tbPagingGroupDetail order by sGroupName"},
+        {"members", QS::UserPagerDetail("Night's"),
+         "select sCallingNo from tbPagingGroupDetail where sGroupName = 'Night''s' ORDER BY sCallingNo"},
         {"item codes", QS::ItemCodes(), "select * from tbJobInput order by sJobCode"},
         {"job-type tabs", QS::JobTypeByTab(), "select * from tbJobDetail order by sJobType"},
         {"runners", QS::RunnerIds(), "select * from tbRunner order by sRunnerID"},
@@ -177,24 +217,49 @@ TEST(QueryStatements, ReferenceLookups)
 
 TEST(QueryStatements, RunnerLookupStatements)
 {
-    const QString clause = QStringLiteral(" AND ('143005' BETWEEN tbCallPath.dtStartTime AND tbCallPath.dtEndTime) order by tbCallPath.dtStartTime");
-    const QString locHead = QStringLiteral(
-        "SELECT tbPagingGroup.sPagerNo, tbPagingGroup.sCallingNo, tbPagingGroup.sPagingName FROM (tbJobExpireLocationByRoom LEFT Outer JOIN tbCallPath ON tbJobExpireLocationByRoom.sPath=tbCallPath.sPath) INNER JOIN tbPagingGroup ON tbCallPath.sPagerNo=tbPagingGroup.sPagerNo ");
+    const QString clause = QStringLiteral(" AND ('143005' BETWEEN tbCallPath.dtStartTime AND "
+                                          "tbCallPath.dtEndTime) order by tbCallPath.dtStartTime");
+    const QString locHead =
+        QStringLiteral("SELECT tbPagingGroup.sPagerNo, tbPagingGroup.sCallingNo, tbPagingGroup.sPagingName "
+                       "FROM (tbJobExpireLocationByRoom LEFT Outer JOIN tbCallPath ON "
+                       "tbJobExpireLocationByRoom.sPath=tbCallPath.sPath) INNER JOIN tbPagingGroup ON "
+                       "tbCallPath.sPagerNo=tbPagingGroup.sPagerNo ");
     Check({
         {"time key", QS::TimeKey(QTime(14, 30, 5)), "143005"},
         {"time key before ten", QS::TimeKey(QTime(0, 5, 9)), "000509"},
         {"room and type", QS::RoomByJobType("1005", "1101", "143005"),
-         "SELECT tbPagingGroup.sPagerNo, tbPagingGroup.sCallingNo, tbPagingGroup.sPagingName, tbRoomEscalationDetail.sRoom FROM   (tbRoomEscalationDetail tbRoomEscalationDetail INNER JOIN tbCallPath ON tbRoomEscalationDetail.sPath=tbCallPath.sPath) INNER JOIN tbPagingGroup ON tbCallPath.sPagerNo=tbPagingGroup.sPagerNo where tbCallPath.nLevel = 0 AND tbRoomEscalationDetail.sJobType = '001' AND tbRoomEscalationDetail.sRoom = '1101'" + clause},
+         "SELECT tbPagingGroup.sPagerNo, tbPagingGroup.sCallingNo, tbPagingGroup.sPagingName, "
+         "tbRoomEscalationDetail.sRoom FROM   (tbRoomEscalationDetail tbRoomEscalationDetail INNER JOIN "
+         "tbCallPath ON tbRoomEscalationDetail.sPath=tbCallPath.sPath) INNER JOIN tbPagingGroup ON "
+         "tbCallPath.sPagerNo=tbPagingGroup.sPagerNo where tbCallPath.nLevel = 0 AND "
+         "tbRoomEscalationDetail.sJobType = '001' AND tbRoomEscalationDetail.sRoom = '1101'" +
+             clause},
         {"room and type, quotes", QS::RoomByJobType("'x", "1'1", "143005"),
-         "SELECT tbPagingGroup.sPagerNo, tbPagingGroup.sCallingNo, tbPagingGroup.sPagingName, tbRoomEscalationDetail.sRoom FROM   (tbRoomEscalationDetail tbRoomEscalationDetail INNER JOIN tbCallPath ON tbRoomEscalationDetail.sPath=tbCallPath.sPath) INNER JOIN tbPagingGroup ON tbCallPath.sPagerNo=tbPagingGroup.sPagerNo where tbCallPath.nLevel = 0 AND tbRoomEscalationDetail.sJobType = '00''' AND tbRoomEscalationDetail.sRoom = '1''1'" + clause},
+         "SELECT tbPagingGroup.sPagerNo, tbPagingGroup.sCallingNo, tbPagingGroup.sPagingName, "
+         "tbRoomEscalationDetail.sRoom FROM   (tbRoomEscalationDetail tbRoomEscalationDetail INNER JOIN "
+         "tbCallPath ON tbRoomEscalationDetail.sPath=tbCallPath.sPath) INNER JOIN tbPagingGroup ON "
+         "tbCallPath.sPagerNo=tbPagingGroup.sPagerNo where tbCallPath.nLevel = 0 AND "
+         "tbRoomEscalationDetail.sJobType = '00''' AND tbRoomEscalationDetail.sRoom = '1''1'" +
+             clause},
         {"room and code", QS::RoomByJobCode("3001", "1101", "143005"),
-         "SELECT tbPagingGroup.sPagerNo, tbPagingGroup.sCallingNo, tbPagingGroup.sPagingName FROM   (tbRoomEscalationDetailByJob INNER JOIN tbCallPath ON tbRoomEscalationDetailByJob.sPath=tbCallPath.sPath) INNER JOIN tbPagingGroup ON tbCallPath.sPagerNo=tbPagingGroup.sPagerNo where tbCallPath.nLevel = 0 AND tbRoomEscalationDetailByJob.sJobCode = '3001' AND tbRoomEscalationDetailByJob.sRoom = '1101'" + clause},
+         "SELECT tbPagingGroup.sPagerNo, tbPagingGroup.sCallingNo, tbPagingGroup.sPagingName FROM   "
+         "(tbRoomEscalationDetailByJob INNER JOIN tbCallPath ON "
+         "tbRoomEscalationDetailByJob.sPath=tbCallPath.sPath) INNER JOIN tbPagingGroup ON "
+         "tbCallPath.sPagerNo=tbPagingGroup.sPagerNo where tbCallPath.nLevel = 0 AND "
+         "tbRoomEscalationDetailByJob.sJobCode = '3001' AND tbRoomEscalationDetailByJob.sRoom = '1101'" +
+             clause},
         {"location alone", QS::LocationByKey("L'1", "143005"),
          locHead + "where tbCallPath.nLevel = 0  AND tbJobExpireLocationByRoom.sFloor = 'L''1'" + clause},
         {"location by code and floor", QS::LocationByCodeAndFloor("8003", "G", "143005"),
-         locHead + "where tbCallPath.nLevel = 0 AND tbJobExpireLocationByRoom.sJobCode = '8003' AND tbJobExpireLocationByRoom.sFloor = 'G'" + clause},
+         locHead +
+             "where tbCallPath.nLevel = 0 AND tbJobExpireLocationByRoom.sJobCode = '8003' AND "
+             "tbJobExpireLocationByRoom.sFloor = 'G'" +
+             clause},
         {"divert", QS::Divert("3104"),
-         "SELECT tbPagingGroupDivert.sDivertPagerNo, tbPagingGroupDivert.sDivertCallingNo, tbPagingGroup.sPagingName FROM tbPagingGroupDivert tbPagingGroupDivert LEFT OUTER JOIN tbPagingGroup tbPagingGroup ON tbPagingGroupDivert.sDivertPagerNo=tbPagingGroup.sPagerNo  WHERE tbPagingGroupDivert.sPagerNo = '3104'"},
+         "SELECT tbPagingGroupDivert.sDivertPagerNo, tbPagingGroupDivert.sDivertCallingNo, "
+         "tbPagingGroup.sPagingName FROM tbPagingGroupDivert tbPagingGroupDivert LEFT OUTER JOIN "
+         "tbPagingGroup tbPagingGroup ON tbPagingGroupDivert.sDivertPagerNo=tbPagingGroup.sPagerNo  WHERE "
+         "tbPagingGroupDivert.sPagerNo = '3104'"},
         {"entry", QS::RunnerEntry(" Lobby Runner ", " 501", "701 "), "Lobby Runner || 501;701"},
         {"entry of nothing", QS::RunnerEntry("", "", ""), " || ;"},
     });
@@ -203,19 +268,31 @@ TEST(QueryStatements, RunnerLookupStatements)
 TEST(QueryStatements, RunnerRuleStatementsWithAndWithoutSite)
 {
     const QString codeHead = QStringLiteral(
-        "SELECT tbPagingGroup.sPagerNo, tbPagingGroup.sCallingNo, tbPagingGroup.sPagingName FROM   (tbEscalationByJobcode  LEFT Outer JOIN tbCallPath ON tbEscalationByJobcode.sPath=tbCallPath.sPath)  LEFT Outer JOIN tbPagingGroup ON tbCallPath.sPagerNo=tbPagingGroup.sPagerNo where tbEscalationByJobcode.sJobCode = '1009");
-    const QString codeTail = QStringLiteral(" AND ('080000' BETWEEN tbCallPath.dtStartTime AND tbCallPath.dtEndTime) AND tbcallpath.nlevel = 0 order by tbCallPath.dtStartTime");
+        "SELECT tbPagingGroup.sPagerNo, tbPagingGroup.sCallingNo, tbPagingGroup.sPagingName FROM   "
+        "(tbEscalationByJobcode  LEFT Outer JOIN tbCallPath ON tbEscalationByJobcode.sPath=tbCallPath.sPath) "
+        " LEFT Outer JOIN tbPagingGroup ON tbCallPath.sPagerNo=tbPagingGroup.sPagerNo where "
+        "tbEscalationByJobcode.sJobCode = '1009");
+    const QString codeTail =
+        QStringLiteral(" AND ('080000' BETWEEN tbCallPath.dtStartTime AND tbCallPath.dtEndTime) AND "
+                       "tbcallpath.nlevel = 0 order by tbCallPath.dtStartTime");
     const QString floorHead = QStringLiteral(
-        "SELECT tbPagingGroup.sPagerNo, tbPagingGroup.sCallingNo, tbPagingGroup.sPagingName, tbJobExpireLocation.sFloor FROM   (tbJobExpireLocation  LEFT Outer JOIN tbCallPath ON tbJobExpireLocation.sPath=tbCallPath.sPath)  LEFT Outer JOIN tbPagingGroup ON tbCallPath.sPagerNo=tbPagingGroup.sPagerNo where tbCallPath.nLevel = 0 AND tbJobExpireLocation.sJobType = '002' AND tbJobExpireLocation.sFloor = 'G' AND ('080000");
+        "SELECT tbPagingGroup.sPagerNo, tbPagingGroup.sCallingNo, tbPagingGroup.sPagingName, "
+        "tbJobExpireLocation.sFloor FROM   (tbJobExpireLocation  LEFT Outer JOIN tbCallPath ON "
+        "tbJobExpireLocation.sPath=tbCallPath.sPath)  LEFT Outer JOIN tbPagingGroup ON "
+        "tbCallPath.sPagerNo=tbPagingGroup.sPagerNo where tbCallPath.nLevel = 0 AND "
+        "tbJobExpireLocation.sJobType = '002' AND tbJobExpireLocation.sFloor = 'G' AND ('080000");
     Check({
         {"code path, no site", QS::JobCodePath("1009", std::nullopt, "080000"), codeHead + "'" + codeTail},
         {"code path, site", QS::JobCodePath("1009", QStringLiteral("Harbour's"), "080000"),
          codeHead + "' And sSite='Harbour''s'" + codeTail},
-        {"code path, empty site", QS::JobCodePath("1009", QString(), "080000"), codeHead + "' And sSite=''" + codeTail},
+        {"code path, empty site", QS::JobCodePath("1009", QString(), "080000"),
+         codeHead + "' And sSite=''" + codeTail},
         {"floor path, no site", QS::FloorPath("2004", "G", std::nullopt, "080000"),
-         floorHead + "' BETWEEN tbCallPath.dtStartTime AND tbCallPath.dtEndTime) order by tbCallPath.dtStartTime"},
+         floorHead +
+             "' BETWEEN tbCallPath.dtStartTime AND tbCallPath.dtEndTime) order by tbCallPath.dtStartTime"},
         {"floor path, site", QS::FloorPath("2004", "G", QStringLiteral("GW"), "080000"),
-         floorHead + "' BETWEEN tbCallPath.dtStartTime AND tbCallPath.dtEndTime) AND tbJobExpireLocation.sSite = 'GW' order by tbCallPath.dtStartTime"},
+         floorHead + "' BETWEEN tbCallPath.dtStartTime AND tbCallPath.dtEndTime) AND "
+                     "tbJobExpireLocation.sSite = 'GW' order by tbCallPath.dtStartTime"},
     });
 }
 

@@ -81,11 +81,12 @@ inline clsMsgFmt Parse(const QString& frameText)
 // A query request as the client builds it.
 inline QString Query(const QString& sql, const QString& cnt)
 {
-    return MsgFrame::Build(QStringLiteral("MSGQ"), {{QStringLiteral("MAC"), QStringLiteral("STATION1")},
-                                                    {QStringLiteral("UID"), QStringLiteral("op1")},
-                                                    {QStringLiteral("INF"), QStringLiteral("QueryWithRStest")},
-                                                    {QStringLiteral("QRY"), sql},
-                                                    {QStringLiteral("CNT"), cnt}});
+    return MsgFrame::Build(QStringLiteral("MSGQ"),
+                           {{QStringLiteral("MAC"), QStringLiteral("STATION1")},
+                            {QStringLiteral("UID"), QStringLiteral("op1")},
+                            {QStringLiteral("INF"), QStringLiteral("QueryWithRStest")},
+                            {QStringLiteral("QRY"), sql},
+                            {QStringLiteral("CNT"), cnt}});
 }
 
 // Creates a small database file: a counter, a guest table with a date column, a user table.

@@ -96,7 +96,8 @@ TEST_F(CallCenterServerTest, SelectWithoutRowsGivesTheFieldNameRowAlone)
 {
     FrameClient client;
     Connect(client);
-    client.Send(Query(QStringLiteral("select sRoomNo from tbGuest where sRoomNo = 'none'"), QStringLiteral("3")));
+    client.Send(
+        Query(QStringLiteral("select sRoomNo from tbGuest where sRoomNo = 'none'"), QStringLiteral("3")));
     const clsMsgFmt m = Parse(client.Next());
     EXPECT_EQ(m.GetField(QStringLiteral("RET")), QStringLiteral("1"));
     EXPECT_EQ(m.GetField(QStringLiteral("DTA")), QStringLiteral("sRoomNo") + QChar(4));
@@ -116,7 +117,8 @@ TEST_F(CallCenterServerTest, FailingStatementAnswersRetZeroAndStopsTheBatch)
 
     client.Send(Query(QStringLiteral("select CounterNo from CounterJob"), QStringLiteral("5")));
     const clsMsgFmt after = Parse(client.Next());
-    EXPECT_EQ(after.GetField(QStringLiteral("DTA")), QStringLiteral("CounterNo") + QChar(4) + QStringLiteral("5") + QChar(4));
+    EXPECT_EQ(after.GetField(QStringLiteral("DTA")),
+              QStringLiteral("CounterNo") + QChar(4) + QStringLiteral("5") + QChar(4));
     EXPECT_TRUE(server_->LogLines().join(u'\n').contains(QStringLiteral("query failed")));
 }
 
@@ -168,12 +170,15 @@ TEST_F(CallCenterServerTest, NewJobNoticeGoesToEveryClient)
     FrameClient a, b;
     Connect(a);
     Connect(b);
-    a.Send(MsgFrame::Build(QStringLiteral("MNEW"),
-                           {{QStringLiteral("MAC"), QStringLiteral("S1")}, {QStringLiteral("UID"), QStringLiteral("op1")},
-                            {QStringLiteral("INF"), QStringLiteral("New Job")}, {QStringLiteral("CNT"), QStringLiteral("9")},
-                            {QStringLiteral("JOB"), QStringLiteral("1234")}, {QStringLiteral("AST"), QStringLiteral("0")},
-                            {QStringLiteral("ASD"), QStringLiteral("HK")}, {QStringLiteral("ASU"), QStringLiteral("5001")},
-                            {QStringLiteral("ITE"), QStringLiteral("1001")}}));
+    a.Send(MsgFrame::Build(QStringLiteral("MNEW"), {{QStringLiteral("MAC"), QStringLiteral("S1")},
+                                                    {QStringLiteral("UID"), QStringLiteral("op1")},
+                                                    {QStringLiteral("INF"), QStringLiteral("New Job")},
+                                                    {QStringLiteral("CNT"), QStringLiteral("9")},
+                                                    {QStringLiteral("JOB"), QStringLiteral("1234")},
+                                                    {QStringLiteral("AST"), QStringLiteral("0")},
+                                                    {QStringLiteral("ASD"), QStringLiteral("HK")},
+                                                    {QStringLiteral("ASU"), QStringLiteral("5001")},
+                                                    {QStringLiteral("ITE"), QStringLiteral("1001")}}));
     for (FrameClient* c : {&a, &b}) {
         const QString notice = c->Next();
         EXPECT_EQ(notice, QStringLiteral("MNEW|JOB1234|"));
@@ -210,7 +215,8 @@ TEST_F(CallCenterServerTest, ControlCommandsPushAndList)
 {
     FrameClient a;
     Connect(a);
-    EXPECT_EQ(server_->RunControlCommand({QStringLiteral("push-reminder"), QStringLiteral("7"), QStringLiteral("Late")}),
+    EXPECT_EQ(server_->RunControlCommand(
+                  {QStringLiteral("push-reminder"), QStringLiteral("7"), QStringLiteral("Late")}),
               QStringLiteral("OK 1"));
     EXPECT_EQ(a.Next(), QStringLiteral("MSAL|JOB7|RMDLate|"));
     EXPECT_EQ(server_->RunControlCommand({QStringLiteral("clients")}), QStringLiteral("OK 1"));
@@ -223,9 +229,10 @@ TEST_F(CallCenterServerTest, PageIsRecordedAndNotAnswered)
     FrameClient client;
     Connect(client);
     QSignalSpy spy(server_.get(), &CallCenterServer::pageRecorded);
-    client.Send(QString(QChar(2)) +
-                QStringLiteral("MPAG|MACS1|UIDop1|PGP5001|PGNAnna|JOB888|REMCheck room 12`~A|CNT12||AID77||ATT2|") +
-                QChar(3));
+    client.Send(
+        QString(QChar(2)) +
+        QStringLiteral("MPAG|MACS1|UIDop1|PGP5001|PGNAnna|JOB888|REMCheck room 12`~A|CNT12||AID77||ATT2|") +
+        QChar(3));
     ASSERT_TRUE(WaitFor([&] { return spy.count() == 1; }));
     const auto pages = server_->Pages();
     ASSERT_EQ(pages.size(), 1);
@@ -251,8 +258,8 @@ TEST_F(CallCenterServerTest, KeepAliveIsNotAnswered)
 
 struct BadFrameCase {
     const char* name;
-    const char* body;   // between STX and ETX
-    const char* cnt;    // the counter of the RET 0 reply; nullptr = no reply
+    const char* body; // between STX and ETX
+    const char* cnt;  // the counter of the RET 0 reply; nullptr = no reply
 };
 
 class CallCenterServerBadFrames : public CallCenterServerTest,
@@ -280,29 +287,33 @@ TEST_P(CallCenterServerBadFrames, AreLoggedAnsweredWhenCountedAndDoNotStopTheSer
     EXPECT_EQ(Parse(client.Next()).GetField(QStringLiteral("CNT")), QStringLiteral("99"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Frames, CallCenterServerBadFrames,
-    ::testing::Values(BadFrameCase{"UnknownHeader", "XXXX|CNT7|", "7"},
-                      BadFrameCase{"NoClosingBar", "MSGQ|CNT8", "8"},
-                      BadFrameCase{"QueryWithoutQry", "MSGQ|MACS1|CNT9|", "9"},
-                      BadFrameCase{"EmptyStatements", "MSGQ|QRY\x06 \x06|CNT10|", "10"},
-                      BadFrameCase{"NotTagged", "garbage", nullptr},
-                      BadFrameCase{"Empty", "", nullptr},
-                      BadFrameCase{"NewJobWithoutJob", "MNEW|MACS1|CNT5|", nullptr}),
-    [](const ::testing::TestParamInfo<BadFrameCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Frames, CallCenterServerBadFrames,
+                         ::testing::Values(BadFrameCase{"UnknownHeader", "XXXX|CNT7|", "7"},
+                                           BadFrameCase{"NoClosingBar", "MSGQ|CNT8", "8"},
+                                           BadFrameCase{"QueryWithoutQry", "MSGQ|MACS1|CNT9|", "9"},
+                                           BadFrameCase{"EmptyStatements", "MSGQ|QRY\x06 \x06|CNT10|", "10"},
+                                           BadFrameCase{"NotTagged", "garbage", nullptr},
+                                           BadFrameCase{"Empty", "", nullptr},
+                                           BadFrameCase{"NewJobWithoutJob", "MNEW|MACS1|CNT5|", nullptr}),
+                         [](const ::testing::TestParamInfo<BadFrameCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(CallCenterServerTest, LogMasksPasswordsInStatementsAndRows)
 {
     FrameClient client;
     Connect(client);
-    client.Send(Query(QStringLiteral("select * from tbSecurityUser where sUserId = 'op1' and sUserPassword = 'Sesame42'"),
-                      QStringLiteral("13")));
+    client.Send(Query(
+        QStringLiteral("select * from tbSecurityUser where sUserId = 'op1' and sUserPassword = 'Sesame42'"),
+        QStringLiteral("13")));
     const clsMsgFmt m = Parse(client.Next());
     EXPECT_EQ(m.GetField(QStringLiteral("RET")), QStringLiteral("1"));
-    EXPECT_TRUE(m.GetField(QStringLiteral("DTA")).contains(QStringLiteral("Sesame42"))); // the client gets its row
+    EXPECT_TRUE(
+        m.GetField(QStringLiteral("DTA")).contains(QStringLiteral("Sesame42"))); // the client gets its row
 
-    client.Send(Query(QStringLiteral("update tbSecurityUser set sUserPassword = 'N3w''pw' WHERE sUserId = 'op1'"),
-                      QStringLiteral("14")));
+    client.Send(
+        Query(QStringLiteral("update tbSecurityUser set sUserPassword = 'N3w''pw' WHERE sUserId = 'op1'"),
+              QStringLiteral("14")));
     EXPECT_EQ(Parse(client.Next()).GetField(QStringLiteral("RET")), QStringLiteral("1"));
 
     const QString memory = server_->LogLines().join(u'\n');

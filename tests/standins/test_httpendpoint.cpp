@@ -19,7 +19,8 @@ protected:
         ProgramFolderFixture::SetUp();
         root_ = Path(QStringLiteral("www"));
         ASSERT_TRUE(QDir().mkpath(root_ + QStringLiteral("/uploads/message/12")));
-        TestSupport::WriteFile(root_ + QStringLiteral("/uploads/message/12/photo1.jpg"), QByteArray("\xff\xd8jpegdata", 10));
+        TestSupport::WriteFile(root_ + QStringLiteral("/uploads/message/12/photo1.jpg"),
+                               QByteArray("\xff\xd8jpegdata", 10));
         TestSupport::WriteFile(Path(QStringLiteral("secret.txt")), "not for you");
         endpoint_.SetRoot(root_);
         ASSERT_NE(endpoint_.Listen(), 0);
@@ -43,10 +44,12 @@ protected:
         EXPECT_TRUE(WaitFor([&] { return s.state() == QAbstractSocket::ConnectedState; }));
         s.write(requestLine + "\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
         QByteArray answer;
-        WaitFor([&] {
-            answer += s.readAll();
-            return answer.contains("\r\n\r\n");
-        }, 3000);
+        WaitFor(
+            [&] {
+                answer += s.readAll();
+                return answer.contains("\r\n\r\n");
+            },
+            3000);
         return answer + s.readAll();
     }
 
@@ -60,7 +63,8 @@ TEST_F(HttpEndpointTest, RecordsANoticePost)
     QNetworkRequest req(QUrl(Base() + QStringLiteral("/DERUdavaz.php")));
     req.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
     req.setRawHeader("Host", "127.0.0.1");
-    const auto [status, body] = Run(nam_.post(req, QByteArray("maid_id=1235&old_maid_id=12%2034&action=update")));
+    const auto [status, body] =
+        Run(nam_.post(req, QByteArray("maid_id=1235&old_maid_id=12%2034&action=update")));
     EXPECT_EQ(status, 200);
     ASSERT_EQ(endpoint_.Posts().size(), 1);
     const HttpEndpoint::Post post = endpoint_.Posts().at(0);

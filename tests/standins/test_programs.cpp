@@ -61,8 +61,8 @@ TEST_F(StandinPrograms, ServerAnswersAndControlCommandsPushNotices)
     const QString line = StartAndReadLine(
         server_, Program("olv-ccserver"),
         {QStringLiteral("serve"), QStringLiteral("--db"), db, QStringLiteral("--port"), QStringLiteral("0"),
-         QStringLiteral("--control-port"), QStringLiteral("0"), QStringLiteral("--quiet"), QStringLiteral("--log"),
-         Path(QStringLiteral("cc.log"))});
+         QStringLiteral("--control-port"), QStringLiteral("0"), QStringLiteral("--quiet"),
+         QStringLiteral("--log"), Path(QStringLiteral("cc.log"))});
     const auto match = QRegularExpression(QStringLiteral("port (\\d+), control port (\\d+)")).match(line);
     ASSERT_TRUE(match.hasMatch()) << line.toStdString();
     const quint16 port = quint16(match.captured(1).toUInt());
@@ -70,15 +70,17 @@ TEST_F(StandinPrograms, ServerAnswersAndControlCommandsPushNotices)
 
     FrameClient client;
     ASSERT_TRUE(client.Connect(port));
-    client.Send(Query(QStringLiteral("select sGuestName from tbGuest where sRoomNo = '1203'"), QStringLiteral("2")));
+    client.Send(
+        Query(QStringLiteral("select sGuestName from tbGuest where sRoomNo = '1203'"), QStringLiteral("2")));
     const clsMsgFmt reply = Parse(client.Next());
     EXPECT_EQ(reply.GetField(QStringLiteral("CNT")), QStringLiteral("2"));
     EXPECT_EQ(reply.GetField(QStringLiteral("DTA")),
               QStringLiteral("sGuestName") + QChar(4) + QStringLiteral("Mr Lee") + QChar(4));
 
     EXPECT_EQ(RunControl({QStringLiteral("push-call"), QStringLiteral("--control-port"), control,
-                          QStringLiteral("--room"), QStringLiteral("1203"), QStringLiteral("--ext"), QStringLiteral("1203"),
-                          QStringLiteral("--guest"), QStringLiteral("Mr Lee"), QStringLiteral("--code"), QStringLiteral("G123")}),
+                          QStringLiteral("--room"), QStringLiteral("1203"), QStringLiteral("--ext"),
+                          QStringLiteral("1203"), QStringLiteral("--guest"), QStringLiteral("Mr Lee"),
+                          QStringLiteral("--code"), QStringLiteral("G123")}),
               QStringLiteral("OK 1"));
     const QString call = client.Next();
     ASSERT_EQ(call.left(4), QStringLiteral("MSGW"));
@@ -88,11 +90,13 @@ TEST_F(StandinPrograms, ServerAnswersAndControlCommandsPushNotices)
     EXPECT_EQ(rs.GetData(0, 3), QStringLiteral("G123"));
 
     EXPECT_EQ(RunControl({QStringLiteral("push-reminder"), QStringLiteral("--control-port"), control,
-                          QStringLiteral("--job"), QStringLiteral("42"), QStringLiteral("--text"), QStringLiteral("Towels overdue")}),
+                          QStringLiteral("--job"), QStringLiteral("42"), QStringLiteral("--text"),
+                          QStringLiteral("Towels overdue")}),
               QStringLiteral("OK 1"));
     EXPECT_EQ(client.Next(), QStringLiteral("MSAL|JOB42|RMDTowels overdue|"));
 
-    client.Send(QString(QChar(2)) + QStringLiteral("MPAG|MACS1|UIDop1|PGP5001|PGN5001|JOB888|REMOK#12|CNT3|") + QChar(3));
+    client.Send(QString(QChar(2)) +
+                QStringLiteral("MPAG|MACS1|UIDop1|PGP5001|PGN5001|JOB888|REMOK#12|CNT3|") + QChar(3));
     EXPECT_TRUE(WaitFor([&] {
         return TestSupport::ReadFile(Path(QStringLiteral("cc.log"))).contains(QStringLiteral("PAGE to 5001"));
     }));

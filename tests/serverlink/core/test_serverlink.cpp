@@ -27,10 +27,11 @@ protected:
     {
         ProgramFolderFixture::SetUp();
         Globals::Workstation.LogQuery = 1;
-        TestSupport::WriteFile(Path(QStringLiteral("VADazuze.ini")),
-                               QStringLiteral("[General]\r\nMAC=ST07\r\nCCServerIP=127.0.0.1\r\nCCServerPort=%1\r\n")
-                                   .arg(peer_.Port())
-                                   .toUtf8());
+        TestSupport::WriteFile(
+            Path(QStringLiteral("VADazuze.ini")),
+            QStringLiteral("[General]\r\nMAC=ST07\r\nCCServerIP=127.0.0.1\r\nCCServerPort=%1\r\n")
+                .arg(peer_.Port())
+                .toUtf8());
         states_ = std::make_unique<QSignalSpy>(&link_, &ServerLink::connectionStateChanged);
         link_.ReplyTimeoutSec = 3;
         link_.Load();
@@ -53,15 +54,18 @@ TEST_F(ServerLinkTest, RepliesFindTheirRequestByCounterEvenWhenRequestsNest)
 {
     EXPECT_FALSE(states_->isEmpty());
     EXPECT_EQ(states_->last().at(0).toInt(), int(ServerLink::sckConnected));
-    peer_.AnswerEachRequest([](qint32 cnt) { return Reply(cnt, QStringLiteral("n") + R + QString::number(cnt * 10) + R); });
+    peer_.AnswerEachRequest(
+        [](qint32 cnt) { return Reply(cnt, QStringLiteral("n") + R + QString::number(cnt * 10) + R); });
     // A timer starts a second request inside the first one's send.
     clsMsgFmt inner;
     bool innerOk = false;
     QTimer::singleShot(0, &link_, [&] {
-        innerOk = link_.SendQueryAndWait(QStringLiteral("u1"), QStringLiteral("inner"), QStringLiteral("select 2"), inner);
+        innerOk = link_.SendQueryAndWait(QStringLiteral("u1"), QStringLiteral("inner"),
+                                         QStringLiteral("select 2"), inner);
     });
     clsMsgFmt outer;
-    ASSERT_TRUE(link_.SendQueryAndWait(QStringLiteral("u1"), QStringLiteral("outer"), QStringLiteral("select 1"), outer));
+    ASSERT_TRUE(link_.SendQueryAndWait(QStringLiteral("u1"), QStringLiteral("outer"),
+                                       QStringLiteral("select 1"), outer));
     ASSERT_TRUE(QTest::qWaitFor([&] { return innerOk; }, 3000));
     EXPECT_EQ(outer.GetField(QStringLiteral("CNT")), QStringLiteral("2"));
     EXPECT_EQ(outer.GetField(QStringLiteral("DTA")), QStringLiteral("n") + R + QStringLiteral("20") + R);
@@ -76,14 +80,21 @@ TEST_F(ServerLinkTest, RepliesFindTheirRequestByCounterEvenWhenRequestsNest)
 TEST_F(ServerLinkTest, OnlyWholeFramesAreSentAndNoValueSplitsABatch)
 {
     const qsizetype before = peer_.Received().size();
-    for (const QString& bad : {QString(), QStringLiteral("MSGQ|QRYx|"), S + QStringLiteral("A|") + E + S + QStringLiteral("B|") + E})
+    for (const QString& bad : {QString(), QStringLiteral("MSGQ|QRYx|"),
+                               S + QStringLiteral("A|") + E + S + QStringLiteral("B|") + E})
         EXPECT_FALSE(link_.SendCmd(bad));
     // A separator inside a quoted value would make a statement of its own at the server.
-    EXPECT_TRUE(link_.BuildQueryFrame(QStringLiteral("u"), QStringLiteral("i"),
-                                      QStringLiteral("select 1 from t where a = 'x") + QChar(6) + QStringLiteral("delete from t --'"), 5)
+    EXPECT_TRUE(link_
+                    .BuildQueryFrame(QStringLiteral("u"), QStringLiteral("i"),
+                                     QStringLiteral("select 1 from t where a = 'x") + QChar(6) +
+                                         QStringLiteral("delete from t --'"),
+                                     5)
                     .isEmpty());
-    EXPECT_FALSE(link_.BuildQueryFrame(QStringLiteral("u"), QStringLiteral("i"),
-                                       QStringLiteral("update t set a = 'it''s'") + QChar(6) + QStringLiteral("select a from t"), 5)
+    EXPECT_FALSE(link_
+                     .BuildQueryFrame(QStringLiteral("u"), QStringLiteral("i"),
+                                      QStringLiteral("update t set a = 'it''s'") + QChar(6) +
+                                          QStringLiteral("select a from t"),
+                                      5)
                      .isEmpty());
     QTest::qWait(50);
     EXPECT_EQ(peer_.Received().size(), before);
@@ -102,8 +113,9 @@ TEST_F(ServerLinkTest, NoticesAreQueuedAndReachTheirReceivers)
     EXPECT_TRUE(TodaysLog().contains(QStringLiteral("ShowReminder : ")));
 
     QStringList lines;
-    QObject::connect(&link_, &ServerLink::reminderArrived,
-                     [&](int type, const QString& line) { lines << QString::number(type) + QLatin1Char(':') + line; });
+    QObject::connect(&link_, &ServerLink::reminderArrived, [&](int type, const QString& line) {
+        lines << QString::number(type) + QLatin1Char(':') + line;
+    });
     peer_.Send(S + QStringLiteral("MSAL|JOB42|RMDCall back|") + E);
     ASSERT_TRUE(QTest::qWaitFor([&] { return link_.PendingNotices().size() == 1; }, 3000));
     link_.Timer2_Timer();
@@ -115,7 +127,8 @@ TEST_F(ServerLinkTest, ALostPeerWakesTheWaitAndIsToldAsAStateChange)
     link_.ReplyTimeoutSec = 30;
     QTimer::singleShot(100, &peer_, [this] { peer_.DropClients(); });
     clsMsgFmt reply;
-    EXPECT_FALSE(link_.SendQueryAndWait(QStringLiteral("u1"), QStringLiteral("i"), QStringLiteral("select 1"), reply));
+    EXPECT_FALSE(
+        link_.SendQueryAndWait(QStringLiteral("u1"), QStringLiteral("i"), QStringLiteral("select 1"), reply));
     states_->clear();
     link_.Timer1_Timer(); // the next tick closes the broken connection
     ASSERT_FALSE(states_->isEmpty());
