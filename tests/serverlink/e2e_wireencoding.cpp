@@ -10,24 +10,9 @@ protected:
     {
         LinkFixture::SetUp();
         // Both ends move to Latin-1: the server from its option, the client from its setting.
-        link_.reset();
-        server_->Stop();
         CallCenterServer::Options options;
-        options.port = 0;
         options.encoding = QStringConverter::Latin1;
-        ASSERT_TRUE(server_->Start(options));
-        TestSupport::WriteFile(
-            Path(QStringLiteral("VADazuze.ini")),
-            QStringLiteral("[General]\r\nMAC=ST01\r\nCCServerIP=127.0.0.1\r\nCCServerPort=%1\r\n"
-                           "WireEncoding=ISO-8859-1\r\n")
-                .arg(server_->Port())
-                .toUtf8());
-        link_ = std::make_unique<frmSocket>();
-        link_->ReplyTimeoutSec = 10;
-        link_->Load();
-        link_->Timer1()->stop();
-        link_->Timer2()->stop();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return link_->Status() == 1; }, 5000));
+        StartLink(options, QStringLiteral("WireEncoding=ISO-8859-1\r\n"));
     }
 };
 

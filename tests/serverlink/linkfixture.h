@@ -32,14 +32,21 @@ protected:
         QString error;
         server_ = std::make_unique<CallCenterServer>(StandinDb::OpenSqliteExecutor(dbFile_, &error));
         ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-        CallCenterServer::Options options;
+        StartLink(CallCenterServer::Options{});
+    }
+
+    // Starts the server on a free port with the options, writes the client's settings (with the
+    // extra [General] lines) and loads a link connected to it.
+    void StartLink(CallCenterServer::Options options, const QString& extraGeneral = QString())
+    {
+        link_.reset();
         options.port = 0;
         ASSERT_TRUE(server_->Start(options));
-
         TestSupport::WriteFile(
             Path(QStringLiteral("VADazuze.ini")),
-            QStringLiteral("[General]\r\nMAC=ST01\r\nCCServerIP=127.0.0.1\r\nCCServerPort=%1\r\n")
-                .arg(server_->Port())
+            (QStringLiteral("[General]\r\nMAC=ST01\r\nCCServerIP=127.0.0.1\r\nCCServerPort=%1\r\n")
+                 .arg(server_->Port()) +
+             extraGeneral)
                 .toUtf8());
         link_ = std::make_unique<frmSocket>();
         link_->ReplyTimeoutSec = 10;
