@@ -6,60 +6,32 @@
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/sharedwindows.h"
 #include "serverlink/frmsocket.h"
+#include "ui_frmchangepassword.h"
 
 #include <QApplication>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QVBoxLayout>
 
-frmChangePassword::frmChangePassword(QWidget* parent) : QDialog(parent)
+frmChangePassword::frmChangePassword(QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::frmChangePassword>())
 {
-    setObjectName(QStringLiteral("frmChangePassword"));
-    setWindowTitle(QStringLiteral("Change Log-in Password"));
+    ui->setupUi(this);
     setWindowIcon(QApplication::windowIcon().isNull() ? style()->standardIcon(QStyle::SP_DialogApplyButton)
                                                       : QApplication::windowIcon());
-    setModal(false);
-
-    auto named = [this](auto* widget, const char* name) {
-        widget->setObjectName(QLatin1String(name));
-        return widget;
-    };
-    lblExistingPW = named(new QLabel(QStringLiteral("Existing Password"), this), "lblExistingPW");
-    txtExistingPW = named(new QLineEdit(this), "txtExistingPW");
-    lblNewPW = named(new QLabel(QStringLiteral("New Password"), this), "lblNewPW");
-    txtNewPW = named(new QLineEdit(this), "txtNewPW");
-    lblverifyPW = named(new QLabel(QStringLiteral("Verify New Password"), this), "lblverifyPW");
-    txtVerifyPW = named(new QLineEdit(this), "txtVerifyPW");
-    for (QLineEdit* box : {txtExistingPW, txtNewPW, txtVerifyPW})
-        box->setEchoMode(QLineEdit::Password);
-    cmdOK = named(new QPushButton(QStringLiteral("OK"), this), "cmdOK");
-    cmdCancel = named(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel");
-    cmdOK->setDefault(true);
-
-    auto* grid = new QGridLayout;
-    grid->addWidget(lblExistingPW, 0, 0);
-    grid->addWidget(txtExistingPW, 0, 1);
-    grid->addWidget(lblNewPW, 1, 0);
-    grid->addWidget(txtNewPW, 1, 1);
-    grid->addWidget(lblverifyPW, 2, 0);
-    grid->addWidget(txtVerifyPW, 2, 1);
-    grid->setColumnMinimumWidth(1, 200);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-
+    lblExistingPW = ui->lblExistingPW;
+    txtExistingPW = ui->txtExistingPW;
+    lblNewPW = ui->lblNewPW;
+    txtNewPW = ui->txtNewPW;
+    lblverifyPW = ui->lblverifyPW;
+    txtVerifyPW = ui->txtVerifyPW;
+    cmdOK = ui->cmdOK;
+    cmdCancel = ui->cmdCancel;
     connect(cmdOK, &QPushButton::clicked, this, &frmChangePassword::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmChangePassword::cmdCancel_Click);
 }
+
+frmChangePassword::~frmChangePassword() = default;
 
 frmSocket* frmChangePassword::Link() const
 {

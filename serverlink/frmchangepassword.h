@@ -1,6 +1,6 @@
 #pragma once
-// frmChangePassword: the logged-in operator changes the login password. The server checks
-// the existing password and makes the change through the server link
+// frmChangePassword (frmchangepassword.ui): the logged-in operator changes the login password. The server
+// checks the existing password and makes the change through the server link
 // (frmSocket::SendChangePasswordCmd); the dialog collects the three entries, compares the new
 // one with its repetition and reports the outcome. Opened modeless from the main window's
 // File menu on its one shared instance.
@@ -12,6 +12,11 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <memory>
+
+namespace Ui {
+class frmChangePassword;
+}
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -20,6 +25,7 @@ class frmChangePassword : public QDialog {
     Q_OBJECT
 public:
     explicit frmChangePassword(QWidget* parent = nullptr);
+    ~frmChangePassword() override;
 
     void SetLink(frmSocket* link) { link_ = link; }
 
@@ -42,5 +48,6 @@ protected:
 
 private:
     frmSocket* Link() const;
+    std::unique_ptr<Ui::frmChangePassword> ui;
     QPointer<frmSocket> link_;
 };
