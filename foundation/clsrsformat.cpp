@@ -64,6 +64,7 @@ void clsRSFormat::ClearData()
 {
     text_.clear();
     rows_.clear();
+    tableRows_.clear();
     cells_.clear();
     tableMade_ = false;
     tableFirstRow_ = 0;
@@ -124,10 +125,12 @@ bool clsRSFormat::AllocateTable(qint64 firstRow, qint64 lastRow, qint32 fieldBou
         Module_Common::SetError(kOutOfMemory, QStringLiteral("Out of memory"));
         return false;
     }
+    // One entry per row (a parsed text has one Chr(4) per row); cells come as rows are stored.
     try {
-        cells_.assign(static_cast<size_t>(count), Span{});
-    } catch (const std::bad_alloc&) {
         cells_.clear();
+        tableRows_.assign(static_cast<size_t>(lastRow - firstRow + 1), StoredRow{});
+    } catch (const std::bad_alloc&) {
+        tableRows_.clear();
         Module_Common::SetError(kOutOfMemory, QStringLiteral("Out of memory"));
         return false;
     }
@@ -142,9 +145,28 @@ bool clsRSFormat::MakeTable() { return AllocateTable(0, pieceBound_, fieldBound_
 
 const clsRSFormat::Span* clsRSFormat::Cell(qint64 row, qint64 field) const
 {
+    static const Span empty;
     if (!tableMade_ || row < tableFirstRow_ || row > tableLastRow_ || field < 0 || field > tableFieldBound_)
         return nullptr;
-    return &cells_[static_cast<size_t>((row - tableFirstRow_) * (qint64(tableFieldBound_) + 1) + field)];
+    const StoredRow& stored = tableRows_[static_cast<size_t>(row - tableFirstRow_)];
+    if (field >= stored.width)
+        return &empty;
+    return &cells_[static_cast<size_t>(stored.at + field)];
+}
+
+size_t clsRSFormat::RowCells(qint64 row, qint32 width)
+{
+    StoredRow& stored = tableRows_[static_cast<size_t>(row - tableFirstRow_)];
+    if (stored.at < 0 || stored.width < width) {
+        // Cells a row stored before keep their values until overwritten.
+        const size_t at = cells_.size();
+        cells_.resize(at + static_cast<size_t>(width), Span{});
+        for (qint32 j = 0; j < stored.width; ++j)
+            cells_[at + static_cast<size_t>(j)] = cells_[static_cast<size_t>(stored.at + j)];
+        stored.at = static_cast<qint64>(at);
+        stored.width = width;
+    }
+    return static_cast<size_t>(stored.at);
 }
 
 bool clsRSFormat::StoreRow(qint32 i, const std::function<void(qint32, QStringView)>& onCell)
@@ -155,7 +177,11 @@ bool clsRSFormat::StoreRow(qint32 i, const std::function<void(qint32, QStringVie
     }
     const Span row = rows_[i];
     const QStringView text = SpanText(row);
-    Span* out = const_cast<Span*>(Cell(i, 0));
+    // Room for the pieces the row has (no more than the fields): a short row takes no room
+    // for the fields it lacks.
+    const qint64 pieces = text.isEmpty() ? 0 : text.count(FieldSep) + 1;
+    const qint32 width = static_cast<qint32>(qMin<qint64>(pieces, qint64(fieldBound_) + 1));
+    const size_t at = RowCells(i, width);
     // An empty row has no pieces; otherwise pieces run from `from` to the next Chr(5).
     qsizetype from = text.isEmpty() ? 1 : 0;
     for (qint32 j = 0; j <= fieldBound_; ++j) {
@@ -166,7 +192,8 @@ bool clsRSFormat::StoreRow(qint32 i, const std::function<void(qint32, QStringVie
         qsizetype end = text.indexOf(FieldSep, from);
         if (end < 0)
             end = text.size();
-        out[j] = Span{row.start + static_cast<qint32>(from), static_cast<qint32>(end - from)};
+        cells_[at + static_cast<size_t>(j)] =
+            Span{row.start + static_cast<qint32>(from), static_cast<qint32>(end - from)};
         if (onCell)
             onCell(j, text.mid(from, end - from));
         from = end + 1;
@@ -245,7 +272,7 @@ void clsRSFormat::InterprateRS(QSqlQuery& rs, qint32 RecordCount)
             Report("InterprateRS : ");
             return;
         }
-        Span* out = const_cast<Span*>(Cell(r, 0));
+        const size_t at = RowCells(r, fieldBound_ + 1);
         for (qint32 j = 0; j <= fieldBound_; ++j) {
             if (j >= columns) {
                 Module_Common::SetError(kItemNotFound,
@@ -261,7 +288,8 @@ void clsRSFormat::InterprateRS(QSqlQuery& rs, qint32 RecordCount)
                 Report("InterprateRS : ");
                 return;
             }
-            out[j] = Span{static_cast<qint32>(text_.size()), static_cast<qint32>(t.size())};
+            cells_[at + static_cast<size_t>(j)] =
+                Span{static_cast<qint32>(text_.size()), static_cast<qint32>(t.size())};
             text_ += t;
         }
         on = rs.next();

@@ -89,13 +89,24 @@ private:
         qint32 length = 0;
     };
     QStringView SpanText(const Span& s) const { return QStringView(text_).mid(s.start, s.length); }
+    // The cell of the table at row and field: an empty span for a cell in the table that no
+    // row has stored, nullptr outside the table.
     const Span* Cell(qint64 row, qint64 field) const;
+    // Room for the first `width` cells of table row `row` (in the table); their index in cells_.
+    size_t RowCells(qint64 row, qint32 width);
     bool AllocateTable(qint64 firstRow, qint64 lastRow, qint32 fieldBound);
 
     // The text the cells point into: the parsed text itself, or the values loaded from a result.
     QString text_;
     std::vector<Span> rows_; // the row texts
-    // The table: rows tableFirstRow_ to tableLastRow_, fields 0 to tableFieldBound_, row-major.
+    // The table: rows tableFirstRow_ to tableLastRow_, fields 0 to tableFieldBound_. Only the
+    // cells a row stores take room, so memory follows the text's size, not the table's: a
+    // text of a few separators can describe a table of millions of cells, all of them "".
+    struct StoredRow {
+        qint64 at = -1;   // index of the row's first cell in cells_, -1 while none is stored
+        qint32 width = 0; // cells stored for the row, from field 0
+    };
+    std::vector<StoredRow> tableRows_;
     std::vector<Span> cells_;
     bool tableMade_ = false;
     qint64 tableFirstRow_ = 0;

@@ -120,8 +120,10 @@ QString FormatDate(const QDateTime& when, const QString& pattern)
     bool twelveHour = false;
     for (const Token& t : tokens)
         twelveHour = twelveHour || t.kind == Tok::AmPm;
-    const QDate d = when.date();
-    const QTime tm = when.time();
+    // A date or time that is not set is the zero moment, 30/12/1899 00:00:00, as an unset date
+    // variable reads; day and month names are then always looked up in range.
+    const QDate d = when.date().isValid() ? when.date() : QDate(1899, 12, 30);
+    const QTime tm = when.time().isValid() ? when.time() : QTime(0, 0);
     QString out;
     for (const Token& t : tokens) {
         switch (t.kind) {
@@ -192,7 +194,9 @@ QString FormatDate(const QDateTime& when, const QString& pattern)
 
 QString FormatDate(const QDate& day, const QString& pattern)
 {
-    return FormatDate(QDateTime(day, QTime(0, 0)), pattern);
+    // QDateTime drops the time of a null date: pass the zero day instead, so both overloads
+    // agree on a date that is not set.
+    return FormatDate(QDateTime(day.isValid() ? day : QDate(1899, 12, 30), QTime(0, 0)), pattern);
 }
 
 QString SqlMoment(const QDateTime& when, bool sqlServer)

@@ -9,6 +9,7 @@
 //   AMPM, AM/PM        "AM" / "PM";  am/pm -> "am" / "pm";  A/P, a/p -> one letter
 //   "text" and \c      literal text; every other character is copied ("/", ":", ".000")
 // Letters compare without case ("HH:MM:SS" is hours, minutes, seconds).
+// A null date (or time) formats as the zero moment, 30/12/1899 00:00:00.
 #include <QDateTime>
 #include <QString>
 

@@ -6,7 +6,6 @@
 #include "foundation/textutil.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringList>
@@ -47,12 +46,78 @@ QString Unquoted(const QString& value)
 // and written back the same way, so no byte of it changes.
 QString Decode(const QByteArray& bytes, bool* singleByte)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    // Stateless: a file that ends inside a UTF-8 sequence is no UTF-8 file, so its last bytes
+    // are read (and written back) as they are instead of being held back as a pending sequence.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8(bytes);
     *singleByte = utf8.hasError();
     if (*singleByte)
         text = QString::fromLatin1(bytes);
     return text;
+}
+
+// Text up to the first U+0000: the profile functions pass names and values as C strings, so
+// nothing after a NUL is part of them.
+QString UpToNul(const QString& s)
+{
+    const qsizetype nul = s.indexOf(QChar(0));
+    return nul < 0 ? s : s.left(nul);
+}
+
+// One line of a file and the break that ends it ("\r\n", "\r", "\n", or none at the end).
+struct Line {
+    QString text;
+    QString eol;
+};
+
+// CR LF, a lone CR and a lone LF all end a line, for the reader and the writer alike.
+QList<Line> SplitLines(const QString& text)
+{
+    QList<Line> lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        const qsizetype width =
+            c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n') ? 2 : 1;
+        lines.append({text.mid(start, i - start), text.mid(i, width)});
+        i += width - 1;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append({text.mid(start), QString()});
+    return lines;
+}
+
+// The bytes the profile parser is given: one "\n" per line break, each line cut at a NUL
+// (a NUL would end the parser's text and hide every later key), and a line that opens a
+// section without closing it left out (the parser would read on into the next line's header).
+// The writer sees the same lines: such a line is neither a section nor a key to it.
+QByteArray ParserInput(const QByteArray& bytes)
+{
+    QByteArray out;
+    out.reserve(bytes.size() + 1);
+    const qsizetype n = bytes.size();
+    qsizetype start = 0;
+    while (start <= n) {
+        qsizetype end = start;
+        while (end < n && bytes[end] != '\r' && bytes[end] != '\n')
+            ++end;
+        QByteArray line = bytes.mid(start, end - start);
+        const qsizetype nul = line.indexOf('\0');
+        if (nul >= 0)
+            line.truncate(nul);
+        const QByteArray t = line.trimmed();
+        if (!(t.startsWith('[') && !t.contains(']')))
+            out += line;
+        out += '\n';
+        if (end >= n)
+            break;
+        start = end + (bytes[end] == '\r' && end + 1 < n && bytes[end + 1] == '\n' ? 2 : 1);
+    }
+    return out;
 }
 
 bool IsBlankLine(const QString& line) { return line.trimmed().isEmpty(); }
@@ -66,7 +131,7 @@ bool IsComment(const QString& line)
 // "[name]" (blanks allowed around) gives the section name.
 bool SectionOf(const QString& line, QString* name)
 {
-    const QString t = line.trimmed();
+    const QString t = UpToNul(line).trimmed();
     if (!t.startsWith(QLatin1Char('[')))
         return false;
     const qsizetype close = t.indexOf(QLatin1Char(']'));
@@ -77,9 +142,11 @@ bool SectionOf(const QString& line, QString* name)
 }
 
 // "key=value" gives the key name (comments and lines without "=" give none).
-bool KeyOf(const QString& line, QString* key)
+bool KeyOf(const QString& rawLine, QString* key)
 {
-    const QString t = line.trimmed();
+    const QString t = UpToNul(rawLine).trimmed();
+    if (t.startsWith(QLatin1Char('[')))
+        return false; // a section line, or an unclosed one that the reader leaves out
     if (t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#')))
         return false;
     const qsizetype eq = t.indexOf(QLatin1Char('='));
@@ -98,7 +165,7 @@ QString ReadProfileString(const QString& file, const QString& section, const QSt
     QFile f(file);
     if (section.isEmpty() || key.isEmpty() || !f.open(QIODevice::ReadOnly))
         return fallback;
-    const QByteArray bytes = f.readAll();
+    const QByteArray bytes = ParserInput(f.readAll());
     CSimpleIniA ini; // compares section and key names without case
     ini.SetUnicode(true);
     ini.SetMultiKey(true); // a key written twice: the first one counts
@@ -113,14 +180,17 @@ QString ReadProfileString(const QString& file, const QString& section, const QSt
     return CutToBuffer(Unquoted(Decode(QByteArray(value), &singleByte).trimmed()), bufferSize);
 }
 
-bool WriteProfileString(const QString& file, const QString& section, const QString& key,
+bool WriteProfileString(const QString& file, const QString& rawSection, const QString& rawKey,
                         const QString& rawValue)
 {
+    // Names and the value end at a NUL, as the platform's C strings did.
+    const QString section = UpToNul(rawSection);
+    const QString key = UpToNul(rawKey);
     if (section.isEmpty() || key.isEmpty())
         return false;
     // A line break in a value would start a new line of the file (and could add keys):
     // the value stays on its one line.
-    QString value = rawValue;
+    QString value = UpToNul(rawValue);
     value.replace(QLatin1String("\r\n"), QLatin1String(" "));
     value.replace(QLatin1Char('\r'), QLatin1Char(' '));
     value.replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -135,12 +205,15 @@ bool WriteProfileString(const QString& file, const QString& section, const QStri
     }
     bool singleByte = false;
     const QString text = Decode(bytes, &singleByte);
-    const QString eol = text.contains(QLatin1String("\r\n")) || text.isEmpty() ? QStringLiteral("\r\n")
-                                                                               : QStringLiteral("\n");
-    QStringList lines = text.split(QRegularExpression(QStringLiteral("\r?\n")));
-    const bool endedWithEol = !lines.isEmpty() && lines.last().isEmpty();
-    if (endedWithEol)
-        lines.removeLast();
+    // Each line keeps its own break; new lines take the file's (CR LF for a new file).
+    QString eol = QStringLiteral("\r\n");
+    if (!text.contains(QLatin1String("\r\n"))) {
+        if (text.contains(QLatin1Char('\n')))
+            eol = QStringLiteral("\n");
+        else if (text.contains(QLatin1Char('\r')))
+            eol = QStringLiteral("\r");
+    }
+    QList<Line> lines = SplitLines(text);
 
     // Every block headed by the section's name counts (the reader merges them): the first
     // line of the key is replaced, keeping the key's spelling; a new key goes after the last
@@ -151,7 +224,7 @@ bool WriteProfileString(const QString& file, const QString& section, const QStri
     bool replaced = false;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QString name;
-        if (SectionOf(lines[i], &name)) {
+        if (SectionOf(lines[i].text, &name)) {
             inSection = name.compare(section, Qt::CaseInsensitive) == 0;
             inFirstBlock = inSection && firstBlockEnd < 0;
             if (inFirstBlock)
@@ -161,25 +234,34 @@ bool WriteProfileString(const QString& file, const QString& section, const QStri
         if (!inSection)
             continue;
         QString k;
-        if (KeyOf(lines[i], &k) && k.compare(key, Qt::CaseInsensitive) == 0) {
-            lines[i] = k + QLatin1Char('=') + value;
+        if (KeyOf(lines[i].text, &k) && k.compare(key, Qt::CaseInsensitive) == 0) {
+            lines[i].text = k + QLatin1Char('=') + value;
             replaced = true;
             break;
         }
-        if (inFirstBlock && !IsBlankLine(lines[i]) && !IsComment(lines[i]))
+        if (inFirstBlock && !IsBlankLine(lines[i].text) && !IsComment(lines[i].text) &&
+            !lines[i].text.trimmed().startsWith(QLatin1Char('[')))
             firstBlockEnd = i + 1;
     }
     if (!replaced) {
-        const QString newLine = key + QLatin1Char('=') + value;
-        if (firstBlockEnd >= 0)
+        const Line newLine{key + QLatin1Char('=') + value, eol};
+        if (firstBlockEnd >= 0) {
             lines.insert(firstBlockEnd, newLine);
-        else
-            lines << (QLatin1Char('[') + section + QLatin1Char(']')) << newLine;
+        } else {
+            lines.append({QLatin1Char('[') + section + QLatin1Char(']'), eol});
+            lines.append(newLine);
+        }
     }
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly))
         return false;
-    const QString content = lines.join(eol) + eol;
+    QString content;
+    for (Line& line : lines) {
+        if (line.eol.isEmpty()) // the last line gets its break
+            line.eol = eol;
+        content += line.text;
+        content += line.eol;
+    }
     out.write(singleByte ? content.toLatin1() : content.toUtf8());
     return out.commit();
 }

@@ -124,6 +124,36 @@ qsizetype MillisecondsCut(QStringView body)
     return -1;
 }
 
+// Blanks and comments from i on; stops at the first other character (or an unclosed comment).
+qsizetype SkipGaps(QStringView s, qsizetype i)
+{
+    while (i < s.size()) {
+        if (s[i].isSpace()) {
+            ++i;
+        } else if (s[i] == QLatin1Char('-') && i + 1 < s.size() && s[i + 1] == QLatin1Char('-')) {
+            const qsizetype nl = s.indexOf(QLatin1Char('\n'), i);
+            i = nl < 0 ? s.size() : nl + 1;
+        } else if (s[i] == QLatin1Char('/') && i + 1 < s.size() && s[i + 1] == QLatin1Char('*')) {
+            const qsizetype end = s.indexOf(QLatin1StringView("*/"), i + 2);
+            if (end < 0)
+                return i;
+            i = end + 2;
+        } else {
+            break;
+        }
+    }
+    return i;
+}
+
+// A statement the bridge cannot carry over with its meaning: a text that every database
+// refuses to parse, so nothing of it runs and the failure is reported as for any other
+// statement the database rejects.
+QString Refused(const char* reason)
+{
+    return QLatin1StringView("OLV_REFUSED -- the statement cannot be translated: ") +
+           QLatin1StringView(reason);
+}
+
 struct PendingLimit {
     int depth;
     QStringView count;
@@ -212,14 +242,33 @@ QString Translate(QStringView sql, Target target)
     out.reserve(n + 32);
     QVarLengthArray<PendingLimit, 4> limits;
     int depth = 0;
-    bool lastWasText = false;   // the last token was a text literal (for +)
-    bool afterLike = false;     // the next literal is a LIKE pattern
-    bool statementStart = true; // nothing but blanks since the start or a ';'
-    QStringView prevWord;       // the last bare word (for SELECT [DISTINCT] TOP n)
+    bool lastWasText = false;     // the last token was a text literal (for +)
+    bool afterLike = false;       // the next literal is a LIKE pattern
+    bool statementStart = true;   // nothing but blanks since the start or a ';'
+    QStringView prevWord;         // the last bare word (for SELECT [DISTINCT] TOP n)
+    bool openLineComment = false; // the output ends inside a -- comment
     QString iso;
+
+    // Two tokens that stood apart in the statement must not run together in the output: a
+    // name glued to a bracketed name (nID[ID]), two literals ('a'N'b'), a name before a
+    // literal (x'…' would be a blob) or two quoted names.
+    auto separate = [&out](QChar first) {
+        if (out.isEmpty())
+            return;
+        const QChar last = out.back();
+        const bool glue = (IsIdentChar(first) && IsIdentChar(last)) ||
+                          (first == QLatin1Char('\'') && (IsIdentChar(last) || last == QLatin1Char('\''))) ||
+                          (first == QLatin1Char('"') && last == QLatin1Char('"'));
+        if (glue)
+            out += QLatin1Char(' ');
+    };
 
     auto flushLimits = [&](int atDepth) {
         while (!limits.isEmpty() && limits.back().depth >= atDepth) {
+            if (openLineComment) { // the limit goes after the comment, not into it
+                out += QLatin1Char('\n');
+                openLineComment = false;
+            }
             out += QLatin1StringView(" LIMIT ");
             out += limits.back().count;
             limits.pop_back();
@@ -267,6 +316,7 @@ QString Translate(QStringView sql, Target target)
                 break;
             }
             QStringView body = sql.mid(i + 1, j - i - 1);
+            separate(QLatin1Char('\''));
             out += QLatin1Char('\'');
             const qsizetype cut = target == Target::SQLite ? MillisecondsCut(body) : -1;
             if (cut >= 0) {
@@ -287,12 +337,13 @@ QString Translate(QStringView sql, Target target)
         }
 
         if (c == QLatin1Char('#')) {
-            const qsizetype close = sql.indexOf(QLatin1Char('#'), i + 1);
-            if (close > i && close - i <= 40 && JetDateToIso(sql.mid(i + 1, close - i - 1), iso)) {
+            const qsizetype close = sql.mid(i + 1, 40).indexOf(QLatin1Char('#'));
+            if (close >= 0 && JetDateToIso(sql.mid(i + 1, close), iso)) {
+                separate(QLatin1Char('\''));
                 out += QLatin1Char('\'');
                 out += iso;
                 out += QLatin1Char('\'');
-                i = close + 1;
+                i = i + 1 + close + 1;
                 lastWasText = false;
                 afterLike = false;
                 statementStart = false;
@@ -304,6 +355,7 @@ QString Translate(QStringView sql, Target target)
         if (c == QLatin1Char('"')) { // quoted name: copied as it stands
             qsizetype j = sql.indexOf(QLatin1Char('"'), i + 1);
             j = j < 0 ? n : j + 1;
+            separate(c);
             out += sql.mid(i, j - i);
             i = j;
             lastWasText = false;
@@ -315,6 +367,7 @@ QString Translate(QStringView sql, Target target)
 
         if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
             qsizetype j = sql.indexOf(QLatin1Char('\n'), i);
+            openLineComment = j < 0;
             j = j < 0 ? n : j;
             out += sql.mid(i, j - i);
             i = j;
@@ -322,26 +375,41 @@ QString Translate(QStringView sql, Target target)
         }
 
         if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
-            qsizetype j = sql.indexOf(QLatin1StringView("*/"), i + 2);
-            j = j < 0 ? n : j + 2;
-            out += sql.mid(i, j - i);
-            i = j;
+            const qsizetype j = sql.indexOf(QLatin1StringView("*/"), i + 2);
+            if (j < 0)
+                return Refused("unclosed comment");
+            // SQL Server nests block comments, SQLite does not: a nested one would end early.
+            if (sql.mid(i + 2, j - i - 2).contains(QLatin1StringView("/*")))
+                return Refused("nested comment");
+            out += sql.mid(i, j + 2 - i);
+            i = j + 2;
             continue;
         }
 
         if (IsIdentStart(c) || c == QLatin1Char('[')) {
             // A name chain: part(.part)*, each part a word or a [bracketed name].
+            // A bracketed name runs to the first ']' not doubled: "]]" stands for ']'.
             QVarLengthArray<QStringView, 4> parts;
             QVarLengthArray<bool, 4> bracketed;
             qsizetype j = i;
             bool ok = true;
             while (true) {
                 if (j < n && sql[j] == QLatin1Char('[')) {
-                    const qsizetype close = sql.indexOf(QLatin1Char(']'), j + 1);
-                    if (close < 0) {
-                        ok = false;
-                        break;
+                    qsizetype close = j + 1;
+                    while (close < n) {
+                        if (sql[close] == QLatin1Char(']')) {
+                            if (close + 1 < n && sql[close + 1] == QLatin1Char(']'))
+                                close += 2;
+                            else
+                                break;
+                        } else {
+                            ++close;
+                        }
                     }
+                    if (close >= n)
+                        return Refused("unclosed bracket");
+                    if (close == j + 1)
+                        return Refused("empty bracketed name");
                     parts.append(sql.mid(j + 1, close - j - 1));
                     bracketed.append(true);
                     j = close + 1;
@@ -361,7 +429,7 @@ QString Translate(QStringView sql, Target target)
                 else
                     break;
             }
-            if (!ok) { // a stray '[': copied
+            if (!ok) { // cannot happen: the chain starts with a name or a '['
                 out += c;
                 ++i;
                 continue;
@@ -379,6 +447,11 @@ QString Translate(QStringView sql, Target target)
             const bool wasStart = statementStart;
             statementStart = false;
             i = j;
+            if (!bracketed[first] || IsPlainName(word))
+                separate(word.front());
+            else
+                separate(target == Target::SQLite && !word.contains(QLatin1Char(']')) ? QLatin1Char('[')
+                                                                                      : QLatin1Char('"'));
 
             if (oneWord && first == 0) {
                 const qsizetype next = SkipBlanks(sql, i);
@@ -401,18 +474,35 @@ QString Translate(QStringView sql, Target target)
                     while (k < n && IsDigit(sql[k]))
                         ++k;
                     if (k > digitsStart) {
+                        if (k < n && (IsIdentChar(sql[k]) || sql[k] == QLatin1Char('.')))
+                            return Refused("TOP with a count that is no whole number");
+                        const qsizetype after = SkipGaps(sql, k);
+                        qsizetype e = after;
+                        while (e < n && IsIdentChar(sql[e]))
+                            ++e;
+                        const QStringView nextWord = sql.mid(after, e - after);
+                        if (Same(nextWord, "PERCENT") || Same(nextWord, "WITH"))
+                            return Refused("TOP PERCENT or WITH TIES");
                         limits.append({depth, sql.mid(digitsStart, k - digitsStart)});
                         i = k;
                         prevWord = {};
                         continue;
                     }
                 }
+                if ((Same(word, "UNION") || Same(word, "EXCEPT") || Same(word, "INTERSECT")) &&
+                    !limits.isEmpty() && limits.back().depth >= depth)
+                    return Refused("TOP in a compound query"); // the limit would cover every part
                 if (wasStart && Same(word, "DELETE")) {
                     out += word;
-                    qsizetype k = next;
-                    if (k < n && sql[k] == QLatin1Char('*'))
+                    // DELETE [*] X, with blanks and comments anywhere between.
+                    qsizetype k = SkipGaps(sql, i);
+                    if (k < n && sql[k] == QLatin1Char('*')) {
+                        const QStringView gap = sql.mid(i, k - i);
+                        if (!gap.trimmed().isEmpty()) // comments before the '*' stay
+                            out += gap;
                         i = k + 1;
-                    k = SkipBlanks(sql, i);
+                        k = SkipGaps(sql, i);
+                    }
                     qsizetype e = k;
                     while (e < n && IsIdentChar(sql[e]))
                         ++e;
@@ -438,13 +528,20 @@ QString Translate(QStringView sql, Target target)
                     out += QLatin1Char('.');
                 if (!bracketed[k] || IsPlainName(parts[k])) {
                     out += parts[k];
-                } else if (target == Target::SQLite) {
+                } else if (target == Target::SQLite && !parts[k].contains(QLatin1Char(']'))) {
                     out += QLatin1Char('[');
                     out += parts[k];
                     out += QLatin1Char(']');
-                } else {
+                } else { // "…" with '"' doubled and "]]" back to ']'
                     out += QLatin1Char('"');
-                    out += parts[k];
+                    for (qsizetype m = 0; m < parts[k].size(); ++m) {
+                        const QChar ch = parts[k][m];
+                        out += ch;
+                        if (ch == QLatin1Char('"'))
+                            out += ch;
+                        else if (ch == QLatin1Char(']'))
+                            ++m; // the second ']' of "]]"
+                    }
                     out += QLatin1Char('"');
                 }
             }
@@ -455,6 +552,7 @@ QString Translate(QStringView sql, Target target)
             qsizetype j = i;
             while (j < n && (IsIdentChar(sql[j]) || sql[j] == QLatin1Char('.')))
                 ++j;
+            separate(c);
             out += sql.mid(i, j - i);
             i = j;
             lastWasText = false;

@@ -20,7 +20,16 @@
 //   LEFT( / RIGHT(             -> olv_left( / olv_right(  (SQLite reserves the words)
 //
 // Apart from the two whole-literal date forms and the LIKE pattern, the inside of a string
-// literal is never changed: a remark "O'Neil #1# + True" stays as typed.
+// literal is never changed: a remark "O'Neil #1# + True" stays as typed. Tokens that stood
+// apart stay apart (nID[ID] -> nID ID, 'a'N'b' -> 'a' 'b'); a bracketed name may hold "]]"
+// for ']' and '"' (doubled in a "…" name).
+//
+// The output means what the statement meant, or the statement is refused: a text that no
+// database parses (it starts with OLV_REFUSED), so nothing of it runs and the database's
+// failure is reported as for any statement it rejects. Refused: an unclosed '[' or comment,
+// a nested comment, an empty [], TOP … PERCENT / WITH TIES, a TOP count that is no whole
+// number, and TOP in a query joined by UNION, EXCEPT or INTERSECT. An unterminated literal
+// is left as it is, for the database to reject.
 #include <QString>
 #include <QStringView>
 

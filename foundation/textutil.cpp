@@ -43,10 +43,22 @@ bool ReadRadix(const QString& body, double* value)
     const int maxDigits = base == 16 ? 8 : 11;
     if (digits.isEmpty() || digits.size() > maxDigits)
         return false;
-    bool ok = false;
-    const quint64 raw = digits.toULongLong(&ok, base);
-    if (!ok)
-        return false;
+    // Only the digits of the base: no "0x", sign, blank or NUL as a general number parser
+    // would take ("&H0x1F" is no number).
+    quint64 raw = 0;
+    for (const QChar c : digits) {
+        const char16_t u = c.unicode();
+        int d = -1;
+        if (u >= '0' && u <= '9')
+            d = u - '0';
+        else if (u >= 'a' && u <= 'f')
+            d = u - 'a' + 10;
+        else if (u >= 'A' && u <= 'F')
+            d = u - 'A' + 10;
+        if (d < 0 || d >= base)
+            return false;
+        raw = raw * base + quint64(d);
+    }
     double v;
     if (raw <= 0xFFFF && digits.size() <= (base == 16 ? 4 : 6))
         v = static_cast<qint16>(static_cast<quint16>(raw));

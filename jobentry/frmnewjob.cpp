@@ -60,9 +60,9 @@ frmNewJob::frmNewJob(QWidget* parent)
     auto px = [](int twips) { return twips / 15; };
     for (int i = 1; i <= 9; ++i) {
         QTreeWidget* list = TabList(i - 1);
-        list->setColumnWidth(0, 2);
+        list->setColumnHidden(0, true); // the row number and the group: two twips wide, unseen
         list->setColumnWidth(1, px(1764));
-        list->setColumnWidth(2, 2);
+        list->setColumnHidden(2, true);
         list->setColumnWidth(3, px(10583));
         list->setColumnWidth(4, px(2470));
         list->header()->setSectionsClickable(true);
@@ -73,8 +73,6 @@ frmNewJob::frmNewJob(QWidget* parent)
         list->installEventFilter(this);
     }
     ui->lstLocation->setColumnWidth(0, px(700));
-    ui->lstLocation->setColumnWidth(1, 1);
-    ui->lstLocation->setColumnWidth(2, 1);
     ui->lstLocation->setColumnWidth(3, px(4940));
     ui->lstLocation->header()->setSectionsClickable(true);
     connect(ui->lstLocation->header(), &QHeaderView::sectionClicked, this,
@@ -84,8 +82,11 @@ frmNewJob::frmNewJob(QWidget* parent)
             LocationTicked(item);
     });
     const int itemWidths[] = {2, px(1305), px(7938), px(1060), px(4074), px(2540)};
-    for (int c = 0; c < 6; ++c)
+    for (int c = 1; c < 6; ++c)
         ui->lstJobItems->setColumnWidth(c, itemWidths[c]);
+    ui->lstJobItems->setColumnHidden(0, true);
+    ui->lstLocation->setColumnHidden(1, true);
+    ui->lstLocation->setColumnHidden(2, true);
 
     // Reactions.
     connect(ui->optLocation_0, &QRadioButton::clicked, this, [this] { SetLocationMode(0); });
@@ -356,7 +357,9 @@ void frmNewJob::Clear()
 
 void frmNewJob::ApplySelectedLanguage()
 {
-    Module_Main::ApplyLanguageToForm(this);
+    // No control of this window carries a text number, so the generic pass over the form is
+    // left out (it would give every label and frame the text of number 0); the statements
+    // below set what the window shows.
     Module_Main::ApplyCaptions({{ui->Label1, 47}, {ui->Label2, 48}});
     ui->Label3->setText(QStringLiteral("Guest#"));
     ui->Label4->setText(QStringLiteral("Name"));

@@ -28,8 +28,9 @@ QString PathOf(const QString& name, int size)
 
 QStringList Names()
 {
-    return {QStringLiteral("document-new"),   QStringLiteral("mail-reply-sender"), QStringLiteral("document-print"),
-            QStringLiteral("view-refresh"),   QStringLiteral("system-search"),     QStringLiteral("help-browser"),
+    return {QStringLiteral("document-new"),   QStringLiteral("mail-reply-sender"),
+            QStringLiteral("document-print"), QStringLiteral("view-refresh"),
+            QStringLiteral("system-search"),  QStringLiteral("help-browser"),
             QStringLiteral("internet-mail"),  QStringLiteral("text-x-generic")};
 }
 

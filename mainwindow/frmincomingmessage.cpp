@@ -46,13 +46,20 @@ frmIncomingMessage::frmIncomingMessage(QWidget* parent)
     mono.setPointSizeF(8.25);
     mono.setStyleHint(QFont::TypeWriter);
     QHeaderView* header = lstMessages->horizontalHeader();
-    header->setFont(font());
     lstMessages->setFont(mono);
+    QFont captions = font(); // every attribute set, so the list's face does not reach the header
+    captions.setFamilies(captions.families().isEmpty() ? QStringList{captions.family()}
+                                                       : captions.families());
+    captions.setPointSizeF(captions.pointSizeF());
+    captions.setStyleHint(captions.styleHint());
+    captions.setWeight(captions.weight());
+    header->setFont(captions);
 
     // The first three columns are as wide as their widest text (or their caption); the
     // reminder text takes the rest of the width and wraps, so nothing needs a sideways scroll.
     const QFontMetrics metrics(mono);
-    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lstMessages) + 1) + 6;
+    const int margins =
+        2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lstMessages) + 1) + 6;
     for (int c = ReceiveDate; c < ReminderText; ++c) {
         header->setSectionResizeMode(c, QHeaderView::Fixed);
         header->resizeSection(c, qMax(header->sectionSizeHint(c),
@@ -151,15 +158,9 @@ void frmIncomingMessage::cmdCancel_Click()
     emit refreshRequested();
 }
 
-void frmIncomingMessage::Park()
-{
-    move(kParked, kParked);
-}
+void frmIncomingMessage::Park() { move(kParked, kParked); }
 
-bool frmIncomingMessage::IsParked() const
-{
-    return pos() == QPoint(kParked, kParked);
-}
+bool frmIncomingMessage::IsParked() const { return pos() == QPoint(kParked, kParked); }
 
 bool frmIncomingMessage::QueryUnload(bool byOperator)
 {

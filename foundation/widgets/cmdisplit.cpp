@@ -237,20 +237,29 @@ void cMDISplit::Detach()
     align_ = AlignNone;
 }
 
+QSplitter* cMDISplit::LiveSplitter() const
+{
+    // qobject_cast asks the object's own type: past ~QSplitter it is a plain QWidget.
+    return qobject_cast<QSplitter*>(splitter_.data());
+}
+
 void cMDISplit::HookUp()
 {
-    if (!splitter_ || hooked_)
+    if (!LiveSplitter() || hooked_)
         return;
     splitter_->setHandleWidth(limits_.splitSize);
     splitter_->setOpaqueResize(fullDrag_);
     lastSizes_ = splitter_->sizes();
-    if (const int h = HandleIndex(); h > 0)
-        splitter_->handle(h)->installEventFilter(this);
+    if (const int h = HandleIndex(); h > 0) {
+        handle_ = splitter_->handle(h);
+        handle_->installEventFilter(this);
+    }
     if (fullDrag_) {
         moved_ = connect(splitter_, &QSplitter::splitterMoved, this, &cMDISplit::OnSplitterMoved);
     } else {
-        if (QWidget* frame = splitter_->window())
-            frame->installEventFilter(this);
+        frame_ = splitter_->window();
+        if (frame_)
+            frame_->installEventFilter(this);
         band_ = new QRubberBand(QRubberBand::Line, splitter_);
     }
     hooked_ = true;
@@ -260,12 +269,12 @@ void cMDISplit::Unhook()
 {
     if (!hooked_)
         return;
-    if (splitter_) {
-        if (const int h = HandleIndex(); h > 0)
-            splitter_->handle(h)->removeEventFilter(this);
-        if (QWidget* frame = splitter_->window())
-            frame->removeEventFilter(this);
-    }
+    if (handle_)
+        handle_->removeEventFilter(this);
+    if (frame_)
+        frame_->removeEventFilter(this);
+    handle_ = nullptr;
+    frame_ = nullptr;
     disconnect(moved_);
     delete band_;
     band_ = nullptr;
@@ -330,7 +339,7 @@ void cMDISplit::ApplyBoxSize(qint32 size)
 
 void cMDISplit::OnSplitterMoved()
 {
-    if (!splitter_ || !box_ || clamping_)
+    if (!LiveSplitter() || !box_ || clamping_)
         return;
     const QList<int> now = splitter_->sizes();
     const Rect r = BoxRect(now);
@@ -346,9 +355,11 @@ void cMDISplit::OnSplitterMoved()
 
 bool cMDISplit::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!splitter_ || !box_)
+    // Events keep coming while the window, the splitter or the handle is being destroyed:
+    // nothing here may then call the splitter.
+    if (!handle_ || !box_ || !LiveSplitter())
         return false;
-    const bool onHandle = HandleIndex() > 0 && watched == splitter_->handle(HandleIndex());
+    const bool onHandle = watched == handle_;
     if (onHandle && event->type() == QEvent::MouseButtonPress) {
         // A drag starts from the sizes the window has now (code may have changed them).
         lastSizes_ = splitter_->sizes();

@@ -99,6 +99,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The splitter while it is one: nullptr once it is gone or being destroyed (its QWidget
+    // part still sends events to the filter after the QSplitter part has been destroyed).
+    QSplitter* LiveSplitter() const;
     void HookUp();
     void Unhook();
     void OnSplitterMoved();
@@ -125,5 +128,8 @@ private:
     bool dragging_ = false;
     SplitGeometry::Bar bar_;
     QPointer<QRubberBand> band_; // a child of the splitter, which may go first
+    // What the filter watches, kept so that neither the filter nor Unhook asks the splitter.
+    QPointer<QWidget> handle_;
+    QPointer<QWidget> frame_;
     QMetaObject::Connection moved_;
 };

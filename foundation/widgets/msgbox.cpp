@@ -74,10 +74,22 @@ QString ProductName()
     return name.isEmpty() ? QStringLiteral("Olvarin") : name;
 }
 
-qint16 ShowErrorBox(const QString& prompt, QWidget* parent) { return Show(MsgBoxSeam::Kind::Error, prompt, parent); }
-qint16 ShowInfoBox(const QString& prompt, QWidget* parent) { return Show(MsgBoxSeam::Kind::Info, prompt, parent); }
-qint16 AskYesNo(const QString& prompt, QWidget* parent) { return Show(MsgBoxSeam::Kind::YesNo, prompt, parent); }
-qint16 ShowPlainBox(const QString& prompt, QWidget* parent) { return Show(MsgBoxSeam::Kind::Plain, prompt, parent); }
+qint16 ShowErrorBox(const QString& prompt, QWidget* parent)
+{
+    return Show(MsgBoxSeam::Kind::Error, prompt, parent);
+}
+qint16 ShowInfoBox(const QString& prompt, QWidget* parent)
+{
+    return Show(MsgBoxSeam::Kind::Info, prompt, parent);
+}
+qint16 AskYesNo(const QString& prompt, QWidget* parent)
+{
+    return Show(MsgBoxSeam::Kind::YesNo, prompt, parent);
+}
+qint16 ShowPlainBox(const QString& prompt, QWidget* parent)
+{
+    return Show(MsgBoxSeam::Kind::Plain, prompt, parent);
+}
 
 } // namespace Module_Common
 

@@ -431,7 +431,8 @@ bool ServerLink::GetResult(QString& strReturn, qint32 iTimeOutSec, qint32 counte
         justArrived_.erase(early);
         return true;
     }
-    Waiter waiter{counter};
+    Waiter waiter;
+    waiter.counter = counter;
     waiters_.append(&waiter);
     QEventLoop loop;
     waiter.loop = &loop;

@@ -145,7 +145,7 @@ private:
     bool Refuse(const QString& label, const QString& why);
 
     struct Waiter {
-        qint32 counter;
+        qint32 counter = 0;
         QString reply;
         bool answered = false;
         class QEventLoop* loop = nullptr;

@@ -171,6 +171,39 @@ TEST_F(RSFormat, OversizedTableFailsInsteadOfExhaustingMemory)
     EXPECT_EQ(rs.GetData(0, 0), QString());
 }
 
+TEST_F(RSFormat, LargeTableOfFewCharactersTakesRoomOnlyForItsText)
+{
+    // 8,192 fields by 8,192 rows from 16 KB of separators: the table is as large as allowed,
+    // yet only the cells the text holds take room (the time is measured in bench_hostileinput).
+    const QString text = QString(8191, QChar(5)) + QString(8191, QChar(4));
+    clsRSFormat rs;
+    EXPECT_FALSE(rs.InterprateString(text)); // data row 0 is empty: a short row
+    EXPECT_TRUE(TodaysLog().endsWith(QStringLiteral("\tInterprateString : \t9-Subscript out of range\r\n")));
+    EXPECT_EQ(rs.NumField(), 8191);
+    EXPECT_EQ(rs.NumRow(), 8189);
+    EXPECT_EQ(rs.GetFieldName(8191), QString());
+    EXPECT_EQ(rs.GetData(-1, 8191), QString());
+    EXPECT_EQ(rs.GetData(8189, 8191), QString());
+    EXPECT_EQ(rs.GetData(8190, 0), QString());
+
+    // A wide table whose rows are all there reads back cell by cell.
+    QString wide;
+    for (int r = 0; r < 3; ++r) {
+        for (int f = 0; f < 2000; ++f) {
+            if (f > 0)
+                wide += QChar(5);
+            wide += QString::number(r * 10000 + f);
+        }
+        wide += QChar(4);
+    }
+    ASSERT_TRUE(rs.InterprateString(wide));
+    EXPECT_EQ(rs.NumRow(), 1);
+    EXPECT_EQ(rs.NumField(), 1999);
+    EXPECT_EQ(rs.GetFieldName(1999), QStringLiteral("1999"));
+    EXPECT_EQ(rs.GetData(0, 0), QStringLiteral("10000"));
+    EXPECT_EQ(rs.GetData(1, 1234), QStringLiteral("21234"));
+}
+
 TEST_F(RSFormat, ParseStepsForTheWindowFillers)
 {
     clsRSFormat rs;

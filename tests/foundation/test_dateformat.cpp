@@ -58,6 +58,31 @@ TEST(DateFormat, ClassicPatterns)
     }
 }
 
+TEST(DateFormat, NullDateIsTheZeroDay)
+{
+    // A view date that never parsed must not index the day and month name tables out of range.
+    const struct {
+        const char* pattern;
+        const char* expected;
+    } cases[] = {
+        {"dd/mmm/yyyy", "30/Dec/1899"},
+        {"dd/mmmm/yyyy", "30/December/1899"},
+        {"ddd dddd", "Sat Saturday"},
+        {"ddddd", "30/12/1899"},
+        {"dd/mm/yyyy hh:mm:ss AMPM", "30/12/1899 12:00:00 AM"},
+        {"dd/mmm/yyyy hh:mm:ssAMPM", "30/Dec/1899 12:00:00AM"},
+        {"q w y", "4 7 364"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        const QString pattern = QString::fromUtf8(c.pattern);
+        EXPECT_EQ(FormatDate(QDate(), pattern), QString::fromUtf8(c.expected));
+        EXPECT_EQ(FormatDate(QDateTime(), pattern), QString::fromUtf8(c.expected));
+        EXPECT_EQ(FormatDate(QDateTime(QDate(), QTime(0, 0)), pattern), QString::fromUtf8(c.expected));
+    }
+    EXPECT_EQ(SqlMoment(QDateTime(), false), QStringLiteral("#30/Dec/1899 12:00:00AM#"));
+}
+
 TEST(DateFormat, TwelveHourClockAroundMidnightAndNoon)
 {
     const QString p = QStringLiteral("hh:mm:ss AMPM");

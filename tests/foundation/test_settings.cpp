@@ -236,4 +236,89 @@ TEST_F(Settings, WriteCreatesTheFileAndKeepsValuesOnOneLine)
                                     QStringLiteral("K"), QStringLiteral("V")));
 }
 
+QByteArray RawBytes(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A NUL in a value, in a file or in what is written, hides no later key.
+TEST_F(Settings, NulHidesNoLaterKey)
+{
+    const QString file = Path(QStringLiteral("nul.ini"));
+    WriteFile(file, QByteArray("[S]\r\nK1=a\0b\r\nK2=2\r\n[T]\r\nX=1\r\n", 30));
+    EXPECT_EQ(ReadProfileString(file, QStringLiteral("S"), QStringLiteral("K1"), QString(), 200),
+              QStringLiteral("a"));
+    EXPECT_EQ(ReadProfileString(file, QStringLiteral("S"), QStringLiteral("K2"), QString(), 200),
+              QStringLiteral("2"));
+    EXPECT_EQ(ReadProfileString(file, QStringLiteral("T"), QStringLiteral("X"), QString(), 200),
+              QStringLiteral("1"));
+
+    const QString written = Path(QStringLiteral("nul2.ini"));
+    WriteFile(written, "[S]\r\nK1=x\r\nK2=2\r\n");
+    ASSERT_TRUE(WriteProfileString(written, QStringLiteral("S"), QStringLiteral("K1"),
+                                   QStringLiteral("a") + QChar(0) + QStringLiteral("b")));
+    EXPECT_EQ(RawBytes(written), QByteArray("[S]\r\nK1=a\r\nK2=2\r\n"));
+    EXPECT_EQ(ReadProfileString(written, QStringLiteral("S"), QStringLiteral("K2"), QString(), 200),
+              QStringLiteral("2"));
+}
+
+// A file that ends inside a UTF-8 sequence keeps its last bytes through a write.
+TEST_F(Settings, IncompleteUtf8AtTheEndIsKept)
+{
+    const QString file = Path(QStringLiteral("cut.ini"));
+    WriteFile(file, "[S]\r\nK=\xe4\xb8");
+    ASSERT_TRUE(WriteProfileString(file, QStringLiteral("S"), QStringLiteral("K2"), QStringLiteral("1")));
+    EXPECT_EQ(RawBytes(file), QByteArray("[S]\r\nK=\xe4\xb8\r\nK2=1\r\n"));
+    EXPECT_EQ(ReadProfileString(file, QStringLiteral("S"), QStringLiteral("K2"), QString(), 200),
+              QStringLiteral("1"));
+    // a whole sequence at the end is UTF-8 as before
+    const QString whole = Path(QStringLiteral("whole.ini"));
+    WriteFile(whole, "[S]\r\nK=\xe4\xb8\xad");
+    ASSERT_TRUE(WriteProfileString(whole, QStringLiteral("S"), QStringLiteral("K2"),
+                                   QString::fromUtf8("\xe6\x96\x87")));
+    EXPECT_EQ(RawBytes(whole), QByteArray("[S]\r\nK=\xe4\xb8\xad\r\nK2=\xe6\x96\x87\r\n"));
+}
+
+// The reader and the writer see the same lines: a line that opens a section without closing
+// it is neither a section nor a key, and CR LF, lone CR and lone LF all end a line.
+TEST_F(Settings, ReaderAndWriterAgreeOnLines)
+{
+    const struct {
+        const char* name;
+        const char* file;
+        const char* written; // the file after writing B/y=3 and A/z=4
+    } cases[] = {
+        {"unclosed section", "[A]\r\nx=1\r\n[broken\r\n[B]\r\ny=2\r\n",
+         "[A]\r\nx=1\r\nz=4\r\n[broken\r\n[B]\r\ny=3\r\n"},
+        {"bare bracket", "[A]\r\nx=1\r\n[ \r\n[B]\r\ny=2\r\n", "[A]\r\nx=1\r\nz=4\r\n[ \r\n[B]\r\ny=3\r\n"},
+        {"unclosed with equals", "[A]\r\nx=1\r\n[y=9\r\n[B]\r\ny=2\r\n",
+         "[A]\r\nx=1\r\nz=4\r\n[y=9\r\n[B]\r\ny=3\r\n"},
+        {"lone CR", "[A]\rx=1\r[B]\ry=2\r", "[A]\rx=1\rz=4\r[B]\ry=3\r"},
+        {"lone CR, no break at the end", "[A]\rx=1\r[B]\ry=2", "[A]\rx=1\rz=4\r[B]\ry=3\r"},
+        {"mixed", "[A]\r\nx=1\r[B]\ny=2\r\n", "[A]\r\nx=1\rz=4\r\n[B]\ny=3\r\n"},
+        {"lone LF", "[A]\nx=1\n[B]\ny=2\n", "[A]\nx=1\nz=4\n[B]\ny=3\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = Path(QStringLiteral("lines.ini"));
+        WriteFile(file, QByteArray(c.file));
+        EXPECT_EQ(ReadProfileString(file, QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("-"), 200),
+                  QStringLiteral("1"));
+        EXPECT_EQ(ReadProfileString(file, QStringLiteral("B"), QStringLiteral("y"), QStringLiteral("-"), 200),
+                  QStringLiteral("2"));
+        EXPECT_EQ(ReadProfileString(file, QStringLiteral("A"), QStringLiteral("y"), QStringLiteral("-"), 200),
+                  QStringLiteral("-"));
+        ASSERT_TRUE(WriteProfileString(file, QStringLiteral("B"), QStringLiteral("y"), QStringLiteral("3")));
+        ASSERT_TRUE(WriteProfileString(file, QStringLiteral("A"), QStringLiteral("z"), QStringLiteral("4")));
+        EXPECT_EQ(RawBytes(file), QByteArray(c.written));
+        EXPECT_EQ(ReadProfileString(file, QStringLiteral("B"), QStringLiteral("y"), QStringLiteral("-"), 200),
+                  QStringLiteral("3"));
+        EXPECT_EQ(ReadProfileString(file, QStringLiteral("A"), QStringLiteral("z"), QStringLiteral("-"), 200),
+                  QStringLiteral("4"));
+        EXPECT_EQ(ReadProfileString(file, QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("-"), 200),
+                  QStringLiteral("1"));
+    }
+}
+
 } // namespace

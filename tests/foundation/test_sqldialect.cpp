@@ -90,7 +90,73 @@ INSTANTIATE_TEST_SUITE_P(
                 "select \"True\" -- TOP 1 #1/1/2000#\nfrom t /* N'x' */",
                 "select \"True\" -- TOP 1 #1/1/2000#\nfrom t /* N'x' */"},
         // An unterminated literal is left for the database to reject.
-        Rewrite{"select 'abc", "select 'abc", "select 'abc"}));
+        Rewrite{"select 'abc", "select 'abc", "select 'abc"},
+        // The limit of a TOP goes after a closing line comment, not into it.
+        Rewrite{"select top 1 x from t -- newest first", "select  x from t -- newest first\n LIMIT 1",
+                "select  x from t -- newest first\n LIMIT 1"},
+        Rewrite{"select top 2 x from t -- c\n", "select  x from t -- c\n LIMIT 2",
+                "select  x from t -- c\n LIMIT 2"},
+        // Adjacent literals stay two literals.
+        Rewrite{"select 'a'N'b', #02:30:00#'a', 'a'#1/1/2000#",
+                "select 'a' 'b', '02:30:00' 'a', 'a' '2000-01-01 00:00:00'",
+                "select 'a' 'b', '02:30:00' 'a', 'a' '2000-01-01 00:00:00'"},
+        // A '"' or a "]]" inside a bracketed name.
+        Rewrite{"select [a\"b], [c]]d], [e]]] from t", "select [a\"b], \"c]d\", \"e]\" from t",
+                "select \"a\"\"b\", \"c]d\", \"e]\" from t"},
+        // A name glued to a bracketed name, a literal, a date or a Boolean stays a name apart.
+        Rewrite{"select nID[ID], [x]'abc', x#1/1/2000#, [x]True, 1[x], [y]N'z' from t",
+                "select nID ID, x 'abc', x '2000-01-01 00:00:00', x 1, 1 x, y 'z' from t",
+                "select nID ID, x 'abc', x '2000-01-01 00:00:00', x 1, 1 x, y 'z' from t"},
+        Rewrite{"select [odd name][x y] from t", "select [odd name][x y] from t",
+                "select \"odd name\" \"x y\" from t"},
+        // DELETE with a glued '*' or comments before FROM.
+        Rewrite{"DELETE *FROM tbX where a=1", "DELETE FROM tbX where a=1", "DELETE FROM tbX where a=1"},
+        Rewrite{"DELETE *tbX where a=1", "DELETE FROM tbX where a=1", "DELETE FROM tbX where a=1"},
+        Rewrite{"DELETE /*c*/ FROM tbX", "DELETE /*c*/ FROM tbX", "DELETE /*c*/ FROM tbX"},
+        Rewrite{"DELETE /*c*/ * tbX", "DELETE /*c*/  FROM tbX", "DELETE /*c*/  FROM tbX"},
+        Rewrite{"DELETE -- all\n* FROM tbX", "DELETE -- all\n FROM tbX", "DELETE -- all\n FROM tbX"}));
+
+// Statements whose meaning the bridge cannot carry over are refused on both roads.
+TEST(Bridge, RefusesWhatItCannotCarryOver)
+{
+    const char* const statements[] = {
+        "select [a from t",
+        "select a.b.[c",
+        "select [] from t",
+        "select 1 /* unclosed",
+        "/* a /* nested */ select 2 */ select 1",
+        "select top 10 percent x from t",
+        "select top 5 with ties x from t order by x",
+        "select top 1 x from t union select y from u",
+        "select top 1.5 x from t",
+        "select top 1 x from t /* c */ UNION ALL select y from u",
+    };
+    for (const char* statement : statements) {
+        SCOPED_TRACE(statement);
+        const QString in = QString::fromUtf8(statement);
+        EXPECT_TRUE(SqlDialect::Translate(in, Target::SQLite).startsWith(QLatin1String("OLV_REFUSED")));
+        EXPECT_TRUE(SqlDialect::Translate(in, Target::PostgreSQL).startsWith(QLatin1String("OLV_REFUSED")));
+        EXPECT_EQ(SqlDialect::Translate(in, Target::PassThrough), in);
+    }
+    // A TOP inside a sub-query of a compound query keeps its own limit.
+    EXPECT_EQ(SqlDialect::Translate(u"select * from (select top 1 x from t) a union select y from u",
+                                    Target::SQLite),
+              QStringLiteral("select * from (select  x from t LIMIT 1) a union select y from u"));
+}
+
+// Long inputs come out right (the time they take is measured in bench_hostileinput).
+TEST(Bridge, LongInputs)
+{
+    const QString chain = QStringLiteral("a.").repeated(80000);
+    EXPECT_TRUE(SqlDialect::Translate(chain + QLatin1Char('['), Target::SQLite)
+                    .startsWith(QLatin1String("OLV_REFUSED")));
+    EXPECT_TRUE(SqlDialect::Translate(QString(80000, QLatin1Char('[')), Target::PostgreSQL)
+                    .startsWith(QLatin1String("OLV_REFUSED")));
+    const QString names = QStringLiteral("select ") + chain + QStringLiteral("b from t");
+    EXPECT_EQ(SqlDialect::Translate(names, Target::SQLite), names);
+    const QString hashes = QStringLiteral("select ") + QString(80000, QLatin1Char('#'));
+    EXPECT_EQ(SqlDialect::Translate(hashes, Target::SQLite), hashes);
+}
 
 TEST(JetDates, ReadOrRefuse)
 {

@@ -87,6 +87,49 @@ TEST(TextRoutines, ToLongConversionRules)
     }
 }
 
+// "&H" and "&O" take the digits of their base and nothing else.
+TEST(TextRoutines, RadixFormsTakeOnlyTheirDigits)
+{
+    const QString nul(QChar(0));
+    const struct {
+        QString text;
+        qint32 asLong;
+        qint16 asInteger;
+    } cases[] = {
+        {QStringLiteral("&H1F"), 31, 31},
+        {QStringLiteral("&h1f"), 31, 31},
+        {QStringLiteral("  &H1F  "), 31, 31},
+        {QStringLiteral("&H0000001F"), 31, 31},
+        {QStringLiteral("&H8000"), -32768, -32768},
+        {QStringLiteral("&O17"), 15, 15},
+        {QStringLiteral("&H0x1F"), 0, 0},
+        {QStringLiteral("&H0X1F"), 0, 0},
+        {QStringLiteral("&H 1F"), 0, 0},
+        {QStringLiteral("&H1 F"), 0, 0},
+        {QStringLiteral("&H+1F"), 0, 0},
+        {QStringLiteral("&H-1"), 0, 0},
+        {QStringLiteral("&HG"), 0, 0},
+        {QStringLiteral("&O8"), 0, 0},
+        {QStringLiteral("&O0o7"), 0, 0},
+        {QStringLiteral("&H1") + nul + QStringLiteral("F"), 0, 0},
+        {QStringLiteral("&H1F") + nul, 0, 0},
+        {QStringLiteral("&H") + QChar(0x0661), 0, 0}, // an Arabic-Indic one
+        {QStringLiteral("&H") + QChar(0xFF11), 0, 0}, // a full-width one
+        {QStringLiteral("&HFFFFFFFFF"), 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        ClearError();
+        bool ok = false;
+        EXPECT_EQ(ToLong(c.text, &ok), c.asLong);
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(ToInteger(c.text, &ok), c.asInteger);
+        EXPECT_TRUE(ok);
+        EXPECT_FALSE(HasError());
+        EXPECT_EQ(IsNumeric(c.text), c.asLong != 0);
+    }
+}
+
 TEST(TextRoutines, OverflowIsAFailureForTheCaller)
 {
     const char* tooLarge[] = {"2147483648", "-2147483649", "2147483647.5", "1e300", "9999999999999999999999"};

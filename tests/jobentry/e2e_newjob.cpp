@@ -313,7 +313,7 @@ TEST_F(NewJobWindow, ACommonAreaJobGoesToTheTickedLocationWithoutARoomLookup)
     ASSERT_GT(g, 0);
     floor->setCurrentIndex(g);
     emit floor->activated(g);
-    ASSERT_EQ(locations->topLevelItemCount(), 3);
+    ASSERT_EQ(locations->topLevelItemCount(), 4); // 1L01, 1L02, 2L01, 2L02
     QTreeWidgetItem* lobby = nullptr;
     for (int i = 0; i < locations->topLevelItemCount(); ++i)
         if (locations->topLevelItem(i)->text(1) == QLatin1String("1L01"))
@@ -346,7 +346,7 @@ TEST_F(NewJobWindow, ACommonAreaJobGoesToTheTickedLocationWithoutARoomLookup)
     op.ClickSend();
     ASSERT_TRUE(WaitFor([&] { return window.isNull(); }));
     EXPECT_EQ(Rows(QStringLiteral("select sRoomNo, sExtNo, sGuestCode, sGuestName, sJobCode, sOther from tbJobMaster "
-                                  "where sRoomNo = '1L01'")),
+                                  "where sRoomNo = '1L01' and sJobCode = '1004'")),
               (QStringList{"1L01|1L01|G|Main Lobby|1004|Spill near the doors"}));
     EXPECT_EQ(Frames(QStringLiteral("MNEW")).size(), 1);
 }
@@ -363,6 +363,8 @@ TEST_F(NewJobWindow, AScheduledJobIsStoredForThePickersMoment)
     date->setDate(QDate::currentDate().addDays(1));
     time->setTime(QTime(18, 30));
 
+    const int immediateBefore = int(Rows(QStringLiteral("select nJobID from tbJobMaster")).size());
+    const int logBefore = int(Rows(QStringLiteral("select nJobID from tbJobMasterScheduleLog")).size());
     op.TypeRoom(QStringLiteral("1203"));
     op.ChooseCode(QStringLiteral("2001"));
     op.AddRunnerItem(QStringLiteral("1"), QString());
@@ -372,9 +374,9 @@ TEST_F(NewJobWindow, AScheduledJobIsStoredForThePickersMoment)
     const QString when = QDateTime(QDate::currentDate().addDays(1), QTime(18, 30)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     EXPECT_EQ(Rows(QStringLiteral("select sRoomNo, dtAddedDate, sJobCode from tbJobMasterSchedule where sRoomNo = '1203'")),
               (QStringList{"1203|" + when + "|2001"}));
-    EXPECT_EQ(Rows(QStringLiteral("select sRoomNo from tbJobMaster where sRoomNo = '1203' and sJobCode = '2001'")).size(), 0);
-    EXPECT_EQ(Rows(QStringLiteral("select sRoomNo from tbJobMasterScheduleLog where sRoomNo = '1203'")).size(), 1);
-    EXPECT_EQ(Frames(QStringLiteral("SCHE")).size(), 1);
+    EXPECT_EQ(Rows(QStringLiteral("select nJobID from tbJobMaster")).size(), immediateBefore);
+    EXPECT_EQ(Rows(QStringLiteral("select nJobID from tbJobMasterScheduleLog")).size(), logBefore + 1);
+    EXPECT_EQ(Frames(QStringLiteral("SCHE")).size(), 1) << frames_.join(QStringLiteral("\n")).toStdString();
 }
 
 TEST_F(NewJobWindow, TbaAndFreeTextAssignees)
@@ -388,7 +390,7 @@ TEST_F(NewJobWindow, TbaAndFreeTextAssignees)
     QPointer<frmNewJob> window = op.w;
     op.ClickSend();
     ASSERT_TRUE(WaitFor([&] { return window.isNull(); }));
-    EXPECT_EQ(Rows(QStringLiteral("select nAssignType, sAssignToDept, sJobCode from tbJobMaster where sRoomNo = '1105'")),
+    EXPECT_EQ(Rows(QStringLiteral("select nAssignType, sAssignToDept, sJobCode from tbJobMaster where sRoomNo = '1105' and sJobCode = '4001'")),
               (QStringList{"1|TBA|4001"}));
     ASSERT_EQ(Frames(QStringLiteral("MNEW")).size(), 1);
     EXPECT_EQ(Frames(QStringLiteral("MNEW")).at(0).GetField(QStringLiteral("AST")), QStringLiteral("1"));
@@ -402,7 +404,7 @@ TEST_F(NewJobWindow, TbaAndFreeTextAssignees)
     window = second.w;
     second.ClickSend();
     ASSERT_TRUE(WaitFor([&] { return window.isNull(); }));
-    EXPECT_EQ(Rows(QStringLiteral("select nAssignType, sAssignToDept, sAssignToUser from tbJobMaster where sRoomNo = '1106'")),
+    EXPECT_EQ(Rows(QStringLiteral("select nAssignType, sAssignToDept, sAssignToUser from tbJobMaster where sRoomNo = '1106' and sJobCode = '5001'")),
               (QStringList{"0|Night porter|Night porter"}));
 }
 
@@ -413,6 +415,7 @@ TEST_F(NewJobWindow, EachMissingFieldIsNamedAndNothingIsSent)
         Rows(QStringLiteral("select RoomNo from Room where (GuestName is null or GuestName = '') and GroupID <> 'CommonArea' "
                             "order by RoomNo"));
     ASSERT_FALSE(vacant.isEmpty());
+    const int sentBefore = int(Rows(QStringLiteral("select nJobID from tbJobSent")).size());
     Operator op = Open();
     auto sendAndRead = [&] {
         MsgBoxSeam::Clear();
@@ -450,7 +453,7 @@ TEST_F(NewJobWindow, EachMissingFieldIsNamedAndNothingIsSent)
     op.Enter(op.Combo("cboIndv")->lineEdit());
     EXPECT_EQ(sendAndRead(), QStringLiteral("Invalid Quantity"));
     EXPECT_TRUE(Frames(QStringLiteral("MNEW")).isEmpty());
-    EXPECT_TRUE(Rows(QStringLiteral("select nJobID from tbJobSent")).isEmpty());
+    EXPECT_EQ(Rows(QStringLiteral("select nJobID from tbJobSent")).size(), sentBefore);
     EXPECT_TRUE(op.w->isVisible());
 }
 

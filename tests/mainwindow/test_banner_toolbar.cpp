@@ -43,7 +43,8 @@ TEST_F(Banner, TheHotelsNameStaysThroughLanguageSwitchesAndRefresh)
     };
     const Case cases[] = {
         {"built-in texts", QByteArray()},
-        {"a Chinese text for number 0", QByteArray("10000\t\xe9\x85\x92\xe5\xba\x97\n1\tMain\n10001\tMain CN\n")},
+        {"a Chinese text for number 0",
+         QByteArray("10000\t\xe9\x85\x92\xe5\xba\x97\n1\tMain\n10001\tMain CN\n")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -77,13 +78,15 @@ TEST_F(Banner, TheHotelsNameStaysThroughLanguageSwitchesAndRefresh)
         window_.reset();
         Globals::MainForm = nullptr;
         QFile::remove(Path(QStringLiteral("Lang/captions.txt")));
-        Module_Common::WriteIniValue(QStringLiteral("Advance"), QStringLiteral("Language"), QStringLiteral("0"));
+        Module_Common::WriteIniValue(QStringLiteral("Advance"), QStringLiteral("Language"),
+                                     QStringLiteral("0"));
     }
 }
 
 TEST_F(Banner, AWindowThatStartsInChineseShowsTheNameAndKeepsItInEnglish)
 {
-    Module_Common::WriteIniValue(QStringLiteral("Advance"), QStringLiteral("Language"), QStringLiteral("10000"));
+    Module_Common::WriteIniValue(QStringLiteral("Advance"), QStringLiteral("Language"),
+                                 QStringLiteral("10000"));
     frmMain& w = LoadWindow();
     EXPECT_EQ(Globals::Workstation.Language, 10000);
     EXPECT_EQ(w.Label1->text(), QStringLiteral("  Test Hotel"));
@@ -100,9 +103,12 @@ TEST_F(Banner, ToolbarButtonsShowThePictureOfTheirCommand)
     frmMain& w = LoadWindow();
     w.show();
     const QHash<QString, QString> expected = {
-        {QStringLiteral("New"), QStringLiteral("document-new")},    {QStringLiteral("Reply"), QStringLiteral("mail-reply-sender")},
-        {QStringLiteral("Print"), QStringLiteral("document-print")}, {QStringLiteral("Refresh"), QStringLiteral("view-refresh")},
-        {QStringLiteral("Query"), QStringLiteral("system-search")},  {QStringLiteral("Help"), QStringLiteral("help-browser")},
+        {QStringLiteral("New"), QStringLiteral("document-new")},
+        {QStringLiteral("Reply"), QStringLiteral("mail-reply-sender")},
+        {QStringLiteral("Print"), QStringLiteral("document-print")},
+        {QStringLiteral("Refresh"), QStringLiteral("view-refresh")},
+        {QStringLiteral("Query"), QStringLiteral("system-search")},
+        {QStringLiteral("Help"), QStringLiteral("help-browser")},
     };
     QSet<QString> seen;
     QSet<qint64> images;
@@ -118,7 +124,10 @@ TEST_F(Banner, ToolbarButtonsShowThePictureOfTheirCommand)
         EXPECT_EQ(CommandIcons::ToolbarIconName(key), expected.value(key));
         ASSERT_FALSE(a->icon().isNull());
         // The picture drawn at the toolbar's size is the shipped file of that size.
-        const QImage shown = a->icon().pixmap(w.Toolbar1->iconSize()).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage shown = a->icon()
+                                 .pixmap(w.Toolbar1->iconSize())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
         QImage file(QStringLiteral(":/mainwindow/icons/22x22/%1.png").arg(expected.value(key)));
         ASSERT_FALSE(file.isNull());
         EXPECT_EQ(shown, file.convertToFormat(QImage::Format_ARGB32_Premultiplied));
@@ -131,7 +140,8 @@ TEST_F(Banner, ToolbarButtonsShowThePictureOfTheirCommand)
     EXPECT_EQ(seen.size(), expected.size());
     EXPECT_EQ(images.size(), expected.size()); // six different pictures
 
-    const QImage tab = w.TabLeft->tabIcon(0).pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage tab =
+        w.TabLeft->tabIcon(0).pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     EXPECT_EQ(tab, QImage(QStringLiteral(":/mainwindow/icons/16x16/text-x-generic.png"))
                        .convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }

@@ -21,7 +21,8 @@ protected:
     {
         QProcess maker;
         maker.start(QStringLiteral("python3"),
-                    QStringList{QStringLiteral(OLV_SOURCE_DIR "/scripts/make-demo-sounds.py"), dir_.path()} + extra);
+                    QStringList{QStringLiteral(OLV_SOURCE_DIR "/scripts/make-demo-sounds.py"), dir_.path()} +
+                        extra);
         if (!maker.waitForFinished(60000)) {
             maker.kill();
             maker.waitForFinished();
@@ -35,8 +36,9 @@ protected:
     {
         QSoundEffect effect;
         effect.setSource(QUrl::fromLocalFile(path));
-        QTest::qWaitFor([&] { return effect.status() == QSoundEffect::Ready || effect.status() == QSoundEffect::Error; },
-                        10000);
+        (void)QTest::qWaitFor(
+            [&] { return effect.status() == QSoundEffect::Ready || effect.status() == QSoundEffect::Error; },
+            10000);
         return effect.status();
     }
     static QByteArray Digest(const QString& path)

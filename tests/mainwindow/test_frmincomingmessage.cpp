@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -57,7 +58,8 @@ TEST_F(NoticeWindow, NoticesAddLinesInOrderAndCentreTheWindow)
     const QString first = QStringLiteral("05/03/2024 10:00:00 AM\t\tNEW\t\t10012\t---");
     const QString second = QStringLiteral("05/03/2024 10:00:01 AM\t\tRMN\t\t10007\tTowels overdue");
     // No main window yet (the login is still open): the line is added all the same.
-    for (const auto& [type, line] : {std::pair{2, first}, std::pair{1, second}, std::pair{9, QStringLiteral("x")}}) {
+    for (const auto& [type, line] :
+         {std::pair{2, first}, std::pair{1, second}, std::pair{9, QStringLiteral("x")}}) {
         bool result = false;
         ASSERT_TRUE(QMetaObject::invokeMethod(notice_.get(), "AddNewMessage", Q_RETURN_ARG(bool, result),
                                               Q_ARG(int, type), Q_ARG(QString, line)));
@@ -113,8 +115,9 @@ TEST_F(NoticeWindow, EachFieldOfANoticeStandsUnderItsColumnHeader)
         QStringList cells; // Receive Date, Type, Job ID, Reminder ID
     };
     const QString when = QStringLiteral("05/03/2024 10:00:01 AM");
-    const QString longText = QStringLiteral("The guest of 1203 asked twice for extra towels and a late check-out; "
-                                            "call the room back before noon and tell the duty manager");
+    const QString longText =
+        QStringLiteral("The guest of 1203 asked twice for extra towels and a late check-out; "
+                       "call the room back before noon and tell the duty manager");
     const Case cases[] = {
         {1, when + QStringLiteral("\t\tRMN\t\t42\tTowels overdue"), {when, "RMN", "42", "Towels overdue"}},
         {2, when + QStringLiteral("\t\tNEW\t\t10012\t---"), {when, "NEW", "10012", "---"}},
@@ -135,6 +138,10 @@ TEST_F(NoticeWindow, EachFieldOfANoticeStandsUnderItsColumnHeader)
         headers << list->horizontalHeaderItem(col)->text();
     EXPECT_EQ(headers, QStringList({"Receive Date", "Type", "Job ID", "Reminder ID"}));
     EXPECT_TRUE(header->isVisible());
+    // The captions in the window's own face, the lines in the fixed-pitch one.
+    EXPECT_EQ(header->font().family(), notice_->font().family());
+    EXPECT_EQ(QFontInfo(header->font()).fixedPitch(), QFontInfo(notice_->font()).fixedPitch());
+    EXPECT_NE(header->font().family(), list->font().family());
 
     // Nothing needs a sideways scroll: the four columns fit the list's width.
     EXPECT_LE(header->length(), list->viewport()->width());
@@ -157,7 +164,8 @@ TEST_F(NoticeWindow, EachFieldOfANoticeStandsUnderItsColumnHeader)
             EXPECT_EQ((Span{cellLeft.x(), cell.width()}), (Span{sectionLeft.x(), header->sectionSize(col)}))
                 << row << "," << col;
             // The whole text shows in its cell, wrapped where it is long.
-            const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+            const int margins =
+                2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
             const QRect needed = QFontMetrics(list->font())
                                      .boundingRect(QRect(0, 0, cell.width() - margins, 100000),
                                                    Qt::AlignLeft | Qt::TextWordWrap, item->text());

@@ -141,7 +141,8 @@ TEST_F(AboutBox, TheRealUnavailableBoxIsAChildOfTheAboutBoxAndStaysOnTop)
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box)
             return;
-        seen = {true, box->parentWidget(), box->windowFlags().testFlag(Qt::WindowStaysOnTopHint), box->text()};
+        seen = {true, box->parentWidget(), box->windowFlags().testFlag(Qt::WindowStaysOnTopHint),
+                box->text()};
         box->done(QMessageBox::Ok);
     });
     closer.start();

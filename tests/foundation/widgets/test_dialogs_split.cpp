@@ -214,4 +214,57 @@ TEST(cMDISplit, ASplitterThatWentFirstLeavesTheObjectFreeToAttachAgain)
     }
 }
 
+// The window, the splitter, the pane or the helper going first, in either mode and in the
+// middle of a bar drag: the helper lets go and never calls a splitter that is being
+// destroyed (its filter still sees the events of the splitter's and the window's
+// destruction; the sanitizer run of the suite checks that no call reaches a half-destroyed
+// splitter).
+TEST(cMDISplit, AnyPartMayGoFirstEvenDuringADrag)
+{
+    enum class First { Window, Splitter, Pane, Helper };
+    for (const First first : {First::Window, First::Splitter, First::Pane, First::Helper}) {
+        for (const bool fullDrag : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "first " << int(first) << " fullDrag " << fullDrag);
+            auto* frame = new QWidget;
+            frame->resize(800, 600);
+            auto* splitter = new DragSplitter(Qt::Horizontal, frame);
+            splitter->resize(800, 600);
+            auto* left = new QWidget;
+            splitter->addWidget(left);
+            splitter->addWidget(new QWidget);
+            splitter->setSizes({200, 596});
+            frame->show();
+            auto* split = new cMDISplit;
+            split->SetFullDrag(fullDrag);
+            split->Attach(left);
+            ASSERT_EQ(split->Splitter(), splitter);
+            if (!fullDrag) {
+                QTest::mousePress(splitter->handle(1), Qt::LeftButton, {}, QPoint(1, 10));
+                EXPECT_TRUE(split->Dragging());
+            }
+            switch (first) {
+            case First::Window: delete frame; break;
+            case First::Splitter: delete splitter; break;
+            case First::Pane: delete left; break;
+            case First::Helper:
+                delete split;
+                split = nullptr;
+                break;
+            }
+            if (split) {
+                EXPECT_EQ(split->Box(), nullptr);
+                if (first != First::Pane)
+                    EXPECT_EQ(split->Splitter(), nullptr);
+                // It attaches anew afterwards.
+                Window win;
+                split->Attach(win.left);
+                EXPECT_EQ(split->Box(), win.left);
+                delete split;
+            }
+            if (first != First::Window)
+                delete frame;
+        }
+    }
+}
+
 } // namespace

@@ -1,0 +1,64 @@
+// Opening the tabbed job-entry window on the demo hotel: its load reads the properties, the
+// paging directory, the job types and the user's tabs, and the first tab's job codes, all
+// directly from the database; then the window is shown and closed again.
+#include "foundation/database.h"
+#include "foundation/globals.h"
+#include "foundation/programfolder.h"
+#include "jobentry/frmnewjob.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct Rig {
+    QTemporaryDir dir;
+
+    bool Start()
+    {
+        Module_Main::SetProgramFolder(dir.path());
+        const QString db = dir.filePath(QStringLiteral("hotel.db"));
+        if (QProcess::execute(QStringLiteral("bash"), {QStringLiteral(OLV_SOURCE_DIR "/scripts/make-demo-db.sh"), db}) != 0)
+            return false;
+        Globals::Workstation.LogQuery = 0;
+        Globals::Workstation.SQLServer = false;
+        Globals::Workstation.DataSource = db;
+        Globals::User.UserID = QStringLiteral("operator");
+        return Module_Common::ConnectDB();
+    }
+};
+
+void BM_OpenNewJobWindow(benchmark::State& state)
+{
+    static Rig rig;
+    static const bool started = rig.Start();
+    if (!started) {
+        state.SkipWithError("the demo database could not be made");
+        return;
+    }
+    for (auto _ : state) {
+        QPointer<frmNewJob> window = new frmNewJob();
+        window->show(); // loads the lists
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(window->Loaded());
+        window->close(); // deletes itself
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+BENCHMARK(BM_OpenNewJobWindow)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
