@@ -105,6 +105,8 @@ public:
 
     // Status bar panels 1..4.
     QString PanelText(int panel) const;
+    // Writes the text into status-bar panel 1..n.
+    void SetPanel(int panel, const QString& text);
 
     MainWindowRules::MsgCounter JobCounter;
     MainWindowRules::MsgCounter FollowUpCounter;
@@ -143,7 +145,6 @@ private:
     bool ReadMainSettings(int& step);
     void AssignSecurityMenu();
     void ToolbarButtonClick(QAction* button);
-    void SetPanel(int panel, const QString& text);
     QAction* AddItem(QMenu* menu, const char* name, const QString& caption, bool enabled,
                      const QKeySequence& shortcut = QKeySequence());
     void RestoreLayout(int& step);

@@ -29,6 +29,8 @@ void ConnectToMain(frmNewJob* window)
             on ? timer->start() : timer->stop();
     });
     QObject::connect(window, &frmNewJob::mainListsReloadWanted, main, &frmMain::RefreshGrd);
+    // What the form is loading shows in the main window's fourth status panel.
+    QObject::connect(window, &frmNewJob::loadingText, main, [main](const QString& text) { main->SetPanel(4, text); });
 }
 
 void OpenShared(bool schedule)
