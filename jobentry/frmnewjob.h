@@ -143,6 +143,9 @@ private:
     void ReloadJobCodes();
     void PropertyReaction();
     void LoadCommonAreaLists();
+    // The property's departments (both combos) and its runners (cboIndv, nothing selected).
+    void LoadDepartments(const QString& property);
+    void LoadPropertyRunners(const QString& property);
     void ChooseAreaProperty();
     void ChooseFloor();
     void LocationTicked(QTreeWidgetItem* item);

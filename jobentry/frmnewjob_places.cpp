@@ -70,15 +70,15 @@ bool frmNewJob::RoomLookup(bool byLength)
 {
     roomLookupRunning_ = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString sql =
-        R::RoomLookupSql(ui->txtRoomNo->text(), byLength ? Globals::Workstation.Property : QStringLiteral("*"));
+    const QString sql = R::RoomLookupSql(ui->txtRoomNo->text(),
+                                         byLength ? Globals::Workstation.Property : QStringLiteral("*"));
     Module_Common::Recordset rs;
     QString err;
     bool found = Module_Common::ExecRS(sql, rs, err);
     if (found) {
         // Every guest box is emptied first: nothing of the previous room stays.
-        for (QLineEdit* box : {ui->txtExtNo, ui->txtCustName, ui->txtCustID, ui->txtPlenk, ui->txtCIDate, ui->txtLang,
-                               ui->txtVIP, ui->txtCODate})
+        for (QLineEdit* box : {ui->txtExtNo, ui->txtCustName, ui->txtCustID, ui->txtPlenk, ui->txtCIDate,
+                               ui->txtLang, ui->txtVIP, ui->txtCODate})
             box->clear();
         ui->txtRoomNo->setText(rs.Text(QStringLiteral("RoomNo")));
         ui->txtExtNo->setText(rs.Text(QStringLiteral("ExtNo"))); // Null: ""
@@ -160,26 +160,32 @@ void frmNewJob::PropertyReaction()
 
 // ---- common area --------------------------------------------------------------------------
 
+void frmNewJob::LoadDepartments(const QString& property)
+{
+    FillCombo(ui->cboChooseDept, R::DepartmentsSql(property), 0, true, false);
+    FillCombo(ui->cboFilterDept, R::DepartmentsSql(property), 0, true, true);
+    const QSignalBlocker b(ui->cboFilterDept);
+    ui->cboFilterDept->setCurrentIndex(0);
+}
+
+void frmNewJob::LoadPropertyRunners(const QString& property)
+{
+    const QSignalBlocker b(ui->cboIndv);
+    ui->cboIndv->clear();
+    Module_Common::Recordset rs;
+    QString err;
+    if (Module_Common::ExecRS(R::RunnersOfPropertySql(property), rs, err))
+        for (; !rs.IsEOF(); rs.MoveNext())
+            ui->cboIndv->addItem(R::LoadedRunnerEntry(rs.Text(2), rs.Text(1), rs.Text(0)));
+    ui->cboIndv->setCurrentIndex(-1);
+}
+
 void frmNewJob::LoadCommonAreaLists()
 {
     const QString property = AreaProperty();
-    FillCombo(ui->cboChooseDept, R::DepartmentsSql(property), 0, true, false);
-    FillCombo(ui->cboFilterDept, R::DepartmentsSql(property), 0, true, true);
-    {
-        const QSignalBlocker b(ui->cboFilterDept);
-        ui->cboFilterDept->setCurrentIndex(0);
-    }
+    LoadDepartments(property);
     DepartmentFilter();
-    {
-        const QSignalBlocker b(ui->cboIndv);
-        ui->cboIndv->clear();
-        Module_Common::Recordset rs;
-        QString err;
-        if (Module_Common::ExecRS(R::RunnersOfPropertySql(property), rs, err))
-            for (; !rs.IsEOF(); rs.MoveNext())
-                ui->cboIndv->addItem(R::LoadedRunnerEntry(rs.Text(2), rs.Text(1), rs.Text(0)));
-        ui->cboIndv->setCurrentIndex(-1);
-    }
+    LoadPropertyRunners(property);
     ReloadJobCodes();
 }
 
@@ -187,10 +193,7 @@ void frmNewJob::ChooseAreaProperty()
 {
     const QString property = AreaProperty();
     if (bFormLoading && !bDeptListLoaded) {
-        FillCombo(ui->cboChooseDept, R::DepartmentsSql(property), 0, true, false);
-        FillCombo(ui->cboFilterDept, R::DepartmentsSql(property), 0, true, true);
-        const QSignalBlocker b(ui->cboFilterDept);
-        ui->cboFilterDept->setCurrentIndex(0);
+        LoadDepartments(property);
         bDeptListLoaded = true;
     }
     if (bFormLoading)
@@ -202,16 +205,7 @@ void frmNewJob::ChooseAreaProperty()
         ui->cboFloor->setCurrentIndex(0);
     }
     ChooseFloor();
-    {
-        const QSignalBlocker b(ui->cboIndv);
-        ui->cboIndv->clear();
-        Module_Common::Recordset rs;
-        QString err;
-        if (Module_Common::ExecRS(R::RunnersOfPropertySql(property), rs, err))
-            for (; !rs.IsEOF(); rs.MoveNext())
-                ui->cboIndv->addItem(R::LoadedRunnerEntry(rs.Text(2), rs.Text(1), rs.Text(0)));
-        ui->cboIndv->setCurrentIndex(-1);
-    }
+    LoadPropertyRunners(property);
     ReloadJobCodes();
 }
 
