@@ -307,52 +307,54 @@ INSERT INTO tbSecurityFunctionGroup (sUserID, sJobType)
 SELECT u.sUserID, d.sJobType FROM tbSecurityUser u, tbJobDetail d ORDER BY u.ID, d.sJobType;
 
 -- ---- jobs: one or more in every status, numbered from 10001 --------------------------------
+-- Today's jobs were added minutes or hours ago, but never before today began: shortly after
+-- midnight they still belong to today, as the lists of today expect.
 INSERT INTO tbJobMaster (nJobID, dtAddedDate, sAddedBy, nStatus, sRoomNo, sExtNo, sGuestCode,
     sJobType, sGuestName, nAssignType, sAssignToDept, sAssignToUser, sRemarks, sSettledBy,
     dtSettledDate, nIsNew, sNotifyUsers, nCount, nTurnAroundTime, sAddedUserDept, sJobCode,
     sCourtesy, Duration, dtNextExpire, sMobileNo, sOther, sQty, nPicture) VALUES
 -- Opened, guest room
-(10001, datetime('now','localtime','-5 minutes'), 'operator', 1, '1101', '51101', 'G20000',
+(10001, max(datetime('now','localtime','-5 minutes'), datetime('now','localtime','start of day')), 'operator', 1, '1101', '51101', 'G20000',
     '001', 'John Smith', 0, 'Aisha Rahman', '3101', 'John Smith-2xExtra Towels ', NULL,
     NULL, 1, '', 0, 0, 'Call Centre', '1001',
     0, 10, datetime('now','localtime','+5 minutes'), '60-3101', '', '2', 0),
 -- Opened, common area (requester in the guest name, property in sNotifyUsers)
-(10002, datetime('now','localtime','-8 minutes'), 'operator', 1, '1L01', '1L01', 'CommonArea',
+(10002, max(datetime('now','localtime','-8 minutes'), datetime('now','localtime','start of day')), 'operator', 1, '1L01', '1L01', 'CommonArea',
     '002', 'Concierge', 0, 'Henry Chua', '4101', 'Concierge-1xLight Bulb Fused near the lifts', NULL,
     NULL, 1, 'Harbour Tower', 0, 0, 'Call Centre', '2002',
     0, 30, datetime('now','localtime','+22 minutes'), '60-4101', 'near the lifts', '1', 0),
 -- Pending
-(10003, datetime('now','localtime','-45 minutes'), 'operator', 2, '1203', '51203', 'G20444',
+(10003, max(datetime('now','localtime','-45 minutes'), datetime('now','localtime','start of day')), 'operator', 2, '1203', '51203', 'G20444',
     '002', 'David Lee', 0, 'Irfan Yusof', '4102', 'David Lee-1xAir-Con Not Cold ', NULL,
     NULL, 0, '', 1, 0, 'Call Centre', '2001',
     0, 30, datetime('now','localtime','-15 minutes'), '60-4102', '', '1', 0),
 -- Completed, with a courtesy call
-(10004, datetime('now','localtime','-3 hours'), 'operator', 0, '1105', '51105', 'G20148',
+(10004, max(datetime('now','localtime','-3 hours'), datetime('now','localtime','start of day')), 'operator', 0, '1105', '51105', 'G20148',
     '003', 'Ahmad Faizal', 0, 'Kavitha Nair', '5101', 'Ahmad Faizal-1xIce Bucket ', '60-5101',
     datetime('now','localtime','-160 minutes'), 0, '', 0, 0, 'Call Centre', '3003',
     1, 30, datetime('now','localtime','-150 minutes'), '60-5101', '', '1', 0),
 -- Cancelled
-(10005, datetime('now','localtime','-2 hours'), 'admin', 3, '2204', '52204', 'G21591',
+(10005, max(datetime('now','localtime','-2 hours'), datetime('now','localtime','start of day')), 'admin', 3, '2204', '52204', 'G21591',
     '005', 'Benjamin Scott', 0, 'Nadia Hassan', '7101', 'Benjamin Scott-1xTaxi Booking to the airport', 'admin',
     datetime('now','localtime','-100 minutes'), 0, '', 0, 0, 'Duty Manager', '5001',
     0, 15, datetime('now','localtime','-105 minutes'), '60-7101', 'to the airport', '1', 0),
 -- Extended by 30 minutes
-(10006, datetime('now','localtime','-50 minutes'), 'operator', 4, '1302', '51302', 'G20777',
+(10006, max(datetime('now','localtime','-50 minutes'), datetime('now','localtime','start of day')), 'operator', 4, '1302', '51302', 'G20777',
     '004', 'James Taylor', 0, 'Mei Ling Ong', '6101', 'James Taylor-3xLaundry Pick-Up ', NULL,
     NULL, 0, '', 0, 30, 'Call Centre', '4001',
     0, 60, datetime('now','localtime','+40 minutes'), '60-6101', '', '3', 0),
 -- Time-out (set by the server; escalated twice)
-(10007, datetime('now','localtime','-70 minutes'), 'operator', 7, '2205', '52205', 'G21628',
+(10007, max(datetime('now','localtime','-70 minutes'), datetime('now','localtime','start of day')), 'operator', 7, '2205', '52205', 'G21628',
     '001', 'Lim Siew Ling', 0, 'Farid Ismail', '3201', 'Lim Siew Ling-1xRoom Cleaning ', NULL,
     NULL, 1, '', 2, 0, 'Call Centre', '1004',
     0, 20, datetime('now','localtime','-50 minutes'), '60-3201', '', '1', 0),
 -- Opened, to be assigned, notifying the operator
-(10008, datetime('now','localtime','-3 minutes'), 'admin', 1, '1106', '51106', 'G20185',
+(10008, max(datetime('now','localtime','-3 minutes'), datetime('now','localtime','start of day')), 'admin', 1, '1106', '51106', 'G20185',
     '009', 'Sarah Johnson', 1, 'TBA', 'TBA', 'Sarah Johnson-1xMinibar Refill ', NULL,
     NULL, 1, '^operator^', 0, 0, 'Duty Manager', '9001',
     0, 20, datetime('now','localtime','+17 minutes'), 'TBA', '', '1', 0),
 -- Opened, a marked (urgent) item
-(10009, datetime('now','localtime','-2 minutes'), 'operator', 1, '1202', '51202', 'G20407',
+(10009, max(datetime('now','localtime','-2 minutes'), datetime('now','localtime','start of day')), 'operator', 1, '1202', '51202', 'G20407',
     '008', 'Nur Aisyah', 0, 'Rashid Ali', '9501', '**Nur Aisyah-1xMedical Assistance guest feels dizzy', NULL,
     NULL, 1, '', 0, 0, 'Call Centre', '8004',
     0, 5, datetime('now','localtime','+3 minutes'), '60-9501', 'guest feels dizzy', '1', 0),
