@@ -5,11 +5,14 @@
 #include "foundation/globals.h"
 #include "foundation/programfolder.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <sqlite3.h>
 
@@ -49,7 +52,8 @@ QStringList StoredPasswords(const QString& file)
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "select sUserPassword from tbSecurityUser", -1, &st, nullptr) == SQLITE_OK) {
+        if (sqlite3_prepare_v2(db, "select sUserPassword from tbSecurityUser", -1, &st, nullptr) ==
+            SQLITE_OK) {
             while (sqlite3_step(st) == SQLITE_ROW)
                 if (const auto* text = sqlite3_column_text(st, 0))
                     out << QString::fromUtf8(reinterpret_cast<const char*>(text));
@@ -108,6 +112,18 @@ QStringList HookedTexts()
 }
 
 void ClearHookedBoxes() { Hooked().clear(); }
+
+bool WaitFor(const std::function<bool()>& condition, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+    return true;
+}
 
 QString ReadFile(const QString& path)
 {

@@ -10,6 +10,9 @@
 
 namespace TestSupport {
 
+// Runs the event loop until the condition holds (true) or the time is up (false).
+bool WaitFor(const std::function<bool()>& condition, int ms = 10000);
+
 // Reads a whole text file ("" when missing).
 QString ReadFile(const QString& path);
 void WriteFile(const QString& path, const QByteArray& bytes);

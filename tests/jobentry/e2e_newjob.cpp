@@ -35,17 +35,7 @@
 
 namespace {
 
-bool WaitFor(const std::function<bool()>& condition, int ms = 10000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return true;
-}
+using TestSupport::WaitFor;
 
 // Deletes the job-entry windows a test left open.
 void CloseJobWindows()

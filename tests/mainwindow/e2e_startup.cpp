@@ -38,17 +38,7 @@
 
 namespace {
 
-bool WaitFor(const std::function<bool()>& condition, int ms = 10000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
+using TestSupport::WaitFor;
 
 // Types the operator's name and password into the login dialog once it is on screen.
 void LogInWhenAsked(QObject* owner, const QString& user, const QString& password)

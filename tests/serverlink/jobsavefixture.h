@@ -38,18 +38,9 @@ static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 
 namespace JobSaveTest {
 
-inline const QDateTime kNow(QDate(2024, 3, 5), QTime(14, 30, 7));
+using TestSupport::WaitFor;
 
-inline bool WaitFor(const std::function<bool()>& cond, int ms = 5000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!cond()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+inline const QDateTime kNow(QDate(2024, 3, 5), QTime(14, 30, 7));
 
 // A job-entry window as the save sees it: it drops the items it is told were saved.
 class TestJobWindow : public JobEntryWindow {
