@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Creates a fresh demo database of the call center (SQLite): the schema and the demo hotel.
 #   make-demo-db.sh [--force] <file> [<sms-file>]
-# <file>      the call-center database to create (db/schema-sqlite.sql + db/demo-data.sql)
+# <file>      the call-center database to create (db/schema-sqlite.sql, db/demo-data.sql, then
+#             each db/demo-data-*.sql in name order: the extra rows of one area each)
 # <sms-file>  optional: also create the SMS gateway's database (db/sms-schema-sqlite.sql)
 # An existing file is left alone unless --force is given, in which case it is replaced.
 set -euo pipefail
@@ -54,7 +55,10 @@ if [ -n "$sms_db" ] && [ -e "$sms_db" ] && [ "$force" -ne 1 ]; then
   echo "$sms_db exists; use --force to replace it" >&2
   exit 1
 fi
-make_db "$main_db" "$db_dir/schema-sqlite.sql" "$db_dir/demo-data.sql"
+shopt -s nullglob
+extra=("$db_dir"/demo-data-*.sql)
+shopt -u nullglob
+make_db "$main_db" "$db_dir/schema-sqlite.sql" "$db_dir/demo-data.sql" "${extra[@]}"
 if [ -n "$sms_db" ]; then
   make_db "$sms_db" "$db_dir/sms-schema-sqlite.sql"
 fi

@@ -1,6 +1,7 @@
 #pragma once
 // Fixture databases of the main-window tests: an SQLite file made from the schema (and, when
 // asked, the demo hotel) plus the test's own statements.
+#include <QDir>
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,17 @@ inline QString SourceFile(const QString& relative)
     return QString::fromUtf8(f.readAll());
 }
 
+// The demo hotel: db/demo-data.sql, then each db/demo-data-*.sql (one area's extra rows) in
+// name order, as scripts/make-demo-db.sh loads them.
+inline QStringList DemoScripts()
+{
+    QStringList scripts{SourceFile(QStringLiteral("db/demo-data.sql"))};
+    const QDir dir(QStringLiteral(OLV_SOURCE_DIR "/db"));
+    for (const QString& name : dir.entryList({QStringLiteral("demo-data-*.sql")}, QDir::Files, QDir::Name))
+        scripts << SourceFile(QStringLiteral("db/") + name);
+    return scripts;
+}
+
 // Creates the database file from the schema, the demo data when withDemo, and extraSql.
 // Returns "" on success, else the database's message.
 inline QString MakeDatabase(const QString& file, bool withDemo, const QString& extraSql = QString())
@@ -27,7 +39,7 @@ inline QString MakeDatabase(const QString& file, bool withDemo, const QString& e
         return QStringLiteral("cannot open ") + file;
     QStringList scripts{SourceFile(QStringLiteral("db/schema-sqlite.sql"))};
     if (withDemo)
-        scripts << SourceFile(QStringLiteral("db/demo-data.sql"));
+        scripts << DemoScripts();
     scripts << extraSql;
     QString error;
     for (const QString& script : scripts) {
