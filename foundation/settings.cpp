@@ -64,6 +64,18 @@ QString UpToNul(const QString& s)
     return nul < 0 ? s : s.left(nul);
 }
 
+// The blanks the profile parser skips around names and between the parts of a line: spaces
+// and tabs only (a no-break space or a form feed is part of the text to it).
+QString IniTrimmed(const QString& s)
+{
+    qsizetype start = 0, end = s.size();
+    while (start < end && (s[start] == QLatin1Char(' ') || s[start] == QLatin1Char('\t')))
+        ++start;
+    while (end > start && (s[end - 1] == QLatin1Char(' ') || s[end - 1] == QLatin1Char('\t')))
+        --end;
+    return s.mid(start, end - start);
+}
+
 // One line of a file and the break that ends it ("\r\n", "\r", "\n", or none at the end).
 struct Line {
     QString text;
@@ -109,8 +121,10 @@ QByteArray ParserInput(const QByteArray& bytes)
         const qsizetype nul = line.indexOf('\0');
         if (nul >= 0)
             line.truncate(nul);
-        const QByteArray t = line.trimmed();
-        if (!(t.startsWith('[') && !t.contains(']')))
+        qsizetype first = 0;
+        while (first < line.size() && (line[first] == ' ' || line[first] == '\t'))
+            ++first;
+        if (!(first < line.size() && line[first] == '[' && !line.contains(']')))
             out += line;
         out += '\n';
         if (end >= n)
@@ -120,31 +134,31 @@ QByteArray ParserInput(const QByteArray& bytes)
     return out;
 }
 
-bool IsBlankLine(const QString& line) { return line.trimmed().isEmpty(); }
+bool IsBlankLine(const QString& line) { return IniTrimmed(line).isEmpty(); }
 
 bool IsComment(const QString& line)
 {
-    const QString t = line.trimmed();
+    const QString t = IniTrimmed(line);
     return t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#'));
 }
 
 // "[name]" (blanks allowed around) gives the section name.
 bool SectionOf(const QString& line, QString* name)
 {
-    const QString t = UpToNul(line).trimmed();
+    const QString t = IniTrimmed(UpToNul(line));
     if (!t.startsWith(QLatin1Char('[')))
         return false;
     const qsizetype close = t.indexOf(QLatin1Char(']'));
     if (close < 0)
         return false;
-    *name = t.mid(1, close - 1).trimmed();
+    *name = IniTrimmed(t.mid(1, close - 1));
     return true;
 }
 
 // "key=value" gives the key name (comments and lines without "=" give none).
 bool KeyOf(const QString& rawLine, QString* key)
 {
-    const QString t = UpToNul(rawLine).trimmed();
+    const QString t = IniTrimmed(UpToNul(rawLine));
     if (t.startsWith(QLatin1Char('[')))
         return false; // a section line, or an unclosed one that the reader leaves out
     if (t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#')))
@@ -152,7 +166,7 @@ bool KeyOf(const QString& rawLine, QString* key)
     const qsizetype eq = t.indexOf(QLatin1Char('='));
     if (eq <= 0)
         return false;
-    *key = t.left(eq).trimmed();
+    *key = IniTrimmed(t.left(eq));
     return true;
 }
 
@@ -165,7 +179,11 @@ QString ReadProfileString(const QString& file, const QString& section, const QSt
     QFile f(file);
     if (section.isEmpty() || key.isEmpty() || !f.open(QIODevice::ReadOnly))
         return fallback;
-    const QByteArray bytes = ParserInput(f.readAll());
+    const QByteArray raw = f.readAll();
+    // The file is UTF-8 or single-byte as a whole, for the reader as for the writer.
+    bool singleByte = false;
+    (void)Decode(raw, &singleByte);
+    const QByteArray bytes = ParserInput(raw);
     CSimpleIniA ini; // compares section and key names without case
     ini.SetUnicode(true);
     ini.SetMultiKey(true); // a key written twice: the first one counts
@@ -176,8 +194,8 @@ QString ReadProfileString(const QString& file, const QString& section, const QSt
     const char* value = ini.GetValue(s.constData(), k.constData(), nullptr);
     if (!value)
         return fallback;
-    bool singleByte = false;
-    return CutToBuffer(Unquoted(Decode(QByteArray(value), &singleByte).trimmed()), bufferSize);
+    const QString text = singleByte ? QString::fromLatin1(value) : QString::fromUtf8(value);
+    return CutToBuffer(Unquoted(text.trimmed()), bufferSize);
 }
 
 bool WriteProfileString(const QString& file, const QString& rawSection, const QString& rawKey,
@@ -240,7 +258,7 @@ bool WriteProfileString(const QString& file, const QString& rawSection, const QS
             break;
         }
         if (inFirstBlock && !IsBlankLine(lines[i].text) && !IsComment(lines[i].text) &&
-            !lines[i].text.trimmed().startsWith(QLatin1Char('[')))
+            !IniTrimmed(lines[i].text).startsWith(QLatin1Char('[')))
             firstBlockEnd = i + 1;
     }
     if (!replaced) {
@@ -262,7 +280,12 @@ bool WriteProfileString(const QString& file, const QString& rawSection, const QS
         content += line.text;
         content += line.eol;
     }
-    out.write(singleByte ? content.toLatin1() : content.toUtf8());
+    // A file read byte for byte stays so unless the new value holds a character no single
+    // byte can carry: the file then becomes UTF-8 (every character of it kept), not "?".
+    bool latin1 = singleByte;
+    for (qsizetype i = 0; latin1 && i < value.size(); ++i)
+        latin1 = value[i].unicode() < 256;
+    out.write(latin1 ? content.toLatin1() : content.toUtf8());
     return out.commit();
 }
 

@@ -2,6 +2,9 @@
 
 #include <QVarLengthArray>
 
+#include <algorithm>
+#include <cstring>
+
 namespace SqlDialect {
 namespace {
 
@@ -28,6 +31,50 @@ bool IsPlainName(QStringView s)
             return false;
     return true;
 }
+
+// The words either database reads as part of the language: a bracketed name spelled like one
+// keeps its quotes, or "[Order]" would turn into the word ORDER. Sorted, upper case.
+bool IsKeyword(QStringView s)
+{
+    static constexpr const char* kWords[] = {
+    "ABORT", "ACTION", "ADD", "AFTER", "ALL", "ALTER", "ALWAYS", "ANALYSE", "ANALYZE", "AND",
+    "ANY", "ARRAY", "AS", "ASC", "ASYMMETRIC", "ATTACH", "AUTHORIZATION", "AUTOINCREMENT",
+    "BEFORE", "BEGIN", "BETWEEN", "BINARY", "BOTH", "BY", "CASCADE", "CASE", "CAST", "CHECK",
+    "COLLATE", "COLLATION", "COLUMN", "COMMIT", "CONCURRENTLY", "CONFLICT", "CONSTRAINT", "CREATE",
+    "CROSS", "CURRENT", "CURRENT_CATALOG", "CURRENT_DATE", "CURRENT_ROLE", "CURRENT_SCHEMA",
+    "CURRENT_TIME", "CURRENT_TIMESTAMP", "CURRENT_USER", "DATABASE", "DEFAULT", "DEFERRABLE",
+    "DEFERRED", "DELETE", "DESC", "DETACH", "DISTINCT", "DO", "DROP", "EACH", "ELSE", "END",
+    "ESCAPE", "EXCEPT", "EXCLUDE", "EXCLUSIVE", "EXISTS", "EXPLAIN", "FAIL", "FALSE", "FETCH",
+    "FILTER", "FIRST", "FOLLOWING", "FOR", "FOREIGN", "FREEZE", "FROM", "FULL", "GENERATED",
+    "GLOB", "GRANT", "GROUP", "GROUPS", "HAVING", "IF", "IGNORE", "ILIKE", "IMMEDIATE", "IN",
+    "INDEX", "INDEXED", "INITIALLY", "INNER", "INSERT", "INSTEAD", "INTERSECT", "INTO", "IS",
+    "ISNULL", "JOIN", "KEY", "LAST", "LATERAL", "LEADING", "LEFT", "LIKE", "LIMIT", "LOCALTIME",
+    "LOCALTIMESTAMP", "MATCH", "MATERIALIZED", "NATURAL", "NO", "NOT", "NOTHING", "NOTNULL",
+    "NULL", "NULLS", "OF", "OFFSET", "ON", "ONLY", "OR", "ORDER", "OTHERS", "OUTER", "OVER",
+    "OVERLAPS", "PARTITION", "PLACING", "PLAN", "PRAGMA", "PRECEDING", "PRIMARY", "QUERY", "RAISE",
+    "RANGE", "RECURSIVE", "REFERENCES", "REGEXP", "REINDEX", "RELEASE", "RENAME", "REPLACE",
+    "RESTRICT", "RETURNING", "RIGHT", "ROLLBACK", "ROW", "ROWS", "SAVEPOINT", "SELECT",
+    "SESSION_USER", "SET", "SIMILAR", "SOME", "SYMMETRIC", "TABLE", "TABLESAMPLE", "TEMP",
+    "TEMPORARY", "THEN", "TIES", "TO", "TRAILING", "TRANSACTION", "TRIGGER", "TRUE", "UNBOUNDED",
+    "UNION", "UNIQUE", "UPDATE", "USER", "USING", "VACUUM", "VALUES", "VARIADIC", "VERBOSE",
+    "VIEW", "VIRTUAL", "WHEN", "WHERE", "WINDOW", "WITH", "WITHOUT",
+    };
+    if (s.size() > 17)
+        return false;
+    char upper[18];
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t u = s[i].unicode();
+        if (u > 127)
+            return false;
+        upper[i] = char(u >= 'a' && u <= 'z' ? u - 32 : u);
+    }
+    upper[s.size()] = 0;
+    return std::binary_search(std::begin(kWords), std::end(kWords), upper,
+                              [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
+}
+
+// A bracketed name that may stand bare in the output.
+bool BareName(QStringView s) { return IsPlainName(s) && !IsKeyword(s); }
 
 qsizetype SkipBlanks(QStringView s, qsizetype i)
 {
@@ -447,7 +494,7 @@ QString Translate(QStringView sql, Target target)
             const bool wasStart = statementStart;
             statementStart = false;
             i = j;
-            if (!bracketed[first] || IsPlainName(word))
+            if (!bracketed[first] || BareName(word))
                 separate(word.front());
             else
                 separate(target == Target::SQLite && !word.contains(QLatin1Char(']')) ? QLatin1Char('[')
@@ -526,8 +573,14 @@ QString Translate(QStringView sql, Target target)
             for (qsizetype k = first; k < parts.size(); ++k) {
                 if (k > first)
                     out += QLatin1Char('.');
-                if (!bracketed[k] || IsPlainName(parts[k])) {
+                if (!bracketed[k] || BareName(parts[k])) {
                     out += parts[k];
+                } else if (target == Target::PostgreSQL && IsPlainName(parts[k])) {
+                    // A keyword: quoted, and in lower case, as PostgreSQL folds the bare names
+                    // the tables were created with.
+                    out += QLatin1Char('"');
+                    out += parts[k].toString().toLower();
+                    out += QLatin1Char('"');
                 } else if (target == Target::SQLite && !parts[k].contains(QLatin1Char(']'))) {
                     out += QLatin1Char('[');
                     out += parts[k];

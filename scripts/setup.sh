@@ -6,9 +6,10 @@ set -euo pipefail
 packages=(
   # toolchain
   g++ cmake ninja-build pkg-config
-  # Qt 6: widgets, network, sql (SQLite and ODBC drivers), multimedia, charts, http server
+  # Qt 6: widgets, network, sql (SQLite and ODBC drivers), multimedia, charts (its CMake
+  # package needs the OpenGL one), http server
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc
-  qt6-multimedia-dev qt6-charts-dev qt6-httpserver-dev qt6-websockets-dev
+  qt6-multimedia-dev qt6-charts-dev libqt6opengl6-dev qt6-httpserver-dev qt6-websockets-dev
   qt6-qpa-plugins
   # database roads: SQLite C API, unixODBC, PostgreSQL with psqlODBC, SQLite ODBC driver
   libsqlite3-dev sqlite3 unixodbc unixodbc-dev odbc-postgresql libsqliteodbc
@@ -17,8 +18,12 @@ packages=(
   libsimpleini-dev libicu-dev libcurl4-openssl-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the fuzz targets: clang with libFuzzer and the sanitizers' runtimes
+  clang libclang-rt-14-dev
   # FTP peer for tests and the demo
   python3 python3-pyftpdlib
+  # the report tests read the text of the PDFs they render (pdftotext)
+  poppler-utils
   # screenshots of windows
   xvfb xauth imagemagick fonts-dejavu-core
   # the icon set the toolbar and notice-window icons were taken from (public domain; the

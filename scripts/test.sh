@@ -23,3 +23,6 @@ fi
 export OLV_PG_PORT
 cd "$BUILD_DIR"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 300
+# The fuzz targets: a clang build of their own, each run for a bounded number of inputs.
+cd "$repo"
+FUZZ_BUILD_DIR="${FUZZ_BUILD_DIR:-${BUILD_DIR}-fuzz}" bash scripts/fuzz.sh

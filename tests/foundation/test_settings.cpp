@@ -220,6 +220,23 @@ TEST_F(Settings, SingleByteFilesKeepTheirBytes)
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("[General]\r\nCompanyName=H\xf4tel Grand\r\nGCM=1\r\n"));
+    f.close();
+    // A value no single byte can carry turns the file into UTF-8, every character kept.
+    const QString chinese = QString::fromUtf8("\xe5\x8d\x8e\xe5\xba\x9c\xe9\x85\x92\xe5\xba\x97");
+    ASSERT_TRUE(WriteProfileString(file, QStringLiteral("General"), QStringLiteral("Banner"), chinese));
+    EXPECT_EQ(ReadProfileString(file, QStringLiteral("General"), QStringLiteral("Banner"), QString(), 300), chinese);
+    EXPECT_EQ(
+        ReadProfileString(file, QStringLiteral("General"), QStringLiteral("CompanyName"), QString(), 300),
+        QString::fromUtf8("H\xc3\xb4tel Grand"));
+
+    // A single-byte file is single-byte throughout: bytes that happen to spell UTF-8 in one
+    // value read as the code page's characters, before and after such a change alike.
+    const QString mixed = Path(QStringLiteral("mixed.ini"));
+    WriteFile(mixed, "[General]\r\nCompanyName=H\xf4tel\r\nX=\xc3\xa9\r\n");
+    const QString asLatin1 = QString::fromLatin1("\xc3\xa9");
+    EXPECT_EQ(ReadProfileString(mixed, QStringLiteral("General"), QStringLiteral("X"), QString(), 300), asLatin1);
+    ASSERT_TRUE(WriteProfileString(mixed, QStringLiteral("General"), QStringLiteral("Banner"), chinese));
+    EXPECT_EQ(ReadProfileString(mixed, QStringLiteral("General"), QStringLiteral("X"), QString(), 300), asLatin1);
 }
 
 TEST_F(Settings, WriteCreatesTheFileAndKeepsValuesOnOneLine)

@@ -107,6 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
         Rewrite{"select nID[ID], [x]'abc', x#1/1/2000#, [x]True, 1[x], [y]N'z' from t",
                 "select nID ID, x 'abc', x '2000-01-01 00:00:00', x 1, 1 x, y 'z' from t",
                 "select nID ID, x 'abc', x '2000-01-01 00:00:00', x 1, 1 x, y 'z' from t"},
+        // A bracketed keyword stays a name (PostgreSQL: quoted in the case it folds names to).
+        Rewrite{"select [Order], t.[Desc], [ON] from t", "select [Order], t.[Desc], [ON] from t",
+                "select \"order\", t.\"desc\", \"on\" from t"},
         Rewrite{"select [odd name][x y] from t", "select [odd name][x y] from t",
                 "select \"odd name\" \"x y\" from t"},
         // DELETE with a glued '*' or comments before FROM.
