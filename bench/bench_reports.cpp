@@ -1,0 +1,138 @@
+// Rendering a 10,000-job report to PDF: the Detail Service Request (one line per job, grouped by
+// day, with the status formula) over a month of 10,000 jobs on the embedded database. Counters:
+// query_ms (the report's statement with its bound selection, rows read), layout_ms, pdf_ms,
+// total_ms, pages, pages_per_s (of the whole render) and ratio_to_query (total / query).
+#include "reports/reportload.h"
+#include "reports/reportwindows.h"
+
+#include "foundation/database.h"
+#include "foundation/globals.h"
+#include "foundation/programfolder.h"
+#include "foundation/widgets/msgbox.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int kJobs = 10000;
+
+bool MakeDatabase(const QString& file)
+{
+    QProcess make;
+    make.start(QStringLiteral("bash"), {QStringLiteral(OLV_SOURCE_DIR "/scripts/make-demo-db.sh"), file});
+    if (!make.waitForFinished(120000) || make.exitCode() != 0)
+        return false;
+    // 10,000 jobs in June 2025, spread over the month and the statuses.
+    const QByteArray rows = QStringLiteral(R"SQL(
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)
+INSERT INTO tbJobMaster (nJobID, dtAddedDate, sAddedBy, nStatus, sRoomNo, sExtNo, sGuestCode, sJobType, sGuestName,
+    nAssignType, sAssignToDept, sAssignToUser, sRemarks, sSettledBy, dtSettledDate, nIsNew, sNotifyUsers, nCount,
+    nTurnAroundTime, sAddedUserDept, sJobCode, sCourtesy, Duration, dtNextExpire, sMobileNo, sOther, sQty, nPicture)
+SELECT 200000 + i, datetime('2025-06-01 00:00:00', '+' || (i * 259) || ' seconds'), 'operator',
+    CASE i % 6 WHEN 0 THEN 1 WHEN 1 THEN 2 WHEN 2 THEN 3 ELSE 0 END,
+    printf('%d%d%02d', 1 + i % 2, 1 + i % 3, 1 + i % 10), '5101', 'G' || i, '001', 'Guest number ' || i, 0,
+    'Aisha Rahman', '3101', 'Guest number ' || i || '-1xExtra Towels', '60-3101',
+    datetime('2025-06-01 00:00:00', '+' || (i * 259 + 600 + (i % 7) * 300) || ' seconds'), 0, '', 0, 0,
+    'Call Centre', '1001', 0, 20, datetime('2025-06-01 00:00:00', '+' || (i * 259 + 1200) || ' seconds'), '60-3101',
+    '', '1', 0
+FROM n;
+)SQL")
+                                .arg(kJobs)
+                                .toUtf8();
+    sqlite3* db = nullptr;
+    if (sqlite3_open(file.toUtf8().constData(), &db) != SQLITE_OK)
+        return false;
+    const bool ok = sqlite3_exec(db, rows.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+void BM_RenderDetailReport10000(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    Module_Main::SetProgramFolder(dir.path());
+    QString err;
+    if (!MakeDatabase(dir.filePath(QStringLiteral("VuviVedari.db"))) ||
+        !Reports::InstallReportFiles(dir.path(), err)) {
+        state.SkipWithError("the benchmark's database or report files could not be made");
+        return;
+    }
+    Globals::Workstation.SQLServer = false;
+    Globals::Workstation.DataSource = QStringLiteral("VuviVedari.db");
+    Reports::ReportRequest r;
+    r.ReportNumber = QStringLiteral("1");
+    r.ReportStartDate = QDate(2025, 6, 1);
+    r.ReportEndDate = QDate(2025, 6, 30);
+    const Reports::ComposedReport composed = Reports::ComposeNumberedReport(r, false);
+    const QString file = Reports::ReportFolder(composed.folder) + composed.fileName;
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+
+    double queryMs = 0;
+    double layoutMs = 0;
+    double pdfMs = 0;
+    int pages = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        Reports::ReportApplication app;
+        auto doc = app.OpenReport(file, err);
+        if (!doc || !app.LogOnServer()) {
+            state.SkipWithError("the report could not be opened");
+            return;
+        }
+        doc->SetRecordSelectionFormula(composed.formula);
+        doc->SetReportTitle(composed.title);
+        if (!doc->Read(app.Connection(), err)) {
+            state.SkipWithError(err.toUtf8().constData());
+            return;
+        }
+        queryMs += double(t.nsecsElapsed()) / 1e6;
+        rows = int(doc->Rows().size());
+        t.restart();
+        const Reports::ReportPages laidOut = doc->Layout();
+        layoutMs += double(t.nsecsElapsed()) / 1e6;
+        pages = laidOut.Count();
+        t.restart();
+        if (!Reports::WritePdf(laidOut, pdf, err)) {
+            state.SkipWithError(err.toUtf8().constData());
+            return;
+        }
+        pdfMs += double(t.nsecsElapsed()) / 1e6;
+    }
+    if (rows < kJobs)
+        state.SkipWithError("not every job was read");
+    const double n = double(state.iterations());
+    const double total = (queryMs + layoutMs + pdfMs) / n;
+    state.counters["rows"] = rows;
+    state.counters["pages"] = pages;
+    state.counters["query_ms"] = queryMs / n;
+    state.counters["layout_ms"] = layoutMs / n;
+    state.counters["pdf_ms"] = pdfMs / n;
+    state.counters["total_ms"] = total;
+    state.counters["pages_per_s"] = pages / (total / 1000.0);
+    state.counters["ratio_to_query"] = total / (queryMs / n);
+    Module_Common::ResetConnections();
+}
+BENCHMARK(BM_RenderDetailReport10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    MsgBoxSeam::Enable(true);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

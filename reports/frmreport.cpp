@@ -1,0 +1,78 @@
+// The numbered report viewer.
+#include "frmreport.h"
+
+#include "ui_frmreport.h"
+
+#include "reports/reportviewer.h"
+
+#include "foundation/database.h"
+#include "foundation/errors.h"
+#include "foundation/widgets/msgbox.h"
+
+frmReport::frmReport(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::frmReport>())
+{
+    ui->setupUi(this);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+}
+
+frmReport::~frmReport() = default;
+
+Reports::ReportViewer* frmReport::Viewer() const { return ui->CRV; }
+
+Reports::ReportDocument* frmReport::CurrentReport() const { return loaded_.report.get(); }
+
+bool frmReport::LoadRequest(const Reports::ReportRequest& request)
+{
+    setWindowState(windowState() | Qt::WindowMaximized);
+    ui->CRV->Clear();
+    const bool ok = Reports::LoadNumberedReport(request, loaded_);
+    if (loaded_.refused) {
+        Module_Common::ShowErrorBox(loaded_.refusal, this);
+        return false;
+    }
+    if (!ok) {
+        Module_Common::ReportError(nullptr, QStringLiteral("frmReport - "), false, loaded_.errNumber,
+                                   loaded_.errText);
+        return false;
+    }
+    ui->CRV->ViewReport(loaded_.pages);
+    return true;
+}
+
+bool frmReport::PreviewJob(const QString& sSQL, const QString& sPath, const QString& sTitle, QString& errText)
+{
+    if (!loaded_.app)
+        loaded_.app = std::make_unique<Reports::ReportApplication>();
+    auto report = loaded_.app->OpenReport(sPath, errText);
+    if (!report)
+        return false;
+    loaded_.report = std::move(report);
+    loaded_.path = sPath;
+    loaded_.report->SetRecordSelectionFormula(sSQL);
+    loaded_.report->SetReportTitle(sTitle);
+    loaded_.report->DiscardSavedData();
+    if (!loaded_.app->LoggedOn() && !loaded_.app->LogOnServer()) {
+        errText = Module_Common::CurrentError().description;
+        Module_Common::ClearError();
+        return false;
+    }
+    if (!loaded_.report->Read(loaded_.app->Connection(), errText))
+        return false;
+    loaded_.pages = loaded_.report->Layout();
+    ui->CRV->ViewReport(loaded_.pages);
+    return true;
+}
+
+void frmReport::Release()
+{
+    loaded_.report.reset();
+    loaded_.app.reset();
+}
+
+void frmReport::done(int result)
+{
+    // Closing the viewer closes the shared connection; the next access opens it again.
+    Module_Common::CloseDB();
+    Release();
+    QDialog::done(result);
+}

@@ -1,0 +1,46 @@
+#pragma once
+// frmReport, the numbered report viewer: one request per showing. Its caller hands it a whole
+// request (ReportRequest) and shows it modally; the window composes the selection formula,
+// opens the report file of the report number and the database mode, reads and shows the
+// report in its viewer CRV at 100 %. Closing it closes the shared database connection and
+// releases the engine objects.
+#include "reports/reportload.h"
+
+#include <QDialog>
+
+#include <memory>
+
+namespace Ui {
+class frmReport;
+}
+
+namespace Reports {
+class ReportViewer;
+}
+
+class frmReport : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmReport(QWidget* parent = nullptr);
+    ~frmReport() override;
+
+    // The load sequence. False when the request was refused (a box told the operator why; the
+    // viewer stays empty) or a step failed (one "frmReport - " line in the log, no box).
+    bool LoadRequest(const Reports::ReportRequest& request);
+    // Opens the report file sPath, sets its formula (may be empty) and title, reads it and shows
+    // it (no log-on, no zoom). False with errText on a failure, which it does not report.
+    bool PreviewJob(const QString& sSQL, const QString& sPath, const QString& sTitle, QString& errText);
+
+    Reports::ReportViewer* Viewer() const;
+    // The current report (an empty one before a file was opened); null once released.
+    Reports::ReportDocument* CurrentReport() const;
+    const Reports::LoadedReport& Loaded() const { return loaded_; }
+
+    void done(int result) override;
+
+private:
+    void Release();
+
+    std::unique_ptr<Ui::frmReport> ui;
+    Reports::LoadedReport loaded_;
+};

@@ -1,0 +1,155 @@
+#pragma once
+// The report engine: report files of our own format, read from the report folders, run against
+// the call-center database and laid out into pages that the viewer previews and prints and
+// that PdfExport writes to a PDF file.
+//
+// A report file (".rpt") is a JSON document a person can read and edit:
+//   name          the report's name, printed at the top of every page
+//   orientation   "portrait" (default) or "landscape"
+//   sql           the main query; "{selection}" stands for the translated record selection
+//                 formula (or a condition that is always true), "{@name}" for a formula field
+//   formulas      formula fields: name -> SQL expression ({@status} of the job reports)
+//   derived       values computed per row: {"name", "fn": day|hour|month|minutes|number|map|
+//                 concat, "from", "to", "map", "parts"}
+//   layout        "list" (default), "form", "crosstab" or "summary"
+//   columns       list and summary columns: {"field", "title", "width", "align", "format",
+//                 "fn" (summary: count|sum|avg|min|max), "when" (summary: count rows whose
+//                 field equals a value)}
+//   groups        list groups, outermost first: {"by", "header", "footer", "totals"}
+//   totals        grand totals under a list: {"fn", "field", "label"}
+//   form          form fields: {"label", "field", "wide"}
+//   crosstab      {"rows", "rowTitle", "columns", "columnValues", "fn", "field", "totals"}
+//   chart         {"type": "pie"|"bar", "category", "fn", "field", "title"}
+//   subreports    {"name", "sql", "columns", "link": {"formula", "field"}, "title"}
+//   pictures      {"section", "objects": ["Picture1", ...]}
+// Templates ("header", "footer", "label") name row values as {field} and aggregates as
+// {count}, {sum:field}, {avg:field}.
+#include "formula.h"
+#include "reportpages.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QImage>
+#include <QJsonObject>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+
+namespace Reports {
+
+// A named section of a report whose Format event a window may watch; while the event runs the
+// window sets pictures on the section's picture objects by name.
+class ReportSection {
+public:
+    explicit ReportSection(const QString& name, const QStringList& objects) : name_(name), objects_(objects)
+    {
+    }
+    QString Name() const { return name_; }
+    QStringList ObjectNames() const { return objects_; }
+    // The Format event: runs each time the engine formats the section.
+    std::function<void(ReportSection&)> OnFormat;
+    // Sets the picture of a picture object (false when the section has no such object).
+    bool SetFormattedPicture(const QString& object, const QImage& picture);
+    QImage Picture(const QString& object) const { return pictures_.value(object); }
+    void ClearPictures() { pictures_.clear(); }
+
+private:
+    QString name_;
+    QStringList objects_;
+    QHash<QString, QImage> pictures_;
+};
+
+class ReportDocument;
+
+// The engine's application object: it holds the connection the reports read through.
+class ReportApplication {
+public:
+    ReportApplication();
+    ~ReportApplication();
+    ReportApplication(const ReportApplication&) = delete;
+    ReportApplication& operator=(const ReportApplication&) = delete;
+
+    // Opens the connection of the database road the workstation uses (the ODBC data source in
+    // SQL Server mode, the embedded file otherwise). False with the current error set.
+    bool LogOnServer();
+    bool LoggedOn() const;
+    QSqlDatabase Connection() const;
+    // Opens a report file; null with errText when it is missing or not a report.
+    std::unique_ptr<ReportDocument> OpenReport(const QString& path, QString& errText);
+
+private:
+    QString connectionName_;
+};
+
+// One row of data: the query's columns and the derived values, by lower-case name.
+using ReportRow = QHash<QString, QVariant>;
+
+class ReportDocument {
+public:
+    // An empty report: nothing to read, one empty page.
+    ReportDocument();
+    ~ReportDocument();
+    static std::unique_ptr<ReportDocument> FromJson(const QJsonObject& definition, const QString& path,
+                                                    QString& errText);
+
+    QString Path() const { return path_; }
+    QString Name() const { return name_; }
+    bool IsEmpty() const { return definition_.isEmpty(); }
+
+    void SetRecordSelectionFormula(const QString& formula) { formula_ = formula; }
+    QString RecordSelectionFormula() const { return formula_; }
+    void SetReportTitle(const QString& title) { title_ = title; }
+    QString ReportTitle() const { return title_; }
+    void DiscardSavedData()
+    {
+        data_.clear();
+        read_ = false;
+    }
+
+    // A sub-report by name (null when the report has none of that name).
+    ReportDocument* OpenSubreport(const QString& name);
+    // A section by name (null when the report has none of that name).
+    ReportSection* Section(const QString& name);
+
+    // Reads the report's rows through db (and each sub-report's). False with errText when the
+    // formula cannot be translated or a query fails.
+    bool Read(QSqlDatabase db, QString& errText);
+    const QVector<ReportRow>& Rows() const { return data_; }
+    // The record selection as the statement's condition, for tests and the benchmark.
+    bool SelectionCondition(SqlDialect::Target target, SqlCondition& out, QString& errText) const;
+    FormulaScope Scope() const;
+
+    // Lays the read rows out into pages (runs the watched sections' Format events).
+    ReportPages Layout();
+
+private:
+    friend class ReportApplication;
+    bool RunQuery(QSqlDatabase& db, const QString& formula, QVector<ReportRow>& rows, QString& errText) const;
+
+    QJsonObject definition_;
+    QString path_;
+    QString name_;
+    QString formula_;
+    QString title_;
+    bool read_ = false;
+    QVector<ReportRow> data_;
+    std::vector<std::unique_ptr<ReportDocument>> subreports_;
+    std::vector<std::unique_ptr<ReportSection>> sections_;
+    // A linked sub-report's rows for each row of its parent (its link formula names the
+    // parent row's values as {field}).
+    QVector<QVector<ReportRow>> linked_;
+};
+
+// A row value as a moment: a date-time value as it is, an ISO text ("yyyy-mm-dd[ hh:mm:ss]",
+// as the embedded database keeps dates) read without time zone; invalid for anything else.
+QDateTime ReportMoment(const QVariant& value);
+
+// Reads a report file's definition (JSON); false with errText.
+bool ReadReportFile(const QString& path, QJsonObject& definition, QString& errText);
+
+} // namespace Reports

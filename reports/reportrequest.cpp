@@ -1,0 +1,348 @@
+// The numbered report and named print-out composers.
+#include "reportrequest.h"
+
+#include "formula.h"
+
+#include "foundation/textutil.h"
+
+#include <QLocale>
+#include <QStringList>
+
+namespace Reports {
+namespace {
+
+struct NumberedRow {
+    const char* number;
+    const char* caption;
+    const char* file;
+    enum Base { JobRange, Year, Adhoc, Courtesy, ScheduleLog, Pms, Job, Service, Settled, SettledOne } base;
+    char site; // 'J', 'L', 'B' or 0
+    enum Title { Date, YearTitle, JobIdTitle } title;
+};
+
+const NumberedRow kRows[] = {
+    {"1", "Detail Service Request", "JobMaster.rpt", NumberedRow::JobRange, 'J', NumberedRow::Date},
+    {"2", "Summary Service Request", "JobMasterSum.rpt", NumberedRow::JobRange, 'J', NumberedRow::Date},
+    {"3", "Hourly Report", "HourStat.rpt", NumberedRow::JobRange, 'J', NumberedRow::Date},
+    {"4", "Service Request Statistics Yearly Report", "JobMasterSumYearly.rpt", NumberedRow::Year, 'J',
+     NumberedRow::YearTitle},
+    {"5", "Average Time Statistics Yearly Report By Service Group", "JobMasterAvgMinYearly.rpt",
+     NumberedRow::Year, 'J', NumberedRow::YearTitle},
+    // Report 6 has no file name of its own: the path ends in the folder and ".rpt".
+    {"6", "Agent Load Statistics Yearly Report", ".rpt", NumberedRow::Year, 'J', NumberedRow::YearTitle},
+    {"7", "Average Time Statistics Report", "Avgtime.rpt", NumberedRow::JobRange, 'J', NumberedRow::Date},
+    {"8", "Inventory Summary", "Inventory.rpt", NumberedRow::JobRange, 'J', NumberedRow::Date},
+    {"9", "Adhoc Report", "Adhoc.rpt", NumberedRow::Adhoc, 0, NumberedRow::Date},
+    {"10", "Detail Service Group By Agent", "JobMasterByAgentID.rpt", NumberedRow::JobRange, 'J',
+     NumberedRow::Date},
+    {"11", "Courtesy Call Detail", "CourtesyCall.rpt", NumberedRow::Courtesy, 'J', NumberedRow::Date},
+    {"12", "Service Efficiency", "Efficiency.rpt", NumberedRow::JobRange, 'J', NumberedRow::Date},
+    {"13", "Detail Service with Follow up", "JobFollowUp.rpt", NumberedRow::JobRange, 'J', NumberedRow::Date},
+    {"14", "Service Efficiency Pie Chart", "EfficiencyPie.rpt", NumberedRow::JobRange, 'J',
+     NumberedRow::Date},
+    {"15", "Number Request Bar Chart", "JobMasterBar.rpt", NumberedRow::JobRange, 'J', NumberedRow::Date},
+    {"16", "Detail Service with Courtesy Call", "JobMasterWithCourtesy.rpt", NumberedRow::JobRange, 'J',
+     NumberedRow::Date},
+    {"17", "Scheduled Job", "ScheduledJob.rpt", NumberedRow::ScheduleLog, 'L', NumberedRow::Date},
+    {"18", "PMS Activity", "PMS.rpt", NumberedRow::Pms, 'B', NumberedRow::Date},
+    {"19", "Detail Service By Job ID", "JobMasterByJobID.rpt", NumberedRow::Job, 0, NumberedRow::JobIdTitle},
+    {"20", "Job Detail Grouped by Status", "JobMasterByStatus.rpt", NumberedRow::JobRange, 'J',
+     NumberedRow::Date},
+    {"21", "Service Request Detail", "ServiceRequest.rpt", NumberedRow::Service, 0, NumberedRow::Date},
+    {"22", "Settled By Summary", "SettledBy.rpt", NumberedRow::Settled, 0, NumberedRow::Date},
+    {"23", "Settled By Detail", "SettledByDetail.rpt", NumberedRow::SettledOne, 0, NumberedRow::Date},
+};
+
+const NumberedRow* FindRow(const QString& number)
+{
+    for (const NumberedRow& row : kRows)
+        if (number == QLatin1String(row.number))
+            return &row;
+    return nullptr;
+}
+
+QString Moment(const QDate& day, const QTime& time)
+{
+    return day.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') +
+           time.toString(QStringLiteral("HH:mm:ss"));
+}
+
+QString Range(const QString& field, const ReportRequest& r)
+{
+    return field + QStringLiteral(" >= datetime('") + Moment(r.ReportStartDate, r.ReportStartTime) +
+           QStringLiteral("')") + QStringLiteral(" AND ") + field + QStringLiteral(" <= datetime('") +
+           Moment(r.ReportEndDate, r.ReportEndTime) + QStringLiteral("')");
+}
+
+QString ShortDate(const QDate& day) { return QLocale::c().toString(day, QStringLiteral("dd/MMM/yyyy")); }
+
+} // namespace
+
+QString NumberedReportCaption(const QString& reportNumber)
+{
+    const NumberedRow* row = FindRow(reportNumber);
+    return row ? QString::fromLatin1(row->caption) : QString();
+}
+
+QStringList UsageReportKeys()
+{
+    return {QStringLiteral("LinenDetailByRoom"),     QStringLiteral("LinenSummaryByRoom"),
+            QStringLiteral("LinenDetailByItem"),     QStringLiteral("LinenSummaryByItem"),
+            QStringLiteral("LinenDetailByRA"),       QStringLiteral("LinenSummaryByRA"),
+            QStringLiteral("MaterialDetailByJobID"), QStringLiteral("MaterialSummaryByJobID"),
+            QStringLiteral("MaterialDetailByItem"),  QStringLiteral("MaterialSummaryByItem"),
+            QStringLiteral("MaterialDetailByRA"),    QStringLiteral("MaterialSummaryByRA")};
+}
+
+ComposedReport ComposeNumberedReport(const ReportRequest& request, bool sqlServer)
+{
+    ComposedReport out;
+    const QString& number = request.ReportNumber;
+    const NumberedRow* row = FindRow(number);
+    const bool linen = number.left(5) == QLatin1String("Linen");
+    const bool material = number.left(8) == QLatin1String("Material");
+    out.linenOrMaterial = !row && (linen || material);
+    // A linen or material request has no room clause.
+    const QString roomNo = out.linenOrMaterial ? QStringLiteral("*") : request.ReportRoomNo;
+    const QString jobRange = Range(QStringLiteral("{tbJobMaster.dtAddedDate}"), request);
+
+    // 1. The base formula.
+    QString formula;
+    char site = 'J';
+    if (row) {
+        site = row->site;
+        switch (row->base) {
+        case NumberedRow::JobRange: formula = jobRange; break;
+        case NumberedRow::Year:
+            formula = QStringLiteral("Year({tbJobMaster.dtAddedDate}) = ") + request.ReportYear.trimmed();
+            break;
+        case NumberedRow::Adhoc:
+            formula = Range(QStringLiteral("{tbGroupPaging.dtAddedDate}"), request);
+            break;
+        case NumberedRow::Courtesy: formula = Range(QStringLiteral("{tbCourtesy.cDate}"), request); break;
+        case NumberedRow::ScheduleLog:
+            formula = Range(QStringLiteral("{tbJobMasterScheduleLog.dtAddedDate}"), request);
+            break;
+        case NumberedRow::Pms: formula = Range(QStringLiteral("{tbPmsiSMS.dtAddedDate}"), request); break;
+        case NumberedRow::Job: {
+            // The job number is the one value of this report: refused unless it is a number.
+            const QString id = request.ReportJobID.trimmed();
+            if (id.isEmpty()) {
+                out.refused = true;
+                out.refusal = QStringLiteral("Please enter the Job ID of the job to report.");
+                return out;
+            }
+            bool ok = false;
+            const qint32 jobId = id.toInt(&ok);
+            if (!ok) {
+                out.refused = true;
+                out.refusal =
+                    QStringLiteral("The Job ID \"%1\" is not a number. Please enter the job's number.")
+                        .arg(id);
+                return out;
+            }
+            formula = QStringLiteral("{tbJobMaster.nJobID}=") + QString::number(jobId);
+            break;
+        }
+        case NumberedRow::Service:
+            formula = QStringLiteral("{tbJobMaster.sJobCode}=") + FormulaText(request.ReportServiceCode) +
+                      QStringLiteral(" AND ") + jobRange;
+            break;
+        case NumberedRow::Settled:
+            formula = QStringLiteral(" left({tbPagingGroup.sPagingName},7) <> '[Group]' AND ") + jobRange;
+            break;
+        case NumberedRow::SettledOne:
+            formula = QStringLiteral(" {tbJobMaster.sSettledBy}=") + FormulaText(request.ReportSettledBy) +
+                      QStringLiteral(" and left({tbPagingGroup.sPagingName},7) <> '[Group]' AND ") + jobRange;
+            break;
+        }
+    } else if (linen) {
+        site = 0;
+        formula = QLatin1Char(' ') + Range(QStringLiteral("{tbLinen.txnDate}"), request);
+        if (request.LinenPropertyPosition != 0)
+            formula += QStringLiteral(" AND {Room.BlockNo}='") +
+                       QString::number(request.LinenPropertyPosition) + QLatin1Char('\'');
+    } else if (material) {
+        site = 0;
+        formula = QLatin1Char(' ') + Range(QStringLiteral("{tbMaterial.sLastUpdate}"), request);
+    } else {
+        formula = jobRange;
+    }
+
+    // 2. The site clause.
+    if (site != 0 && request.ReportSite != QLatin1String("*")) {
+        bool ok = false;
+        const int n = Module_Common::GetLeftOf(request.ReportSite, QStringLiteral("-")).toInt(&ok);
+        if (!ok) {
+            out.failure =
+                QStringLiteral("The site \"%1\" does not start with a site number.").arg(request.ReportSite);
+            return out;
+        }
+        QString prefix = request.ReportSite.left(1);
+        if (n >= 4)
+            prefix = QString::number(prefix.toInt() + 1);
+        if (site == 'J')
+            formula += QStringLiteral(" AND (LEFT({tbJobMaster.sRoomNo},1) =") + FormulaText(prefix) +
+                       QStringLiteral(" OR {tbJobMaster.sNotifyUsers}=") +
+                       FormulaText(request.ReportBlockDesc) + QLatin1Char(')');
+        else if (site == 'L')
+            formula += QStringLiteral(" AND (LEFT({tbJobMasterScheduleLog.sRoomNo},1) =") +
+                       FormulaText(prefix) + QLatin1Char(')');
+        else if (site == 'B')
+            formula +=
+                QStringLiteral(" AND (LEFT({Room.BlockNo},1) =") + FormulaText(prefix) + QLatin1Char(')');
+    }
+
+    const bool adhoc = row && row->base == NumberedRow::Adhoc;
+    // 3. The room clause, 4. the job-type clause, 5. the status clause.
+    if (roomNo != QLatin1String("*") && !adhoc)
+        formula += QStringLiteral(" AND {tbJobMaster.sRoomno} =  ") + FormulaText(roomNo);
+    if (!request.ReportJobTypeFilter.isEmpty() && !adhoc && !out.linenOrMaterial)
+        formula += request.ReportJobTypeFilter;
+    if (!request.ReportStatusFilter.isEmpty() && row &&
+        (number == QLatin1String("1") || number == QLatin1String("10") || number == QLatin1String("13")))
+        formula += request.ReportStatusFilter;
+    out.formula = formula;
+
+    // The file.
+    if (sqlServer) {
+        out.folder = QStringLiteral("Report_SQL");
+        out.fileName = row ? QString::fromLatin1(row->file) : number + QStringLiteral(".rpt");
+    } else if (row && number.toInt() <= 20) {
+        out.folder = QStringLiteral("Report");
+        out.fileName = QString::fromLatin1(row->file);
+    } else {
+        // Report 21, 22 and 23, the usage keys and any other value come from Report_SQL/ on
+        // the embedded database too: it runs the statements of those reports as they stand.
+        out.folder = QStringLiteral("Report_SQL");
+        out.fileName = row ? QString::fromLatin1(row->file) : number + QStringLiteral(".rpt");
+    }
+
+    // The title.
+    if (row && row->title == NumberedRow::YearTitle)
+        out.title = QStringLiteral("Year : ") + request.ReportYear;
+    else if (row && row->title == NumberedRow::JobIdTitle)
+        out.title = QStringLiteral("Job ID : ") + QString::number(request.ReportJobID.trimmed().toInt());
+    else
+        out.title = QStringLiteral("Date : ") + ShortDate(request.ReportStartDate) + QStringLiteral("  ") +
+                    request.ReportStartTime.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" To ") +
+                    ShortDate(request.ReportEndDate) + QStringLiteral("  ") +
+                    request.ReportEndTime.toString(QStringLiteral("HH:mm:ss"));
+    return out;
+}
+
+QStringList PrintOutKeys()
+{
+    return {QStringLiteral("AssignRoom"),
+            QStringLiteral("PrintJob"),
+            QStringLiteral("AssignRoomByRoom"),
+            QStringLiteral("AssignRoomByRA"),
+            QStringLiteral("AssignRoomCompletedByRoom"),
+            QStringLiteral("AssignRoomCompletedByRA"),
+            QStringLiteral("AssignRoomInOutByRoom"),
+            QStringLiteral("DMLogByID"),
+            QStringLiteral("DMLogByResults"),
+            QStringLiteral("LFDetail"),
+            QStringLiteral("LFSummary"),
+            QStringLiteral("LostAndFound"),
+            QStringLiteral("PagingGroup"),
+            QStringLiteral("PagingGroupDetail"),
+            QStringLiteral("PagingGroupByMobileDetail"),
+            QStringLiteral("RoomEscByRoom"),
+            QStringLiteral("RoomEscByJobType"),
+            QStringLiteral("ExpireTiming"),
+            QStringLiteral("PageByJob"),
+            QStringLiteral("ExpireByJob"),
+            QStringLiteral("ScheduleJob"),
+            QStringLiteral("PrintLinenItem"),
+            QStringLiteral("PrintMaterialItem"),
+            QStringLiteral("PrintRA"),
+            QStringLiteral("PrintDMCode"),
+            QStringLiteral("AssignRoomInOutByRA"),
+            QStringLiteral("AssignRoomBySupervisor"),
+            QStringLiteral("AssignRoomCompletedBySupervisor"),
+            QStringLiteral("AssignRoomInOutBySupervisor")};
+}
+
+ComposedPrintOut ComposePrintOut(const PrintRequest& r, const QString& companyName)
+{
+    ComposedPrintOut out;
+    const QString& key = r.PrintReportName;
+    if (key.trimmed().isEmpty()) {
+        out.refused = true;
+        out.refusal = QStringLiteral("No print-out was asked for.");
+        return out;
+    }
+    out.fileName = key + QStringLiteral(".rpt");
+    const auto day = [](const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); };
+    // An id that must be a number: refused when empty or when it is not one.
+    const auto needNumber = [&out](const QString& id, const QString& what) {
+        const QString t = id.trimmed();
+        bool ok = false;
+        t.toLongLong(&ok);
+        if (t.isEmpty()) {
+            out.refused = true;
+            out.refusal = QStringLiteral("There is no %1 to print.").arg(what);
+        } else if (!ok) {
+            out.refused = true;
+            out.refusal = QStringLiteral("The %1 \"%2\" is not a number.").arg(what, t);
+        }
+        return t;
+    };
+
+    if (key == QLatin1String("AssignRoom")) {
+        out.hasFormula = out.hasTitle = true;
+        out.formula = QStringLiteral("{tbAssignRoom.Property} = ") + FormulaText(r.PrintProperty);
+        out.title = QStringLiteral("Property :  ") + r.PrintProperty;
+    } else if (key == QLatin1String("PrintJob")) {
+        const QString id = needNumber(r.PrintJobID, QStringLiteral("job ID"));
+        if (out.refused)
+            return out;
+        out.fileName = QStringLiteral("JobMasterClient.rpt");
+        out.hasFormula = out.hasTitle = true;
+        out.formula = QStringLiteral("{tbJobMaster.nJobID} = ") + id;
+        out.title = QStringLiteral("JOB ID :  ") + id;
+        out.subreport = QStringLiteral("followup");
+        out.subreportFormula = QStringLiteral("{tbJobFollowUp.nJobID} = ") + id;
+        out.photoSection = QStringLiteral("Section4");
+    } else if (key == QLatin1String("AssignRoomByRoom") || key == QLatin1String("AssignRoomByRA")) {
+        out.hasFormula = out.hasTitle = true;
+        out.formula = QStringLiteral("{tbDutyRoster.workDate} = datetime('") + day(r.RosterDate) +
+                      QStringLiteral(" 00:00:00')");
+        out.title = QStringLiteral("Date  :  ") + day(r.RosterDate);
+    } else if (key == QLatin1String("AssignRoomCompletedByRoom") ||
+               key == QLatin1String("AssignRoomCompletedByRA") ||
+               key == QLatin1String("AssignRoomInOutByRoom")) {
+        out.hasFormula = out.hasTitle = true;
+        out.formula = QStringLiteral("{tbDutyRosterReport.workDate} = datetime('") + day(r.RosterDate) +
+                      QStringLiteral(" 00:00:00')");
+        out.title = QStringLiteral("Date  :  ") + day(r.RosterDate);
+    } else if (key == QLatin1String("DMLogByID")) {
+        const QString id = needNumber(r.PrintLogID, QStringLiteral("log ID"));
+        if (out.refused)
+            return out;
+        out.hasFormula = out.hasTitle = true;
+        out.formula = QStringLiteral("{tbDMLog.ID} = ") + id;
+        out.title = QStringLiteral("Log ID :  ") + id;
+    } else if (key == QLatin1String("DMLogByResults")) {
+        out.hasFormula = out.hasTitle = true;
+        out.formula = r.PrintSelection;
+        out.title =
+            QStringLiteral("Date Range :  ") + day(r.StartDate) + QStringLiteral(" to ") + day(r.EndDate);
+    } else if (key.left(2) == QLatin1String("LF")) {
+        out.hasFormula = out.hasTitle = true;
+        out.formula = QStringLiteral("{tbLostAndFound.postdatetime} > datetime('") + day(r.StartDate) +
+                      QStringLiteral(" 00:00:00') AND {tbLostAndFound.postdatetime} < datetime('") +
+                      day(r.EndDate) + QStringLiteral(" 23:59:59')");
+        out.title =
+            QStringLiteral("Date Range :  ") + day(r.StartDate) + QStringLiteral(" to ") + day(r.EndDate);
+    } else if (key == QLatin1String("LostAndFound")) {
+        out.hasFormula = out.hasTitle = true;
+        out.formula = QStringLiteral("{tbLostAndFound.LostID} = ") + QString::number(r.SelectedLostID);
+        out.title = companyName;
+        out.photoSection = QStringLiteral("DetailSection1");
+    }
+    return out;
+}
+
+} // namespace Reports

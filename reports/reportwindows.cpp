@@ -1,0 +1,135 @@
+// The report windows' entry points and the installation of the report files.
+#include "reportwindows.h"
+
+#include "frmprint.h"
+#include "frmreport.h"
+#include "reportload.h"
+#include "reportpages.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QPointer>
+
+// Resources of a static library are registered by name from outside any namespace.
+static void RegisterReportFiles() { Q_INIT_RESOURCE(reportfiles); }
+
+namespace Reports {
+namespace {
+
+QPointer<frmPrint>& PrintWindow()
+{
+    static QPointer<frmPrint> window;
+    return window;
+}
+
+bool Render(LoadedReport& loaded, bool ok, const QString& pdfPath, QString& errText, int* pageCount)
+{
+    if (loaded.refused) {
+        errText = loaded.refusal;
+        return false;
+    }
+    if (!ok) {
+        errText = loaded.errText;
+        return false;
+    }
+    if (pageCount)
+        *pageCount = loaded.pages.Count();
+    return WritePdf(loaded.pages, pdfPath, errText);
+}
+
+} // namespace
+
+bool ShowNumberedReport(const ReportRequest& request, QWidget* parent)
+{
+    frmReport viewer(parent);
+    const bool ok = viewer.LoadRequest(request);
+    if (viewer.Loaded().refused)
+        return false;
+    viewer.exec();
+    return ok;
+}
+
+frmPrint* ShowPrintOut(const PrintRequest& request)
+{
+    QPointer<frmPrint>& window = PrintWindow();
+    if (!window) {
+        window = new frmPrint();
+        window->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    window->LoadRequest(request);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+frmPrint* PrintOutWindow() { return PrintWindow(); }
+
+bool RenderNumberedReportToPdf(const ReportRequest& request, const QString& pdfPath, QString& errText,
+                               int* pageCount)
+{
+    LoadedReport loaded;
+    const bool ok = LoadNumberedReport(request, loaded);
+    return Render(loaded, ok, pdfPath, errText, pageCount);
+}
+
+bool RenderPrintOutToPdf(const PrintRequest& request, const QString& pdfPath, QString& errText,
+                         int* pageCount)
+{
+    LoadedReport loaded;
+    const bool ok = LoadPrintOut(request, loaded);
+    return Render(loaded, ok, pdfPath, errText, pageCount);
+}
+
+bool InstallReportFiles(const QString& programFolder, QString& errText, bool overwrite)
+{
+    RegisterReportFiles();
+    const QString sqlFolder = programFolder + QStringLiteral("/Report_SQL/");
+    const QString jetFolder = programFolder + QStringLiteral("/Report/");
+    if (!QDir().mkpath(sqlFolder) || !QDir().mkpath(jetFolder)) {
+        errText = QStringLiteral("The report folders under %1 could not be made.").arg(programFolder);
+        return false;
+    }
+    // The embedded database's folder holds the files of reports 1-20.
+    QStringList jetFiles;
+    for (int n = 1; n <= 20; ++n) {
+        ReportRequest r;
+        r.ReportNumber = QString::number(n);
+        r.ReportJobID = QStringLiteral("0");
+        const ComposedReport c = ComposeNumberedReport(r, false);
+        if (!c.fileName.isEmpty())
+            jetFiles << c.fileName;
+    }
+    const auto copy = [&](const QString& from, const QString& to) {
+        if (QFile::exists(to)) {
+            if (!overwrite)
+                return true;
+            QFile::remove(to);
+        }
+        if (!QFile::copy(from, to)) {
+            errText = QStringLiteral("The report file %1 could not be written.").arg(to);
+            return false;
+        }
+        QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::WriteOwner);
+        return true;
+    };
+    QDirIterator it(QStringLiteral(":/reports/Report_SQL"), QDir::Files | QDir::Hidden);
+    int count = 0;
+    while (it.hasNext()) {
+        const QString from = it.next();
+        const QString name = it.fileName();
+        if (!copy(from, sqlFolder + name))
+            return false;
+        if (jetFiles.contains(name) && !copy(from, jetFolder + name))
+            return false;
+        ++count;
+    }
+    if (count == 0) {
+        errText = QStringLiteral("The program carries no report files.");
+        return false;
+    }
+    return true;
+}
+
+} // namespace Reports

@@ -1,0 +1,51 @@
+#pragma once
+// The report windows as the rest of the client uses them. A caller fills a request value and
+// hands it over whole: nothing of an earlier request carries over to the next one.
+//
+//   Numbered reports (the report menu, the linen and material usage views):
+//       Reports::ReportRequest r;
+//       r.ReportNumber = "1"; r.ReportStartDate = ...; r.ReportEndDate = ...;
+//       Reports::ShowNumberedReport(r, this);      // modal; returns when the viewer closes
+//   Named print-outs (every Print button):
+//       Reports::PrintRequest p;
+//       p.PrintReportName = "PrintJob"; p.PrintJobID = "10004";
+//       Reports::ShowPrintOut(p);                   // modeless, the program's one frmPrint
+//   Without a window (tests, batch runs):
+//       Reports::RenderNumberedReportToPdf(r, "/tmp/r.pdf", err);
+//
+// The report files live in the program folder's Report_SQL/ (and Report/ for the embedded
+// database's reports 1-20); InstallReportFiles puts the files shipped with the program there.
+#include "reports/reportrequest.h"
+
+#include <QString>
+
+class QWidget;
+class frmPrint;
+
+namespace Reports {
+
+// Shows frmReport modally for the request. False when the request was refused (a box said
+// why, and no viewer was shown) or its load failed (logged; the viewer was shown empty).
+bool ShowNumberedReport(const ReportRequest& request, QWidget* parent = nullptr);
+
+// Shows the program's print-out viewer for the request, modeless and in front, loading it
+// afresh even when it is open. Returns the viewer (the same window on every call while it is
+// open); the load's outcome is frmPrint::Loaded().
+frmPrint* ShowPrintOut(const PrintRequest& request);
+// The print-out viewer when one is open, else null.
+frmPrint* PrintOutWindow();
+
+// Renders a request to a PDF file without a window: the same load sequence as the viewer.
+// False with errText when it was refused or failed (nothing is logged and no box is shown).
+// pageCount, when given, receives the number of pages written.
+bool RenderNumberedReportToPdf(const ReportRequest& request, const QString& pdfPath, QString& errText,
+                               int* pageCount = nullptr);
+bool RenderPrintOutToPdf(const PrintRequest& request, const QString& pdfPath, QString& errText,
+                         int* pageCount = nullptr);
+
+// Copies the report files shipped with the program into programFolder/Report_SQL/ (every
+// file) and programFolder/Report/ (the files of reports 1-20). Files already there are kept
+// unless overwrite is true, so a report edited on site survives. False with errText.
+bool InstallReportFiles(const QString& programFolder, QString& errText, bool overwrite = false);
+
+} // namespace Reports

@@ -1,0 +1,349 @@
+// Every numbered report, usage key and print-out key on both database roads: the viewer's
+// formula for a request, translated for the road and run with the report's own query, selects
+// the same rows from the demo hotel on the embedded database and on PostgreSQL through ODBC.
+#include "pgtestdb.h"
+#include "reportfixture.h"
+
+#include "reports/reportengine.h"
+#include "reports/reportload.h"
+#include "reports/reportwindows.h"
+
+#include "foundation/database.h"
+#include "foundation/errors.h"
+#include "foundation/globals.h"
+
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+using namespace ReportTests;
+using Reports::PrintRequest;
+using Reports::ReportRequest;
+
+namespace {
+
+const char* const kTables[] = {"BlockNo",
+                               "Room",
+                               "tbJobDetail",
+                               "tbJobInput",
+                               "tbPagingGroup",
+                               "tbJobMaster",
+                               "tbJobFollowUp",
+                               "tbJobReminder",
+                               "tbCourtesy",
+                               "tbGroupPaging",
+                               "tbJobMasterScheduleLog",
+                               "tbPmsiSMS",
+                               "tbLinenItem",
+                               "tbLinen",
+                               "tbMaterialItem",
+                               "tbMaterial",
+                               "tbAssignRoom",
+                               "tbDutyRoster",
+                               "tbDutyRosterReport",
+                               "tbDMLog",
+                               "tbDMCode",
+                               "tbLostAndFound",
+                               "tbPagingGroupDetail",
+                               "tbRoomEscalationDetail",
+                               "tbRoomEscalationDetailByJob",
+                               "tbJobExpireAction",
+                               "tbJobExpireByJob",
+                               "tbPM",
+                               "tbLocation",
+                               "tbDutyRosterRA"};
+
+QString CopyTables(QSqlDatabase from, QSqlDatabase to);
+
+// The demo hotel's rows copied into the PostgreSQL test database, once per test program.
+QString CopyDemoToPostgres(const QString& sqliteFile)
+{
+    QFile schema(QStringLiteral(OLV_SOURCE_DIR "/db/schema-postgres.sql"));
+    if (!schema.open(QIODevice::ReadOnly))
+        return QStringLiteral("db/schema-postgres.sql cannot be read");
+    QString why = PgTestDb::RunScript(QString::fromUtf8(schema.readAll()));
+    if (!why.isEmpty())
+        return why;
+    if (!Module_Common::OpenConnection(QStringLiteral("copy_from"), false, sqliteFile) ||
+        !Module_Common::OpenConnection(QStringLiteral("copy_to"), true, QStringLiteral("VuviVedari")))
+        return Module_Common::CurrentError().description;
+    why = CopyTables(QSqlDatabase::database(QStringLiteral("copy_from")),
+                     QSqlDatabase::database(QStringLiteral("copy_to")));
+    Module_Common::RemoveConnection(QStringLiteral("copy_from"));
+    Module_Common::RemoveConnection(QStringLiteral("copy_to"));
+    return why;
+}
+
+QString CopyTables(QSqlDatabase from, QSqlDatabase to)
+{
+    to.transaction();
+    for (const char* t : kTables) {
+        const QString table = QString::fromLatin1(t);
+        QHash<QString, QString> types;
+        QSqlQuery cols(to);
+        cols.exec(QStringLiteral(
+                      "SELECT column_name, data_type FROM information_schema.columns WHERE table_schema = "
+                      "'dbo' AND lower(table_name) = lower('%1')")
+                      .arg(table));
+        while (cols.next())
+            types.insert(cols.value(0).toString().toLower(), cols.value(1).toString());
+        QSqlQuery read(from);
+        if (!read.exec(QStringLiteral("SELECT * FROM ") + table))
+            return table + QStringLiteral(": ") + read.lastError().text();
+        const QSqlRecord rec = read.record();
+        QStringList names;
+        QStringList marks;
+        for (int i = 0; i < rec.count(); ++i) {
+            names << rec.fieldName(i);
+            marks << QStringLiteral("?");
+        }
+        QSqlQuery write(to);
+        write.prepare(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(','), marks.join(',')));
+        while (read.next()) {
+            for (int i = 0; i < rec.count(); ++i) {
+                const QString type = types.value(names[i].toLower());
+                const QVariant v = read.value(i);
+                const QString s = v.toString();
+                QVariant bound = v;
+                if (v.isNull() || (s.isEmpty() && type != QLatin1String("USER-DEFINED") &&
+                                   !type.contains("char") && type != QLatin1String("text")))
+                    bound = QVariant();
+                else if (type.startsWith(QLatin1String("timestamp")))
+                    bound = QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                else if (type == QLatin1String("date"))
+                    bound = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
+                else if (type.startsWith(QLatin1String("time")))
+                    bound = QTime::fromString(s.left(8), QStringLiteral("HH:mm:ss"));
+                else if (type == QLatin1String("integer") || type == QLatin1String("smallint") ||
+                         type == QLatin1String("bigint"))
+                    bound = s.toLongLong();
+                else if (type == QLatin1String("numeric") || type.startsWith(QLatin1String("double")))
+                    bound = s.toDouble();
+                else
+                    bound = s;
+                write.bindValue(i, bound);
+            }
+            if (!write.exec())
+                return table + QStringLiteral(": ") + write.lastError().text();
+        }
+    }
+    to.commit();
+    return QString();
+}
+
+// The copy is made once per test program: "" when it is there.
+QString DemoOnPostgres(const QString& sqliteFile)
+{
+    static const QString why = CopyDemoToPostgres(sqliteFile);
+    return why;
+}
+
+class ReportRoads : public ReportFolderFixture {
+protected:
+    void SetUp() override
+    {
+        PgTestDb::OdbcFolder(); // before any ODBC use of the process
+        ReportFolderFixture::SetUp();
+        Globals::Workstation.DBUser = QStringLiteral("olvtest");
+        Globals::Workstation.DBPassword = QStringLiteral("olvtest");
+    }
+
+    // The rows the report file selects with formula on the connection.
+    static int Rows(const QString& file, const QString& formula, const QString& connection, QString& err)
+    {
+        QJsonObject definition;
+        if (!Reports::ReadReportFile(file, definition, err))
+            return -1;
+        auto doc = Reports::ReportDocument::FromJson(definition, file, err);
+        if (!doc)
+            return -1;
+        doc->SetRecordSelectionFormula(formula);
+        if (!doc->Read(QSqlDatabase::database(connection), err))
+            return -1;
+        return int(doc->Rows().size());
+    }
+
+    struct Case {
+        QString what;
+        QString file;
+        QString formula;
+        int rows;
+    };
+
+    QList<Case> Cases() const
+    {
+        QList<Case> cases;
+        const auto numbered = [&](const QString& number, int rows,
+                                  std::function<void(ReportRequest&)> set = {}) {
+            ReportRequest r = May2025(number);
+            if (set)
+                set(r);
+            const Reports::ComposedReport c = Reports::ComposeNumberedReport(r, true);
+            cases.append({number, Path(QStringLiteral("Report_SQL/") + c.fileName), c.formula, rows});
+        };
+        const auto jobTypes = [](ReportRequest& r) {
+            r.ReportJobTypeFilter =
+                QStringLiteral(" And  ( {tbJobMaster.sJobType} = '001' or {tbJobMaster.sJobType} = '003' )");
+        };
+        const auto site1 = [](ReportRequest& r) {
+            r.ReportSite = QStringLiteral("1 - Harbour Tower");
+            r.ReportBlockDesc = QStringLiteral("Harbour Tower");
+        };
+        numbered("1", 40);
+        numbered("1", 20, [](ReportRequest& r) {
+            r.ReportStatusFilter = QStringLiteral(
+                " And  ( {@status} = 'Late' or {@status} = 'On-Time' or {@status} = 'Pending' )");
+        });
+        numbered("1", 20, site1);
+        numbered("2", 14, jobTypes);
+        numbered("3", 2, [](ReportRequest& r) { r.ReportRoomNo = QStringLiteral("1101"); });
+        numbered("4", 40);
+        numbered("4", 0, [](ReportRequest& r) { r.ReportYear = QStringLiteral("2024"); });
+        numbered("5", 20);
+        numbered(".", 40, [](ReportRequest& r) { r.ReportNumber = QStringLiteral("6"); });
+        numbered("7", 40);
+        numbered("8", 10, [](ReportRequest& r) {
+            r.ReportStartDate = QDate(2025, 5, 7);
+            r.ReportEndDate = QDate(2025, 5, 13);
+        });
+        numbered("9", 3);
+        numbered("10", 40);
+        numbered("11", 3);
+        numbered("11", 2, [](ReportRequest& r) { r.ReportEndDate = QDate(2025, 5, 15); });
+        numbered("12", 40);
+        numbered("13", 40);
+        numbered("14", 40);
+        numbered("15", 40);
+        numbered("16", 40);
+        numbered("17", 3);
+        numbered("17", 2, [](ReportRequest& r) { r.ReportSite = QStringLiteral("2 - Garden Wing"); });
+        numbered("18", 4);
+        numbered("18", 2, [](ReportRequest& r) { r.ReportSite = QStringLiteral("2 - Garden Wing"); });
+        numbered("19", 1, [](ReportRequest& r) { r.ReportJobID = QStringLiteral("9003"); });
+        numbered("20", 40);
+        numbered("21", 7, [](ReportRequest& r) { r.ReportServiceCode = QStringLiteral("1001"); });
+        numbered("22", 20);
+        numbered("23", 4, [](ReportRequest& r) { r.ReportSettledBy = QStringLiteral("60-3101"); });
+        numbered("23", 0, [](ReportRequest& r) { r.ReportSettledBy = QStringLiteral("60-3101' OR '1'='1"); });
+        for (const QString& key : Reports::UsageReportKeys())
+            numbered(key, key.startsWith(QLatin1String("Linen")) ? 7 : 4);
+        numbered("LinenDetailByRoom", 3, [](ReportRequest& r) {
+            r.ReportNumber = QStringLiteral("LinenDetailByRoom");
+            r.LinenPropertyPosition = 2;
+        });
+
+        const auto printOut = [&](const QString& key, int rows, std::function<void(PrintRequest&)> set = {}) {
+            PrintRequest p;
+            p.PrintReportName = key;
+            p.StartDate = QDate(2025, 5, 1);
+            p.EndDate = QDate(2025, 5, 31);
+            p.RosterDate = QDate(2025, 5, 12);
+            if (set)
+                set(p);
+            const Reports::ComposedPrintOut c = Reports::ComposePrintOut(p, QStringLiteral("Hotel"));
+            cases.append({key, Path(QStringLiteral("Report_SQL/") + c.fileName), c.formula, rows});
+        };
+        printOut("AssignRoom", 3, [](PrintRequest& p) { p.PrintProperty = QStringLiteral("harbour tower"); });
+        printOut("PrintJob", 1, [](PrintRequest& p) { p.PrintJobID = QStringLiteral("9001"); });
+        for (const char* k : {"AssignRoomByRoom", "AssignRoomByRA"})
+            printOut(QString::fromLatin1(k), 4);
+        for (const char* k :
+             {"AssignRoomCompletedByRoom", "AssignRoomCompletedByRA", "AssignRoomInOutByRoom"})
+            printOut(QString::fromLatin1(k), 4);
+        printOut("AssignRoomByRoom", 0, [](PrintRequest& p) { p.RosterDate = QDate(2025, 5, 13); });
+        printOut("DMLogByID", 1, [](PrintRequest& p) { p.PrintLogID = QStringLiteral("901"); });
+        printOut("DMLogByResults", 1, [](PrintRequest& p) {
+            p.PrintSelection = QStringLiteral(
+                "({tbDMLog.Room} Like '*120*' OR {tbDMLog.sLocation} Like '*120*') AND "
+                "{tbDMLog.IncidentDate} > datetime('2025-05-01 00:00:00') AND "
+                "{tbDMLog.IncidentDate} < datetime('2025-05-31 23:59:59') AND "
+                "{tbDMLog.GuestName} Like '*SOFIA*' AND {tbDMLog.Property}='1 - Harbour Tower'");
+        });
+        printOut("DMLogByResults", 0, [](PrintRequest& p) {
+            p.PrintSelection = QStringLiteral("{tbDMLog.GuestName} Like '*So_ia*'"); // "_" is no wildcard
+        });
+        printOut("LFDetail", 3);
+        printOut("LFSummary", 2, [](PrintRequest& p) { p.EndDate = QDate(2025, 5, 20); });
+        printOut("LostAndFound", 1, [](PrintRequest& p) { p.SelectedLostID = 902; });
+        printOut("LostAndFound", 0); // no item chosen: LostID 0
+        for (const char* k :
+             {"PagingGroup", "PagingGroupDetail", "PagingGroupByMobileDetail", "RoomEscByRoom",
+              "RoomEscByJobType", "ExpireTiming", "PageByJob", "ExpireByJob", "ScheduleJob", "PrintLinenItem",
+              "PrintMaterialItem", "PrintRA", "PrintDMCode", "AssignRoomInOutByRA", "AssignRoomBySupervisor",
+              "AssignRoomCompletedBySupervisor", "AssignRoomInOutBySupervisor"})
+            printOut(QString::fromLatin1(k), -1); // every row of their tables
+        return cases;
+    }
+};
+
+TEST_F(ReportRoads, EveryReportSelectsTheSameRowsOnBothRoads)
+{
+    OLV_REQUIRE_PG();
+    const QString copied = DemoOnPostgres(Path(QStringLiteral("VuviVedari.db")));
+    ASSERT_TRUE(copied.isEmpty()) << copied.toStdString();
+    ASSERT_TRUE(
+        Module_Common::OpenConnection(QStringLiteral("road_sqlite"), false, QStringLiteral("VuviVedari.db")));
+    ASSERT_TRUE(Module_Common::OpenConnection(QStringLiteral("road_pg"), true, QStringLiteral("VuviVedari")));
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.what.toStdString() + ": " + c.formula.toStdString());
+        QString err;
+        const int embedded = Rows(c.file, c.formula, QStringLiteral("road_sqlite"), err);
+        ASSERT_GE(embedded, 0) << err.toStdString();
+        const int server = Rows(c.file, c.formula, QStringLiteral("road_pg"), err);
+        ASSERT_GE(server, 0) << err.toStdString();
+        EXPECT_EQ(server, embedded);
+        if (c.rows >= 0)
+            EXPECT_EQ(embedded, c.rows);
+        else
+            EXPECT_GT(embedded, 0);
+    }
+    Module_Common::RemoveConnection(QStringLiteral("road_sqlite"));
+    Module_Common::RemoveConnection(QStringLiteral("road_pg"));
+}
+
+// On the server road the viewers log on to the data source and show the same reports.
+TEST_F(ReportRoads, TheViewersReadThroughTheDataSourceInSqlServerMode)
+{
+    OLV_REQUIRE_PG();
+    const QString copied = DemoOnPostgres(Path(QStringLiteral("VuviVedari.db")));
+    ASSERT_TRUE(copied.isEmpty()) << copied.toStdString();
+    Globals::Workstation.SQLServer = true;
+    QString err;
+    ReportRequest r = May2025(QStringLiteral("13"));
+    r.ReportStatusFilter = QStringLiteral(" And  ( {@status} = 'Pending' )");
+    ASSERT_TRUE(Reports::RenderNumberedReportToPdf(r, Path(QStringLiteral("pg13.pdf")), err))
+        << err.toStdString();
+    QString text = Squeezed(PdfText(Path(QStringLiteral("pg13.pdf"))));
+    EXPECT_TRUE(text.contains(QStringLiteral("Detail Service with Follow up")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Waiting for the guest")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Total jobs: 4"))) << text.toStdString();
+    PrintRequest p;
+    p.PrintReportName = QStringLiteral("PrintJob");
+    p.PrintJobID = QStringLiteral("9001");
+    ASSERT_TRUE(Reports::RenderPrintOutToPdf(p, Path(QStringLiteral("pgjob.pdf")), err)) << err.toStdString();
+    text = Squeezed(PdfText(Path(QStringLiteral("pgjob.pdf"))));
+    EXPECT_TRUE(text.contains(QStringLiteral("Harriet Vance")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Completed ** admin ** Done")));
+}
+
+// The same cases on the embedded road alone (this runs where no PostgreSQL server is set up).
+TEST_F(ReportRoads, EveryReportSelectsItsRowsOnTheEmbeddedRoad)
+{
+    ASSERT_TRUE(
+        Module_Common::OpenConnection(QStringLiteral("road_sqlite"), false, QStringLiteral("VuviVedari.db")));
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.what.toStdString() + ": " + c.formula.toStdString());
+        QString err;
+        const int embedded = Rows(c.file, c.formula, QStringLiteral("road_sqlite"), err);
+        ASSERT_GE(embedded, 0) << err.toStdString();
+        if (c.rows >= 0)
+            EXPECT_EQ(embedded, c.rows);
+        else
+            EXPECT_GT(embedded, 0);
+    }
+    Module_Common::RemoveConnection(QStringLiteral("road_sqlite"));
+}
+
+} // namespace
