@@ -1,0 +1,64 @@
+#pragma once
+// frmAssignJob: gives one job to another runner. It shows the job's details (the job detail
+// panel) and offers every entry of the paging directory, or a free-text name, as the new
+// assignee; Update hands the window's values to the server link's re-assignment command, which
+// records the follow-up, writes the new assignee and announces the job once the server has
+// confirmed. The main window's lists are then reloaded (listsChanged) and the window closes.
+//
+// Modeless; several may be open, each with its own job. While Update waits for the server the
+// button is disabled and the window does not close.
+#include "joblookup/jobdetailpanel.h"
+#include "serverlink/followupwindows.h"
+
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class frmAssignJob;
+}
+class frmSocket;
+
+class frmAssignJob : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmAssignJob(QWidget* parent = nullptr);
+    ~frmAssignJob() override;
+
+    void SetLink(frmSocket* link) { link_ = link; }
+
+    // Loads the window on the job, shows it modeless and fills the panel (once the refresh lock
+    // is free); true once it is shown.
+    bool ShowMessageDetail(const QString& strJobId);
+    // The panel (no history tree here).
+    JobDetailPanel::Result RefreshJobDetail();
+    // The Update command's work: true when the server confirmed the re-assignment.
+    bool SaveJob();
+
+    // What the re-assignment command reads from the window.
+    AssignJobSnapshot Snapshot() const;
+    QString JobId() const { return jobId_; }
+    bool Sending() const { return sending_; }
+    // How often, and how far apart, the load waits for the refresh lock that another holds.
+    int BusyRetries = 50;
+    int BusyRetryMs = 200;
+
+signals:
+    void listsChanged();
+    void loadingText(const QString& text);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Load();
+    bool Refuse(const QString& text);
+
+    std::unique_ptr<Ui::frmAssignJob> ui;
+    std::unique_ptr<JobDetailPanel> panel_;
+    frmSocket* link_ = nullptr;
+    QString jobId_;
+    int remembered_ = 0;
+    bool sending_ = false;
+    bool loaded_ = false;
+};

@@ -1,0 +1,68 @@
+#pragma once
+// frmCourtesy: records a courtesy call made to the guest of one job: when the call was made,
+// by whom, the guest's feedback and remarks. The job's details and history (the job detail
+// panel) are on the first tab, the questionnaire on the second, where the window opens.
+//
+// Save hands the window's values to the server link's courtesy command, which records the call
+// (awaited), marks the job as courtesy-called and announces it. When the call was recorded but
+// the mark was not confirmed, the window keeps the call (the questionnaire is locked) and the
+// next Save only marks the job: a call is never recorded twice by this window.
+//
+// Modeless; several may be open. While Save waits for the server the button is disabled and
+// the window does not close.
+#include "joblookup/jobdetailpanel.h"
+#include "serverlink/followupwindows.h"
+
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class frmCourtesy;
+}
+class frmSocket;
+
+class frmCourtesy : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmCourtesy(QWidget* parent = nullptr);
+    ~frmCourtesy() override;
+
+    void SetLink(frmSocket* link) { link_ = link; }
+
+    // Loads the window on the job, shows it modeless and fills the panel and the history (once
+    // the refresh lock is free); true once it is shown.
+    bool ShowMessageDetail(const QString& strJobId);
+    JobDetailPanel::Result RefreshJobDetail();
+    bool RefreshtvwHistory();
+    // The Save command's work: true when the call is recorded and the job marked.
+    bool SaveJob();
+
+    CourtesySnapshot Snapshot() const;
+    QString JobId() const { return jobId_; }
+    bool Sending() const { return sending_; }
+    // How often, and how far apart, the load waits for the refresh lock that another holds.
+    int BusyRetries = 50;
+    int BusyRetryMs = 200;
+    // True once this window's call is in the database while the job's mark is still missing.
+    bool CallRecorded() const { return callRecorded_; }
+
+signals:
+    void listsChanged();
+    void loadingText(const QString& text);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool Refuse(const QString& text);
+    int CallCount(qint32 jobNo) const;
+    bool MarkOnly(frmSocket* link, const CourtesySnapshot& s, qint32 jobNo);
+
+    std::unique_ptr<Ui::frmCourtesy> ui;
+    std::unique_ptr<JobDetailPanel> panel_;
+    frmSocket* link_ = nullptr;
+    QString jobId_;
+    bool sending_ = false;
+    bool callRecorded_ = false;
+};

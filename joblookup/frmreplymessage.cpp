@@ -1,0 +1,277 @@
+#include "joblookup/frmreplymessage.h"
+
+#include "ui_frmreplymessage.h"
+
+#include "foundation/captions.h"
+#include "foundation/clock.h"
+#include "foundation/database.h"
+#include "foundation/dateformat.h"
+#include "foundation/errors.h"
+#include "foundation/globals.h"
+#include "foundation/smshttp.h"
+#include "foundation/textutil.h"
+#include "foundation/widgets/formcaptions.h"
+#include "foundation/widgets/msgbox.h"
+#include "joblookup/combotypeahead.h"
+#include "joblookup/followuprules.h"
+#include "joblookup/lookupwindowutil.h"
+#include "serverlink/cachedlists.h"
+#include "serverlink/frmsocket.h"
+
+#include <QCloseEvent>
+#include <QSignalBlocker>
+
+#include <cmath>
+
+namespace F = FollowUpRules;
+
+namespace {
+
+// The job id as a 32-bit job number; false when it is none.
+bool JobNumber(const QString& jobId, qint32* out)
+{
+    double v = 0;
+    if (!Module_Common::IsNumeric(jobId, &v) || v != std::floor(v) || v < 0 || v > 2147483647.0)
+        return false;
+    *out = Module_Common::ToLong(jobId);
+    return true;
+}
+
+} // namespace
+
+frmReplyMessage::frmReplyMessage(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::frmReplyMessage>())
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowModality(Qt::ApplicationModal);
+    setAttribute(Qt::WA_DeleteOnClose);
+    LookupWindowUtil::AddStatusPanels(ui->StatusBar1);
+
+    connect(ui->cboStatus, &QComboBox::currentIndexChanged, this, &frmReplyMessage::StatusClicked);
+    connect(ui->cboRunner, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0)
+            runnerId_ = ui->cboRunner->itemData(index).toString().trimmed();
+    });
+    auto* typeAhead = new ComboTypeAhead(ui->cboRunner);
+    typeAhead->onEnter = [this] {
+        const QString text = ui->cboRunner->currentText();
+        if (!text.trimmed().isEmpty())
+            runnerId_ = F::RunnerIdOf(text);
+        return true;
+    };
+    for (QAction* a : {ui->Toolbar1_1, ui->Toolbar1_3})
+        connect(a, &QAction::triggered, this, [this, a] { ToolbarButtonClick(a->property("Key").toString()); });
+}
+
+frmReplyMessage::~frmReplyMessage() = default;
+
+void frmReplyMessage::Load()
+{
+    if (loaded_)
+        return;
+    loaded_ = true;
+    // 1
+    LookupWindowUtil::TakeMainIcon(this);
+    saved_ = false;
+    // 2
+    {
+        const QSignalBlocker block(ui->cboStatus);
+        ui->cboStatus->clear();
+        ui->cboStatus->addItems(F::StatusEntries(Globals::Session.SelectedJobStatus));
+    }
+    ui->cboStatus->setCurrentIndex(0);
+    StatusClicked();
+    // 3
+    LoadRunners();
+    // 4
+    for (int h = 1; h <= 23; ++h)
+        ui->cboHour->addItem(QString::number(h));
+    for (int m = 1; m <= 59; ++m)
+        ui->cboMin->addItem(QString::number(m));
+    for (int d = 1; d <= 10; ++d)
+        ui->cboDay->addItem(QString::number(d));
+    for (QComboBox* box : {ui->cboDay, ui->cboHour, ui->cboMin}) {
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->setCurrentIndex(-1);
+        box->setEditText(QStringLiteral("0"));
+    }
+    // 5
+    ApplySelectedLanguage();
+}
+
+void frmReplyMessage::LoadRunners()
+{
+    const QSignalBlocker block(ui->cboRunner);
+    ui->cboRunner->clear();
+    if (!Module_Main::GetRunner(LookupWindowUtil::LinkOr(link_)) || !Module_Main::RunnerListRS)
+        return;
+    const clsRSFormat& rs = *Module_Main::RunnerListRS;
+    for (qint32 i = 0; i <= rs.NumRow(); ++i)
+        ui->cboRunner->addItem(rs.GetData(i, 1) + QStringLiteral(" - ") + rs.GetData(i, 2), rs.GetData(i, 1));
+    ui->cboRunner->setCurrentIndex(-1);
+    ui->cboRunner->setEditText(QString());
+}
+
+void frmReplyMessage::StatusClicked()
+{
+    const bool extend = ui->cboStatus->currentIndex() == F::Extended;
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->lblTimeExtend, ui->Label1, ui->Label2, ui->Label3, ui->cboDay,
+                                                      ui->cboHour, ui->cboMin})
+        w->setVisible(extend);
+}
+
+void frmReplyMessage::ApplySelectedLanguage()
+{
+    // No control carries a text number of its own, so the generic pass over the form is left
+    // out (it would blank every label); the statements below set what the dialog shows.
+    ui->Toolbar1_1->setText(QStringLiteral("Send"));
+    ui->Toolbar1_3->setText(LookupWindowUtil::Caption(16, ui->Toolbar1_3->text()));
+    ui->lblTitle->setText(LookupWindowUtil::Caption(28, ui->lblTitle->text()));
+    ui->lblJobStatus->setText(LookupWindowUtil::Caption(31, ui->lblJobStatus->text()));
+    setWindowTitle(LookupWindowUtil::Caption(92, windowTitle()));
+    ui->lblTimeExtend->setText(QStringLiteral("Extend in (Min)"));
+    ui->lblRunner->setText(QStringLiteral("Runner"));
+    ui->Label3->setText(QStringLiteral("Day"));
+    ui->Label2->setText(QStringLiteral("Hour"));
+    ui->Label1->setText(QStringLiteral("Min"));
+}
+
+bool frmReplyMessage::ShowMessageDetail(const QString& strJobId, const QString& strnStatus)
+{
+    jobId_ = strJobId;
+    Load();
+    setWindowTitle(LookupWindowUtil::Caption(27, windowTitle()) + QStringLiteral(" : ") + jobId_);
+    ui->lblTitle->setText(LookupWindowUtil::Caption(28, QStringLiteral("Job ID")) + QStringLiteral(" :: ") + jobId_);
+    ui->lblnStatus->setText(strnStatus.trimmed());
+    show();
+    raise();
+    activateWindow();
+    return true;
+}
+
+void frmReplyMessage::ToolbarButtonClick(const QString& key)
+{
+    if (sending_)
+        return;
+    saved_ = false;
+    if (key == QLatin1String("Save")) {
+        if (SaveFollowUp(jobId_)) {
+            saved_ = true;
+            hide();
+            close();
+        }
+    } else if (key == QLatin1String("Help")) {
+        LookupWindowUtil::OpenHelp();
+    }
+}
+
+bool frmReplyMessage::Refuse(const QString& text)
+{
+    Module_Common::ReportError(this, QStringLiteral("SaveFollowUp : "), false, Module_Common::ErrNo::InvalidArgument,
+                               text);
+    Module_Common::ShowErrorBox(text, this);
+    return false;
+}
+
+bool frmReplyMessage::SaveFollowUp(const QString& strJobId)
+{
+    if (sending_)
+        return false;
+    const int position = ui->cboStatus->currentIndex();
+    if (position < 0)
+        return Refuse(QStringLiteral("Choose the job's new status."));
+    // A job the caller saw completed is not completed again.
+    if (ui->lblnStatus->text() == QLatin1String("Completed") && position == F::Completed) {
+        Module_Common::ShowPlainBox(QStringLiteral("Status already updated as completed !"), this);
+        return true;
+    }
+    qint32 jobNo = 0;
+    if (!JobNumber(strJobId, &jobNo))
+        return Refuse(QStringLiteral("\"") + strJobId + QStringLiteral("\" is no job number: nothing was saved."));
+    frmSocket* link = LookupWindowUtil::LinkOr(link_);
+    if (!link)
+        return Refuse(frmSocket::UnreachableText(QStringLiteral("the follow-up was not saved")));
+
+    F::FollowUpChange change;
+    change.jobNo = jobNo;
+    change.user = Globals::User.UserID;
+    change.now = Clock::Now();
+    change.sqlServer = Globals::Workstation.SQLServer;
+    change.status = position;
+    change.statusWord = F::StatusWord(ui->cboStatus->itemText(position));
+    if (ui->txtMessage->toPlainText().isEmpty())
+        ui->txtMessage->setPlainText(QStringLiteral(" "));
+    change.text = ui->txtMessage->toPlainText();
+
+    if (position == F::Extended) {
+        QString problem;
+        if (!F::ReadExtension(ui->cboDay->currentText(), ui->cboHour->currentText(), ui->cboMin->currentText(),
+                              &change.ext, &problem))
+            return Refuse(problem);
+        Module_Common::Recordset rs;
+        QString err;
+        F::JobTimes times;
+        bool ok = Module_Common::ExecRS(F::JobTimesSql(jobNo), rs, err);
+        if (ok) {
+            bool parsed = false;
+            times.nextExpire = Module_Common::ParseDate(rs.Text(0), &parsed);
+            bool whole = false;
+            const QString turnaround = rs.Text(1).trimmed();
+            times.turnaround = turnaround.toInt(&whole);
+            ok = parsed && !turnaround.isEmpty() && whole;
+        }
+        if (!ok)
+            return Refuse(QStringLiteral("The expiry of job ") + QString::number(jobNo) +
+                          QStringLiteral(" could not be read: it was not extended."));
+        if (!F::Extend(times, change.ext, &change.extended, &problem))
+            return Refuse(problem);
+    } else if (position == F::Completed || position == F::Cancelled) {
+        if (runnerId_.trimmed().isEmpty())
+            runnerId_ = Globals::User.UserID;
+        change.runnerId = runnerId_;
+    }
+
+    // The batch, answered before anything else happens.
+    sending_ = true;
+    ui->Toolbar1_1->setEnabled(false);
+    const bool stored = link->SendQueryWithoutRSCmd(F::RequestTitle(jobNo), F::BuildFollowUpBatch(change));
+    if (!stored) {
+        ui->Toolbar1_1->setEnabled(true);
+        sending_ = false;
+        const QString text = LookupWindowUtil::FailureText(
+            link, QStringLiteral("the follow-up was not saved"),
+            QStringLiteral("The call-center server did not save the follow-up of job ") + QString::number(jobNo) +
+                QStringLiteral(". Nothing was changed; try again."));
+        Module_Common::ReportError(this, QStringLiteral("SaveFollowUp : "), false, Module_Common::ErrNo::Database,
+                                   QStringLiteral("job ") + QString::number(jobNo) + QStringLiteral(" not saved"));
+        Module_Common::ShowErrorBox(text, this);
+        return false;
+    }
+
+    const QString id = QString::number(jobNo);
+    if (position == F::Cancelled && !link->SendCancelJobCmd(id))
+        Module_Common::WriteLog(QStringLiteral("SaveFollowUp : the cancel pages of job ") + id + QStringLiteral(" did not all go out"));
+    if (position == F::Completed) {
+        if (!link->SendCompleteJobCmd(id))
+            Module_Common::WriteLog(QStringLiteral("SaveFollowUp : the completion pages of job ") + id +
+                                    QStringLiteral(" did not all go out"));
+        SMSHttp web;
+        web.sendSMS(QStringLiteral("completejob"), strJobId.trimmed(), QString());
+    }
+    // The pages and the notice went out while Send stayed disabled; the dialog closes next.
+    ui->Toolbar1_1->setEnabled(true);
+    sending_ = false;
+    emit followUpSaved(strJobId);
+    emit listsChanged();
+    return true;
+}
+
+void frmReplyMessage::closeEvent(QCloseEvent* event)
+{
+    // A request waiting for the server keeps the dialog (and its object) alive.
+    if (sending_) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}

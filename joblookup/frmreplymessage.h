@@ -1,0 +1,70 @@
+#pragma once
+// frmReplyMessage: the follow-up dialog in which an operator settles one job: a follow-up text
+// and the job's new status (completed, opened, pending, cancelled, or extended by days, hours
+// and minutes), and for a completion or a cancellation the runner who settled it.
+//
+// Send builds the follow-up insert and the job's update (joblookup/followuprules.h) and sends
+// them as one batch through the server link, waiting for the answer. Only when the server
+// confirmed them does the dialog page the runners reminded of a cancelled or completed job,
+// post the web endpoint's "completejob" notice for a completion, and ask the main window to
+// reload (listsChanged); then it closes. A refused or unanswered batch, or an extension that
+// cannot be computed, leaves the dialog open with what was entered and nothing else done.
+//
+// The dialog is modal over the program but does not block its opener: ShowMessageDetail shows
+// it and returns; followUpSaved() tells who cares that a follow-up was saved. While the batch
+// waits for the server, Send is disabled and the dialog does not close.
+#include <QMainWindow>
+
+#include <memory>
+
+namespace Ui {
+class frmReplyMessage;
+}
+class frmSocket;
+
+class frmReplyMessage : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmReplyMessage(QWidget* parent = nullptr);
+    ~frmReplyMessage() override;
+
+    // The server link to send through (default: the shared one). Set before ShowMessageDetail.
+    void SetLink(frmSocket* link) { link_ = link; }
+
+    // Loads the dialog for the job (strnStatus: the caller's status text of the job) and shows
+    // it modal; true once it is shown (the answer to the operator's Send is followUpSaved).
+    bool ShowMessageDetail(const QString& strJobId, const QString& strnStatus);
+    // The Send command's work; true when the follow-up was saved (or, for a job already
+    // completed, when there was nothing to save).
+    bool SaveFollowUp(const QString& strJobId);
+    void ApplySelectedLanguage();
+
+    bool Saved() const { return saved_; }
+    bool Sending() const { return sending_; }
+    QString JobId() const { return jobId_; }
+    QString RunnerId() const { return runnerId_; }
+
+signals:
+    // A follow-up of the job was saved (the dialog closes next).
+    void followUpSaved(const QString& jobId);
+    // The main window's lists should be reloaded.
+    void listsChanged();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Load();
+    void LoadRunners();
+    void StatusClicked();
+    void ToolbarButtonClick(const QString& key);
+    bool Refuse(const QString& text);
+
+    std::unique_ptr<Ui::frmReplyMessage> ui;
+    frmSocket* link_ = nullptr;
+    QString jobId_;
+    QString runnerId_;
+    bool saved_ = false;
+    bool sending_ = false;
+    bool loaded_ = false;
+};

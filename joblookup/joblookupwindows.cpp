@@ -1,0 +1,87 @@
+#include "joblookup/joblookupwindows.h"
+
+#include "foundation/globals.h"
+#include "joblookup/frmassignjob.h"
+#include "joblookup/frmcourtesy.h"
+#include "joblookup/frmreplymessage.h"
+#include "joblookup/frmviewmessage.h"
+
+#include <QEventLoop>
+#include <QPointer>
+
+namespace JobLookupWindows {
+
+LookupNotifier* Notifier()
+{
+    static QPointer<LookupNotifier> notifier;
+    if (!notifier)
+        notifier = new LookupNotifier();
+    return notifier;
+}
+
+frmReplyMessage* OpenFollowUpWindow(const QString& jobNo, const QString& jobStatus)
+{
+    auto* w = new frmReplyMessage();
+    QObject::connect(w, &frmReplyMessage::listsChanged, Notifier(), &LookupNotifier::listsChanged);
+    if (!w->ShowMessageDetail(jobNo, jobStatus)) {
+        w->deleteLater();
+        return nullptr;
+    }
+    return w;
+}
+
+bool ExecFollowUp(const QString& jobNo, const QString& jobStatus)
+{
+    QPointer<frmReplyMessage> w = OpenFollowUpWindow(jobNo, jobStatus);
+    if (!w)
+        return false;
+    bool saved = false;
+    QObject::connect(w, &frmReplyMessage::followUpSaved, w, [&saved] { saved = true; });
+    QEventLoop loop;
+    QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
+    if (w)
+        loop.exec();
+    return saved;
+}
+
+frmAssignJob* OpenAssignJobWindow(const QString& jobNo)
+{
+    auto* w = new frmAssignJob();
+    QObject::connect(w, &frmAssignJob::listsChanged, Notifier(), &LookupNotifier::listsChanged);
+    QObject::connect(w, &frmAssignJob::loadingText, Notifier(), &LookupNotifier::loadingText);
+    if (!w->ShowMessageDetail(jobNo)) {
+        w->deleteLater();
+        return nullptr;
+    }
+    return w;
+}
+
+frmCourtesy* OpenCourtesyWindow(const QString& jobNo)
+{
+    auto* w = new frmCourtesy();
+    QObject::connect(w, &frmCourtesy::listsChanged, Notifier(), &LookupNotifier::listsChanged);
+    QObject::connect(w, &frmCourtesy::loadingText, Notifier(), &LookupNotifier::loadingText);
+    if (!w->ShowMessageDetail(jobNo)) {
+        w->deleteLater();
+        return nullptr;
+    }
+    return w;
+}
+
+frmViewMessage* OpenJobViewWindow(const QString& jobNo)
+{
+    auto* w = new frmViewMessage();
+    QObject::connect(w, &frmViewMessage::loadingText, Notifier(), &LookupNotifier::loadingText);
+    if (!w->ShowMessageDetail(jobNo)) {
+        w->deleteLater();
+        return nullptr;
+    }
+    return w;
+}
+
+void OpenFollowUp(const QString& jobNo) { OpenFollowUpWindow(jobNo, Globals::Session.SelectedJobStatus); }
+void OpenAssignJob(const QString& jobNo) { OpenAssignJobWindow(jobNo); }
+void OpenCourtesy(const QString& jobNo) { OpenCourtesyWindow(jobNo); }
+void OpenJobView(const QString& jobNo) { OpenJobViewWindow(jobNo); }
+
+} // namespace JobLookupWindows

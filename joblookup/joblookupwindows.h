@@ -1,0 +1,56 @@
+#pragma once
+// Opening the job-settling windows, as the main window's job list opens them (its pop-up menu,
+// its Reply button and the double-click of its lists), and what those windows ask of the main
+// window.
+//
+// Each opener creates a new window on the job number: the follow-up dialog (modal over the
+// program, offered the statuses by Globals::Session.SelectedJobStatus, the status of the job
+// list's selected row), the re-assignment form, the courtesy-call form and the job view
+// (modeless; any number may be open). The windows send through the shared server link
+// (Globals::SocketForm).
+//
+// A window that saved a change asks the main window to reload its lists through
+// Notifier()->listsChanged(); the detail loaders' "Loading .." text for the main window's
+// fourth status panel comes through Notifier()->loadingText(). The lead connects both once.
+#include <QObject>
+#include <QString>
+
+class frmAssignJob;
+class frmCourtesy;
+class frmReplyMessage;
+class frmViewMessage;
+
+namespace JobLookupWindows {
+
+class LookupNotifier : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+signals:
+    // A follow-up, re-assignment or courtesy call was saved: reload the main window's lists.
+    void listsChanged();
+    // The text of the main window's fourth status panel.
+    void loadingText(const QString& text);
+};
+
+// The one notifier of the program (created on first use).
+LookupNotifier* Notifier();
+
+// The job list's commands. Each returns at once; the window it opened is returned by the
+// "...Window" forms (null when the window could not be opened).
+void OpenFollowUp(const QString& jobNo);
+void OpenAssignJob(const QString& jobNo);
+void OpenCourtesy(const QString& jobNo);
+void OpenJobView(const QString& jobNo);
+
+// The follow-up dialog with the status text its caller passes (the job list's Reply command
+// passes its row's status; the job view passes "").
+frmReplyMessage* OpenFollowUpWindow(const QString& jobNo, const QString& jobStatus);
+// The follow-up dialog as a command that returns when the dialog has closed: true when a
+// follow-up was saved (for a caller that wants the answer, such as a hook that returns it).
+bool ExecFollowUp(const QString& jobNo, const QString& jobStatus);
+frmAssignJob* OpenAssignJobWindow(const QString& jobNo);
+frmCourtesy* OpenCourtesyWindow(const QString& jobNo);
+frmViewMessage* OpenJobViewWindow(const QString& jobNo);
+
+} // namespace JobLookupWindows

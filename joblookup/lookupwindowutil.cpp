@@ -1,0 +1,84 @@
+#include "joblookup/lookupwindowutil.h"
+
+#include "foundation/captions.h"
+#include "foundation/clock.h"
+#include "foundation/errors.h"
+#include "foundation/globals.h"
+#include "foundation/dateformat.h"
+#include "foundation/programfolder.h"
+#include "foundation/widgets/sharedwindows.h"
+#include "serverlink/frmsocket.h"
+
+#include <QDesktopServices>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTimer>
+#include <QUrl>
+
+namespace LookupWindowUtil {
+
+frmSocket* LinkOr(frmSocket* given)
+{
+    if (given)
+        return given;
+    return qobject_cast<frmSocket*>(Globals::SocketForm.data());
+}
+
+void OpenHelp()
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(Module_Main::InProgramFolder(QStringLiteral("VADazuze.chm"))));
+}
+
+void AddStatusPanels(QStatusBar* bar)
+{
+    if (!bar)
+        return;
+    const QDateTime now = Clock::Now();
+    const QString texts[] = {QStringLiteral("Ready"), Module_Common::FormatDate(now, QStringLiteral("dd/mm/yyyy")),
+                             Module_Common::FormatDate(now, QStringLiteral("hh:mm AMPM"))};
+    for (int i = 0; i < 3; ++i) {
+        auto* panel = new QLabel(texts[i], bar);
+        panel->setObjectName(QStringLiteral("StatusBar1_%1").arg(i + 1));
+        bar->addWidget(panel, i == 0 ? 1 : 0);
+    }
+}
+
+void TakeMainIcon(QWidget* window)
+{
+    if (window && Globals::MainForm)
+        window->setWindowIcon(Globals::MainForm->windowIcon());
+}
+
+void RetryWhileBusy(QObject* context, std::function<bool()> attempt, int retries, int intervalMs)
+{
+    if (attempt() || retries <= 0)
+        return;
+    QTimer::singleShot(intervalMs, context, [context, attempt = std::move(attempt), retries, intervalMs]() mutable {
+        RetryWhileBusy(context, std::move(attempt), retries - 1, intervalMs);
+    });
+}
+
+QString Caption(qint32 number, const QString& defaultText)
+{
+    qint32 n = 0;
+    if (!Module_Main::NumberWithOffset(qint64(number) + Globals::Workstation.Language, &n)) {
+        Module_Common::ClearError();
+        return defaultText.trimmed();
+    }
+    bool ok = false;
+    const QString text = Module_Main::LoadLangString(n, defaultText, &ok);
+    if (!ok) {
+        Module_Common::ClearError();
+        return defaultText.trimmed();
+    }
+    return text.trimmed();
+}
+
+QString FailureText(frmSocket* link, const QString& notDone, const QString& refusal)
+{
+    if (!link || link->ServerUnreachable())
+        return frmSocket::UnreachableText(notDone);
+    return refusal;
+}
+
+} // namespace LookupWindowUtil

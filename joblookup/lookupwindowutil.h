@@ -1,0 +1,33 @@
+#pragma once
+// Small pieces the job-settling windows share: the server link they send through, the help
+// file, the status bar's panels and the refusal of a close while a request waits.
+#include <QString>
+
+#include <functional>
+
+class QObject;
+class QStatusBar;
+class QWidget;
+class frmSocket;
+
+namespace LookupWindowUtil {
+
+// The link given to the window, else the shared one (Globals::SocketForm); null when none.
+frmSocket* LinkOr(frmSocket* given);
+// Opens the help file (VADazuze.chm in the program folder) with the desktop's viewer.
+void OpenHelp();
+// "Ready", the date and the time as the status bar's panels StatusBar1_1 .. StatusBar1_3.
+void AddStatusPanels(QStatusBar* bar);
+// The main window's icon, when there is a main window.
+void TakeMainIcon(QWidget* window);
+// Runs attempt now and, while it answers false (the refresh lock is held by someone else),
+// again every intervalMs, at most retries more times, as long as context lives.
+void RetryWhileBusy(QObject* context, std::function<bool()> attempt, int retries, int intervalMs);
+// The trimmed text of number + the language offset, with the default when there is none (a
+// failed lookup gives the default too, and leaves no error behind).
+QString Caption(qint32 number, const QString& defaultText);
+// What the operator is told when a request could not be answered: the unreachable text when
+// the link says the server could not be reached, else refusal.
+QString FailureText(frmSocket* link, const QString& notDone, const QString& refusal);
+
+} // namespace LookupWindowUtil

@@ -1,0 +1,154 @@
+// The re-assignment and courtesy-call forms end to end, opened as the job list's pop-up menu
+// opens them, on the demo hotel through the call-center server stand-in.
+#include "lookupfixture.h"
+
+#include "joblookup/frmassignjob.h"
+#include "joblookup/frmcourtesy.h"
+
+#include <QDateEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimeEdit>
+
+namespace {
+
+using TestSupport::WaitFor;
+
+class SettlingForms : public LookupFixture {
+protected:
+    template <typename T>
+    T* Only()
+    {
+        const QList<T*> open = Windows<T>();
+        EXPECT_EQ(open.size(), 1);
+        if (open.isEmpty())
+            return nullptr;
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(open.first()));
+        return open.first();
+    }
+    QList<clsMsgFmt> Notices(const QString& job) const
+    {
+        QList<clsMsgFmt> out;
+        for (const clsMsgFmt& m : Frames(QStringLiteral("MNEW")))
+            if (m.GetField(QStringLiteral("JOB")) == job)
+                out << m;
+        return out;
+    }
+};
+
+TEST_F(SettlingForms, ReAssignsAJobToAnotherRunner)
+{
+    JobLookupWindows::OpenAssignJob(QStringLiteral("10001"));
+    frmAssignJob* w = Only<frmAssignJob>();
+    ASSERT_NE(w, nullptr);
+    QPointer<frmAssignJob> guard(w);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Coutesy Call JobID : :: 10001"));
+    EXPECT_EQ(Text(w, "lblJobID"), QStringLiteral("10001"));
+    EXPECT_EQ(Text(w, "lblAssignTo"), QStringLiteral("3101"));
+    EXPECT_EQ(Text(w, "lblStatus"), QStringLiteral("1"));
+    EXPECT_EQ(Text(w, "lblItemCode"), QStringLiteral("1001"));
+    EXPECT_EQ(Text(w, "lblAddedUser"), QStringLiteral("Call Centre - operator"));
+    EXPECT_EQ(Control<QPlainTextEdit>(w, "txtMessage")->toPlainText(), QStringLiteral("John Smith-2xExtra Towels "));
+
+    auto* runners = Control<QComboBox>(w, "cboIndv");
+    EXPECT_EQ(runners->count(), DbValue(QStringLiteral("select count(*) from tbPagingGroup")).toInt())
+        << "every directory entry, group pagers included";
+    EXPECT_GT(runners->count(), 20);
+    TypeInto(runners, QStringLiteral("ben"));
+    EXPECT_EQ(runners->currentText(), QStringLiteral("Ben Tan || 60-3102;3102"));
+    QTest::mouseClick(Control<QPushButton>(w, "cmdUpdate"), Qt::LeftButton);
+
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+    EXPECT_TRUE(WaitFor([&] { return guard.isNull(); }, 5000)) << "the form closes once saved";
+    EXPECT_EQ(listsChanged_->size(), 1);
+    EXPECT_EQ(Rows(QStringLiteral("select sAssignToUser, sAssignToDept, sMobileNo from tbJobMaster where nJobID = 10001")),
+              QStringList{QStringLiteral("3102|Ben Tan|60-3102")});
+    EXPECT_EQ(Rows(QStringLiteral("select sAddedBy, nStatus, sRemarks from tbJobFollowUp where nJobID = 10001")),
+              QStringList{QStringLiteral("operator|1|ReAssign Job 10001 By:operator From : 3101 To : Ben Tan")});
+    ASSERT_TRUE(WaitFor([&] { return !Notices(QStringLiteral("10001")).isEmpty(); }, 5000));
+    const clsMsgFmt notice = Notices(QStringLiteral("10001")).first();
+    EXPECT_EQ(notice.GetField(QStringLiteral("ASD")), QStringLiteral("Ben Tan"));
+    EXPECT_EQ(notice.GetField(QStringLiteral("ASU")), QStringLiteral("3102"));
+    EXPECT_EQ(notice.GetField(QStringLiteral("ITE")), QStringLiteral("1001"));
+}
+
+TEST_F(SettlingForms, ReAssignmentOfAJobThatIsNotThereIsRefused)
+{
+    JobLookupWindows::OpenAssignJob(QStringLiteral("99999"));
+    frmAssignJob* w = Only<frmAssignJob>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(Text(w, "lblAssignTo"), QString()) << "the labels are cleared";
+    EXPECT_EQ(Text(w, "lblStatus"), QString());
+    EXPECT_EQ(Control<QPlainTextEdit>(w, "txtMessage")->toPlainText(), QStringLiteral("Job 99999 was not found."));
+    TypeInto(Control<QComboBox>(w, "cboIndv"), QStringLiteral("Ben"));
+    QTest::mouseClick(Control<QPushButton>(w, "cmdUpdate"), Qt::LeftButton);
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("Job 99999 is not loaded: it was not re-assigned.")});
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(Rows(QStringLiteral("select * from tbJobFollowUp where nJobID = 99999")).isEmpty());
+    EXPECT_EQ(listsChanged_->size(), 0);
+}
+
+TEST_F(SettlingForms, RecordsACourtesyCall)
+{
+    JobLookupWindows::OpenCourtesy(QStringLiteral("10002"));
+    frmCourtesy* w = Only<frmCourtesy>();
+    ASSERT_NE(w, nullptr);
+    QPointer<frmCourtesy> guard(w);
+    EXPECT_EQ(Control<QTabWidget>(w, "SSTab1")->currentIndex(), 1) << "opens on the questionnaire";
+    EXPECT_EQ(Text(w, "lblAssignTo"), QStringLiteral("4101"));
+    EXPECT_EQ(Text(w, "lblItemCode"), QStringLiteral("2002"));
+    auto* tree = Control<QTreeWidget>(w, "tvwHistory");
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("Job ID :: 10002"));
+
+    Control<QDateEdit>(w, "DTDate")->setDate(QDate(2026, 12, 13));
+    Control<QTimeEdit>(w, "DTTime")->setTime(QTime(15, 20, 0));
+    QTest::keyClicks(Control<QLineEdit>(w, "txtAgent"), QStringLiteral("Mary O'Neil"));
+    auto* notSatisfied = Control<QRadioButton>(w, "optGuestFeedback_1");
+    QTest::mouseClick(notSatisfied, Qt::LeftButton, {}, QPoint(6, notSatisfied->height() / 2)); // on its circle
+    EXPECT_TRUE(notSatisfied->isChecked());
+    QTest::keyClicks(Control<QPlainTextEdit>(w, "txtComment"), QStringLiteral("Bulb still flickers"));
+    QTest::mouseClick(Control<QPushButton>(w, "cmdSave"), Qt::LeftButton);
+
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+    EXPECT_TRUE(WaitFor([&] { return guard.isNull(); }, 5000));
+    EXPECT_EQ(listsChanged_->size(), 1);
+    const QStringList calls =
+        Rows(QStringLiteral("select JobID, Status, Agent, Remarks from tbCourtesy where JobID = 10002"));
+    EXPECT_EQ(calls.join(u'\n'), QStringLiteral("10002|2|Mary O'Neil|Bulb still flickers"));
+    EXPECT_EQ(DbValue(QStringLiteral("select sCourtesy from tbJobMaster where nJobID = 10002")), QStringLiteral("1"));
+    EXPECT_TRUE(WaitFor([&] { return !Notices(QStringLiteral("10002")).isEmpty(); }, 5000));
+}
+
+TEST_F(SettlingForms, ASecondSaveNeverRecordsTheCallTwice)
+{
+    Direct(QStringLiteral("CREATE TRIGGER refuse_mark BEFORE UPDATE OF sCourtesy ON tbJobMaster "
+                          "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    JobLookupWindows::OpenCourtesy(QStringLiteral("10002"));
+    frmCourtesy* w = Only<frmCourtesy>();
+    ASSERT_NE(w, nullptr);
+    QPointer<frmCourtesy> guard(w);
+    QTest::keyClicks(Control<QLineEdit>(w, "txtAgent"), QStringLiteral("Mary"));
+    QTest::mouseClick(Control<QPushButton>(w, "cmdSave"), Qt::LeftButton);
+
+    ASSERT_EQ(MsgBoxSeam::ShownTexts().size(), 1);
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().first().startsWith(QStringLiteral("Fail To Save Courtesy Job")));
+    EXPECT_TRUE(w->CallRecorded());
+    EXPECT_FALSE(Control<QLineEdit>(w, "txtAgent")->isEnabled()) << "the recorded call is kept as it is";
+    EXPECT_EQ(Rows(QStringLiteral("select count(*) from tbCourtesy where JobID = 10002")), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(listsChanged_->size(), 0);
+
+    // The operator tries again once the server accepts the mark.
+    Direct(QStringLiteral("DROP TRIGGER refuse_mark"));
+    MsgBoxSeam::Clear();
+    QTest::mouseClick(Control<QPushButton>(w, "cmdSave"), Qt::LeftButton);
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+    EXPECT_TRUE(WaitFor([&] { return guard.isNull(); }, 5000));
+    EXPECT_EQ(Rows(QStringLiteral("select count(*) from tbCourtesy where JobID = 10002")), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(DbValue(QStringLiteral("select sCourtesy from tbJobMaster where nJobID = 10002")), QStringLiteral("1"));
+    EXPECT_EQ(listsChanged_->size(), 1);
+    EXPECT_TRUE(WaitFor([&] { return !Notices(QStringLiteral("10002")).isEmpty(); }, 5000));
+}
+
+} // namespace

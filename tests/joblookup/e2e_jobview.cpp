@@ -1,0 +1,260 @@
+// The job view end to end, opened as the job list's double-click opens it: the demo hotel's job
+// 10001 with the two photos the web endpoint stand-in serves, each view with copies of its own;
+// the HTTP status and the picture checked; a photo path that could leave the report folder gets
+// no copy; a job that is not there; and the refresh lock held by someone else.
+#include "lookupfixture.h"
+
+#include "foundation/programfolder.h"
+#include "joblookup/frmviewmessage.h"
+
+#include <QDirIterator>
+#include <QImage>
+#include <QPainter>
+
+namespace {
+
+using TestSupport::WaitFor;
+
+class JobView : public LookupFixture {
+protected:
+    void SetUp() override
+    {
+        LookupFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        photo1_ = Picture(QStringLiteral("www/uploads/job/10001/IMG_10001_1.png"), QColor(0x2e, 0x86, 0xc1), "Towels");
+        photo2_ = Picture(QStringLiteral("www/uploads/job/10001/IMG_10001_2.png"), QColor(0xca, 0x6f, 0x1e), "Trolley");
+    }
+
+    // A small picture file below the test's folder; its bytes.
+    QByteArray Picture(const QString& relative, const QColor& colour, const char* text)
+    {
+        QImage image(240, 160, QImage::Format_RGB32);
+        image.fill(colour);
+        QPainter painter(&image);
+        painter.setPen(Qt::white);
+        painter.drawText(image.rect(), Qt::AlignCenter, QLatin1String(text));
+        painter.end();
+        const QString file = Path(relative);
+        QDir().mkpath(QFileInfo(file).path());
+        EXPECT_TRUE(image.save(file, "PNG"));
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    frmViewMessage* Open(const QString& job)
+    {
+        const QList<frmViewMessage*> before = Windows<frmViewMessage>();
+        JobLookupWindows::OpenJobView(job);
+        frmViewMessage* opened = nullptr;
+        for (frmViewMessage* w : Windows<frmViewMessage>())
+            if (!before.contains(w))
+                opened = w;
+        EXPECT_NE(opened, nullptr);
+        if (!opened)
+            return nullptr;
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(opened));
+        EXPECT_TRUE(WaitFor([opened] { return !opened->PhotosLoading(); }, 10000)) << "the photos never came";
+        return opened;
+    }
+    QString ReportFile(const QString& name) const { return Path(QStringLiteral("Report_SQL/") + name); }
+    // Every file below the test's folder but the web folder and the logs.
+    QStringList FilesOutsideWeb() const
+    {
+        QStringList out;
+        QDirIterator it(dir_.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString f = QDir(dir_.path()).relativeFilePath(it.next());
+            if (!f.startsWith(QStringLiteral("www/")) && !f.startsWith(QStringLiteral("Log/")) &&
+                !f.startsWith(QStringLiteral("registry")) && f != QStringLiteral("hotel.db") &&
+                f != QStringLiteral("VADazuze.ini") && !f.startsWith(QStringLiteral("hotel.db")))
+                out << f;
+        }
+        out.sort();
+        return out;
+    }
+
+    QByteArray photo1_, photo2_;
+};
+
+TEST_F(JobView, ShowsTheJobWithItsTwoPhotos)
+{
+    frmViewMessage* w = Open(QStringLiteral("10001"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("View Job :: 10001"));
+    EXPECT_EQ(Text(w, "lblTitle"), QStringLiteral("   Job ID :: 10001"));
+    EXPECT_EQ(Text(w, "lblStatus"), QStringLiteral("Opened"));
+    EXPECT_EQ(Text(w, "lblAssignTo"), QStringLiteral("Aisha Rahman"));
+    EXPECT_EQ(Text(w, "lblRequestedBy"), QStringLiteral("G20000 - John Smith"));
+    EXPECT_EQ(Text(w, "lblRoomNo"), QStringLiteral("1101"));
+    EXPECT_EQ(Text(w, "lblAddedUser"), QStringLiteral("Call Centre - operator"));
+    EXPECT_EQ(Text(w, "lblSettledBy"), QStringLiteral(" - "));
+    EXPECT_EQ(Text(w, "lblDateSettled"), QString());
+    EXPECT_TRUE(Text(w, "lblJobType").startsWith(QStringLiteral("001 - ")));
+    EXPECT_EQ(Control<QPlainTextEdit>(w, "txtMessage")->toPlainText(), QStringLiteral("John Smith-2xExtra Towels "));
+    auto* tree = Control<QTreeWidget>(w, "tvwHistory");
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("Job ID :: 10001"));
+
+    // The photos, shown and copied under names of this window's own.
+    const QString base = Globals::Workstation.URL + QStringLiteral("/uploads/job/10001/");
+    EXPECT_FALSE(Control<QLabel>(w, "Image1")->pixmap().isNull());
+    EXPECT_FALSE(Control<QLabel>(w, "Image2")->pixmap().isNull());
+    EXPECT_TRUE(Control<QLabel>(w, "Image3")->pixmap().isNull());
+    EXPECT_EQ(Text(w, "lblPic1"), base + QStringLiteral("IMG_10001_1.png"));
+    EXPECT_EQ(Text(w, "lblPic2"), base + QStringLiteral("IMG_10001_2.png"));
+    EXPECT_EQ(Text(w, "lblPic3"), QStringLiteral("Pic3"));
+    const QStringList files = w->PhotoFiles();
+    ASSERT_EQ(files.size(), 3);
+    EXPECT_TRUE(files[0].startsWith(QStringLiteral("IMG_10001_1-"))) << files[0].toStdString();
+    EXPECT_TRUE(files[1].startsWith(QStringLiteral("IMG_10001_2-"))) << files[1].toStdString();
+    EXPECT_TRUE(files[2].isEmpty());
+    QFile copy1(ReportFile(files[0]));
+    ASSERT_TRUE(copy1.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy1.readAll(), photo1_);
+    QFile copy2(ReportFile(files[1]));
+    ASSERT_TRUE(copy2.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy2.readAll(), photo2_);
+    const QString served = web_.LogLines().join(u'\n');
+    EXPECT_TRUE(served.contains(QStringLiteral("GET /uploads/job/10001/IMG_10001_1.png -> 200"))) << served.toStdString();
+    EXPECT_TRUE(served.contains(QStringLiteral("GET /uploads/job/10001/IMG_10001_2.png -> 200")));
+
+    // Reply stays off as it always was; Print waits for the report viewer, its request ready.
+    EXPECT_FALSE(w->findChild<QAction*>(QStringLiteral("Toolbar1_1"))->isEnabled());
+    EXPECT_FALSE(w->findChild<QAction*>(QStringLiteral("Toolbar1_2"))->isEnabled());
+    const JobPhotos::PrintRequest print = w->PrintRequest();
+    EXPECT_EQ(print.reportName, QStringLiteral("PrintJob"));
+    EXPECT_EQ(print.selection, QStringLiteral("{tbJobMaster.nJobID} = 10001"));
+    EXPECT_EQ(print.photoFiles, files);
+
+    w->close();
+    QTest::qWait(50);
+    EXPECT_FALSE(QFile::exists(ReportFile(files[0])));
+    EXPECT_FALSE(QFile::exists(ReportFile(files[1])));
+}
+
+TEST_F(JobView, TwoViewsOfOneJobKeepTheirOwnCopies)
+{
+    frmViewMessage* a = Open(QStringLiteral("10001"));
+    frmViewMessage* b = Open(QStringLiteral("10001"));
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    const QStringList filesA = a->PhotoFiles().mid(0, 2);
+    const QStringList filesB = b->PhotoFiles().mid(0, 2);
+    for (const QString& f : filesA) {
+        EXPECT_FALSE(filesB.contains(f));
+        EXPECT_TRUE(QFile::exists(ReportFile(f))) << "opening B leaves A's copies alone";
+    }
+    a->close();
+    QTest::qWait(50);
+    for (const QString& f : filesA)
+        EXPECT_FALSE(QFile::exists(ReportFile(f)));
+    for (const QString& f : b->PrintRequest().photoFiles.mid(0, 2))
+        EXPECT_TRUE(QFile::exists(ReportFile(f))) << "closing A leaves B's print-out its photos";
+}
+
+TEST_F(JobView, OnlyAPictureServedWithStatus200IsShownOrCopied)
+{
+    Picture(QStringLiteral("www/uploads/job/10002/IMG_a/b.png"), Qt::darkGreen, "nested");
+    TestSupport::WriteFile(Path(QStringLiteral("www/uploads/job/10002/IMG_text.png")), "not a picture");
+    Picture(QStringLiteral("www/uploads/job/10002/plain.png"), Qt::darkRed, "no IMG");
+    const struct {
+        const char* path;
+        const char* log;
+        bool shown;
+    } cases[] = {
+        {"uploads/job/10002/IMG_missing.png", "HTTP 404", false},
+        {"uploads/job/10002/IMG_text.png", "is no picture", false},
+        {"uploads/job/10002/IMG_a/b.png", "no copy made", true},   // would name a folder below the report folder
+        {"uploads/job/10002/plain.png", "no copy made", true},     // no IMG_: shown, not copied
+        {"uploads/job/IMG_/../../10001/IMG_10001_1.png", "../10001/IMG_10001_1.png: HTTP 404", false}, // no such file
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        Direct(QStringLiteral("delete from tbMobilePhoto where nJobID = 10002"));
+        Direct(QStringLiteral("insert into tbMobilePhoto (nJobID, sPath, nPhotoType) values (10002, '%1', 'Job'), "
+                              "(10002, 'uploads/job/10001/IMG_10001_2.png', 'Job')")
+                   .arg(QLatin1String(c.path)));
+        frmViewMessage* w = Open(QStringLiteral("10002"));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(Control<QLabel>(w, "Image1")->pixmap().isNull(), !c.shown);
+        EXPECT_TRUE(Control<QLabel>(w, "Image2")->pixmap().isNull()) << "the walk ends at the first failure";
+        EXPECT_EQ(Text(w, "lblPic1"), QStringLiteral("Pic1"));
+        EXPECT_EQ(w->PhotoFiles(), (QStringList{QString(), QString(), QString()}));
+        EXPECT_TRUE(TodaysLog().contains(QStringLiteral("frmViewMessage Load : ")));
+        EXPECT_TRUE(TodaysLog().contains(QLatin1String(c.log))) << TodaysLog().toStdString();
+        EXPECT_EQ(FilesOutsideWeb(), QStringList{}) << FilesOutsideWeb().join(u' ').toStdString();
+        delete w;
+    }
+}
+
+TEST_F(JobView, AJobThatIsNotThereClearsTheLabelsAndSaysSo)
+{
+    frmViewMessage* w = Open(QStringLiteral("99999"));
+    ASSERT_NE(w, nullptr);
+    for (const char* label : {"lblAddedDate", "lblAddedUser", "lblRequestedBy", "lblJobType", "lblRoomNo", "lblExtNo",
+                              "lblAssignTo", "lblStatus", "lblSettledBy", "lblDateSettled"})
+        EXPECT_EQ(Text(w, label), QString()) << label;
+    EXPECT_EQ(Control<QPlainTextEdit>(w, "txtMessage")->toPlainText(), QStringLiteral("Job 99999 was not found."));
+    auto* tree = Control<QTreeWidget>(w, "tvwHistory");
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_EQ(tree->topLevelItem(0)->childCount(), 0);
+
+    // Refresh on a job that is there again shows it (the window keeps its job id).
+    frmViewMessage* shown = Open(QStringLiteral("10003"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(Text(shown, "lblStatus"), QStringLiteral("Pending"));
+    auto* history = Control<QTreeWidget>(shown, "tvwHistory");
+    ASSERT_EQ(history->topLevelItemCount(), 1);
+    QTreeWidgetItem* root = history->topLevelItem(0);
+    ASSERT_EQ(root->childCount(), 2) << "one follow-up, then one reminder";
+    EXPECT_TRUE(root->child(0)->data(0, JobDetailPanel::KeyRole).toString().startsWith(QStringLiteral("FLW:")));
+    EXPECT_TRUE(root->child(1)->text(0).endsWith(QStringLiteral(" ** Notified : 4201-60-4201")));
+}
+
+TEST_F(JobView, WaitsForARefreshLockItDoesNotHoldAndNeverReleasesIt)
+{
+    // The job view, the courtesy-call and the re-assignment forms share the detail loader.
+    const struct {
+        const char* name;
+        void (*open)(const QString&);
+    } cases[] = {{"frmViewMessage", &JobLookupWindows::OpenJobView},
+                 {"frmCourtesy", &JobLookupWindows::OpenCourtesy},
+                 {"frmAssignJob", &JobLookupWindows::OpenAssignJob}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Globals::Session.RefreshBusy = true; // the main window's refresh holds it
+        QSignalSpy texts(JobLookupWindows::Notifier(), &JobLookupWindows::LookupNotifier::loadingText);
+        c.open(QStringLiteral("10001"));
+        QWidget* w = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->inherits(c.name) && top->isVisible())
+                w = top;
+        ASSERT_NE(w, nullptr);
+        QTest::qWait(300);
+        EXPECT_TRUE(Globals::Session.RefreshBusy) << "a window never releases a lock it does not hold";
+        EXPECT_NE(Text(w, "lblRoomNo"), QStringLiteral("1101")) << "no load while the lock is held";
+        ASSERT_FALSE(texts.isEmpty());
+        EXPECT_EQ(texts.first().first().toString(), QStringLiteral("Loading ..True"));
+
+        Globals::Session.RefreshBusy = false;
+        EXPECT_TRUE(WaitFor([w] { return w->findChild<QLabel*>(QStringLiteral("lblRoomNo"))->text() == QLatin1String("1101"); }, 5000));
+        EXPECT_FALSE(Globals::Session.RefreshBusy);
+        EXPECT_EQ(texts.last().first().toString(), QStringLiteral("Loading ..False"));
+        delete w;
+    }
+}
+
+TEST_F(JobView, ScreenshotOfTheWindow)
+{
+    const QString folder = qEnvironmentVariable("OLV_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "OLV_SCREENSHOT_DIR is not set";
+    frmViewMessage* w = Open(QStringLiteral("10001"));
+    ASSERT_NE(w, nullptr);
+    w->resize(617, 841);
+    QApplication::processEvents();
+    EXPECT_TRUE(w->grab().save(folder + QStringLiteral("/job-view.png")));
+}
+
+} // namespace
