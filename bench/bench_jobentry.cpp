@@ -1,10 +1,14 @@
-// Opening the tabbed job-entry window on the demo hotel: its load reads the properties, the
-// paging directory, the job types and the user's tabs, and the first tab's job codes, all
-// directly from the database; then the window is shown and closed again.
+// Opening the two job-entry windows on the demo hotel: the tabbed window's load reads the
+// properties, the paging directory, the job types and the user's tabs, and the first tab's job
+// codes; the single-list window's the properties and the paging directory; all directly from
+// the database; then the window is shown and closed again. And the single-list window's job
+// search (the whole catalogue, and a text), as the operator's Find runs it.
 #include "foundation/database.h"
 #include "foundation/globals.h"
 #include "foundation/programfolder.h"
 #include "jobentry/frmnewjob.h"
+#include "jobentry/frmnewjob2.h"
+#include "jobentry/newjobrules.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -49,6 +53,42 @@ void BM_OpenNewJobWindow(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OpenNewJobWindow)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_OpenSingleListWindow(benchmark::State& state)
+{
+    static Rig rig;
+    static const bool started = rig.Start();
+    if (!started) {
+        state.SkipWithError("the demo database could not be made");
+        return;
+    }
+    for (auto _ : state) {
+        QPointer<frmNewJob2> window = new frmNewJob2();
+        window->show();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(window->Loaded());
+        window->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+BENCHMARK(BM_OpenSingleListWindow)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_JobListSearch(benchmark::State& state)
+{
+    static Rig rig;
+    static const bool started = rig.Start();
+    if (!started) {
+        state.SkipWithError("the demo database could not be made");
+        return;
+    }
+    const QString search = state.range(0) ? QStringLiteral("50% o'clock") : QString();
+    for (auto _ : state) {
+        Module_Common::Recordset rs;
+        QString err;
+        benchmark::DoNotOptimize(Module_Common::ExecRS(NewJobRules::JobListSql(search, false), rs, err));
+    }
+}
+BENCHMARK(BM_JobListSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

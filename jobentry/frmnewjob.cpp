@@ -16,6 +16,9 @@
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/sharedwindows.h"
+#include "jobentry/entrywidgets.h"
+#include "jobentry/frmguestlist.h"
+#include "jobentry/frmjobtemplate.h"
 #include "jobentry/newjobrules.h"
 #include "serverlink/frmsocket.h"
 
@@ -32,19 +35,38 @@
 
 namespace R = NewJobRules;
 
-namespace {
-
-QString BusyText()
-{
-    return QStringLiteral("Loading ..") + (Globals::Session.RefreshBusy ? QStringLiteral("True") : QStringLiteral("False"));
-}
-
-} // namespace
-
 frmNewJob::frmNewJob(QWidget* parent)
-    : QMainWindow(parent), ui(std::make_unique<Ui::frmNewJob>())
+    : JobEntryForm(parent), ui(std::make_unique<Ui::frmNewJob>())
 {
     ui->setupUi(this);
+    items_ = JobEntry::JobItemList(ui->lstJobItems);
+    JobEntry::EntryControls c;
+    c.cboProperty = ui->cboProperty;
+    c.Label10 = ui->Label10;
+    c.txtRoomNo = ui->txtRoomNo;
+    c.txtExtNo = ui->txtExtNo;
+    c.txtCustID = ui->txtCustID;
+    c.txtCustName = ui->txtCustName;
+    c.txtPlenk = ui->txtPlenk;
+    c.txtCIDate = ui->txtCIDate;
+    c.txtCODate = ui->txtCODate;
+    c.txtVIP = ui->txtVIP;
+    c.txtLang = ui->txtLang;
+    c.cboCode = ui->cboCode;
+    c.cboIndv = ui->cboIndv;
+    c.cboFilterDept = ui->cboFilterDept;
+    c.cboDept = ui->cboDept;
+    c.cboJobType = ui->cboJobType;
+    c.cboChooseProperty = ui->cboChooseProperty;
+    c.Label12 = ui->Label12;
+    c.cboFloor = ui->cboFloor;
+    c.cboChooseDept = ui->cboChooseDept;
+    c.txtRequest = ui->txtRequest;
+    c.cboRequest = ui->cboRequest;
+    c.lstLocation = ui->lstLocation;
+    c.txtLocationSelected = ui->txtLocationSelected;
+    c.afterRequester = ui->cboCode;
+    panel_ = std::make_unique<JobEntry::EntryPanel>(c);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
 
@@ -68,7 +90,7 @@ frmNewJob::frmNewJob(QWidget* parent)
         list->header()->setSectionsClickable(true);
         connect(list, &QTreeWidget::itemDoubleClicked, this, [this, i] { ChooseFromList(i); });
         connect(list->header(), &QHeaderView::sectionClicked, this, [this, list, i](int column) {
-            SortByColumn(list, column, QStringLiteral("listview%1_ColumnClick : ").arg(i));
+            JobEntry::SortListByColumn(list, column, this, QStringLiteral("listview%1_ColumnClick : ").arg(i));
         });
         list->installEventFilter(this);
     }
@@ -76,10 +98,12 @@ frmNewJob::frmNewJob(QWidget* parent)
     ui->lstLocation->setColumnWidth(3, px(4940));
     ui->lstLocation->header()->setSectionsClickable(true);
     connect(ui->lstLocation->header(), &QHeaderView::sectionClicked, this,
-            [this](int column) { SortByColumn(ui->lstLocation, column, QStringLiteral("lstLocation Column Click : ")); });
+            [this](int column) {
+                JobEntry::SortListByColumn(ui->lstLocation, column, this, QStringLiteral("lstLocation Column Click : "));
+            });
     connect(ui->lstLocation, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
-        if (column == 0 && !tickingLocation_)
-            LocationTicked(item);
+        if (column == 0)
+            panel_->LocationTicked(item);
     });
     const int itemWidths[] = {2, px(1305), px(7938), px(1060), px(4074), px(2540)};
     for (int c = 1; c < 6; ++c)
@@ -97,16 +121,22 @@ frmNewJob::frmNewJob(QWidget* parent)
         if (templatePicker_)
             templatePicker_(*this);
         ui->txtQuantity->setFocus();
-        Paint(ui->txtQuantity, true);
+        JobEntry::PaintEntryField(ui->txtQuantity, true);
     });
-    ui->Command1->setEnabled(false);
-    connect(ui->cmdDelete, &QPushButton::clicked, this, &frmNewJob::DeleteItem);
+    // The job-code picker in job-entry mode, on this window.
+    SetTemplatePicker([](frmNewJob& w) { frmJobTemplate::ChooseForEntry(w, &w); });
+    connect(ui->cmdDelete, &QPushButton::clicked, this, [this] { items_.DeleteSelected(); });
+    // The guest picker's four search buttons (hidden, as designed).
+    connect(ui->Command2, &QPushButton::clicked, this, [this] { GuestSearch(1); });
+    connect(ui->cmdSearchExtNo, &QPushButton::clicked, this, [this] { GuestSearch(2); });
+    connect(ui->cmdSearchGuestID, &QPushButton::clicked, this, [this] { GuestSearch(3); });
+    connect(ui->cmdSearchGuestName, &QPushButton::clicked, this, [this] { GuestSearch(4); });
     connect(ui->txtRoomNo, &QLineEdit::textChanged, this, &frmNewJob::RoomChanged);
     connect(ui->cboProperty, &QComboBox::activated, this, &frmNewJob::PropertyReaction);
     connect(ui->cboChooseProperty, &QComboBox::activated, this, &frmNewJob::ChooseAreaProperty);
-    connect(ui->cboFloor, &QComboBox::activated, this, &frmNewJob::ChooseFloor);
-    connect(ui->cboChooseDept, &QComboBox::activated, this, &frmNewJob::ChooseDepartment);
-    connect(ui->cboRequest, &QComboBox::activated, this, &frmNewJob::RequesterPicked);
+    connect(ui->cboFloor, &QComboBox::activated, this, [this] { panel_->FloorChosen(); });
+    connect(ui->cboChooseDept, &QComboBox::activated, this, [this] { panel_->DepartmentChosen(); });
+    connect(ui->cboRequest, &QComboBox::activated, this, [this] { panel_->RequesterPicked(); });
     connect(ui->cboFilterDept, &QComboBox::activated, this, &frmNewJob::DepartmentFilter);
     connect(ui->cboIndv, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)
@@ -137,13 +167,6 @@ frmNewJob::frmNewJob(QWidget* parent)
 
 frmNewJob::~frmNewJob() = default;
 
-frmSocket* frmNewJob::Link() const
-{
-    if (link_)
-        return link_;
-    return qobject_cast<frmSocket*>(Globals::SocketForm.data());
-}
-
 QTreeWidget* frmNewJob::TabList(int index) const
 {
     QTreeWidget* lists[] = {ui->ListView1, ui->ListView2, ui->ListView3, ui->ListView4, ui->ListView5,
@@ -157,19 +180,11 @@ void frmNewJob::SetTemplatePicker(std::function<void(frmNewJob&)> picker)
     ui->Command1->setEnabled(bool(templatePicker_));
 }
 
-void frmNewJob::showEvent(QShowEvent* event)
-{
-    if (!loaded_)
-        Load();
-    QMainWindow::showEvent(event);
-}
-
 void frmNewJob::Load()
 {
     if (loaded_)
         return;
     loaded_ = true;
-    scheduleMode_ = Globals::Session.ScheduleMode;
     // 2-3
     emit refreshTimerWanted(false);
     Globals::Session.RefreshBusy = true;
@@ -215,60 +230,14 @@ void frmNewJob::Load()
 
 void frmNewJob::LoadProperties()
 {
-    const QSignalBlocker b1(ui->cboProperty);
-    const QSignalBlocker b2(ui->cboChooseProperty);
-    ui->cboProperty->clear();
-    ui->cboChooseProperty->clear();
-    ui->cboProperty->addItem(QStringLiteral("*"));
-    ui->cboChooseProperty->addItem(QStringLiteral("*"));
-    Module_Common::Recordset rs;
-    QString err;
-    if (Module_Common::ExecRS(R::PropertyListSql(), rs, err)) {
-        for (; !rs.IsEOF(); rs.MoveNext()) {
-            ui->cboProperty->addItem(rs.Text(0) + QStringLiteral(" - ") + rs.Text(1));
-            ui->cboChooseProperty->addItem(rs.Text(1));
-        }
-    }
-    ui->cboProperty->setCurrentIndex(0);
-    ui->cboChooseProperty->setCurrentIndex(-1);
-    const QString property = Globals::Workstation.Property.trimmed();
-    const bool all = property == QLatin1String("*");
-    for (QWidget* w : std::initializer_list<QWidget*>{ui->cboProperty, ui->Label10, ui->cboChooseProperty, ui->Label12})
-        w->setVisible(all);
-    if (!all) {
-        bool ok = false;
-        const int index = property.toInt(&ok);
-        if (!ok || index < 0 || index >= ui->cboChooseProperty->count()) {
-            Module_Common::ReportError(this, QStringLiteral("Form Load : "), false, Module_Common::ErrNo::TypeMismatch,
-                                       QStringLiteral("Property \"%1\" names no property").arg(property));
-            return;
-        }
-        ui->cboChooseProperty->setCurrentIndex(index);
+    if (panel_->LoadProperties(this))
         ChooseAreaProperty();
-    }
 }
 
 void frmNewJob::LoadRunners()
 {
-    const QSignalBlocker b(ui->cboIndv);
-    ui->cboIndv->clear();
-    ui->cboRequest->clear();
-    const bool whole = Globals::Workstation.FilterPageGroup || Globals::Workstation.Property.trimmed() == QLatin1String("*");
-    Module_Common::Recordset rs;
-    QString err;
-    if (!Module_Common::ExecRS(R::LoadRunnersSql(whole, Globals::Workstation.Property), rs, err))
-        return;
-    for (; !rs.IsEOF(); rs.MoveNext()) {
-        if (rs.Value(2).isNull())
-            continue;
-        ui->cboIndv->addItem(R::LoadedRunnerEntry(rs.Text(2), rs.Text(1), rs.Text(0)));
-        ui->cboRequest->addItem(R::RequesterEntry(rs.Text(2), rs.Text(1)));
-    }
-    ui->cboRequest->setCurrentIndex(-1);
-    if (ui->cboIndv->count() > 0) {
-        ui->cboIndv->setCurrentIndex(0);
+    if (panel_->LoadRunnersAtStart() > 0)
         runnerIndex_ = 0;
-    }
 }
 
 void frmNewJob::LoadTabs()
@@ -311,22 +280,7 @@ void frmNewJob::LoadTabs()
 void frmNewJob::SetLocationMode(int index)
 {
     if (index == 1) {
-        const QSignalBlocker b(ui->cboFloor);
-        ui->cboFloor->clear();
-        ui->cboFloor->addItem(QStringLiteral("*"));
-        Module_Common::Recordset rs;
-        QString err;
-        if (Module_Common::ExecRS(R::FloorsSql(QString()), rs, err))
-            for (; !rs.IsEOF(); rs.MoveNext())
-                ui->cboFloor->addItem(rs.Text(0));
-        ui->cboFloor->setCurrentIndex(-1);
-        tickingLocation_ = true;
-        ui->lstLocation->clear();
-        if (Module_Common::ExecRS(R::LocationsSql(QString(), QString()), rs, err))
-            Module_Common::RecordsetToListView(ui->lstLocation, &rs, true, false);
-        for (int i = 0; i < ui->lstLocation->topLevelItemCount(); ++i)
-            ui->lstLocation->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
-        tickingLocation_ = false;
+        panel_->ShowAllLocations();
         ui->Frame3->hide();
         ui->frame6->show();
         LoadCommonAreaLists();
@@ -342,18 +296,7 @@ void frmNewJob::SetLocationMode(int index)
     ApplySelectedLanguage();
 }
 
-void frmNewJob::Clear()
-{
-    for (QLineEdit* box : {ui->txtRoomNo, ui->txtExtNo, ui->txtCustID, ui->txtCustName, ui->txtPlenk})
-        box->clear();
-    for (QComboBox* box : {ui->cboIndv, ui->cboDept, ui->cboJobType, ui->cboFilterDept}) {
-        const QSignalBlocker b(box);
-        box->setCurrentIndex(-1);
-    }
-    ui->txtCIDate->clear();
-    ui->txtLang->clear();
-    ui->txtVIP->clear();
-}
+void frmNewJob::Clear() { panel_->ClearGuest(); }
 
 void frmNewJob::ApplySelectedLanguage()
 {
@@ -435,23 +378,7 @@ void frmNewJob::ToolbarButtonClick(const QString& key)
     }
 }
 
-// ---- validation and sending ---------------------------------------------------------------
-
-bool frmNewJob::ValidateData()
-{
-    R::ValidationInput in;
-    in.room = ui->txtRoomNo->text();
-    in.ext = ui->txtExtNo->text();
-    in.guestCode = ui->txtCustID->text();
-    in.guestName = ui->txtCustName->text();
-    in.allowVacant = Globals::Workstation.AllowVacant;
-    in.items = Snapshot().items;
-    const QString message = R::ValidationMessage(in);
-    if (message.isEmpty())
-        return true;
-    Module_Common::ShowErrorBox(message);
-    return false;
-}
+// ---- sending -------------------------------------------------------------------------------
 
 void frmNewJob::SetSendEnabled(bool on)
 {
@@ -460,51 +387,4 @@ void frmNewJob::SetSendEnabled(bool on)
     ui->mnuClose->setEnabled(on);
 }
 
-bool frmNewJob::SaveJob()
-{
-    frmSocket* link = Link();
-    if (!link) {
-        Module_Common::ReportError(this, QStringLiteral("SaveJob : "), false, 91,
-                                   QStringLiteral("No server link to send the job through"));
-        Module_Common::ShowErrorBox(QStringLiteral("Fail To Save this Job."));
-        return false;
-    }
-    sending_ = true;
-    SetSendEnabled(false);
-    const bool ok = link->SendSaveJobCmd(*this, 1);
-    sending_ = false;
-    SetSendEnabled(true);
-    if (!ok) {
-        Module_Common::ShowErrorBox(QStringLiteral("Fail To Save this Job."));
-        return false;
-    }
-    return true;
-}
-
-void frmNewJob::SendCommand()
-{
-    if (sending_)
-        return;
-    emit loadingText(BusyText());
-    if (!ValidateData())
-        return;
-    if (!SaveJob())
-        return;
-    emit mainListsReloadWanted();
-    emit refreshTimerWanted(true);
-    // Items the server did not store stay on the window (the operator has been told which):
-    // it closes only when every item is gone.
-    if (ui->lstJobItems->topLevelItemCount() == 0)
-        close();
-}
-
-void frmNewJob::closeEvent(QCloseEvent* event)
-{
-    if (sending_) {
-        event->ignore();
-        return;
-    }
-    emit refreshTimerWanted(true);
-    emit mainListsReloadWanted();
-    QMainWindow::closeEvent(event);
-}
+bool frmNewJob::SaveThrough(frmSocket& link) { return link.SendSaveJobCmd(*this, 1); }

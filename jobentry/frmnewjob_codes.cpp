@@ -9,6 +9,7 @@
 #include "foundation/globals.h"
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/windowutil.h"
+#include "jobentry/entrywidgets.h"
 #include "jobentry/newjobrules.h"
 
 #include <QFocusEvent>
@@ -20,49 +21,8 @@
 namespace R = NewJobRules;
 using JobEntry::RunnerRuleVariant;
 
-namespace {
-
-QStringList EntriesOf(const QComboBox* box)
-{
-    QStringList entries;
-    for (int i = 0; i < box->count(); ++i)
-        entries << box->itemText(i);
-    return entries;
-}
-
-bool IsEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
-
-// The character a key gives the type-ahead: Backspace as Chr(8), a printable character as
-// itself; a null character for keys the box handles itself (arrows, Tab, ...).
-QChar TypedChar(const QKeyEvent* key)
-{
-    if (key->key() == Qt::Key_Backspace)
-        return QChar(8);
-    const QString text = key->text();
-    if (text.size() == 1 && text.at(0).unicode() >= 32 && key->key() != Qt::Key_Delete)
-        return text.at(0);
-    return QChar();
-}
-
-// Type-ahead in an editable combo: the key continues the typed prefix, the first entry that
-// begins with it is selected and shown whole with its rest selected. A key that continues no
-// entry is lost. Returns the chosen index, or -1.
-int TypeAhead(QComboBox* box, QChar key)
-{
-    QLineEdit* edit = box->lineEdit();
-    const int caret = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
-    const QString prefix = R::TypeAheadPrefix(edit->text(), caret, key);
-    const int index = R::FirstEntryWithPrefix(EntriesOf(box), prefix);
-    if (index < 0)
-        return -1;
-    box->setCurrentIndex(index);
-    const QString entry = box->itemText(index);
-    edit->setText(entry);
-    edit->setSelection(int(entry.size()), -int(entry.size() - prefix.size()));
-    return index;
-}
-
-} // namespace
+using JobEntry::IsEnterKey;
+using JobEntry::TypedChar;
 
 // ---- tabs ---------------------------------------------------------------------------------
 
@@ -103,12 +63,17 @@ void frmNewJob::TabClicked(int index)
 
 // ---- choosing a code ----------------------------------------------------------------------
 
+void frmNewJob::ShowChosenItem(const QString& description)
+{
+    ui->lblItemSelected->setText(description);
+    ui->txtItemSelected->setPlainText(description);
+}
+
 void frmNewJob::FinishChoice()
 {
     ui->txtQuantity->setFocus();
-    Paint(ui->txtQuantity, true);
-    ui->lblItemSelected->setText(Globals::Session.JobChoiceDesc);
-    ui->txtItemSelected->setPlainText(Globals::Session.JobChoiceDesc);
+    JobEntry::PaintEntryField(ui->txtQuantity, true);
+    ShowChosenItem(Globals::Session.JobChoiceDesc);
 }
 
 void frmNewJob::RunChoice(const RunnerRuleVariant& variant)
@@ -153,19 +118,6 @@ void frmNewJob::ChooseFromCodeBox()
     RunChoice(RunnerRuleVariant::NewJobCodeRoad());
 }
 
-void frmNewJob::ChooseFromPicker(const QString& code, const QString& description)
-{
-    Globals::Session.JobChoiceRoomNo = ui->txtRoomNo->text().trimmed();
-    Globals::Session.JobChoiceCode = code;
-    Globals::Session.JobChoiceLookupCode = code;
-    Globals::Session.JobChoiceDesc = description;
-    const JobEntry::RunnerRuleResult result = JobEntry::RunnerRule::Run(*this, RunnerRuleVariant::JobTemplatePicker());
-    if (result.stage == JobEntry::RunnerStage::StoppedAtRoomCheck)
-        return;
-    ui->lblItemSelected->setText(description);
-    ui->txtItemSelected->setPlainText(description);
-}
-
 // ---- the runner combo and the divert label, as the runner rule and lookups write them -------
 
 void frmNewJob::SelectOrAddRunner(const QString& entry) { Module_Common::SelectOrAddListItem(ui->cboIndv, entry); }
@@ -180,34 +132,17 @@ QString frmNewJob::RoomText() const { return ui->txtRoomNo->text(); }
 
 bool frmNewJob::IsGuestRoomMode() const { return ui->optLocation_0->isChecked(); }
 
-// ---- sorting ------------------------------------------------------------------------------
-
-void frmNewJob::SortByColumn(QTreeWidget* list, int column, const QString& label)
-{
-    // One direction flag for every list of the program, flipped by every column click.
-    Globals::Session.SortDescending = !Globals::Session.SortDescending;
-    if (!list || column < 0 || column >= list->columnCount()) {
-        Module_Common::ReportError(this, label, false, Module_Common::ErrNo::InvalidArgument,
-                                   QStringLiteral("No such column"));
-        return;
-    }
-    const Qt::SortOrder order = Globals::Session.SortDescending ? Qt::DescendingOrder : Qt::AscendingOrder;
-    list->sortItems(column, order); // by text: "10" before "9"
-    list->header()->setSortIndicatorShown(true);
-    list->header()->setSortIndicator(column, order);
-}
-
 // ---- keys ---------------------------------------------------------------------------------
 
 bool frmNewJob::CodeBoxKey(QChar key)
 {
-    TypeAhead(ui->cboCode, key);
+    JobEntry::ComboTypeAhead(ui->cboCode, key);
     return true;
 }
 
 bool frmNewJob::RunnerBoxKey(QChar key)
 {
-    const int index = TypeAhead(ui->cboIndv, key);
+    const int index = JobEntry::ComboTypeAhead(ui->cboIndv, key);
     if (index >= 0)
         runnerIndex_ = index;
     return true;
@@ -222,7 +157,7 @@ bool frmNewJob::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress)
         return QMainWindow::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
-    const bool enter = IsEnter(key);
+    const bool enter = IsEnterKey(key);
 
     if (watched == ui->cboCode || watched == ui->cboCode->lineEdit() || watched == ui->cboIndv ||
         watched == ui->cboIndv->lineEdit()) {
@@ -249,8 +184,8 @@ bool frmNewJob::eventFilter(QObject* watched, QEvent* event)
     if (watched == ui->txtQuantity) {
         if (enter) {
             ui->txtOthers->setFocus();
-            Paint(ui->txtQuantity, false);
-            Paint(ui->txtOthers, true);
+            JobEntry::PaintEntryField(ui->txtQuantity, false);
+            JobEntry::PaintEntryField(ui->txtOthers, true);
             return true;
         }
         return false;
@@ -258,8 +193,8 @@ bool frmNewJob::eventFilter(QObject* watched, QEvent* event)
     if (watched == ui->txtOthers) {
         if (enter && !(key->modifiers() & Qt::ShiftModifier)) {
             ui->cboIndv->setFocus();
-            Paint(ui->txtOthers, false);
-            Paint(ui->cboIndv, true);
+            JobEntry::PaintEntryField(ui->txtOthers, false);
+            JobEntry::PaintEntryField(ui->cboIndv, true);
             return true;
         }
         return false;
@@ -276,7 +211,7 @@ bool frmNewJob::eventFilter(QObject* watched, QEvent* event)
     if (watched == ui->txtRequest) {
         if (!enter && TypedChar(key).isNull())
             return false;
-        RequesterKey(enter);
+        panel_->RequesterKey(enter);
         return enter;
     }
     return QMainWindow::eventFilter(watched, event);

@@ -222,4 +222,45 @@ QString RequestersSql(const QString& property, const QString& department)
     return sql + QStringLiteral(" order by sPagingName");
 }
 
+// ---- the job catalogue's text search ------------------------------------------------------
+
+QString LikeLiteral(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + 4);
+    for (QChar c : text) {
+        if (c == LikeEscape || c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('['))
+            out += LikeEscape;
+        out += c;
+    }
+    return out;
+}
+
+QString LikeContains(const QString& text, bool sqlServer)
+{
+    const QString pattern = QStringLiteral("%") + LikeLiteral(text) + QStringLiteral("%");
+    return QStringLiteral("Like ") + (sqlServer ? QStringLiteral("N") : QString()) + SqlText(pattern) +
+           QStringLiteral(" ESCAPE '") + LikeEscape + QLatin1Char('\'');
+}
+
+QString JobListSql(const QString& search, bool sqlServer)
+{
+    const QString head = QStringLiteral(
+        "select tbJobDetail.Description,tbJobInput.sJobGroup,tbJobInput.JobDetail,tbJobInput.sJobCode,tbJobInput.ID "
+        "from tbJobInput LEFT OUTER JOIN tbJobDetail ON tbJobDetail.sJobType=tbJobInput.sJobGroup");
+    const QString s = search.trimmed();
+    if (s.isEmpty())
+        return head + QStringLiteral(" ORDER BY sJobCode");
+    return head + QStringLiteral(" where JobDetail ") + LikeContains(s, sqlServer) + QStringLiteral(" ORDER BY sJobCode");
+}
+
+QString JobTemplateSql(const QString& search, bool sqlServer)
+{
+    const QString s = search.trimmed();
+    if (s.isEmpty())
+        return QStringLiteral("select * from tbJobInput ORDER BY sJobCode");
+    return QStringLiteral("select * from tbJobInput where JobDetail ") + LikeContains(s, sqlServer) +
+           QStringLiteral(" ORDER BY sJobCode");
+}
+
 } // namespace NewJobRules

@@ -96,6 +96,23 @@ QString FloorsSql(const QString& property);
 QString LocationsSql(const QString& property, const QString& floor);
 QString RequestersSql(const QString& property, const QString& department);
 
+// ---- the job catalogue's text search ------------------------------------------------------
+
+// The escape character of the search patterns.
+constexpr QChar LikeEscape = QLatin1Char('!');
+// The pattern text of a search: the text with the LIKE wildcards ("%", "_", "[") and the
+// escape character itself escaped, so each stands for itself.
+QString LikeLiteral(const QString& text);
+// "Like '%text%' ESCAPE '!'" (SQL Server: N'...'): a description that contains the text as
+// typed, its quotes doubled and its wildcards taken literally.
+QString LikeContains(const QString& text, bool sqlServer);
+// The single-list window's job list: the catalogue with its group's name (Dept, Group,
+// Description, Code, ID), by code; a search text (trimmed, "" for all) limits it to the
+// descriptions that contain it.
+QString JobListSql(const QString& search, bool sqlServer);
+// The job-code picker's list: every column of tbJobInput, by code, limited in the same way.
+QString JobTemplateSql(const QString& search, bool sqlServer);
+
 // The rows the tab control can show: job types beyond the ninth are left out.
 constexpr int TabCount = 9;
 

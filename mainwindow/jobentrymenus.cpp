@@ -3,6 +3,7 @@
 #include "foundation/globals.h"
 #include "foundation/widgets/sharedwindows.h"
 #include "jobentry/frmnewjob.h"
+#include "jobentry/frmnewjob2.h"
 #include "mainwindow/frmmain.h"
 #include "serverlink/runnerlookuptarget.h"
 
@@ -14,60 +15,69 @@
 namespace JobEntryMenus {
 namespace {
 
-QPointer<frmNewJob> shared;
+QPointer<JobEntryForm> shared;
 
 frmMain* Main() { return qobject_cast<frmMain*>(Globals::MainForm.data()); }
 
+void StartRefreshTimer(frmMain* main)
+{
+    if (main)
+        if (QTimer* timer = main->TmrReFresh())
+            timer->start();
+}
+
 // The window's wishes reach the main window (when there is one).
-void ConnectToMain(frmNewJob* window)
+void ConnectToMain(JobEntryForm* window)
 {
     frmMain* main = Main();
     if (!main)
         return;
-    QObject::connect(window, &frmNewJob::refreshTimerWanted, main, [main](bool on) {
+    QObject::connect(window, &JobEntryForm::refreshTimerWanted, main, [main](bool on) {
         if (QTimer* timer = main->TmrReFresh())
             on ? timer->start() : timer->stop();
     });
-    QObject::connect(window, &frmNewJob::mainListsReloadWanted, main, &frmMain::RefreshGrd);
+    QObject::connect(window, &JobEntryForm::mainListsReloadWanted, main, &frmMain::RefreshGrd);
     // What the form is loading shows in the main window's fourth status panel.
-    QObject::connect(window, &frmNewJob::loadingText, main, [main](const QString& text) { main->SetPanel(4, text); });
+    QObject::connect(window, &JobEntryForm::loadingText, main, [main](const QString& text) { main->SetPanel(4, text); });
+    // However the window goes (closed, sent, deleted), the main window refreshes again.
+    QPointer<frmMain> guard(main);
+    QObject::connect(window, &QObject::destroyed, main, [guard] { StartRefreshTimer(guard.data()); });
 }
 
 void OpenShared(bool schedule)
 {
-    if (Globals::Workstation.LoadNewJob != QLatin1String("1"))
-        return;
-    if (frmMain* main = Main())
+    frmMain* main = Main();
+    if (main)
         if (QTimer* timer = main->TmrReFresh())
             timer->stop();
     if (shared) {
-        // The open window comes forward unchanged.
+        // The open window comes forward in its own mode.
         shared->show();
         shared->raise();
         shared->activateWindow();
-        return;
+    } else {
+        JobEntryForm* window = nullptr;
+        if (Globals::Workstation.LoadNewJob == QLatin1String("1"))
+            window = new frmNewJob();
+        else
+            window = new frmNewJob2();
+        window->SetScheduleMode(schedule);
+        shared = window;
+        RunnerLookupTarget* target = window;
+        RunnerLookupTarget::SetShared(target);
+        QObject::connect(window, &QObject::destroyed, [target] {
+            if (RunnerLookupTarget::Shared() == target)
+                RunnerLookupTarget::SetShared(nullptr);
+        });
+        ConnectToMain(window);
+        window->show();
+        window->raise();
+        window->activateWindow();
     }
-    Globals::Session.ScheduleMode = schedule;
-    auto* window = new frmNewJob();
-    shared = window;
-    RunnerLookupTarget::SetShared(window);
-    QObject::connect(window, &QObject::destroyed, [] { RunnerLookupTarget::SetShared(nullptr); });
-    ConnectToMain(window);
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
-
-// A command whose window does not exist stays disabled, also when the rights enable it later.
-void KeepDisabledUnlessTabbed(QAction* action)
-{
-    if (!action || Globals::Workstation.LoadNewJob == QLatin1String("1"))
-        return;
-    action->setEnabled(false);
-    QObject::connect(action, &QAction::changed, action, [action] {
-        if (action->isEnabled())
-            action->setEnabled(false);
-    });
+    // New Job keeps the main window refreshing; Schedule Job leaves the timer off until the
+    // job-entry window has loaded or goes.
+    if (!schedule)
+        StartRefreshTimer(main);
 }
 
 } // namespace
@@ -75,7 +85,8 @@ void KeepDisabledUnlessTabbed(QAction* action)
 void NewJob() { OpenShared(false); }
 void ScheduleJob() { OpenShared(true); }
 
-frmNewJob* SharedWindow() { return shared; }
+JobEntryForm* SharedForm() { return shared; }
+frmNewJob* SharedWindow() { return qobject_cast<frmNewJob*>(shared.data()); }
 
 bool OpenNewJobPopUp(const QString& room, const QString& ext, const QString& guestCode, const QString& guestName)
 {
@@ -97,16 +108,11 @@ void Connect(frmMain* main)
         for (QAction* a : main->Toolbar1->actions())
             if (a->property("Key").toString() == QLatin1String("New"))
                 newJob << a;
-    for (QAction* a : newJob) {
-        if (!a)
-            continue;
-        QObject::connect(a, &QAction::triggered, main, [] { NewJob(); });
-        KeepDisabledUnlessTabbed(a);
-    }
-    if (QAction* a = main->findChild<QAction*>(QStringLiteral("mnuFileScheduleJob"))) {
+    for (QAction* a : newJob)
+        if (a)
+            QObject::connect(a, &QAction::triggered, main, [] { NewJob(); });
+    if (QAction* a = main->findChild<QAction*>(QStringLiteral("mnuFileScheduleJob")))
         QObject::connect(a, &QAction::triggered, main, [] { ScheduleJob(); });
-        KeepDisabledUnlessTabbed(a);
-    }
 }
 
 } // namespace JobEntryMenus

@@ -149,10 +149,11 @@ protected:
         LinkFixture::TearDown();
     }
 
-    Operator Open()
+    Operator Open(bool schedule = false)
     {
         auto* window = new frmNewJob();
         window->SetLink(link_.get());
+        window->SetScheduleMode(schedule);
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
         return Operator{window};
@@ -343,8 +344,7 @@ TEST_F(NewJobWindow, ACommonAreaJobGoesToTheTickedLocationWithoutARoomLookup)
 
 TEST_F(NewJobWindow, AScheduledJobIsStoredForThePickersMoment)
 {
-    Globals::Session.ScheduleMode = true;
-    Operator op = Open();
+    Operator op = Open(true);
     EXPECT_EQ(op.w->windowTitle(), QStringLiteral("Schedule Job"));
     EXPECT_TRUE(op.Control<QWidget>("fraSchedule")->isVisible());
     auto* time = op.Control<QTimeEdit>("DTPicker2");
@@ -449,6 +449,8 @@ TEST_F(NewJobWindow, EachMissingFieldIsNamedAndNothingIsSent)
 
 TEST_F(NewJobWindow, AWaitingSendCanNeitherBeRepeatedNorClosed)
 {
+    const auto jobsOf1107 = [&] { return Rows(QStringLiteral("select nJobID from tbJobMaster where sRoomNo = '1107'")).size(); };
+    const auto before = jobsOf1107();
     Operator op = Open();
     op.TypeRoom(QStringLiteral("1107"));
     op.ChooseCode(QStringLiteral("1003"));
@@ -466,7 +468,7 @@ TEST_F(NewJobWindow, AWaitingSendCanNeitherBeRepeatedNorClosed)
     op.ClickSend();
     EXPECT_TRUE(checked);
     ASSERT_TRUE(WaitFor([&] { return window.isNull(); }));
-    EXPECT_EQ(Rows(QStringLiteral("select nJobID from tbJobMaster where sRoomNo = '1107'")).size(), 1);
+    EXPECT_EQ(jobsOf1107(), before + 1);
     EXPECT_EQ(Frames(QStringLiteral("MNEW")).size(), 1);
 }
 
@@ -555,11 +557,11 @@ protected:
         EXPECT_TRUE(WaitFor([&] { return !main->ReloadActive(); }));
         return main;
     }
-    static QStringList JobIds(QTableWidget* grid)
+    static QStringList JobIds(ListGrid* grid)
     {
         QStringList ids;
         for (int r = 0; r < grid->rowCount(); ++r)
-            ids << (grid->item(r, 4) ? grid->item(r, 4)->text() : QString());
+            ids << grid->Text(r, 4);
         return ids;
     }
     frmNewJob* OpenPopUp() const
@@ -627,23 +629,6 @@ TEST_F(NewJobInTheProgram, NewJobFromTheMenuAndAnIncomingCallEndInTheJobList)
     EXPECT_EQ(rs.Text(1), QStringLiteral("1"));
     const QString callJob = rs.Text(0);
     EXPECT_TRUE(WaitFor([&] { return JobIds(main->grdJob).contains(callJob); })) << callJob.toStdString();
-}
-
-class NewJobWithTheOtherForm : public NewJobInTheProgram {
-protected:
-    QString LoadNewJob() const override { return QStringLiteral("0"); }
-};
-
-TEST_F(NewJobWithTheOtherForm, TheCommandsStayDisabledWhateverTheRights)
-{
-    frmMain* main = Start();
-    ASSERT_NE(main, nullptr);
-    QTest::qWait(200);
-    EXPECT_FALSE(main->findChild<QAction*>(QStringLiteral("mnuFileNewJob"))->isEnabled());
-    EXPECT_FALSE(main->findChild<QAction*>(QStringLiteral("mnuFileScheduleJob"))->isEnabled());
-    for (QAction* a : main->Toolbar1->actions())
-        if (a->property("Key").toString() == QLatin1String("New"))
-            EXPECT_FALSE(a->isEnabled());
 }
 
 } // namespace

@@ -1,0 +1,341 @@
+#include "jobentry/entrypanel.h"
+
+#include "foundation/database.h"
+#include "foundation/errors.h"
+#include "foundation/globals.h"
+#include "foundation/widgets/listutil.h"
+#include "jobentry/entrywidgets.h"
+#include "jobentry/newjobrules.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QTreeWidget>
+
+namespace R = NewJobRules;
+
+namespace JobEntry {
+
+namespace {
+
+// A date of the room row as the guest frame shows it.
+QString DateText(const Module_Common::Recordset& rs, const QString& field)
+{
+    const QVariant v = rs.Value(field);
+    if (v.isNull() || !v.isValid())
+        return QString();
+    const QDateTime when = v.toDateTime();
+    return when.isValid() ? when.toString(QStringLiteral("dd/MM/yyyy HH:mm")) : v.toString();
+}
+
+// One field of every row (Null rows left out), after "*" when asked; nothing selected.
+void FillCombo(QComboBox* box, const QString& sql, int field, bool star)
+{
+    if (!box)
+        return;
+    const QSignalBlocker b(box);
+    box->clear();
+    if (star)
+        box->addItem(QStringLiteral("*"));
+    Module_Common::Recordset rs;
+    QString err;
+    if (Module_Common::ExecRS(sql, rs, err))
+        for (; !rs.IsEOF(); rs.MoveNext())
+            if (!rs.Value(field).isNull())
+                box->addItem(rs.Text(field));
+    box->setCurrentIndex(-1);
+}
+
+// The runner entries of a statement's rows (pager, calling number, name) into the combo,
+// cleared first; nothing selected.
+void FillRunners(QComboBox* box, Module_Common::Recordset& rs)
+{
+    const QSignalBlocker b(box);
+    box->clear();
+    for (; !rs.IsEOF(); rs.MoveNext())
+        box->addItem(R::LoadedRunnerEntry(rs.Text(2), rs.Text(1), rs.Text(0)));
+    box->setCurrentIndex(-1);
+}
+
+void FillRunners(QComboBox* box, const QString& sql)
+{
+    Module_Common::Recordset rs;
+    QString err;
+    if (Module_Common::ExecRS(sql, rs, err)) {
+        FillRunners(box, rs);
+    } else {
+        const QSignalBlocker b(box);
+        box->clear();
+    }
+}
+
+void SetVisible(QWidget* w, bool on)
+{
+    if (w)
+        w->setVisible(on);
+}
+
+} // namespace
+
+// ---- properties and runners ---------------------------------------------------------------
+
+bool EntryPanel::LoadProperties(QWidget* window)
+{
+    {
+        const QSignalBlocker b1(c_.cboProperty);
+        const QSignalBlocker b2(c_.cboChooseProperty);
+        c_.cboProperty->clear();
+        c_.cboChooseProperty->clear();
+        c_.cboProperty->addItem(QStringLiteral("*"));
+        c_.cboChooseProperty->addItem(QStringLiteral("*"));
+        Module_Common::Recordset rs;
+        QString err;
+        if (Module_Common::ExecRS(R::PropertyListSql(), rs, err)) {
+            for (; !rs.IsEOF(); rs.MoveNext()) {
+                c_.cboProperty->addItem(rs.Text(0) + QStringLiteral(" - ") + rs.Text(1));
+                c_.cboChooseProperty->addItem(rs.Text(1));
+            }
+        }
+        c_.cboProperty->setCurrentIndex(0);
+        c_.cboChooseProperty->setCurrentIndex(-1);
+    }
+    const QString property = Globals::Workstation.Property.trimmed();
+    const bool all = property == QLatin1String("*");
+    for (QWidget* w : {static_cast<QWidget*>(c_.cboProperty), c_.Label10,
+                       static_cast<QWidget*>(c_.cboChooseProperty), c_.Label12})
+        SetVisible(w, all);
+    if (all)
+        return false;
+    bool ok = false;
+    const int index = property.toInt(&ok);
+    if (!ok || index < 0 || index >= c_.cboChooseProperty->count()) {
+        Module_Common::ReportError(window, QStringLiteral("Form Load : "), false, Module_Common::ErrNo::TypeMismatch,
+                                   QStringLiteral("Property \"%1\" names no property").arg(property));
+        return false;
+    }
+    const QSignalBlocker b(c_.cboChooseProperty);
+    c_.cboChooseProperty->setCurrentIndex(index);
+    return true;
+}
+
+int EntryPanel::LoadRunnersAtStart()
+{
+    const QSignalBlocker b(c_.cboIndv);
+    const QSignalBlocker b2(c_.cboRequest);
+    c_.cboIndv->clear();
+    c_.cboRequest->clear();
+    const bool whole = Globals::Workstation.FilterPageGroup || Globals::Workstation.Property.trimmed() == QLatin1String("*");
+    Module_Common::Recordset rs;
+    QString err;
+    if (Module_Common::ExecRS(R::LoadRunnersSql(whole, Globals::Workstation.Property), rs, err)) {
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            if (rs.Value(2).isNull())
+                continue;
+            c_.cboIndv->addItem(R::LoadedRunnerEntry(rs.Text(2), rs.Text(1), rs.Text(0)));
+            c_.cboRequest->addItem(R::RequesterEntry(rs.Text(2), rs.Text(1)));
+        }
+    }
+    c_.cboRequest->setCurrentIndex(-1);
+    c_.cboIndv->setCurrentIndex(c_.cboIndv->count() > 0 ? 0 : -1);
+    return c_.cboIndv->count();
+}
+
+QString EntryPanel::GuestProperty() const { return R::PropertyOfEntry(c_.cboProperty->currentText()); }
+
+QString EntryPanel::AreaProperty() const { return c_.cboChooseProperty->currentText().trimmed(); }
+
+void EntryPanel::GuestPropertyChosen(bool guestRoomMode)
+{
+    const int index = c_.cboProperty->currentIndex();
+    const QString property = index < 1 ? QString() : GuestProperty();
+    FillRunners(c_.cboIndv, R::RunnersOfPropertySql(property, index < 1));
+    FillCombo(c_.cboFilterDept, R::DepartmentsSql(property), 0, true);
+    {
+        const QSignalBlocker b(c_.cboFilterDept);
+        c_.cboFilterDept->setCurrentIndex(0);
+    }
+    FilterByDepartment(guestRoomMode);
+}
+
+void EntryPanel::FilterByDepartment(bool guestRoomMode)
+{
+    const QString department = c_.cboFilterDept->currentText().trimmed();
+    const QString property = guestRoomMode ? GuestProperty() : AreaProperty();
+    Module_Common::Recordset rs;
+    QString err;
+    if (!Module_Common::ExecRS(R::RunnersOfDepartmentSql(property, department), rs, err))
+        return;
+    FillRunners(c_.cboIndv, rs);
+}
+
+void EntryPanel::ReloadJobCodes()
+{
+    const QSignalBlocker b(c_.cboCode);
+    c_.cboCode->clear();
+    Module_Common::Recordset rs;
+    QString err;
+    if (Module_Common::ExecRS(R::AllJobCodesSql(), rs, err))
+        for (; !rs.IsEOF(); rs.MoveNext())
+            c_.cboCode->addItem(R::JobCodeEntry(rs.Text(3), rs.Text(2)));
+    // An empty catalogue leaves the box empty: nothing to select.
+    if (c_.cboCode->count() > 0)
+        c_.cboCode->setCurrentIndex(0);
+}
+
+// ---- guest boxes --------------------------------------------------------------------------
+
+QString EntryPanel::FillGuestFromRoom(Module_Common::Recordset& rs)
+{
+    for (QLineEdit* box : {c_.txtExtNo, c_.txtCustName, c_.txtCustID, c_.txtPlenk, c_.txtCIDate, c_.txtLang, c_.txtVIP,
+                           c_.txtCODate})
+        if (box)
+            box->clear();
+    c_.txtRoomNo->setText(rs.Text(QStringLiteral("RoomNo")));
+    c_.txtExtNo->setText(rs.Text(QStringLiteral("ExtNo"))); // Null: ""
+    c_.txtCustName->setText(rs.Text(QStringLiteral("GuestName")));
+    c_.txtCustID->setText(rs.Text(QStringLiteral("CustomerID")));
+    c_.txtPlenk->setText(rs.Text(QStringLiteral("GroupID")));
+    c_.txtCIDate->setText(DateText(rs, QStringLiteral("CheckInDate")));
+    c_.txtLang->setText(rs.Text(QStringLiteral("Language")));
+    c_.txtVIP->setText(rs.Text(QStringLiteral("VIPDesc")));
+    if (rs.FieldIndex(QStringLiteral("CheckOutDate")) >= 0)
+        c_.txtCODate->setText(DateText(rs, QStringLiteral("CheckOutDate")).trimmed());
+    const QString block = rs.Text(QStringLiteral("BlockNo")).trimmed();
+    rs.Close();
+    return block;
+}
+
+bool EntryPanel::SelectGuestPropertyByBlock(const QString& block, bool guestRoomMode)
+{
+    bool ok = false;
+    const int index = block.toInt(&ok);
+    if (!ok || index < 0 || index >= c_.cboProperty->count())
+        return false;
+    {
+        const QSignalBlocker b(c_.cboProperty);
+        c_.cboProperty->setCurrentIndex(index);
+    }
+    GuestPropertyChosen(guestRoomMode);
+    return true;
+}
+
+void EntryPanel::ClearGuest()
+{
+    for (QLineEdit* box : {c_.txtRoomNo, c_.txtExtNo, c_.txtCustID, c_.txtCustName, c_.txtPlenk})
+        box->clear();
+    for (QComboBox* box : {c_.cboIndv, c_.cboDept, c_.cboJobType, c_.cboFilterDept}) {
+        if (!box)
+            continue;
+        const QSignalBlocker b(box);
+        box->setCurrentIndex(-1);
+    }
+    c_.txtCIDate->clear();
+    c_.txtLang->clear();
+    c_.txtVIP->clear();
+}
+
+// ---- common area --------------------------------------------------------------------------
+
+void EntryPanel::FillLocations(const QString& sql)
+{
+    fillingLocations_ = true;
+    c_.lstLocation->clear();
+    Module_Common::Recordset rs;
+    QString err;
+    if (Module_Common::ExecRS(sql, rs, err))
+        Module_Common::RecordsetToListView(c_.lstLocation, &rs, true, false);
+    for (int i = 0; i < c_.lstLocation->topLevelItemCount(); ++i)
+        c_.lstLocation->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
+    fillingLocations_ = false;
+}
+
+void EntryPanel::ShowAllLocations()
+{
+    FillCombo(c_.cboFloor, R::FloorsSql(QString()), 0, true);
+    FillLocations(R::LocationsSql(QString(), QString()));
+}
+
+void EntryPanel::LoadAreaDepartments(const QString& property)
+{
+    FillCombo(c_.cboChooseDept, R::DepartmentsSql(property), 0, false);
+    FillCombo(c_.cboFilterDept, R::DepartmentsSql(property), 0, true);
+    const QSignalBlocker b(c_.cboFilterDept);
+    c_.cboFilterDept->setCurrentIndex(0);
+}
+
+void EntryPanel::LoadAreaRunners(const QString& property) { FillRunners(c_.cboIndv, R::RunnersOfPropertySql(property)); }
+
+void EntryPanel::AreaPropertyChosen()
+{
+    const QString property = AreaProperty();
+    // "*" (or nothing) means every property: its floors and locations are listed as well.
+    FillCombo(c_.cboFloor, R::FloorsSql(property), 0, true);
+    {
+        const QSignalBlocker b(c_.cboFloor);
+        c_.cboFloor->setCurrentIndex(0);
+    }
+    FloorChosen();
+    LoadAreaRunners(property);
+}
+
+void EntryPanel::FloorChosen() { FillLocations(R::LocationsSql(AreaProperty(), c_.cboFloor->currentText())); }
+
+void EntryPanel::LocationTicked(QTreeWidgetItem* item)
+{
+    if (!item || fillingLocations_)
+        return;
+    const Qt::CheckState state = item->checkState(0);
+    fillingLocations_ = true;
+    for (int i = 0; i < c_.lstLocation->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* other = c_.lstLocation->topLevelItem(i);
+        if (other != item)
+            other->setCheckState(0, Qt::Unchecked);
+    }
+    item->setCheckState(0, state);
+    fillingLocations_ = false;
+    // The location goes into the guest boxes; a location id is no room number, so no room
+    // lookup runs, whatever its length.
+    writingLocation_ = true;
+    c_.txtRoomNo->setText(item->text(1));
+    c_.txtExtNo->setText(c_.txtRoomNo->text());
+    c_.txtCustID->setText(item->text(2));
+    c_.txtCustName->setText(item->text(3));
+    c_.txtLocationSelected->setText(item->text(3));
+    if (c_.lblLocSelected)
+        c_.lblLocSelected->setText(item->text(1));
+    writingLocation_ = false;
+}
+
+void EntryPanel::DepartmentChosen()
+{
+    const QSignalBlocker b(c_.cboRequest);
+    c_.cboRequest->clear();
+    Module_Common::Recordset rs;
+    QString err;
+    if (Module_Common::ExecRS(R::RequestersSql(AreaProperty(), c_.cboChooseDept->currentText()), rs, err))
+        for (; !rs.IsEOF(); rs.MoveNext())
+            if (!rs.Value(2).isNull())
+                c_.cboRequest->addItem(R::RequesterEntry(rs.Text(2), rs.Text(1)));
+    c_.cboRequest->setCurrentIndex(-1);
+}
+
+void EntryPanel::RequesterPicked()
+{
+    PaintEntryField(c_.txtRequest, false);
+    PaintEntryField(c_.cboRequest, true);
+    c_.txtRequest->clear();
+    if (c_.afterRequester)
+        c_.afterRequester->setFocus();
+}
+
+void EntryPanel::RequesterKey(bool enter)
+{
+    const bool typed = !c_.txtRequest->text().isEmpty();
+    PaintEntryField(c_.txtRequest, typed);
+    PaintEntryField(c_.cboRequest, !typed);
+    if (enter && c_.afterRequester)
+        c_.afterRequester->setFocus();
+}
+
+} // namespace JobEntry

@@ -1,0 +1,116 @@
+// frmNewJob2: the job list with its search, the code box, the choice of a job with its
+// level-0 runner, the runner box's Enter (which adds the item) and the department filter.
+#include "jobentry/frmnewjob2.h"
+
+#include "ui_frmnewjob2.h"
+
+#include "foundation/database.h"
+#include "foundation/errors.h"
+#include "foundation/globals.h"
+#include "foundation/widgets/listutil.h"
+#include "jobentry/entrywidgets.h"
+#include "jobentry/newjobrules.h"
+
+#include <QSignalBlocker>
+
+namespace R = NewJobRules;
+using JobEntry::PaintEntryField;
+using JobEntry::RunnerRuleVariant;
+
+void frmNewJob2::Find()
+{
+    ui->lstJob->clear();
+    Module_Common::Recordset rs;
+    QString err;
+    if (Module_Common::ExecRS(R::JobListSql(ui->txtSearch->text(), Globals::Workstation.SQLServer), rs, err))
+        Module_Common::RecordsetToListView(ui->lstJob, &rs, true, false);
+}
+
+void frmNewJob2::FinishChoice()
+{
+    ui->txtQuantity->setFocus();
+    PaintEntryField(ui->txtQuantity, true);
+    ShowChosenItem(Globals::Session.JobChoiceDesc);
+}
+
+void frmNewJob2::ChooseFromList()
+{
+    QTreeWidgetItem* row = ui->lstJob->currentItem();
+    if (!row || !row->isSelected()) {
+        Module_Common::ReportError(nullptr, QStringLiteral("frmNewJob2 lstJob : "), false, 91,
+                                   QStringLiteral("No row selected"));
+        return;
+    }
+    Globals::Session.JobChoiceCode = row->text(4);
+    Globals::Session.JobChoiceDesc = row->text(3);
+    Globals::Session.JobChoiceRoomNo = ui->txtRoomNo->text().trimmed();
+    // The job code's path of the guest room's property, the floor's path of the common area's;
+    // a box on "*" (or empty) means every property, so no site limits the path.
+    const QString guestSite = panel_->GuestProperty();
+    const QString areaSite = panel_->AreaProperty();
+    RunnerRuleVariant variant = RunnerRuleVariant::NewJob2ListRoad(guestSite, areaSite);
+    if (R::IsAllProperties(guestSite))
+        variant.codePathSite.reset();
+    if (R::IsAllProperties(areaSite))
+        variant.floorSite.reset();
+    const JobEntry::RunnerRuleResult result = JobEntry::RunnerRule::Run(*this, variant);
+    if (result.stage == JobEntry::RunnerStage::StoppedAtRoomCheck)
+        return;
+    FinishChoice();
+}
+
+void frmNewJob2::ChooseFromCodeBox()
+{
+    // The first runner is proposed before the rule runs (the rule may replace it).
+    if (ui->cboIndv->count() > 0)
+        ui->cboIndv->setCurrentIndex(0);
+    QString code;
+    QString description;
+    if (!R::SplitJobCodeEntry(ui->cboCode->currentText(), &code, &description)) {
+        Module_Common::ReportError(this, QStringLiteral("cboCode_KeyPress(KeyAscii As Integer) : "), false,
+                                   Module_Common::ErrNo::InvalidArgument, QStringLiteral("No job code in the code box"));
+        return;
+    }
+    Globals::Session.JobChoiceCode = code;
+    Globals::Session.JobChoiceLookupCode = code;
+    Globals::Session.JobChoiceDesc = description;
+    Globals::Session.JobChoiceRoomNo = ui->txtRoomNo->text().trimmed();
+    JobEntry::RunnerRule::Run(*this, RunnerRuleVariant::NewJob2CodeEnter());
+    FinishChoice();
+}
+
+void frmNewJob2::RunnerEnter()
+{
+    // The runner last picked; none (a list refilled or cleared since) gives an item without a
+    // runner, which Send then names.
+    const int index = ui->cboIndv->currentIndex();
+    iIndvIndex = index;
+    QString runner;
+    if (index >= 0 && index < ui->cboIndv->count())
+        runner = ui->cboIndv->itemText(index).trimmed();
+    items_.Add(Globals::Session.JobChoiceCode, Globals::Session.JobChoiceDesc, ui->txtOthers->toPlainText(),
+               ui->txtQuantity->text(), runner);
+
+    // Ready for the next item.
+    ui->txtOthers->clear();
+    ui->txtQuantity->setText(QStringLiteral("1"));
+    for (QWidget* box : std::initializer_list<QWidget*>{ui->txtQuantity, ui->txtOthers, ui->cboIndv})
+        PaintEntryField(box, false);
+    ui->txtSearch->clear();
+    ui->txtSearch->setFocus();
+    ui->lblItemSelected->clear();
+    ui->txtItemSelected->clear();
+    {
+        const QSignalBlocker b(ui->cboIndv);
+        ui->cboIndv->setCurrentIndex(-1);
+        ui->cboIndv->setEditText(QString());
+    }
+    iIndvIndex = -1;
+}
+
+void frmNewJob2::DepartmentFilter()
+{
+    if (bFormLoading)
+        return;
+    panel_->FilterByDepartment(bGuestRoomMode);
+}
