@@ -1,0 +1,255 @@
+// The configuration editors' widget helpers.
+#include "foundation/widgets/editorwidgets.h"
+
+#include "foundation/globals.h"
+#include "foundation/recordset.h"
+#include "foundation/widgets/listutil.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyle>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+namespace EditorWidgets {
+
+BusyCursor::BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+BusyCursor::~BusyCursor() { QApplication::restoreOverrideCursor(); }
+
+bool PortToCombo(QComboBox* combo, Module_Common::Recordset& rs, int field, bool clear, bool addStar)
+{
+    if (!combo)
+        return true;
+    if (clear)
+        combo->clear();
+    if (!rs.IsOpen() || rs.RecordCount() <= 0)
+        return true;
+    rs.MoveFirst();
+    if (addStar)
+        combo->addItem(QStringLiteral("*"));
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        const QVariant v = rs.Value(field);
+        if (!v.isValid() || v.isNull())
+            continue;
+        combo->addItem(rs.Text(field).trimmed());
+    }
+    return true;
+}
+
+namespace {
+
+QIcon Arrow(bool down)
+{
+    return QApplication::style()->standardIcon(down ? QStyle::SP_ArrowDown : QStyle::SP_ArrowUp);
+}
+
+void ClearHeaderIcons(QTreeWidget* list)
+{
+    QTreeWidgetItem* header = list->headerItem();
+    for (int c = 0; c < list->columnCount(); ++c)
+        header->setIcon(c, QIcon());
+}
+
+} // namespace
+
+namespace {
+
+const char* const kSortColumn = "olvHeaderSortColumn";
+const char* const kSortDescending = "olvHeaderSortDescending";
+const char* const kSortPending = "olvHeaderSortPending";
+
+// Sorts the rows by a column as text, without case, keeping equal rows in their order;
+// the selection and the current row stay.
+void SortRowsAsText(QTreeWidget* list, int column, bool descending)
+{
+    QTreeWidgetItem* current = list->currentItem();
+    QList<QTreeWidgetItem*> rows;
+    QList<QTreeWidgetItem*> selected;
+    while (list->topLevelItemCount() > 0) {
+        QTreeWidgetItem* row = list->topLevelItem(0);
+        if (row->isSelected())
+            selected << row;
+        rows << list->takeTopLevelItem(0);
+    }
+    std::stable_sort(
+        rows.begin(), rows.end(), [column, descending](const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
+            const int c = QString::compare(a->text(column), b->text(column), Qt::CaseInsensitive);
+            return descending ? c > 0 : c < 0;
+        });
+    list->addTopLevelItems(rows);
+    for (QTreeWidgetItem* row : selected)
+        row->setSelected(true);
+    if (current)
+        list->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+}
+
+void ApplyTextSort(QTreeWidget* list)
+{
+    const QVariant column = list->property(kSortColumn);
+    if (!column.isValid())
+        return;
+    list->setProperty(kSortPending, true); // the rows this sort moves do not ask for another
+    SortRowsAsText(list, column.toInt(), list->property(kSortDescending).toBool());
+    list->setProperty(kSortPending, false);
+}
+
+} // namespace
+
+void SortByHeader(QTreeWidget* list, int column, HeaderSort kind)
+{
+    if (!list || column < 0 || column >= list->columnCount())
+        return;
+    Globals::Session.SortDescending = !Globals::Session.SortDescending;
+    const bool descending = Globals::Session.SortDescending;
+    ClearHeaderIcons(list);
+    if (kind == HeaderSort::Text) {
+        list->setProperty(kSortColumn, column);
+        list->setProperty(kSortDescending, descending);
+        ApplyTextSort(list);
+        list->headerItem()->setIcon(column, Arrow(descending));
+    } else {
+        list->setProperty(kSortColumn, QVariant());
+        list->setSortingEnabled(false);
+        Module_ListView::SortColumn = 0;
+        Module_ListView::SortListItems(list);
+        list->headerItem()->setIcon(column, Arrow(!descending));
+    }
+}
+
+void AttachHeaderSort(QTreeWidget* list, HeaderSort kind)
+{
+    if (!list)
+        return;
+    list->setSortingEnabled(false);
+    list->header()->setSectionsClickable(true);
+    QObject::connect(list->header(), &QHeaderView::sectionClicked, list,
+                     [list, kind](int column) { SortByHeader(list, column, kind); });
+    // Rows added after a text sort take their places once the adding is done.
+    QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, list, [list] {
+        if (!list->property(kSortColumn).isValid() || list->property(kSortPending).toBool())
+            return;
+        list->setProperty(kSortPending, true);
+        QTimer::singleShot(0, list, [list] { ApplyTextSort(list); });
+    });
+}
+
+QList<QTreeWidgetItem*> SelectedInListOrder(const QTreeWidget* list)
+{
+    QList<QTreeWidgetItem*> rows;
+    if (!list)
+        return rows;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->isSelected())
+            rows << list->topLevelItem(i);
+    return rows;
+}
+
+void SetColumnTwips(QTreeWidget* list, std::initializer_list<int> twips)
+{
+    if (!list)
+        return;
+    int c = 0;
+    for (int w : twips) {
+        if (c >= list->columnCount())
+            break;
+        if (w <= 30)
+            list->setColumnHidden(c, true);
+        else
+            list->setColumnWidth(c, Module_Common::TwipsToPixels(w));
+        ++c;
+    }
+}
+
+TypeAheadCombos::TypeAheadCombos(QObject* parent) : QObject(parent) {}
+
+void TypeAheadCombos::Add(QComboBox* combo)
+{
+    if (!combo)
+        return;
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setCompleter(nullptr);
+    combos_ << combo;
+    combo->installEventFilter(this);
+    if (combo->lineEdit())
+        combo->lineEdit()->installEventFilter(this);
+    connect(combo, &QComboBox::activated, this, [this, combo](int index) { Choose(combo, index); });
+}
+
+QComboBox* TypeAheadCombos::ComboOf(QObject* watched) const
+{
+    for (const QPointer<QComboBox>& c : combos_)
+        if (c && (watched == c.data() || watched == c->lineEdit()))
+            return c.data();
+    return nullptr;
+}
+
+void TypeAheadCombos::Choose(QComboBox* combo, int index)
+{
+    if (!combo || index < 0 || index >= combo->count())
+        return;
+    combo->setCurrentIndex(index);
+    rememberedIndex_ = index;
+    rememberedText_ = combo->itemText(index);
+    emit entryChosen(combo, index);
+}
+
+bool TypeAheadCombos::TypeAhead(QComboBox* combo, const QString& typed)
+{
+    const QString wanted = typed.toUpper();
+    for (int i = 0; i < combo->count(); ++i) {
+        const QString entry = combo->itemText(i);
+        if (entry.left(typed.size()).toUpper() != wanted)
+            continue;
+        Choose(combo, i);
+        if (QLineEdit* edit = combo->lineEdit()) {
+            edit->setText(entry);
+            edit->setSelection(static_cast<int>(typed.size()), static_cast<int>(entry.size() - typed.size()));
+        }
+        return true;
+    }
+    return false;
+}
+
+bool TypeAheadCombos::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    QComboBox* combo = ComboOf(watched);
+    if (!combo || !combo->lineEdit())
+        return QObject::eventFilter(watched, event);
+    // The line edit sees the key after its combo: act once, on the line edit.
+    if (watched == combo)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    QLineEdit* edit = combo->lineEdit();
+    const int caret = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+    const QString left = edit->text().left(caret);
+    switch (key->key()) {
+    case Qt::Key_Delete: return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (rememberedIndex_ >= 0 && rememberedIndex_ < combo->count())
+            Choose(combo, rememberedIndex_);
+        return true; // the combo's own Enter would choose a second time
+
+    case Qt::Key_Backspace:
+        if (caret > 0)
+            TypeAhead(combo, left.chopped(1));
+        return true;
+    default: break;
+    }
+    const QString text = key->text();
+    if (text.isEmpty() || !text.at(0).isPrint() ||
+        (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    TypeAhead(combo, left + text);
+    return true;
+}
+
+} // namespace EditorWidgets

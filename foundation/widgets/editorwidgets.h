@@ -1,0 +1,95 @@
+#pragma once
+// The widget helpers of the configuration editors: the busy pointer of a write, the combo
+// filler, the column-header sort of a list view, the selected rows of a list view in list
+// order, designed column widths, and the type-ahead combos whose text only ever becomes one
+// of their entries.
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <initializer_list>
+
+class QComboBox;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace Module_Common {
+class Recordset;
+}
+
+namespace EditorWidgets {
+
+// The hourglass for the whole application while the guard lives: the default pointer comes
+// back when the handler ends, whichever way it ends. Guards nest.
+class BusyCursor {
+public:
+    BusyCursor();
+    ~BusyCursor();
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+// Fills a combo (or list) box from a record set: cleared first when clear is true; nothing
+// more when the set has no row; else "*" first when addStar is true, then the trimmed field
+// `field` of every row from the first (a Null value adds no entry). Every failure is ignored;
+// always true.
+bool PortToCombo(QComboBox* combo, Module_Common::Recordset& rs, int field, bool clear, bool addStar);
+
+// Column-header sorting of a list view. Text: a header click flips
+// Globals::Session.SortDescending, sorts the rows by the clicked column as text without case
+// (descending when SortDescending is true) and sorts rows added later into place once the
+// event loop runs again; the clicked header
+// shows the "down" arrow for descending and "up" for ascending, every other header none.
+// NumberFirstColumn: the rows are sorted once by the first column as numbers
+// (Module_ListView::CompareListItems: ascending when SortDescending is true); the header shows
+// "up" when SortDescending is true, "down" when false.
+enum class HeaderSort { Text, NumberFirstColumn };
+void AttachHeaderSort(QTreeWidget* list, HeaderSort kind = HeaderSort::Text);
+// What one header click does (the handler AttachHeaderSort connects).
+void SortByHeader(QTreeWidget* list, int column, HeaderSort kind = HeaderSort::Text);
+
+// The selected rows, in the order the list shows them.
+QList<QTreeWidgetItem*> SelectedInListOrder(const QTreeWidget* list);
+
+// Column widths in twips (15 twips = 1 pixel), in column order; a width of up to 30 twips
+// hides the column in effect (it keeps its text for the code that reads it).
+void SetColumnTwips(QTreeWidget* list, std::initializer_list<int> twips);
+
+// A set of editable combos with type-ahead limited to their entries. The combos share one
+// remembered position and entry: a click on an entry, or a type-ahead match, in any of them
+// stores that combo's selected position and entry; Enter in any of them selects the entry at
+// the remembered position in that combo (nothing happens when it has no such entry).
+//
+// Keys in a combo's text: Delete does nothing; Backspace with the caret after the first
+// character takes the text left of the caret less its last character as the typed text; any
+// other character key appends itself to the text left of the caret. The key itself is not
+// inserted: the first entry whose leading characters equal the typed text (compared in upper
+// case) is selected, shown whole, with the untyped rest highlighted; with no such entry nothing
+// changes. Every selection (click, match, Enter) is announced by entryChosen.
+class TypeAheadCombos : public QObject {
+    Q_OBJECT
+public:
+    explicit TypeAheadCombos(QObject* parent = nullptr);
+    void Add(QComboBox* combo);
+
+    int RememberedIndex() const { return rememberedIndex_; }
+    QString RememberedText() const { return rememberedText_; }
+
+signals:
+    void entryChosen(QComboBox* combo, int index);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QComboBox* ComboOf(QObject* watched) const;
+    void Choose(QComboBox* combo, int index);
+    bool TypeAhead(QComboBox* combo, const QString& typed);
+
+    QList<QPointer<QComboBox>> combos_;
+    int rememberedIndex_ = 0;
+    QString rememberedText_;
+};
+
+} // namespace EditorWidgets

@@ -1,0 +1,150 @@
+#include "routingconfig/frmadhocspeeddial.h"
+
+#include "ui_frmadhocspeeddial.h"
+
+#include "foundation/database.h"
+#include "foundation/editorstatements.h"
+#include "foundation/errors.h"
+#include "foundation/widgets/editorwidgets.h"
+#include "foundation/widgets/listutil.h"
+#include "routingconfig/routingstatements.h"
+
+namespace RS = RoutingStatements;
+using EditorWidgets::BusyCursor;
+
+namespace {
+
+enum Column { ColId = 1, ColCode = 2, ColMessage = 3, ColProperty = 4, ColGroup = 5 };
+
+} // namespace
+
+frmAdhocSpeedDial::frmAdhocSpeedDial(QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::frmAdhocSpeedDial>())
+{
+    ui->setupUi(this);
+    EditorWidgets::SetColumnTwips(ui->lstAdhoc, {15, 600, 900, 5400, 1800, 2000});
+    connect(ui->cmdAdd, &QPushButton::clicked, this, &frmAdhocSpeedDial::cmdAdd_Click);
+    connect(ui->cmdUpdate, &QPushButton::clicked, this, &frmAdhocSpeedDial::cmdUpdate_Click);
+    connect(ui->cmdDelete, &QPushButton::clicked, this, &frmAdhocSpeedDial::cmdDelete_Click);
+    connect(ui->cboProperty, &QComboBox::activated, this, [this] { cboProperty_Click(); });
+    connect(ui->lstAdhoc, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { lstAdhoc_ItemClick(item); });
+}
+
+frmAdhocSpeedDial::~frmAdhocSpeedDial() = default;
+
+void frmAdhocSpeedDial::showEvent(QShowEvent* event)
+{
+    Load();
+    QWidget::showEvent(event);
+}
+
+void frmAdhocSpeedDial::Load()
+{
+    if (loaded_)
+        return;
+    loaded_ = true;
+    EditorWidgets::AttachHeaderSort(ui->lstAdhoc);
+    ui->cboProperty->clear();
+    ui->cboProperty->addItem(QStringLiteral("*"));
+    Module_Common::Recordset rs;
+    QString err;
+    if (Module_Common::ExecRS(RS::SpeedDialPropertiesSql(), rs, err))
+        for (; !rs.IsEOF(); rs.MoveNext())
+            ui->cboProperty->addItem(rs.Text(1).trimmed());
+    ui->cboProperty->setCurrentIndex(0);
+    LoadPager(ui->cboPager);
+    ReloadStaff(QString());
+}
+
+bool frmAdhocSpeedDial::PortToCombo(QComboBox* Combo1, Module_Common::Recordset& rs, int Index, bool bClear)
+{
+    return EditorWidgets::PortToCombo(Combo1, rs, Index, bClear, false);
+}
+
+void frmAdhocSpeedDial::LoadPager(QComboBox* cbo)
+{
+    cbo->clear();
+    Module_Common::Recordset rs;
+    QString err;
+    if (Module_Common::ExecRS(RS::GroupNamesSql(), rs, err)) {
+        PortToCombo(cbo, rs, 0, true);
+        rs.Close();
+    }
+}
+
+void frmAdhocSpeedDial::ReloadStaff(const QString& DCode)
+{
+    ui->lstAdhoc->clear();
+    Module_Common::Recordset rs;
+    QString err;
+    if (Module_Common::ExecRS(RS::SpeedDialListSql(DCode), rs, err)) {
+        Module_Common::RecordsetToListView(ui->lstAdhoc, &rs, true, false);
+        rs.Close();
+    }
+}
+
+QString frmAdhocSpeedDial::PropertyFilter() const
+{
+    const QString property = ui->cboProperty->currentText().trimmed();
+    return property == QLatin1String("*") ? QString() : property;
+}
+
+void frmAdhocSpeedDial::cboProperty_Click() { ReloadStaff(PropertyFilter()); }
+
+void frmAdhocSpeedDial::lstAdhoc_ItemClick(QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
+    ui->txtCode->setText(item->text(ColCode));
+    ui->txtMessage->setPlainText(item->text(ColMessage));
+    ui->cboProperty->setEditText(item->text(ColProperty));
+    ui->cboPager->setEditText(item->text(ColGroup));
+}
+
+void frmAdhocSpeedDial::cmdAdd_Click()
+{
+    BusyCursor busy;
+    const RS::SpeedDial s{ui->txtCode->text().trimmed(), ui->txtMessage->toPlainText().trimmed(),
+                          ui->cboProperty->currentText().trimmed(), ui->cboPager->currentText().trimmed()};
+    QString err;
+    if (!Module_Common::ExecTransaction({RS::SpeedDialInsert(s)}, err)) {
+        Module_Common::ReportError(this, QStringLiteral("frmAdhocSpeeddial - Insert cmdAdd_Click : "), false);
+        return;
+    }
+    ReloadStaff(QString());
+}
+
+void frmAdhocSpeedDial::cmdUpdate_Click()
+{
+    BusyCursor busy;
+    const QString label = QStringLiteral("frmAdhocSpeedidial - Update  : ");
+    QTreeWidgetItem* row = ui->lstAdhoc->currentItem();
+    if (!row || !row->isSelected()) {
+        Module_Common::ReportError(this, label, false, 91, QStringLiteral("No speed dial is selected"));
+        return;
+    }
+    const RS::SpeedDial s{ui->txtCode->text().trimmed(), ui->txtMessage->toPlainText().trimmed(),
+                          ui->cboProperty->currentText().trimmed(), ui->cboPager->currentText().trimmed()};
+    QString err;
+    if (!Module_Common::ExecTransaction(RS::SpeedDialUpdate(s, row->text(ColId)), err)) {
+        Module_Common::ReportError(this, label, false);
+        return;
+    }
+    ReloadStaff(PropertyFilter());
+}
+
+void frmAdhocSpeedDial::cmdDelete_Click()
+{
+    BusyCursor busy;
+    QStringList ids;
+    for (QTreeWidgetItem* row : EditorWidgets::SelectedInListOrder(ui->lstAdhoc))
+        ids << row->text(ColId);
+    QString err;
+    if (!Module_Common::ExecTransaction(RS::SpeedDialDelete(ids), err)) {
+        Module_Common::ReportError(this, QStringLiteral("frmAdhocSpeeddial - Delete : "), false);
+        return;
+    }
+    ReloadStaff(PropertyFilter());
+    LoadPager(ui->cboPager);
+}

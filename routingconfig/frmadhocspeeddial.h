@@ -1,0 +1,50 @@
+#pragma once
+// frmAdhocSpeedDial ("Adhoc Speed Dial", frmadhocspeeddial.ui): the speed-dial codes of
+// tbEmergency, each a ready-made ad-hoc message for a paging group of a property. Opened modeless
+// from the main window's "AdhocSpeedDial" item on one shared instance.
+//
+// Update writes the selected row and carries the new message to every row of its code, in one
+// transaction; Delete removes every selected row (11 ids a statement) in one transaction.
+#include <QWidget>
+
+#include <memory>
+
+class QComboBox;
+class QTreeWidgetItem;
+
+namespace Module_Common {
+class Recordset;
+}
+namespace Ui {
+class frmAdhocSpeedDial;
+}
+
+class frmAdhocSpeedDial : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmAdhocSpeedDial(QWidget* parent = nullptr);
+    ~frmAdhocSpeedDial() override;
+
+    // The window's loading: runs once, before the window is first shown.
+    void Load();
+    // The list of one property's codes ("" = every code).
+    void ReloadStaff(const QString& DCode);
+    void LoadPager(QComboBox* cbo);
+    bool PortToCombo(QComboBox* Combo1, Module_Common::Recordset& rs, int Index, bool bClear);
+
+    void cmdAdd_Click();
+    void cmdUpdate_Click();
+    void cmdDelete_Click();
+    void cboProperty_Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void lstAdhoc_ItemClick(QTreeWidgetItem* item);
+    // The property filter as a click of the property combo gives it.
+    QString PropertyFilter() const;
+
+    std::unique_ptr<Ui::frmAdhocSpeedDial> ui;
+    bool loaded_ = false;
+};

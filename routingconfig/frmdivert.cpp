@@ -1,0 +1,197 @@
+#include "routingconfig/frmdivert.h"
+
+#include "ui_frmdivert.h"
+
+#include "foundation/clock.h"
+#include "foundation/database.h"
+#include "foundation/editorstatements.h"
+#include "foundation/errors.h"
+#include "foundation/programfolder.h"
+#include "foundation/widgets/editorwidgets.h"
+#include "foundation/widgets/listutil.h"
+#include "foundation/widgets/msgbox.h"
+#include "routingconfig/routingstatements.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QThread>
+
+namespace RS = RoutingStatements;
+using EditorWidgets::BusyCursor;
+
+namespace {
+
+enum Column { ColId = 1, ColPager = 2, ColCalling = 3, ColDivertPager = 4, ColDivertCalling = 5 };
+
+QString ModifiedNow()
+{
+    return Clock::Now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral(".000");
+}
+
+} // namespace
+
+frmDivert::frmDivert(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::frmDivert>())
+{
+    ui->setupUi(this);
+    EditorWidgets::SetColumnTwips(ui->ListView1, {15, 15, 1800, 1800, 1800, 1800, 2600});
+    combos_ = new EditorWidgets::TypeAheadCombos(this);
+    for (QComboBox* c :
+         {ui->cboPagerName, ui->cboPagerNumber, ui->cboDivertPageName, ui->cboDivertPageNumber})
+        combos_->Add(c);
+    connect(combos_, &EditorWidgets::TypeAheadCombos::entryChosen, this,
+            [this](QComboBox* combo, int) { FillPartner(combo); });
+    connect(ui->cmdAdd, &QPushButton::clicked, this, &frmDivert::cmdAdd_Click);
+    connect(ui->cmdUpdate, &QPushButton::clicked, this, &frmDivert::cmdUpdate_Click);
+    connect(ui->cmdDelete, &QPushButton::clicked, this, &frmDivert::cmdDelete_Click);
+    connect(ui->ListView1, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { ListView1_ItemClick(item); });
+}
+
+frmDivert::~frmDivert() = default;
+
+void frmDivert::showEvent(QShowEvent* event)
+{
+    Load();
+    QWidget::showEvent(event);
+}
+
+void frmDivert::Load()
+{
+    if (loaded_)
+        return;
+    loaded_ = true;
+    BusyCursor busy;
+    // The window's icon, when the program folder has one (its absence changes nothing else).
+    const QString icon = QDir(Module_Main::ProgramFolder()).filePath(QStringLiteral("cas.ico"));
+    if (QFileInfo::exists(icon))
+        setWindowIcon(QIcon(icon));
+    EditorWidgets::AttachHeaderSort(ui->ListView1);
+    ReloadList();
+    LoadPage();
+}
+
+void frmDivert::ReloadList()
+{
+    ui->ListView1->clear();
+    Module_Common::Recordset rs;
+    QString err;
+    if (Module_Common::ExecRS(RS::DivertListSql(), rs, err)) {
+        Module_Common::RecordsetToListView(ui->ListView1, &rs, true, false);
+        rs.Close();
+    }
+}
+
+void frmDivert::LoadPage()
+{
+    Module_Common::Recordset rs;
+    QString err;
+    ui->cboPagerName->clear();
+    ui->cboDivertPageName->clear();
+    if (Module_Common::ExecRS(RS::PagersByPagerNoSql(), rs, err)) {
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            ui->cboPagerName->addItem(rs.Text(0));
+            ui->cboDivertPageName->addItem(rs.Text(0));
+        }
+    }
+    ui->cboPagerNumber->clear();
+    ui->cboDivertPageNumber->clear();
+    if (Module_Common::ExecRS(RS::PagersByCallingNoSql(), rs, err)) {
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            ui->cboPagerNumber->addItem(rs.Text(1));
+            ui->cboDivertPageNumber->addItem(rs.Text(1));
+        }
+    }
+    // The combos start empty: an entry is chosen by a click or by typing.
+    for (QComboBox* c :
+         {ui->cboPagerName, ui->cboPagerNumber, ui->cboDivertPageName, ui->cboDivertPageNumber})
+        c->setCurrentIndex(-1);
+}
+
+void frmDivert::FillPartner(QComboBox* combo)
+{
+    struct Pair {
+        QComboBox* from;
+        QComboBox* to;
+        bool byPagerNo;
+    } const pairs[] = {{ui->cboPagerName, ui->cboPagerNumber, true},
+                       {ui->cboPagerNumber, ui->cboPagerName, false},
+                       {ui->cboDivertPageName, ui->cboDivertPageNumber, true},
+                       {ui->cboDivertPageNumber, ui->cboDivertPageName, false}};
+    for (const Pair& p : pairs) {
+        if (p.from != combo)
+            continue;
+        Module_Common::Recordset rs;
+        QString err;
+        if (Module_Common::ExecRS(RS::PartnerSql(p.byPagerNo, combo->currentText()), rs, err))
+            p.to->setEditText(rs.Text(0));
+        return;
+    }
+}
+
+void frmDivert::ListView1_ItemClick(QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
+    ui->ID->setText(item->text(ColId));
+    ui->cboPagerName->setEditText(item->text(ColPager));
+    ui->cboPagerNumber->setEditText(item->text(ColCalling));
+    ui->cboDivertPageName->setEditText(item->text(ColDivertPager));
+    ui->cboDivertPageNumber->setEditText(item->text(ColDivertCalling));
+    ui->ListView1->setFocus();
+}
+
+void frmDivert::cmdAdd_Click()
+{
+    BusyCursor busy;
+    const RS::Divert d{ui->cboPagerName->currentText().trimmed(), ui->cboPagerNumber->currentText().trimmed(),
+                       ui->cboDivertPageName->currentText().trimmed(),
+                       ui->cboDivertPageNumber->currentText().trimmed()};
+    Module_Common::Recordset rs;
+    QString err;
+    if (Module_Common::ExecRS(RS::DivertDuplicateSql(d.pagerNo), rs, err)) {
+        rs.Close();
+        Module_Common::ShowPlainBox(QStringLiteral("Record Already Exist !!"), this);
+        return;
+    }
+    const QString sql = RS::DivertInsert(d, ModifiedNow());
+    if (!Module_Common::ExecOnSharedConnection(sql, err)) {
+        Module_Common::ReportError(this, QStringLiteral("JobDivert - Add"), false);
+        return;
+    }
+    Module_Common::WriteLog(QStringLiteral("JobDivert Add ") + sql);
+    ReloadList();
+}
+
+void frmDivert::cmdUpdate_Click()
+{
+    BusyCursor busy;
+    const RS::Divert d{ui->cboPagerName->currentText().trimmed(), ui->cboPagerNumber->currentText().trimmed(),
+                       ui->cboDivertPageName->currentText().trimmed(),
+                       ui->cboDivertPageNumber->currentText().trimmed()};
+    const QString sql = RS::DivertUpdate(d, ModifiedNow(), ui->ID->text());
+    QString err;
+    if (!Module_Common::ExecOnSharedConnection(sql, err)) {
+        Module_Common::ReportError(this, QStringLiteral("frmEditJob - Update"), false);
+        return;
+    }
+    Module_Common::WriteLog(QStringLiteral("Divert Updated ") + sql);
+    ReloadList();
+}
+
+void frmDivert::cmdDelete_Click()
+{
+    BusyCursor busy;
+    const QString sql = RS::DivertDelete(ui->ID->text());
+    QString err;
+    if (!Module_Common::ConnectDB() || !Module_Common::ExecOnSharedConnection(sql, err)) {
+        Module_Common::ReportError(this, QStringLiteral("frmEditJob - Deleted"), false);
+        return;
+    }
+    Module_Common::WriteLog(QStringLiteral("frmdivert Deleted ") + sql);
+    ReloadList();
+    QCoreApplication::processEvents();
+    QThread::msleep(140);
+    Module_Common::CloseDB();
+}

@@ -1,0 +1,50 @@
+#pragma once
+// frmDivert ("Mobile Divert", frmdivert.ui): the pager diverts of tbPagingGroupDivert. A divert
+// sends the jobs routed to one pager of the directory to another one; the runner lookups of job
+// entry read it. Opened modeless from the main window's "SMS Divert" item on one shared
+// instance.
+//
+// The four combos take the directory's pager numbers ("name") and calling numbers ("number");
+// their text only ever becomes one of their entries (type-ahead), and choosing one fills its
+// partner from the directory. The writes run on the shared connection, which is opened first
+// when it is closed.
+#include <QWidget>
+
+#include <memory>
+
+class QComboBox;
+class QTreeWidgetItem;
+
+namespace EditorWidgets {
+class TypeAheadCombos;
+}
+namespace Ui {
+class frmDivert;
+}
+
+class frmDivert : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmDivert(QWidget* parent = nullptr);
+    ~frmDivert() override;
+
+    // The window's loading: runs once, before the window is first shown.
+    void Load();
+    void LoadPage();
+    void ReloadList();
+
+    void cmdAdd_Click();
+    void cmdUpdate_Click();
+    void cmdDelete_Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void ListView1_ItemClick(QTreeWidgetItem* item);
+    void FillPartner(QComboBox* combo);
+
+    std::unique_ptr<Ui::frmDivert> ui;
+    EditorWidgets::TypeAheadCombos* combos_ = nullptr;
+    bool loaded_ = false;
+};

@@ -1,0 +1,218 @@
+#include "routingconfig/frmeditjob.h"
+
+#include "ui_frmeditjob.h"
+
+#include "foundation/database.h"
+#include "foundation/editorstatements.h"
+#include "foundation/errors.h"
+#include "foundation/programfolder.h"
+#include "foundation/textutil.h"
+#include "foundation/widgets/editorwidgets.h"
+#include "foundation/widgets/listutil.h"
+#include "foundation/widgets/msgbox.h"
+#include "routingconfig/routingstatements.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QKeyEvent>
+
+namespace RS = RoutingStatements;
+using EditorWidgets::BusyCursor;
+
+namespace {
+
+enum Column { ColId = 1, ColGroup = 2, ColDesc = 3, ColCode = 4 };
+
+} // namespace
+
+frmEditJob::frmEditJob(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::frmEditJob>())
+{
+    ui->setupUi(this);
+    EditorWidgets::SetColumnTwips(ui->lstJob, {15, 15, 2500, 5000, 1440});
+    connect(ui->cmdAdd, &QPushButton::clicked, this, &frmEditJob::cmdAdd_Click);
+    connect(ui->Command1, &QPushButton::clicked, this, &frmEditJob::Command1_Click);
+    connect(ui->cmdDelete, &QPushButton::clicked, this, &frmEditJob::cmdDelete_Click);
+    connect(ui->lstJob, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { lstJob_ItemClick(item); });
+    ui->txtCode->installEventFilter(this);
+}
+
+frmEditJob::~frmEditJob() = default;
+
+void frmEditJob::showEvent(QShowEvent* event)
+{
+    Load();
+    QWidget::showEvent(event);
+}
+
+void frmEditJob::Load()
+{
+    if (loaded_)
+        return;
+    loaded_ = true;
+    BusyCursor busy;
+    // The window's icon, when the program folder has one (its absence changes nothing else).
+    const QString icon = QDir(Module_Main::ProgramFolder()).filePath(QStringLiteral("cas.ico"));
+    if (QFileInfo::exists(icon))
+        setWindowIcon(QIcon(icon));
+    EditorWidgets::AttachHeaderSort(ui->lstJob);
+    Module_Common::ConnectDB();
+    ReloadList();
+}
+
+void frmEditJob::ReloadList()
+{
+    ui->lstJob->clear();
+    Module_Common::Recordset rs;
+    QString err;
+    if (Module_Common::ExecRS(RS::JobListSql(), rs, err)) {
+        Module_Common::RecordsetToListView(ui->lstJob, &rs, true, false);
+        rs.Close();
+    }
+}
+
+QList<QLineEdit*> frmEditJob::LevelBoxes() const
+{
+    return {ui->txtTimer1, ui->txtTimer2, ui->txtTimer3, ui->txtTimer4, ui->txtTimer5, ui->txtTimer6};
+}
+
+void frmEditJob::ClearLevels()
+{
+    for (QLineEdit* box : LevelBoxes())
+        box->clear();
+}
+
+void frmEditJob::FillExpiry()
+{
+    ClearLevels();
+    Module_Common::Recordset rs;
+    QString err;
+    if (!Module_Common::ExecRS(RS::ExpiryOfCodeSql(ui->txtCode->text().trimmed()), rs, err))
+        return;
+    const QList<QLineEdit*> boxes = LevelBoxes();
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        const qint32 level = Module_Common::ToLong(rs.Text(2));
+        if (level >= 1 && level <= 6)
+            boxes.at(level - 1)->setText(rs.Text(3));
+    }
+    rs.Close();
+}
+
+void frmEditJob::lstJob_ItemClick(QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
+    ui->txtCode->setText(item->text(ColCode));
+    ui->txtGroup->setText(item->text(ColGroup));
+    ui->txtDesc->setText(item->text(ColDesc));
+    ui->txtID->setText(item->text(ColId));
+    FillExpiry();
+}
+
+bool frmEditJob::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->txtCode && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            txtCode_Enter();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmEditJob::txtCode_Enter()
+{
+    const QString code = ui->txtCode->text();
+    for (int i = 0; i < ui->lstJob->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = ui->lstJob->topLevelItem(i);
+        if (row->text(ColCode) != code)
+            continue;
+        ui->txtGroup->setText(row->text(ColGroup));
+        ui->txtDesc->setText(row->text(ColDesc));
+        ui->txtID->setText(row->text(ColId));
+        FillExpiry();
+        ui->txtTimer1->setFocus();
+        return;
+    }
+    Module_Common::ShowPlainBox(QStringLiteral("Job number not found !"), this);
+    ui->txtCode->clear();
+    ui->txtCode->setFocus();
+}
+
+bool frmEditJob::ReadLevels(QList<std::optional<int>>& minutes)
+{
+    QStringList texts;
+    for (QLineEdit* box : LevelBoxes())
+        texts << box->text();
+    int bad = 0;
+    if (RS::ParseExpiryBoxes(texts, minutes, &bad))
+        return true;
+    Module_Common::ShowPlainBox(
+        QStringLiteral("The expiry time of level %1 must be a whole number of minutes.").arg(bad), this);
+    LevelBoxes().at(bad - 1)->setFocus();
+    LevelBoxes().at(bad - 1)->selectAll();
+    return false;
+}
+
+void frmEditJob::cmdAdd_Click()
+{
+    QList<std::optional<int>> minutes;
+    if (!ReadLevels(minutes))
+        return;
+    BusyCursor busy;
+    const QString code = ui->txtCode->text().trimmed();
+    Module_Common::Recordset rs;
+    QString err;
+    if (Module_Common::ExecRS(RS::JobByCodeSql(code), rs, err)) {
+        rs.Close();
+        Module_Common::ShowPlainBox(QStringLiteral("Record Already Exist !!"), this);
+        return;
+    }
+    const QString sql = RS::JobInsert(code, ui->txtGroup->text().trimmed(), ui->txtDesc->text().trimmed());
+    if (!Module_Common::ExecTransaction(QStringList{sql} + RS::ExpiryRewrite(code, minutes), err)) {
+        Module_Common::ReportError(this, QStringLiteral("frmEditJob - Add"), false);
+        return;
+    }
+    Module_Common::WriteLog(QStringLiteral("JobCode Add ") + sql);
+    ReloadList();
+    ClearLevels();
+}
+
+void frmEditJob::Command1_Click()
+{
+    QList<std::optional<int>> minutes;
+    if (!ReadLevels(minutes))
+        return;
+    BusyCursor busy;
+    const QString code = ui->txtCode->text().trimmed();
+    Module_Common::Recordset rs;
+    QString err;
+    if (!Module_Common::ExecRS(RS::JobByCodeSql(code), rs, err)) {
+        Module_Common::ShowPlainBox(QStringLiteral("Job number not found !"), this);
+        return;
+    }
+    rs.Close();
+    const QString sql = RS::JobUpdate(code, ui->txtGroup->text().trimmed(), ui->txtDesc->text().trimmed());
+    if (!Module_Common::ExecTransaction(QStringList{sql} + RS::ExpiryRewrite(code, minutes), err)) {
+        Module_Common::ReportError(this, QStringLiteral("frmEditJob - Update"), false);
+        return;
+    }
+    Module_Common::WriteLog(QStringLiteral("JobCode Updated ") + sql);
+    ReloadList();
+    ClearLevels();
+}
+
+void frmEditJob::cmdDelete_Click()
+{
+    BusyCursor busy;
+    const QString code = ui->txtCode->text().trimmed();
+    const QString sql = RS::JobDelete(code);
+    QString err;
+    if (!Module_Common::ExecTransaction({sql, RS::ExpiryDelete(code)}, err)) {
+        Module_Common::ReportError(this, QStringLiteral("frmEditJob - Deleted"), false);
+        return;
+    }
+    Module_Common::WriteLog(QStringLiteral("JobCode Deleted ") + sql);
+    ReloadList();
+    ClearLevels();
+}

@@ -1,0 +1,51 @@
+#pragma once
+// frmEditJob ("Edit Job", frmeditjob.ui): the job-code catalogue tbJobInput and, for each code,
+// its expiry minutes of levels 1 to 6 in tbJobExpireByJob. Opened modeless from the main
+// window's "JobInput" item on one shared instance. Job entry takes a new job's duration from
+// the code's level-1 minutes.
+//
+// The six level boxes are checked before anything is written: each is empty or holds whole
+// minutes. A write changes the catalogue row (keyed on its code) and replaces the code's expiry
+// rows in one transaction.
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QLineEdit;
+class QTreeWidgetItem;
+
+namespace Ui {
+class frmEditJob;
+}
+
+class frmEditJob : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmEditJob(QWidget* parent = nullptr);
+    ~frmEditJob() override;
+
+    // The window's loading: runs once, before the window is first shown.
+    void Load();
+    void ReloadList();
+
+    void cmdAdd_Click();
+    void Command1_Click(); // Update
+    void cmdDelete_Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void lstJob_ItemClick(QTreeWidgetItem* item);
+    void txtCode_Enter();
+    void FillExpiry();
+    void ClearLevels();
+    QList<QLineEdit*> LevelBoxes() const;
+    // The six boxes as minutes; false (the operator told, the box focused) when one is no number.
+    bool ReadLevels(QList<std::optional<int>>& minutes);
+
+    std::unique_ptr<Ui::frmEditJob> ui;
+    bool loaded_ = false;
+};

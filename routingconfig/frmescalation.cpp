@@ -1,0 +1,428 @@
+#include "routingconfig/frmescalation.h"
+
+#include "ui_frmescalation.h"
+
+#include "foundation/database.h"
+#include "foundation/editorstatements.h"
+#include "foundation/errors.h"
+#include "foundation/globals.h"
+#include "foundation/smshttp.h"
+#include "foundation/widgets/editorwidgets.h"
+#include "foundation/widgets/listutil.h"
+#include "foundation/widgets/msgbox.h"
+#include "routingconfig/routingstatements.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QScopedValueRollback>
+
+namespace RS = RoutingStatements;
+using EditorWidgets::BusyCursor;
+
+namespace {
+
+// The column of the directory list that holds a field.
+enum DirectoryColumn {
+    DirId = 1,
+    DirPager = 2,
+    DirCalling = 3,
+    DirName = 4,
+    DirProperty = 5,
+    DirDepartment = 6
+};
+enum MemberColumn { MemId = 1, MemGroup = 2, MemCalling = 3, MemPager = 4 };
+enum PickerColumn { PickPager = 1, PickCalling = 2 };
+
+// Refills a list from a statement: emptied when it yields no row.
+void FillList(QTreeWidget* list, const QString& sql)
+{
+    Module_Common::Recordset rs;
+    QString err;
+    list->clear();
+    if (Module_Common::ExecRS(sql, rs, err)) {
+        Module_Common::RecordsetToListView(list, &rs, true, false);
+        rs.Close();
+    }
+}
+
+void PostNotices(const QList<RS::Notice>& notices, bool passEvents)
+{
+    SMSHttp http;
+    for (const RS::Notice& n : notices) {
+        http.sendSMS(n.action, n.maidId, n.oldMaidId);
+        if (passEvents)
+            QCoreApplication::processEvents();
+    }
+}
+
+} // namespace
+
+frmEscalation::frmEscalation(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::frmEscalation>())
+{
+    ui->setupUi(this);
+    // A window of its own with a close button only (no minimise or maximise).
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    EditorWidgets::SetColumnTwips(ui->lstGroupPage, {25, 25, 2540, 2540, 7832, 3598, 2540});
+    EditorWidgets::SetColumnTwips(ui->lstPageGroup, {882, 18, 3598, 3598, 4833, 6068});
+    EditorWidgets::SetColumnTwips(ui->lstPagerNo, {2, 2822, 2822, 7832});
+
+    connect(ui->cmdAdd, &QPushButton::clicked, this, &frmEscalation::cmdAdd_Click);
+    connect(ui->cmdDelete, &QPushButton::clicked, this, &frmEscalation::cmdDelete_Click);
+    connect(ui->cmdUpdate, &QPushButton::clicked, this, &frmEscalation::cmdUpdate_Click);
+    connect(ui->cmdPrint, &QPushButton::clicked, this, &frmEscalation::cmdPrint_Click);
+    connect(ui->cmdAdd1, &QPushButton::clicked, this, &frmEscalation::cmdAdd1_Click);
+    connect(ui->cmdDelete1, &QPushButton::clicked, this, &frmEscalation::cmdDelete1_Click);
+    connect(ui->cmdUpdate1, &QPushButton::clicked, this, &frmEscalation::cmdUpdate1_Click);
+    connect(ui->cmPrint1, &QPushButton::clicked, this, &frmEscalation::cmPrint1_Click);
+    connect(ui->Command15, &QPushButton::clicked, this, &frmEscalation::Command15_Click);
+    connect(ui->cboChooseGroup, &QComboBox::activated, this, [this] { cboChooseGroup_Click(); });
+    connect(ui->lstGroupPage, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { lstGroupPage_ItemClick(item); });
+    connect(ui->lstPageGroup, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { lstPageGroup_ItemClick(item); });
+    connect(ui->lstPagerNo, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { lstPagerNo_ItemClick(item); });
+    ui->txtSearch->installEventFilter(this);
+
+    tabReloads_.insert(ui->tabPageGroup, [this] { ReloadGroupPage(QString()); });
+    tabReloads_.insert(ui->tabGroupDetail, [this] {
+        ReloadPageGroup(QString());
+        ReloadPagerNo(QString());
+    });
+    SetPrintEnabled(false);
+}
+
+frmEscalation::~frmEscalation() = default;
+
+void frmEscalation::showEvent(QShowEvent* event)
+{
+    Load();
+    QWidget::showEvent(event);
+}
+
+void frmEscalation::Load()
+{
+    if (loaded_)
+        return;
+    loaded_ = true;
+    // 1. the header arrows
+    EditorWidgets::AttachHeaderSort(ui->lstGroupPage);
+    EditorWidgets::AttachHeaderSort(ui->lstPageGroup);
+    EditorWidgets::AttachHeaderSort(ui->lstPagerNo);
+    // 2-3. the edit buttons follow the edit right
+    Module_Common::Recordset rs;
+    QString err;
+    editAllowed_ =
+        Module_Common::ExecRS(RS::UserFunctionSql(Globals::User.UserID, RS::EditRightFunction), rs, err);
+    rs.Close();
+    for (QPushButton* b :
+         {ui->cmdAdd, ui->cmdDelete, ui->cmdUpdate, ui->cmdAdd1, ui->cmdDelete1, ui->cmdUpdate1})
+        b->setEnabled(editAllowed_);
+    // 4. the lists and the combos
+    ReloadGroupPage(QString());
+    ReloadPageGroup(QString());
+    LoadPropertyTable(ui->cboProperty);
+    LoadDeptTable(ui->cboDepartment);
+    ReloadChooseGroup(QString());
+    // 5. the first tab; the tab switch reloads from now on
+    ui->SSTab1->setCurrentIndex(0);
+    connect(ui->SSTab1, &QTabWidget::currentChanged, this, &frmEscalation::SSTab1_Click);
+}
+
+int frmEscalation::AddTab(QWidget* page, const QString& caption, std::function<void()> reload)
+{
+    if (!page)
+        return -1;
+    if (reload)
+        tabReloads_.insert(page, std::move(reload));
+    return ui->SSTab1->addTab(page, caption);
+}
+
+void frmEscalation::SSTab1_Click(int tab)
+{
+    const auto it = tabReloads_.constFind(ui->SSTab1->widget(tab));
+    if (it == tabReloads_.constEnd() || !it.value())
+        return;
+    BusyCursor busy;
+    it.value()();
+}
+
+void frmEscalation::SetPrintEnabled(bool enabled)
+{
+    for (QPushButton* b : {ui->cmdPrint, ui->cmPrint1, ui->Command15})
+        b->setEnabled(enabled);
+}
+
+// ---- fillers ---------------------------------------------------------------------------------
+
+bool frmEscalation::PortToCombo(QComboBox* Combo1, Module_Common::Recordset& rs, int Index, bool bClear,
+                                bool bAddStar)
+{
+    return EditorWidgets::PortToCombo(Combo1, rs, Index, bClear, bAddStar);
+}
+
+void frmEscalation::LoadPropertyTable(QComboBox* cbo)
+{
+    cbo->clear();
+    Module_Common::Recordset rs;
+    QString err;
+    if (Module_Common::ExecRS(RS::PropertyNamesSql(), rs, err)) {
+        PortToCombo(cbo, rs, 0, true, false);
+        rs.Close();
+    }
+}
+
+void frmEscalation::LoadDeptTable(QComboBox* cbo)
+{
+    cbo->clear();
+    Module_Common::Recordset rs;
+    QString err;
+    if (Module_Common::ExecRS(RS::DepartmentNamesSql(), rs, err)) {
+        PortToCombo(cbo, rs, 0, true, false);
+        rs.Close();
+    }
+}
+
+// ---- the directory tab -----------------------------------------------------------------------
+
+void frmEscalation::ReloadGroupPage(const QString& DCode)
+{
+    Module_Common::Recordset rs;
+    QString err;
+    ui->lstGroupPage->clear();
+    if (Module_Common::ExecRS(RS::DirectoryListSql(DCode), rs, err)) {
+        Module_Common::RecordsetToListView(ui->lstGroupPage, &rs, true, false);
+        ui->txtPagerNo->clear();
+        ui->txtPagingNumber->clear();
+        ui->txtDescription->clear();
+        rs.Close();
+    }
+}
+
+void frmEscalation::lstGroupPage_ItemClick(QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
+    ui->txtPagerNo->setText(item->text(DirPager));
+    ui->txtPagingNumber->setText(item->text(DirCalling));
+    ui->txtDescription->setText(item->text(DirName));
+    ui->cboProperty->setEditText(item->text(DirProperty));
+    ui->cboDepartment->setEditText(item->text(DirDepartment));
+    ui->oldmaidid->setText(item->text(DirCalling));
+}
+
+void frmEscalation::AfterDirectoryChange()
+{
+    ReloadGroupPage(QString());
+    ReloadPagerNo(QString());
+    emit directoryChanged();
+}
+
+void frmEscalation::cmdAdd_Click()
+{
+    if (busy_)
+        return;
+    const QScopedValueRollback<bool> guard(busy_, true);
+    BusyCursor busy;
+    const RS::DirectoryEntry e{ui->txtPagerNo->text().trimmed(), ui->txtPagingNumber->text().trimmed(),
+                               ui->txtDescription->text().trimmed(), ui->cboProperty->currentText().trimmed(),
+                               ui->cboDepartment->currentText().trimmed()};
+    QString err;
+    if (!Module_Common::ExecTransaction({RS::DirectoryInsert(e)}, err)) {
+        Module_Common::ReportError(this, QStringLiteral("frmEscalation - Insert tbPagingGroup : "), false);
+        return;
+    }
+    PostNotices({RS::AddNotice(e)}, false);
+    AfterDirectoryChange();
+}
+
+void frmEscalation::cmdDelete_Click()
+{
+    if (busy_)
+        return;
+    const QScopedValueRollback<bool> guard(busy_, true);
+    BusyCursor busy;
+    QStringList ids;
+    QStringList pagers;
+    for (QTreeWidgetItem* row : EditorWidgets::SelectedInListOrder(ui->lstGroupPage)) {
+        ids << row->text(DirId);
+        pagers << row->text(DirPager);
+    }
+    QString err;
+    if (!Module_Common::ExecTransaction(RS::DirectoryDelete(ids), err)) {
+        Module_Common::ReportError(this, QStringLiteral("frmEscalation - Delete tbPagingGroup : "), false);
+        return;
+    }
+    PostNotices(RS::DeleteNotices(pagers), true);
+    AfterDirectoryChange();
+}
+
+void frmEscalation::cmdUpdate_Click()
+{
+    if (busy_)
+        return;
+    const QScopedValueRollback<bool> guard(busy_, true);
+    BusyCursor busy;
+    const QString label = QStringLiteral("frmEscalation - Update tbPagingGroup : ");
+    QTreeWidgetItem* row = ui->lstGroupPage->currentItem();
+    if (!row || !row->isSelected()) {
+        Module_Common::ReportError(this, label, false, 91,
+                                   QStringLiteral("No row of the directory is selected"));
+        return;
+    }
+    const RS::DirectoryEntry e{ui->txtPagerNo->text().trimmed(), ui->txtPagingNumber->text().trimmed(),
+                               ui->txtDescription->text().trimmed(), ui->cboProperty->currentText().trimmed(),
+                               ui->cboDepartment->currentText().trimmed()};
+    const QString oldPager = row->text(DirPager);
+    const QString oldCalling = row->text(DirCalling);
+    QString err;
+    if (!Module_Common::ExecTransaction(RS::DirectoryUpdate(e, row->text(DirId), oldPager, oldCalling),
+                                        err)) {
+        Module_Common::ReportError(this, label, false);
+        return;
+    }
+    PostNotices({RS::UpdateNotice(e, oldCalling)}, false);
+    AfterDirectoryChange();
+}
+
+void frmEscalation::Print(const QString& buttonName)
+{
+    emit printRequested(RoutingPrint::EscalationPrintRequest(buttonName));
+}
+void frmEscalation::cmdPrint_Click() { Print(QStringLiteral("cmdPrint")); }
+void frmEscalation::cmPrint1_Click() { Print(QStringLiteral("cmPrint1")); }
+void frmEscalation::Command15_Click() { Print(QStringLiteral("Command15")); }
+
+// ---- the group tab ---------------------------------------------------------------------------
+
+void frmEscalation::ReloadChooseGroup(const QString& /*DCode*/)
+{
+    Module_Common::Recordset rs;
+    QString err;
+    if (Module_Common::ExecRS(RS::GroupNamesSql(), rs, err)) {
+        PortToCombo(ui->cboChooseGroup, rs, 0, true, true);
+        rs.Close();
+    }
+}
+
+void frmEscalation::ReloadPageGroup(const QString& DCode)
+{
+    Module_Common::Recordset rs;
+    QString err;
+    ui->lstPageGroup->clear();
+    if (Module_Common::ExecRS(RS::GroupMembersSql(DCode), rs, err)) {
+        Module_Common::RecordsetToListView(ui->lstPageGroup, &rs, true, false);
+        ui->txtPagerNo1->clear();
+        ui->txtPagingNo->clear();
+        rs.Close();
+    }
+}
+
+void frmEscalation::ReloadPagerNo(const QString& DCode)
+{
+    FillList(ui->lstPagerNo, RS::PagerPickerSql(DCode));
+}
+
+void frmEscalation::cboChooseGroup_Click()
+{
+    const QString text = ui->cboChooseGroup->currentText();
+    ReloadPageGroup(text != QLatin1String("*") ? text.trimmed() : QString());
+}
+
+bool frmEscalation::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->txtSearch && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            txtSearch_Enter();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmEscalation::txtSearch_Enter() { ReloadPagerNo(ui->txtSearch->text()); }
+
+void frmEscalation::lstPagerNo_ItemClick(QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
+    ui->txtPagingNo->setText(item->text(PickCalling));
+    ui->txtPagerNo1->setText(item->text(PickPager));
+}
+
+void frmEscalation::lstPageGroup_ItemClick(QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
+    ui->txtGroupName->setText(item->text(MemGroup));
+    ui->txtPagingNo->setText(item->text(MemCalling));
+    ui->txtPagerNo1->setText(item->text(MemPager));
+}
+
+void frmEscalation::cmdAdd1_Click()
+{
+    if (busy_)
+        return;
+    const QScopedValueRollback<bool> guard(busy_, true);
+    if (!RS::ValidGroupName(ui->txtGroupName->text())) {
+        Module_Common::ShowPlainBox(QStringLiteral("Please use the _ as the first character"), this);
+        return;
+    }
+    BusyCursor busy;
+    const QString group = ui->txtGroupName->text().trimmed();
+    QString err;
+    if (!Module_Common::ExecTransaction({RS::GroupMemberInsert(group, ui->txtPagingNo->text().trimmed(),
+                                                               ui->txtPagerNo1->text().trimmed())},
+                                        err)) {
+        Module_Common::ReportError(this, QStringLiteral("frmEscalation - Insert tbPagingGroupDetail : "),
+                                   false);
+        return;
+    }
+    ReloadChooseGroup(QString());
+    ui->cboChooseGroup->setEditText(group);
+    cboChooseGroup_Click();
+}
+
+void frmEscalation::cmdDelete1_Click()
+{
+    if (busy_)
+        return;
+    const QScopedValueRollback<bool> guard(busy_, true);
+    BusyCursor busy;
+    QStringList ids;
+    for (QTreeWidgetItem* row : EditorWidgets::SelectedInListOrder(ui->lstPageGroup))
+        ids << row->text(MemId);
+    QString err;
+    if (!Module_Common::ExecTransaction(RS::GroupMemberDelete(ids), err)) {
+        Module_Common::ReportError(this, QStringLiteral("frmEscalation - Delete tbPagingGroupDetail : "),
+                                   false);
+        return;
+    }
+    cboChooseGroup_Click();
+}
+
+void frmEscalation::cmdUpdate1_Click()
+{
+    if (busy_)
+        return;
+    const QScopedValueRollback<bool> guard(busy_, true);
+    BusyCursor busy;
+    const QString label = QStringLiteral("frmEscalation - Update tbPagingGroupDetail : ");
+    QTreeWidgetItem* row = ui->lstPageGroup->currentItem();
+    if (!row || !row->isSelected()) {
+        Module_Common::ReportError(this, label, false, 91,
+                                   QStringLiteral("No member of a group is selected"));
+        return;
+    }
+    QString err;
+    if (!Module_Common::ExecTransaction(
+            {RS::GroupMemberUpdate(row->text(MemId), ui->txtPagingNo->text().trimmed(),
+                                   ui->txtPagerNo1->text().trimmed())},
+            err)) {
+        Module_Common::ReportError(this, label, false);
+        return;
+    }
+    cboChooseGroup_Click();
+}

@@ -1,0 +1,102 @@
+#pragma once
+// frmEscalation ("Escalation Table", frmescalation.ui): the paging directory (tab "Page Group",
+// tbPagingGroup) and the paging groups (tab "Group Detail", tbPagingGroupDetail). Opened
+// modeless from the main window's "Mobile" item on one shared instance.
+//
+// The edit right (function 13) enables Add, Delete and Update of both tabs; it is read when
+// the window loads. Every change of the directory is announced to the web endpoint
+// (SMSHttp::sendSMS) once the change has succeeded, with the values of the row it changed: "add"
+// with the calling number added, "update" with the new and the row's old calling number,
+// "delete" with the pager number of each deleted row. A directory update is carried into the
+// paging groups and the call paths in the same transaction: all of it or none.
+//
+// The tabs of the call paths and of the expiry timers join the same tab control later: they
+// add their page with AddTab and name their reload, which runs when the tab is chosen.
+//
+// The Print buttons stay disabled until SetPrintEnabled(true); a click then sends
+// printRequested with the request of routingconfig/printrequests.h.
+#include "routingconfig/printrequests.h"
+
+#include <QHash>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QTreeWidgetItem;
+
+namespace Module_Common {
+class Recordset;
+}
+namespace Ui {
+class frmEscalation;
+}
+
+class frmEscalation : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmEscalation(QWidget* parent = nullptr);
+    ~frmEscalation() override;
+
+    // The window's loading: runs once, before the window is first shown.
+    void Load();
+    bool Loaded() const { return loaded_; }
+    // Whether the user holds the edit right (read by Load).
+    bool EditAllowed() const { return editAllowed_; }
+
+    // The directory tab.
+    void ReloadGroupPage(const QString& DCode);
+    // The group tab.
+    void ReloadChooseGroup(const QString& DCode);
+    void ReloadPagerNo(const QString& DCode);
+    void ReloadPageGroup(const QString& DCode);
+    // The shared fillers.
+    bool PortToCombo(QComboBox* Combo1, Module_Common::Recordset& rs, int Index, bool bClear, bool bAddStar);
+    void LoadPropertyTable(QComboBox* cbo);
+    void LoadDeptTable(QComboBox* cbo);
+
+    // A further tab: its page is added to the tab control, and reload runs (with the busy
+    // pointer) whenever the tab is chosen. Returns the tab's index.
+    int AddTab(QWidget* page, const QString& caption, std::function<void()> reload);
+
+    void SetPrintEnabled(bool enabled);
+
+    // The handlers, as the buttons and lists run them.
+    void cmdAdd_Click();
+    void cmdDelete_Click();
+    void cmdUpdate_Click();
+    void cmdPrint_Click();
+    void cmdAdd1_Click();
+    void cmdDelete1_Click();
+    void cmdUpdate1_Click();
+    void cmPrint1_Click();
+    void Command15_Click();
+    void cboChooseGroup_Click();
+    void SSTab1_Click(int tab);
+
+signals:
+    void printRequested(const RoutingPrint::PrintRequest& request);
+    // The directory changed (added, updated or deleted rows): pager choices elsewhere reload.
+    void directoryChanged();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void lstGroupPage_ItemClick(QTreeWidgetItem* item);
+    void lstPageGroup_ItemClick(QTreeWidgetItem* item);
+    void lstPagerNo_ItemClick(QTreeWidgetItem* item);
+    void txtSearch_Enter();
+    void AfterDirectoryChange();
+    void Print(const QString& buttonName);
+
+    std::unique_ptr<Ui::frmEscalation> ui;
+    bool loaded_ = false;
+    bool editAllowed_ = false;
+    // A change is running: the web notices wait for the endpoint with the event loop running,
+    // and a second click meanwhile starts nothing.
+    bool busy_ = false;
+    QHash<QWidget*, std::function<void()>> tabReloads_;
+};

@@ -1,0 +1,307 @@
+#include "routingconfig/routingstatements.h"
+
+#include "foundation/editorstatements.h"
+#include "foundation/textutil.h"
+
+#include <QRegularExpression>
+
+using Module_Common::SqlNText;
+using Module_Common::SqlNumber;
+using Module_Common::SqlText;
+
+namespace RoutingStatements {
+
+QString UserFunctionSql(const QString& userId, int function)
+{
+    return QStringLiteral("select * from tbSecurityUser INNER JOIN tbSecurityUserGroupFunction ON "
+                          "tbSecurityUser.UserGroupId = tbSecurityUserGroupFunction.UserGroupId WHERE "
+                          "tbSecurityUser.sUserID = ") +
+           SqlText(userId) + QStringLiteral(" AND tbSecurityUserGroupFunction.FunctionId=") +
+           QString::number(function);
+}
+
+QString PropertyNamesSql() { return QStringLiteral("select BlockDesc from BlockNo order by nBlock"); }
+QString DepartmentNamesSql()
+{
+    return QStringLiteral("select Description from tbDivision order by Description");
+}
+
+// ---- paging directory ----------------------------------------------------------------------
+
+QString DirectoryListSql(const QString& pagerNo)
+{
+    QString sql =
+        QStringLiteral("select id,sPagerNo,sCAllingNo,SPagingName,sProperty,sDepartment from tbPagingGroup");
+    if (!pagerNo.isEmpty())
+        sql += QStringLiteral(" where sPagerNo = ") + SqlText(pagerNo);
+    return sql + QStringLiteral(" order by sPagerNo");
+}
+
+QString DirectoryInsert(const DirectoryEntry& e)
+{
+    return QStringLiteral(
+               "Insert into tbPagingGroup (sPagerNo,sCallingNo,sPagingName,sProperty,sDepartment) VALUES (") +
+           SqlNText(e.pagerNo) + QLatin1Char(',') + SqlText(e.callingNo) + QLatin1Char(',') +
+           SqlNText(e.description) + QLatin1Char(',') + SqlNText(e.property) + QLatin1Char(',') +
+           SqlNText(e.department) + QLatin1Char(')');
+}
+
+QStringList DirectoryUpdate(const DirectoryEntry& e, const QString& id, const QString& oldPagerNo,
+                            const QString& oldCallingNo)
+{
+    QStringList s;
+    s << QStringLiteral("Update tbPagingGroup Set sPagerNo = ") + SqlNText(e.pagerNo) +
+             QStringLiteral(", sCallingNo = ") + SqlText(e.callingNo) + QStringLiteral(",sPagingName = ") +
+             SqlNText(e.description) + QStringLiteral(",sProperty=") + SqlNText(e.property) +
+             QStringLiteral(",sDepartment=") + SqlNText(e.department) + QStringLiteral(" Where ID = ") +
+             SqlNumber(id);
+    s << QStringLiteral("Update tbPagingGroup Set sCallingNo = ") + SqlNText(e.callingNo) +
+             QStringLiteral(" Where sCallingNo = ") + SqlText(oldCallingNo);
+    if (e.pagerNo != oldPagerNo)
+        s << QStringLiteral("Update tbPagingGroupDetail Set sCallingNo = ") + SqlText(e.callingNo) +
+                 QStringLiteral(",sPagerNo=") + SqlNText(e.pagerNo) + QStringLiteral(" Where sPagerNo = ") +
+                 SqlText(oldPagerNo);
+    else
+        s << QStringLiteral("Update tbPagingGroupDetail Set sCallingNo = ") + SqlText(e.callingNo) +
+                 QStringLiteral(" Where sPagerNo = ") + SqlText(oldPagerNo);
+    s << QStringLiteral("Update tbCallPath Set sPagerNo = ") + SqlText(e.pagerNo) +
+             QStringLiteral(" Where sPagerNo = ") + SqlText(oldPagerNo);
+    return s;
+}
+
+QStringList DirectoryDelete(const QStringList& ids)
+{
+    return Module_Common::BatchedDeleteStatements(QStringLiteral("delete from tbPagingGroup where "),
+                                                  QStringLiteral("ID"), ids);
+}
+
+Notice AddNotice(const DirectoryEntry& added) { return {QStringLiteral("add"), added.callingNo, QString()}; }
+
+Notice UpdateNotice(const DirectoryEntry& updated, const QString& oldCallingNo)
+{
+    return {QStringLiteral("update"), updated.callingNo, oldCallingNo};
+}
+
+QList<Notice> DeleteNotices(const QStringList& deletedPagerNos)
+{
+    QList<Notice> notices;
+    for (const QString& pager : deletedPagerNos)
+        notices << Notice{QStringLiteral("delete"), pager, QString()};
+    return notices;
+}
+
+// ---- paging groups -------------------------------------------------------------------------
+
+QString GroupNamesSql()
+{
+    return QStringLiteral("select distinct sGroupName from tbPagingGroupDetail order by sGroupName");
+}
+
+QString GroupMembersSql(const QString& groupName)
+{
+    const QString select = QStringLiteral(
+        "SELECT tbPagingGroupDetail.ID,tbPagingGroupDetail.sGroupName, tbPagingGroupDetail.sCallingNo, "
+        "tbPagingGroupDetail.sPagerNo, tbPagingGroup.sPagingName");
+    const QString from = QStringLiteral(
+        " FROM tbPagingGroupDetail tbPagingGroupDetail LEFT OUTER JOIN tbPagingGroup tbPagingGroup ON "
+        "tbPagingGroupDetail.sCallingNo=tbPagingGroup.sCallingNo");
+    if (groupName.isEmpty())
+        return select + from +
+               QStringLiteral(" ORDER BY tbPagingGroupDetail.sGroupName,tbPagingGroup.sPagingName");
+    return select + from + QStringLiteral(" WHERE tbPagingGroupDetail.sGroupName=") + SqlText(groupName) +
+           QStringLiteral(" ORDER BY tbPagingGroup.sPagingName");
+}
+
+QString PagerPickerSql(const QString& search)
+{
+    const QString select = QStringLiteral("select sPagerNo,sCallingNo,sPagingName from tbPagingGroup");
+    if (search.isEmpty())
+        return select + QStringLiteral(" order by sPagingName");
+    const QString like = SqlText(QStringLiteral("%") + search + QStringLiteral("%"));
+    return select + QStringLiteral(" where (sCallingNo like ") + like +
+           QStringLiteral(" OR sPagingName Like ") + like + QStringLiteral(") order by sPagingName");
+}
+
+bool ValidGroupName(const QString& typedName) { return typedName.startsWith(QLatin1Char('_')); }
+
+QString GroupMemberInsert(const QString& groupName, const QString& callingNo, const QString& pagerNo)
+{
+    return QStringLiteral("Insert into tbPagingGroupDetail (sGroupName,sCallingNo,sPagerNo) VALUES (") +
+           SqlNText(groupName) + QLatin1Char(',') + SqlText(callingNo) + QLatin1Char(',') +
+           SqlNText(pagerNo) + QLatin1Char(')');
+}
+
+QString GroupMemberUpdate(const QString& id, const QString& callingNo, const QString& pagerNo)
+{
+    return QStringLiteral("Update tbPagingGroupDetail Set sCallingNo = ") + SqlText(callingNo) +
+           QStringLiteral(",sPagerNo=") + SqlNText(pagerNo) + QStringLiteral("  where ID = ") + SqlNumber(id);
+}
+
+QStringList GroupMemberDelete(const QStringList& ids)
+{
+    return Module_Common::BatchedDeleteStatements(QStringLiteral("Delete From tbPagingGroupDetail Where "),
+                                                  QStringLiteral("ID"), ids);
+}
+
+// ---- pager diverts ---------------------------------------------------------------------------
+
+QString DivertListSql() { return QStringLiteral("select * from tbPagingGroupDivert ORDER BY sPagerNo"); }
+QString PagersByPagerNoSql()
+{
+    return QStringLiteral("select sPagerNo,sCallingNo from tbPagingGroup order by sPagerNo");
+}
+QString PagersByCallingNoSql()
+{
+    return QStringLiteral("select sPagerNo,sCallingNo from tbPagingGroup order by sCallingNo");
+}
+
+QString PartnerSql(bool byPagerNo, const QString& entry)
+{
+    return byPagerNo
+               ? QStringLiteral("select sCallingNo from tbPagingGroup where sPagerNo =") + SqlText(entry)
+               : QStringLiteral("select sPagerNo from tbPagingGroup where sCallingNo =") + SqlText(entry);
+}
+
+QString DivertDuplicateSql(const QString& pagerNo)
+{
+    return QStringLiteral("select * from tbPagingGroupDivert where sPagerNo = ") + SqlText(pagerNo);
+}
+
+QString DivertInsert(const Divert& d, const QString& modified)
+{
+    return QStringLiteral(
+               "insert into tbPagingGroupDivert (sPagerNo, sCallingNo, sDivertPagerNo, sDivertCallingNo, "
+               "dtDateModified) VALUES (") +
+           SqlText(d.pagerNo) + QLatin1Char(',') + SqlText(d.callingNo) + QLatin1Char(',') +
+           SqlText(d.divertPagerNo) + QLatin1Char(',') + SqlText(d.divertCallingNo) + QLatin1Char(',') +
+           SqlText(modified) + QLatin1Char(')');
+}
+
+QString DivertUpdate(const Divert& d, const QString& modified, const QString& id)
+{
+    return QStringLiteral("update tbPagingGroupDivert set sPagerNo = ") + SqlText(d.pagerNo) +
+           QStringLiteral(",sCallingNo = ") + SqlText(d.callingNo) + QStringLiteral(",sDivertPagerNo = ") +
+           SqlText(d.divertPagerNo) + QStringLiteral(",sDivertCallingNo = ") + SqlText(d.divertCallingNo) +
+           QStringLiteral(",dtDateModified = ") + SqlText(modified) + QStringLiteral(" where ID = ") +
+           SqlNumber(id);
+}
+
+QString DivertDelete(const QString& id)
+{
+    return QStringLiteral("delete from tbPagingGroupDivert where ID =") + SqlNumber(id);
+}
+
+// ---- ad-hoc speed dials ----------------------------------------------------------------------
+
+QString SpeedDialListSql(const QString& property)
+{
+    QString sql = QStringLiteral("select * from tbEmergency");
+    if (!property.isEmpty())
+        sql += QStringLiteral(" where sProperty = ") + SqlText(property);
+    return sql + QStringLiteral(" order by sProperty,code");
+}
+
+QString SpeedDialPropertiesSql()
+{
+    return QStringLiteral("select nBlock,BlockDesc from BlockNo order by nBlock");
+}
+
+QString SpeedDialInsert(const SpeedDial& s)
+{
+    return QStringLiteral("Insert into tbEmergency (code,sMessage,sProperty,sPageGroup) VALUES (") +
+           SqlText(s.code) + QLatin1Char(',') + SqlNText(s.message) + QLatin1Char(',') + SqlText(s.property) +
+           QLatin1Char(',') + SqlText(s.group) + QLatin1Char(')');
+}
+
+QStringList SpeedDialUpdate(const SpeedDial& s, const QString& id)
+{
+    return {QStringLiteral("Update tbEmergency Set code = ") + SqlText(s.code) +
+                QStringLiteral(", sMessage = ") + SqlNText(s.message) + QStringLiteral(",sProperty = ") +
+                SqlNText(s.property) + QStringLiteral(",sPageGroup = ") + SqlNText(s.group) +
+                QStringLiteral(" Where id = ") + SqlNumber(id),
+            QStringLiteral("Update tbEmergency Set sMessage = ") + SqlNText(s.message) +
+                QStringLiteral(" Where code = ") + SqlText(s.code)};
+}
+
+QStringList SpeedDialDelete(const QStringList& ids)
+{
+    return Module_Common::BatchedDeleteStatements(QStringLiteral("delete from tbEmergency where "),
+                                                  QStringLiteral("id"), ids);
+}
+
+// ---- job-code catalogue ----------------------------------------------------------------------
+
+QString JobListSql() { return QStringLiteral("select * from tbJobInput ORDER BY sJobGroup,sJobCode"); }
+
+QString JobByCodeSql(const QString& code)
+{
+    return QStringLiteral("select * from tbJobInput where sJobCode = ") + SqlText(code);
+}
+
+QString ExpiryOfCodeSql(const QString& code)
+{
+    return QStringLiteral("select * from tbJobExpireByJob where sJobCode=") + SqlText(code);
+}
+
+bool ParseExpiryBoxes(const QStringList& boxes, QList<std::optional<int>>& minutes, int* badLevel)
+{
+    static const QRegularExpression wholeNumber(QStringLiteral("^[0-9]{1,9}$"));
+    minutes.clear();
+    if (badLevel)
+        *badLevel = 0;
+    for (int level = 1; level <= 6; ++level) {
+        const QString text = boxes.value(level - 1).trimmed();
+        if (text.isEmpty()) {
+            minutes << std::nullopt;
+            continue;
+        }
+        if (!wholeNumber.match(text).hasMatch()) {
+            if (badLevel)
+                *badLevel = level;
+            minutes.clear();
+            return false;
+        }
+        minutes << text.toInt();
+    }
+    return true;
+}
+
+QString JobInsert(const QString& code, const QString& group, const QString& description)
+{
+    return QStringLiteral("insert into tbJobInput (id,sJobGroup,JobDetail,sJobCode) VALUES (") +
+           QString::number(Module_Common::ToLong(code)) + QLatin1Char(',') + SqlText(group) +
+           QLatin1Char(',') + SqlNText(description) + QLatin1Char(',') + SqlText(code) + QLatin1Char(')');
+}
+
+QString JobUpdate(const QString& code, const QString& group, const QString& description)
+{
+    return QStringLiteral("update tbJobInput set sJobGroup = ") + SqlText(group) +
+           QStringLiteral(", JobDetail = ") + SqlNText(description) + QStringLiteral(" where sJobCode = ") +
+           SqlText(code);
+}
+
+QString JobDelete(const QString& code)
+{
+    return QStringLiteral("delete from tbJobInput where sJobCode =") + SqlText(code);
+}
+
+QString ExpiryDelete(const QString& code)
+{
+    return QStringLiteral("Delete from tbJobExpirebyJob where sJobCode =") + SqlText(code);
+}
+
+QStringList ExpiryRewrite(const QString& code, const QList<std::optional<int>>& minutes)
+{
+    QStringList s{ExpiryDelete(code)};
+    for (int level = 1; level <= minutes.size() && level <= 6; ++level) {
+        const std::optional<int>& m = minutes.at(level - 1);
+        if (!m)
+            continue;
+        s << QStringLiteral("Insert into tbJobExpirebyJob (sJobCode,nExpireLevel,nExpireTimer) VALUES (") +
+                 SqlText(code) + QLatin1Char(',') + QString::number(level) + QLatin1Char(',') +
+                 QString::number(*m) + QLatin1Char(')');
+    }
+    return s;
+}
+
+} // namespace RoutingStatements

@@ -1,0 +1,131 @@
+#pragma once
+// The statements of the routing and catalogue editors, built as plain text so they can be
+// checked without a window: the paging directory and its groups (frmEscalation), the pager
+// diverts (frmDivert), the ad-hoc speed dials (frmAdhocSpeedDial) and the job-code catalogue
+// with its expiry minutes (frmEditJob).
+//
+// Every text value is quote-doubled into its literal (Module_Common::SqlText / SqlNText);
+// every id is written as a number (Module_Common::SqlNumber). A change of several statements
+// is returned as a list, which the editor runs as one transaction.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace RoutingStatements {
+
+// ---- rights and lookups -------------------------------------------------------------------
+
+// The function number of the right to change the paging directory and the paging groups.
+constexpr int EditRightFunction = 13;
+// A row when the user's group holds the function.
+QString UserFunctionSql(const QString& userId, int function);
+// The property names in nBlock order (field 0), and the department names.
+QString PropertyNamesSql();
+QString DepartmentNamesSql();
+
+// ---- paging directory (tbPagingGroup) -------------------------------------------------------
+
+// What the directory tab's boxes hold, trimmed.
+struct DirectoryEntry {
+    QString pagerNo;
+    QString callingNo;
+    QString description;
+    QString property;
+    QString department;
+};
+// The directory list: id, pager number, calling number, description, property, department,
+// by pager number; with a pager number given, that pager's rows only.
+QString DirectoryListSql(const QString& pagerNo = QString());
+QString DirectoryInsert(const DirectoryEntry& e);
+// The update of the directory row `id` with the entry, carried to every directory row and
+// paging-group member that had the row's old numbers and to the call paths naming its old
+// pager: four statements, to run as one change.
+QStringList DirectoryUpdate(const DirectoryEntry& e, const QString& id, const QString& oldPagerNo,
+                            const QString& oldCallingNo);
+// The deletes of directory rows by id, 11 ids a statement.
+QStringList DirectoryDelete(const QStringList& ids);
+
+// The web notices of the directory tab: what SMSHttp::sendSMS posts.
+struct Notice {
+    QString action;
+    QString maidId;
+    QString oldMaidId; // "" = not sent
+    bool operator==(const Notice&) const = default;
+};
+Notice AddNotice(const DirectoryEntry& added);
+Notice UpdateNotice(const DirectoryEntry& updated, const QString& oldCallingNo);
+// One "delete" notice per deleted row, carrying its pager number.
+QList<Notice> DeleteNotices(const QStringList& deletedPagerNos);
+
+// ---- paging groups (tbPagingGroupDetail) ----------------------------------------------------
+
+QString GroupNamesSql();
+// The members of one group ("" = every group) with the description of their calling number.
+QString GroupMembersSql(const QString& groupName);
+// The pager picker: the directory, or the rows whose calling number or description contains
+// the search text.
+QString PagerPickerSql(const QString& search);
+// A group name must begin with "_" (as typed).
+bool ValidGroupName(const QString& typedName);
+QString GroupMemberInsert(const QString& groupName, const QString& callingNo, const QString& pagerNo);
+QString GroupMemberUpdate(const QString& id, const QString& callingNo, const QString& pagerNo);
+QStringList GroupMemberDelete(const QStringList& ids);
+
+// ---- pager diverts (tbPagingGroupDivert) ----------------------------------------------------
+
+struct Divert {
+    QString pagerNo;
+    QString callingNo;
+    QString divertPagerNo;
+    QString divertCallingNo;
+};
+QString DivertListSql();
+// The directory's pagers by pager number and by calling number (sPagerNo, sCallingNo).
+QString PagersByPagerNoSql();
+QString PagersByCallingNoSql();
+// The partner of a combo entry: byPagerNo true gives the calling number of a pager number,
+// false the pager number of a calling number.
+QString PartnerSql(bool byPagerNo, const QString& entry);
+QString DivertDuplicateSql(const QString& pagerNo);
+// `modified` as "yyyy-mm-dd hh:mm:ss.000".
+QString DivertInsert(const Divert& d, const QString& modified);
+QString DivertUpdate(const Divert& d, const QString& modified, const QString& id);
+QString DivertDelete(const QString& id);
+
+// ---- ad-hoc speed dials (tbEmergency) -------------------------------------------------------
+
+struct SpeedDial {
+    QString code;
+    QString message;
+    QString property;
+    QString group;
+};
+// The codes of one property ("" = every property, "*" rows included), by property and code.
+QString SpeedDialListSql(const QString& property);
+QString SpeedDialPropertiesSql();
+QString SpeedDialInsert(const SpeedDial& s);
+// The row's update and the new message carried to every row of the code.
+QStringList SpeedDialUpdate(const SpeedDial& s, const QString& id);
+QStringList SpeedDialDelete(const QStringList& ids);
+
+// ---- job-code catalogue (tbJobInput, tbJobExpireByJob) --------------------------------------
+
+QString JobListSql();
+QString JobByCodeSql(const QString& code);
+QString ExpiryOfCodeSql(const QString& code);
+// The expiry minutes of levels 1 to 6 as typed: a box holding nothing but blanks has no row;
+// any other box must hold a whole number of minutes (0 to 999999999). On a box that does not:
+// false, *badLevel = its level (1-6). minutes gets one entry per level.
+bool ParseExpiryBoxes(const QStringList& boxes, QList<std::optional<int>>& minutes, int* badLevel = nullptr);
+// The catalogue row's insert (id = the code's numeric value, 0 for a code that is not numeric).
+QString JobInsert(const QString& code, const QString& group, const QString& description);
+// The catalogue row of the code gets the group and the description.
+QString JobUpdate(const QString& code, const QString& group, const QString& description);
+QString JobDelete(const QString& code);
+// The code's expiry rows replaced by the levels that have minutes.
+QStringList ExpiryRewrite(const QString& code, const QList<std::optional<int>>& minutes);
+QString ExpiryDelete(const QString& code);
+
+} // namespace RoutingStatements

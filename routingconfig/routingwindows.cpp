@@ -1,0 +1,62 @@
+#include "routingconfig/routingwindows.h"
+
+#include "foundation/widgets/sharedwindows.h"
+#include "routingconfig/frmadhocspeeddial.h"
+#include "routingconfig/frmdivert.h"
+#include "routingconfig/frmeditjob.h"
+#include "routingconfig/frmescalation.h"
+
+#include <QPointer>
+
+#include <iterator>
+
+namespace RoutingWindows {
+namespace {
+
+QPointer<QWidget> owner;
+QPointer<frmEscalation> escalation;
+QPointer<frmDivert> divert;
+QPointer<frmAdhocSpeedDial> speedDial;
+QPointer<frmEditJob> editJob;
+
+QWidget* Owner() { return owner ? owner.data() : Globals::MainForm.data(); }
+
+template <typename T>
+void Open(QPointer<T>& slot)
+{
+    if (!slot) {
+        slot = new T(Owner());
+        slot->setWindowFlag(Qt::Window, true);
+        slot->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    slot->show();
+    slot->raise();
+    slot->activateWindow();
+}
+
+} // namespace
+
+void SetOwner(QWidget* w) { owner = w; }
+
+void OpenEscalation() { Open(escalation); }
+void OpenDivert() { Open(divert); }
+void OpenAdhocSpeedDial() { Open(speedDial); }
+void OpenEditJob() { Open(editJob); }
+
+const MenuEntry* MenuEntries(int* count)
+{
+    static const MenuEntry entries[] = {{"mnuMobile", EscalationFunction, &OpenEscalation},
+                                        {"mnuDivert", DivertFunction, &OpenDivert},
+                                        {"mnuAdhocSpeedDial", AdhocSpeedDialFunction, &OpenAdhocSpeedDial},
+                                        {"mnuEditJob", EditJobFunction, &OpenEditJob}};
+    if (count)
+        *count = static_cast<int>(std::size(entries));
+    return entries;
+}
+
+frmEscalation* Escalation() { return escalation; }
+frmDivert* Divert() { return divert; }
+frmAdhocSpeedDial* AdhocSpeedDial() { return speedDial; }
+frmEditJob* EditJob() { return editJob; }
+
+} // namespace RoutingWindows

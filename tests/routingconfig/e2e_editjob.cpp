@@ -1,0 +1,172 @@
+// The job-code catalogue editor (frmEditJob) on the demo hotel: codes with their expiry
+// minutes of levels 1 to 6.
+#include "routingfixture.h"
+
+#include "routingconfig/frmeditjob.h"
+
+#include <memory>
+
+namespace {
+
+enum { ColId = 1, ColGroup = 2, ColDesc = 3, ColCode = 4 };
+
+class EditJobWindow : public RoutingFixture {
+protected:
+    void TearDown() override
+    {
+        window_.reset();
+        RoutingFixture::TearDown();
+    }
+    Hands<frmEditJob> Open()
+    {
+        window_ = std::make_unique<frmEditJob>();
+        window_->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+        return Hands<frmEditJob>{window_.get()};
+    }
+    static QStringList Levels(const Hands<frmEditJob>& op)
+    {
+        QStringList out;
+        for (const char* b : {"txtTimer1", "txtTimer2", "txtTimer3", "txtTimer4", "txtTimer5", "txtTimer6"})
+            out << op.Box(b)->text();
+        return out;
+    }
+    static void TypeLevels(const Hands<frmEditJob>& op, const QStringList& values)
+    {
+        const char* boxes[] = {"txtTimer1", "txtTimer2", "txtTimer3", "txtTimer4", "txtTimer5", "txtTimer6"};
+        for (int i = 0; i < 6; ++i)
+            op.Type(boxes[i], values.value(i));
+    }
+    static QStringList Expiry(const QString& code)
+    {
+        return Rows(
+            QStringLiteral("select nExpireLevel, nExpireTimer from tbJobExpireByJob where sJobCode = '") +
+            code + QStringLiteral("' order by nExpireLevel"));
+    }
+    std::unique_ptr<frmEditJob> window_;
+};
+
+TEST_F(EditJobWindow, ShowsACodeWithItsSixLevels)
+{
+    Hands<frmEditJob> op = Open();
+    EXPECT_EQ(op.w->windowTitle(), QStringLiteral("Edit Job"));
+    EXPECT_EQ(op.List("lstJob")->topLevelItemCount(), 39);
+    op.ClickRow("lstJob", ColCode, QStringLiteral("1001"));
+    EXPECT_EQ(op.Box("txtGroup")->text(), QStringLiteral("001"));
+    EXPECT_EQ(op.Box("txtDesc")->text(), QStringLiteral("Extra Towels"));
+    EXPECT_EQ(Levels(op), (QStringList{"10", "20", "30", "40", "50", "60"}));
+
+    // Enter on a listed code fills the boxes and moves on to level 1.
+    op.Type("txtCode", QStringLiteral("3001"));
+    QTest::keyClick(op.Box("txtCode"), Qt::Key_Return);
+    EXPECT_EQ(op.Box("txtDesc")->text(), QStringLiteral("In-Room Dining Order"));
+    EXPECT_EQ(Levels(op), (QStringList{"45", "60", "90", "", "", ""}));
+    EXPECT_TRUE(op.Box("txtTimer1")->hasFocus());
+
+    // Enter on an unknown code says so and empties the box.
+    op.Type("txtCode", QStringLiteral("9999"));
+    QTest::keyClick(op.Box("txtCode"), Qt::Key_Return);
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("Job number not found !")});
+    EXPECT_TRUE(op.Box("txtCode")->text().isEmpty());
+}
+
+TEST_F(EditJobWindow, AddWritesTheCodeAndItsLevels)
+{
+    Hands<frmEditJob> op = Open();
+    op.Type("txtCode", QStringLiteral("1011"));
+    op.Type("txtGroup", QStringLiteral("001"));
+    op.Type("txtDesc", QStringLiteral("Kid's Slippers"));
+    TypeLevels(op, {"12", "", " 36", "", "", ""});
+    op.Click("cmdAdd");
+    EXPECT_EQ(Rows(QStringLiteral("select * from tbJobInput where sJobCode = '1011'")),
+              QStringList{QStringLiteral("1011|001|Kid's Slippers|1011")});
+    EXPECT_EQ(Expiry(QStringLiteral("1011")), (QStringList{"1|12", "3|36"}));
+    EXPECT_EQ(Levels(op), QStringList(6, QString()));
+    EXPECT_EQ(op.List("lstJob")->topLevelItemCount(), 40);
+    EXPECT_TRUE(TodaysLog().contains(QStringLiteral("JobCode Add insert into tbJobInput")));
+
+    op.Click("cmdAdd");
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("Record Already Exist !!")});
+}
+
+TEST_F(EditJobWindow, MinutesThatAreNoNumberWriteNothing)
+{
+    struct Case {
+        const char* name;
+        QStringList levels;
+        int badBox;
+    } cases[] = {{"letters", {"10", "ten", "", "", "", ""}, 2},
+                 {"fraction", {"10", "20", "30", "40", "50", "7.5"}, 6},
+                 {"statement", {"5); delete from tbJobInput; --", "", "", "", "", ""}, 1}};
+    Hands<frmEditJob> op = Open();
+    for (const Case& c : cases) {
+        MsgBoxSeam::Clear();
+        // As an add of a new code and as an update of an existing one.
+        for (const char* code : {"1012", "1001"}) {
+            op.Type("txtCode", QLatin1String(code));
+            op.Type("txtDesc", QStringLiteral("changed"));
+            TypeLevels(op, c.levels);
+            op.Click(QLatin1String(code) == QLatin1String("1012") ? "cmdAdd" : "Command1");
+        }
+        EXPECT_EQ(MsgBoxSeam::ShownTexts().size(), 2) << c.name;
+        EXPECT_EQ(Value(QStringLiteral("select count(*) from tbJobInput where sJobCode = '1012'")),
+                  QStringLiteral("0"))
+            << c.name;
+        EXPECT_EQ(Value(QStringLiteral("select JobDetail from tbJobInput where sJobCode = '1001'")),
+                  QStringLiteral("Extra Towels"))
+            << c.name;
+        EXPECT_EQ(Expiry(QStringLiteral("1001")).size(), 6) << c.name;
+    }
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from tbJobInput")), QStringLiteral("39"));
+}
+
+TEST_F(EditJobWindow, UpdateIsKeyedOnTheCodeAndWritesEveryField)
+{
+    // Two codes that are no numbers share the id 0.
+    QString err;
+    ASSERT_TRUE(Module_Common::ExecQuery(
+        QStringLiteral(
+            "insert into tbJobInput (ID, sJobGroup, JobDetail, sJobCode) values (0, '009', 'Alpha', 'A12'), "
+            "(0, '009', 'Beta', 'B12')"),
+        err));
+    Hands<frmEditJob> op = Open();
+    op.ClickRow("lstJob", ColCode, QStringLiteral("A12"));
+    op.Type("txtGroup", QStringLiteral("008"));
+    op.Type("txtDesc", QStringLiteral("Alpha's new"));
+    TypeLevels(op, {"7", "", "", "", "", "70"});
+    op.Click("Command1");
+    EXPECT_EQ(Rows(QStringLiteral(
+                  "select sJobGroup, JobDetail from tbJobInput where sJobCode in ('A12','B12') order by "
+                  "sJobCode")),
+              (QStringList{"008|Alpha's new", "009|Beta"}));
+    EXPECT_EQ(Expiry(QStringLiteral("A12")), (QStringList{"1|7", "6|70"}));
+    EXPECT_TRUE(TodaysLog().contains(QStringLiteral("JobCode Updated update tbJobInput")));
+
+    // A code the catalogue does not hold is not updated.
+    op.Type("txtCode", QStringLiteral("Z99"));
+    op.Click("Command1");
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("Job number not found !")});
+    EXPECT_TRUE(Expiry(QStringLiteral("Z99")).isEmpty());
+
+    // Delete right after the update (which left no shared connection) works.
+    op.Type("txtCode", QStringLiteral("A12"));
+    op.Click("cmdDelete");
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from tbJobInput where sJobCode = 'A12'")),
+              QStringLiteral("0"));
+    EXPECT_TRUE(Expiry(QStringLiteral("A12")).isEmpty());
+    EXPECT_TRUE(TodaysLog().contains(QStringLiteral("JobCode Deleted delete from tbJobInput")));
+    EXPECT_FALSE(TodaysLog().contains(QStringLiteral("frmEditJob - ")));
+}
+
+TEST_F(EditJobWindow, ScreenshotOfTheWindow)
+{
+    const QString folder = qEnvironmentVariable("OLV_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "OLV_SCREENSHOT_DIR is not set";
+    Hands<frmEditJob> op = Open();
+    op.ClickRow("lstJob", ColCode, QStringLiteral("1001"));
+    QApplication::processEvents();
+    EXPECT_TRUE(op.w->grab().save(folder + QStringLiteral("/edit-job.png")));
+}
+
+} // namespace

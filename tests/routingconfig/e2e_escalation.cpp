@@ -1,0 +1,259 @@
+// The paging directory and groups editor (frmEscalation) on the demo hotel: the operator adds,
+// updates and deletes directory rows and group members; the rows reach the database, each
+// directory change reaches the web endpoint stand-in after it succeeded, and the edit right
+// decides which buttons work.
+#include "routingfixture.h"
+
+#include "routingconfig/frmescalation.h"
+#include "routingconfig/printrequests.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+
+#include <memory>
+
+namespace {
+
+enum { DirId = 1, DirPager = 2, DirCalling = 3, DirName = 4, DirProperty = 5 };
+enum { MemId = 1, MemGroup = 2, MemCalling = 3, MemPager = 4, MemName = 5 };
+
+class EscalationWindow : public RoutingFixture {
+protected:
+    void TearDown() override
+    {
+        window_.reset();
+        RoutingFixture::TearDown();
+    }
+    Hands<frmEscalation> Open()
+    {
+        window_ = std::make_unique<frmEscalation>();
+        window_->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+        return Hands<frmEscalation>{window_.get()};
+    }
+    std::unique_ptr<frmEscalation> window_;
+};
+
+TEST_F(EscalationWindow, OpensOnTheDirectoryTabWithTheDirectoryAndTheChoices)
+{
+    Hands<frmEscalation> op = Open();
+    EXPECT_EQ(op.w->windowTitle(), QStringLiteral("Escalation Table"));
+    auto* tabs = op.Control<QTabWidget>("SSTab1");
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("Page Group"));
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("Group Detail"));
+    EXPECT_EQ(op.List("lstGroupPage")->topLevelItemCount(), 22);
+    QTreeWidgetItem* first = op.List("lstGroupPage")->topLevelItem(0);
+    EXPECT_EQ(first->text(0), QStringLiteral("1"));
+    EXPECT_EQ(first->text(DirPager), QStringLiteral("3101"));
+    EXPECT_EQ(first->text(DirCalling), QStringLiteral("60-3101"));
+    EXPECT_EQ(op.Combo("cboProperty")->count(), 2);
+    EXPECT_EQ(op.Combo("cboDepartment")->itemText(0), QStringLiteral("Concierge"));
+    EXPECT_EQ(op.Combo("cboChooseGroup")->itemText(0), QStringLiteral("*"));
+    EXPECT_EQ(op.Combo("cboChooseGroup")->count(), 3);
+    EXPECT_EQ(op.List("lstPageGroup")->topLevelItemCount(), 7);
+}
+
+// The edit right (function 13) enables the six edit buttons; the print buttons wait for the
+// print-out viewer.
+TEST_F(EscalationWindow, EditRightEnablesTheEditButtons)
+{
+    struct Case {
+        const char* user;
+        bool edit;
+    } cases[] = {{"admin", true}, {"operator", false}, {"O'Neil", false}};
+    for (const Case& c : cases) {
+        Globals::User.UserID = QLatin1String(c.user);
+        Hands<frmEscalation> op = Open();
+        EXPECT_EQ(op.w->EditAllowed(), c.edit) << c.user;
+        for (const char* b : {"cmdAdd", "cmdDelete", "cmdUpdate", "cmdAdd1", "cmdDelete1", "cmdUpdate1"})
+            EXPECT_EQ(op.Button(b)->isEnabled(), c.edit) << c.user << " " << b;
+        for (const char* b : {"cmdPrint", "cmPrint1", "Command15"})
+            EXPECT_FALSE(op.Button(b)->isEnabled()) << b;
+    }
+    EXPECT_TRUE(LogLines().isEmpty()) << TodaysLog().toStdString();
+}
+
+TEST_F(EscalationWindow, PrintButtonsOnceEnabledAskForTheirReports)
+{
+    Hands<frmEscalation> op = Open();
+    op.w->SetPrintEnabled(true);
+    QStringList asked;
+    QObject::connect(op.w, &frmEscalation::printRequested, op.w,
+                     [&](const RoutingPrint::PrintRequest& r) { asked << r.PrintReportName; });
+    op.Click("cmdPrint");
+    op.Control<QTabWidget>("SSTab1")->setCurrentIndex(1);
+    op.Click("cmPrint1");
+    op.Click("Command15");
+    EXPECT_EQ(asked, (QStringList{"PagingGroup", "PagingGroupDetail", "PagingGroupByMobileDetail"}));
+}
+
+TEST_F(EscalationWindow, AddStoresTheRowTrimmedAndThenNotifiesTheEndpoint)
+{
+    Hands<frmEscalation> op = Open();
+    op.Type("txtPagerNo", QStringLiteral(" 3106 "));
+    op.Type("txtPagingNumber", QStringLiteral("60-3106"));
+    op.Type("txtDescription", QStringLiteral("Uma O'Hara"));
+    op.TypeCombo("cboProperty", QStringLiteral("Harbour Tower"));
+    op.TypeCombo("cboDepartment", QStringLiteral("Housekeeping"));
+    op.Click("cmdAdd");
+
+    EXPECT_EQ(
+        Rows(QStringLiteral("select sPagerNo,sCallingNo,sPagingName,sProperty,sDepartment from tbPagingGroup "
+                            "where sPagerNo = '3106'")),
+        QStringList{QStringLiteral("3106|60-3106|Uma O'Hara|Harbour Tower|Housekeeping")});
+    EXPECT_EQ(Notices(), QStringList{QStringLiteral("add|60-3106|")});
+    EXPECT_EQ(op.List("lstGroupPage")->topLevelItemCount(), 23);
+    EXPECT_NE(op.Row("lstGroupPage", DirName, QStringLiteral("Uma O'Hara")), nullptr);
+    EXPECT_TRUE(op.Box("txtPagerNo")->text().isEmpty()); // the reload empties the boxes
+    // The pager picker of the group tab knows the new pager.
+    EXPECT_NE(op.Row("lstPagerNo", 1, QStringLiteral("3106")), nullptr);
+}
+
+TEST_F(EscalationWindow, FailedAddPostsNoNotice)
+{
+    Hands<frmEscalation> op = Open();
+    QString err;
+    ASSERT_TRUE(Module_Common::ExecQuery(QStringLiteral("drop table tbPagingGroup"), err));
+    op.Type("txtPagingNumber", QStringLiteral("60-3107"));
+    op.Click("cmdAdd");
+    EXPECT_TRUE(Notices().isEmpty());
+    EXPECT_TRUE(TodaysLog().contains(QStringLiteral("frmEscalation - Insert tbPagingGroup : ")));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(EscalationWindow, UpdateCarriesTheNewNumbersIntoGroupsAndCallPaths)
+{
+    Hands<frmEscalation> op = Open();
+    // Ben Tan (3102, 60-3102) is in "_HT Housekeeping" and the night runner of HK-HT.
+    op.ClickRow("lstGroupPage", DirPager, QStringLiteral("3102"));
+    EXPECT_EQ(op.Box("txtPagingNumber")->text(), QStringLiteral("60-3102"));
+    EXPECT_EQ(op.Control<QLabel>("oldmaidid")->text(), QStringLiteral("60-3102"));
+    op.Type("txtPagerNo", QStringLiteral("3112"));
+    op.Type("txtPagingNumber", QStringLiteral("60-3112"));
+    op.Type("txtDescription", QStringLiteral("Ben Tan Jr"));
+    op.Click("cmdUpdate");
+
+    EXPECT_EQ(Rows(QStringLiteral(
+                  "select sPagerNo,sCallingNo,sPagingName from tbPagingGroup where sPagingName like 'Ben%'")),
+              QStringList{QStringLiteral("3112|60-3112|Ben Tan Jr")});
+    EXPECT_EQ(Rows(QStringLiteral(
+                  "select sGroupName,sCallingNo,sPagerNo from tbPagingGroupDetail where sPagerNo in "
+                  "('3102','3112')")),
+              QStringList{QStringLiteral("_HT Housekeeping|60-3112|3112")});
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from tbCallPath where sPagerNo = '3102'")),
+              QStringLiteral("0"));
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from tbCallPath where sPagerNo = '3112'")),
+              QStringLiteral("1"));
+    // The notice went out after the change, with the row's old calling number.
+    EXPECT_EQ(Notices(), QStringList{QStringLiteral("update|60-3112|60-3102")});
+    EXPECT_FALSE(TodaysLog().contains(QStringLiteral("frmEscalation"))) << TodaysLog().toStdString();
+}
+
+TEST_F(EscalationWindow, UpdateWithoutASelectedRowWritesAndPostsNothing)
+{
+    Hands<frmEscalation> op = Open();
+    op.Type("txtPagingNumber", QStringLiteral("60-0000"));
+    op.Click("cmdUpdate");
+    EXPECT_TRUE(Notices().isEmpty());
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from tbPagingGroup where sCallingNo = '60-0000'")),
+              QStringLiteral("0"));
+    EXPECT_TRUE(TodaysLog().contains(QStringLiteral("frmEscalation - Update tbPagingGroup : ")));
+}
+
+TEST_F(EscalationWindow, DeleteRemovesEverySelectedRowThenNotifiesEachPager)
+{
+    Hands<frmEscalation> op = Open();
+    op.ClickRow("lstGroupPage", DirPager, QStringLiteral("3104"));
+    op.ClickRow("lstGroupPage", DirPager, QStringLiteral("9502"), Qt::ControlModifier);
+    op.Click("cmdDelete");
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from tbPagingGroup where sPagerNo in ('3104','9502')")),
+              QStringLiteral("0"));
+    EXPECT_EQ(op.List("lstGroupPage")->topLevelItemCount(), 20);
+    EXPECT_EQ(Notices(), (QStringList{"delete|3104|", "delete|9502|"}));
+}
+
+TEST_F(EscalationWindow, DeletingTwentyThreeRowsTakesThreeStatementsAndTwentyThreeNotices)
+{
+    // One more row than the directory has: 23 in all.
+    QString err;
+    ASSERT_TRUE(Module_Common::ExecQuery(QStringLiteral("insert into tbPagingGroup (sPagerNo, sCallingNo, "
+                                                        "sPagingName) values ('9999', '60-9999', 'Temp')"),
+                                         err));
+    Hands<frmEscalation> op = Open();
+    op.List("lstGroupPage")->selectAll();
+    op.Click("cmdDelete");
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from tbPagingGroup")), QStringLiteral("0"));
+    EXPECT_EQ(Notices().size(), 23);
+    EXPECT_EQ(op.List("lstGroupPage")->topLevelItemCount(), 0);
+}
+
+TEST_F(EscalationWindow, GroupTabAddsUpdatesAndDeletesMembers)
+{
+    Hands<frmEscalation> op = Open();
+    op.Control<QTabWidget>("SSTab1")->setCurrentIndex(1);
+    EXPECT_EQ(op.List("lstPagerNo")->topLevelItemCount(), 22);
+
+    // Search the picker: Enter runs it.
+    op.Type("txtSearch", QStringLiteral("41"));
+    QTest::keyClick(op.Box("txtSearch"), Qt::Key_Return);
+    EXPECT_EQ(op.Column("lstPagerNo", 1), (QStringList{"4101", "4102"}));
+
+    // A group name without "_" first is refused.
+    op.Type("txtGroupName", QStringLiteral(" _Night"));
+    op.Click("cmdAdd1");
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(),
+              QStringList{QStringLiteral("Please use the _ as the first character")});
+
+    // Pick Henry Chua and add him to a new group.
+    op.Type("txtGroupName", QStringLiteral("_Night Shift "));
+    op.ClickRow("lstPagerNo", 1, QStringLiteral("4101"));
+    EXPECT_EQ(op.Box("txtPagingNo")->text(), QStringLiteral("60-4101"));
+    op.Click("cmdAdd1");
+    EXPECT_EQ(Rows(QStringLiteral(
+                  "select sCallingNo,sPagerNo from tbPagingGroupDetail where sGroupName = '_Night Shift'")),
+              QStringList{QStringLiteral("60-4101|4101")});
+    EXPECT_EQ(op.Combo("cboChooseGroup")->currentText(), QStringLiteral("_Night Shift"));
+    ASSERT_EQ(op.List("lstPageGroup")->topLevelItemCount(), 1);
+    EXPECT_EQ(op.List("lstPageGroup")->topLevelItem(0)->text(MemName), QStringLiteral("Henry Chua"));
+
+    // Update the member to Irfan's pager; the group name stays.
+    op.ClickRow("lstPageGroup", MemPager, QStringLiteral("4101"));
+    op.Type("txtGroupName", QStringLiteral("_Elsewhere"));
+    op.ClickRow("lstPagerNo", 1, QStringLiteral("4102"));
+    op.Click("cmdUpdate1");
+    EXPECT_EQ(Rows(QStringLiteral(
+                  "select sGroupName,sCallingNo,sPagerNo from tbPagingGroupDetail where sPagerNo = '4102' "
+                  "order by sGroupName")),
+              (QStringList{"_GW Engineering|60-4102|4102", "_Night Shift|60-4102|4102"}));
+
+    // Delete it: the group stays among the choices, with no member.
+    op.ClickRow("lstPageGroup", MemPager, QStringLiteral("4102"));
+    op.Click("cmdDelete1");
+    EXPECT_EQ(
+        Value(QStringLiteral("select count(*) from tbPagingGroupDetail where sGroupName = '_Night Shift'")),
+        QStringLiteral("0"));
+    EXPECT_EQ(op.List("lstPageGroup")->topLevelItemCount(), 0);
+    EXPECT_GE(op.Combo("cboChooseGroup")->findText(QStringLiteral("_Night Shift")), 0);
+    // The group tab posts no notice.
+    EXPECT_TRUE(Notices().isEmpty());
+}
+
+TEST_F(EscalationWindow, ScreenshotOfTheWindow)
+{
+    const QString folder = qEnvironmentVariable("OLV_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "OLV_SCREENSHOT_DIR is not set";
+    Hands<frmEscalation> op = Open();
+    op.w->resize(980, 600);
+    op.ClickRow("lstGroupPage", DirPager, QStringLiteral("3103"));
+    QApplication::processEvents();
+    EXPECT_TRUE(op.w->grab().save(folder + QStringLiteral("/escalation.png")));
+    op.Control<QTabWidget>("SSTab1")->setCurrentIndex(1);
+    QApplication::processEvents();
+    EXPECT_TRUE(op.w->grab().save(folder + QStringLiteral("/escalation-groups.png")));
+}
+
+} // namespace

@@ -1,0 +1,119 @@
+// The ad-hoc speed-dial editor (frmAdhocSpeedDial) on the demo hotel.
+#include "routingfixture.h"
+
+#include "routingconfig/frmadhocspeeddial.h"
+
+#include <QPlainTextEdit>
+
+#include <memory>
+
+namespace {
+
+enum { ColId = 1, ColCode = 2, ColMessage = 3, ColProperty = 4, ColGroup = 5 };
+
+class SpeedDialWindow : public RoutingFixture {
+protected:
+    void TearDown() override
+    {
+        window_.reset();
+        RoutingFixture::TearDown();
+    }
+    Hands<frmAdhocSpeedDial> Open()
+    {
+        window_ = std::make_unique<frmAdhocSpeedDial>();
+        window_->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+        return Hands<frmAdhocSpeedDial>{window_.get()};
+    }
+    static void TypeMessage(const Hands<frmAdhocSpeedDial>& op, const QString& text)
+    {
+        auto* box = op.Control<QPlainTextEdit>("txtMessage");
+        box->clear();
+        QTest::keyClicks(box, text);
+    }
+    // Chooses a property as a click in the combo's list does.
+    static void ChooseProperty(const Hands<frmAdhocSpeedDial>& op, const QString& property)
+    {
+        QComboBox* c = op.Combo("cboProperty");
+        const int i = c->findText(property);
+        ASSERT_GE(i, 0);
+        c->setCurrentIndex(i);
+        emit c->activated(i);
+    }
+    std::unique_ptr<frmAdhocSpeedDial> window_;
+};
+
+TEST_F(SpeedDialWindow, ListsEveryCodeWithThePropertyAndGroupChoices)
+{
+    Hands<frmAdhocSpeedDial> op = Open();
+    EXPECT_EQ(op.w->windowTitle(), QStringLiteral("Adhoc Speed Dial"));
+    QComboBox* property = op.Combo("cboProperty");
+    ASSERT_EQ(property->count(), 3);
+    EXPECT_EQ(property->itemText(0), QStringLiteral("*"));
+    EXPECT_EQ(property->itemText(1), QStringLiteral("Harbour Tower"));
+    EXPECT_EQ(property->currentText(), QStringLiteral("*"));
+    EXPECT_EQ(op.Combo("cboPager")->count(), 2);
+    EXPECT_EQ(op.List("lstAdhoc")->topLevelItemCount(), 3);
+
+    // One property: its own codes only, not those of every property ("*").
+    ChooseProperty(op, QStringLiteral("Harbour Tower"));
+    EXPECT_EQ(op.Column("lstAdhoc", ColCode), QStringList{QStringLiteral("102")});
+}
+
+TEST_F(SpeedDialWindow, AddUpdateAndDelete)
+{
+    Hands<frmAdhocSpeedDial> op = Open();
+    ChooseProperty(op, QStringLiteral("Harbour Tower"));
+    op.Type("txtCode", QStringLiteral("103 "));
+    TypeMessage(op, QStringLiteral("Don't use lift 3"));
+    op.TypeCombo("cboProperty", QStringLiteral("Garden Wing"));
+    op.TypeCombo("cboPager", QStringLiteral("_GW Engineering"));
+    op.Click("cmdAdd");
+    EXPECT_EQ(
+        Rows(QStringLiteral("select code,sMessage,sProperty,sPageGroup from tbEmergency where code = '103'")),
+        QStringList{QStringLiteral("103|Don't use lift 3|Garden Wing|_GW Engineering")});
+    EXPECT_EQ(op.List("lstAdhoc")->topLevelItemCount(), 4); // every property after an add
+
+    // Update one row of code 101: every row of the code takes the new message.
+    op.ClickRow("lstAdhoc", ColCode, QStringLiteral("103"));
+    ASSERT_EQ(op.Control<QPlainTextEdit>("txtMessage")->toPlainText(), QStringLiteral("Don't use lift 3"));
+    op.ClickRow("lstAdhoc", ColCode, QStringLiteral("101"));
+    EXPECT_EQ(op.Combo("cboProperty")->currentText(), QStringLiteral("*"));
+    TypeMessage(op, QStringLiteral("Evacuate now"));
+    op.Click("cmdUpdate");
+    EXPECT_EQ(Rows(QStringLiteral("select sMessage from tbEmergency where code = '101'")),
+              (QStringList{"Evacuate now", "Evacuate now"}));
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from tbEmergency")), QStringLiteral("4"));
+
+    // Delete two selected rows.
+    op.ClickRow("lstAdhoc", ColCode, QStringLiteral("102"));
+    op.ClickRow("lstAdhoc", ColCode, QStringLiteral("103"), Qt::ControlModifier);
+    op.Click("cmdDelete");
+    EXPECT_EQ(Rows(QStringLiteral("select code from tbEmergency order by code")),
+              (QStringList{"101", "101"}));
+    EXPECT_FALSE(TodaysLog().contains(QStringLiteral("frmAdhocSpeed"))) << TodaysLog().toStdString();
+}
+
+TEST_F(SpeedDialWindow, UpdateWithNoSelectedRowWritesNothing)
+{
+    Hands<frmAdhocSpeedDial> op = Open();
+    op.Type("txtCode", QStringLiteral("101"));
+    TypeMessage(op, QStringLiteral("changed"));
+    op.Click("cmdUpdate");
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from tbEmergency where sMessage = 'changed'")),
+              QStringLiteral("0"));
+    EXPECT_TRUE(TodaysLog().contains(QStringLiteral("frmAdhocSpeedidial - Update  : ")));
+}
+
+TEST_F(SpeedDialWindow, ScreenshotOfTheWindow)
+{
+    const QString folder = qEnvironmentVariable("OLV_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "OLV_SCREENSHOT_DIR is not set";
+    Hands<frmAdhocSpeedDial> op = Open();
+    op.ClickRow("lstAdhoc", ColCode, QStringLiteral("102"));
+    QApplication::processEvents();
+    EXPECT_TRUE(op.w->grab().save(folder + QStringLiteral("/adhoc-speed-dial.png")));
+}
+
+} // namespace
