@@ -1,0 +1,455 @@
+#include "messaging/adhoccomposer.h"
+
+#include "foundation/database.h"
+#include "foundation/errors.h"
+#include "foundation/globals.h"
+#include "foundation/widgets/editorwidgets.h"
+#include "foundation/widgets/listutil.h"
+#include "foundation/widgets/msgbox.h"
+#include "jobentry/frmjobtemplate.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTextCursor>
+#include <QTreeWidget>
+
+namespace AS = AdhocStatements;
+
+namespace {
+
+const int ColName = 1;
+const int ColNumber = 2;
+const int ColDescription = 3;
+
+bool IsGroupName(const QString& text) { return text.startsWith(QLatin1Char('_')); }
+
+// Fills a list from a statement (clearing it first when asked); false when no row came back.
+bool Fill(QTreeWidget* list, const QString& sql, bool clear)
+{
+    Module_Common::Recordset rs;
+    QString err;
+    if (!Module_Common::ExecRS(sql, rs, err))
+        return false;
+    Module_Common::RecordsetToListView(list, &rs, clear, false);
+    return true;
+}
+
+} // namespace
+
+AdhocComposer::AdhocComposer(QWidget* window, AS::Variant variant, const Controls& controls)
+    : QObject(window), window_(window), variant_(variant), c_(controls)
+{
+    connect(c_.cboProperty, &QComboBox::activated, this, [this] { cboProperty_Click(); });
+    connect(c_.cboDepartment, &QComboBox::activated, this, [this] { cboDepartment_Click(); });
+    connect(c_.optShowAllUser0, &QRadioButton::clicked, this, [this] { optShowAllUser_Click(0); });
+    connect(c_.optShowAllUser1, &QRadioButton::clicked, this, [this] { optShowAllUser_Click(1); });
+    connect(c_.lstUser, &QTreeWidget::itemDoubleClicked, this, [this] { lstUser_DblClick(); });
+    connect(c_.lstSelectedUser, &QTreeWidget::itemClicked, c_.lstSelectedUser,
+            [this] { c_.lstSelectedUser->setFocus(); });
+    connect(c_.lstGroupUsers, &QTreeWidget::itemChanged, this, [this] {
+        if (!filling_)
+            Recount();
+    });
+    connect(c_.txtMessage, &QPlainTextEdit::textChanged, this, [this] { LimitCheck(); });
+    connect(c_.txtEmergency, &QLineEdit::returnPressed, this, [this] {
+        ReloadEmergency(c_.txtEmergency->text());
+        c_.txtMessage->setFocus();
+    });
+    for (QTreeWidget* list : {c_.lstUser, c_.lstSelectedUser, c_.lstGroupUsers}) {
+        list->setSortingEnabled(false);
+        list->header()->setSectionsClickable(true);
+        connect(list->header(), &QHeaderView::sectionClicked, list,
+                [this, list](int column) { SortOnHeader(list, column); });
+    }
+}
+
+// ---- opening --------------------------------------------------------------------------------
+
+bool AdhocComposer::Open()
+{
+    const QString label = QStringLiteral("frmEmergency - Form_Load : ");
+    c_.cboProperty->clear();
+    c_.cboProperty->addItem(QStringLiteral("*"));
+    Module_Common::Recordset rs;
+    QString err;
+    if (Module_Common::ExecRS(AS::PropertiesSql(), rs, err))
+        for (; !rs.IsEOF(); rs.MoveNext())
+            c_.cboProperty->addItem(rs.Text(1).trimmed());
+
+    const QString fixed = Globals::Workstation.Property.trimmed();
+    const bool isFixed = fixed != QLatin1String("*");
+    if (isFixed) {
+        bool ok = false;
+        const int position = fixed.toInt(&ok);
+        if (!ok || position < 1 || position >= c_.cboProperty->count()) {
+            Module_Common::ReportError(window_, label, false, 380,
+                                       QStringLiteral("The property setting \"") + fixed +
+                                           QStringLiteral("\" is no position of the property list"));
+            ResetMessage();
+            return false;
+        }
+        c_.cboProperty->setCurrentIndex(position);
+        c_.cboProperty->setVisible(false);
+        // The single-pane window keeps the label in sight.
+        c_.Label3->setVisible(variant_ == AS::Variant::Emergency);
+    } else {
+        c_.cboProperty->setCurrentIndex(0);
+        c_.cboProperty->setVisible(true);
+        c_.Label3->setVisible(true);
+    }
+    showAllUsers_ = true;
+    c_.optShowAllUser0->setChecked(true);
+    if (isFixed && variant_ == AS::Variant::Adhoc)
+        ReloadStaff(c_.cboProperty->currentText().trimmed(), QString());
+    else
+        ReloadStaff(QString(), QString());
+    ResetMessage();
+    return true;
+}
+
+// ---- the directory ----------------------------------------------------------------------------
+
+void AdhocComposer::ReloadStaff(const QString& DCode, const QString& D2Code)
+{
+    const bool sqlServer = Globals::Workstation.SQLServer;
+    c_.lstUser->clear();
+    if (showAllUsers_) {
+        Fill(c_.lstUser, AS::PeopleSql(DCode, D2Code, variant_, sqlServer), true);
+        if (DCode != QLatin1String("*") && D2Code.isEmpty()) {
+            Module_Common::Recordset rs;
+            QString err;
+            if (Module_Common::ExecRS(AS::DepartmentsSql(DCode), rs, err)) {
+                c_.cboDepartment->clear();
+                c_.cboDepartment->addItem(QStringLiteral("*"));
+                for (; !rs.IsEOF(); rs.MoveNext())
+                    if (!rs.Value(0).isNull())
+                        c_.cboDepartment->addItem(rs.Text(0).trimmed());
+                c_.cboDepartment->setCurrentIndex(0);
+            }
+        }
+    }
+
+    QString groups;
+    if (DCode.isEmpty()) {
+        groups = AS::AllGroupsSql();
+    } else {
+        Module_Common::Recordset rs;
+        QString err;
+        const int properties =
+            Module_Common::ExecRS(AS::PropertyCountSql(), rs, err) ? rs.Value(0).toInt() : 0;
+        if (properties == 1) {
+            groups = AS::AllGroupsSql();
+        } else if (Module_Common::ExecRS(AS::GroupPrefixSql(DCode), rs, err) && !rs.Value(0).isNull()) {
+            groups = AS::GroupsWithPrefixSql(rs.Text(0).trimmed());
+        }
+    }
+    if (groups.isEmpty())
+        return;
+    Module_Common::Recordset rs;
+    QString err;
+    if (!Module_Common::ExecRS(groups, rs, err))
+        return;
+    int row = 1;
+    for (; !rs.IsEOF(); rs.MoveNext(), ++row) {
+        auto* item = new QTreeWidgetItem(c_.lstUser);
+        item->setText(0, QString::number(row));
+        item->setText(ColName, rs.Text(0).trimmed());
+    }
+}
+
+void AdhocComposer::ReloadGroupStaff(const QString& DCode)
+{
+    filling_ = true;
+    c_.lstGroupUsers->clear();
+    if (!DCode.isEmpty())
+        Fill(c_.lstGroupUsers, AS::GroupMembersSql(DCode, variant_, Globals::Workstation.SQLServer), true);
+    const int count = c_.lstGroupUsers->topLevelItemCount();
+    for (int i = 0; i < count; ++i)
+        c_.lstGroupUsers->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    filling_ = false;
+    c_.lblSelected->setText(QString::number(count));
+    c_.lblQCnt->setText(QString::number(count));
+}
+
+void AdhocComposer::Recount()
+{
+    qint16 ticked = 0;
+    for (int i = 0; i < c_.lstGroupUsers->topLevelItemCount(); ++i)
+        if (c_.lstGroupUsers->topLevelItem(i)->checkState(0) == Qt::Checked)
+            ++ticked;
+    Globals::Session.SelectedCount = ticked;
+    c_.lblSelected->setText(QString::number(ticked));
+}
+
+void AdhocComposer::cboProperty_Click()
+{
+    const QString property = c_.cboProperty->currentText().trimmed();
+    if (property == QLatin1String("*"))
+        ReloadStaff(QString(), QString());
+    else
+        ReloadStaff(property, QString());
+}
+
+void AdhocComposer::cboDepartment_Click()
+{
+    const QString property = c_.cboProperty->currentText().trimmed();
+    if (property == QLatin1String("*"))
+        ReloadStaff(QString(), QString());
+    else
+        ReloadStaff(property, c_.cboDepartment->currentText().trimmed());
+}
+
+void AdhocComposer::optShowAllUser_Click(int index)
+{
+    showAllUsers_ = index == 0;
+    cboProperty_Click();
+}
+
+QString AdhocComposer::PropertyText() const { return c_.cboProperty->currentText().trimmed(); }
+
+// ---- choosing -------------------------------------------------------------------------------
+
+void AdhocComposer::AddChosen(const QString& name, const QString& number, const QString& description)
+{
+    auto* item = new QTreeWidgetItem(c_.lstSelectedUser);
+    item->setText(0, QStringLiteral("1"));
+    item->setText(ColName, name);
+    item->setText(ColNumber, number);
+    if (variant_ == AS::Variant::Adhoc)
+        item->setText(ColDescription, description);
+}
+
+void AdhocComposer::cmdSelect_Click()
+{
+    QTreeWidgetItem* row = c_.lstUser->currentItem();
+    if (!row)
+        return;
+    const QString name = row->text(ColName);
+    if (IsGroupName(name))
+        AddChosen(name, name, QString());
+    else
+        AddChosen(name, row->text(ColNumber), row->text(ColDescription));
+    if (variant_ == AS::Variant::Emergency)
+        return;
+    // The chosen person or group leaves the directory.
+    for (int i = c_.lstUser->topLevelItemCount() - 1; i >= 0; --i)
+        if (c_.lstUser->topLevelItem(i)->isSelected())
+            delete c_.lstUser->takeTopLevelItem(i);
+}
+
+void AdhocComposer::lstUser_DblClick()
+{
+    QTreeWidgetItem* row = c_.lstUser->currentItem();
+    if (!row)
+        return;
+    const QString name = row->text(ColName);
+    if (IsGroupName(name)) {
+        ReloadGroupStaff(name);
+        c_.lblGroups->setText(name);
+        return;
+    }
+    cmdSelect_Click();
+}
+
+void AdhocComposer::cmdUnselect_Click()
+{
+    QTreeWidget* chosen = c_.lstSelectedUser;
+    if (variant_ == AS::Variant::Emergency) {
+        // The first highlighted row only; it does not go back to the directory.
+        for (int i = 0; i < chosen->topLevelItemCount(); ++i)
+            if (chosen->topLevelItem(i)->isSelected()) {
+                delete chosen->takeTopLevelItem(i);
+                return;
+            }
+        return;
+    }
+    const QList<QTreeWidgetItem*> rows = EditorWidgets::SelectedInListOrder(chosen);
+    if (rows.isEmpty())
+        return;
+    for (QTreeWidgetItem* row : rows) {
+        auto* back = new QTreeWidgetItem;
+        const QString name = row->text(ColName);
+        back->setText(0, name);
+        back->setText(ColName, name);
+        if (!IsGroupName(name)) {
+            back->setText(ColNumber, row->text(ColNumber));
+            back->setText(ColDescription, row->text(ColDescription));
+        }
+        c_.lstUser->insertTopLevelItem(0, back);
+    }
+    for (int i = chosen->topLevelItemCount() - 1; i >= 0; --i)
+        if (chosen->topLevelItem(i)->isSelected())
+            delete chosen->takeTopLevelItem(i);
+    c_.lstUser->sortItems(ColName, Qt::AscendingOrder);
+}
+
+void AdhocComposer::Command1_Click()
+{
+    EditorWidgets::BusyCursor busy;
+    if (c_.lblSelected->text() != c_.lblQCnt->text()) {
+        for (int i = 0; i < c_.lstGroupUsers->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* member = c_.lstGroupUsers->topLevelItem(i);
+            if (member->checkState(0) == Qt::Checked)
+                AddChosen(member->text(ColName), member->text(ColNumber), member->text(ColDescription));
+        }
+        return;
+    }
+    AddChosen(c_.lblGroups->text(), c_.lblGroups->text(), QString());
+}
+
+void AdhocComposer::ClearRecipients()
+{
+    c_.lstSelectedUser->clear();
+    filling_ = true;
+    c_.lstGroupUsers->clear();
+    filling_ = false;
+}
+
+void AdhocComposer::KeepOnly(const QList<AdhocRecipient>& rows)
+{
+    QList<AdhocRecipient> left = rows;
+    QTreeWidget* chosen = c_.lstSelectedUser;
+    chosen->clearSelection();
+    for (int i = chosen->topLevelItemCount() - 1; i >= 0; --i) {
+        QTreeWidgetItem* item = chosen->topLevelItem(i);
+        const AdhocRecipient r{item->text(ColName), item->text(ColNumber)};
+        const qsizetype at = left.lastIndexOf(r);
+        if (at < 0) {
+            delete chosen->takeTopLevelItem(i);
+            continue;
+        }
+        left.removeAt(at);
+        item->setSelected(true);
+    }
+    if (chosen->topLevelItemCount() > 0)
+        chosen->setCurrentItem(chosen->topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
+}
+
+void AdhocComposer::ReloadAfterSend()
+{
+    if (Globals::Workstation.Property.trimmed() != QLatin1String("*"))
+        ReloadStaff(PropertyText(), QString());
+    else
+        ReloadStaff(QString(), QString());
+}
+
+QList<AdhocRecipient> AdhocComposer::SelectedRecipients() const
+{
+    QList<AdhocRecipient> rows;
+    for (int i = 0; i < c_.lstSelectedUser->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = c_.lstSelectedUser->topLevelItem(i);
+        rows.append({item->text(ColName), item->text(ColNumber)});
+    }
+    return rows;
+}
+
+int AdhocComposer::MessageCount() const
+{
+    int count = 0;
+    for (const AdhocRecipient& r : SelectedRecipients()) {
+        if (r.number.isEmpty())
+            continue;
+        if (!r.IsGroup()) {
+            ++count;
+            continue;
+        }
+        Module_Common::Recordset rs;
+        QString err;
+        if (Module_Common::ExecRS(AS::GroupMemberCountSql(r.name), rs, err))
+            count += rs.Value(0).toInt();
+    }
+    return count;
+}
+
+// ---- the message ----------------------------------------------------------------------------
+
+QString AdhocComposer::MessageText() const { return c_.txtMessage->toPlainText(); }
+
+void AdhocComposer::ResetMessage() { c_.txtMessage->setPlainText(AS::MessagePrefix(Globals::User.UserID)); }
+
+void AdhocComposer::LimitCheck()
+{
+    if (checking_)
+        return;
+    checking_ = true;
+    const QString text = c_.txtMessage->toPlainText();
+    limit_ = AS::MessageLimit(text, Globals::Workstation.GCM);
+    c_.lblMaxCount->setText(QStringLiteral("Max Characters : ") + QString::number(limit_.limit) +
+                            QLatin1Char(' '));
+    if (text.size() > limit_.limit) {
+        c_.txtMessage->setPlainText(text.left(limit_.limit));
+        c_.txtMessage->moveCursor(QTextCursor::End);
+    }
+    c_.lblCount->setText(QStringLiteral("No of Character(s): ") +
+                         QString::number(c_.txtMessage->toPlainText().size()));
+    checking_ = false;
+}
+
+void AdhocComposer::cmdTemplate_Click()
+{
+    const QString picked = frmJobTemplate::PickText(window_);
+    if (picked.isEmpty()) {
+        c_.lblCount->setText(QStringLiteral("No of Character(s): ") +
+                             QString::number(c_.txtMessage->toPlainText().size()));
+        return;
+    }
+    const QString text = c_.txtMessage->toPlainText();
+    const AS::Limit fill = AS::TemplateLimit(text, Globals::Workstation.GCM);
+    if (text.size() > fill.limit) {
+        Module_Common::ReportError(window_, QStringLiteral("frmEmergency - cmdTemplate : "), false,
+                                   Module_Common::ErrNo::InvalidArgument,
+                                   QStringLiteral("The message is longer than ") +
+                                       QString::number(fill.limit) +
+                                       QStringLiteral(" characters: no template text appended"));
+        return;
+    }
+    c_.txtMessage->setPlainText(AS::AppendTemplate(text, picked, Globals::Workstation.GCM));
+    c_.txtMessage->moveCursor(QTextCursor::End);
+    limit_ = fill;
+    c_.lblMaxCount->setText(QStringLiteral("Max Characters : ") + QString::number(fill.limit) +
+                            QLatin1Char(' '));
+    c_.lblCount->setText(QStringLiteral("No of Character(s): ") +
+                         QString::number(c_.txtMessage->toPlainText().size()));
+}
+
+void AdhocComposer::ReloadEmergency(const QString& DCode)
+{
+    Module_Common::Recordset rs;
+    QString err;
+    const bool found =
+        !DCode.isEmpty() && Module_Common::ExecRS(AS::SpeedDialSql(DCode, PropertyText()), rs, err);
+    if (!found) {
+        Module_Common::ShowPlainBox(DCode + QStringLiteral(" Not found in the database!!!!"), window_);
+        cmdUnselect_Click();
+        filling_ = true;
+        c_.lstGroupUsers->clear();
+        filling_ = false;
+        ResetMessage();
+        return;
+    }
+    cmdUnselect_Click();
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        c_.txtMessage->setPlainText(rs.Text(QStringLiteral("sMessage")).trimmed());
+        const QString group = rs.Text(QStringLiteral("sPageGroup")).trimmed();
+        AddChosen(group, group, QString());
+        ReloadGroupStaff(group);
+        c_.lblGroups->setText(group);
+        // The single-pane window takes the first code found only.
+        if (variant_ == AS::Variant::Emergency)
+            break;
+    }
+}
+
+// ---- sorting --------------------------------------------------------------------------------
+
+void AdhocComposer::SortOnHeader(QTreeWidget* list, int column)
+{
+    EditorWidgets::SortByHeader(list, column,
+                                column == 0 ? EditorWidgets::HeaderSort::NumberFirstColumn
+                                            : EditorWidgets::HeaderSort::Text);
+}

@@ -1,0 +1,99 @@
+#pragma once
+// The compose side shared by the two ad-hoc messaging windows (frmAdhoc and frmEmergency): the
+// paging directory by property and department, the paging groups and one group's members with
+// tick boxes, the chosen recipients, the message with its length limits, the job-template text,
+// and the speed-dial recall. Each window builds one over its own controls; the variant carries
+// the few ways in which the single-pane window differs.
+#include "messaging/adhocstatements.h"
+#include "serverlink/adhocwindow.h"
+
+#include <QObject>
+#include <QString>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QRadioButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+
+class AdhocComposer : public QObject {
+    Q_OBJECT
+public:
+    struct Controls {
+        QComboBox* cboProperty = nullptr;
+        QLabel* Label3 = nullptr;
+        QComboBox* cboDepartment = nullptr;
+        QRadioButton* optShowAllUser0 = nullptr;
+        QRadioButton* optShowAllUser1 = nullptr;
+        QTreeWidget* lstUser = nullptr;
+        QTreeWidget* lstSelectedUser = nullptr;
+        QTreeWidget* lstGroupUsers = nullptr;
+        QLabel* lblGroups = nullptr;
+        QLabel* lblSelected = nullptr;
+        QLabel* lblQCnt = nullptr;
+        QPlainTextEdit* txtMessage = nullptr;
+        QLabel* lblCount = nullptr;
+        QLabel* lblMaxCount = nullptr;
+        QLineEdit* txtEmergency = nullptr;
+    };
+
+    AdhocComposer(QWidget* window, AdhocStatements::Variant variant, const Controls& controls);
+
+    // The opening of the compose side: the property combo, the directory and the message prefix.
+    // False when the opening ended early (logged with the window's label).
+    bool Open();
+
+    // Refills the directory (people when all users are shown, then the groups) and, for an
+    // empty department, the department combo. "" = all properties; "" or "*" = all departments.
+    void ReloadStaff(const QString& DCode, const QString& D2Code);
+    // Shows the members of one group, all ticked, and sets both counters.
+    void ReloadGroupStaff(const QString& DCode);
+    // Recalls a speed-dial code: its message, its group chosen and its members shown.
+    void ReloadEmergency(const QString& DCode);
+    // Empties the chosen list and the member list.
+    void ClearRecipients();
+    // After a send: the chosen list keeps only the rows named (in its own order), selected.
+    void KeepOnly(const QList<AdhocRecipient>& rows);
+    // The reload after a successful send.
+    void ReloadAfterSend();
+
+    // The chosen rows (sub-items 1 and 2).
+    QList<AdhocRecipient> SelectedRecipients() const;
+    // How many messages the chosen rows make: one a person, one a group member.
+    int MessageCount() const;
+    QString MessageText() const;
+    // The message box gets the prefix "From: " user "--> ".
+    void ResetMessage();
+    // The property filter as shown ("*" = all).
+    QString PropertyText() const;
+    bool ShowAllUsers() const { return showAllUsers_; }
+    // The limit in force (what the last limit check set).
+    AdhocStatements::Limit CurrentLimit() const { return limit_; }
+
+    // The events of the compose side.
+    void cboProperty_Click();
+    void cboDepartment_Click();
+    void optShowAllUser_Click(int index);
+    void cmdSelect_Click();
+    void lstUser_DblClick();
+    void cmdUnselect_Click();
+    void Command1_Click();
+    void cmdTemplate_Click();
+    void Recount();
+
+private:
+    void LimitCheck();
+    void AddChosen(const QString& name, const QString& number, const QString& description);
+    void SortOnHeader(QTreeWidget* list, int column);
+
+    QWidget* window_;
+    AdhocStatements::Variant variant_;
+    Controls c_;
+    bool showAllUsers_ = false;
+    bool checking_ = false;
+    bool filling_ = false;
+    AdhocStatements::Limit limit_{256, 260};
+};

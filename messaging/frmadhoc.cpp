@@ -1,0 +1,455 @@
+#include "messaging/frmadhoc.h"
+
+#include "ui_frmadhoc.h"
+
+#include "foundation/database.h"
+#include "foundation/errors.h"
+#include "foundation/globals.h"
+#include "foundation/widgets/editorwidgets.h"
+#include "foundation/widgets/listutil.h"
+#include "foundation/widgets/msgbox.h"
+#include "foundation/widgets/sharedwindows.h"
+#include "messaging/adhocstatements.h"
+#include "messaging/frmchoosepicture.h"
+#include "messaging/frmcodetemplate.h"
+#include "serverlink/frmsocket.h"
+
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QHeaderView>
+#include <QImage>
+#include <QImageReader>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPixmap>
+
+namespace AS = AdhocStatements;
+
+namespace {
+
+const QString kSendLabel = QStringLiteral("frmEmergency - CmdSend : ");
+const QString kRowLabel = QStringLiteral("frmAdhoc - lstJobs_ItemClick : ");
+
+enum HistoryColumn { ColAdhocId = 1, ColDate = 2, ColAddedBy = 3, ColDescription = 4 };
+
+QString NotSentText(const QList<AdhocRecipient>& rows)
+{
+    QStringList names;
+    for (const AdhocRecipient& r : rows)
+        names << (r.IsGroup() ? r.name : r.number);
+    return names.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+frmAdhoc::frmAdhoc(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::frmAdhoc>())
+{
+    ui->setupUi(this);
+    openOnDesktop = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    AdhocComposer::Controls c;
+    c.cboProperty = ui->cboProperty;
+    c.Label3 = ui->Label3;
+    c.cboDepartment = ui->cboDepartment;
+    c.optShowAllUser0 = ui->optShowAllUser_0;
+    c.optShowAllUser1 = ui->optShowAllUser_1;
+    c.lstUser = ui->lstUser;
+    c.lstSelectedUser = ui->lstSelectedUser;
+    c.lstGroupUsers = ui->lstGroupUsers;
+    c.lblGroups = ui->lblGroups;
+    c.lblSelected = ui->lblSelected;
+    c.lblQCnt = ui->lblQCnt;
+    c.txtMessage = ui->txtMessage;
+    c.lblCount = ui->lblCount;
+    c.lblMaxCount = ui->lblMaxCount;
+    c.txtEmergency = ui->txtEmergency;
+    composer_ = new AdhocComposer(this, AS::Variant::Adhoc, c);
+
+    EditorWidgets::SetColumnTwips(ui->lstUser, {10, 1840, 1740, 2540});
+    EditorWidgets::SetColumnTwips(ui->lstSelectedUser, {10, 1700, 1840, 2440});
+    EditorWidgets::SetColumnTwips(ui->lstGroupUsers, {1000, 2040, 1440, 5000});
+    EditorWidgets::SetColumnTwips(ui->lstJobs, {500, 800, 2300, 900, 3500, 1000, 2600, 2300, 800});
+
+    connect(ui->cmdSelect, &QPushButton::clicked, composer_, &AdhocComposer::cmdSelect_Click);
+    connect(ui->cmdUnselect, &QPushButton::clicked, composer_, &AdhocComposer::cmdUnselect_Click);
+    connect(ui->Command1, &QPushButton::clicked, composer_, &AdhocComposer::Command1_Click);
+    connect(ui->cmdTemplate, &QPushButton::clicked, composer_, &AdhocComposer::cmdTemplate_Click);
+    connect(ui->Command2, &QPushButton::clicked, this, &frmAdhoc::Command2_Click);
+    connect(ui->cmdPicture, &QPushButton::clicked, this, &frmAdhoc::cmdPicture_Click);
+    connect(ui->Command4, &QPushButton::clicked, this, &frmAdhoc::ClearPhotos);
+    connect(ui->cmdSend, &QPushButton::clicked, this, &frmAdhoc::cmdSend_Click);
+
+    connect(ui->SSTab1, &QTabWidget::currentChanged, this, &frmAdhoc::SSTab1_Click);
+    connect(ui->DTPicker1, &QDateTimeEdit::dateTimeChanged, this, [this] {
+        if (!loaded_)
+            return;
+        ReloadJobs(QString());
+        ClearHistoryPhotos();
+    });
+    connect(ui->Command3, &QPushButton::clicked, this, &frmAdhoc::Command3_Click);
+    connect(ui->txtFind, &QLineEdit::returnPressed, this, [this] {
+        Command3_Click();
+        ui->txtFind->setFocus();
+    });
+    connect(ui->lstJobs, &QTreeWidget::itemClicked, this, [this] { lstJobs_ItemClick(); });
+    ui->lstJobs->setSortingEnabled(false);
+    ui->lstJobs->header()->setSectionsClickable(true);
+    connect(ui->lstJobs->header(), &QHeaderView::sectionClicked, ui->lstJobs, [this](int column) {
+        EditorWidgets::SortByHeader(ui->lstJobs, column,
+                                    column == 0 ? EditorWidgets::HeaderSort::NumberFirstColumn
+                                                : EditorWidgets::HeaderSort::Text);
+    });
+    for (QLabel* image : {ui->Image1, ui->Image2, ui->Image3})
+        image->installEventFilter(this);
+    web_ = new QNetworkAccessManager(this);
+}
+
+frmAdhoc::~frmAdhoc()
+{
+    if (photoReply_) {
+        photoReply_->disconnect(this);
+        photoReply_->abort();
+        photoReply_->deleteLater();
+        photoReply_ = nullptr;
+    }
+}
+
+void frmAdhoc::showEvent(QShowEvent* event)
+{
+    Load();
+    QWidget::showEvent(event);
+}
+
+void frmAdhoc::Load()
+{
+    if (loaded_)
+        return;
+    composer_->Open();
+    const QDateTime now = QDateTime::currentDateTime();
+    ui->DTPicker1->setDateTime(now);
+    ui->DTPicker2->setDateTime(now);
+    ui->SSTab1->setCurrentIndex(0);
+    loaded_ = true;
+}
+
+void frmAdhoc::closeEvent(QCloseEvent* event)
+{
+    // A send waiting for the server keeps the window (the link reads it until it returns).
+    if (sending_) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+// ---- photos to send ---------------------------------------------------------------------------
+
+QString frmAdhoc::PhotoPath(int slot) const
+{
+    const QLabel* paths[] = {ui->lblPic4, ui->lblPic5, ui->lblPic6};
+    return slot >= 0 && slot < 3 ? paths[slot]->text() : QString();
+}
+
+bool frmAdhoc::AddPhoto(const QString& path)
+{
+    QLabel* images[] = {ui->Image4, ui->Image5, ui->Image6};
+    QLabel* paths[] = {ui->lblPic4, ui->lblPic5, ui->lblPic6};
+    for (int k = 0; k < 3; ++k) {
+        if (!paths[k]->text().isEmpty())
+            continue;
+        QImageReader reader(path);
+        const QImage picture = reader.read();
+        if (picture.isNull()) {
+            Module_Common::ReportError(this, QStringLiteral("ChoosePicture - Command1 : "), false, 481,
+                                       QStringLiteral("Invalid picture: ") + reader.errorString());
+            return false;
+        }
+        images[k]->setPixmap(QPixmap::fromImage(picture));
+        paths[k]->setText(path);
+        return true;
+    }
+    Module_Common::ShowPlainBox(QStringLiteral("Max 3 photos allowed!"),
+                                chooser_ ? static_cast<QWidget*>(chooser_.data()) : this);
+    return false;
+}
+
+void frmAdhoc::ClearPhotos()
+{
+    for (QLabel* image : {ui->Image4, ui->Image5, ui->Image6})
+        image->clear();
+    for (QLabel* path : {ui->lblPic4, ui->lblPic5, ui->lblPic6})
+        path->clear();
+}
+
+void frmAdhoc::cmdPicture_Click()
+{
+    if (!chooser_) {
+        chooser_ = new frmChoosePicture(frmChoosePicture::Kind::Picture, this);
+        chooser_->setWindowFlag(Qt::Window, true);
+        chooser_->setAttribute(Qt::WA_DeleteOnClose);
+        connect(chooser_, &frmChoosePicture::fileChosen, this,
+                [this](const QString& path) { AddPhoto(path); });
+    }
+    chooser_->show();
+    chooser_->raise();
+    chooser_->activateWindow();
+}
+
+// ---- speed dial -------------------------------------------------------------------------------
+
+void frmAdhoc::Command2_Click()
+{
+    const QString code = frmCodeTemplate::PickCode(composer_->PropertyText(), this);
+    if (!code.isEmpty())
+        ui->txtEmergency->setText(code);
+    composer_->ReloadEmergency(ui->txtEmergency->text());
+    ui->txtMessage->setFocus();
+}
+
+// ---- the send ---------------------------------------------------------------------------------
+
+void frmAdhoc::cmdSend_Click()
+{
+    if (sending_)
+        return;
+    frmSocket* link = link_ ? link_.data() : qobject_cast<frmSocket*>(Globals::SocketForm.data());
+    if (!link) {
+        Module_Common::ReportError(this, kSendLabel, false, 91, QStringLiteral("There is no server link"));
+        Module_Common::ShowErrorBox(QStringLiteral("Fail To Save this Job."), this);
+        return;
+    }
+    sending_ = true;
+    told_ = false;
+    keptCalled_ = false;
+    unsent_.clear();
+    sentCount_ = 0;
+    total_ = composer_->MessageCount();
+    ui->cmdSend->setEnabled(false);
+    ui->lblProgress->setText(QStringLiteral("Sending to %1 recipient(s) ...").arg(total_));
+    const bool ok = link->SendEmergencyCmd(*this);
+    sending_ = false;
+    ui->cmdSend->setEnabled(true);
+
+    const bool endedEarly = keptCalled_ && !told_ && !unsent_.isEmpty();
+    if (endedEarly) {
+        // The run stopped before every recipient was reached: the ones not sent stay, selected,
+        // with the message and the photos.
+        composer_->KeepOnly(unsent_);
+        ui->lblProgress->setText(
+            QStringLiteral("Stopped after %1 of %2 message(s)").arg(sentCount_).arg(total_));
+        Module_Common::ShowErrorBox(
+            QStringLiteral("The send ended early: %1 of %2 message(s) sent.\n"
+                           "Not sent to: %3.\n"
+                           "These recipients stay selected; send again to reach them.")
+                .arg(sentCount_)
+                .arg(total_)
+                .arg(NotSentText(unsent_)),
+            this);
+    } else if (!ok) {
+        Module_Common::ShowErrorBox(QStringLiteral("Fail To Save this Job."), this);
+        if (keptCalled_ && !unsent_.isEmpty())
+            composer_->KeepOnly(unsent_);
+    } else {
+        ui->lblProgress->setText(QStringLiteral("Sent %1 of %2 message(s)").arg(sentCount_).arg(total_));
+        const QList<AdhocRecipient> keep = unsent_;
+        composer_->ClearRecipients();
+        composer_->ReloadAfterSend();
+        if (keep.isEmpty()) {
+            composer_->ResetMessage();
+            ClearPhotos();
+        } else {
+            // Recipients the server refused stay chosen, with the message, for another try.
+            for (const AdhocRecipient& r : keep) {
+                auto* item = new QTreeWidgetItem(ui->lstSelectedUser);
+                item->setText(0, QStringLiteral("1"));
+                item->setText(1, r.name);
+                item->setText(2, r.number);
+                item->setSelected(true);
+            }
+        }
+    }
+    emit sendFinished(ok);
+}
+
+void frmAdhoc::SetSendingStatus(const QString& text)
+{
+    ++sentCount_;
+    ui->lblSending->setText(text);
+    ui->lblProgress->setText(QStringLiteral("Sent to %1 of %2 recipient(s)").arg(sentCount_).arg(total_));
+}
+
+void frmAdhoc::KeepUnsentRecipients(const QList<AdhocRecipient>& unsent)
+{
+    keptCalled_ = true;
+    unsent_ = unsent;
+}
+
+void frmAdhoc::Tell(const QString& text)
+{
+    told_ = true;
+    Module_Common::ShowPlainBox(text, this);
+}
+
+// ---- the history ------------------------------------------------------------------------------
+
+void frmAdhoc::SSTab1_Click(int tab)
+{
+    if (tab != 1 || !loaded_)
+        return;
+    EditorWidgets::BusyCursor busy;
+    ReloadJobs(QString());
+}
+
+void frmAdhoc::Command3_Click() { ReloadJobs(ui->txtFind->text()); }
+
+void frmAdhoc::ReloadJobs(const QString& search)
+{
+    ui->lstJobs->clear();
+    AS::HistorySearch where = AS::HistorySearch::None;
+    QString text;
+    if (!search.isEmpty()) {
+        text = ui->txtFind->text();
+        where = ui->optSearch_0->isChecked()   ? AS::HistorySearch::Description
+                : ui->optSearch_1->isChecked() ? AS::HistorySearch::Recipient
+                                               : AS::HistorySearch::Either;
+    }
+    Module_Common::Recordset rs;
+    QString err;
+    if (Module_Common::ExecRS(AS::HistorySql(ui->DTPicker1->date(), ui->DTPicker2->date(), text, where), rs,
+                              err))
+        Module_Common::RecordsetToListView(ui->lstJobs, &rs, true, false);
+}
+
+QString frmAdhoc::PhotoBase() const
+{
+    return AS::PhotoBaseUrl(Globals::Workstation.URL, Globals::Link.CCServerIP);
+}
+
+void frmAdhoc::ClearHistoryPhotos()
+{
+    for (QLabel* image : {ui->Image1, ui->Image2, ui->Image3})
+        image->clear();
+    for (QLabel* address : {ui->lblPic1, ui->lblPic2, ui->lblPic3})
+        address->clear();
+}
+
+void frmAdhoc::lstJobs_ItemClick()
+{
+    QTreeWidgetItem* row = ui->lstJobs->currentItem();
+    if (!row)
+        return;
+    ui->lblDescription->setText(row->text(ColDescription));
+    ui->lblAddedBy->clear();
+    Module_Common::Recordset rs;
+    QString err;
+    if (Module_Common::ExecRS(AS::SenderSql(row->text(ColAddedBy)), rs, err))
+        ui->lblAddedBy->setText(rs.Text(0) + QStringLiteral(" - ") + rs.Text(1));
+
+    // A walk still running for the row clicked before ends here.
+    if (photoReply_) {
+        photoReply_->disconnect(this);
+        photoReply_->abort();
+        photoReply_->deleteLater();
+        photoReply_ = nullptr;
+    }
+    ClearHistoryPhotos();
+    photoPaths_.clear();
+    photoSlot_ = 0;
+    Module_Common::Recordset photos;
+    if (!Module_Common::ExecRS(AS::MessagePhotosSql(row->text(ColAdhocId)), photos, err)) {
+        emit photosLoaded();
+        return;
+    }
+    int pathColumn = photos.FieldIndex(QStringLiteral("sPath"));
+    if (pathColumn < 0)
+        pathColumn = 1;
+    for (; !photos.IsEOF() && photoPaths_.size() < 3; photos.MoveNext())
+        photoPaths_ << photos.Text(pathColumn);
+    NextPhoto();
+}
+
+void frmAdhoc::NextPhoto()
+{
+    if (photoSlot_ >= photoPaths_.size()) {
+        EndPhotos(QString());
+        return;
+    }
+    photoAddress_ = AS::PhotoAddress(PhotoBase(), photoPaths_.at(photoSlot_));
+    if (!AS::IsEndpointAddress(photoAddress_, PhotoBase())) {
+        EndPhotos(QStringLiteral("\"") + photoAddress_ +
+                  QStringLiteral("\" is no address of the photo folder"));
+        return;
+    }
+    QNetworkRequest request{QUrl(photoAddress_)};
+    request.setTransferTimeout(DownloadTimeoutMs);
+    photoReply_ = web_->get(request);
+    connect(photoReply_, &QNetworkReply::finished, this, &frmAdhoc::PhotoArrived);
+}
+
+void frmAdhoc::PhotoArrived()
+{
+    QNetworkReply* reply = photoReply_;
+    photoReply_ = nullptr;
+    if (!reply)
+        return;
+    reply->deleteLater();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() != QNetworkReply::NoError || status != 200) {
+        EndPhotos(QStringLiteral("HTTP ") + QString::number(status) + QLatin1Char(' ') +
+                  reply->errorString());
+        return;
+    }
+    QImage picture;
+    if (!picture.loadFromData(reply->readAll())) {
+        EndPhotos(QStringLiteral("the answer is no picture"));
+        return;
+    }
+    QLabel* images[] = {ui->Image1, ui->Image2, ui->Image3};
+    QLabel* addresses[] = {ui->lblPic1, ui->lblPic2, ui->lblPic3};
+    images[photoSlot_]->setPixmap(QPixmap::fromImage(picture));
+    addresses[photoSlot_]->setText(photoAddress_);
+    ++photoSlot_;
+    NextPhoto();
+}
+
+void frmAdhoc::EndPhotos(const QString& failure)
+{
+    if (!failure.isEmpty())
+        Module_Common::ReportError(this, kRowLabel + photoPaths_.value(photoSlot_) + QStringLiteral(" ** "),
+                                   false, Module_Common::ErrNo::FileNotFound, failure);
+    photoPaths_.clear();
+    emit photosLoaded();
+}
+
+void frmAdhoc::OpenPhoto(int slot)
+{
+    const QLabel* addresses[] = {ui->lblPic1, ui->lblPic2, ui->lblPic3};
+    if (slot < 0 || slot > 2)
+        return;
+    const QString address = addresses[slot]->text();
+    if (address.isEmpty())
+        return;
+    if (!AS::IsEndpointAddress(address, PhotoBase())) {
+        Module_Common::ReportError(this, QStringLiteral("frmAdhoc - Image_DblClick : "), false,
+                                   Module_Common::ErrNo::InvalidArgument,
+                                   QStringLiteral("\"") + address +
+                                       QStringLiteral("\" is no address of the photo folder: not opened"));
+        return;
+    }
+    if (openOnDesktop)
+        openOnDesktop(QUrl(address));
+}
+
+bool frmAdhoc::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        const QObject* images[] = {ui->Image1, ui->Image2, ui->Image3};
+        for (int k = 0; k < 3; ++k)
+            if (watched == images[k]) {
+                OpenPhoto(k);
+                return true;
+            }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,54 @@
+#include "messaging/frmcodetemplate.h"
+
+#include "ui_frmcodetemplate.h"
+
+#include "foundation/errors.h"
+#include "foundation/globals.h"
+#include "foundation/widgets/editorwidgets.h"
+#include "messaging/adhocstatements.h"
+#include "messaging/pickerutil.h"
+
+#include <QLineEdit>
+#include <QTreeWidget>
+
+frmCodeTemplate::frmCodeTemplate(const QString& property, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::frmCodeTemplate>()), property_(property.trimmed())
+{
+    ui->setupUi(this);
+    EditorWidgets::BusyCursor busy;
+    PickerUtil::SetPickerIcon(this);
+    PickerUtil::PrepareList(ui->lstJob, {15, 15, 1000, 6500, 2440, 1440});
+    connect(ui->Command1, &QPushButton::clicked, this, &frmCodeTemplate::Command1_Click);
+    connect(ui->txtSearch, &QLineEdit::returnPressed, this, &frmCodeTemplate::Command1_Click);
+    connect(ui->lstJob, &QTreeWidget::itemDoubleClicked, this, [this] { lstJob_DblClick(); });
+    Fill(AdhocStatements::CodeListSql(property_));
+}
+
+frmCodeTemplate::~frmCodeTemplate() = default;
+
+QString frmCodeTemplate::PickCode(const QString& property, QWidget* parent)
+{
+    frmCodeTemplate picker(property, parent);
+    picker.exec();
+    return picker.PickedCode();
+}
+
+void frmCodeTemplate::Fill(const QString& sql) { PickerUtil::Fill(ui->lstJob, sql); }
+
+void frmCodeTemplate::Command1_Click()
+{
+    Fill(AdhocStatements::CodeSearchSql(ui->txtSearch->text(), property_, Globals::Workstation.SQLServer));
+}
+
+void frmCodeTemplate::lstJob_DblClick()
+{
+    QTreeWidgetItem* row = PickerUtil::PickedRow(ui->lstJob);
+    if (!row) {
+        Module_Common::ReportError(this, QStringLiteral("lstJob_DblClick : "), false, 91,
+                                   QStringLiteral("No code selected"));
+        return;
+    }
+    picked_ = row->text(2);
+    emit codePicked(picked_);
+    accept();
+}

@@ -1,0 +1,126 @@
+#include "messaging/frmemergency.h"
+
+#include "ui_frmemergency.h"
+
+#include "foundation/errors.h"
+#include "foundation/globals.h"
+#include "foundation/widgets/editorwidgets.h"
+#include "foundation/widgets/msgbox.h"
+#include "foundation/widgets/sharedwindows.h"
+#include "messaging/frmcodetemplate.h"
+#include "serverlink/frmsocket.h"
+
+#include <QCloseEvent>
+
+frmEmergency::frmEmergency(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::frmEmergency>())
+{
+    ui->setupUi(this);
+    AdhocComposer::Controls c;
+    c.cboProperty = ui->cboProperty;
+    c.Label3 = ui->Label3;
+    c.cboDepartment = ui->cboDepartment;
+    c.optShowAllUser0 = ui->optShowAllUser_0;
+    c.optShowAllUser1 = ui->optShowAllUser_1;
+    c.lstUser = ui->lstUser;
+    c.lstSelectedUser = ui->lstSelectedUser;
+    c.lstGroupUsers = ui->lstGroupUsers;
+    c.lblGroups = ui->lblGroups;
+    c.lblSelected = ui->lblSelected;
+    c.lblQCnt = ui->lblQCnt;
+    c.txtMessage = ui->txtMessage;
+    c.lblCount = ui->lblCount;
+    c.lblMaxCount = ui->lblMaxCount;
+    c.txtEmergency = ui->txtEmergency;
+    composer_ = new AdhocComposer(this, AdhocStatements::Variant::Emergency, c);
+    EditorWidgets::SetColumnTwips(ui->lstUser, {10, 1840, 1740, 2540});
+    EditorWidgets::SetColumnTwips(ui->lstSelectedUser, {10, 1700, 1840});
+    EditorWidgets::SetColumnTwips(ui->lstGroupUsers, {1000, 2040, 1440, 5000});
+    connect(ui->cmdSelect, &QPushButton::clicked, composer_, &AdhocComposer::cmdSelect_Click);
+    connect(ui->cmdUnselect, &QPushButton::clicked, composer_, &AdhocComposer::cmdUnselect_Click);
+    connect(ui->Command1, &QPushButton::clicked, composer_, &AdhocComposer::Command1_Click);
+    connect(ui->cmdTemplate, &QPushButton::clicked, composer_, &AdhocComposer::cmdTemplate_Click);
+    connect(ui->Command2, &QPushButton::clicked, this, &frmEmergency::Command2_Click);
+    connect(ui->cmdSend, &QPushButton::clicked, this, &frmEmergency::cmdSend_Click);
+}
+
+frmEmergency::~frmEmergency() = default;
+
+void frmEmergency::showEvent(QShowEvent* event)
+{
+    Load();
+    QWidget::showEvent(event);
+}
+
+void frmEmergency::Load()
+{
+    if (loaded_)
+        return;
+    loaded_ = true;
+    composer_->Open();
+}
+
+void frmEmergency::closeEvent(QCloseEvent* event)
+{
+    if (sending_) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+void frmEmergency::Command2_Click()
+{
+    const QString code = frmCodeTemplate::PickCode(composer_->PropertyText(), this);
+    if (!code.isEmpty())
+        ui->txtEmergency->setText(code);
+    ui->txtEmergency->setFocus();
+}
+
+void frmEmergency::KeepUnsentRecipients(const QList<AdhocRecipient>& unsent)
+{
+    keptCalled_ = true;
+    unsent_ = unsent;
+}
+
+void frmEmergency::Tell(const QString& text)
+{
+    told_ = true;
+    Module_Common::ShowPlainBox(text, this);
+}
+
+void frmEmergency::cmdSend_Click()
+{
+    if (sending_)
+        return;
+    const QString label = QStringLiteral("frmEmergency - CmdSend : ");
+    frmSocket* link = link_ ? link_.data() : qobject_cast<frmSocket*>(Globals::SocketForm.data());
+    if (!link) {
+        Module_Common::ReportError(this, label, false, 91, QStringLiteral("There is no server link"));
+        Module_Common::ShowErrorBox(QStringLiteral("Fail To Save this Job."), this);
+        return;
+    }
+    sending_ = true;
+    told_ = false;
+    keptCalled_ = false;
+    unsent_.clear();
+    ui->cmdSend->setEnabled(false);
+    const bool ok = link->SendEmergencyCmd(*this);
+    sending_ = false;
+    ui->cmdSend->setEnabled(true);
+    const bool endedEarly = keptCalled_ && !told_ && !unsent_.isEmpty();
+    if (ok && unsent_.isEmpty()) {
+        emit sendFinished(true);
+        close();
+        return;
+    }
+    if (endedEarly)
+        Module_Common::ShowErrorBox(
+            QStringLiteral("The send ended early. The recipients not sent stay selected; "
+                           "send again to reach them."),
+            this);
+    else if (!ok)
+        Module_Common::ShowErrorBox(QStringLiteral("Fail To Save this Job."), this);
+    if (keptCalled_ && !unsent_.isEmpty())
+        composer_->KeepOnly(unsent_);
+    emit sendFinished(ok);
+}

@@ -1,0 +1,72 @@
+#include "messaging/messagingwindows.h"
+
+#include "foundation/widgets/sharedwindows.h"
+#include "messaging/frmadhoc.h"
+#include "messaging/frmdmtemplate.h"
+#include "messaging/frmemergency.h"
+
+#include <QPointer>
+
+namespace MessagingWindows {
+namespace {
+
+QPointer<QWidget> owner;
+QPointer<frmAdhoc> adhoc;
+QPointer<frmEmergency> emergency;
+QPointer<frmDMTemplate> dmTemplate;
+
+QWidget* Owner() { return owner ? owner.data() : Globals::MainForm.data(); }
+
+template <typename T>
+bool Make(QPointer<T>& slot, QWidget* parent)
+{
+    if (slot)
+        return false;
+    slot = new T(parent);
+    slot->setWindowFlag(Qt::Window, true);
+    slot->setAttribute(Qt::WA_DeleteOnClose);
+    return true;
+}
+
+template <typename T>
+void Show(T* w)
+{
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+} // namespace
+
+void SetOwner(QWidget* w) { owner = w; }
+
+void OpenAdhoc()
+{
+    Make(adhoc, Owner());
+    Show(adhoc.data());
+}
+
+void OpenEmergency()
+{
+    Make(emergency, Owner());
+    Show(emergency.data());
+}
+
+frmDMTemplate* OpenDMTemplate(QWidget* parent, std::function<QString()> caseGroup,
+                              std::function<void(const QString&)> picked)
+{
+    if (Make(dmTemplate, parent ? parent : Owner())) {
+        dmTemplate->SetCaseGroupSource(std::move(caseGroup));
+        if (picked)
+            QObject::connect(dmTemplate.data(), &frmDMTemplate::caseDepartmentPicked, dmTemplate.data(),
+                             [picked](const QString& text) { picked(text); });
+    }
+    Show(dmTemplate.data());
+    return dmTemplate;
+}
+
+frmAdhoc* Adhoc() { return adhoc; }
+frmEmergency* Emergency() { return emergency; }
+frmDMTemplate* DMTemplate() { return dmTemplate; }
+
+} // namespace MessagingWindows

@@ -1,0 +1,42 @@
+#include "messaging/pickerutil.h"
+
+#include "foundation/database.h"
+#include "foundation/programfolder.h"
+#include "foundation/widgets/editorwidgets.h"
+#include "foundation/widgets/listutil.h"
+
+#include <QFileInfo>
+#include <QIcon>
+#include <QTreeWidget>
+
+namespace PickerUtil {
+
+void SetPickerIcon(QWidget* window)
+{
+    const QString icon = Module_Main::InProgramFolder(QStringLiteral("cas.ico"));
+    if (QFileInfo::exists(icon))
+        window->setWindowIcon(QIcon(icon));
+}
+
+void PrepareList(QTreeWidget* list, std::initializer_list<int> twips)
+{
+    EditorWidgets::SetColumnTwips(list, twips);
+    EditorWidgets::AttachHeaderSort(list);
+}
+
+void Fill(QTreeWidget* list, const QString& sql)
+{
+    list->clear();
+    Module_Common::Recordset rs;
+    QString err;
+    if (Module_Common::ExecRS(sql, rs, err))
+        Module_Common::RecordsetToListView(list, &rs, true, false);
+}
+
+QTreeWidgetItem* PickedRow(const QTreeWidget* list)
+{
+    QTreeWidgetItem* row = list->currentItem();
+    return row && row->isSelected() ? row : nullptr;
+}
+
+} // namespace PickerUtil

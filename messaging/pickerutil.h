@@ -1,0 +1,23 @@
+#pragma once
+// What the two code pickers share: their window icon, their list's columns and header sort,
+// the fill from a statement, and the row a double-click picks.
+#include <QString>
+
+#include <initializer_list>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+
+namespace PickerUtil {
+
+// The icon "cas.ico" of the program folder, when it is there.
+void SetPickerIcon(QWidget* window);
+// Text sorting on every column header; column widths in twips.
+void PrepareList(QTreeWidget* list, std::initializer_list<int> twips);
+// Empties the list, then fills it from the statement when rows come back.
+void Fill(QTreeWidget* list, const QString& sql);
+// The row a double-click picks: the current row when it is selected; null for none.
+QTreeWidgetItem* PickedRow(const QTreeWidget* list);
+
+} // namespace PickerUtil

@@ -1,0 +1,473 @@
+// The ad-hoc messaging window (frmAdhoc) driven as an operator would, against the call-center
+// server, FTP service and web endpoint stand-ins: choosing people and groups, composing within
+// the limits, speed dials and templates, photos, the send with its rows, uploads and pages, a
+// send broken halfway, and the history with its photos.
+#include "messagingfixture.h"
+
+#include "foundation/clock.h"
+#include "jobentry/frmjobtemplate.h"
+#include "messaging/frmadhoc.h"
+#include "messaging/frmchoosepicture.h"
+#include "messaging/frmcodetemplate.h"
+#include "messaging/messagingwindows.h"
+
+#include <QDateTimeEdit>
+#include <QInputMethodEvent>
+#include <QListWidget>
+#include <QTabWidget>
+
+namespace {
+
+const QString Prefix = QStringLiteral("From: operator--> ");
+
+class AdhocWindowTest : public MessagingFixture {
+protected:
+    Hands Open()
+    {
+        MessagingWindows::OpenAdhoc();
+        frmAdhoc* w = MessagingWindows::Adhoc();
+        EXPECT_NE(w, nullptr);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        return Hands{w};
+    }
+    static frmAdhoc* Window(const Hands& op) { return static_cast<frmAdhoc*>(op.w); }
+    // Opens the photo chooser on the test pictures and picks one file.
+    void ChoosePhoto(const Hands& op, const QString& name)
+    {
+        op.Click("cmdPicture");
+        frmChoosePicture* chooser = Window(op)->PictureChooser();
+        ASSERT_NE(chooser, nullptr);
+        if (chooser->Folder() != QDir(pics_).absolutePath())
+            chooser->SetFolder(pics_);
+        ASSERT_TRUE(chooser->SelectFile(name)) << name.toStdString();
+        Hands{chooser}.Click("Command1");
+    }
+    // The person and the group of the first test, chosen as the operator does.
+    void ChoosePersonAndGroup(const Hands& op)
+    {
+        op.ClickRow("lstUser", 1, QStringLiteral("9101"));
+        op.Click("cmdSelect");
+        op.ClickRow("lstUser", 1, QStringLiteral("_GW Engineering"), true);
+        op.Click("Command1");
+    }
+};
+
+TEST_F(AdhocWindowTest, OpensWithEveryPersonThenEveryGroupAndThePrefix)
+{
+    Hands op = Open();
+    EXPECT_EQ(op.w->windowTitle(), QStringLiteral("Adhoc Messaging"));
+    EXPECT_EQ(op.Control<QTabWidget>("SSTab1")->currentIndex(), 0);
+    QComboBox* property = op.Combo("cboProperty");
+    EXPECT_TRUE(property->isVisible());
+    EXPECT_EQ(property->currentText(), QStringLiteral("*"));
+    EXPECT_EQ(property->count(), 3);
+    const QStringList names = op.Column("lstUser", 1);
+    EXPECT_FALSE(names.contains(QStringLiteral("HKGrp"))); // group pagers are no people
+    ASSERT_GE(names.size(), 22);
+    EXPECT_EQ(names.first(), QStringLiteral("3101"));
+    EXPECT_EQ(names.mid(names.size() - 2), (QStringList{"_GW Engineering", "_HT Housekeeping"}));
+    EXPECT_EQ(op.Message(), Prefix);
+    EXPECT_EQ(op.Label("lblCount")->text(), QStringLiteral("No of Character(s): 18"));
+    EXPECT_EQ(op.Label("lblMaxCount")->text(), QStringLiteral("Max Characters : 256 "));
+
+    // Send with nobody chosen: told, and nothing reset.
+    op.TypeMessage(QStringLiteral("hello"));
+    op.Click("cmdSend");
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), (QStringList{"No Recipient selected !", "Fail To Save this Job."}));
+    EXPECT_EQ(op.Message(), QStringLiteral("hello"));
+    EXPECT_TRUE(server_->Pages().isEmpty());
+}
+
+TEST_F(AdhocWindowTest, AFixedPropertyListsItsPeopleDepartmentsAndGroups)
+{
+    Globals::Workstation.Property = QStringLiteral("2");
+    Hands op = Open();
+    EXPECT_FALSE(op.Combo("cboProperty")->isVisible());
+    EXPECT_FALSE(op.Label("Label3")->isVisible());
+    EXPECT_EQ(op.Combo("cboProperty")->currentText(), QStringLiteral("Garden Wing"));
+    EXPECT_EQ(op.Column("lstUser", 1),
+              (QStringList{"3201", "3202", "4201", "9102", "9502", "_GW Engineering"}));
+    QComboBox* department = op.Combo("cboDepartment");
+    ASSERT_GE(department->count(), 2);
+    EXPECT_EQ(department->itemText(0), QStringLiteral("*"));
+    op.Pick("cboDepartment", QStringLiteral("Engineering"));
+    EXPECT_EQ(op.Column("lstUser", 1), (QStringList{"4201", "_GW Engineering"}));
+    // Groups only: the department combo stays as it was.
+    QTest::mouseClick(op.Control<QAbstractButton>("optShowAllUser_1"), Qt::LeftButton);
+    EXPECT_EQ(op.Column("lstUser", 1), QStringList{"_GW Engineering"});
+    EXPECT_EQ(department->currentText(), QStringLiteral("Engineering"));
+}
+
+TEST_F(AdhocWindowTest, SendsToAPersonAndAGroupWithAPhotoAndShowsItInTheHistory)
+{
+    Hands op = Open();
+    frmAdhoc* w = Window(op);
+    op.ClickRow("lstUser", 1, QStringLiteral("9101"));
+    op.Click("cmdSelect");
+    EXPECT_EQ(op.Chosen(), QStringList{"9101|60-9101"});
+    EXPECT_EQ(op.Row("lstUser", 1, QStringLiteral("9101")), nullptr); // it left the directory
+
+    op.ClickRow("lstUser", 1, QStringLiteral("_GW Engineering"), true);
+    EXPECT_EQ(op.Label("lblGroups")->text(), QStringLiteral("_GW Engineering"));
+    EXPECT_EQ(op.Column("lstGroupUsers", 1), (QStringList{"4101", "4102", "4201"}));
+    EXPECT_EQ(op.Label("lblSelected")->text(), QStringLiteral("3"));
+    EXPECT_EQ(op.Label("lblQCnt")->text(), QStringLiteral("3"));
+    op.Click("Command1");
+    EXPECT_EQ(op.Chosen(), (QStringList{"9101|60-9101", "_GW Engineering|_GW Engineering"}));
+
+    ChoosePhoto(op, QStringLiteral("room.jpg"));
+    EXPECT_EQ(op.Label("lblPic4")->text(), pics_ + QStringLiteral("/room.jpg"));
+    EXPECT_FALSE(op.Label("Image4")->pixmap().isNull());
+    op.TypeMessage(QStringLiteral("Pool's closed at 6"));
+
+    op.Click("cmdSend");
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("4 message(s) sent")})
+        << TodaysLog().toStdString();
+    EXPECT_EQ(
+        Rows(QStringLiteral("select AdhocID, sAddedBy, sPagingGroupNo, sJobType, sRemarks, nPicture from "
+                            "tbGroupPaging where AdhocID between 2 and 800 order by AdhocID")),
+        (QStringList{"2|operator|60-9101|888|Pool's closed at 6|1",
+                     "3|operator|60-4101|888|_GW Engineering Pool's closed at 6|1",
+                     "4|operator|60-4102|888|_GW Engineering Pool's closed at 6|1",
+                     "5|operator|60-4201|888|_GW Engineering Pool's closed at 6|1"}));
+    EXPECT_EQ(Rows(QStringLiteral(
+                  "select nJobID, sPath, nPhotoType from tbMobilePhoto where nPhotoType = 'Message' "
+                  "order by nJobID")),
+              (QStringList{"2|uploads/message/2/room.jpg|Message", "3|uploads/message/3/room.jpg|Message",
+                           "4|uploads/message/4/room.jpg|Message", "5|uploads/message/5/room.jpg|Message"}));
+    QFile original(pics_ + QStringLiteral("/room.jpg"));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
+    for (int id = 2; id <= 5; ++id) {
+        QFile uploaded(Path(QStringLiteral("www/uploads/message/%1/room.jpg").arg(id)));
+        ASSERT_TRUE(uploaded.open(QIODevice::ReadOnly)) << id;
+        EXPECT_EQ(uploaded.readAll(), bytes) << id;
+    }
+    const QList<CallCenterServer::Page> pages = server_->Pages();
+    ASSERT_EQ(pages.size(), 4);
+    const QStringList pgp{"60-9101", "60-4101", "60-4102", "60-4201"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(pages[i].pgp, pgp[i]);
+        EXPECT_EQ(pages[i].pgn, i == 0 ? QStringLiteral("9101") : QString());
+        EXPECT_EQ(pages[i].uid, QStringLiteral("operator"));
+        EXPECT_EQ(pages[i].job, QStringLiteral("888"));
+        EXPECT_EQ(pages[i].rem, QStringLiteral("Pool''s closed at 6"));
+        EXPECT_EQ(pages[i].aid, QString::number(i + 2));
+        EXPECT_EQ(pages[i].att, QStringLiteral("1"));
+    }
+    // The tab starts again: no recipient, the prefix, no photo; the directory whole again.
+    EXPECT_TRUE(op.Chosen().isEmpty());
+    EXPECT_EQ(op.Message(), Prefix);
+    EXPECT_TRUE(op.Label("lblPic4")->text().isEmpty());
+    EXPECT_NE(op.Row("lstUser", 1, QStringLiteral("9101")), nullptr);
+    EXPECT_EQ(op.Label("lblSending")->text(), QStringLiteral("4 ->60-4201"));
+    EXPECT_EQ(op.Label("lblProgress")->text(), QStringLiteral("Sent 4 of 4 message(s)"));
+
+    // The history: newest message numbers first, the group pager's message left out.
+    op.Control<QTabWidget>("SSTab1")->setCurrentIndex(1);
+    const QStringList ids = op.Column("lstJobs", 1);
+    ASSERT_GE(ids.size(), 8);
+    EXPECT_EQ(ids.mid(0, 8), (QStringList{"802", "802", "802", "801", "5", "4", "3", "2"}));
+    op.ClickRow("lstJobs", 1, QStringLiteral("2"));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return !w->PhotosLoading(); }));
+    EXPECT_EQ(op.Label("lblDescription")->text(), QStringLiteral("Pool's closed at 6"));
+    const QString address = Globals::Workstation.URL + QStringLiteral("/uploads/message/2/room.jpg");
+    EXPECT_EQ(op.Label("lblPic1")->text(), address) << TodaysLog().toStdString();
+    EXPECT_FALSE(op.Label("Image1")->pixmap().isNull());
+    EXPECT_TRUE(op.Label("lblPic2")->text().isEmpty());
+    QTreeWidgetItem* row = op.Row("lstJobs", 1, QStringLiteral("2"));
+    EXPECT_EQ(row->text(5), QStringLiteral("60-9101"));
+    EXPECT_EQ(row->text(6), QStringLiteral("9101"));
+    EXPECT_EQ(row->text(8), QStringLiteral("1"));
+
+    // A double-click opens the photo's web address on the desktop.
+    QList<QUrl> opened;
+    w->openOnDesktop = [&opened](const QUrl& url) {
+        opened << url;
+        return true;
+    };
+    QTest::mouseDClick(op.Label("Image1"), Qt::LeftButton);
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(address)});
+
+    // The sender is shown from the paging directory.
+    op.ClickRow("lstJobs", 1, QStringLiteral("801"));
+    EXPECT_EQ(op.Label("lblDescription")->text(),
+              QStringLiteral("From: operator--> Please call the lobby about the airport transfer"));
+    EXPECT_TRUE(op.Label("lblPic1")->text().isEmpty());
+}
+
+TEST_F(AdhocWindowTest, HistorySearchesByTextOrRecipient)
+{
+    Hands op = Open();
+    op.Control<QTabWidget>("SSTab1")->setCurrentIndex(1);
+    EXPECT_EQ(op.Column("lstJobs", 1).mid(0, 4), (QStringList{"802", "802", "802", "801"}));
+    const struct {
+        const char* option; // nullptr: neither is selected
+        QString text;
+        QStringList ids;
+    } cases[] = {
+        {nullptr, QStringLiteral("lobby"), {"801"}}, // neither option: text or recipient
+        {"optSearch_0", QStringLiteral("GENERATOR"), {"802", "802", "802"}},
+        {"optSearch_1", QStringLiteral("42"), {"802"}},
+        {"optSearch_0", QStringLiteral("Pool's"), {}}, // a quote is data
+        {"optSearch_0", QStringLiteral("100%"), {}},   // so is a wildcard
+    };
+    for (const auto& c : cases) {
+        if (c.option)
+            QTest::mouseClick(op.Control<QAbstractButton>(c.option), Qt::LeftButton);
+        op.Type("txtFind", c.text);
+        QTest::keyClick(op.Box("txtFind"), Qt::Key_Return);
+        QStringList ids = op.Column("lstJobs", 1);
+        ids.removeAll(QStringLiteral("1")); // the demo's own message, when it was sent today
+        EXPECT_EQ(ids, c.ids) << c.text.toStdString();
+    }
+    EXPECT_FALSE(TodaysLog().contains(QStringLiteral("ExecRS"))) << TodaysLog().toStdString();
+    // A later start date empties the list, whatever the search box holds.
+    op.Control<QDateTimeEdit>("DTPicker1")->setDate(QDate::currentDate().addDays(1));
+    EXPECT_EQ(op.List("lstJobs")->topLevelItemCount(), 0);
+}
+
+TEST_F(AdhocWindowTest, PhotosOpenOnlyFromTheirWebFolder)
+{
+    Hands op = Open();
+    frmAdhoc* w = Window(op);
+    QList<QUrl> opened;
+    w->openOnDesktop = [&opened](const QUrl& url) {
+        opened << url;
+        return true;
+    };
+    const QString foreign[] = {QStringLiteral("file:///etc/passwd"), QStringLiteral("/usr/bin/xterm"),
+                               QStringLiteral("http://198.51.100.7/uploads/message/2/a.jpg"),
+                               QStringLiteral("ftp://127.0.0.1/uploads/a.jpg")};
+    for (const QString& address : foreign) {
+        op.Label("lblPic2")->setText(address);
+        w->OpenPhoto(1);
+    }
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(TodaysLog().count(QStringLiteral("frmAdhoc - Image_DblClick : ")), 4);
+}
+
+TEST_F(AdhocWindowTest, ASendBrokenHalfwayKeepsTheRecipientsNotSentSelected)
+{
+    Hands op = Open();
+    op.ClickRow("lstUser", 1, QStringLiteral("9101"));
+    op.Click("cmdSelect");
+    op.ClickRow("lstUser", 1, QStringLiteral("9102"));
+    op.Click("cmdSelect");
+    op.ClickRow("lstUser", 1, QStringLiteral("_HT Housekeeping"));
+    op.Click("cmdSelect");
+    op.TypeMessage(QStringLiteral("Fire drill at noon"));
+    ChoosePhoto(op, QStringLiteral("lobby.jpg"));
+    // The server goes away right after it has taken the first page.
+    QObject::connect(server_.get(), &CallCenterServer::pageRecorded, server_.get(),
+                     [this] { server_->Stop(); });
+
+    op.Click("cmdSend");
+    const QList<MsgBoxSeam::Shown> boxes = MsgBoxSeam::ShownBoxes();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].kind, MsgBoxSeam::Kind::Error);
+    EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral("The send ended early: 1 of 6 message(s) sent.")))
+        << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("Not sent to: 60-9102, _HT Housekeeping")));
+    EXPECT_EQ(op.Chosen(), (QStringList{"9102|60-9102", "_HT Housekeeping|_HT Housekeeping"}));
+    EXPECT_EQ(op.Chosen(true), op.Chosen());
+    EXPECT_EQ(op.Message(), QStringLiteral("Fire drill at noon"));
+    EXPECT_EQ(op.Label("lblPic4")->text(), pics_ + QStringLiteral("/lobby.jpg"));
+    EXPECT_EQ(Rows(QStringLiteral(
+                  "select AdhocID, sPagingGroupNo from tbGroupPaging where AdhocID between 2 and 800")),
+              QStringList{"2|60-9101"});
+    EXPECT_EQ(server_->Pages().size(), 1);
+    EXPECT_TRUE(op.Control<QAbstractButton>("cmdSend")->isEnabled());
+}
+
+TEST_F(AdhocWindowTest, TheWindowStaysResponsiveAndOpenWhileItSends)
+{
+    Hands op = Open();
+    frmAdhoc* w = Window(op);
+    op.ClickRow("lstUser", 1, QStringLiteral("_HT Housekeeping"));
+    op.Click("cmdSelect");
+    op.TypeMessage(QStringLiteral("Briefing"));
+    QStringList progress;
+    bool checked = false;
+    QObject::connect(server_.get(), &CallCenterServer::pageRecorded, w, [&] {
+        progress << op.Label("lblProgress")->text();
+        if (checked)
+            return;
+        checked = true;
+        // Inside the send: the window answers, refuses a second send and a close.
+        EXPECT_TRUE(w->Sending());
+        EXPECT_FALSE(op.Control<QAbstractButton>("cmdSend")->isEnabled());
+        w->cmdSend_Click();
+        EXPECT_FALSE(w->close());
+        op.Control<QTabWidget>("SSTab1")->setCurrentIndex(1);
+        op.Control<QTabWidget>("SSTab1")->setCurrentIndex(0);
+    });
+    op.Click("cmdSend");
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(progress.first(), QStringLiteral("Sent to 1 of 4 recipient(s)"));
+    EXPECT_EQ(op.Label("lblProgress")->text(), QStringLiteral("Sent 4 of 4 message(s)"));
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("4 message(s) sent")});
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(AdhocWindowTest, SpeedDialPickerRecallsACodeWithItsGroup)
+{
+    Hands op = Open();
+    bool shown = false;
+    WhenShown<frmCodeTemplate>([&](frmCodeTemplate& picker) {
+        shown = true;
+        Hands p{&picker};
+        EXPECT_EQ(picker.windowTitle(), QStringLiteral("Find Code"));
+        EXPECT_EQ(p.Column("lstJob", 2), (QStringList{"101", "101", "102"}));
+        p.Type("txtSearch", QStringLiteral("Don't"));
+        p.Click("Command1");
+        EXPECT_TRUE(p.Column("lstJob", 2).isEmpty());
+        p.Type("txtSearch", QStringLiteral("vip"));
+        QTest::keyClick(p.Box("txtSearch"), Qt::Key_Return);
+        EXPECT_EQ(p.Column("lstJob", 2), QStringList{"102"});
+        p.ClickRow("lstJob", 2, QStringLiteral("102"), true);
+    });
+    op.Click("Command2");
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(op.Box("txtEmergency")->text(), QStringLiteral("102"));
+    EXPECT_EQ(op.Message(), QStringLiteral("VIP arrival at the main lobby in 10 minutes"));
+    EXPECT_EQ(op.Chosen(), QStringList{"_HT Housekeeping|_HT Housekeeping"});
+    EXPECT_EQ(op.Label("lblGroups")->text(), QStringLiteral("_HT Housekeeping"));
+    EXPECT_EQ(op.Column("lstGroupUsers", 1), (QStringList{"3101", "3102", "3103", "3105"}));
+    EXPECT_FALSE(TodaysLog().contains(QStringLiteral("ExecRS"))) << TodaysLog().toStdString();
+
+    // A code found for two groups ("*" shows every property) chooses both.
+    op.Type("txtEmergency", QStringLiteral("101"));
+    QTest::keyClick(op.Box("txtEmergency"), Qt::Key_Return);
+    EXPECT_EQ(op.Chosen(),
+              (QStringList{"_HT Housekeeping|_HT Housekeeping", "_HT Housekeeping|_HT Housekeeping",
+                           "_GW Engineering|_GW Engineering"}));
+
+    // An unknown code (a quote in it included) is told and resets the message.
+    op.Type("txtEmergency", QStringLiteral("9'9"));
+    QTest::keyClick(op.Box("txtEmergency"), Qt::Key_Return);
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().contains(QStringLiteral("9'9 Not found in the database!!!!")));
+    EXPECT_EQ(op.Message(), Prefix);
+    EXPECT_FALSE(TodaysLog().contains(QStringLiteral("ExecRS"))) << TodaysLog().toStdString();
+}
+
+TEST_F(AdhocWindowTest, TemplateTextIsAppendedAndTheLimitsCut)
+{
+    Hands op = Open();
+    bool shown = false;
+    WhenShown<frmJobTemplate>([&](frmJobTemplate& picker) {
+        shown = true;
+        Hands{&picker}.ClickRow("lstJob", 4, QStringLiteral("1001"), true);
+    });
+    op.Click("cmdTemplate");
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(op.Message(), Prefix + QStringLiteral("Extra Towels"));
+    EXPECT_EQ(op.Label("lblCount")->text(), QStringLiteral("No of Character(s): 30"));
+
+    // A wide character cuts a long message to 140 characters at once.
+    op.TypeMessage(QString(200, QLatin1Char('a')));
+    EXPECT_EQ(op.Message().size(), 200);
+    // Typed through the input method, as such characters are.
+    QInputMethodEvent typed;
+    typed.setCommitString(QString(QChar(0x4E2D)));
+    QApplication::sendEvent(op.Control<QPlainTextEdit>("txtMessage"), &typed);
+    EXPECT_EQ(op.Message().size(), 140);
+    EXPECT_EQ(op.Label("lblMaxCount")->text(), QStringLiteral("Max Characters : 140 "));
+    op.TypeMessage(QString(300, QLatin1Char('b')));
+    EXPECT_EQ(op.Message().size(), 256);
+    EXPECT_EQ(op.Label("lblCount")->text(), QStringLiteral("No of Character(s): 256"));
+}
+
+TEST_F(AdhocWindowTest, PhotoChooserFillsThreeSlotsAndRefusesTheRest)
+{
+    Hands op = Open();
+    op.Click("cmdPicture");
+    frmChoosePicture* chooser = Window(op)->PictureChooser();
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->windowTitle(), QStringLiteral("Choose Picture"));
+    chooser->SetFolder(pics_);
+    Hands c{chooser};
+    QStringList files;
+    for (int i = 0; i < c.Control<QListWidget>("File1")->count(); ++i)
+        files << c.Control<QListWidget>("File1")->item(i)->text();
+    EXPECT_EQ(files, (QStringList{"bar.jpeg", "broken.jpg", "lobby.jpg", "pool.gif", "room.jpg"}));
+
+    // Nothing selected, and a file that is no picture: refused.
+    c.Control<QListWidget>("File1")->setCurrentItem(nullptr);
+    c.Click("Command1");
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("Invalid file type")});
+    ChoosePhoto(op, QStringLiteral("broken.jpg"));
+    EXPECT_TRUE(op.Label("lblPic4")->text().isEmpty());
+    EXPECT_TRUE(TodaysLog().contains(QStringLiteral("ChoosePicture - Command1 : ")));
+
+    for (const QString& name :
+         {QStringLiteral("room.jpg"), QStringLiteral("pool.gif"), QStringLiteral("lobby.jpg")})
+        ChoosePhoto(op, name);
+    MsgBoxSeam::Clear();
+    ChoosePhoto(op, QStringLiteral("bar.jpeg"));
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("Max 3 photos allowed!")});
+    EXPECT_EQ(op.Label("lblPic4")->text(), pics_ + QStringLiteral("/room.jpg"));
+    EXPECT_EQ(op.Label("lblPic5")->text(), pics_ + QStringLiteral("/pool.gif"));
+    EXPECT_EQ(op.Label("lblPic6")->text(), pics_ + QStringLiteral("/lobby.jpg"));
+    EXPECT_TRUE(chooser->isVisible()); // it stays open after a choice
+
+    op.Click("Command4");
+    for (const char* slot : {"lblPic4", "lblPic5", "lblPic6"})
+        EXPECT_TRUE(op.Label(slot)->text().isEmpty()) << slot;
+    EXPECT_TRUE(op.Label("Image4")->pixmap().isNull());
+    ChoosePhoto(op, QStringLiteral("bar.jpeg"));
+    EXPECT_EQ(op.Label("lblPic4")->text(), pics_ + QStringLiteral("/bar.jpeg"));
+}
+
+TEST_F(AdhocWindowTest, ReturningRecipientsPutsThemBackInPagerOrder)
+{
+    Hands op = Open();
+    op.ClickRow("lstUser", 1, QStringLiteral("3103"));
+    op.Click("cmdSelect");
+    op.ClickRow("lstUser", 1, QStringLiteral("_GW Engineering"));
+    op.Click("cmdSelect");
+    op.ClickRow("lstSelectedUser", 1, QStringLiteral("3103"));
+    op.ClickRow("lstSelectedUser", 1, QStringLiteral("_GW Engineering"), false, Qt::ControlModifier);
+    op.Click("cmdUnselect");
+    EXPECT_TRUE(op.Chosen().isEmpty());
+    const QStringList names = op.Column("lstUser", 1);
+    QStringList sorted = names;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    EXPECT_EQ(names, sorted);
+    EXPECT_TRUE(names.contains(QStringLiteral("3103")));
+    EXPECT_EQ(op.Row("lstUser", 1, QStringLiteral("3103"))->text(3), QStringLiteral("Chloe Lim"));
+
+    // Unticking a member adds the ticked members one by one.
+    op.ClickRow("lstUser", 1, QStringLiteral("_HT Housekeeping"), true);
+    op.Row("lstGroupUsers", 1, QStringLiteral("3102"))->setCheckState(0, Qt::Unchecked);
+    EXPECT_EQ(op.Label("lblSelected")->text(), QStringLiteral("3"));
+    op.Click("Command1");
+    EXPECT_EQ(op.Chosen(), (QStringList{"3101|60-3101", "3103|60-3103", "3105|60-3105"}));
+}
+
+TEST_F(AdhocWindowTest, ScreenshotsOfTheWindowAndThePhotoChooser)
+{
+    const QString folder = qEnvironmentVariable("OLV_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "OLV_SCREENSHOT_DIR is not set";
+    Hands op = Open();
+    op.w->resize(1000, 760);
+    ChoosePersonAndGroup(op);
+    ChoosePhoto(op, QStringLiteral("room.jpg"));
+    ChoosePhoto(op, QStringLiteral("pool.gif"));
+    frmChoosePicture* chooser = Window(op)->PictureChooser();
+    QApplication::processEvents();
+    EXPECT_TRUE(chooser->grab().save(folder + QStringLiteral("/choose-picture.png")));
+    op.TypeMessage(QStringLiteral("Pool closed at 6 pm today for cleaning"));
+    QApplication::processEvents();
+    EXPECT_TRUE(op.w->grab().save(folder + QStringLiteral("/adhoc-send.png")));
+    op.Click("cmdSend");
+    op.Control<QTabWidget>("SSTab1")->setCurrentIndex(1);
+    op.ClickRow("lstJobs", 1, QStringLiteral("2"));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return !Window(op)->PhotosLoading(); }));
+    QApplication::processEvents();
+    EXPECT_TRUE(op.w->grab().save(folder + QStringLiteral("/adhoc-history.png")));
+}
+
+} // namespace

@@ -1,0 +1,250 @@
+#pragma once
+// The ground of the ad-hoc messaging windows' end-to-end tests: a fresh demo hotel database,
+// the call-center server stand-in running the client's SQL on it, the FTP service (pyftpdlib)
+// whose folder is the web endpoint stand-in's "uploads" folder, the web endpoint as the URL
+// setting, and a loaded server link. Message boxes are answered in advance.
+#include "foundation/database.h"
+#include "foundation/globals.h"
+#include "foundation/widgets/msgbox.h"
+#include "foundation/widgets/sharedwindows.h"
+#include "serverlink/frmsocket.h"
+#include "standins/callcenterserver.h"
+#include "standins/ftpserviceprocess.h"
+#include "standins/httpendpoint.h"
+#include "standins/sqlbatch.h"
+#include "testsupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <functional>
+#include <memory>
+
+class MessagingFixture : public TestSupport::ProgramFolderFixture {
+protected:
+    static inline const QString FtpUser = QStringLiteral("olvftp");
+    static inline const QString FtpSecret = QStringLiteral("Ftp-Msg-S3cret");
+
+    void SetUp() override
+    {
+        ProgramFolderFixture::SetUp();
+        TestSupport::NoteSecret(FtpSecret);
+        dbFile_ = Path(QStringLiteral("hotel.db"));
+        ASSERT_TRUE(TestSupport::CopyDemoDatabase(dbFile_)) << "the demo database could not be made";
+        Globals::Workstation.SQLServer = false;
+        Globals::Workstation.DataSource = dbFile_;
+        Globals::Workstation.LogQuery = 1;
+        Globals::User.UserID = QStringLiteral("operator");
+        MsgBoxSeam::Enable(true);
+        MsgBoxSeam::Clear();
+
+        QString error;
+        server_ = std::make_unique<CallCenterServer>(StandinDb::OpenSqliteExecutor(dbFile_, &error));
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        CallCenterServer::Options options;
+        options.port = 0;
+        ASSERT_TRUE(server_->Start(options));
+
+        QDir().mkpath(Path(QStringLiteral("www/uploads/message")));
+        FtpServiceProcess::Options ftp;
+        ftp.root = Path(QStringLiteral("www/uploads"));
+        ftp.user = FtpUser;
+        ftp.password = FtpSecret;
+        ASSERT_TRUE(ftp_.Start(ftp)) << TodaysLog().toStdString();
+        web_.SetRoot(Path(QStringLiteral("www")));
+        const quint16 webPort = web_.Listen();
+        ASSERT_NE(webPort, 0);
+        Globals::Workstation.URL = QStringLiteral("http://127.0.0.1:%1").arg(webPort);
+
+        TestSupport::WriteFile(
+            Path(QStringLiteral("VADazuze.ini")),
+            QStringLiteral("[General]\r\nMAC=ST01\r\nCCServerIP=127.0.0.1\r\nCCServerPort=%1\r\n"
+                           "FTPUser=%2\r\nFTPPassword=%3\r\n")
+                .arg(server_->Port())
+                .arg(FtpUser, FtpSecret)
+                .toUtf8());
+        link_ = std::make_unique<frmSocket>();
+        link_->ReplyTimeoutSec = 5;
+        link_->FtpTimeoutSec = 10;
+        link_->Load();
+        link_->Timer1()->stop();
+        link_->Timer2()->stop();
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return link_->Status() == 1 && server_->ClientCount() == 1; }, 5000));
+        Globals::Link.FTPPort = ftp_.Port();
+        Globals::SocketForm = link_.get();
+
+        pics_ = Path(QStringLiteral("pics"));
+        QDir().mkpath(pics_);
+        MakePicture(QStringLiteral("room.jpg"), Qt::darkCyan);
+        MakePicture(QStringLiteral("lobby.jpg"), Qt::darkYellow);
+        MakePicture(QStringLiteral("pool.gif"), Qt::blue, "PNG"); // a picture whatever its name says
+        MakePicture(QStringLiteral("bar.jpeg"), Qt::darkRed);
+        TestSupport::WriteFile(pics_ + QStringLiteral("/broken.jpg"), "not a picture");
+        TestSupport::WriteFile(pics_ + QStringLiteral("/notes.txt"), "text");
+    }
+    void TearDown() override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w != link_.get())
+                w->close();
+        QApplication::processEvents();
+        link_.reset();
+        server_.reset();
+        ftp_.Stop();
+        Module_Common::ResetConnections();
+        MsgBoxSeam::Enable(false);
+        ProgramFolderFixture::TearDown();
+    }
+
+    void MakePicture(const QString& name, Qt::GlobalColor colour, const char* format = "JPG")
+    {
+        QImage image(160, 120, QImage::Format_RGB32);
+        image.fill(colour);
+        ASSERT_TRUE(image.save(pics_ + QLatin1Char('/') + name, format)) << name.toStdString();
+    }
+
+    // Every row of a statement, its fields joined by "|".
+    static QStringList Rows(const QString& sql)
+    {
+        QStringList rows;
+        Module_Common::Recordset rs;
+        QString err;
+        if (!Module_Common::ExecRS(sql, rs, err))
+            return rows;
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            QStringList cells;
+            for (int c = 0; c < rs.FieldCount(); ++c)
+                cells << rs.Text(c);
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows;
+    }
+
+    QString dbFile_;
+    QString pics_;
+    std::unique_ptr<CallCenterServer> server_;
+    FtpServiceProcess ftp_;
+    HttpEndpoint web_;
+    std::unique_ptr<frmSocket> link_;
+};
+
+// The operator's hands on one window.
+struct Hands {
+    QWidget* w;
+
+    template <typename T = QWidget>
+    T* Control(const char* name) const
+    {
+        T* c = w->findChild<T*>(QLatin1String(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    QLineEdit* Box(const char* name) const { return Control<QLineEdit>(name); }
+    QComboBox* Combo(const char* name) const { return Control<QComboBox>(name); }
+    QTreeWidget* List(const char* name) const { return Control<QTreeWidget>(name); }
+    QLabel* Label(const char* name) const { return Control<QLabel>(name); }
+    void Click(const char* name) const { QTest::mouseClick(Control<QAbstractButton>(name), Qt::LeftButton); }
+    void Type(const char* name, const QString& text) const
+    {
+        QLineEdit* box = Box(name);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, text);
+    }
+    void TypeMessage(const QString& text) const
+    {
+        auto* box = Control<QPlainTextEdit>("txtMessage");
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, text);
+    }
+    QString Message() const { return Control<QPlainTextEdit>("txtMessage")->toPlainText(); }
+    void Pick(const char* combo, const QString& text) const
+    {
+        QComboBox* box = Combo(combo);
+        const int i = box->findText(text);
+        ASSERT_GE(i, 0) << text.toStdString();
+        box->setCurrentIndex(i);
+        emit box->activated(i);
+    }
+    QTreeWidgetItem* Row(const char* list, int column, const QString& text) const
+    {
+        QTreeWidget* l = List(list);
+        for (int i = 0; i < l->topLevelItemCount(); ++i)
+            if (l->topLevelItem(i)->text(column) == text)
+                return l->topLevelItem(i);
+        return nullptr;
+    }
+    // Clicks a row (with Ctrl it joins the selection); a double-click when asked.
+    void ClickRow(const char* list, int column, const QString& text, bool twice = false,
+                  Qt::KeyboardModifiers mods = Qt::NoModifier) const
+    {
+        QTreeWidgetItem* row = Row(list, column, text);
+        ASSERT_NE(row, nullptr) << list << " " << text.toStdString();
+        QTreeWidget* l = List(list);
+        l->scrollToItem(row);
+        const QRect rect = l->visualItemRect(row);
+        int x = rect.left() + 2;
+        for (int c = 1; c < l->columnCount(); ++c)
+            if (l->columnWidth(c) > 4) {
+                x = l->header()->sectionViewportPosition(c) + 3;
+                break;
+            }
+        const QPoint at(x, rect.center().y());
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, mods, at);
+        if (twice)
+            QTest::mouseDClick(l->viewport(), Qt::LeftButton, mods, at);
+    }
+    QStringList Column(const char* list, int column) const
+    {
+        QStringList out;
+        QTreeWidget* l = List(list);
+        for (int i = 0; i < l->topLevelItemCount(); ++i)
+            out << l->topLevelItem(i)->text(column);
+        return out;
+    }
+    // "name|number" of every row, and of the selected ones.
+    QStringList Chosen(bool selectedOnly = false) const
+    {
+        QStringList out;
+        QTreeWidget* l = List("lstSelectedUser");
+        for (int i = 0; i < l->topLevelItemCount(); ++i)
+            if (!selectedOnly || l->topLevelItem(i)->isSelected())
+                out << l->topLevelItem(i)->text(1) + QLatin1Char('|') + l->topLevelItem(i)->text(2);
+        return out;
+    }
+};
+
+// Runs `act` on the first visible top-level window of type T once it shows (modal windows'
+// exec() does not return to the test meanwhile).
+template <typename T>
+void WhenShown(const std::function<void(T&)>& act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* window = qobject_cast<T*>(w);
+            if (window && window->isVisible()) {
+                timer->stop();
+                timer->deleteLater();
+                act(*window);
+                return;
+            }
+        }
+    });
+    timer->start();
+}

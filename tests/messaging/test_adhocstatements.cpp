@@ -1,0 +1,205 @@
+// The statements and rules of the ad-hoc messaging windows, without a window.
+#include "messaging/adhocstatements.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+namespace AS = AdhocStatements;
+
+namespace {
+
+TEST(AdhocStatements, DirectoryStatementsByVariantAndDialect)
+{
+    const struct {
+        QString property, department;
+        AS::Variant variant;
+        bool sqlServer;
+        const char* sql;
+    } cases[] = {
+        {"", "", AS::Variant::Adhoc, true,
+         "select sPagerNo,sCallingNo,sPagingName from tbPagingGroup where SUBSTRING(sPagerNo, LEN(sPagerNo) "
+         "- 2, 3) "
+         "<> 'Grp' order by sPagerNo"},
+        {"Harbour Tower", "*", AS::Variant::Adhoc, false,
+         "select sPagerNo,sCallingNo,sPagingName from tbPagingGroup where sProperty = 'Harbour Tower' AND "
+         "right(sPagerNo,3) <> 'Grp' order by sPagerNo"},
+        {"O'Hara Wing", "Food & Bev's", AS::Variant::Adhoc, false,
+         "select sPagerNo,sCallingNo,sPagingName from tbPagingGroup where sProperty = 'O''Hara Wing' AND "
+         "sDepartment='Food & Bev''s' AND right(sPagerNo,3) <> 'Grp' order by sPagerNo"},
+        {"", "Housekeeping", AS::Variant::Emergency, false,
+         "select sPagerNo,sCallingNo,sPagingName from tbPagingGroup order by sPagerNo"},
+        {"Garden Wing", "Engineering", AS::Variant::Emergency, true,
+         "select sPagerNo,sCallingNo,sPagingName from tbPagingGroup where sProperty = 'Garden Wing' AND "
+         "sDepartment='Engineering' order by sPagerNo"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AS::PeopleSql(c.property, c.department, c.variant, c.sqlServer), QString::fromUtf8(c.sql))
+            << c.property.toStdString();
+}
+
+TEST(AdhocStatements, EveryValueIsQuoteDoubled)
+{
+    // Each statement keeps its one literal: a quote in a value never closes it.
+    const QString v = QStringLiteral("x' or '1'='1");
+    const QString doubled = QStringLiteral("'x'' or ''1''=''1'");
+    for (const QString& sql : {AS::DepartmentsSql(v), AS::GroupPrefixSql(v), AS::GroupsWithPrefixSql(v),
+                               AS::GroupMemberCountSql(v), AS::GroupMembersSql(v, AS::Variant::Adhoc, false),
+                               AS::GroupMembersSql(v, AS::Variant::Emergency, true), AS::SpeedDialSql(v, v),
+                               AS::CodeListSql(v), AS::DMCodeListSql(v), AS::SenderSql(v)})
+        EXPECT_TRUE(sql.contains(doubled)) << sql.toStdString();
+    EXPECT_EQ(AS::MessagePhotosSql(QStringLiteral("12; delete from tbGroupPaging")),
+              QStringLiteral("select * from tbMobilePhoto where nJobID=0 AND nPhotoType='Message'"));
+}
+
+TEST(AdhocStatements, SearchesAreQuoteDoubledWithLiteralWildcards)
+{
+    const struct {
+        QString sql;
+        const char* expected;
+    } cases[] = {
+        {AS::CodeSearchSql(QStringLiteral(" Guest's 50% "), QStringLiteral("*"), true),
+         "select * from tbEmergency where sMessage Like N'%Guest''s 50!%%' ESCAPE '!'"},
+        {AS::CodeSearchSql(QStringLiteral("a_b"), QStringLiteral("Harbour Tower"), true),
+         "select * from tbEmergency where sMessage Like N'%a!_b%' ESCAPE '!' AND sProperty='Harbour Tower'"},
+        {AS::CodeSearchSql(QStringLiteral("fire"), QStringLiteral("Harbour Tower"), false),
+         "select * from tbEmergency where sMessage Like '%fire%' ESCAPE '!'"},
+        {AS::CodeSearchSql(QStringLiteral("   "), QStringLiteral("Harbour Tower"), true),
+         "select * from tbEmergency ORDER BY code"},
+        {AS::DMCodeSearchSql(QStringLiteral("Guest's"), QStringLiteral("Complaint"), true),
+         "select * from tbDMCode where Items Like N'%Guest''s%' ESCAPE '!' AND ServiceCode='Complaint' ORDER "
+         "BY "
+         "dept,items"},
+        {AS::DMCodeSearchSql(QStringLiteral("key"), QStringLiteral("*"), true),
+         "select * from tbDMCode where Items Like N'%key%' ESCAPE '!' ORDER BY dept,items"},
+        {AS::DMCodeSearchSql(QStringLiteral("key"), QStringLiteral("Incident"), false),
+         "select * from tbDMCode where Items Like '%key%' ESCAPE '!'"},
+        {AS::DMCodeSearchSql(QString(), QStringLiteral("Incident"), false),
+         "select * from tbDMCode ORDER BY dept,items"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.sql, QString::fromUtf8(c.expected));
+}
+
+TEST(AdhocStatements, HistoryByRangeAndSearch)
+{
+    const QString head = QStringLiteral(
+        "select "
+        "tbGroupPaging.AdhocID,tbGroupPaging.dtAddedDate,tbGroupPaging.sAddedBy,tbGroupPaging.sRemarks,"
+        "tbGroupPaging.sPagingGroupNo,tbPagingGroup.sPagerNo,tbGroupPaging.dtReadDate,tbGroupPaging.nPicture "
+        "from tbGroupPaging  LEFT OUTER JOIN tbPagingGroup ON "
+        "tbGroupPaging.sPagingGroupNo=tbPagingGroup.sCallingNo "
+        "where right(tbPagingGroup.sPagerNo,3) <> 'Grp' AND dtAddeddate between '2026-05-01 00:00:00' AND "
+        "'2026-05-31 23:59:59'");
+    const QDate from(2026, 5, 1), to(2026, 5, 31);
+    const struct {
+        QString search;
+        AS::HistorySearch where;
+        QString tail;
+    } cases[] = {
+        {QString(), AS::HistorySearch::Description, QString()},
+        {QStringLiteral("x"), AS::HistorySearch::None, QString()},
+        {QStringLiteral("pool's"), AS::HistorySearch::Description,
+         QStringLiteral(" AND tbGroupPaging.sRemarks Like '%pool''s%' ESCAPE '!'")},
+        {QStringLiteral(" 31"), AS::HistorySearch::Recipient,
+         QStringLiteral(" AND tbPagingGroup.sPagerNo Like '% 31%' ESCAPE '!'")},
+        {QStringLiteral("a%"), AS::HistorySearch::Either,
+         QStringLiteral(" AND (tbGroupPaging.sRemarks Like '%a!%%' ESCAPE '!' OR tbPagingGroup.sPagerNo Like "
+                        "'%a!%%' ESCAPE '!')")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AS::HistorySql(from, to, c.search, c.where),
+                  head + c.tail + QStringLiteral(" order by AdhocID desc"));
+}
+
+TEST(AdhocStatements, GroupListsAndMembers)
+{
+    EXPECT_EQ(
+        AS::GroupsWithPrefixSql(QStringLiteral("_HT")),
+        QStringLiteral("select distinct sGroupName from tbPagingGroupDetail where left(sGroupName,3)='_HT' "
+                       "order by sGroupName"));
+    EXPECT_EQ(AS::GroupMembersSql(QStringLiteral("_HT Housekeeping"), AS::Variant::Adhoc, true),
+              QStringLiteral(
+                  "select tbPagingGroupDetail.sPagerNo,tbPagingGroup.sCallingNo,tbPagingGroup.sPagingName "
+                  "from tbPagingGroupDetail LEFT OUTER JOIN tbPagingGroup ON "
+                  "tbPagingGroupDetail.sCallingNo=tbPagingGroup.sCallingNo where "
+                  "tbPagingGroupDetail.sGroupName='_HT Housekeeping' AND (SUBSTRING(tbPagingGroup.sPagerNo, "
+                  "LEN(tbPagingGroup.sPagerNo) - 2, 3) <> 'Grp') order by tbPagingGroupDetail.sPagerNo"));
+    EXPECT_EQ(AS::GroupMembersSql(QStringLiteral("_HT Housekeeping"), AS::Variant::Emergency, false),
+              QStringLiteral(
+                  "select tbPagingGroupDetail.sPagerNo,tbPagingGroup.sCallingNo,tbPagingGroup.sPagingName "
+                  "from tbPagingGroupDetail LEFT OUTER JOIN tbPagingGroup ON "
+                  "tbPagingGroupDetail.sPagerNo=tbPagingGroup.sPagerNo where "
+                  "tbPagingGroupDetail.sGroupName='_HT Housekeeping' order by tbPagingGroupDetail.sPagerNo"));
+}
+
+TEST(AdhocStatements, LengthLimits)
+{
+    const QString wide = QString(QChar(0x4E2D));
+    const struct {
+        QString text;
+        bool gcm;
+        int limit, maxLength, templateLimit, templateMax;
+    } cases[] = {
+        {QStringLiteral("plain"), false, 256, 260, 256, 300},
+        {QStringLiteral("plain") + wide, false, 140, 260, 140, 300},
+        {QStringLiteral("caf\u00e9"), false, 256, 260, 256, 300}, // code 233 is not wide
+        {QStringLiteral("plain"), true, 900, 900, 900, 900},
+        {wide, true, 900, 900, 370, 370},
+    };
+    for (const auto& c : cases) {
+        const AS::Limit m = AS::MessageLimit(c.text, c.gcm);
+        const AS::Limit t = AS::TemplateLimit(c.text, c.gcm);
+        EXPECT_EQ(m.limit, c.limit) << c.text.toStdString();
+        EXPECT_EQ(m.maxLength, c.maxLength) << c.text.toStdString();
+        EXPECT_EQ(t.limit, c.templateLimit) << c.text.toStdString();
+        EXPECT_EQ(t.maxLength, c.templateMax) << c.text.toStdString();
+    }
+    // A template fills the text up to the template limit, never beyond; a full text takes none.
+    EXPECT_EQ(
+        AS::AppendTemplate(QString(250, QLatin1Char('a')), QStringLiteral("Extra Towels"), false).size(),
+        256);
+    EXPECT_EQ(AS::AppendTemplate(QString(260, QLatin1Char('a')), QStringLiteral("Extra"), false).size(), 260);
+    EXPECT_EQ(AS::AppendTemplate(wide + QString(300, QLatin1Char('a')), QString(100, QLatin1Char('x')), true)
+                  .size(),
+              370);
+    EXPECT_EQ(AS::AppendTemplate(QStringLiteral("From: op--> "), QStringLiteral("Extra Towels"), false),
+              QStringLiteral("From: op--> Extra Towels"));
+    EXPECT_EQ(AS::MessagePrefix(QStringLiteral("op1")), QStringLiteral("From: op1--> "));
+}
+
+TEST(AdhocStatements, OnlyHttpAddressesOfThePhotoFolderOpen)
+{
+    const QString base = QStringLiteral("http://10.0.0.5:8080");
+    const struct {
+        const char* address;
+        bool opens;
+    } cases[] = {
+        {"http://10.0.0.5:8080/uploads/message/41/room view.jpg", true},
+        {"HTTP://10.0.0.5:8080/uploads/message/41/a.jpg", true},
+        {"http://10.0.0.5:8080/", false},
+        {"http://10.0.0.5/uploads/message/41/a.jpg", false}, // another port
+        {"http://evil.example:8080/uploads/a.jpg", false},   // another host
+        {"https://10.0.0.5:8080/uploads/a.jpg", false},      // another scheme
+        {"file:///etc/passwd", false},
+        {"/etc/passwd", false},
+        {"C:\\Windows\\system32\\calc.exe", false},
+        {"javascript:alert(1)", false},
+        {"http://user@10.0.0.5:8080/uploads/a.jpg", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AS::IsEndpointAddress(QString::fromUtf8(c.address), base), c.opens) << c.address;
+    // A base with a folder: only addresses below it, also after "..".
+    const QString folder = QStringLiteral("https://photos.example/hotel/");
+    EXPECT_TRUE(
+        AS::IsEndpointAddress(QStringLiteral("https://photos.example/hotel/uploads/1/a.jpg"), folder));
+    EXPECT_FALSE(
+        AS::IsEndpointAddress(QStringLiteral("https://photos.example/hotel/../admin/a.jpg"), folder));
+    EXPECT_FALSE(AS::IsEndpointAddress(QStringLiteral("https://photos.example/hotelx/a.jpg"), folder));
+    EXPECT_EQ(AS::PhotoAddress(QStringLiteral("http://h/"), QStringLiteral("uploads/a.jpg")),
+              QStringLiteral("http://h/uploads/a.jpg"));
+    EXPECT_EQ(AS::PhotoBaseUrl(QString(), QStringLiteral("10.0.0.5")), QStringLiteral("http://10.0.0.5"));
+}
+
+} // namespace
