@@ -1,0 +1,41 @@
+#include "housekeeping/editorhelpers.h"
+
+#include "foundation/database.h"
+#include "foundation/editorstatements.h"
+#include "foundation/errors.h"
+#include "foundation/widgets/editorwidgets.h"
+#include "foundation/widgets/listutil.h"
+
+#include <QTreeWidget>
+
+namespace Housekeeping {
+
+bool DeleteSelectedRows(QTreeWidget* list, const QString& deleteHead, const QString& keyColumn,
+                        const QObject* window, const QString& label)
+{
+    QStringList keys;
+    for (const QTreeWidgetItem* item : EditorWidgets::SelectedInListOrder(list))
+        keys << item->text(1);
+    for (const QString& sql : Module_Common::BatchedDeleteStatements(deleteHead, keyColumn, keys, 11)) {
+        QString err;
+        if (!Module_Common::ExecQuery(sql, err)) {
+            Module_Common::ReportError(window, label, false);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool LoadList(QTreeWidget* list, const QString& sql)
+{
+    list->clear();
+    Module_Common::Recordset rs;
+    QString err;
+    if (!Module_Common::ExecRS(sql, rs, err))
+        return false;
+    const bool ok = Module_Common::RecordsetToListView(list, &rs, true, false);
+    rs.Close();
+    return ok;
+}
+
+} // namespace Housekeeping

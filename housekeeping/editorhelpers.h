@@ -1,0 +1,22 @@
+#pragma once
+// What the housekeeping list editors share: the multi-row delete of the selected rows and the
+// list load from one query.
+#include <QString>
+
+class QObject;
+class QTreeWidget;
+
+namespace Housekeeping {
+
+// Deletes the selected rows of the list by their key (the text of column 1), at most 11 keys
+// per statement ("delete from X where  (key=1 or key=2 …)"). The first failing statement ends
+// the walk: it is reported with the label (no box) and false comes back; rows deleted by the
+// statements before it stay deleted. With no row selected nothing runs and true comes back.
+bool DeleteSelectedRows(QTreeWidget* list, const QString& deleteHead, const QString& keyColumn,
+                        const QObject* window, const QString& label);
+
+// Empties the list and fills it from the query's rows (row numbers in column 0, the fields
+// from column 1 on). False when the query failed or returned nothing.
+bool LoadList(QTreeWidget* list, const QString& sql);
+
+} // namespace Housekeeping

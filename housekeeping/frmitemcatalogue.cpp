@@ -1,0 +1,113 @@
+#include "housekeeping/frmitemcatalogue.h"
+
+#include "ui_frmitemcatalogue.h"
+
+#include "foundation/database.h"
+#include "foundation/errors.h"
+#include "foundation/widgets/editorwidgets.h"
+#include "housekeeping/editorhelpers.h"
+#include "reports/reportwindows.h"
+
+using namespace Housekeeping;
+using EditorWidgets::BusyCursor;
+
+frmItemCatalogue::frmItemCatalogue(ItemKind kind, QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::frmItemCatalogue>()), kind_(kind)
+{
+    ui->setupUi(this);
+    const bool linen = kind_ == ItemKind::Linen;
+    setObjectName(linen ? QStringLiteral("frmLinenItem") : QStringLiteral("frmMaterialItem"));
+    setWindowTitle(linen ? QStringLiteral("Linen Item") : QStringLiteral("Material Item"));
+    ui->fraItems->setTitle(linen ? QStringLiteral("Linen Items") : QStringLiteral("Material Items"));
+    ui->lstItems->setObjectName(linen ? QStringLiteral("lstLinen") : QStringLiteral("lstMaterial"));
+    // The row-number column is practically hidden.
+    EditorWidgets::SetColumnTwips(ui->lstItems, {10, 900, 4200});
+    connect(ui->cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
+    connect(ui->cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
+    connect(ui->cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
+    connect(ui->cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+    connect(ui->lstItems, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { ItemClick(item); });
+}
+
+frmItemCatalogue::~frmItemCatalogue() = default;
+
+QTreeWidget* frmItemCatalogue::ItemList() const { return ui->lstItems; }
+
+QString frmItemCatalogue::Label(const QString& what) const
+{
+    return objectName() + QStringLiteral(" - ") + what + QLatin1Char(' ') + ItemTable(kind_) + QStringLiteral(" : ");
+}
+
+void frmItemCatalogue::showEvent(QShowEvent* event)
+{
+    Load();
+    QWidget::showEvent(event);
+}
+
+void frmItemCatalogue::Load()
+{
+    if (loaded_)
+        return;
+    loaded_ = true;
+    EditorWidgets::AttachHeaderSort(ui->lstItems);
+    LoadItems();
+}
+
+void frmItemCatalogue::LoadItems()
+{
+    BusyCursor busy;
+    LoadList(ui->lstItems, ItemListSql(kind_));
+}
+
+void frmItemCatalogue::ItemClick(QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
+    ui->txtItemDescription->setText(item->text(2));
+    ui->lblItem->setText(item->text(1));
+}
+
+void frmItemCatalogue::cmdAdd_Click()
+{
+    BusyCursor busy;
+    QString err;
+    if (!Module_Common::ExecQuery(ItemInsertSql(kind_, ui->txtItemDescription->text()), err)) {
+        Module_Common::ReportError(this, Label(QStringLiteral("Insert")), false);
+        return;
+    }
+    LoadItems();
+}
+
+void frmItemCatalogue::cmdUpdate_Click()
+{
+    BusyCursor busy;
+    const QString sql = ItemUpdateSql(kind_, ui->txtItemDescription->text(), ui->lblItem->text());
+    if (sql.isEmpty()) {
+        Module_Common::ReportError(this, Label(QStringLiteral("Update")), false, Module_Common::ErrNo::InvalidArgument,
+                                   QStringLiteral("no row chosen"));
+        return;
+    }
+    QString err;
+    if (!Module_Common::ExecQuery(sql, err)) {
+        Module_Common::ReportError(this, Label(QStringLiteral("Update")), false);
+        return;
+    }
+    LoadItems();
+}
+
+void frmItemCatalogue::cmdDelete_Click()
+{
+    BusyCursor busy;
+    if (!DeleteSelectedRows(ui->lstItems, QStringLiteral("delete from ") + ItemTable(kind_) + QStringLiteral(" where "),
+                            QStringLiteral("itemId"), this, Label(QStringLiteral("Delete"))))
+        return;
+    LoadItems();
+}
+
+void frmItemCatalogue::cmdPrint_Click()
+{
+    Reports::PrintRequest request;
+    request.PrintReportName = ItemPrintKey(kind_);
+    emit printRequested(request);
+    Reports::ShowPrintOut(request);
+}

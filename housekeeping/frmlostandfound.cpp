@@ -1,0 +1,308 @@
+#include "housekeeping/frmlostandfound.h"
+
+#include "ui_frmlostandfound.h"
+
+#include "foundation/clock.h"
+#include "foundation/database.h"
+#include "foundation/errors.h"
+#include "foundation/globals.h"
+#include "foundation/textutil.h"
+#include "foundation/widgets/editorwidgets.h"
+#include "foundation/widgets/msgbox.h"
+#include "housekeeping/editorhelpers.h"
+#include "housekeeping/housekeepingstatements.h"
+#include "joblookup/jobphotos.h"
+#include "reports/reportwindows.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QImage>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPixmap>
+#include <QUrl>
+
+using namespace Housekeeping;
+using EditorWidgets::BusyCursor;
+
+namespace {
+
+enum Column { ColId = 1, ColDesc = 2, ColStatus = 7 };
+
+const QString kClickLabel = QStringLiteral("frmLostAndFound - lstJobs_ItemClick : ");
+
+QString PhotoBaseUrl()
+{
+    return Globals::Workstation.URL.isEmpty() ? QStringLiteral("http://") + Globals::Link.CCServerIP
+                                              : Globals::Workstation.URL;
+}
+
+} // namespace
+
+frmLostAndFound::frmLostAndFound(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::frmLostAndFound>())
+{
+    ui->setupUi(this);
+    EditorWidgets::SetColumnTwips(ui->lstJobs, {500, 700, 2600, 1200, 2400, 2400, 900, 1000, 700, 1300});
+    connect(ui->Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(ui->txtSearch, &QLineEdit::returnPressed, this, [this] { Command1_Click(); });
+    connect(ui->Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(ui->Command3, &QPushButton::clicked, this, [this] { ReloadJobs(QString()); });
+    connect(ui->DTEndDate, &QDateEdit::dateChanged, this, [this] {
+        if (!loaded_)
+            return;
+        ReloadJobs(QString());
+        ClearPhotos();
+    });
+    connect(ui->lstJobs, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { lstJobs_ItemClick(item); });
+    connect(ui->cmdPrint, &QPushButton::clicked, this, [this] { PrintButton_Click(QStringLiteral("LostAndFound")); });
+    connect(ui->cmdPrintDetail, &QPushButton::clicked, this, [this] { PrintButton_Click(QStringLiteral("LFDetail")); });
+    connect(ui->cmdPrintSummary, &QPushButton::clicked, this,
+            [this] { PrintButton_Click(QStringLiteral("LFSummary")); });
+    for (int k = 1; k <= 3; ++k)
+        ImageBox(k)->installEventFilter(this);
+    web_ = new QNetworkAccessManager(this);
+}
+
+frmLostAndFound::~frmLostAndFound()
+{
+    AbortDownload();
+    DeleteCopies();
+}
+
+QLabel* frmLostAndFound::ImageBox(int slot) const
+{
+    return slot == 1 ? ui->Image1 : slot == 2 ? ui->Image2 : ui->Image3;
+}
+
+QLabel* frmLostAndFound::Caption(int slot) const
+{
+    return slot == 1 ? ui->lblPic1 : slot == 2 ? ui->lblPic2 : ui->lblPic3;
+}
+
+void frmLostAndFound::showEvent(QShowEvent* event)
+{
+    Load();
+    QWidget::showEvent(event);
+}
+
+void frmLostAndFound::closeEvent(QCloseEvent* event)
+{
+    AbortDownload();
+    DeleteCopies();
+    QWidget::closeEvent(event);
+}
+
+void frmLostAndFound::Load()
+{
+    if (loaded_)
+        return;
+    EditorWidgets::AttachHeaderSort(ui->lstJobs, EditorWidgets::HeaderSort::NumberFirstColumn);
+    const QDate today = Clock::Today();
+    ui->DTStartDate->setDate(today.addDays(-7));
+    ui->DTEndDate->setDate(today);
+    loaded_ = true;
+    ReloadJobs(QString());
+}
+
+void frmLostAndFound::FillFrom(const QString& sql)
+{
+    BusyCursor busy;
+    LoadList(ui->lstJobs, sql);
+}
+
+void frmLostAndFound::ReloadJobs(const QString& DCode)
+{
+    // Only the date range is offered; a code names nothing more.
+    Q_UNUSED(DCode);
+    FillFrom(LostListSql(ui->DTStartDate->date(), ui->DTEndDate->date()));
+}
+
+void frmLostAndFound::Command1_Click()
+{
+    FillFrom(LostFindSql(ui->DTStartDate->date(), ui->DTEndDate->date(), ui->txtSearch->text()));
+}
+
+void frmLostAndFound::ClearPhotos()
+{
+    for (int k = 1; k <= 3; ++k) {
+        ImageBox(k)->clear();
+        Caption(k)->clear();
+    }
+}
+
+void frmLostAndFound::DeleteCopies()
+{
+    if (photoFolder_.isEmpty())
+        return;
+    for (QString& file : photoFiles_) {
+        if (!file.isEmpty() && !JobPhotos::DeleteOwnCopy(photoFolder_, file))
+            Module_Common::WriteLog(QStringLiteral("frmLostAndFound Unload : the photo copy ") + file +
+                                    QStringLiteral(" could not be deleted"));
+        file.clear();
+    }
+}
+
+void frmLostAndFound::AbortDownload()
+{
+    if (photoReply_) {
+        photoReply_->disconnect(this);
+        photoReply_->abort();
+        photoReply_->deleteLater();
+        photoReply_ = nullptr;
+    }
+    loadingPhotos_ = false;
+}
+
+void frmLostAndFound::lstJobs_ItemClick(QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
+    AbortDownload();
+    ClearPhotos();
+    selectedLostId_ = Module_Common::ToLong(item->text(ColId));
+    selectedItemDesc_ = item->text(ColDesc);
+    selectedItemStatus_ = Module_Common::ToInteger(item->text(ColStatus));
+    itemChosen_ = true;
+    DeleteCopies();
+
+    photoPaths_.clear();
+    slot_ = 0;
+    Module_Common::Recordset rs;
+    QString err;
+    if (Module_Common::ExecRS(LostPhotoRowsSql(selectedLostId_), rs, err)) {
+        const int pathColumn = rs.FieldIndex(QStringLiteral("sPath"));
+        for (; !rs.IsEOF() && photoPaths_.size() < JobPhotos::kSlots; rs.MoveNext())
+            photoPaths_ << rs.Text(pathColumn);
+    }
+    if (photoPaths_.isEmpty()) {
+        emit photosLoaded();
+        return;
+    }
+    photoFolder_ = JobPhotos::ReportFolder(true);
+    loadingPhotos_ = true;
+    NextPhoto();
+}
+
+void frmLostAndFound::NextPhoto()
+{
+    if (slot_ >= photoPaths_.size()) {
+        EndPhotos(QString());
+        return;
+    }
+    photoAddress_ = JobPhotos::PhotoAddress(PhotoBaseUrl(), photoPaths_.at(slot_));
+    const QUrl url(photoAddress_);
+    if (!url.isValid() || url.scheme().isEmpty()) {
+        EndPhotos(QStringLiteral("\"") + photoAddress_ + QStringLiteral("\" is no web address"));
+        return;
+    }
+    photoReply_ = web_->get(QNetworkRequest(url));
+    connect(photoReply_, &QNetworkReply::finished, this, &frmLostAndFound::PhotoArrived);
+}
+
+void frmLostAndFound::PhotoArrived()
+{
+    QNetworkReply* reply = photoReply_;
+    photoReply_ = nullptr;
+    if (!reply)
+        return;
+    reply->deleteLater();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() != QNetworkReply::NoError || status != 200) {
+        EndPhotos(QStringLiteral("photo ") + photoAddress_ + QStringLiteral(": HTTP ") + QString::number(status) +
+                  QStringLiteral(" ") + reply->errorString());
+        return;
+    }
+    const QByteArray bytes = reply->readAll();
+    QImage image;
+    if (!image.loadFromData(bytes)) {
+        EndPhotos(QStringLiteral("photo ") + photoAddress_ + QStringLiteral(" is no picture"));
+        return;
+    }
+    const QString copyName = JobPhotos::PhotoCopyName(photoPaths_.at(slot_));
+    if (copyName.isEmpty()) {
+        EndPhotos(QStringLiteral("photo path \"") + photoPaths_.at(slot_) +
+                  QStringLiteral("\" names no file of the report folder"));
+        return;
+    }
+    QString error;
+    const QString file = JobPhotos::WriteOwnCopy(photoFolder_, copyName, bytes, &error);
+    if (file.isEmpty()) {
+        EndPhotos(QStringLiteral("photo copy ") + copyName + QStringLiteral(": ") + error);
+        return;
+    }
+    ImageBox(slot_ + 1)->setPixmap(QPixmap::fromImage(image));
+    photoFiles_[slot_] = file;
+    Caption(slot_ + 1)->setText(photoAddress_);
+    ++slot_;
+    NextPhoto();
+}
+
+void frmLostAndFound::EndPhotos(const QString& failure)
+{
+    if (!failure.isEmpty())
+        Module_Common::ReportError(this, kClickLabel, false, Module_Common::ErrNo::FileNotFound, failure);
+    photoPaths_.clear();
+    loadingPhotos_ = false;
+    emit photosLoaded();
+}
+
+void frmLostAndFound::Command2_Click()
+{
+    if (!itemChosen_ || ui->lstJobs->selectedItems().isEmpty()) {
+        Module_Common::ShowPlainBox(QStringLiteral("Please choose an item of the list first."), this);
+        return;
+    }
+    const QString id = QString::number(selectedLostId_);
+    if (selectedItemStatus_ == 0) {
+        Module_Common::ShowPlainBox(QStringLiteral("id: ") + id + QStringLiteral("\r\nItem: ") + selectedItemDesc_ +
+                                        QStringLiteral("\r\n Already MARKED AS Claimed !!"),
+                                    this);
+        return;
+    }
+    if (Module_Common::AskYesNo(QStringLiteral("Mark As Claimed for id: ") + id + QStringLiteral("\r\nItem: ") +
+                                    selectedItemDesc_ + QStringLiteral("\r\nAre you sure to continue ?"),
+                                this) != Module_Common::BoxYes)
+        return;
+    BusyCursor busy;
+    QString err;
+    if (!Module_Common::ExecQuery(LostClaimSql(selectedLostId_, Globals::User.UserID, Clock::Now()), err)) {
+        Module_Common::ReportError(this, QStringLiteral("frmLostAndFound - Command2 : "), false);
+        return;
+    }
+    ReloadJobs(QString());
+}
+
+Reports::PrintRequest frmLostAndFound::RequestFor(const QString& reportKey) const
+{
+    Reports::PrintRequest r;
+    r.PrintReportName = reportKey;
+    r.SelectedLostID = selectedLostId_;
+    r.JobPhotoFile1 = photoFiles_.value(0);
+    r.JobPhotoFile2 = photoFiles_.value(1);
+    r.JobPhotoFile3 = photoFiles_.value(2);
+    r.StartDate = ui->DTStartDate->date();
+    r.EndDate = ui->DTEndDate->date();
+    return r;
+}
+
+void frmLostAndFound::PrintButton_Click(const QString& reportKey)
+{
+    const Reports::PrintRequest r = RequestFor(reportKey);
+    emit printRequested(r);
+    Reports::ShowPrintOut(r);
+}
+
+bool frmLostAndFound::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        for (int k = 1; k <= 3; ++k)
+            if (watched == ImageBox(k)) {
+                const QString address = Caption(k)->text();
+                if (!address.isEmpty())
+                    QDesktopServices::openUrl(QUrl(address));
+                return true;
+            }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,150 @@
+#include "housekeeping/frmradatabase.h"
+
+#include "ui_frmradatabase.h"
+
+#include "foundation/database.h"
+#include "foundation/errors.h"
+#include "foundation/textutil.h"
+#include "foundation/widgets/editorwidgets.h"
+#include "housekeeping/editorhelpers.h"
+#include "housekeeping/housekeepingstatements.h"
+#include "reports/reportwindows.h"
+
+using namespace Housekeeping;
+using EditorWidgets::BusyCursor;
+
+namespace {
+
+enum Column { ColId = 1, ColProperty = 2, ColRA = 3, ColSupervisor = 4 };
+
+} // namespace
+
+frmRADatabase::frmRADatabase(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::frmRADatabase>())
+{
+    ui->setupUi(this);
+    // The key column is a few twips wide: there for the code that reads it, not seen.
+    EditorWidgets::SetColumnTwips(ui->lstRA, {500, 15, 2400, 1400, 1200});
+    connect(ui->cboProperty, &QComboBox::activated, this, [this] { cboProperty_Click(); });
+    connect(ui->cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
+    connect(ui->cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
+    connect(ui->cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
+    connect(ui->cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+    connect(ui->lstRA, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { lstRA_ItemClick(item); });
+}
+
+frmRADatabase::~frmRADatabase() = default;
+
+void frmRADatabase::showEvent(QShowEvent* event)
+{
+    Load();
+    QWidget::showEvent(event);
+}
+
+void frmRADatabase::Load()
+{
+    if (loaded_)
+        return;
+    loaded_ = true;
+    BusyCursor busy;
+    EditorWidgets::AttachHeaderSort(ui->lstRA);
+    Module_Common::Recordset rs;
+    QString err;
+    ui->cboProperty->clear();
+    if (Module_Common::ExecRS(PropertiesByNameSql(), rs, err))
+        for (; !rs.IsEOF(); rs.MoveNext())
+            ui->cboProperty->addItem(rs.Text(0));
+    // The first property is chosen and its pagers offered (not every pager of the directory:
+    // after the load the staff box shows what a property choice shows).
+    if (ui->cboProperty->count() > 0) {
+        ui->cboProperty->setCurrentIndex(0);
+        cboProperty_Click();
+    }
+    ui->cboSupervisor->clear();
+    ui->cboSupervisor->addItems({QStringLiteral("False"), QStringLiteral("True")});
+    ui->cboSupervisor->setCurrentIndex(0);
+    LoadRAList();
+}
+
+void frmRADatabase::cboProperty_Click()
+{
+    ui->cboRA->clear();
+    Module_Common::Recordset rs;
+    QString err;
+    if (Module_Common::ExecRS(PagersOfPropertySql(ui->cboProperty->currentText()), rs, err))
+        for (; !rs.IsEOF(); rs.MoveNext())
+            ui->cboRA->addItem(rs.Text(0));
+    if (ui->cboRA->count() > 0)
+        ui->cboRA->setCurrentIndex(0);
+}
+
+void frmRADatabase::LoadRAList()
+{
+    BusyCursor busy;
+    LoadList(ui->lstRA, RaListSql());
+    // The flag reads back as a Boolean.
+    for (int i = 0; i < ui->lstRA->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = ui->lstRA->topLevelItem(i);
+        const QString flag = item->text(ColSupervisor).trimmed();
+        item->setText(ColSupervisor, Module_Common::ToBoolean(flag) ? QStringLiteral("True") : QStringLiteral("False"));
+    }
+}
+
+void frmRADatabase::lstRA_ItemClick(QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
+    ui->cboProperty->setEditText(item->text(ColProperty));
+    ui->cboRA->setEditText(item->text(ColRA));
+    const int flag = ui->cboSupervisor->findText(item->text(ColSupervisor));
+    if (flag >= 0)
+        ui->cboSupervisor->setCurrentIndex(flag);
+    ui->lblItem->setText(item->text(ColId));
+}
+
+void frmRADatabase::cmdAdd_Click()
+{
+    BusyCursor busy;
+    const QString sql =
+        RaInsertSql(ui->cboProperty->currentText(), ui->cboRA->currentText(), ui->cboSupervisor->currentText());
+    QString err;
+    if (!Module_Common::ExecQuery(sql, err)) {
+        Module_Common::ReportError(this, QStringLiteral("frmRADatabase - Insert tbDutyRosterRA : "), false);
+        return;
+    }
+    LoadRAList();
+}
+
+void frmRADatabase::cmdUpdate_Click()
+{
+    BusyCursor busy;
+    const QString sql = RaUpdateSql(ui->lblItem->text(), ui->cboSupervisor->currentText());
+    QString err;
+    if (sql.isEmpty()) {
+        // No row was clicked: there is no key to update.
+        Module_Common::ReportError(this, QStringLiteral("frmRADatabase - tbDutyRosterRA : "), false,
+                                   Module_Common::ErrNo::InvalidArgument, QStringLiteral("no row chosen"));
+        return;
+    }
+    if (!Module_Common::ExecQuery(sql, err)) {
+        Module_Common::ReportError(this, QStringLiteral("frmRADatabase - tbDutyRosterRA : "), false);
+        return;
+    }
+    LoadRAList();
+}
+
+void frmRADatabase::cmdDelete_Click()
+{
+    BusyCursor busy;
+    if (!DeleteSelectedRows(ui->lstRA, QStringLiteral("delete from tbDutyRosterRA where "), QStringLiteral("ID"), this,
+                            QStringLiteral("frmRADatabase - Delete tbDutyRosterRA : ")))
+        return;
+    LoadRAList();
+}
+
+void frmRADatabase::cmdPrint_Click()
+{
+    Reports::PrintRequest request;
+    request.PrintReportName = QStringLiteral("PrintRA");
+    emit printRequested(request);
+    Reports::ShowPrintOut(request);
+}

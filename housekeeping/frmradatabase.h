@@ -1,0 +1,45 @@
+#pragma once
+// frmRADatabase ("RA Database", frmradatabase.ui): the roster staff list tbDutyRosterRA, which
+// says per property which pagers the duty-roster windows may assign, as room attendant or as
+// supervisor. Opened modeless from the main window's "RA Database" item on one shared
+// instance.
+#include "reports/reportrequest.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QTreeWidgetItem;
+
+namespace Ui {
+class frmRADatabase;
+}
+
+class frmRADatabase : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmRADatabase(QWidget* parent = nullptr);
+    ~frmRADatabase() override;
+
+    // The window's loading: runs once, before the window is first shown.
+    void Load();
+    void LoadRAList();
+
+    void cboProperty_Click();
+    void cmdAdd_Click();
+    void cmdUpdate_Click();
+    void cmdDelete_Click();
+    void cmdPrint_Click();
+
+signals:
+    void printRequested(const Reports::PrintRequest& request);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void lstRA_ItemClick(QTreeWidgetItem* item);
+
+    std::unique_ptr<Ui::frmRADatabase> ui;
+    bool loaded_ = false;
+};

@@ -1,0 +1,371 @@
+#include "housekeeping/frmroomassignment.h"
+
+#include "ui_frmroomassignment.h"
+
+#include "foundation/clock.h"
+#include "foundation/database.h"
+#include "foundation/editorstatements.h"
+#include "foundation/errors.h"
+#include "foundation/widgets/editorwidgets.h"
+#include "foundation/widgets/listutil.h"
+#include "foundation/widgets/msgbox.h"
+#include "reports/reportwindows.h"
+
+#include <QKeyEvent>
+
+using namespace Housekeeping;
+using EditorWidgets::BusyCursor;
+
+namespace {
+
+enum Column { ColNumber = 0, ColRoom = 1, ColGuest = 2, ColStaff = 3, ColPriority = 4, ColActive = 5, ColRemark = 6 };
+
+void AddChecks(QTreeWidget* list)
+{
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = list->topLevelItem(i);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(0, Qt::Unchecked);
+    }
+}
+
+QTreeWidgetItem* NewRow(const QStringList& texts)
+{
+    auto* item = new QTreeWidgetItem(texts);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(0, Qt::Unchecked);
+    return item;
+}
+
+} // namespace
+
+frmRoomAssignment::frmRoomAssignment(QWidget* parent) : frmRoomAssignment(false, parent) {}
+
+frmRoomAssignment::frmRoomAssignment(bool version2, QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::frmRoomAssignment>()), v2_(version2),
+      label_(QStringLiteral("frmRoomAssignment"))
+{
+    ui->setupUi(this);
+    if (v2_) {
+        setObjectName(QStringLiteral("frmRoomAssignment2"));
+        ui->optRA_0->hide();
+        ui->optRA_1->hide();
+        for (QWidget* w : {ui->Command9, ui->Command10, ui->Command11, ui->Command12, ui->Command13})
+            w->hide();
+        ui->Command1->setText(QStringLiteral("Assigned By RA"));
+        ui->Command2->setText(QStringLiteral("Assign By Room"));
+        ui->Command3->setText(QStringLiteral("Completed by RA"));
+        ui->Command4->setText(QStringLiteral("Completed By Room"));
+        ui->lstRoom->headerItem()->setText(3, QString());
+        // Number, room, guest, block (a few units wide); no check-out time.
+        EditorWidgets::SetColumnTwips(ui->lstRoom, {750, 900, 2400, 30, 0});
+        ui->lstRoom->setColumnHidden(4, true);
+        EditorWidgets::SetColumnTwips(ui->lstRoomSelected, {750, 900, 2400, 900, 900, 800, 1800});
+    } else {
+        for (QWidget* w : std::initializer_list<QWidget*>{ui->Command5, ui->Command6, ui->Command7, ui->Command8, ui->lblAssignTo})
+            w->hide();
+        // The column "RA" of the room list is hidden until the supervisor mode shows it.
+        EditorWidgets::SetColumnTwips(ui->lstRoom, {750, 900, 2400, 15, 1800});
+        EditorWidgets::SetColumnTwips(ui->lstRoomSelected, {750, 900, 2400, 900, 900});
+        ui->lstRoomSelected->setColumnHidden(ColActive, true);
+        ui->lstRoomSelected->setColumnHidden(ColRemark, true);
+    }
+
+    connect(ui->cboAssignRoomProperty, &QComboBox::activated, this, [this] { cboAssignRoomProperty_Click(); });
+    connect(ui->cboAssignTo, &QComboBox::activated, this, [this] { cboAssignTo_Click(); });
+    connect(ui->optRA_0, &QRadioButton::clicked, this, [this] { optRA_Click(); });
+    connect(ui->optRA_1, &QRadioButton::clicked, this, [this] { optRA_Click(); });
+    connect(ui->DTPicker1, &QDateEdit::dateChanged, this, [this] {
+        if (loaded_)
+            DTPicker1_Change();
+    });
+    connect(ui->cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
+    connect(ui->cmdUnselect, &QPushButton::clicked, this, [this] { cmdUnselect_Click(); });
+    connect(ui->cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    const struct {
+        QPushButton* button;
+        const char* key;
+    } prints[] = {{ui->Command1, "AssignRoomByRA"},
+                  {ui->Command2, "AssignRoomByRoom"},
+                  {ui->Command3, "AssignRoomCompletedByRA"},
+                  {ui->Command4, "AssignRoomCompletedByRoom"},
+                  {ui->Command9, "AssignRoomInOutByRoom"},
+                  {ui->Command10, "AssignRoomInOutByRA"},
+                  {ui->Command11, "AssignRoomBySupervisor"},
+                  {ui->Command12, "AssignRoomCompletedBySupervisor"},
+                  {ui->Command13, "AssignRoomInOutBySupervisor"}};
+    for (const auto& p : prints) {
+        const QString key = QLatin1String(p.key);
+        connect(p.button, &QPushButton::clicked, this, [this, key] { PrintButton_Click(key); });
+    }
+    const struct {
+        QPushButton* button;
+        void (*move)(QTreeWidget*);
+    } moves[] = {{ui->Command7, &Module_Common::MoveSelectedToTop},
+                 {ui->Command5, &Module_Common::MoveSelectedUp},
+                 {ui->Command6, &Module_Common::MoveSelectedDown},
+                 {ui->Command8, &Module_Common::MoveSelectedToBottom}};
+    for (const auto& m : moves) {
+        auto move = m.move;
+        connect(m.button, &QPushButton::clicked, this, [this, move] {
+            move(ui->lstRoomSelected);
+            ui->lstRoomSelected->setFocus();
+        });
+    }
+    ui->lstRoom->installEventFilter(this);
+    ui->lstRoomSelected->installEventFilter(this);
+}
+
+frmRoomAssignment::~frmRoomAssignment() = default;
+
+frmRoomAssignment2::frmRoomAssignment2(QWidget* parent) : frmRoomAssignment(true, parent) {}
+
+QString frmRoomAssignment2::StaffCode() const { return StaffCodeOfEntry(ui->cboAssignTo->currentText()); }
+
+QString frmRoomAssignment::StaffCode() const { return ui->cboAssignTo->currentText(); }
+
+void frmRoomAssignment::showEvent(QShowEvent* event)
+{
+    Load();
+    QWidget::showEvent(event);
+}
+
+RosterMode frmRoomAssignment::Mode() const
+{
+    return (!v2_ && ui->optRA_1->isChecked()) ? RosterMode::Supervisor : RosterMode::RA;
+}
+
+QDate frmRoomAssignment::WorkDate() const { return ui->DTPicker1->date(); }
+
+int frmRoomAssignment::PropertyPosition() const
+{
+    const QComboBox* c = ui->cboAssignRoomProperty;
+    const int i = c->currentIndex();
+    if (i < 0 || c->currentText() != c->itemText(i))
+        return -1;
+    return i;
+}
+
+QStringList frmRoomAssignment::Rows(const QString& sql) const
+{
+    QStringList out;
+    Module_Common::Recordset rs;
+    QString err;
+    if (Module_Common::ExecRS(sql, rs, err))
+        for (; !rs.IsEOF(); rs.MoveNext())
+            out << rs.Text(0);
+    return out;
+}
+
+void frmRoomAssignment::FillList(QTreeWidget* list, const QString& sql, bool marked)
+{
+    list->clear();
+    Module_Common::Recordset rs;
+    QString err;
+    if (!Module_Common::ExecRS(sql, rs, err))
+        return;
+    if (marked)
+        Module_Common::RecordsetToListViewMarked(list, &rs, true, false);
+    else
+        Module_Common::RecordsetToListView(list, &rs, true, false);
+    AddChecks(list);
+}
+
+void frmRoomAssignment::Load()
+{
+    if (loaded_)
+        return;
+    BusyCursor busy;
+    ui->cboAssignRoomProperty->clear();
+    ui->cboAssignRoomProperty->addItem(QStringLiteral("*"));
+    Module_Common::Recordset rs;
+    QString err;
+    if (Module_Common::ExecRS(PropertiesByBlockSql(), rs, err))
+        for (; !rs.IsEOF(); rs.MoveNext())
+            ui->cboAssignRoomProperty->addItem(rs.Text(1));
+    ui->cboAssignRoomProperty->setCurrentIndex(0);
+    ui->DTPicker1->setDate(Clock::Today());
+    loaded_ = true;
+    LoadRA(ui->cboAssignTo);
+    ReloadRoom(QString());
+    EditorWidgets::AttachHeaderSort(ui->lstRoom);
+    EditorWidgets::AttachHeaderSort(ui->lstRoomSelected);
+}
+
+void frmRoomAssignment::LoadRA(QComboBox* cbo)
+{
+    cbo->clear();
+    cbo->setEditText(QString());
+    const QString property = ui->cboAssignRoomProperty->currentText().trimmed();
+    Module_Common::Recordset rs;
+    QString err;
+    if (v2_) {
+        if (Module_Common::ExecRS(RosterStaffByNameSql(property), rs, err))
+            for (; !rs.IsEOF(); rs.MoveNext())
+                cbo->addItem(rs.Text(0).trimmed() + QStringLiteral(" || ") + rs.Text(1).trimmed());
+    } else {
+        const QString sql = RosterStaffSql(Mode(), property);
+        Module_Common::WriteLog(sql);
+        if (Module_Common::ExecRS(sql, rs, err))
+            for (; !rs.IsEOF(); rs.MoveNext())
+                cbo->addItem(rs.Text(0));
+    }
+    cbo->setCurrentIndex(-1);
+    cbo->setEditText(QString());
+}
+
+void frmRoomAssignment::ReloadRoom(const QString& DCode)
+{
+    const QDate day = WorkDate();
+    if (v2_) {
+        const QStringList taken = Rows(TakenRoomsSql(day, true));
+        FillList(ui->lstRoom, RoomListSql2(taken, DCode), false);
+        return;
+    }
+    const RosterMode mode = Mode();
+    const QStringList taken = Rows(TakenRoomsSql(day, mode == RosterMode::Supervisor));
+    FillList(ui->lstRoom, RoomListSql(mode, day, taken, PropertyPosition()), false);
+}
+
+void frmRoomAssignment::cboAssignRoomProperty_Click()
+{
+    const int position = PropertyPosition();
+    ReloadRoom(v2_ && position > 0 ? QString::number(position) : QString());
+    LoadRA(ui->cboAssignTo);
+}
+
+void frmRoomAssignment::cboAssignTo_Click()
+{
+    ui->lstRoomSelected->clear();
+    if (v2_)
+        FillList(ui->lstRoomSelected, AssignedListSql2(WorkDate(), StaffCode()), true);
+    else
+        FillList(ui->lstRoomSelected, AssignedListSql(Mode(), WorkDate(), StaffCode()), false);
+    ReloadRoom(QString());
+}
+
+void frmRoomAssignment::optRA_Click()
+{
+    ui->lstRoom->setColumnWidth(ColStaff,
+                                Mode() == RosterMode::RA ? 1 : Module_Common::TwipsToPixels(1000));
+    LoadRA(ui->cboAssignTo);
+    ui->lstRoomSelected->clear();
+    ReloadRoom(QString());
+}
+
+void frmRoomAssignment::DTPicker1_Change() { ReloadRoom(QString()); }
+
+void frmRoomAssignment::cmdSelect_Click()
+{
+    if (v2_ && ui->cboAssignTo->currentText().isEmpty()) {
+        Module_Common::ShowPlainBox(QStringLiteral("Please assign the RA for the job !!!"), this);
+        ui->cboAssignTo->setFocus();
+        return;
+    }
+    const QString staff = v2_ ? StaffCode() : ui->cboAssignTo->currentText();
+    int n = 0;
+    QList<QTreeWidgetItem*> checked;
+    for (int i = 0; i < ui->lstRoom->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = ui->lstRoom->topLevelItem(i);
+        if (row->checkState(0) != Qt::Checked)
+            continue;
+        ++n;
+        const QString rowStaff = (Mode() == RosterMode::Supervisor) ? row->text(ColStaff) : staff;
+        ui->lstRoomSelected->insertTopLevelItem(
+            0, NewRow({QString::number(n), row->text(ColRoom), row->text(ColGuest), rowStaff, QString()}));
+        checked << row;
+    }
+    for (qsizetype i = checked.size() - 1; i >= 0; --i)
+        delete checked.at(i);
+}
+
+void frmRoomAssignment::cmdUnselect_Click()
+{
+    BusyCursor busy;
+    QList<QTreeWidgetItem*> checked;
+    for (int i = 0; i < ui->lstRoomSelected->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = ui->lstRoomSelected->topLevelItem(i);
+        if (row->checkState(0) != Qt::Checked)
+            continue;
+        const QString room = row->text(ColRoom);
+        ui->lstRoom->insertTopLevelItem(0, NewRow({room, room, row->text(ColGuest), row->text(ColStaff), QString()}));
+        if (Mode() == RosterMode::Supervisor) {
+            QString err;
+            if (!Module_Common::ExecQuery(ReleaseSupervisorSql(WorkDate(), room), err)) {
+                Module_Common::ReportError(this, label_ + QStringLiteral(" - cmdUnselect_Click : "), false);
+                return;
+            }
+        }
+        checked << row;
+    }
+    for (qsizetype i = checked.size() - 1; i >= 0; --i)
+        delete checked.at(i);
+    ui->lstRoom->sortItems(ColRoom, Qt::AscendingOrder);
+}
+
+QList<RosterRow> frmRoomAssignment::EditedRows() const
+{
+    QList<RosterRow> rows;
+    for (int i = 0; i < ui->lstRoomSelected->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = ui->lstRoomSelected->topLevelItem(i);
+        rows << RosterRow{row->text(ColRoom), row->text(ColStaff), row->text(ColActive), row->text(ColRemark)};
+    }
+    return rows;
+}
+
+bool frmRoomAssignment::cmdSave_Click()
+{
+    const QString a = ui->cboAssignTo->currentText();
+    if (a.isEmpty()) {
+        Module_Common::ShowPlainBox(QStringLiteral("Please assign the RA for the job !!!"), this);
+        ui->cboAssignTo->setFocus();
+        return false;
+    }
+    BusyCursor busy;
+    const QList<RosterRow> rows = EditedRows();
+    if (rows.size() > MaxRosterRows) {
+        Module_Common::ReportError(this, label_ + QStringLiteral(" - Save : "), false, Module_Common::ErrNo::Overflow,
+                                   QStringLiteral("Overflow"));
+        return false;
+    }
+    const QDate day = WorkDate();
+    QStringList statements;
+    if (v2_) {
+        const QString code = StaffCode();
+        statements = RosterSaveStatements2(day, code, rows, Rows(StartedRoomsSql2(day, code)));
+    } else if (Mode() == RosterMode::RA) {
+        statements = RosterSaveStatements(RosterMode::RA, day, a, rows, Rows(StartedRoomsSql(day, a)));
+    } else {
+        statements = RosterSaveStatements(RosterMode::Supervisor, day, a, rows);
+    }
+    QString err;
+    if (!Module_Common::ExecTransaction(statements, err)) {
+        Module_Common::ReportError(this, label_ + QStringLiteral(" - Save : "), false);
+        return false;
+    }
+    ReloadRoom(QString());
+    ui->cboAssignTo->setCurrentIndex(-1);
+    ui->cboAssignTo->setEditText(QString());
+    ui->lstRoomSelected->clear();
+    return true;
+}
+
+void frmRoomAssignment::PrintButton_Click(const QString& reportKey)
+{
+    Reports::PrintRequest request;
+    request.PrintReportName = reportKey;
+    request.PrintProperty = ui->cboAssignRoomProperty->currentText();
+    request.RosterDate = WorkDate();
+    emit printRequested(request);
+    Reports::ShowPrintOut(request);
+}
+
+bool frmRoomAssignment::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyRelease && (watched == ui->lstRoom || watched == ui->lstRoomSelected)) {
+        auto* list = static_cast<QTreeWidget*>(watched);
+        for (QTreeWidgetItem* item : list->selectedItems())
+            item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    }
+    return QWidget::eventFilter(watched, event);
+}

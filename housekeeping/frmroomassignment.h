@@ -1,0 +1,81 @@
+#pragma once
+// The duty-roster editors ("Room Assignment", frmroomassignment.ui): which attendant cleans
+// which guest room of a work date, in which order (tbDutyRoster).
+//
+// frmRoomAssignment works in two modes (optRA): "RA" builds an attendant's list of rooms and
+// saves it as roster rows; "Supervisor" gives rostered rooms to a supervisor.
+// frmRoomAssignment2 edits one attendant's list only, offers the attendants by name, keeps
+// each row's active and remark values and orders the list with Top, Up, Down and Bottom; it
+// marks its rows by putting the attendant's code into the supervisor column.
+//
+// A Save runs as one transaction: all of it or nothing. Rooms an attendant has already started
+// (maidInTime set) are never deleted by a Save; a listed started room only gets its new place.
+// The windows read and write the database directly; nothing goes to the server.
+#include "housekeeping/housekeepingstatements.h"
+#include "reports/reportrequest.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QComboBox;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace Ui {
+class frmRoomAssignment;
+}
+
+class frmRoomAssignment : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmRoomAssignment(QWidget* parent = nullptr);
+    ~frmRoomAssignment() override;
+
+    // The window's loading: runs once, before the window is first shown.
+    void Load();
+
+    void LoadRA(QComboBox* cbo);
+    void ReloadRoom(const QString& DCode);
+
+    void cboAssignRoomProperty_Click();
+    void cboAssignTo_Click();
+    void optRA_Click();
+    void DTPicker1_Change();
+    void cmdSelect_Click();
+    void cmdUnselect_Click();
+    bool cmdSave_Click();
+    void PrintButton_Click(const QString& reportKey);
+
+    Housekeeping::RosterMode Mode() const;
+    QDate WorkDate() const;
+    // The position of the chosen property (0 = "*"); -1 when the text names no entry.
+    int PropertyPosition() const;
+    // The staff code the list is edited for (v2: the code of the chosen entry).
+    virtual QString StaffCode() const;
+
+signals:
+    // A Print button's request; the viewer has been asked to show it.
+    void printRequested(const Reports::PrintRequest& request);
+
+protected:
+    frmRoomAssignment(bool version2, QWidget* parent);
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    void FillList(QTreeWidget* list, const QString& sql, bool marked);
+    QStringList Rows(const QString& sql) const;
+    QList<Housekeeping::RosterRow> EditedRows() const;
+
+    std::unique_ptr<Ui::frmRoomAssignment> ui;
+    const bool v2_;
+    bool loaded_ = false;
+    QString label_; // "frmRoomAssignment"
+};
+
+class frmRoomAssignment2 : public frmRoomAssignment {
+    Q_OBJECT
+public:
+    explicit frmRoomAssignment2(QWidget* parent = nullptr);
+    QString StaffCode() const override;
+};

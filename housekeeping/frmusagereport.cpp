@@ -1,0 +1,128 @@
+#include "housekeeping/frmusagereport.h"
+
+#include "ui_frmusagereport.h"
+
+#include "foundation/clock.h"
+#include "foundation/database.h"
+#include "foundation/dateformat.h"
+#include "foundation/errors.h"
+#include "foundation/widgets/editorwidgets.h"
+#include "housekeeping/editorhelpers.h"
+#include "reports/reportwindows.h"
+
+#include <QCloseEvent>
+#include <QTimer>
+
+using namespace Housekeeping;
+using EditorWidgets::BusyCursor;
+
+frmUsageReport::frmUsageReport(ItemKind kind, QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::frmUsageReport>()), kind_(kind)
+{
+    ui->setupUi(this);
+    const bool linen = kind_ == ItemKind::Linen;
+    setObjectName(linen ? QStringLiteral("frmLinenReport") : QStringLiteral("frmMaterialReport"));
+    setWindowTitle(linen ? QStringLiteral("Linen") : QStringLiteral("Material Report"));
+    ui->fraList->setTitle(linen ? QStringLiteral("Linen") : QStringLiteral("Material"));
+    ui->lstUsage->setObjectName(linen ? QStringLiteral("lstLinen") : QStringLiteral("lstMaterial"));
+    const QStringList headers = linen ? QStringList{QString(), QStringLiteral("Room"), QStringLiteral("Item"),
+                                                    QStringLiteral("Qty"), QStringLiteral("Date/Time"),
+                                                    QStringLiteral("RA")}
+                                      : QStringList{QString(), QStringLiteral("JobID"), QStringLiteral("Item"),
+                                                    QStringLiteral("Desc"), QStringLiteral("Qty"),
+                                                    QStringLiteral("Date/Time"), QStringLiteral("Post By")};
+    ui->lstUsage->setColumnCount(int(headers.size()));
+    ui->lstUsage->setHeaderLabels(headers);
+    if (linen)
+        EditorWidgets::SetColumnTwips(ui->lstUsage, {600, 1000, 2400, 800, 2600, 1200});
+    else
+        EditorWidgets::SetColumnTwips(ui->lstUsage, {600, 1000, 800, 2400, 800, 2600, 1200});
+    ui->cboProperty->setVisible(linen);
+    ui->lblProperty->setVisible(linen);
+    for (const UsageButton& b : UsageButtons(kind_)) {
+        auto* button = findChild<QPushButton*>(QLatin1String(b.button));
+        if (!button)
+            continue;
+        button->setText(QLatin1String(b.caption));
+        const QString key = QLatin1String(b.key);
+        connect(button, &QPushButton::clicked, this, [this, key] { ReportButton_Click(key); });
+    }
+    connect(ui->Command1, &QPushButton::clicked, this, [this] { RefreshList(); });
+    timer_ = new QTimer(this);
+    timer_->setObjectName(QStringLiteral("Timer1"));
+    timer_->setInterval(RefreshMs);
+    connect(timer_, &QTimer::timeout, this, [this] { RefreshList(); });
+}
+
+frmUsageReport::~frmUsageReport() = default;
+
+QTreeWidget* frmUsageReport::UsageList() const { return ui->lstUsage; }
+
+void frmUsageReport::showEvent(QShowEvent* event)
+{
+    Load();
+    QWidget::showEvent(event);
+}
+
+void frmUsageReport::closeEvent(QCloseEvent* event)
+{
+    timer_->stop();
+    QWidget::closeEvent(event);
+}
+
+void frmUsageReport::Load()
+{
+    if (loaded_)
+        return;
+    loaded_ = true;
+    EditorWidgets::AttachHeaderSort(ui->lstUsage);
+    const QDate today = Clock::Today();
+    ui->DTStartDate->setDate(today);
+    ui->DTEndDate->setDate(today);
+    ui->DTStartTime->setTime(QTime(0, 0, 0));
+    ui->DTEndTime->setTime(QTime(23, 59, 59));
+    if (kind_ == ItemKind::Linen) {
+        ui->cboProperty->clear();
+        ui->cboProperty->addItem(QStringLiteral("*"));
+        Module_Common::Recordset rs;
+        QString err;
+        if (Module_Common::ExecRS(PropertiesByBlockSql(), rs, err))
+            for (; !rs.IsEOF(); rs.MoveNext())
+                ui->cboProperty->addItem(rs.Text(0) + QStringLiteral(" - ") + rs.Text(1));
+        ui->cboProperty->setCurrentIndex(0);
+    }
+    RefreshList();
+    timer_->start();
+}
+
+void frmUsageReport::RefreshList()
+{
+    BusyCursor busy;
+    const QString start = UsageMoment(ui->DTStartDate->date(), ui->DTStartTime->time());
+    const QString end = UsageMoment(ui->DTEndDate->date(), ui->DTEndTime->time());
+    const QString sql = kind_ == ItemKind::Linen ? LinenUsageSql(start, end, ui->cboProperty->currentIndex())
+                                                 : MaterialUsageSql(start, end);
+    LoadList(ui->lstUsage, sql);
+    ui->lblUpdated->setText(QStringLiteral("Last updated on ") + Module_Common::GeneralDate(Clock::Now()));
+    emit refreshed();
+}
+
+Reports::ReportRequest frmUsageReport::RequestFor(const QString& reportKey) const
+{
+    Reports::ReportRequest r;
+    r.ReportNumber = reportKey;
+    r.ReportStartDate = ui->DTStartDate->date();
+    r.ReportEndDate = ui->DTEndDate->date();
+    r.ReportStartTime = ui->DTStartTime->time();
+    r.ReportEndTime = ui->DTEndTime->time();
+    if (kind_ == ItemKind::Linen)
+        r.LinenPropertyPosition = ui->cboProperty->currentIndex();
+    return r;
+}
+
+void frmUsageReport::ReportButton_Click(const QString& reportKey)
+{
+    const Reports::ReportRequest r = RequestFor(reportKey);
+    emit reportRequested(r);
+    Reports::ShowNumberedReport(r, this);
+}

@@ -1,0 +1,375 @@
+#include "housekeeping/housekeepingstatements.h"
+
+#include "foundation/editorstatements.h"
+#include "foundation/textutil.h"
+
+namespace Housekeeping {
+
+using Module_Common::SqlNText;
+using Module_Common::SqlNumber;
+using Module_Common::SqlText;
+
+// ---- duty rosters ---------------------------------------------------------------------------
+
+QString RosterDateD(const QDate& day)
+{
+    return day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00.000");
+}
+
+QString RosterDateD0(const QDate& day)
+{
+    return day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
+}
+
+QString RoomInList(const QStringList& rooms)
+{
+    if (rooms.isEmpty())
+        return QString();
+    QStringList quoted;
+    quoted.reserve(rooms.size());
+    for (const QString& r : rooms)
+        quoted << SqlText(r);
+    return QLatin1Char('(') + quoted.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+QString RosterStaffSql(RosterMode mode, const QString& property)
+{
+    const QString flag = mode == RosterMode::RA ? QStringLiteral("0") : QStringLiteral("1");
+    if (property.trimmed() == QLatin1String("*"))
+        return QStringLiteral("select distinct RA from tbDutyRosterRA where bSupervisor=") + flag +
+               QStringLiteral(" order by RA");
+    return QStringLiteral("select distinct RA from tbDutyRosterRA where Property=") + SqlText(property.trimmed()) +
+           QStringLiteral(" And bSupervisor=") + flag + QStringLiteral(" order by RA");
+}
+
+QString RosterStaffByNameSql(const QString& property)
+{
+    const QString head = QStringLiteral(
+        "select tbPagingGroup.sPagingName,tbDutyRosterRA.RA from tbDutyRosterRA INNER JOIN tbPagingGroup on "
+        "substring(tbPagingGroup.sCallingNo,4,8)=tbDutyRosterRA.RA where ");
+    const QString notGroup = QStringLiteral(
+        "(SUBSTRING(tbPagingGroup.sPagerNo, LEN(tbPagingGroup.sPagerNo) - 2, 3) <> 'Grp') order by "
+        "tbPagingGroup.sPagingName");
+    if (property.trimmed() == QLatin1String("*"))
+        return head + notGroup;
+    return head + QStringLiteral("tbDutyRosterRA.Property=") + SqlText(property.trimmed()) + QStringLiteral(" AND ") +
+           notGroup;
+}
+
+QString StaffCodeOfEntry(const QString& entry)
+{
+    const qsizetype at = entry.indexOf(QStringLiteral("||"));
+    if (at < 0)
+        return entry.mid(1).trimmed();
+    return entry.mid(at + 2).trimmed();
+}
+
+QString TakenRoomsSql(const QDate& day, bool supervisedOnly)
+{
+    QString sql = QStringLiteral("select roomnumber from tbDutyRoster where workDate =") + SqlText(RosterDateD0(day));
+    if (supervisedOnly)
+        sql += QStringLiteral(" AND (supervisor <>'') ");
+    return sql;
+}
+
+QString RoomListSql(RosterMode mode, const QDate& day, const QStringList& taken, int blockPosition)
+{
+    const QString list = RoomInList(taken);
+    if (mode == RosterMode::Supervisor) {
+        QString sql = QStringLiteral("select RoomNumber,Guestname,maid,CheckOutTime from tbDutyRoster LEFT OUTER JOIN "
+                                     "Room ON roomno=RoomNumber where ");
+        if (!list.isEmpty())
+            sql += QStringLiteral("RoomNumber NOT IN ") + list + QStringLiteral(" AND ");
+        return sql + QStringLiteral("workDate=") + SqlText(RosterDateD0(day)) + QStringLiteral(" order by RoomNumber");
+    }
+    QString sql =
+        QStringLiteral("select Roomno,Guestname,BlockNo,CheckOutTime from Room where GroupId<>'CommonArea'");
+    if (!list.isEmpty())
+        sql += QStringLiteral(" AND Roomno NOT IN ") + list + QLatin1Char(' ');
+    if (blockPosition != 0)
+        sql += QStringLiteral(" AND BlockNo=") + SqlText(QString::number(blockPosition));
+    return sql + QStringLiteral(" order by Roomno");
+}
+
+QString RoomListSql2(const QStringList& taken, const QString& block)
+{
+    const QString list = RoomInList(taken);
+    QString sql = QStringLiteral("select Roomno,Guestname,BlockNo from Room where GroupId<>'CommonArea'");
+    if (!list.isEmpty())
+        sql += QStringLiteral(" AND Roomno NOT IN ") + list;
+    if (!block.isEmpty())
+        sql += QStringLiteral(" AND Blockno=") + SqlText(block.trimmed());
+    return sql + QStringLiteral(" order by Roomno");
+}
+
+QString AssignedListSql(RosterMode mode, const QDate& day, const QString& staff)
+{
+    QString sql = QStringLiteral("select roomnumber,Guestname,maid,priority from tbDutyRoster left outer join room on "
+                                 "roomnumber=roomno  where workDate =") +
+                  SqlText(RosterDateD(day));
+    if (mode == RosterMode::RA)
+        sql += QStringLiteral(" AND maid=") + SqlText(staff) + QStringLiteral(" and maidInTime is null");
+    else
+        sql += QStringLiteral(" AND supervisor=") + SqlText(staff);
+    return sql + QStringLiteral(" order by priority,roomnumber");
+}
+
+QString AssignedListSql2(const QDate& day, const QString& code)
+{
+    return QStringLiteral("select roomnumber,Guestname,maid,priority,active,remark from tbDutyRoster left outer join "
+                          "room on roomnumber=roomno  where workDate =") +
+           SqlText(RosterDateD(day)) + QStringLiteral(" AND supervisor=") + SqlText(code) +
+           QStringLiteral(" order by priority,roomnumber");
+}
+
+QString StartedRoomsSql(const QDate& day, const QString& maid)
+{
+    return QStringLiteral("select roomNumber from tbDutyRoster where workDate=") + SqlText(RosterDateD(day)) +
+           QStringLiteral(" AND maid=") + SqlText(maid) + QStringLiteral(" AND maidInTime is not null");
+}
+
+QString StartedRoomsSql2(const QDate& day, const QString& code)
+{
+    return QStringLiteral("select roomNumber from tbDutyRoster where workDate=") + SqlText(RosterDateD(day)) +
+           QStringLiteral(" AND supervisor=") + SqlText(code) + QStringLiteral(" AND maidInTime is not null");
+}
+
+namespace {
+
+bool Started(const QStringList& startedRooms, const QString& room)
+{
+    for (const QString& s : startedRooms)
+        if (s.trimmed().compare(room.trimmed(), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+QStringList RosterSaveStatements(RosterMode mode, const QDate& day, const QString& staff,
+                                 const QList<RosterRow>& rows, const QStringList& startedRooms)
+{
+    const QString d = SqlText(RosterDateD(day));
+    QStringList out;
+    if (mode == RosterMode::Supervisor) {
+        for (const RosterRow& r : rows)
+            out << QStringLiteral("Update tbDutyRoster set supervisor = ") + SqlText(staff) +
+                       QStringLiteral(" where roomNumber=") + SqlText(r.room) + QStringLiteral(" AND workDate=") + d;
+        return out;
+    }
+    out << QStringLiteral("Delete tbDutyRoster where workdate=") + d + QStringLiteral(" AND maid=") + SqlText(staff) +
+               QStringLiteral(" AND maidInTime is null");
+    int i = 0;
+    for (const RosterRow& r : rows) {
+        const QString p = QString::number(10 * ++i);
+        if (Started(startedRooms, r.room))
+            out << QStringLiteral("Update tbDutyRoster set priority=") + p + QStringLiteral(" where workDate=") + d +
+                       QStringLiteral(" AND maid=") + SqlText(staff) + QStringLiteral(" AND roomNumber=") +
+                       SqlText(r.room) + QStringLiteral(" AND maidInTime is not null");
+        else
+            out << QStringLiteral("Insert into tbDutyRoster(roomNumber,status,maid,supervisor,workDate,priority) "
+                                  "VALUES (") +
+                       SqlText(r.room) + QStringLiteral(",'2',") + SqlText(staff) + QStringLiteral(",'',") + d +
+                       QLatin1Char(',') + p + QLatin1Char(')');
+    }
+    return out;
+}
+
+QStringList RosterSaveStatements2(const QDate& day, const QString& code, const QList<RosterRow>& rows,
+                                  const QStringList& startedRooms)
+{
+    const QString d = SqlText(RosterDateD(day));
+    QStringList out;
+    out << QStringLiteral("Delete tbDutyRoster where workdate=") + d + QStringLiteral(" AND supervisor=") +
+               SqlText(code) + QStringLiteral(" AND maidInTime is null");
+    int i = 0;
+    for (const RosterRow& r : rows) {
+        const QString p = QString::number(10 * ++i);
+        if (Started(startedRooms, r.room))
+            out << QStringLiteral("Update tbDutyRoster set priority=") + p + QStringLiteral(",active=") +
+                       SqlText(r.active) + QStringLiteral(",remark=") + SqlText(r.remark) +
+                       QStringLiteral(" where workDate=") + d + QStringLiteral(" AND supervisor=") + SqlText(code) +
+                       QStringLiteral(" AND roomNumber=") + SqlText(r.room) +
+                       QStringLiteral(" AND maidInTime is not null");
+        else
+            out << QStringLiteral("Insert into tbDutyRoster(roomNumber,status,maid,supervisor,workDate,priority,active,"
+                                  "remark) VALUES (") +
+                       SqlText(r.room) + QStringLiteral(",'2',") + SqlText(r.staff) + QLatin1Char(',') +
+                       SqlText(r.staff) + QLatin1Char(',') + d + QLatin1Char(',') + p + QLatin1Char(',') +
+                       SqlText(r.active) + QLatin1Char(',') + SqlText(r.remark) + QLatin1Char(')');
+    }
+    return out;
+}
+
+QString ReleaseSupervisorSql(const QDate& day, const QString& room)
+{
+    return QStringLiteral("Update tbDutyRoster set supervisor = '' where roomNumber=") + SqlText(room) +
+           QStringLiteral(" AND workDate=") + SqlText(RosterDateD(day));
+}
+
+// ---- roster staff list ----------------------------------------------------------------------
+
+QString PropertiesByNameSql() { return QStringLiteral("select BlockDesc from BlockNo order by BlockDesc"); }
+QString PropertiesByBlockSql() { return QStringLiteral("select nBlock,BlockDesc from BlockNo order by nBlock"); }
+
+QString PagersOfPropertySql(const QString& property)
+{
+    return QStringLiteral("select sPagerNo from tbPagingGroup where sProperty=") + SqlText(property) +
+           QStringLiteral(" order by sPagerNo");
+}
+
+QString AllPagersSql() { return QStringLiteral("select sPagerNo from tbPagingGroup order by sPagerNo"); }
+QString RaListSql() { return QStringLiteral("Select * from tbDutyRosterRA order by property,RA"); }
+
+QString RaInsertSql(const QString& property, const QString& ra, const QString& supervisorText)
+{
+    return QStringLiteral("Insert into tbDutyRosterRA (Property,RA,bSupervisor) VALUES (") +
+           SqlNText(property.trimmed()) + QLatin1Char(',') + SqlText(ra.trimmed()) + QLatin1Char(',') +
+           (supervisorText == QLatin1String("True") ? QStringLiteral("1") : QStringLiteral("0")) + QLatin1Char(')');
+}
+
+QString RaUpdateSql(const QString& id, const QString& supervisorText)
+{
+    if (id.trimmed().isEmpty())
+        return QString();
+    return QStringLiteral("Update tbDutyRosterRA Set bSupervisor = ") +
+           (supervisorText == QLatin1String("True") ? QStringLiteral("1") : QStringLiteral("0")) +
+           QStringLiteral(" where ID = ") + SqlNumber(id.trimmed());
+}
+
+// ---- linen and material catalogues ----------------------------------------------------------
+
+QString ItemTable(ItemKind kind)
+{
+    return kind == ItemKind::Linen ? QStringLiteral("tbLinenItem") : QStringLiteral("tbMaterialItem");
+}
+
+QString ItemListSql(ItemKind kind) { return QStringLiteral("Select * from ") + ItemTable(kind); }
+
+QString ItemInsertSql(ItemKind kind, const QString& description)
+{
+    return QStringLiteral("Insert into ") + ItemTable(kind) + QStringLiteral(" (itemDesc) VALUES (") +
+           SqlNText(description.trimmed()) + QLatin1Char(')');
+}
+
+QString ItemUpdateSql(ItemKind kind, const QString& description, const QString& id)
+{
+    if (id.trimmed().isEmpty())
+        return QString();
+    return QStringLiteral("Update ") + ItemTable(kind) + QStringLiteral(" Set itemDesc = ") + SqlNText(description) +
+           QStringLiteral(" where itemId = ") + SqlNumber(id.trimmed());
+}
+
+QString ItemPrintKey(ItemKind kind)
+{
+    return kind == ItemKind::Linen ? QStringLiteral("PrintLinenItem") : QStringLiteral("PrintMaterialItem");
+}
+
+// ---- usage views ----------------------------------------------------------------------------
+
+QString UsageMoment(const QDate& day, const QTime& time)
+{
+    return day.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm:ss"));
+}
+
+QString LinenUsageSql(const QString& start, const QString& end, int propertyPosition)
+{
+    const QString range = QStringLiteral(" AND (txnDate Between ") + SqlText(start) + QStringLiteral(" AND ") +
+                          SqlText(end) + QStringLiteral(") ");
+    if (propertyPosition == 0)
+        return QStringLiteral("Select room,itemDesc,qty,txnDate,maid from tbLinen INNER JOIN tbLinenItem ON "
+                              "tbLinen.ItemID = tbLinenItem.ItemId") +
+               range + QStringLiteral(" order by txndate desc");
+    return QStringLiteral("Select room,itemDesc,qty,txnDate,maid from tbLinen INNER JOIN tbLinenItem ON "
+                          "tbLinen.ItemID = tbLinenItem.ItemId INNER JOIN Room ON tbLinen.room=Room.Roomno") +
+           range + QStringLiteral(" AND Room.BlockNo=") + SqlText(QString::number(propertyPosition)) +
+           QStringLiteral(" order by txndate desc");
+}
+
+QString MaterialUsageSql(const QString& start, const QString& end)
+{
+    return QStringLiteral("Select nJobID,sItemId,itemDesc,sItemQty,sLastUpdate,postby from tbMaterial INNER JOIN "
+                          "tbMaterialItem ON tbMaterial.sItemID = tbMaterialItem.ItemId") +
+           QStringLiteral(" where (sLastUpdate Between ") + SqlText(start) + QStringLiteral(" AND ") + SqlText(end) +
+           QStringLiteral(") ") + QStringLiteral(" order by sLastUpdate desc");
+}
+
+QList<UsageButton> UsageButtons(ItemKind kind)
+{
+    if (kind == ItemKind::Linen)
+        return {{"Command2", "Room Summary", "LinenSummaryByRoom"}, {"Command3", "By Items", "LinenDetailByItem"},
+                {"Command4", "Items Summary", "LinenSummaryByItem"}, {"Command5", "RA Summary", "LinenSummaryByRA"},
+                {"Command6", "By RA", "LinenDetailByRA"},           {"Command7", "By Rooms", "LinenDetailByRoom"}};
+    return {{"Command2", "By JobID", "MaterialDetailByJobID"},    {"Command3", "JobID Summary", "MaterialSummaryByJobID"},
+            {"Command4", "By Items", "MaterialDetailByItem"},     {"Command5", "Items Summary", "MaterialSummaryByItem"},
+            {"Command6", "By RA", "MaterialDetailByRA"},          {"Command7", "RA Summary", "MaterialSummaryByRA"}};
+}
+
+// ---- lost and found -------------------------------------------------------------------------
+
+namespace {
+
+QString LostRange(const QDate& start, const QDate& end)
+{
+    return QStringLiteral(" where postdatetime between ") +
+           SqlText(start.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00")) +
+           QStringLiteral(" AND ") + SqlText(end.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59"));
+}
+
+} // namespace
+
+QString LostListSql(const QDate& start, const QDate& end)
+{
+    return QStringLiteral("select LostID,itemdesc,locationId,postdatetime,lastupdate,maid_id,status,numberOfPhoto,"
+                          "lastupdate_maid_id from tbLostAndFound") +
+           LostRange(start, end) + QStringLiteral(" order by LostID");
+}
+
+QString LostFindSql(const QDate& start, const QDate& end, const QString& searchText)
+{
+    QString sql = QStringLiteral("select LostID,itemdesc,locationId,postdatetime,lastupdate,maid_id,status,"
+                                 "numberOfPhoto from tbLostAndFound") +
+                  LostRange(start, end);
+    const QString t = searchText.trimmed();
+    if (!t.isEmpty()) {
+        // The pattern's own % and _ are left as the operator typed them (wildcards, as before).
+        const QString pattern = SqlNText(QLatin1Char('%') + t + QLatin1Char('%'));
+        sql += QStringLiteral(" AND (itemdesc LIKE ") + pattern + QStringLiteral(" OR locationid LIKE ") + pattern +
+               QLatin1Char(')');
+    }
+    return sql;
+}
+
+QString LostPhotoRowsSql(qint32 lostId)
+{
+    return QStringLiteral("select * from tbMobilePhoto where nJobID=") + SqlNumber(lostId) +
+           QStringLiteral(" AND nPhotoType='Lost'");
+}
+
+QString LostClaimSql(qint32 lostId, const QString& userId, const QDateTime& now)
+{
+    return QStringLiteral("Update tbLostAndFound set status=0,lastupdate_maid_id=") + SqlText(userId) +
+           QStringLiteral(",lastupdate=") +
+           SqlText(now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral(".000")) +
+           QStringLiteral(" where LostID=") + SqlNumber(lostId);
+}
+
+// ---- front desk -----------------------------------------------------------------------------
+
+QString FrontDeskRoomsSql() { return QStringLiteral("select RoomNo,GuestName,CheckInDate from Room order by RoomNo"); }
+QString FrontDeskPagersSql() { return QStringLiteral("select sPagerNo from tbPagingGroup order by sPagingName"); }
+
+QString FrontDeskEntry(const QString& room, const QString& guest)
+{
+    return room.trimmed() + QStringLiteral(" - ") + guest;
+}
+
+QString FrontDeskRoomOf(const QString& entry) { return Module_Common::GetLeftOf(entry, QStringLiteral("-")).trimmed(); }
+
+QString FrontDeskGuestOf(const QString& entry)
+{
+    const qsizetype at = entry.indexOf(QLatin1Char('-'));
+    return at < 0 ? QString() : entry.mid(at + 1).trimmed();
+}
+
+} // namespace Housekeeping

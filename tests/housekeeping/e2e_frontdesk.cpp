@@ -1,0 +1,101 @@
+// The front desk's check-out end to end: two rooms ticked, one job each raised through the
+// server link and seen by the call-center stand-in, each for its room's front-desk runner; a
+// room without such a runner gets none; the occupied-rooms choice kept in the settings file.
+#include "housekeepingfixture.h"
+
+#include "foundation/settings.h"
+#include "foundation/programfolder.h"
+#include "housekeeping/frmfrontdesk.h"
+#include "housekeeping/housekeepingwindows.h"
+
+#include <QListWidget>
+#include <QSignalSpy>
+
+namespace {
+
+class FrontDesk : public HousekeepingFixture {
+protected:
+    frmFrontDesk* Open()
+    {
+        HousekeepingWindows::OpenFrontDesk();
+        frmFrontDesk* w = HousekeepingWindows::FrontDesk();
+        EXPECT_NE(w, nullptr);
+        if (w)
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        return w;
+    }
+    void Tick(frmFrontDesk* w, const QString& room)
+    {
+        auto* box = Control<QLineEdit>(w, "txtRoom");
+        box->setFocus();
+        QTest::keyClicks(box, room);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    QList<clsMsgFmt> Frames(const QString& header) const
+    {
+        QList<clsMsgFmt> out;
+        for (const QString& f : frames_) {
+            if (!f.contains(QChar(2) + header) && !f.startsWith(header))
+                continue;
+            clsMsgFmt m;
+            m.SetMsg(f);
+            out << m;
+        }
+        return out;
+    }
+};
+
+TEST_F(FrontDesk, ChecksOutTwoRoomsEachForItsOwnRunner)
+{
+    // 1102 has no front-desk call path: its job must not take 1101's runner.
+    Direct(QStringLiteral("DELETE FROM tbRoomEscalationDetail WHERE sRoom='1102' AND sJobType='800'"));
+    frmFrontDesk* w = Open();
+    ASSERT_NE(w, nullptr);
+    QSignalSpy reload(HousekeepingWindows::Notifier(), &HousekeepingWindows::HousekeepingNotifier::listsChanged);
+    const QString maxBefore = DbValue(QStringLiteral("select max(nJobID) from tbJobMaster"));
+    Tick(w, QStringLiteral("1101"));
+    Tick(w, QStringLiteral("1102"));
+    EXPECT_EQ(Control<QLabel>(w, "lblCount")->text(), QStringLiteral("2 ext(s) selected"));
+    QPointer<frmFrontDesk> alive(w);
+    Click(w, "Command1");
+
+    EXPECT_EQ(Rows(QStringLiteral("select sRoomNo, nStatus, sJobCode, sJobType, sRemarks, sAssignToUser, sAddedBy, "
+                                  "sAddedUserDept from tbJobMaster where nJobID > ") +
+                   maxBefore + QStringLiteral(" order by nJobID")),
+              (QStringList{QStringLiteral("1101|1|8888|007|Check-Out|9101|operator|Call Centre"),
+                           QStringLiteral("1102|1|8888|007|Check-Out||operator|Call Centre")}));
+    // The stand-in saw both jobs announced.
+    const QList<clsMsgFmt> news = Frames(QStringLiteral("MNEW"));
+    ASSERT_EQ(news.size(), 2);
+    EXPECT_EQ(news.at(0).GetField(QStringLiteral("ASU")), QStringLiteral("9101"));
+    EXPECT_EQ(news.at(1).GetField(QStringLiteral("ASU")), QString());
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("2 room(s) updated")});
+    EXPECT_EQ(reload.size(), 1);
+    EXPECT_TRUE(!alive || !alive->isVisible());
+}
+
+TEST_F(FrontDesk, AnUnknownRoomIsSaidSoAndOccupiedOnlyIsKept)
+{
+    frmFrontDesk* w = Open();
+    ASSERT_NE(w, nullptr);
+    auto* rooms = Control<QListWidget>(w, "LstRoom");
+    const int all = rooms->count();
+    Tick(w, QStringLiteral("9999"));
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("Extension number not found !")});
+    Click(w, "optRoom_1");
+    EXPECT_LT(rooms->count(), all);
+    EXPECT_GT(rooms->count(), 0);
+    EXPECT_EQ(Module_Common::ReadProfileString(Module_Main::MainIni(), QStringLiteral("General"),
+                                               QStringLiteral("ShowRoom"), QString(), 300),
+              QStringLiteral("1"));
+}
+
+TEST_F(FrontDesk, ScreenshotOfTheWindow)
+{
+    frmFrontDesk* w = Open();
+    ASSERT_NE(w, nullptr);
+    Tick(w, QStringLiteral("1101"));
+    Screenshot(w, QStringLiteral("front-desk.png"));
+}
+
+} // namespace

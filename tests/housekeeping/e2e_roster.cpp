@@ -1,0 +1,244 @@
+// The duty-roster windows end to end on the demo hotel's roster of today: an attendant's list
+// built, re-ordered and saved as one transaction that keeps the rooms she has started; the
+// supervisor mode; the second window, which lists and deletes by the attendant's code in the
+// supervisor column and writes back active and remark; the print-outs of the roster date.
+#include "housekeepingfixture.h"
+
+#include "housekeeping/frmroomassignment.h"
+#include "housekeeping/housekeepingwindows.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+enum Column { ColNumber = 0, ColRoom = 1, ColStaff = 3, ColPriority = 4, ColActive = 5, ColRemark = 6 };
+
+class Roster : public HousekeepingFixture {
+protected:
+    frmRoomAssignment* Open(const QString& setting)
+    {
+        Globals::Workstation.LoadRoomAssignment = setting;
+        HousekeepingWindows::OpenRoomAssignment();
+        frmRoomAssignment* w = HousekeepingWindows::RoomAssignment();
+        EXPECT_NE(w, nullptr);
+        if (w)
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        return w;
+    }
+    // The attendant's rows of today: "room|priority|maidInTime set?|supervisor|active|remark".
+    QStringList RosterOf(const QString& column, const QString& code)
+    {
+        return Rows(QStringLiteral("select roomNumber, priority, case when maidInTime is null then 'open' else "
+                                   "'started' end, supervisor, active, remark from tbDutyRoster where workDate='") +
+                    Today() + QStringLiteral(" 00:00:00' and ") + column + QStringLiteral("='") + code +
+                    QStringLiteral("' order by priority, roomNumber"));
+    }
+    static void Check(QWidget* w, const char* list, const QString& room)
+    {
+        QTreeWidgetItem* item = Row(w, list, ColRoom, room);
+        ASSERT_NE(item, nullptr);
+        item->setCheckState(0, Qt::Checked);
+    }
+};
+
+TEST_F(Roster, TheAttendantsListLeavesOutTheRoomSheHasStarted)
+{
+    frmRoomAssignment* w = Open(QStringLiteral("1"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->objectName(), QStringLiteral("frmRoomAssignment"));
+    Choose(w, "cboAssignTo", QStringLiteral("3102"));
+    EXPECT_EQ(Column(w, "lstRoomSelected", ColRoom), (QStringList{QStringLiteral("1104"), QStringLiteral("1105")}));
+    // Rooms on anybody's roster of today are not offered; the others are, of every property.
+    const QStringList offered = Column(w, "lstRoom", ColRoom);
+    for (const char* taken : {"1103", "1104", "1202", "1203"})
+        EXPECT_FALSE(offered.contains(QLatin1String(taken))) << taken;
+    EXPECT_TRUE(offered.contains(QStringLiteral("1101")));
+    EXPECT_TRUE(offered.contains(QStringLiteral("2101")));
+}
+
+TEST_F(Roster, SaveKeepsTheStartedRoomAndNumbersTheListFromTheTop)
+{
+    frmRoomAssignment* w = Open(QStringLiteral("1"));
+    ASSERT_NE(w, nullptr);
+    Choose(w, "cboAssignTo", QStringLiteral("3102"));
+    Check(w, "lstRoom", QStringLiteral("1101"));
+    Check(w, "lstRoom", QStringLiteral("1102"));
+    Click(w, "cmdSelect");
+    // Each added room goes to the top: 1102, 1101, then the rooms that were there.
+    EXPECT_EQ(Column(w, "lstRoomSelected", ColRoom),
+              (QStringList{QStringLiteral("1102"), QStringLiteral("1101"), QStringLiteral("1104"),
+                           QStringLiteral("1105")}));
+    EXPECT_EQ(Column(w, "lstRoomSelected", ColNumber).mid(0, 2), (QStringList{QStringLiteral("2"), QStringLiteral("1")}));
+    EXPECT_FALSE(Column(w, "lstRoom", ColRoom).contains(QStringLiteral("1101")));
+    Click(w, "cmdSave");
+    EXPECT_EQ(RosterOf(QStringLiteral("maid"), QStringLiteral("3102")),
+              (QStringList{QStringLiteral("1102|10|open|||"), QStringLiteral("1103|10|started|||"),
+                           QStringLiteral("1101|20|open|||"), QStringLiteral("1104|30|open|||"),
+                           QStringLiteral("1105|40|open|||")}));
+    EXPECT_EQ(DbValue(QStringLiteral("select count(*) from tbDutyRoster where maid='3102' and status='2'")),
+              QStringLiteral("5"));
+    // The end of a save: the staff box and the list are emptied.
+    EXPECT_TRUE(Control<QComboBox>(w, "cboAssignTo")->currentText().isEmpty());
+    EXPECT_EQ(Control<QTreeWidget>(w, "lstRoomSelected")->topLevelItemCount(), 0);
+}
+
+TEST_F(Roster, AFailedSaveChangesNothing)
+{
+    // The database refuses one of the inserts: the delete before it must not stay.
+    Direct(QStringLiteral("CREATE TRIGGER refuse1101 BEFORE INSERT ON tbDutyRoster WHEN NEW.roomNumber='1101' "
+                          "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    frmRoomAssignment* w = Open(QStringLiteral("1"));
+    ASSERT_NE(w, nullptr);
+    const QStringList before = RosterOf(QStringLiteral("maid"), QStringLiteral("3102"));
+    Choose(w, "cboAssignTo", QStringLiteral("3102"));
+    Check(w, "lstRoom", QStringLiteral("1101"));
+    Click(w, "cmdSelect");
+    EXPECT_FALSE(w->cmdSave_Click());
+    EXPECT_EQ(RosterOf(QStringLiteral("maid"), QStringLiteral("3102")), before);
+    // The window keeps what the operator built.
+    EXPECT_EQ(Column(w, "lstRoomSelected", ColRoom).size(), 3);
+    EXPECT_TRUE(TodaysLog().contains(QStringLiteral("frmRoomAssignment - Save : ")));
+}
+
+TEST_F(Roster, SaveWithoutAnAttendantAsksForOne)
+{
+    frmRoomAssignment* w = Open(QStringLiteral("1"));
+    ASSERT_NE(w, nullptr);
+    const QStringList before = Rows(QStringLiteral("select * from tbDutyRoster order by roomNumber"));
+    Click(w, "cmdSave");
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("Please assign the RA for the job !!!")});
+    EXPECT_EQ(Rows(QStringLiteral("select * from tbDutyRoster order by roomNumber")), before);
+}
+
+TEST_F(Roster, TheSupervisorGetsRosteredRoomsAndReleasesThemAtOnce)
+{
+    frmRoomAssignment* w = Open(QStringLiteral("1"));
+    ASSERT_NE(w, nullptr);
+    Click(w, "optRA_1");
+    // Only supervisors are offered, and the rostered rooms of today without a supervisor.
+    auto* staff = Control<QComboBox>(w, "cboAssignTo");
+    ASSERT_EQ(staff->count(), 1);
+    EXPECT_EQ(staff->itemText(0), QStringLiteral("3105"));
+    EXPECT_EQ(Column(w, "lstRoom", ColRoom),
+              (QStringList{QStringLiteral("1103"), QStringLiteral("1104"), QStringLiteral("1105")}));
+    EXPECT_EQ(Column(w, "lstRoom", ColStaff).value(0), QStringLiteral("3102"));
+    Choose(w, "cboAssignTo", QStringLiteral("3105"));
+    Check(w, "lstRoom", QStringLiteral("1104"));
+    Click(w, "cmdSelect");
+    Click(w, "cmdSave");
+    EXPECT_EQ(DbValue(QStringLiteral("select supervisor from tbDutyRoster where roomNumber='1104'")),
+              QStringLiteral("3105"));
+    Choose(w, "cboAssignTo", QStringLiteral("3105"));
+    EXPECT_EQ(Column(w, "lstRoomSelected", ColRoom), QStringList{QStringLiteral("1104")});
+    Check(w, "lstRoomSelected", QStringLiteral("1104"));
+    Click(w, "cmdUnselect");
+    EXPECT_EQ(DbValue(QStringLiteral("select supervisor from tbDutyRoster where roomNumber='1104'")), QString());
+}
+
+TEST_F(Roster, AKeyReleaseFlipsTheCheckOfTheHighlightedRows)
+{
+    frmRoomAssignment* w = Open(QStringLiteral("1"));
+    ASSERT_NE(w, nullptr);
+    ClickRow(w, "lstRoom", ColRoom, QStringLiteral("1101"));
+    auto* list = Control<QTreeWidget>(w, "lstRoom");
+    // The arrow moves the highlight to 1102; its release checks the row it landed on.
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(Row(w, "lstRoom", ColRoom, QStringLiteral("1101"))->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(Row(w, "lstRoom", ColRoom, QStringLiteral("1102"))->checkState(0), Qt::Checked);
+}
+
+TEST_F(Roster, PrintAsksForTheRosterOfTheChosenDate)
+{
+    frmRoomAssignment* w = Open(QStringLiteral("1"));
+    ASSERT_NE(w, nullptr);
+    QSignalSpy asked(w, &frmRoomAssignment::printRequested);
+    Click(w, "Command1");
+    ASSERT_EQ(asked.size(), 1);
+    const auto request = asked.at(0).at(0).value<Reports::PrintRequest>();
+    EXPECT_EQ(request.PrintReportName, QStringLiteral("AssignRoomByRA"));
+    EXPECT_EQ(request.PrintProperty, QStringLiteral("*"));
+    EXPECT_EQ(request.RosterDate, QDate::currentDate());
+    ASSERT_NE(Reports::PrintOutWindow(), nullptr);
+    const QString text = PrintOutText(request);
+    EXPECT_TRUE(text.contains(QStringLiteral("1104"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Guest allergic to feathers"))) << text.toStdString();
+}
+
+class Roster2 : public Roster {};
+
+TEST_F(Roster2, ListsByTheCodeInTheSupervisorColumnAndWritesBackActiveAndRemark)
+{
+    // A row of the same attendant written by the first window (no supervisor): the second
+    // window neither lists it nor deletes it.
+    Direct(QStringLiteral("INSERT INTO tbDutyRoster (roomNumber, status, maid, supervisor, workDate, priority) "
+                          "VALUES ('1205', '2', '3103', '', '") +
+           Today() + QStringLiteral(" 00:00:00', 40)"));
+    frmRoomAssignment* w = Open(QStringLiteral("0"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->objectName(), QStringLiteral("frmRoomAssignment2"));
+    EXPECT_FALSE(Control<QWidget>(w, "optRA_0")->isVisible());
+    Choose(w, "cboAssignTo", QStringLiteral("Chloe Lim || 3103"));
+    EXPECT_EQ(Column(w, "lstRoomSelected", ColRoom),
+              (QStringList{QStringLiteral("1202"), QStringLiteral("1203"), QStringLiteral("1204")}));
+    QTreeWidgetItem* flagged = Row(w, "lstRoomSelected", ColRoom, QStringLiteral("1202"));
+    ASSERT_NE(flagged, nullptr);
+    EXPECT_TRUE(flagged->font(ColRoom).bold());
+    // The room of the first window's row is offered again.
+    EXPECT_TRUE(Column(w, "lstRoom", ColRoom).contains(QStringLiteral("1205")));
+    // 1204 to the top, then save.
+    ClickRow(w, "lstRoomSelected", ColRoom, QStringLiteral("1204"));
+    ASSERT_EQ(Control<QTreeWidget>(w, "lstRoomSelected")->selectedItems().size(), 1);
+    Click(w, "Command7");
+    EXPECT_EQ(Column(w, "lstRoomSelected", ColRoom),
+              (QStringList{QStringLiteral("1204"), QStringLiteral("1202"), QStringLiteral("1203")}));
+    Click(w, "cmdSave");
+    EXPECT_EQ(RosterOf(QStringLiteral("supervisor"), QStringLiteral("3103")),
+              (QStringList{QStringLiteral("1204|10|open|3103||"),
+                           QStringLiteral("1202|20|open|3103|1|Guest allergic to feathers"),
+                           QStringLiteral("1203|30|started|3103||")}));
+    EXPECT_EQ(DbValue(QStringLiteral("select priority from tbDutyRoster where roomNumber='1205'")),
+              QStringLiteral("40"));
+}
+
+TEST_F(Roster2, AddWithoutAnAttendantIsRefused)
+{
+    frmRoomAssignment* w = Open(QStringLiteral("0"));
+    ASSERT_NE(w, nullptr);
+    Check(w, "lstRoom", QStringLiteral("1101"));
+    Click(w, "cmdSelect");
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("Please assign the RA for the job !!!")});
+    EXPECT_EQ(Control<QTreeWidget>(w, "lstRoomSelected")->topLevelItemCount(), 0);
+}
+
+TEST_F(Roster2, ARoomAddedHereIsWrittenUnderTheCodeInBothColumns)
+{
+    frmRoomAssignment* w = Open(QStringLiteral("0"));
+    ASSERT_NE(w, nullptr);
+    Choose(w, "cboAssignTo", QStringLiteral("Chloe Lim || 3103"));
+    Check(w, "lstRoom", QStringLiteral("1206"));
+    Click(w, "cmdSelect");
+    Click(w, "cmdSave");
+    EXPECT_EQ(Rows(QStringLiteral("select maid, supervisor, priority, active, remark from tbDutyRoster where "
+                                  "roomNumber='1206'")),
+              QStringList{QStringLiteral("3103|3103|10||")});
+}
+
+TEST_F(Roster, ScreenshotOfTheRoster)
+{
+    frmRoomAssignment* w = Open(QStringLiteral("1"));
+    ASSERT_NE(w, nullptr);
+    Choose(w, "cboAssignTo", QStringLiteral("3102"));
+    w->resize(1100, 640);
+    Screenshot(w, QStringLiteral("room-assignment.png"));
+}
+
+TEST_F(Roster2, ScreenshotOfTheSecondRoster)
+{
+    frmRoomAssignment* w = Open(QStringLiteral("0"));
+    ASSERT_NE(w, nullptr);
+    Choose(w, "cboAssignTo", QStringLiteral("Chloe Lim || 3103"));
+    w->resize(1100, 640);
+    Screenshot(w, QStringLiteral("room-assignment-2.png"));
+}
+
+} // namespace

@@ -1,0 +1,199 @@
+#pragma once
+// The end-to-end ground of the housekeeping windows: the demo hotel (with its housekeeping
+// rows), the call-center server stand-in and a loaded server link, the web endpoint stand-in
+// serving photos from www/ of the test's folder, the report files in the program folder, and
+// message boxes answered in advance. The operator's hands: find a control by name, choose a
+// combo entry, click list rows, click buttons.
+#include "../serverlink/linkfixture.h"
+
+#include "foundation/clsmsgfmt.h"
+#include "foundation/widgets/msgbox.h"
+#include "foundation/widgets/sharedwindows.h"
+#include "reports/reportwindows.h"
+#include "standins/httpendpoint.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTreeWidget>
+
+// Readable texts in the failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+class HousekeepingFixture : public LinkFixture {
+protected:
+    void SetUp() override
+    {
+        LinkFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        MsgBoxSeam::Enable(true);
+        MsgBoxSeam::Clear();
+        QDir().mkpath(Path(QStringLiteral("www")));
+        web_.SetRoot(Path(QStringLiteral("www")));
+        ASSERT_NE(web_.Listen(), 0);
+        Globals::Workstation.URL = QStringLiteral("http://127.0.0.1:%1").arg(web_.Port());
+        Globals::SocketForm = link_.get();
+        Globals::User.UserDept = QStringLiteral("Call Centre");
+        QString err;
+        ASSERT_TRUE(Reports::InstallReportFiles(dir_.path(), err)) << err.toStdString();
+        QObject::connect(server_.get(), &CallCenterServer::frameHandled, server_.get(),
+                         [this](const QString& frame) { frames_ << frame; });
+    }
+    void TearDown() override
+    {
+        CloseTopLevels();
+        Globals::SocketForm = nullptr;
+        MsgBoxSeam::Enable(false);
+        LinkFixture::TearDown();
+    }
+
+    static void CloseTopLevels()
+    {
+        QList<QPointer<QWidget>> open;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() || w->inherits("frmPrint"))
+                open << w;
+        for (const QPointer<QWidget>& w : open)
+            if (w)
+                delete w.data();
+        QApplication::processEvents();
+    }
+
+    template <typename T = QWidget>
+    static T* Control(QWidget* window, const char* name)
+    {
+        T* c = window->findChild<T*>(QLatin1String(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    static void Click(QWidget* window, const char* name)
+    {
+        auto* b = Control<QAbstractButton>(window, name);
+        ASSERT_NE(b, nullptr);
+        ASSERT_TRUE(b->isVisible()) << name << " is hidden";
+        // A radio button takes clicks on its mark and caption only.
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
+    }
+    // Chooses the combo entry with this text as a click on it would.
+    static void Choose(QWidget* window, const char* name, const QString& entry)
+    {
+        auto* c = Control<QComboBox>(window, name);
+        ASSERT_NE(c, nullptr);
+        const int i = c->findText(entry);
+        ASSERT_GE(i, 0) << name << ": no entry " << entry.toStdString();
+        c->setCurrentIndex(i);
+        emit c->activated(i);
+    }
+    // The texts of one column of a list, in list order.
+    static QStringList Column(QWidget* window, const char* list, int column)
+    {
+        QStringList out;
+        auto* l = Control<QTreeWidget>(window, list);
+        if (!l)
+            return out;
+        for (int i = 0; i < l->topLevelItemCount(); ++i)
+            out << l->topLevelItem(i)->text(column);
+        return out;
+    }
+    static QTreeWidgetItem* Row(QWidget* window, const char* list, int column, const QString& text)
+    {
+        auto* l = Control<QTreeWidget>(window, list);
+        if (!l)
+            return nullptr;
+        for (int i = 0; i < l->topLevelItemCount(); ++i)
+            if (l->topLevelItem(i)->text(column) == text)
+                return l->topLevelItem(i);
+        ADD_FAILURE() << list << ": no row " << text.toStdString();
+        return nullptr;
+    }
+    // Clicks a list row (selecting it alone).
+    static void ClickRow(QWidget* window, const char* list, int column, const QString& text)
+    {
+        QTreeWidgetItem* item = Row(window, list, column, text);
+        ASSERT_NE(item, nullptr);
+        auto* l = item->treeWidget();
+        // The cell of the column named: a wide row's middle may lie beyond the list's view.
+        const QModelIndex cell = l->model()->index(l->indexOfTopLevelItem(item), column);
+        l->scrollTo(cell);
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualRect(cell).center());
+    }
+
+    // Runs a statement on a connection of its own (another station's write).
+    void Direct(const QString& sql)
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("direct"));
+            db.setDatabaseName(dbFile_);
+            ASSERT_TRUE(db.open());
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("direct"));
+    }
+    QStringList Rows(const QString& sql)
+    {
+        QStringList rows;
+        Module_Common::Recordset rs;
+        QString err;
+        if (!Module_Common::ExecRS(sql, rs, err))
+            return rows;
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            QStringList cells;
+            for (int c = 0; c < rs.FieldCount(); ++c)
+                cells << rs.Text(c);
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows;
+    }
+
+    // The text of a print-out rendered to PDF, blanks squeezed ("" after a failure).
+    QString PrintOutText(const Reports::PrintRequest& request)
+    {
+        const QString pdf = Path(QStringLiteral("printout.pdf"));
+        QString err;
+        EXPECT_TRUE(Reports::RenderPrintOutToPdf(request, pdf, err)) << err.toStdString();
+        return PdfText(pdf);
+    }
+    QString NumberedReportText(const Reports::ReportRequest& request)
+    {
+        const QString pdf = Path(QStringLiteral("report.pdf"));
+        QString err;
+        EXPECT_TRUE(Reports::RenderNumberedReportToPdf(request, pdf, err)) << err.toStdString();
+        return PdfText(pdf);
+    }
+    static QString PdfText(const QString& pdf)
+    {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+        if (!p.waitForFinished(30000) || p.exitCode() != 0)
+            return QString();
+        static const QRegularExpression space(QStringLiteral("\\s+"));
+        return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC)
+            .replace(space, QStringLiteral(" "));
+    }
+
+    // Saves the window's picture when OLV_SCREENSHOT_DIR names a folder.
+    static void Screenshot(QWidget* w, const QString& file)
+    {
+        const QString folder = qEnvironmentVariable("OLV_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            GTEST_SKIP() << "OLV_SCREENSHOT_DIR is not set";
+        QApplication::processEvents();
+        EXPECT_TRUE(w->grab().save(folder + QLatin1Char('/') + file));
+    }
+
+    QString Today() const { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
+
+    HttpEndpoint web_;
+    QStringList frames_;
+};
