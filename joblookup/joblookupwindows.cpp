@@ -3,10 +3,13 @@
 #include "foundation/globals.h"
 #include "joblookup/frmassignjob.h"
 #include "joblookup/frmcourtesy.h"
+#include "joblookup/frmquery.h"
 #include "joblookup/frmreplymessage.h"
 #include "joblookup/frmviewmessage.h"
 
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPointer>
 
 namespace JobLookupWindows {
@@ -78,6 +81,30 @@ frmViewMessage* OpenJobViewWindow(const QString& jobNo)
     }
     return w;
 }
+
+frmQuery* OpenQueryWindow()
+{
+    static QPointer<frmQuery> open;
+    if (open) {
+        open->showNormal();
+        open->raise();
+        open->activateWindow();
+        return open;
+    }
+    auto* w = new frmQuery();
+    QObject::connect(w, &frmQuery::loadingText, Notifier(), &LookupNotifier::loadingText);
+    w->Load();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = w->frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        w->move(frame.topLeft());
+    }
+    w->show();
+    open = w;
+    return w;
+}
+
+void OpenQuery() { OpenQueryWindow(); }
 
 void OpenFollowUp(const QString& jobNo) { OpenFollowUpWindow(jobNo, Globals::Session.SelectedJobStatus); }
 void OpenAssignJob(const QString& jobNo) { OpenAssignJobWindow(jobNo); }

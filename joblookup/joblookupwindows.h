@@ -17,6 +17,7 @@
 
 class frmAssignJob;
 class frmCourtesy;
+class frmQuery;
 class frmReplyMessage;
 class frmViewMessage;
 
@@ -52,5 +53,12 @@ bool ExecFollowUp(const QString& jobNo, const QString& jobStatus);
 frmAssignJob* OpenAssignJobWindow(const QString& jobNo);
 frmCourtesy* OpenCourtesyWindow(const QString& jobNo);
 frmViewMessage* OpenJobViewWindow(const QString& jobNo);
+
+// The query window (the main window's File > Query and its toolbar's Query button): one window
+// at most, modeless, centred on the screen when it first shows; opening it while it is open
+// brings that window to the front. Closing it unloads it, so the next opening loads it afresh.
+// Its "Loading .." texts come through Notifier()->loadingText().
+void OpenQuery();
+frmQuery* OpenQueryWindow();
 
 } // namespace JobLookupWindows
