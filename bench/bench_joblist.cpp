@@ -1,8 +1,11 @@
-// Loading 10,000 jobs into the main window's job list: the whole load (with the pause before
-// the query switched off; the rows are written in slices on the event loop) and, apart, the
-// query on its own, so the time spent outside the query (building the statement, rendering the
-// rows into grdJob) can be read off.
+// Loading 10,000 rows into each of the main window's five lists: the whole load (the job
+// list with its pause before the query switched off; the other lists load at once), and,
+// apart, the list's query on its own (connection opened, rows read, connection closed), so the
+// time spent outside the query (building the statement, handing the rows to the list's model,
+// drawing the rows on screen) can be read off. Each benchmark reports load_ms, query_ms and
+// their ratio; the goal is a ratio of at most 1.5.
 #include "bench/joblistdb.h"
+#include "foundation/clock.h"
 #include "foundation/database.h"
 #include "foundation/globals.h"
 #include "foundation/programfolder.h"
@@ -10,19 +13,100 @@
 #include "foundation/widgets/sharedwindows.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/joblistquery.h"
+#include "mainwindow/listqueries.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QSettings>
-#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
+#include <memory>
+
 namespace {
 
-constexpr int kJobs = 10000;
+constexpr int kRows = 10000;
+
+// The ODBC data source "SMSServer" of this process: an SQLite file through the SQLite ODBC
+// driver, set up before any ODBC use.
+QTemporaryDir& OdbcDir()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+QString SmsFile() { return OdbcDir().filePath(QStringLiteral("sms.db")); }
+
+void SetUpSmsDataSource()
+{
+    QString driver = QStringLiteral("libsqlite3odbc.so");
+    for (const char* folder : {"/usr/lib/x86_64-linux-gnu/odbc/", "/usr/lib/aarch64-linux-gnu/odbc/",
+                               "/usr/lib/odbc/", "/usr/local/lib/"})
+        if (QFileInfo::exists(QString::fromLatin1(folder) + driver)) {
+            driver = QString::fromLatin1(folder) + driver;
+            break;
+        }
+    QFile ini(OdbcDir().filePath(QStringLiteral("odbc.ini")));
+    if (ini.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        ini.write(
+            QStringLiteral("[SMSServer]\nDriver = %1\nDatabase = %2\n\n").arg(driver, SmsFile()).toUtf8());
+    QFile inst(OdbcDir().filePath(QStringLiteral("odbcinst.ini")));
+    if (inst.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        inst.write("");
+    qputenv("ODBCSYSINI", QFile::encodeName(OdbcDir().path()));
+    qputenv("ODBCINI", QFile::encodeName(OdbcDir().filePath(QStringLiteral("odbc.ini"))));
+}
+
+bool RunScript(const QString& file, const QString& sql)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open(file.toUtf8().constData(), &db) != SQLITE_OK)
+        return false;
+    const bool ok = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+// The follow-ups, reminders and scheduled jobs of the jobs that MakeJobDatabase wrote, and
+// the gateway's failure log, 10,000 rows each.
+bool AddListRows(const QString& mainFile)
+{
+    const QString rows = QStringLiteral(R"SQL(
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)
+INSERT INTO tbJobFollowUp (nJobID, sAddedBy, dtAddedDate, nStatus, sRemarks, nIsNew)
+SELECT 100000 + i, 'op1', datetime('now', 'localtime', 'start of day', '+' || (i % 600) || ' seconds'), i % 5,
+    'Follow-up ' || i || ' of the job', i % 2 FROM n;
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)
+INSERT INTO tbJobReminder (nJobID, sAddedBy, dtAddedDate, nStatus, sRemarks, nIsNew, sPagingName)
+SELECT 100000 + i, '[System]', datetime('now', 'localtime', 'start of day', '+' || (i % 600) || ' seconds'), i % 3,
+    'Job not completed - escalated to level ' || (i % 3), i % 2, '3101' FROM n;
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)
+INSERT INTO tbJobMasterSchedule (nJobID, dtAddedDate, sAddedBy, nStatus, sRoomNo, sGuestName, sJobType, nAssignType,
+    sAssignToUser, sAssignToDept, sRemarks, sNotifyUsers, nCount, sAddedUserDept)
+SELECT 200000 + i, datetime('now', 'localtime', 'start of day', '+1 days', '+' || (i % 600) || ' seconds'), 'op1',
+    i % 9, printf('%04d', 1000 + i % 300), 'Guest ' || i, CASE WHEN i % 2 = 0 THEN '001' ELSE '002' END, i % 2,
+    '3101', 'Housekeeping', 'Guest ' || i || '-1xWake-Up Call', '', i % 4, 'Call Centre' FROM n;
+)SQL")
+                             .arg(kRows);
+    const QString fails = QStringLiteral(R"SQL(
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)
+INSERT INTO GNS_MessageTxFailLog (msg_id, msg_date, msg_receiver, msg_text, msg_status, msg_processing)
+SELECT i, datetime('now', 'localtime', '-' || (i % 600) || ' seconds'), '+6012345' || printf('%04d', i),
+    'Job ' || (100000 + i) || ': Extra Towels please, room ' || (1000 + i % 300), 9, 0 FROM n;
+)SQL")
+                              .arg(kRows);
+    QFile smsSchema(QStringLiteral(OLV_SOURCE_DIR "/db/sms-schema-sqlite.sql"));
+    if (!smsSchema.open(QIODevice::ReadOnly))
+        return false;
+    QFile::remove(SmsFile());
+    return RunScript(mainFile, rows) && RunScript(SmsFile(), QString::fromUtf8(smsSchema.readAll())) &&
+           RunScript(SmsFile(), fails);
+}
 
 // Runs the event loop until the window's lists are settled.
 void Settle(const frmMain& window)
@@ -31,62 +115,170 @@ void Settle(const frmMain& window)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
-void BM_LoadJobMaster10000(benchmark::State& state)
-{
+// One main window over the 10,000-row database, shown (offscreen), for all the benchmarks.
+struct Rig {
     QTemporaryDir dir;
-    Module_Main::SetProgramFolder(dir.path());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
-    const QString file = dir.path() + QStringLiteral("/VuviVedari.db");
-    if (!BenchDb::MakeJobDatabase(file, kJobs)) {
-        state.SkipWithError("the database could not be made");
+    std::unique_ptr<frmMain> window;
+    bool ok = false;
+
+    Rig()
+    {
+        Module_Main::SetProgramFolder(dir.path());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+        const QString file = dir.path() + QStringLiteral("/VuviVedari.db");
+        if (!BenchDb::MakeJobDatabase(file, kRows) || !AddListRows(file))
+            return;
+        Globals::Workstation.SQLServer = false;
+        Globals::Workstation.DataSource = file;
+        Globals::User.UserID = QStringLiteral("op1");
+        Globals::User.UserDept = QStringLiteral("Call Centre");
+        Globals::User.UserJobTypeFilter = QStringLiteral("(a.sJobType = '001' OR a.sJobType = '002')");
+        Globals::User.UseSystemDate = true;
+        window = std::make_unique<frmMain>();
+        window->LoadPauseMs = 0;
+        window->EndProgram = [] {};
+        Globals::MainForm = window.get();
+        window->Load();
+        Settle(*window);
+        window->TmrReFresh()->stop();
+        window->Uptim()->stop();
+        window->showNormal();
+        window->resize(1280, 720);
+        QApplication::processEvents();
+        ok = true;
+    }
+};
+
+Rig& TheRig()
+{
+    static Rig rig;
+    return rig;
+}
+
+// Times the raw query and the list's whole load (the rows drawn on screen included) in turn.
+void Measure(benchmark::State& state, ListGrid* grid, const std::function<void()>& query,
+             const std::function<void()>& load)
+{
+    if (!TheRig().ok) {
+        state.SkipWithError("the databases could not be made");
         return;
     }
-    Globals::Workstation.SQLServer = false;
-    Globals::Workstation.DataSource = file;
-    Globals::User.UserID = QStringLiteral("op1");
-    Globals::User.UserDept = QStringLiteral("Call Centre");
-    Globals::User.UserJobTypeFilter = QStringLiteral("(a.sJobType = '001' OR a.sJobType = '002')");
-    Globals::User.UseSystemDate = true;
-
-    frmMain window;
-    window.LoadPauseMs = 0;
-    window.EndProgram = [] {};
-    Globals::MainForm = &window;
-    window.Load();
-    Settle(window);
-    window.TmrReFresh()->stop();
-    window.Uptim()->stop();
-
-    const QDate today = QDate::currentDate();
-    const QString sql = JobListQuery::BuildStatement(JobListQuery::FromGlobals(today, today));
     double queryMs = 0;
     double loadMs = 0;
-    qint16 status = 1;
+    grid->show();
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
-        Module_Common::ConnectDB();
-        Module_Common::Recordset rs;
-        QString err;
-        Module_Common::ExecRS(sql, rs, err);
-        Module_Common::CloseDB();
+        query();
         queryMs += double(t.nsecsElapsed()) / 1e6;
         t.restart();
-        window.LoadJobMaster(status, today, today);
-        Settle(window);
+        load();
+        grid->viewport()->repaint();
         loadMs += double(t.nsecsElapsed()) / 1e6;
-        if (window.grdJob->rowCount() != kJobs)
-            state.SkipWithError("not every job was listed");
+        if (grid->rowCount() != kRows)
+            state.SkipWithError("not every row was listed");
     }
     const double n = double(state.iterations());
     state.counters["load_ms"] = loadMs / n;
     state.counters["query_ms"] = queryMs / n;
     state.counters["outside_query_ms"] = (loadMs - queryMs) / n;
-    state.counters["rows"] = window.grdJob->rowCount();
-    Globals::MainForm = nullptr;
-    Module_Common::ResetConnections();
+    state.counters["ratio"] = queryMs > 0 ? loadMs / queryMs : 0;
+    state.counters["rows"] = grid->rowCount();
+}
+
+void MainQuery(const QString& sql)
+{
+    Module_Common::ConnectDB();
+    Module_Common::Recordset rs;
+    QString err;
+    Module_Common::ExecRS(sql, rs, err);
+    Module_Common::CloseDB();
+}
+
+void BM_LoadJobMaster10000(benchmark::State& state)
+{
+    frmMain* w = TheRig().window.get();
+    if (!w) {
+        state.SkipWithError("the databases could not be made");
+        return;
+    }
+    const QDate today = QDate::currentDate();
+    const QString sql = JobListQuery::BuildStatement(JobListQuery::FromGlobals(today, today));
+    qint16 status = 1;
+    Measure(
+        state, w->grdJob, [&] { MainQuery(sql); },
+        [&] {
+            w->LoadJobMaster(status, today, today);
+            Settle(*w);
+        });
 }
 BENCHMARK(BM_LoadJobMaster10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_LoadFollowUp10000(benchmark::State& state)
+{
+    frmMain* w = TheRig().window.get();
+    if (!w) {
+        state.SkipWithError("the databases could not be made");
+        return;
+    }
+    const QDate today = QDate::currentDate();
+    qint16 all = -1;
+    const QString sql = ListQueries::FollowUpStatement(JobListQuery::FromGlobals(today, today), all);
+    Measure(
+        state, w->grdFollowUp, [&] { MainQuery(sql); }, [&] { w->LoadFollowUp(all, today, today); });
+}
+BENCHMARK(BM_LoadFollowUp10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_LoadReminder10000(benchmark::State& state)
+{
+    frmMain* w = TheRig().window.get();
+    if (!w) {
+        state.SkipWithError("the databases could not be made");
+        return;
+    }
+    const QDate today = QDate::currentDate();
+    qint16 all = -1;
+    const QString sql = ListQueries::ReminderStatement(JobListQuery::FromGlobals(today, today), all);
+    Measure(
+        state, w->grdReminder, [&] { MainQuery(sql); }, [&] { w->LoadReminder(all, today, today); });
+}
+BENCHMARK(BM_LoadReminder10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_LoadScheduleJob10000(benchmark::State& state)
+{
+    frmMain* w = TheRig().window.get();
+    if (!w) {
+        state.SkipWithError("the databases could not be made");
+        return;
+    }
+    const QDate today = QDate::currentDate();
+    qint16 all = -1;
+    const QString sql = ListQueries::ScheduledJobStatement(JobListQuery::FromGlobals(today, today), all);
+    Measure(
+        state, w->grdScheduledJob, [&] { MainQuery(sql); }, [&] { w->LoadScheduleJob(all); });
+}
+BENCHMARK(BM_LoadScheduleJob10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_LoadSMSFail10000(benchmark::State& state)
+{
+    frmMain* w = TheRig().window.get();
+    if (!w) {
+        state.SkipWithError("the databases could not be made");
+        return;
+    }
+    qint16 all = -1;
+    Measure(
+        state, w->vbalSMS,
+        [&] {
+            Module_Common::ConnectDBSMS();
+            Module_Common::Recordset rs;
+            QString err;
+            Module_Common::ExecRSSMS(ListQueries::SmsFailSelect(), rs, err);
+            Module_Common::CloseDBSMS();
+        },
+        [&] { w->LoadSMSFail(all); });
+}
+BENCHMARK(BM_LoadSMSFail10000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
@@ -94,10 +286,14 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    SetUpSmsDataSource();
     QApplication app(argc, argv);
     MsgBoxSeam::Enable(true);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    Globals::MainForm = nullptr;
+    TheRig().window.reset();
+    Module_Common::ResetConnections();
     return 0;
 }

@@ -77,7 +77,8 @@ struct UserState {
     QString UserJobTypeFilter;
     QString UserStatusFilter;
     // True: the lists cover today alone; false: StartDate to EndDate (UserView::ViewDateRange).
-    bool UseSystemDate = true;
+    // Set from the user's row (UserView::TodayOnly); a user without one starts with false.
+    bool UseSystemDate = false;
     QDate StartDate;
     QDate EndDate;
     // The seconds between two reloads of the main window's lists (the rule: UserView).

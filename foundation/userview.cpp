@@ -215,7 +215,7 @@ bool ReadUserView(const QString& userId)
         const qint16 useSystemDate = Module_Common::ToInteger(rs.Text(0).trimmed(), &ok);
         if (!ok)
             return false;
-        Globals::User.UseSystemDate = useSystemDate == 1; // 1 = the lists cover today only
+        Globals::User.UseSystemDate = TodayOnly(useSystemDate);
     }
     if (!DateColumn(rs, 1, Globals::User.StartDate) || !DateColumn(rs, 2, Globals::User.EndDate))
         return false;

@@ -65,6 +65,9 @@ struct DateRange {
     QDate end;
 };
 DateRange ViewDateRange();
+// The one rule of the stored UseSystemDate (a number, or a check box's value 0, 1 or 2): only
+// 1 means the lists cover today alone.
+constexpr bool TodayOnly(qint32 useSystemDate) { return useSystemDate == 1; }
 
 // The rights reads of a login: the function ids of the user's group, and the job types the
 // user may see. The user id goes in as a quoted literal.

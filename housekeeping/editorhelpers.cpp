@@ -16,12 +16,11 @@ bool DeleteSelectedRows(QTreeWidget* list, const QString& deleteHead, const QStr
     QStringList keys;
     for (const QTreeWidgetItem* item : EditorWidgets::SelectedInListOrder(list))
         keys << item->text(1);
-    for (const QString& sql : Module_Common::BatchedDeleteStatements(deleteHead, keyColumn, keys, 11)) {
-        QString err;
-        if (!Module_Common::ExecQuery(sql, err)) {
-            Module_Common::ReportError(window, label, false);
-            return false;
-        }
+    // However many statements the keys take, the delete is one change: all rows or none.
+    QString err;
+    if (!Module_Common::ExecTransaction(Module_Common::BatchedDeleteStatements(deleteHead, keyColumn, keys, 11), err)) {
+        Module_Common::ReportError(window, label, false);
+        return false;
     }
     return true;
 }

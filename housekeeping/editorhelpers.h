@@ -9,9 +9,9 @@ class QTreeWidget;
 namespace Housekeeping {
 
 // Deletes the selected rows of the list by their key (the text of column 1), at most 11 keys
-// per statement ("delete from X where  (key=1 or key=2 …)"). The first failing statement ends
-// the walk: it is reported with the label (no box) and false comes back; rows deleted by the
-// statements before it stay deleted. With no row selected nothing runs and true comes back.
+// per statement ("delete from X where  (key=1 or key=2 …)"), all statements in one
+// transaction: a failing one is reported with the label (no box), nothing is deleted and false
+// comes back. With no row selected nothing runs and true comes back.
 bool DeleteSelectedRows(QTreeWidget* list, const QString& deleteHead, const QString& keyColumn,
                         const QObject* window, const QString& label);
 

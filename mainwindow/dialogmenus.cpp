@@ -9,9 +9,6 @@
 #include "mainwindow/frmmain.h"
 #include "serverlink/frmchangepassword.h"
 
-#include <QAction>
-
-#include <functional>
 
 namespace FoundationDialogs {
 namespace {
@@ -53,35 +50,13 @@ void ShowShared(QWidget* window)
     window->activateWindow();
 }
 
-} // namespace FoundationDialogs
+void OpenSettings(QWidget* owner) { ShowShared(SettingsForm(owner)); }
+void OpenOption(QWidget* owner) { ShowShared(OptionForm(owner)); }
+void OpenChangePassword(QWidget* owner) { ShowShared(ChangePasswordForm(owner)); }
+void OpenUpdates(QWidget* owner) { ShowShared(UpdatesForm(owner)); }
+void OpenAbout(QWidget* owner) { ShowShared(AboutForm(owner)); }
 
-void ConnectFoundationDialogs(frmMain* main)
-{
-    using namespace FoundationDialogs;
-    if (!main)
-        return;
-    struct Item {
-        const char* name;
-        std::function<QWidget*()> window;
-        bool enable;
-    };
-    QPointer<frmMain> owner(main);
-    const Item items[] = {
-        {"mnuFileSettings", [owner] { return static_cast<QWidget*>(SettingsForm(owner)); }, false},
-        {"mnuFileOption", [owner] { return static_cast<QWidget*>(OptionForm(owner)); }, false},
-        {"mnuChangePassword", [owner] { return static_cast<QWidget*>(ChangePasswordForm(owner)); }, true},
-        {"mnuUpdates", [owner] { return static_cast<QWidget*>(UpdatesForm(owner)); }, true},
-        {"mnuHelpAbout", [owner] { return static_cast<QWidget*>(AboutForm(owner)); }, true},
-    };
-    for (const Item& item : items) {
-        auto* action = main->findChild<QAction*>(QLatin1String(item.name));
-        if (!action)
-            continue;
-        if (item.enable)
-            action->setEnabled(true);
-        QObject::connect(action, &QAction::triggered, main, [open = item.window] { ShowShared(open()); });
-    }
-}
+} // namespace FoundationDialogs
 
 void AttachPaneSplitters(frmMain* main)
 {

@@ -24,13 +24,18 @@ frmUpdates* UpdatesForm(QWidget* owner = nullptr);
 // Shows a shared window (loading it when it is not shown yet) and brings it to the front.
 void ShowShared(QWidget* window);
 
+// The menu items' openers: each shows its dialog's shared instance and brings it forward.
+void OpenSettings(QWidget* owner);
+void OpenOption(QWidget* owner);
+void OpenChangePassword(QWidget* owner);
+void OpenUpdates(QWidget* owner);
+void OpenAbout(QWidget* owner);
+
 } // namespace FoundationDialogs
 
-// Connects the menu items "&Settings" (mnuFileSettings), "&Option" (mnuFileOption),
-// "Change Password" (mnuChangePassword), "Updates" (mnuUpdates) and "About" (mnuHelpAbout)
-// to their dialogs. Change Password, Updates and About are enabled; Settings and Option stay
-// as the user's rights leave them. The Language items are the main window's own.
-void ConnectFoundationDialogs(frmMain* main);
+// The main window's menu items open them through its table of openers (windowmenus.h):
+// "&Settings" (mnuFileSettings), "&Option" (mnuFileOption), "Change Password"
+// (mnuChangePassword), "Updates" (mnuUpdates) and "About" (mnuHelpAbout).
 
 // Attaches one splitter bar to PicLeft and one to PicBottom, each held to the largest size
 // the main window gives its pane (its maximum width or height when attached). Calling it

@@ -12,7 +12,10 @@
 #include "foundation/widgets/sharedwindows.h"
 #include "mainwindow/commandicons.h"
 #include "mainwindow/gridcolumns.h"
+#include "mainwindow/listmodels.h"
 #include "mainwindow/statuspanel.h"
+#include "mainwindow/gridcommands.h"
+#include "mainwindow/windowmenus.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QSessionManager>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStatusBar>
@@ -36,24 +40,6 @@
 #include <cstdlib>
 
 namespace {
-
-QTableWidget* NewGrid(QWidget* parent, const char* name)
-{
-    auto* grid = new QTableWidget(parent);
-    grid->setObjectName(QString::fromLatin1(name));
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setTextElideMode(Qt::ElideRight);
-    grid->setWordWrap(true);
-    grid->verticalHeader()->setVisible(false);
-    grid->verticalHeader()->setDefaultSectionSize(18);
-    grid->verticalHeader()->setMinimumSectionSize(12);
-    grid->horizontalHeader()->setFixedHeight(18);
-    grid->horizontalHeader()->setHighlightSections(false);
-    grid->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
-    return grid;
-}
 
 // The 17 images of the icon list: small drawn symbols, one colour per kind.
 QIcon DrawIcon(const QString& key)
@@ -126,13 +112,21 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     tmrReFresh_ = new QTimer(this);
     tmrReFresh_->setObjectName(QStringLiteral("TmrReFresh"));
     tmrReFresh_->setInterval(1000);
-    connect(tmrReFresh_, &QTimer::timeout, this, &frmMain::TmrReFresh_Timer);
+    connect(tmrReFresh_, &QTimer::timeout, this, [this] {
+        TmrReFresh_Timer();
+        AfterRefreshTick();
+    });
     tmrReFresh_->start();
     uptim_ = new QTimer(this);
     uptim_->setObjectName(QStringLiteral("uptim"));
     uptim_->setInterval(20000);
     connect(uptim_, &QTimer::timeout, this, &frmMain::uptim_Timer);
     uptim_->start();
+
+    // Every way out runs the Exit command's steps: the end of the desktop session, and the
+    // application quitting by any road other than Exit.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { SessionEnding(); });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &frmMain::SessionEnding);
 }
 
 frmMain::~frmMain()
@@ -246,13 +240,6 @@ void frmMain::BuildWindow()
     listArea_->setObjectName(QStringLiteral("ListArea"));
     auto* listLayout = new QGridLayout(listArea_);
     listLayout->setContentsMargins(4, 0, 0, 0);
-    grdJob = NewGrid(listArea_, "grdJob");
-    grdFollowUp = NewGrid(listArea_, "grdFollowUp");
-    grdReminder = NewGrid(listArea_, "grdReminder");
-    grdScheduledJob = NewGrid(listArea_, "grdScheduledJob");
-    grdScheduledJob->setToolTip(QStringLiteral("To erase the schedule job, press the <Delete> button"));
-    for (QTableWidget* g : {grdJob, grdFollowUp, grdReminder, grdScheduledJob})
-        listLayout->addWidget(g, 0, 0);
     leftSplit_->setStretchFactor(0, 0);
     leftSplit_->setStretchFactor(1, 1);
 
@@ -261,9 +248,7 @@ void frmMain::BuildWindow()
     PicBottom->setMinimumHeight(16);
     auto* bottomLayout = new QVBoxLayout(PicBottom);
     bottomLayout->setContentsMargins(3, 2, 3, 2);
-    vbalSMS = NewGrid(PicBottom, "vbalSMS");
-    vbalSMS->horizontalHeader()->setSectionsClickable(false);
-    bottomLayout->addWidget(vbalSMS);
+    BuildPanes();
     bottomSplit_->setStretchFactor(0, 1);
     bottomSplit_->setStretchFactor(1, 0);
     outer->addWidget(bottomSplit_, 1);
@@ -271,7 +256,7 @@ void frmMain::BuildWindow()
 
     BuildMenus();
     BuildToolbar();
-    ConnectFoundationDialogs(this);
+    BindMenuTable();
 
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->setSizeGripEnabled(true);
@@ -283,6 +268,47 @@ void frmMain::BuildWindow()
         statusBar()->addPermanentWidget(panel, i == 0 ? 1 : 0);
         panels_.append(panel);
     }
+}
+
+// The five lists: the job list and the three lists that take its place in the list area,
+// and the failed-SMS list in the bottom pane; each a view over its own model, wired to the
+// list commands (frmmain_lists.cpp). Their columns come when the window loads.
+void frmMain::BuildPanes()
+{
+    auto* listLayout = qobject_cast<QGridLayout*>(listArea_->layout());
+    grdJob = new ListGrid(listArea_, QStringLiteral("grdJob"));
+    grdFollowUp = new ListGrid(listArea_, QStringLiteral("grdFollowUp"));
+    grdReminder = new ListGrid(listArea_, QStringLiteral("grdReminder"));
+    grdScheduledJob = new ListGrid(listArea_, QStringLiteral("grdScheduledJob"));
+    grdScheduledJob->setToolTip(QStringLiteral("To erase the schedule job, press the <Delete> button"));
+    for (ListGrid* g : {grdJob, grdFollowUp, grdReminder, grdScheduledJob}) {
+        listLayout->addWidget(g, 0, 0);
+        connect(g->horizontalHeader(), &QHeaderView::sectionClicked, this,
+                [this, g](int column) { GridColumnClick(g, column); });
+    }
+    vbalSMS = new ListGrid(PicBottom, QStringLiteral("vbalSMS"));
+    vbalSMS->horizontalHeader()->setSectionsClickable(false);
+    PicBottom->layout()->addWidget(vbalSMS);
+    for (ListGrid* g : {grdJob, grdFollowUp, grdReminder, grdScheduledJob, vbalSMS}) {
+        g->Model()->SetIcons(icons_);
+        g->Model()->SetFonts(regularFont_, boldFont_);
+    }
+    // Level, Duration, Courtesy, Timer and Picture.
+    grdJob->Model()->SetCentredCells({9, 11, 14, 16, 17});
+
+    connect(grdJob, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { grdJob_DblClick(index.row()); });
+    connect(grdFollowUp, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { NoticeDblClick(grdFollowUp, index.row()); });
+    connect(grdReminder, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { NoticeDblClick(grdReminder, index.row()); });
+    connect(grdJob, &ListGrid::rightPressed, this,
+            [this](const QPoint& pos) { grdJob_MouseDown(Qt::RightButton, pos); });
+    connect(grdJob, &ListGrid::rowSelected, this, &frmMain::grdJob_SelectionChange);
+    connect(grdScheduledJob, &ListGrid::deletePressed, this, [this] { grdScheduledJob_KeyDown(46); });
+    connect(vbalSMS, &ListGrid::rightPressed, this,
+            [this](const QPoint& pos) { vbalSMS_MouseDown(Qt::RightButton, pos); });
+    connect(vbalSMS, &ListGrid::rowSelected, this, &frmMain::vbalSMS_SelectionChange);
 }
 
 QAction* frmMain::AddItem(QMenu* menu, const char* name, const QString& caption, bool enabled,
@@ -307,28 +333,27 @@ void frmMain::BuildMenus()
     };
     auto sep = [](QMenu* m, const char* name) { m->addSeparator()->setObjectName(QString::fromLatin1(name)); };
 
-    // The commands that open other windows come with those windows; until then they stay
-    // disabled (the rights may enable some of them; they then do nothing).
+    // Each item as designed: enabled, or disabled until the rights grant it. What an item runs
+    // is the window's table of openers (windowmenus.h): an item whose window does not exist
+    // stays disabled, whatever its design or the rights.
     QMenu* file = menu("mnuFile", QStringLiteral("Main"));
     AddItem(file, "mnuFileNewJob", QStringLiteral("&New Job"), false, QKeySequence(Qt::CTRL | Qt::Key_V));
     mnuFileRefresh = AddItem(file, "mnuFileRefresh", QStringLiteral("&Refresh"), true, QKeySequence(Qt::Key_F5));
-    AddItem(file, "mnuFileQuery", QStringLiteral("&Query"), false, QKeySequence(Qt::CTRL | Qt::Key_Q));
+    AddItem(file, "mnuFileQuery", QStringLiteral("&Query"), true, QKeySequence(Qt::CTRL | Qt::Key_Q));
     AddItem(file, "mnuEmergency", QStringLiteral("&Adhoc Messaging"), false);
-    AddItem(file, "mnuFileHouseKeeping", QStringLiteral("&Log File HouseKeeping"), false);
+    AddItem(file, "mnuFileHouseKeeping", QStringLiteral("&Log File HouseKeeping"), true);
     AddItem(file, "mnuFileScheduleJob", QStringLiteral("Schedule Job"), false);
-    AddItem(file, "mnuLostAndFound", QStringLiteral("Lost And Found"), false);
+    AddItem(file, "mnuLostAndFound", QStringLiteral("Lost And Found"), true);
     sep(file, "mnuFileSep0");
-    AddItem(file, "mnuFilePrintSetting", QStringLiteral("Print Setting ..."), false);
+    AddItem(file, "mnuFilePrintSetting", QStringLiteral("Print Setting ..."), true);
     AddItem(file, "mnuFilePrint", QStringLiteral("Print..."), false);
     sep(file, "mnuFileSep2");
     AddItem(file, "mnuFileSettings", QStringLiteral("&Settings"), false);
     AddItem(file, "mnuFileOption", QStringLiteral("&Option"), false);
-    AddItem(file, "mnuChangePassword", QStringLiteral("Change Password"), false);
-    AddItem(file, "mnuFrontDesk", QStringLiteral("GSM"), false);
+    AddItem(file, "mnuChangePassword", QStringLiteral("Change Password"), true);
+    AddItem(file, "mnuFrontDesk", QStringLiteral("GSM"), true);
     sep(file, "mnuFileSep1");
     mnuFileExit = AddItem(file, "mnuFileExit", QStringLiteral("E&xit"), true, QKeySequence(Qt::CTRL | Qt::Key_X));
-    connect(mnuFileRefresh, &QAction::triggered, this, &frmMain::mnuFileRefresh_Click);
-    connect(mnuFileExit, &QAction::triggered, this, &frmMain::mnuFileExit_Click);
 
     QMenu* view = menu("mnuView", QStringLiteral("View"));
     mnuViewStatusBar = AddItem(view, "mnuViewStatusBar", QStringLiteral("&StatusBar"), true,
@@ -340,9 +365,6 @@ void frmMain::BuildMenus()
         a->setCheckable(true);
         a->setChecked(true);
     }
-    connect(mnuViewStatusBar, &QAction::triggered, this, &frmMain::mnuViewStatusBar_Click);
-    connect(mnuViewToolBar, &QAction::triggered, this, &frmMain::mnuViewToolBar_Click);
-    connect(mnuViewWebWindow, &QAction::triggered, this, &frmMain::mnuViewWebWindow_Click);
     QMenu* lang = view->addMenu(QStringLiteral("Language"));
     lang->setObjectName(QStringLiteral("mnuLanguage"));
     mnuLangEnglish = AddItem(lang, "mnuLangEnglish", QStringLiteral("English"), true);
@@ -350,8 +372,6 @@ void frmMain::BuildMenus()
     mnuLangEnglish->setCheckable(true);
     mnuLangEnglish->setChecked(true);
     mnuLangChinese->setCheckable(true);
-    connect(mnuLangEnglish, &QAction::triggered, this, &frmMain::mnuLangEnglish_Click);
-    connect(mnuLangChinese, &QAction::triggered, this, &frmMain::mnuLangChinese_Click);
 
     QMenu* config = menu("Config", QStringLiteral("Configuration"));
     for (const auto& [name, caption] : {std::pair{"mnuEditJob", "JobInput"}, std::pair{"mnuDivert", "SMS Divert"},
@@ -361,21 +381,21 @@ void frmMain::BuildMenus()
         AddItem(config, name, QString::fromLatin1(caption), false);
     QMenu* dm = menu("DM", QStringLiteral("DMLog"));
     AddItem(dm, "mnuDMCreate", QStringLiteral("DMLog"), false);
-    AddItem(dm, "mnuDMCode", QStringLiteral("DMCode"), false);
+    AddItem(dm, "mnuDMCode", QStringLiteral("DMCode"), true);
     QMenu* hskp = menu("HouseKeeper", QStringLiteral("HSKP"));
-    AddItem(hskp, "mnuRAAssignment", QStringLiteral("RA Assignment"), false);
-    AddItem(hskp, "mnuRAdatabase", QStringLiteral("RA Database"), false);
-    AddItem(hskp, "mnuLinenItem", QStringLiteral("Linen Items"), false);
-    AddItem(hskp, "mnuLinenReport", QStringLiteral("Linen Report"), false);
+    AddItem(hskp, "mnuRAAssignment", QStringLiteral("RA Assignment"), true);
+    AddItem(hskp, "mnuRAdatabase", QStringLiteral("RA Database"), true);
+    AddItem(hskp, "mnuLinenItem", QStringLiteral("Linen Items"), true);
+    AddItem(hskp, "mnuLinenReport", QStringLiteral("Linen Report"), true);
     QMenu* material = menu("Material", QStringLiteral("Material"));
-    AddItem(material, "mnuMaterialItem", QStringLiteral("Material Items"), false);
-    AddItem(material, "mnuMaterialReport", QStringLiteral("Material Report"), false);
+    AddItem(material, "mnuMaterialItem", QStringLiteral("Material Items"), true);
+    AddItem(material, "mnuMaterialReport", QStringLiteral("Material Report"), true);
     QMenu* help = menu("mnuHelp", QStringLiteral("Help"));
-    AddItem(help, "mnuHelpContent", QStringLiteral("Content"), false);
-    AddItem(help, "mnuHelpOnLine", QStringLiteral("On Line Support"), false)->setVisible(false);
-    AddItem(help, "mnuUpdates", QStringLiteral("Updates"), false);
+    AddItem(help, "mnuHelpContent", QStringLiteral("Content"), true);
+    AddItem(help, "mnuHelpOnLine", QStringLiteral("On Line Support"), true)->setVisible(false);
+    AddItem(help, "mnuUpdates", QStringLiteral("Updates"), true);
     sep(help, "mnuHelpSep0");
-    AddItem(help, "mnuHelpAbout", QStringLiteral("About"), false);
+    AddItem(help, "mnuHelpAbout", QStringLiteral("About"), true);
 
     // The two pop-up menus, never in the menu bar.
     mnuCourtesy = new QMenu(QStringLiteral("Courtesy Call"), this);
@@ -412,11 +432,29 @@ void frmMain::BuildToolbar()
         a->setObjectName(QStringLiteral("Toolbar1_%1").arg(index++));
         if (b.key) {
             a->setProperty("Key", QString::fromLatin1(b.key));
-            // Query and Help open windows that come later.
-            a->setEnabled(QLatin1String(b.key) == QLatin1String("Refresh"));
+            // New, Reply and Print wait for the rights; the others are enabled as designed.
+            const QLatin1String key(b.key);
+            a->setEnabled(key != QLatin1String("New") && key != QLatin1String("Reply") && key != QLatin1String("Print"));
         }
     }
     connect(Toolbar1, &QToolBar::actionTriggered, this, &frmMain::ToolbarButtonClick);
+}
+
+// Binds every menu-bar item and toolbar button to the table of openers, with its rows.
+void frmMain::BindMenuTable()
+{
+    menus_ = new WindowMenus::Table(this);
+    menus_->SetRows(WindowMenus::Rows(this));
+    const QList<QAction*> actions = menuBar()->findChildren<QAction*>();
+    for (QAction* a : actions)
+        if (!a->isSeparator() && !a->menu() && !a->objectName().isEmpty())
+            menus_->Bind(a, a->objectName(), true);
+    // The buttons run through the dispatch by key (ToolbarButtonClick).
+    for (QAction* a : Toolbar1->actions()) {
+        const QString item = WindowMenus::ItemOfToolbarKey(a->property("Key").toString());
+        if (!item.isEmpty())
+            menus_->Bind(a, item, false);
+    }
 }
 
 void frmMain::ToolbarButtonClick(QAction* button)
@@ -424,8 +462,34 @@ void frmMain::ToolbarButtonClick(QAction* button)
     const QString key = button->property("Key").toString();
     if (key == QLatin1String("Refresh")) {
         mnuFileRefresh_Click();
+        if (!ContactListHidden)
+            RefreshTvwContactList();
         RefreshTick = 0;
+        return;
     }
+    // New, Reply, Print, Query and Help: the command of their item; the separators nothing.
+    if (button->isEnabled())
+        menus_->Open(WindowMenus::ItemOfToolbarKey(key));
+}
+
+void frmMain::ReplyToSelectedJob()
+{
+    if (!grdJob || !GridCommands::OpenFollowUp)
+        return;
+    const int row = grdJob->SelectedRow();
+    if (row < 0)
+        return;
+    const QString jobId = grdJob->Text(row, GridColumns::IndexOf(grdJob, QStringLiteral("JobID")));
+    const QString status = grdJob->Text(row, GridColumns::IndexOf(grdJob, QStringLiteral("Status")));
+    GridCommands::OpenFollowUp(jobId, status);
+}
+
+void frmMain::AfterRefreshTick()
+{
+    // The tick that reloaded the lists (its count starts again) rebuilds the contact tree
+    // while its tab was the last clicked, whether the reload ran or was skipped as busy.
+    if (RefreshTick == 0 && !ContactListHidden)
+        RefreshTvwContactList();
 }
 
 void frmMain::SetPanel(int panel, const QString& text)
@@ -473,9 +537,10 @@ void frmMain::ShowCompanyName()
 
 void frmMain::ApplySelectedLanguage()
 {
-    Module_Main::ApplyLanguageToForm(this);
-    // The banner is the hotel's name from the settings, not a caption: the generic pass gave
-    // it the text of number 0 + the offset ("" in English), so it is put back.
+    // The controls that have no text number keep their own captions: the window's caption is
+    // text 26 below, and the banner is the hotel's name from the settings, not a caption (the
+    // generic pass over the form would give both the text of number 0 + the offset, "" in
+    // English), so the generic pass is not run over this window.
     ShowCompanyName();
     auto item = [this](const char* name) -> QObject* { return items_.value(QString::fromLatin1(name)); };
     auto child = [this](const char* name) -> QObject* { return findChild<QObject*>(QString::fromLatin1(name)); };

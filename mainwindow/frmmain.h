@@ -14,8 +14,8 @@
 // same way, by a signal connected to RefreshGrd().
 //
 // A reload never holds the event loop for long: the job list's pause before its query is a
-// timer, opening the connection and running the query are a step each, and the rows are
-// written a slice at a time on the event loop.
+// timer, opening the connection and running the query are a step each, and the rows then go
+// to the list's model in one more step (the view draws only the rows on screen).
 // Requests that arrive while a reload is pending or running are folded into one more reload
 // after it. ReloadActive() tells whether the lists are still being loaded; reloadsSettled()
 // says when they are done.
@@ -23,6 +23,7 @@
 // EndProgram, which tests replace.
 #include "foundation/globals.h"
 #include "mainwindow/joblistrows.h"
+#include "mainwindow/listmodels.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -42,6 +43,9 @@ class QTableWidget;
 class QTimer;
 class QToolBar;
 class QTreeWidget;
+namespace WindowMenus {
+class Table;
+}
 
 class frmMain : public QMainWindow {
     Q_OBJECT
@@ -72,11 +76,35 @@ public:
     // jobListLoaded. While a load runs, a call asks for one more reload after it instead.
     void LoadJobMaster(qint16& iStatus, const QDate& startDate, const QDate& endDate);
     bool RefreshJobStatus(const QString& strJobId);
-    // The lists that come with the folder tree; not listed yet (they report no rows).
+    // The other lists (frmmain_lists.cpp). Each loads at once and tells whether it listed rows
+    // (LoadReminder and LoadSMSFail: whether no error occurred).
     bool LoadFollowUp(qint16& iStatus, const QDate& startDate, const QDate& endDate);
     bool LoadReminder(qint16& iStatus, const QDate& startDate, const QDate& endDate);
     bool LoadScheduleJob(qint16& iStatus);
     bool LoadSMSFail(qint16& iStatus);
+
+    // Commands of the lists (frmmain_lists.cpp). The windows they open are GridCommands' hooks.
+    // Header click: sorts the list by the column, ascending and descending in turn.
+    void GridColumnClick(ListGrid* grid, int column);
+    // Double-click on a row (0-based; -1 for none): the job view; on a new follow-up or
+    // reminder it also redraws the row as read.
+    void grdJob_DblClick(int row);
+    void NoticeDblClick(ListGrid* grid, int row);
+    // The job list's pop-up (right button) and the choice it recorded.
+    void grdJob_MouseDown(Qt::MouseButton button, const QPoint& globalPos);
+    void grdJob_SelectionChange(int row);
+    // The scheduled-job list's Delete key (key code 46): logs and erases the selected job.
+    void grdScheduledJob_KeyDown(int keyCode);
+    // The failed-SMS list's pop-up (Resend, Delete) and its selection.
+    void vbalSMS_MouseDown(Qt::MouseButton button, const QPoint& globalPos);
+    void vbalSMS_SelectionChange(int row);
+    // The job list's selection: its job number and (Globals) status text; "" until the first.
+    QString SelectedJobID;
+    QString JobMenuChoice; // "A" Reply Job, "B" CourtesyCall, "C" Assign Job, "" none
+    QString SelectedSMSID;
+    QString SelectedSMSReceiver;
+    QString SelectedSMSText;
+    QString SMSMenuChoice; // "Resend", "Delete" or ""
 
     // Link state and day roll-over.
     bool SetConnectionStatus(int iStatus);
@@ -114,6 +142,20 @@ public:
     MainWindowRules::MsgCounter ScheduledJobCounter;
     QDateTime LastJobLoad;
     bool ContactListHidden = true;
+
+    // Folder and contact trees (msgtrees.cpp). The folder tree is built once as the window
+    // loads; the contact tree on a click of its tab and, while that tab was the last clicked,
+    // after every automatic or toolbar refresh.
+    bool RefreshTvwMsgList();
+    bool RefreshTvwContactList();
+    // A click on a folder ("Job", "FollowUp", "Reminder", "ScheduledJob"; others do nothing).
+    void tvwMsgList_NodeClick(const QString& key);
+    // A click on a tab of the left pane (0 "Message List", 1 "Contact List").
+    void TabLeft_Click(int tab);
+    // The toolbar's Reply: the follow-up dialog of the job list's selected row (none: nothing).
+    void ReplyToSelectedJob();
+    // The end of the desktop session or of the application: the Exit command's steps, once.
+    void SessionEnding();
 
     // The pause of the job-list load before its query, in milliseconds: a timer, the event
     // loop runs on meanwhile (tests set 0).
@@ -160,14 +202,18 @@ private:
     void EndJobListLoad(bool queried);
     void LoadOtherLists();
     void EndRefreshCommand();
+    // The other lists' loads and the job list's selection rule (frmmain_lists.cpp).
+    bool LoadNoticeList(ListGrid* grid, MainWindowRules::MsgCounter& counter, const QString& sql);
+    bool QueryList(const QString& sql, Module_Common::Recordset& rs);
+    void ApplyReplyButtonRule();
 
 public:
     // Controls, by their names.
-    QTableWidget* grdJob = nullptr;
-    QTableWidget* grdFollowUp = nullptr;
-    QTableWidget* grdReminder = nullptr;
-    QTableWidget* grdScheduledJob = nullptr;
-    QTableWidget* vbalSMS = nullptr;
+    ListGrid* grdJob = nullptr;
+    ListGrid* grdFollowUp = nullptr;
+    ListGrid* grdReminder = nullptr;
+    ListGrid* grdScheduledJob = nullptr;
+    ListGrid* vbalSMS = nullptr;
     QToolBar* Toolbar1 = nullptr;
     QWidget* PicTop = nullptr;
     QLabel* Label1 = nullptr;
@@ -215,6 +261,9 @@ private:
     QFont regularFont_;
     bool loaded_ = false;
     bool exiting_ = false;
+    WindowMenus::Table* menus_ = nullptr; // what each menu item and toolbar button opens
+    void AfterRefreshTick();
+    void BindMenuTable();
     int designWidth_ = 1024;
     int designHeight_ = 768;
 };

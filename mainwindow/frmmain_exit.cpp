@@ -74,10 +74,19 @@ void frmMain::SaveLayout()
     Write(QStringLiteral("WebWindowHeight"), QString::number(PicBottom->height() * kTwipsPerPixel));
 }
 
+// Closing the window by any road (the window system's close, the session's end closing every
+// window) runs the Exit command; its steps run once however many roads are taken.
 void frmMain::closeEvent(QCloseEvent* event)
 {
     mnuFileExit_Click();
     event->accept();
+}
+
+void frmMain::SessionEnding()
+{
+    // Only a window that has loaded has a layout to save and a run to log.
+    if (loaded_)
+        mnuFileExit_Click();
 }
 
 void frmMain::resizeEvent(QResizeEvent* event)

@@ -7,22 +7,26 @@
 #include "foundation/recordset.h"
 #include "mainwindow/joblistquery.h"
 
-#include <QElapsedTimer>
-#include <QHeaderView>
-#include <QTableWidget>
 #include <QTimer>
 
 #include <utility>
 
 namespace {
 
-// The longest a slice of row writing holds the event loop, in milliseconds.
-constexpr qint64 kWriteSliceMs = 20;
-
-bool CentredJobColumn(int index)
+ListModels::Row JobListRow(const Module_Common::Recordset& rs, const QDateTime& now)
 {
-    // Level, Duration, Courtesy, Timer and Picture (0-based positions).
-    return index == 9 || index == 11 || index == 14 || index == 16 || index == 17;
+    const MainWindowRules::JobRow job = MainWindowRules::JobRowOf(rs, now);
+    ListModels::Row row;
+    row.cells.resize(job.cells.size());
+    for (size_t c = 0; c < job.cells.size(); ++c)
+        row.cells[c].text = job.cells[c];
+    if (job.flagIcon)
+        row.cells[3].icon = 8; // FLAGHEAD
+    if (job.courtesyIcon)
+        row.cells[14].icon = 16; // ATTACH
+    row.colour = job.look.color;
+    row.bold = job.look.bold;
+    return row;
 }
 
 } // namespace
@@ -44,7 +48,7 @@ void frmMain::BeginJobListLoad(const QDate& startDate, const QDate& endDate)
     loadEnd_ = endDate;
     LastJobLoad = Clock::Now();
     SetPanel(1, QStringLiteral("Loading Messages from Server..."));
-    grdJob->setRowCount(0);
+    grdJob->Model()->Clear();
     emit jobListLoadStarted();
     loadPause_->start(qMax(0, LoadPauseMs));
 }
@@ -57,7 +61,7 @@ void frmMain::OpenJobListConnection()
 }
 
 // Steps 4-5 and 7: the statement, the rows read into memory, the connection closed. The rows
-// are then written a slice at a time.
+// go to the list on the next pass of the event loop.
 void frmMain::RunJobListQuery()
 {
     const QString sql = JobListQuery::BuildStatement(JobListQuery::FromGlobals(loadStart_, loadEnd_));
@@ -74,44 +78,33 @@ void frmMain::RunJobListQuery()
     jobListPhase_ = JobListPhase::Writing;
     loadRows_ = std::move(rs);
     loadNow_ = Clock::Now();
-    grdJob->setUpdatesEnabled(false);
-    grdJob->setRowCount(0);
-    grdJob->verticalHeader()->setDefaultSectionSize(18);
-    grdJob->setRowCount(loadRows_->RecordCount());
     writeSlice_->start();
 }
 
-// Step 6: rows in record order, each in its status's colour and font, until the slice's time
-// is up; the rest follows on the next pass of the event loop.
+// Step 6: the rows go to the list's model as they were read; the model works out a row's
+// cells, colour and font when the view first draws it. Only the completed jobs are counted
+// here.
 void frmMain::WriteJobListSlice()
 {
-    Module_Common::Recordset& rs = *loadRows_;
-    QElapsedTimer slice;
-    slice.start();
-    while (!rs.IsEOF() && slice.elapsed() < kWriteSliceMs) {
-        const MainWindowRules::JobRow row = MainWindowRules::JobRowOf(rs, loadNow_);
-        const QFont& font = row.look.bold ? boldFont_ : regularFont_;
-        const QBrush brush(row.look.color);
-        for (int c = 0; c < 18; ++c) {
-            auto* item = new QTableWidgetItem(row.cells[size_t(c)]);
-            item->setFont(font);
-            item->setForeground(brush);
-            item->setTextAlignment(CentredJobColumn(c) ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
-            if (c == 3 && row.flagIcon)
-                item->setIcon(icons_.value(8));
-            if (c == 14 && row.courtesyIcon)
-                item->setIcon(icons_.value(16));
-            grdJob->setItem(loadWritten_, c, item);
-        }
-        ++loadWritten_;
-        if (row.look.completed)
+    const Module_Common::Recordset& rs = *loadRows_;
+    const int status = rs.FieldIndex(QStringLiteral("nStatus"));
+    loadWritten_ = qMax(0, rs.RecordCount());
+    loadCompleted_ = 0;
+    for (int r = 0; r < loadWritten_; ++r)
+        if (MainWindowRules::JobStatusLook(rs.At(r, status)).completed)
             ++loadCompleted_;
-        rs.MoveNext();
+    const QDateTime now = loadNow_;
+    grdJob->Model()->SetRows(std::move(loadRows_), [now](const Module_Common::Recordset& records) {
+        return JobListRow(records, now);
+    });
+    // The job selected before the reload stays selected while it is listed.
+    if (!SelectedJobID.isEmpty()) {
+        const int row = grdJob->Model()->FindRowByField(
+            grdJob->Model()->Records()->FieldIndex(QStringLiteral("nJobID")), SelectedJobID);
+        if (row >= 0)
+            grdJob->SelectRow(row);
     }
-    if (rs.IsEOF())
-        EndJobListLoad(true);
-    else
-        writeSlice_->start();
+    EndJobListLoad(true);
 }
 
 // Step 6's end and step 8; then the other lists of a reload, and the next reload when one was
@@ -119,8 +112,6 @@ void frmMain::WriteJobListSlice()
 void frmMain::EndJobListLoad(bool queried)
 {
     if (queried) {
-        grdJob->setRowCount(loadWritten_);
-        grdJob->setUpdatesEnabled(true);
         JobCounter.rows = loadWritten_;
         JobCounter.bold = loadCompleted_;
         SetPanel(1, MainWindowRules::GetMsgStatText(JobCounter, true));
@@ -144,44 +135,17 @@ void frmMain::EndJobListLoad(bool queried)
 
 bool frmMain::RefreshJobStatus(const QString& strJobId)
 {
-    for (int r = 0; r < grdJob->rowCount(); ++r) {
-        const QTableWidgetItem* id = grdJob->item(r, MainWindowRules::JobColJobID - 1);
-        if (!id || id->text() != strJobId)
-            continue;
-        const QTableWidgetItem* level = grdJob->item(r, MainWindowRules::JobColLevel - 1);
-        if (level && level->text() == QLatin1String("1")) {
-            --JobCounter.bold;
-            SetPanel(1, MainWindowRules::GetMsgStatText(JobCounter, true));
-            grdJob->setUpdatesEnabled(false);
-            for (int c = 0; c < grdJob->columnCount(); ++c)
-                if (QTableWidgetItem* cell = grdJob->item(r, c))
-                    cell->setFont(regularFont_);
-            grdJob->selectRow(r);
-            grdJob->setUpdatesEnabled(true);
-        }
-        break;
+    ListModel* model = grdJob->Model();
+    if (!model->Records())
+        return true;
+    const int r = model->FindRowByField(model->Records()->FieldIndex(QStringLiteral("nJobID")), strJobId);
+    if (r < 0)
+        return true;
+    if (model->Text(r, MainWindowRules::JobColLevel - 1) == QLatin1String("1")) {
+        --JobCounter.bold;
+        SetPanel(1, MainWindowRules::GetMsgStatText(JobCounter, true));
+        model->SetRowRegular(r, -1, QString());
+        grdJob->SelectRow(r);
     }
     return true;
-}
-
-// The follow-up, reminder, scheduled-job and failed-SMS lists are filled by the folder tree's
-// lists; until they are built the loads list nothing.
-bool frmMain::LoadFollowUp(qint16&, const QDate&, const QDate&)
-{
-    return false;
-}
-
-bool frmMain::LoadReminder(qint16&, const QDate&, const QDate&)
-{
-    return false;
-}
-
-bool frmMain::LoadScheduleJob(qint16&)
-{
-    return false;
-}
-
-bool frmMain::LoadSMSFail(qint16&)
-{
-    return false;
 }

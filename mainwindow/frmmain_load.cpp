@@ -3,7 +3,8 @@
 #include "mainwindow/frmmain.h"
 
 #include "mainwindow/dialogmenus.h"
-#include "mainwindow/jobentrymenus.h"
+#include "mainwindow/buildversion.h"
+#include "mainwindow/windowmenus.h"
 
 #include "foundation/captions.h"
 #include "foundation/clock.h"
@@ -173,6 +174,8 @@ void frmMain::Load()
     ContactListHidden = true;
     if (!ReadMainSettings(step))
         return fail();
+    // The settings name the job-entry form: the openers follow them.
+    menus_->SetRows(WindowMenus::Rows(this));
     JobCounter = {QStringLiteral("Job : "), 0, 0};
     FollowUpCounter = {QStringLiteral("Updated : "), 0, 0};
     ReminderCounter = {QStringLiteral("Escalated : "), 0, 0};
@@ -188,7 +191,6 @@ void frmMain::Load()
     PicLeft->setMaximumWidth(250);
     PicBottom->setMaximumHeight(350);
     AttachPaneSplitters(this);
-    JobEntryMenus::Connect(this);
     step = 15;
     ShowCompanyName();
     step = 16;
@@ -200,7 +202,7 @@ void frmMain::Load()
 
     step = 17;
     auto iconOf = [this](const QString& text) { return icons_.value(plGetIconIndex(text)); };
-    auto build = [&](QTableWidget* grid, const QList<GridColumns::Column>& columns) {
+    auto build = [&](ListGrid* grid, const QList<GridColumns::Column>& columns) {
         grid->setUpdatesEnabled(false);
         GridColumns::Build(grid, columns, iconOf);
         grid->setUpdatesEnabled(true);
@@ -209,6 +211,8 @@ void frmMain::Load()
     build(grdFollowUp, GridColumns::FollowUpColumns());
     build(grdReminder, GridColumns::ReminderColumns());
     build(vbalSMS, GridColumns::SMSColumns());
+    step = 18;
+    RefreshTvwMsgList();
     step = 19;
     vbalSMS->setVisible(mnuViewWebWindow->isChecked());
     step = 20;
@@ -277,9 +281,13 @@ void frmMain::Load()
         const QString t = Module_Main::LoadLangString(36 + Globals::Workstation.Language, QStringLiteral("Contact List"), &ok);
         return ok ? t.trimmed() : QStringLiteral("Contact List");
     }());
+    // The contact tab rebuilds its tree; the message-list tab stops the rebuilding.
+    connect(TabLeft, &QTabWidget::tabBarClicked, this, &frmMain::TabLeft_Click, Qt::UniqueConnection);
     step = 34;
     {
-        const QVersionNumber v = QVersionNumber::fromString(QCoreApplication::applicationVersion());
+        // The application's version when the program set one, else the build's own.
+        const QString text = QCoreApplication::applicationVersion();
+        const QVersionNumber v = QVersionNumber::fromString(text.isEmpty() ? BuildVersion::Text() : text);
         setWindowTitle(MainWindowRules::VersionCaption(v.majorVersion(), v.minorVersion(), v.microVersion()));
     }
     step = 35;
@@ -288,24 +296,22 @@ void frmMain::Load()
 
 void frmMain::ApplyRights(const Globals::UserState::CommandRights& rights)
 {
-    // Only ever enables: the load disabled these before the rights were read.
+    // Only ever grants: the load disabled these before the rights were read. An item whose
+    // window does not exist stays disabled (the table of openers decides).
     const struct {
         bool granted;
-        const char* menu;
-        const char* button; // the toolbar button's key, if it has one
-    } commands[] = {{rights.NewJob, "mnuFileNewJob", "New"},
-                    {rights.Print, "mnuFilePrint", "Print"},
-                    {rights.Reply, "mnuReply", "Reply"},
-                    {rights.ScheduleJob, "mnuFileScheduleJob", nullptr}};
-    for (const auto& c : commands) {
-        if (!c.granted)
-            continue;
-        if (QAction* a = items_.value(QString::fromLatin1(c.menu)))
+        const char* item;
+    } commands[] = {{rights.NewJob, "mnuFileNewJob"},
+                    {rights.Print, "mnuFilePrint"},
+                    {rights.Reply, "Toolbar1.Reply"},
+                    {rights.ScheduleJob, "mnuFileScheduleJob"}};
+    for (const auto& c : commands)
+        if (c.granted)
+            menus_->Grant(QString::fromLatin1(c.item));
+    // The job list's pop-up item follows the same right; its own rule switches it.
+    if (rights.Reply)
+        if (QAction* a = items_.value(QStringLiteral("mnuReply")))
             a->setEnabled(true);
-        for (QAction* a : Toolbar1->actions())
-            if (c.button && a->property("Key").toString() == QLatin1String(c.button))
-                a->setEnabled(true);
-    }
 }
 
 void frmMain::AssignSecurityMenu()
@@ -327,8 +333,7 @@ void frmMain::AssignSecurityMenu()
             return;
         }
         if (id >= 14 && id <= 23)
-            if (QAction* a = items_.value(QString::fromLatin1(items[id - 14])))
-                a->setEnabled(true);
+            menus_->Grant(QString::fromLatin1(items[id - 14]));
     }
     rs.Close();
 }

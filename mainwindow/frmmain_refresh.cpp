@@ -9,7 +9,6 @@
 #include "foundation/userview.h"
 
 #include <QGuiApplication>
-#include <QTableWidget>
 #include <QTimer>
 
 void frmMain::TmrReFresh_Timer()

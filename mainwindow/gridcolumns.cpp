@@ -2,10 +2,9 @@
 
 #include "foundation/captions.h"
 #include "foundation/globals.h"
+#include "mainwindow/listmodels.h"
 
-#include <QHeaderView>
 #include <QIcon>
-#include <QTableWidget>
 
 namespace GridColumns {
 
@@ -104,31 +103,19 @@ QString CaptionOf(const Column& column)
     return ok ? text.trimmed() : column.caption;
 }
 
-void Build(QTableWidget* grid, const QList<Column>& columns, const std::function<QIcon(const QString&)>& iconOf)
+void Build(ListGrid* grid, const QList<Column>& columns, const std::function<QIcon(const QString&)>& iconOf)
 {
-    grid->setColumnCount(int(columns.size()));
+    grid->Model()->SetColumns(columns, iconOf);
     for (int i = 0; i < columns.size(); ++i) {
-        const Column& col = columns[i];
-        auto* header = new QTableWidgetItem(CaptionOf(col));
-        header->setData(Qt::UserRole, col.key);
-        header->setTextAlignment(col.centred ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
-        if (!col.headerIcon.isEmpty() && iconOf)
-            header->setIcon(iconOf(col.headerIcon));
-        grid->setHorizontalHeaderItem(i, header);
-        if (col.width >= 0)
-            grid->setColumnWidth(i, col.width);
-        grid->setColumnHidden(i, !col.visible);
+        if (columns[i].width >= 0)
+            grid->setColumnWidth(i, columns[i].width);
+        grid->setColumnHidden(i, !columns[i].visible);
     }
 }
 
-int IndexOf(const QTableWidget* grid, const QString& key)
+int IndexOf(const ListGrid* grid, const QString& key)
 {
-    for (int i = 0; i < grid->columnCount(); ++i) {
-        const QTableWidgetItem* header = grid->horizontalHeaderItem(i);
-        if (header && header->data(Qt::UserRole).toString() == key)
-            return i;
-    }
-    return -1;
+    return grid->Model()->ColumnOf(key);
 }
 
 } // namespace GridColumns

@@ -7,8 +7,8 @@
 
 #include <functional>
 
+class ListGrid;
 class QIcon;
-class QTableWidget;
 
 namespace GridColumns {
 
@@ -32,12 +32,12 @@ QList<Column> SMSColumns();          // vbalSMS, 4 columns
 // caption as the default) or its fixed caption.
 QString CaptionOf(const Column& column);
 
-// Adds the columns to an empty grid: header items carry the key (Qt::UserRole), the caption,
-// the alignment and the header icon that iconOf gives for the column's icon text.
-void Build(QTableWidget* grid, const QList<Column>& columns,
-           const std::function<QIcon(const QString&)>& iconOf);
+// Puts the columns on a list: its model's header carries the caption, the key (Qt::UserRole),
+// the alignment and the header icon that iconOf gives for the column's icon text; the view
+// takes the widths and hides the columns that are not shown.
+void Build(ListGrid* grid, const QList<Column>& columns, const std::function<QIcon(const QString&)>& iconOf);
 
 // The 0-based position of the column with the key; -1 when there is none.
-int IndexOf(const QTableWidget* grid, const QString& key);
+int IndexOf(const ListGrid* grid, const QString& key);
 
 } // namespace GridColumns

@@ -1,6 +1,9 @@
 // Module_Main::Main: the start-up sequence.
 #include "mainwindow/startup.h"
 
+#include "mainwindow/subsystemwindows.h"
+#include "reports/reportwindows.h"
+
 #include "foundation/captions.h"
 #include "foundation/clock.h"
 #include "foundation/dateformat.h"
@@ -13,6 +16,7 @@
 #include "foundation/widgets/frmsplash.h"
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/sharedwindows.h"
+#include "mainwindow/buildversion.h"
 #include "mainwindow/frmincomingmessage.h"
 #include "mainwindow/frmlogin.h"
 #include "mainwindow/frmmain.h"
@@ -104,6 +108,9 @@ int ExitCodeOf(StartupOutcome outcome) { return outcome == StartupOutcome::Faile
 
 StartupOutcome RunStartup(const StartupOptions& options)
 {
+    // The program's version is the build's (the main window's caption shows it).
+    if (QCoreApplication::applicationVersion().isEmpty())
+        QCoreApplication::setApplicationVersion(BuildVersion::Text());
     // 1-2: the two keys the start-up reads itself.
     if (!ReadStartupKeys())
         return FailQuietly();
@@ -190,8 +197,17 @@ StartupOutcome RunStartup(const StartupOptions& options)
 
     // 19: the main window.
     ReleaseLangObject();
+    // The report files the viewers read, into the program folder (files edited there stay).
+    {
+        QString err;
+        if (!Reports::InstallReportFiles(ProgramFolder(), err))
+            Module_Common::WriteLog(QStringLiteral("Report files : ") + err);
+    }
+    // The lists' commands open the job-settling windows; the table reads them as it is built.
+    SubsystemWindows::ConnectGridCommands();
     auto* main = new frmMain();
     Globals::MainForm = main;
+    SubsystemWindows::ConnectToMain(main);
     // Each notice, and each Close of the notice window, asks for the lists to be reloaded.
     QObject::connect(incoming, &frmIncomingMessage::refreshRequested, main, &frmMain::RefreshGrd);
     // The status bar follows the link's state.

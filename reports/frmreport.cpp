@@ -31,8 +31,11 @@ bool frmReport::LoadRequest(const Reports::ReportRequest& request)
         return false;
     }
     if (!ok) {
-        Module_Common::ReportError(nullptr, QStringLiteral("frmReport - "), false, loaded_.errNumber,
-                                   loaded_.errText);
+        if (reporter_)
+            reporter_(QStringLiteral("frmReport - "), loaded_.errNumber, loaded_.errText);
+        else
+            Module_Common::ReportError(nullptr, QStringLiteral("frmReport - "), false, loaded_.errNumber,
+                                       loaded_.errText);
         return false;
     }
     ui->CRV->ViewReport(loaded_.pages);

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -31,6 +32,12 @@ public:
     // it (no log-on, no zoom). False with errText on a failure, which it does not report.
     bool PreviewJob(const QString& sSQL, const QString& sPath, const QString& sTitle, QString& errText);
 
+    // Who reports a failed load step: by default the client's reporter (one "frmReport - " line
+    // in the log, no box); the reporting program reports through its own (box and log).
+    using FailureReporter =
+        std::function<void(const QString& label, qint32 number, const QString& description)>;
+    void SetFailureReporter(FailureReporter reporter) { reporter_ = std::move(reporter); }
+
     Reports::ReportViewer* Viewer() const;
     // The current report (an empty one before a file was opened); null once released.
     Reports::ReportDocument* CurrentReport() const;
@@ -43,4 +50,5 @@ private:
 
     std::unique_ptr<Ui::frmReport> ui;
     Reports::LoadedReport loaded_;
+    FailureReporter reporter_;
 };

@@ -86,6 +86,23 @@ bool LoadNumberedReport(const ReportRequest& request, LoadedReport& out)
     return ReadAndLayOut(out);
 }
 
+bool LoadStatistics(const StatisticsRequest& request, LoadedReport& out)
+{
+    out = LoadedReport{};
+    out.app = std::make_unique<ReportApplication>();
+    out.report = std::make_unique<ReportDocument>();
+    out.statistics = ComposeStatistics(request);
+    const ComposedStatistics& c = out.statistics;
+    if (Globals::Workstation.SQLServer && !out.app->LogOnServer())
+        return FailFromCurrentError(out);
+    if (!c.failure.isEmpty())
+        return Fail(out, Module_Common::ErrNo::TypeMismatch, c.failure);
+    if (!Open(out, ReportFolder(QStringLiteral("Report_SQL")) + c.fileName))
+        return false;
+    out.report->SetRecordSelectionFormula(c.formula);
+    return ReadAndLayOut(out);
+}
+
 bool LoadPrintOut(const PrintRequest& request, LoadedReport& out)
 {
     out = LoadedReport{};

@@ -14,6 +14,7 @@ struct LoadedReport {
     std::unique_ptr<ReportDocument> report; // the current report (an empty one until a file opens)
     ComposedReport numbered;                // what the numbered viewer composed
     ComposedPrintOut printOut;              // what the print-out viewer composed
+    ComposedStatistics statistics;          // what the statistics viewer composed
     QString path;                           // the report file's full path ("" when none)
     ReportPages pages;
     bool refused = false; // refused before anything was opened: refusal is for a box
@@ -34,5 +35,9 @@ bool LoadNumberedReport(const ReportRequest& request, LoadedReport& out);
 // watch the photo section, set the title, discard saved data, set the formula and the
 // sub-report's formula, read and lay out. True when pages are ready.
 bool LoadPrintOut(const PrintRequest& request, LoadedReport& out);
+
+// The statistics viewer's sequence: log on (SQL Server mode), open Report_SQL/RIRStatistic.rpt,
+// set its formula, read and lay out. True when pages are ready.
+bool LoadStatistics(const StatisticsRequest& request, LoadedReport& out);
 
 } // namespace Reports

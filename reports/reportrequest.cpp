@@ -78,6 +78,26 @@ QString ShortDate(const QDate& day) { return QLocale::c().toString(day, QStringL
 
 } // namespace
 
+bool SiteBlockNumber(const QString& site, int& block)
+{
+    bool ok = false;
+    block = Module_Common::GetLeftOf(site, QStringLiteral("-")).toInt(&ok);
+    return ok;
+}
+
+bool JobSiteClause(const QString& site, const QString& roomField, const QString& notifyField,
+                   const QString& other, QString& clause)
+{
+    clause.clear();
+    int n = 0;
+    if (!SiteBlockNumber(site, n))
+        return false;
+    const QString prefix = QString::number(n <= 3 ? n : n + 1);
+    clause = QStringLiteral(" AND (LEFT(%1,%2) =").arg(roomField).arg(prefix.size()) + FormulaText(prefix) +
+             QStringLiteral(" OR ") + notifyField + QLatin1Char('=') + FormulaText(other) + QLatin1Char(')');
+    return true;
+}
+
 QString NumberedReportCaption(const QString& reportNumber)
 {
     const NumberedRow* row = FindRow(reportNumber);
@@ -99,6 +119,12 @@ ComposedReport ComposeNumberedReport(const ReportRequest& request, bool sqlServe
     ComposedReport out;
     const QString& number = request.ReportNumber;
     const NumberedRow* row = FindRow(number);
+    const bool standAlone = request.Program == ReportProgram::ReportingProgram;
+    if (standAlone && (!row || number.toInt() > 20)) {
+        out.refused = true;
+        out.refusal = QStringLiteral("The report \"%1\" is not offered here.").arg(number);
+        return out;
+    }
     const bool linen = number.left(5) == QLatin1String("Linen");
     const bool material = number.left(8) == QLatin1String("Material");
     out.linenOrMaterial = !row && (linen || material);
@@ -169,28 +195,35 @@ ComposedReport ComposeNumberedReport(const ReportRequest& request, bool sqlServe
         formula = jobRange;
     }
 
-    // 2. The site clause.
+    // 2. The site clause. The reporting program limits a site by the room's first characters
+    // being the block number itself or the room field holding the block's default runner; it
+    // has no clause for report 18.
     if (site != 0 && request.ReportSite != QLatin1String("*")) {
-        bool ok = false;
-        const int n = Module_Common::GetLeftOf(request.ReportSite, QStringLiteral("-")).toInt(&ok);
-        if (!ok) {
+        int n = 0;
+        if (!SiteBlockNumber(request.ReportSite, n)) {
             out.failure =
                 QStringLiteral("The site \"%1\" does not start with a site number.").arg(request.ReportSite);
             return out;
         }
-        QString prefix = request.ReportSite.left(1);
-        if (n >= 4)
-            prefix = QString::number(prefix.toInt() + 1);
-        if (site == 'J')
-            formula += QStringLiteral(" AND (LEFT({tbJobMaster.sRoomNo},1) =") + FormulaText(prefix) +
-                       QStringLiteral(" OR {tbJobMaster.sNotifyUsers}=") +
-                       FormulaText(request.ReportBlockDesc) + QLatin1Char(')');
-        else if (site == 'L')
-            formula += QStringLiteral(" AND (LEFT({tbJobMasterScheduleLog.sRoomNo},1) =") +
+        if (standAlone) {
+            if (site != 'B') {
+                const QString prefix = QString::number(n);
+                formula += QStringLiteral(" AND (LEFT({tbJobMaster.sRoomNo},%1) =").arg(prefix.size()) +
+                           FormulaText(prefix) + QStringLiteral(" OR {tbJobMaster.sRoomNo}=") +
+                           FormulaText(request.ReportDefaultRunner) + QLatin1Char(')');
+            }
+        } else if (site == 'J') {
+            QString clause;
+            JobSiteClause(request.ReportSite, QStringLiteral("{tbJobMaster.sRoomNo}"),
+                          QStringLiteral("{tbJobMaster.sNotifyUsers}"), request.ReportBlockDesc, clause);
+            formula += clause;
+        } else {
+            const QString prefix = QString::number(n <= 3 ? n : n + 1);
+            const QString field = site == 'L' ? QStringLiteral("{tbJobMasterScheduleLog.sRoomNo}")
+                                              : QStringLiteral("{Room.BlockNo}");
+            formula += QStringLiteral(" AND (LEFT(%1,%2) =").arg(field).arg(prefix.size()) +
                        FormulaText(prefix) + QLatin1Char(')');
-        else if (site == 'B')
-            formula +=
-                QStringLiteral(" AND (LEFT({Room.BlockNo},1) =") + FormulaText(prefix) + QLatin1Char(')');
+        }
     }
 
     const bool adhoc = row && row->base == NumberedRow::Adhoc;
@@ -199,13 +232,13 @@ ComposedReport ComposeNumberedReport(const ReportRequest& request, bool sqlServe
         formula += QStringLiteral(" AND {tbJobMaster.sRoomno} =  ") + FormulaText(roomNo);
     if (!request.ReportJobTypeFilter.isEmpty() && !adhoc && !out.linenOrMaterial)
         formula += request.ReportJobTypeFilter;
-    if (!request.ReportStatusFilter.isEmpty() && row &&
+    if (!request.ReportStatusFilter.isEmpty() && row && !standAlone &&
         (number == QLatin1String("1") || number == QLatin1String("10") || number == QLatin1String("13")))
         formula += request.ReportStatusFilter;
     out.formula = formula;
 
     // The file.
-    if (sqlServer) {
+    if (sqlServer || standAlone) {
         out.folder = QStringLiteral("Report_SQL");
         out.fileName = row ? QString::fromLatin1(row->file) : number + QStringLiteral(".rpt");
     } else if (row && number.toInt() <= 20) {
@@ -228,6 +261,33 @@ ComposedReport ComposeNumberedReport(const ReportRequest& request, bool sqlServe
                     request.ReportStartTime.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" To ") +
                     ShortDate(request.ReportEndDate) + QStringLiteral("  ") +
                     request.ReportEndTime.toString(QStringLiteral("HH:mm:ss"));
+    return out;
+}
+
+ComposedStatistics ComposeStatistics(const StatisticsRequest& request)
+{
+    ComposedStatistics out;
+    out.fileName = QStringLiteral("RIRStatistic.rpt");
+    const auto day = [](const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); };
+    QString formula = QStringLiteral("{tbJobMaster.dtAddedDate} >= datetime('") + day(request.startDate) +
+                      QStringLiteral(" 00:00:00')") +
+                      QStringLiteral(" AND {tbJobMaster.dtAddedDate} <= datetime('") + day(request.endDate) +
+                      QStringLiteral(" 23:59:59')");
+    const QString property = request.property.trimmed();
+    if (property != QLatin1String("*")) {
+        // The property's description is the text after its first "-".
+        QString clause;
+        if (!JobSiteClause(property, QStringLiteral("{tbJobMaster.sRoomNo}"),
+                           QStringLiteral("{tbJobMaster.sNotifyUsers}"),
+                           Module_Common::GetRightOfChar(property, QStringLiteral("-")), clause)) {
+            out.failure =
+                QStringLiteral("The property \"%1\" does not start with a site number.").arg(property);
+            return out;
+        }
+        formula += clause;
+    }
+    formula += request.jobTypeFilter;
+    out.formula = formula;
     return out;
 }
 

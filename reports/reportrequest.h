@@ -15,6 +15,11 @@
 
 namespace Reports {
 
+// Which program asks: the client's report menu and usage views, or the stand-alone reporting
+// program, whose viewer offers reports 1 to 20 only, always reads Report_SQL/, has no status
+// clause and limits a site by its own room prefix or its default runner.
+enum class ReportProgram { Client, ReportingProgram };
+
 // A numbered report request (the report menu, the linen and material usage views).
 struct ReportRequest {
     QString ReportNumber;  // "1" to "23", or a usage report key such as "LinenDetailByRoom"
@@ -34,6 +39,8 @@ struct ReportRequest {
     // Linen reports: the position of the chosen entry of the linen view's property list
     // (0 = "*", n = the n-th site).
     int LinenPropertyPosition = 0;
+    ReportProgram Program = ReportProgram::Client;
+    QString ReportDefaultRunner; // the reporting program: the chosen site's DefaultRunner
 };
 
 // What the numbered viewer does with a request.
@@ -52,10 +59,37 @@ struct ComposedReport {
 // reports 1-20 on the embedded database, which come from Report/.
 ComposedReport ComposeNumberedReport(const ReportRequest& request, bool sqlServer);
 
+// The site clause of the job reports for a site entry ("nBlock - BlockDesc"): the room prefix
+// is the block number up to 3 and the block number plus 1 from 4 on, compared with as many
+// leading characters of the room as it has (so blocks of 9 and more are found too); other is
+// the value sNotifyUsers is compared with. False when the entry does not start with a number.
+bool JobSiteClause(const QString& site, const QString& roomField, const QString& notifyField,
+                   const QString& other, QString& clause);
+// The block number of a site entry (the whole number before its first "-"); false when none.
+bool SiteBlockNumber(const QString& site, int& block);
+
 // The menu caption of a numbered report ("" for a usage key or an unknown value).
 QString NumberedReportCaption(const QString& reportNumber);
 // The usage report keys, in the order of the usage views' buttons.
 QStringList UsageReportKeys();
+
+// The statistics viewer's request: the jobs added from the first day's 00:00:00 to the last
+// day's 23:59:59, optionally of one property ("*" or "nBlock - BlockDesc") and limited by a
+// ready-made job-type clause (ReportMenuRules::JobTypeClause). The viewer always shows its
+// own statistics report, whatever print-out was asked for last.
+struct StatisticsRequest {
+    QDate startDate;
+    QDate endDate;
+    QString property = QStringLiteral("*");
+    QString jobTypeFilter;
+};
+
+struct ComposedStatistics {
+    QString failure;  // the load fails here: a property that does not start with a number
+    QString fileName; // "RIRStatistic.rpt" in Report_SQL/
+    QString formula;
+};
+ComposedStatistics ComposeStatistics(const StatisticsRequest& request);
 
 // A named print-out request (every Print button).
 struct PrintRequest {

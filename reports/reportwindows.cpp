@@ -1,8 +1,10 @@
 // The report windows' entry points and the installation of the report files.
 #include "reportwindows.h"
 
+#include "frmgsm.h"
 #include "frmprint.h"
 #include "frmreport.h"
+#include "frmreportmain.h"
 #include "reportload.h"
 #include "reportpages.h"
 
@@ -10,6 +12,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QPointer>
+
+#include <functional>
 
 // Resources of a static library are registered by name from outside any namespace.
 static void RegisterReportFiles() { Q_INIT_RESOURCE(reportfiles); }
@@ -65,6 +69,54 @@ frmPrint* ShowPrintOut(const PrintRequest& request)
 }
 
 frmPrint* PrintOutWindow() { return PrintWindow(); }
+
+namespace {
+
+QPointer<frmReportMain>& MenuWindow()
+{
+    static QPointer<frmReportMain> window;
+    return window;
+}
+
+QPointer<frmGSM>& GsmWindow()
+{
+    static QPointer<frmGSM> window;
+    return window;
+}
+
+template <typename W>
+W* ShowSingle(QPointer<W>& window, QWidget* owner, const std::function<W*()>& make)
+{
+    if (!window) {
+        window = make();
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        if (owner) {
+            const QRect area = owner->frameGeometry();
+            window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
+        }
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+} // namespace
+
+frmReportMain* OpenReportMenu(QWidget* owner)
+{
+    return ShowSingle<frmReportMain>(
+        MenuWindow(), owner, [] { return new frmReportMain(ClientMenuServices(), ReportProgram::Client); });
+}
+
+frmReportMain* ReportMenuWindow() { return MenuWindow(); }
+
+frmGSM* OpenStatistics(QWidget* owner)
+{
+    return ShowSingle<frmGSM>(GsmWindow(), owner, [] { return new frmGSM(); });
+}
+
+frmGSM* StatisticsWindow() { return GsmWindow(); }
 
 bool RenderNumberedReportToPdf(const ReportRequest& request, const QString& pdfPath, QString& errText,
                                int* pageCount)

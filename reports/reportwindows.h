@@ -10,6 +10,10 @@
 //       Reports::PrintRequest p;
 //       p.PrintReportName = "PrintJob"; p.PrintJobID = "10004";
 //       Reports::ShowPrintOut(p);                   // modeless, the program's one frmPrint
+//   The main window's commands (each window is the program's one, modeless; opening it again
+//   while it is open brings it forward without loading it again):
+//       Reports::OpenReportMenu(this);   // "Print..." and the toolbar button "Print"
+//       Reports::OpenStatistics(this);   // "GSM"
 //   Without a window (tests, batch runs):
 //       Reports::RenderNumberedReportToPdf(r, "/tmp/r.pdf", err);
 //
@@ -21,6 +25,8 @@
 
 class QWidget;
 class frmPrint;
+class frmReportMain;
+class frmGSM;
 
 namespace Reports {
 
@@ -34,6 +40,14 @@ bool ShowNumberedReport(const ReportRequest& request, QWidget* parent = nullptr)
 frmPrint* ShowPrintOut(const PrintRequest& request);
 // The print-out viewer when one is open, else null.
 frmPrint* PrintOutWindow();
+
+// Shows the client's report menu frmReportMain (reports 1 to 23), modeless, centred on owner
+// when it is first opened. Closing it deletes it; the next opening loads it afresh.
+frmReportMain* OpenReportMenu(QWidget* owner = nullptr);
+frmReportMain* ReportMenuWindow(); // the open report menu, else null
+// Shows the statistics viewer frmGSM, modeless, the same way.
+frmGSM* OpenStatistics(QWidget* owner = nullptr);
+frmGSM* StatisticsWindow(); // the open statistics viewer, else null
 
 // Renders a request to a PDF file without a window: the same load sequence as the viewer.
 // False with errText when it was refused or failed (nothing is logged and no box is shown).

@@ -10,6 +10,7 @@
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
+#include "routingconfig/escalationpathtabs.h"
 #include "routingconfig/routingstatements.h"
 
 #include <QCoreApplication>
@@ -90,6 +91,13 @@ frmEscalation::frmEscalation(QWidget* parent) : QWidget(parent), ui(std::make_un
         ReloadPageGroup(QString());
         ReloadPagerNo(QString());
     });
+    // The call-path and expiry-timer tabs: their holder stays hidden, its pages join SSTab1.
+    pathTabs_ = new EscalationPathTabs(this);
+    pathTabs_->hide();
+    for (QWidget* page : pathTabs_->Pages()) {
+        AddTab(page, pathTabs_->Caption(page), [this, page] { pathTabs_->ReloadPage(page); });
+    }
+    connect(pathTabs_, &EscalationPathTabs::printRequested, this, &frmEscalation::printRequested);
     SetPrintEnabled(false);
 }
 
@@ -125,6 +133,7 @@ void frmEscalation::Load()
     LoadPropertyTable(ui->cboProperty);
     LoadDeptTable(ui->cboDepartment);
     ReloadChooseGroup(QString());
+    pathTabs_->LoadChoices();
     // 5. the first tab; the tab switch reloads from now on
     ui->SSTab1->setCurrentIndex(0);
     connect(ui->SSTab1, &QTabWidget::currentChanged, this, &frmEscalation::SSTab1_Click);
@@ -152,6 +161,8 @@ void frmEscalation::SetPrintEnabled(bool enabled)
 {
     for (QPushButton* b : {ui->cmdPrint, ui->cmPrint1, ui->Command15})
         b->setEnabled(enabled);
+    if (pathTabs_)
+        pathTabs_->SetPrintEnabled(enabled);
 }
 
 // ---- fillers ---------------------------------------------------------------------------------
@@ -216,6 +227,7 @@ void frmEscalation::AfterDirectoryChange()
 {
     ReloadGroupPage(QString());
     ReloadPagerNo(QString());
+    pathTabs_->ReloadPagers();
     emit directoryChanged();
 }
 

@@ -10,8 +10,9 @@
 // "delete" with the pager number of each deleted row. A directory update is carried into the
 // paging groups and the call paths in the same transaction: all of it or none.
 //
-// The tabs of the call paths and of the expiry timers join the same tab control later: they
-// add their page with AddTab and name their reload, which runs when the tab is chosen.
+// The tabs of the call paths and of the expiry timers (EscalationPathTabs) join the same tab
+// control after these two, through AddTab, each with its reload, which runs when the tab is
+// chosen. Their pager choices reload whenever the directory changes.
 //
 // The Print buttons stay disabled until SetPrintEnabled(true); a click then sends
 // printRequested with the request of routingconfig/printrequests.h.
@@ -24,6 +25,7 @@
 #include <memory>
 
 class QComboBox;
+class EscalationPathTabs;
 class QTreeWidgetItem;
 
 namespace Module_Common {
@@ -61,6 +63,8 @@ public:
     int AddTab(QWidget* page, const QString& caption, std::function<void()> reload);
 
     void SetPrintEnabled(bool enabled);
+    // The call-path and expiry-timer tabs.
+    EscalationPathTabs* PathTabs() const { return pathTabs_; }
 
     // The handlers, as the buttons and lists run them.
     void cmdAdd_Click();
@@ -99,4 +103,5 @@ private:
     // and a second click meanwhile starts nothing.
     bool busy_ = false;
     QHash<QWidget*, std::function<void()>> tabReloads_;
+    EscalationPathTabs* pathTabs_ = nullptr;
 };

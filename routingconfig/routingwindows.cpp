@@ -2,9 +2,12 @@
 
 #include "foundation/widgets/sharedwindows.h"
 #include "routingconfig/frmadhocspeeddial.h"
+#include "routingconfig/frmassignroom.h"
 #include "routingconfig/frmdivert.h"
 #include "routingconfig/frmeditjob.h"
+#include "routingconfig/frmemployeeinfomaintain.h"
 #include "routingconfig/frmescalation.h"
+#include "routingconfig/frmschedulejob.h"
 
 #include <QPointer>
 
@@ -18,6 +21,9 @@ QPointer<frmEscalation> escalation;
 QPointer<frmDivert> divert;
 QPointer<frmAdhocSpeedDial> speedDial;
 QPointer<frmEditJob> editJob;
+QPointer<frmScheduleJob> scheduleJob;
+QPointer<frmAssignRoom> assignRoom;
+QPointer<frmEmployeeInfoMaintain> employeeCard;
 
 QWidget* Owner() { return owner ? owner.data() : Globals::MainForm.data(); }
 
@@ -42,13 +48,27 @@ void OpenEscalation() { Open(escalation); }
 void OpenDivert() { Open(divert); }
 void OpenAdhocSpeedDial() { Open(speedDial); }
 void OpenEditJob() { Open(editJob); }
+void OpenScheduleJob() { Open(scheduleJob); }
+void OpenAssignRoom() { Open(assignRoom); }
+
+void ShowEmployeeCard(const QString& employeeCode, long x, long y)
+{
+    if (!employeeCard) {
+        employeeCard = new frmEmployeeInfoMaintain(nullptr, Owner());
+        employeeCard->setWindowFlag(Qt::Window, true);
+        employeeCard->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    employeeCard->ShowEmployeeDetailInfo(employeeCode, x, y);
+}
 
 const MenuEntry* MenuEntries(int* count)
 {
     static const MenuEntry entries[] = {{"mnuMobile", EscalationFunction, &OpenEscalation},
                                         {"mnuDivert", DivertFunction, &OpenDivert},
                                         {"mnuAdhocSpeedDial", AdhocSpeedDialFunction, &OpenAdhocSpeedDial},
-                                        {"mnuEditJob", EditJobFunction, &OpenEditJob}};
+                                        {"mnuEditJob", EditJobFunction, &OpenEditJob},
+                                        {"mnuScheduleJob", ScheduleJobFunction, &OpenScheduleJob},
+                                        {"mnuAssignRoom", AssignRoomFunction, &OpenAssignRoom}};
     if (count)
         *count = static_cast<int>(std::size(entries));
     return entries;
@@ -58,5 +78,8 @@ frmEscalation* Escalation() { return escalation; }
 frmDivert* Divert() { return divert; }
 frmAdhocSpeedDial* AdhocSpeedDial() { return speedDial; }
 frmEditJob* EditJob() { return editJob; }
+frmScheduleJob* ScheduleJob() { return scheduleJob; }
+frmAssignRoom* AssignRoom() { return assignRoom; }
+frmEmployeeInfoMaintain* EmployeeCard() { return employeeCard; }
 
 } // namespace RoutingWindows

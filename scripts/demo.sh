@@ -5,9 +5,14 @@
 # database, VADazuze.ini, the alert sounds, the logs and the served files. The stand-ins stop
 # when the client exits (or when this script is interrupted).
 #
-#   scripts/demo.sh [--reset] [--standins-only] [-- <client arguments>]
+#   scripts/demo.sh [--reset] [--standins-only] [--tessarund] [-- <client arguments>]
 #     --reset           recreate the demo database
 #     --standins-only   start the stand-ins and wait (Ctrl-C stops them); no client
+#     --tessarund       start the stand-alone reporting program Tessarund instead of the
+#                       client (no stand-ins): it reads the demo database through the ODBC
+#                       data source "VuviVedari" (the SQLite ODBC driver), defined in
+#                       demo-run/odbc/ through ODBCSYSINI and ODBCINI, so nothing outside
+#                       demo-run/ is touched
 #
 # Ports (environment): OLV_DEMO_CC_PORT (2000), OLV_DEMO_CONTROL_PORT (2001),
 # OLV_DEMO_HTTP_PORT (8081), OLV_DEMO_FTP_PORT (2121). BUILD_DIR (build) and DEMO_DIR
@@ -27,12 +32,14 @@ WIRE_ENCODING=${OLV_DEMO_WIRE_ENCODING:-UTF-8}
 
 reset=0
 standins_only=0
+tessarund=0
 client_args=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --reset) reset=1 ;;
     --standins-only) standins_only=1 ;;
-    -h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --tessarund) tessarund=1 ;;
+    -h|--help) sed -n '2,21p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     --) shift; client_args=("$@"); break ;;
     *) echo "unknown argument: $1 (see --help)" >&2; exit 2 ;;
   esac
@@ -44,7 +51,11 @@ if [ ! -d "$BUILD_DIR" ]; then
   bash "$repo/scripts/setup.sh"
   cmake -S "$repo" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-cmake --build "$BUILD_DIR" --target Olvarin olv-ccserver olv-httpendpoint olv-ftpservice
+if [ "$tessarund" -eq 1 ]; then
+  cmake --build "$BUILD_DIR" --target Tessarund
+else
+  cmake --build "$BUILD_DIR" --target Olvarin olv-ccserver olv-httpendpoint olv-ftpservice
+fi
 
 CLIENT=$BUILD_DIR/programs/Olvarin
 CCSERVER=$BUILD_DIR/standins/olv-ccserver
@@ -67,6 +78,36 @@ if [ "$reset" -eq 1 ] || [ ! -e "$DB_FILE" ]; then
   else
     bash "$repo/scripts/make-demo-db.sh" "$DB_FILE" "$SMS_FILE"
   fi
+fi
+
+# Tessarund: its data source over the demo database, then the program; no stand-ins.
+if [ "$tessarund" -eq 1 ]; then
+  driver=$(ls /usr/lib/*/odbc/libsqlite3odbc.so 2>/dev/null | head -n 1 || true)
+  if [ -z "$driver" ]; then
+    echo "the SQLite ODBC driver is missing: sudo apt-get install libsqliteodbc" >&2
+    exit 1
+  fi
+  ODBC_DIR=$DEMO_DIR/odbc
+  mkdir -p "$ODBC_DIR"
+  printf '[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=%s\nSetup=%s\n' "$driver" "$driver" \
+    > "$ODBC_DIR/odbcinst.ini"
+  printf '[VuviVedari]\nDescription=Demo hotel (SQLite ODBC)\nDriver=SQLite3\nDatabase=%s\nTimeout=5000\n' \
+    "$DB_FILE" > "$ODBC_DIR/odbc.ini"
+  : > "$ODBC_DIR/odbc-user.ini"
+  export ODBCSYSINI=$ODBC_DIR ODBCINI=$ODBC_DIR/odbc-user.ini
+  # Tessarund reads [GENERAL] DATA_SOURCE, SQLServer and ODBCDriver of VADazuze.ini (the
+  # client's settings file); the demo's data source is defined already, so it is kept.
+  if [ ! -e "$DEMO_DIR/VADazuze.ini" ]; then
+    printf '[General]\nSQLServer=0\nCompanyName=Demo Hotel\nDATA_SOURCE=%s\n' "$DB_FILE" > "$DEMO_DIR/VADazuze.ini"
+  fi
+  grep -qi '^ODBCDriver=' "$DEMO_DIR/VADazuze.ini" || printf 'ODBCDriver=SQLite3\n' >> "$DEMO_DIR/VADazuze.ini"
+  echo "Tessarund reads $DB_FILE through the data source VuviVedari ($ODBC_DIR)."
+  set +e
+  "$BUILD_DIR/programs/Tessarund" --program-folder="$DEMO_DIR" "${client_args[@]}"
+  rc=$?
+  set -e
+  echo "Tessarund ended ($rc)."
+  exit "$rc"
 fi
 
 port_open() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }

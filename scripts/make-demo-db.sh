@@ -3,7 +3,8 @@
 #   make-demo-db.sh [--force] <file> [<sms-file>]
 # <file>      the call-center database to create (db/schema-sqlite.sql, db/demo-data.sql, then
 #             each db/demo-data-*.sql in name order: the extra rows of one area each)
-# <sms-file>  optional: also create the SMS gateway's database (db/sms-schema-sqlite.sql)
+# <sms-file>  optional: also create the SMS gateway's database (db/sms-schema-sqlite.sql,
+#             then its failed messages, db/sms-demo-data.sql)
 # An existing file is left alone unless --force is given, in which case it is replaced.
 set -euo pipefail
 
@@ -60,5 +61,5 @@ extra=("$db_dir"/demo-data-*.sql)
 shopt -u nullglob
 make_db "$main_db" "$db_dir/schema-sqlite.sql" "$db_dir/demo-data.sql" "${extra[@]}"
 if [ -n "$sms_db" ]; then
-  make_db "$sms_db" "$db_dir/sms-schema-sqlite.sql"
+  make_db "$sms_db" "$db_dir/sms-schema-sqlite.sql" "$db_dir/sms-demo-data.sql"
 fi

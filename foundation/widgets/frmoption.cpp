@@ -274,7 +274,7 @@ bool frmOption::LoadSteps()
                 qint16 value = 0;
                 if (!ColumnNumber(rs, 9, value))
                     return false;
-                Globals::User.UseSystemDate = value != 0;
+                Globals::User.UseSystemDate = UserView::TodayOnly(value);
                 if (!SetCheckValue(chkSysDate, value))
                     return false;
             }
@@ -418,7 +418,7 @@ bool frmOption::SaveSteps()
 
     Globals::User.StartDate = row.startDate.date();
     Globals::User.EndDate = row.endDate.date();
-    Globals::User.UseSystemDate = row.useSystemDate != 0;
+    Globals::User.UseSystemDate = UserView::TodayOnly(row.useSystemDate);
     Globals::User.RefreshTime = refreshSeconds;
     Globals::Workstation.RoomNoLen = roomNoLen;
     WriteKey(Refresh, QStringLiteral("RefreshTime"), txtRefreshTime->text());

@@ -1,5 +1,6 @@
 // Olvarin, the operator client.
 #include "foundation/programfolder.h"
+#include "mainwindow/buildversion.h"
 #include "mainwindow/startup.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Olvarin"));
+    QCoreApplication::setApplicationVersion(BuildVersion::Text());
     Module_Main::InitProgramFolder(argc, argv);
     const Module_Main::StartupOutcome outcome = Module_Main::RunStartup();
     if (outcome != Module_Main::StartupOutcome::Running)

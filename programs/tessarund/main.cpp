@@ -1,4 +1,6 @@
 // Tessarund, the stand-alone reporting program.
+#include "reportingapp/modgeneral.h"
+
 #include "foundation/programfolder.h"
 
 #include <QApplication>
@@ -7,6 +9,13 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tessarund"));
+    if (QCoreApplication::applicationVersion().isEmpty())
+        QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
     Module_Main::InitProgramFolder(argc, argv);
-    return 0;
+    if (modGeneral::Main() != modGeneral::StartOutcome::Running)
+        return 1;
+    const int rc = app.exec();
+    modGeneral::ReleaseConnection();
+    modGeneral::ReleaseInstance();
+    return rc;
 }

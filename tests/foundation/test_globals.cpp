@@ -15,7 +15,7 @@ TEST(Globals, ResetBringsEveryGroupBackToItsDefaults)
     Globals::Workstation.DBPassword = QStringLiteral("changed");
     Globals::Workstation.AllowVacant = false;
     Globals::User.UserID = QStringLiteral("op1");
-    Globals::User.UseSystemDate = false;
+    Globals::User.UseSystemDate = true;
     Globals::User.StartDate = QDate(2024, 2, 1);
     Globals::User.EndDate = QDate(2024, 2, 29);
     Globals::User.RefreshTime = 30;
@@ -37,7 +37,7 @@ TEST(Globals, ResetBringsEveryGroupBackToItsDefaults)
     EXPECT_EQ(Globals::Workstation.DBPassword, QStringLiteral("qxt"));
     EXPECT_TRUE(Globals::Workstation.AllowVacant);
     EXPECT_TRUE(Globals::User.UserID.isEmpty());
-    EXPECT_TRUE(Globals::User.UseSystemDate);
+    EXPECT_FALSE(Globals::User.UseSystemDate); // no row read yet: the whole range, as a 0 would
     EXPECT_FALSE(Globals::User.StartDate.isValid());
     EXPECT_FALSE(Globals::User.EndDate.isValid());
     EXPECT_EQ(Globals::User.RefreshTime, UserView::DefaultRefreshSeconds);

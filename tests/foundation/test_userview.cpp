@@ -302,6 +302,7 @@ TEST_F(UserViewDb, ReadsEveryValueOfTheUsersRow)
 
 TEST_F(UserViewDb, AQuoteInTheUserIdIsDoubledAndANullRefreshGivesSixty)
 {
+    Globals::User.UseSystemDate = true;
     ASSERT_TRUE(ReadUserView(QStringLiteral("o'brien")));
     EXPECT_EQ(Globals::User.ShowByType, QStringLiteral("2"));
     EXPECT_EQ(Globals::User.ShowAddedBy, QStringLiteral("3"));

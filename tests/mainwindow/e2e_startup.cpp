@@ -26,6 +26,8 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QSplitter>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -109,11 +111,11 @@ protected:
         Module_Common::ResetConnections();
         ProgramFolderFixture::TearDown();
     }
-    static QStringList Column(QTableWidget* grid, int column)
+    static QStringList Column(ListGrid* grid, int column)
     {
         QStringList texts;
         for (int r = 0; r < grid->rowCount(); ++r)
-            texts << (grid->item(r, column - 1) ? grid->item(r, column - 1)->text() : QString());
+            texts << grid->model()->index(r, column - 1).data(Qt::DisplayRole).toString();
         return texts;
     }
 
@@ -144,17 +146,23 @@ TEST_F(StartupToMainWindow, OperatorLogsInSeesTheJobsAndReceivesNotices)
     EXPECT_FALSE(Globals::User.SecurityJobTypeFilter.isEmpty());
     EXPECT_TRUE(main->findChild<QAction*>(QStringLiteral("mnuFileNewJob"))->isEnabled());
     EXPECT_TRUE(Globals::User.ReplyAllowed);
-    EXPECT_TRUE(main->findChild<QAction*>(QStringLiteral("mnuDMCreate"))->isEnabled());
+    // The group's rights 20, 21 and 23: only Option has its window in this program; Adhoc
+    // Messaging and DMLog stay disabled until theirs come.
+    EXPECT_TRUE(main->findChild<QAction*>(QStringLiteral("mnuFileOption"))->isEnabled());
+    EXPECT_FALSE(main->findChild<QAction*>(QStringLiteral("mnuEmergency"))->isEnabled());
+    EXPECT_FALSE(main->findChild<QAction*>(QStringLiteral("mnuDMCreate"))->isEnabled());
     EXPECT_FALSE(main->findChild<QAction*>(QStringLiteral("mnuEditJob"))->isEnabled());
+    // The caption carries the build's version (the start-up sets the program's version).
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Halvoric Call Center Client version  <" OLV_PROJECT_VERSION ">"));
 
-    QTableWidget* grid = main->grdJob;
+    ListGrid* grid = main->grdJob;
     EXPECT_EQ(Column(grid, 5), QStringList({"10011", "10009", "10008", "10006", "10003", "10002", "10001"}));
     EXPECT_EQ(Column(grid, 3),
               QStringList({"Scheduled", "Opened", "Opened", "Extended", "Pending", "Opened", "Opened"}));
     const QColor colours[] = {QColor(120, 45, 55), QColor(255, 0, 0), QColor(255, 0, 0), QColor(255, 0, 255),
                               QColor(0, 100, 0),   QColor(255, 0, 0), QColor(255, 0, 0)};
     for (int r = 0; r < grid->rowCount() && r < 7; ++r)
-        EXPECT_EQ(grid->item(r, 2)->foreground().color(), colours[r]) << r;
+        EXPECT_EQ(grid->model()->index(r, 2).data(Qt::ForegroundRole).value<QColor>(), colours[r]) << r;
     EXPECT_EQ(main->PanelText(1), QStringLiteral("Job : 7 Message(s). 0 Completed Job(s)."));
 
     const QString folder = qEnvironmentVariable("OLV_SCREENSHOT_DIR");
@@ -162,7 +170,18 @@ TEST_F(StartupToMainWindow, OperatorLogsInSeesTheJobsAndReceivesNotices)
         main->showNormal();
         main->resize(1280, 720);
         QApplication::processEvents();
+        // The tree pane as wide as the operator may drag it, so the trees read in full.
+        if (auto* split = main->findChild<QSplitter*>(QStringLiteral("LeftSplitter")))
+            split->setSizes({250, 1030});
+        QApplication::processEvents();
         EXPECT_TRUE(main->grab().save(folder + QStringLiteral("/main-window.png")));
+        // The contact list's tab: the paging directory by department.
+        main->TabLeft->setCurrentIndex(1);
+        emit main->TabLeft->tabBarClicked(1);
+        QApplication::processEvents();
+        EXPECT_TRUE(main->grab().save(folder + QStringLiteral("/main-window-contacts.png")));
+        main->TabLeft->setCurrentIndex(0);
+        emit main->TabLeft->tabBarClicked(0);
         // The toolbar as far as its last button.
         int right = 0;
         for (QAction* a : main->Toolbar1->actions())

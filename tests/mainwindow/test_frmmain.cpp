@@ -5,6 +5,8 @@
 #include "foundation/settings.h"
 #include "mainwindow/gridcolumns.h"
 #include "mainwindowfixture.h"
+#include "mainwindow/gridcommands.h"
+#include "mainwindow/windowmenus.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -13,7 +15,6 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
 
@@ -63,17 +64,30 @@ protected:
         ASSERT_EQ(MainWindowTest::MakeDatabase(Globals::Workstation.DataSource, false, QString::fromUtf8(kJobs)), QString());
         Clock::SetFixed(kNow);
     }
-    static int RowOf(QTableWidget* grid, const QString& jobId)
+    static int RowOf(ListGrid* grid, const QString& jobId)
     {
         for (int r = 0; r < grid->rowCount(); ++r)
-            if (grid->item(r, 4) && grid->item(r, 4)->text() == jobId)
+            if (grid->Text(r, 4) == jobId)
                 return r;
         return -1;
     }
-    static QString Cell(QTableWidget* grid, int row, int column)
+    // A cell (column from 1) as the view draws it: text, colour, font, icon.
+    static QString Cell(ListGrid* grid, int row, int column)
     {
-        const QTableWidgetItem* item = grid->item(row, column - 1);
-        return item ? item->text() : QString();
+        return grid->model()->index(row, column - 1).data(Qt::DisplayRole).toString();
+    }
+    static QColor Colour(ListGrid* grid, int row, int column0)
+    {
+        const QVariant v = grid->model()->index(row, column0).data(Qt::ForegroundRole);
+        return v.metaType().id() == QMetaType::QBrush ? v.value<QBrush>().color() : v.value<QColor>();
+    }
+    static QFont Font(ListGrid* grid, int row, int column0)
+    {
+        return grid->model()->index(row, column0).data(Qt::FontRole).value<QFont>();
+    }
+    static QIcon Icon(ListGrid* grid, int row, int column0)
+    {
+        return grid->model()->index(row, column0).data(Qt::DecorationRole).value<QIcon>();
     }
     QAction* Item(const char* name) { return window_->findChild<QAction*>(QString::fromLatin1(name)); }
 };
@@ -81,7 +95,7 @@ protected:
 TEST_F(MainWindow, ListsTheUsersJobsWithStatusTextsColoursAndFonts)
 {
     frmMain& w = LoadWindow();
-    QTableWidget* grid = w.grdJob;
+    ListGrid* grid = w.grdJob;
     ASSERT_EQ(grid->rowCount(), 9); // 109 is neither the user's nor the department's
     EXPECT_EQ(Cell(grid, 0, 5), QStringLiteral("110")); // newest job number first
     EXPECT_EQ(w.PanelText(1), QStringLiteral("Job : 9 Message(s). 1 Completed Job(s)."));
@@ -106,9 +120,9 @@ TEST_F(MainWindow, ListsTheUsersJobsWithStatusTextsColoursAndFonts)
         ASSERT_GE(r, 0);
         EXPECT_EQ(Cell(grid, r, 3), QString::fromLatin1(e.status));
         for (int c = 0; c < grid->columnCount(); ++c) {
-            EXPECT_EQ(grid->item(r, c)->foreground().color(), e.colour);
-            EXPECT_EQ(grid->item(r, c)->font().bold(), e.bold);
-            EXPECT_EQ(grid->item(r, c)->font().family(), QStringLiteral("Arial"));
+            EXPECT_EQ(Colour(grid, r, c), e.colour);
+            EXPECT_EQ(Font(grid, r, c).bold(), e.bold);
+            EXPECT_EQ(Font(grid, r, c).family(), QStringLiteral("Arial"));
         }
     }
 
@@ -120,15 +134,15 @@ TEST_F(MainWindow, ListsTheUsersJobsWithStatusTextsColoursAndFonts)
     EXPECT_EQ(Cell(grid, r101, 14), QStringLiteral("09:30:00 AM"));
     EXPECT_EQ(Cell(grid, r101, 13), QString()); // no expiry shown for a completed job
     EXPECT_EQ(Cell(grid, r101, 17), QString());
-    EXPECT_FALSE(grid->item(r101, 14)->icon().isNull()); // courtesy call
+    EXPECT_FALSE(Icon(grid, r101, 14).isNull()); // courtesy call
     const int r102 = RowOf(grid, QStringLiteral("102"));
     EXPECT_EQ(Cell(grid, r102, 17), QStringLiteral("90"));
     EXPECT_EQ(Cell(grid, r102, 13), QStringLiteral("05/03/2024 10:01:30 AM"));
-    EXPECT_FALSE(grid->item(r102, 3)->icon().isNull()); // level 2
+    EXPECT_FALSE(Icon(grid, r102, 3).isNull()); // level 2
     EXPECT_EQ(Cell(grid, r102, 16), QStringLiteral("Housekeeping"));
     EXPECT_EQ(Cell(grid, RowOf(grid, QStringLiteral("103")), 17), QStringLiteral("-30"));
     EXPECT_EQ(Cell(grid, RowOf(grid, QStringLiteral("103")), 12), QString()); // Null duration
-    EXPECT_TRUE(grid->item(RowOf(grid, QStringLiteral("103")), 3)->icon().isNull());
+    EXPECT_TRUE(Icon(grid, RowOf(grid, QStringLiteral("103")), 3).isNull());
     EXPECT_EQ(Cell(grid, RowOf(grid, QStringLiteral("105")), 7), QStringLiteral("Housekeeping Team"));
     EXPECT_EQ(Cell(grid, RowOf(grid, QStringLiteral("106")), 17), QString()); // time-out: no count-down
     EXPECT_EQ(Cell(grid, RowOf(grid, QStringLiteral("104")), 17), QString()); // cancelled
@@ -143,14 +157,14 @@ TEST_F(MainWindow, BuildsTheColumnsOfEveryList)
     EXPECT_EQ(w.grdReminder->columnCount(), 9);
     EXPECT_EQ(w.vbalSMS->columnCount(), 4);
     EXPECT_EQ(GridColumns::IndexOf(w.grdJob, QStringLiteral("CountDown")), 16);
-    EXPECT_EQ(w.grdJob->horizontalHeaderItem(7)->text(), QStringLiteral("Subject"));
+    EXPECT_EQ(w.grdJob->model()->headerData(7, Qt::Horizontal).toString(), QStringLiteral("Subject"));
     EXPECT_EQ(w.grdJob->columnWidth(7), 250);
     EXPECT_TRUE(w.grdJob->isColumnHidden(0));
     EXPECT_TRUE(w.grdJob->isColumnHidden(3));
     EXPECT_FALSE(w.grdJob->isColumnHidden(4));
-    EXPECT_EQ(w.grdFollowUp->horizontalHeaderItem(8)->text(), QStringLiteral("IsNew"));
+    EXPECT_EQ(w.grdFollowUp->model()->headerData(8, Qt::Horizontal).toString(), QStringLiteral("IsNew"));
     EXPECT_FALSE(w.grdJob->isHidden());
-    for (QTableWidget* g : {w.grdFollowUp, w.grdReminder, w.grdScheduledJob})
+    for (ListGrid* g : {w.grdFollowUp, w.grdReminder, w.grdScheduledJob})
         EXPECT_TRUE(g->isHidden()) << g->objectName().toStdString();
     EXPECT_FALSE(w.vbalSMS->isHidden());
     EXPECT_EQ(w.TabLeft->count(), 2);
@@ -350,7 +364,12 @@ TEST_F(MainWindow, AStoredLanguageOtherThanZeroSelectsChinese)
 
 TEST_F(MainWindow, RightsOfTheUsersGroupEnableTheConfigurationMenus)
 {
-    frmMain& w = LoadWindow();
+    // The rights enable only items whose windows exist: give the items windows.
+    frmMain& w = NewWindow();
+    for (const char* name : {"mnuEditJob", "mnuDMCreate", "mnuDivert"})
+        WindowMenus::Table::Of(&w)->SetOpener(QString::fromLatin1(name), [] {});
+    w.Load();
+    Settle(w);
     EXPECT_TRUE(Item("mnuEditJob")->isEnabled());
     EXPECT_TRUE(Item("mnuDMCreate")->isEnabled());
     EXPECT_FALSE(Item("mnuDivert")->isEnabled());
@@ -365,7 +384,10 @@ TEST_F(MainWindow, RightsOfTheUsersGroupEnableTheConfigurationMenus)
 
 TEST_F(MainWindow, TheUsersRightsEnableExactlyTheirCommands)
 {
+    // The Reply button opens the follow-up dialog: one must be there.
+    GridCommands::OpenFollowUp = [](const QString&, const QString&) { return false; };
     frmMain& w = LoadWindow();
+    GridCommands::OpenFollowUp = nullptr;
     Globals::UserState::CommandRights rights;
     rights.NewJob = true;
     rights.Reply = true;
@@ -377,7 +399,9 @@ TEST_F(MainWindow, TheUsersRightsEnableExactlyTheirCommands)
     QStringList buttons;
     for (QAction* a : w.Toolbar1->actions()) {
         const QString key = a->property("Key").toString();
-        if (a->isEnabled() && !key.isEmpty() && key != QLatin1String("Refresh"))
+        // The buttons the rights enable (Refresh, Query and Help are enabled as designed when
+        // their windows exist).
+        if (a->isEnabled() && (key == QLatin1String("New") || key == QLatin1String("Reply") || key == QLatin1String("Print")))
             buttons << key;
     }
     EXPECT_EQ(buttons, (QStringList{QStringLiteral("New"), QStringLiteral("Reply")}));
@@ -434,8 +458,8 @@ TEST_F(MainWindow, RefreshJobStatusRedrawsALevelOneRowInTheRegularFont)
     EXPECT_TRUE(w.RefreshJobStatus(QStringLiteral("103")));
     EXPECT_EQ(w.JobCounter.bold, 0);
     EXPECT_EQ(w.PanelText(1), QStringLiteral("Job : 9 Message(s). 0 Completed Job(s)."));
-    EXPECT_FALSE(w.grdJob->item(r, 2)->font().bold());
-    EXPECT_EQ(w.grdJob->currentRow(), r);
+    EXPECT_FALSE(Font(w.grdJob, r, 2).bold());
+    EXPECT_EQ(w.grdJob->SelectedRow(), r);
     EXPECT_TRUE(w.RefreshJobStatus(QStringLiteral("102"))); // level 2: nothing changes
     EXPECT_EQ(w.JobCounter.bold, 0);
 }

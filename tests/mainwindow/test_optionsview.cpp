@@ -5,7 +5,6 @@
 
 #include <QCheckBox>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTest>
 
 namespace {
@@ -34,11 +33,11 @@ protected:
         ASSERT_EQ(MainWindowTest::MakeDatabase(Globals::Workstation.DataSource, false, QString::fromUtf8(kData)), QString());
         Clock::SetFixed(QDateTime(QDate(2024, 3, 5), QTime(10, 0, 0)));
     }
-    static QStringList JobIds(QTableWidget* grid)
+    static QStringList JobIds(ListGrid* grid)
     {
         QStringList ids;
         for (int r = 0; r < grid->rowCount(); ++r)
-            ids << grid->item(r, 4)->text();
+            ids << grid->Text(r, 4);
         return ids;
     }
 };

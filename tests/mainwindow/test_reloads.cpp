@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QSignalSpy>
-#include <QTableWidget>
 #include <QTimer>
 
 namespace {
@@ -48,7 +47,7 @@ protected:
     {
         QStringList ids;
         for (int r = 0; r < main_->grdJob->rowCount(); ++r)
-            ids << (main_->grdJob->item(r, 4) ? main_->grdJob->item(r, 4)->text() : QString());
+            ids << main_->grdJob->Text(r, 4);
         return ids;
     }
     void AddJob(int id)

@@ -5,9 +5,11 @@
 #include <functional>
 
 #include "routingconfig/frmadhocspeeddial.h"
+#include "routingconfig/frmassignroom.h"
 #include "routingconfig/frmdivert.h"
 #include "routingconfig/frmeditjob.h"
 #include "routingconfig/frmescalation.h"
+#include "routingconfig/frmschedulejob.h"
 #include "routingconfig/routingwindows.h"
 
 namespace {
@@ -28,10 +30,14 @@ TEST_F(Openers, EachMenuItemShowsOneInstanceOfItsWindow)
         {"mnuAdhocSpeedDial", 18, "Adhoc Speed Dial",
          [] { return static_cast<QWidget*>(RoutingWindows::AdhocSpeedDial()); }},
         {"mnuEditJob", 14, "Edit Job", [] { return static_cast<QWidget*>(RoutingWindows::EditJob()); }},
+        {"mnuScheduleJob", 22, "Scheduler",
+         [] { return static_cast<QWidget*>(RoutingWindows::ScheduleJob()); }},
+        {"mnuAssignRoom", 17, "Assign Room",
+         [] { return static_cast<QWidget*>(RoutingWindows::AssignRoom()); }},
     };
     int count = 0;
     const RoutingWindows::MenuEntry* entries = RoutingWindows::MenuEntries(&count);
-    ASSERT_EQ(count, 4);
+    ASSERT_EQ(count, 6); // the first four as before, then the schedules and the room assignments
     for (int i = 0; i < count; ++i) {
         const Expected& e = expected[i];
         EXPECT_STREQ(entries[i].menuItem, e.menu);

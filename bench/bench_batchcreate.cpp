@@ -1,0 +1,111 @@
+// Batch create of the room call paths over 2,000 rooms: the "Batch Create" tab of frmEscalation
+// on the demo hotel with 2,000 more rooms (5000 to 6999), one click of "Create" writing one row
+// per room in one transaction. Counters: rooms (rows written per click) and click_ms (the whole
+// click: range, room and duplicate reads, the transaction). Between clicks the rows are removed
+// outside the timing.
+#include "routingconfig/frmescalation.h"
+
+#include "foundation/database.h"
+#include "foundation/globals.h"
+#include "foundation/programfolder.h"
+#include "foundation/widgets/msgbox.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int kRooms = 2000;
+
+bool Exec(const QString& file, const QByteArray& sql)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open(file.toUtf8().constData(), &db) != SQLITE_OK)
+        return false;
+    const bool ok = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+bool MakeDatabase(const QString& file)
+{
+    QProcess make;
+    make.start(QStringLiteral("bash"), {QStringLiteral(OLV_SOURCE_DIR "/scripts/make-demo-db.sh"), file});
+    if (!make.waitForFinished(120000) || make.exitCode() != 0)
+        return false;
+    return Exec(file,
+                QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                               "INSERT INTO Room (RoomNo, ExtNo, GroupID, BlockNo) "
+                               "SELECT CAST(5000 + i AS TEXT), CAST(5000 + i AS TEXT), 'Deluxe', '2' FROM n;")
+                    .arg(kRooms - 1)
+                    .toUtf8());
+}
+
+void BM_BatchCreate2000Rooms(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    Module_Main::SetProgramFolder(dir.path());
+    const QString file = dir.filePath(QStringLiteral("VuviVedari.db"));
+    if (!MakeDatabase(file)) {
+        state.SkipWithError("the benchmark's database could not be made");
+        return;
+    }
+    Globals::Workstation.SQLServer = false;
+    Globals::Workstation.DataSource = QStringLiteral("VuviVedari.db");
+    Globals::User.UserID = QStringLiteral("admin");
+    frmEscalation w;
+    w.Load();
+    const auto set = [&w](const char* name, const QString& text) {
+        w.findChild<QComboBox*>(QLatin1String(name))->setEditText(text);
+    };
+    set("cboStartRm", QStringLiteral("5000"));
+    set("cboEndRm", QString::number(5000 + kRooms - 1));
+    set("cboJobType1", QStringLiteral("888"));
+    set("cboLevel1", QStringLiteral("0"));
+    set("cboPager1", QStringLiteral("9901"));
+    auto* create = w.findChild<QPushButton*>(QStringLiteral("Command1"));
+
+    double clickMs = 0;
+    int rooms = 0;
+    for (auto _ : state) {
+        MsgBoxSeam::Clear();
+        QElapsedTimer t;
+        t.start();
+        create->click();
+        clickMs += double(t.nsecsElapsed()) / 1e6;
+        state.PauseTiming();
+        rooms = MsgBoxSeam::ShownTexts().value(0).section(QLatin1Char(' '), 0, 0).toInt();
+        QString err;
+        Module_Common::ExecQuery(QStringLiteral("delete from tbRoomEscalationDetail where sJobType = '888'"),
+                                 err);
+        state.ResumeTiming();
+    }
+    if (rooms != kRooms)
+        state.SkipWithError("the click did not create a row for every room");
+    state.counters["rooms"] = rooms;
+    state.counters["click_ms"] = clickMs / double(state.iterations());
+    Module_Common::ResetConnections();
+}
+BENCHMARK(BM_BatchCreate2000Rooms)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    MsgBoxSeam::Enable(true);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

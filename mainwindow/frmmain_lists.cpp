@@ -1,0 +1,432 @@
+// frmMain: the follow-up, reminder, scheduled-job and failed-SMS lists, and the commands of
+// the lists (header sort, double-click, the pop-up menus, the Delete key, the selections).
+#include "mainwindow/frmmain.h"
+
+#include "foundation/clock.h"
+#include "foundation/database.h"
+#include "foundation/dateformat.h"
+#include "foundation/errors.h"
+#include "foundation/globals.h"
+#include "foundation/recordset.h"
+#include "foundation/textutil.h"
+#include "mainwindow/gridcommands.h"
+#include "mainwindow/listqueries.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPointer>
+#include <QSqlError>
+#include <QToolBar>
+
+namespace {
+
+using Module_Common::Recordset;
+
+const QString kLoading = QStringLiteral("Loading Messages from Server...");
+const QString kNoMessage = QStringLiteral("No Message.");
+
+QDateTime AsDate(const QVariant& v)
+{
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime();
+    return Module_Common::ParseDate(v.toString());
+}
+
+QString ReceivedText(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return QString();
+    return Module_Common::FormatDate(AsDate(v), QStringLiteral("dd/mm/yyyy hh:mm:ss AMPM"));
+}
+
+bool IsOne(const QVariant& v)
+{
+    bool ok = false;
+    const int n = v.toString().trimmed().toInt(&ok);
+    return ok && n == 1;
+}
+
+// A follow-up or reminder, its fields by position: 0 entry number, 1 job number, 2 added by,
+// 3 added date, 4 status, 5 remark, 6 new.
+ListModels::Row NoticeRow(const Recordset& rs)
+{
+    ListModels::Row row;
+    row.cells.resize(9);
+    const bool isNew = IsOne(rs.Value(6));
+    row.cells[0].icon = 12; // URGENTHEAD
+    if (Module_Common::ToLong(rs.Text(4)) >= 1)
+        row.cells[2].icon = 8; // FLAGHEAD
+    row.cells[3].text = rs.Text(1);
+    row.cells[4].text = rs.Text(0);
+    row.cells[5].text = rs.Text(2);
+    row.cells[6].text = rs.Text(5);
+    row.cells[7].text = ReceivedText(rs.Value(3));
+    row.cells[8].text = isNew ? QStringLiteral("1") : QStringLiteral("0");
+    row.bold = isNew;
+    return row;
+}
+
+ListModels::Row ScheduledRow(const Recordset& rs)
+{
+    ListModels::Row row;
+    row.cells.resize(10);
+    const MainWindowRules::StatusLook look =
+        MainWindowRules::ScheduledStatusLook(rs.Value(QStringLiteral("nStatus")));
+    auto& c = row.cells;
+    c[0].text = rs.Text(QStringLiteral("JobIdx"));
+    c[1].text = rs.Text(QStringLiteral("sAddedBy"));
+    c[2].text = look.text;
+    const QVariant count = rs.Value(QStringLiteral("nCount"));
+    if (count.isValid() && !count.isNull() && Module_Common::ToLong(count.toString()) >= 2)
+        c[3].icon = 8; // FLAGHEAD
+    c[4].text = rs.Text(QStringLiteral("nJobID"));
+    c[5].text =
+        rs.Text(QStringLiteral("sRoomNo")) + QStringLiteral(" - ") + rs.Text(QStringLiteral("sGuestName"));
+    bool userAssigned = false;
+    const int assignType = rs.Value(QStringLiteral("nAssignType")).toString().trimmed().toInt(&userAssigned);
+    userAssigned = userAssigned && assignType == 0;
+    c[6].text = rs.Text(userAssigned ? QStringLiteral("sAssignToUser") : QStringLiteral("sAssignToDept"));
+    c[7].text = rs.Text(QStringLiteral("sRemarks"));
+    c[8].text = ReceivedText(rs.Value(QStringLiteral("dtAddedDate")));
+    c[9].text = rs.Text(QStringLiteral("Description"));
+    row.colour = look.color;
+    row.bold = look.bold;
+    return row;
+}
+
+ListModels::Row SmsRow(const Recordset& rs)
+{
+    ListModels::Row row;
+    row.cells.resize(4);
+    for (int f = 0; f < 4; ++f)
+        row.cells[size_t(f)].text = rs.Text(f);
+    return row;
+}
+
+// The statements, one after the other in one transaction on the main connection opened
+// afresh: all of them take effect or none. The connection is closed afterwards when close.
+bool RunInOneTransaction(const QStringList& statements, QString& errText, bool close)
+{
+    if (!Module_Common::ConnectDB())
+        return false;
+    bool ok = false;
+    {
+        QSqlDatabase db = Module_Common::DBConnection();
+        if (!db.transaction()) {
+            errText = db.lastError().text();
+        } else {
+            Recordset rs;
+            ok = Module_Common::RunOnConnection(db, statements.join(QChar(6)), rs, errText);
+            if (ok && !db.commit()) {
+                errText = db.lastError().text();
+                ok = false;
+            }
+            if (!ok)
+                db.rollback();
+        }
+    }
+    if (close)
+        Module_Common::CloseDB();
+    return ok;
+}
+
+} // namespace
+
+// ---- the lists ------------------------------------------------------------------------------
+
+bool frmMain::LoadFollowUp(qint16& iStatus, const QDate& startDate, const QDate& endDate)
+{
+    JobListQuery::Inputs in = JobListQuery::FromGlobals(startDate, endDate);
+    return LoadNoticeList(grdFollowUp, FollowUpCounter, ListQueries::FollowUpStatement(in, iStatus));
+}
+
+bool frmMain::LoadReminder(qint16& iStatus, const QDate& startDate, const QDate& endDate)
+{
+    JobListQuery::Inputs in = JobListQuery::FromGlobals(startDate, endDate);
+    LoadNoticeList(grdReminder, ReminderCounter, ListQueries::ReminderStatement(in, iStatus));
+    return true;
+}
+
+// A follow-up or reminder load: the rows, the counter (rows and new entries) and panel 1. An
+// empty load leaves the list empty, both counts 0 and "No Message." in panel 1.
+bool frmMain::LoadNoticeList(ListGrid* grid, MainWindowRules::MsgCounter& counter, const QString& sql)
+{
+    SetPanel(1, kLoading);
+    grid->Model()->Clear();
+    auto rs = std::make_unique<Recordset>();
+    const bool listed = QueryList(sql, *rs);
+    if (!listed) {
+        counter.rows = 0;
+        counter.bold = 0;
+        SetPanel(1, kNoMessage);
+        return false;
+    }
+    qint32 fresh = 0;
+    const int rows = rs->RecordCount();
+    for (int r = 0; r < rows; ++r)
+        if (IsOne(rs->At(r, 6)))
+            ++fresh;
+    grid->Model()->SetRows(std::move(rs), NoticeRow);
+    counter.rows = rows;
+    counter.bold = fresh;
+    SetPanel(1, MainWindowRules::GetMsgStatText(counter, false));
+    return true;
+}
+
+// One list query on the main connection opened afresh. The connection is closed afterwards
+// unless the job list is between opening it and running its own query.
+bool frmMain::QueryList(const QString& sql, Recordset& rs)
+{
+    Module_Common::ConnectDB();
+    QString err;
+    const bool listed = Module_Common::ExecRS(sql, rs, err);
+    if (jobListPhase_ == JobListPhase::Idle)
+        Module_Common::CloseDB();
+    return listed;
+}
+
+bool frmMain::LoadScheduleJob(qint16& iStatus)
+{
+    SetPanel(1, kLoading);
+    grdScheduledJob->Model()->Clear();
+    const JobListQuery::Inputs in = JobListQuery::FromGlobals(Clock::Today(), Clock::Today());
+    auto rs = std::make_unique<Recordset>();
+    if (!QueryList(ListQueries::ScheduledJobStatement(in, iStatus), *rs)) {
+        ScheduledJobCounter.rows = 0;
+        ScheduledJobCounter.bold = 0;
+        SetPanel(1, kNoMessage);
+        return false;
+    }
+    const int rows = rs->RecordCount();
+    const int status = rs->FieldIndex(QStringLiteral("nStatus"));
+    qint32 completed = 0;
+    for (int r = 0; r < rows; ++r)
+        if (MainWindowRules::ScheduledStatusLook(rs->At(r, status)).completed)
+            ++completed;
+    grdScheduledJob->Model()->SetRows(std::move(rs), ScheduledRow);
+    ScheduledJobCounter.rows = rows;
+    ScheduledJobCounter.bold = completed;
+    SetPanel(1, MainWindowRules::GetMsgStatText(ScheduledJobCounter, false));
+    return true;
+}
+
+bool frmMain::LoadSMSFail(qint16&)
+{
+    ListModel* model = vbalSMS->Model();
+    model->Clear();
+    Module_Common::ConnectDBSMS();
+    auto rs = std::make_unique<Recordset>();
+    QString err;
+    const bool listed = Module_Common::ExecRSSMS(ListQueries::SmsFailSelect(), *rs, err);
+    Module_Common::CloseDBSMS();
+    if (listed)
+        model->SetRows(std::move(rs), SmsRow);
+    // The stored selection follows its message while it is listed and goes with it.
+    if (!SelectedSMSID.isEmpty()) {
+        const int row = listed ? model->FindRowByField(0, SelectedSMSID) : -1;
+        if (row >= 0) {
+            vbalSMS->SelectRow(row);
+        } else {
+            SelectedSMSID.clear();
+            SelectedSMSReceiver.clear();
+            SelectedSMSText.clear();
+        }
+    }
+    return true;
+}
+
+// ---- the commands ---------------------------------------------------------------------------
+
+void frmMain::GridColumnClick(ListGrid* grid, int column)
+{
+    if (!grid || column < 0 || column >= grid->columnCount())
+        return;
+    const QString key = grid->Model()->Columns().at(column).key;
+    const Qt::SortOrder order = ListModels::NextSortOrder(grid->SortTag(column));
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    grid->Model()->Sort(column, ListModels::SortKindOf(key), order);
+    QGuiApplication::restoreOverrideCursor();
+}
+
+// When the job list has no selected row the Reply button is disabled; otherwise a user who
+// holds the Reply right gets it enabled.
+void frmMain::ApplyReplyButtonRule()
+{
+    QAction* reply = nullptr;
+    for (QAction* a : Toolbar1->actions())
+        if (a->property("Key").toString() == QLatin1String("Reply"))
+            reply = a;
+    if (!reply)
+        return;
+    if (grdJob->SelectedRow() < 0)
+        reply->setEnabled(false);
+    else if (Globals::User.ReplyAllowed)
+        reply->setEnabled(true);
+}
+
+void frmMain::grdJob_SelectionChange(int row)
+{
+    ApplyReplyButtonRule();
+    if (row < 0)
+        return;
+    SelectedJobID = grdJob->Text(row, MainWindowRules::JobColJobID - 1);
+    Globals::Session.SelectedJobStatus = grdJob->Text(row, MainWindowRules::JobColStatus - 1);
+}
+
+void frmMain::grdJob_DblClick(int row)
+{
+    if (row < 0 || row >= grdJob->rowCount())
+        return;
+    ApplyReplyButtonRule();
+    const QString jobNo = grdJob->Text(row, MainWindowRules::JobColJobID - 1);
+    if (jobNo.isEmpty() || !GridCommands::OpenJobView)
+        return;
+    GridCommands::OpenJobView(jobNo);
+}
+
+void frmMain::NoticeDblClick(ListGrid* grid, int row)
+{
+    if (!grid || row < 0 || row >= grid->rowCount())
+        return;
+    constexpr int kJobID = 3, kMsgID = 4, kIsNew = 8;
+    const QString jobNo = grid->Text(row, kJobID);
+    const QString entry = grid->Text(row, kMsgID);
+    const bool wasNew = grid->Text(row, kIsNew) == QLatin1String("1");
+    if (jobNo.isEmpty())
+        return;
+    QPointer<frmMain> self(this);
+    if (GridCommands::OpenJobView)
+        GridCommands::OpenJobView(jobNo);
+    if (!self || !wasNew)
+        return;
+    // The job view may have let a reload run: the entry is found again by its own number.
+    const int now = grid->Model()->FindRowByField(0, entry);
+    if (now < 0 || grid->Text(now, kIsNew) != QLatin1String("1"))
+        return;
+    MainWindowRules::MsgCounter& counter = grid == grdFollowUp ? FollowUpCounter : ReminderCounter;
+    --counter.bold;
+    SetPanel(1, MainWindowRules::GetMsgStatText(counter, false));
+    grid->setUpdatesEnabled(false);
+    grid->Model()->SetRowRegular(now, kIsNew, QStringLiteral("0"));
+    grid->SelectRow(now);
+    grid->setUpdatesEnabled(true);
+}
+
+void frmMain::grdJob_MouseDown(Qt::MouseButton button, const QPoint& globalPos)
+{
+    if (button != Qt::RightButton)
+        return;
+    JobMenuChoice.clear();
+    // An entry is offered when its window can be opened for the job last selected.
+    const bool selected = !SelectedJobID.isEmpty();
+    auto item = [this](const char* name) {
+        return mnuCourtesy->findChild<QAction*>(QString::fromLatin1(name));
+    };
+    QAction* reply = item("mnuReply");
+    QAction* courtesy = item("mnuCourtesy1");
+    QAction* assign = item("mnuAssignJob");
+    if (reply)
+        reply->setEnabled(Globals::User.ReplyAllowed && selected && bool(GridCommands::OpenFollowUp));
+    if (courtesy)
+        courtesy->setEnabled(selected && bool(GridCommands::OpenCourtesy));
+    if (assign)
+        assign->setEnabled(selected && bool(GridCommands::OpenAssign));
+    QPointer<frmMain> self(this);
+    QAction* picked = mnuCourtesy->exec(globalPos);
+    if (!self)
+        return;
+    if (picked && picked == reply)
+        JobMenuChoice = QStringLiteral("A");
+    else if (picked && picked == courtesy)
+        JobMenuChoice = QStringLiteral("B");
+    else if (picked && picked == assign)
+        JobMenuChoice = QStringLiteral("C");
+    if (SelectedJobID.isEmpty())
+        return;
+    const QString jobNo = SelectedJobID;
+    if (JobMenuChoice == QLatin1String("B") && GridCommands::OpenCourtesy)
+        GridCommands::OpenCourtesy(jobNo);
+    else if (JobMenuChoice == QLatin1String("A") && GridCommands::OpenFollowUp)
+        GridCommands::OpenFollowUp(jobNo, Globals::Session.SelectedJobStatus);
+    else if (JobMenuChoice == QLatin1String("C") && GridCommands::OpenAssign)
+        GridCommands::OpenAssign(jobNo);
+}
+
+void frmMain::grdScheduledJob_KeyDown(int keyCode)
+{
+    if (keyCode != 46)
+        return;
+    const int row = grdScheduledJob->SelectedRow();
+    if (row < 0)
+        return; // nothing is erased without a selected job
+    const ListModel* model = grdScheduledJob->Model();
+    const Recordset* rs = model->Records();
+    ListQueries::ScheduleErasure e;
+    e.jobNo = Module_Common::ToLong(model->Text(row, 4));
+    e.received = AsDate(rs->At(model->RecordOf(row), rs->FieldIndex(QStringLiteral("dtAddedDate"))));
+    e.userID = Globals::User.UserID;
+    e.from = model->Text(row, 5);
+    e.to = model->Text(row, 6);
+    e.content = model->Text(row, 7);
+    e.now = Clock::Now();
+    QString err;
+    // A job-list load between opening the connection and its query keeps the connection.
+    const bool close = jobListPhase_ == JobListPhase::Idle;
+    if (!RunInOneTransaction({ListQueries::ScheduleLogInsert(e), ListQueries::ScheduleDelete(e.jobNo)}, err,
+                             close)) {
+        Module_Common::ReportError(this, QStringLiteral("grdScheduledJob_KeyDown : "), false,
+                                   Module_Common::ErrNo::Database, err);
+        return;
+    }
+    qint16 active = Globals::Workstation.ShowOnlyActiveJob;
+    LoadScheduleJob(active);
+}
+
+void frmMain::vbalSMS_SelectionChange(int row)
+{
+    if (row < 0)
+        return;
+    SelectedSMSID = vbalSMS->Text(row, 0);
+    SelectedSMSReceiver = vbalSMS->Text(row, 2);
+    SelectedSMSText = vbalSMS->Text(row, 3);
+}
+
+void frmMain::vbalSMS_MouseDown(Qt::MouseButton button, const QPoint& globalPos)
+{
+    if (button != Qt::RightButton)
+        return;
+    SMSMenuChoice.clear();
+    QAction* resend = mnuSMSOption->findChild<QAction*>(QStringLiteral("mnuResend"));
+    QAction* remove = mnuSMSOption->findChild<QAction*>(QStringLiteral("mnuDeleteSMS"));
+    const bool selected = !SelectedSMSID.isEmpty();
+    if (resend)
+        resend->setEnabled(selected);
+    if (remove)
+        remove->setEnabled(selected);
+    QPointer<frmMain> self(this);
+    QAction* picked = mnuSMSOption->exec(globalPos);
+    if (!self)
+        return;
+    if (picked && picked == resend)
+        SMSMenuChoice = QStringLiteral("Resend");
+    else if (picked && picked == remove)
+        SMSMenuChoice = QStringLiteral("Delete");
+    if (SMSMenuChoice.isEmpty() || SelectedSMSID.isEmpty())
+        return;
+    QString err;
+    if (SMSMenuChoice == QLatin1String("Resend")) {
+        // The failed message leaves the log only once it is in the outgoing table.
+        if (!Module_Common::ExecQuerySMS(
+                ListQueries::SmsResendInsert(Clock::Now(), SelectedSMSReceiver, SelectedSMSText), err))
+            Module_Common::ReportError(nullptr, QStringLiteral("Resend SMS : ") + err, false);
+        else if (!Module_Common::ExecQuerySMS(ListQueries::SmsFailDelete(SelectedSMSID), err))
+            Module_Common::ReportError(nullptr, QStringLiteral("Delete SMS : ") + err, false);
+    } else {
+        if (!Module_Common::ExecQuerySMS(ListQueries::SmsFailDelete(SelectedSMSID), err))
+            Module_Common::ReportError(nullptr, QStringLiteral("Delete SMS : ") + err, false);
+    }
+    qint16 active = Globals::Workstation.ShowOnlyActiveJob;
+    LoadSMSFail(active);
+}

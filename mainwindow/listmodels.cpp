@@ -1,0 +1,354 @@
+#include "mainwindow/listmodels.h"
+
+#include "foundation/dateformat.h"
+#include "foundation/textutil.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <algorithm>
+#include <numeric>
+
+namespace ListModels {
+
+SortKind SortKindOf(const QString& key)
+{
+    if (key == QLatin1String("Urgent") || key == QLatin1String("Attach") || key == QLatin1String("Flag"))
+        return SortKind::Icon;
+    if (key == QLatin1String("Received"))
+        return SortKind::Date;
+    if (key == QLatin1String("JobID") || key == QLatin1String("MsgID"))
+        return SortKind::Number;
+    return SortKind::Text;
+}
+
+Qt::SortOrder NextSortOrder(QString& tag)
+{
+    if (tag.isEmpty()) {
+        tag = QStringLiteral("DESC");
+        return Qt::AscendingOrder;
+    }
+    tag.clear();
+    return Qt::DescendingOrder;
+}
+
+} // namespace ListModels
+
+using ListModels::Row;
+using ListModels::SortKind;
+
+ListModel::ListModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+ListModel::~ListModel() = default;
+
+void ListModel::SetColumns(const QList<GridColumns::Column>& columns,
+                           const std::function<QIcon(const QString&)>& iconOf)
+{
+    beginResetModel();
+    columns_ = columns;
+    captions_.clear();
+    headerIcons_.clear();
+    for (const GridColumns::Column& c : columns) {
+        captions_.append(GridColumns::CaptionOf(c));
+        headerIcons_.append(!c.headerIcon.isEmpty() && iconOf ? iconOf(c.headerIcon) : QIcon());
+    }
+    rows_.assign(size_t(count_), std::nullopt);
+    endResetModel();
+}
+
+int ListModel::ColumnOf(const QString& key) const
+{
+    for (int i = 0; i < columns_.size(); ++i)
+        if (columns_[i].key == key)
+            return i;
+    return -1;
+}
+
+void ListModel::SetCentredCells(const QList<int>& columns) { centred_ = columns; }
+
+void ListModel::SetFonts(const QFont& regular, const QFont& bold)
+{
+    regular_ = regular;
+    bold_ = bold;
+}
+
+void ListModel::SetRows(std::unique_ptr<Module_Common::Recordset> rs, ListModels::RowBuilder builder)
+{
+    beginResetModel();
+    rs_ = std::move(rs);
+    builder_ = std::move(builder);
+    count_ = rs_ && rs_->IsOpen() ? qMax(0, rs_->RecordCount()) : 0;
+    order_.clear();
+    rows_.clear();
+    rows_.resize(size_t(count_));
+    endResetModel();
+}
+
+void ListModel::Clear()
+{
+    if (count_ == 0 && !rs_)
+        return;
+    beginResetModel();
+    rs_.reset();
+    count_ = 0;
+    order_.clear();
+    rows_.clear();
+    endResetModel();
+}
+
+int ListModel::RecordOf(int row) const
+{
+    if (row < 0 || row >= count_)
+        return -1;
+    return order_.empty() ? row : order_[size_t(row)];
+}
+
+int ListModel::FindRowByField(int field, const QString& text) const
+{
+    if (!rs_)
+        return -1;
+    for (int r = 0; r < count_; ++r)
+        if (rs_->At(RecordOf(r), field).toString() == text)
+            return r;
+    return -1;
+}
+
+const Row& ListModel::RowAt(int row) const
+{
+    static const Row empty;
+    const int record = RecordOf(row);
+    if (record < 0)
+        return empty;
+    std::optional<Row>& slot = rows_[size_t(record)];
+    if (!slot) {
+        rs_->Move(record);
+        Row built = builder_ ? builder_(*rs_) : Row();
+        built.cells.resize(size_t(columns_.size()));
+        slot = std::move(built);
+    }
+    return *slot;
+}
+
+QString ListModel::Text(int row, int column) const
+{
+    const Row& r = RowAt(row);
+    if (column < 0 || size_t(column) >= r.cells.size())
+        return QString();
+    return r.cells[size_t(column)].text;
+}
+
+void ListModel::SetRowRegular(int row, int column, const QString& text)
+{
+    const int record = RecordOf(row);
+    if (record < 0)
+        return;
+    RowAt(row);
+    Row& r = *rows_[size_t(record)];
+    r.bold = false;
+    if (column >= 0 && size_t(column) < r.cells.size())
+        r.cells[size_t(column)].text = text;
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+void ListModel::Sort(int column, SortKind kind, Qt::SortOrder order)
+{
+    if (column < 0 || column >= columns_.size() || count_ < 2)
+        return;
+    // The keys of every row in the column, by record.
+    std::vector<double> numbers;
+    std::vector<QString> texts;
+    if (kind == SortKind::Text)
+        texts.resize(size_t(count_));
+    else
+        numbers.resize(size_t(count_));
+    for (int rec = 0; rec < count_; ++rec) {
+        std::optional<Row>& slot = rows_[size_t(rec)];
+        if (!slot) {
+            rs_->Move(rec);
+            Row built = builder_ ? builder_(*rs_) : Row();
+            built.cells.resize(size_t(columns_.size()));
+            slot = std::move(built);
+        }
+        const ListModels::Cell& cell = slot->cells[size_t(column)];
+        switch (kind) {
+        case SortKind::Icon: numbers[size_t(rec)] = cell.icon; break;
+        case SortKind::Date: {
+            bool ok = false;
+            const QDateTime when = Module_Common::ParseDate(cell.text, &ok);
+            numbers[size_t(rec)] = ok ? double(when.toMSecsSinceEpoch()) : -1e300;
+            break;
+        }
+        case SortKind::Number: {
+            double value = 0;
+            if (!Module_Common::IsNumeric(cell.text, &value))
+                value = 0;
+            numbers[size_t(rec)] = value;
+            break;
+        }
+        case SortKind::Text: texts[size_t(rec)] = cell.text; break;
+        }
+    }
+
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<int> before(static_cast<size_t>(count_));
+    for (int r = 0; r < count_; ++r)
+        before[size_t(r)] = RecordOf(r);
+    std::vector<int> after = before;
+    const bool ascending = order == Qt::AscendingOrder;
+    std::stable_sort(after.begin(), after.end(), [&](int a, int b) {
+        int c = 0;
+        if (kind == SortKind::Text) {
+            c = QString::compare(texts[size_t(a)], texts[size_t(b)], Qt::CaseInsensitive);
+        } else {
+            const double x = numbers[size_t(a)];
+            const double y = numbers[size_t(b)];
+            c = x < y ? -1 : (x > y ? 1 : 0);
+        }
+        return ascending ? c < 0 : c > 0;
+    });
+    order_ = after;
+    // Persistent indexes (the selection) follow their records.
+    std::vector<int> rowOfRecord(static_cast<size_t>(count_));
+    for (int r = 0; r < count_; ++r)
+        rowOfRecord[size_t(after[size_t(r)])] = r;
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex& i : from)
+        to.append(index(rowOfRecord[size_t(before[size_t(i.row())])], i.column()));
+    changePersistentIndexList(from, to);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+int ListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count_; }
+
+int ListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(columns_.size());
+}
+
+QVariant ListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= count_ || index.column() >= columns_.size())
+        return QVariant();
+    const Row& row = RowAt(index.row());
+    const ListModels::Cell& cell = row.cells[size_t(index.column())];
+    switch (role) {
+    case Qt::DisplayRole: return cell.text;
+    case Qt::DecorationRole:
+        if (cell.icon >= 0 && cell.icon < icons_.size())
+            return icons_[cell.icon];
+        return QVariant();
+    case Qt::ForegroundRole:
+        if (row.colour.isValid())
+            return row.colour;
+        return QVariant();
+    case Qt::FontRole: return row.bold ? bold_ : regular_;
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(centred_.contains(index.column()) ? Qt::Alignment(Qt::AlignCenter)
+                                                                     : (Qt::AlignLeft | Qt::AlignVCenter));
+    default: return QVariant();
+    }
+}
+
+QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= columns_.size())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    switch (role) {
+    case Qt::DisplayRole: return captions_[section];
+    case Qt::UserRole: return columns_[section].key;
+    case Qt::DecorationRole:
+        return headerIcons_[section].isNull() ? QVariant() : QVariant(headerIcons_[section]);
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(columns_[section].centred ? Qt::Alignment(Qt::AlignCenter)
+                                                             : (Qt::AlignLeft | Qt::AlignVCenter));
+    default: return QVariant();
+    }
+}
+
+bool ListModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role)
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= columns_.size() || role != Qt::DisplayRole)
+        return false;
+    captions_[section] = value.toString();
+    emit headerDataChanged(orientation, section, section);
+    return true;
+}
+
+Qt::ItemFlags ListModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+// ---- the view ------------------------------------------------------------------------------
+
+ListGrid::ListGrid(QWidget* parent, const QString& name) : QTableView(parent), model_(new ListModel(this))
+{
+    setObjectName(name);
+    setModel(model_);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setTextElideMode(Qt::ElideRight);
+    setWordWrap(true);
+    setSortingEnabled(false);
+    verticalHeader()->setVisible(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(18);
+    verticalHeader()->setMinimumSectionSize(12);
+    horizontalHeader()->setFixedHeight(18);
+    horizontalHeader()->setHighlightSections(false);
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+}
+
+int ListGrid::SelectedRow() const
+{
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void ListGrid::SelectRow(int row)
+{
+    if (row < 0 || row >= rowCount()) {
+        clearSelection();
+        return;
+    }
+    selectRow(row);
+}
+
+QString& ListGrid::SortTag(int column)
+{
+    while (tags_.size() <= column)
+        tags_.append(QString());
+    return tags_[column];
+}
+
+void ListGrid::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Delete) {
+        emit deletePressed();
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void ListGrid::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        emit rightPressed(event->globalPosition().toPoint());
+        return;
+    }
+    QTableView::mousePressEvent(event);
+}
+
+void ListGrid::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    QTableView::selectionChanged(selected, deselected);
+    emit rowSelected(SelectedRow());
+}

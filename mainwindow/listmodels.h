@@ -1,0 +1,145 @@
+#pragma once
+// The main window's five lists on Qt's model/view: a table model over the record set a list
+// loaded, and the table view that shows it under the list's control name.
+//
+// The model keeps the loaded record set as it came from the database and works out a row's
+// cells (texts, icons, colour, font) only when the row is first asked for, so a load of
+// thousands of rows costs the query and little more: the view asks only for the rows it draws.
+// A row, once worked out, is kept until the next load; the mark-as-read command redraws a
+// row in place. Sorting reorders the rows inside the model by one column and a comparison
+// kind; a reload brings the rows back in the order of the list's own query.
+#include "foundation/recordset.h"
+#include "mainwindow/gridcolumns.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QFont>
+#include <QIcon>
+#include <QTableView>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace ListModels {
+
+struct Cell {
+    QString text;
+    int icon = -1; // index into the window's icon list; -1 for none
+};
+
+struct Row {
+    std::vector<Cell> cells; // one per column
+    QColor colour;           // the text colour of every cell; invalid = the view's own
+    bool bold = false;
+};
+
+// Works out the row of the record set's current record.
+using RowBuilder = std::function<Row(const Module_Common::Recordset& rs)>;
+
+// How a header click compares the cells of its column.
+enum class SortKind { Icon = 300, Date = 200, Number = 100, Text = 102 };
+// "Urgent", "Attach", "Flag": icon; "Received": date and time; "JobID", "MsgID": number;
+// any other key: text.
+SortKind SortKindOf(const QString& columnKey);
+
+// The header click's direction from the column's tag: "" sorts ascending and the tag becomes
+// "DESC"; any other tag sorts descending and the tag becomes "".
+Qt::SortOrder NextSortOrder(QString& tag);
+
+} // namespace ListModels
+
+class ListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit ListModel(QObject* parent = nullptr);
+    ~ListModel() override;
+
+    // Columns: created once; rows come and go.
+    void SetColumns(const QList<GridColumns::Column>& columns,
+                    const std::function<QIcon(const QString&)>& iconOf);
+    const QList<GridColumns::Column>& Columns() const { return columns_; }
+    // The 0-based position of the column with the key; -1 when there is none.
+    int ColumnOf(const QString& key) const;
+    // Cell alignment per column (the header keeps its own).
+    void SetCentredCells(const QList<int>& columns);
+    void SetIcons(const QList<QIcon>& icons) { icons_ = icons; }
+    void SetFonts(const QFont& regular, const QFont& bold);
+
+    // A new load: the record set's rows, each worked out by the builder when first asked for.
+    void SetRows(std::unique_ptr<Module_Common::Recordset> rs, ListModels::RowBuilder builder);
+    void Clear();
+
+    // The loaded record set (nullptr when there is none) and the record behind a row.
+    const Module_Common::Recordset* Records() const { return rs_.get(); }
+    int RecordOf(int row) const;
+    // The first row whose record holds the text in the field (by position); -1 when none.
+    int FindRowByField(int field, const QString& text) const;
+
+    // The row's cells, worked out on first use.
+    const ListModels::Row& RowAt(int row) const;
+    QString Text(int row, int column) const;
+    // Redraws a row in the regular font, with a cell's text replaced (mark as read).
+    void SetRowRegular(int row, int column, const QString& text);
+
+    // Sorts the rows by a column (stable); selections follow their rows.
+    void Sort(int column, ListModels::SortKind kind, Qt::SortOrder order);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    QList<GridColumns::Column> columns_;
+    QList<QString> captions_;
+    QList<QIcon> headerIcons_;
+    QList<int> centred_; // columns whose cells are centred
+    QList<QIcon> icons_;
+    QFont regular_;
+    QFont bold_;
+    std::unique_ptr<Module_Common::Recordset> rs_;
+    ListModels::RowBuilder builder_;
+    int count_ = 0;
+    std::vector<int> order_; // row -> record; empty while the rows stand in record order
+    mutable std::vector<std::optional<ListModels::Row>> rows_; // by record
+};
+
+// A list of the main window: a table view over its own ListModel, one whole row selected at
+// a time, fixed row height, no editing. It reports the Delete key, the right mouse button
+// and changes of the selected row; sorting is the window's (a header click).
+class ListGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit ListGrid(QWidget* parent, const QString& name);
+
+    ListModel* Model() const { return model_; }
+    int rowCount() const { return model_->rowCount(); }
+    int columnCount() const { return model_->columnCount(); }
+    // The text of a cell (0-based row and column).
+    QString Text(int row, int column) const { return model_->Text(row, column); }
+    // The selected row; -1 when none.
+    int SelectedRow() const;
+    void SelectRow(int row);
+
+    // The column's sort tag ("" or "DESC"); kept across reloads.
+    QString& SortTag(int column);
+
+signals:
+    void deletePressed();
+    void rightPressed(const QPoint& globalPos);
+    // The selected row changed; -1 when no row is selected.
+    void rowSelected(int row);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+
+private:
+    ListModel* model_;
+    QList<QString> tags_;
+};

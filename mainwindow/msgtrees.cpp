@@ -1,0 +1,328 @@
+// The folder and contact trees: the rules (MsgTrees) and the main window's tree commands.
+#include "mainwindow/msgtrees.h"
+
+#include "foundation/captions.h"
+#include "foundation/clock.h"
+#include "foundation/database.h"
+#include "foundation/errors.h"
+#include "foundation/globals.h"
+#include "foundation/recordset.h"
+#include "foundation/userview.h"
+#include "mainwindow/frmmain.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QTreeWidget>
+
+namespace MsgTrees {
+
+namespace {
+
+QString LangText(qint32 number, const QString& defaultText)
+{
+    bool ok = true;
+    const QString text =
+        Module_Main::LoadLangString(number + Globals::Workstation.Language, defaultText, &ok);
+    if (!ok) {
+        Module_Common::ClearError();
+        return defaultText;
+    }
+    return text.trimmed();
+}
+
+} // namespace
+
+QList<Folder> Folders()
+{
+    return {
+        {QStringLiteral("VuviVedari"), QString(), LangText(26, QStringLiteral("VuviVedari")),
+         QStringLiteral("VuviVedari")},
+        {QStringLiteral("LocalFolder"), QStringLiteral("VuviVedari"), QStringLiteral("Local Folder"),
+         QStringLiteral("Folder")},
+        {QStringLiteral("Job"), QStringLiteral("LocalFolder"), LangText(28, QStringLiteral("Job")),
+         QStringLiteral("Job")},
+        {QStringLiteral("FollowUp"), QStringLiteral("LocalFolder"), QStringLiteral("Updated"),
+         QStringLiteral("FollowUp")},
+        {QStringLiteral("Reminder"), QStringLiteral("LocalFolder"), QStringLiteral("Escalated"),
+         QStringLiteral("Reminder")},
+        {QStringLiteral("ScheduledJob"), QStringLiteral("LocalFolder"), QStringLiteral("ScheduledJob"),
+         QStringLiteral("Folder")},
+    };
+}
+
+QStringList ListFolders()
+{
+    return {QStringLiteral("Job"), QStringLiteral("FollowUp"), QStringLiteral("Reminder"),
+            QStringLiteral("ScheduledJob")};
+}
+
+QString DepartmentsStatement()
+{
+    return QStringLiteral("select distinct sDepartment from tbPagingGroup order by sDepartment");
+}
+
+QString PeopleStatement()
+{
+    return QStringLiteral(
+        "select * from tbPagingGroup where (SUBSTRING(sPagerNo, LEN(sPagerNo) - 2, 3) <> 'Grp') "
+        "order by sDepartment,sPagingName");
+}
+
+qint64 MinuteBoundaries(const QDateTime& from, const QDateTime& to)
+{
+    auto minutes = [](const QDateTime& t) {
+        return t.date().toJulianDay() * 1440 + t.time().hour() * 60 + t.time().minute();
+    };
+    if (!from.isValid() || !to.isValid())
+        return 0;
+    return minutes(to) - minutes(from);
+}
+
+bool IsOnline(const QString& status) { return status.trimmed() == QLatin1String("Online"); }
+
+QList<Department> ContactTree(const QStringList& departments, Module_Common::Recordset* people)
+{
+    QList<Department> tree{Department{}}; // the people without a department
+    QHash<QString, int> index;            // the department's name, folded, -> its place
+    auto place = [&](const QString& raw) {
+        const QString name = raw.trimmed();
+        if (name.isEmpty())
+            return 0;
+        const QString folded = name.toCaseFolded();
+        auto it = index.constFind(folded);
+        if (it != index.cend())
+            return *it;
+        tree.append(Department{name, {}});
+        index.insert(folded, int(tree.size() - 1));
+        return int(tree.size() - 1);
+    };
+    for (const QString& d : departments)
+        place(d);
+    if (people) {
+        for (; !people->IsEOF(); people->MoveNext()) {
+            Person p;
+            p.key = QStringLiteral("EMP:") + people->Text(QStringLiteral("sCallingNo")).trimmed();
+            p.text = people->Text(QStringLiteral("sPagingName")).trimmed() + QLatin1Char(':') +
+                     people->Text(QStringLiteral("sLastSeen")).trimmed();
+            p.online = IsOnline(people->Text(QStringLiteral("sStatus")));
+            tree[place(people->Text(QStringLiteral("sDepartment")))].people.append(p);
+        }
+    }
+    if (tree.first().people.isEmpty())
+        tree.removeFirst();
+    return tree;
+}
+
+} // namespace MsgTrees
+
+namespace {
+
+// The icons of the trees' image list, by key: small drawn symbols.
+QIcon TreeIcon(const QString& key)
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    auto person = [&](const QColor& c) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(c);
+        p.drawEllipse(QRectF(5, 1.5, 6, 6));
+        p.drawRoundedRect(QRectF(3, 8.5, 10, 6.5), 3, 3);
+    };
+    if (key == QLatin1String("User")) {
+        person(QColor(40, 150, 60));
+    } else if (key == QLatin1String("Offline")) {
+        person(QColor(150, 150, 150));
+    } else if (key == QLatin1String("UserGroup") || key == QLatin1String("ContactList")) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(70, 110, 170));
+        p.drawEllipse(QRectF(2, 2, 5, 5));
+        p.drawEllipse(QRectF(9, 2, 5, 5));
+        p.drawRoundedRect(QRectF(1, 8, 14, 6), 3, 3);
+    } else {
+        // Folders: the folder shape, tinted by kind.
+        QColor c(230, 190, 80);
+        if (key == QLatin1String("Job"))
+            c = QColor(90, 140, 210);
+        else if (key == QLatin1String("FollowUp"))
+            c = QColor(80, 170, 90);
+        else if (key == QLatin1String("Reminder"))
+            c = QColor(210, 80, 70);
+        else if (key == QLatin1String("VuviVedari"))
+            c = QColor(120, 120, 130);
+        p.setPen(c.darker(140));
+        p.setBrush(c);
+        p.drawRect(QRectF(1.5, 4.5, 13, 9));
+        p.drawRect(QRectF(1.5, 2.5, 5, 2));
+    }
+    return QIcon(pm);
+}
+
+void Highlight(QTreeWidgetItem* node, bool on)
+{
+    QFont f = node->font(0);
+    f.setBold(on);
+    node->setFont(0, f);
+    node->setForeground(0, on ? QColor(0, 0, 255) : QColor(0, 0, 0));
+}
+
+QTreeWidgetItem* FindNode(QTreeWidget* tree, const QString& key)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toString() == key)
+            return *it;
+    return nullptr;
+}
+
+} // namespace
+
+bool frmMain::RefreshTvwMsgList()
+{
+    tvwMsgList->clear();
+    QHash<QString, QTreeWidgetItem*> nodes;
+    QTreeWidgetItem* last = nullptr;
+    for (const MsgTrees::Folder& f : MsgTrees::Folders()) {
+        QTreeWidgetItem* parent = nodes.value(f.parent);
+        auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tvwMsgList);
+        node->setText(0, f.text);
+        node->setData(0, Qt::UserRole, f.key);
+        node->setIcon(0, TreeIcon(f.image));
+        nodes.insert(f.key, node);
+        last = node;
+    }
+    if (last)
+        tvwMsgList->scrollToItem(last); // expands its parents
+    for (QTreeWidgetItem* p = last ? last->parent() : nullptr; p; p = p->parent())
+        p->setExpanded(true);
+    if (!tvwMsgList->property("NodeClickConnected").toBool()) {
+        tvwMsgList->setProperty("NodeClickConnected", true);
+        connect(tvwMsgList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) {
+            tvwMsgList_NodeClick(node->data(0, Qt::UserRole).toString());
+        });
+    }
+    return true;
+}
+
+bool frmMain::RefreshTvwContactList()
+{
+    tvwContactList->clear();
+    auto* root = new QTreeWidgetItem(tvwContactList);
+    root->setText(0, QStringLiteral("Call Center"));
+    root->setData(0, Qt::UserRole, QStringLiteral("VuviVedari"));
+    root->setIcon(0, TreeIcon(QStringLiteral("ContactList")));
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+
+    // The shared connection as it is: a job-list load may be using it between its steps.
+    QStringList departments;
+    QString errText;
+    {
+        Module_Common::Recordset rs;
+        if (Module_Common::ExecRS(MsgTrees::DepartmentsStatement(), rs, errText))
+            for (; !rs.IsEOF(); rs.MoveNext())
+                departments << rs.Text(0);
+    }
+    Module_Common::Recordset people;
+    const bool anyone = Module_Common::ExecRS(MsgTrees::PeopleStatement(), people, errText);
+    const QList<MsgTrees::Department> tree = MsgTrees::ContactTree(departments, anyone ? &people : nullptr);
+    people.Close();
+
+    const QIcon group = TreeIcon(QStringLiteral("UserGroup"));
+    const QIcon online = TreeIcon(QStringLiteral("User"));
+    const QIcon offline = TreeIcon(QStringLiteral("Offline"));
+    for (const MsgTrees::Department& d : tree) {
+        QTreeWidgetItem* parent = root;
+        if (!d.name.isEmpty()) {
+            parent = new QTreeWidgetItem(root);
+            parent->setText(0, d.name);
+            parent->setData(0, Qt::UserRole, d.name);
+            parent->setIcon(0, group);
+        }
+        for (const MsgTrees::Person& p : d.people) {
+            auto* node = new QTreeWidgetItem(parent);
+            node->setText(0, p.text);
+            node->setData(0, Qt::UserRole, p.key);
+            node->setIcon(0, p.online ? online : offline);
+        }
+    }
+    tvwContactList->expandAll();
+    QGuiApplication::restoreOverrideCursor();
+    return true;
+}
+
+void frmMain::tvwMsgList_NodeClick(const QString& key)
+{
+    for (const QString& folder : MsgTrees::ListFolders())
+        if (QTreeWidgetItem* node = FindNode(tvwMsgList, folder))
+            Highlight(node, false);
+    const UserView::DateRange range = UserView::ViewDateRange();
+    if (Globals::Session.RefreshBusy)
+        return;
+    Globals::Session.RefreshBusy = true;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+
+    QAction* reply = nullptr;
+    for (QAction* a : Toolbar1->actions())
+        if (a->property("Key").toString() == QLatin1String("Reply"))
+            reply = a;
+    qint16 active = Globals::Workstation.ShowOnlyActiveJob;
+    auto show = [this](QWidget* grid) {
+        for (QWidget* g : {static_cast<QWidget*>(grdJob), static_cast<QWidget*>(grdFollowUp),
+                           static_cast<QWidget*>(grdReminder), static_cast<QWidget*>(grdScheduledJob)})
+            g->setVisible(g == grid);
+    };
+    bool switched = true;
+    if (key == QLatin1String("Job")) {
+        show(grdJob);
+        const bool due = MsgTrees::MinuteBoundaries(LastJobLoad, Clock::Now()) >= 5;
+        if (due || grdJob->rowCount() == 0)
+            LoadJobMaster(active, range.start, range.end);
+        if (reply) {
+            const bool selected = grdJob->selectionModel() && grdJob->selectionModel()->hasSelection();
+            if (!selected)
+                reply->setEnabled(false);
+            else if (Globals::User.ReplyAllowed)
+                reply->setEnabled(true);
+        }
+        SetPanel(1, MainWindowRules::GetMsgStatText(JobCounter, true));
+    } else if (key == QLatin1String("FollowUp")) {
+        show(grdFollowUp);
+        if (reply)
+            reply->setEnabled(false);
+        LoadFollowUp(active, range.start, range.end);
+        SetPanel(1, MainWindowRules::GetMsgStatText(FollowUpCounter, false));
+    } else if (key == QLatin1String("Reminder")) {
+        show(grdReminder);
+        if (reply)
+            reply->setEnabled(false);
+        LoadReminder(active, range.start, range.end);
+        SetPanel(1, MainWindowRules::GetMsgStatText(ReminderCounter, false));
+    } else if (key == QLatin1String("ScheduledJob")) {
+        show(grdScheduledJob);
+        if (reply)
+            reply->setEnabled(false);
+        LoadScheduleJob(active);
+        SetPanel(1, MainWindowRules::GetMsgStatText(ScheduledJobCounter, false));
+    } else {
+        switched = false;
+    }
+    if (switched)
+        if (QTreeWidgetItem* node = FindNode(tvwMsgList, key))
+            Highlight(node, true);
+    Globals::Session.RefreshBusy = false;
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void frmMain::TabLeft_Click(int tab)
+{
+    // The second tab is the contact list.
+    if (tab == 1) {
+        ContactListHidden = false;
+        RefreshTvwContactList();
+    } else {
+        ContactListHidden = true;
+    }
+}

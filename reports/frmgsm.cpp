@@ -1,0 +1,95 @@
+// The statistics viewer.
+#include "frmgsm.h"
+
+#include "ui_frmgsm.h"
+
+#include "reports/reportmenurules.h"
+#include "reports/reportviewer.h"
+
+#include "foundation/clock.h"
+#include "foundation/database.h"
+#include "foundation/errors.h"
+#include "foundation/recordset.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QLocale>
+
+frmGSM::frmGSM(QWidget* parent) : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::frmGSM>())
+{
+    ui->setupUi(this);
+    if (QWidget* main = QApplication::activeWindow())
+        setWindowIcon(main->windowIcon());
+    connect(ui->Command1, &QPushButton::clicked, this, [this] { LoadReport(); });
+
+    // The properties.
+    ui->cboProperty->addItem(QStringLiteral("*"));
+    Module_Common::ConnectDB();
+    Module_Common::Recordset rs;
+    QString err;
+    if (Module_Common::ExecRS(QStringLiteral("select nBlock,BlockDesc from BlockNo order by nBlock"), rs,
+                              err)) {
+        for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext())
+            ui->cboProperty->addItem(rs.Text(0) + QStringLiteral(" - ") + rs.Text(1));
+    }
+    ui->cboProperty->setCurrentIndex(0);
+    Module_Common::CloseDB();
+    const QDateTime now = Clock::Now();
+    ui->DTStartDate->setDateTime(now);
+    ui->DTEndDate->setDateTime(now);
+    ReloadServiceGroup();
+    LoadReport();
+}
+
+frmGSM::~frmGSM() = default;
+
+Reports::ReportViewer* frmGSM::Viewer() const { return ui->CRV; }
+
+void frmGSM::ReloadServiceGroup()
+{
+    ui->lstJobType->clear();
+    Module_Common::ConnectDB();
+    Module_Common::Recordset rs;
+    QString err;
+    if (Module_Common::ExecRS(
+            QStringLiteral("select distinct sJobType,description from tbJobDetail order by sJobType"), rs,
+            err)) {
+        for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
+            auto* item = new QListWidgetItem(
+                rs.Text(0).trimmed() + QStringLiteral(" - ") + rs.Text(1).trimmed(), ui->lstJobType);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+        }
+    }
+    Module_Common::CloseDB();
+    if (ui->lstJobType->count() > 0)
+        ui->lstJobType->setCurrentRow(0);
+}
+
+Reports::StatisticsRequest frmGSM::Request() const
+{
+    Reports::StatisticsRequest r;
+    r.startDate = ui->DTStartDate->date();
+    r.endDate = ui->DTEndDate->date();
+    r.property = ui->cboProperty->currentText();
+    QList<Reports::TickEntry> ticks;
+    for (int i = 0; i < ui->lstJobType->count(); ++i)
+        ticks.append({ui->lstJobType->item(i)->text(), ui->lstJobType->item(i)->checkState() == Qt::Checked});
+    r.jobTypeFilter = Reports::ReportMenuRules::JobTypeClause(ticks);
+    return r;
+}
+
+bool frmGSM::LoadReport()
+{
+    Reports::LoadedReport next;
+    if (!Reports::LoadStatistics(Request(), next)) {
+        Module_Common::ReportError(this, QStringLiteral("LoadReport : "), false, next.errNumber,
+                                   next.errText);
+        return false;
+    }
+    loaded_ = std::move(next);
+    ui->lblLastRefresh->setText(QStringLiteral("Last Refreshed at ") +
+                                QLocale::system().toString(Clock::Now(), QLocale::ShortFormat));
+    ui->CRV->ViewReport(loaded_.pages);
+    return true;
+}

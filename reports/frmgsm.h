@@ -1,0 +1,41 @@
+#pragma once
+// frmGSM, the statistics viewer: the statistics report (RIRStatistic.rpt) of the jobs added
+// in a date range, optionally of one property and of the ticked job types, loaded when the
+// window opens and again on "Refresh". It always shows its own report: the print-outs asked
+// for elsewhere do not change what it shows.
+#include "reports/reportload.h"
+
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class frmGSM;
+}
+
+namespace Reports {
+class ReportViewer;
+}
+
+class frmGSM : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmGSM(QWidget* parent = nullptr);
+    ~frmGSM() override;
+
+    // Refills the job types, none ticked, the first one current.
+    void ReloadServiceGroup();
+    // The request the controls make now.
+    Reports::StatisticsRequest Request() const;
+    // Loads the report with the current controls (the "Refresh" button). False when a step
+    // failed: one "LoadReport : " line in the log, the viewer keeps what it showed and the
+    // last-refreshed label is not updated.
+    bool LoadReport();
+
+    Reports::ReportViewer* Viewer() const;
+    const Reports::LoadedReport& Loaded() const { return loaded_; }
+
+private:
+    std::unique_ptr<Ui::frmGSM> ui;
+    Reports::LoadedReport loaded_;
+};

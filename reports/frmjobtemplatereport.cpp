@@ -1,0 +1,106 @@
+// The report job-code picker.
+#include "frmjobtemplatereport.h"
+
+#include "ui_frmjobtemplatereport.h"
+
+#include "foundation/database.h"
+#include "foundation/errors.h"
+#include "foundation/globals.h"
+#include "foundation/programfolder.h"
+#include "foundation/recordset.h"
+#include "foundation/textutil.h"
+#include "foundation/widgets/editorwidgets.h"
+#include "foundation/widgets/listutil.h"
+
+#include <QFileInfo>
+#include <QIcon>
+#include <QKeyEvent>
+
+namespace Reports {
+namespace {
+PickedService& Picked()
+{
+    static PickedService picked;
+    return picked;
+}
+} // namespace
+
+const PickedService& LastPickedService() { return Picked(); }
+void ResetPickedService() { Picked() = PickedService{}; }
+
+QString JobTemplateSearchSql(const QString& searchText, bool sqlServer)
+{
+    const QString t = searchText.trimmed();
+    if (t.isEmpty())
+        return QStringLiteral("select * from tbJobInput ORDER BY sJobGroup");
+    return QStringLiteral("select * from tbJobInput where JobDetail Like ") +
+           (sqlServer ? QStringLiteral("N") : QString()) +
+           Module_Common::SqlText(QStringLiteral("%") + t + QStringLiteral("%"));
+}
+
+} // namespace Reports
+
+frmJobTemplateReport::frmJobTemplateReport(QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::frmJobTemplateReport>())
+{
+    ui->setupUi(this);
+    ui->Label1->hide();
+    ui->cboJobType->hide();
+    EditorWidgets::SetColumnTwips(ui->lstJob, {5, 5, 1765, 12348, 2540});
+    EditorWidgets::AttachHeaderSort(ui->lstJob);
+    connect(ui->Command1, &QPushButton::clicked, this, &frmJobTemplateReport::Command1_Click);
+    connect(ui->txtSearch, &QLineEdit::returnPressed, this, &frmJobTemplateReport::Command1_Click);
+    connect(ui->lstJob, &QTreeWidget::itemDoubleClicked, this, [this] { PickSelected(); });
+
+    EditorWidgets::BusyCursor busy;
+    const QString icon = Module_Main::InProgramFolder(QStringLiteral("cas.ico"));
+    if (QFileInfo::exists(icon))
+        setWindowIcon(QIcon(icon));
+    Fill(Reports::JobTemplateSearchSql(QString(), Globals::Workstation.SQLServer),
+         QStringLiteral("Form Load : "));
+}
+
+frmJobTemplateReport::~frmJobTemplateReport() = default;
+
+void frmJobTemplateReport::Fill(const QString& sql, const QString& label)
+{
+    ui->lstJob->clear();
+    Module_Common::ConnectDB();
+    Module_Common::Recordset rs;
+    QString err;
+    if (Module_Common::ExecRS(sql, rs, err)) {
+        if (rs.FieldCount() < 4) {
+            Module_Common::ReportError(this, label, false, Module_Common::ErrNo::InvalidArgument,
+                                       QStringLiteral("The job codes came back without their four fields."));
+            return;
+        }
+        Module_Common::RecordsetToListView(ui->lstJob, &rs, true, false);
+    }
+}
+
+void frmJobTemplateReport::Command1_Click()
+{
+    Fill(Reports::JobTemplateSearchSql(ui->txtSearch->text(), Globals::Workstation.SQLServer),
+         QStringLiteral("Command1_Click : "));
+}
+
+bool frmJobTemplateReport::PickSelected()
+{
+    QTreeWidgetItem* item = ui->lstJob->currentItem();
+    if (!item || !item->isSelected()) {
+        Module_Common::ReportError(this, QStringLiteral("lstJob_DblClick : "), false,
+                                   Module_Common::ErrNo::InvalidArgument,
+                                   QStringLiteral("No job code is selected."));
+        return false;
+    }
+    hide();
+    Reports::Picked() = Reports::PickedService{item->text(4), item->text(3)};
+    accept();
+    return true;
+}
+
+void frmJobTemplateReport::done(int result)
+{
+    Module_Common::CloseDB();
+    QDialog::done(result);
+}

@@ -1,0 +1,265 @@
+// The report menu.
+#include "frmreportmain.h"
+
+#include "ui_frmreportmain.h"
+
+#include "frmjobtemplatereport.h"
+#include "reportwindows.h"
+
+#include "foundation/clock.h"
+#include "foundation/database.h"
+#include "foundation/errors.h"
+#include "foundation/recordset.h"
+#include "foundation/widgets/windowutil.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVersionNumber>
+
+namespace Reports {
+namespace {
+
+class ClientServices : public ReportMenuServices {
+public:
+    bool Query(const QString& sql, Module_Common::Recordset& rs) override
+    {
+        Module_Common::ConnectDB();
+        QString err;
+        const bool rows = Module_Common::ExecRS(sql, rs, err);
+        Module_Common::CloseDB();
+        return rows;
+    }
+    void ReportFailure(const QObject* window, const QString& label, qint32 number,
+                       const QString& description) override
+    {
+        Module_Common::ReportError(window, label, false, number, description);
+    }
+    bool ShowReport(const ReportRequest& request, QWidget* parent) override
+    {
+        return ShowNumberedReport(request, parent);
+    }
+};
+
+QList<TickEntry> Ticks(const QListWidget* list)
+{
+    QList<TickEntry> out;
+    for (int i = 0; i < list->count(); ++i)
+        out.append({list->item(i)->text(), list->item(i)->checkState() == Qt::Checked});
+    return out;
+}
+
+void AddTickEntry(QListWidget* list, const QString& text)
+{
+    auto* item = new QListWidgetItem(text, list);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Unchecked);
+}
+
+} // namespace
+
+std::shared_ptr<ReportMenuServices> ClientMenuServices() { return std::make_shared<ClientServices>(); }
+
+} // namespace Reports
+
+using Reports::ReportMenuRules;
+
+frmReportMain::frmReportMain(std::shared_ptr<Reports::ReportMenuServices> services,
+                             Reports::ReportProgram program, QWidget* parent)
+    : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::frmReportMain>()), services_(std::move(services)),
+      rules_(program)
+{
+    ui->setupUi(this);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    // 10260 by 10500 twips; the reporting program's menu is shorter by its missing choices.
+    setFixedSize(684, program == Reports::ReportProgram::Client ? 700 : 604);
+
+    capsPanel_ = new QLabel(this);
+    datePanel_ = new QLabel(this);
+    timePanel_ = new QLabel(this);
+    ui->StatusBar1->addPermanentWidget(capsPanel_);
+    ui->StatusBar1->addPermanentWidget(datePanel_);
+    ui->StatusBar1->addPermanentWidget(timePanel_);
+    ui->StatusBar1->setSizeGripEnabled(false);
+    clockTimer_ = new QTimer(this);
+    clockTimer_->setInterval(1000);
+    connect(clockTimer_, &QTimer::timeout, this, &frmReportMain::UpdateStatusBar);
+    clockTimer_->start();
+    UpdateStatusBar();
+
+    for (int i = 0; i < 23; ++i) {
+        auto* option = findChild<QRadioButton*>(QStringLiteral("Option1_%1").arg(i));
+        if (!option)
+            continue;
+        option->setVisible(rules_.ChoiceOffered(i));
+        connect(option, &QRadioButton::clicked, this, [this, i] { ChoiceClicked(i); });
+    }
+    if (!rules_.HasStatus()) {
+        ui->Label8->hide();
+        ui->lstStatus->hide();
+    }
+    connect(ui->cmdAll, &QPushButton::clicked, this, [this] { SetAllGroups(true); });
+    connect(ui->cmdDeSel, &QPushButton::clicked, this, [this] { SetAllGroups(false); });
+    connect(ui->cmdFind, &QPushButton::clicked, this, &frmReportMain::Find);
+    connect(ui->cmdPreview, &QPushButton::clicked, this, &frmReportMain::Preview);
+    Load();
+}
+
+frmReportMain::~frmReportMain() = default;
+
+void frmReportMain::UpdateStatusBar()
+{
+    const QDateTime now = Clock::Now();
+    // The caps-lock panel is drawn greyed: the platform gives no caps-lock state.
+    capsPanel_->setText(QStringLiteral("CAPS"));
+    capsPanel_->setEnabled(false);
+    datePanel_->setText(now.date().toString(QStringLiteral("dd/MM/yyyy")));
+    timePanel_->setText(now.time().toString(QStringLiteral("HH:mm:ss")));
+}
+
+void frmReportMain::Load()
+{
+    // 1. Dates and times.
+    const QDateTime now = Clock::Now();
+    ui->DTStartDate->setDateTime(now);
+    ui->DTEndDate->setDateTime(now);
+    ui->DTStartTime->setTime(QTime(0, 0, 0));
+    ui->DTEndTime->setTime(QTime(23, 59, 59));
+    ui->txtRoomNo->setText(QStringLiteral("*"));
+    // 2. Years.
+    const int year = now.date().year();
+    for (int y = year - 10; y <= year + 10; ++y)
+        ui->cboYear->addItem(QString::number(y));
+    Module_Common::SelectOrAddListItem(ui->cboYear, QString::number(year));
+    // 3. The title, with the program's version.
+    const QVersionNumber v = QVersionNumber::fromString(QCoreApplication::applicationVersion());
+    setWindowTitle(Reports::ReportMenuTitle(v.majorVersion(), v.minorVersion(), v.microVersion()));
+    // 4. Sites.
+    ui->cboProperty->clear();
+    ui->cboProperty->addItem(QStringLiteral("*"));
+    Module_Common::Recordset rs;
+    if (services_->Query(QStringLiteral("select nBlock,BlockDesc from BlockNo order by nBlock"), rs)) {
+        for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext())
+            ui->cboProperty->addItem(rs.Text(0) + QStringLiteral(" - ") + rs.Text(1));
+    }
+    ui->cboProperty->setCurrentIndex(0);
+    // 5. Service groups; 6. statuses.
+    ReloadServiceGroup();
+    if (rules_.HasStatus())
+        for (const QString& s : ReportMenuRules::StatusNames())
+            Reports::AddTickEntry(ui->lstStatus, s);
+    ui->lblService->setText(QStringLiteral("."));
+    ui->Option1_0->setChecked(true);
+    ChoiceClicked(0);
+}
+
+void frmReportMain::ReloadServiceGroup()
+{
+    ui->lstJobType->clear();
+    Module_Common::Recordset rs;
+    if (services_->Query(
+            QStringLiteral("select distinct sJobType,description from tbJobDetail order by sJobType"), rs)) {
+        if (rs.FieldCount() < 2) {
+            services_->ReportFailure(this, QStringLiteral("frmMain - ReloadServiceGroup"),
+                                     Module_Common::ErrNo::InvalidArgument,
+                                     QStringLiteral("The job types came back without their descriptions."));
+            return;
+        }
+        for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext())
+            Reports::AddTickEntry(ui->lstJobType,
+                                  rs.Text(0).trimmed() + QStringLiteral(" - ") + rs.Text(1).trimmed());
+    }
+    SetAllGroups(rules_.GroupsTickedAtLoad());
+}
+
+void frmReportMain::SetAllGroups(bool ticked)
+{
+    for (int i = 0; i < ui->lstJobType->count(); ++i)
+        ui->lstJobType->item(i)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+    if (ui->lstJobType->count() > 0)
+        ui->lstJobType->setCurrentRow(0);
+}
+
+int frmReportMain::ChosenIndex() const
+{
+    for (int i = 0; i < rules_.ChoiceCount(); ++i) {
+        auto* option = findChild<QRadioButton*>(QStringLiteral("Option1_%1").arg(i));
+        if (option && option->isChecked())
+            return i;
+    }
+    return 0;
+}
+
+void frmReportMain::ChoiceClicked(int index)
+{
+    const Reports::MenuVisibility v = rules_.ForChoice(index);
+    for (QWidget* w : {static_cast<QWidget*>(ui->Label1), static_cast<QWidget*>(ui->Label2),
+                       static_cast<QWidget*>(ui->DTStartDate), static_cast<QWidget*>(ui->DTEndDate),
+                       static_cast<QWidget*>(ui->DTStartTime), static_cast<QWidget*>(ui->DTEndTime)})
+        w->setVisible(v.dates);
+    ui->lblYear->setVisible(v.year);
+    ui->cboYear->setVisible(v.year);
+    ui->Label6->setVisible(v.jobId);
+    ui->txtJobID->setVisible(v.jobId);
+    ui->Label8->setVisible(v.status);
+    ui->lstStatus->setVisible(v.status);
+    for (QWidget* w : {static_cast<QWidget*>(ui->Label9), static_cast<QWidget*>(ui->txtService),
+                       static_cast<QWidget*>(ui->cmdFind), static_cast<QWidget*>(ui->lblService)})
+        w->setVisible(v.service);
+    for (QWidget* w : {static_cast<QWidget*>(ui->Label5), static_cast<QWidget*>(ui->lstJobType),
+                       static_cast<QWidget*>(ui->cmdAll), static_cast<QWidget*>(ui->cmdDeSel)})
+        w->setVisible(v.groups);
+    ui->Label10->setVisible(v.settledBy);
+    ui->txtSettledBy->setVisible(v.settledBy);
+    if (v.focus == QLatin1String("txtJobID"))
+        ui->txtJobID->setFocus();
+    else if (v.focus == QLatin1String("txtService"))
+        ui->txtService->setFocus();
+}
+
+void frmReportMain::Find()
+{
+    frmJobTemplateReport picker(this);
+    picker.exec();
+    const Reports::PickedService& picked = Reports::LastPickedService();
+    ui->txtService->setText(picked.code);
+    ui->lblService->setText(picked.description);
+}
+
+Reports::MenuInputs frmReportMain::Inputs() const
+{
+    Reports::MenuInputs in;
+    in.choice = ChosenIndex();
+    in.startDate = ui->DTStartDate->dateTime();
+    in.endDate = ui->DTEndDate->dateTime();
+    in.startTime = ui->DTStartTime->time();
+    in.endTime = ui->DTEndTime->time();
+    in.year = ui->cboYear->currentText();
+    in.roomNo = ui->txtRoomNo->text();
+    in.jobId = ui->txtJobID->text();
+    in.settledBy = ui->txtSettledBy->text();
+    in.site = ui->cboProperty->currentText();
+    in.serviceCode = ui->txtService->text();
+    in.jobTypes = Reports::Ticks(ui->lstJobType);
+    in.statuses = Reports::Ticks(ui->lstStatus);
+    return in;
+}
+
+void frmReportMain::Preview()
+{
+    Reports::MenuInputs in = Inputs();
+    // The chosen site's description (client) or default runner (reporting program), found by
+    // the site's whole block number.
+    const QString lookup = rules_.SiteLookupSql(in.site);
+    if (!lookup.isEmpty()) {
+        Module_Common::Recordset rs;
+        if (services_->Query(lookup, rs))
+            in.siteValue = rs.Text(0).trimmed();
+    }
+    last_ = rules_.Compose(in);
+    emit PreviewRequested(last_);
+    services_->ShowReport(last_, this);
+}

@@ -1,0 +1,119 @@
+#include "routingconfig/assignroomstatements.h"
+
+#include "foundation/editorstatements.h"
+#include "foundation/textutil.h"
+
+using Module_Common::SqlNText;
+using Module_Common::SqlNumber;
+using Module_Common::SqlText;
+
+namespace AssignRoomStatements {
+
+namespace {
+bool Every(const QString& property) { return property.isEmpty() || property == QLatin1String("*"); }
+} // namespace
+
+QString PropertiesSql() { return QStringLiteral("select nBlock,BlockDesc from BlockNo order by nBlock"); }
+
+QString StaffListSql(const QString& property)
+{
+    QString sql = QStringLiteral("select id,Property,Floor,RAName,sPagerNo,Remarks from tbAssignRA");
+    if (!property.isEmpty())
+        sql += QStringLiteral(" where Property = ") + SqlNText(property);
+    return sql + QStringLiteral(" order by RAName");
+}
+
+QString RoomListSql(const QString& blockPosition)
+{
+    QString sql = QStringLiteral(
+        "select tbAssignRoom.Date,Room.Roomno,tbAssignRoom.Property,tbAssignRoom.Floor,tbAssignRoom.AssignTo,"
+        "tbAssignRoom.sPagerNo,tbAssignRoom.Remarks,tbAssignRA.Floor,tbAssignRA.sPagerNo,tbAssignRoom.id "
+        "from Room "
+        "LEFT OUTER JOIN tbAssignRoom ON Room.RoomNo=tbAssignRoom.Room LEFT OUTER JOIN tbAssignRA ON "
+        "tbAssignRoom.AssignTo = tbAssignRA.RAName where Room.GroupID<>'CommonArea'");
+    if (!blockPosition.isEmpty())
+        sql += QStringLiteral(" AND Room.BlockNo = ") + SqlText(blockPosition);
+    return sql + QStringLiteral(" order by Room.RoomNo");
+}
+
+QString PagersSql(const QString& property)
+{
+    if (Every(property.trimmed()))
+        return QStringLiteral("select distinct sPagerNo from tbPagingGroup order by sPagerNo");
+    return QStringLiteral("select distinct sPagerNo from tbPagingGroup where sProperty=") +
+           SqlNText(property.trimmed()) + QStringLiteral(" order by sPagerNo");
+}
+
+QString AttendantNamesSql(const QString& property)
+{
+    if (Every(property.trimmed()))
+        return QStringLiteral("select distinct RAName from tbAssignRA order by RAName");
+    return QStringLiteral("select distinct RAName from tbAssignRA where Property=") +
+           SqlNText(property.trimmed()) + QStringLiteral(" order by RAName");
+}
+
+QString AttendantSql(const QString& name)
+{
+    return QStringLiteral("select Floor,sPagerNo from tbAssignRA where RAName=") + SqlNText(name.trimmed());
+}
+
+QString StaffInsert(const Attendant& a)
+{
+    return QStringLiteral("Insert into tbAssignRA (Property,Floor,RAName,sPagerNo,Remarks) VALUES (") +
+           SqlNText(a.property) + QLatin1Char(',') + SqlText(a.floor) + QLatin1Char(',') + SqlNText(a.name) +
+           QLatin1Char(',') + SqlText(a.pager) + QLatin1Char(',') + SqlNText(a.remarks) + QLatin1Char(')');
+}
+
+QString StaffUpdate(const Attendant& a, const QString& id)
+{
+    return QStringLiteral("Update tbAssignRA Set Property = ") + SqlNText(a.property) +
+           QStringLiteral(", Floor = ") + SqlText(a.floor) + QStringLiteral(",RAName = ") + SqlNText(a.name) +
+           QStringLiteral(",sPagerNo = ") + SqlNText(a.pager) + QStringLiteral(",Remarks = ") +
+           SqlNText(a.remarks) + QStringLiteral(" Where id = ") + SqlNumber(id);
+}
+
+QStringList StaffDelete(const QStringList& ids)
+{
+    return Module_Common::BatchedDeleteStatements(QStringLiteral("delete from tbAssignRA where "),
+                                                  QStringLiteral("id"), ids, 11);
+}
+
+QString ExistingAssignmentSql(const QString& room)
+{
+    return QStringLiteral("select AssignTo,Room,id from tbAssignRoom where Room=") + SqlText(room);
+}
+
+QString AssignUpdate(const QString& id, const QString& floor, const QString& attendant, const QString& pager)
+{
+    return QStringLiteral("Update tbAssignRoom set Floor=") + SqlText(floor) + QStringLiteral(",AssignTo=") +
+           SqlNText(attendant) + QStringLiteral(",sPagerNo=") + SqlText(pager) +
+           QStringLiteral(" where id =") + SqlNumber(id);
+}
+
+QString AssignInsert(const Assignment& a)
+{
+    return QStringLiteral(
+               "Insert into tbAssignRoom (Date,Room,Property,Floor,AssignTo,sPagerNo,Remarks) VALUES (") +
+           SqlText(a.date) + QLatin1Char(',') + SqlText(a.room) + QLatin1Char(',') + SqlNText(a.property) +
+           QLatin1Char(',') + SqlText(a.floor) + QLatin1Char(',') + SqlNText(a.attendant) + QLatin1Char(',') +
+           SqlText(a.pager) + QLatin1Char(',') + SqlNText(a.remarks) + QLatin1Char(')');
+}
+
+QStringList Unassign(const QStringList& ids)
+{
+    QStringList real;
+    for (const QString& id : ids)
+        if (!id.trimmed().isEmpty())
+            real << id.trimmed();
+    return Module_Common::BatchedDeleteStatements(QStringLiteral("delete from tbAssignRoom where "),
+                                                  QStringLiteral("id"), real, 10);
+}
+
+QStringList UnassignAll(const QString& property)
+{
+    if (Every(property.trimmed()))
+        return {};
+    return {QStringLiteral("delete from tbAssignRoom where Property=") + SqlNText(property)};
+}
+
+} // namespace AssignRoomStatements

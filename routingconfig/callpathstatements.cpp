@@ -1,0 +1,286 @@
+#include "routingconfig/callpathstatements.h"
+
+#include "foundation/textutil.h"
+
+#include <QRegularExpression>
+
+using Module_Common::SqlNumber;
+using Module_Common::SqlText;
+
+namespace CallPathStatements {
+
+std::optional<QString> Level(const QString& typed)
+{
+    static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]{1,9}$"));
+    const QString t = typed.trimmed();
+    if (!whole.match(t).hasMatch())
+        return std::nullopt;
+    const qlonglong v = t.toLongLong();
+    if (v < -32768 || v > 32767)
+        return std::nullopt;
+    return QString::number(v);
+}
+
+QString PagersSql()
+{
+    return QStringLiteral("select distinct sPagerNo from tbPagingGroup order by sPagerNo");
+}
+QString RoomsSql() { return QStringLiteral("select roomno from room order by roomno"); }
+QString JobTypesSql()
+{
+    return QStringLiteral("select distinct sJobType from tbJobDetail order by sJobType");
+}
+QString JobCodesSql() { return QStringLiteral("select distinct sJobCode from tbJobInput order by sJobCode"); }
+
+namespace {
+bool EveryRoom(const QString& room) { return room.isEmpty() || room == QLatin1String("*"); }
+
+QStringList PerId(const QString& prefix, const QStringList& ids)
+{
+    QStringList out;
+    for (const QString& id : ids)
+        out << prefix + SqlNumber(id);
+    return out;
+}
+} // namespace
+
+// ---- by job type ------------------------------------------------------------------------------
+
+QString ExtensionListSql(const QString& room)
+{
+    const QString select = QStringLiteral(
+        "select sRoom,sJobType,nlevel,sPagerNo,dtStartTime,dtEndTime,ID from tbRoomEscalationDetail");
+    if (EveryRoom(room))
+        return select + QStringLiteral(" order by sRoom,sJobType,nlevel,dtStartTime");
+    return select + QStringLiteral(" where sRoom = ") + SqlText(room) +
+           QStringLiteral(" order by sJobType,nlevel");
+}
+
+QString ExtensionDuplicateSql(const QString& room, const QString& jobType, const QString& level)
+{
+    return QStringLiteral("select * from tbRoomEscalationDetail where sRoom = ") + SqlText(room) +
+           QStringLiteral(" AND sJobType = ") + SqlText(jobType) + QStringLiteral(" AND nLevel = ") +
+           SqlNumber(level);
+}
+
+QString ExtensionInsert(const QString& room, const QString& jobType, const QString& level,
+                        const QString& pager)
+{
+    return QStringLiteral(
+               "Insert into tbRoomEscalationDetail (sRoom,sJobType,nLevel,dtStartTime,dtEndTime,sPagerNo) "
+               "VALUES (") +
+           SqlText(room) + QLatin1Char(',') + SqlText(jobType) + QLatin1Char(',') + SqlNumber(level) +
+           QStringLiteral(",'0:00','23:59',") + SqlText(pager) + QLatin1Char(')');
+}
+
+QString ExtensionUpdate(const QString& id, const QString& pager, const QString& start, const QString& end)
+{
+    return QStringLiteral("Update tbRoomEscalationDetail Set sPagerNo = ") + SqlText(pager) +
+           QStringLiteral(",dtStartTime = ") + SqlText(start) + QStringLiteral(",dtEndTime = ") +
+           SqlText(end) + QStringLiteral(" where ID = ") + SqlNumber(id);
+}
+
+QStringList ExtensionDelete(const QStringList& ids)
+{
+    return PerId(QStringLiteral("delete from tbRoomEscalationDetail where ID = "), ids);
+}
+
+// ---- batch create -----------------------------------------------------------------------------
+
+bool RoomRange(const QString& firstTyped, const QString& lastTyped, QStringList& rooms, QString* why)
+{
+    rooms.clear();
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
+    const QString first = firstTyped.trimmed();
+    const QString last = lastTyped.trimmed();
+    if (!digits.match(first).hasMatch() || !digits.match(last).hasMatch()) {
+        if (why)
+            *why = QStringLiteral("The start and end rooms must be room numbers.");
+        return false;
+    }
+    const qint64 from = first.toLongLong();
+    const qint64 to = last.toLongLong();
+    const int width = first.size();
+    QStringList out;
+    for (qint64 n = from; n <= to; ++n) {
+        QString text = QString::number(n);
+        const qsizetype zeros = width - text.size();
+        if (zeros > 3) {
+            if (why)
+                *why = QStringLiteral("Room %1 would need more than three leading zeros.").arg(n);
+            return false;
+        }
+        if (zeros > 0)
+            text.prepend(QString(zeros, QLatin1Char('0')));
+        out << text;
+    }
+    rooms = out;
+    return true;
+}
+
+QString BatchDuplicatesSql(const BatchRow& row)
+{
+    return QStringLiteral("select sRoom from tbRoomEscalationDetail where sJobType = ") +
+           SqlText(row.jobType) + QStringLiteral(" AND nLevel = ") + SqlNumber(row.level) +
+           QStringLiteral(" AND dtStartTime = ") + SqlText(row.start);
+}
+
+QStringList BatchCreate(const QStringList& rooms, const BatchRow& row, const QSet<QString>& existingRooms,
+                        const QSet<QString>& duplicateRooms, QStringList* duplicates)
+{
+    QStringList out;
+    const QString tail = QLatin1Char(',') + SqlText(row.jobType) + QLatin1Char(',') + SqlNumber(row.level) +
+                         QLatin1Char(',') + SqlText(row.start) + QLatin1Char(',') + SqlText(row.end) +
+                         QLatin1Char(',') + SqlText(row.pager) + QLatin1Char(')');
+    QSet<QString> done;
+    for (const QString& room : rooms) {
+        const QString key = room.toUpper();
+        if (!existingRooms.contains(key))
+            continue;
+        if (duplicateRooms.contains(key) || done.contains(key)) {
+            if (duplicates)
+                *duplicates << room;
+            continue;
+        }
+        done.insert(key);
+        out << QStringLiteral(
+                   "Insert into tbRoomEscalationDetail (sRoom,sJobType,nLevel,dtStartTime,dtEndTime,"
+                   "sPagerNo) VALUES (") +
+                   SqlText(room) + tail;
+    }
+    return out;
+}
+
+// ---- batch update -----------------------------------------------------------------------------
+
+QString JobUpdateListSql()
+{
+    return QStringLiteral("select ID,sRoom,sJobType,nLevel,dtStartTime,dtEndTime,sPagerNo from "
+                          "tbRoomEscalationDetail order by sRoom,sJobType,nLevel");
+}
+
+QStringList BatchUpdate(const QStringList& ids, const QString& pager, const QString& start,
+                        const QString& end)
+{
+    QStringList out;
+    for (const QString& id : ids)
+        out << QStringLiteral("Update tbRoomEscalationDetail Set sPagerNo = ") + SqlText(pager) +
+                   QStringLiteral(",dtStartTime = ") + SqlText(start) + QStringLiteral(",dtEndTime = ") +
+                   SqlText(end) + QStringLiteral(" Where ID = ") + SqlNumber(id);
+    return out;
+}
+
+// ---- by job code ------------------------------------------------------------------------------
+
+QString ByJobListSql(const QString& room)
+{
+    const QString select = QStringLiteral(
+        "select ID,sRoom,sJobCode,nlevel,dtStartTime,dtEndTime,sPagerNo from tbRoomEscalationDetailByJob");
+    if (EveryRoom(room))
+        return select + QStringLiteral(" order by sRoom,sJobCode,nlevel,dtStartTime");
+    return select + QStringLiteral(" where sRoom = ") + SqlText(room) +
+           QStringLiteral(" order by sJobCode,nlevel");
+}
+
+QString ByJobDuplicateSql(const QString& jobCode, const QString& room)
+{
+    return QStringLiteral("select * from tbRoomEscalationDetailByJob where sJobCode = ") + SqlText(jobCode) +
+           QStringLiteral(" AND sRoom = ") + SqlText(room);
+}
+
+QString ByJobInsert(const QString& room, const QString& jobCode, const QString& start, const QString& end,
+                    const QString& pager)
+{
+    return QStringLiteral(
+               "Insert into tbRoomEscalationDetailByJob (sRoom,sJobCode,nLevel,dtStartTime,dtEndTime,"
+               "sPagerNo) VALUES (") +
+           SqlText(room) + QLatin1Char(',') + SqlText(jobCode) + QStringLiteral(",0,") + SqlText(start) +
+           QLatin1Char(',') + SqlText(end) + QLatin1Char(',') + SqlText(pager) + QLatin1Char(')');
+}
+
+QString ByJobUpdate(const QString& id, const QString& pager)
+{
+    return QStringLiteral("Update tbRoomEscalationDetailByJob Set sPagerNo = ") + SqlText(pager) +
+           QStringLiteral(" Where ID = ") + SqlNumber(id);
+}
+
+QStringList ByJobDelete(const QStringList& ids)
+{
+    return PerId(QStringLiteral("delete from tbRoomEscalationDetailByJob where ID = "), ids);
+}
+
+// ---- expiry by job type -----------------------------------------------------------------------
+
+QString ExpireTimingListSql()
+{
+    return QStringLiteral("select sJobType,nExpireLevel,nExpireTimer from tbJobExpireAction order by "
+                          "sJobType,nExpireLevel");
+}
+
+QString ExpireTimingDuplicateSql(const QString& jobType, const QString& level)
+{
+    return QStringLiteral("select * from tbJobExpireAction where sJobType = ") + SqlText(jobType) +
+           QStringLiteral(" AND nExpireLevel = ") + SqlNumber(level);
+}
+
+QString ExpireTimingInsert(const QString& jobType, const QString& level, const QString& minutes)
+{
+    return QStringLiteral("Insert into tbJobExpireAction (sJobType,nExpireLevel,nActionType,nRecipientType,"
+                          "nExpireTimer) VALUES (") +
+           SqlText(jobType) + QLatin1Char(',') + SqlNumber(level) + QStringLiteral(",2,1,") +
+           SqlNumber(minutes) + QLatin1Char(')');
+}
+
+QString ExpireTimingUpdate(const QString& jobType, const QString& level, const QString& minutes)
+{
+    return QStringLiteral("Update tbJobExpireAction Set nExpireTimer = ") + SqlNumber(minutes) +
+           QStringLiteral(" Where sJobType = ") + SqlText(jobType) + QStringLiteral(" AND nExpireLevel = ") +
+           SqlNumber(level);
+}
+
+QStringList ExpireTimingDelete(const QList<QPair<QString, QString>>& typeAndLevel)
+{
+    QStringList out;
+    for (const auto& p : typeAndLevel)
+        out << QStringLiteral("delete from tbJobExpireAction where sJobType = ") + SqlText(p.first) +
+                   QStringLiteral(" AND nExpireLevel = ") + SqlNumber(p.second);
+    return out;
+}
+
+// ---- expiry by job code -----------------------------------------------------------------------
+
+QString ExpireByJobListSql()
+{
+    return QStringLiteral(
+        "select "
+        "tbJobExpireByJob.ID,tbJobExpireByJob.sJobCode,tbJobInput.JobDetail,tbJobExpireByJob.nExpireLevel,"
+        "tbJobExpireByJob.nExpireTimer from tbJobExpireByJob INNER JOIN tbJobInput ON "
+        "tbJobExpireByJob.sJobCode = "
+        "tbJobInput.sJobCode order by tbJobExpireByJob.sJobCode,tbJobExpireByJob.nExpireLevel");
+}
+
+QString ExpireByJobDuplicateSql(const QString& jobCode, const QString& level)
+{
+    return QStringLiteral("select * from tbJobExpireByJob where sJobCode = ") + SqlText(jobCode) +
+           QStringLiteral(" AND nExpireLevel = ") + SqlNumber(level);
+}
+
+QString ExpireByJobInsert(const QString& jobCode, const QString& level, const QString& minutes)
+{
+    return QStringLiteral("Insert into tbJobExpireByJob (sJobCode,nExpireLevel,nExpireTimer) VALUES (") +
+           SqlText(jobCode) + QLatin1Char(',') + SqlNumber(level) + QLatin1Char(',') + SqlNumber(minutes) +
+           QLatin1Char(')');
+}
+
+QString ExpireByJobUpdate(const QString& id, const QString& minutes)
+{
+    return QStringLiteral("Update tbJobExpireByJob Set nExpireTimer = ") + SqlNumber(minutes) +
+           QStringLiteral(" Where ID = ") + SqlNumber(id);
+}
+
+QStringList ExpireByJobDelete(const QStringList& ids)
+{
+    return PerId(QStringLiteral("delete from tbJobExpireByJob where ID = "), ids);
+}
+
+} // namespace CallPathStatements

@@ -1,0 +1,107 @@
+#pragma once
+// The statements of the call-path and expiry-timer tabs of frmEscalation, built as plain text
+// so they can be checked without a window: the room call paths by job type
+// (tbRoomEscalationDetail) and by job code (tbRoomEscalationDetailByJob), the batch create and
+// batch update of the call paths, and the expiry minutes by job type (tbJobExpireAction) and by
+// job code (tbJobExpireByJob).
+//
+// Every text value is quote-doubled into its literal (Module_Common::SqlText); every id and
+// level is written as a number. A change of several statements is returned as a list, which
+// the tab runs as one transaction.
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace CallPathStatements {
+
+// A level or a number of minutes as typed: a whole number from -32768 to 32767, blanks around
+// allowed, written back without leading zeros ("07" gives "7"); anything else has no value.
+std::optional<QString> Level(const QString& typed);
+
+// ---- lookups --------------------------------------------------------------------------------
+
+QString PagersSql();   // the distinct pager numbers of the directory
+QString RoomsSql();    // every room number, in order
+QString JobTypesSql(); // the distinct job types of tbJobDetail
+QString JobCodesSql(); // the distinct job codes of tbJobInput
+
+// ---- room call paths by job type (tbRoomEscalationDetail) -------------------------------------
+
+// The list: room, job type, level, pager, start, end, id; of one room ("" or "*" = every room).
+QString ExtensionListSql(const QString& room);
+QString ExtensionDuplicateSql(const QString& room, const QString& jobType, const QString& level);
+// A new row always runs all day: "0:00" to "23:59".
+QString ExtensionInsert(const QString& room, const QString& jobType, const QString& level,
+                        const QString& pager);
+QString ExtensionUpdate(const QString& id, const QString& pager, const QString& start, const QString& end);
+// One delete per id.
+QStringList ExtensionDelete(const QStringList& ids);
+
+// ---- batch create ---------------------------------------------------------------------------
+
+// The room texts of a range typed as its first and last room. Each number from the first to the
+// last becomes its decimal text, padded on the left with "0" to the length of the first room's
+// text (at most three zeros). A number with more digits than the first room's text keeps its
+// own digits. First above last: no room, and ok.
+// Refused (false, *why set, no room): a first or last text that is not a whole number of at
+// most nine digits, or a number that would need more than three zeros.
+bool RoomRange(const QString& firstTyped, const QString& lastTyped, QStringList& rooms,
+               QString* why = nullptr);
+
+struct BatchRow {
+    QString jobType;
+    QString level; // as Level() wrote it
+    QString start;
+    QString end;
+    QString pager;
+};
+// The rooms of one batch row's duplicate check: every room that already has a row of the job
+// type, level and start time (field 0: sRoom).
+QString BatchDuplicatesSql(const BatchRow& row);
+// The inserts of a batch: one per room of `rooms` that is a room (in `existingRooms`, upper
+// case) and has no row yet (not in `duplicateRooms`, upper case); `duplicates` receives the
+// rooms skipped as duplicates, in order.
+QStringList BatchCreate(const QStringList& rooms, const BatchRow& row, const QSet<QString>& existingRooms,
+                        const QSet<QString>& duplicateRooms, QStringList* duplicates = nullptr);
+
+// ---- batch update ---------------------------------------------------------------------------
+
+// id, room, job type, level, start, end, pager of every row, by room, job type and level.
+QString JobUpdateListSql();
+// One update per ticked id: the pager and the time window.
+QStringList BatchUpdate(const QStringList& ids, const QString& pager, const QString& start,
+                        const QString& end);
+
+// ---- room call paths by job code (tbRoomEscalationDetailByJob) --------------------------------
+
+// id, room, job code, level, start, end, pager; of one room ("" or "*" = every room).
+QString ByJobListSql(const QString& room);
+QString ByJobDuplicateSql(const QString& jobCode, const QString& room);
+// The level is always 0.
+QString ByJobInsert(const QString& room, const QString& jobCode, const QString& start, const QString& end,
+                    const QString& pager);
+QString ByJobUpdate(const QString& id, const QString& pager);
+QStringList ByJobDelete(const QStringList& ids);
+
+// ---- expiry minutes by job type (tbJobExpireAction) --------------------------------------------
+
+QString ExpireTimingListSql();
+QString ExpireTimingDuplicateSql(const QString& jobType, const QString& level);
+// Action type 2, recipient type 1.
+QString ExpireTimingInsert(const QString& jobType, const QString& level, const QString& minutes);
+QString ExpireTimingUpdate(const QString& jobType, const QString& level, const QString& minutes);
+// One delete per (job type, level) pair.
+QStringList ExpireTimingDelete(const QList<QPair<QString, QString>>& typeAndLevel);
+
+// ---- expiry minutes by job code (tbJobExpireByJob) ---------------------------------------------
+
+// id, job code, job description, level, minutes; codes of the catalogue only.
+QString ExpireByJobListSql();
+QString ExpireByJobDuplicateSql(const QString& jobCode, const QString& level);
+QString ExpireByJobInsert(const QString& jobCode, const QString& level, const QString& minutes);
+QString ExpireByJobUpdate(const QString& id, const QString& minutes);
+QStringList ExpireByJobDelete(const QStringList& ids);
+
+} // namespace CallPathStatements

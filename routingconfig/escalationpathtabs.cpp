@@ -1,0 +1,518 @@
+#include "routingconfig/escalationpathtabs.h"
+
+#include "ui_escalationpathtabs.h"
+
+#include "foundation/database.h"
+#include "foundation/editorstatements.h"
+#include "foundation/errors.h"
+#include "foundation/widgets/editorwidgets.h"
+#include "foundation/widgets/listutil.h"
+#include "foundation/widgets/msgbox.h"
+#include "routingconfig/callpathstatements.h"
+
+namespace CS = CallPathStatements;
+using EditorWidgets::BusyCursor;
+
+namespace {
+
+enum ExtColumn {
+    ExtRoom = 1,
+    ExtJobType = 2,
+    ExtLevel = 3,
+    ExtPager = 4,
+    ExtStart = 5,
+    ExtEnd = 6,
+    ExtId = 7
+};
+enum UpdColumn { UpdId = 1 };
+enum ByJobColumn { BjId = 1, BjRoom = 2, BjCode = 3, BjStart = 5, BjEnd = 6, BjPager = 7 };
+enum TimingColumn { TmType = 1, TmLevel = 2, TmMinutes = 3 };
+enum ByCodeColumn { BcId = 1, BcCode = 2, BcLevel = 4, BcMinutes = 5 };
+
+const QString kDuplicate = QStringLiteral("Record Already Exist !!");
+
+void FillList(QTreeWidget* list, const QString& sql)
+{
+    list->clear();
+    Module_Common::Recordset rs;
+    QString err;
+    if (Module_Common::ExecRS(sql, rs, err)) {
+        Module_Common::RecordsetToListView(list, &rs, true, false);
+        rs.Close();
+    }
+}
+
+void FillCombo(QComboBox* cbo, const QString& sql)
+{
+    const QString text = cbo->currentText();
+    cbo->clear();
+    Module_Common::Recordset rs;
+    QString err;
+    if (Module_Common::ExecRS(sql, rs, err)) {
+        EditorWidgets::PortToCombo(cbo, rs, 0, true, false);
+        rs.Close();
+    }
+    cbo->setEditText(text);
+}
+
+// Whether a statement yields a row.
+bool Exists(const QString& sql)
+{
+    Module_Common::Recordset rs;
+    QString err;
+    const bool found = Module_Common::ExecRS(sql, rs, err) && !rs.IsEOF();
+    rs.Close();
+    return found;
+}
+
+// Field 0 of every row, in upper case.
+QSet<QString> Keys(const QString& sql)
+{
+    QSet<QString> out;
+    Module_Common::Recordset rs;
+    QString err;
+    if (!Module_Common::ExecRS(sql, rs, err))
+        return out;
+    for (; !rs.IsEOF(); rs.MoveNext())
+        out.insert(rs.Text(0).trimmed().toUpper());
+    rs.Close();
+    return out;
+}
+
+void FillLevels(QComboBox* cbo, int from)
+{
+    cbo->clear();
+    for (int i = from; i <= 9; ++i)
+        cbo->addItem(QString::number(i));
+    cbo->setEditText(QString());
+}
+
+} // namespace
+
+EscalationPathTabs::EscalationPathTabs(QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::EscalationPathTabs>())
+{
+    ui->setupUi(this);
+    for (int i = 0; i < ui->pathTabs->count(); ++i)
+        captions_.insert(ui->pathTabs->widget(i), ui->pathTabs->tabText(i));
+    EditorWidgets::SetColumnTwips(ui->lstExt, {25, 1764, 2822, 1413, 4304, 2540, 2540, 18});
+    EditorWidgets::SetColumnTwips(ui->lstJobUpdate, {1764, 2, 1235, 1411, 1058, 2540, 2540, 2716});
+    EditorWidgets::SetColumnTwips(ui->lstExtByJob, {2, 1413, 2540, 2540, 1413, 2540, 2540, 4304});
+    EditorWidgets::SetColumnTwips(ui->lstExpireTiming, {2, 2540, 4304, 2540});
+    EditorWidgets::SetColumnTwips(ui->lstExpireByJob, {2, 2, 1766, 9702, 1411, 1765});
+    for (QTreeWidget* l :
+         {ui->lstExt, ui->lstJobUpdate, ui->lstExtByJob, ui->lstExpireTiming, ui->lstExpireByJob})
+        EditorWidgets::AttachHeaderSort(l);
+
+    roomTypeAhead_ = new EditorWidgets::TypeAheadCombos(this);
+    roomTypeAhead_->Add(ui->cboRoom);
+    connect(roomTypeAhead_, &EditorWidgets::TypeAheadCombos::entryChosen, this,
+            [this](QComboBox* combo, int index) { ReloadExtension(combo->itemText(index).trimmed()); });
+
+    connect(ui->cmdAdd2, &QPushButton::clicked, this, &EscalationPathTabs::cmdAdd2_Click);
+    connect(ui->cmdDelete2, &QPushButton::clicked, this, &EscalationPathTabs::cmdDelete2_Click);
+    connect(ui->cmdUpdate3, &QPushButton::clicked, this, &EscalationPathTabs::cmdUpdate3_Click);
+    connect(ui->Command1, &QPushButton::clicked, this, &EscalationPathTabs::Command1_Click);
+    connect(ui->Command2, &QPushButton::clicked, this, &EscalationPathTabs::Command2_Click);
+    connect(ui->Command8, &QPushButton::clicked, this, &EscalationPathTabs::Command8_Click);
+    connect(ui->Command9, &QPushButton::clicked, this, &EscalationPathTabs::Command9_Click);
+    connect(ui->cmdAdd3, &QPushButton::clicked, this, &EscalationPathTabs::cmdAdd3_Click);
+    connect(ui->cmdDelete3, &QPushButton::clicked, this, &EscalationPathTabs::cmdDelete3_Click);
+    connect(ui->cmdUpdate4, &QPushButton::clicked, this, &EscalationPathTabs::cmdUpdate4_Click);
+    connect(ui->Command3, &QPushButton::clicked, this, &EscalationPathTabs::Command3_Click);
+    connect(ui->Command4, &QPushButton::clicked, this, &EscalationPathTabs::Command4_Click);
+    connect(ui->Command5, &QPushButton::clicked, this, &EscalationPathTabs::Command5_Click);
+    connect(ui->Command11, &QPushButton::clicked, this, &EscalationPathTabs::Command11_Click);
+    connect(ui->Command12, &QPushButton::clicked, this, &EscalationPathTabs::Command12_Click);
+    connect(ui->Command13, &QPushButton::clicked, this, &EscalationPathTabs::Command13_Click);
+    for (QPushButton* b : {ui->cmdPrint2, ui->cmdPrint4, ui->cmdPrint5, ui->Command6, ui->Command14})
+        connect(b, &QPushButton::clicked, this,
+                [this, b] { emit printRequested(RoutingPrint::EscalationPrintRequest(b->objectName())); });
+    // No window creates timers or call paths by job code in batch: these two stay disabled.
+    ui->Command7->setEnabled(false);
+    ui->Command10->setEnabled(false);
+
+    connect(ui->lstExt, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* i) { lstExt_ItemClick(i); });
+    connect(ui->lstExtByJob, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* i) { lstExtByJob_ItemClick(i); });
+    connect(ui->lstExpireTiming, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* i) { lstExpireTiming_ItemClick(i); });
+    connect(ui->lstExpireByJob, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* i) { lstExpireByJob_ItemClick(i); });
+    SetPrintEnabled(false);
+}
+
+EscalationPathTabs::~EscalationPathTabs() = default;
+
+QList<QWidget*> EscalationPathTabs::Pages() const
+{
+    return {ui->tabExtension,    ui->tabBatchCreate, ui->tabBatchUpdate,
+            ui->tabExpireTiming, ui->tabExpireByJob, ui->tabPageByJob};
+}
+
+void EscalationPathTabs::ReloadPage(QWidget* page)
+{
+    if (page == ui->tabExtension)
+        ReloadExtension(QString());
+    else if (page == ui->tabBatchUpdate)
+        ReloadJobUpdate(QString());
+    else if (page == ui->tabExpireTiming)
+        ReloadExpireTiming(QString());
+    else if (page == ui->tabExpireByJob)
+        ReloadExpireByJob(QString());
+    else if (page == ui->tabPageByJob)
+        ReloadExtensionByJob(QString());
+}
+
+QWidget* EscalationPathTabs::Window() { return parentWidget() ? parentWidget()->window() : this; }
+
+void EscalationPathTabs::SetPrintEnabled(bool enabled)
+{
+    for (QPushButton* b : {ui->cmdPrint2, ui->cmdPrint4, ui->cmdPrint5, ui->Command6, ui->Command14})
+        b->setEnabled(enabled);
+}
+
+void EscalationPathTabs::LoadChoices()
+{
+    for (QComboBox* c : {ui->cboRoom, ui->cboStartRm, ui->cboEndRm, ui->cboRoomByCode})
+        FillCombo(c, CS::RoomsSql());
+    for (QComboBox* c : {ui->cboJobType, ui->cboJobType1, ui->cboJobType3})
+        LoadJobType(c);
+    for (QComboBox* c : {ui->cboJobCode, ui->cboJobCodeByCode})
+        LoadJobCode(c);
+    for (QComboBox* c : {ui->cboLevel, ui->cboLevel1})
+        FillLevels(c, 0);
+    for (QComboBox* c : {ui->cboLevel3, ui->cboLevel4})
+        FillLevels(c, 1);
+    ReloadPagers();
+    for (QComboBox* c : {ui->cboRoom, ui->cboStartRm, ui->cboEndRm, ui->cboRoomByCode, ui->cboJobType,
+                         ui->cboJobType1, ui->cboJobType3, ui->cboJobCode, ui->cboJobCodeByCode})
+        c->setEditText(QString());
+}
+
+void EscalationPathTabs::LoadPager(QComboBox* cbo) { FillCombo(cbo, CS::PagersSql()); }
+void EscalationPathTabs::LoadJobType(QComboBox* cbo) { FillCombo(cbo, CS::JobTypesSql()); }
+void EscalationPathTabs::LoadJobCode(QComboBox* cbo) { FillCombo(cbo, CS::JobCodesSql()); }
+
+void EscalationPathTabs::ReloadPagers()
+{
+    for (QComboBox* c : {ui->cboPager, ui->cboPager1, ui->cboPager2, ui->cboPagerByCode})
+        LoadPager(c);
+}
+
+bool EscalationPathTabs::Run(const QStringList& statements, const char* label)
+{
+    QString err;
+    if (Module_Common::ExecTransaction(statements, err))
+        return true;
+    Module_Common::ReportError(Window(), QLatin1String(label), false);
+    return false;
+}
+
+void EscalationPathTabs::Fail(const char* label, const QString& why)
+{
+    Module_Common::ReportError(Window(), QLatin1String(label), false, 5, why);
+}
+
+// ---- Extension Page -----------------------------------------------------------------------------
+
+void EscalationPathTabs::ReloadExtension(const QString& DCode)
+{
+    FillList(ui->lstExt, CS::ExtensionListSql(DCode));
+}
+
+void EscalationPathTabs::lstExt_ItemClick(QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
+    ui->cboRoom->setEditText(item->text(ExtRoom));
+    ui->cboJobType->setEditText(item->text(ExtJobType));
+    ui->cboLevel->setEditText(item->text(ExtLevel));
+    ui->cboPager->setEditText(item->text(ExtPager));
+    ui->txtStartTime1->setText(item->text(ExtStart));
+    ui->txtEndTime1->setText(item->text(ExtEnd));
+    ui->lblID->setText(item->text(ExtId));
+}
+
+void EscalationPathTabs::cmdAdd2_Click()
+{
+    BusyCursor busy;
+    const char* label = "frmEscalation - Add tbRoomEscalationDetail : ";
+    const auto level = CS::Level(ui->cboLevel->currentText());
+    if (!level)
+        return Fail(label, QStringLiteral("The level is not a whole number"));
+    const QString room = ui->cboRoom->currentText();
+    const QString jobType = ui->cboJobType->currentText();
+    if (Exists(CS::ExtensionDuplicateSql(room, jobType, *level))) {
+        Module_Common::ShowPlainBox(kDuplicate, Window());
+        return;
+    }
+    if (Run({CS::ExtensionInsert(room, jobType, *level, ui->cboPager->currentText())}, label))
+        ReloadExtension(QString());
+}
+
+void EscalationPathTabs::cmdDelete2_Click()
+{
+    BusyCursor busy;
+    QStringList ids;
+    for (QTreeWidgetItem* row : EditorWidgets::SelectedInListOrder(ui->lstExt))
+        ids << row->text(ExtId);
+    if (Run(CS::ExtensionDelete(ids), "frmEscalation - Delete tbRoomEscalationDetail : "))
+        ReloadExtension(QString());
+}
+
+void EscalationPathTabs::cmdUpdate3_Click()
+{
+    BusyCursor busy;
+    const char* label = "frmEscalation - tbRoomEscalationDetail : ";
+    const QString id = ui->lblID->text().trimmed();
+    if (id.isEmpty())
+        return Fail(label, QStringLiteral("No row of the call paths was clicked"));
+    if (Run({CS::ExtensionUpdate(id, ui->cboPager->currentText(), ui->txtStartTime1->text().trimmed(),
+                                 ui->txtEndTime1->text())},
+            label))
+        ReloadExtension(QString());
+}
+
+// ---- Batch Create -------------------------------------------------------------------------------
+
+void EscalationPathTabs::Command1_Click()
+{
+    BusyCursor busy;
+    const char* label = "frmEscalation - Batch Create : ";
+    QStringList rooms;
+    QString why;
+    if (!CS::RoomRange(ui->cboStartRm->currentText(), ui->cboEndRm->currentText(), rooms, &why)) {
+        Module_Common::ShowInfoBox(why, Window());
+        return;
+    }
+    const auto level = CS::Level(ui->cboLevel1->currentText());
+    if (!level)
+        return Fail(label, QStringLiteral("The level is not a whole number"));
+    const CS::BatchRow row{ui->cboJobType1->currentText(), *level, ui->txtStartTime->text(),
+                           ui->txtEndTime->text(), ui->cboPager1->currentText()};
+    QStringList duplicates;
+    const QStringList inserts =
+        CS::BatchCreate(rooms, row, Keys(CS::RoomsSql()), Keys(CS::BatchDuplicatesSql(row)), &duplicates);
+    for (qsizetype i = 0; i < duplicates.size(); ++i)
+        Module_Common::ShowInfoBox(kDuplicate, Window());
+    if (!Run(inserts, label))
+        return;
+    Module_Common::ShowInfoBox(QString::number(inserts.size()) + QStringLiteral(" Room(s) Created."),
+                               Window());
+}
+
+// ---- Batch Update -------------------------------------------------------------------------------
+
+void EscalationPathTabs::ReloadJobUpdate(const QString& /*DCode*/)
+{
+    FillList(ui->lstJobUpdate, CS::JobUpdateListSql());
+    for (int i = 0; i < ui->lstJobUpdate->topLevelItemCount(); ++i)
+        ui->lstJobUpdate->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
+}
+
+void EscalationPathTabs::Command2_Click()
+{
+    BusyCursor busy;
+    QStringList ids;
+    for (int i = 0; i < ui->lstJobUpdate->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = ui->lstJobUpdate->topLevelItem(i);
+        if (row->checkState(0) == Qt::Checked)
+            ids << row->text(UpdId);
+    }
+    if (Run(CS::BatchUpdate(ids, ui->cboPager2->currentText(), ui->txtStartTime2->text(),
+                            ui->txtEndTime2->text()),
+            "frmEscalation - Batch Update : "))
+        ReloadJobUpdate(QString());
+}
+
+void EscalationPathTabs::Command8_Click()
+{
+    for (int i = 0; i < ui->lstJobUpdate->topLevelItemCount(); ++i)
+        ui->lstJobUpdate->topLevelItem(i)->setCheckState(0, Qt::Checked);
+}
+
+void EscalationPathTabs::Command9_Click()
+{
+    for (int i = 0; i < ui->lstJobUpdate->topLevelItemCount(); ++i)
+        ui->lstJobUpdate->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
+}
+
+// ---- Page By Job --------------------------------------------------------------------------------
+
+void EscalationPathTabs::ReloadExtensionByJob(const QString& DCode)
+{
+    FillList(ui->lstExtByJob, CS::ByJobListSql(DCode));
+}
+
+void EscalationPathTabs::lstExtByJob_ItemClick(QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
+    ui->txtIDByJob->setText(item->text(BjId));
+    ui->txtJobStartTime->setText(item->text(BjStart));
+    ui->TxtJobEndTime->setText(item->text(BjEnd));
+    ui->cboJobCodeByCode->setEditText(item->text(BjCode));
+    ui->cboPagerByCode->setEditText(item->text(BjPager));
+    ui->cboRoomByCode->setEditText(item->text(BjRoom));
+}
+
+void EscalationPathTabs::Command11_Click()
+{
+    BusyCursor busy;
+    const QString room = ui->cboRoomByCode->currentText().trimmed();
+    const QString code = ui->cboJobCodeByCode->currentText();
+    if (Exists(CS::ByJobDuplicateSql(code, room))) {
+        Module_Common::ShowPlainBox(kDuplicate, Window());
+        return;
+    }
+    if (Run({CS::ByJobInsert(room, code, ui->txtJobStartTime->text().trimmed(), ui->TxtJobEndTime->text(),
+                             ui->cboPagerByCode->currentText())},
+            "frmEscalation - Add tbRoomEscalationDetailByJob : "))
+        ReloadExtensionByJob(QString());
+}
+
+void EscalationPathTabs::Command12_Click()
+{
+    BusyCursor busy;
+    QStringList ids;
+    for (QTreeWidgetItem* row : EditorWidgets::SelectedInListOrder(ui->lstExtByJob))
+        ids << row->text(BjId);
+    if (Run(CS::ByJobDelete(ids), "frmEscalation - Delete tbRoomEscalationDetailByJob : "))
+        ReloadExtensionByJob(QString());
+}
+
+void EscalationPathTabs::Command13_Click()
+{
+    BusyCursor busy;
+    const char* label = "frmEscalation - tbRoomEscalationDetailByJob : ";
+    const QString id = ui->txtIDByJob->text().trimmed();
+    if (id.isEmpty())
+        return Fail(label, QStringLiteral("No row of the call paths by job code was clicked"));
+    if (Run({CS::ByJobUpdate(id, ui->cboPagerByCode->currentText().trimmed())}, label))
+        ReloadExtensionByJob(QString());
+}
+
+// ---- Expire Timing ------------------------------------------------------------------------------
+
+void EscalationPathTabs::ReloadExpireTiming(const QString& /*DCode*/)
+{
+    FillList(ui->lstExpireTiming, CS::ExpireTimingListSql());
+    if (ui->lstExpireTiming->topLevelItemCount() > 0) {
+        ui->cboJobType3->setEditText(QString());
+        ui->cboLevel3->setEditText(QString());
+        ui->txtExpireTime->clear();
+    }
+}
+
+void EscalationPathTabs::lstExpireTiming_ItemClick(QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
+    ui->cboJobType3->setEditText(item->text(TmType));
+    ui->cboLevel3->setEditText(item->text(TmLevel));
+    ui->txtExpireTime->setText(item->text(TmMinutes));
+}
+
+void EscalationPathTabs::cmdAdd3_Click()
+{
+    BusyCursor busy;
+    const char* label = "frmEscalation - Add JobExpireAction : ";
+    const auto level = CS::Level(ui->cboLevel3->currentText());
+    const auto minutes = CS::Level(ui->txtExpireTime->text());
+    if (!level || !minutes)
+        return Fail(label, QStringLiteral("The level or the minutes are not a whole number"));
+    const QString jobType = ui->cboJobType3->currentText();
+    if (Exists(CS::ExpireTimingDuplicateSql(jobType, *level))) {
+        Module_Common::ShowPlainBox(kDuplicate, Window());
+        return;
+    }
+    if (Run({CS::ExpireTimingInsert(jobType, *level, *minutes)}, label)) {
+        ReloadExpireTiming(QString());
+        ReloadPagers();
+    }
+}
+
+void EscalationPathTabs::cmdDelete3_Click()
+{
+    BusyCursor busy;
+    QList<QPair<QString, QString>> keys;
+    for (QTreeWidgetItem* row : EditorWidgets::SelectedInListOrder(ui->lstExpireTiming))
+        keys << qMakePair(row->text(TmType), row->text(TmLevel));
+    if (Run(CS::ExpireTimingDelete(keys), "frmEscalation - Delete tbJobExpireAction : ")) {
+        ReloadExpireTiming(QString());
+        ReloadPagers();
+    }
+}
+
+void EscalationPathTabs::cmdUpdate4_Click()
+{
+    BusyCursor busy;
+    const char* label = "frmEscalation - tbJobExpireAction : ";
+    const auto level = CS::Level(ui->cboLevel3->currentText());
+    const auto minutes = CS::Level(ui->txtExpireTime->text());
+    if (!level || !minutes)
+        return Fail(label, QStringLiteral("The level or the minutes are not a whole number"));
+    if (Run({CS::ExpireTimingUpdate(ui->cboJobType3->currentText(), *level, *minutes)}, label)) {
+        ReloadExpireTiming(QString());
+        ReloadPagers();
+    }
+}
+
+// ---- Expire By Job ------------------------------------------------------------------------------
+
+void EscalationPathTabs::ReloadExpireByJob(const QString& /*DCode*/)
+{
+    FillList(ui->lstExpireByJob, CS::ExpireByJobListSql());
+}
+
+void EscalationPathTabs::lstExpireByJob_ItemClick(QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
+    ui->cboJobCode->setEditText(item->text(BcCode));
+    ui->cboLevel4->setEditText(item->text(BcLevel));
+    ui->txtExpireJob->setText(item->text(BcMinutes));
+    ui->txtID->setText(item->text(BcId));
+}
+
+void EscalationPathTabs::Command3_Click()
+{
+    BusyCursor busy;
+    const char* label = "frmEscalation - Add JobExpireByJob : ";
+    const auto level = CS::Level(ui->cboLevel4->currentText());
+    const auto minutes = CS::Level(ui->txtExpireJob->text());
+    if (!level || !minutes)
+        return Fail(label, QStringLiteral("The level or the minutes are not a whole number"));
+    const QString code = ui->cboJobCode->currentText();
+    if (Exists(CS::ExpireByJobDuplicateSql(code, *level))) {
+        Module_Common::ShowPlainBox(kDuplicate, Window());
+        return;
+    }
+    if (Run({CS::ExpireByJobInsert(code, *level, *minutes)}, label))
+        ReloadExpireByJob(QString());
+}
+
+void EscalationPathTabs::Command4_Click()
+{
+    BusyCursor busy;
+    QStringList ids;
+    for (QTreeWidgetItem* row : EditorWidgets::SelectedInListOrder(ui->lstExpireByJob))
+        ids << row->text(BcId);
+    if (Run(CS::ExpireByJobDelete(ids), "frmEscalation - Delete tbJobExpireByJob : "))
+        ReloadExpireByJob(QString());
+}
+
+void EscalationPathTabs::Command5_Click()
+{
+    BusyCursor busy;
+    const char* label = "frmEscalation - tbJobExpireByJob : ";
+    const QString id = ui->txtID->text().trimmed();
+    const auto minutes = CS::Level(ui->txtExpireJob->text());
+    if (id.isEmpty())
+        return Fail(label, QStringLiteral("No row of the expiry minutes by job code was clicked"));
+    if (!minutes)
+        return Fail(label, QStringLiteral("The minutes are not a whole number"));
+    if (Run({CS::ExpireByJobUpdate(id, *minutes)}, label))
+        ReloadExpireByJob(QString());
+}

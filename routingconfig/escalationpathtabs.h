@@ -1,0 +1,90 @@
+#pragma once
+// The call-path and expiry-timer tabs of frmEscalation (escalationpathtabs.ui): "Extension
+// Page" (room call paths by job type), "Batch Create", "Batch Update", "Expire Timing" (expiry
+// minutes by job type), "Expire By Job" (by job code) and "Page By Job" (room call paths by job
+// code). frmEscalation makes one of these and moves its pages into its own tab control
+// (frmEscalation::AddTab), each with its reload.
+//
+// Each list keeps the id of its own row last clicked: "Extension Page" in lblID, "Expire By
+// Job" in txtID, "Page By Job" in txtIDByJob. An Update before any row of its list was clicked
+// writes nothing and is logged. Every change, a batch included, runs as one transaction: all of
+// it or none. The combos offer the rooms, job types, job codes, levels 0-9 (expiry: 1-9) and the
+// directory's pagers; their texts may also be typed.
+#include "routingconfig/printrequests.h"
+
+#include <QHash>
+#include <QWidget>
+
+#include <memory>
+
+class QComboBox;
+class QTreeWidget;
+class QTreeWidgetItem;
+namespace EditorWidgets {
+class TypeAheadCombos;
+}
+namespace Ui {
+class EscalationPathTabs;
+}
+
+class EscalationPathTabs : public QWidget {
+    Q_OBJECT
+public:
+    explicit EscalationPathTabs(QWidget* parent = nullptr);
+    ~EscalationPathTabs() override;
+
+    // The pages, in the order they join the window, with their captions.
+    QList<QWidget*> Pages() const;
+    QString Caption(QWidget* page) const { return captions_.value(page); }
+    // The reload of a page (none for "Batch Create").
+    void ReloadPage(QWidget* page);
+
+    // Fills the combos: rooms, job types, job codes, levels and pagers.
+    void LoadChoices();
+    void SetPrintEnabled(bool enabled);
+
+    void LoadPager(QComboBox* cbo);
+    void LoadJobType(QComboBox* cbo);
+    void LoadJobCode(QComboBox* cbo);
+    void ReloadExtension(const QString& DCode);
+    void ReloadJobUpdate(const QString& DCode);
+    void ReloadExtensionByJob(const QString& DCode);
+    void ReloadExpireTiming(const QString& DCode);
+    void ReloadExpireByJob(const QString& DCode);
+    // The directory changed: the pager combos reload.
+    void ReloadPagers();
+
+    // The handlers, as the buttons run them.
+    void cmdAdd2_Click();
+    void cmdDelete2_Click();
+    void cmdUpdate3_Click();
+    void Command1_Click(); // batch create
+    void Command2_Click(); // batch update
+    void Command8_Click(); // tick every row
+    void Command9_Click(); // untick every row
+    void cmdAdd3_Click();
+    void cmdDelete3_Click();
+    void cmdUpdate4_Click();
+    void Command3_Click();
+    void Command4_Click();
+    void Command5_Click();
+    void Command11_Click();
+    void Command12_Click();
+    void Command13_Click();
+
+signals:
+    void printRequested(const RoutingPrint::PrintRequest& request);
+
+private:
+    void lstExt_ItemClick(QTreeWidgetItem* item);
+    void lstExtByJob_ItemClick(QTreeWidgetItem* item);
+    void lstExpireTiming_ItemClick(QTreeWidgetItem* item);
+    void lstExpireByJob_ItemClick(QTreeWidgetItem* item);
+    bool Run(const QStringList& statements, const char* label);
+    void Fail(const char* label, const QString& why);
+    QWidget* Window();
+
+    std::unique_ptr<Ui::EscalationPathTabs> ui;
+    EditorWidgets::TypeAheadCombos* roomTypeAhead_ = nullptr;
+    QHash<QWidget*, QString> captions_;
+};

@@ -1,0 +1,64 @@
+#pragma once
+// frmAssignRoom ("Assign Room", frmassignroom.ui): the room attendants (tab "Staff",
+// tbAssignRA) and the rooms assigned to them (tab "Assign Room", tbAssignRoom). Opened modeless
+// from the main window's "AssignRoom" item (right 17).
+//
+// Assign gives every ticked room the chosen attendant, with the attendant's floor and pager;
+// a room that already has an assignment changes only after the operator agrees. UnAssign
+// removes the assignments of the ticked rooms that have one; UnAssign ALL removes every
+// assignment of the property shown, which must be one of the properties. Each command runs as
+// one transaction: all of it or none. The Print button stays disabled until
+// SetPrintEnabled(true); a click then sends printRequested ("AssignRoom" with the property).
+#include "routingconfig/printrequests.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+
+class QComboBox;
+class QTreeWidgetItem;
+namespace Ui {
+class frmAssignRoom;
+}
+
+class frmAssignRoom : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmAssignRoom(QWidget* parent = nullptr);
+    ~frmAssignRoom() override;
+
+    void Load();
+    void ReloadStaff(const QString& DCode);
+    void ReloadAssignRoom(const QString& DCode);
+    void LoadPager(QComboBox* cbo);
+    void LoadRA(QComboBox* cbo);
+    void SetPrintEnabled(bool enabled);
+
+    void cboRAProperty_Click();
+    void cboAssignRoomProperty_Click();
+    void cboAssignTo_Click();
+    void cmdStaffAdd_Click();
+    void cmdStaffUpdate_Click();
+    void cmdStaffDelete_Click();
+    void cmdAssignRoom_Click();
+    void cmdUnAssign_Click();
+    void cmdUnAssignALL_Click();
+
+signals:
+    void printRequested(const RoutingPrint::PrintRequest& request);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void lstStaff_ItemClick(QTreeWidgetItem* item);
+    void CountTicks();
+    QString StaffProperty() const;
+    void ReloadRoomsOfProperty();
+
+    std::unique_ptr<Ui::frmAssignRoom> ui;
+    bool loaded_ = false;
+    QStringList properties_; // BlockDesc by nBlock
+};

@@ -1,0 +1,209 @@
+#include "routingconfig/frmemployeeinfomaintain.h"
+
+#include "ui_frmemployeeinfomaintain.h"
+
+#include "foundation/dateformat.h"
+#include "foundation/errors.h"
+#include "foundation/globals.h"
+#include "foundation/widgets/sharedwindows.h"
+#include "foundation/widgets/windowutil.h"
+#include "serverlink/cachedlists.h"
+#include "serverlink/frmsocket.h"
+
+#include <QDateEdit>
+#include <QKeyEvent>
+
+namespace {
+
+// Nothing in the system sets the key the card loads with at its opening.
+const QString EmployeeDetailKey;
+
+void ShowDate(QDateEdit* picker, const QString& field)
+{
+    bool ok = false;
+    const QDateTime when = field.trimmed().isEmpty() ? QDateTime() : Module_Common::ParseDate(field, &ok);
+    picker->setDate(ok ? when.date() : QDate::currentDate());
+}
+
+} // namespace
+
+frmEmployeeInfoMaintain::frmEmployeeInfoMaintain(frmSocket* link, QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::frmEmployeeInfoMaintain>()), link_(link),
+      record_(std::make_unique<clsEmployeeDetail>())
+{
+    ui->setupUi(this);
+    // A fixed border, no maximise button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    connect(ui->cmdCancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->cmdClear, &QPushButton::clicked, this, &frmEmployeeInfoMaintain::Clear);
+    for (QLineEdit* box : {ui->txtFirstName, ui->txtMiddleInitial, ui->txtLastName})
+        connect(box, &QLineEdit::textChanged, this, &frmEmployeeInfoMaintain::ShowDisplayName);
+    ui->txtEmployeeID->installEventFilter(this);
+}
+
+frmEmployeeInfoMaintain::~frmEmployeeInfoMaintain() = default;
+
+frmSocket* frmEmployeeInfoMaintain::Link() const
+{
+    if (link_)
+        return link_;
+    return qobject_cast<frmSocket*>(Globals::SocketForm.data());
+}
+
+void frmEmployeeInfoMaintain::showEvent(QShowEvent* event)
+{
+    Load();
+    QWidget::showEvent(event);
+}
+
+bool frmEmployeeInfoMaintain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->txtEmployeeID && event->type() == QEvent::KeyRelease &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
+        QString text = ui->txtEmployeeID->text();
+        text.remove(QLatin1Char(' '));
+        ui->txtEmployeeID->setText(text);
+        ui->txtEmployeeID->setCursorPosition(int(text.size()));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmEmployeeInfoMaintain::Load()
+{
+    if (loaded_)
+        return;
+    loaded_ = true;
+    gLocalLanguageCode = Globals::Workstation.Language;
+    ui->SSTab1->setCurrentIndex(0);
+    move(0, 0);
+    frmSocket* link = Link();
+    if (!link) {
+        Module_Common::ReportError(this, QStringLiteral("Form Load :"), false, 91,
+                                   QStringLiteral("There is no link to the server"));
+        return;
+    }
+    const QString greetations =
+        QStringLiteral("Select str(nID) + ' - ' + Description from tbGreetation order by nID");
+    const QString countries =
+        QStringLiteral("Select CountryCode + ' - ' + Description from tbCountry order by CountryCode");
+    const struct {
+        QComboBox* box;
+        QString sql;
+    } lists[] = {
+        {ui->cboGreetation, greetations},
+        {ui->cboNationality, countries},
+        {ui->cboHomeCountry, countries},
+        {ui->cboPlaceofIssue, countries},
+        {ui->cboHomeState,
+         QStringLiteral("select StateCode + ' - ' + Description from tbState order by StateCode")},
+        {ui->cboDivision,
+         QStringLiteral("Select DivisionCode + ' - ' + Description From tbDivision Order by DivisionCode")},
+        {ui->cboSection,
+         QStringLiteral("Select SectionCode + ' - ' + Description From tbSection Order by SectionCode")},
+        {ui->cboDepartment,
+         QStringLiteral("Select DeptCode + ' - ' + Description From tbDepartment Order by DeptCode")},
+    };
+    for (const auto& l : lists)
+        Module_Common::FillListFromServer(l.sql, l.box, 0, link);
+    Clear();
+    LoadEmployeeDetail(EmployeeDetailKey);
+}
+
+void frmEmployeeInfoMaintain::Clear()
+{
+    Module_Common::ClearForm(this);
+    ui->txtRemark->clear();
+    ui->lblDisplayName->clear();
+    ui->optGender_0->setChecked(true);
+    currentEmployee_ = QStringLiteral("-1");
+}
+
+void frmEmployeeInfoMaintain::ShowDisplayName()
+{
+    ui->lblDisplayName->setText(EmployeeRecord::DisplayName(
+        ui->txtFirstName->text(), ui->txtMiddleInitial->text(), ui->txtLastName->text()));
+}
+
+int frmEmployeeInfoMaintain::FindCboKey(QComboBox* cbo, const QString& strKey)
+{
+    for (int i = 0; i < cbo->count(); ++i)
+        if (cbo->itemText(i).startsWith(strKey, Qt::CaseSensitive)) {
+            cbo->setCurrentIndex(i);
+            return i;
+        }
+    return -1;
+}
+
+void frmEmployeeInfoMaintain::ShowPosition(int position, const QString& field)
+{
+    switch (position) {
+    case 1: ui->txtEmployeeID->setText(field); break;
+    case 2: ui->txtFirstName->setText(field); break;
+    case 3: ui->txtMiddleInitial->setText(field); break;
+    case 4: ui->txtLastName->setText(field); break;
+    case 5: ui->txtOtherName->setText(field); break;
+    case 6: (field == QLatin1String("1") ? ui->optGender_0 : ui->optGender_1)->setChecked(true); break;
+    case 8: ShowDate(ui->cboBirthDate, field); break;
+    case 9: ui->txtICNo->setText(field); break;
+    case 10: ui->txtPassportNo->setText(field); break;
+    case 11: FindCboKey(ui->cboPlaceofIssue, field); break;
+    case 12: ShowDate(ui->cboExpiryDate, field); break;
+    case 13: FindCboKey(ui->cboGreetation, field); break;
+    case 14: FindCboKey(ui->cboNationality, field); break;
+    case 15: ui->txtHomeAddr1->setText(field); break;
+    case 16: ui->txtHomeAddr2->setText(field); break;
+    case 17: ui->txtHomeAddr3->setText(field); break;
+    case 18: ui->txtHomeAddr4->setText(field); break;
+    case 19: FindCboKey(ui->cboHomeState, field); break;
+    case 20: FindCboKey(ui->cboHomeCountry, field); break;
+    case 21: ui->txtHomeTelNo->setText(field); break;
+    case 22: ui->txtHandPhoneNo->setText(field); break;
+    case 23: ui->txtHomeEmailAddr->setText(field); break;
+    case 24: ui->txtCompanyName->setText(field); break;
+    case 25: ui->txtPosition->setText(field); break;
+    case 27: FindCboKey(ui->cboSection, field); break;
+    case 28: FindCboKey(ui->cboDepartment, field); break;
+    case 29: FindCboKey(ui->cboDivision, field); break;
+    case 30: ui->txtCompanyExt->setText(field); break;
+    case 31: ui->txtCompanyFaxNo->setText(field); break;
+    case 32: ui->txtPagerNo->setText(field); break;
+    case 33: ui->txtCompanyDID->setText(field); break;
+    case 34: ui->txtRemark->setPlainText(field); break;
+    case 35: ui->txtCompanyEmail->setText(field); break;
+    default: break; // 7 and 26 are read and not shown
+    }
+}
+
+bool frmEmployeeInfoMaintain::LoadEmployeeDetail(const QString& sEmployee)
+{
+    frmSocket* link = Link();
+    if (sEmployee.isEmpty() || !link)
+        return false;
+    if (!link->SendQueryWithoutRSCmd(QStringLiteral("11"), EmployeeRecord::EmployeeSql(sEmployee)) ||
+        link->QueryResultData.isEmpty())
+        return false;
+    QStringList fields;
+    const bool whole = EmployeeRecord::ReadEmployee(link->QueryResultData, sEmployee, fields);
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        ShowPosition(int(i) + 1, fields[i]);
+    if (!whole) {
+        Module_Common::ReportError(this, QStringLiteral("LoadEmployeeDetail : "), false, 5,
+                                   fields.isEmpty() ? QStringLiteral("The reply holds no row of the employee")
+                                                    : QStringLiteral("The employee's row ends early"));
+        return false;
+    }
+    return true;
+}
+
+bool frmEmployeeInfoMaintain::ShowEmployeeDetailInfo(const QString& strEmployeeID, long x, long y)
+{
+    Load();
+    currentEmployee_ = strEmployeeID;
+    LoadEmployeeDetail(strEmployeeID);
+    show();
+    raise();
+    if (x >= 0 && y >= 0)
+        move(int(x / 15), int(y / 15));
+    return true;
+}

@@ -1,0 +1,372 @@
+#include "routingconfig/frmschedulejob.h"
+
+#include "ui_frmschedulejob.h"
+
+#include "foundation/database.h"
+#include "foundation/editorstatements.h"
+#include "foundation/errors.h"
+#include "foundation/globals.h"
+#include "foundation/widgets/editorwidgets.h"
+#include "foundation/widgets/listutil.h"
+#include "foundation/widgets/msgbox.h"
+#include "routingconfig/schedulestatements.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+namespace SS = ScheduleStatements;
+using EditorWidgets::BusyCursor;
+
+namespace {
+
+enum Column {
+    ColId = 1,
+    ColCategory = 2,
+    ColJobCode = 3,
+    ColLocationType = 4,
+    ColLocation = 5,
+    ColStatus = 6,
+    ColCreated = 7,
+    ColIntervalType = 8,
+    ColInterval = 9,
+    ColExpire = 13
+};
+enum PickColumn { PickKey = 1, PickName = 2 };
+
+const QStringList kStatuses{QStringLiteral("1 -Active"), QStringLiteral("2 -Inactive")};
+const QStringList kIntervalTypes{QStringLiteral("1 -Fixed"), QStringLiteral("2 -After Completion")};
+const QStringList kIntervals{QStringLiteral("Daily"),     QStringLiteral("Weekly"),
+                             QStringLiteral("BiWeekly"),  QStringLiteral("Monthly"),
+                             QStringLiteral("Quarterly"), QStringLiteral("HalfYearly"),
+                             QStringLiteral("Yearly")};
+
+// Field 0 of every row, trimmed, into the emptied combo.
+void FillCombo(QComboBox* cbo, const QString& sql)
+{
+    cbo->clear();
+    cbo->setEditText(QString());
+    Module_Common::Recordset rs;
+    QString err;
+    if (Module_Common::ExecRS(sql, rs, err)) {
+        EditorWidgets::PortToCombo(cbo, rs, 0, true, false);
+        rs.Close();
+    }
+    cbo->setCurrentIndex(-1);
+    cbo->setEditText(QString());
+}
+
+void FillList(QTreeWidget* list, const QString& sql)
+{
+    list->clear();
+    Module_Common::Recordset rs;
+    QString err;
+    if (Module_Common::ExecRS(sql, rs, err)) {
+        Module_Common::RecordsetToListView(list, &rs, true, false);
+        rs.Close();
+    }
+}
+
+// Field 0 of the first row, or nothing.
+std::optional<QString> First(const QString& sql)
+{
+    Module_Common::Recordset rs;
+    QString err;
+    if (!Module_Common::ExecRS(sql, rs, err) || rs.IsEOF())
+        return std::nullopt;
+    QString v = rs.Text(0);
+    rs.Close();
+    return v;
+}
+
+QDateTime ParseMoment(const QString& text)
+{
+    const QString t = text.trimmed();
+    for (const char* f : {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss",
+                          "yyyy-MM-dd HH:mm", "dd/MM/yyyy HH:mm:ss", "yyyy-MM-dd"}) {
+        const QDateTime d = QDateTime::fromString(t, QLatin1String(f));
+        if (d.isValid())
+            return d;
+    }
+    return {};
+}
+
+void ShowEntry(QComboBox* cbo, const QString& text)
+{
+    const int i = cbo->findText(text);
+    cbo->setCurrentIndex(i);
+    cbo->setEditText(text);
+}
+
+} // namespace
+
+frmScheduleJob::frmScheduleJob(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::frmScheduleJob>())
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    EditorWidgets::SetColumnTwips(ui->lstSchedule,
+                                  {10, 10, 1101, 700, 2, 1440, 701, 2000, 800, 1440, 2000, 2000, 2000, 1800});
+    EditorWidgets::SetColumnTwips(ui->ListView1, {10, 1440, 5000});
+
+    connect(ui->cmdAdd, &QPushButton::clicked, this, &frmScheduleJob::cmdAdd_Click);
+    connect(ui->cmdUpdate, &QPushButton::clicked, this, &frmScheduleJob::cmdUpdate_Click);
+    connect(ui->cmdDelete, &QPushButton::clicked, this, &frmScheduleJob::cmdDelete_Click);
+    connect(ui->cmdPrint, &QPushButton::clicked, this,
+            [this] { emit printRequested(RoutingPrint::ScheduleJobPrintRequest()); });
+    connect(ui->cmdSearch, &QPushButton::clicked, this, &frmScheduleJob::cmdSearch_Click);
+    connect(ui->Command1, &QPushButton::clicked, this, &frmScheduleJob::Command1_Click);
+    connect(ui->Picture1, &QToolButton::clicked, this, &frmScheduleJob::Picture1_Click);
+    connect(ui->Picture2, &QToolButton::clicked, this, &frmScheduleJob::Picture2_Click);
+    connect(ui->cboJobCode, &QComboBox::activated, this, [this] { cboJobCode_Click(); });
+    connect(ui->cboLocation, &QComboBox::activated, this, [this] { cboLocation_Click(); });
+    connect(ui->optLocation_0, &QRadioButton::clicked, this, [this] { optLocation_Click(0); });
+    connect(ui->optLocation_1, &QRadioButton::clicked, this, [this] { optLocation_Click(1); });
+    connect(ui->lstSchedule, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { lstSchedule_ItemClick(item); });
+    connect(ui->ListView1, &QTreeWidget::itemDoubleClicked, this, [this] { ListView1_DblClick(); });
+    ui->txtSearch->installEventFilter(this);
+    SetPrintEnabled(false);
+}
+
+frmScheduleJob::~frmScheduleJob() = default;
+
+void frmScheduleJob::showEvent(QShowEvent* event)
+{
+    Load();
+    QWidget::showEvent(event);
+}
+
+void frmScheduleJob::SetPrintEnabled(bool enabled) { ui->cmdPrint->setEnabled(enabled); }
+
+void frmScheduleJob::Load()
+{
+    if (loaded_)
+        return;
+    loaded_ = true;
+    EditorWidgets::AttachHeaderSort(ui->lstSchedule);
+    ui->cboInterval->addItems(kIntervals);
+    ui->cboInterval->setCurrentIndex(-1);
+    ui->cboStatus->addItems(kStatuses);
+    ui->cboStatus->setCurrentIndex(0);
+    ui->cboIntervalType->addItems(kIntervalTypes);
+    ui->cboIntervalType->setCurrentIndex(0);
+    const QDateTime now = QDateTime::currentDateTime();
+    ui->DTStartDate->setDate(now.date());
+    ui->DTStartTime->setTime(QTime(9, 0));
+    ui->DTExpireDate->setDate(now.date().addMonths(1));
+    ui->DTExpireTime->setTime(QTime(9, 0));
+    LoadJobCode(ui->cboJobCode);
+    LoadExtTable(ui->cboLocation);
+    ReloadCategoryCombo();
+    ReloadSchedule(QString());
+}
+
+void frmScheduleJob::ReloadSchedule(const QString& /*DCode*/) { FillList(ui->lstSchedule, SS::ListSql()); }
+
+void frmScheduleJob::ReloadCategoryCombo() { FillCombo(ui->cboCategory, SS::CategoriesSql()); }
+void frmScheduleJob::LoadJobCode(QComboBox* cbo) { FillCombo(cbo, SS::JobCodesSql()); }
+void frmScheduleJob::LoadExtTable(QComboBox* cbo) { FillCombo(cbo, SS::GuestRoomsSql()); }
+void frmScheduleJob::LoadLocationTable(QComboBox* cbo) { FillCombo(cbo, SS::CommonAreasSql()); }
+
+int frmScheduleJob::LocationType() const { return ui->optLocation_0->isChecked() ? 0 : 1; }
+
+void frmScheduleJob::optLocation_Click(int index)
+{
+    if (index == 1)
+        LoadLocationTable(ui->cboLocation);
+    else
+        LoadExtTable(ui->cboLocation);
+}
+
+void frmScheduleJob::cboJobCode_Click()
+{
+    if (const auto detail = First(SS::JobDetailSql(ui->cboJobCode->currentText().trimmed())))
+        ui->lblJobDetail->setText(*detail);
+}
+
+void frmScheduleJob::cboLocation_Click()
+{
+    ui->lblLocation->clear();
+    if (LocationType() != 1)
+        return;
+    if (const auto name = First(SS::LocationNameSql(ui->cboLocation->currentText().trimmed())))
+        ui->lblLocation->setText(*name);
+}
+
+// ---- the pickers --------------------------------------------------------------------------------
+
+void frmScheduleJob::Picture1_Click()
+{
+    ui->ListView1->show();
+    ui->cmdSearch->show();
+    ui->txtSearch->show();
+    ui->Command1->hide();
+    ui->ListView1->clear();
+    mode_ = PickJobCode;
+}
+
+void frmScheduleJob::Picture2_Click()
+{
+    ui->ListView1->show();
+    ui->Command1->show();
+    ui->txtSearch->show();
+    ui->cmdSearch->hide();
+    ui->ListView1->clear();
+    mode_ = PickLocation;
+}
+
+bool frmScheduleJob::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->txtSearch && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && mode_ != PickNone) {
+            if (mode_ == PickJobCode)
+                cmdSearch_Click();
+            else
+                Command1_Click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmScheduleJob::cmdSearch_Click()
+{
+    FillList(ui->ListView1, SS::JobSearchSql(ui->txtSearch->text(), Globals::Workstation.SQLServer));
+    ui->cboCategory->setFocus();
+}
+
+void frmScheduleJob::Command1_Click()
+{
+    FillList(ui->ListView1, SS::LocationSearchSql(ui->txtSearch->text(), Globals::Workstation.SQLServer));
+}
+
+void frmScheduleJob::ListView1_DblClick()
+{
+    QTreeWidgetItem* item = ui->ListView1->currentItem();
+    if (!item || mode_ == PickNone)
+        return;
+    if (mode_ == PickJobCode) {
+        ui->cboJobCode->setEditText(item->text(PickKey));
+        ui->lblJobDetail->setText(item->text(PickName));
+        ui->cmdSearch->hide();
+        ui->cboStatus->setFocus();
+    } else {
+        ui->cboLocation->setEditText(item->text(PickKey));
+        ui->lblLocation->setText(item->text(PickName));
+        ui->Command1->hide();
+        ui->cboIntervalType->setFocus();
+    }
+    ui->ListView1->hide();
+    ui->txtSearch->hide();
+}
+
+// ---- the list -----------------------------------------------------------------------------------
+
+void frmScheduleJob::lstSchedule_ItemClick(QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
+    const int type = item->text(ColLocationType) == QLatin1String("0") ? 0 : 1;
+    (type == 0 ? ui->optLocation_0 : ui->optLocation_1)->setChecked(true);
+    optLocation_Click(type);
+    ui->cboCategory->setEditText(item->text(ColCategory));
+    ui->cboJobCode->setEditText(item->text(ColJobCode));
+    ShowEntry(ui->cboStatus, item->text(ColStatus) == QLatin1String("1") ? kStatuses[0] : kStatuses[1]);
+    ui->cboLocation->setEditText(item->text(ColLocation));
+    ShowEntry(ui->cboIntervalType,
+              item->text(ColIntervalType) == QLatin1String("1") ? kIntervalTypes[0] : kIntervalTypes[1]);
+    ShowEntry(ui->cboInterval, item->text(ColInterval));
+    const QDateTime created = ParseMoment(item->text(ColCreated));
+    if (created.isValid()) {
+        ui->DTStartDate->setDate(created.date());
+        ui->DTStartTime->setTime(created.time());
+    }
+    const QDateTime expire = ParseMoment(item->text(ColExpire));
+    if (expire.isValid()) {
+        ui->DTExpireDate->setDate(expire.date());
+        ui->DTExpireTime->setTime(expire.time());
+    }
+    QCoreApplication::processEvents();
+    cboJobCode_Click();
+    const QString location = ui->cboLocation->currentText();
+    cboLocation_Click();
+    ui->cboLocation->setEditText(location);
+}
+
+// ---- the commands -------------------------------------------------------------------------------
+
+namespace {
+SS::Schedule FromBoxes(const Ui::frmScheduleJob& ui, int locationType)
+{
+    SS::Schedule s;
+    s.category = ui.cboCategory->currentText();
+    s.jobCode = ui.cboJobCode->currentText();
+    s.locationType = locationType;
+    s.location = ui.cboLocation->currentText();
+    s.status = ui.cboStatus->currentText();
+    s.intervalType = ui.cboIntervalType->currentText();
+    s.interval = ui.cboInterval->currentText();
+    s.start = QDateTime(ui.DTStartDate->date(), ui.DTStartTime->time());
+    s.expire = QDateTime(ui.DTExpireDate->date(), ui.DTExpireTime->time());
+    return s;
+}
+} // namespace
+
+void frmScheduleJob::cmdAdd_Click()
+{
+    BusyCursor busy;
+    const SS::Schedule s = FromBoxes(*ui, LocationType());
+    if (First(SS::DuplicateSql(s.jobCode, s.location))) {
+        Module_Common::ShowPlainBox(QStringLiteral("Record Already Exist !!"), this);
+        return;
+    }
+    QString err;
+    if (!Module_Common::ExecTransaction({SS::Insert(s, QDateTime::currentDateTime())}, err)) {
+        Module_Common::ReportError(this, QStringLiteral("frmScheduler - Add cmdAdd_Click : "), false);
+        return;
+    }
+    const QString category = ui->cboCategory->currentText();
+    ReloadCategoryCombo();
+    ui->cboCategory->setEditText(category);
+    ReloadSchedule(QString());
+    ui->cboCategory->setFocus();
+}
+
+void frmScheduleJob::cmdUpdate_Click()
+{
+    BusyCursor busy;
+    const QString label = QStringLiteral("frmScheduleJob - Update : ");
+    QTreeWidgetItem* row = ui->lstSchedule->currentItem();
+    if (!row || !row->isSelected()) {
+        Module_Common::ReportError(this, label, false, 91, QStringLiteral("No schedule is selected"));
+        return;
+    }
+    QString err;
+    if (!Module_Common::ExecTransaction({SS::Update(FromBoxes(*ui, LocationType()), row->text(ColId))},
+                                        err)) {
+        Module_Common::ReportError(this, label, false);
+        return;
+    }
+    const QString category = ui->cboCategory->currentText();
+    ReloadCategoryCombo();
+    ui->cboCategory->setEditText(category);
+    ReloadSchedule(QString());
+    ui->cboCategory->setFocus();
+}
+
+void frmScheduleJob::cmdDelete_Click()
+{
+    BusyCursor busy;
+    QStringList ids;
+    for (QTreeWidgetItem* row : EditorWidgets::SelectedInListOrder(ui->lstSchedule))
+        ids << row->text(ColId);
+    QString err;
+    if (!Module_Common::ExecTransaction(SS::Delete(ids), err)) {
+        Module_Common::ReportError(this, QStringLiteral("frmScheduleJob - Delete : "), false);
+        return;
+    }
+    ReloadCategoryCombo();
+    ReloadSchedule(QString());
+    ui->cboCategory->setFocus();
+}

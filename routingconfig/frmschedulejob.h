@@ -1,0 +1,68 @@
+#pragma once
+// frmScheduleJob ("Scheduler", frmschedulejob.ui): the recurring job schedules of tbPM. A
+// schedule names a category, a job code of the catalogue, a location (a guest room, or a
+// common area), its status, an interval with its interval type, its commencement and its
+// expiry. The client adds, changes, deletes, lists and prints them; the call-center server
+// raises the jobs. Opened modeless from the main window's "ScheduleJob" item (right 22).
+//
+// Two pickers share ListView1: the job-code picker (Picture1, search by description) and the
+// location picker (Picture2, search by common-area name); a double click takes the entry.
+// The Print button stays disabled until SetPrintEnabled(true); a click then sends
+// printRequested with the request of routingconfig/printrequests.h ("ScheduleJob").
+#include "routingconfig/printrequests.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QComboBox;
+class QTreeWidgetItem;
+namespace Ui {
+class frmScheduleJob;
+}
+
+class frmScheduleJob : public QWidget {
+    Q_OBJECT
+public:
+    // The picker's mode: none yet, job codes, locations.
+    enum PickerMode { PickNone = 0, PickJobCode = 1, PickLocation = 2 };
+
+    explicit frmScheduleJob(QWidget* parent = nullptr);
+    ~frmScheduleJob() override;
+
+    void Load();
+    void ReloadSchedule(const QString& DCode);
+    void ReloadCategoryCombo();
+    void LoadJobCode(QComboBox* cbo);
+    void LoadExtTable(QComboBox* cbo);
+    void LoadLocationTable(QComboBox* cbo);
+    void SetPrintEnabled(bool enabled);
+    PickerMode Mode() const { return mode_; }
+
+    void cmdAdd_Click();
+    void cmdUpdate_Click();
+    void cmdDelete_Click();
+    void cmdSearch_Click();
+    void Command1_Click();
+    void Picture1_Click();
+    void Picture2_Click();
+    void cboJobCode_Click();
+    void cboLocation_Click();
+    void optLocation_Click(int index);
+
+signals:
+    void printRequested(const RoutingPrint::PrintRequest& request);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void lstSchedule_ItemClick(QTreeWidgetItem* item);
+    void ListView1_DblClick();
+    int LocationType() const;
+
+    std::unique_ptr<Ui::frmScheduleJob> ui;
+    bool loaded_ = false;
+    PickerMode mode_ = PickNone;
+};
