@@ -1,5 +1,7 @@
 #include "joblookup/frmviewmessage.h"
 
+#include "reports/reportwindows.h"
+
 #include "ui_frmviewmessage.h"
 
 #include "foundation/database.h"
@@ -113,8 +115,8 @@ void frmViewMessage::Load()
     LookupWindowUtil::TakeMainIcon(this);
     ApplySelectedLanguage();
     ui->Toolbar1_1->setEnabled(false);
-    // The job print-out comes with the report viewer; until then Print stays off.
-    ui->Toolbar1_2->setEnabled(false);
+    // Print: the job print-out with this window's own photo copies.
+    ui->Toolbar1_2->setEnabled(true);
     if (jobId_.isEmpty())
         return;
     LoadPhotos();
@@ -268,7 +270,15 @@ void frmViewMessage::ToolbarButtonClick(const QString& key)
     } else if (key == QLatin1String("Refresh")) {
         RefreshJobDetail();
     } else if (key == QLatin1String("Print")) {
-        emit printRequested(PrintRequest());
+        const JobPhotos::PrintRequest job = PrintRequest();
+        emit printRequested(job);
+        Reports::PrintRequest request;
+        request.PrintReportName = job.reportName;
+        request.PrintJobID = job.jobId;
+        request.JobPhotoFile1 = job.photoFiles.value(0);
+        request.JobPhotoFile2 = job.photoFiles.value(1);
+        request.JobPhotoFile3 = job.photoFiles.value(2);
+        Reports::ShowPrintOut(request);
     } else if (key == QLatin1String("Help")) {
         LookupWindowUtil::OpenHelp();
     }

@@ -2,6 +2,8 @@
 
 #include "foundation/widgets/sharedwindows.h"
 #include "messaging/frmadhoc.h"
+#include "messaging/frmdm.h"
+#include "messaging/frmdmcodeinput.h"
 #include "messaging/frmdmtemplate.h"
 #include "messaging/frmemergency.h"
 
@@ -14,6 +16,8 @@ QPointer<QWidget> owner;
 QPointer<frmAdhoc> adhoc;
 QPointer<frmEmergency> emergency;
 QPointer<frmDMTemplate> dmTemplate;
+QPointer<frmDM> dmLog;
+QPointer<frmDMCodeInput> dmCodeInput;
 
 QWidget* Owner() { return owner ? owner.data() : Globals::MainForm.data(); }
 
@@ -65,8 +69,31 @@ frmDMTemplate* OpenDMTemplate(QWidget* parent, std::function<QString()> caseGrou
     return dmTemplate;
 }
 
+frmDM* OpenDMCreate()
+{
+    Make(dmLog, Owner());
+    Show(dmLog.data());
+    return dmLog;
+}
+
+frmDM* OpenDMEnquiry()
+{
+    OpenDMCreate();
+    dmLog->ShowTab(1);
+    return dmLog;
+}
+
+frmDMCodeInput* OpenDMCodeInput()
+{
+    Make(dmCodeInput, Owner());
+    Show(dmCodeInput.data());
+    return dmCodeInput;
+}
+
 frmAdhoc* Adhoc() { return adhoc; }
 frmEmergency* Emergency() { return emergency; }
 frmDMTemplate* DMTemplate() { return dmTemplate; }
+frmDM* DMLog() { return dmLog; }
+frmDMCodeInput* DMCodeInput() { return dmCodeInput; }
 
 } // namespace MessagingWindows

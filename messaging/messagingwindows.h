@@ -10,6 +10,8 @@
 class QWidget;
 class frmAdhoc;
 class frmDMTemplate;
+class frmDM;
+class frmDMCodeInput;
 class frmEmergency;
 
 namespace MessagingWindows {
@@ -32,9 +34,20 @@ void OpenEmergency();
 frmDMTemplate* OpenDMTemplate(QWidget* owner, std::function<QString()> caseGroup,
                               std::function<void(const QString&)> picked);
 
+// The duty-manager log (menu "DMLog", entry "DMLog": mnuDMCreate, for users with right
+// DMLogFunction) opened on its tab "Create / Amend"; OpenDMEnquiry opens the same window on its
+// tab "Enquiry" (which searches with the current criteria).
+constexpr int DMLogFunction = 23;
+frmDM* OpenDMCreate();
+frmDM* OpenDMEnquiry();
+// The duty-manager code table editor (menu "DMLog", entry "DMCode": mnuDMCode; no right).
+frmDMCodeInput* OpenDMCodeInput();
+
 // The open instances (null while closed).
 frmAdhoc* Adhoc();
 frmEmergency* Emergency();
 frmDMTemplate* DMTemplate();
+frmDM* DMLog();
+frmDMCodeInput* DMCodeInput();
 
 } // namespace MessagingWindows

@@ -8,6 +8,8 @@
 #include "routingconfig/frmemployeeinfomaintain.h"
 #include "routingconfig/frmescalation.h"
 #include "routingconfig/frmschedulejob.h"
+#include "routingconfig/printrequests.h"
+#include "reports/reportwindows.h"
 
 #include <QPointer>
 
@@ -27,6 +29,21 @@ QPointer<frmEmployeeInfoMaintain> employeeCard;
 
 QWidget* Owner() { return owner ? owner.data() : Globals::MainForm.data(); }
 
+// The editors' Print buttons show their print-out in the program's print-out viewer.
+template <typename T>
+void ConnectPrint(T* w)
+{
+    if constexpr (requires { &T::printRequested; }) {
+        w->SetPrintEnabled(true);
+        QObject::connect(w, &T::printRequested, w, [](const RoutingPrint::PrintRequest& r) {
+            Reports::PrintRequest request;
+            request.PrintReportName = r.PrintReportName;
+            request.PrintProperty = r.PrintProperty;
+            Reports::ShowPrintOut(request);
+        });
+    }
+}
+
 template <typename T>
 void Open(QPointer<T>& slot)
 {
@@ -34,6 +51,7 @@ void Open(QPointer<T>& slot)
         slot = new T(Owner());
         slot->setWindowFlag(Qt::Window, true);
         slot->setAttribute(Qt::WA_DeleteOnClose);
+        ConnectPrint(slot.data());
     }
     slot->show();
     slot->raise();

@@ -5,6 +5,8 @@
 #include "lookupfixture.h"
 
 #include "foundation/programfolder.h"
+#include "reports/frmprint.h"
+#include "reports/reportwindows.h"
 #include "joblookup/frmviewmessage.h"
 
 #include <QDirIterator>
@@ -119,12 +121,25 @@ TEST_F(JobView, ShowsTheJobWithItsTwoPhotos)
     EXPECT_TRUE(served.contains(QStringLiteral("GET /uploads/job/10001/IMG_10001_1.png -> 200"))) << served.toStdString();
     EXPECT_TRUE(served.contains(QStringLiteral("GET /uploads/job/10001/IMG_10001_2.png -> 200")));
 
-    // Reply stays off as it always was; Print waits for the report viewer, its request ready.
+    // Reply stays off as it always was; Print shows the job's print-out with the window's photos.
     EXPECT_FALSE(w->findChild<QAction*>(QStringLiteral("Toolbar1_1"))->isEnabled());
-    EXPECT_FALSE(w->findChild<QAction*>(QStringLiteral("Toolbar1_2"))->isEnabled());
+    QAction* printButton = w->findChild<QAction*>(QStringLiteral("Toolbar1_2"));
+    ASSERT_NE(printButton, nullptr);
+    EXPECT_TRUE(printButton->isEnabled());
     const JobPhotos::PrintRequest print = w->PrintRequest();
     EXPECT_EQ(print.reportName, QStringLiteral("PrintJob"));
     EXPECT_EQ(print.selection, QStringLiteral("{tbJobMaster.nJobID} = 10001"));
+    {
+        QString err;
+        ASSERT_TRUE(Reports::InstallReportFiles(Module_Main::ProgramFolder(), err)) << err.toStdString();
+        printButton->trigger();
+        frmPrint* viewer = Reports::PrintOutWindow();
+        ASSERT_NE(viewer, nullptr);
+        EXPECT_FALSE(viewer->Loaded().refused) << viewer->Loaded().refusal.toStdString();
+        EXPECT_FALSE(viewer->Loaded().failed) << viewer->Loaded().errText.toStdString();
+        EXPECT_EQ(viewer->Loaded().printOut.formula, QStringLiteral("{tbJobMaster.nJobID} = 10001"));
+        delete viewer;
+    }
     EXPECT_EQ(print.photoFiles, files);
 
     w->close();

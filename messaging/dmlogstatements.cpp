@@ -1,0 +1,236 @@
+#include "messaging/dmlogstatements.h"
+
+#include "foundation/editorstatements.h"
+#include "foundation/textutil.h"
+
+namespace DMLogStatements {
+
+namespace {
+
+QString Q(const QString& text) { return Module_Common::EscapeSqlQuotes(text); }
+QString QT(const QString& text) { return Module_Common::EscapeSqlQuotes(text.trimmed()); }
+QString Day(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+QString Incident(const Entry& e)
+{
+    return Day(e.incidentDate) + QLatin1Char(' ') + e.incidentTime.toString(QStringLiteral("HH:mm:ss"));
+}
+
+QString StatusStamp(const Entry& e, const QDateTime& now, const QString& userId)
+{
+    if (e.status == QLatin1String("Completed"))
+        return QStringLiteral(",ClosedDate='") + Moment(now) + QStringLiteral("',ClosedBy='") + Q(userId) +
+               QStringLiteral("'");
+    if (e.status == QLatin1String("Cancelled"))
+        return QStringLiteral(",CancelledDate='") + Moment(now) + QStringLiteral("',CancelledBy='") +
+               Q(userId) + QStringLiteral("'");
+    return {};
+}
+
+// Appends one criterion: the first applying one without its " AND ".
+void Add(Search& s, const QString& firstWhere, const QString& laterWhere, const QString& firstFormula,
+         const QString& laterFormula)
+{
+    const bool first = s.where.isEmpty();
+    s.where += first ? firstWhere : laterWhere;
+    s.formula += first ? firstFormula : laterFormula;
+}
+
+} // namespace
+
+QString Moment(const QDateTime& when)
+{
+    return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral(".000");
+}
+
+QString InsertSql(const Entry& e, const QDateTime& now, const QString& userId, SqlDialect::Target target)
+{
+    const QString columns = QStringLiteral(
+        "Insert into tbDMLog (Property,CreatedDate,CreatedBy,Room,GuestName,sCheckIn,sLanguage,sLocation,"
+        "ArrivalDate,DepartureDate,sStatus,CaseGroup,CaseDept,IncidentDate,sAttachment,IncidentDetail,"
+        "IncidentFinding,bRoom)");
+    const bool sqlServer = target == SqlDialect::Target::PassThrough;
+    QString sql = columns + (sqlServer ? QStringLiteral(" OUTPUT INSERTED.ID") : QString()) +
+                  QStringLiteral(" VALUES (N'");
+    sql += QT(e.guest ? e.property : e.property1) + QStringLiteral("','");
+    sql += Moment(now) + QStringLiteral("','");
+    sql += Q(userId) + QStringLiteral("',N'");
+    sql += (e.guest ? QT(e.room) : Q(e.location1)) + QStringLiteral("',N'");
+    sql += (e.guest ? QT(e.guestName) : Q(e.requester)) + QStringLiteral("',N'");
+    sql += QT(e.checkedIn) + QStringLiteral("',N'");
+    sql += QT(e.language) + QStringLiteral("',N'");
+    sql += (e.guest ? Q(e.location) : QT(e.department)) + QStringLiteral("','");
+    sql += Day(e.arrival) + QStringLiteral("','");
+    sql += Day(e.departure) + QStringLiteral("',N'");
+    sql += QT(e.status) + QStringLiteral("',N'");
+    sql += QT(e.caseGroup) + QStringLiteral("',N'");
+    sql += QT(e.caseDept) + QStringLiteral("','");
+    sql += Incident(e) + QStringLiteral(".000','");
+    sql += QString::number(e.attachments) + QStringLiteral("',N'");
+    sql += QT(e.incident) + QStringLiteral("',N'");
+    sql += QT(e.finding) + (e.guest ? QStringLiteral("',1)") : QStringLiteral("',0)"));
+    if (!sqlServer)
+        sql += QStringLiteral(" RETURNING ID");
+    return sql;
+}
+
+QString UpdateSql(const Entry& e, const QString& logId, const QDateTime& now, const QString& userId)
+{
+    QString sql = QStringLiteral("Update tbDMLog set Property = N'") + QT(e.guest ? e.property : e.property1);
+    sql += QStringLiteral("',sStatus='") + Q(e.status) + QStringLiteral("',sAttachment ='") +
+           QString::number(e.attachments) + QStringLiteral("',IncidentDetail=N'") + QT(e.incident) +
+           QStringLiteral("',IncidentFinding=N'") + QT(e.finding) + QStringLiteral("'");
+    const QString caseStep = QStringLiteral(",CaseGroup=N'") + Q(e.caseGroup) +
+                             QStringLiteral("',CaseDept=N'") + QT(e.caseDept) + QStringLiteral("'");
+    if (e.guest) {
+        sql += StatusStamp(e, now, userId);
+        sql += QStringLiteral(",ArrivalDate='") + Day(e.arrival) + QStringLiteral("',DepartureDate='") +
+               Day(e.departure) + QStringLiteral("'");
+        sql += QStringLiteral(",Room=N'") + Q(e.room) + QStringLiteral("',GuestName=N'") + Q(e.guestName) +
+               QStringLiteral("',sCheckIn=N'") + Q(e.checkedIn) + QStringLiteral("',sLanguage=N'") +
+               Q(e.language) + QStringLiteral("',sLocation=N'") + Q(e.location) +
+               QStringLiteral("',IncidentDate='") + Incident(e) + QStringLiteral(".000'");
+        sql += caseStep;
+    } else {
+        sql += caseStep;
+        sql += StatusStamp(e, now, userId);
+    }
+    sql += QStringLiteral(" where ID =") + Module_Common::SqlNumber(logId.trimmed());
+    return sql;
+}
+
+Search BuildSearch(const Criteria& c)
+{
+    Search s;
+    if (!c.room.isEmpty()) {
+        const QString t = Q(c.room);
+        Add(s,
+            QStringLiteral(" ( Room Like N'%") + t + QStringLiteral("%' or sLocation Like N'%") + t +
+                QStringLiteral("%')"),
+            {},
+            QStringLiteral("({tbDMLog.Room} Like '*") + t +
+                QStringLiteral("*' OR {tbDMLog.sLocation} Like '*") + t + QStringLiteral("*')"),
+            {});
+    }
+    if (!c.excludeDates) {
+        const QString start = Day(c.start);
+        const QString end = Day(c.end);
+        const QString whereTail = start + QStringLiteral(" 00:00:00.000' AND IncidentDate <'") + end +
+                                  QStringLiteral(" 23:59:59.000')");
+        const QString formulaTail = start +
+                                    QStringLiteral(" 00:00:00') AND {tbDMLog.IncidentDate} < datetime('") +
+                                    end + QStringLiteral(" 23:59:59')");
+        Add(s, QStringLiteral(" (IncidentDate >'") + whereTail,
+            QStringLiteral(" AND (IncidentDate >'") + whereTail,
+            QStringLiteral("{tbDMLog.IncidentDate} > datetime('") + formulaTail,
+            QStringLiteral(" AND {tbDMLog.IncidentDate} > datetime('") + formulaTail);
+    }
+    auto equal = [&s](const QString& value, const QString& column, const QString& field, const QString& op) {
+        const QString v = Q(value) + QStringLiteral("'");
+        Add(s, QLatin1Char(' ') + column + QStringLiteral("='") + v,
+            QStringLiteral(" AND ") + column + QStringLiteral("='") + v, field + op + v,
+            QStringLiteral(" AND ") + field + op + v);
+    };
+    auto like = [&s](const QString& value, const QString& column, const QString& field) {
+        const QString t = Q(value);
+        Add(s, QLatin1Char(' ') + column + QStringLiteral(" Like N'%") + t + QStringLiteral("%'"),
+            QStringLiteral(" AND ") + column + QStringLiteral(" Like N'%") + t + QStringLiteral("%'"),
+            field + QStringLiteral(" Like '*") + t + QStringLiteral("*'"),
+            QStringLiteral(" AND ") + field + QStringLiteral(" Like '*") + t + QStringLiteral("*'"));
+    };
+    const QString all = QStringLiteral("All");
+    if (c.status != all)
+        equal(c.status, QStringLiteral("sStatus"), QStringLiteral("{tbDMLog.sStatus}"), QStringLiteral("='"));
+    if (!c.guestName.isEmpty())
+        like(c.guestName, QStringLiteral("GuestName"), QStringLiteral("{tbDMLog.GuestName}"));
+    if (!c.incidentDetail.isEmpty())
+        like(c.incidentDetail, QStringLiteral("IncidentDetail"), QStringLiteral("{tbDMLog.IncidentDetail}"));
+    if (c.createdBy != all)
+        equal(c.createdBy, QStringLiteral("CreatedBy"), QStringLiteral("{tbDMLog.CreatedBy}"),
+              QStringLiteral(" ='"));
+    if (c.caseGroup != all)
+        equal(c.caseGroup, QStringLiteral("CaseGroup"), QStringLiteral("{tbDMLog.CaseGroup}"),
+              QStringLiteral(" ='"));
+    if (c.caseDept != all)
+        equal(c.caseDept, QStringLiteral("CaseDept"), QStringLiteral("{tbDMLog.CaseDept}"),
+              QStringLiteral(" ='"));
+    if (c.property != all) {
+        const QString v = Q(c.property) + QStringLiteral("'");
+        Add(s, QStringLiteral("property='") + v, QStringLiteral(" AND property='") + v,
+            QStringLiteral("{tbDMLog.Property}='") + v, QStringLiteral(" AND {tbDMLog.Property} ='") + v);
+    }
+    return s;
+}
+
+QString ListSql(const QString& where)
+{
+    QString sql = QStringLiteral("select * from tbDMLog");
+    if (!where.isEmpty())
+        sql += QStringLiteral(" Where ") + where;
+    return sql + QStringLiteral(" order by IncidentDate desc");
+}
+
+QString PropertiesSql() { return QStringLiteral("select nBlock,BlockDesc from BlockNo order by nBlock"); }
+QString CaseGroupsSql()
+{
+    return QStringLiteral("select distinct ServiceCode from tbDMCode order by ServiceCode");
+}
+QString CaseDepartmentsSql() { return QStringLiteral("select dept,items from tbDMCode order by dept,items"); }
+QString CreatorsSql() { return QStringLiteral("select distinct CreatedBy from tbDMLog order by CreatedBy"); }
+QString DepartmentsSql()
+{
+    return QStringLiteral("select distinct sDepartment from tbPagingGroup order by sDepartment");
+}
+
+QString RequestersSql(const QString& department, const QString& blockDesc)
+{
+    if (blockDesc.isEmpty())
+        return QStringLiteral(
+                   "select sPagerNo,sCallingNo,sPagingName from tbPagingGroup where sDepartment=") +
+               Module_Common::SqlText(department.trimmed()) + QStringLiteral(" order by sPagingName");
+    return QStringLiteral("select sPagerNo,sCallingNo,sPagingName from tbPagingGroup where sProperty=") +
+           Module_Common::SqlText(blockDesc) + QStringLiteral(" AND sDepartment=") +
+           Module_Common::SqlText(department.trimmed()) + QStringLiteral(" order by sPagingName");
+}
+
+QString RoomSql(const QString& room)
+{
+    return QStringLiteral(
+               "select * from Room LEFT OUTER JOIN tbVIP on Room.VIP = tbVIP.VIP where Room.RoomNo =") +
+           Module_Common::SqlText(room.trimmed());
+}
+
+QString BlockDescOf(const QString& propertyEntry)
+{
+    const qsizetype dash = propertyEntry.indexOf(QLatin1Char('-'));
+    if (dash < 0)
+        return propertyEntry.trimmed();
+    return propertyEntry.mid(dash + 1).trimmed();
+}
+
+QString CodeListSql() { return QStringLiteral("Select * from tbDMCode order by ServiceCode,Dept,items"); }
+
+QString CodeInsertSql(const QString& serviceCode, const QString& dept, const QString& items)
+{
+    return QStringLiteral("Insert into tbDMCode (Servicecode,dept,items) VALUES (") +
+           Module_Common::SqlNText(serviceCode.trimmed()) + QLatin1Char(',') +
+           Module_Common::SqlNText(dept.trimmed()) + QLatin1Char(',') +
+           Module_Common::SqlNText(items.trimmed()) + QLatin1Char(')');
+}
+
+QString CodeUpdateSql(const QString& serviceCode, const QString& dept, const QString& items,
+                      const QString& id)
+{
+    return QStringLiteral("Update tbDMCode Set ServiceCode = ") +
+           Module_Common::SqlNText(serviceCode.trimmed()) + QStringLiteral(",dept= ") +
+           Module_Common::SqlNText(dept.trimmed()) + QStringLiteral(",items=") +
+           Module_Common::SqlNText(items.trimmed()) + QStringLiteral(" where id = ") +
+           Module_Common::SqlNumber(id.trimmed());
+}
+
+QStringList CodeDeleteSql(const QStringList& ids)
+{
+    return Module_Common::BatchedDeleteStatements(QStringLiteral("delete from tbDMCode where "),
+                                                  QStringLiteral("id"), ids, 11);
+}
+
+} // namespace DMLogStatements

@@ -1,0 +1,737 @@
+#include "messaging/frmdm.h"
+
+#include "ui_frmdm.h"
+
+#include "foundation/clock.h"
+#include "foundation/database.h"
+#include "foundation/errors.h"
+#include "foundation/globals.h"
+#include "foundation/textutil.h"
+#include "foundation/widgets/editorwidgets.h"
+#include "foundation/widgets/listutil.h"
+#include "foundation/widgets/msgbox.h"
+#include "messaging/dmftp.h"
+#include "messaging/frmchoosepicture.h"
+#include "messaging/messagingwindows.h"
+#include "reports/reportwindows.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+std::function<bool(const QUrl&)>& FileOpener()
+{
+    static std::function<bool(const QUrl&)> opener = [](const QUrl& url) {
+        return QDesktopServices::openUrl(url);
+    };
+    return opener;
+}
+
+constexpr int LocalRole = Qt::UserRole + 7; // true: a local path not yet uploaded
+
+// A date or moment as the list shows it ("2026-12-13 10:20:30", ISO with "T", or a date alone).
+QDateTime ReadMoment(const QString& text)
+{
+    const QString t = text.trimmed();
+    for (const char* f : {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss.zzz",
+                          "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
+        const QDateTime d = QDateTime::fromString(t, QLatin1String(f));
+        if (d.isValid())
+            return d;
+    }
+    const QDateTime iso = QDateTime::fromString(t, Qt::ISODate);
+    return iso;
+}
+
+void SetComboText(QComboBox* box, const QString& text)
+{
+    const int i = box->findText(text);
+    if (i >= 0)
+        box->setCurrentIndex(i);
+    else
+        box->setEditText(text);
+}
+
+} // namespace
+
+frmDM::frmDM(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::frmDM>())
+{
+    ui->setupUi(this);
+    downloadFolder_ = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
+                          .absoluteFilePath(QStringLiteral("Temp_RIR"));
+    ui->Frame5->hide();
+    ui->Command1->hide();
+    ui->lblTransfer->hide();
+    ui->prgTransfer->hide();
+    ui->cmdCancelTransfer->hide();
+    ui->lstviewFile->header()->setStretchLastSection(true);
+    EditorWidgets::AttachHeaderSort(ui->ListView1);
+    EditorWidgets::SetColumnTwips(ui->ListView1,
+                                  {300,  1412, 2540, 4304, 2540, 1587, 2540, 2540, 1411, 2540, 2540, 2540,
+                                   2540, 2540, 4304, 4304, 2540, 2540, 2540, 4304, 2540, 4304, 2540, 882});
+    ui->ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
+
+    connect(ui->optLocation_0, &QRadioButton::clicked, this, [this] { optLocation_Click(0); });
+    connect(ui->optLocation_1, &QRadioButton::clicked, this, [this] { optLocation_Click(1); });
+    connect(ui->txtRoomNo, &QLineEdit::returnPressed, this, &frmDM::txtRoomNo_Enter);
+    connect(ui->cboChooseDept, &QComboBox::activated, this, [this] { cboChooseDept_Click(); });
+    connect(ui->Command3, &QPushButton::clicked, this, &frmDM::Command3_Click);
+    connect(ui->Command2, &QPushButton::clicked, this, &frmDM::Command2_Click);
+    connect(ui->Command4, &QPushButton::clicked, this, &frmDM::Command4_Click);
+    connect(ui->Command1, &QPushButton::clicked, this, [this] { UploadNewFile(QStringLiteral("99")); });
+    connect(ui->cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    connect(ui->cmdCancel, &QPushButton::clicked, this, &frmDM::cmdCancel_Click);
+    connect(ui->cmdPrint, &QPushButton::clicked, this, &frmDM::cmdPrint_Click);
+    connect(ui->cmdSearch, &QPushButton::clicked, this, &frmDM::cmdSearch_Click);
+    connect(ui->cmdPrintResults, &QPushButton::clicked, this, &frmDM::cmdPrintResults_Click);
+    connect(ui->cmdCancelTransfer, &QPushButton::clicked, this, &frmDM::CancelTransfer);
+    connect(ui->chkExcludeDate, &QCheckBox::toggled, this, [this](bool on) { ui->Frame4->setVisible(!on); });
+    connect(ui->SSTab1, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == 1) {
+            EditorWidgets::BusyCursor busy;
+            cmdSearch_Click();
+        }
+    });
+    connect(ui->ListView1, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* row) { LoadRow(row); });
+    connect(ui->lstviewFile, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { clickedAttachment_ = item ? item->text(0) : QString(); });
+    connect(ui->lstviewFile, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* item) { OpenAttachment(item); });
+}
+
+frmDM::~frmDM() = default;
+
+void frmDM::SetFileOpener(std::function<bool(const QUrl&)> opener)
+{
+    FileOpener() =
+        opener ? std::move(opener) : [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+}
+
+bool frmDM::RunsAsProgram(const QString& path)
+{
+    static const QStringList kinds = {
+        QStringLiteral("exe"), QStringLiteral("com"), QStringLiteral("bat"),     QStringLiteral("cmd"),
+        QStringLiteral("scr"), QStringLiteral("pif"), QStringLiteral("msi"),     QStringLiteral("vbs"),
+        QStringLiteral("vbe"), QStringLiteral("js"),  QStringLiteral("jse"),     QStringLiteral("wsf"),
+        QStringLiteral("wsh"), QStringLiteral("ps1"), QStringLiteral("lnk"),     QStringLiteral("hta"),
+        QStringLiteral("jar"), QStringLiteral("sh"),  QStringLiteral("desktop"), QStringLiteral("appimage"),
+        QStringLiteral("run"), QStringLiteral("reg"), QStringLiteral("cpl"),     QStringLiteral("url")};
+    const QFileInfo info(path);
+    return kinds.contains(info.suffix().toLower()) || (info.exists() && info.isExecutable());
+}
+
+void frmDM::showEvent(QShowEvent* event)
+{
+    Load();
+    QWidget::showEvent(event);
+}
+
+void frmDM::ReportFailure(const QString& label, qint32 number, const QString& text, bool box)
+{
+    Module_Common::ReportError(this, label, false, number, text);
+    if (box)
+        Module_Common::ShowErrorBox(text, this);
+}
+
+// ---- Loading ----------------------------------------------------------------------------
+
+void frmDM::Load()
+{
+    if (loaded_)
+        return;
+    loaded_ = true;
+    EditorWidgets::BusyCursor busy;
+    FillProperties();
+    FillCodes();
+    FillFilters();
+    const QDateTime now = Clock::Now();
+    ui->DTIncidentDate->setDate(now.date());
+    ui->DTIncidentTime->setTime(now.time());
+    ui->DTCIDate->setDate(now.date());
+    ui->DTCODate->setDate(now.date());
+    ui->DTStartDate->setDate(now.date().addDays(-1));
+    ui->DTEndDate->setDate(now.date());
+    ui->cboStatus->clear();
+    ui->cboStatus->addItems({"Opened", "Pending", "Cancelled", "Completed"});
+    ui->cboStatus->setCurrentIndex(0);
+    ui->cboChooseStatus->clear();
+    ui->cboChooseStatus->addItems({"All", "Opened", "Pending", "Cancelled", "Completed"});
+    ui->cboChooseStatus->setCurrentIndex(0);
+    entryGuest_ = true;
+    ui->SSTab1->setCurrentIndex(0);
+}
+
+void frmDM::ShowTab(int index) { ui->SSTab1->setCurrentIndex(index); }
+
+void frmDM::FillProperties()
+{
+    ui->cboProperty->clear();
+    ui->cboProperty1->clear();
+    ui->cboChooseProperty->clear();
+    Module_Common::Recordset rs;
+    QString err;
+    if (Module_Common::ExecRS(DMLogStatements::PropertiesSql(), rs, err)) {
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            const QString entry = rs.Text(0).trimmed() + QStringLiteral(" - ") + rs.Text(1).trimmed();
+            ui->cboProperty->addItem(entry);
+            ui->cboProperty1->addItem(entry);
+            ui->cboChooseProperty->addItem(entry);
+        }
+    }
+    ui->cboChooseProperty->addItem(QStringLiteral("All"));
+    ui->cboProperty->setCurrentIndex(0);
+    ui->cboProperty1->setCurrentIndex(0);
+    ui->cboChooseProperty->setCurrentIndex(0);
+}
+
+void frmDM::FillCodes()
+{
+    ui->cboCaseGroup->clear();
+    ui->cboChooseCaseGroup->clear();
+    ui->cboChooseCaseGroup->addItem(QStringLiteral("All"));
+    Module_Common::Recordset rs;
+    QString err;
+    if (Module_Common::ExecRS(DMLogStatements::CaseGroupsSql(), rs, err)) {
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            if (rs.Value(0).isNull())
+                continue;
+            ui->cboCaseGroup->addItem(rs.Text(0).trimmed());
+            ui->cboChooseCaseGroup->addItem(rs.Text(0).trimmed());
+        }
+    }
+    ui->cboCaseGroup->setCurrentIndex(0);
+    ui->cboChooseCaseGroup->setCurrentIndex(0);
+}
+
+void frmDM::FillFilters()
+{
+    ui->cboChooseCaseDept->clear();
+    ui->cboChooseCaseDept->addItem(QStringLiteral("All"));
+    Module_Common::Recordset rs;
+    QString err;
+    if (Module_Common::ExecRS(DMLogStatements::CaseDepartmentsSql(), rs, err)) {
+        for (; !rs.IsEOF(); rs.MoveNext())
+            if (!rs.Value(0).isNull())
+                ui->cboChooseCaseDept->addItem(rs.Text(0).trimmed() + QStringLiteral(" - ") +
+                                               rs.Text(1).trimmed());
+    }
+    ui->cboChooseCaseDept->setCurrentIndex(0);
+    ui->cboChooseCreatedBy->clear();
+    ui->cboChooseCreatedBy->addItem(QStringLiteral("All"));
+    if (Module_Common::ExecRS(DMLogStatements::CreatorsSql(), rs, err)) {
+        for (; !rs.IsEOF(); rs.MoveNext())
+            if (!rs.Value(0).isNull())
+                ui->cboChooseCreatedBy->addItem(rs.Text(0).trimmed());
+    }
+    ui->cboChooseCreatedBy->setCurrentIndex(0);
+}
+
+// ---- Create / Amend -----------------------------------------------------------------------
+
+void frmDM::optLocation_Click(int index)
+{
+    if (index == 1) {
+        ui->Frame1->hide();
+        ui->Frame5->show();
+        ui->cboChooseDept->clear();
+        Module_Common::Recordset rs;
+        QString err;
+        if (Module_Common::ExecRS(DMLogStatements::DepartmentsSql(), rs, err)) {
+            for (; !rs.IsEOF(); rs.MoveNext())
+                if (!rs.Value(0).isNull())
+                    ui->cboChooseDept->addItem(rs.Text(0).trimmed());
+        }
+        ui->cboChooseDept->setCurrentIndex(-1);
+        entryGuest_ = false;
+        ui->optLocation_1->setChecked(true);
+    } else {
+        ui->Frame1->show();
+        ui->Frame5->hide();
+        entryGuest_ = true;
+        ui->optLocation_0->setChecked(true);
+    }
+}
+
+void frmDM::cboChooseDept_Click()
+{
+    ui->cboRequest->clear();
+    const QString dept = ui->cboChooseDept->currentText();
+    const QString blockDesc = ui->cboChooseProperty->currentText().trimmed() == QLatin1String("*")
+                                  ? QString()
+                                  : DMLogStatements::BlockDescOf(ui->cboProperty1->currentText());
+    Module_Common::Recordset rs;
+    QString err;
+    if (Module_Common::ExecRS(DMLogStatements::RequestersSql(dept, blockDesc), rs, err)) {
+        for (; !rs.IsEOF(); rs.MoveNext())
+            if (!rs.Value(2).isNull())
+                ui->cboRequest->addItem(rs.Text(2).trimmed() + QLatin1Char(' ') + rs.Text(1).trimmed());
+    }
+    ui->cboRequest->setCurrentIndex(-1);
+}
+
+void frmDM::txtRoomNo_Enter()
+{
+    EditorWidgets::BusyCursor busy;
+    Module_Common::Recordset rs;
+    QString err;
+    if (!Module_Common::ExecRS(DMLogStatements::RoomSql(ui->txtRoomNo->text()), rs, err)) {
+        Module_Common::ShowPlainBox(QStringLiteral("No room found !!"), this);
+        ui->txtRoomNo->clear();
+        ui->txtRoomNo->setFocus();
+        return;
+    }
+    ui->txtGuestName->setText(rs.Text(QStringLiteral("GuestName")).trimmed());
+    const QDateTime in = ReadMoment(rs.Text(QStringLiteral("CheckInDate")));
+    if (in.isValid())
+        ui->DTCIDate->setDate(in.date());
+    ui->txtLanguage->setText(rs.Text(QStringLiteral("Language")).trimmed());
+    if (rs.FieldIndex(QStringLiteral("CheckOutDate")) >= 0 &&
+        !rs.Value(QStringLiteral("CheckOutDate")).isNull()) {
+        const QDateTime out = ReadMoment(rs.Text(QStringLiteral("CheckOutDate")));
+        if (out.isValid())
+            ui->DTCODate->setDate(out.date());
+    }
+}
+
+void frmDM::Command3_Click()
+{
+    QPointer<frmDM> self(this);
+    MessagingWindows::OpenDMTemplate(
+        this, [self] { return self ? self->ui->cboCaseGroup->currentText() : QString(); },
+        [self](const QString& text) {
+            if (self)
+                self->ui->txtCaseDepartment->setText(text);
+        });
+}
+
+void frmDM::Command2_Click()
+{
+    if (!chooser_) {
+        chooser_ = new frmChoosePicture(frmChoosePicture::Kind::Attachment, this);
+        chooser_->setWindowFlag(Qt::Window, true);
+        chooser_->setAttribute(Qt::WA_DeleteOnClose);
+        connect(chooser_.data(), &frmChoosePicture::fileChosen, this, &frmDM::AddAttachment);
+    }
+    chooser_->show();
+    chooser_->raise();
+    chooser_->activateWindow();
+}
+
+DMLogStatements::Entry frmDM::CurrentEntry() const
+{
+    DMLogStatements::Entry e;
+    e.guest = entryGuest_;
+    e.property = ui->cboProperty->currentText();
+    e.room = ui->txtRoomNo->text();
+    e.guestName = ui->txtGuestName->text();
+    e.checkedIn = ui->txtCheckedIn->text();
+    e.language = ui->txtLanguage->text();
+    e.location = ui->txtLocation->text();
+    e.arrival = ui->DTCIDate->date();
+    e.departure = ui->DTCODate->date();
+    e.property1 = ui->cboProperty1->currentText();
+    e.department = ui->cboChooseDept->currentText();
+    e.requester = ui->cboRequest->currentText();
+    e.location1 = ui->txtLocation1->text();
+    e.status = ui->cboStatus->currentText();
+    e.caseGroup = ui->cboCaseGroup->currentText();
+    e.caseDept = ui->txtCaseDepartment->text();
+    e.incidentDate = ui->DTIncidentDate->date();
+    e.incidentTime = QTime(ui->DTIncidentTime->time().hour(), ui->DTIncidentTime->time().minute(),
+                           ui->DTIncidentTime->time().second());
+    e.attachments = ui->lstviewFile->topLevelItemCount();
+    e.incident = ui->txtIncident->toPlainText();
+    e.finding = ui->txtFinding->toPlainText();
+    return e;
+}
+
+bool frmDM::cmdSave_Click()
+{
+    if (transferRunning_)
+        return false;
+    EditorWidgets::BusyCursor busy;
+    const QString label = QStringLiteral("frmDM - Save : ");
+    const DMLogStatements::Entry entry = CurrentEntry();
+    const QDateTime now = Clock::Now();
+    const QString user = Globals::User.UserID;
+    QString logId = ui->lblLogID->text().trimmed();
+    const bool isNew = logId.isEmpty();
+    QString err;
+    if (isNew) {
+        if (!Module_Common::DBConnectionPresent() || !Module_Common::DBConnectionOpen())
+            Module_Common::ConnectDB();
+        const SqlDialect::Target target = Globals::Workstation.SQLServer
+                                              ? Module_Common::DialectOf(Module_Common::DBConnection())
+                                              : SqlDialect::Target::SQLite;
+        Module_Common::Recordset rs;
+        const bool row = Module_Common::ExecRS(DMLogStatements::InsertSql(entry, now, user, target), rs, err);
+        if (!row && !err.isEmpty()) {
+            ReportFailure(label, Module_Common::ErrNo::Database, err, false);
+            return false;
+        }
+        bool number = false;
+        const qint64 id = row ? rs.Text(0).trimmed().toLongLong(&number) : 0;
+        if (!row || !number || id <= 0) {
+            // Stored, but its number is unknown: the files stay listed for the operator.
+            ReportFailure(
+                label, Module_Common::ErrNo::Database,
+                QStringLiteral("The entry was saved but its log ID could not be read; the attachments "
+                               "were not uploaded and stay listed."),
+                true);
+            return false;
+        }
+        logId = QString::number(id);
+    } else {
+        if (!Module_Common::ExecQuery(DMLogStatements::UpdateSql(entry, logId, now, user), err)) {
+            ReportFailure(label, Module_Common::ErrNo::Database, err, false);
+            return false;
+        }
+    }
+    lastSavedId_ = logId.toLongLong();
+    if (!UploadNewFile(logId)) {
+        // The entry is stored: it stays loaded with its id and its files for another save.
+        ui->lblLogID->setText(logId);
+        Module_Common::ShowErrorBox(QStringLiteral("DM Log ID :") + logId +
+                                        QStringLiteral(" saved, but its attachments were not uploaded."),
+                                    this);
+        return false;
+    }
+    if (!isNew) {
+        QDir folder(downloadFolder_);
+        for (const QString& f : folder.entryList(QDir::Files | QDir::Hidden))
+            folder.remove(f);
+    }
+    ui->lstviewFile->clear();
+    Module_Common::ShowInfoBox(QStringLiteral("DM Log ID :") + logId +
+                                   (isNew ? QStringLiteral(" Created.") : QStringLiteral(" Updated.")),
+                               this);
+    cmdCancel_Click();
+    return true;
+}
+
+void frmDM::cmdCancel_Click()
+{
+    for (QLineEdit* box : {ui->txtRoomNo, ui->txtGuestName, ui->txtCheckedIn, ui->txtLanguage,
+                           ui->txtLocation, ui->txtCaseDepartment, ui->txtAttachment})
+        box->clear();
+    ui->txtIncident->clear();
+    ui->txtFinding->clear();
+    const QDateTime now = Clock::Now();
+    ui->DTCIDate->setDate(now.date());
+    ui->DTCODate->setDate(now.date());
+    ui->DTIncidentDate->setDate(now.date());
+    ui->DTIncidentTime->setTime(now.time());
+    ui->lstviewFile->clear();
+    ui->lblLogID->clear();
+    clickedAttachment_.clear();
+}
+
+void frmDM::cmdPrint_Click()
+{
+    Reports::PrintRequest request;
+    request.PrintReportName = QStringLiteral("DMLogByID");
+    request.PrintLogID = ui->lblLogID->text();
+    Reports::ShowPrintOut(request);
+}
+
+// ---- Enquiry ------------------------------------------------------------------------------
+
+void frmDM::cmdSearch_Click()
+{
+    printSelection_.clear();
+    DMLogStatements::Criteria c;
+    c.room = ui->txtChooseRoom->text();
+    c.excludeDates = ui->chkExcludeDate->isChecked();
+    c.start = ui->DTStartDate->date();
+    c.end = ui->DTEndDate->date();
+    c.status = ui->cboChooseStatus->currentText();
+    c.guestName = ui->txtChooseGuestName->text();
+    c.incidentDetail = ui->txtChooseIncidentDetail->text();
+    c.createdBy = ui->cboChooseCreatedBy->currentText();
+    c.caseGroup = ui->cboChooseCaseGroup->currentText();
+    c.caseDept = ui->cboChooseCaseDept->currentText();
+    c.property = ui->cboChooseProperty->currentText();
+    const DMLogStatements::Search s = DMLogStatements::BuildSearch(c);
+    ReloadDMLog(s.where);
+    printSelection_ = s.formula;
+}
+
+void frmDM::ReloadDMLog(const QString& where)
+{
+    ui->ListView1->clear();
+    lastListSql_ = DMLogStatements::ListSql(where);
+    Module_Common::Recordset rs;
+    QString err;
+    if (Module_Common::ExecRS(lastListSql_, rs, err))
+        Module_Common::RecordsetToListView(ui->ListView1, &rs, true, false);
+}
+
+void frmDM::cmdPrintResults_Click()
+{
+    Reports::PrintRequest request;
+    request.PrintReportName = QStringLiteral("DMLogByResults");
+    request.PrintSelection = printSelection_;
+    request.StartDate = ui->DTStartDate->date();
+    request.EndDate = ui->DTEndDate->date();
+    Reports::ShowPrintOut(request);
+}
+
+void frmDM::LoadRow(QTreeWidgetItem* row)
+{
+    if (!row) {
+        Module_Common::ReportError(this, QStringLiteral("ListView1_DblClick : "), false, 91,
+                                   QStringLiteral("No entry selected"));
+        return;
+    }
+    ui->SSTab1->setCurrentIndex(0);
+    ui->lblLogID->setText(row->text(1));
+    const QString count = row->text(16).trimmed();
+    ui->lstviewFile->clear();
+    clickedAttachment_.clear();
+    if (!count.isEmpty() && count != QLatin1String("0"))
+        GetAllFiles(row->text(1));
+    bool ok = false;
+    const bool guest = Module_Common::ToBoolean(row->text(23), &ok) && ok;
+    if (guest) {
+        optLocation_Click(0);
+        SetComboText(ui->cboProperty, row->text(2));
+        ui->txtRoomNo->setText(row->text(5));
+        ui->txtGuestName->setText(row->text(6));
+        ui->txtCheckedIn->setText(row->text(7));
+        ui->txtLanguage->setText(row->text(8));
+        ui->txtLocation->setText(row->text(9));
+        const QDateTime arrival = ReadMoment(row->text(10));
+        const QDateTime departure = ReadMoment(row->text(11));
+        if (arrival.isValid())
+            ui->DTCIDate->setDate(arrival.date());
+        if (departure.isValid())
+            ui->DTCODate->setDate(departure.date());
+    } else {
+        optLocation_Click(1);
+        SetComboText(ui->cboProperty1, row->text(2));
+        ui->txtLocation1->setText(row->text(5));
+        SetComboText(ui->cboRequest, row->text(6));
+        SetComboText(ui->cboChooseDept, row->text(9));
+    }
+    SetComboText(ui->cboStatus, row->text(12));
+    SetComboText(ui->cboCaseGroup, row->text(13));
+    ui->txtCaseDepartment->setText(row->text(14));
+    const QDateTime incident = ReadMoment(row->text(15));
+    if (incident.isValid()) {
+        ui->DTIncidentDate->setDate(incident.date());
+        ui->DTIncidentTime->setTime(incident.time());
+    }
+    ui->txtAttachment->setText(row->text(16));
+    ui->txtIncident->setPlainText(row->text(17));
+    ui->txtFinding->setPlainText(row->text(18));
+}
+
+// ---- Attachments --------------------------------------------------------------------------
+
+void frmDM::AddAttachment(const QString& localPath)
+{
+    auto* item = new QTreeWidgetItem(ui->lstviewFile, {localPath});
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(0, Qt::Unchecked);
+    item->setData(0, LocalRole, true);
+    UpdateAttachmentCount();
+}
+
+QStringList frmDM::Attachments() const
+{
+    QStringList out;
+    for (int i = 0; i < ui->lstviewFile->topLevelItemCount(); ++i)
+        out << ui->lstviewFile->topLevelItem(i)->text(0);
+    return out;
+}
+
+void frmDM::UpdateAttachmentCount()
+{
+    ui->txtAttachment->setText(QString::number(ui->lstviewFile->topLevelItemCount()));
+}
+
+void frmDM::CancelTransfer() { cancelRequested_ = true; }
+
+bool frmDM::TransferStep(qint64 done, qint64 total)
+{
+    if (done >= 0) {
+        if (total > 0) {
+            ui->prgTransfer->setRange(0, 1000);
+            ui->prgTransfer->setValue(int(qMin<qint64>(1000, done * 1000 / total)));
+        } else {
+            ui->prgTransfer->setRange(0, 0);
+        }
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return !cancelRequested_;
+}
+
+bool frmDM::Transfer(const QString& what, const std::function<bool()>& work)
+{
+    if (transferRunning_)
+        return false;
+    transferRunning_ = true;
+    cancelRequested_ = false;
+    ui->SSTab1->setEnabled(false);
+    ui->lblTransfer->setText(what);
+    ui->prgTransfer->setRange(0, 0);
+    ui->prgTransfer->setValue(0);
+    for (QWidget* w : {static_cast<QWidget*>(ui->lblTransfer), static_cast<QWidget*>(ui->prgTransfer),
+                       static_cast<QWidget*>(ui->cmdCancelTransfer)})
+        w->show();
+    const bool ok = work();
+    for (QWidget* w : {static_cast<QWidget*>(ui->lblTransfer), static_cast<QWidget*>(ui->prgTransfer),
+                       static_cast<QWidget*>(ui->cmdCancelTransfer)})
+        w->hide();
+    ui->SSTab1->setEnabled(true);
+    transferRunning_ = false;
+    return ok;
+}
+
+bool frmDM::UploadNewFile(const QString& logId)
+{
+    QStringList local;
+    for (int i = 0; i < ui->lstviewFile->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = ui->lstviewFile->topLevelItem(i);
+        if (item->data(0, LocalRole).toBool())
+            local << item->text(0);
+    }
+    if (local.isEmpty())
+        return true;
+    DMLogFtp::Outcome outcome;
+    Transfer(QStringLiteral("Uploading ..."), [&] {
+        outcome = DMLogFtp::Upload(DMLogFtp::CurrentSettings(), logId, local,
+                                   [this](qint64 d, qint64 t) { return TransferStep(d, t); });
+        return outcome.ok;
+    });
+    for (const QString& path : outcome.done)
+        Module_Common::WriteLog(QLatin1Char('"') + path + QStringLiteral("\" \"") +
+                                FtpUpload::RemoteName(path) + QLatin1Char('"'));
+    // What reached the server is listed as the server's from now on.
+    for (int i = 0; i < ui->lstviewFile->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = ui->lstviewFile->topLevelItem(i);
+        if (item->data(0, LocalRole).toBool() && outcome.done.contains(item->text(0))) {
+            item->setText(0, FtpUpload::RemoteName(item->text(0)));
+            item->setData(0, LocalRole, false);
+        }
+    }
+    if (!outcome.ok)
+        ReportFailure(QStringLiteral("UploadNewFile : "), outcome.errorNumber, outcome.error, false);
+    return outcome.ok;
+}
+
+bool frmDM::GetAllFiles(const QString& logId)
+{
+    DMLogFtp::Outcome outcome;
+    Transfer(QStringLiteral("Listing ..."), [&] {
+        outcome = DMLogFtp::List(DMLogFtp::CurrentSettings(), logId,
+                                 [this](qint64 d, qint64 t) { return TransferStep(d, t); });
+        return outcome.ok;
+    });
+    ui->lstviewFile->clear();
+    for (const QString& name : outcome.names) {
+        auto* item = new QTreeWidgetItem(ui->lstviewFile, {name});
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(0, Qt::Unchecked);
+        item->setData(0, LocalRole, false);
+    }
+    for (const QString& name : outcome.refused)
+        Module_Common::ReportError(this, QStringLiteral("GetAllFiles : "), false, 52,
+                                   QStringLiteral("Bad file name refused: ") + name);
+    if (!outcome.ok)
+        ReportFailure(QStringLiteral("GetAllFiles : "), outcome.errorNumber, outcome.error, false);
+    return outcome.ok;
+}
+
+bool frmDM::DownloadAttachment(const QString& logId, const QString& name, QString* localPath)
+{
+    if (!DMLogFtp::IsSafeName(name)) {
+        ReportFailure(QStringLiteral("DownloadAttachment : "), 52, QStringLiteral("Bad file name: ") + name,
+                      false);
+        return false;
+    }
+    DMLogFtp::Outcome outcome;
+    Transfer(QStringLiteral("Downloading ..."), [&] {
+        outcome = DMLogFtp::Download(DMLogFtp::CurrentSettings(), logId, name, downloadFolder_,
+                                     [this](qint64 d, qint64 t) { return TransferStep(d, t); });
+        return outcome.ok;
+    });
+    if (!outcome.ok) {
+        ReportFailure(QStringLiteral("DownloadAttachment : "), outcome.errorNumber, outcome.error, false);
+        return false;
+    }
+    // Whatever the server held, the copy is data: never marked as a program.
+    QFile::setPermissions(outcome.localPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (localPath)
+        *localPath = outcome.localPath;
+    return true;
+}
+
+void frmDM::OpenAttachment(QTreeWidgetItem* item)
+{
+    if (!item || transferRunning_)
+        return;
+    const QString label = QStringLiteral("lstviewFile_DblClick : ");
+    QString path;
+    const QString logId = ui->lblLogID->text().trimmed();
+    if (!logId.isEmpty() && !item->data(0, LocalRole).toBool()) {
+        QString name = item->text(0);
+        name.remove(QLatin1Char('\r'));
+        if (!DownloadAttachment(logId, name, &path))
+            return; // a failed transfer opens nothing (not even an older copy)
+    } else {
+        path = item->text(0);
+    }
+    if (RunsAsProgram(path)) {
+        ReportFailure(label, 70,
+                      QStringLiteral("This file type is not opened: ") + QFileInfo(path).fileName(), true);
+        return;
+    }
+    if (!FileOpener()(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath())))
+        ReportFailure(label, 53, QStringLiteral("The file could not be opened: ") + path, false);
+}
+
+void frmDM::Command4_Click()
+{
+    if (transferRunning_)
+        return;
+    const QString logId = ui->lblLogID->text().trimmed();
+    QList<QTreeWidgetItem*> checked;
+    for (int i = ui->lstviewFile->topLevelItemCount() - 1; i >= 0; --i)
+        if (ui->lstviewFile->topLevelItem(i)->checkState(0) == Qt::Checked)
+            checked << ui->lstviewFile->topLevelItem(i);
+    if (!logId.isEmpty()) {
+        if (Module_Common::AskYesNo(
+                QStringLiteral("Once deleted, you will NOT be able to recover ! Are you sure to continue ?"),
+                this) != Module_Common::BoxYes)
+            return;
+        QStringList names;
+        for (QTreeWidgetItem* item : checked)
+            if (!item->data(0, LocalRole).toBool())
+                names << item->text(0).remove(QLatin1Char('\r'));
+        DMLogFtp::Outcome outcome;
+        if (!names.isEmpty())
+            Transfer(QStringLiteral("Deleting ..."), [&] {
+                outcome = DMLogFtp::Delete(DMLogFtp::CurrentSettings(), logId, names,
+                                           [this](qint64 d, qint64 t) { return TransferStep(d, t); });
+                return outcome.ok;
+            });
+        for (QTreeWidgetItem* item : checked) {
+            // A server file that could not be deleted stays listed.
+            if (!item->data(0, LocalRole).toBool() && !outcome.done.contains(item->text(0)))
+                continue;
+            delete item;
+        }
+        if (!outcome.ok)
+            ReportFailure(QStringLiteral("Command4 : "), outcome.errorNumber, outcome.error, false);
+    } else {
+        qDeleteAll(checked);
+    }
+    UpdateAttachmentCount();
+}

@@ -1,0 +1,110 @@
+#pragma once
+// frmDM ("Duty Manager Log"): the duty-manager log. Tab "Create / Amend" records a guest case
+// or an inter-department case in tbDMLog and amends one loaded from the list; tab "Enquiry"
+// searches the log by up to nine criteria, lists the entries newest incident first, loads one
+// back for amendment and prints one entry or the found set. An entry's attached files live on
+// the FTP service of the server host in DMLog/<id>/: chosen files are uploaded at the save,
+// listed when an entry is loaded, downloaded and opened on a double-click, deleted on "Delete".
+//
+// The new entry's id is the one its own insert returns. When it cannot be read the attachments
+// stay in the list (the operator is told); a failed upload is reported and the entry stays
+// loaded with its id and its files, so the next save uploads them again. FTP transfers show
+// their progress beside a Cancel button and have time-outs; the form's own buttons wait
+// meanwhile. A downloaded file is opened by its type through the desktop, never run; a file
+// of a type that runs as a program is not opened at all.
+//
+// Open it through MessagingWindows::OpenDMCreate, which keeps one instance.
+#include "messaging/dmlogstatements.h"
+
+#include <QPointer>
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace Ui {
+class frmDM;
+}
+class QTreeWidgetItem;
+class frmChoosePicture;
+
+class frmDM : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmDM(QWidget* parent = nullptr);
+    ~frmDM() override;
+
+    // The form's load steps (run once, when the window is first shown).
+    void Load();
+    // Shows tab 0 "Create / Amend" or tab 1 "Enquiry" (which searches).
+    void ShowTab(int index);
+
+    // Create / Amend
+    void optLocation_Click(int index);
+    void txtRoomNo_Enter();
+    void cboChooseDept_Click();
+    void Command3_Click(); // "Find": the case-department picker
+    void Command2_Click(); // "Browse": the attachment chooser
+    // "Save": true when the entry was stored and its files uploaded.
+    bool cmdSave_Click();
+    void cmdCancel_Click();
+    void cmdPrint_Click();
+    DMLogStatements::Entry CurrentEntry() const;
+    QString EntryMode() const { return entryGuest_ ? QStringLiteral("Room") : QStringLiteral("InterDept"); }
+    // The id of the entry saved last (0 before any).
+    qint64 LastSavedId() const { return lastSavedId_; }
+
+    // Enquiry
+    void cmdSearch_Click();
+    void ReloadDMLog(const QString& where);
+    void cmdPrintResults_Click();
+    QString PrintSelection() const { return printSelection_; }
+    QString LastListSql() const { return lastListSql_; }
+    // Loads a row of the result list into the entry tab.
+    void LoadRow(QTreeWidgetItem* row);
+
+    // Attachments
+    void AddAttachment(const QString& localPath);
+    QStringList Attachments() const; // the texts of lstviewFile, in order
+    bool UploadNewFile(const QString& logId);
+    bool GetAllFiles(const QString& logId);
+    // Fetches one file of the entry into the download folder; the local path in *localPath.
+    bool DownloadAttachment(const QString& logId, const QString& name, QString* localPath = nullptr);
+    // A double-click on an attachment: download (saved entry) and open by type.
+    void OpenAttachment(QTreeWidgetItem* item);
+    void Command4_Click(); // "Delete": the checked attachments
+    QString DownloadFolder() const { return downloadFolder_; }
+    void SetDownloadFolder(const QString& folder) { downloadFolder_ = folder; }
+    bool TransferRunning() const { return transferRunning_; }
+    void CancelTransfer();
+
+    // How a file is handed to the desktop (tests replace it); QDesktopServices::openUrl by default.
+    static void SetFileOpener(std::function<bool(const QUrl&)> opener);
+    // True when the file is of a type that the desktop would run as a program.
+    static bool RunsAsProgram(const QString& path);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool Transfer(const QString& what, const std::function<bool()>& work);
+    bool TransferStep(qint64 done, qint64 total);
+    void FillProperties();
+    void FillCodes();
+    void FillFilters();
+    void UpdateAttachmentCount();
+    void ReportFailure(const QString& label, qint32 number, const QString& text, bool box);
+
+    std::unique_ptr<Ui::frmDM> ui;
+    bool loaded_ = false;
+    bool entryGuest_ = true;
+    bool transferRunning_ = false;
+    bool cancelRequested_ = false;
+    qint64 lastSavedId_ = 0;
+    QString printSelection_;
+    QString lastListSql_;
+    QString downloadFolder_;
+    QString clickedAttachment_;
+    QPointer<frmChoosePicture> chooser_;
+};

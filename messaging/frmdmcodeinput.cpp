@@ -1,0 +1,96 @@
+#include "messaging/frmdmcodeinput.h"
+
+#include "ui_frmdmcodeinput.h"
+
+#include "foundation/database.h"
+#include "foundation/errors.h"
+#include "foundation/widgets/editorwidgets.h"
+#include "foundation/widgets/listutil.h"
+#include "messaging/dmlogstatements.h"
+#include "reports/reportwindows.h"
+
+frmDMCodeInput::frmDMCodeInput(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::frmDMCodeInput>())
+{
+    ui->setupUi(this);
+    ui->lblItem->hide();
+    EditorWidgets::AttachHeaderSort(ui->lstCode);
+    EditorWidgets::SetColumnTwips(ui->lstCode, {300, 900, 2000, 2500, 3500});
+    connect(ui->lstCode, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* row) {
+        if (!row)
+            return;
+        ui->txtServiceCode->setText(row->text(2));
+        ui->txtDept->setText(row->text(3));
+        ui->txtItems->setText(row->text(4));
+        ui->lblItem->setText(row->text(1));
+    });
+    connect(ui->cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
+    connect(ui->cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
+    connect(ui->cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
+    connect(ui->cmdPrint, &QPushButton::clicked, this, &frmDMCodeInput::cmdPrint_Click);
+    ReloadCodes();
+}
+
+frmDMCodeInput::~frmDMCodeInput() = default;
+
+void frmDMCodeInput::ReloadCodes()
+{
+    EditorWidgets::BusyCursor busy;
+    ui->lstCode->clear();
+    Module_Common::Recordset rs;
+    QString err;
+    if (Module_Common::ExecRS(DMLogStatements::CodeListSql(), rs, err))
+        Module_Common::RecordsetToListView(ui->lstCode, &rs, true, false);
+}
+
+bool frmDMCodeInput::Run(const QStringList& statements, const QString& label)
+{
+    EditorWidgets::BusyCursor busy;
+    lastStatements_ = statements;
+    for (const QString& sql : statements) {
+        QString err;
+        if (!Module_Common::ExecQuery(sql, err)) {
+            Module_Common::ReportError(this, label, false, Module_Common::ErrNo::Database, err);
+            return false;
+        }
+    }
+    ReloadCodes();
+    return true;
+}
+
+bool frmDMCodeInput::cmdAdd_Click()
+{
+    return Run({DMLogStatements::CodeInsertSql(ui->txtServiceCode->text(), ui->txtDept->text(),
+                                               ui->txtItems->text())},
+               QStringLiteral("frmDMCodeInput - Add DM Code : "));
+}
+
+bool frmDMCodeInput::cmdUpdate_Click()
+{
+    bool number = false;
+    ui->lblItem->text().trimmed().toLongLong(&number);
+    if (!number) {
+        // No row was clicked: nothing to update.
+        lastStatements_.clear();
+        Module_Common::ReportError(this, QStringLiteral("frmDMCodeInput - Update DM Code : "), false,
+                                   Module_Common::ErrNo::TypeMismatch, QStringLiteral("Type mismatch"));
+        return false;
+    }
+    return Run({DMLogStatements::CodeUpdateSql(ui->txtServiceCode->text(), ui->txtDept->text(),
+                                               ui->txtItems->text(), ui->lblItem->text())},
+               QStringLiteral("frmDMCodeInput - Update DM Code : "));
+}
+
+bool frmDMCodeInput::cmdDelete_Click()
+{
+    QStringList ids;
+    for (QTreeWidgetItem* row : EditorWidgets::SelectedInListOrder(ui->lstCode))
+        ids << row->text(1);
+    return Run(DMLogStatements::CodeDeleteSql(ids), QStringLiteral("frmDMCodeInput - Delete DM Code : "));
+}
+
+void frmDMCodeInput::cmdPrint_Click()
+{
+    Reports::PrintRequest request;
+    request.PrintReportName = QStringLiteral("PrintDMCode");
+    Reports::ShowPrintOut(request);
+}

@@ -1,0 +1,36 @@
+#pragma once
+// frmDMCodeInput ("DM Dept Code"): the editor of the duty-manager case codes (tbDMCode): for
+// each case group (service code) the departments and items a log entry can name. Add, Update
+// and Delete (the selected rows, at most 11 ids a statement) write the table at once and
+// reload the list; Print shows the code table's print-out.
+//
+// Open it through MessagingWindows::OpenDMCodeInput, which keeps one instance.
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class frmDMCodeInput;
+}
+
+class frmDMCodeInput : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmDMCodeInput(QWidget* parent = nullptr);
+    ~frmDMCodeInput() override;
+
+    void ReloadCodes();
+    bool cmdAdd_Click();
+    bool cmdUpdate_Click();
+    bool cmdDelete_Click();
+    void cmdPrint_Click();
+    // The statements the last Add, Update or Delete ran (for the tests and the log).
+    QStringList LastStatements() const { return lastStatements_; }
+
+private:
+    bool Run(const QStringList& statements, const QString& label);
+
+    std::unique_ptr<Ui::frmDMCodeInput> ui;
+    QStringList lastStatements_;
+};

@@ -1,0 +1,525 @@
+// The duty-manager log and its code table editor opened through their openers, as the menu
+// does, driven as an operator would, with the attachments on the FTP service stand-in.
+#include "messagingfixture.h"
+
+#include "foundation/clock.h"
+#include "messaging/dmftp.h"
+#include "messaging/dmlogstatements.h"
+#include "messaging/frmchoosepicture.h"
+#include "messaging/frmdm.h"
+#include "messaging/frmdmcodeinput.h"
+#include "messaging/messagingwindows.h"
+#include "reports/frmprint.h"
+#include "reports/reportload.h"
+#include "reports/reportwindows.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTabWidget>
+#include <QTcpServer>
+#include <QThread>
+
+#include <atomic>
+
+namespace {
+
+class DMLogTest : public MessagingFixture {
+protected:
+    void SetUp() override
+    {
+        MessagingFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        QString err;
+        ASSERT_TRUE(Reports::InstallReportFiles(Path(QString()), err)) << err.toStdString();
+        opened_.clear();
+        frmDM::SetFileOpener([this](const QUrl& url) {
+            opened_ << url;
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        frmDM::SetFileOpener({});
+        MessagingFixture::TearDown();
+    }
+
+    frmDM* Open()
+    {
+        frmDM* w = MessagingWindows::OpenDMCreate();
+        EXPECT_NE(w, nullptr);
+        if (w) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+            w->SetDownloadFolder(Path(QStringLiteral("dl")));
+        }
+        return w;
+    }
+
+    // Picks a file of the pictures folder through the attachment chooser.
+    void Attach(frmDM* w, const QString& name)
+    {
+        Hands op{w};
+        op.Click("Command2");
+        auto* chooser = w->findChild<frmChoosePicture*>();
+        ASSERT_NE(chooser, nullptr);
+        EXPECT_EQ(chooser->ChooserKind(), frmChoosePicture::Kind::Attachment);
+        chooser->SetFolder(pics_);
+        ASSERT_TRUE(chooser->SelectFile(name));
+        chooser->Command1_Click();
+    }
+
+    QString Remote(qint64 id, const QString& name) const
+    {
+        return Path(QStringLiteral("www/uploads/DMLog/%1/").arg(id) + name);
+    }
+
+    QString SearchRow(frmDM* w, const QString& room, int column = 1)
+    {
+        Hands op{w};
+        w->ShowTab(1);
+        op.Type("txtChooseRoom", room);
+        op.Click("cmdSearch");
+        QTreeWidget* list = op.List("ListView1");
+        return list->topLevelItemCount() > 0 ? list->topLevelItem(0)->text(column) : QString();
+    }
+
+    QList<QUrl> opened_;
+};
+
+TEST_F(DMLogTest, GuestCaseWithAnApostropheAndAnAttachmentFromCreationToDeletion)
+{
+    frmDM* w = Open();
+    ASSERT_NE(w, nullptr);
+    Hands op{w};
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Duty Manager Log"));
+    EXPECT_EQ(op.Combo("cboProperty")->currentText(), QStringLiteral("1 - Harbour Tower"));
+    EXPECT_EQ(op.Combo("cboStatus")->currentText(), QStringLiteral("Opened"));
+    EXPECT_EQ(w->EntryMode(), QStringLiteral("Room"));
+
+    // The room lookup fills the guest.
+    op.Type("txtRoomNo", QStringLiteral("1101"));
+    QTest::keyClick(op.Box("txtRoomNo"), Qt::Key_Return);
+    EXPECT_EQ(op.Box("txtGuestName")->text(), QStringLiteral("John Smith"));
+    op.Type("txtGuestName", QStringLiteral("Mary O'Neil"));
+    op.Type("txtLocation", QStringLiteral("Guest's bathroom"));
+    op.Pick("cboCaseGroup", QStringLiteral("Complaint"));
+    op.Type("txtCaseDepartment", QStringLiteral("Front Office - Guest's luggage delayed"));
+    auto* incident = op.Control<QPlainTextEdit>("txtIncident");
+    incident->setPlainText(QStringLiteral("The guest's kettle broke"));
+    Attach(w, QStringLiteral("notes.txt"));
+    EXPECT_EQ(w->Attachments(), QStringList{pics_ + QStringLiteral("/notes.txt")});
+    EXPECT_EQ(op.Box("txtAttachment")->text(), QStringLiteral("1"));
+
+    MsgBoxSeam::Clear();
+    ASSERT_TRUE(w->cmdSave_Click()) << TodaysLog().toStdString();
+    const qint64 id = w->LastSavedId();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("DM Log ID :%1 Created.").arg(id)});
+    EXPECT_EQ(
+        Rows(QStringLiteral("select GuestName,sLocation,sAttachment,bRoom,CreatedBy,IncidentDetail from "
+                            "tbDMLog where ID=%1")
+                 .arg(id)),
+        QStringList{"Mary O'Neil|Guest's bathroom|1|1|operator|The guest's kettle broke"});
+    EXPECT_TRUE(QFile::exists(Remote(id, QStringLiteral("notes.txt"))));
+    // The form is new again.
+    EXPECT_TRUE(op.Label("lblLogID")->text().isEmpty());
+    EXPECT_TRUE(w->Attachments().isEmpty());
+
+    // Found by room; the guest name with its quote finds it too.
+    EXPECT_EQ(SearchRow(w, QStringLiteral("1101")), QString::number(id));
+    op.Type("txtChooseGuestName", QStringLiteral("O'Neil"));
+    op.Click("cmdSearch");
+    EXPECT_EQ(op.Column("ListView1", 1), QStringList{QString::number(id)});
+    EXPECT_TRUE(w->PrintSelection().contains(QStringLiteral("{tbDMLog.GuestName} Like '*O''Neil*'")));
+
+    // Printed: the found set and the one entry.
+    Reports::PrintRequest results;
+    results.PrintReportName = QStringLiteral("DMLogByResults");
+    results.PrintSelection = w->PrintSelection();
+    results.StartDate = op.Control<QDateEdit>("DTStartDate")->date();
+    results.EndDate = op.Control<QDateEdit>("DTEndDate")->date();
+    QString err;
+    int pages = 0;
+    ASSERT_TRUE(Reports::RenderPrintOutToPdf(results, Path(QStringLiteral("results.pdf")), err, &pages))
+        << err.toStdString();
+    EXPECT_GE(pages, 1);
+    op.Click("cmdPrintResults");
+    frmPrint* viewer = Reports::PrintOutWindow();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_FALSE(viewer->Loaded().failed) << viewer->Loaded().errText.toStdString();
+    EXPECT_EQ(viewer->Loaded().printOut.formula, w->PrintSelection());
+    viewer->close();
+
+    // Loaded back: its attachment is listed from the server; amended to Completed.
+    op.ClickRow("ListView1", 1, QString::number(id), true);
+    EXPECT_EQ(w->findChild<QTabWidget*>(QStringLiteral("SSTab1"))->currentIndex(), 0);
+    EXPECT_EQ(op.Label("lblLogID")->text(), QString::number(id));
+    EXPECT_EQ(op.Box("txtGuestName")->text(), QStringLiteral("Mary O'Neil"));
+    EXPECT_EQ(w->Attachments(), QStringList{"notes.txt"});
+    op.Pick("cboStatus", QStringLiteral("Completed"));
+    MsgBoxSeam::Clear();
+    ASSERT_TRUE(w->cmdSave_Click()) << TodaysLog().toStdString();
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("DM Log ID :%1 Updated.").arg(id)});
+    EXPECT_EQ(Rows(QStringLiteral(
+                       "select sStatus,ClosedBy,ClosedDate is not null,GuestName,sAttachment from tbDMLog "
+                       "where ID=%1")
+                       .arg(id)),
+              QStringList{"Completed|operator|1|Mary O'Neil|1"});
+
+    Reports::PrintRequest one;
+    one.PrintReportName = QStringLiteral("DMLogByID");
+    one.PrintLogID = QString::number(id);
+    ASSERT_TRUE(Reports::RenderPrintOutToPdf(one, Path(QStringLiteral("entry.pdf")), err, &pages))
+        << err.toStdString();
+    EXPECT_EQ(pages, 1);
+    EXPECT_GT(QFileInfo(Path(QStringLiteral("entry.pdf"))).size(), 0);
+
+    // Opened again: the attachment downloads into the download folder and opens by its type.
+    w->ShowTab(1);
+    op.ClickRow("ListView1", 1, QString::number(id), true);
+    ASSERT_EQ(w->Attachments(), QStringList{"notes.txt"});
+    op.ClickRow("lstviewFile", 0, QStringLiteral("notes.txt"), true);
+    const QString local = Path(QStringLiteral("dl/notes.txt"));
+    ASSERT_TRUE(QFile::exists(local));
+    QFile copy(local);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), QByteArray("text"));
+    EXPECT_EQ(opened_, QList<QUrl>{QUrl::fromLocalFile(local)});
+    EXPECT_FALSE(QFileInfo(local).isExecutable());
+
+    // Deleted after the question.
+    op.List("lstviewFile")->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    MsgBoxSeam::Clear();
+    MsgBoxSeam::QueueAnswer(Module_Common::BoxYes);
+    op.Click("Command4");
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(),
+              QStringList{"Once deleted, you will NOT be able to recover ! Are you sure to continue ?"});
+    EXPECT_TRUE(w->Attachments().isEmpty()) << TodaysLog().toStdString();
+    EXPECT_EQ(op.Box("txtAttachment")->text(), QStringLiteral("0"));
+    EXPECT_FALSE(QFile::exists(Remote(id, QStringLiteral("notes.txt"))));
+    EXPECT_FALSE(TodaysLog().contains(FtpSecret));
+}
+
+TEST_F(DMLogTest, AListingEntryThatLeavesTheFolderIsNeverWritten)
+{
+    frmDM* w = Open();
+    ASSERT_NE(w, nullptr);
+    QDir().mkpath(Path(QStringLiteral("www/uploads/DMLog/1")));
+    TestSupport::WriteFile(Path(QStringLiteral("www/uploads/DMLog/x")), "outside");
+    TestSupport::WriteFile(Path(QStringLiteral("www/uploads/DMLog/1/ok.txt")), "inside");
+    QString local;
+    for (const QString& name : {QStringLiteral("../x"), QStringLiteral(".."), QStringLiteral("..\\x")}) {
+        EXPECT_FALSE(w->DownloadAttachment(QStringLiteral("1"), name, &local)) << name.toStdString();
+        const DMLogFtp::Outcome direct = DMLogFtp::Download(
+            DMLogFtp::CurrentSettings(10), QStringLiteral("1"), name, Path(QStringLiteral("dl")));
+        EXPECT_FALSE(direct.ok);
+    }
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("x"))));
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("dl/x"))));
+    EXPECT_TRUE(TodaysLog().contains(QStringLiteral("Bad file name: ../x")));
+    // A plain name of the same folder downloads.
+    ASSERT_TRUE(w->DownloadAttachment(QStringLiteral("1"), QStringLiteral("ok.txt"), &local));
+    EXPECT_EQ(local, QDir(Path(QStringLiteral("dl"))).absoluteFilePath(QStringLiteral("ok.txt")));
+    // The listing names the folder's files; a missing folder lists nothing.
+    EXPECT_EQ(DMLogFtp::List(DMLogFtp::CurrentSettings(10), QStringLiteral("1")).names,
+              QStringList{"ok.txt"});
+    const DMLogFtp::Outcome none = DMLogFtp::List(DMLogFtp::CurrentSettings(10), QStringLiteral("404"));
+    EXPECT_TRUE(none.ok) << none.error.toStdString();
+    EXPECT_TRUE(none.names.isEmpty());
+    // A file type that runs as a program is not handed to the desktop.
+    TestSupport::WriteFile(Path(QStringLiteral("www/uploads/DMLog/1/run.sh")), "#!/bin/sh\n");
+    EXPECT_TRUE(frmDM::RunsAsProgram(QStringLiteral("run.sh")));
+    EXPECT_TRUE(frmDM::RunsAsProgram(QStringLiteral("SETUP.EXE")));
+    EXPECT_FALSE(frmDM::RunsAsProgram(QStringLiteral("report.pdf")));
+}
+
+TEST_F(DMLogTest, AFailedUploadIsReportedAndKeepsTheFiles)
+{
+    frmDM* w = Open();
+    ASSERT_NE(w, nullptr);
+    Hands op{w};
+    op.Type("txtRoomNo", QStringLiteral("1102"));
+    Attach(w, QStringLiteral("room.jpg"));
+    ftp_.Stop();
+    MsgBoxSeam::Clear();
+    EXPECT_FALSE(w->cmdSave_Click());
+    const qint64 id = w->LastSavedId();
+    ASSERT_GT(id, 0);
+    const QStringList shown = MsgBoxSeam::ShownTexts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_FALSE(shown.first().contains(QStringLiteral("Created.")));
+    EXPECT_TRUE(shown.first().contains(QStringLiteral("not uploaded")));
+    EXPECT_TRUE(TodaysLog().contains(QStringLiteral("UploadNewFile : "))) << TodaysLog().toStdString();
+    // The entry stays loaded with its id and its file, so the next save sends it again.
+    EXPECT_EQ(op.Label("lblLogID")->text(), QString::number(id));
+    EXPECT_EQ(w->Attachments(), QStringList{pics_ + QStringLiteral("/room.jpg")});
+    EXPECT_EQ(Rows(QStringLiteral("select Room,sAttachment from tbDMLog where ID=%1").arg(id)),
+              QStringList{"1102|1"});
+}
+
+TEST_F(DMLogTest, AnIdThatCannotBeReadKeepsTheAttachments)
+{
+    // The database swallows the row and names no id.
+    QString err;
+    ASSERT_TRUE(
+        Module_Common::ExecQuery(QStringLiteral("CREATE TRIGGER swallow BEFORE INSERT ON tbDMLog BEGIN "
+                                                "SELECT RAISE(IGNORE); END"),
+                                 err))
+        << err.toStdString();
+    frmDM* w = Open();
+    ASSERT_NE(w, nullptr);
+    Hands op{w};
+    op.Type("txtRoomNo", QStringLiteral("1104"));
+    Attach(w, QStringLiteral("lobby.jpg"));
+    MsgBoxSeam::Clear();
+    EXPECT_FALSE(w->cmdSave_Click());
+    const QStringList shown = MsgBoxSeam::ShownTexts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_FALSE(shown.first().contains(QStringLiteral("Created.")));
+    EXPECT_EQ(w->Attachments(), QStringList{pics_ + QStringLiteral("/lobby.jpg")});
+    EXPECT_EQ(op.Box("txtRoomNo")->text(), QStringLiteral("1104"));
+    EXPECT_FALSE(QDir(Path(QStringLiteral("www/uploads/DMLog"))).exists());
+}
+
+TEST_F(DMLogTest, TwoStationsCreatingEntriesAtOnceGetTheirOwnIds)
+{
+    // Another station's row lands right after each of ours, before anything could read "the
+    // highest id".
+    QString triggerErr;
+    ASSERT_TRUE(Module_Common::ExecQuery(
+        QStringLiteral(
+            "CREATE TRIGGER other_station AFTER INSERT ON tbDMLog WHEN NEW.CreatedBy = 'operator' BEGIN "
+            "INSERT INTO tbDMLog (CreatedBy, Room, bRoom) VALUES ('ST02', NEW.Room, 1); END"),
+        triggerErr))
+        << triggerErr.toStdString();
+    frmDM* w = Open();
+    ASSERT_NE(w, nullptr);
+    Hands op{w};
+    op.Type("txtRoomNo", QStringLiteral("1103"));
+    ASSERT_TRUE(w->cmdSave_Click()) << TodaysLog().toStdString();
+    const qint64 id = w->LastSavedId();
+    EXPECT_EQ(Rows(QStringLiteral("select CreatedBy from tbDMLog where ID=%1").arg(id)),
+              QStringList{"operator"});
+    EXPECT_EQ(Rows(QStringLiteral("select count(*) from tbDMLog where Room='1103' and ID>%1").arg(id)),
+              QStringList{"1"});
+    EXPECT_EQ(MsgBoxSeam::ShownTexts().last(), QStringLiteral("DM Log ID :%1 Created.").arg(id));
+
+    // Two stations, each on its own connection, inserting at the same time.
+    std::atomic<int> wrong{0};
+    std::atomic<int> done{0};
+    auto station = [&](const QString& name) {
+        const QString connection = QStringLiteral("station-") + name;
+        {
+            if (!Module_Common::OpenConnection(connection, false, dbFile_)) {
+                wrong += 100;
+                return;
+            }
+            QSqlDatabase db = QSqlDatabase::database(connection, false);
+            DMLogStatements::Entry e;
+            e.room = name;
+            for (int i = 0; i < 15; ++i) {
+                Module_Common::Recordset rs;
+                QString err;
+                const QString insert = DMLogStatements::InsertSql(e, QDateTime::currentDateTime(), name,
+                                                                  SqlDialect::Target::SQLite);
+                if (!Module_Common::RunOnConnection(db, insert, rs, err) || rs.RecordCount() != 1) {
+                    ++wrong;
+                    continue;
+                }
+                Module_Common::Recordset check;
+                rs.MoveFirst();
+                if (!Module_Common::RunOnConnection(
+                        db, QStringLiteral("select CreatedBy from tbDMLog where ID=") + rs.Text(0), check,
+                        err) ||
+                    check.RecordCount() != 1 || (check.MoveFirst(), check.Text(0)) != name)
+                    ++wrong;
+                ++done;
+            }
+        }
+        Module_Common::RemoveConnection(connection);
+    };
+    QThread* a = QThread::create(station, QStringLiteral("ST03"));
+    QThread* b = QThread::create(station, QStringLiteral("ST04"));
+    a->start();
+    b->start();
+    ASSERT_TRUE(a->wait(60000));
+    ASSERT_TRUE(b->wait(60000));
+    delete a;
+    delete b;
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(done.load(), 30);
+}
+
+TEST_F(DMLogTest, ATransferShowsItsProgressAndCanBeCancelled)
+{
+    frmDM* w = Open();
+    ASSERT_NE(w, nullptr);
+    Hands op{w};
+    QDir().mkpath(Path(QStringLiteral("www/uploads/DMLog/7")));
+    TestSupport::WriteFile(Path(QStringLiteral("www/uploads/DMLog/7/big.bin")), QByteArray(8 << 20, 'x'));
+    bool barShown = false;
+    QTimer::singleShot(0, w, [&] {
+        barShown = w->TransferRunning() && op.Control("prgTransfer")->isVisible() &&
+                   op.Control("cmdCancelTransfer")->isVisible() && !op.Control("SSTab1")->isEnabled();
+        op.Click("cmdCancelTransfer");
+    });
+    QString local;
+    EXPECT_FALSE(w->DownloadAttachment(QStringLiteral("7"), QStringLiteral("big.bin"), &local));
+    EXPECT_TRUE(barShown);
+    EXPECT_FALSE(w->TransferRunning());
+    EXPECT_FALSE(op.Control("prgTransfer")->isVisible());
+    EXPECT_TRUE(op.Control("SSTab1")->isEnabled());
+    EXPECT_TRUE(TodaysLog().contains(QStringLiteral("big.bin: cancelled"))) << TodaysLog().toStdString();
+    // Nothing half-written is left behind.
+    EXPECT_TRUE(QDir(Path(QStringLiteral("dl"))).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    // Not cancelled, it arrives whole.
+    ASSERT_TRUE(w->DownloadAttachment(QStringLiteral("7"), QStringLiteral("big.bin"), &local));
+    EXPECT_EQ(QFileInfo(local).size(), 8 << 20);
+}
+
+TEST_F(DMLogTest, AServiceThatNeverAnswersTimesOut)
+{
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    FtpUpload::Settings s = DMLogFtp::CurrentSettings(2);
+    s.port = silent.serverPort();
+    QElapsedTimer clock;
+    clock.start();
+    const DMLogFtp::Outcome listing = DMLogFtp::List(s, QStringLiteral("1"));
+    EXPECT_FALSE(listing.ok);
+    EXPECT_FALSE(listing.cancelled);
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_FALSE(listing.error.contains(FtpSecret));
+}
+
+TEST_F(DMLogTest, CodeTableEditorAddsUpdatesAndDeletes)
+{
+    frmDMCodeInput* w = MessagingWindows::OpenDMCodeInput();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    EXPECT_EQ(MessagingWindows::OpenDMCodeInput(), w);
+    Hands op{w};
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("DM Dept Code"));
+    const int before = op.List("lstCode")->topLevelItemCount();
+    EXPECT_EQ(before, Rows(QStringLiteral("select id from tbDMCode")).size());
+
+    // Update before any row was clicked changes nothing.
+    EXPECT_FALSE(w->cmdUpdate_Click());
+
+    op.Type("txtServiceCode", QStringLiteral("Request"));
+    op.Type("txtDept", QStringLiteral("Chef's table"));
+    op.Type("txtItems", QStringLiteral("Birthday cake"));
+    op.Click("cmdAdd");
+    op.Click("cmdAdd"); // the same twice gives two rows
+    EXPECT_EQ(Rows(QStringLiteral("select count(*) from tbDMCode where Dept='Chef''s table'")),
+              QStringList{"2"});
+    EXPECT_EQ(op.List("lstCode")->topLevelItemCount(), before + 2);
+
+    op.ClickRow("lstCode", 4, QStringLiteral("Birthday cake"));
+    const QString id = op.Label("lblItem")->text();
+    op.Type("txtItems", QStringLiteral("Anniversary cake"));
+    op.Click("cmdUpdate");
+    EXPECT_EQ(Rows(QStringLiteral("select Items from tbDMCode where id=") + id),
+              QStringList{"Anniversary cake"});
+
+    // Both rows of the department selected and deleted in one statement.
+    QTreeWidget* list = op.List("lstCode");
+    list->clearSelection();
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->text(3) == QStringLiteral("Chef's table"))
+            list->topLevelItem(i)->setSelected(true);
+    op.Click("cmdDelete");
+    EXPECT_EQ(w->LastStatements().size(), 1);
+    EXPECT_EQ(Rows(QStringLiteral("select count(*) from tbDMCode where Dept='Chef''s table'")),
+              QStringList{"0"});
+    EXPECT_EQ(list->topLevelItemCount(), before);
+
+    op.Click("cmdPrint");
+    frmPrint* viewer = Reports::PrintOutWindow();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_FALSE(viewer->Loaded().failed) << viewer->Loaded().errText.toStdString();
+    viewer->close();
+}
+
+TEST_F(DMLogTest, InterDepartmentCaseAndTheEnquiryOpener)
+{
+    frmDM* w = MessagingWindows::OpenDMEnquiry();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    w->SetDownloadFolder(Path(QStringLiteral("dl")));
+    Hands op{w};
+    EXPECT_EQ(w->findChild<QTabWidget*>(QStringLiteral("SSTab1"))->currentIndex(), 1);
+    EXPECT_EQ(MessagingWindows::OpenDMCreate(), w);
+
+    w->ShowTab(0);
+    op.Click("optLocation_1");
+    EXPECT_EQ(w->EntryMode(), QStringLiteral("InterDept"));
+    EXPECT_TRUE(op.Control("Frame5")->isVisible());
+    EXPECT_FALSE(op.Control("Frame1")->isVisible());
+    ASSERT_GT(op.Combo("cboChooseDept")->count(), 0);
+    op.Pick("cboChooseDept", op.Combo("cboChooseDept")->itemText(0));
+    const QString dept = op.Combo("cboChooseDept")->currentText();
+    op.Type("txtLocation1", QStringLiteral("Staff's canteen"));
+    op.Combo("cboRequest")->setEditText(QStringLiteral("Night manager"));
+    ASSERT_TRUE(w->cmdSave_Click());
+    const qint64 id = w->LastSavedId();
+    EXPECT_EQ(
+        Rows(QStringLiteral("select Room,GuestName,sLocation,bRoom,sAttachment from tbDMLog where ID=%1")
+                 .arg(id)),
+        QStringList{"Staff's canteen|Night manager|" + dept + "|0|0"});
+    // Found by its location; loading it shows the inter-department frame.
+    EXPECT_EQ(SearchRow(w, QStringLiteral("canteen")), QString::number(id));
+    op.Click("optLocation_0");
+    w->ShowTab(1);
+    op.ClickRow("ListView1", 1, QString::number(id), true);
+    EXPECT_EQ(w->EntryMode(), QStringLiteral("InterDept"));
+    EXPECT_EQ(op.Box("txtLocation1")->text(), QStringLiteral("Staff's canteen"));
+    EXPECT_EQ(op.Combo("cboRequest")->currentText(), QStringLiteral("Night manager"));
+    EXPECT_TRUE(w->Attachments().isEmpty());
+
+    // Without criteria every entry is listed; excluding the dates drops them from both.
+    w->ShowTab(1);
+    op.Type("txtChooseRoom", QString());
+    op.Control<QCheckBox>("chkExcludeDate")->setChecked(true);
+    op.Pick("cboChooseProperty", QStringLiteral("All"));
+    op.Click("cmdSearch");
+    EXPECT_EQ(w->LastListSql(), QStringLiteral("select * from tbDMLog order by IncidentDate desc"));
+    EXPECT_TRUE(w->PrintSelection().isEmpty());
+    EXPECT_EQ(op.List("ListView1")->topLevelItemCount(),
+              Rows(QStringLiteral("select ID from tbDMLog")).size());
+}
+
+TEST_F(DMLogTest, ScreenshotsOfTheLogAndTheCodeEditor)
+{
+    const QString folder = qEnvironmentVariable("OLV_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "OLV_SCREENSHOT_DIR is not set";
+    frmDM* w = Open();
+    ASSERT_NE(w, nullptr);
+    Hands op{w};
+    w->resize(1100, 720);
+    op.Type("txtRoomNo", QStringLiteral("1101"));
+    QTest::keyClick(op.Box("txtRoomNo"), Qt::Key_Return);
+    op.Pick("cboCaseGroup", QStringLiteral("Complaint"));
+    op.Type("txtCaseDepartment", QStringLiteral("Engineering - Noise from air-conditioning"));
+    op.Control<QPlainTextEdit>("txtIncident")
+        ->setPlainText(QStringLiteral("Rattling air-conditioning at night."));
+    Attach(w, QStringLiteral("room.jpg"));
+    QApplication::processEvents();
+    EXPECT_TRUE(w->grab().save(folder + QStringLiteral("/dm-log-entry.png")));
+    w->ShowTab(1);
+    op.Control<QCheckBox>("chkExcludeDate")->setChecked(true);
+    op.Pick("cboChooseProperty", QStringLiteral("All"));
+    op.Click("cmdSearch");
+    QApplication::processEvents();
+    EXPECT_TRUE(w->grab().save(folder + QStringLiteral("/dm-log-enquiry.png")));
+    frmDMCodeInput* codes = MessagingWindows::OpenDMCodeInput();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(codes));
+    codes->resize(700, 480);
+    QApplication::processEvents();
+    EXPECT_TRUE(codes->grab().save(folder + QStringLiteral("/dm-code-editor.png")));
+}
+
+} // namespace
