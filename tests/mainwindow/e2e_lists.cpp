@@ -124,7 +124,6 @@ protected:
                 .arg(server_->Port())
                 .toUtf8());
         TestSupport::WriteFile(Path(QStringLiteral("FirstRun.dat")), "01/01/2024 09:00:00 AM\r\n");
-        GridCommands::OpenJobView = [this](const QString& job) { opened_ << job; };
 
         Module_Main::StartupOptions startup;
         startup.pauseMs = 0;
@@ -133,6 +132,10 @@ protected:
         ASSERT_EQ(Module_Main::RunStartup(startup), Module_Main::StartupOutcome::Running);
         main_ = qobject_cast<frmMain*>(Globals::MainForm.data());
         ASSERT_NE(main_, nullptr);
+        // The start-up gave the lists their windows; the job view is watched here instead.
+        ASSERT_TRUE(bool(GridCommands::OpenJobView));
+        ASSERT_TRUE(bool(GridCommands::OpenFollowUp));
+        GridCommands::OpenJobView = [this](const QString& job) { opened_ << job; };
         main_->EndProgram = [] {};
         main_->LoadPauseMs = 0;
         ASSERT_TRUE(WaitFor([&] { return !main_->ReloadActive(); }));

@@ -146,11 +146,10 @@ TEST_F(StartupToMainWindow, OperatorLogsInSeesTheJobsAndReceivesNotices)
     EXPECT_FALSE(Globals::User.SecurityJobTypeFilter.isEmpty());
     EXPECT_TRUE(main->findChild<QAction*>(QStringLiteral("mnuFileNewJob"))->isEnabled());
     EXPECT_TRUE(Globals::User.ReplyAllowed);
-    // The group's rights 20, 21 and 23: only Option has its window in this program; Adhoc
-    // Messaging and DMLog stay disabled until theirs come.
+    // The group's rights 20, 21 and 23: Option, Adhoc Messaging and DMLog; no configuration.
     EXPECT_TRUE(main->findChild<QAction*>(QStringLiteral("mnuFileOption"))->isEnabled());
-    EXPECT_FALSE(main->findChild<QAction*>(QStringLiteral("mnuEmergency"))->isEnabled());
-    EXPECT_FALSE(main->findChild<QAction*>(QStringLiteral("mnuDMCreate"))->isEnabled());
+    EXPECT_TRUE(main->findChild<QAction*>(QStringLiteral("mnuEmergency"))->isEnabled());
+    EXPECT_TRUE(main->findChild<QAction*>(QStringLiteral("mnuDMCreate"))->isEnabled());
     EXPECT_FALSE(main->findChild<QAction*>(QStringLiteral("mnuEditJob"))->isEnabled());
     // The caption carries the build's version (the start-up sets the program's version).
     EXPECT_EQ(main->windowTitle(), QStringLiteral("Halvoric Call Center Client version  <" OLV_PROJECT_VERSION ">"));

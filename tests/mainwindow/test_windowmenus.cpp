@@ -151,23 +151,25 @@ protected:
     }
 };
 
-// The configuration rights of the demo users, with every window in place (so the rights
-// alone decide), and with the windows this program has today.
+// The configuration rights of the demo users, with every item given an opener of the test's
+// own (so the rights alone decide), and with the program's own windows.
 TEST_F(Menus, TheRightsOfEachUserEnableExactlyTheirMenus)
 {
     struct Case {
         const char* user;
         QStringList withEveryWindow; // the rights' items
-        QStringList today;           // of those, the items whose windows exist
+        QStringList today;           // of those, the items whose windows the program has
     };
     const Case cases[] = {
         // Group 1: 20 Option, 21 Adhoc Messaging, 23 DMLog (4, 10, 11, 12 act through the
         // server's reply only).
-        {"operator", {"mnuFileOption", "mnuEmergency", "mnuDMCreate"}, {"mnuFileOption"}},
+        {"operator",
+         {"mnuFileOption", "mnuEmergency", "mnuDMCreate"},
+         {"mnuFileOption", "mnuEmergency", "mnuDMCreate"}},
         // Group 2: 14 to 23.
-        {"admin", RightsItems, {"mnuFileSettings", "mnuFileOption"}},
+        {"admin", RightsItems, RightsItems},
         // Rights stored as text with blanks count as their numbers; 13 and 10 do nothing here.
-        {"texty", {"mnuEditJob", "mnuDMCreate"}, {}},
+        {"texty", {"mnuEditJob", "mnuDMCreate"}, {"mnuEditJob", "mnuDMCreate"}},
         // A group without rights, and a user id with no row at all.
         {"nobody", {}, {}},
         {"nosuchuser", {}, {}},
@@ -203,18 +205,22 @@ TEST_F(Menus, TheServersRightsEnableOnlyCommandsWhoseWindowsExist)
         std::set<QString> buttons;
     };
     const Case cases[] = {
+        // The Reply button needs the follow-up dialog (the lists' hook).
         {"tabbed job entry, no follow-up dialog",
          "1",
          false,
-         {"mnuFileNewJob", "mnuFileScheduleJob"},
-         {"New"}},
+         {"mnuFileNewJob", "mnuFilePrint", "mnuFileScheduleJob"},
+         {"New", "Print"}},
         {"tabbed job entry and the follow-up dialog",
          "1",
          true,
-         {"mnuFileNewJob", "mnuFileScheduleJob"},
-         {"New", "Reply"}},
-        // The single-list job-entry form does not exist: its commands stay disabled.
-        {"single-list job entry", "0", true, {}, {"Reply"}},
+         {"mnuFileNewJob", "mnuFilePrint", "mnuFileScheduleJob"},
+         {"New", "Print", "Reply"}},
+        {"single-list job entry",
+         "0",
+         true,
+         {"mnuFileNewJob", "mnuFilePrint", "mnuFileScheduleJob"},
+         {"New", "Print", "Reply"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -271,12 +277,19 @@ TEST_F(Menus, EveryEnabledEntryOpensSomethingAndNoOtherCanBeEnabled)
          [&] { return !catcher.urls.isEmpty() && catcher.urls.last().path().endsWith("VADazuze.chm"); }},
         {"mnuFileExit", [&] { return ended_ == 1; }},
     };
-    // The entries that must be enabled today (the windows this program has).
+    // The entries enabled for this user before the server's rights reply: those enabled as
+    // designed and those the user's group grants (the job commands and Print wait for the
+    // server).
     const std::set<QString> expectedEnabled = {
-        "mnuFileRefresh", "mnuFileHouseKeeping", "mnuFilePrintSetting", "mnuFileSettings",
-        "mnuFileOption",  "mnuChangePassword",   "mnuFileExit",         "mnuViewStatusBar",
-        "mnuViewToolBar", "mnuViewWebWindow",    "mnuLangEnglish",      "mnuLangChinese",
-        "mnuHelpContent", "mnuUpdates",          "mnuHelpAbout"};
+        "mnuFileRefresh",   "mnuFileQuery",      "mnuFileHouseKeeping", "mnuLostAndFound",
+        "mnuFilePrintSetting", "mnuFileSettings", "mnuFileOption",      "mnuChangePassword",
+        "mnuFrontDesk",     "mnuFileExit",       "mnuViewStatusBar",    "mnuViewToolBar",
+        "mnuViewWebWindow", "mnuLangEnglish",    "mnuLangChinese",      "mnuEmergency",
+        "mnuEditJob",       "mnuDivert",         "mnuMobile",           "mnuAssignRoom",
+        "mnuAdhocSpeedDial", "mnuScheduleJob",   "mnuDMCreate",         "mnuDMCode",
+        "mnuRAAssignment",  "mnuRAdatabase",     "mnuLinenItem",        "mnuLinenReport",
+        "mnuMaterialItem",  "mnuMaterialReport", "mnuHelpContent",      "mnuUpdates",
+        "mnuHelpAbout"};
     std::set<QString> enabled;
     QStringList items = MenuBarItems(w);
     // Exit last: it ends the program.
@@ -313,18 +326,19 @@ TEST_F(Menus, EveryEnabledEntryOpensSomethingAndNoOtherCanBeEnabled)
     EXPECT_EQ(enabled, expectedEnabled);
     EXPECT_EQ(ended_, 1);
 
-    // The toolbar: Refresh is the window's own; New, Reply and Print wait for rights and
-    // windows; Query's window does not exist; Help opens the help file.
+    // The toolbar: Refresh is the window's own; New and Print wait for the server's rights;
+    // Reply for the follow-up dialog, which this window was given none of; Query opens the
+    // query window; Help opens the help file.
     std::set<QString> buttons;
     for (QAction* a : w.Toolbar1->actions())
         if (a->isEnabled() && !a->isSeparator())
             buttons.insert(a->property("Key").toString());
-    EXPECT_EQ(buttons, (std::set<QString>{"Refresh", "Help"}));
+    EXPECT_EQ(buttons, (std::set<QString>{"Refresh", "Query", "Help"}));
     catcher.urls.clear();
     Button(w, QStringLiteral("Help"))->trigger();
     EXPECT_EQ(catcher.urls.size(), 1);
-    Button(w, QStringLiteral("Query"))->setEnabled(true);
-    EXPECT_FALSE(Button(w, QStringLiteral("Query"))->isEnabled());
+    Button(w, QStringLiteral("Reply"))->setEnabled(true);
+    EXPECT_FALSE(Button(w, QStringLiteral("Reply"))->isEnabled());
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 }
 
