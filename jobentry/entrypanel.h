@@ -10,8 +10,12 @@
 #include <QString>
 
 class QComboBox;
+class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
+class QRadioButton;
+class QTimeEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
@@ -53,7 +57,61 @@ struct EntryControls {
     QLabel* lblLocSelected = nullptr; // the ticked location's id (the single-list window only)
     // Where the focus goes after a requester was named (Enter in the request box, or a pick).
     QWidget* afterRequester = nullptr;
+    // What the window around the panel reads and writes itself (jobentryform.h): the mode,
+    // the item being entered, the chosen job, the divert note, the schedule and the title.
+    QRadioButton* optLocation_0 = nullptr;
+    QLineEdit* txtQuantity = nullptr;
+    QPlainTextEdit* txtOthers = nullptr;
+    QLabel* lblItemSelected = nullptr;
+    QPlainTextEdit* txtItemSelected = nullptr;
+    QLabel* lblDivert = nullptr;
+    QDateEdit* DTPicker1 = nullptr;
+    QTimeEdit* DTPicker2 = nullptr;
+    QLabel* lblTitle = nullptr;
 };
+
+// The controls of a window's designer form that both job-entry windows have under the same
+// names. The window adds what only it has (lblLocSelected) and where the focus goes after a
+// requester (afterRequester).
+template <class UiForm>
+EntryControls EntryControlsOf(const UiForm& ui)
+{
+    EntryControls c;
+    c.cboProperty = ui.cboProperty;
+    c.Label10 = ui.Label10;
+    c.txtRoomNo = ui.txtRoomNo;
+    c.txtExtNo = ui.txtExtNo;
+    c.txtCustID = ui.txtCustID;
+    c.txtCustName = ui.txtCustName;
+    c.txtPlenk = ui.txtPlenk;
+    c.txtCIDate = ui.txtCIDate;
+    c.txtCODate = ui.txtCODate;
+    c.txtVIP = ui.txtVIP;
+    c.txtLang = ui.txtLang;
+    c.cboCode = ui.cboCode;
+    c.cboIndv = ui.cboIndv;
+    c.cboFilterDept = ui.cboFilterDept;
+    c.cboDept = ui.cboDept;
+    c.cboJobType = ui.cboJobType;
+    c.cboChooseProperty = ui.cboChooseProperty;
+    c.Label12 = ui.Label12;
+    c.cboFloor = ui.cboFloor;
+    c.cboChooseDept = ui.cboChooseDept;
+    c.txtRequest = ui.txtRequest;
+    c.cboRequest = ui.cboRequest;
+    c.lstLocation = ui.lstLocation;
+    c.txtLocationSelected = ui.txtLocationSelected;
+    c.optLocation_0 = ui.optLocation_0;
+    c.txtQuantity = ui.txtQuantity;
+    c.txtOthers = ui.txtOthers;
+    c.lblItemSelected = ui.lblItemSelected;
+    c.txtItemSelected = ui.txtItemSelected;
+    c.lblDivert = ui.lblDivert;
+    c.DTPicker1 = ui.DTPicker1;
+    c.DTPicker2 = ui.DTPicker2;
+    c.lblTitle = ui.lblTitle;
+    return c;
+}
 
 class EntryPanel {
 public:

@@ -44,25 +44,19 @@ public:
     bool ShowPopUp(const QString& strRoomNo, const QString& strExtNo, const QString& strCustID,
                    const QString& strCustName);
 
-    void ApplySelectedLanguage();
+    void ApplySelectedLanguage() override;
 
     // The template picker (the job-code picker window in job-entry mode, by default): shown
     // modally by the Template button; without one the button is disabled.
     void SetTemplatePicker(std::function<void(frmNewJob&)> picker);
 
-    // RunnerRuleWindow (the level-0 runner rule and the server link's lookups).
-    void SelectOrAddRunner(const QString& entry) override;
-    void SetDivertCaption(const QString& text) override;
-    QString FloorText() const override;
+    // RunnerRuleWindow (the rest is the base's).
     QString SelectedLocationId() const override { return QString(); }
     bool IsSingleListForm() const override { return false; }
-    QTime ScheduledTime() const override;
-    QString RoomText() const override;
-    bool IsGuestRoomMode() const override;
 
     // The choice of a job code as the code box's Enter and the tab lists' double-click make it.
     void ChooseFromList(int listNumber);
-    void ChooseFromCodeBox();
+    void ChooseFromCodeBox() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -71,55 +65,49 @@ protected:
     void FillSnapshot(JobEntrySnapshot& s) const override;
     bool SaveThrough(frmSocket& link) override;
     void SetSendEnabled(bool on) override;
-    void ShowChosenItem(const QString& description) override;
+    void DepartmentFilter() override;
+    void SetLocationMode(int index) override;
+    void Clear() override;
+    void ToolbarButtonClick(const QString& key) override;
+    void RunnerEnter() override;
+    void RunnerTypedAhead(int index) override
+    {
+        if (index >= 0)
+            runnerIndex_ = index;
+    }
+    void AreaPropertyChosen() override;
+    void FirstRunnerLoaded() override { runnerIndex_ = 0; }
+    RoomLookupRoad RoomRoad() const override;
 
 private:
     // Loading and modes (frmnewjob.cpp).
-    void LoadProperties();
-    void LoadRunners();
     void LoadTabs();
-    void SetLocationMode(int index);
-    void Clear();
-    void ToolbarButtonClick(const QString& key);
 
     // Job codes and runners (frmnewjob_codes.cpp).
     void TabClicked(int index);
     void FillTabList(int index);
     void ReloadRunnersOfDirectory();
-    bool CodeBoxKey(QChar key);
-    bool RunnerBoxKey(QChar key);
-    void FinishChoice();
     void RunChoice(const JobEntry::RunnerRuleVariant& variant);
 
     // Items and assignee (frmnewjob_items.cpp).
     void AddItem(const QString& code, const QString& assignee);
     void CloseItem();
-    void RunnerEnter();
     void FreeTextKey(bool enter);
     void TbaKey(bool enter);
     void SetKind(int kind);
     void QuantityChanged(const QString& text);
-    void DepartmentFilter();
 
     // Room, guest and common area (frmnewjob_places.cpp).
-    void RoomChanged();
     void RoomEnter();
-    bool RoomLookup(bool byLength);
     void PropertyReaction();
     void LoadCommonAreaLists();
-    void ChooseAreaProperty();
-    void GuestSearch(int searchType);
 
     QTreeWidget* TabList(int index) const;
 
     std::unique_ptr<Ui::frmNewJob> ui;
-    std::unique_ptr<JobEntry::EntryPanel> panel_;
     JobEntry::JobItemList items_;
     std::function<void(frmNewJob&)> templatePicker_;
     bool bGuestRoom = true;
-    bool bFormLoading = false;
-    bool bDeptListLoaded = false;
-    bool roomLookupRunning_ = false;
     int runnerIndex_ = 0;
     QString lastQuantity_;
 };

@@ -13,6 +13,7 @@
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/sharedwindows.h"
 #include "foundation/widgets/windowutil.h"
+#include "jobentry/entrycaptions.h"
 #include "jobentry/entrywidgets.h"
 #include "jobentry/frmjobtemplate.h"
 #include "jobentry/newjobrules.h"
@@ -20,12 +21,10 @@
 
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QStatusBar>
-#include <QTimer>
 #include <QUrl>
 
 using JobEntry::PaintEntryField;
@@ -37,34 +36,10 @@ frmNewJob2::frmNewJob2(QWidget* parent) : JobEntryForm(parent), ui(std::make_uni
     setAttribute(Qt::WA_DeleteOnClose);
     items_ = JobEntry::JobItemList(ui->lstJobItems);
 
-    JobEntry::EntryControls c;
-    c.cboProperty = ui->cboProperty;
-    c.Label10 = ui->Label10;
-    c.txtRoomNo = ui->txtRoomNo;
-    c.txtExtNo = ui->txtExtNo;
-    c.txtCustID = ui->txtCustID;
-    c.txtCustName = ui->txtCustName;
-    c.txtPlenk = ui->txtPlenk;
-    c.txtCIDate = ui->txtCIDate;
-    c.txtCODate = ui->txtCODate;
-    c.txtVIP = ui->txtVIP;
-    c.txtLang = ui->txtLang;
-    c.cboCode = ui->cboCode;
-    c.cboIndv = ui->cboIndv;
-    c.cboFilterDept = ui->cboFilterDept;
-    c.cboDept = ui->cboDept;
-    c.cboJobType = ui->cboJobType;
-    c.cboChooseProperty = ui->cboChooseProperty;
-    c.Label12 = ui->Label12;
-    c.cboFloor = ui->cboFloor;
-    c.cboChooseDept = ui->cboChooseDept;
-    c.txtRequest = ui->txtRequest;
-    c.cboRequest = ui->cboRequest;
-    c.lstLocation = ui->lstLocation;
-    c.txtLocationSelected = ui->txtLocationSelected;
+    JobEntry::EntryControls c = JobEntry::EntryControlsOf(*ui);
     c.lblLocSelected = ui->lblLocSelected;
     c.afterRequester = ui->txtSearch;
-    panel_ = std::make_unique<JobEntry::EntryPanel>(c);
+    SetPanel(c);
 
     // The toolbar holds the hidden job-type box, a label and the title.
     ui->Toolbar1->addWidget(ui->cboJobType)->setVisible(false);
@@ -72,12 +47,7 @@ frmNewJob2::frmNewJob2(QWidget* parent) : JobEntryForm(parent), ui(std::make_uni
     ui->Toolbar1->addWidget(ui->lblTitle);
 
     // Status bar: "Ready", the date, the time.
-    for (const QString& name : {QStringLiteral("StatusBar1_1"), QStringLiteral("StatusBar1_2"), QStringLiteral("StatusBar1_3")}) {
-        auto* panel = new QLabel(ui->StatusBar1);
-        panel->setObjectName(name);
-        ui->StatusBar1->addWidget(panel, name.endsWith(u'1') ? 1 : 0);
-    }
-    ui->StatusBar1->findChild<QLabel*>(QStringLiteral("StatusBar1_1"))->setText(QStringLiteral("Ready"));
+    JobEntry::AddStatusPanels(ui->StatusBar1);
 
     // The lists' hidden columns and widths (twips / 15).
     auto px = [](int twips) { return twips / 15; };
@@ -92,24 +62,10 @@ frmNewJob2::frmNewJob2(QWidget* parent) : JobEntryForm(parent), ui(std::make_uni
     const int itemWidths[] = {1, px(740), px(4500), px(601), px(2310), px(1440)};
     for (int k = 1; k < 6; ++k)
         ui->lstJobItems->setColumnWidth(k, itemWidths[k]);
-    ui->lstLocation->setColumnWidth(0, px(700));
-    ui->lstLocation->setColumnHidden(1, true);
-    ui->lstLocation->setColumnHidden(2, true);
-    ui->lstLocation->setColumnWidth(3, px(4940));
-    ui->lstLocation->header()->setSectionsClickable(true);
-    ui->cboCode->setCompleter(nullptr);
-    ui->cboIndv->setCompleter(nullptr);
 
-    // Mode, guest frame and Clear.
-    connect(ui->optLocation_0, &QRadioButton::clicked, this, [this] { SetLocationMode(0); });
-    connect(ui->optLocation_1, &QRadioButton::clicked, this, [this] { SetLocationMode(1); });
-    connect(ui->cmdClear, &QPushButton::clicked, this, &frmNewJob2::Clear);
-    connect(ui->txtRoomNo, &QLineEdit::textChanged, this, &frmNewJob2::RoomChanged);
+    // The shared controls' reactions, then this window's: the guest frame's property.
+    WireCommonControls(*ui, ui->mnuSend);
     connect(ui->cboProperty, &QComboBox::activated, this, &frmNewJob2::GuestPropertyChosen);
-    connect(ui->Command2, &QPushButton::clicked, this, [this] { GuestSearch(1); });
-    connect(ui->cmdSearchExtNo, &QPushButton::clicked, this, [this] { GuestSearch(2); });
-    connect(ui->cmdSearchGuestID, &QPushButton::clicked, this, [this] { GuestSearch(3); });
-    connect(ui->cmdSearchGuestName, &QPushButton::clicked, this, [this] { GuestSearch(4); });
 
     // The job list, the code box, the runner.
     connect(ui->cmdFind, &QPushButton::clicked, this, &frmNewJob2::Find);
@@ -129,25 +85,6 @@ frmNewJob2::frmNewJob2(QWidget* parent) : JobEntryForm(parent), ui(std::make_uni
 
     // Common area.
     connect(ui->cboChooseProperty, &QComboBox::activated, this, &frmNewJob2::AreaPropertyChosen);
-    connect(ui->cboFloor, &QComboBox::activated, this, [this] { panel_->FloorChosen(); });
-    connect(ui->cboChooseDept, &QComboBox::activated, this, [this] { panel_->DepartmentChosen(); });
-    connect(ui->cboRequest, &QComboBox::activated, this, [this] { panel_->RequesterPicked(); });
-    connect(ui->lstLocation, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
-        if (column == 0)
-            panel_->LocationTicked(item);
-    });
-    connect(ui->lstLocation->header(), &QHeaderView::sectionClicked, this, [this](int column) {
-        JobEntry::SortListByColumn(ui->lstLocation, column, this, QStringLiteral("lstLocation Column Click : "));
-    });
-
-    // Menu and toolbar.
-    connect(ui->mnuSend, &QAction::triggered, this, &frmNewJob2::SendCommand);
-    connect(ui->mnuClose, &QAction::triggered, this, [this] {
-        emit refreshTimerWanted(true);
-        close();
-    });
-    for (QAction* a : {ui->Toolbar1_1, ui->Toolbar1_3, ui->Toolbar1_5})
-        connect(a, &QAction::triggered, this, [this, a] { ToolbarButtonClick(a->property("Key").toString()); });
 
     // Keys: the combos' type-ahead and every Enter of the entry road.
     for (QObject* o : std::initializer_list<QObject*>{ui->cboCode->lineEdit(), ui->cboIndv->lineEdit(), ui->txtRoomNo,
@@ -161,46 +98,12 @@ void frmNewJob2::Load()
 {
     if (loaded_)
         return;
-    loaded_ = true;
-    // 1-2
-    emit refreshTimerWanted(false);
-    Globals::Session.RefreshBusy = true;
-    emit loadingText(BusyText());
-    if (Globals::MainForm)
-        setWindowIcon(Globals::MainForm->windowIcon());
-    bFormLoading = true;
-    bDeptListLoaded = false;
-
-    // 3-5: the property boxes; an operator's property is chosen in the common-area box.
-    if (panel_->LoadProperties(this))
-        AreaPropertyChosen();
-    // 6: the runners (and the requesters), the first one selected.
-    if (panel_->LoadRunnersAtStart() > 0)
-        iIndvIndex = 0;
-    // 7: the window's own icon, when the program folder has one (its absence changes nothing).
-    ui->txtPlenk->clear();
-    const QString icon = QDir(Module_Main::ProgramFolder()).filePath(QStringLiteral("cas.ico"));
-    if (QFileInfo::exists(icon))
-        setWindowIcon(QIcon(icon));
-    // 8
-    if (scheduleMode_) {
-        ui->DTPicker1->setDate(Clock::Today());
-        const QTime now = Clock::Now().time();
-        ui->DTPicker2->setTime(QTime(now.hour(), now.minute()));
-    }
+    // The property boxes, the runner and requester lists, the icon, the schedule.
+    BeginLoad();
     const QDateTime now = Clock::Now();
     ui->StatusBar1->findChild<QLabel*>(QStringLiteral("StatusBar1_2"))->setText(now.toString(QStringLiteral("dd/MM/yyyy")));
     ui->StatusBar1->findChild<QLabel*>(QStringLiteral("StatusBar1_3"))->setText(now.toString(QStringLiteral("hh:mm AP")));
-    // 9-10
-    ApplySelectedLanguage();
-    Globals::Session.RefreshBusy = false;
-    emit loadingText(BusyText());
-    emit refreshTimerWanted(true);
-    // 11-12: Guest Room; the loading ends here whatever went before.
-    ui->optLocation_0->setChecked(true);
-    SetLocationMode(0);
-    bFormLoading = false;
-    ui->txtRoomNo->setFocus();
+    EndLoad();
 }
 
 void frmNewJob2::SetLocationMode(int index)
@@ -230,44 +133,8 @@ void frmNewJob2::Clear()
 
 void frmNewJob2::ApplySelectedLanguage()
 {
-    // No control of this window carries a text number, so the generic pass over the form is
-    // left out (it would give every label and frame the text of number 0); the statements
-    // below set what the window shows.
-    Module_Main::ApplyCaptions({{ui->Label1, 47}, {ui->Label2, 48}});
-    ui->Label3->setText(QStringLiteral("Guest#"));
-    ui->Label4->setText(QStringLiteral("Name"));
-    ui->Label7->setText(QStringLiteral("x QTY"));
-    Module_Main::ApplyCaptions({{ui->cmdClear, 56}, {ui->Frame1, 52}});
+    JobEntry::ApplyCommonCaptions(*ui, this, bGuestRoomMode, scheduleMode_);
     ui->optType_2->setText(QStringLiteral("           To Be Assigned (TBA)"));
-    ui->Toolbar1_1->setText(QStringLiteral("Send"));
-    Module_Main::ApplyCaptions({{ui->Toolbar1_3, 58}, {ui->Toolbar1_5, 59}, {this, 2}});
-    ui->CIDate->setText(QStringLiteral("Check-In Date"));
-    ui->CODate->setText(QStringLiteral("Expect Departure"));
-    ui->VIP->setText(QStringLiteral("VIP"));
-    ui->Language->setText(QStringLiteral("Language"));
-    ui->Frame3->setTitle(QStringLiteral("Guest Information"));
-    ui->Frame4->setTitle(QStringLiteral("Other Service Detail"));
-    ui->Label8->setText(QStringLiteral("Plenk"));
-    ui->Label10->setText(QStringLiteral("Property"));
-    ui->optLocation_0->setText(QStringLiteral("Guest Room"));
-    ui->optLocation_1->setText(QStringLiteral("Common Area"));
-    ui->frame6->setTitle(QStringLiteral("Location"));
-    ui->lblFloor->setText(QStringLiteral("Floor"));
-    ui->lblLocation->setText(QStringLiteral("Location"));
-    ui->Frame3->setVisible(bGuestRoomMode);
-    ui->frame6->setVisible(!bGuestRoomMode);
-    ui->fraSchedule->hide();
-    ui->fraSchedule->setTitle(QStringLiteral("Schedule Job"));
-    ui->lblDate->setText(QStringLiteral("Date"));
-    ui->lblTime->setText(QStringLiteral("Time"));
-    if (scheduleMode_) {
-        setWindowTitle(QStringLiteral("Schedule Job"));
-        ui->fraSchedule->show();
-    }
-    ui->Label11->setText(QStringLiteral("Request By"));
-    ui->Label12->setText(QStringLiteral("Property"));
-    ui->Label13->setText(QStringLiteral("Department"));
-    ui->lblDept->setText(QStringLiteral("Department"));
     ui->lblSearch->setText(QStringLiteral("Search"));
     ui->Label5->setText(QStringLiteral("Job Code"));
 }
@@ -275,14 +142,7 @@ void frmNewJob2::ApplySelectedLanguage()
 bool frmNewJob2::ShowPopUp(const QString& strRoomNo, const QString& strExtNo, const QString& strCustID,
                            const QString& strCustName)
 {
-    Load();
-    ui->lblTitle->setText(QStringLiteral("Receive New Job (") +
-                          Module_Common::FormatDate(Clock::Now(), QStringLiteral("dd/mm/yyyy hh:mm:ss AMPM")) +
-                          QLatin1Char(')'));
-    ui->txtRoomNo->setText(strRoomNo); // a room of RoomNoLen characters is looked up here
-    ui->txtExtNo->setText(strExtNo);
-    ui->txtCustID->setText(strCustID);
-    ui->txtCustName->setText(strCustName);
+    WritePopUp(strRoomNo, strExtNo, strCustID, strCustName);
     // The guest's history is not fetched: nothing on this window shows it.
     show();
     return true;
@@ -336,72 +196,22 @@ bool frmNewJob2::SaveThrough(frmSocket& link) { return link.SendSaveJobCmd2(*thi
 void frmNewJob2::FillSnapshot(JobEntrySnapshot& s) const
 {
     s.windowName = QStringLiteral("frmNewJob2");
-    s.guestRoom = ui->optLocation_0->isChecked();
     s.tbaSelected = false;
-    s.txtRoomNo = ui->txtRoomNo->text();
-    s.txtExtNo = ui->txtExtNo->text();
-    s.txtCustID = ui->txtCustID->text();
-    s.txtCustName = ui->txtCustName->text();
-    s.txtOthers = ui->txtOthers->toPlainText();
-    s.txtRequest = ui->txtRequest->text();
-    s.cboRequest = ui->cboRequest->currentText();
-    s.cboChooseProperty = ui->cboChooseProperty->currentText();
-    s.dtPicker1 = ui->DTPicker1->date();
-    s.dtPicker2 = ui->DTPicker2->time();
 }
-
-// ---- the runner combo and the divert label, as the runner rule and lookups write them -------
-
-void frmNewJob2::SelectOrAddRunner(const QString& entry) { Module_Common::SelectOrAddListItem(ui->cboIndv, entry); }
-
-void frmNewJob2::SetDivertCaption(const QString& text) { ui->lblDivert->setText(text); }
-
-QString frmNewJob2::FloorText() const { return ui->cboFloor->currentText(); }
 
 QString frmNewJob2::SelectedLocationId() const { return ui->lblLocSelected->text(); }
-
-QTime frmNewJob2::ScheduledTime() const { return ui->DTPicker2->time(); }
-
-QString frmNewJob2::RoomText() const { return ui->txtRoomNo->text(); }
-
-bool frmNewJob2::IsGuestRoomMode() const { return ui->optLocation_0->isChecked(); }
-
-void frmNewJob2::ShowChosenItem(const QString& description)
-{
-    ui->lblItemSelected->setText(description);
-    ui->txtItemSelected->setPlainText(description);
-}
 
 // ---- keys ---------------------------------------------------------------------------------
 
 bool frmNewJob2::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusIn && watched == ui->txtQuantity) {
-        QTimer::singleShot(0, ui->txtQuantity, &QLineEdit::selectAll);
-        return false;
-    }
-    if (event->type() != QEvent::KeyPress)
-        return QMainWindow::eventFilter(watched, event);
+    // The code and runner boxes, the quantity and the other details, and every event but a
+    // key press.
+    if (const std::optional<bool> handled = EntryRoadEvent(watched, event))
+        return *handled;
     auto* key = static_cast<QKeyEvent*>(event);
     const bool enter = JobEntry::IsEnterKey(key);
 
-    if (watched == ui->cboCode->lineEdit() || watched == ui->cboIndv->lineEdit()) {
-        const bool code = watched == ui->cboCode->lineEdit();
-        if (key->key() == Qt::Key_Delete)
-            return true;
-        if (enter) {
-            if (code)
-                ChooseFromCodeBox();
-            else
-                RunnerEnter();
-            return true;
-        }
-        const QChar c = JobEntry::TypedChar(key);
-        if (c.isNull())
-            return false;
-        JobEntry::ComboTypeAhead(code ? ui->cboCode : ui->cboIndv, c);
-        return true; // the key itself never reaches the box
-    }
     if (watched == ui->txtRoomNo) {
         if (enter && !roomLookupRunning_)
             RoomLookup(false);
@@ -410,24 +220,6 @@ bool frmNewJob2::eventFilter(QObject* watched, QEvent* event)
     if (watched == ui->txtSearch) {
         if (enter)
             Find();
-        return false;
-    }
-    if (watched == ui->txtQuantity) {
-        if (enter) {
-            ui->txtOthers->setFocus();
-            PaintEntryField(ui->txtQuantity, false);
-            PaintEntryField(ui->txtOthers, true);
-            return true;
-        }
-        return false;
-    }
-    if (watched == ui->txtOthers) {
-        if (enter && !(key->modifiers() & Qt::ShiftModifier)) {
-            ui->cboIndv->setFocus();
-            PaintEntryField(ui->txtOthers, false);
-            PaintEntryField(ui->cboIndv, true);
-            return true;
-        }
         return false;
     }
     if (watched == ui->txtRequest) {

@@ -37,21 +37,15 @@ public:
     // tabbed window): the title, the room (looked up), extension, guest code and name.
     bool ShowPopUp(const QString& strRoomNo, const QString& strExtNo, const QString& strCustID,
                    const QString& strCustName);
-    void ApplySelectedLanguage();
+    void ApplySelectedLanguage() override;
 
     // The job-code picker in job-entry mode on this window; the focus then goes to the
     // quantity.
     void ShowJobTemplate();
 
-    // RunnerRuleWindow (the level-0 runner rule and the server link's lookups).
-    void SelectOrAddRunner(const QString& entry) override;
-    void SetDivertCaption(const QString& text) override;
-    QString FloorText() const override;
+    // RunnerRuleWindow (the rest is the base's).
     QString SelectedLocationId() const override;
     bool IsSingleListForm() const override { return true; }
-    QTime ScheduledTime() const override;
-    QString RoomText() const override;
-    bool IsGuestRoomMode() const override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -60,38 +54,32 @@ protected:
     void FillSnapshot(JobEntrySnapshot& s) const override;
     bool SaveThrough(frmSocket& link) override;
     void SetSendEnabled(bool on) override;
-    void ShowChosenItem(const QString& description) override;
+    void DepartmentFilter() override;
+    void SetLocationMode(int index) override;
+    void Clear() override;
+    void ToolbarButtonClick(const QString& key) override;
+    void ChooseFromCodeBox() override;
+    void RunnerEnter() override;
+    void AreaPropertyChosen() override;
+    void FirstRunnerLoaded() override { iIndvIndex = 0; }
+    RoomLookupRoad RoomRoad() const override;
+    void RoomFound() override { iIndvIndex = -1; }
 
 private:
     // Loading, modes, captions (frmnewjob2.cpp).
-    void SetLocationMode(int index);
-    void Clear();
-    void ToolbarButtonClick(const QString& key);
     void QuantityChanged(const QString& text);
 
     // The job list, the code box and the runner (frmnewjob2_codes.cpp).
     void Find();
     void ChooseFromList();
-    void ChooseFromCodeBox();
-    void FinishChoice();
-    void RunnerEnter();
-    void DepartmentFilter();
 
     // Room and guest, common area (frmnewjob2_places.cpp).
-    void RoomChanged();
-    bool RoomLookup(bool byLength);
     void GuestPropertyChosen();
-    void AreaPropertyChosen();
     void LoadCommonAreaLists();
-    void GuestSearch(int searchType);
 
     std::unique_ptr<Ui::frmNewJob2> ui;
-    std::unique_ptr<JobEntry::EntryPanel> panel_;
     JobEntry::JobItemList items_;
     bool bGuestRoomMode = true;
-    bool bFormLoading = false;
-    bool bDeptListLoaded = false;
-    bool roomLookupRunning_ = false;
     int iIndvIndex = -1;
     QString sLastQty;
 };

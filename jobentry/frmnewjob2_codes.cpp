@@ -26,13 +26,6 @@ void frmNewJob2::Find()
         Module_Common::RecordsetToListView(ui->lstJob, &rs, true, false);
 }
 
-void frmNewJob2::FinishChoice()
-{
-    ui->txtQuantity->setFocus();
-    PaintEntryField(ui->txtQuantity, true);
-    ShowChosenItem(Globals::Session.JobChoiceDesc);
-}
-
 void frmNewJob2::ChooseFromList()
 {
     QTreeWidgetItem* row = ui->lstJob->currentItem();
@@ -61,20 +54,8 @@ void frmNewJob2::ChooseFromList()
 
 void frmNewJob2::ChooseFromCodeBox()
 {
-    // The first runner is proposed before the rule runs (the rule may replace it).
-    if (ui->cboIndv->count() > 0)
-        ui->cboIndv->setCurrentIndex(0);
-    QString code;
-    QString description;
-    if (!R::SplitJobCodeEntry(ui->cboCode->currentText(), &code, &description)) {
-        Module_Common::ReportError(this, QStringLiteral("cboCode_KeyPress(KeyAscii As Integer) : "), false,
-                                   Module_Common::ErrNo::InvalidArgument, QStringLiteral("No job code in the code box"));
+    if (!TakeCodeBoxChoice())
         return;
-    }
-    Globals::Session.JobChoiceCode = code;
-    Globals::Session.JobChoiceLookupCode = code;
-    Globals::Session.JobChoiceDesc = description;
-    Globals::Session.JobChoiceRoomNo = ui->txtRoomNo->text().trimmed();
     JobEntry::RunnerRule::Run(*this, RunnerRuleVariant::NewJob2CodeEnter());
     FinishChoice();
 }

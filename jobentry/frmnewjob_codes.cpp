@@ -16,7 +16,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QSignalBlocker>
-#include <QTimer>
 
 namespace R = NewJobRules;
 using JobEntry::RunnerRuleVariant;
@@ -63,19 +62,6 @@ void frmNewJob::TabClicked(int index)
 
 // ---- choosing a code ----------------------------------------------------------------------
 
-void frmNewJob::ShowChosenItem(const QString& description)
-{
-    ui->lblItemSelected->setText(description);
-    ui->txtItemSelected->setPlainText(description);
-}
-
-void frmNewJob::FinishChoice()
-{
-    ui->txtQuantity->setFocus();
-    JobEntry::PaintEntryField(ui->txtQuantity, true);
-    ShowChosenItem(Globals::Session.JobChoiceDesc);
-}
-
 void frmNewJob::RunChoice(const RunnerRuleVariant& variant)
 {
     const JobEntry::RunnerRuleResult result = JobEntry::RunnerRule::Run(*this, variant);
@@ -102,101 +88,24 @@ void frmNewJob::ChooseFromList(int listNumber)
 
 void frmNewJob::ChooseFromCodeBox()
 {
-    if (ui->cboIndv->count() > 0)
-        ui->cboIndv->setCurrentIndex(0);
-    QString code;
-    QString description;
-    if (!R::SplitJobCodeEntry(ui->cboCode->currentText(), &code, &description)) {
-        Module_Common::ReportError(this, QStringLiteral("cboCode_KeyPress(KeyAscii As Integer) : "), false,
-                                   Module_Common::ErrNo::InvalidArgument, QStringLiteral("No job code in the code box"));
-        return;
-    }
-    Globals::Session.JobChoiceCode = code;
-    Globals::Session.JobChoiceLookupCode = code;
-    Globals::Session.JobChoiceDesc = description;
-    Globals::Session.JobChoiceRoomNo = ui->txtRoomNo->text().trimmed();
-    RunChoice(RunnerRuleVariant::NewJobCodeRoad());
+    if (TakeCodeBoxChoice())
+        RunChoice(RunnerRuleVariant::NewJobCodeRoad());
 }
-
-// ---- the runner combo and the divert label, as the runner rule and lookups write them -------
-
-void frmNewJob::SelectOrAddRunner(const QString& entry) { Module_Common::SelectOrAddListItem(ui->cboIndv, entry); }
-
-void frmNewJob::SetDivertCaption(const QString& text) { ui->lblDivert->setText(text); }
-
-QString frmNewJob::FloorText() const { return ui->cboFloor->currentText(); }
-
-QTime frmNewJob::ScheduledTime() const { return ui->DTPicker2->time(); }
-
-QString frmNewJob::RoomText() const { return ui->txtRoomNo->text(); }
-
-bool frmNewJob::IsGuestRoomMode() const { return ui->optLocation_0->isChecked(); }
 
 // ---- keys ---------------------------------------------------------------------------------
 
-bool frmNewJob::CodeBoxKey(QChar key)
-{
-    JobEntry::ComboTypeAhead(ui->cboCode, key);
-    return true;
-}
-
-bool frmNewJob::RunnerBoxKey(QChar key)
-{
-    const int index = JobEntry::ComboTypeAhead(ui->cboIndv, key);
-    if (index >= 0)
-        runnerIndex_ = index;
-    return true;
-}
-
 bool frmNewJob::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusIn && watched == ui->txtQuantity) {
-        QTimer::singleShot(0, ui->txtQuantity, &QLineEdit::selectAll);
-        return false;
-    }
-    if (event->type() != QEvent::KeyPress)
-        return QMainWindow::eventFilter(watched, event);
+    // The code and runner boxes, the quantity and the other details, and every event but a
+    // key press.
+    if (const std::optional<bool> handled = EntryRoadEvent(watched, event))
+        return *handled;
     auto* key = static_cast<QKeyEvent*>(event);
     const bool enter = IsEnterKey(key);
 
-    if (watched == ui->cboCode || watched == ui->cboCode->lineEdit() || watched == ui->cboIndv ||
-        watched == ui->cboIndv->lineEdit()) {
-        const bool code = watched == ui->cboCode || watched == ui->cboCode->lineEdit();
-        if (key->key() == Qt::Key_Delete)
-            return true;
-        if (enter) {
-            if (code)
-                ChooseFromCodeBox();
-            else
-                RunnerEnter();
-            return true;
-        }
-        const QChar c = TypedChar(key);
-        if (c.isNull())
-            return false;
-        return code ? CodeBoxKey(c) : RunnerBoxKey(c);
-    }
     if (watched == ui->txtRoomNo) {
         if (enter)
             RoomEnter();
-        return false;
-    }
-    if (watched == ui->txtQuantity) {
-        if (enter) {
-            ui->txtOthers->setFocus();
-            JobEntry::PaintEntryField(ui->txtQuantity, false);
-            JobEntry::PaintEntryField(ui->txtOthers, true);
-            return true;
-        }
-        return false;
-    }
-    if (watched == ui->txtOthers) {
-        if (enter && !(key->modifiers() & Qt::ShiftModifier)) {
-            ui->cboIndv->setFocus();
-            JobEntry::PaintEntryField(ui->txtOthers, false);
-            JobEntry::PaintEntryField(ui->cboIndv, true);
-            return true;
-        }
         return false;
     }
     if (watched == ui->txtAssign || watched == ui->txtTBA) {

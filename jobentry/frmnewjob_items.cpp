@@ -95,21 +95,10 @@ void frmNewJob::DepartmentFilter()
 void frmNewJob::FillSnapshot(JobEntrySnapshot& s) const
 {
     s.windowName = QStringLiteral("frmNewJob");
-    s.guestRoom = ui->optLocation_0->isChecked();
     // TBA: the TBA kind is selected, or every item is for TBA (adding a TBA item hands the
     // kind back to the runner list, which must not turn a TBA-only job into an assigned one).
     bool allTba = !s.items.isEmpty();
     for (const JobItemEntry& item : std::as_const(s.items))
         allTba = allTba && item.assignee == QLatin1String("TBA");
     s.tbaSelected = ui->optType_2->isChecked() || allTba;
-    s.txtRoomNo = ui->txtRoomNo->text();
-    s.txtExtNo = ui->txtExtNo->text();
-    s.txtCustID = ui->txtCustID->text();
-    s.txtCustName = ui->txtCustName->text();
-    s.txtOthers = ui->txtOthers->toPlainText();
-    s.txtRequest = ui->txtRequest->text();
-    s.cboRequest = ui->cboRequest->currentText();
-    s.cboChooseProperty = ui->cboChooseProperty->currentText();
-    s.dtPicker1 = ui->DTPicker1->date();
-    s.dtPicker2 = ui->DTPicker2->time();
 }

@@ -1,14 +1,34 @@
 #include "jobentry/jobentryform.h"
 
+#include "foundation/clock.h"
+#include "foundation/database.h"
+#include "foundation/dateformat.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
+#include "foundation/programfolder.h"
+#include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/sharedwindows.h"
+#include "foundation/widgets/windowutil.h"
+#include "jobentry/entrywidgets.h"
+#include "jobentry/frmguestlist.h"
 #include "jobentry/jobitemlist.h"
 #include "jobentry/newjobrules.h"
 #include "serverlink/frmsocket.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTimeEdit>
+#include <QTimer>
 
 JobEntryForm::JobEntryForm(QWidget* parent) : QMainWindow(parent) {}
 
@@ -111,9 +131,21 @@ bool JobEntryForm::ChooseFromPicker(const QString& code, const QString& descript
 
 JobEntrySnapshot JobEntryForm::Snapshot() const
 {
+    const JobEntry::EntryControls& c = panel_->Controls();
     JobEntrySnapshot s;
     s.items = Items().Entries();
     s.scheduleMode = scheduleMode_;
+    s.guestRoom = c.optLocation_0->isChecked();
+    s.txtRoomNo = c.txtRoomNo->text();
+    s.txtExtNo = c.txtExtNo->text();
+    s.txtCustID = c.txtCustID->text();
+    s.txtCustName = c.txtCustName->text();
+    s.txtOthers = c.txtOthers->toPlainText();
+    s.txtRequest = c.txtRequest->text();
+    s.cboRequest = c.cboRequest->currentText();
+    s.cboChooseProperty = c.cboChooseProperty->currentText();
+    s.dtPicker1 = c.DTPicker1->date();
+    s.dtPicker2 = c.DTPicker2->time();
     FillSnapshot(s);
     return s;
 }
@@ -136,4 +168,251 @@ void JobEntryForm::closeEvent(QCloseEvent* event)
     emit refreshTimerWanted(true);
     emit mainListsReloadWanted();
     QMainWindow::closeEvent(event);
+}
+
+void JobEntryForm::SetPanel(const JobEntry::EntryControls& c) { panel_ = std::make_unique<JobEntry::EntryPanel>(c); }
+
+// ---- loading ------------------------------------------------------------------------------
+
+void JobEntryForm::BeginLoad()
+{
+    loaded_ = true;
+    emit refreshTimerWanted(false);
+    Globals::Session.RefreshBusy = true;
+    emit loadingText(BusyText());
+    if (Globals::MainForm)
+        setWindowIcon(Globals::MainForm->windowIcon());
+    bFormLoading = true;
+    bDeptListLoaded = false;
+
+    const JobEntry::EntryControls& c = panel_->Controls();
+    // The property boxes; an operator's property is chosen in the common-area box.
+    if (panel_->LoadProperties(this))
+        AreaPropertyChosen();
+    // The runners (and the requesters), the first one selected.
+    if (panel_->LoadRunnersAtStart() > 0)
+        FirstRunnerLoaded();
+    // The window's own icon, when the program folder has one (its absence changes nothing).
+    c.txtPlenk->clear();
+    const QString icon = QDir(Module_Main::ProgramFolder()).filePath(QStringLiteral("cas.ico"));
+    if (QFileInfo::exists(icon))
+        setWindowIcon(QIcon(icon));
+    if (scheduleMode_) {
+        c.DTPicker1->setDate(Clock::Today());
+        const QTime now = Clock::Now().time();
+        c.DTPicker2->setTime(QTime(now.hour(), now.minute()));
+    }
+}
+
+void JobEntryForm::EndLoad()
+{
+    ApplySelectedLanguage();
+    Globals::Session.RefreshBusy = false;
+    emit loadingText(BusyText());
+    emit refreshTimerWanted(true);
+    // Guest Room; the loading ends here whatever went before.
+    panel_->Controls().optLocation_0->setChecked(true);
+    SetLocationMode(0);
+    bFormLoading = false;
+    // The keyboard road starts in the room box.
+    panel_->Controls().txtRoomNo->setFocus();
+}
+
+void JobEntryForm::WritePopUp(const QString& strRoomNo, const QString& strExtNo, const QString& strCustID,
+                              const QString& strCustName)
+{
+    Load();
+    const JobEntry::EntryControls& c = panel_->Controls();
+    c.lblTitle->setText(QStringLiteral("Receive New Job (") +
+                        Module_Common::FormatDate(Clock::Now(), QStringLiteral("dd/mm/yyyy hh:mm:ss AMPM")) +
+                        QLatin1Char(')'));
+    c.txtRoomNo->setText(strRoomNo); // a room of RoomNoLen characters is looked up here
+    c.txtExtNo->setText(strExtNo);
+    c.txtCustID->setText(strCustID);
+    c.txtCustName->setText(strCustName);
+}
+
+// ---- choosing a code ----------------------------------------------------------------------
+
+void JobEntryForm::ShowChosenItem(const QString& description)
+{
+    panel_->Controls().lblItemSelected->setText(description);
+    panel_->Controls().txtItemSelected->setPlainText(description);
+}
+
+void JobEntryForm::FinishChoice()
+{
+    panel_->Controls().txtQuantity->setFocus();
+    JobEntry::PaintEntryField(panel_->Controls().txtQuantity, true);
+    ShowChosenItem(Globals::Session.JobChoiceDesc);
+}
+
+bool JobEntryForm::TakeCodeBoxChoice()
+{
+    const JobEntry::EntryControls& c = panel_->Controls();
+    // The first runner is proposed before the rule runs (the rule may replace it).
+    if (c.cboIndv->count() > 0)
+        c.cboIndv->setCurrentIndex(0);
+    QString code;
+    QString description;
+    if (!NewJobRules::SplitJobCodeEntry(c.cboCode->currentText(), &code, &description)) {
+        Module_Common::ReportError(this, QStringLiteral("cboCode_KeyPress(KeyAscii As Integer) : "), false,
+                                   Module_Common::ErrNo::InvalidArgument, QStringLiteral("No job code in the code box"));
+        return false;
+    }
+    Globals::Session.JobChoiceCode = code;
+    Globals::Session.JobChoiceLookupCode = code;
+    Globals::Session.JobChoiceDesc = description;
+    Globals::Session.JobChoiceRoomNo = c.txtRoomNo->text().trimmed();
+    return true;
+}
+
+// ---- the runner combo and the divert label, as the runner rule and lookups write them -------
+
+void JobEntryForm::SelectOrAddRunner(const QString& entry)
+{
+    Module_Common::SelectOrAddListItem(panel_->Controls().cboIndv, entry);
+}
+
+void JobEntryForm::SetDivertCaption(const QString& text) { panel_->Controls().lblDivert->setText(text); }
+
+QString JobEntryForm::FloorText() const { return panel_->Controls().cboFloor->currentText(); }
+
+QTime JobEntryForm::ScheduledTime() const { return panel_->Controls().DTPicker2->time(); }
+
+QString JobEntryForm::RoomText() const { return panel_->Controls().txtRoomNo->text(); }
+
+bool JobEntryForm::IsGuestRoomMode() const { return panel_->Controls().optLocation_0->isChecked(); }
+
+// ---- room and guest -----------------------------------------------------------------------
+
+void JobEntryForm::RoomChanged()
+{
+    // The lookup's own writes and a ticked location's id start no lookup.
+    if (roomLookupRunning_ || panel_->WritingLocation())
+        return;
+    if (panel_->Controls().txtRoomNo->text().size() != Globals::Workstation.RoomNoLen)
+        return;
+    RoomLookup(true);
+}
+
+bool JobEntryForm::RoomLookup(bool byLength)
+{
+    const RoomLookupRoad road = RoomRoad();
+    QLineEdit* room = panel_->Controls().txtRoomNo;
+    roomLookupRunning_ = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString sql = NewJobRules::RoomLookupSql(room->text(),
+                                                   byLength ? Globals::Workstation.Property : QStringLiteral("*"));
+    Module_Common::Recordset rs;
+    QString err;
+    const bool found = Module_Common::ExecRS(sql, rs, err);
+    if (found) {
+        const QString block = panel_->FillGuestFromRoom(rs);
+        const bool selectProperty = !(road.propertyOnEnterOnly && byLength) && !block.isEmpty();
+        if (selectProperty &&
+            !panel_->SelectGuestPropertyByBlock(block, road.alwaysGuestRoom || IsGuestRoomMode()))
+            Module_Common::ReportError(this, byLength ? road.typedWhere : QStringLiteral("txtRoomNo : "), false, 380,
+                                       QStringLiteral("Invalid property value"));
+        RoomFound();
+        panel_->ReloadJobCodes();
+        if (road.focusAfterFound)
+            road.focusAfterFound->setFocus();
+    } else {
+        Module_Common::ShowPlainBox(QStringLiteral("No room found !!"));
+        room->clear();
+        room->setFocus();
+    }
+    if (byLength) {
+        if (scheduleMode_)
+            panel_->Controls().DTPicker1->setFocus();
+        else if (road.focusAfterTyped)
+            road.focusAfterTyped->setFocus();
+    }
+    QApplication::restoreOverrideCursor();
+    roomLookupRunning_ = false;
+    return found;
+}
+
+void JobEntryForm::GuestSearch(int searchType)
+{
+    roomLookupRunning_ = true; // the picker's room starts no lookup by its length
+    const bool written = JobEntry::GuestSearch::Run(searchType, panel_->Controls(), Link(), this);
+    roomLookupRunning_ = false;
+    // A room chosen from the list is looked up as Enter does.
+    if (written && searchType == 1)
+        RoomLookup(false);
+}
+
+// ---- common area --------------------------------------------------------------------------
+
+void JobEntryForm::LoadAreaLists()
+{
+    const QString property = panel_->AreaProperty();
+    panel_->LoadAreaDepartments(property);
+    DepartmentFilter();
+    panel_->LoadAreaRunners(property);
+}
+
+bool JobEntryForm::AreaPropertyReaction()
+{
+    if (bFormLoading && !bDeptListLoaded) {
+        panel_->LoadAreaDepartments(panel_->AreaProperty());
+        bDeptListLoaded = true;
+    }
+    if (bFormLoading)
+        return false;
+    panel_->AreaPropertyChosen();
+    return true;
+}
+
+// ---- keys ---------------------------------------------------------------------------------
+
+std::optional<bool> JobEntryForm::EntryRoadEvent(QObject* watched, QEvent* event)
+{
+    const JobEntry::EntryControls& c = panel_->Controls();
+    if (event->type() == QEvent::FocusIn && watched == c.txtQuantity) {
+        QTimer::singleShot(0, c.txtQuantity, &QLineEdit::selectAll);
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return QMainWindow::eventFilter(watched, event);
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    const bool enter = JobEntry::IsEnterKey(key);
+    if (watched == c.cboCode->lineEdit() || watched == c.cboIndv->lineEdit()) {
+        const bool code = watched == c.cboCode->lineEdit();
+        if (key->key() == Qt::Key_Delete)
+            return true;
+        if (enter) {
+            if (code)
+                ChooseFromCodeBox();
+            else
+                RunnerEnter();
+            return true;
+        }
+        const QChar typed = JobEntry::TypedChar(key);
+        if (typed.isNull())
+            return false;
+        const int index = JobEntry::ComboTypeAhead(code ? c.cboCode : c.cboIndv, typed);
+        if (!code)
+            RunnerTypedAhead(index);
+        return true; // the key itself never reaches the box
+    }
+    if (watched == c.txtQuantity) {
+        if (!enter)
+            return false;
+        c.txtOthers->setFocus();
+        JobEntry::PaintEntryField(c.txtQuantity, false);
+        JobEntry::PaintEntryField(c.txtOthers, true);
+        return true;
+    }
+    if (watched == c.txtOthers) {
+        if (!enter || (key->modifiers() & Qt::ShiftModifier))
+            return false;
+        c.cboIndv->setFocus();
+        JobEntry::PaintEntryField(c.txtOthers, false);
+        JobEntry::PaintEntryField(c.cboIndv, true);
+        return true;
+    }
+    return std::nullopt;
 }

@@ -3,16 +3,32 @@
 // as windows: the mode they were opened in, the server link they send through, the Send
 // command (validate, save, reload the main window's lists, close once every item is saved),
 // the job save's view of the window (snapshot, saved and unconfirmed items), the job-code
-// picker's choice on the window, and their wishes to the main window (signals).
+// picker's choice on the window, their wishes to the main window (signals), and what they do
+// alike on the controls they share by name: the loading's steps, the room lookup and guest
+// searches, the common-area reactions, the code box's choice and the keys of the entry road.
+// Where the windows differ the base asks them (virtual hooks, RoomLookupRoad).
 //
 // The mode belongs to the window: the opener sets it before the window loads, and a later
 // New Job or Schedule Job never changes the mode of a window already open.
+#include "jobentry/entrypanel.h"
 #include "jobentry/runnerrule.h"
 #include "serverlink/frmsocket.h"
 #include "serverlink/jobentrysnapshot.h"
 
+#include "jobentry/entrywidgets.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+#include <memory>
+#include <optional>
 
 namespace JobEntry {
 class JobItemList;
@@ -52,6 +68,15 @@ public:
     // stopped at its room check (the item label is then left as it was).
     bool ChooseFromPicker(const QString& code, const QString& description);
 
+    // RunnerRuleWindow (the level-0 runner rule and the server link's lookups), on the
+    // panel's controls.
+    void SelectOrAddRunner(const QString& entry) override;
+    void SetDivertCaption(const QString& text) override;
+    QString FloorText() const override;
+    QTime ScheduledTime() const override;
+    QString RoomText() const override;
+    bool IsGuestRoomMode() const override;
+
     // JobEntryWindow (the job save).
     JobEntrySnapshot Snapshot() const override;
     void ItemsSaved(const QList<int>& indices) override;
@@ -75,22 +100,156 @@ protected:
 
     virtual JobEntry::JobItemList& Items() = 0;
     virtual const JobEntry::JobItemList& Items() const = 0;
-    // The window's boxes as the job save reads them (the items are added by the base).
+    // What the job save reads of the window's own kind (the window's name, TBA); the items
+    // and the shared boxes are filled by the base before.
     virtual void FillSnapshot(JobEntrySnapshot& s) const = 0;
     // The save command of the window's kind.
     virtual bool SaveThrough(frmSocket& link) = 0;
     // Send and Close are offered (false while a send waits).
     virtual void SetSendEnabled(bool on) = 0;
+    // The department filter's reaction of the window.
+    virtual void DepartmentFilter() = 0;
+
+    // The shared controls' panel; each window makes it over its own controls.
+    void SetPanel(const JobEntry::EntryControls& c);
+    // The reactions of the controls both designer forms have under the same names (the mode,
+    // Clear, the room box and the guest searches, the common-area frame, Send, Close and the
+    // toolbar); `send` is the window's Send menu command.
+    template <class UiForm>
+    void WireCommonControls(UiForm& ui, QAction* send);
+    virtual void Clear() = 0;
+    virtual void ToolbarButtonClick(const QString& key) = 0;
+    // The keys both windows' entry road shares: the quantity's text selected on focus; in the
+    // code and runner boxes Delete is swallowed, Enter chooses the code (ChooseFromCodeBox) or
+    // adds the item (RunnerEnter) and a typed key goes to the type-ahead only; Enter in the
+    // quantity (on to the other details) and in the other details (on to the runner;
+    // Shift+Enter is a new line). A value when the event was handled (the filter's answer);
+    // for any other event but a key press, the default answer.
+    std::optional<bool> EntryRoadEvent(QObject* watched, QEvent* event);
+    virtual void ChooseFromCodeBox() = 0;
+    virtual void RunnerEnter() = 0;
+    // The runner box's type-ahead chose an entry (-1: none).
+    virtual void RunnerTypedAhead(int index) { Q_UNUSED(index); }
+
+    // Loading, first half: the main window's refresh stops, "Loading ..", the window's icon,
+    // the loading flags set; the property boxes (an operator's property chosen in the
+    // common-area box by AreaPropertyChosen) and the runner lists, the first runner selected
+    // (FirstRunnerLoaded). Then the window's own icon when the program folder has one, and in
+    // schedule mode today's date and the time to the minute.
+    void BeginLoad();
+    // Loading, last half: the captions, the refresh runs again, Guest Room, the loading flag
+    // cleared (whatever went before) and the focus in the room box.
+    void EndLoad();
+    virtual void ApplySelectedLanguage() = 0;
+    virtual void SetLocationMode(int index) = 0;
+    virtual void AreaPropertyChosen() = 0;
+    virtual void FirstRunnerLoaded() {}
+
+    // The incoming-call pre-fill: loads the window, writes the title, the room (a room of
+    // RoomNoLen characters is looked up here), extension, guest code and name.
+    void WritePopUp(const QString& strRoomNo, const QString& strExtNo, const QString& strCustID,
+                    const QString& strCustName);
+
     // The chosen job's description in the window's item label and box.
-    virtual void ShowChosenItem(const QString& description) = 0;
+    void ShowChosenItem(const QString& description);
+    // After a job code was chosen: the focus (green) in the quantity, the chosen item shown.
+    void FinishChoice();
+    // The code box's Enter, first half: the first runner proposed (the rule may replace it),
+    // the entry split into code and description and written as the job choice. False
+    // (reported) when the box holds no job code.
+    bool TakeCodeBoxChoice();
+
+    // ---- room and guest, common area ----------------------------------------------------
+
+    // Where a room lookup differs between the windows.
+    struct RoomLookupRoad {
+        // A found room's property is selected in the guest frame only on Enter (else also
+        // when typed to its length).
+        bool propertyOnEnterOnly = false;
+        // The property's runners are those of Guest Room whatever the mode.
+        bool alwaysGuestRoom = false;
+        // The report's label when typed to its length ("txtRoomNo : " on Enter).
+        QString typedWhere = QStringLiteral("txtRoomNo : ");
+        // The focus after a found room, and after a room typed to its length (null: stays).
+        QWidget* focusAfterFound = nullptr;
+        QWidget* focusAfterTyped = nullptr;
+    };
+    virtual RoomLookupRoad RoomRoad() const = 0;
+    // A room was found and written into the guest boxes.
+    virtual void RoomFound() {}
+    // The room box changed: a room typed to its length is looked up (of the operator's
+    // property), unless the lookup or a ticked location wrote it.
+    void RoomChanged();
+    // The room lookup: typed to its length, a room of the operator's property; Enter, a room
+    // of any property. "No room found !!" empties the box. True when a room was found.
+    bool RoomLookup(bool byLength);
+    // A guest search button; a room chosen from the list is looked up as Enter does.
+    void GuestSearch(int searchType);
+    // The common-area lists of the chosen property: departments, the filter's runners, the
+    // property's runners.
+    void LoadAreaLists();
+    // The common-area property was chosen. While loading, only the departments (once); false
+    // then. Otherwise the panel's reaction and true.
+    bool AreaPropertyReaction();
 
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
     bool loaded_ = false;
     bool scheduleMode_ = false;
+    bool bFormLoading = false;
+    bool bDeptListLoaded = false;
+    bool roomLookupRunning_ = false;
+    std::unique_ptr<JobEntry::EntryPanel> panel_;
 
 private:
     QPointer<frmSocket> link_;
     bool sending_ = false;
 };
+
+template <class UiForm>
+void JobEntryForm::WireCommonControls(UiForm& ui, QAction* send)
+{
+    // The location list: the tick, the hidden id and floor, the name; sorted by a header click.
+    auto px = [](int twips) { return twips / 15; };
+    ui.lstLocation->setColumnWidth(0, px(700));
+    ui.lstLocation->setColumnHidden(1, true);
+    ui.lstLocation->setColumnHidden(2, true);
+    ui.lstLocation->setColumnWidth(3, px(4940));
+    ui.lstLocation->header()->setSectionsClickable(true);
+    ui.cboCode->setCompleter(nullptr);
+    ui.cboIndv->setCompleter(nullptr);
+
+    // Mode, guest frame and Clear.
+    connect(ui.optLocation_0, &QRadioButton::clicked, this, [this] { SetLocationMode(0); });
+    connect(ui.optLocation_1, &QRadioButton::clicked, this, [this] { SetLocationMode(1); });
+    connect(ui.cmdClear, &QPushButton::clicked, this, [this] { Clear(); });
+    connect(ui.txtRoomNo, &QLineEdit::textChanged, this, [this] { RoomChanged(); });
+    // The guest picker's four search buttons (hidden, as designed).
+    connect(ui.Command2, &QPushButton::clicked, this, [this] { GuestSearch(1); });
+    connect(ui.cmdSearchExtNo, &QPushButton::clicked, this, [this] { GuestSearch(2); });
+    connect(ui.cmdSearchGuestID, &QPushButton::clicked, this, [this] { GuestSearch(3); });
+    connect(ui.cmdSearchGuestName, &QPushButton::clicked, this, [this] { GuestSearch(4); });
+
+    // Common area.
+    connect(ui.cboFloor, &QComboBox::activated, this, [this] { panel_->FloorChosen(); });
+    connect(ui.cboChooseDept, &QComboBox::activated, this, [this] { panel_->DepartmentChosen(); });
+    connect(ui.cboRequest, &QComboBox::activated, this, [this] { panel_->RequesterPicked(); });
+    connect(ui.lstLocation, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
+        if (column == 0)
+            panel_->LocationTicked(item);
+    });
+    QTreeWidget* locations = ui.lstLocation;
+    connect(locations->header(), &QHeaderView::sectionClicked, this, [this, locations](int column) {
+        JobEntry::SortListByColumn(locations, column, this, QStringLiteral("lstLocation Column Click : "));
+    });
+
+    // Menu and toolbar.
+    connect(send, &QAction::triggered, this, &JobEntryForm::SendCommand);
+    connect(ui.mnuClose, &QAction::triggered, this, [this] {
+        emit refreshTimerWanted(true);
+        close();
+    });
+    for (QAction* a : {ui.Toolbar1_1, ui.Toolbar1_3, ui.Toolbar1_5})
+        connect(a, &QAction::triggered, this, [this, a] { ToolbarButtonClick(a->property("Key").toString()); });
+}

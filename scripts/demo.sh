@@ -80,6 +80,21 @@ if [ "$reset" -eq 1 ] || [ ! -e "$DB_FILE" ]; then
   fi
 fi
 
+# The demo's photos on the web endpoint: the runner's two photos of job 10001 and the two of
+# lost item 904, as the database names them (made once; replace them with your own if you like).
+demo_photo() {
+  local file=$WEB_ROOT/$1 colour=$2 text=$3
+  [ -e "$file" ] && return 0
+  mkdir -p "$(dirname "$file")"
+  command -v convert >/dev/null || return 0
+  convert -size 480x320 "xc:$colour" -font DejaVu-Sans -fill white -gravity center -pointsize 36 -annotate 0 "$text" "$file" \
+    2>/dev/null || true
+}
+demo_photo uploads/job/10001/IMG_10001_1.png steelblue "Room 1101: towels"
+demo_photo uploads/job/10001/IMG_10001_2.png seagreen "Towels delivered"
+demo_photo uploads/lost/904/IMG_904_1.png sienna "Reading glasses"
+demo_photo uploads/lost/904/IMG_904_2.png slategray "Glasses case"
+
 # Tessarund: its data source over the demo database, then the program; no stand-ins.
 if [ "$tessarund" -eq 1 ]; then
   driver=$(ls /usr/lib/*/odbc/libsqlite3odbc.so 2>/dev/null | head -n 1 || true)
