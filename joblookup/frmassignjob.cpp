@@ -17,29 +17,16 @@
 #include <QCloseEvent>
 #include <QSignalBlocker>
 
-#include <cmath>
 
 frmAssignJob::frmAssignJob(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::frmAssignJob>())
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Window);
     setAttribute(Qt::WA_DeleteOnClose);
-    JobDetailPanel::Controls c;
-    c.addedDate = ui->lblAddedDate;
-    c.addedBy = ui->lblAddedUser;
-    c.requestedBy = ui->lblRequestedBy;
-    c.jobType = ui->lblJobType;
-    c.roomNo = ui->lblRoomNo;
-    c.extNo = ui->lblExtNo;
-    c.assignTo = ui->lblAssignTo;
-    c.status = ui->lblStatus;
-    c.settledBy = ui->lblSettledBy;
-    c.dateSettled = ui->lblDateSettled;
-    c.description = ui->txtMessage;
+    JobDetailPanel::Controls c = JobDetailPanelSetup::StandardControls(ui.get());
     c.itemCode = ui->lblItemCode;
     c.jobIdLabel = ui->lblJobID;
-    panel_ = std::make_unique<JobDetailPanel>(JobDetailPanel::Variant::Assign, c);
-    panel_->loadingText = [this](const QString& text) { emit loadingText(text); };
+    panel_ = JobDetailPanelSetup::Make(this, JobDetailPanel::Variant::Assign, c);
 
     connect(ui->cboIndv, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)
@@ -115,21 +102,19 @@ AssignJobSnapshot frmAssignJob::Snapshot() const
 
 bool frmAssignJob::Refuse(const QString& text)
 {
-    Module_Common::ReportError(this, QStringLiteral("SaveJob : "), false, Module_Common::ErrNo::InvalidArgument, text);
-    Module_Common::ShowErrorBox(text, this);
-    return false;
+    return LookupWindowUtil::RefuseSave(this, text);
 }
 
 bool frmAssignJob::SaveJob()
 {
     if (sending_)
         return false;
-    double v = 0;
-    if (!Module_Common::IsNumeric(jobId_, &v) || v != std::floor(v) || v < 0 || v > 2147483647.0)
-        return Refuse(QStringLiteral("\"") + jobId_ + QStringLiteral("\" is no job number: nothing was re-assigned."));
-    const qint32 jobNo = Module_Common::ToLong(jobId_);
-    if (!panel_->Loaded())
-        return Refuse(QStringLiteral("Job ") + jobId_ + QStringLiteral(" is not loaded: it was not re-assigned."));
+    const std::optional<qint32> target =
+        LookupWindowUtil::SaveTarget(this, jobId_, panel_->Loaded(), QStringLiteral("nothing was re-assigned."),
+                                     QStringLiteral("it was not re-assigned."));
+    if (!target)
+        return false;
+    const qint32 jobNo = *target;
     const AssignJobSnapshot snapshot = Snapshot();
     if (const QString refusal = JobStatements::UnsendableText(snapshot); !refusal.isEmpty())
         return Refuse(refusal);

@@ -14,29 +14,16 @@
 
 #include <QCloseEvent>
 
-#include <cmath>
 
 frmCourtesy::frmCourtesy(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::frmCourtesy>())
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Window);
     setAttribute(Qt::WA_DeleteOnClose);
-    JobDetailPanel::Controls c;
-    c.addedDate = ui->lblAddedDate;
-    c.addedBy = ui->lblAddedUser;
-    c.requestedBy = ui->lblRequestedBy;
-    c.jobType = ui->lblJobType;
-    c.roomNo = ui->lblRoomNo;
-    c.extNo = ui->lblExtNo;
-    c.assignTo = ui->lblAssignTo;
-    c.status = ui->lblStatus;
-    c.settledBy = ui->lblSettledBy;
-    c.dateSettled = ui->lblDateSettled;
-    c.description = ui->txtMessage;
+    JobDetailPanel::Controls c = JobDetailPanelSetup::StandardControls(ui.get());
     c.itemCode = ui->lblItemCode;
     c.history = ui->tvwHistory;
-    panel_ = std::make_unique<JobDetailPanel>(JobDetailPanel::Variant::Courtesy, c);
-    panel_->loadingText = [this](const QString& text) { emit loadingText(text); };
+    panel_ = JobDetailPanelSetup::Make(this, JobDetailPanel::Variant::Courtesy, c);
     ui->SSTab1->setCurrentIndex(1);
 
     // Loading: the call is made now.
@@ -98,9 +85,7 @@ CourtesySnapshot frmCourtesy::Snapshot() const
 
 bool frmCourtesy::Refuse(const QString& text)
 {
-    Module_Common::ReportError(this, QStringLiteral("SaveJob : "), false, Module_Common::ErrNo::InvalidArgument, text);
-    Module_Common::ShowErrorBox(text, this);
-    return false;
+    return LookupWindowUtil::RefuseSave(this, text);
 }
 
 int frmCourtesy::CallCount(qint32 jobNo) const
@@ -130,12 +115,12 @@ bool frmCourtesy::SaveJob()
 {
     if (sending_)
         return false;
-    double v = 0;
-    if (!Module_Common::IsNumeric(jobId_, &v) || v != std::floor(v) || v < 0 || v > 2147483647.0)
-        return Refuse(QStringLiteral("\"") + jobId_ + QStringLiteral("\" is no job number: the call was not saved."));
-    const qint32 jobNo = Module_Common::ToLong(jobId_);
-    if (!panel_->Loaded())
-        return Refuse(QStringLiteral("Job ") + jobId_ + QStringLiteral(" is not loaded: the call was not saved."));
+    const std::optional<qint32> target =
+        LookupWindowUtil::SaveTarget(this, jobId_, panel_->Loaded(), QStringLiteral("the call was not saved."),
+                                     QStringLiteral("the call was not saved."));
+    if (!target)
+        return false;
+    const qint32 jobNo = *target;
     const CourtesySnapshot snapshot = Snapshot();
     if (const QString refusal = JobStatements::UnsendableText(snapshot); !refusal.isEmpty())
         return Refuse(refusal);

@@ -104,8 +104,7 @@ frmQuery::frmQuery(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<U
     c.description = ui->txtJobDescription;
     c.jobIdLabel = ui->lblJobId;
     c.history = ui->tvwHistory;
-    panel_ = std::make_unique<JobDetailPanel>(JobDetailPanel::Variant::Query, c);
-    panel_->loadingText = [this](const QString& text) { emit loadingText(text); };
+    panel_ = JobDetailPanelSetup::Make(this, JobDetailPanel::Variant::Query, c);
 
     connect(ui->cboSearchType, &QComboBox::activated, this, [this] { SearchTypeClick(); });
     connect(ui->cboChooseProperty, &QComboBox::activated, this, [this] { PropertyClick(); });

@@ -47,21 +47,9 @@ frmViewMessage::frmViewMessage(QWidget* parent) : QMainWindow(parent), ui(std::m
     // The smallest window: 3500 twips high, 1000 wide.
     setMinimumSize(1000 / 15, 3500 / 15);
     LookupWindowUtil::AddStatusPanels(ui->StatusBar1);
-    JobDetailPanel::Controls c;
-    c.addedDate = ui->lblAddedDate;
-    c.addedBy = ui->lblAddedUser;
-    c.requestedBy = ui->lblRequestedBy;
-    c.jobType = ui->lblJobType;
-    c.roomNo = ui->lblRoomNo;
-    c.extNo = ui->lblExtNo;
-    c.assignTo = ui->lblAssignTo;
-    c.status = ui->lblStatus;
-    c.settledBy = ui->lblSettledBy;
-    c.dateSettled = ui->lblDateSettled;
-    c.description = ui->txtMessage;
+    JobDetailPanel::Controls c = JobDetailPanelSetup::StandardControls(ui.get());
     c.history = ui->tvwHistory;
-    panel_ = std::make_unique<JobDetailPanel>(JobDetailPanel::Variant::JobView, c);
-    panel_->loadingText = [this](const QString& text) { emit loadingText(text); };
+    panel_ = JobDetailPanelSetup::Make(this, JobDetailPanel::Variant::JobView, c);
 
     for (QAction* a : {ui->Toolbar1_1, ui->Toolbar1_2, ui->Toolbar1_4, ui->Toolbar1_6})
         connect(a, &QAction::triggered, this, [this, a] { ToolbarButtonClick(a->property("Key").toString()); });

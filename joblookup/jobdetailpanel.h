@@ -19,6 +19,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QPlainTextEdit;
@@ -84,3 +85,38 @@ private:
     QString addedDate_;
     QString message_;
 };
+
+namespace JobDetailPanelSetup {
+
+// The value labels and the description box of a form that names them as the job view does
+// (lblAddedUser, txtMessage); the optional controls (item code, job id, history) stay null for
+// the caller to add.
+template <class Form>
+JobDetailPanel::Controls StandardControls(Form* ui)
+{
+    JobDetailPanel::Controls c;
+    c.addedDate = ui->lblAddedDate;
+    c.addedBy = ui->lblAddedUser;
+    c.requestedBy = ui->lblRequestedBy;
+    c.jobType = ui->lblJobType;
+    c.roomNo = ui->lblRoomNo;
+    c.extNo = ui->lblExtNo;
+    c.assignTo = ui->lblAssignTo;
+    c.status = ui->lblStatus;
+    c.settledBy = ui->lblSettledBy;
+    c.dateSettled = ui->lblDateSettled;
+    c.description = ui->txtMessage;
+    return c;
+}
+
+// The window's panel, its "Loading .." texts passed on through the window's loadingText signal.
+template <class Window>
+std::unique_ptr<JobDetailPanel> Make(Window* window, JobDetailPanel::Variant variant,
+                                     const JobDetailPanel::Controls& controls)
+{
+    auto panel = std::make_unique<JobDetailPanel>(variant, controls);
+    panel->loadingText = [window](const QString& text) { emit window->loadingText(text); };
+    return panel;
+}
+
+} // namespace JobDetailPanelSetup

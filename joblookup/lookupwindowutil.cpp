@@ -6,6 +6,8 @@
 #include "foundation/globals.h"
 #include "foundation/dateformat.h"
 #include "foundation/programfolder.h"
+#include "foundation/textutil.h"
+#include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/sharedwindows.h"
 #include "serverlink/frmsocket.h"
 
@@ -14,6 +16,8 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
+
+#include <cmath>
 
 namespace LookupWindowUtil {
 
@@ -79,6 +83,28 @@ QString FailureText(frmSocket* link, const QString& notDone, const QString& refu
     if (!link || link->ServerUnreachable())
         return frmSocket::UnreachableText(notDone);
     return refusal;
+}
+
+bool RefuseSave(QWidget* window, const QString& text)
+{
+    Module_Common::ReportError(window, QStringLiteral("SaveJob : "), false, Module_Common::ErrNo::InvalidArgument, text);
+    Module_Common::ShowErrorBox(text, window);
+    return false;
+}
+
+std::optional<qint32> SaveTarget(QWidget* window, const QString& jobId, bool loaded, const QString& notNumber,
+                                 const QString& notLoaded)
+{
+    double v = 0;
+    if (!Module_Common::IsNumeric(jobId, &v) || v != std::floor(v) || v < 0 || v > 2147483647.0) {
+        RefuseSave(window, QStringLiteral("\"") + jobId + QStringLiteral("\" is no job number: ") + notNumber);
+        return std::nullopt;
+    }
+    if (!loaded) {
+        RefuseSave(window, QStringLiteral("Job ") + jobId + QStringLiteral(" is not loaded: ") + notLoaded);
+        return std::nullopt;
+    }
+    return Module_Common::ToLong(jobId);
 }
 
 } // namespace LookupWindowUtil

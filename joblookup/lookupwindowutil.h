@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QObject;
 class QStatusBar;
@@ -29,5 +30,12 @@ QString Caption(qint32 number, const QString& defaultText);
 // What the operator is told when a request could not be answered: the unreachable text when
 // the link says the server could not be reached, else refusal.
 QString FailureText(frmSocket* link, const QString& notDone, const QString& refusal);
+// A save the form refuses: reported under "SaveJob : " and shown in an error box; false.
+bool RefuseSave(QWidget* window, const QString& text);
+// The number of the job a form's save goes to: a whole number from 0 to 2147483647 whose job the
+// panel loaded. Otherwise nothing, after RefuseSave of '"<id>" is no job number: ' + notNumber
+// or 'Job <id> is not loaded: ' + notLoaded.
+std::optional<qint32> SaveTarget(QWidget* window, const QString& jobId, bool loaded, const QString& notNumber,
+                                 const QString& notLoaded);
 
 } // namespace LookupWindowUtil

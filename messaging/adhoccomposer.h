@@ -8,6 +8,7 @@
 #include "serverlink/adhocwindow.h"
 
 #include <QObject>
+#include <QPushButton>
 #include <QString>
 
 class QComboBox;
@@ -41,6 +42,35 @@ public:
     };
 
     AdhocComposer(QWidget* window, AdhocStatements::Variant variant, const Controls& controls);
+
+    // The composer over a window's form (the two windows name their controls alike), with the
+    // form's select, unselect, clear and template buttons wired to it.
+    template <class Form>
+    static AdhocComposer* OverForm(QWidget* window, AdhocStatements::Variant variant, Form* ui)
+    {
+        Controls c;
+        c.cboProperty = ui->cboProperty;
+        c.Label3 = ui->Label3;
+        c.cboDepartment = ui->cboDepartment;
+        c.optShowAllUser0 = ui->optShowAllUser_0;
+        c.optShowAllUser1 = ui->optShowAllUser_1;
+        c.lstUser = ui->lstUser;
+        c.lstSelectedUser = ui->lstSelectedUser;
+        c.lstGroupUsers = ui->lstGroupUsers;
+        c.lblGroups = ui->lblGroups;
+        c.lblSelected = ui->lblSelected;
+        c.lblQCnt = ui->lblQCnt;
+        c.txtMessage = ui->txtMessage;
+        c.lblCount = ui->lblCount;
+        c.lblMaxCount = ui->lblMaxCount;
+        c.txtEmergency = ui->txtEmergency;
+        auto* composer = new AdhocComposer(window, variant, c);
+        connect(ui->cmdSelect, &QPushButton::clicked, composer, &AdhocComposer::cmdSelect_Click);
+        connect(ui->cmdUnselect, &QPushButton::clicked, composer, &AdhocComposer::cmdUnselect_Click);
+        connect(ui->Command1, &QPushButton::clicked, composer, &AdhocComposer::Command1_Click);
+        connect(ui->cmdTemplate, &QPushButton::clicked, composer, &AdhocComposer::cmdTemplate_Click);
+        return composer;
+    }
 
     // The opening of the compose side: the property combo, the directory and the message prefix.
     // False when the opening ended early (logged with the window's label).

@@ -48,33 +48,13 @@ frmAdhoc::frmAdhoc(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::f
 {
     ui->setupUi(this);
     openOnDesktop = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-    AdhocComposer::Controls c;
-    c.cboProperty = ui->cboProperty;
-    c.Label3 = ui->Label3;
-    c.cboDepartment = ui->cboDepartment;
-    c.optShowAllUser0 = ui->optShowAllUser_0;
-    c.optShowAllUser1 = ui->optShowAllUser_1;
-    c.lstUser = ui->lstUser;
-    c.lstSelectedUser = ui->lstSelectedUser;
-    c.lstGroupUsers = ui->lstGroupUsers;
-    c.lblGroups = ui->lblGroups;
-    c.lblSelected = ui->lblSelected;
-    c.lblQCnt = ui->lblQCnt;
-    c.txtMessage = ui->txtMessage;
-    c.lblCount = ui->lblCount;
-    c.lblMaxCount = ui->lblMaxCount;
-    c.txtEmergency = ui->txtEmergency;
-    composer_ = new AdhocComposer(this, AS::Variant::Adhoc, c);
+    composer_ = AdhocComposer::OverForm(this, AS::Variant::Adhoc, ui.get());
 
     EditorWidgets::SetColumnTwips(ui->lstUser, {10, 1840, 1740, 2540});
     EditorWidgets::SetColumnTwips(ui->lstSelectedUser, {10, 1700, 1840, 2440});
     EditorWidgets::SetColumnTwips(ui->lstGroupUsers, {1000, 2040, 1440, 5000});
     EditorWidgets::SetColumnTwips(ui->lstJobs, {500, 800, 2300, 900, 3500, 1000, 2600, 2300, 800});
 
-    connect(ui->cmdSelect, &QPushButton::clicked, composer_, &AdhocComposer::cmdSelect_Click);
-    connect(ui->cmdUnselect, &QPushButton::clicked, composer_, &AdhocComposer::cmdUnselect_Click);
-    connect(ui->Command1, &QPushButton::clicked, composer_, &AdhocComposer::Command1_Click);
-    connect(ui->cmdTemplate, &QPushButton::clicked, composer_, &AdhocComposer::cmdTemplate_Click);
     connect(ui->Command2, &QPushButton::clicked, this, &frmAdhoc::Command2_Click);
     connect(ui->cmdPicture, &QPushButton::clicked, this, &frmAdhoc::cmdPicture_Click);
     connect(ui->Command4, &QPushButton::clicked, this, &frmAdhoc::ClearPhotos);

@@ -15,30 +15,10 @@
 frmEmergency::frmEmergency(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::frmEmergency>())
 {
     ui->setupUi(this);
-    AdhocComposer::Controls c;
-    c.cboProperty = ui->cboProperty;
-    c.Label3 = ui->Label3;
-    c.cboDepartment = ui->cboDepartment;
-    c.optShowAllUser0 = ui->optShowAllUser_0;
-    c.optShowAllUser1 = ui->optShowAllUser_1;
-    c.lstUser = ui->lstUser;
-    c.lstSelectedUser = ui->lstSelectedUser;
-    c.lstGroupUsers = ui->lstGroupUsers;
-    c.lblGroups = ui->lblGroups;
-    c.lblSelected = ui->lblSelected;
-    c.lblQCnt = ui->lblQCnt;
-    c.txtMessage = ui->txtMessage;
-    c.lblCount = ui->lblCount;
-    c.lblMaxCount = ui->lblMaxCount;
-    c.txtEmergency = ui->txtEmergency;
-    composer_ = new AdhocComposer(this, AdhocStatements::Variant::Emergency, c);
+    composer_ = AdhocComposer::OverForm(this, AdhocStatements::Variant::Emergency, ui.get());
     EditorWidgets::SetColumnTwips(ui->lstUser, {10, 1840, 1740, 2540});
     EditorWidgets::SetColumnTwips(ui->lstSelectedUser, {10, 1700, 1840});
     EditorWidgets::SetColumnTwips(ui->lstGroupUsers, {1000, 2040, 1440, 5000});
-    connect(ui->cmdSelect, &QPushButton::clicked, composer_, &AdhocComposer::cmdSelect_Click);
-    connect(ui->cmdUnselect, &QPushButton::clicked, composer_, &AdhocComposer::cmdUnselect_Click);
-    connect(ui->Command1, &QPushButton::clicked, composer_, &AdhocComposer::Command1_Click);
-    connect(ui->cmdTemplate, &QPushButton::clicked, composer_, &AdhocComposer::cmdTemplate_Click);
     connect(ui->Command2, &QPushButton::clicked, this, &frmEmergency::Command2_Click);
     connect(ui->cmdSend, &QPushButton::clicked, this, &frmEmergency::cmdSend_Click);
 }

@@ -9,6 +9,7 @@
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
 #include "routingconfig/callpathstatements.h"
+#include "routingconfig/routingwindowutil.h"
 
 namespace CS = CallPathStatements;
 using EditorWidgets::BusyCursor;
@@ -31,27 +32,13 @@ enum ByCodeColumn { BcId = 1, BcCode = 2, BcLevel = 4, BcMinutes = 5 };
 
 const QString kDuplicate = QStringLiteral("Record Already Exist !!");
 
-void FillList(QTreeWidget* list, const QString& sql)
-{
-    list->clear();
-    Module_Common::Recordset rs;
-    QString err;
-    if (Module_Common::ExecRS(sql, rs, err)) {
-        Module_Common::RecordsetToListView(list, &rs, true, false);
-        rs.Close();
-    }
-}
+using RoutingWindowUtil::FillList;
 
+// The combo refilled, its edit text kept.
 void FillCombo(QComboBox* cbo, const QString& sql)
 {
     const QString text = cbo->currentText();
-    cbo->clear();
-    Module_Common::Recordset rs;
-    QString err;
-    if (Module_Common::ExecRS(sql, rs, err)) {
-        EditorWidgets::PortToCombo(cbo, rs, 0, true, false);
-        rs.Close();
-    }
+    RoutingWindowUtil::FillCombo(cbo, sql);
     cbo->setEditText(text);
 }
 

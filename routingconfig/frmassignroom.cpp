@@ -11,6 +11,7 @@
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
 #include "routingconfig/assignroomstatements.h"
+#include "routingconfig/routingwindowutil.h"
 
 #include <QKeyEvent>
 
@@ -22,27 +23,8 @@ namespace {
 enum StaffColumn { StId = 1, StProperty = 2, StFloor = 3, StName = 4, StTitle = 5, StRemarks = 6 };
 enum RoomColumn { RmRoom = 2, RmAssignTo = 5, RmId = 10 };
 
-void FillCombo(QComboBox* cbo, const QString& sql)
-{
-    cbo->clear();
-    Module_Common::Recordset rs;
-    QString err;
-    if (Module_Common::ExecRS(sql, rs, err)) {
-        EditorWidgets::PortToCombo(cbo, rs, 0, true, false);
-        rs.Close();
-    }
-}
-
-void FillList(QTreeWidget* list, const QString& sql)
-{
-    list->clear();
-    Module_Common::Recordset rs;
-    QString err;
-    if (Module_Common::ExecRS(sql, rs, err)) {
-        Module_Common::RecordsetToListView(list, &rs, true, false);
-        rs.Close();
-    }
-}
+using RoutingWindowUtil::FillCombo;
+using RoutingWindowUtil::FillList;
 
 } // namespace
 

@@ -6,16 +6,13 @@
 #include "foundation/database.h"
 #include "foundation/editorstatements.h"
 #include "foundation/errors.h"
-#include "foundation/programfolder.h"
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
 #include "routingconfig/routingstatements.h"
+#include "routingconfig/routingwindowutil.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QIcon>
 #include <QThread>
 
 namespace RS = RoutingStatements;
@@ -63,10 +60,7 @@ void frmDivert::Load()
         return;
     loaded_ = true;
     BusyCursor busy;
-    // The window's icon, when the program folder has one (its absence changes nothing else).
-    const QString icon = QDir(Module_Main::ProgramFolder()).filePath(QStringLiteral("cas.ico"));
-    if (QFileInfo::exists(icon))
-        setWindowIcon(QIcon(icon));
+    RoutingWindowUtil::TakeProgramIcon(this);
     EditorWidgets::AttachHeaderSort(ui->ListView1);
     ReloadList();
     LoadPage();

@@ -5,16 +5,13 @@
 #include "foundation/database.h"
 #include "foundation/editorstatements.h"
 #include "foundation/errors.h"
-#include "foundation/programfolder.h"
 #include "foundation/textutil.h"
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
 #include "routingconfig/routingstatements.h"
+#include "routingconfig/routingwindowutil.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QIcon>
 #include <QKeyEvent>
 
 namespace RS = RoutingStatements;
@@ -52,10 +49,7 @@ void frmEditJob::Load()
         return;
     loaded_ = true;
     BusyCursor busy;
-    // The window's icon, when the program folder has one (its absence changes nothing else).
-    const QString icon = QDir(Module_Main::ProgramFolder()).filePath(QStringLiteral("cas.ico"));
-    if (QFileInfo::exists(icon))
-        setWindowIcon(QIcon(icon));
+    RoutingWindowUtil::TakeProgramIcon(this);
     EditorWidgets::AttachHeaderSort(ui->lstJob);
     Module_Common::ConnectDB();
     ReloadList();

@@ -12,6 +12,7 @@
 #include "foundation/widgets/msgbox.h"
 #include "routingconfig/escalationpathtabs.h"
 #include "routingconfig/routingstatements.h"
+#include "routingconfig/routingwindowutil.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -34,17 +35,7 @@ enum DirectoryColumn {
 enum MemberColumn { MemId = 1, MemGroup = 2, MemCalling = 3, MemPager = 4 };
 enum PickerColumn { PickPager = 1, PickCalling = 2 };
 
-// Refills a list from a statement: emptied when it yields no row.
-void FillList(QTreeWidget* list, const QString& sql)
-{
-    Module_Common::Recordset rs;
-    QString err;
-    list->clear();
-    if (Module_Common::ExecRS(sql, rs, err)) {
-        Module_Common::RecordsetToListView(list, &rs, true, false);
-        rs.Close();
-    }
-}
+using RoutingWindowUtil::FillList;
 
 void PostNotices(const QList<RS::Notice>& notices, bool passEvents)
 {

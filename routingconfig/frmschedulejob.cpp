@@ -10,6 +10,7 @@
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
 #include "routingconfig/schedulestatements.h"
+#include "routingconfig/routingwindowutil.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -40,31 +41,17 @@ const QStringList kIntervals{QStringLiteral("Daily"),     QStringLiteral("Weekly
                              QStringLiteral("Quarterly"), QStringLiteral("HalfYearly"),
                              QStringLiteral("Yearly")};
 
-// Field 0 of every row, trimmed, into the emptied combo.
+// Field 0 of every row into the emptied combo, nothing chosen and no edit text.
 void FillCombo(QComboBox* cbo, const QString& sql)
 {
     cbo->clear();
     cbo->setEditText(QString());
-    Module_Common::Recordset rs;
-    QString err;
-    if (Module_Common::ExecRS(sql, rs, err)) {
-        EditorWidgets::PortToCombo(cbo, rs, 0, true, false);
-        rs.Close();
-    }
+    RoutingWindowUtil::FillCombo(cbo, sql);
     cbo->setCurrentIndex(-1);
     cbo->setEditText(QString());
 }
 
-void FillList(QTreeWidget* list, const QString& sql)
-{
-    list->clear();
-    Module_Common::Recordset rs;
-    QString err;
-    if (Module_Common::ExecRS(sql, rs, err)) {
-        Module_Common::RecordsetToListView(list, &rs, true, false);
-        rs.Close();
-    }
-}
+using RoutingWindowUtil::FillList;
 
 // Field 0 of the first row, or nothing.
 std::optional<QString> First(const QString& sql)
