@@ -283,6 +283,13 @@ QString CallCenterServer::RunControlCommand(const QStringList& words)
         return QStringLiteral("OK %1").arg(PushReminder(words[1], words[2]));
     if (cmd == u"push-newjob" && words.size() == 2)
         return QStringLiteral("OK %1").arg(PushNewJob(words[1]));
+    if (cmd == u"run-schedules" && words.size() == 1 && scheduleRunner_) {
+        const int raised = scheduleRunner_();
+        log_.Write(raised < 0 ? QStringLiteral("run schedules: failed (see the error log)")
+                              : QStringLiteral("run schedules: %1 job(s) raised").arg(raised));
+        return raised < 0 ? QStringLiteral("ERR the schedules could not be raised")
+                          : QStringLiteral("OK %1").arg(raised);
+    }
     if (cmd == u"clients" && words.size() == 1)
         return QStringLiteral("OK %1").arg(ClientCount());
     if (cmd == u"pages" && words.size() == 1) {

@@ -79,8 +79,11 @@ public:
                                     const QString& guestCode);
     // The text of one control command, as the control port reads it; "" for an unknown command.
     // Handled: "push-call" room ext guest code, "push-reminder" job text, "push-newjob" job,
-    // "pages", "clients".
+    // "pages", "clients", "run-schedules" (with a schedule runner).
     QString RunControlCommand(const QStringList& words);
+    // What the control command "run-schedules" runs: raises the recurring schedules due now and
+    // gives the number of jobs raised (-1 after a failure). Without one the command is unknown.
+    void SetScheduleRunner(std::function<int()> runner) { scheduleRunner_ = std::move(runner); }
 
 signals:
     void frameHandled(const QString& frameText);
@@ -108,4 +111,5 @@ private:
     QList<Page> pages_;
     StandinLog log_;
     QStringConverter::Encoding encoding_ = QStringConverter::Utf8;
+    std::function<int()> scheduleRunner_;
 };

@@ -7,9 +7,14 @@
 //   olv-ccserver push-newjob   --control-port P --job J
 //   olv-ccserver pages         --control-port P
 //   olv-ccserver clients       --control-port P
+//   olv-ccserver run-schedules --control-port P   (raise the recurring schedules due now)
+// Serving, --schedule-seconds N raises the due schedules every N seconds (0, the default: only
+// on "run-schedules").
+#include "foundation/clock.h"
 #include "foundation/globals.h"
 #include "foundation/programfolder.h"
 #include "standins/callcenterserver.h"
+#include "standins/schedulerunner.h"
 #include "standins/sqlbatch.h"
 
 #include <QCommandLineParser>
@@ -17,6 +22,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -76,7 +82,7 @@ int main(int argc, char** argv)
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("command"),
                                  QStringLiteral("serve (default), push-call, push-reminder, "
-                                                "push-newjob, pages, clients"));
+                                                "push-newjob, pages, clients, run-schedules"));
     const QCommandLineOption portOpt(QStringLiteral("port"), QStringLiteral("TCP port of the server"),
                                      QStringLiteral("port"), QStringLiteral("2000"));
     const QCommandLineOption controlOpt(QStringLiteral("control-port"),
@@ -106,8 +112,12 @@ int main(int argc, char** argv)
                                          QStringLiteral("how text becomes bytes on the wire, as the clients' "
                                                         "[General] WireEncoding (default UTF-8)"),
                                          QStringLiteral("name"), QStringLiteral("UTF-8"));
+    const QCommandLineOption scheduleOpt(QStringLiteral("schedule-seconds"),
+                                         QStringLiteral("raise the due recurring schedules every N seconds "
+                                                        "(0: only on run-schedules)"),
+                                         QStringLiteral("seconds"), QStringLiteral("0"));
     parser.addOptions({portOpt, controlOpt, dbOpt, odbcOpt, logOpt, quietOpt, folderOpt, roomOpt, extOpt,
-                       guestOpt, codeOpt, jobOpt, textOpt, encodingOpt});
+                       guestOpt, codeOpt, jobOpt, textOpt, encodingOpt, scheduleOpt});
     parser.process(app);
 
     const QString command = parser.positionalArguments().value(0, QStringLiteral("serve"));
@@ -120,7 +130,7 @@ int main(int argc, char** argv)
         return SendControl(controlPort, {command, parser.value(jobOpt), parser.value(textOpt)});
     if (command == u"push-newjob")
         return SendControl(controlPort, {command, parser.value(jobOpt)});
-    if (command == u"pages" || command == u"clients")
+    if (command == u"pages" || command == u"clients" || command == u"run-schedules")
         return SendControl(controlPort, {command});
     if (command != u"serve") {
         Print(stderr, QStringLiteral("unknown command: %1").arg(command));
@@ -152,6 +162,18 @@ int main(int argc, char** argv)
         Print(stderr, QStringLiteral("cannot open the database: %1").arg(error));
         return 1;
     }
+    StandinSchedules::ScheduleRunner schedules =
+        StandinSchedules::OpenScheduleRunner(odbc, parser.value(odbc ? odbcOpt : dbOpt), &error);
+    if (!schedules) {
+        Print(stderr, QStringLiteral("cannot open the database: %1").arg(error));
+        return 1;
+    }
+    bool secondsOk = false;
+    const uint scheduleSeconds = parser.value(scheduleOpt).toUInt(&secondsOk);
+    if (!secondsOk || scheduleSeconds > 86400) {
+        Print(stderr, QStringLiteral("bad --schedule-seconds"));
+        return 2;
+    }
     bool portOk = false;
     const uint port = parser.value(portOpt).toUInt(&portOk);
     if (!portOk || port > 65535) {
@@ -166,6 +188,7 @@ int main(int argc, char** argv)
     }
 
     CallCenterServer server(std::move(executor));
+    server.SetScheduleRunner([schedules] { return schedules(Clock::Now()); });
     CallCenterServer::Options options;
     options.encoding = *encoding;
     options.port = static_cast<quint16>(port);
@@ -176,6 +199,13 @@ int main(int argc, char** argv)
     if (!server.Start(options)) {
         Print(stderr, QStringLiteral("cannot start the server (see the log)"));
         return 1;
+    }
+    QTimer scheduleTimer;
+    if (scheduleSeconds > 0) {
+        QObject::connect(&scheduleTimer, &QTimer::timeout, &server, [&server] {
+            server.RunControlCommand({QStringLiteral("run-schedules")});
+        });
+        scheduleTimer.start(static_cast<int>(scheduleSeconds) * 1000);
     }
     Print(stdout,
           QStringLiteral("olv-ccserver listening on port %1%2")
