@@ -9,7 +9,8 @@ ComboTypeAhead::ComboTypeAhead(QComboBox* box) : QObject(box), box_(box)
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setCompleter(nullptr);
-    box->lineEdit()->installEventFilter(this);
+    edit_ = box->lineEdit();
+    edit_->installEventFilter(this);
 }
 
 int ComboTypeAhead::FindPrefix(const QComboBox* box, const QString& prefix)
@@ -22,14 +23,14 @@ int ComboTypeAhead::FindPrefix(const QComboBox* box, const QString& prefix)
 
 bool ComboTypeAhead::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != box_->lineEdit() || event->type() != QEvent::KeyPress)
+    if (event->type() != QEvent::KeyPress || watched != edit_)
         return QObject::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Delete)
         return true;
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
         return onEnter ? onEnter() : false;
-    QLineEdit* edit = box_->lineEdit();
+    QLineEdit* edit = edit_;
     const QString text = edit->text();
     const int caret = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
     QString prefix;

@@ -10,6 +10,8 @@
 
 class QComboBox;
 
+class QLineEdit;
+
 class ComboTypeAhead : public QObject {
     Q_OBJECT
 public:
@@ -26,4 +28,7 @@ protected:
 
 private:
     QComboBox* box_;
+    // The box's line edit, kept from the start: while the box is being destroyed, its line
+    // edit still sends events through the filter, and the box may no longer be asked for it.
+    QLineEdit* edit_ = nullptr;
 };
