@@ -246,9 +246,9 @@ public:
         item.picture = image;
         Current().items.append(item);
     }
-    void Chart(const QRectF& r, const ChartSpec& spec)
+    void Chart(const QRectF& r, const ChartData& data)
     {
-        out_.charts.append(spec);
+        out_.charts.append(data);
         PageItem item;
         item.kind = PageItem::Kind::Chart;
         item.rect = r;
@@ -309,18 +309,18 @@ void NoRows(Layouter& l)
     l.Skip(kRow + 4);
 }
 
-void Chart(Layouter& l, const QJsonObject& spec, const QVector<ReportRow>& rows)
+void Chart(Layouter& l, const QJsonObject& definition, const QVector<ReportRow>& rows)
 {
-    if (spec.isEmpty())
+    if (definition.isEmpty())
         return;
-    ChartSpec chart;
-    chart.type = spec.value(QStringLiteral("type")).toString() == QLatin1String("pie") ? ChartSpec::Type::Pie
-                                                                                       : ChartSpec::Type::Bar;
-    chart.title = spec.value(QStringLiteral("title")).toString();
-    const QString category = spec.value(QStringLiteral("category")).toString().toLower();
-    const QString fn = spec.value(QStringLiteral("fn")).toString(QStringLiteral("count"));
-    const QString field = spec.value(QStringLiteral("field")).toString();
-    for (const QJsonValue& v : spec.value(QStringLiteral("categories")).toArray())
+    ChartData chart;
+    chart.type = definition.value(QStringLiteral("type")).toString() == QLatin1String("pie") ? ChartData::Type::Pie
+                                                                                       : ChartData::Type::Bar;
+    chart.title = definition.value(QStringLiteral("title")).toString();
+    const QString category = definition.value(QStringLiteral("category")).toString().toLower();
+    const QString fn = definition.value(QStringLiteral("fn")).toString(QStringLiteral("count"));
+    const QString field = definition.value(QStringLiteral("field")).toString();
+    for (const QJsonValue& v : definition.value(QStringLiteral("categories")).toArray())
         chart.categories << v.toString();
     QHash<QString, QVector<int>> members;
     for (int i = 0; i < rows.size(); ++i) {
@@ -335,7 +335,7 @@ void Chart(Layouter& l, const QJsonObject& spec, const QVector<ReportRow>& rows)
             subset.append(rows[i]);
         chart.values.append(Number(Aggregate(subset, 0, int(subset.size()), fn, field)));
     }
-    const double h = chart.type == ChartSpec::Type::Pie ? 250 : 210;
+    const double h = chart.type == ChartData::Type::Pie ? 250 : 210;
     l.Fit(h);
     l.Chart(QRectF(l.Left(), l.Y(), l.Width(), h), chart);
     l.Skip(h + 8);

@@ -30,36 +30,36 @@ QFont Font(double size, bool bold, bool italic)
     return f;
 }
 
-void PaintChart(QPainter& painter, const ChartSpec& spec, const QRectF& rect)
+void PaintChart(QPainter& painter, const ChartData& data, const QRectF& rect)
 {
     QGraphicsScene scene;
     auto* chart = new QChart();
     chart->setAnimationOptions(QChart::NoAnimation);
-    chart->setTitle(spec.title);
+    chart->setTitle(data.title);
     chart->setBackgroundVisible(false);
-    if (spec.type == ChartSpec::Type::Pie) {
+    if (data.type == ChartData::Type::Pie) {
         auto* series = new QPieSeries();
-        for (int i = 0; i < spec.categories.size(); ++i) {
-            const double v = spec.values.value(i);
+        for (int i = 0; i < data.categories.size(); ++i) {
+            const double v = data.values.value(i);
             if (v <= 0)
                 continue;
-            QPieSlice* slice = series->append(QStringLiteral("%1 (%2)").arg(spec.categories[i]).arg(v), v);
+            QPieSlice* slice = series->append(QStringLiteral("%1 (%2)").arg(data.categories[i]).arg(v), v);
             slice->setLabelVisible(true);
         }
         chart->addSeries(series);
         chart->legend()->setAlignment(Qt::AlignRight);
     } else {
-        auto* set = new QBarSet(spec.title.isEmpty() ? QStringLiteral("Count") : spec.title);
+        auto* set = new QBarSet(data.title.isEmpty() ? QStringLiteral("Count") : data.title);
         double top = 0;
-        for (int i = 0; i < spec.categories.size(); ++i) {
-            *set << spec.values.value(i);
-            top = qMax(top, spec.values.value(i));
+        for (int i = 0; i < data.categories.size(); ++i) {
+            *set << data.values.value(i);
+            top = qMax(top, data.values.value(i));
         }
         auto* series = new QBarSeries();
         series->append(set);
         chart->addSeries(series);
         auto* axisX = new QBarCategoryAxis();
-        axisX->append(spec.categories);
+        axisX->append(data.categories);
         chart->addAxis(axisX, Qt::AlignBottom);
         series->attachAxis(axisX);
         auto* axisY = new QValueAxis();

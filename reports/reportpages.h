@@ -20,7 +20,7 @@ class QPrinter;
 
 namespace Reports {
 
-struct ChartSpec {
+struct ChartData {
     enum class Type { Pie, Bar };
     Type type = Type::Bar;
     QString title;
@@ -52,7 +52,7 @@ struct ReportPages {
     QDateTime printed;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QVector<ReportPage> pages;
-    QVector<ChartSpec> charts;
+    QVector<ChartData> charts;
 
     QSizeF PageSize() const; // in points
     int Count() const { return int(pages.size()); }
