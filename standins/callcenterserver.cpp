@@ -102,6 +102,22 @@ void CallCenterServer::OnNewConnection()
     }
 }
 
+bool CallCenterServer::FaultBefore(const QString& header, const QStringList& statements, Fault& fault)
+{
+    fault = faultHook_ ? faultHook_(header, statements) : Fault::None;
+    if (fault != Fault::StopBeforeRunning)
+        return false;
+    StopByFault(QStringLiteral("before running the request"));
+    return true;
+}
+
+void CallCenterServer::StopByFault(const QString& when)
+{
+    log_.Write(QStringLiteral("stopped by a fault ") + when);
+    Stop();
+    emit stoppedByFault();
+}
+
 void CallCenterServer::OnDisconnected(QTcpSocket* socket)
 {
     auto it = clients_.find(socket);
@@ -151,6 +167,15 @@ void CallCenterServer::HandleFrame(QTcpSocket* socket, int clientId, const QStri
         for (const QString& s : msg.GetField(QStringLiteral("QRY")).split(QChar(6)))
             if (!s.trimmed().isEmpty())
                 statements.append(s);
+        Fault fault = Fault::None;
+        if (FaultBefore(header, statements, fault))
+            return;
+        if (fault == Fault::StopAfterRunning) {
+            if (executor_ && !statements.isEmpty())
+                executor_(statements);
+            StopByFault(QStringLiteral("after running the request, before the reply"));
+            return;
+        }
         if (statements.isEmpty()) {
             log_.Write(ClientTag(clientId) + QStringLiteral("bad request: no QRY statement"));
             Reply(socket, clientId, cnt, false, QString());
@@ -161,12 +186,16 @@ void CallCenterServer::HandleFrame(QTcpSocket* socket, int clientId, const QStri
                            StandinLog::Visible(StandinLog::MaskPasswords(out.error)));
             Reply(socket, clientId, cnt, out.ok, out.ok ? out.dta : QString());
         }
+    } else if (Fault fault = Fault::None; FaultBefore(header, {}, fault)) {
+        return;
     } else if (header == u"MNEW") {
         const QString job = msg.GetField(QStringLiteral("JOB"));
         if (job.isEmpty())
             log_.Write(ClientTag(clientId) + QStringLiteral("bad MNEW: no JOB"));
         else
             PushNewJob(job);
+        if (fault == Fault::StopAfterRunning)
+            StopByFault(QStringLiteral("after passing the notice on"));
     } else if (header == u"MPAG") {
         Page page;
         page.mac = msg.GetField(QStringLiteral("MAC"));
@@ -186,6 +215,8 @@ void CallCenterServer::HandleFrame(QTcpSocket* socket, int clientId, const QStri
                                 ? QString()
                                 : QStringLiteral(" [message %1, %2 photo(s)]").arg(page.aid, page.att)));
         emit pageRecorded(page);
+        if (fault == Fault::StopAfterRunning)
+            StopByFault(QStringLiteral("after recording the page"));
     } else {
         log_.Write(ClientTag(clientId) +
                    QStringLiteral("bad frame: unknown header \"%1\"").arg(StandinLog::Visible(header)));

@@ -81,6 +81,15 @@ public:
     // Handled: "push-call" room ext guest code, "push-reminder" job text, "push-newjob" job,
     // "pages", "clients", "run-schedules" (with a schedule runner).
     QString RunControlCommand(const QStringList& words);
+    // A server that goes down in the middle of a client's command, for the tests of the link's
+    // faults: the hook sees each request (its header and, for "MSGQ"/"SCHE", its statements)
+    // and may stop the whole server (every client dropped, no longer listening) before the
+    // request runs or after it ran, without a reply. Start again on the same port to restart.
+    enum class Fault { None, StopBeforeRunning, StopAfterRunning };
+    using FaultHook = std::function<Fault(const QString& header, const QStringList& statements)>;
+    void SetFaultHook(FaultHook hook) { faultHook_ = std::move(hook); }
+    bool IsListening() const { return server_ != nullptr; }
+
     // What the control command "run-schedules" runs: raises the recurring schedules due now and
     // gives the number of jobs raised (-1 after a failure). Without one the command is unknown.
     void SetScheduleRunner(std::function<int()> runner) { scheduleRunner_ = std::move(runner); }
@@ -88,6 +97,8 @@ public:
 signals:
     void frameHandled(const QString& frameText);
     void pageRecorded(const CallCenterServer::Page& page);
+    // The fault hook stopped the server.
+    void stoppedByFault();
 
 private:
     struct Client {
@@ -101,6 +112,9 @@ private:
     void HandleFrame(QTcpSocket* socket, int clientId, const QString& text);
     void Reply(QTcpSocket* socket, int clientId, const QString& cnt, bool ok, const QString& dta);
     void Send(QTcpSocket* socket, int clientId, const QString& frame);
+    // Asks the fault hook about a request; true when it stopped the server (before running).
+    bool FaultBefore(const QString& header, const QStringList& statements, Fault& fault);
+    void StopByFault(const QString& when);
     int Broadcast(const QString& frame);
 
     BatchExecutor executor_;
@@ -112,4 +126,5 @@ private:
     StandinLog log_;
     QStringConverter::Encoding encoding_ = QStringConverter::Utf8;
     std::function<int()> scheduleRunner_;
+    FaultHook faultHook_;
 };

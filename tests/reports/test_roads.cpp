@@ -2,6 +2,7 @@
 // formula for a request, translated for the road and run with the report's own query, selects
 // the same rows from the demo hotel on the embedded database and on PostgreSQL through ODBC.
 #include "pgtestdb.h"
+#include "roads.h"
 #include "reportfixture.h"
 
 #include "reports/reportengine.h"
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 using namespace ReportTests;
 using Reports::PrintRequest;
@@ -23,120 +23,10 @@ using Reports::ReportRequest;
 
 namespace {
 
-const char* const kTables[] = {"BlockNo",
-                               "Room",
-                               "tbJobDetail",
-                               "tbJobInput",
-                               "tbPagingGroup",
-                               "tbJobMaster",
-                               "tbJobFollowUp",
-                               "tbJobReminder",
-                               "tbCourtesy",
-                               "tbGroupPaging",
-                               "tbJobMasterScheduleLog",
-                               "tbPmsiSMS",
-                               "tbLinenItem",
-                               "tbLinen",
-                               "tbMaterialItem",
-                               "tbMaterial",
-                               "tbAssignRoom",
-                               "tbDutyRoster",
-                               "tbDutyRosterReport",
-                               "tbDMLog",
-                               "tbDMCode",
-                               "tbLostAndFound",
-                               "tbPagingGroupDetail",
-                               "tbRoomEscalationDetail",
-                               "tbRoomEscalationDetailByJob",
-                               "tbJobExpireAction",
-                               "tbJobExpireByJob",
-                               "tbPM",
-                               "tbLocation",
-                               "tbDutyRosterRA"};
-
-QString CopyTables(QSqlDatabase from, QSqlDatabase to);
-
-// The demo hotel's rows copied into the PostgreSQL test database, once per test program.
-QString CopyDemoToPostgres(const QString& sqliteFile)
-{
-    QFile schema(QStringLiteral(OLV_SOURCE_DIR "/db/schema-postgres.sql"));
-    if (!schema.open(QIODevice::ReadOnly))
-        return QStringLiteral("db/schema-postgres.sql cannot be read");
-    QString why = PgTestDb::RunScript(QString::fromUtf8(schema.readAll()));
-    if (!why.isEmpty())
-        return why;
-    if (!Module_Common::OpenConnection(QStringLiteral("copy_from"), false, sqliteFile) ||
-        !Module_Common::OpenConnection(QStringLiteral("copy_to"), true, QStringLiteral("VuviVedari")))
-        return Module_Common::CurrentError().description;
-    why = CopyTables(QSqlDatabase::database(QStringLiteral("copy_from")),
-                     QSqlDatabase::database(QStringLiteral("copy_to")));
-    Module_Common::RemoveConnection(QStringLiteral("copy_from"));
-    Module_Common::RemoveConnection(QStringLiteral("copy_to"));
-    return why;
-}
-
-QString CopyTables(QSqlDatabase from, QSqlDatabase to)
-{
-    to.transaction();
-    for (const char* t : kTables) {
-        const QString table = QString::fromLatin1(t);
-        QHash<QString, QString> types;
-        QSqlQuery cols(to);
-        cols.exec(QStringLiteral(
-                      "SELECT column_name, data_type FROM information_schema.columns WHERE table_schema = "
-                      "'dbo' AND lower(table_name) = lower('%1')")
-                      .arg(table));
-        while (cols.next())
-            types.insert(cols.value(0).toString().toLower(), cols.value(1).toString());
-        QSqlQuery read(from);
-        if (!read.exec(QStringLiteral("SELECT * FROM ") + table))
-            return table + QStringLiteral(": ") + read.lastError().text();
-        const QSqlRecord rec = read.record();
-        QStringList names;
-        QStringList marks;
-        for (int i = 0; i < rec.count(); ++i) {
-            names << rec.fieldName(i);
-            marks << QStringLiteral("?");
-        }
-        QSqlQuery write(to);
-        write.prepare(
-            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(','), marks.join(',')));
-        while (read.next()) {
-            for (int i = 0; i < rec.count(); ++i) {
-                const QString type = types.value(names[i].toLower());
-                const QVariant v = read.value(i);
-                const QString s = v.toString();
-                QVariant bound = v;
-                if (v.isNull() || (s.isEmpty() && type != QLatin1String("USER-DEFINED") &&
-                                   !type.contains("char") && type != QLatin1String("text")))
-                    bound = QVariant();
-                else if (type.startsWith(QLatin1String("timestamp")))
-                    bound = QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-                else if (type == QLatin1String("date"))
-                    bound = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
-                else if (type.startsWith(QLatin1String("time")))
-                    bound = QTime::fromString(s.left(8), QStringLiteral("HH:mm:ss"));
-                else if (type == QLatin1String("integer") || type == QLatin1String("smallint") ||
-                         type == QLatin1String("bigint"))
-                    bound = s.toLongLong();
-                else if (type == QLatin1String("numeric") || type.startsWith(QLatin1String("double")))
-                    bound = s.toDouble();
-                else
-                    bound = s;
-                write.bindValue(i, bound);
-            }
-            if (!write.exec())
-                return table + QStringLiteral(": ") + write.lastError().text();
-        }
-    }
-    to.commit();
-    return QString();
-}
-
 // The copy is made once per test program: "" when it is there.
 QString DemoOnPostgres(const QString& sqliteFile)
 {
-    static const QString why = CopyDemoToPostgres(sqliteFile);
+    static const QString why = Roads::CopySqliteToPostgres(sqliteFile);
     return why;
 }
 

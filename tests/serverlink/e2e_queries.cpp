@@ -327,3 +327,32 @@ TEST(CachedLists, JobTypeDescriptionByExactCodeFirstRowWins)
 }
 
 } // namespace
+
+namespace {
+
+// The same link on both database roads: the stand-in and the client on the demo hotel in the
+// embedded file, and on PostgreSQL through ODBC with the SQL Server statement forms.
+class QueryLinkRoads : public QueryLink, public ::testing::WithParamInterface<Roads::Road> {
+protected:
+    void SetUp() override
+    {
+        road_ = GetParam();
+        QueryLink::SetUp();
+    }
+};
+
+TEST_P(QueryLinkRoads, TheSameJobAndListsComeBackOnEitherRoad)
+{
+    clsRSFormat rs;
+    ASSERT_TRUE(link_->SendQuerySingleJobCmd(rs, QStringLiteral("10004")));
+    EXPECT_EQ(rs.GetData(0, 5), QStringLiteral("1105"));
+    EXPECT_EQ(rs.GetData(0, 32), QStringLiteral("Kavitha Nair"));
+    clsRSFormat jobs;
+    ASSERT_TRUE(link_->SendQueryJobMasterCmd(jobs, 0, from_, to_));
+    EXPECT_GT(jobs.NumRow(), 0);
+    EXPECT_EQ(DbValue(QStringLiteral("SELECT RoomNo FROM Room WHERE RoomNo = '1105'")), QStringLiteral("1105"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, QueryLinkRoads, Roads::Both(), Roads::Name);
+
+} // namespace

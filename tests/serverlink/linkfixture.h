@@ -2,7 +2,10 @@
 // The end-to-end ground of the server link's tests: a fresh demo hotel database, the
 // call-center server stand-in on a free loopback port running the client's SQL on it, and a
 // loaded frmSocket in a temporary program folder pointed at that server. The database layer
-// of the client points at the same file.
+// of the client points at the same file. A fixture that sets road_ before LinkFixture::SetUp
+// runs the same on the ODBC road (the demo hotel in PostgreSQL, the client with SQLServer = 1).
+#include "roads.h"
+
 #include "foundation/database.h"
 #include "foundation/globals.h"
 #include "serverlink/frmsocket.h"
@@ -21,16 +24,18 @@ class LinkFixture : public TestSupport::ProgramFolderFixture {
 protected:
     void SetUp() override
     {
+        PgTestDb::OdbcFolder(); // before any ODBC use of the process
         ProgramFolderFixture::SetUp();
+        OLV_REQUIRE_ROAD(road_);
         dbFile_ = Path(QStringLiteral("hotel.db"));
-        ASSERT_TRUE(TestSupport::CopyDemoDatabase(dbFile_)) << "the demo database could not be made";
+        const QString why = Roads::MakeDemoHotel(road_, dbFile_);
+        ASSERT_TRUE(why.isEmpty()) << why.toStdString();
 
-        Globals::Workstation.SQLServer = false;
-        Globals::Workstation.DataSource = dbFile_;
         Globals::Workstation.LogQuery = 1;
         Globals::User.UserID = QStringLiteral("operator");
         QString error;
-        server_ = std::make_unique<CallCenterServer>(StandinDb::OpenSqliteExecutor(dbFile_, &error));
+        server_ = std::make_unique<CallCenterServer>(
+            StandinDb::OpenExecutor(road_ == Roads::Road::Odbc, Roads::RoadSource(road_, dbFile_), &error));
         ASSERT_TRUE(error.isEmpty()) << error.toStdString();
         StartLink(CallCenterServer::Options{});
     }
@@ -42,6 +47,7 @@ protected:
         link_.reset();
         options.port = 0;
         ASSERT_TRUE(server_->Start(options));
+        lastPort_ = server_->Port();
         TestSupport::WriteFile(
             Path(QStringLiteral("VADazuze.ini")),
             (QStringLiteral("[General]\r\nMAC=ST01\r\nCCServerIP=127.0.0.1\r\nCCServerPort=%1\r\n")
@@ -54,6 +60,15 @@ protected:
         link_->Timer1()->stop();
         link_->Timer2()->stop();
         ASSERT_TRUE(QTest::qWaitFor([this] { return link_->Status() == 1; }, 5000));
+    }
+
+    // Starts the stopped server again on the port the link knows, and waits until the link is
+    // connected again (its own reconnect timer does that).
+    void RestartServer(CallCenterServer::Options options = {})
+    {
+        const quint16 port = lastPort_;
+        options.port = port;
+        ASSERT_TRUE(server_->Start(options)) << "cannot listen again on port " << port;
     }
 
     void TearDown() override
@@ -74,6 +89,8 @@ protected:
         return rs.Text(0);
     }
 
+    Roads::Road road_ = Roads::Road::SQLite;
+    quint16 lastPort_ = 0;
     QString dbFile_;
     std::unique_ptr<CallCenterServer> server_;
     std::unique_ptr<frmSocket> link_;

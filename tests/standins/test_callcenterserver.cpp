@@ -382,3 +382,48 @@ TEST(StandinLogMask, HidesPasswordValues)
 }
 
 } // namespace
+
+// A server that goes down in the middle of a command: before the request runs nothing is
+// written; after it ran the change is there but no reply comes. Either way every client is
+// dropped, and the server listens again on the same port when started again.
+TEST_F(CallCenterServerTest, AFaultHookStopsTheServerBeforeOrAfterARequestRuns)
+{
+    struct Case {
+        CallCenterServer::Fault fault;
+        QString counterAfter; // starts at 5
+    };
+    for (const Case& c : {Case{CallCenterServer::Fault::StopBeforeRunning, QStringLiteral("5")},
+                          Case{CallCenterServer::Fault::StopAfterRunning, QStringLiteral("6")}}) {
+        SCOPED_TRACE(int(c.fault));
+        ASSERT_TRUE(WaitFor([&] { return server_->ClientCount() == 0; })) << "the last case's client is gone";
+        const quint16 port = server_->Port();
+        QStringList seen;
+        server_->SetFaultHook([&](const QString& header, const QStringList& statements) {
+            seen << header + QStringLiteral(":") + QString::number(statements.size());
+            return header == u"MSGQ" ? c.fault : CallCenterServer::Fault::None;
+        });
+        QSignalSpy stopped(server_.get(), &CallCenterServer::stoppedByFault);
+        FrameClient client;
+        Connect(client);
+        client.Send(Query(QStringLiteral("update CounterJob set CounterNo = CounterNo + 1 ") + kStatementSep +
+                              QStringLiteral("select CounterNo from CounterJob "),
+                          QStringLiteral("7")));
+        ASSERT_TRUE(WaitFor([&] { return stopped.count() == 1; }));
+        EXPECT_EQ(seen, QStringList{QStringLiteral("MSGQ:2")});
+        EXPECT_FALSE(server_->IsListening());
+        EXPECT_EQ(server_->ClientCount(), 0);
+        EXPECT_TRUE(WaitFor([&] { return client.Socket()->state() == QAbstractSocket::UnconnectedState; }));
+        EXPECT_TRUE(client.Frames().isEmpty()) << "no reply after a fault";
+
+        server_->SetFaultHook({});
+        CallCenterServer::Options options;
+        options.port = port;
+        ASSERT_TRUE(server_->Start(options)) << "listens again on the same port";
+        FrameClient again;
+        Connect(again);
+        again.Send(Query(QStringLiteral("select CounterNo from CounterJob "), QStringLiteral("8")));
+        clsRSFormat rs;
+        ASSERT_TRUE(rs.InterprateString(Parse(again.Next()).GetField(QStringLiteral("DTA"))));
+        EXPECT_EQ(rs.GetData(0, 0), c.counterAfter);
+    }
+}

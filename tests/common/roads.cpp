@@ -1,0 +1,193 @@
+#include "roads.h"
+
+#include "foundation/database.h"
+#include "foundation/errors.h"
+#include "foundation/globals.h"
+#include "testsupport.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QTime>
+
+namespace Roads {
+namespace {
+
+const QString kFrom = QStringLiteral("Roads.from");
+const QString kTo = QStringLiteral("Roads.to");
+const QString kLogin = QStringLiteral("olvtest");
+
+// The value bound for one SQLite value into a PostgreSQL column of the given data type.
+QVariant ForColumn(const QVariant& v, const QString& type)
+{
+    const QString s = v.toString();
+    const bool textual = type == QLatin1String("USER-DEFINED") || type.contains(QLatin1String("char")) ||
+                         type == QLatin1String("text");
+    if (v.isNull() || (s.isEmpty() && !textual))
+        return QVariant();
+    if (type.startsWith(QLatin1String("timestamp")))
+        return QDateTime::fromString(s.left(19).replace(QLatin1Char('T'), QLatin1Char(' ')),
+                                     QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (type == QLatin1String("date"))
+        return QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
+    if (type.startsWith(QLatin1String("time")))
+        return QTime::fromString(s.left(8), QStringLiteral("HH:mm:ss"));
+    if (type == QLatin1String("integer") || type == QLatin1String("smallint") || type == QLatin1String("bigint"))
+        return s.toLongLong();
+    if (type == QLatin1String("numeric") || type.startsWith(QLatin1String("double")) ||
+        type == QLatin1String("real"))
+        return s.toDouble();
+    if (type == QLatin1String("bytea"))
+        return v.toByteArray();
+    return s;
+}
+
+QString CopyTable(QSqlDatabase from, QSqlDatabase to, const QString& table)
+{
+    QHash<QString, QString> types;
+    QSqlQuery cols(to);
+    if (!cols.exec(QStringLiteral("SELECT column_name, data_type FROM information_schema.columns WHERE "
+                                  "table_schema = 'dbo' AND lower(table_name) = lower('%1')")
+                       .arg(table)))
+        return table + QStringLiteral(": ") + cols.lastError().text();
+    while (cols.next())
+        types.insert(cols.value(0).toString().toLower(), cols.value(1).toString());
+    if (types.isEmpty())
+        return QString(); // a table of the embedded database only
+    QSqlQuery read(from);
+    if (!read.exec(QStringLiteral("SELECT * FROM \"%1\"").arg(table)))
+        return table + QStringLiteral(": ") + read.lastError().text();
+    const QSqlRecord rec = read.record();
+    QStringList names;
+    QStringList marks;
+    for (int i = 0; i < rec.count(); ++i) {
+        names << rec.fieldName(i);
+        marks << QStringLiteral("?");
+    }
+    QSqlQuery write(to);
+    if (!write.prepare(QStringLiteral("INSERT INTO dbo.%1 (%2) VALUES (%3)")
+                           .arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))))
+        return table + QStringLiteral(": ") + write.lastError().text();
+    while (read.next()) {
+        for (int i = 0; i < rec.count(); ++i)
+            write.bindValue(i, ForColumn(read.value(i), types.value(names[i].toLower())));
+        if (!write.exec())
+            return table + QStringLiteral(": ") + write.lastError().text();
+    }
+    return QString();
+}
+
+// Moves every identity of schema dbo past the highest value its table holds.
+QString MoveIdentities(QSqlDatabase to)
+{
+    QSqlQuery ids(to);
+    if (!ids.exec(QStringLiteral("SELECT table_name, column_name FROM information_schema.columns WHERE "
+                                 "table_schema = 'dbo' AND is_identity = 'YES'")))
+        return ids.lastError().text();
+    QList<QPair<QString, QString>> found;
+    while (ids.next())
+        found.append({ids.value(0).toString(), ids.value(1).toString()});
+    for (const auto& [table, column] : found) {
+        QSqlQuery move(to);
+        if (!move.exec(QStringLiteral("SELECT setval(pg_get_serial_sequence('dbo.%1', '%2'), "
+                                      "coalesce((SELECT max(%2) FROM dbo.%1), 0) + 1, false)")
+                           .arg(table, column.toLower())))
+            return table + QStringLiteral(": ") + move.lastError().text();
+    }
+    return QString();
+}
+
+QString ReadSource(const QString& relative)
+{
+    QFile f(QStringLiteral(OLV_SOURCE_DIR "/") + relative);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+} // namespace
+
+std::string Name(const ::testing::TestParamInfo<Road>& info)
+{
+    return info.param == Road::SQLite ? "SQLite" : "Odbc";
+}
+
+QString RoadSource(Road road, const QString& sqliteFile)
+{
+    return road == Road::Odbc ? QStringLiteral("VuviVedari") : sqliteFile;
+}
+
+void UseRoad(Road road, const QString& sqliteFile)
+{
+    Globals::Workstation.SQLServer = road == Road::Odbc;
+    Globals::Workstation.DataSource = sqliteFile;
+    if (road == Road::Odbc) {
+        Globals::Workstation.DBUser = kLogin;
+        Globals::Workstation.DBPassword = kLogin;
+    }
+    Module_Common::ResetConnections();
+}
+
+QString CopySqliteToPostgres(const QString& sqliteFile)
+{
+    const QString schema = ReadSource(QStringLiteral("db/schema-postgres.sql"));
+    if (schema.isEmpty())
+        return QStringLiteral("db/schema-postgres.sql cannot be read");
+    QString why = PgTestDb::RunScript(QStringLiteral("DROP SCHEMA IF EXISTS dbo CASCADE;\n") + schema);
+    if (!why.isEmpty())
+        return why;
+    const QString savedUser = Globals::Workstation.DBUser;
+    const QString savedPassword = Globals::Workstation.DBPassword;
+    Globals::Workstation.DBUser = kLogin;
+    Globals::Workstation.DBPassword = kLogin;
+    const bool opened = Module_Common::OpenConnection(kFrom, false, sqliteFile) &&
+                        Module_Common::OpenConnection(kTo, true, QStringLiteral("VuviVedari"));
+    Globals::Workstation.DBUser = savedUser;
+    Globals::Workstation.DBPassword = savedPassword;
+    if (!opened)
+        why = Module_Common::CurrentError().description;
+    else {
+        QSqlDatabase from = QSqlDatabase::database(kFrom);
+        QSqlDatabase to = QSqlDatabase::database(kTo);
+        QStringList tables;
+        QSqlQuery list(from);
+        list.exec(QStringLiteral(
+            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' ORDER BY name"));
+        while (list.next())
+            tables << list.value(0).toString();
+        to.transaction();
+        for (const QString& table : tables) {
+            why = CopyTable(from, to, table);
+            if (!why.isEmpty())
+                break;
+        }
+        if (why.isEmpty())
+            why = MoveIdentities(to);
+        if (why.isEmpty())
+            to.commit();
+        else
+            to.rollback();
+    }
+    Module_Common::RemoveConnection(kFrom);
+    Module_Common::RemoveConnection(kTo);
+    return why;
+}
+
+QString MakeDemoHotel(Road road, const QString& sqliteFile)
+{
+    if (!TestSupport::CopyDemoDatabase(sqliteFile))
+        return QStringLiteral("the demo database could not be made");
+    if (road == Road::Odbc) {
+        const QString why = CopySqliteToPostgres(sqliteFile);
+        if (!why.isEmpty())
+            return why;
+    }
+    UseRoad(road, sqliteFile);
+    return QString();
+}
+
+} // namespace Roads

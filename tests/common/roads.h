@@ -1,0 +1,46 @@
+#pragma once
+// The two database roads of the end-to-end tests: the embedded SQLite file, and the ODBC road
+// (Workstation.SQLServer = 1: the client's SQL Server statements through the data source
+// "VuviVedari" to the PostgreSQL test database, see pgtestdb.h). A fixture takes the road as
+// its test parameter, makes the demo hotel on it with MakeDemoHotel and starts the server
+// stand-in on RoadSource.
+#include "pgtestdb.h"
+
+#include <gtest/gtest.h>
+#include <QString>
+
+#include <string>
+
+namespace Roads {
+
+enum class Road { SQLite, Odbc };
+
+inline auto Both() { return ::testing::Values(Road::SQLite, Road::Odbc); }
+// "SQLite" / "Odbc", for INSTANTIATE_TEST_SUITE_P's name generator.
+std::string Name(const ::testing::TestParamInfo<Road>& info);
+
+// The demo hotel on the road. SQLite: a fresh demo database copied to sqliteFile. ODBC: the
+// same, then every table copied into the PostgreSQL test database (dropped and made again from
+// db/schema-postgres.sql) with each identity moved past the highest id copied. The client's
+// settings (Globals::Workstation) then point at the road. "" or why not.
+QString MakeDemoHotel(Road road, const QString& sqliteFile);
+
+// Copies the rows of every table of an SQLite database into the PostgreSQL test database made
+// fresh from db/schema-postgres.sql. "" or why not.
+QString CopySqliteToPostgres(const QString& sqliteFile);
+
+// Points Globals::Workstation at the road (SQLServer, DataSource, DBUser, DBPassword).
+void UseRoad(Road road, const QString& sqliteFile);
+
+// What the server stand-in opens on the road (StandinDb::OpenExecutor(road == Odbc, ...)).
+QString RoadSource(Road road, const QString& sqliteFile);
+
+} // namespace Roads
+
+// Skips the test on the ODBC road when no PostgreSQL server is configured (fails it when one is
+// configured but cannot be used). Usable in SetUp: check IsSkipped() afterwards.
+#define OLV_REQUIRE_ROAD(road)                                                                               \
+    do {                                                                                                     \
+        if ((road) == ::Roads::Road::Odbc)                                                                   \
+            OLV_REQUIRE_PG();                                                                                \
+    } while (0)
