@@ -88,7 +88,17 @@ bool JobEntryForm::SaveJob()
     }
     sending_ = true;
     SetSendEnabled(false);
+    // The save waits for the server with the events running: the entry area is locked meanwhile,
+    // so that the item list the save reports on (by position) cannot change under it.
+    QPointer<QWidget> focus = focusWidget();
+    QWidget* entry = centralWidget();
+    if (entry)
+        entry->setEnabled(false);
     const bool ok = SaveThrough(*link);
+    if (entry)
+        entry->setEnabled(true);
+    if (focus)
+        focus->setFocus();
     sending_ = false;
     SetSendEnabled(true);
     if (!ok) {

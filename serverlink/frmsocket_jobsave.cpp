@@ -102,6 +102,7 @@ bool SaveJobItems(frmSocket& link, JobEntryWindow& f, bool singleList, JobSaveOu
         // An item an earlier save sent without confirmation is settled before anything is sent:
         // the server may have stored it.
         qint32 jobNo = -1;
+        qint32 lostJobNo = 0; // settled missing: its sent record may be there, without its job
         if (item.unconfirmedJobNo > 0) {
             const Settled settled = SettleWithServer(link, item.unconfirmedJobNo, scheduled);
             if (settled == Settled::Unknown) {
@@ -115,6 +116,7 @@ bool SaveJobItems(frmSocket& link, JobEntryWindow& f, bool singleList, JobSaveOu
                 outcome.settledStored << i;
             } else {
                 outcome.settledMissing << i;
+                lostJobNo = item.unconfirmedJobNo;
             }
         }
 
@@ -126,8 +128,13 @@ bool SaveJobItems(frmSocket& link, JobEntryWindow& f, bool singleList, JobSaveOu
                 break;
             }
 
-            if (!link.SendQueryNoWait(uid, QStringLiteral("Send Job Sent"),
-                                      JobStatements::BuildJobSentInsert(jobNo, item.code, item.qty))) {
+            // The sent record of the number that was lost goes with it, so that an item sent
+            // again has one sent record, under the number it is stored with.
+            QString sent = JobStatements::BuildJobSentInsert(jobNo, item.code, item.qty);
+            if (lostJobNo > 0)
+                sent = QStringLiteral("delete from tbJobSent where nJobID = ") + QString::number(lostJobNo) +
+                       QChar(6) + sent;
+            if (!link.SendQueryNoWait(uid, QStringLiteral("Send Job Sent"), sent)) {
                 giveUpFrom(i);
                 break;
             }

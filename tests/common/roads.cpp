@@ -70,6 +70,10 @@ QString CopyTable(QSqlDatabase from, QSqlDatabase to, const QString& table)
         names << rec.fieldName(i);
         marks << QStringLiteral("?");
     }
+    // The table holds the SQLite rows only: the rows the schema script seeds (the counters) go.
+    QSqlQuery clear(to);
+    if (!clear.exec(QStringLiteral("DELETE FROM dbo.%1").arg(table)))
+        return table + QStringLiteral(": ") + clear.lastError().text();
     QSqlQuery write(to);
     if (!write.prepare(QStringLiteral("INSERT INTO dbo.%1 (%2) VALUES (%3)")
                            .arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))))

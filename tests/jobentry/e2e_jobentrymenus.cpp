@@ -4,6 +4,7 @@
 // whenever a job-entry window goes.
 #include "../mainwindow/startupwindows.h"
 #include "jobentrytesthelpers.h"
+#include "roads.h"
 #include "testsupport.h"
 
 #include "foundation/clock.h"
@@ -31,30 +32,42 @@ using JobEntryTests::Hands;
 using JobEntryTests::Rows;
 using TestSupport::WaitFor;
 
-class SingleListInTheProgram : public TestSupport::ProgramFolderFixture {
+class SingleListInTheProgram : public TestSupport::ProgramFolderFixture,
+                               public ::testing::WithParamInterface<Roads::Road> {
 protected:
     void SetUp() override
     {
+        PgTestDb::OdbcFolder(); // before any ODBC use of the process
         ProgramFolderFixture::SetUp();
+        const Roads::Road road = GetParam();
+        OLV_REQUIRE_ROAD(road);
         dbFile_ = Path(QStringLiteral("VuviVedari.db"));
-        ASSERT_TRUE(TestSupport::CopyDemoDatabase(dbFile_));
+        const QString why = Roads::MakeDemoHotel(road, dbFile_);
+        ASSERT_TRUE(why.isEmpty()) << why.toStdString();
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Path(QStringLiteral("registry")));
         Module_Common::ResetConnections();
         Clock::SetRunningFrom(QDateTime(QDate::currentDate(), QTime(10, 0, 0)));
         QString error;
-        server_ = std::make_unique<CallCenterServer>(StandinDb::OpenSqliteExecutor(dbFile_, &error));
+        server_ = std::make_unique<CallCenterServer>(
+            StandinDb::OpenExecutor(road == Roads::Road::Odbc, Roads::RoadSource(road, dbFile_), &error));
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
         CallCenterServer::Options options;
         options.port = 0;
         ASSERT_TRUE(server_->Start(options)) << error.toStdString();
         QObject::connect(server_.get(), &CallCenterServer::frameHandled, server_.get(),
                          [this](const QString& frame) { frames_ << frame; });
         TestSupport::WriteFile(Path(QStringLiteral("VADazuze.ini")),
-                               QStringLiteral("[General]\r\nSQLServer=0\r\nGCM=0\r\nCompanyName=Demo Hotel\r\n"
+                               QStringLiteral("[General]\r\nSQLServer=%3\r\nGCM=0\r\nCompanyName=Demo Hotel\r\n"
                                               "MAC=TEST01\r\nDATA_SOURCE=%1\r\nCCServerIP=127.0.0.1\r\n"
-                                              "CCServerPort=%2\r\nProperty=*\r\nLoadNewJob=0\r\n\r\n[Refresh]\r\n"
+                                              "CCServerPort=%2\r\nProperty=*\r\nLoadNewJob=0\r\n%4\r\n[Refresh]\r\n"
                                               "ShowOnlyActiveJob=1\r\nShowAllPending=1\r\nShowAllIncompleteTimeout=0\r\n")
-                                   .arg(dbFile_)
+                                   .arg(Roads::RoadSource(road, dbFile_))
                                    .arg(server_->Port())
+                                   .arg(road == Roads::Road::Odbc ? 1 : 0)
+                                   .arg(road == Roads::Road::Odbc
+                                            ? QStringLiteral("DBUser=%1\r\nDBPassword=%2\r\n")
+                                                  .arg(Globals::Workstation.DBUser, Globals::Workstation.DBPassword)
+                                            : QString())
                                    .toUtf8());
         TestSupport::WriteFile(Path(QStringLiteral("FirstRun.dat")), "01/01/2024 09:00:00 AM\r\n");
         MsgBoxSeam::Enable(true);
@@ -114,7 +127,9 @@ protected:
     QStringList frames_;
 };
 
-TEST_F(SingleListInTheProgram, TheCommandsOpenTheSingleListWindowAndTheRefreshAlwaysComesBack)
+INSTANTIATE_TEST_SUITE_P(Roads, SingleListInTheProgram, Roads::Both(), Roads::Name);
+
+TEST_P(SingleListInTheProgram, TheCommandsOpenTheSingleListWindowAndTheRefreshAlwaysComesBack)
 {
     frmMain* main = Start();
     ASSERT_NE(main, nullptr);

@@ -123,12 +123,13 @@ struct Operator {
     }
 };
 
-class NewJobWindow : public LinkFixture {
+class NewJobWindow : public LinkFixture, public ::testing::WithParamInterface<Roads::Road> {
 protected:
     void SetUp() override
     {
+        road_ = GetParam();
         LinkFixture::SetUp();
-        if (HasFatalFailure())
+        if (IsSkipped() || HasFatalFailure())
             return;
         Clock::SetRunningFrom(QDateTime(QDate::currentDate(), QTime(10, 0, 0)));
         Globals::Workstation.RoomNoLen = 4;
@@ -190,7 +191,9 @@ protected:
     QStringList frames_;
 };
 
-TEST_F(NewJobWindow, OpensInGuestRoomModeWithTheUsersTabsAndTheFirstList)
+INSTANTIATE_TEST_SUITE_P(Roads, NewJobWindow, Roads::Both(), Roads::Name);
+
+TEST_P(NewJobWindow, OpensInGuestRoomModeWithTheUsersTabsAndTheFirstList)
 {
     Operator op = Open();
     EXPECT_TRUE(op.Control<QRadioButton>("optLocation_0")->isChecked());
@@ -223,7 +226,7 @@ TEST_F(NewJobWindow, OpensInGuestRoomModeWithTheUsersTabsAndTheFirstList)
     }
 }
 
-TEST_F(NewJobWindow, ATenthJobTypeAndAMissingIconNeverStopTheLoad)
+TEST_P(NewJobWindow, ATenthJobTypeAndAMissingIconNeverStopTheLoad)
 {
     ASSERT_TRUE(Rows(QStringLiteral("select 1")).size() == 1);
     QString err;
@@ -236,7 +239,7 @@ TEST_F(NewJobWindow, ATenthJobTypeAndAMissingIconNeverStopTheLoad)
     EXPECT_EQ(op.Control<QLabel>("Label9")->text(), QStringLiteral("Code")); // the captions ran
 }
 
-TEST_F(NewJobWindow, AGuestRoomJobWithTwoItemsTakesItsRunnersFromTheCallPathsAndTheDivert)
+TEST_P(NewJobWindow, AGuestRoomJobWithTwoItemsTakesItsRunnersFromTheCallPathsAndTheDivert)
 {
     // Aisha Rahman (3101) is on the Harbour Tower housekeeping path at 10:00 and diverts to
     // Esther Ng (3105).
@@ -288,7 +291,7 @@ TEST_F(NewJobWindow, AGuestRoomJobWithTwoItemsTakesItsRunnersFromTheCallPathsAnd
     EXPECT_EQ(notices[1].GetField(QStringLiteral("AST")), QStringLiteral("0"));
 }
 
-TEST_F(NewJobWindow, ACommonAreaJobGoesToTheTickedLocationWithoutARoomLookup)
+TEST_P(NewJobWindow, ACommonAreaJobGoesToTheTickedLocationWithoutARoomLookup)
 {
     Operator op = Open();
     QTest::mouseClick(op.Control<QRadioButton>("optLocation_1"), Qt::LeftButton);
@@ -338,11 +341,19 @@ TEST_F(NewJobWindow, ACommonAreaJobGoesToTheTickedLocationWithoutARoomLookup)
     ASSERT_TRUE(WaitFor([&] { return window.isNull(); }));
     EXPECT_EQ(Rows(QStringLiteral("select sRoomNo, sExtNo, sGuestCode, sGuestName, sJobCode, sOther from tbJobMaster "
                                   "where sRoomNo = '1L01' and sJobCode = '1004'")),
-              (QStringList{"1L01|1L01|G|Main Lobby|1004|Spill near the doors"}));
+              // The embedded database stores a location the guest-room way (its floor and name);
+              // the SQL Server form stores "CommonArea", the requester, and the location's name
+              // leads the remarks.
+              (QStringList{road_ == Roads::Road::Odbc ? "1L01|1L01|CommonArea|Duty O'Brien|1004|Spill near the doors"
+                                                      : "1L01|1L01|G|Main Lobby|1004|Spill near the doors"}));
+    if (road_ == Roads::Road::Odbc)
+        EXPECT_TRUE(Rows(QStringLiteral("select sRemarks from tbJobMaster where sRoomNo = '1L01' and sJobCode = '1004'"))
+                        .value(0)
+                        .startsWith(QStringLiteral("Main Lobby-")));
     EXPECT_EQ(Frames(QStringLiteral("MNEW")).size(), 1);
 }
 
-TEST_F(NewJobWindow, AScheduledJobIsStoredForThePickersMoment)
+TEST_P(NewJobWindow, AScheduledJobIsStoredForThePickersMoment)
 {
     Operator op = Open(true);
     EXPECT_EQ(op.w->windowTitle(), QStringLiteral("Schedule Job"));
@@ -369,7 +380,7 @@ TEST_F(NewJobWindow, AScheduledJobIsStoredForThePickersMoment)
     EXPECT_EQ(Frames(QStringLiteral("SCHE")).size(), 1) << frames_.join(QStringLiteral("\n")).toStdString();
 }
 
-TEST_F(NewJobWindow, TbaAndFreeTextAssignees)
+TEST_P(NewJobWindow, TbaAndFreeTextAssignees)
 {
     Operator op = Open();
     op.TypeRoom(QStringLiteral("1105"));
@@ -398,7 +409,7 @@ TEST_F(NewJobWindow, TbaAndFreeTextAssignees)
               (QStringList{"0|Night porter|Night porter"}));
 }
 
-TEST_F(NewJobWindow, EachMissingFieldIsNamedAndNothingIsSent)
+TEST_P(NewJobWindow, EachMissingFieldIsNamedAndNothingIsSent)
 {
     Globals::Workstation.AllowVacant = false;
     const QStringList vacant =
@@ -447,7 +458,7 @@ TEST_F(NewJobWindow, EachMissingFieldIsNamedAndNothingIsSent)
     EXPECT_TRUE(op.w->isVisible());
 }
 
-TEST_F(NewJobWindow, AWaitingSendCanNeitherBeRepeatedNorClosed)
+TEST_P(NewJobWindow, AWaitingSendCanNeitherBeRepeatedNorClosed)
 {
     const auto jobsOf1107 = [&] { return Rows(QStringLiteral("select nJobID from tbJobMaster where sRoomNo = '1107'")).size(); };
     const auto before = jobsOf1107();
@@ -472,7 +483,7 @@ TEST_F(NewJobWindow, AWaitingSendCanNeitherBeRepeatedNorClosed)
     EXPECT_EQ(Frames(QStringLiteral("MNEW")).size(), 1);
 }
 
-TEST_F(NewJobWindow, SortingByAColumnFlipsTheSharedDirection)
+TEST_P(NewJobWindow, SortingByAColumnFlipsTheSharedDirection)
 {
     Operator op = Open();
     QTreeWidget* list = op.List("ListView1");
@@ -487,31 +498,43 @@ TEST_F(NewJobWindow, SortingByAColumnFlipsTheSharedDirection)
 
 // ---- the running program ----------------------------------------------------------------
 
-class NewJobInTheProgram : public TestSupport::ProgramFolderFixture {
+class NewJobInTheProgram : public TestSupport::ProgramFolderFixture,
+                           public ::testing::WithParamInterface<Roads::Road> {
 protected:
     void SetUp() override
     {
+        PgTestDb::OdbcFolder(); // before any ODBC use of the process
         ProgramFolderFixture::SetUp();
+        const Roads::Road road = GetParam();
+        OLV_REQUIRE_ROAD(road);
         dbFile_ = Path(QStringLiteral("VuviVedari.db"));
-        ASSERT_TRUE(TestSupport::CopyDemoDatabase(dbFile_));
+        const QString why = Roads::MakeDemoHotel(road, dbFile_);
+        ASSERT_TRUE(why.isEmpty()) << why.toStdString();
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Path(QStringLiteral("registry")));
         Module_Common::ResetConnections();
         Globals::User.UserID.clear();
         Globals::Session.RefreshBusy = false;
         Clock::SetRunningFrom(QDateTime(QDate::currentDate(), QTime(10, 0, 0)));
         QString error;
-        server_ = std::make_unique<CallCenterServer>(StandinDb::OpenSqliteExecutor(dbFile_, &error));
+        server_ = std::make_unique<CallCenterServer>(
+            StandinDb::OpenExecutor(road == Roads::Road::Odbc, Roads::RoadSource(road, dbFile_), &error));
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
         CallCenterServer::Options options;
         options.port = 0;
         ASSERT_TRUE(server_->Start(options)) << error.toStdString();
         TestSupport::WriteFile(Path(QStringLiteral("VADazuze.ini")),
-                               QStringLiteral("[General]\r\nSQLServer=0\r\nGCM=0\r\nCompanyName=Demo Hotel\r\n"
+                               QStringLiteral("[General]\r\nSQLServer=%4\r\nGCM=0\r\nCompanyName=Demo Hotel\r\n"
                                               "MAC=TEST01\r\nDATA_SOURCE=%1\r\nCCServerIP=127.0.0.1\r\n"
-                                              "CCServerPort=%2\r\nProperty=*\r\nLoadNewJob=%3\r\n\r\n[Refresh]\r\n"
+                                              "CCServerPort=%2\r\nProperty=*\r\nLoadNewJob=%3\r\n%5\r\n[Refresh]\r\n"
                                               "ShowOnlyActiveJob=1\r\nShowAllPending=1\r\nShowAllIncompleteTimeout=0\r\n")
-                                   .arg(dbFile_)
+                                   .arg(Roads::RoadSource(road, dbFile_))
                                    .arg(server_->Port())
                                    .arg(LoadNewJob())
+                                   .arg(road == Roads::Road::Odbc ? 1 : 0)
+                                   .arg(road == Roads::Road::Odbc
+                                            ? QStringLiteral("DBUser=%1\r\nDBPassword=%2\r\n")
+                                                  .arg(Globals::Workstation.DBUser, Globals::Workstation.DBPassword)
+                                            : QString())
                                    .toUtf8());
         TestSupport::WriteFile(Path(QStringLiteral("FirstRun.dat")), "01/01/2024 09:00:00 AM\r\n");
         MsgBoxSeam::Enable(true);
@@ -576,7 +599,9 @@ protected:
     std::unique_ptr<CallCenterServer> server_;
 };
 
-TEST_F(NewJobInTheProgram, NewJobFromTheMenuAndAnIncomingCallEndInTheJobList)
+INSTANTIATE_TEST_SUITE_P(Roads, NewJobInTheProgram, Roads::Both(), Roads::Name);
+
+TEST_P(NewJobInTheProgram, NewJobFromTheMenuAndAnIncomingCallEndInTheJobList)
 {
     frmMain* main = Start();
     ASSERT_NE(main, nullptr);

@@ -40,12 +40,13 @@ void CloseJobWindows()
         delete w.data();
 }
 
-class SingleListWindow : public LinkFixture {
+class SingleListWindow : public LinkFixture, public ::testing::WithParamInterface<Roads::Road> {
 protected:
     void SetUp() override
     {
+        road_ = GetParam();
         LinkFixture::SetUp();
-        if (HasFatalFailure())
+        if (IsSkipped() || HasFatalFailure())
             return;
         Clock::SetRunningFrom(QDateTime(QDate::currentDate(), QTime(10, 0, 0)));
         Globals::Workstation.RoomNoLen = 4;
@@ -129,7 +130,9 @@ protected:
     qint64 lastJobBefore_ = 0;
 };
 
-TEST_F(SingleListWindow, OpensInGuestRoomModeWithTheDirectoryAndAnEmptyJobList)
+INSTANTIATE_TEST_SUITE_P(Roads, SingleListWindow, Roads::Both(), Roads::Name);
+
+TEST_P(SingleListWindow, OpensInGuestRoomModeWithTheDirectoryAndAnEmptyJobList)
 {
     Hands op = Open();
     auto* w = static_cast<frmNewJob2*>(op.w);
@@ -152,7 +155,7 @@ TEST_F(SingleListWindow, OpensInGuestRoomModeWithTheDirectoryAndAnEmptyJobList)
     EXPECT_TRUE(frames_.isEmpty()); // the load reads the database directly
 }
 
-TEST_F(SingleListWindow, AGuestRoomJobFromTheJobListAndTheCodeBox)
+TEST_P(SingleListWindow, AGuestRoomJobFromTheJobListAndTheCodeBox)
 {
     Hands op = Open();
     op.Type(op.Box("txtRoomNo"), QStringLiteral("1104")); // looked up at its fourth character
@@ -210,7 +213,7 @@ TEST_F(SingleListWindow, AGuestRoomJobFromTheJobListAndTheCodeBox)
     EXPECT_TRUE(Frames(QStringLiteral("SCHE")).isEmpty());
 }
 
-TEST_F(SingleListWindow, TheRoomIsLookedUpAtItsLengthOrOnEnter)
+TEST_P(SingleListWindow, TheRoomIsLookedUpAtItsLengthOrOnEnter)
 {
     Hands op = Open();
     QLineEdit* room = op.Box("txtRoomNo");
@@ -246,7 +249,7 @@ TEST_F(SingleListWindow, TheRoomIsLookedUpAtItsLengthOrOnEnter)
     EXPECT_EQ(op.Box("txtCODate")->text(), departure);
 }
 
-TEST_F(SingleListWindow, AScheduledJobIsStoredForThePickersMoment)
+TEST_P(SingleListWindow, AScheduledJobIsStoredForThePickersMoment)
 {
     Hands op = Open(true);
     EXPECT_EQ(op.w->windowTitle(), QStringLiteral("Schedule Job"));
@@ -280,7 +283,7 @@ TEST_F(SingleListWindow, AScheduledJobIsStoredForThePickersMoment)
     EXPECT_TRUE(Frames(QStringLiteral("MNEW")).at(0).GetField(QStringLiteral("ITE")).isEmpty());
 }
 
-TEST_F(SingleListWindow, ACommonAreaJobGoesToTheTickedLocation)
+TEST_P(SingleListWindow, ACommonAreaJobGoesToTheTickedLocation)
 {
     Hands op = Open();
     QTest::mouseClick(op.Control<QRadioButton>("optLocation_1"), Qt::LeftButton);
@@ -319,15 +322,17 @@ TEST_F(SingleListWindow, ACommonAreaJobGoesToTheTickedLocation)
     QPointer<QWidget> window = op.w;
     ClickSend(op);
     ASSERT_TRUE(WaitFor([&] { return window.isNull(); }));
-    // The embedded database stores a location the guest-room way: its floor and name.
+    // The embedded database stores a location the guest-room way: its floor and name. The SQL
+    // Server form stores "CommonArea" and the requester, and the property goes to sNotifyUsers.
     EXPECT_EQ(Rows(QStringLiteral("select sRoomNo, sExtNo, sGuestCode, sGuestName, sJobCode, sOther from tbJobMaster "
                                   "where sRoomNo = '1L01' and sJobCode = '1004'") + Since()),
-              (QStringList{"1L01|1L01|G|Main Lobby|1004|Spill near the doors"}));
+              (QStringList{road_ == Roads::Road::Odbc ? "1L01|1L01|CommonArea|Duty O'Brien|1004|Spill near the doors"
+                                                      : "1L01|1L01|G|Main Lobby|1004|Spill near the doors"}));
     ASSERT_EQ(Frames(QStringLiteral("MNEW")).size(), 1);
     EXPECT_EQ(Frames(QStringLiteral("MNEW")).at(0).GetField(QStringLiteral("ITE")), QStringLiteral("1004"));
 }
 
-TEST_F(SingleListWindow, TheFindListTakesTheSearchTextLiterallyAndSortsBothWays)
+TEST_P(SingleListWindow, TheFindListTakesTheSearchTextLiterallyAndSortsBothWays)
 {
     QString err;
     ASSERT_TRUE(Module_Common::ExecQuery(
@@ -364,14 +369,10 @@ TEST_F(SingleListWindow, TheFindListTakesTheSearchTextLiterallyAndSortsBothWays)
     EXPECT_LT(jobs->topLevelItem(0)->text(4), jobs->topLevelItem(1)->text(4));
 }
 
-TEST_F(SingleListWindow, ASaveOfSeveralItemsTellsWhichWereSavedAndNeverResendsThem)
+TEST_P(SingleListWindow, ASaveOfSeveralItemsTellsWhichWereSavedAndNeverResendsThem)
 {
-    QString err;
-    ASSERT_TRUE(Module_Common::ExecQuery(
-        QStringLiteral("create trigger refuse2002 before insert on tbJobMaster when NEW.sJobCode = '2002' "
-                       "begin select raise(abort, 'refused'); end"),
-        err))
-        << err.toStdString();
+    const QString refused = JobEntryTests::RefuseJobCode(road_, QStringLiteral("2002"));
+    ASSERT_TRUE(refused.isEmpty()) << refused.toStdString();
     Hands op = Open();
     op.Type(op.Box("txtRoomNo"), QStringLiteral("1105"));
     for (const char* code : {"1001", "2002", "1003"}) {
@@ -397,7 +398,8 @@ TEST_F(SingleListWindow, ASaveOfSeveralItemsTellsWhichWereSavedAndNeverResendsTh
     EXPECT_EQ(Frames(QStringLiteral("MNEW")).size(), 2);
 
     // Sent again once the server takes it: only that item goes.
-    ASSERT_TRUE(Module_Common::ExecQuery(QStringLiteral("drop trigger refuse2002"), err)) << err.toStdString();
+    const QString accepted = JobEntryTests::AcceptJobCode(road_, QStringLiteral("2002"));
+    ASSERT_TRUE(accepted.isEmpty()) << accepted.toStdString();
     MsgBoxSeam::Clear();
     QPointer<QWidget> window = op.w;
     ClickSend(op);
@@ -412,7 +414,7 @@ TEST_F(SingleListWindow, ASaveOfSeveralItemsTellsWhichWereSavedAndNeverResendsTh
     EXPECT_EQ(Frames(QStringLiteral("MNEW")).size(), 3);
 }
 
-TEST_F(SingleListWindow, ALoadErrorStillEndsTheLoading)
+TEST_P(SingleListWindow, ALoadErrorStillEndsTheLoading)
 {
     Globals::Workstation.Property = QStringLiteral("7"); // names no property
     Hands op = Open();
@@ -429,7 +431,7 @@ TEST_F(SingleListWindow, ALoadErrorStillEndsTheLoading)
               Rows(QStringLiteral("select sPagerNo from tbPagingGroup where sDepartment = 'Security'")).size());
 }
 
-TEST_F(SingleListWindow, ValidationNamesTheFirstMissingField)
+TEST_P(SingleListWindow, ValidationNamesTheFirstMissingField)
 {
     Globals::Workstation.AllowVacant = false;
     Hands op = Open();
@@ -467,7 +469,7 @@ TEST_F(SingleListWindow, ValidationNamesTheFirstMissingField)
 
 // ---- the mode belongs to the window -----------------------------------------------------
 
-TEST_F(SingleListWindow, ALaterScheduleJobLeavesAnOpenWindowInItsMode)
+TEST_P(SingleListWindow, ALaterScheduleJobLeavesAnOpenWindowInItsMode)
 {
     Globals::SocketForm = link_.get();
     for (const QString loadNewJob : {QStringLiteral("0"), QStringLiteral("1")}) {
@@ -536,7 +538,7 @@ void ChooseGuest(int column, const QString& text, QStringList* listed = nullptr)
     });
 }
 
-TEST_F(SingleListWindow, TheGuestPickerFillsTheGuestBoxesOfBothForms)
+TEST_P(SingleListWindow, TheGuestPickerFillsTheGuestBoxesOfBothForms)
 {
     Hands op = Open();
     op.Type(op.Box("txtRoomNo"), QStringLiteral("110")); // three characters: no lookup yet
@@ -604,7 +606,7 @@ void PickInTemplate(const QString& search, const QString& code, int* listed = nu
     });
 }
 
-TEST_F(SingleListWindow, TheJobCodePickerChoosesOnTheTabbedFormsTemplateButton)
+TEST_P(SingleListWindow, TheJobCodePickerChoosesOnTheTabbedFormsTemplateButton)
 {
     Hands op = Open<frmNewJob>();
     op.Retype(op.Box("txtRoomNo"), QStringLiteral("1104"));
@@ -629,7 +631,7 @@ TEST_F(SingleListWindow, TheJobCodePickerChoosesOnTheTabbedFormsTemplateButton)
     EXPECT_EQ(Frames(QStringLiteral("MNEW")).at(0).GetField(QStringLiteral("ASU")), QStringLiteral("3104"));
 }
 
-TEST_F(SingleListWindow, TheJobCodePickerAsksForARoomFirstOnTheSingleListForm)
+TEST_P(SingleListWindow, TheJobCodePickerAsksForARoomFirstOnTheSingleListForm)
 {
     Hands op = Open();
     auto* w = static_cast<frmNewJob2*>(op.w);
@@ -648,7 +650,7 @@ TEST_F(SingleListWindow, TheJobCodePickerAsksForARoomFirstOnTheSingleListForm)
     EXPECT_EQ(op.w->focusWidget(), op.Box("txtQuantity"));
 }
 
-TEST_F(SingleListWindow, TheJobCodePickersPickModeReturnsTheDescriptionForAdHocMessages)
+TEST_P(SingleListWindow, TheJobCodePickersPickModeReturnsTheDescriptionForAdHocMessages)
 {
     const qsizetype catalogue = Rows(QStringLiteral("select ID from tbJobInput")).size();
     int listed = -1;
@@ -692,7 +694,7 @@ TEST_F(SingleListWindow, TheJobCodePickersPickModeReturnsTheDescriptionForAdHocM
 
 // ---- pictures of the windows for the documentation ----------------------------------------
 
-TEST_F(SingleListWindow, Screenshot)
+TEST_P(SingleListWindow, Screenshot)
 {
     const QString folder = qEnvironmentVariable("OLV_SCREENSHOT_DIR");
     if (folder.isEmpty())
@@ -708,7 +710,7 @@ TEST_F(SingleListWindow, Screenshot)
     EXPECT_TRUE(op.w->grab().save(folder + QStringLiteral("/new-job-single-list.png")));
 }
 
-TEST_F(SingleListWindow, GuestListScreenshot)
+TEST_P(SingleListWindow, GuestListScreenshot)
 {
     const QString folder = qEnvironmentVariable("OLV_SCREENSHOT_DIR");
     if (folder.isEmpty())
@@ -725,7 +727,7 @@ TEST_F(SingleListWindow, GuestListScreenshot)
     EXPECT_TRUE(saved);
 }
 
-TEST_F(SingleListWindow, JobTemplateScreenshot)
+TEST_P(SingleListWindow, JobTemplateScreenshot)
 {
     const QString folder = qEnvironmentVariable("OLV_SCREENSHOT_DIR");
     if (folder.isEmpty())

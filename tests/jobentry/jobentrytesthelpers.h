@@ -3,9 +3,13 @@
 // Enter, double-clicks), the modal windows they answer while they are open, and a demo hotel
 // database to read back.
 #include "foundation/database.h"
+#include "pgtestdb.h"
+#include "roads.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -15,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 namespace JobEntryTests {
 
@@ -129,6 +134,96 @@ inline QStringList Rows(const QString& sql)
         rows << cells.join(QLatin1Char('|'));
     }
     return rows;
+}
+
+// The hostile texts an operator may type or paste into any text box of the job-entry windows:
+// quotes, the frame's field separator and control characters, SQL fragments, wildcards and
+// brackets, a 1,000-character text, a date in the desktop database's literal form, Chinese.
+inline QStringList HostileTexts()
+{
+    QStringList texts{QStringLiteral("O'Brien's \"quoted\" text"), QStringLiteral("a|b")};
+    for (char16_t c = 2; c <= 6; ++c)
+        texts << QStringLiteral("ctl") + QChar(c) + QStringLiteral("end");
+    texts << QStringLiteral("'; DROP TABLE Room; --") << QStringLiteral("%") << QStringLiteral("_")
+          << QStringLiteral("[a]") << QStringLiteral("Long text ").repeated(100).left(999) + QLatin1Char('.')
+          << QStringLiteral("#01/02/2024#") << QStringLiteral("客房清洁");
+    return texts;
+}
+
+// True when the text holds a character no frame can carry ("|", Chr(2) to Chr(6)).
+inline bool FrameCannotCarry(const QString& text)
+{
+    for (const QChar c : text)
+        if (c == QLatin1Char('|') || (c.unicode() >= 2 && c.unicode() <= 6))
+            return true;
+    return false;
+}
+
+// Whether the test types the text key by key (short, printable ASCII) rather than pasting it.
+inline bool Typeable(const QString& text)
+{
+    bool typeable = text.size() <= 100;
+    for (const QChar c : text)
+        typeable = typeable && c.unicode() >= 32 && c.unicode() < 127; // what the test's keyboard has
+    return typeable;
+}
+// Puts the text into the box as the operator does: typed key by key, or pasted (Ctrl+V) when it
+// holds characters no keyboard gives or is long. The box is emptied first.
+inline void PutText(QWidget* box, const QString& text)
+{
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    if (Typeable(text)) {
+        QTest::keyClicks(box, text);
+        return;
+    }
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+}
+
+// The lines of one list missing from the other, both ways, for a failure message.
+inline std::string Difference(const QStringList& before, const QStringList& after)
+{
+    QStringList out;
+    for (const QString& l : before)
+        if (!after.contains(l))
+            out << QStringLiteral("- ") + l.left(200);
+    for (const QString& l : after)
+        if (!before.contains(l))
+            out << QStringLiteral("+ ") + l.left(200);
+    return out.join(QLatin1Char('\n')).toStdString();
+}
+
+// Runs a script on the road's database as written: on SQLite through the client's connection,
+// on the ODBC road straight on the PostgreSQL test database (no dialect bridge). "" or why not.
+inline QString RunOnRoad(Roads::Road road, const QString& sqlite, const QString& postgres)
+{
+    if (road == Roads::Road::Odbc)
+        return PgTestDb::RunScript(postgres);
+    QString err;
+    return Module_Common::ExecQuery(sqlite, err) ? QString()
+                                                 : (err.isEmpty() ? QStringLiteral("failed") : err);
+}
+
+// A trigger that refuses every insert of the job code into tbJobMaster, and its removal.
+inline QString RefuseJobCode(Roads::Road road, const QString& code)
+{
+    return RunOnRoad(
+        road,
+        QStringLiteral("create trigger refuse%1 before insert on tbJobMaster when NEW.sJobCode = '%1' "
+                       "begin select raise(abort, 'refused'); end")
+            .arg(code),
+        QStringLiteral("CREATE FUNCTION dbo.refuse%1() RETURNS trigger AS $$ BEGIN IF NEW.sJobCode = "
+                       "'%1' THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql;\n"
+                       "CREATE TRIGGER refuse%1 BEFORE INSERT ON dbo.tbJobMaster FOR EACH ROW EXECUTE "
+                       "FUNCTION dbo.refuse%1();")
+            .arg(code));
+}
+inline QString AcceptJobCode(Roads::Road road, const QString& code)
+{
+    return RunOnRoad(road, QStringLiteral("drop trigger refuse%1").arg(code),
+                     QStringLiteral("DROP TRIGGER refuse%1 ON dbo.tbJobMaster;").arg(code));
 }
 
 } // namespace JobEntryTests

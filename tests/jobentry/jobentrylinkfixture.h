@@ -1,0 +1,109 @@
+#pragma once
+// The ground of the job-entry windows' reliability tests: the demo hotel on a database road,
+// the server stand-in on it, a link, and an operator's hands on either job-entry window. The
+// road comes from the derived fixture (its test parameter).
+#include "../serverlink/linkfixture.h"
+#include "jobentrytesthelpers.h"
+
+#include "foundation/clsmsgfmt.h"
+#include "foundation/widgets/msgbox.h"
+#include "jobentry/frmnewjob.h"
+#include "jobentry/frmnewjob2.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPointer>
+#include <QToolBar>
+
+namespace JobEntryTests {
+
+// Which job-entry window a case drives.
+enum class Window { Tabbed, SingleList };
+inline const char* WindowName(Window w) { return w == Window::Tabbed ? "Tabbed" : "SingleList"; }
+
+class EntryLinkFixture : public LinkFixture {
+protected:
+    void SetUpOnRoad(Roads::Road road)
+    {
+        road_ = road;
+        LinkFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Clock::SetRunningFrom(QDateTime(QDate::currentDate(), QTime(10, 0, 0)));
+        Globals::Workstation.RoomNoLen = 4;
+        Globals::Workstation.Property = QStringLiteral("*");
+        Globals::Workstation.AllowVacant = true;
+        Globals::Workstation.EscMode = true;
+        MsgBoxSeam::Enable(true);
+        MsgBoxSeam::Clear();
+        QObject::connect(server_.get(), &CallCenterServer::frameHandled, server_.get(),
+                         [this](const QString& frame) { frames_ << frame; });
+    }
+    void TearDown() override
+    {
+        QList<QPointer<JobEntryForm>> windows;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* job = qobject_cast<JobEntryForm*>(w))
+                windows << job;
+        for (const QPointer<JobEntryForm>& w : windows)
+            delete w.data();
+        MsgBoxSeam::Enable(false);
+        Clock::Reset();
+        LinkFixture::TearDown();
+    }
+
+    Hands Open(Window kind, bool schedule = false)
+    {
+        JobEntryForm* window = kind == Window::Tabbed ? static_cast<JobEntryForm*>(new frmNewJob())
+                                                      : static_cast<JobEntryForm*>(new frmNewJob2());
+        window->SetLink(link_.get());
+        window->SetScheduleMode(schedule);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        return Hands{window};
+    }
+    static void ClickSend(const Hands& op)
+    {
+        auto* toolbar = op.Control<QToolBar>("Toolbar1");
+        QTest::mouseClick(toolbar->widgetForAction(op.w->findChild<QAction*>(QStringLiteral("Toolbar1_1"))),
+                          Qt::LeftButton);
+    }
+    // Types the code into the code box (its type-ahead completes it), then Enter.
+    static void ChooseCode(const Hands& op, const QString& code)
+    {
+        QComboBox* box = op.Combo("cboCode");
+        box->setFocus();
+        box->lineEdit()->clear();
+        op.Type(box->lineEdit(), code);
+        op.Enter(box->lineEdit());
+    }
+
+    // The "JOB" of every new-job notice the server passed on.
+    QStringList NoticedJobs() const
+    {
+        QStringList jobs;
+        for (const QString& f : frames_) {
+            if (!f.startsWith(QStringLiteral("MNEW")))
+                continue;
+            clsMsgFmt m;
+            m.SetMsg(f);
+            jobs << m.GetField(QStringLiteral("JOB"));
+        }
+        return jobs;
+    }
+    // The stand-in's log lines that tell of a frame or a request it could not take.
+    QStringList BrokenFrameLines() const
+    {
+        QStringList out;
+        for (const QString& line : server_->LogLines())
+            if (line.contains(QStringLiteral("bad frame")) || line.contains(QStringLiteral("bad request")) ||
+                line.contains(QStringLiteral("bad MNEW")) || line.contains(QStringLiteral("query failed")))
+                out << line;
+        return out;
+    }
+    qint64 Count(const QString& sql) { return Rows(sql).value(0).toLongLong(); }
+
+    QStringList frames_;
+};
+
+} // namespace JobEntryTests
