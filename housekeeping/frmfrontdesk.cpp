@@ -12,6 +12,7 @@
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/sharedwindows.h"
 #include "foundation/widgets/windowutil.h"
+#include "housekeeping/frontdeskcheckout.h"
 #include "housekeeping/housekeepingstatements.h"
 #include "serverlink/frmsocket.h"
 
@@ -140,45 +141,63 @@ bool frmFrontDesk::SaveJob()
                                    QStringLiteral("no server link"));
         return false;
     }
-    QStringList entries;
+    // The entries, not the list's items: the list may be filled afresh while a request waits.
+    QStringList ticked;
     for (int i = 0; i < ui->LstRoom->count(); ++i)
         if (ui->LstRoom->item(i)->checkState() == Qt::Checked)
-            entries << ui->LstRoom->item(i)->text();
+            ticked << ui->LstRoom->item(i)->text();
     busy_ = true;
     ui->Command1->setEnabled(false);
     QPointer<frmFrontDesk> self(this);
-    int count = 0;
+    QStringList saved;
+    QStringList unannounced;
+    QStringList notSaved;
+    QStringList unknown;
+    CheckOutStep stop;
     bool ok = true;
-    for (const QString& entry : entries) {
-        const qint32 jobNo = link->SendGetNextJobCounterCmd();
-        if (!self)
-            return false;
-        if (jobNo == -1) {
-            Module_Common::ShowErrorBox(QStringLiteral("Failed to get next job number."), this);
-            ok = false;
-            break;
-        }
+    int count = 0;
+    for (qsizetype i = 0; i < ticked.size(); ++i) {
+        const QString entry = ticked.at(i);
         const QString room = FrontDeskRoomOf(entry);
-        const QString guest = FrontDeskGuestOf(entry);
-        link->SendGetPagerNo(*this, room);
+        qint32 open = openJobs_.value(room, 0);
+        const CheckOutStep step = CheckOutRoom(*link, *this, room, FrontDeskGuestOf(entry), open);
         if (!self)
             return false;
-        const bool saved = link->SendFrontDesk(*this, room, guest, jobNo);
-        if (!self)
-            return false;
-        if (!saved) {
-            Module_Common::ShowErrorBox(QStringLiteral("Fail To Save this Job."), this);
+        if (open > 0)
+            openJobs_.insert(room, open);
+        else
+            openJobs_.remove(room);
+        switch (step.outcome) {
+        case CheckOutOutcome::Saved: saved << room; break;
+        case CheckOutOutcome::Unannounced: unannounced << room; break;
+        case CheckOutOutcome::NotSaved: notSaved << room; break;
+        case CheckOutOutcome::Unknown: unknown << room; break;
+        }
+        if (step.outcome == CheckOutOutcome::Saved || step.outcome == CheckOutOutcome::Unannounced) {
+            // A room checked out is ticked no more: another Check-out leaves it alone.
+            const QSignalBlocker quiet(ui->LstRoom);
+            for (QListWidgetItem* item : ui->LstRoom->findItems(entry, Qt::MatchExactly))
+                item->setCheckState(Qt::Unchecked);
+            ++count;
+        }
+        if (step.outcome != CheckOutOutcome::Saved) {
+            // The link failed or the server refused: the rooms after this one are not tried.
             ok = false;
+            stop = step;
+            for (qsizetype j = i + 1; j < ticked.size(); ++j)
+                notSaved << FrontDeskRoomOf(ticked.at(j));
             break;
         }
-        ++count;
     }
     busy_ = false;
     ui->Command1->setEnabled(true);
+    Recount();
     if (count > 0)
         emit jobsSaved(count);
-    if (!ok)
+    if (!ok) {
+        Module_Common::ShowErrorBox(CheckOutReport(stop, saved, unannounced, notSaved, unknown), this);
         return false;
+    }
     Module_Common::ShowPlainBox(QString::number(count) + QStringLiteral(" room(s) updated"), this);
     close();
     return true;

@@ -5,10 +5,16 @@
 // sets while a check-out runs (FrontDeskWindow). A room without a front-desk runner gets no
 // runner: the box is emptied for it rather than keeping the previous room's.
 //
+// A check-out that stops part of the way (the server refused, could not be reached or did not
+// answer) says which rooms were checked out and which not, and unticks the rooms checked out,
+// so that Check-out again raises the others only; a room whose job went out unanswered is
+// looked for before it is raised again (frontdeskcheckout.h).
+//
 // The setting [General] ShowRoom of VADazuze.ini chooses all rooms (0) or occupied rooms only
 // (1); the window reads it as it opens and writes it back when the choice changes.
 #include "serverlink/frontdeskwindow.h"
 
+#include <QHash>
 #include <QWidget>
 
 #include <memory>
@@ -35,6 +41,9 @@ public:
     void Recount();
     // Raises the check-out jobs of the ticked rooms; true when every one was saved.
     bool SaveJob();
+    // The rooms whose last check-out insert went out unanswered and was not found stored, with
+    // the job number it carried.
+    QHash<QString, qint32> OpenJobs() const { return openJobs_; }
     void Command1_Click();
 
     bool Busy() const { return busy_; }
@@ -60,4 +69,5 @@ private:
     qint16 showRoom_ = 0;
     bool loaded_ = false;
     bool busy_ = false;
+    QHash<QString, qint32> openJobs_;
 };

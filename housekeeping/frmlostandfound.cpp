@@ -196,7 +196,9 @@ void frmLostAndFound::NextPhoto()
         EndPhotos(QStringLiteral("\"") + photoAddress_ + QStringLiteral("\" is no web address"));
         return;
     }
-    photoReply_ = web_->get(QNetworkRequest(url));
+    QNetworkRequest request(url);
+    request.setTransferTimeout(DownloadTimeoutMs);
+    photoReply_ = web_->get(request);
     connect(photoReply_, &QNetworkReply::finished, this, &frmLostAndFound::PhotoArrived);
 }
 

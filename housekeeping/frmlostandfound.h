@@ -46,6 +46,8 @@ public:
     QStringList PhotoFiles() const { return photoFiles_; }
     QString PhotoFolder() const { return photoFolder_; }
     bool PhotosLoading() const { return loadingPhotos_; }
+    // The longest one photo download may take; a slower one ends the walk as a failure.
+    int DownloadTimeoutMs = 30000;
     // The request a print button makes.
     Reports::PrintRequest RequestFor(const QString& reportKey) const;
 

@@ -124,6 +124,17 @@ QString frmRoomAssignment2::StaffCode() const { return StaffCodeOfEntry(ui->cboA
 
 QString frmRoomAssignment::StaffCode() const { return ui->cboAssignTo->currentText(); }
 
+bool frmRoomAssignment::StaffChosen()
+{
+    // The second window reads the code after "||" of a "name || code" entry; of a text without
+    // it the code would not be what the box shows.
+    if (!v2_ || ui->cboAssignTo->currentText().contains(QStringLiteral("||")))
+        return true;
+    Module_Common::ShowPlainBox(QStringLiteral("Please choose the RA from the list !!!"), this);
+    ui->cboAssignTo->setFocus();
+    return false;
+}
+
 void frmRoomAssignment::showEvent(QShowEvent* event)
 {
     Load();
@@ -262,6 +273,8 @@ void frmRoomAssignment::cmdSelect_Click()
         ui->cboAssignTo->setFocus();
         return;
     }
+    if (!StaffChosen())
+        return;
     const QString staff = v2_ ? StaffCode() : ui->cboAssignTo->currentText();
     int n = 0;
     QList<QTreeWidgetItem*> checked;
@@ -283,24 +296,45 @@ void frmRoomAssignment::cmdUnselect_Click()
 {
     BusyCursor busy;
     QList<QTreeWidgetItem*> checked;
+    QStringList releases;
     for (int i = 0; i < ui->lstRoomSelected->topLevelItemCount(); ++i) {
         QTreeWidgetItem* row = ui->lstRoomSelected->topLevelItem(i);
         if (row->checkState(0) != Qt::Checked)
             continue;
+        checked << row;
+        releases << ReleaseSupervisorSql(WorkDate(), row->text(ColRoom));
+    }
+    // The supervisor's rooms are released together: all of them or none.
+    if (Mode() == RosterMode::Supervisor) {
+        QString err;
+        int failedAt = -1;
+        if (!Module_Common::ExecTransaction(releases, err, &failedAt)) {
+            Module_Common::ReportError(this, label_ + QStringLiteral(" - cmdUnselect_Click : "), false);
+            Module_Common::ShowErrorBox(
+                (failedAt >= 0 ? QStringLiteral("No room was released: nothing was changed.")
+                               : QStringLiteral("The rooms may not have been released.")) +
+                    QStringLiteral(" The list stays as it is: press <- Del to try again.\r\n") + err,
+                this);
+            return;
+        }
+    }
+    for (QTreeWidgetItem* row : std::as_const(checked)) {
         const QString room = row->text(ColRoom);
         ui->lstRoom->insertTopLevelItem(0, NewRow({room, room, row->text(ColGuest), row->text(ColStaff), QString()}));
-        if (Mode() == RosterMode::Supervisor) {
-            QString err;
-            if (!Module_Common::ExecQuery(ReleaseSupervisorSql(WorkDate(), room), err)) {
-                Module_Common::ReportError(this, label_ + QStringLiteral(" - cmdUnselect_Click : "), false);
-                return;
-            }
-        }
-        checked << row;
     }
     for (qsizetype i = checked.size() - 1; i >= 0; --i)
         delete checked.at(i);
     ui->lstRoom->sortItems(ColRoom, Qt::AscendingOrder);
+}
+
+QString frmRoomAssignment::SaveFailureText(int failedAt, const QString& err) const
+{
+    // A statement refused: the transaction was rolled back. Otherwise the database may have
+    // been lost at the commit. A Save writes the whole list in place of the old one, so saving
+    // again gives the same roster either way.
+    return (failedAt >= 0 ? QStringLiteral("The roster was not saved: nothing of it was changed.")
+                          : QStringLiteral("The roster may not have been saved.")) +
+           QStringLiteral(" The list stays as it is: press Save to try again.\r\n") + err;
 }
 
 QList<RosterRow> frmRoomAssignment::EditedRows() const
@@ -321,6 +355,8 @@ bool frmRoomAssignment::cmdSave_Click()
         ui->cboAssignTo->setFocus();
         return false;
     }
+    if (!StaffChosen())
+        return false;
     BusyCursor busy;
     const QList<RosterRow> rows = EditedRows();
     if (rows.size() > MaxRosterRows) {
@@ -339,8 +375,10 @@ bool frmRoomAssignment::cmdSave_Click()
         statements = RosterSaveStatements(RosterMode::Supervisor, day, a, rows);
     }
     QString err;
-    if (!Module_Common::ExecTransaction(statements, err)) {
+    int failedAt = -1;
+    if (!Module_Common::ExecTransaction(statements, err, &failedAt)) {
         Module_Common::ReportError(this, label_ + QStringLiteral(" - Save : "), false);
+        Module_Common::ShowErrorBox(SaveFailureText(failedAt, err), this);
         return false;
     }
     ReloadRoom(QString());

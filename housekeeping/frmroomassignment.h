@@ -8,7 +8,9 @@
 // each row's active and remark values and orders the list with Top, Up, Down and Bottom; it
 // marks its rows by putting the attendant's code into the supervisor column.
 //
-// A Save runs as one transaction: all of it or nothing. Rooms an attendant has already started
+// A Save runs as one transaction: all of it or nothing; a failed one is told in a box and the
+// edited list stays for another Save. A Save writes the whole list in place of the old one, so
+// saving the same list again never writes a room twice. Rooms an attendant has already started
 // (maidInTime set) are never deleted by a Save; a listed started room only gets its new place.
 // The windows read and write the database directly; nothing goes to the server.
 #include "housekeeping/housekeepingstatements.h"
@@ -66,6 +68,12 @@ protected:
     void FillList(QTreeWidget* list, const QString& sql, bool marked);
     QStringList Rows(const QString& sql) const;
     QList<Housekeeping::RosterRow> EditedRows() const;
+    // False, after telling the operator, when the second window's staff box holds a text that is
+    // no "name || code" entry.
+    bool StaffChosen();
+    // What the operator is told when a Save's transaction failed (at statement failedAt, -1:
+    // at the connection or the commit).
+    QString SaveFailureText(int failedAt, const QString& err) const;
 
     std::unique_ptr<Ui::frmRoomAssignment> ui;
     const bool v2_;

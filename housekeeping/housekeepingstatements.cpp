@@ -359,6 +359,12 @@ QString LostClaimSql(qint32 lostId, const QString& userId, const QDateTime& now)
 QString FrontDeskRoomsSql() { return QStringLiteral("select RoomNo,GuestName,CheckInDate from Room order by RoomNo"); }
 QString FrontDeskPagersSql() { return QStringLiteral("select sPagerNo from tbPagingGroup order by sPagingName"); }
 
+QString CheckOutJobSql(qint32 jobNo)
+{
+    return QStringLiteral("select sRoomNo, sAssignToUser from tbJobMaster where nJobID = ") + SqlNumber(jobNo) +
+           QStringLiteral(" AND sJobCode = '8888' AND sRemarks = 'Check-Out'");
+}
+
 QString FrontDeskEntry(const QString& room, const QString& guest)
 {
     return room.trimmed() + QStringLiteral(" - ") + guest;

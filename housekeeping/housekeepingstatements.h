@@ -129,6 +129,9 @@ QString LostClaimSql(qint32 lostId, const QString& userId, const QDateTime& now)
 
 QString FrontDeskRoomsSql();
 QString FrontDeskPagersSql();
+// A check-out job by its natural key, the job number the counter gave it (no other job has
+// it): its room and runner (sRoomNo, sAssignToUser) when it is stored, no row otherwise.
+QString CheckOutJobSql(qint32 jobNo);
 // A room entry: "room - guest".
 QString FrontDeskEntry(const QString& room, const QString& guest);
 // The room of an entry (trimmed text before the first "-") and its guest (trimmed text after).

@@ -10,9 +10,9 @@
 
 namespace {
 
-class Catalogues : public HousekeepingFixture {};
+class Catalogues : public HousekeepingRoadFixture {};
 
-TEST_F(Catalogues, TheStaffListAddsUpdatesAndDeletes)
+TEST_P(Catalogues, TheStaffListAddsUpdatesAndDeletes)
 {
     HousekeepingWindows::OpenRADatabase();
     frmRADatabase* w = HousekeepingWindows::RADatabase();
@@ -50,7 +50,7 @@ TEST_F(Catalogues, TheStaffListAddsUpdatesAndDeletes)
     EXPECT_EQ(Column(w, "lstRA", 3).size(), 5);
 }
 
-TEST_F(Catalogues, TheStaffListUpdateBeforeAnyRowChangesNothing)
+TEST_P(Catalogues, TheStaffListUpdateBeforeAnyRowChangesNothing)
 {
     HousekeepingWindows::OpenRADatabase();
     frmRADatabase* w = HousekeepingWindows::RADatabase();
@@ -62,7 +62,7 @@ TEST_F(Catalogues, TheStaffListUpdateBeforeAnyRowChangesNothing)
     EXPECT_TRUE(TodaysLog().contains(QStringLiteral("frmRADatabase - tbDutyRosterRA : ")));
 }
 
-TEST_F(Catalogues, TheStaffListPrintsThePropertiesStaff)
+TEST_P(Catalogues, TheStaffListPrintsThePropertiesStaff)
 {
     HousekeepingWindows::OpenRADatabase();
     frmRADatabase* w = HousekeepingWindows::RADatabase();
@@ -85,15 +85,22 @@ struct CatalogueCase {
     const char* existing;
 };
 
-class ItemCatalogue : public HousekeepingFixture, public ::testing::WithParamInterface<CatalogueCase> {
+class ItemCatalogue : public HousekeepingFixture,
+                      public ::testing::WithParamInterface<std::tuple<CatalogueCase, Roads::Road>> {
 protected:
+    void SetUp() override
+    {
+        road_ = std::get<1>(GetParam());
+        HousekeepingFixture::SetUp();
+    }
+    const CatalogueCase& Case() const { return std::get<0>(GetParam()); }
     frmItemCatalogue* Open()
     {
-        if (GetParam().kind == Housekeeping::ItemKind::Linen)
+        if (Case().kind == Housekeeping::ItemKind::Linen)
             HousekeepingWindows::OpenLinenItem();
         else
             HousekeepingWindows::OpenMaterialItem();
-        frmItemCatalogue* w = GetParam().kind == Housekeeping::ItemKind::Linen ? HousekeepingWindows::LinenItem()
+        frmItemCatalogue* w = Case().kind == Housekeeping::ItemKind::Linen ? HousekeepingWindows::LinenItem()
                                                                                : HousekeepingWindows::MaterialItem();
         EXPECT_NE(w, nullptr);
         if (w)
@@ -102,14 +109,14 @@ protected:
     }
     QStringList Items()
     {
-        return Rows(QStringLiteral("select itemDesc from ") + QLatin1String(GetParam().table) +
+        return Rows(QStringLiteral("select itemDesc from ") + QLatin1String(Case().table) +
                     QStringLiteral(" order by itemId"));
     }
 };
 
 TEST_P(ItemCatalogue, AddsUpdatesDeletesAndPrints)
 {
-    const CatalogueCase& c = GetParam();
+    const CatalogueCase& c = Case();
     frmItemCatalogue* w = Open();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->objectName(), QLatin1String(c.window));
@@ -154,24 +161,29 @@ TEST_P(ItemCatalogue, AddsUpdatesDeletesAndPrints)
 
 INSTANTIATE_TEST_SUITE_P(
     BothKinds, ItemCatalogue,
-    ::testing::Values(CatalogueCase{Housekeeping::ItemKind::Linen, "frmLinenItem", "lstLinen", "tbLinenItem",
-                                    "PrintLinenItem", "Bath Towel"},
-                      CatalogueCase{Housekeeping::ItemKind::Material, "frmMaterialItem", "lstMaterial",
-                                    "tbMaterialItem", "PrintMaterialItem", "Shampoo"}),
-    [](const ::testing::TestParamInfo<CatalogueCase>& info) {
-        return std::string(info.param.kind == Housekeeping::ItemKind::Linen ? "Linen" : "Material");
+    ::testing::Combine(
+        ::testing::Values(CatalogueCase{Housekeeping::ItemKind::Linen, "frmLinenItem", "lstLinen", "tbLinenItem",
+                                        "PrintLinenItem", "Bath Towel"},
+                          CatalogueCase{Housekeeping::ItemKind::Material, "frmMaterialItem", "lstMaterial",
+                                        "tbMaterialItem", "PrintMaterialItem", "Shampoo"}),
+        Roads::Both()),
+    [](const ::testing::TestParamInfo<std::tuple<CatalogueCase, Roads::Road>>& info) {
+        return std::string(std::get<0>(info.param).kind == Housekeeping::ItemKind::Linen ? "Linen" : "Material") +
+               (std::get<1>(info.param) == Roads::Road::SQLite ? "_SQLite" : "_Odbc");
     });
 
-TEST_F(Catalogues, ScreenshotOfTheStaffList)
+TEST_P(Catalogues, ScreenshotOfTheStaffList)
 {
     HousekeepingWindows::OpenRADatabase();
     Screenshot(HousekeepingWindows::RADatabase(), QStringLiteral("ra-database.png"));
 }
 
-TEST_F(Catalogues, ScreenshotOfTheLinenItems)
+TEST_P(Catalogues, ScreenshotOfTheLinenItems)
 {
     HousekeepingWindows::OpenLinenItem();
     Screenshot(HousekeepingWindows::LinenItem(), QStringLiteral("linen-items.png"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, Catalogues, Roads::Both(), Roads::Name);
 
 } // namespace

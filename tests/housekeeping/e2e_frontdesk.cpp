@@ -10,10 +10,11 @@
 
 #include <QListWidget>
 #include <QSignalSpy>
+#include <QTimer>
 
 namespace {
 
-class FrontDesk : public HousekeepingFixture {
+class FrontDesk : public HousekeepingRoadFixture {
 protected:
     frmFrontDesk* Open()
     {
@@ -45,7 +46,7 @@ protected:
     }
 };
 
-TEST_F(FrontDesk, ChecksOutTwoRoomsEachForItsOwnRunner)
+TEST_P(FrontDesk, ChecksOutTwoRoomsEachForItsOwnRunner)
 {
     // 1102 has no front-desk call path: its job must not take 1101's runner.
     Direct(QStringLiteral("DELETE FROM tbRoomEscalationDetail WHERE sRoom='1102' AND sJobType='800'"));
@@ -74,7 +75,35 @@ TEST_F(FrontDesk, ChecksOutTwoRoomsEachForItsOwnRunner)
     EXPECT_TRUE(!alive || !alive->isVisible());
 }
 
-TEST_F(FrontDesk, AnUnknownRoomIsSaidSoAndOccupiedOnlyIsKept)
+TEST_P(FrontDesk, TheRoomListFilledAfreshWhileACheckOutWaitsLeavesTheCheckOutWhole)
+{
+    frmFrontDesk* w = Open();
+    ASSERT_NE(w, nullptr);
+    const QString maxBefore = DbValue(QStringLiteral("select max(nJobID) from tbJobMaster"));
+    Tick(w, QStringLiteral("1101"));
+    Tick(w, QStringLiteral("1103"));
+    QPointer<frmFrontDesk> alive(w);
+    bool switched = false;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (!switched && alive && alive->Busy()) {
+            // The operator switches to occupied rooms while the first room's request waits.
+            switched = true;
+            auto* occupied = alive->findChild<QAbstractButton*>(QStringLiteral("optRoom_1"));
+            QTest::mouseClick(occupied, Qt::LeftButton, {}, QPoint(8, occupied->height() / 2));
+        }
+    });
+    ticker.start(0);
+    Click(w, "Command1");
+    ticker.stop();
+    EXPECT_TRUE(switched);
+    EXPECT_EQ(Rows(QStringLiteral("select sRoomNo from tbJobMaster where nJobID > ") + maxBefore +
+                   QStringLiteral(" order by nJobID")),
+              (QStringList{QStringLiteral("1101"), QStringLiteral("1103")}));
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("2 room(s) updated")});
+}
+
+TEST_P(FrontDesk, AnUnknownRoomIsSaidSoAndOccupiedOnlyIsKept)
 {
     frmFrontDesk* w = Open();
     ASSERT_NE(w, nullptr);
@@ -90,12 +119,14 @@ TEST_F(FrontDesk, AnUnknownRoomIsSaidSoAndOccupiedOnlyIsKept)
               QStringLiteral("1"));
 }
 
-TEST_F(FrontDesk, ScreenshotOfTheWindow)
+TEST_P(FrontDesk, ScreenshotOfTheWindow)
 {
     frmFrontDesk* w = Open();
     ASSERT_NE(w, nullptr);
     Tick(w, QStringLiteral("1101"));
     Screenshot(w, QStringLiteral("front-desk.png"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, FrontDesk, Roads::Both(), Roads::Name);
 
 } // namespace

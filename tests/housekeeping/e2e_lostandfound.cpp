@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 namespace {
 
@@ -16,7 +18,7 @@ using TestSupport::WaitFor;
 
 enum Column { ColId = 1, ColDesc = 2, ColStatus = 7 };
 
-class LostAndFound : public HousekeepingFixture {
+class LostAndFound : public HousekeepingRoadFixture {
 protected:
     void SetUp() override
     {
@@ -55,7 +57,7 @@ protected:
     QString ReportFolderFile(const QString& name) const { return Path(QStringLiteral("Report_SQL/") + name); }
 };
 
-TEST_F(LostAndFound, ListsTheLastSevenDays)
+TEST_P(LostAndFound, ListsTheLastSevenDays)
 {
     frmLostAndFound* w = Open();
     ASSERT_NE(w, nullptr);
@@ -64,7 +66,7 @@ TEST_F(LostAndFound, ListsTheLastSevenDays)
     EXPECT_EQ(Column(w, "lstJobs", 0).value(0), QStringLiteral("1"));
 }
 
-TEST_F(LostAndFound, TheChosenItemsPhotosAreCopiesOfTheWindowsOwn)
+TEST_P(LostAndFound, TheChosenItemsPhotosAreCopiesOfTheWindowsOwn)
 {
     // A copy someone else keeps under the photo's plain name (the job view's, say).
     QDir().mkpath(Path(QStringLiteral("Report_SQL")));
@@ -109,7 +111,7 @@ TEST_F(LostAndFound, TheChosenItemsPhotosAreCopiesOfTheWindowsOwn)
     EXPECT_EQ(TestSupport::ReadFile(ReportFolderFile(QStringLiteral("IMG_904_1.png"))), QStringLiteral("not ours"));
 }
 
-TEST_F(LostAndFound, FindsTextWithAQuote)
+TEST_P(LostAndFound, FindsTextWithAQuote)
 {
     frmLostAndFound* w = Open();
     ASSERT_NE(w, nullptr);
@@ -123,7 +125,7 @@ TEST_F(LostAndFound, FindsTextWithAQuote)
     EXPECT_EQ(Column(w, "lstJobs", ColId), QStringList{QStringLiteral("906")});
 }
 
-TEST_F(LostAndFound, MarkAsClaimedNeedsAChosenItem)
+TEST_P(LostAndFound, MarkAsClaimedNeedsAChosenItem)
 {
     frmLostAndFound* w = Open();
     ASSERT_NE(w, nullptr);
@@ -150,7 +152,7 @@ TEST_F(LostAndFound, MarkAsClaimedNeedsAChosenItem)
     EXPECT_TRUE(MsgBoxSeam::ShownTexts().at(0).endsWith(QStringLiteral(" Already MARKED AS Claimed !!")));
 }
 
-TEST_F(LostAndFound, TheDetailPrintOutCoversTheDateRange)
+TEST_P(LostAndFound, TheDetailPrintOutCoversTheDateRange)
 {
     frmLostAndFound* w = Open();
     ASSERT_NE(w, nullptr);
@@ -166,12 +168,38 @@ TEST_F(LostAndFound, TheDetailPrintOutCoversTheDateRange)
     EXPECT_FALSE(text.contains(QStringLiteral("Blue umbrella"))) << text.toStdString();
 }
 
-TEST_F(LostAndFound, ScreenshotOfTheWindow)
+TEST_P(LostAndFound, APhotoThatNeverComesEndsAtTheTransferTimeOut)
+{
+    // A web service that takes the request and never answers.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    QList<QTcpSocket*> held;
+    QObject::connect(&silent, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* s = silent.nextPendingConnection())
+            held << s;
+    });
+    Globals::Workstation.URL = QStringLiteral("http://127.0.0.1:%1").arg(silent.serverPort());
+    frmLostAndFound* w = Open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->DownloadTimeoutMs, 30000);
+    w->DownloadTimeoutMs = 300;
+    ClickRow(w, "lstJobs", ColId, QStringLiteral("904"));
+    ASSERT_TRUE(w->PhotosLoading());
+    EXPECT_TRUE(WaitFor([w] { return !w->PhotosLoading(); }, 5000)) << "the download never timed out";
+    EXPECT_FALSE(held.isEmpty());
+    EXPECT_EQ(w->PhotoFiles(), (QStringList{QString(), QString(), QString()}));
+    EXPECT_TRUE(Control<QLabel>(w, "Image1")->pixmap().isNull());
+    EXPECT_TRUE(TodaysLog().contains(QStringLiteral("frmLostAndFound - lstJobs_ItemClick : ")));
+}
+
+TEST_P(LostAndFound, ScreenshotOfTheWindow)
 {
     frmLostAndFound* w = Open();
     ASSERT_NE(w, nullptr);
     ChooseItem(w, QStringLiteral("904"));
     Screenshot(w, QStringLiteral("lost-and-found.png"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, LostAndFound, Roads::Both(), Roads::Name);
 
 } // namespace

@@ -7,9 +7,9 @@
 
 namespace {
 
-class Openers : public HousekeepingFixture {};
+class Openers : public HousekeepingRoadFixture {};
 
-TEST_F(Openers, EachEntryShowsItsOneWindow)
+TEST_P(Openers, EachEntryShowsItsOneWindow)
 {
     const struct {
         const char* entry;
@@ -38,7 +38,7 @@ TEST_F(Openers, EachEntryShowsItsOneWindow)
     }
 }
 
-TEST_F(Openers, TheRosterEntryFollowsTheSetting)
+TEST_P(Openers, TheRosterEntryFollowsTheSetting)
 {
     Globals::Workstation.LoadRoomAssignment = QStringLiteral("0");
     HousekeepingWindows::OpenRoomAssignment();
@@ -48,5 +48,7 @@ TEST_F(Openers, TheRosterEntryFollowsTheSetting)
     HousekeepingWindows::OpenRoomAssignment();
     EXPECT_EQ(HousekeepingWindows::RoomAssignment()->objectName(), QStringLiteral("frmRoomAssignment"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, Openers, Roads::Both(), Roads::Name);
 
 } // namespace

@@ -13,7 +13,7 @@ namespace {
 
 enum Column { ColNumber = 0, ColRoom = 1, ColStaff = 3, ColPriority = 4, ColActive = 5, ColRemark = 6 };
 
-class Roster : public HousekeepingFixture {
+class Roster : public HousekeepingRoadFixture {
 protected:
     frmRoomAssignment* Open(const QString& setting)
     {
@@ -41,7 +41,7 @@ protected:
     }
 };
 
-TEST_F(Roster, TheAttendantsListLeavesOutTheRoomSheHasStarted)
+TEST_P(Roster, TheAttendantsListLeavesOutTheRoomSheHasStarted)
 {
     frmRoomAssignment* w = Open(QStringLiteral("1"));
     ASSERT_NE(w, nullptr);
@@ -56,7 +56,7 @@ TEST_F(Roster, TheAttendantsListLeavesOutTheRoomSheHasStarted)
     EXPECT_TRUE(offered.contains(QStringLiteral("2101")));
 }
 
-TEST_F(Roster, SaveKeepsTheStartedRoomAndNumbersTheListFromTheTop)
+TEST_P(Roster, SaveKeepsTheStartedRoomAndNumbersTheListFromTheTop)
 {
     frmRoomAssignment* w = Open(QStringLiteral("1"));
     ASSERT_NE(w, nullptr);
@@ -82,11 +82,11 @@ TEST_F(Roster, SaveKeepsTheStartedRoomAndNumbersTheListFromTheTop)
     EXPECT_EQ(Control<QTreeWidget>(w, "lstRoomSelected")->topLevelItemCount(), 0);
 }
 
-TEST_F(Roster, AFailedSaveChangesNothing)
+TEST_P(Roster, AFailedSaveChangesNothing)
 {
     // The database refuses one of the inserts: the delete before it must not stay.
-    Direct(QStringLiteral("CREATE TRIGGER refuse1101 BEFORE INSERT ON tbDutyRoster WHEN NEW.roomNumber='1101' "
-                          "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    Trap(QStringLiteral("refuse1101"), QStringLiteral("INSERT"), QStringLiteral("tbDutyRoster"),
+         QStringLiteral("NEW.roomNumber = '1101'"));
     frmRoomAssignment* w = Open(QStringLiteral("1"));
     ASSERT_NE(w, nullptr);
     const QStringList before = RosterOf(QStringLiteral("maid"), QStringLiteral("3102"));
@@ -100,7 +100,85 @@ TEST_F(Roster, AFailedSaveChangesNothing)
     EXPECT_TRUE(TodaysLog().contains(QStringLiteral("frmRoomAssignment - Save : ")));
 }
 
-TEST_F(Roster, SaveWithoutAnAttendantAsksForOne)
+// The save is one transaction through the access layer: refused in the middle (at the second
+// insert) it leaves nothing half-written and says so; saved again once the refusal is gone it
+// writes each room once, and saving the same list once more changes nothing.
+TEST_P(Roster, ASaveRefusedInTheMiddleIsSaidAndSavingAgainWritesEachRoomOnce)
+{
+    frmRoomAssignment* w = Open(QStringLiteral("1"));
+    ASSERT_NE(w, nullptr);
+    const QString all = QStringLiteral("select count(*) from tbDutyRoster");
+    const QStringList before = Rows(QStringLiteral("select roomNumber, maid, priority from tbDutyRoster order by "
+                                                   "roomNumber, maid"));
+    const qint64 countBefore = DbValue(all).toLongLong();
+    Trap(QStringLiteral("refuse1101"), QStringLiteral("INSERT"), QStringLiteral("tbDutyRoster"),
+         QStringLiteral("NEW.roomNumber = '1101'"));
+    Choose(w, "cboAssignTo", QStringLiteral("3102"));
+    Check(w, "lstRoom", QStringLiteral("1101"));
+    Check(w, "lstRoom", QStringLiteral("1102"));
+    Click(w, "cmdSelect");
+    Click(w, "cmdSave");
+    ASSERT_EQ(MsgBoxSeam::ShownTexts().size(), 1);
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().at(0).startsWith(
+        QStringLiteral("The roster was not saved: nothing of it was changed. The list stays as it is: press Save "
+                       "to try again.")))
+        << MsgBoxSeam::ShownTexts().at(0).toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("select roomNumber, maid, priority from tbDutyRoster order by roomNumber, maid")),
+              before);
+    EXPECT_EQ(Column(w, "lstRoomSelected", ColRoom),
+              (QStringList{QStringLiteral("1102"), QStringLiteral("1101"), QStringLiteral("1104"),
+                           QStringLiteral("1105")}));
+
+    Untrap(QStringLiteral("refuse1101"), QStringLiteral("tbDutyRoster"));
+    MsgBoxSeam::Clear();
+    Click(w, "cmdSave");
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+    const QStringList saved = RosterOf(QStringLiteral("maid"), QStringLiteral("3102"));
+    EXPECT_EQ(saved, (QStringList{QStringLiteral("1102|10|open|||"), QStringLiteral("1103|10|started|||"),
+                                  QStringLiteral("1101|20|open|||"), QStringLiteral("1104|30|open|||"),
+                                  QStringLiteral("1105|40|open|||")}));
+    EXPECT_EQ(DbValue(all).toLongLong(), countBefore + 2);
+
+    // The same list saved again: the same rows, none twice.
+    Choose(w, "cboAssignTo", QStringLiteral("3102"));
+    Click(w, "cmdSave");
+    EXPECT_EQ(RosterOf(QStringLiteral("maid"), QStringLiteral("3102")), saved);
+    EXPECT_EQ(DbValue(all).toLongLong(), countBefore + 2);
+}
+
+// Releasing several of a supervisor's rooms is one change: refused at the second room, none is
+// released and the window keeps its lists; once the refusal is gone, both are.
+TEST_P(Roster, ASupervisorsRoomsAreReleasedAllOrNone)
+{
+    frmRoomAssignment* w = Open(QStringLiteral("1"));
+    ASSERT_NE(w, nullptr);
+    const QString today = QStringLiteral(" workDate='") + Today() + QStringLiteral(" 00:00:00' ");
+    Direct(QStringLiteral("UPDATE tbDutyRoster SET supervisor='3105' WHERE roomNumber IN ('1104','1105') AND") + today);
+    Click(w, "optRA_1");
+    Choose(w, "cboAssignTo", QStringLiteral("3105"));
+    ASSERT_EQ(Column(w, "lstRoomSelected", ColRoom), (QStringList{QStringLiteral("1104"), QStringLiteral("1105")}));
+    const QString supervised = QStringLiteral("select roomNumber from tbDutyRoster where supervisor='3105' and") +
+                               today + QStringLiteral("order by roomNumber");
+    Trap(QStringLiteral("refuse1105"), QStringLiteral("UPDATE"), QStringLiteral("tbDutyRoster"),
+         QStringLiteral("OLD.roomNumber = '1105'"));
+    Check(w, "lstRoomSelected", QStringLiteral("1104"));
+    Check(w, "lstRoomSelected", QStringLiteral("1105"));
+    Click(w, "cmdUnselect");
+    ASSERT_EQ(MsgBoxSeam::ShownTexts().size(), 1);
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().at(0).startsWith(QStringLiteral("No room was released: nothing was changed.")))
+        << MsgBoxSeam::ShownTexts().at(0).toStdString();
+    EXPECT_EQ(Rows(supervised), (QStringList{QStringLiteral("1104"), QStringLiteral("1105")}));
+    EXPECT_EQ(Column(w, "lstRoomSelected", ColRoom), (QStringList{QStringLiteral("1104"), QStringLiteral("1105")}));
+    EXPECT_FALSE(Column(w, "lstRoom", ColRoom).contains(QStringLiteral("1104")));
+
+    Untrap(QStringLiteral("refuse1105"), QStringLiteral("tbDutyRoster"));
+    Click(w, "cmdUnselect");
+    EXPECT_TRUE(Rows(supervised).isEmpty());
+    EXPECT_TRUE(Column(w, "lstRoomSelected", ColRoom).isEmpty());
+    EXPECT_EQ(Column(w, "lstRoom", ColRoom).count(QStringLiteral("1104")), 1);
+}
+
+TEST_P(Roster, SaveWithoutAnAttendantAsksForOne)
 {
     frmRoomAssignment* w = Open(QStringLiteral("1"));
     ASSERT_NE(w, nullptr);
@@ -110,7 +188,7 @@ TEST_F(Roster, SaveWithoutAnAttendantAsksForOne)
     EXPECT_EQ(Rows(QStringLiteral("select * from tbDutyRoster order by roomNumber")), before);
 }
 
-TEST_F(Roster, TheSupervisorGetsRosteredRoomsAndReleasesThemAtOnce)
+TEST_P(Roster, TheSupervisorGetsRosteredRoomsAndReleasesThemAtOnce)
 {
     frmRoomAssignment* w = Open(QStringLiteral("1"));
     ASSERT_NE(w, nullptr);
@@ -135,7 +213,7 @@ TEST_F(Roster, TheSupervisorGetsRosteredRoomsAndReleasesThemAtOnce)
     EXPECT_EQ(DbValue(QStringLiteral("select supervisor from tbDutyRoster where roomNumber='1104'")), QString());
 }
 
-TEST_F(Roster, AKeyReleaseFlipsTheCheckOfTheHighlightedRows)
+TEST_P(Roster, AKeyReleaseFlipsTheCheckOfTheHighlightedRows)
 {
     frmRoomAssignment* w = Open(QStringLiteral("1"));
     ASSERT_NE(w, nullptr);
@@ -147,7 +225,7 @@ TEST_F(Roster, AKeyReleaseFlipsTheCheckOfTheHighlightedRows)
     EXPECT_EQ(Row(w, "lstRoom", ColRoom, QStringLiteral("1102"))->checkState(0), Qt::Checked);
 }
 
-TEST_F(Roster, PrintAsksForTheRosterOfTheChosenDate)
+TEST_P(Roster, PrintAsksForTheRosterOfTheChosenDate)
 {
     frmRoomAssignment* w = Open(QStringLiteral("1"));
     ASSERT_NE(w, nullptr);
@@ -166,7 +244,7 @@ TEST_F(Roster, PrintAsksForTheRosterOfTheChosenDate)
 
 class Roster2 : public Roster {};
 
-TEST_F(Roster2, ListsByTheCodeInTheSupervisorColumnAndWritesBackActiveAndRemark)
+TEST_P(Roster2, ListsByTheCodeInTheSupervisorColumnAndWritesBackActiveAndRemark)
 {
     // A row of the same attendant written by the first window (no supervisor): the second
     // window neither lists it nor deletes it.
@@ -200,7 +278,7 @@ TEST_F(Roster2, ListsByTheCodeInTheSupervisorColumnAndWritesBackActiveAndRemark)
               QStringLiteral("40"));
 }
 
-TEST_F(Roster2, AddWithoutAnAttendantIsRefused)
+TEST_P(Roster2, AddWithoutAnAttendantIsRefused)
 {
     frmRoomAssignment* w = Open(QStringLiteral("0"));
     ASSERT_NE(w, nullptr);
@@ -210,7 +288,7 @@ TEST_F(Roster2, AddWithoutAnAttendantIsRefused)
     EXPECT_EQ(Control<QTreeWidget>(w, "lstRoomSelected")->topLevelItemCount(), 0);
 }
 
-TEST_F(Roster2, ARoomAddedHereIsWrittenUnderTheCodeInBothColumns)
+TEST_P(Roster2, ARoomAddedHereIsWrittenUnderTheCodeInBothColumns)
 {
     frmRoomAssignment* w = Open(QStringLiteral("0"));
     ASSERT_NE(w, nullptr);
@@ -223,7 +301,7 @@ TEST_F(Roster2, ARoomAddedHereIsWrittenUnderTheCodeInBothColumns)
               QStringList{QStringLiteral("3103|3103|10||")});
 }
 
-TEST_F(Roster, ScreenshotOfTheRoster)
+TEST_P(Roster, ScreenshotOfTheRoster)
 {
     frmRoomAssignment* w = Open(QStringLiteral("1"));
     ASSERT_NE(w, nullptr);
@@ -232,7 +310,7 @@ TEST_F(Roster, ScreenshotOfTheRoster)
     Screenshot(w, QStringLiteral("room-assignment.png"));
 }
 
-TEST_F(Roster2, ScreenshotOfTheSecondRoster)
+TEST_P(Roster2, ScreenshotOfTheSecondRoster)
 {
     frmRoomAssignment* w = Open(QStringLiteral("0"));
     ASSERT_NE(w, nullptr);
@@ -240,5 +318,8 @@ TEST_F(Roster2, ScreenshotOfTheSecondRoster)
     w->resize(1100, 640);
     Screenshot(w, QStringLiteral("room-assignment-2.png"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, Roster, Roads::Both(), Roads::Name);
+INSTANTIATE_TEST_SUITE_P(Roads, Roster2, Roads::Both(), Roads::Name);
 
 } // namespace

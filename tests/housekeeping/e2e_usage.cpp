@@ -12,7 +12,7 @@
 
 namespace {
 
-class Usage : public HousekeepingFixture {
+class Usage : public HousekeepingRoadFixture {
 protected:
     frmUsageReport* OpenLinen()
     {
@@ -38,7 +38,7 @@ protected:
     bool viewerLoaded_ = false;
 };
 
-TEST_F(Usage, TheLinenViewListsTodaysPostingsNewestFirst)
+TEST_P(Usage, TheLinenViewListsTodaysPostingsNewestFirst)
 {
     frmUsageReport* w = OpenLinen();
     ASSERT_NE(w, nullptr);
@@ -56,7 +56,7 @@ TEST_F(Usage, TheLinenViewListsTodaysPostingsNewestFirst)
     EXPECT_EQ(Column(w, "lstLinen", 1), QStringList{QStringLiteral("2104")});
 }
 
-TEST_F(Usage, TheTimerPicksUpAPostingAnotherStationWrote)
+TEST_P(Usage, TheTimerPicksUpAPostingAnotherStationWrote)
 {
     frmUsageReport* w = OpenLinen();
     ASSERT_NE(w, nullptr);
@@ -76,7 +76,7 @@ TEST_F(Usage, TheTimerPicksUpAPostingAnotherStationWrote)
     EXPECT_TRUE(!alive || !alive->Timer1()->isActive());
 }
 
-TEST_F(Usage, AReportButtonShowsTheReportOfTheRange)
+TEST_P(Usage, AReportButtonShowsTheReportOfTheRange)
 {
     frmUsageReport* w = OpenLinen();
     ASSERT_NE(w, nullptr);
@@ -94,7 +94,7 @@ TEST_F(Usage, AReportButtonShowsTheReportOfTheRange)
     EXPECT_TRUE(text.contains(QStringLiteral("Pillow Case"))) << text.toStdString();
 }
 
-TEST_F(Usage, TheMaterialViewListsTodaysJobsMaterial)
+TEST_P(Usage, TheMaterialViewListsTodaysJobsMaterial)
 {
     HousekeepingWindows::OpenMaterialReport();
     frmUsageReport* w = HousekeepingWindows::MaterialReport();
@@ -114,11 +114,13 @@ TEST_F(Usage, TheMaterialViewListsTodaysJobsMaterial)
     EXPECT_TRUE(text.contains(QStringLiteral("Coffee Sachet"))) << text.toStdString();
 }
 
-TEST_F(Usage, ScreenshotOfTheLinenView)
+TEST_P(Usage, ScreenshotOfTheLinenView)
 {
     frmUsageReport* w = OpenLinen();
     ASSERT_NE(w, nullptr);
     Screenshot(w, QStringLiteral("linen-report.png"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, Usage, Roads::Both(), Roads::Name);
 
 } // namespace

@@ -3,8 +3,11 @@
 // rows), the call-center server stand-in and a loaded server link, the web endpoint stand-in
 // serving photos from www/ of the test's folder, the report files in the program folder, and
 // message boxes answered in advance. The operator's hands: find a control by name, choose a
-// combo entry, click list rows, click buttons.
+// combo entry, click list rows, click buttons, paste text. On either database road: a fixture
+// sets road_ before SetUp (HousekeepingRoadFixture takes it from the test parameter); Direct
+// and Trap then act on the database of that road.
 #include "../serverlink/linkfixture.h"
+#include "pgtestdb.h"
 
 #include "foundation/clsmsgfmt.h"
 #include "foundation/widgets/msgbox.h"
@@ -14,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -23,6 +27,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTreeWidget>
 
@@ -34,7 +39,7 @@ protected:
     void SetUp() override
     {
         LinkFixture::SetUp();
-        if (HasFatalFailure())
+        if (IsSkipped() || HasFatalFailure())
             return;
         MsgBoxSeam::Enable(true);
         MsgBoxSeam::Clear();
@@ -128,9 +133,15 @@ protected:
         QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualRect(cell).center());
     }
 
-    // Runs a statement on a connection of its own (another station's write).
+    // Runs a statement on a connection of its own (another station's write), on the road's
+    // database.
     void Direct(const QString& sql)
     {
+        if (road_ == Roads::Road::Odbc) {
+            const QString why = PgTestDb::RunScript(sql);
+            ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+            return;
+        }
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("direct"));
             db.setDatabaseName(dbFile_);
@@ -140,6 +151,50 @@ protected:
         }
         QSqlDatabase::removeDatabase(QStringLiteral("direct"));
     }
+    // A trigger that makes the database refuse the statement when a row meets the condition
+    // (NEW.x / OLD.x), on the road's database.
+    void Trap(const QString& name, const QString& event, const QString& table, const QString& condition)
+    {
+        if (road_ == Roads::Road::Odbc) {
+            const QString why = PgTestDb::RunScript(
+                QStringLiteral("CREATE OR REPLACE FUNCTION dbo.olv_refuse() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                               "BEGIN RAISE EXCEPTION 'refused by the test'; END $$;\n"
+                               "CREATE TRIGGER %1 BEFORE %2 ON dbo.%3 FOR EACH ROW WHEN (%4) EXECUTE FUNCTION "
+                               "dbo.olv_refuse();\n")
+                    .arg(name, event, table, condition));
+            ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+            return;
+        }
+        Direct(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW WHEN %4 BEGIN SELECT RAISE(ABORT, "
+                              "'refused by the test'); END")
+                   .arg(name, event, table, condition));
+    }
+    void Untrap(const QString& name, const QString& table)
+    {
+        Direct(road_ == Roads::Road::Odbc ? QStringLiteral("DROP TRIGGER %1 ON dbo.%2").arg(name, table)
+                                          : QStringLiteral("DROP TRIGGER %1").arg(name));
+    }
+
+    // Pastes the text into a line edit (or an editable combo's) in place of what it held, as
+    // an operator's Ctrl+V does: what no key can type (control characters) arrives too.
+    static void Paste(QWidget* control, const QString& text)
+    {
+        QLineEdit* edit = qobject_cast<QLineEdit*>(control);
+        if (!edit)
+            if (auto* combo = qobject_cast<QComboBox*>(control))
+                edit = combo->lineEdit();
+        ASSERT_NE(edit, nullptr) << control->objectName().toStdString() << " takes no text";
+        edit->setFocus();
+        edit->selectAll();
+        QApplication::clipboard()->setText(text);
+        QTest::keySequence(edit, QKeySequence::Paste);
+        if (edit->text() != text.left(edit->maxLength())) {
+            // A platform without a clipboard: the same insertion a paste makes.
+            edit->selectAll();
+            edit->insert(text);
+        }
+    }
+
     QStringList Rows(const QString& sql)
     {
         QStringList rows;
@@ -197,3 +252,44 @@ protected:
     HttpEndpoint web_;
     QStringList frames_;
 };
+
+// A housekeeping fixture on the road of its test parameter.
+class HousekeepingRoadFixture : public HousekeepingFixture, public ::testing::WithParamInterface<Roads::Road> {
+protected:
+    void SetUp() override
+    {
+        road_ = GetParam();
+        HousekeepingFixture::SetUp();
+    }
+};
+
+// The texts an operator may type or paste into any text control of the housekeeping windows:
+// quotes, the frame separator, the protocol's control characters, SQL fragments and pattern
+// characters, a text of 1,000 characters, a date in the desktop database's literal form and
+// Chinese text. None starts or ends with a blank (the windows trim what they store).
+struct HostileText {
+    const char* name;
+    QString text;
+};
+inline QList<HostileText> HostileTexts()
+{
+    QString control;
+    for (char16_t c = 2; c <= 6; ++c)
+        control += QStringLiteral("x") + QChar(c);
+    control += QStringLiteral("x");
+    QString thousand;
+    for (int i = 0; thousand.size() < 1000; ++i)
+        thousand += QStringLiteral("Ward%1'\"-").arg(i % 10);
+    thousand.truncate(1000);
+    thousand[999] = QLatin1Char('Z');
+    return {{"Quotes", QStringLiteral("O'Brien's \"quiet\" room")},
+            {"Bar", QStringLiteral("left|right")},
+            {"ControlCharacters", control},
+            {"DropTable", QStringLiteral("'; DROP TABLE Room; --")},
+            {"Percent", QStringLiteral("50% off")},
+            {"Underscore", QStringLiteral("a_b")},
+            {"Brackets", QStringLiteral("[a]")},
+            {"ThousandCharacters", thousand},
+            {"DesktopDate", QStringLiteral("#01/02/2024#")},
+            {"Chinese", QStringLiteral("客房清洁")}};
+}

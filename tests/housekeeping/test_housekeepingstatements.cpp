@@ -57,6 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
                 QStringLiteral("Insert into tbDutyRosterRA (Property,RA,bSupervisor) VALUES (N'Harbour "
                                "Tower','3101',0)")},
         SqlCase{"StaffUpdateWithoutKey", RaUpdateSql(QString(), QStringLiteral("True")), QString()},
+        SqlCase{"CheckOutJobByItsNumber", CheckOutJobSql(10042),
+                QStringLiteral("select sRoomNo, sAssignToUser from tbJobMaster where nJobID = 10042 AND sJobCode = "
+                               "'8888' AND sRemarks = 'Check-Out'")},
         SqlCase{"ItemAddTrims", ItemInsertSql(ItemKind::Linen, QStringLiteral(" Guest's bag ")),
                 QStringLiteral("Insert into tbLinenItem (itemDesc) VALUES (N'Guest''s bag')")},
         SqlCase{"ItemUpdateKeepsBlanks", ItemUpdateSql(ItemKind::Material, QStringLiteral(" Soap "), QStringLiteral("2")),

@@ -1,0 +1,126 @@
+#include "housekeeping/frontdeskcheckout.h"
+
+#include "foundation/database.h"
+#include "foundation/globals.h"
+#include "housekeeping/housekeepingstatements.h"
+#include "serverlink/frmsocket.h"
+#include "serverlink/frontdeskwindow.h"
+
+namespace Housekeeping {
+namespace {
+
+const QString kFailedSave = QStringLiteral("Fail To Save this Job.");
+const QString kNotAnnounced =
+    QStringLiteral("A check-out job is saved, but the other stations were not told of it.");
+
+bool Unreachable(const frmSocket& link) { return link.ServerUnreachable(); }
+
+// Announces a job found stored after its answer was lost; the step says when that failed.
+void Announce(frmSocket& link, qint32 jobNo, const QString& runner, CheckOutStep& step)
+{
+    if (link.SendCmd(FrontDeskJob::NotificationFrame(link.StationId(), Globals::User.UserID, jobNo,
+                                                     link.getNextCntr(), runner))) {
+        step.outcome = CheckOutOutcome::Saved;
+        return;
+    }
+    step.outcome = CheckOutOutcome::Unannounced;
+    step.failure = kNotAnnounced;
+    step.unreachable = true;
+}
+
+} // namespace
+
+int CheckOutJobStored(qint32 jobNo, QString* runner)
+{
+    Module_Common::Recordset rs;
+    QString err;
+    const bool found = Module_Common::ExecRS(CheckOutJobSql(jobNo), rs, err);
+    if (!found)
+        return err.isEmpty() && Module_Common::DBConnectionPresent() ? 0 : -1;
+    if (runner)
+        *runner = rs.Text(1).trimmed();
+    return 1;
+}
+
+CheckOutStep CheckOutRoom(frmSocket& link, FrontDeskWindow& window, const QString& room, const QString& guest,
+                          qint32& openJobNo)
+{
+    CheckOutStep step;
+    qint32 jobNo = openJobNo;
+    if (jobNo > 0) {
+        // An earlier insert of the room went out unanswered: the server may have run it since.
+        QString runner;
+        const int stored = CheckOutJobStored(jobNo, &runner);
+        if (stored < 0) {
+            step.outcome = CheckOutOutcome::Unknown;
+            step.failure = kFailedSave;
+            return step;
+        }
+        if (stored == 1) {
+            openJobNo = 0;
+            Announce(link, jobNo, runner, step);
+            return step;
+        }
+        // Not stored: raised again under the same number, which no other job can have.
+    } else {
+        jobNo = link.SendGetNextJobCounterCmd();
+        if (jobNo == -1) {
+            step.failure = QStringLiteral("Failed to get next job number.");
+            step.unreachable = Unreachable(link);
+            return step;
+        }
+    }
+    // A room whose runner cannot be looked up gets none rather than the previous room's.
+    if (!link.SendGetPagerNo(window, room))
+        window.ClearRunner();
+    if (link.SendFrontDesk(window, room, guest, jobNo)) {
+        openJobNo = 0;
+        step.outcome = CheckOutOutcome::Saved;
+        return step;
+    }
+    step.failure = kFailedSave;
+    step.unreachable = Unreachable(link);
+    if (link.Link().LastExchange() != ServerLink::Exchange::NoReply) {
+        // Refused, or never sent: nothing of the room was stored by this request.
+        step.outcome = CheckOutOutcome::NotSaved;
+        return step;
+    }
+    // The insert went out and no answer came: whether the server ran it, its row tells.
+    openJobNo = jobNo;
+    QString runner;
+    const int stored = CheckOutJobStored(jobNo, &runner);
+    if (stored == 1) {
+        openJobNo = 0;
+        Announce(link, jobNo, runner, step);
+        // The headline stays the failed save: the operator saw no answer to it.
+        step.failure = kFailedSave;
+    } else {
+        step.outcome = stored == 0 ? CheckOutOutcome::NotSaved : CheckOutOutcome::Unknown;
+    }
+    return step;
+}
+
+QString CheckOutReport(const CheckOutStep& stop, const QStringList& saved, const QStringList& unannounced,
+                       const QStringList& notSaved, const QStringList& unknown)
+{
+    const auto list = [](const QStringList& rooms) {
+        return rooms.isEmpty() ? QStringLiteral("none") : rooms.join(QStringLiteral(", "));
+    };
+    QStringList lines;
+    lines << stop.failure;
+    if (stop.unreachable)
+        lines << QStringLiteral("The call-center server could not be reached or did not answer.");
+    lines << QStringLiteral("Checked out: ") + list(saved + unannounced) + QLatin1Char('.');
+    if (!unannounced.isEmpty())
+        lines << QStringLiteral("Checked out, but the other stations were not told of the job: ") +
+                     list(unannounced) + QLatin1Char('.');
+    lines << QStringLiteral("Not checked out: ") + list(notSaved) + QLatin1Char('.');
+    if (!unknown.isEmpty())
+        lines << QStringLiteral("Not known whether checked out (the database could not be read): ") +
+                     list(unknown) +
+                     QStringLiteral(". Check-out looks for their jobs before it raises them again.");
+    lines << QStringLiteral("The rooms not checked out stay ticked: press Check-out again to retry.");
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+} // namespace Housekeeping
