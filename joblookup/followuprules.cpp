@@ -166,4 +166,12 @@ QString BuildFollowUpBatch(const FollowUpChange& c)
     return batch;
 }
 
+QString SavedCountSql(const FollowUpChange& c)
+{
+    return QStringLiteral("select count(*) from tbJobFollowUp where nJobID = ") + QString::number(c.jobNo) +
+           QStringLiteral(" and sAddedBy = '") + JobStatements::SqlInner(c.user) +
+           QStringLiteral("' and dtAddedDate = ") + DateLiteral(c.now, c.sqlServer) +
+           QStringLiteral(" and nStatus = ") + QString::number(c.status);
+}
+
 } // namespace FollowUpRules

@@ -72,5 +72,9 @@ QString RequestTitle(qint32 jobNo);
 QString RemarkValue(const FollowUpChange& c);
 // The follow-up insert and the job's update(s), joined by Chr(6).
 QString BuildFollowUpBatch(const FollowUpChange& c);
+// How many follow-ups of the change's job are stored under the change's natural key: the user,
+// the moment (to the second, as the insert writes it) and the status. A Send whose answer was
+// lost looks with it whether its batch ran before it is sent again.
+QString SavedCountSql(const FollowUpChange& c);
 
 } // namespace FollowUpRules

@@ -115,12 +115,27 @@ bool frmAssignJob::SaveJob()
     if (!target)
         return false;
     const qint32 jobNo = *target;
-    const AssignJobSnapshot snapshot = Snapshot();
+    // While the outcome of the last Update is not known, the same re-assignment is sent again.
+    const AssignJobSnapshot snapshot = pending_ ? *pending_ : Snapshot();
     if (const QString refusal = JobStatements::UnsendableText(snapshot); !refusal.isEmpty())
         return Refuse(refusal);
     frmSocket* link = LookupWindowUtil::LinkOr(link_);
     if (!link)
         return Refuse(frmSocket::UnreachableText(QStringLiteral("the job was not re-assigned")));
+    const QString job = QString::number(jobNo);
+    int baseline = SavedCount(snapshot, jobNo);
+    if (pending_) {
+        if (baseline < 0 || pendingBaseline_ < 0)
+            return Refuse(
+                QStringLiteral("It cannot be read whether the re-assignment of job ") + job +
+                QStringLiteral(" sent before was saved, so it was not sent again. Close the window and "
+                               "look at the job before you try again."));
+        if (baseline > pendingBaseline_)
+            return FoundStored(link, snapshot, jobNo,
+                               QStringLiteral("The re-assignment of job ") + job +
+                                   QStringLiteral(" sent before had been saved; it was not saved again."));
+        baseline = pendingBaseline_;
+    }
     // The minutes since the job was added (the command does not use them).
     bool ok = false;
     const QDateTime added = Module_Common::ParseDate(panel_->AddedDateText(), &ok);
@@ -131,14 +146,84 @@ bool frmAssignJob::SaveJob()
     const bool done = link->SendAssignJobCmd(snapshot, jobNo, minutes);
     ui->cmdUpdate->setEnabled(true);
     sending_ = false;
-    if (!done) {
+    if (done) {
+        pending_.reset();
+        return true;
+    }
+    if (link->Link().LastExchange() == ServerLink::Exchange::NoReply) {
+        // Sent, but never answered: the re-assignment may have run.
+        const int after = baseline < 0 ? -1 : SavedCount(snapshot, jobNo);
+        if (baseline >= 0 && after > baseline)
+            return FoundStored(link, snapshot, jobNo,
+                               QStringLiteral("The call-center server did not answer, but job ") + job +
+                                   QStringLiteral(" is re-assigned."));
+        pending_ = snapshot;
+        pendingBaseline_ = baseline;
+        LockChoice(true);
+        const QString again =
+            QStringLiteral(" Update again once the connection is back: the re-assignment is "
+                           "looked for first, so it is never saved twice.");
         Module_Common::ShowErrorBox(
-            LookupWindowUtil::FailureText(link, QStringLiteral("the job was not re-assigned"),
-                                          QStringLiteral("Fail To assign this Job.")),
+            after >= 0
+                ? QStringLiteral("The call-center server did not answer, and the re-assignment of job ") +
+                      job + QStringLiteral(" is not in the database: it was not saved.") + again
+                : QStringLiteral("The call-center server did not answer: it is not known whether job ") +
+                      job + QStringLiteral(" was re-assigned.") + again,
             this);
         return false;
     }
+    if (link->Link().LastExchange() == ServerLink::Exchange::Answered) {
+        pending_.reset();
+        LockChoice(false);
+    }
+    Module_Common::ShowErrorBox(LookupWindowUtil::FailureText(link,
+                                                              QStringLiteral("the job was not re-assigned"),
+                                                              QStringLiteral("Fail To assign this Job.")),
+                                this);
+    return false;
+}
+
+int frmAssignJob::SavedCount(const AssignJobSnapshot& s, qint32 jobNo) const
+{
+    const JobStatements::AssignChange change = JobStatements::AssignChangeOf(
+        s, jobNo, Globals::User.UserID, QDateTime(), Globals::Workstation.SQLServer);
+    Module_Common::Recordset rs;
+    QString err;
+    if (!Module_Common::ExecRS(JobStatements::AssignSavedCountSql(change), rs, err) || rs.IsEOF()) {
+        Module_Common::ClearError();
+        return -1;
+    }
+    bool ok = false;
+    const int n = rs.Text(0).trimmed().toInt(&ok);
+    return ok ? n : -1;
+}
+
+bool frmAssignJob::FoundStored(frmSocket* link, const AssignJobSnapshot& s, qint32 jobNo, const QString& note)
+{
+    pending_.reset();
+    LockChoice(false);
+    const JobStatements::AssignChange change = JobStatements::AssignChangeOf(
+        s, jobNo, Globals::User.UserID, QDateTime(), Globals::Workstation.SQLServer);
+    // The announcement the confirmed command would have sent.
+    const bool told = link->SendCmd(JobStatements::BuildNewJobNotice(
+        link->StationId(), Globals::User.UserID,
+        QStringLiteral("Notification for New Job :: ") + QString::number(jobNo), link->getNextCntr(), jobNo,
+        QStringLiteral("0"), Module_Common::EscapeSqlQuotes(change.name),
+        Module_Common::EscapeSqlQuotes(change.pager), s.lblItemCode, true));
+    Module_Common::ShowPlainBox(
+        note +
+            (told ? QString()
+                  : QStringLiteral("\nThe runners were not told of the new assignee: the call-center server "
+                                   "could not be reached.")),
+        this);
     return true;
+}
+
+void frmAssignJob::LockChoice(bool locked)
+{
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{ui->cboIndv, ui->txtAssign, ui->optType_0, ui->optType_1})
+        w->setEnabled(!locked);
 }
 
 void frmAssignJob::closeEvent(QCloseEvent* event)

@@ -5,6 +5,12 @@
 // records the follow-up, writes the new assignee and announces the job once the server has
 // confirmed. The main window's lists are then reloaded (listsChanged) and the window closes.
 //
+// A re-assignment sent whose answer never came may or may not have run: the window counts the
+// job's follow-ups that carry the re-assignment's remark before it sends, and looks again after
+// the lost answer. More: it is saved, the announcement goes out and the window finishes. Not
+// more: the operator is told, the choice of assignee is locked, and the next Update looks once
+// more before it sends the same re-assignment again, so it is never recorded twice.
+//
 // Modeless; several may be open, each with its own job. While Update waits for the server the
 // button is disabled and the window does not close.
 #include "joblookup/jobdetailpanel.h"
@@ -13,6 +19,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class frmAssignJob;
@@ -39,6 +46,8 @@ public:
     AssignJobSnapshot Snapshot() const;
     QString JobId() const { return jobId_; }
     bool Sending() const { return sending_; }
+    // A re-assignment was sent without an answer and is not (yet) found in the database.
+    bool OutcomePending() const { return pending_.has_value(); }
     // How often, and how far apart, the load waits for the refresh lock that another holds.
     int BusyRetries = 50;
     int BusyRetryMs = 200;
@@ -53,6 +62,12 @@ protected:
 private:
     void Load();
     bool Refuse(const QString& text);
+    // The job's follow-ups with the re-assignment's remark; -1 when they cannot be counted.
+    int SavedCount(const AssignJobSnapshot& s, qint32 jobNo) const;
+    // A re-assignment found stored although its answer was lost: the announcement, and what the
+    // operator is told.
+    bool FoundStored(frmSocket* link, const AssignJobSnapshot& s, qint32 jobNo, const QString& note);
+    void LockChoice(bool locked);
 
     std::unique_ptr<Ui::frmAssignJob> ui;
     std::unique_ptr<JobDetailPanel> panel_;
@@ -61,4 +76,7 @@ private:
     int remembered_ = 0;
     bool sending_ = false;
     bool loaded_ = false;
+    // The re-assignment sent last whose answer never came, and the count before it was sent.
+    std::optional<AssignJobSnapshot> pending_;
+    int pendingBaseline_ = -1;
 };

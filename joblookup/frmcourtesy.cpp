@@ -121,40 +121,90 @@ bool frmCourtesy::SaveJob()
     if (!target)
         return false;
     const qint32 jobNo = *target;
-    const CourtesySnapshot snapshot = Snapshot();
+    // While the record of the last call is not known, the same call is sent again.
+    const CourtesySnapshot snapshot = pending_ ? *pending_ : Snapshot();
     if (const QString refusal = JobStatements::UnsendableText(snapshot); !refusal.isEmpty())
         return Refuse(refusal);
     frmSocket* link = LookupWindowUtil::LinkOr(link_);
     if (!link)
         return Refuse(frmSocket::UnreachableText(QStringLiteral("the call was not saved")));
+    const QString job = QString::number(jobNo);
+
+    int before = -1;
+    if (!callRecorded_ && pending_) {
+        const int now = CallCount(jobNo);
+        if (now < 0 || pendingBaseline_ < 0)
+            return Refuse(QStringLiteral("It cannot be read whether the courtesy call of job ") + job +
+                          QStringLiteral(" sent before was recorded, so it was not sent again. Try again."));
+        if (now > pendingBaseline_) {
+            callRecorded_ = true; // the call sent before is in: only the mark remains
+            pending_.reset();
+        }
+        before = pendingBaseline_;
+    }
 
     sending_ = true;
     ui->cmdSave->setEnabled(false);
     bool done = false;
+    bool lost = false; // the call's record was sent and not answered, and is not found
     if (callRecorded_) {
         done = MarkOnly(link, snapshot, jobNo);
     } else {
-        const int before = CallCount(jobNo);
+        if (before < 0)
+            before = CallCount(jobNo);
         done = link->SendSaveCourtesyCmd(snapshot, jobNo);
-        if (!done && before >= 0 && CallCount(jobNo) > before) {
+        const int after = done || before < 0 ? -1 : CallCount(jobNo);
+        if (!done && after > before) {
             // The call is in; the job's mark is not. Keep the call as it was recorded.
             callRecorded_ = true;
-            for (QWidget* w : std::initializer_list<QWidget*>{ui->DTDate, ui->DTTime, ui->txtAgent, ui->Frame2})
-                w->setEnabled(false);
+            pending_.reset();
+            LockCall(true);
+        } else if (!done && link->Link().LastExchange() == ServerLink::Exchange::NoReply) {
+            lost = true;
+            pending_ = snapshot;
+            pendingBaseline_ = before;
+            LockCall(true);
+        } else if (!done) {
+            pending_.reset();
+            LockCall(false);
         }
     }
     ui->cmdSave->setEnabled(true);
     sending_ = false;
     if (!done) {
-        QString text = LookupWindowUtil::FailureText(link, QStringLiteral("the courtesy call was not saved"),
-                                                     QStringLiteral("Fail To Save Courtesy Job"));
-        if (callRecorded_)
-            text += QStringLiteral("\nThe call itself is recorded; Save again to mark the job.");
+        QString text;
+        if (callRecorded_) {
+            text = LookupWindowUtil::FailureText(link, QStringLiteral("the job is not marked as called yet"),
+                                                 QStringLiteral("Fail To Save Courtesy Job")) +
+                   QStringLiteral("\nThe call itself is recorded; Save again to mark the job.");
+        } else if (lost) {
+            text = (before >= 0
+                        ? QStringLiteral(
+                              "The call-center server did not answer, and the courtesy call of job ") +
+                              job + QStringLiteral(" is not in the database: it was not saved.")
+                        : QStringLiteral("The call-center server did not answer: it is not known whether the "
+                                         "courtesy call of job ") +
+                              job + QStringLiteral(" was recorded.")) +
+                   QStringLiteral(
+                       " Save again once the connection is back: the call is looked for first, so it is "
+                       "never recorded twice.");
+        } else {
+            text = LookupWindowUtil::FailureText(link, QStringLiteral("the courtesy call was not saved"),
+                                                 QStringLiteral("Fail To Save Courtesy Job"));
+        }
         Module_Common::ShowErrorBox(text, this);
         return false;
     }
     callRecorded_ = false;
+    pending_.reset();
     return true;
+}
+
+void frmCourtesy::LockCall(bool locked)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->DTDate, ui->DTTime, ui->txtAgent, ui->Frame2})
+        w->setEnabled(!locked);
+    ui->txtComment->setReadOnly(locked);
 }
 
 void frmCourtesy::closeEvent(QCloseEvent* event)

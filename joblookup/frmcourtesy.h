@@ -6,7 +6,10 @@
 // Save hands the window's values to the server link's courtesy command, which records the call
 // (awaited), marks the job as courtesy-called and announces it. When the call was recorded but
 // the mark was not confirmed, the window keeps the call (the questionnaire is locked) and the
-// next Save only marks the job: a call is never recorded twice by this window.
+// next Save only marks the job: a call is never recorded twice by this window. When the answer to
+// the call's record itself is lost, the window counts the job's calls again: more than before
+// the Save, the call is in (as above); not more, the questionnaire is locked all the same and the
+// next Save counts once more before it sends the same call again.
 //
 // Modeless; several may be open. While Save waits for the server the button is disabled and
 // the window does not close.
@@ -16,6 +19,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class frmCourtesy;
@@ -58,6 +62,7 @@ private:
     bool Refuse(const QString& text);
     int CallCount(qint32 jobNo) const;
     bool MarkOnly(frmSocket* link, const CourtesySnapshot& s, qint32 jobNo);
+    void LockCall(bool locked);
 
     std::unique_ptr<Ui::frmCourtesy> ui;
     std::unique_ptr<JobDetailPanel> panel_;
@@ -65,4 +70,7 @@ private:
     QString jobId_;
     bool sending_ = false;
     bool callRecorded_ = false;
+    // The call sent last whose record was not answered, and the job's call count before it.
+    std::optional<CourtesySnapshot> pending_;
+    int pendingBaseline_ = -1;
 };

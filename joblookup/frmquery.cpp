@@ -3,6 +3,7 @@
 #include "ui_frmquery.h"
 
 #include "foundation/clock.h"
+#include "foundation/clsmsgfmt.h"
 #include "foundation/database.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
@@ -313,6 +314,10 @@ void frmQuery::Search(bool byEnter)
         break;
     }
     case 1:
+        // A room text no frame can carry is refused here, not lost on the way.
+        refusal = MsgFrame::Unsendable({{QStringLiteral("Room No"), typed}});
+        if (!refusal.isEmpty())
+            break;
         if (byEnter)
             run = [this, typed] { RefreshtvwByRoomNo(typed.trimmed()); };
         else if (typed.trimmed().isEmpty())
@@ -322,6 +327,9 @@ void frmQuery::Search(bool byEnter)
         break;
     case 2: {
         const QString id = R::LocationIdOf(ui->cboLocation->currentText());
+        refusal = MsgFrame::Unsendable({{QStringLiteral("Location"), id}});
+        if (!refusal.isEmpty())
+            break;
         if (id.isEmpty())
             refusal = QStringLiteral("Please choose the Location !!");
         else

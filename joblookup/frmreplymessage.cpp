@@ -4,6 +4,7 @@
 
 #include "foundation/captions.h"
 #include "foundation/clock.h"
+#include "foundation/clsmsgfmt.h"
 #include "foundation/database.h"
 #include "foundation/dateformat.h"
 #include "foundation/errors.h"
@@ -19,7 +20,9 @@
 #include "serverlink/frmsocket.h"
 
 #include <QCloseEvent>
+#include <QLabel>
 #include <QSignalBlocker>
+#include <QTextCursor>
 
 #include <cmath>
 
@@ -59,6 +62,7 @@ frmReplyMessage::frmReplyMessage(QWidget* parent) : QMainWindow(parent), ui(std:
             runnerId_ = F::RunnerIdOf(text);
         return true;
     };
+    connect(ui->txtMessage, &QPlainTextEdit::textChanged, this, &frmReplyMessage::DropUnsendable);
     for (QAction* a : {ui->Toolbar1_1, ui->Toolbar1_3})
         connect(a, &QAction::triggered, this, [this, a] { ToolbarButtonClick(a->property("Key").toString()); });
 }
@@ -193,77 +197,192 @@ bool frmReplyMessage::SaveFollowUp(const QString& strJobId)
         return Refuse(frmSocket::UnreachableText(QStringLiteral("the follow-up was not saved")));
 
     F::FollowUpChange change;
-    change.jobNo = jobNo;
-    change.user = Globals::User.UserID;
-    change.now = Clock::Now();
-    change.sqlServer = Globals::Workstation.SQLServer;
-    change.status = position;
-    change.statusWord = F::StatusWord(ui->cboStatus->itemText(position));
-    if (ui->txtMessage->toPlainText().isEmpty())
-        ui->txtMessage->setPlainText(QStringLiteral(" "));
-    change.text = ui->txtMessage->toPlainText();
-
-    if (position == F::Extended) {
-        QString problem;
-        if (!F::ReadExtension(ui->cboDay->currentText(), ui->cboHour->currentText(), ui->cboMin->currentText(),
-                              &change.ext, &problem))
-            return Refuse(problem);
-        Module_Common::Recordset rs;
-        QString err;
-        F::JobTimes times;
-        bool ok = Module_Common::ExecRS(F::JobTimesSql(jobNo), rs, err);
-        if (ok) {
-            bool parsed = false;
-            times.nextExpire = Module_Common::ParseDate(rs.Text(0), &parsed);
-            bool whole = false;
-            const QString turnaround = rs.Text(1).trimmed();
-            times.turnaround = turnaround.toInt(&whole);
-            ok = parsed && !turnaround.isEmpty() && whole;
+    if (pending_) {
+        // The last Send got no answer: was it stored after all?
+        const int stored = StoredCount(*pending_);
+        if (stored < 0)
+            return Refuse(QStringLiteral("It cannot be read whether the follow-up of job ") +
+                          QString::number(jobNo) +
+                          QStringLiteral(" sent before was saved, so it was not sent again. Try again."));
+        if (stored > 0) {
+            const F::FollowUpChange done = *pending_;
+            pending_.reset();
+            return Finish(link, strJobId, done,
+                          QStringLiteral("The follow-up of job ") + QString::number(jobNo) +
+                              QStringLiteral(" sent before had been saved; it was not saved again."));
         }
-        if (!ok)
-            return Refuse(QStringLiteral("The expiry of job ") + QString::number(jobNo) +
-                          QStringLiteral(" could not be read: it was not extended."));
-        if (!F::Extend(times, change.ext, &change.extended, &problem))
-            return Refuse(problem);
-    } else if (position == F::Completed || position == F::Cancelled) {
-        if (runnerId_.trimmed().isEmpty())
-            runnerId_ = Globals::User.UserID;
-        change.runnerId = runnerId_;
+        change = *pending_; // the very same batch again
+    } else {
+        change.jobNo = jobNo;
+        change.user = Globals::User.UserID;
+        change.now = Clock::Now();
+        change.sqlServer = Globals::Workstation.SQLServer;
+        change.status = position;
+        change.statusWord = F::StatusWord(ui->cboStatus->itemText(position));
+        if (ui->txtMessage->toPlainText().isEmpty())
+            ui->txtMessage->setPlainText(QStringLiteral(" "));
+        change.text = ui->txtMessage->toPlainText();
+
+        if (position == F::Extended) {
+            QString problem;
+            if (!F::ReadExtension(ui->cboDay->currentText(), ui->cboHour->currentText(),
+                                  ui->cboMin->currentText(), &change.ext, &problem))
+                return Refuse(problem);
+            Module_Common::Recordset rs;
+            QString err;
+            F::JobTimes times;
+            bool ok = Module_Common::ExecRS(F::JobTimesSql(jobNo), rs, err);
+            if (ok) {
+                bool parsed = false;
+                times.nextExpire = Module_Common::ParseDate(rs.Text(0), &parsed);
+                bool whole = false;
+                const QString turnaround = rs.Text(1).trimmed();
+                times.turnaround = turnaround.toInt(&whole);
+                ok = parsed && !turnaround.isEmpty() && whole;
+            }
+            if (!ok)
+                return Refuse(QStringLiteral("The expiry of job ") + QString::number(jobNo) +
+                              QStringLiteral(" could not be read: it was not extended."));
+            if (!F::Extend(times, change.ext, &change.extended, &problem))
+                return Refuse(problem);
+        } else if (position == F::Completed || position == F::Cancelled) {
+            if (runnerId_.trimmed().isEmpty())
+                runnerId_ = Globals::User.UserID;
+            // A runner id pasted into the box is stored as it stands, or refused.
+            if (const QString refusal = MsgFrame::Unsendable({{QStringLiteral("Runner"), runnerId_}});
+                !refusal.isEmpty())
+                return Refuse(refusal);
+            change.runnerId = runnerId_;
+        }
     }
 
     // The batch, answered before anything else happens.
     sending_ = true;
     ui->Toolbar1_1->setEnabled(false);
     const bool stored = link->SendQueryWithoutRSCmd(F::RequestTitle(jobNo), F::BuildFollowUpBatch(change));
-    if (!stored) {
-        ui->Toolbar1_1->setEnabled(true);
-        sending_ = false;
-        const QString text = LookupWindowUtil::FailureText(
-            link, QStringLiteral("the follow-up was not saved"),
-            QStringLiteral("The call-center server did not save the follow-up of job ") + QString::number(jobNo) +
-                QStringLiteral(". Nothing was changed; try again."));
-        Module_Common::ReportError(this, QStringLiteral("SaveFollowUp : "), false, Module_Common::ErrNo::Database,
-                                   QStringLiteral("job ") + QString::number(jobNo) + QStringLiteral(" not saved"));
-        Module_Common::ShowErrorBox(text, this);
-        return false;
-    }
-
-    const QString id = QString::number(jobNo);
-    if (position == F::Cancelled && !link->SendCancelJobCmd(id))
-        Module_Common::WriteLog(QStringLiteral("SaveFollowUp : the cancel pages of job ") + id + QStringLiteral(" did not all go out"));
-    if (position == F::Completed) {
-        if (!link->SendCompleteJobCmd(id))
-            Module_Common::WriteLog(QStringLiteral("SaveFollowUp : the completion pages of job ") + id +
-                                    QStringLiteral(" did not all go out"));
-        SMSHttp web;
-        web.sendSMS(QStringLiteral("completejob"), strJobId.trimmed(), QString());
-    }
-    // The pages and the notice went out while Send stayed disabled; the dialog closes next.
     ui->Toolbar1_1->setEnabled(true);
     sending_ = false;
-    emit followUpSaved(strJobId);
+    if (stored) {
+        pending_.reset();
+        return Finish(link, strJobId, change, QString());
+    }
+    const QString job = QString::number(jobNo);
+    if (link->Link().LastExchange() == ServerLink::Exchange::NoReply) {
+        // Sent, but never answered: the batch may have run.
+        Module_Common::WriteLog(QStringLiteral("SaveFollowUp : the follow-up of job ") + job +
+                                QStringLiteral(" was not answered; looking whether it is stored"));
+        const int found = StoredCount(change);
+        if (found > 0) {
+            pending_.reset();
+            return Finish(link, strJobId, change,
+                          QStringLiteral("The call-center server did not answer, but the follow-up of job ") +
+                              job + QStringLiteral(" is saved."));
+        }
+        pending_ = change;
+        LockEntries(true);
+        const QString again =
+            QStringLiteral(" Send again once the connection is back: the follow-up is looked "
+                           "for first, so it is never saved twice.");
+        Module_Common::ShowErrorBox(
+            found == 0
+                ? QStringLiteral("The call-center server did not answer, and the follow-up of job ") + job +
+                      QStringLiteral(" is not in the database: it was not saved, nothing was paged.") + again
+                : QStringLiteral("The call-center server did not answer: it is not known whether the "
+                                 "follow-up of job ") +
+                      job + QStringLiteral(" was saved. Nothing was paged.") + again,
+            this);
+        return false;
+    }
+    Module_Common::ReportError(this, QStringLiteral("SaveFollowUp : "), false, Module_Common::ErrNo::Database,
+                               QStringLiteral("job ") + job + QStringLiteral(" not saved"));
+    if (link->Link().LastExchange() == ServerLink::Exchange::Answered) {
+        // Refused: what is pending (if anything) did not run either.
+        pending_.reset();
+        LockEntries(false);
+    }
+    const QString text = LookupWindowUtil::FailureText(
+        link, QStringLiteral("the follow-up was not saved"),
+        QStringLiteral("The call-center server did not save the follow-up of job ") + job +
+            QStringLiteral(". Nothing was changed; try again."));
+    Module_Common::ShowErrorBox(text, this);
+    return false;
+}
+
+int frmReplyMessage::StoredCount(const F::FollowUpChange& change) const
+{
+    Module_Common::Recordset rs;
+    QString err;
+    if (!Module_Common::ExecRS(F::SavedCountSql(change), rs, err) || rs.IsEOF()) {
+        Module_Common::ClearError();
+        return -1;
+    }
+    bool ok = false;
+    const int n = rs.Text(0).trimmed().toInt(&ok);
+    return ok ? n : -1;
+}
+
+bool frmReplyMessage::Finish(frmSocket* link, const QString& jobText, const F::FollowUpChange& change,
+                             const QString& note)
+{
+    const QString id = QString::number(change.jobNo);
+    QStringList told;
+    if (!note.isEmpty())
+        told << note;
+    bool paged = true;
+    if (change.status == F::Cancelled && !link->SendCancelJobCmd(id)) {
+        paged = false;
+        Module_Common::WriteLog(QStringLiteral("SaveFollowUp : the cancel pages of job ") + id +
+                                QStringLiteral(" did not all go out"));
+    }
+    if (change.status == F::Completed) {
+        if (!link->SendCompleteJobCmd(id)) {
+            paged = false;
+            Module_Common::WriteLog(QStringLiteral("SaveFollowUp : the completion pages of job ") + id +
+                                    QStringLiteral(" did not all go out"));
+        }
+        SMSHttp web;
+        web.sendSMS(QStringLiteral("completejob"), jobText.trimmed(), QString());
+    }
+    if (!paged)
+        told << QStringLiteral("The runners reminded of job ") + id +
+                    QStringLiteral(" were not all paged: the call-center server could not be reached.");
+    if (!told.isEmpty())
+        Module_Common::ShowPlainBox(told.join(QLatin1Char('\n')), this);
+    LockEntries(false);
+    emit followUpSaved(jobText);
     emit listsChanged();
     return true;
+}
+
+void frmReplyMessage::LockEntries(bool locked)
+{
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{ui->cboStatus, ui->cboRunner, ui->cboDay, ui->cboHour, ui->cboMin})
+        w->setEnabled(!locked);
+    ui->txtMessage->setReadOnly(locked);
+}
+
+void frmReplyMessage::DropUnsendable()
+{
+    if (filtering_)
+        return;
+    const QString text = ui->txtMessage->toPlainText();
+    const QChar bad = MsgFrame::FirstUnsendable(text);
+    if (bad.isNull())
+        return;
+    QTextCursor cursor = ui->txtMessage->textCursor();
+    const int position = cursor.position();
+    const int before = position - int(MsgFrame::FrameSafe(text.left(position)).size());
+    filtering_ = true;
+    QTextCursor all(ui->txtMessage->document());
+    all.select(QTextCursor::Document);
+    all.insertText(MsgFrame::FrameSafe(text));
+    cursor.setPosition(position - before);
+    ui->txtMessage->setTextCursor(cursor);
+    filtering_ = false;
+    if (auto* panel = ui->StatusBar1->findChild<QLabel*>(QStringLiteral("StatusBar1_1")))
+        panel->setText(MsgFrame::CharName(bad) +
+                       QStringLiteral(" cannot be sent in a follow-up: it was left out."));
 }
 
 void frmReplyMessage::closeEvent(QCloseEvent* event)

@@ -10,12 +10,24 @@
 // reload (listsChanged); then it closes. A refused or unanswered batch, or an extension that
 // cannot be computed, leaves the dialog open with what was entered and nothing else done.
 //
+// A batch whose answer never came (the link dropped or the server went quiet after it was sent)
+// may or may not have run: the dialog looks in the database for the follow-up by its natural key
+// (job, user, moment, status). Found, the follow-up is saved and the dialog finishes as after a
+// confirmed Send; not found, the operator is told so, the entries are locked and the next Send
+// looks again before it sends the very same batch, so a follow-up is never stored twice.
+//
+// The follow-up text cannot carry "|" nor Chr(2) to Chr(6) (no frame can): such characters are
+// left out of the box as they are typed or pasted, and the status bar says so.
+//
 // The dialog is modal over the program but does not block its opener: ShowMessageDetail shows
 // it and returns; followUpSaved() tells who cares that a follow-up was saved. While the batch
 // waits for the server, Send is disabled and the dialog does not close.
+#include "joblookup/followuprules.h"
+
 #include <QMainWindow>
 
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class frmReplyMessage;
@@ -41,6 +53,8 @@ public:
 
     bool Saved() const { return saved_; }
     bool Sending() const { return sending_; }
+    // A follow-up was sent without an answer and is not (yet) found in the database.
+    bool OutcomePending() const { return pending_.has_value(); }
     QString JobId() const { return jobId_; }
     QString RunnerId() const { return runnerId_; }
 
@@ -59,6 +73,14 @@ private:
     void StatusClicked();
     void ToolbarButtonClick(const QString& key);
     bool Refuse(const QString& text);
+    // 1 when the change's follow-up is stored, 0 when not, -1 when that cannot be read.
+    int StoredCount(const FollowUpRules::FollowUpChange& change) const;
+    // What follows a saved batch: the pages, the web notice, the signals. note: what the operator
+    // is told first ("" for a Send that was answered).
+    bool Finish(frmSocket* link, const QString& jobText, const FollowUpRules::FollowUpChange& change,
+                const QString& note);
+    void LockEntries(bool locked);
+    void DropUnsendable();
 
     std::unique_ptr<Ui::frmReplyMessage> ui;
     frmSocket* link_ = nullptr;
@@ -67,4 +89,7 @@ private:
     bool saved_ = false;
     bool sending_ = false;
     bool loaded_ = false;
+    bool filtering_ = false;
+    // The follow-up sent last whose answer never came, while it is not found stored.
+    std::optional<FollowUpRules::FollowUpChange> pending_;
 };

@@ -204,6 +204,14 @@ GroupStatements GroupTreeSql(Grouping g, const QDate& start, const QDate& end, b
                                                                  followUpCondition = QStringLiteral(" ");
     switch (g) {
     case Grouping::DateAdded:
+        if (sqlServer) {
+            // The desktop database's Format with a quoted pattern is no statement of the server:
+            // the day of each moment, as a date, is (and sorts as days do).
+            levelText = QStringLiteral("select Distinct(CAST(dtAddedDate AS date)) as dtAddedDate from "
+                                       "tbJobMaster where dtAddedDate between ");
+            levelOrder = QStringLiteral(" order by CAST(dtAddedDate AS date) ");
+            break;
+        }
         levelText = QStringLiteral("select Distinct(Format(dtAddedDate,\"dd/mmm/yyyy\")) as dtAddedDate from "
                                    "tbJobMaster where dtAddedDate between ");
         levelOrder = QStringLiteral(" order by Format(dtAddedDate,\"dd/mmm/yyyy\") ");

@@ -66,28 +66,10 @@ bool frmSocket::SendAssignJobCmd(const AssignJobSnapshot& f, qint32 iJobNo, qint
         return false;
     }
     const QString itemCode = f.lblItemCode;
-    QString name;
-    QString pager;
-    QString calling;
-    if (f.runnerChosen) {
-        name = Module_Common::GetLeftOf(f.cboIndv, QStringLiteral("||"));
-        pager = Module_Common::GetRightOf(f.cboIndv, QStringLiteral(";"));
-        calling = Module_Common::GetLeftOf(Module_Common::GetRightOf(f.cboIndv, QStringLiteral("||")),
-                                           QStringLiteral(";"));
-    } else {
-        // A free-text assignee has no pager and no calling number of its own.
-        name = f.txtAssign.trimmed();
-    }
-
-    JobStatements::AssignChange change;
-    change.jobNo = iJobNo;
-    change.user = Globals::User.UserID;
-    change.now = Clock::Now();
-    change.sqlServer = Globals::Workstation.SQLServer;
-    change.previous = f.lblAssignTo;
-    change.name = name;
-    change.pager = pager;
-    change.calling = calling;
+    const JobStatements::AssignChange change = JobStatements::AssignChangeOf(
+        f, iJobNo, Globals::User.UserID, Clock::Now(), Globals::Workstation.SQLServer);
+    const QString& name = change.name;
+    const QString& pager = change.pager;
 
     const QString inf =
         QStringLiteral("AssignJob") + QStringLiteral("Add FollowUp for Job : ") + QString::number(iJobNo);

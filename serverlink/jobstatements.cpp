@@ -296,6 +296,40 @@ QString BuildAssignBatch(const AssignChange& c)
            QStringLiteral(",sMobileNo ='") + SqlInner(c.calling) + QStringLiteral("' where nJobID = ") + job;
 }
 
+AssignChange AssignChangeOf(const AssignJobSnapshot& f, qint32 jobNo, const QString& user,
+                            const QDateTime& now, bool sqlServer)
+{
+    AssignChange c;
+    c.jobNo = jobNo;
+    c.user = user;
+    c.now = now;
+    c.sqlServer = sqlServer;
+    c.previous = f.lblAssignTo;
+    if (f.runnerChosen) {
+        c.name = Module_Common::GetLeftOf(f.cboIndv, QStringLiteral("||"));
+        c.pager = Module_Common::GetRightOf(f.cboIndv, QStringLiteral(";"));
+        c.calling = Module_Common::GetLeftOf(Module_Common::GetRightOf(f.cboIndv, QStringLiteral("||")),
+                                             QStringLiteral(";"));
+    } else {
+        c.name = f.txtAssign.trimmed();
+    }
+    return c;
+}
+
+QString AssignRemark(const AssignChange& c)
+{
+    return QStringLiteral("ReAssign Job ") + QString::number(c.jobNo) + QStringLiteral(" By:") + c.user +
+           QStringLiteral(" From : ") + c.previous + QStringLiteral(" To : ") + c.name;
+}
+
+QString AssignSavedCountSql(const AssignChange& c)
+{
+    return QStringLiteral("select count(*) from tbJobFollowUp where nJobID = ") + QString::number(c.jobNo) +
+           QStringLiteral(" and sAddedBy = '") + SqlInner(c.user) +
+           QStringLiteral("' and nStatus = 1 and sRemarks = '") + SqlInner(AssignRemark(c)) +
+           QStringLiteral("'");
+}
+
 int CourtesyStatus(int feedbackIndex)
 {
     switch (feedbackIndex) {

@@ -115,6 +115,15 @@ struct AssignChange {
     QString calling;
 };
 QString BuildAssignBatch(const AssignChange& c);
+// The re-assignment the window's snapshot describes: the runner entry's name, pager and calling
+// number, or the free-text assignee (no pager, no calling number).
+AssignChange AssignChangeOf(const AssignJobSnapshot& f, qint32 jobNo, const QString& user,
+                            const QDateTime& now, bool sqlServer);
+// The remark of the re-assignment's follow-up row, before it is made SQL-safe.
+QString AssignRemark(const AssignChange& c);
+// How many follow-ups of the job carry the re-assignment's remark, added by its user with status
+// 1: a re-assignment whose answer was lost looks with it whether its batch ran.
+QString AssignSavedCountSql(const AssignChange& c);
 
 // Courtesy call.
 int CourtesyStatus(int feedbackIndex);

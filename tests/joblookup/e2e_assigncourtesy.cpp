@@ -15,7 +15,7 @@ namespace {
 
 using TestSupport::WaitFor;
 
-class SettlingForms : public LookupFixture {
+class SettlingForms : public RoadLookupFixture {
 protected:
     template <typename T>
     T* Only()
@@ -37,7 +37,7 @@ protected:
     }
 };
 
-TEST_F(SettlingForms, ReAssignsAJobToAnotherRunner)
+TEST_P(SettlingForms, ReAssignsAJobToAnotherRunner)
 {
     JobLookupWindows::OpenAssignJob(QStringLiteral("10001"));
     frmAssignJob* w = Only<frmAssignJob>();
@@ -73,7 +73,7 @@ TEST_F(SettlingForms, ReAssignsAJobToAnotherRunner)
     EXPECT_EQ(notice.GetField(QStringLiteral("ITE")), QStringLiteral("1001"));
 }
 
-TEST_F(SettlingForms, ReAssignmentOfAJobThatIsNotThereIsRefused)
+TEST_P(SettlingForms, ReAssignmentOfAJobThatIsNotThereIsRefused)
 {
     JobLookupWindows::OpenAssignJob(QStringLiteral("99999"));
     frmAssignJob* w = Only<frmAssignJob>();
@@ -89,7 +89,7 @@ TEST_F(SettlingForms, ReAssignmentOfAJobThatIsNotThereIsRefused)
     EXPECT_EQ(listsChanged_->size(), 0);
 }
 
-TEST_F(SettlingForms, RecordsACourtesyCall)
+TEST_P(SettlingForms, RecordsACourtesyCall)
 {
     JobLookupWindows::OpenCourtesy(QStringLiteral("10002"));
     frmCourtesy* w = Only<frmCourtesy>();
@@ -121,10 +121,10 @@ TEST_F(SettlingForms, RecordsACourtesyCall)
     EXPECT_TRUE(WaitFor([&] { return !Notices(QStringLiteral("10002")).isEmpty(); }, 5000));
 }
 
-TEST_F(SettlingForms, ASecondSaveNeverRecordsTheCallTwice)
+TEST_P(SettlingForms, ASecondSaveNeverRecordsTheCallTwice)
 {
-    Direct(QStringLiteral("CREATE TRIGGER refuse_mark BEFORE UPDATE OF sCourtesy ON tbJobMaster "
-                          "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    RefuseRows(QStringLiteral("refuse_mark"), QStringLiteral("UPDATE OF sCourtesy"),
+               QStringLiteral("tbJobMaster"));
     JobLookupWindows::OpenCourtesy(QStringLiteral("10002"));
     frmCourtesy* w = Only<frmCourtesy>();
     ASSERT_NE(w, nullptr);
@@ -140,7 +140,7 @@ TEST_F(SettlingForms, ASecondSaveNeverRecordsTheCallTwice)
     EXPECT_EQ(listsChanged_->size(), 0);
 
     // The operator tries again once the server accepts the mark.
-    Direct(QStringLiteral("DROP TRIGGER refuse_mark"));
+    DropTrigger(QStringLiteral("refuse_mark"), QStringLiteral("tbJobMaster"));
     MsgBoxSeam::Clear();
     QTest::mouseClick(Control<QPushButton>(w, "cmdSave"), Qt::LeftButton);
     EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
@@ -150,5 +150,7 @@ TEST_F(SettlingForms, ASecondSaveNeverRecordsTheCallTwice)
     EXPECT_EQ(listsChanged_->size(), 1);
     EXPECT_TRUE(WaitFor([&] { return !Notices(QStringLiteral("10002")).isEmpty(); }, 5000));
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, SettlingForms, Roads::Both(), Roads::Name);
 
 } // namespace

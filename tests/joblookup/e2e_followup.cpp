@@ -12,7 +12,7 @@ namespace {
 
 using TestSupport::WaitFor;
 
-class FollowUpDialog : public LookupFixture {
+class FollowUpDialog : public RoadLookupFixture {
 protected:
     frmReplyMessage* Open(const QString& job, const QString& listStatus)
     {
@@ -54,7 +54,7 @@ struct FollowUpCase {
     QStringList notices;   // "action:job"
 };
 
-TEST_F(FollowUpDialog, SettlesDemoJobsOneStatusEach)
+TEST_P(FollowUpDialog, SettlesDemoJobsOneStatusEach)
 {
     const FollowUpCase cases[] = {
         {"complete", "10003", "Pending", 0, "60-3102", "", "", "", "Air-con fixed, guest's happy", "0", "60-3102",
@@ -87,6 +87,7 @@ TEST_F(FollowUpDialog, SettlesDemoJobsOneStatusEach)
         auto* status = Control<QComboBox>(dialog, "cboStatus");
         ASSERT_EQ(status->count(), 5);
         status->setCurrentIndex(c.position);
+        const QString statusWord = status->itemText(c.position).mid(4);
         EXPECT_EQ(Control<QComboBox>(dialog, "cboDay")->isVisible(), c.position == 4);
         if (*c.runnerKeys) {
             auto* runner = Control<QComboBox>(dialog, "cboRunner");
@@ -111,9 +112,16 @@ TEST_F(FollowUpDialog, SettlesDemoJobsOneStatusEach)
         QString remark = QString::fromUtf8(c.text).remove(u'|');
         if (remark.isEmpty())
             remark = QStringLiteral(" ");
-        EXPECT_EQ(Rows(QStringLiteral("select sAddedBy, nStatus, sRemarks, nIsNew from tbJobFollowUp where nJobID = ") +
-                       job + QStringLiteral(" order by FollowUpIdx desc limit 1")),
-                  QStringList{QStringLiteral("operator|%1|%2|0").arg(c.position).arg(remark)});
+        if (Odbc()) // the SQL Server form heads the remark with the status word and the user
+            remark = statusWord + QStringLiteral(" ** operator ** ") +
+                     (c.position == 4 ? QStringLiteral("%1 day %2 hour %3 min ").arg(c.day, c.hour, c.minute)
+                                      : QString()) +
+                     remark;
+        EXPECT_EQ(
+            Rows(QStringLiteral(
+                     "select top 1 sAddedBy, nStatus, sRemarks, nIsNew from tbJobFollowUp where nJobID = ") +
+                 job + QStringLiteral(" order by FollowUpIdx desc")),
+            QStringList{QStringLiteral("operator|%1|%2|0").arg(c.position).arg(remark)});
         EXPECT_EQ(DbValue(QStringLiteral("select nStatus from tbJobMaster where nJobID = ") + job),
                   QLatin1String(c.jobStatus));
         EXPECT_EQ(DbValue(QStringLiteral("select nIsNew from tbJobMaster where nJobID = ") + job), QStringLiteral("0"));
@@ -141,7 +149,7 @@ TEST_F(FollowUpDialog, SettlesDemoJobsOneStatusEach)
     }
 }
 
-TEST_F(FollowUpDialog, RefusedCleanlyWhenTheServerLinkIsDown)
+TEST_P(FollowUpDialog, RefusedCleanlyWhenTheServerLinkIsDown)
 {
     link_->Disconnect();
     frmReplyMessage* dialog = Open(QStringLiteral("10001"), QStringLiteral("Opened"));
@@ -165,10 +173,9 @@ TEST_F(FollowUpDialog, RefusedCleanlyWhenTheServerLinkIsDown)
     EXPECT_EQ(listsChanged_->size(), 0);
 }
 
-TEST_F(FollowUpDialog, ARefusedBatchPagesNobodyAndReloadsNothing)
+TEST_P(FollowUpDialog, ARefusedBatchPagesNobodyAndReloadsNothing)
 {
-    Direct(QStringLiteral("CREATE TRIGGER refuse_followup BEFORE INSERT ON tbJobFollowUp "
-                          "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    RefuseRows(QStringLiteral("refuse_followup"), QStringLiteral("INSERT"), QStringLiteral("tbJobFollowUp"));
     frmReplyMessage* dialog = Open(QStringLiteral("10003"), QStringLiteral("Pending"));
     ASSERT_NE(dialog, nullptr);
     ClickToolbar(dialog, "Toolbar1_1"); // "0 - Completed"
@@ -185,7 +192,7 @@ TEST_F(FollowUpDialog, ARefusedBatchPagesNobodyAndReloadsNothing)
     EXPECT_TRUE(TodaysLog().contains(QStringLiteral("SaveFollowUp : ")));
 }
 
-TEST_F(FollowUpDialog, AnExtensionThatCannotBeComputedSendsNothing)
+TEST_P(FollowUpDialog, AnExtensionThatCannotBeComputedSendsNothing)
 {
     const struct {
         const char *day, *hour, *minute;
@@ -210,7 +217,7 @@ TEST_F(FollowUpDialog, AnExtensionThatCannotBeComputedSendsNothing)
     EXPECT_TRUE(web_.Posts().isEmpty());
 }
 
-TEST_F(FollowUpDialog, ACompletedJobIsNotCompletedAgain)
+TEST_P(FollowUpDialog, ACompletedJobIsNotCompletedAgain)
 {
     frmReplyMessage* dialog = Open(QStringLiteral("10004"), QStringLiteral("Completed"));
     ASSERT_NE(dialog, nullptr);
@@ -224,7 +231,7 @@ TEST_F(FollowUpDialog, ACompletedJobIsNotCompletedAgain)
     EXPECT_TRUE(web_.Posts().isEmpty());
 }
 
-TEST_F(FollowUpDialog, AsACommandItAnswersWhetherAFollowUpWasSaved)
+TEST_P(FollowUpDialog, AsACommandItAnswersWhetherAFollowUpWasSaved)
 {
     const struct {
         bool send;
@@ -251,7 +258,7 @@ TEST_F(FollowUpDialog, AsACommandItAnswersWhetherAFollowUpWasSaved)
     EXPECT_EQ(DbValue(QStringLiteral("select nStatus from tbJobMaster where nJobID = 10001")), QStringLiteral("0"));
 }
 
-TEST_F(FollowUpDialog, ScreenshotOfTheDialog)
+TEST_P(FollowUpDialog, ScreenshotOfTheDialog)
 {
     const QString folder = qEnvironmentVariable("OLV_SCREENSHOT_DIR");
     if (folder.isEmpty())
@@ -266,5 +273,7 @@ TEST_F(FollowUpDialog, ScreenshotOfTheDialog)
     QApplication::processEvents();
     EXPECT_TRUE(dialog->grab().save(folder + QStringLiteral("/follow-up-dialog.png")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, FollowUpDialog, Roads::Both(), Roads::Name);
 
 } // namespace

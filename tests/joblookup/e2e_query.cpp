@@ -21,7 +21,7 @@ namespace {
 
 using TestSupport::WaitFor;
 
-class QueryWindow : public LookupFixture {
+class QueryWindow : public RoadLookupFixture {
 protected:
     void TearDown() override
     {
@@ -144,7 +144,7 @@ protected:
 
 } // namespace
 
-TEST_F(QueryWindow, OpensOnceWithItsLists)
+TEST_P(QueryWindow, OpensOnceWithItsLists)
 {
     frmQuery* w = Open();
     ASSERT_NE(w, nullptr);
@@ -188,7 +188,7 @@ TEST_F(QueryWindow, OpensOnceWithItsLists)
     EXPECT_EQ(Windows<frmQuery>().size(), 1);
 }
 
-TEST_F(QueryWindow, FindsAJobByItsNumber)
+TEST_P(QueryWindow, FindsAJobByItsNumber)
 {
     frmQuery* w = Open();
     ASSERT_NE(w, nullptr);
@@ -225,7 +225,7 @@ TEST_F(QueryWindow, FindsAJobByItsNumber)
                     .endsWith(QStringLiteral("where nJobID = 10001")));
 }
 
-TEST_F(QueryWindow, AJobNumberThatIsNoNumberIsRefusedWithoutAQuery)
+TEST_P(QueryWindow, AJobNumberThatIsNoNumberIsRefusedWithoutAQuery)
 {
     frmQuery* w = Open();
     ASSERT_NE(w, nullptr);
@@ -263,7 +263,7 @@ TEST_F(QueryWindow, AJobNumberThatIsNoNumberIsRefusedWithoutAQuery)
     EXPECT_FALSE(w->RefreshJobDetail(QStringLiteral("1 or 1=1")));
 }
 
-TEST_F(QueryWindow, FindsTheJobsOfARoomOverADateRangeWithJobTypes)
+TEST_P(QueryWindow, FindsTheJobsOfARoomOverADateRangeWithJobTypes)
 {
     frmQuery* w = Open();
     ASSERT_NE(w, nullptr);
@@ -291,10 +291,11 @@ TEST_F(QueryWindow, FindsTheJobsOfARoomOverADateRangeWithJobTypes)
     EXPECT_EQ(Panel(w), QStringLiteral("Ready."));
     const QStringList sent = QueriesSent();
     ASSERT_EQ(sent.size(), 3);
+    const QString range = Odbc() ? QStringLiteral("'2025-05-01 00:00:00.000' and '2025-05-31 23:59:59.000'")
+                                 : QStringLiteral("#01/May/2025 00:00:00# and #31/May/2025 23:59:59#");
     for (const QString& q : sent)
-        EXPECT_TRUE(q.contains(
-            QStringLiteral("where sRoomno='1305' AND dtAddedDate between #01/May/2025 00:00:00# and "
-                           "#31/May/2025 23:59:59#  And  (sJobType = '001' or sJobType = '005' )")))
+        EXPECT_TRUE(q.contains(QStringLiteral("where sRoomno='1305' AND dtAddedDate between ") + range +
+                               QStringLiteral("  And  (sJobType = '001' or sJobType = '005' )")))
             << q.toStdString();
 
     // A narrower range, then a job type the room has none of.
@@ -318,7 +319,7 @@ TEST_F(QueryWindow, FindsTheJobsOfARoomOverADateRangeWithJobTypes)
     EXPECT_EQ(Queries(), before);
 }
 
-TEST_F(QueryWindow, FindsTheJobsOfALocation)
+TEST_P(QueryWindow, FindsTheJobsOfALocation)
 {
     frmQuery* w = Open();
     ASSERT_NE(w, nullptr);
@@ -358,7 +359,7 @@ TEST_F(QueryWindow, FindsTheJobsOfALocation)
     EXPECT_EQ(Entries(w, "cboLocation").size(), 4);
 }
 
-TEST_F(QueryWindow, ClickingAJobShowsItsDetail)
+TEST_P(QueryWindow, ClickingAJobShowsItsDetail)
 {
     frmQuery* w = Open();
     ASSERT_NE(w, nullptr);
@@ -401,7 +402,7 @@ TEST_F(QueryWindow, ClickingAJobShowsItsDetail)
     EXPECT_EQ(Shown(w), QStringList());
 }
 
-TEST_F(QueryWindow, RoomAndLocationTextsAreFoundVerbatim)
+TEST_P(QueryWindow, RoomAndLocationTextsAreFoundVerbatim)
 {
     AddJob(QStringLiteral("8801"), QStringLiteral("O'Brien Suite"), QStringLiteral("Flowers for O'Brien"));
     AddJob(QStringLiteral("8802"), QStringLiteral("ob-12"), QStringLiteral("Stored in small letters"));
@@ -446,7 +447,7 @@ TEST_F(QueryWindow, RoomAndLocationTextsAreFoundVerbatim)
               QStringList{QStringLiteral("    JOB:8803|Job Id : 8803 - At the quote bar")});
 }
 
-TEST_F(QueryWindow, TheGroupingsOverTheDemoMonth)
+TEST_P(QueryWindow, TheGroupingsOverTheDemoMonth)
 {
     frmQuery* w = Open();
     ASSERT_NE(w, nullptr);
@@ -464,7 +465,7 @@ TEST_F(QueryWindow, TheGroupingsOverTheDemoMonth)
     EXPECT_EQ(Panel(w), QStringLiteral("Query Extension No"));
 }
 
-TEST_F(QueryWindow, ScreenshotOfARoomSearch)
+TEST_P(QueryWindow, ScreenshotOfARoomSearch)
 {
     const QString folder = qEnvironmentVariable("OLV_SCREENSHOT_DIR");
     if (folder.isEmpty())
@@ -481,7 +482,7 @@ TEST_F(QueryWindow, ScreenshotOfARoomSearch)
     EXPECT_TRUE(w->grab().save(folder + QStringLiteral("/query.png")));
 }
 
-TEST_F(QueryWindow, WhileASearchWaitsASecondSearchAClickAndClosingAreRefused)
+TEST_P(QueryWindow, WhileASearchWaitsASecondSearchAClickAndClosingAreRefused)
 {
     frmQuery* w = Open();
     ASSERT_NE(w, nullptr);
@@ -515,7 +516,7 @@ TEST_F(QueryWindow, WhileASearchWaitsASecondSearchAClickAndClosingAreRefused)
     EXPECT_TRUE(w->close());
 }
 
-TEST_F(QueryWindow, ThePropertySettingChoosesTheLocationLists)
+TEST_P(QueryWindow, ThePropertySettingChoosesTheLocationLists)
 {
     Globals::Workstation.Property = QStringLiteral("2");
     frmQuery* w = Open();
@@ -540,3 +541,5 @@ TEST_F(QueryWindow, ThePropertySettingChoosesTheLocationLists)
     EXPECT_TRUE(TodaysLog().contains(QStringLiteral("Form Load : "))) << TodaysLog().toStdString();
     Globals::Workstation.Property = QStringLiteral("*");
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, QueryWindow, Roads::Both(), Roads::Name);

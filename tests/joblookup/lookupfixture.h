@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         LinkFixture::SetUp();
-        if (HasFatalFailure())
+        if (IsSkipped() || HasFatalFailure())
             return;
         MsgBoxSeam::Enable(true);
         MsgBoxSeam::Clear();
@@ -102,9 +102,17 @@ protected:
         QTest::keyClicks(box->lineEdit(), text);
     }
 
-    // Runs a statement straight on the database file (test set-up only).
+    bool Odbc() const { return road_ == Roads::Road::Odbc; }
+
+    // Runs a statement straight on the road's database, past the server and the client (test
+    // set-up only): the SQLite file, or the PostgreSQL test database as written (no bridge).
     void Direct(const QString& sql)
     {
+        if (Odbc()) {
+            const QString why = PgTestDb::RunScript(QStringLiteral("SET search_path = dbo, public;\n") + sql);
+            ASSERT_TRUE(why.isEmpty()) << sql.toStdString() << ": " << why.toStdString();
+            return;
+        }
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("direct"));
             db.setDatabaseName(dbFile_);
@@ -113,6 +121,28 @@ protected:
             ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("direct"));
+    }
+
+    // A trigger named name that refuses every row of the event ("INSERT", "UPDATE OF sCourtesy")
+    // on the table, on either road; DropTrigger takes it away again.
+    void RefuseRows(const QString& name, const QString& event, const QString& table)
+    {
+        if (Odbc())
+            Direct(QStringLiteral(
+                       "CREATE OR REPLACE FUNCTION dbo.olv_refuse() RETURNS trigger LANGUAGE plpgsql AS "
+                       "$$ BEGIN RAISE EXCEPTION 'refused'; END $$;\n"
+                       "CREATE TRIGGER %1 BEFORE %2 ON dbo.%3 FOR EACH ROW EXECUTE FUNCTION "
+                       "dbo.olv_refuse();\n")
+                       .arg(name, event, table));
+        else
+            Direct(
+                QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                    .arg(name, event, table));
+    }
+    void DropTrigger(const QString& name, const QString& table)
+    {
+        Direct(Odbc() ? QStringLiteral("DROP TRIGGER %1 ON dbo.%2").arg(name, table)
+                      : QStringLiteral("DROP TRIGGER %1").arg(name));
     }
 
     // The fields of the frames with this header, in order of arrival.
@@ -143,7 +173,18 @@ protected:
         }
         return rows;
     }
-    // The actions the web endpoint was told, as "action:maid_id".
+    // The lines of the stand-in's log that tell of a frame it could not read.
+    QStringList BrokenFrameLines() const
+    {
+        QStringList out;
+        for (const QString& line : server_->LogLines())
+            if (line.contains(QLatin1String("bad frame")) || line.contains(QLatin1String("dropped text")) ||
+                line.contains(QLatin1String("bad request")) || line.contains(QLatin1String("bad MNEW")) ||
+                line.contains(QLatin1String("query failed")))
+                out << line;
+        return out;
+    }
+    // The action the web endpoint was told, as "action:maid_id".
     QStringList Notices() const
     {
         QStringList out;
@@ -162,4 +203,14 @@ protected:
     HttpEndpoint web_;
     QStringList frames_;
     std::unique_ptr<QSignalSpy> listsChanged_;
+};
+
+// The same ground on the road of the test's parameter (TEST_P, instantiated with Roads::Both()).
+class RoadLookupFixture : public LookupFixture, public ::testing::WithParamInterface<Roads::Road> {
+protected:
+    void SetUp() override
+    {
+        road_ = GetParam();
+        LookupFixture::SetUp();
+    }
 };

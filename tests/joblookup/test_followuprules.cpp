@@ -170,3 +170,24 @@ TEST(FollowUpRules, NoTextCanAddAStatementOrAFrameField)
     EXPECT_EQ(F::RequestTitle(10003), QStringLiteral("Add FollowUp for Job : 10003"));
     EXPECT_EQ(F::JobTimesSql(10006), QStringLiteral("Select dtNextExpire,nturnaroundtime from tbJobMaster where nJobID=10006"));
 }
+
+TEST(FollowUpRules, TheSavedCountLooksForTheInsertByItsNaturalKey)
+{
+    for (const bool sqlServer : {true, false}) {
+        F::FollowUpChange c = Change(F::Completed, sqlServer);
+        c.user = QStringLiteral("O'Hara|x");
+        const QString insert = Statements(F::BuildFollowUpBatch(c)).first();
+        const QString count = F::SavedCountSql(c);
+        EXPECT_TRUE(
+            count.startsWith(QStringLiteral("select count(*) from tbJobFollowUp where nJobID = 10003 and ")))
+            << count.toStdString();
+        // The same user, moment and status the insert writes, made safe the same way.
+        const QString moment = F::DateLiteral(c.now, sqlServer);
+        EXPECT_TRUE(insert.contains(QStringLiteral("'O''Harax',") + moment + QStringLiteral(",0,")))
+            << insert.toStdString();
+        EXPECT_TRUE(count.contains(QStringLiteral("sAddedBy = 'O''Harax'"))) << count.toStdString();
+        EXPECT_TRUE(count.contains(QStringLiteral("dtAddedDate = ") + moment)) << count.toStdString();
+        EXPECT_TRUE(count.endsWith(QStringLiteral(" and nStatus = 0"))) << count.toStdString();
+        EXPECT_FALSE(count.contains(QChar(6)));
+    }
+}

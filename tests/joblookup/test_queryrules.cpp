@@ -214,6 +214,13 @@ TEST(QueryRules, GroupingStatements)
     EXPECT_TRUE(
         date.jobs.startsWith("select nJobId, dtAddedDate, nStatus, sRoomNo, sExtNo, sGuestCode, sGuestName, "
                              "sRemarks, sAssignToDept, sAssignToUser from tbJobMaster  where"));
+    // The server's form: a date, not the desktop database's Format with a double-quoted pattern.
+    const R::GroupStatements serverDate = R::GroupTreeSql(R::Grouping::DateAdded, kStart, kEnd, true);
+    EXPECT_EQ(serverDate.levels,
+              "select Distinct(CAST(dtAddedDate AS date)) as dtAddedDate from tbJobMaster where dtAddedDate "
+              "between '2025-05-01 00:00:00.000' and '2025-05-31 23:59:59.000'  order by CAST(dtAddedDate AS "
+              "date) ");
+    EXPECT_FALSE(serverDate.levels.contains(u'"'));
     EXPECT_EQ(R::LayoutOf(R::Grouping::AgentAssigned).levelField, 9);
     EXPECT_EQ(R::LayoutOf(R::Grouping::GuestCode).rootCaption, "Query by Guest Code");
 }

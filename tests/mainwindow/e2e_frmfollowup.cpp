@@ -16,10 +16,22 @@
 
 namespace {
 
-class FollowUpViewer : public LinkFixture {
+class FollowUpViewer : public LinkFixture, public ::testing::WithParamInterface<Roads::Road> {
 protected:
+    void SetUp() override
+    {
+        road_ = GetParam();
+        LinkFixture::SetUp();
+    }
+    // Runs statements straight on the road's database (test set-up only).
     bool RunOnDemo(const char* sql)
     {
+        if (road_ == Roads::Road::Odbc) {
+            const QString why = PgTestDb::RunScript(QStringLiteral("SET search_path = dbo, public;\n") +
+                                                    QString::fromUtf8(sql));
+            EXPECT_TRUE(why.isEmpty()) << why.toStdString();
+            return why.isEmpty();
+        }
         sqlite3* db = nullptr;
         if (sqlite3_open(dbFile_.toUtf8().constData(), &db) != SQLITE_OK)
             return false;
@@ -62,7 +74,7 @@ protected:
     bool screenshot_ = false;
 };
 
-TEST_F(FollowUpViewer, AFollowUpAndAReminderAreShownAndMarkedAsRead)
+TEST_P(FollowUpViewer, AFollowUpAndAReminderAreShownAndMarkedAsRead)
 {
     ASSERT_TRUE(RunOnDemo(
         "INSERT INTO tbJobFollowUp (FollowUpIdx, nJobID, sAddedBy, dtAddedDate, nStatus, sRemarks, nIsNew) "
@@ -108,7 +120,7 @@ TEST_F(FollowUpViewer, AFollowUpAndAReminderAreShownAndMarkedAsRead)
     }
 }
 
-TEST_F(FollowUpViewer, Screenshot)
+TEST_P(FollowUpViewer, Screenshot)
 {
     // The demo hotel's follow-up of job 10003.
     const QString id = DbValue(QStringLiteral("select FollowUpIdx from tbJobFollowUp where nJobID = 10003"));
@@ -119,7 +131,7 @@ TEST_F(FollowUpViewer, Screenshot)
     EXPECT_EQ(seen.by, QStringLiteral("operator"));
 }
 
-TEST_F(FollowUpViewer, ARecordThatDoesNotExistIsNotShown)
+TEST_P(FollowUpViewer, ARecordThatDoesNotExistIsNotShown)
 {
     for (const qint16 type : {1, 2}) {
         MsgBoxSeam::Clear();
@@ -130,12 +142,14 @@ TEST_F(FollowUpViewer, ARecordThatDoesNotExistIsNotShown)
     }
 }
 
-TEST_F(FollowUpViewer, WithoutTheServerLinkNothingIsShown)
+TEST_P(FollowUpViewer, WithoutTheServerLinkNothingIsShown)
 {
     link_.reset();
     frmFollowUp viewer;
     EXPECT_FALSE(viewer.ShowFollowUpMsg(QStringLiteral("1"), 1));
     EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{frmFollowUp::LoadFailedText()});
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, FollowUpViewer, Roads::Both(), Roads::Name);
 
 } // namespace
