@@ -201,6 +201,12 @@ void EscalationPathTabs::Fail(const char* label, const QString& why)
     Module_Common::ReportError(Window(), QLatin1String(label), false, 5, why);
 }
 
+void EscalationPathTabs::Refuse(const char* label, const QString& why)
+{
+    Module_Common::ShowPlainBox(why + QLatin1Char('.'), Window());
+    Fail(label, why);
+}
+
 // ---- Extension Page -----------------------------------------------------------------------------
 
 void EscalationPathTabs::ReloadExtension(const QString& DCode)
@@ -227,7 +233,7 @@ void EscalationPathTabs::cmdAdd2_Click()
     const char* label = "frmEscalation - Add tbRoomEscalationDetail : ";
     const auto level = CS::Level(ui->cboLevel->currentText());
     if (!level)
-        return Fail(label, QStringLiteral("The level is not a whole number"));
+        return Refuse(label, QStringLiteral("The level is not a whole number"));
     const QString room = ui->cboRoom->currentText();
     const QString jobType = ui->cboJobType->currentText();
     if (Exists(CS::ExtensionDuplicateSql(room, jobType, *level))) {
@@ -275,7 +281,7 @@ void EscalationPathTabs::Command1_Click()
     }
     const auto level = CS::Level(ui->cboLevel1->currentText());
     if (!level)
-        return Fail(label, QStringLiteral("The level is not a whole number"));
+        return Refuse(label, QStringLiteral("The level is not a whole number"));
     const CS::BatchRow row{ui->cboJobType1->currentText(), *level, ui->txtStartTime->text(),
                            ui->txtEndTime->text(), ui->cboPager1->currentText()};
     QStringList duplicates;
@@ -408,7 +414,7 @@ void EscalationPathTabs::cmdAdd3_Click()
     const auto level = CS::Level(ui->cboLevel3->currentText());
     const auto minutes = CS::Level(ui->txtExpireTime->text());
     if (!level || !minutes)
-        return Fail(label, QStringLiteral("The level or the minutes are not a whole number"));
+        return Refuse(label, QStringLiteral("The level or the minutes are not a whole number"));
     const QString jobType = ui->cboJobType3->currentText();
     if (Exists(CS::ExpireTimingDuplicateSql(jobType, *level))) {
         Module_Common::ShowPlainBox(kDuplicate, Window());
@@ -439,7 +445,7 @@ void EscalationPathTabs::cmdUpdate4_Click()
     const auto level = CS::Level(ui->cboLevel3->currentText());
     const auto minutes = CS::Level(ui->txtExpireTime->text());
     if (!level || !minutes)
-        return Fail(label, QStringLiteral("The level or the minutes are not a whole number"));
+        return Refuse(label, QStringLiteral("The level or the minutes are not a whole number"));
     if (Run({CS::ExpireTimingUpdate(ui->cboJobType3->currentText(), *level, *minutes)}, label)) {
         ReloadExpireTiming(QString());
         ReloadPagers();
@@ -470,7 +476,7 @@ void EscalationPathTabs::Command3_Click()
     const auto level = CS::Level(ui->cboLevel4->currentText());
     const auto minutes = CS::Level(ui->txtExpireJob->text());
     if (!level || !minutes)
-        return Fail(label, QStringLiteral("The level or the minutes are not a whole number"));
+        return Refuse(label, QStringLiteral("The level or the minutes are not a whole number"));
     const QString code = ui->cboJobCode->currentText();
     if (Exists(CS::ExpireByJobDuplicateSql(code, *level))) {
         Module_Common::ShowPlainBox(kDuplicate, Window());
@@ -499,7 +505,7 @@ void EscalationPathTabs::Command5_Click()
     if (id.isEmpty())
         return Fail(label, QStringLiteral("No row of the expiry minutes by job code was clicked"));
     if (!minutes)
-        return Fail(label, QStringLiteral("The minutes are not a whole number"));
+        return Refuse(label, QStringLiteral("The minutes are not a whole number"));
     if (Run({CS::ExpireByJobUpdate(id, *minutes)}, label))
         ReloadExpireByJob(QString());
 }

@@ -82,6 +82,8 @@ private:
     void lstExpireByJob_ItemClick(QTreeWidgetItem* item);
     bool Run(const QStringList& statements, const char* label);
     void Fail(const char* label, const QString& why);
+    // Tells the operator why nothing was written (a box), then reports it as Fail does.
+    void Refuse(const char* label, const QString& why);
     QWidget* Window();
 
     std::unique_ptr<Ui::EscalationPathTabs> ui;

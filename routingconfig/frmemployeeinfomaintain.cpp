@@ -180,8 +180,17 @@ bool frmEmployeeInfoMaintain::LoadEmployeeDetail(const QString& sEmployee)
     frmSocket* link = Link();
     if (sEmployee.isEmpty() || !link)
         return false;
-    if (!link->SendQueryWithoutRSCmd(QStringLiteral("11"), EmployeeRecord::EmployeeSql(sEmployee)) ||
-        link->QueryResultData.isEmpty())
+    if (!link->SendQueryWithoutRSCmd(QStringLiteral("11"), EmployeeRecord::EmployeeSql(sEmployee))) {
+        // A server that went away is told, never taken for an employee that does not exist; the
+        // card keeps what it showed.
+        const bool unreachable = link->ServerUnreachable();
+        Module_Common::ReportError(
+            this, QStringLiteral("LoadEmployeeDetail : "), unreachable, 91,
+            unreachable ? frmSocket::UnreachableText(QStringLiteral("the employee's details were not read"))
+                        : QStringLiteral("The server did not read the employee's details"));
+        return false;
+    }
+    if (link->QueryResultData.isEmpty())
         return false;
     QStringList fields;
     const bool whole = EmployeeRecord::ReadEmployee(link->QueryResultData, sEmployee, fields);

@@ -9,8 +9,8 @@
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
-#include "routingconfig/schedulestatements.h"
 #include "routingconfig/routingwindowutil.h"
+#include "routingconfig/schedulestatements.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -304,6 +304,10 @@ void frmScheduleJob::cmdAdd_Click()
 {
     BusyCursor busy;
     const SS::Schedule s = FromBoxes(*ui, LocationType());
+    if (const QString why = SS::Refusal(s); !why.isEmpty()) {
+        Module_Common::ShowPlainBox(why, this);
+        return;
+    }
     if (First(SS::DuplicateSql(s.jobCode, s.location))) {
         Module_Common::ShowPlainBox(QStringLiteral("Record Already Exist !!"), this);
         return;
@@ -329,9 +333,13 @@ void frmScheduleJob::cmdUpdate_Click()
         Module_Common::ReportError(this, label, false, 91, QStringLiteral("No schedule is selected"));
         return;
     }
+    const SS::Schedule s = FromBoxes(*ui, LocationType());
+    if (const QString why = SS::Refusal(s); !why.isEmpty()) {
+        Module_Common::ShowPlainBox(why, this);
+        return;
+    }
     QString err;
-    if (!Module_Common::ExecTransaction({SS::Update(FromBoxes(*ui, LocationType()), row->text(ColId))},
-                                        err)) {
+    if (!Module_Common::ExecTransaction({SS::Update(s, row->text(ColId))}, err)) {
         Module_Common::ReportError(this, label, false);
         return;
     }

@@ -117,9 +117,27 @@ QString PagerPickerSql(const QString& search)
     const QString select = QStringLiteral("select sPagerNo,sCallingNo,sPagingName from tbPagingGroup");
     if (search.isEmpty())
         return select + QStringLiteral(" order by sPagingName");
-    const QString like = SqlText(QStringLiteral("%") + search + QStringLiteral("%"));
+    const QString like = ContainsPattern(search, false);
     return select + QStringLiteral(" where (sCallingNo like ") + like +
            QStringLiteral(" OR sPagingName Like ") + like + QStringLiteral(") order by sPagingName");
+}
+
+QString ContainsPattern(const QString& text, bool unicode)
+{
+    const QChar escape = QLatin1Char('!');
+    QString pattern;
+    pattern.reserve(text.size() + 2);
+    bool escaped = false;
+    for (const QChar c : text) {
+        if (c == escape || c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('[')) {
+            pattern += escape;
+            escaped = true;
+        }
+        pattern += c;
+    }
+    pattern = QLatin1Char('%') + pattern + QLatin1Char('%');
+    const QString literal = unicode ? SqlNText(pattern) : SqlText(pattern);
+    return escaped ? literal + QStringLiteral(" ESCAPE '!'") : literal;
 }
 
 bool ValidGroupName(const QString& typedName) { return typedName.startsWith(QLatin1Char('_')); }

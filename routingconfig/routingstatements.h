@@ -65,8 +65,12 @@ QString GroupNamesSql();
 // The members of one group ("" = every group) with the description of their calling number.
 QString GroupMembersSql(const QString& groupName);
 // The pager picker: the directory, or the rows whose calling number or description contains
-// the search text.
+// the search text as typed.
 QString PagerPickerSql(const QString& search);
+// The LIKE operand that finds the text as typed anywhere in a value: '%text%' (N'%text%' when
+// unicode), and when the text holds a wildcard (%, _, [) or the escape character !, those
+// characters escaped with ! and " ESCAPE '!'" after the literal.
+QString ContainsPattern(const QString& text, bool unicode);
 // A group name must begin with "_" (as typed).
 bool ValidGroupName(const QString& typedName);
 QString GroupMemberInsert(const QString& groupName, const QString& callingNo, const QString& pagerNo);

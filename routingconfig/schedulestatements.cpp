@@ -2,6 +2,7 @@
 
 #include "foundation/editorstatements.h"
 #include "foundation/textutil.h"
+#include "routingconfig/routingstatements.h"
 
 using Module_Common::SqlNText;
 using Module_Common::SqlNumber;
@@ -15,6 +16,20 @@ QString Moment(const QDateTime& when)
 }
 
 QString FirstCharacter(const QString& text) { return text.left(1); }
+
+QString Refusal(const Schedule& s)
+{
+    const auto choice = [](const QString& text) {
+        const QString first = FirstCharacter(text);
+        return first == QLatin1String("1") || first == QLatin1String("2");
+    };
+    if (!choice(s.status))
+        return QStringLiteral("Please choose a status from the list (1 -Active or 2 -Inactive).");
+    if (!choice(s.intervalType))
+        return QStringLiteral(
+            "Please choose an interval type from the list (1 -Fixed or 2 -After Completion).");
+    return QString();
+}
 
 QString ListSql()
 {
@@ -44,8 +59,7 @@ QString LocationNameSql(const QString& locationId)
 namespace {
 QString Like(const QString& text, bool sqlServer)
 {
-    const QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
-    return sqlServer ? SqlNText(pattern) : SqlText(pattern);
+    return RoutingStatements::ContainsPattern(text, sqlServer);
 }
 } // namespace
 

@@ -27,6 +27,9 @@ struct Schedule {
 QString Moment(const QDateTime& when);
 // The first character of a box's text ("" for an empty text).
 QString FirstCharacter(const QString& text);
+// Why the schedule cannot be written as it stands ("" when it can): the status and the
+// interval type are stored as numbers, so their boxes must begin with 1 or 2.
+QString Refusal(const Schedule& s);
 
 // ID, Category, JobCode, LocationType, Location, status, CreateDate, IntervalType, Interval,
 // CommenceDate, NextRun, LastRun, Expire, by category and job code.
@@ -37,7 +40,8 @@ QString GuestRoomsSql();
 QString CommonAreasSql();
 QString JobDetailSql(const QString& jobCode);
 QString LocationNameSql(const QString& locationId);
-// The pickers' searches: every row for a text of blanks; N'…' in SQL Server mode.
+// The pickers' searches: every row for a text of blanks, else the rows whose description holds
+// the text as typed (wildcards escaped); N'…' in SQL Server mode.
 QString JobSearchSql(const QString& text, bool sqlServer);
 QString LocationSearchSql(const QString& text, bool sqlServer);
 // A schedule is the same as another when job code and location are the same.

@@ -18,12 +18,12 @@ namespace {
 enum { StName = 4 };
 enum { RmRoom = 2, RmAssignTo = 5, RmId = 10 };
 
-class AssignRoomWindow : public RoutingFixture {
+class AssignRoomWindow : public RoadRoutingFixture {
 protected:
     void TearDown() override
     {
         window_.reset();
-        RoutingFixture::TearDown();
+        RoadRoutingFixture::TearDown();
     }
     Hands<frmAssignRoom> Open()
     {
@@ -54,7 +54,7 @@ protected:
     std::unique_ptr<frmAssignRoom> window_;
 };
 
-TEST_F(AssignRoomWindow, OpensOnTheStaffTabWithEveryList)
+TEST_P(AssignRoomWindow, OpensOnTheStaffTabWithEveryList)
 {
     Hands<frmAssignRoom> op = Open();
     EXPECT_EQ(op.w->windowTitle(), QStringLiteral("Assign Room"));
@@ -74,7 +74,7 @@ TEST_F(AssignRoomWindow, OpensOnTheStaffTabWithEveryList)
     EXPECT_EQ(op.Combo("cboAssignTo")->count(), 1);
 }
 
-TEST_F(AssignRoomWindow, StaffAddUpdateDelete)
+TEST_P(AssignRoomWindow, StaffAddUpdateDelete)
 {
     Hands<frmAssignRoom> op = Open();
     Choose(op.Combo("cboRAProperty"), QStringLiteral("Garden Wing"));
@@ -102,7 +102,7 @@ TEST_F(AssignRoomWindow, StaffAddUpdateDelete)
     EXPECT_EQ(Count("tbAssignRA"), 3);
 }
 
-TEST_F(AssignRoomWindow, AssignAsksBeforeChangingAnAssignedRoom)
+TEST_P(AssignRoomWindow, AssignAsksBeforeChangingAnAssignedRoom)
 {
     Hands<frmAssignRoom> op = Open();
     op.Control<QTabWidget>("SSTab1")->setCurrentIndex(1);
@@ -132,13 +132,9 @@ TEST_F(AssignRoomWindow, AssignAsksBeforeChangingAnAssignedRoom)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-TEST_F(AssignRoomWindow, AssignIsAllOrNothing)
+TEST_P(AssignRoomWindow, AssignIsAllOrNothing)
 {
-    QString err;
-    ASSERT_TRUE(
-        Module_Common::ExecQuery("CREATE TRIGGER refuse BEFORE INSERT ON tbAssignRoom WHEN new.Room = '1105' "
-                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END",
-                                 err));
+    Refuse("INSERT", "tbAssignRoom", "NEW.Room = '1105'");
     Hands<frmAssignRoom> op = Open();
     Choose(op.Combo("cboAssignTo"), QStringLiteral("Chloe Lim"));
     Tick(op, {"1103", "1104", "1105", "1106"});
@@ -147,7 +143,7 @@ TEST_F(AssignRoomWindow, AssignIsAllOrNothing)
     EXPECT_TRUE(TodaysLog().contains(QStringLiteral("frmAssignRoom - Add cmdAssignRoom_Click : ")));
 }
 
-TEST_F(AssignRoomWindow, UnassignSkipsRoomsWithoutAnAssignment)
+TEST_P(AssignRoomWindow, UnassignSkipsRoomsWithoutAnAssignment)
 {
     Hands<frmAssignRoom> op = Open();
     Tick(op, {"1101", "1105", "1109", "1201"});
@@ -160,7 +156,7 @@ TEST_F(AssignRoomWindow, UnassignSkipsRoomsWithoutAnAssignment)
     EXPECT_EQ(Count("tbAssignRoom"), 2);
 }
 
-TEST_F(AssignRoomWindow, UnassignAllNeedsARealPropertyAndClearsOnlyIt)
+TEST_P(AssignRoomWindow, UnassignAllNeedsARealPropertyAndClearsOnlyIt)
 {
     Hands<frmAssignRoom> op = Open();
     for (const char* typed : {"*", "Nowhere", ""}) {
@@ -181,7 +177,7 @@ TEST_F(AssignRoomWindow, UnassignAllNeedsARealPropertyAndClearsOnlyIt)
     EXPECT_EQ(Rows("select Room from tbAssignRoom"), QStringList{"2101"});
 }
 
-TEST_F(AssignRoomWindow, PrintAsksForTheAssignmentsOfTheProperty)
+TEST_P(AssignRoomWindow, PrintAsksForTheAssignmentsOfTheProperty)
 {
     Hands<frmAssignRoom> op = Open();
     EXPECT_FALSE(op.Button("cmdPrintAssignment")->isEnabled());
@@ -195,7 +191,7 @@ TEST_F(AssignRoomWindow, PrintAsksForTheAssignmentsOfTheProperty)
     EXPECT_EQ(asked, QStringList{"AssignRoom|Garden Wing"});
 }
 
-TEST_F(AssignRoomWindow, ScreenshotOfTheWindow)
+TEST_P(AssignRoomWindow, ScreenshotOfTheWindow)
 {
     const QString folder = qEnvironmentVariable("OLV_SCREENSHOT_DIR");
     if (folder.isEmpty())
@@ -210,5 +206,7 @@ TEST_F(AssignRoomWindow, ScreenshotOfTheWindow)
     QApplication::processEvents();
     EXPECT_TRUE(op.w->grab().save(folder + QStringLiteral("/assign-room.png")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, AssignRoomWindow, Roads::Both(), Roads::Name);
 
 } // namespace

@@ -28,12 +28,12 @@ enum Tab {
     PageByJob = 7
 };
 
-class CallPathTabs : public RoutingFixture {
+class CallPathTabs : public RoadRoutingFixture {
 protected:
     void TearDown() override
     {
         window_.reset();
-        RoutingFixture::TearDown();
+        RoadRoutingFixture::TearDown();
     }
     Hands<frmEscalation> Open(Tab tab)
     {
@@ -52,7 +52,7 @@ protected:
     std::unique_ptr<frmEscalation> window_;
 };
 
-TEST_F(CallPathTabs, TabsFollowTheDirectoryTabsWithTheirChoices)
+TEST_P(CallPathTabs, TabsFollowTheDirectoryTabsWithTheirChoices)
 {
     Hands<frmEscalation> op = Open(Extension);
     auto* tabs = op.Control<QTabWidget>("SSTab1");
@@ -80,7 +80,7 @@ TEST_F(CallPathTabs, TabsFollowTheDirectoryTabsWithTheirChoices)
     EXPECT_FALSE(TodaysLog().contains(QStringLiteral("frmEscalation"))) << TodaysLog().toStdString();
 }
 
-TEST_F(CallPathTabs, PrintButtonsAskForTheirReportsOnceEnabled)
+TEST_P(CallPathTabs, PrintButtonsAskForTheirReportsOnceEnabled)
 {
     Hands<frmEscalation> op = Open(Extension);
     for (const char* b : {"cmdPrint2", "cmdPrint4", "cmdPrint5", "Command6", "Command14"})
@@ -103,7 +103,7 @@ TEST_F(CallPathTabs, PrintButtonsAskForTheirReportsOnceEnabled)
                                   "PageByJob|"}));
 }
 
-TEST_F(CallPathTabs, ExtensionAddRefusesADuplicateAndRunsAllDay)
+TEST_P(CallPathTabs, ExtensionAddRefusesADuplicateAndRunsAllDay)
 {
     Hands<frmEscalation> op = Open(Extension);
     op.TypeCombo("cboRoom", QStringLiteral("1101"));
@@ -125,7 +125,7 @@ TEST_F(CallPathTabs, ExtensionAddRefusesADuplicateAndRunsAllDay)
 }
 
 // Typing a room in the room combo picks the first room it begins and lists that room's rows.
-TEST_F(CallPathTabs, RoomTypeAheadListsThatRoom)
+TEST_P(CallPathTabs, RoomTypeAheadListsThatRoom)
 {
     Hands<frmEscalation> op = Open(Extension);
     QComboBox* room = op.Combo("cboRoom");
@@ -138,7 +138,7 @@ TEST_F(CallPathTabs, RoomTypeAheadListsThatRoom)
     EXPECT_EQ(room->currentText(), QStringLiteral("2103"));
 }
 
-TEST_F(CallPathTabs, ExtensionUpdateActsOnTheRowClickedOrOnNothing)
+TEST_P(CallPathTabs, ExtensionUpdateActsOnTheRowClickedOrOnNothing)
 {
     Hands<frmEscalation> op = Open(Extension);
     op.TypeCombo("cboPager", QStringLiteral("3105"));
@@ -166,7 +166,7 @@ TEST_F(CallPathTabs, ExtensionUpdateActsOnTheRowClickedOrOnNothing)
         QStringList{id + "|1102|002|0|070000|190000|3105"});
 }
 
-TEST_F(CallPathTabs, ExtensionDeleteRemovesEverySelectedRowAtOnce)
+TEST_P(CallPathTabs, ExtensionDeleteRemovesEverySelectedRowAtOnce)
 {
     Hands<frmEscalation> op = Open(Extension);
     QTreeWidget* list = op.List("lstExt");
@@ -178,11 +178,7 @@ TEST_F(CallPathTabs, ExtensionDeleteRemovesEverySelectedRowAtOnce)
     EXPECT_EQ(list->topLevelItemCount(), 597);
 
     // A failing statement in the walk leaves every row in place.
-    QString err;
-    ASSERT_TRUE(Module_Common::ExecQuery(
-        "CREATE TRIGGER keep BEFORE DELETE ON tbRoomEscalationDetail WHEN old.sJobType = '003' "
-        "BEGIN SELECT RAISE(ABORT, 'kept'); END",
-        err));
+    Refuse("DELETE", "tbRoomEscalationDetail", "OLD.sJobType = '003'");
     list->clearSelection();
     for (int i = 0; i < 10; ++i)
         list->topLevelItem(i)->setSelected(true);
@@ -191,7 +187,7 @@ TEST_F(CallPathTabs, ExtensionDeleteRemovesEverySelectedRowAtOnce)
     EXPECT_TRUE(TodaysLog().contains(QStringLiteral("frmEscalation - Delete tbRoomEscalationDetail : ")));
 }
 
-TEST_F(CallPathTabs, BatchCreateMakesOneRowPerRoomAndRefusesDuplicates)
+TEST_P(CallPathTabs, BatchCreateMakesOneRowPerRoomAndRefusesDuplicates)
 {
     Hands<frmEscalation> op = Open(BatchCreate);
     op.TypeCombo("cboStartRm", QStringLiteral("1105"));
@@ -215,7 +211,7 @@ TEST_F(CallPathTabs, BatchCreateMakesOneRowPerRoomAndRefusesDuplicates)
     EXPECT_EQ(Count("tbRoomEscalationDetail where sJobType = '888'"), 6);
 }
 
-TEST_F(CallPathTabs, BatchCreateRefusesARangeItCannotWriteAndIsAllOrNothing)
+TEST_P(CallPathTabs, BatchCreateRefusesARangeItCannotWriteAndIsAllOrNothing)
 {
     Hands<frmEscalation> op = Open(BatchCreate);
     op.TypeCombo("cboJobType1", QStringLiteral("888"));
@@ -236,11 +232,7 @@ TEST_F(CallPathTabs, BatchCreateRefusesARangeItCannotWriteAndIsAllOrNothing)
     EXPECT_EQ(Count("tbRoomEscalationDetail where sJobType = '888'"), 0);
 
     // One room the database refuses: none of the range is written.
-    QString err;
-    ASSERT_TRUE(Module_Common::ExecQuery(
-        "CREATE TRIGGER refuse BEFORE INSERT ON tbRoomEscalationDetail WHEN new.sRoom = '1208' "
-        "BEGIN SELECT RAISE(ABORT, 'refused'); END",
-        err));
+    Refuse("INSERT", "tbRoomEscalationDetail", "NEW.sRoom = '1208'");
     MsgBoxSeam::Clear();
     op.TypeCombo("cboStartRm", QStringLiteral("1201"));
     op.TypeCombo("cboEndRm", QStringLiteral("1210"));
@@ -251,7 +243,7 @@ TEST_F(CallPathTabs, BatchCreateRefusesARangeItCannotWriteAndIsAllOrNothing)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-TEST_F(CallPathTabs, BatchUpdateChangesTheTickedRowsOnly)
+TEST_P(CallPathTabs, BatchUpdateChangesTheTickedRowsOnly)
 {
     Hands<frmEscalation> op = Open(BatchUpdate);
     QTreeWidget* list = op.List("lstJobUpdate");
@@ -280,7 +272,7 @@ TEST_F(CallPathTabs, BatchUpdateChangesTheTickedRowsOnly)
 }
 
 // "Page By Job" and "Expire By Job" each act on the row last clicked in their own list.
-TEST_F(CallPathTabs, EachListKeepsItsOwnRow)
+TEST_P(CallPathTabs, EachListKeepsItsOwnRow)
 {
     Hands<frmEscalation> op = Open(PageByJob);
     const QString byJobId = Value("select ID from tbRoomEscalationDetailByJob where sRoom = '1302'");
@@ -312,7 +304,7 @@ TEST_F(CallPathTabs, EachListKeepsItsOwnRow)
               QStringList{byJobId + "|1302|7101X"});
 }
 
-TEST_F(CallPathTabs, PageByJobAddsAtLevelZeroOncePerRoomAndCode)
+TEST_P(CallPathTabs, PageByJobAddsAtLevelZeroOncePerRoomAndCode)
 {
     Hands<frmEscalation> op = Open(PageByJob);
     const int before = Count("tbRoomEscalationDetailByJob");
@@ -334,7 +326,7 @@ TEST_F(CallPathTabs, PageByJobAddsAtLevelZeroOncePerRoomAndCode)
     EXPECT_EQ(Count("tbRoomEscalationDetailByJob"), before);
 }
 
-TEST_F(CallPathTabs, ExpireTimingAddUpdateDelete)
+TEST_P(CallPathTabs, ExpireTimingAddUpdateDelete)
 {
     Hands<frmEscalation> op = Open(ExpireTiming);
     QTreeWidget* list = op.List("lstExpireTiming");
@@ -369,7 +361,7 @@ TEST_F(CallPathTabs, ExpireTimingAddUpdateDelete)
     EXPECT_EQ(list->topLevelItemCount(), 27);
 }
 
-TEST_F(CallPathTabs, ExpireByJobListsCatalogueCodesAndAddsOncePerLevel)
+TEST_P(CallPathTabs, ExpireByJobListsCatalogueCodesAndAddsOncePerLevel)
 {
     QString err;
     ASSERT_TRUE(Module_Common::ExecQuery(
@@ -391,7 +383,7 @@ TEST_F(CallPathTabs, ExpireByJobListsCatalogueCodesAndAddsOncePerLevel)
     EXPECT_FALSE(op.Button("Command7")->isEnabled());
 }
 
-TEST_F(CallPathTabs, ScreenshotOfTheTabs)
+TEST_P(CallPathTabs, ScreenshotOfTheTabs)
 {
     const QString folder = qEnvironmentVariable("OLV_SCREENSHOT_DIR");
     if (folder.isEmpty())
@@ -410,5 +402,7 @@ TEST_F(CallPathTabs, ScreenshotOfTheTabs)
     QApplication::processEvents();
     EXPECT_TRUE(op.w->grab().save(folder + QStringLiteral("/escalation-expiry.png")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, CallPathTabs, Roads::Both(), Roads::Name);
 
 } // namespace

@@ -12,12 +12,12 @@ namespace {
 
 enum { ColId = 1, ColPager = 2, ColCalling = 3, ColDivertPager = 4, ColDivertCalling = 5 };
 
-class DivertWindow : public RoutingFixture {
+class DivertWindow : public RoadRoutingFixture {
 protected:
     void TearDown() override
     {
         window_.reset();
-        RoutingFixture::TearDown();
+        RoadRoutingFixture::TearDown();
     }
     Hands<frmDivert> Open()
     {
@@ -37,7 +37,7 @@ protected:
     std::unique_ptr<frmDivert> window_;
 };
 
-TEST_F(DivertWindow, LoadsTheDivertsAndThePagerChoices)
+TEST_P(DivertWindow, LoadsTheDivertsAndThePagerChoices)
 {
     Hands<frmDivert> op = Open();
     EXPECT_EQ(op.w->windowTitle(), QStringLiteral("Mobile Divert"));
@@ -48,7 +48,7 @@ TEST_F(DivertWindow, LoadsTheDivertsAndThePagerChoices)
     EXPECT_EQ(op.Combo("cboPagerNumber")->itemText(0), QStringLiteral("60-3101"));
 }
 
-TEST_F(DivertWindow, AddChoosesPagersByTypeAheadAndRefusesASecondDivert)
+TEST_P(DivertWindow, AddChoosesPagersByTypeAheadAndRefusesASecondDivert)
 {
     Hands<frmDivert> op = Open();
     TypeAhead(op, "cboPagerName", QStringLiteral("3101"));
@@ -78,7 +78,7 @@ TEST_F(DivertWindow, AddChoosesPagersByTypeAheadAndRefusesASecondDivert)
     EXPECT_EQ(Value(QStringLiteral("select count(*) from tbPagingGroupDivert")), QStringLiteral("2"));
 }
 
-TEST_F(DivertWindow, UpdateAndDeleteActOnTheClickedRowWhateverTheConnection)
+TEST_P(DivertWindow, UpdateAndDeleteActOnTheClickedRowWhateverTheConnection)
 {
     Hands<frmDivert> op = Open();
     op.ClickRow("ListView1", ColPager, QStringLiteral("3104"));
@@ -108,7 +108,7 @@ TEST_F(DivertWindow, UpdateAndDeleteActOnTheClickedRowWhateverTheConnection)
         QStringLiteral("frmdivert Deleted delete from tbPagingGroupDivert where ID =") + id));
 }
 
-TEST_F(DivertWindow, ScreenshotOfTheWindow)
+TEST_P(DivertWindow, ScreenshotOfTheWindow)
 {
     const QString folder = qEnvironmentVariable("OLV_SCREENSHOT_DIR");
     if (folder.isEmpty())
@@ -118,5 +118,7 @@ TEST_F(DivertWindow, ScreenshotOfTheWindow)
     QApplication::processEvents();
     EXPECT_TRUE(op.w->grab().save(folder + QStringLiteral("/divert.png")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, DivertWindow, Roads::Both(), Roads::Name);
 
 } // namespace

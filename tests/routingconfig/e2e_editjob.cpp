@@ -10,12 +10,12 @@ namespace {
 
 enum { ColId = 1, ColGroup = 2, ColDesc = 3, ColCode = 4 };
 
-class EditJobWindow : public RoutingFixture {
+class EditJobWindow : public RoadRoutingFixture {
 protected:
     void TearDown() override
     {
         window_.reset();
-        RoutingFixture::TearDown();
+        RoadRoutingFixture::TearDown();
     }
     Hands<frmEditJob> Open()
     {
@@ -46,7 +46,7 @@ protected:
     std::unique_ptr<frmEditJob> window_;
 };
 
-TEST_F(EditJobWindow, ShowsACodeWithItsSixLevels)
+TEST_P(EditJobWindow, ShowsACodeWithItsSixLevels)
 {
     Hands<frmEditJob> op = Open();
     EXPECT_EQ(op.w->windowTitle(), QStringLiteral("Edit Job"));
@@ -70,7 +70,7 @@ TEST_F(EditJobWindow, ShowsACodeWithItsSixLevels)
     EXPECT_TRUE(op.Box("txtCode")->text().isEmpty());
 }
 
-TEST_F(EditJobWindow, AddWritesTheCodeAndItsLevels)
+TEST_P(EditJobWindow, AddWritesTheCodeAndItsLevels)
 {
     Hands<frmEditJob> op = Open();
     op.Type("txtCode", QStringLiteral("1011"));
@@ -89,7 +89,7 @@ TEST_F(EditJobWindow, AddWritesTheCodeAndItsLevels)
     EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("Record Already Exist !!")});
 }
 
-TEST_F(EditJobWindow, MinutesThatAreNoNumberWriteNothing)
+TEST_P(EditJobWindow, MinutesThatAreNoNumberWriteNothing)
 {
     struct Case {
         const char* name;
@@ -120,7 +120,7 @@ TEST_F(EditJobWindow, MinutesThatAreNoNumberWriteNothing)
     EXPECT_EQ(Value(QStringLiteral("select count(*) from tbJobInput")), QStringLiteral("39"));
 }
 
-TEST_F(EditJobWindow, UpdateIsKeyedOnTheCodeAndWritesEveryField)
+TEST_P(EditJobWindow, UpdateIsKeyedOnTheCodeAndWritesEveryField)
 {
     // Two codes that are no numbers share the id 0.
     QString err;
@@ -158,7 +158,7 @@ TEST_F(EditJobWindow, UpdateIsKeyedOnTheCodeAndWritesEveryField)
     EXPECT_FALSE(TodaysLog().contains(QStringLiteral("frmEditJob - ")));
 }
 
-TEST_F(EditJobWindow, ScreenshotOfTheWindow)
+TEST_P(EditJobWindow, ScreenshotOfTheWindow)
 {
     const QString folder = qEnvironmentVariable("OLV_SCREENSHOT_DIR");
     if (folder.isEmpty())
@@ -168,5 +168,7 @@ TEST_F(EditJobWindow, ScreenshotOfTheWindow)
     QApplication::processEvents();
     EXPECT_TRUE(op.w->grab().save(folder + QStringLiteral("/edit-job.png")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, EditJobWindow, Roads::Both(), Roads::Name);
 
 } // namespace

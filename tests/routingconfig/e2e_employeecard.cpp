@@ -2,6 +2,9 @@
 // RoutingWindows::ShowEmployeeCard(code, x, y) on the card's single instance, reading through the
 // server link from the call-center server stand-in on the demo hotel.
 #include "../serverlink/linkfixture.h"
+#include "hostiletext.h"
+
+#include "foundation/clsmsgfmt.h"
 
 #include "foundation/widgets/sharedwindows.h"
 #include "routingconfig/frmemployeeinfomaintain.h"
@@ -17,11 +20,14 @@
 
 namespace {
 
-class EmployeeCard : public LinkFixture {
+class EmployeeCard : public LinkFixture, public ::testing::WithParamInterface<Roads::Road> {
 protected:
     void SetUp() override
     {
+        road_ = GetParam();
         LinkFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         Globals::SocketForm = link_.get();
     }
     void TearDown() override
@@ -49,7 +55,7 @@ protected:
     static QString Combo(QWidget* w, const char* name) { return C<QComboBox>(w, name)->currentText(); }
 };
 
-TEST_F(EmployeeCard, ShowsTheEmployeeRowOnItsThreeTabs)
+TEST_P(EmployeeCard, ShowsTheEmployeeRowOnItsThreeTabs)
 {
     frmEmployeeInfoMaintain* card = Show(QStringLiteral("E1001"));
     ASSERT_NE(card, nullptr);
@@ -89,7 +95,7 @@ TEST_F(EmployeeCard, ShowsTheEmployeeRowOnItsThreeTabs)
     EXPECT_EQ(card->pos(), QPoint(0, 0));
 }
 
-TEST_F(EmployeeCard, EmptyFieldsShowTodayFemaleAndTheFirstEntry)
+TEST_P(EmployeeCard, EmptyFieldsShowTodayFemaleAndTheFirstEntry)
 {
     frmEmployeeInfoMaintain* card = Show(QStringLiteral("E1002"), 4500, 3000);
     ASSERT_NE(card, nullptr);
@@ -102,7 +108,7 @@ TEST_F(EmployeeCard, EmptyFieldsShowTodayFemaleAndTheFirstEntry)
     EXPECT_EQ(card->pos(), QPoint(300, 200));
 }
 
-TEST_F(EmployeeCard, AnUnknownEmployeeLeavesTheCardAsItWas)
+TEST_P(EmployeeCard, AnUnknownEmployeeLeavesTheCardAsItWas)
 {
     frmEmployeeInfoMaintain* card = Show(QStringLiteral("E1001"));
     ASSERT_NE(card, nullptr);
@@ -121,7 +127,90 @@ TEST_F(EmployeeCard, AnUnknownEmployeeLeavesTheCardAsItWas)
               1);
 }
 
-TEST_F(EmployeeCard, ScreenshotOfTheCard)
+// Hostile text as an employee code to look up, and as the stored fields of an employee: a code
+// that is no employee leaves the card as it was and the link reads on; stored fields come to
+// the card as the server's record set carries them (its separators, "|" and Chr(2)-Chr(6),
+// cannot travel in a value and are left out by the server), never shifted into other boxes,
+// cut only to a box's visible length limit.
+TEST_P(EmployeeCard, HostileTextIsLookedUpAndShownWhole)
+{
+    frmEmployeeInfoMaintain* card = Show(QStringLiteral("E1001"));
+    ASSERT_NE(card, nullptr);
+    for (const Hostile::Text& t : Hostile::Texts()) {
+        EXPECT_FALSE(card->LoadEmployeeDetail(t.text)) << t.name;
+        EXPECT_EQ(Text(card, "txtEmployeeID"), QStringLiteral("E1001")) << t.name;
+        EXPECT_TRUE(card->LoadEmployeeDetail(QStringLiteral("E1001"))) << t.name;
+    }
+    const QString rows = DbValue(QStringLiteral("select count(*) from tbEmployeeDetails"));
+    QLineEdit* first = C<QLineEdit>(card, "txtFirstName");
+    for (const Hostile::Text& t : Hostile::Texts()) {
+        QString err;
+        ASSERT_TRUE(Module_Common::ExecQuery(
+            QStringLiteral("update tbEmployeeDetails set FirstName = ") + Module_Common::SqlText(t.text) +
+                QStringLiteral(", GuestRemarks = ") + Module_Common::SqlText(t.text) +
+                QStringLiteral(" where sEmployeeCode = 'E1001'"),
+            err))
+            << err.toStdString();
+        first->clear();
+        ASSERT_TRUE(card->LoadEmployeeDetail(QStringLiteral("E1001"))) << t.name;
+        const QString carried = MsgFrame::FrameSafe(t.text);
+        EXPECT_EQ(first->text(), carried.left(first->maxLength())) << t.name;
+        EXPECT_EQ(C<QPlainTextEdit>(card, "txtRemark")->toPlainText(), carried) << t.name;
+        EXPECT_EQ(Text(card, "txtLastName"), QStringLiteral("Smith")) << t.name;
+        EXPECT_EQ(Text(card, "txtCompanyEmail"), QStringLiteral("j.smith@harbourtower.example")) << t.name;
+        EXPECT_TRUE(card->LoadEmployeeDetail(QStringLiteral("E1002"))) << t.name; // the link reads on
+    }
+    EXPECT_EQ(DbValue(QStringLiteral("select count(*) from tbEmployeeDetails")), rows);
+}
+
+// The server goes down in the middle of the card's read (before the query ran, or after it ran
+// without a reply): the window's event loop keeps running during the wait, the card keeps the
+// employee it showed, the operator is told the server could not be reached, and once the server
+// is back the card reads again.
+TEST_P(EmployeeCard, ServerStoppedMidReadIsToldAndTheCardKeepsItsRow)
+{
+    frmEmployeeInfoMaintain* card = Show(QStringLiteral("E1001"));
+    ASSERT_NE(card, nullptr);
+    TestSupport::RecordHookedBoxes();
+    for (const CallCenterServer::Fault fault :
+         {CallCenterServer::Fault::StopBeforeRunning, CallCenterServer::Fault::StopAfterRunning}) {
+        TestSupport::ClearHookedBoxes();
+        bool armed = true;
+        server_->SetFaultHook([&](const QString&, const QStringList& statements) {
+            if (!armed || !statements.join(QLatin1Char(' ')).contains(QLatin1String("tbEmployeeDetails")))
+                return CallCenterServer::Fault::None;
+            armed = false;
+            return fault;
+        });
+        bool ticked = false;
+        QTimer::singleShot(0, card, [&] { ticked = true; });
+        EXPECT_FALSE(card->LoadEmployeeDetail(QStringLiteral("E1002")));
+        EXPECT_FALSE(armed) << "the query never reached the server";
+        EXPECT_TRUE(ticked) << "the event loop stood still during the wait";
+        EXPECT_FALSE(server_->IsListening());
+        EXPECT_EQ(Text(card, "txtEmployeeID"), QStringLiteral("E1001"));
+        EXPECT_EQ(Text(card, "txtFirstName"), QStringLiteral("John"));
+        const QStringList told = TestSupport::HookedTexts();
+        ASSERT_EQ(told.size(), 1) << TodaysLog().toStdString();
+        EXPECT_TRUE(told.first().contains(
+            frmSocket::UnreachableText(QStringLiteral("the employee's details were not read"))))
+            << told.first().toStdString();
+
+        server_->SetFaultHook({});
+        RestartServer();
+        link_->ReconnectDelayMs = 100;
+        link_->Timer1()->setInterval(50);
+        link_->Timer1()->start();
+        ASSERT_TRUE(
+            QTest::qWaitFor([this] { return link_->Status() == 1 && server_->ClientCount() == 1; }, 10000));
+        link_->Timer1()->stop();
+        EXPECT_TRUE(card->LoadEmployeeDetail(QStringLiteral("E1002")));
+        EXPECT_EQ(Text(card, "txtEmployeeID"), QStringLiteral("E1002"));
+        ASSERT_TRUE(card->LoadEmployeeDetail(QStringLiteral("E1001")));
+    }
+}
+
+TEST_P(EmployeeCard, ScreenshotOfTheCard)
 {
     const QString folder = qEnvironmentVariable("OLV_SCREENSHOT_DIR");
     if (folder.isEmpty())
@@ -131,5 +220,7 @@ TEST_F(EmployeeCard, ScreenshotOfTheCard)
     QApplication::processEvents();
     EXPECT_TRUE(card->grab().save(folder + QStringLiteral("/employee-card.png")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, EmployeeCard, Roads::Both(), Roads::Name);
 
 } // namespace

@@ -19,12 +19,12 @@ namespace {
 enum { DirId = 1, DirPager = 2, DirCalling = 3, DirName = 4, DirProperty = 5 };
 enum { MemId = 1, MemGroup = 2, MemCalling = 3, MemPager = 4, MemName = 5 };
 
-class EscalationWindow : public RoutingFixture {
+class EscalationWindow : public RoadRoutingFixture {
 protected:
     void TearDown() override
     {
         window_.reset();
-        RoutingFixture::TearDown();
+        RoadRoutingFixture::TearDown();
     }
     Hands<frmEscalation> Open()
     {
@@ -36,7 +36,7 @@ protected:
     std::unique_ptr<frmEscalation> window_;
 };
 
-TEST_F(EscalationWindow, OpensOnTheDirectoryTabWithTheDirectoryAndTheChoices)
+TEST_P(EscalationWindow, OpensOnTheDirectoryTabWithTheDirectoryAndTheChoices)
 {
     Hands<frmEscalation> op = Open();
     EXPECT_EQ(op.w->windowTitle(), QStringLiteral("Escalation Table"));
@@ -58,7 +58,7 @@ TEST_F(EscalationWindow, OpensOnTheDirectoryTabWithTheDirectoryAndTheChoices)
 
 // The edit right (function 13) enables the six edit buttons; the print buttons wait for the
 // print-out viewer.
-TEST_F(EscalationWindow, EditRightEnablesTheEditButtons)
+TEST_P(EscalationWindow, EditRightEnablesTheEditButtons)
 {
     struct Case {
         const char* user;
@@ -76,7 +76,7 @@ TEST_F(EscalationWindow, EditRightEnablesTheEditButtons)
     EXPECT_TRUE(LogLines().isEmpty()) << TodaysLog().toStdString();
 }
 
-TEST_F(EscalationWindow, PrintButtonsOnceEnabledAskForTheirReports)
+TEST_P(EscalationWindow, PrintButtonsOnceEnabledAskForTheirReports)
 {
     Hands<frmEscalation> op = Open();
     op.w->SetPrintEnabled(true);
@@ -90,7 +90,7 @@ TEST_F(EscalationWindow, PrintButtonsOnceEnabledAskForTheirReports)
     EXPECT_EQ(asked, (QStringList{"PagingGroup", "PagingGroupDetail", "PagingGroupByMobileDetail"}));
 }
 
-TEST_F(EscalationWindow, AddStoresTheRowTrimmedAndThenNotifiesTheEndpoint)
+TEST_P(EscalationWindow, AddStoresTheRowTrimmedAndThenNotifiesTheEndpoint)
 {
     Hands<frmEscalation> op = Open();
     op.Type("txtPagerNo", QStringLiteral(" 3106 "));
@@ -112,7 +112,7 @@ TEST_F(EscalationWindow, AddStoresTheRowTrimmedAndThenNotifiesTheEndpoint)
     EXPECT_NE(op.Row("lstPagerNo", 1, QStringLiteral("3106")), nullptr);
 }
 
-TEST_F(EscalationWindow, FailedAddPostsNoNotice)
+TEST_P(EscalationWindow, FailedAddPostsNoNotice)
 {
     Hands<frmEscalation> op = Open();
     QString err;
@@ -124,7 +124,7 @@ TEST_F(EscalationWindow, FailedAddPostsNoNotice)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-TEST_F(EscalationWindow, UpdateCarriesTheNewNumbersIntoGroupsAndCallPaths)
+TEST_P(EscalationWindow, UpdateCarriesTheNewNumbersIntoGroupsAndCallPaths)
 {
     Hands<frmEscalation> op = Open();
     // Ben Tan (3102, 60-3102) is in "_HT Housekeeping" and the night runner of HK-HT.
@@ -152,7 +152,7 @@ TEST_F(EscalationWindow, UpdateCarriesTheNewNumbersIntoGroupsAndCallPaths)
     EXPECT_FALSE(TodaysLog().contains(QStringLiteral("frmEscalation"))) << TodaysLog().toStdString();
 }
 
-TEST_F(EscalationWindow, UpdateWithoutASelectedRowWritesAndPostsNothing)
+TEST_P(EscalationWindow, UpdateWithoutASelectedRowWritesAndPostsNothing)
 {
     Hands<frmEscalation> op = Open();
     op.Type("txtPagingNumber", QStringLiteral("60-0000"));
@@ -163,7 +163,7 @@ TEST_F(EscalationWindow, UpdateWithoutASelectedRowWritesAndPostsNothing)
     EXPECT_TRUE(TodaysLog().contains(QStringLiteral("frmEscalation - Update tbPagingGroup : ")));
 }
 
-TEST_F(EscalationWindow, DeleteRemovesEverySelectedRowThenNotifiesEachPager)
+TEST_P(EscalationWindow, DeleteRemovesEverySelectedRowThenNotifiesEachPager)
 {
     Hands<frmEscalation> op = Open();
     op.ClickRow("lstGroupPage", DirPager, QStringLiteral("3104"));
@@ -175,7 +175,7 @@ TEST_F(EscalationWindow, DeleteRemovesEverySelectedRowThenNotifiesEachPager)
     EXPECT_EQ(Notices(), (QStringList{"delete|3104|", "delete|9502|"}));
 }
 
-TEST_F(EscalationWindow, DeletingTwentyThreeRowsTakesThreeStatementsAndTwentyThreeNotices)
+TEST_P(EscalationWindow, DeletingTwentyThreeRowsTakesThreeStatementsAndTwentyThreeNotices)
 {
     // One more row than the directory has: 23 in all.
     QString err;
@@ -190,7 +190,7 @@ TEST_F(EscalationWindow, DeletingTwentyThreeRowsTakesThreeStatementsAndTwentyThr
     EXPECT_EQ(op.List("lstGroupPage")->topLevelItemCount(), 0);
 }
 
-TEST_F(EscalationWindow, GroupTabAddsUpdatesAndDeletesMembers)
+TEST_P(EscalationWindow, GroupTabAddsUpdatesAndDeletesMembers)
 {
     Hands<frmEscalation> op = Open();
     op.Control<QTabWidget>("SSTab1")->setCurrentIndex(1);
@@ -241,7 +241,7 @@ TEST_F(EscalationWindow, GroupTabAddsUpdatesAndDeletesMembers)
     EXPECT_TRUE(Notices().isEmpty());
 }
 
-TEST_F(EscalationWindow, ScreenshotOfTheWindow)
+TEST_P(EscalationWindow, ScreenshotOfTheWindow)
 {
     const QString folder = qEnvironmentVariable("OLV_SCREENSHOT_DIR");
     if (folder.isEmpty())
@@ -255,5 +255,7 @@ TEST_F(EscalationWindow, ScreenshotOfTheWindow)
     QApplication::processEvents();
     EXPECT_TRUE(op.w->grab().save(folder + QStringLiteral("/escalation-groups.png")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, EscalationWindow, Roads::Both(), Roads::Name);
 
 } // namespace

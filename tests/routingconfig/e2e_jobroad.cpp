@@ -26,11 +26,13 @@ public:
     QString divert;
 };
 
-class JobRoad : public RoutingFixture {
+class JobRoad : public RoadRoutingFixture {
 protected:
     void SetUp() override
     {
-        RoutingFixture::SetUp();
+        RoadRoutingFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         Clock::SetFixed(QDateTime(QDate::currentDate(), QTime(10, 0, 0)));
         // A housekeeping job in room 1101 (Harbour Tower): path HK-HT, day runner 3101.
         Globals::Session.JobChoiceLookupCode = QStringLiteral("1002");
@@ -40,11 +42,11 @@ protected:
     void TearDown() override
     {
         Clock::Reset();
-        RoutingFixture::TearDown();
+        RoadRoutingFixture::TearDown();
     }
 };
 
-TEST_F(JobRoad, RunnerLookupTakesTheDivertWrittenByTheEditor)
+TEST_P(JobRoad, RunnerLookupTakesTheDivertWrittenByTheEditor)
 {
     RunnerBox before;
     ASSERT_TRUE(RunnerLookup::SendGetPagerGroup(&before));
@@ -68,7 +70,7 @@ TEST_F(JobRoad, RunnerLookupTakesTheDivertWrittenByTheEditor)
     EXPECT_EQ(after.divert, QStringLiteral("Diverted from: 3101"));
 }
 
-TEST_F(JobRoad, NewJobsTakeTheLevelOneMinutesWrittenByTheEditor)
+TEST_P(JobRoad, NewJobsTakeTheLevelOneMinutesWrittenByTheEditor)
 {
     EXPECT_EQ(JobStatements::ReadExpiryMinutes(QStringLiteral("1002"), QStringLiteral("001")),
               20); // the job type's
@@ -91,5 +93,7 @@ TEST_F(JobRoad, NewJobsTakeTheLevelOneMinutesWrittenByTheEditor)
                                    "nExpireLevel = 2")),
               QStringLiteral("50"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, JobRoad, Roads::Both(), Roads::Name);
 
 } // namespace

@@ -18,18 +18,20 @@
 
 namespace {
 
-class ScheduleJobRaised : public RoutingFixture {
+class ScheduleJobRaised : public RoadRoutingFixture {
 protected:
     void SetUp() override
     {
-        RoutingFixture::SetUp();
+        RoadRoutingFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         savedSecurityFilter_ = Globals::User.SecurityJobTypeFilter;
     }
     void TearDown() override
     {
         window_.reset();
         Globals::User.SecurityJobTypeFilter = savedSecurityFilter_;
-        RoutingFixture::TearDown();
+        RoadRoutingFixture::TearDown();
     }
     static void Choose(QComboBox* c, const QString& text)
     {
@@ -42,7 +44,7 @@ protected:
     QString savedSecurityFilter_;
 };
 
-TEST_F(ScheduleJobRaised, AddedScheduleReachesTheScheduledJobList)
+TEST_P(ScheduleJobRaised, AddedScheduleReachesTheScheduledJobList)
 {
     // The operator adds a weekly in-room dining round for room 1205 that began two days ago.
     window_ = std::make_unique<frmScheduleJob>();
@@ -64,8 +66,9 @@ TEST_F(ScheduleJobRaised, AddedScheduleReachesTheScheduledJobList)
               QStringLiteral("0"));
 
     // The call-center server raises the due schedules.
-    CallCenterServer server(StandinDb::OpenSqliteExecutor(dbFile_));
-    StandinSchedules::ScheduleRunner runner = StandinSchedules::OpenScheduleRunner(false, dbFile_);
+    CallCenterServer server(StandinDb::OpenExecutor(OnOdbc(), Roads::RoadSource(road_, dbFile_)));
+    StandinSchedules::ScheduleRunner runner =
+        StandinSchedules::OpenScheduleRunner(OnOdbc(), Roads::RoadSource(road_, dbFile_));
     ASSERT_TRUE(runner);
     server.SetScheduleRunner([runner] { return runner(Clock::Now()); });
     const QString answer = server.RunControlCommand({QStringLiteral("run-schedules")});
@@ -93,13 +96,19 @@ TEST_F(ScheduleJobRaised, AddedScheduleReachesTheScheduledJobList)
               QStringList{"3001|1205"});
 
     // The schedule moved on a week; raised again now, it gives nothing more.
-    EXPECT_EQ(Rows("select substr(NextRun,1,19), substr(LastRun,1,19) from tbPM where JobCode = '3001'"),
-              QStringList{commence.addDays(7).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + "|" +
-                          commence.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+    // (The moments are cut to the second here: substr of a moment is no statement on every road.)
+    QStringList runs;
+    for (const QString& row : Rows("select NextRun, LastRun from tbPM where JobCode = '3001'"))
+        runs << row.section(QLatin1Char('|'), 0, 0).left(19) + "|" +
+                    row.section(QLatin1Char('|'), 1, 1).left(19);
+    EXPECT_EQ(runs, QStringList{commence.addDays(7).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + "|" +
+                                commence.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
     server.RunControlCommand({QStringLiteral("run-schedules")});
     EXPECT_EQ(Value("select count(*) from tbJobMasterSchedule where sJobCode = '3001' and sRoomNo = '1205' "
                     "and sAddedBy = 'Scheduler'"),
               QStringLiteral("1"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, ScheduleJobRaised, Roads::Both(), Roads::Name);
 
 } // namespace

@@ -17,12 +17,12 @@ namespace {
 
 enum { ColId = 1, ColCategory = 2, ColJobCode = 3, ColLocation = 5, ColStatus = 6 };
 
-class ScheduleJobWindow : public RoutingFixture {
+class ScheduleJobWindow : public RoadRoutingFixture {
 protected:
     void TearDown() override
     {
         window_.reset();
-        RoutingFixture::TearDown();
+        RoadRoutingFixture::TearDown();
     }
     Hands<frmScheduleJob> Open()
     {
@@ -42,7 +42,7 @@ protected:
     std::unique_ptr<frmScheduleJob> window_;
 };
 
-TEST_F(ScheduleJobWindow, OpensWithTheValueSetsAndTheSchedules)
+TEST_P(ScheduleJobWindow, OpensWithTheValueSetsAndTheSchedules)
 {
     Hands<frmScheduleJob> op = Open();
     EXPECT_EQ(op.w->windowTitle(), QStringLiteral("Scheduler"));
@@ -62,7 +62,7 @@ TEST_F(ScheduleJobWindow, OpensWithTheValueSetsAndTheSchedules)
 
 // A schedule written here is the row the call-center server raises its jobs from: an active
 // schedule of a catalogue code at a guest room, next run at its commencement.
-TEST_F(ScheduleJobWindow, AddWritesTheScheduleTheServerRaises)
+TEST_P(ScheduleJobWindow, AddWritesTheScheduleTheServerRaises)
 {
     Hands<frmScheduleJob> op = Open();
     op.TypeCombo("cboCategory", QStringLiteral("Chef's rounds"));
@@ -100,7 +100,7 @@ TEST_F(ScheduleJobWindow, AddWritesTheScheduleTheServerRaises)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-TEST_F(ScheduleJobWindow, RowClickFillsTheBoxesAndUpdateKeepsTheRunTimes)
+TEST_P(ScheduleJobWindow, RowClickFillsTheBoxesAndUpdateKeepsTheRunTimes)
 {
     Hands<frmScheduleJob> op = Open();
     op.Click("cmdUpdate"); // nothing selected: nothing written
@@ -122,7 +122,7 @@ TEST_F(ScheduleJobWindow, RowClickFillsTheBoxesAndUpdateKeepsTheRunTimes)
     EXPECT_EQ(op.Combo("cboStatus")->currentText(), QStringLiteral("2 -Inactive"));
 }
 
-TEST_F(ScheduleJobWindow, PickersFillJobCodeAndCommonArea)
+TEST_P(ScheduleJobWindow, PickersFillJobCodeAndCommonArea)
 {
     Hands<frmScheduleJob> op = Open();
     op.Click("Picture1");
@@ -158,7 +158,7 @@ TEST_F(ScheduleJobWindow, PickersFillJobCodeAndCommonArea)
               QStringList{"2003|1|1L01"});
 }
 
-TEST_F(ScheduleJobWindow, DeleteRemovesTheSelectedSchedulesAtOnceAndPrintAsks)
+TEST_P(ScheduleJobWindow, DeleteRemovesTheSelectedSchedulesAtOnceAndPrintAsks)
 {
     QString err;
     ASSERT_TRUE(Module_Common::ExecQuery(
@@ -182,7 +182,7 @@ TEST_F(ScheduleJobWindow, DeleteRemovesTheSelectedSchedulesAtOnceAndPrintAsks)
     EXPECT_EQ(asked, QStringList{"ScheduleJob|"});
 }
 
-TEST_F(ScheduleJobWindow, ScreenshotOfTheWindow)
+TEST_P(ScheduleJobWindow, ScreenshotOfTheWindow)
 {
     const QString folder = qEnvironmentVariable("OLV_SCREENSHOT_DIR");
     if (folder.isEmpty())
@@ -193,5 +193,7 @@ TEST_F(ScheduleJobWindow, ScreenshotOfTheWindow)
     QApplication::processEvents();
     EXPECT_TRUE(op.w->grab().save(folder + QStringLiteral("/schedule-job.png")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, ScheduleJobWindow, Roads::Both(), Roads::Name);
 
 } // namespace

@@ -11,12 +11,12 @@ namespace {
 
 enum { ColId = 1, ColCode = 2, ColMessage = 3, ColProperty = 4, ColGroup = 5 };
 
-class SpeedDialWindow : public RoutingFixture {
+class SpeedDialWindow : public RoadRoutingFixture {
 protected:
     void TearDown() override
     {
         window_.reset();
-        RoutingFixture::TearDown();
+        RoadRoutingFixture::TearDown();
     }
     Hands<frmAdhocSpeedDial> Open()
     {
@@ -43,7 +43,7 @@ protected:
     std::unique_ptr<frmAdhocSpeedDial> window_;
 };
 
-TEST_F(SpeedDialWindow, ListsEveryCodeWithThePropertyAndGroupChoices)
+TEST_P(SpeedDialWindow, ListsEveryCodeWithThePropertyAndGroupChoices)
 {
     Hands<frmAdhocSpeedDial> op = Open();
     EXPECT_EQ(op.w->windowTitle(), QStringLiteral("Adhoc Speed Dial"));
@@ -60,7 +60,7 @@ TEST_F(SpeedDialWindow, ListsEveryCodeWithThePropertyAndGroupChoices)
     EXPECT_EQ(op.Column("lstAdhoc", ColCode), QStringList{QStringLiteral("102")});
 }
 
-TEST_F(SpeedDialWindow, AddUpdateAndDelete)
+TEST_P(SpeedDialWindow, AddUpdateAndDelete)
 {
     Hands<frmAdhocSpeedDial> op = Open();
     ChooseProperty(op, QStringLiteral("Harbour Tower"));
@@ -94,7 +94,7 @@ TEST_F(SpeedDialWindow, AddUpdateAndDelete)
     EXPECT_FALSE(TodaysLog().contains(QStringLiteral("frmAdhocSpeed"))) << TodaysLog().toStdString();
 }
 
-TEST_F(SpeedDialWindow, UpdateWithNoSelectedRowWritesNothing)
+TEST_P(SpeedDialWindow, UpdateWithNoSelectedRowWritesNothing)
 {
     Hands<frmAdhocSpeedDial> op = Open();
     op.Type("txtCode", QStringLiteral("101"));
@@ -105,7 +105,7 @@ TEST_F(SpeedDialWindow, UpdateWithNoSelectedRowWritesNothing)
     EXPECT_TRUE(TodaysLog().contains(QStringLiteral("frmAdhocSpeedidial - Update  : ")));
 }
 
-TEST_F(SpeedDialWindow, ScreenshotOfTheWindow)
+TEST_P(SpeedDialWindow, ScreenshotOfTheWindow)
 {
     const QString folder = qEnvironmentVariable("OLV_SCREENSHOT_DIR");
     if (folder.isEmpty())
@@ -115,5 +115,7 @@ TEST_F(SpeedDialWindow, ScreenshotOfTheWindow)
     QApplication::processEvents();
     EXPECT_TRUE(op.w->grab().save(folder + QStringLiteral("/adhoc-speed-dial.png")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, SpeedDialWindow, Roads::Both(), Roads::Name);
 
 } // namespace

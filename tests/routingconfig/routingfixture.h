@@ -1,8 +1,11 @@
 #pragma once
 // The ground of the routing editors' end-to-end tests: a temporary program folder, a fresh
-// demo hotel database as the call-center database, the web endpoint stand-in on a free
-// loopback port as the URL setting, and message boxes answered in advance. The operator's
-// hands: find a control by name, type, click a list row, click a button.
+// demo hotel database as the call-center database on either database road (the SQLite file,
+// or PostgreSQL through ODBC with SQLServer = 1), the web endpoint stand-in on a free loopback
+// port as the URL setting, and message boxes answered in advance. The operator's hands: find a
+// control by name, type or paste, click a list row, click a button.
+#include "roads.h"
+
 #include "foundation/clock.h"
 #include "foundation/database.h"
 #include "foundation/globals.h"
@@ -12,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -22,11 +26,12 @@ class RoutingFixture : public TestSupport::ProgramFolderFixture {
 protected:
     void SetUp() override
     {
+        PgTestDb::OdbcFolder(); // before any ODBC use of the process
         ProgramFolderFixture::SetUp();
+        OLV_REQUIRE_ROAD(road_);
         dbFile_ = Path(QStringLiteral("hotel.db"));
-        ASSERT_TRUE(TestSupport::CopyDemoDatabase(dbFile_)) << "the demo database could not be made";
-        Globals::Workstation.SQLServer = false;
-        Globals::Workstation.DataSource = dbFile_;
+        const QString why = Roads::MakeDemoHotel(road_, dbFile_);
+        ASSERT_TRUE(why.isEmpty()) << why.toStdString();
         Globals::User.UserID = QStringLiteral("admin");
         StartEndpoint();
         MsgBoxSeam::Enable(true);
@@ -75,8 +80,47 @@ protected:
 
     QStringList LogLines() const { return TodaysLog().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts); }
 
+    // A trigger that refuses every statement of the event on the table whose row meets the
+    // condition (OLD./NEW. names), on the fixture's road.
+    void Refuse(const QString& event, const QString& table, const QString& condition)
+    {
+        if (road_ == Roads::Road::SQLite) {
+            QString err;
+            ASSERT_TRUE(Module_Common::ExecQuery(
+                QStringLiteral("CREATE TRIGGER refuse_%1_%2 BEFORE %2 ON %1 FOR EACH ROW WHEN %3 BEGIN "
+                               "SELECT RAISE(ABORT, 'refused by the test'); END")
+                    .arg(table, event, condition),
+                err))
+                << err.toStdString();
+            return;
+        }
+        const QString why = PgTestDb::RunScript(
+            QStringLiteral(
+                "CREATE OR REPLACE FUNCTION dbo.olv_refuse() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                "BEGIN RAISE EXCEPTION 'refused by the test'; END $$;\n"
+                "CREATE TRIGGER refuse_%1_%2 BEFORE %2 ON dbo.%1 FOR EACH ROW WHEN (%3) EXECUTE "
+                "FUNCTION dbo.olv_refuse();\n")
+                .arg(table, event, condition));
+        ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    }
+
+    // The road of the test: set before SetUp (a parameterised fixture takes its parameter).
+    Roads::Road road_ = Roads::Road::SQLite;
     QString dbFile_;
     HttpEndpoint endpoint_;
+};
+
+// A routing fixture run once on each database road:
+//   INSTANTIATE_TEST_SUITE_P(Roads, X, Roads::Both(), Roads::Name);
+// A SetUp of a derived fixture checks IsSkipped() || HasFatalFailure() after this one's.
+class RoadRoutingFixture : public RoutingFixture, public ::testing::WithParamInterface<Roads::Road> {
+protected:
+    void SetUp() override
+    {
+        road_ = GetParam();
+        RoutingFixture::SetUp();
+    }
+    bool OnOdbc() const { return road_ == Roads::Road::Odbc; }
 };
 
 // The operator's hands on one window.
@@ -111,6 +155,21 @@ struct Hands {
         c->lineEdit()->selectAll();
         QTest::keyClick(c->lineEdit(), Qt::Key_Delete);
         QTest::keyClicks(c->lineEdit(), text);
+    }
+    // Replaces a box's (or an editable combo's) text by pasting: what the keyboard cannot type
+    // (control characters) reaches the box as an operator's paste brings it.
+    void Paste(const char* name, const QString& text) const
+    {
+        QWidget* c = Control(name);
+        if (auto* combo = qobject_cast<QComboBox*>(c))
+            c = combo->lineEdit();
+        if (!c)
+            return;
+        c->setFocus();
+        QTest::keyClick(c, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(c, Qt::Key_Delete);
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(c, Qt::Key_V, Qt::ControlModifier);
     }
     void Click(const char* name) const { QTest::mouseClick(Button(name), Qt::LeftButton); }
 

@@ -57,6 +57,10 @@ INSTANTIATE_TEST_SUITE_P(
             "PagerSearch", RS::PagerPickerSql(QStringLiteral("O'B")),
             "select sPagerNo,sCallingNo,sPagingName from tbPagingGroup where (sCallingNo like '%O''B%' "
             "OR sPagingName Like '%O''B%') order by sPagingName"},
+        StatementCase{"PagerSearchWildcards", RS::PagerPickerSql(QStringLiteral("5%_[")),
+                      "select sPagerNo,sCallingNo,sPagingName from tbPagingGroup where (sCallingNo like "
+                      "'%5!%!_![%' ESCAPE '!' "
+                      "OR sPagingName Like '%5!%!_![%' ESCAPE '!') order by sPagingName"},
         StatementCase{"PagerPickerAll", RS::PagerPickerSql(QString()),
                       "select sPagerNo,sCallingNo,sPagingName from tbPagingGroup order by sPagingName"},
         StatementCase{

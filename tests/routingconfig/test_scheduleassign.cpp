@@ -52,9 +52,22 @@ TEST(ScheduleStatements, SearchesListEverythingForBlanksAndQuoteTheText)
          "select sjobcode,jobdetail from tbJobInput where JobDetail Like '%O''Neil%' ORDER BY sJobCode"},
         {"towel", true,
          "select sjobcode,jobdetail from tbJobInput where JobDetail Like N'%towel%' ORDER BY sJobCode"},
+        // Wildcards and the escape character are searched as typed.
+        {"50% off_[a]!", false,
+         "select sjobcode,jobdetail from tbJobInput where JobDetail Like '%50!% off!_![a]!!%' ESCAPE '!' "
+         "ORDER "
+         "BY sJobCode"},
+        {"客房_", true,
+         "select sjobcode,jobdetail from tbJobInput where JobDetail Like N'%客房!_%' ESCAPE '!' ORDER BY "
+         "sJobCode"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SS::JobSearchSql(QLatin1String(c.text), c.sqlServer), QLatin1String(c.sql)) << c.text;
+        EXPECT_EQ(SS::JobSearchSql(QString::fromUtf8(c.text), c.sqlServer), QString::fromUtf8(c.sql))
+            << c.text;
+    EXPECT_EQ(
+        SS::LocationSearchSql(QStringLiteral("%"), false),
+        QStringLiteral("select LocationID,location from tbLocation where location Like '%!%%' ESCAPE '!' "
+                       "ORDER BY LocationID"));
     EXPECT_EQ(SS::LocationSearchSql(QString(), false),
               QStringLiteral("select LocationID,location from tbLocation ORDER BY LocationID"));
 }
@@ -152,3 +165,27 @@ TEST(EmployeeRecord, DisplayName)
 }
 
 } // namespace
+
+// The status and the interval type are stored as numbers: a box that does not begin with 1 or 2
+// is refused before anything is written.
+TEST(ScheduleStatements, StatusAndIntervalTypeMustBeChoices)
+{
+    struct Case {
+        const char* status;
+        const char* intervalType;
+        bool refused;
+    } cases[] = {{"1 -Active", "1 -Fixed", false},
+                 {"2 -Inactive", "2 -After Completion", false},
+                 {"2", "1", false},
+                 {"'; DROP TABLE Room; --", "1 -Fixed", true},
+                 {"", "1 -Fixed", true},
+                 {"1 -Active", "%", true},
+                 {"3 -Other", "1 -Fixed", true},
+                 {"1 -Active", "", true}};
+    for (const Case& c : cases) {
+        SS::Schedule s;
+        s.status = QString::fromUtf8(c.status);
+        s.intervalType = QString::fromUtf8(c.intervalType);
+        EXPECT_EQ(!SS::Refusal(s).isEmpty(), c.refused) << c.status << " / " << c.intervalType;
+    }
+}
