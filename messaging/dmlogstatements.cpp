@@ -2,6 +2,7 @@
 
 #include "foundation/editorstatements.h"
 #include "foundation/textutil.h"
+#include "jobentry/newjobrules.h"
 
 namespace DMLogStatements {
 
@@ -14,6 +15,17 @@ QString Incident(const Entry& e)
 {
     return Day(e.incidentDate) + QLatin1Char(' ') + e.incidentTime.toString(QStringLiteral("HH:mm:ss"));
 }
+// A date column's literal: the day quoted, or NULL for a day never set (an empty text is no
+// date to PostgreSQL).
+QString DayValue(const QDate& d)
+{
+    return d.isValid() ? QLatin1Char('\'') + Day(d) + QLatin1Char('\'') : QStringLiteral("NULL");
+}
+QString IncidentValue(const Entry& e)
+{
+    return e.incidentDate.isValid() ? QLatin1Char('\'') + Incident(e) + QStringLiteral(".000'")
+                                    : QStringLiteral("NULL");
+}
 
 QString StatusStamp(const Entry& e, const QDateTime& now, const QString& userId)
 {
@@ -24,6 +36,18 @@ QString StatusStamp(const Entry& e, const QDateTime& now, const QString& userId)
         return QStringLiteral(",CancelledDate='") + Moment(now) + QStringLiteral("',CancelledBy='") +
                Q(userId) + QStringLiteral("'");
     return {};
+}
+
+// The pattern of a "contains" search, quotes doubled: as it was when the text holds no LIKE
+// wildcard; otherwise each wildcard escaped so that it stands for itself, with the ESCAPE clause.
+QString LikeBody(const QString& text)
+{
+    const bool wild = text.contains(QLatin1Char('%')) || text.contains(QLatin1Char('_')) ||
+                      text.contains(QLatin1Char('[')) || text.contains(NewJobRules::LikeEscape);
+    if (!wild)
+        return QStringLiteral("%") + Q(text) + QStringLiteral("%'");
+    return QStringLiteral("%") + Q(NewJobRules::LikeLiteral(text)) + QStringLiteral("%' ESCAPE '") +
+           NewJobRules::LikeEscape + QLatin1Char('\'');
 }
 
 // Appends one criterion: the first applying one without its " AND ".
@@ -58,13 +82,13 @@ QString InsertSql(const Entry& e, const QDateTime& now, const QString& userId, S
     sql += (e.guest ? QT(e.guestName) : Q(e.requester)) + QStringLiteral("',N'");
     sql += QT(e.checkedIn) + QStringLiteral("',N'");
     sql += QT(e.language) + QStringLiteral("',N'");
-    sql += (e.guest ? Q(e.location) : QT(e.department)) + QStringLiteral("','");
-    sql += Day(e.arrival) + QStringLiteral("','");
-    sql += Day(e.departure) + QStringLiteral("',N'");
+    sql += (e.guest ? Q(e.location) : QT(e.department)) + QStringLiteral("',");
+    sql += DayValue(e.arrival) + QLatin1Char(',');
+    sql += DayValue(e.departure) + QStringLiteral(",N'");
     sql += QT(e.status) + QStringLiteral("',N'");
     sql += QT(e.caseGroup) + QStringLiteral("',N'");
-    sql += QT(e.caseDept) + QStringLiteral("','");
-    sql += Incident(e) + QStringLiteral(".000','");
+    sql += QT(e.caseDept) + QStringLiteral("',");
+    sql += IncidentValue(e) + QStringLiteral(",'");
     sql += QString::number(e.attachments) + QStringLiteral("',N'");
     sql += QT(e.incident) + QStringLiteral("',N'");
     sql += QT(e.finding) + (e.guest ? QStringLiteral("',1)") : QStringLiteral("',0)"));
@@ -83,12 +107,12 @@ QString UpdateSql(const Entry& e, const QString& logId, const QDateTime& now, co
                              QStringLiteral("',CaseDept=N'") + QT(e.caseDept) + QStringLiteral("'");
     if (e.guest) {
         sql += StatusStamp(e, now, userId);
-        sql += QStringLiteral(",ArrivalDate='") + Day(e.arrival) + QStringLiteral("',DepartureDate='") +
-               Day(e.departure) + QStringLiteral("'");
+        sql += QStringLiteral(",ArrivalDate=") + DayValue(e.arrival) + QStringLiteral(",DepartureDate=") +
+               DayValue(e.departure);
         sql += QStringLiteral(",Room=N'") + Q(e.room) + QStringLiteral("',GuestName=N'") + Q(e.guestName) +
                QStringLiteral("',sCheckIn=N'") + Q(e.checkedIn) + QStringLiteral("',sLanguage=N'") +
                Q(e.language) + QStringLiteral("',sLocation=N'") + Q(e.location) +
-               QStringLiteral("',IncidentDate='") + Incident(e) + QStringLiteral(".000'");
+               QStringLiteral("',IncidentDate=") + IncidentValue(e);
         sql += caseStep;
     } else {
         sql += caseStep;
@@ -103,9 +127,10 @@ Search BuildSearch(const Criteria& c)
     Search s;
     if (!c.room.isEmpty()) {
         const QString t = Q(c.room);
+        const QString pattern = LikeBody(c.room);
         Add(s,
-            QStringLiteral(" ( Room Like N'%") + t + QStringLiteral("%' or sLocation Like N'%") + t +
-                QStringLiteral("%')"),
+            QStringLiteral(" ( Room Like N'") + pattern + QStringLiteral(" or sLocation Like N'") + pattern +
+                QStringLiteral(")"),
             {},
             QStringLiteral("({tbDMLog.Room} Like '*") + t +
                 QStringLiteral("*' OR {tbDMLog.sLocation} Like '*") + t + QStringLiteral("*')"),
@@ -132,8 +157,9 @@ Search BuildSearch(const Criteria& c)
     };
     auto like = [&s](const QString& value, const QString& column, const QString& field) {
         const QString t = Q(value);
-        Add(s, QLatin1Char(' ') + column + QStringLiteral(" Like N'%") + t + QStringLiteral("%'"),
-            QStringLiteral(" AND ") + column + QStringLiteral(" Like N'%") + t + QStringLiteral("%'"),
+        const QString pattern = LikeBody(value);
+        Add(s, QLatin1Char(' ') + column + QStringLiteral(" Like N'") + pattern,
+            QStringLiteral(" AND ") + column + QStringLiteral(" Like N'") + pattern,
             field + QStringLiteral(" Like '*") + t + QStringLiteral("*'"),
             QStringLiteral(" AND ") + field + QStringLiteral(" Like '*") + t + QStringLiteral("*'"));
     };
@@ -205,6 +231,17 @@ QString BlockDescOf(const QString& propertyEntry)
     if (dash < 0)
         return propertyEntry.trimmed();
     return propertyEntry.mid(dash + 1).trimmed();
+}
+
+QString Unstorable(const QList<NamedText>& texts, const QString& doing)
+{
+    for (const NamedText& t : texts)
+        for (const QChar c : t.text)
+            if (c.unicode() >= 2 && c.unicode() <= 6)
+                return t.name + QStringLiteral(" holds Chr(%1), which cannot be %2. Remove it and try again.")
+                                    .arg(int(c.unicode()))
+                                    .arg(doing);
+    return QString();
 }
 
 QString CodeListSql() { return QStringLiteral("Select * from tbDMCode order by ServiceCode,Dept,items"); }

@@ -95,6 +95,17 @@ QString RoomSql(const QString& room);
 // The part of a property entry ("3 - Harbour Tower") after the first "-", trimmed.
 QString BlockDescOf(const QString& propertyEntry);
 
+// A text the operator typed, under the name the operator knows its box by.
+struct NamedText {
+    QString name;
+    QString text;
+};
+// "" when every text can go into a statement as typed; otherwise what the operator is told of
+// the first that holds one of Chr(2) to Chr(6), which the statement batch and the server's
+// frames reserve (Chr(6) parts the batch), e.g. "Guest Name holds Chr(6), which cannot be
+// saved. Remove it and try again." doing: "saved", "searched for".
+QString Unstorable(const QList<NamedText>& texts, const QString& doing);
+
 // The code table editor's statements.
 QString CodeListSql();
 QString CodeInsertSql(const QString& serviceCode, const QString& dept, const QString& items);

@@ -12,6 +12,7 @@
 #include "messaging/adhocstatements.h"
 #include "messaging/frmchoosepicture.h"
 #include "messaging/frmcodetemplate.h"
+#include "messaging/pickerutil.h"
 #include "serverlink/frmsocket.h"
 
 #include <QCloseEvent>
@@ -203,6 +204,7 @@ void frmAdhoc::cmdSend_Click()
     told_ = false;
     keptCalled_ = false;
     unsent_.clear();
+    stopNotes_.clear();
     sentCount_ = 0;
     total_ = composer_->MessageCount();
     ui->cmdSend->setEnabled(false);
@@ -218,14 +220,15 @@ void frmAdhoc::cmdSend_Click()
         composer_->KeepOnly(unsent_);
         ui->lblProgress->setText(
             QStringLiteral("Stopped after %1 of %2 message(s)").arg(sentCount_).arg(total_));
+        QString text = QStringLiteral("The send ended early: %1 of %2 message(s) sent.\n"
+                                      "Not sent to: %3.\n")
+                           .arg(sentCount_)
+                           .arg(total_)
+                           .arg(NotSentText(unsent_));
+        for (const QString& line : std::as_const(stopNotes_))
+            text += line + QLatin1Char('\n');
         Module_Common::ShowErrorBox(
-            QStringLiteral("The send ended early: %1 of %2 message(s) sent.\n"
-                           "Not sent to: %3.\n"
-                           "These recipients stay selected; send again to reach them.")
-                .arg(sentCount_)
-                .arg(total_)
-                .arg(NotSentText(unsent_)),
-            this);
+            text + QStringLiteral("These recipients stay selected; send again to reach them."), this);
     } else if (!ok) {
         Module_Common::ShowErrorBox(QStringLiteral("Fail To Save this Job."), this);
         if (keptCalled_ && !unsent_.isEmpty())
@@ -281,7 +284,12 @@ void frmAdhoc::SSTab1_Click(int tab)
     ReloadJobs(QString());
 }
 
-void frmAdhoc::Command3_Click() { ReloadJobs(ui->txtFind->text()); }
+void frmAdhoc::Command3_Click()
+{
+    if (PickerUtil::SearchRefused(this, ui->lstJobs, QStringLiteral("Search"), ui->txtFind->text()))
+        return;
+    ReloadJobs(ui->txtFind->text());
+}
 
 void frmAdhoc::ReloadJobs(const QString& search)
 {

@@ -71,6 +71,7 @@ public:
     void SetSendingStatus(const QString& text) override;
     void KeepUnsentRecipients(const QList<AdhocRecipient>& unsent) override;
     void Tell(const QString& text) override;
+    void ExplainStop(const QStringList& lines) override { stopNotes_ = lines; }
 
     // The buttons and events.
     void cmdSend_Click();
@@ -109,6 +110,7 @@ private:
     bool told_ = false;
     bool keptCalled_ = false;
     QList<AdhocRecipient> unsent_;
+    QStringList stopNotes_;
     int sentCount_ = 0;
     int total_ = 0;
     // The history's photo walk.

@@ -37,6 +37,8 @@ void frmCodeTemplate::Fill(const QString& sql) { PickerUtil::Fill(ui->lstJob, sq
 
 void frmCodeTemplate::Command1_Click()
 {
+    if (PickerUtil::SearchRefused(this, ui->lstJob, QStringLiteral("Search"), ui->txtSearch->text()))
+        return;
     Fill(AdhocStatements::CodeSearchSql(ui->txtSearch->text(), property_, Globals::Workstation.SQLServer));
 }
 

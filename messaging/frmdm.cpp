@@ -358,6 +358,27 @@ bool frmDM::cmdSave_Click()
     EditorWidgets::BusyCursor busy;
     const QString label = QStringLiteral("frmDM - Save : ");
     const DMLogStatements::Entry entry = CurrentEntry();
+    // A text the statement cannot carry as typed is refused, never altered.
+    const QString refusal = DMLogStatements::Unstorable(
+        {{entry.guest ? QStringLiteral("Room No") : QStringLiteral("Location"),
+          entry.guest ? entry.room : entry.location1},
+         {entry.guest ? QStringLiteral("Guest Name") : QStringLiteral("Requested By"),
+          entry.guest ? entry.guestName : entry.requester},
+         {QStringLiteral("Checked In"), entry.checkedIn},
+         {QStringLiteral("Language"), entry.language},
+         {entry.guest ? QStringLiteral("Location") : QStringLiteral("Dept"),
+          entry.guest ? entry.location : entry.department},
+         {QStringLiteral("Property"), entry.guest ? entry.property : entry.property1},
+         {QStringLiteral("Status"), entry.status},
+         {QStringLiteral("Case Group"), entry.caseGroup},
+         {QStringLiteral("Case Department"), entry.caseDept},
+         {QStringLiteral("Incident Details"), entry.incident},
+         {QStringLiteral("Finding And Investigation"), entry.finding}},
+        QStringLiteral("saved"));
+    if (!refusal.isEmpty()) {
+        ReportFailure(label, Module_Common::ErrNo::InvalidArgument, refusal, true);
+        return false;
+    }
     const QDateTime now = Clock::Now();
     const QString user = Globals::User.UserID;
     QString logId = ui->lblLogID->text().trimmed();
@@ -373,6 +394,7 @@ bool frmDM::cmdSave_Click()
         const bool row = Module_Common::ExecRS(DMLogStatements::InsertSql(entry, now, user, target), rs, err);
         if (!row && !err.isEmpty()) {
             ReportFailure(label, Module_Common::ErrNo::Database, err, false);
+            Module_Common::ShowErrorBox(QStringLiteral("The entry was not saved: ") + err, this);
             return false;
         }
         bool number = false;
@@ -390,16 +412,28 @@ bool frmDM::cmdSave_Click()
     } else {
         if (!Module_Common::ExecQuery(DMLogStatements::UpdateSql(entry, logId, now, user), err)) {
             ReportFailure(label, Module_Common::ErrNo::Database, err, false);
+            Module_Common::ShowErrorBox(
+                QStringLiteral("DM Log ID :") + logId + QStringLiteral(" was not updated: ") + err, this);
             return false;
         }
     }
     lastSavedId_ = logId.toLongLong();
+    const QStringList waiting = LocalAttachments();
     if (!UploadNewFile(logId)) {
-        // The entry is stored: it stays loaded with its id and its files for another save.
+        // The entry is stored: it stays loaded with its id and the files not uploaded, so the
+        // next save updates this entry and uploads only those.
         ui->lblLogID->setText(logId);
-        Module_Common::ShowErrorBox(QStringLiteral("DM Log ID :") + logId +
-                                        QStringLiteral(" saved, but its attachments were not uploaded."),
-                                    this);
+        const QStringList left = LocalAttachments();
+        QStringList uploaded;
+        QStringList notUploaded;
+        for (const QString& path : waiting)
+            (left.contains(path) ? notUploaded : uploaded) << FtpUpload::RemoteName(path);
+        QString text = QStringLiteral("DM Log ID :") + logId +
+                       QStringLiteral(" saved, but these attachments were not uploaded: ") +
+                       notUploaded.join(QStringLiteral(", "));
+        if (!uploaded.isEmpty())
+            text += QStringLiteral(" (uploaded: ") + uploaded.join(QStringLiteral(", ")) + QLatin1Char(')');
+        Module_Common::ShowErrorBox(text + QStringLiteral(". Save again to upload them."), this);
         return false;
     }
     if (!isNew) {
@@ -457,6 +491,22 @@ void frmDM::cmdSearch_Click()
     c.caseGroup = ui->cboChooseCaseGroup->currentText();
     c.caseDept = ui->cboChooseCaseDept->currentText();
     c.property = ui->cboChooseProperty->currentText();
+    const QString refusal =
+        DMLogStatements::Unstorable({{QStringLiteral("Room /Location"), c.room},
+                                     {QStringLiteral("Guest Name"), c.guestName},
+                                     {QStringLiteral("Incident Detail"), c.incidentDetail},
+                                     {QStringLiteral("Property"), c.property},
+                                     {QStringLiteral("Status"), c.status},
+                                     {QStringLiteral("Created By"), c.createdBy},
+                                     {QStringLiteral("Case Group"), c.caseGroup},
+                                     {QStringLiteral("Case Department"), c.caseDept}},
+                                    QStringLiteral("searched for"));
+    if (!refusal.isEmpty()) {
+        ui->ListView1->clear();
+        ReportFailure(QStringLiteral("frmDM - Search : "), Module_Common::ErrNo::InvalidArgument, refusal,
+                      true);
+        return;
+    }
     const DMLogStatements::Search s = DMLogStatements::BuildSearch(c);
     ReloadDMLog(s.where);
     printSelection_ = s.formula;
@@ -548,6 +598,17 @@ QStringList frmDM::Attachments() const
     QStringList out;
     for (int i = 0; i < ui->lstviewFile->topLevelItemCount(); ++i)
         out << ui->lstviewFile->topLevelItem(i)->text(0);
+    return out;
+}
+
+QStringList frmDM::LocalAttachments() const
+{
+    QStringList out;
+    for (int i = 0; i < ui->lstviewFile->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = ui->lstviewFile->topLevelItem(i);
+        if (item->data(0, LocalRole).toBool())
+            out << item->text(0);
+    }
     return out;
 }
 

@@ -67,6 +67,7 @@ public:
     // Attachments
     void AddAttachment(const QString& localPath);
     QStringList Attachments() const; // the texts of lstviewFile, in order
+    QStringList LocalAttachments() const; // the local paths listed, not yet uploaded
     bool UploadNewFile(const QString& logId);
     bool GetAllFiles(const QString& logId);
     // Fetches one file of the entry into the download folder; the local path in *localPath.

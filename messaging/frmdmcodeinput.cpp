@@ -3,9 +3,11 @@
 #include "ui_frmdmcodeinput.h"
 
 #include "foundation/database.h"
+#include "foundation/editorstatements.h"
 #include "foundation/errors.h"
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/listutil.h"
+#include "foundation/widgets/msgbox.h"
 #include "messaging/dmlogstatements.h"
 #include "reports/reportwindows.h"
 
@@ -42,16 +44,32 @@ void frmDMCodeInput::ReloadCodes()
         Module_Common::RecordsetToListView(ui->lstCode, &rs, true, false);
 }
 
+bool frmDMCodeInput::Refused(const QString& label)
+{
+    const QString refusal =
+        DMLogStatements::Unstorable({{QStringLiteral("Service Code"), ui->txtServiceCode->text()},
+                                     {QStringLiteral("Dept"), ui->txtDept->text()},
+                                     {QStringLiteral("Items"), ui->txtItems->text()}},
+                                    QStringLiteral("saved"));
+    if (refusal.isEmpty())
+        return false;
+    lastStatements_.clear();
+    Module_Common::ReportError(this, label, false, Module_Common::ErrNo::InvalidArgument, refusal);
+    Module_Common::ShowErrorBox(refusal, this);
+    return true;
+}
+
 bool frmDMCodeInput::Run(const QStringList& statements, const QString& label)
 {
     EditorWidgets::BusyCursor busy;
     lastStatements_ = statements;
-    for (const QString& sql : statements) {
-        QString err;
-        if (!Module_Common::ExecQuery(sql, err)) {
-            Module_Common::ReportError(this, label, false, Module_Common::ErrNo::Database, err);
-            return false;
-        }
+    // A delete of many rows takes several statements: all of them or none.
+    QString err;
+    if (!Module_Common::ExecTransaction(statements, err)) {
+        Module_Common::ReportError(this, label, false, Module_Common::ErrNo::Database, err);
+        Module_Common::ShowErrorBox(QStringLiteral("The code table was not changed: ") + err, this);
+        ReloadCodes();
+        return false;
     }
     ReloadCodes();
     return true;
@@ -59,6 +77,8 @@ bool frmDMCodeInput::Run(const QStringList& statements, const QString& label)
 
 bool frmDMCodeInput::cmdAdd_Click()
 {
+    if (Refused(QStringLiteral("frmDMCodeInput - Add DM Code : ")))
+        return false;
     return Run({DMLogStatements::CodeInsertSql(ui->txtServiceCode->text(), ui->txtDept->text(),
                                                ui->txtItems->text())},
                QStringLiteral("frmDMCodeInput - Add DM Code : "));
@@ -75,6 +95,8 @@ bool frmDMCodeInput::cmdUpdate_Click()
                                    Module_Common::ErrNo::TypeMismatch, QStringLiteral("Type mismatch"));
         return false;
     }
+    if (Refused(QStringLiteral("frmDMCodeInput - Update DM Code : ")))
+        return false;
     return Run({DMLogStatements::CodeUpdateSql(ui->txtServiceCode->text(), ui->txtDept->text(),
                                                ui->txtItems->text(), ui->lblItem->text())},
                QStringLiteral("frmDMCodeInput - Update DM Code : "));

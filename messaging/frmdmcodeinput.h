@@ -30,6 +30,8 @@ public:
 
 private:
     bool Run(const QStringList& statements, const QString& label);
+    // True (and the operator told) when a box holds a text no statement can carry as typed.
+    bool Refused(const QString& label);
 
     std::unique_ptr<Ui::frmDMCodeInput> ui;
     QStringList lastStatements_;

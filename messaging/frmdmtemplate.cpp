@@ -48,6 +48,8 @@ void frmDMTemplate::Fill(const QString& sql) { PickerUtil::Fill(ui->lstJob, sql)
 
 void frmDMTemplate::Command1_Click()
 {
+    if (PickerUtil::SearchRefused(this, ui->lstJob, QStringLiteral("Search"), ui->txtSearch->text()))
+        return;
     Fill(
         AdhocStatements::DMCodeSearchSql(ui->txtSearch->text(), CaseGroup(), Globals::Workstation.SQLServer));
 }

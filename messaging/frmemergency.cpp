@@ -83,6 +83,8 @@ void frmEmergency::cmdSend_Click()
     told_ = false;
     keptCalled_ = false;
     unsent_.clear();
+    stopNotes_.clear();
+    sentCount_ = 0;
     ui->cmdSend->setEnabled(false);
     const bool ok = link->SendEmergencyCmd(*this);
     sending_ = false;
@@ -93,12 +95,18 @@ void frmEmergency::cmdSend_Click()
         close();
         return;
     }
-    if (endedEarly)
+    if (endedEarly) {
+        QStringList names;
+        for (const AdhocRecipient& r : std::as_const(unsent_))
+            names << (r.IsGroup() ? r.name : r.number);
+        QString text = QStringLiteral("The send ended early: %1 message(s) sent.\nNot sent to: %2.\n")
+                           .arg(sentCount_)
+                           .arg(names.join(QStringLiteral(", ")));
+        for (const QString& line : std::as_const(stopNotes_))
+            text += line + QLatin1Char('\n');
         Module_Common::ShowErrorBox(
-            QStringLiteral("The send ended early. The recipients not sent stay selected; "
-                           "send again to reach them."),
-            this);
-    else if (!ok)
+            text + QStringLiteral("The recipients not sent stay selected; send again to reach them."), this);
+    } else if (!ok)
         Module_Common::ShowErrorBox(QStringLiteral("Fail To Save this Job."), this);
     if (keptCalled_ && !unsent_.isEmpty())
         composer_->KeepOnly(unsent_);

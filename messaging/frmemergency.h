@@ -43,9 +43,10 @@ public:
     QList<AdhocRecipient> SelectedRecipients() const override { return composer_->SelectedRecipients(); }
     QString MessageText() const override { return composer_->MessageText(); }
     QString PhotoPath(int) const override { return QString(); }
-    void SetSendingStatus(const QString&) override {}
+    void SetSendingStatus(const QString&) override { ++sentCount_; }
     void KeepUnsentRecipients(const QList<AdhocRecipient>& unsent) override;
     void Tell(const QString& text) override;
+    void ExplainStop(const QStringList& lines) override { stopNotes_ = lines; }
 
     void cmdSend_Click();
     void Command2_Click();
@@ -66,4 +67,6 @@ private:
     bool told_ = false;
     bool keptCalled_ = false;
     QList<AdhocRecipient> unsent_;
+    QStringList stopNotes_;
+    int sentCount_ = 0;
 };

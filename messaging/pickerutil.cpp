@@ -1,9 +1,12 @@
 #include "messaging/pickerutil.h"
 
 #include "foundation/database.h"
+#include "foundation/errors.h"
 #include "foundation/programfolder.h"
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/listutil.h"
+#include "foundation/widgets/msgbox.h"
+#include "messaging/dmlogstatements.h"
 
 #include <QFileInfo>
 #include <QIcon>
@@ -37,6 +40,19 @@ QTreeWidgetItem* PickedRow(const QTreeWidget* list)
 {
     QTreeWidgetItem* row = list->currentItem();
     return row && row->isSelected() ? row : nullptr;
+}
+
+bool SearchRefused(QWidget* window, QTreeWidget* list, const QString& boxName, const QString& text)
+{
+    const QString refusal = DMLogStatements::Unstorable({{boxName, text}}, QStringLiteral("searched for"));
+    if (refusal.isEmpty())
+        return false;
+    if (list)
+        list->clear();
+    Module_Common::ReportError(window, QStringLiteral("Search : "), false,
+                               Module_Common::ErrNo::InvalidArgument, refusal);
+    Module_Common::ShowErrorBox(refusal, window);
+    return true;
 }
 
 } // namespace PickerUtil

@@ -20,4 +20,8 @@ void Fill(QTreeWidget* list, const QString& sql);
 // The row a double-click picks: the current row when it is selected; null for none.
 QTreeWidgetItem* PickedRow(const QTreeWidget* list);
 
+// True (the operator told in a box, the list emptied) when a search text holds a character no
+// statement can carry as typed (Chr(2) to Chr(6)); the search then does not run.
+bool SearchRefused(QWidget* window, QTreeWidget* list, const QString& boxName, const QString& text);
+
 } // namespace PickerUtil

@@ -37,6 +37,11 @@ public:
     // What the operator is told about the run ("No Recipient selected !", "3 message(s) sent",
     // a message text the frame cannot carry). The window shows it.
     virtual void Tell(const QString& text) = 0;
+    // Called once, before KeepUnsentRecipients, after a run that stopped early: what the
+    // operator needs beyond the recipients not sent (a message whose store the server may have
+    // run without answering, the members of a group already reached, a message an earlier run
+    // left unconfirmed and this one settled). Not called when there is nothing to add.
+    virtual void ExplainStop(const QStringList& lines) { (void)lines; }
 };
 
 // The statements and frames of one ad-hoc message, built without a window or a link.

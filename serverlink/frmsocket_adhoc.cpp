@@ -4,6 +4,13 @@
 // photos uploaded into message/<id>/, one store request (the tbGroupPaging row and one
 // tbMobilePhoto row per uploaded photo) that the server answers, then the "MPAG" page, which
 // it does not answer.
+//
+// A run that stops part-way leaves a note with the link, per recipient of the message (the
+// user, the message, the person or the group): the members of a group already reached, and a
+// message whose store went out but was never answered (the server may have run it). The next
+// run of the same message skips those members, and asks the server whether that message
+// number is stored before it stores anything for its recipient: found, the message is only
+// paged; not found, it is sent anew. So a retry never stores or pages a message twice.
 #include "serverlink/adhocwindow.h"
 #include "serverlink/cachedlists.h"
 #include "serverlink/frmsocket.h"
@@ -18,6 +25,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QHash>
 
 namespace {
 
@@ -131,6 +139,35 @@ QStringList GroupMembers(const QString& dta)
 
 namespace {
 
+// What a stopped run left for the next run of the same message to one recipient.
+struct RecipientProgress {
+    QStringList membersSent;   // of a group: the calling numbers reached
+    qint32 unconfirmedId = -1; // a store that went out and was never answered
+    QString unconfirmedNumber; // whose (the person's or the member's calling number)
+    qint16 unconfirmedPhotos = 0;
+    bool Empty() const { return membersSent.isEmpty() && unconfirmedId < 0; }
+};
+
+// The notes of the interrupted runs, kept with the link (a child object of it), so that they
+// last as long as the link whichever window sends.
+class AdhocSendNotes : public QObject {
+public:
+    explicit AdhocSendNotes(QObject* parent) : QObject(parent) { setObjectName(Name()); }
+    static QString Name() { return QStringLiteral("olv-adhoc-send-notes"); }
+    static AdhocSendNotes& Of(frmSocket& link)
+    {
+        auto* notes =
+            dynamic_cast<AdhocSendNotes*>(link.findChild<QObject*>(Name(), Qt::FindDirectChildrenOnly));
+        return notes ? *notes : *new AdhocSendNotes(&link);
+    }
+    static QString Key(const QString& user, const QString& message, const AdhocRecipient& row)
+    {
+        return user + QChar(0) + message + QChar(0) +
+               (row.IsGroup() ? QStringLiteral("G") + row.name : QStringLiteral("P") + row.number);
+    }
+    QHash<QString, RecipientProgress> progress;
+};
+
 // The state of one run of SendEmergencyCmd.
 struct AdhocRun {
     bool result = false;
@@ -138,15 +175,77 @@ struct AdhocRun {
     bool stopped = false;
     QString stopReason;
     QString lastReply;
+    QStringList notes; // what the operator is told beyond the counts
 };
 
 enum class Step { Sent, Refused, Stopped };
 
-// One message to one recipient.
+// Whether the server holds message `id`: 1 stored, 0 not stored, -1 the server could not tell.
+int StoredOnServer(frmSocket& link, qint32 id)
+{
+    clsRSFormat rs;
+    if (!link.SendQueryWithRS(
+            QStringLiteral(" Check Unconfirmed Message"),
+            QStringLiteral("select count(*) from tbGroupPaging where AdhocID=") + QString::number(id), rs))
+        return -1;
+    bool number = false;
+    const int count = rs.GetData(0, 0).trimmed().toInt(&number);
+    Module_Common::ClearError();
+    return number ? (count > 0 ? 1 : 0) : -1;
+}
+
+// The message stored: counted, shown and paged.
+void PageStored(frmSocket& link, AdhocWindow& f, const AdhocMessage::Target& target, const QString& message,
+                qint32 id, qint16 photoCount, AdhocRun& run)
+{
+    run.result = true;
+    ++run.sent;
+    f.SetSendingStatus(QString::number(run.sent) + QStringLiteral(" ->") + target.number);
+    const qint32 pageCounter = link.getNextCntr();
+    link.SendCmd(AdhocMessage::PageFrame(link.StationId(), Globals::User.UserID, target, message, pageCounter,
+                                         id, photoCount));
+}
+
+// One message to one recipient. progress: the note of this recipient (its unconfirmed store
+// is settled first, and a store left unanswered is noted in it).
 Step SendOneMessage(frmSocket& link, AdhocWindow& f, const AdhocMessage::Target& target,
-                    const QString& message, const QStringList& photos, AdhocRun& run)
+                    const QString& message, const QStringList& photos, AdhocRun& run,
+                    RecipientProgress& progress)
 {
     using namespace AdhocMessage;
+    if (progress.unconfirmedId >= 0 && progress.unconfirmedNumber == target.number) {
+        const qint32 earlier = progress.unconfirmedId;
+        const int stored = StoredOnServer(link, earlier);
+        if (stored < 0) {
+            run.stopped = true;
+            run.stopReason =
+                QStringLiteral("The server could not say whether message %1 is stored").arg(earlier);
+            run.notes << QStringLiteral(
+                             "The message to %1 (message no. %2) may already be stored: the server "
+                             "could not be asked. A new send asks again before storing it.")
+                             .arg(target.number)
+                             .arg(earlier);
+            return Step::Stopped;
+        }
+        const qint16 earlierPhotos = progress.unconfirmedPhotos;
+        progress.unconfirmedId = -1;
+        progress.unconfirmedNumber.clear();
+        progress.unconfirmedPhotos = 0;
+        if (stored == 1) {
+            run.notes << QStringLiteral("The message to %1 was found stored as message no. %2 when sent "
+                                        "again; it was not stored again.")
+                             .arg(target.number)
+                             .arg(earlier);
+            PageStored(link, f, target, message, earlier, earlierPhotos, run);
+            return Step::Sent;
+        }
+        run.notes << QStringLiteral(
+                         "The message to %1 (message no. %2) had not been stored after all and was "
+                         "sent again.")
+                         .arg(target.number)
+                         .arg(earlier);
+    }
+
     // A message without an id of its own would mix with another's rows and folder.
     const qint32 id = link.SendGetNextJobCounter(QStringLiteral("Adhoc"));
     if (id < 0) {
@@ -182,23 +281,33 @@ Step SendOneMessage(frmSocket& link, AdhocWindow& f, const AdhocMessage::Target&
     if (!link.GetResult(replyText, link.ReplyTimeoutSec, counter)) {
         if (target.IsMember())
             Module_Common::WriteLog(QStringLiteral("GetResult Failed!! ") + run.lastReply);
+        // The store went out: the server may have run it. The next run asks before storing.
+        progress.unconfirmedId = id;
+        progress.unconfirmedNumber = target.number;
+        progress.unconfirmedPhotos = photoCount;
         run.stopped = true;
         run.stopReason = QStringLiteral("The server did not answer");
+        run.notes << QStringLiteral("The server did not answer about the message to %1 (message no. %2): it "
+                                    "may already be stored, but it was not paged. A new send asks the server "
+                                    "first and does not store it twice.")
+                         .arg(target.number)
+                         .arg(id);
         return Step::Stopped;
     }
     run.lastReply = replyText;
     clsMsgFmt reply;
     reply.SetMsg(replyText);
     Module_Common::ClearError();
-    if (reply.GetField(QStringLiteral("RET")) != QLatin1String("1"))
+    if (reply.GetField(QStringLiteral("RET")) != QLatin1String("1")) {
+        // The statements of a store run one by one: a refusal may come after the message row
+        // went in (a photo row failing). The next run asks before storing it again.
+        progress.unconfirmedId = id;
+        progress.unconfirmedNumber = target.number;
+        progress.unconfirmedPhotos = photoCount;
         return Step::Refused;
+    }
 
-    run.result = true;
-    ++run.sent;
-    f.SetSendingStatus(QString::number(run.sent) + QStringLiteral(" ->") + target.number);
-    const qint32 pageCounter = link.getNextCntr();
-    link.SendCmd(
-        PageFrame(link.StationId(), Globals::User.UserID, target, message, pageCounter, id, photoCount));
+    PageStored(link, f, target, message, id, photoCount, run);
     return Step::Sent;
 }
 
@@ -241,6 +350,7 @@ bool frmSocket::SendEmergencyCmd(AdhocWindow& f)
     }
 
     AdhocRun run;
+    AdhocSendNotes& notes = AdhocSendNotes::Of(*this);
     QList<AdhocRecipient> unsent;
     QStringList notSent; // for the report: a person's number, or a group with its missed members
     for (const AdhocRecipient& row : rows) {
@@ -251,18 +361,30 @@ bool frmSocket::SendEmergencyCmd(AdhocWindow& f)
             notSent.append(row.IsGroup() ? row.name : row.number);
             continue;
         }
+        const QString key = AdhocSendNotes::Key(Globals::User.UserID, message, row);
+        RecipientProgress progress = notes.progress.value(key);
         if (!row.IsGroup()) {
             const AdhocMessage::Target target{row.number, row.name, QString()};
-            if (SendOneMessage(*this, f, target, message, photos, run) != Step::Sent) {
+            if (SendOneMessage(*this, f, target, message, photos, run, progress) != Step::Sent) {
                 unsent.append(row);
                 notSent.append(row.number);
             }
+            if (progress.Empty())
+                notes.progress.remove(key);
+            else
+                notes.progress.insert(key, progress);
             continue;
         }
 
         QString dta;
         QStringList missed;
         bool complete = QueryGroupMembers(*this, row.name, dta);
+        if (!complete && ServerUnreachable()) {
+            // The link is down: this group and every recipient after it wait for a new send.
+            run.stopped = true;
+            run.stopReason =
+                QStringLiteral("The members of ") + row.name + QStringLiteral(" could not be asked");
+        }
         if (complete) {
             const qsizetype first = dta.indexOf(RowEnd);
             const QString memberText = first < 0 ? QString() : dta.mid(first + 1);
@@ -271,14 +393,31 @@ bool frmSocket::SendEmergencyCmd(AdhocWindow& f)
             const QStringList members = AdhocMessage::GroupMembers(dta);
             complete = !members.isEmpty();
             for (const QString& member : members) {
+                if (progress.membersSent.contains(member))
+                    continue; // reached by an earlier run of this message
                 if (run.stopped) {
                     missed.append(member);
                     continue;
                 }
                 const AdhocMessage::Target target{member, QString(), row.name};
-                if (SendOneMessage(*this, f, target, message, photos, run) != Step::Sent)
+                if (SendOneMessage(*this, f, target, message, photos, run, progress) == Step::Sent)
+                    progress.membersSent.append(member);
+                else
                     missed.append(member);
             }
+        }
+        if (complete && missed.isEmpty()) {
+            notes.progress.remove(key);
+        } else {
+            if (!progress.membersSent.isEmpty() && !missed.isEmpty())
+                run.notes << row.name + QStringLiteral(": sent to ") +
+                                 progress.membersSent.join(QStringLiteral(", ")) +
+                                 QStringLiteral("; not yet to ") + missed.join(QStringLiteral(", ")) +
+                                 QStringLiteral(". A new send reaches only these.");
+            if (progress.Empty())
+                notes.progress.remove(key);
+            else
+                notes.progress.insert(key, progress);
         }
         if (!complete || !missed.isEmpty()) {
             unsent.append(row);
@@ -288,6 +427,8 @@ bool frmSocket::SendEmergencyCmd(AdhocWindow& f)
         }
     }
 
+    if (run.stopped && !run.notes.isEmpty())
+        f.ExplainStop(run.notes);
     f.KeepUnsentRecipients(unsent);
     const QString notSentText = QStringLiteral("Not sent to: ") + notSent.join(QStringLiteral(", "));
     if (run.stopped) {
@@ -297,7 +438,8 @@ bool frmSocket::SendEmergencyCmd(AdhocWindow& f)
     }
     if (!notSent.isEmpty())
         Module_Common::WriteLog(label + notSentText);
-    f.Tell(QString::number(run.sent) + QStringLiteral(" message(s) sent"));
+    QStringList told{QString::number(run.sent) + QStringLiteral(" message(s) sent")};
+    f.Tell((told + run.notes).join(QLatin1Char('\n')));
     return run.result;
 }
 

@@ -20,7 +20,7 @@ namespace {
 
 const QString Prefix = QStringLiteral("From: operator--> ");
 
-class AdhocWindowTest : public MessagingFixture {
+class AdhocWindowTest : public MessagingRoadFixture {
 protected:
     Hands Open()
     {
@@ -52,7 +52,7 @@ protected:
     }
 };
 
-TEST_F(AdhocWindowTest, OpensWithEveryPersonThenEveryGroupAndThePrefix)
+TEST_P(AdhocWindowTest, OpensWithEveryPersonThenEveryGroupAndThePrefix)
 {
     Hands op = Open();
     EXPECT_EQ(op.w->windowTitle(), QStringLiteral("Adhoc Messaging"));
@@ -78,7 +78,7 @@ TEST_F(AdhocWindowTest, OpensWithEveryPersonThenEveryGroupAndThePrefix)
     EXPECT_TRUE(server_->Pages().isEmpty());
 }
 
-TEST_F(AdhocWindowTest, AFixedPropertyListsItsPeopleDepartmentsAndGroups)
+TEST_P(AdhocWindowTest, AFixedPropertyListsItsPeopleDepartmentsAndGroups)
 {
     Globals::Workstation.Property = QStringLiteral("2");
     Hands op = Open();
@@ -98,7 +98,7 @@ TEST_F(AdhocWindowTest, AFixedPropertyListsItsPeopleDepartmentsAndGroups)
     EXPECT_EQ(department->currentText(), QStringLiteral("Engineering"));
 }
 
-TEST_F(AdhocWindowTest, SendsToAPersonAndAGroupWithAPhotoAndShowsItInTheHistory)
+TEST_P(AdhocWindowTest, SendsToAPersonAndAGroupWithAPhotoAndShowsItInTheHistory)
 {
     Hands op = Open();
     frmAdhoc* w = Window(op);
@@ -196,7 +196,7 @@ TEST_F(AdhocWindowTest, SendsToAPersonAndAGroupWithAPhotoAndShowsItInTheHistory)
     EXPECT_TRUE(op.Label("lblPic1")->text().isEmpty());
 }
 
-TEST_F(AdhocWindowTest, HistorySearchesByTextOrRecipient)
+TEST_P(AdhocWindowTest, HistorySearchesByTextOrRecipient)
 {
     Hands op = Open();
     op.Control<QTabWidget>("SSTab1")->setCurrentIndex(1);
@@ -227,7 +227,7 @@ TEST_F(AdhocWindowTest, HistorySearchesByTextOrRecipient)
     EXPECT_EQ(op.List("lstJobs")->topLevelItemCount(), 0);
 }
 
-TEST_F(AdhocWindowTest, PhotosOpenOnlyFromTheirWebFolder)
+TEST_P(AdhocWindowTest, PhotosOpenOnlyFromTheirWebFolder)
 {
     Hands op = Open();
     frmAdhoc* w = Window(op);
@@ -247,7 +247,7 @@ TEST_F(AdhocWindowTest, PhotosOpenOnlyFromTheirWebFolder)
     EXPECT_EQ(TodaysLog().count(QStringLiteral("frmAdhoc - Image_DblClick : ")), 4);
 }
 
-TEST_F(AdhocWindowTest, ASendBrokenHalfwayKeepsTheRecipientsNotSentSelected)
+TEST_P(AdhocWindowTest, ASendBrokenHalfwayKeepsTheRecipientsNotSentSelected)
 {
     Hands op = Open();
     op.ClickRow("lstUser", 1, QStringLiteral("9101"));
@@ -280,7 +280,7 @@ TEST_F(AdhocWindowTest, ASendBrokenHalfwayKeepsTheRecipientsNotSentSelected)
     EXPECT_TRUE(op.Control<QAbstractButton>("cmdSend")->isEnabled());
 }
 
-TEST_F(AdhocWindowTest, TheWindowStaysResponsiveAndOpenWhileItSends)
+TEST_P(AdhocWindowTest, TheWindowStaysResponsiveAndOpenWhileItSends)
 {
     Hands op = Open();
     frmAdhoc* w = Window(op);
@@ -310,7 +310,7 @@ TEST_F(AdhocWindowTest, TheWindowStaysResponsiveAndOpenWhileItSends)
     EXPECT_TRUE(w->isVisible());
 }
 
-TEST_F(AdhocWindowTest, SpeedDialPickerRecallsACodeWithItsGroup)
+TEST_P(AdhocWindowTest, SpeedDialPickerRecallsACodeWithItsGroup)
 {
     Hands op = Open();
     bool shown = false;
@@ -351,7 +351,7 @@ TEST_F(AdhocWindowTest, SpeedDialPickerRecallsACodeWithItsGroup)
     EXPECT_FALSE(TodaysLog().contains(QStringLiteral("ExecRS"))) << TodaysLog().toStdString();
 }
 
-TEST_F(AdhocWindowTest, TemplateTextIsAppendedAndTheLimitsCut)
+TEST_P(AdhocWindowTest, TemplateTextIsAppendedAndTheLimitsCut)
 {
     Hands op = Open();
     bool shown = false;
@@ -378,7 +378,7 @@ TEST_F(AdhocWindowTest, TemplateTextIsAppendedAndTheLimitsCut)
     EXPECT_EQ(op.Label("lblCount")->text(), QStringLiteral("No of Character(s): 256"));
 }
 
-TEST_F(AdhocWindowTest, PhotoChooserFillsThreeSlotsAndRefusesTheRest)
+TEST_P(AdhocWindowTest, PhotoChooserFillsThreeSlotsAndRefusesTheRest)
 {
     Hands op = Open();
     op.Click("cmdPicture");
@@ -419,7 +419,7 @@ TEST_F(AdhocWindowTest, PhotoChooserFillsThreeSlotsAndRefusesTheRest)
     EXPECT_EQ(op.Label("lblPic4")->text(), pics_ + QStringLiteral("/bar.jpeg"));
 }
 
-TEST_F(AdhocWindowTest, ReturningRecipientsPutsThemBackInPagerOrder)
+TEST_P(AdhocWindowTest, ReturningRecipientsPutsThemBackInPagerOrder)
 {
     Hands op = Open();
     op.ClickRow("lstUser", 1, QStringLiteral("3103"));
@@ -446,7 +446,7 @@ TEST_F(AdhocWindowTest, ReturningRecipientsPutsThemBackInPagerOrder)
     EXPECT_EQ(op.Chosen(), (QStringList{"3101|60-3101", "3103|60-3103", "3105|60-3105"}));
 }
 
-TEST_F(AdhocWindowTest, ScreenshotsOfTheWindowAndThePhotoChooser)
+TEST_P(AdhocWindowTest, ScreenshotsOfTheWindowAndThePhotoChooser)
 {
     const QString folder = qEnvironmentVariable("OLV_SCREENSHOT_DIR");
     if (folder.isEmpty())
@@ -469,5 +469,7 @@ TEST_F(AdhocWindowTest, ScreenshotsOfTheWindowAndThePhotoChooser)
     QApplication::processEvents();
     EXPECT_TRUE(op.w->grab().save(folder + QStringLiteral("/adhoc-history.png")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, AdhocWindowTest, Roads::Both(), Roads::Name);
 
 } // namespace

@@ -25,11 +25,11 @@
 
 namespace {
 
-class DMLogTest : public MessagingFixture {
+class DMLogTest : public MessagingRoadFixture {
 protected:
     void SetUp() override
     {
-        MessagingFixture::SetUp();
+        MessagingRoadFixture::SetUp();
         if (HasFatalFailure())
             return;
         QString err;
@@ -85,10 +85,23 @@ protected:
         return list->topLevelItemCount() > 0 ? list->topLevelItem(0)->text(column) : QString();
     }
 
+    // A change of the database made apart from the windows: the SQLite statement on the SQLite
+    // road, the PostgreSQL script on the ODBC road.
+    void OnDatabase(const QString& sqlite, const QString& postgres)
+    {
+        if (Odbc()) {
+            const QString why = PgTestDb::RunScript(postgres);
+            ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+            return;
+        }
+        QString err;
+        ASSERT_TRUE(Module_Common::ExecQuery(sqlite, err)) << err.toStdString();
+    }
+
     QList<QUrl> opened_;
 };
 
-TEST_F(DMLogTest, GuestCaseWithAnApostropheAndAnAttachmentFromCreationToDeletion)
+TEST_P(DMLogTest, GuestCaseWithAnApostropheAndAnAttachmentFromCreationToDeletion)
 {
     frmDM* w = Open();
     ASSERT_NE(w, nullptr);
@@ -202,7 +215,7 @@ TEST_F(DMLogTest, GuestCaseWithAnApostropheAndAnAttachmentFromCreationToDeletion
     EXPECT_FALSE(TodaysLog().contains(FtpSecret));
 }
 
-TEST_F(DMLogTest, AListingEntryThatLeavesTheFolderIsNeverWritten)
+TEST_P(DMLogTest, AListingEntryThatLeavesTheFolderIsNeverWritten)
 {
     frmDM* w = Open();
     ASSERT_NE(w, nullptr);
@@ -235,7 +248,7 @@ TEST_F(DMLogTest, AListingEntryThatLeavesTheFolderIsNeverWritten)
     EXPECT_FALSE(frmDM::RunsAsProgram(QStringLiteral("report.pdf")));
 }
 
-TEST_F(DMLogTest, AFailedUploadIsReportedAndKeepsTheFiles)
+TEST_P(DMLogTest, AFailedUploadIsReportedAndKeepsTheFiles)
 {
     frmDM* w = Open();
     ASSERT_NE(w, nullptr);
@@ -259,15 +272,17 @@ TEST_F(DMLogTest, AFailedUploadIsReportedAndKeepsTheFiles)
               QStringList{"1102|1"});
 }
 
-TEST_F(DMLogTest, AnIdThatCannotBeReadKeepsTheAttachments)
+TEST_P(DMLogTest, AnIdThatCannotBeReadKeepsTheAttachments)
 {
     // The database swallows the row and names no id.
-    QString err;
-    ASSERT_TRUE(
-        Module_Common::ExecQuery(QStringLiteral("CREATE TRIGGER swallow BEFORE INSERT ON tbDMLog BEGIN "
-                                                "SELECT RAISE(IGNORE); END"),
-                                 err))
-        << err.toStdString();
+    OnDatabase(
+        QStringLiteral("CREATE TRIGGER swallow BEFORE INSERT ON tbDMLog BEGIN SELECT RAISE(IGNORE); END"),
+        QStringLiteral("CREATE FUNCTION dbo.olv_swallow() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                       "RETURN NULL; END $$;\n"
+                       "CREATE TRIGGER swallow BEFORE INSERT ON dbo.tbDMLog FOR EACH ROW EXECUTE FUNCTION "
+                       "dbo.olv_swallow();\n"));
+    if (HasFatalFailure())
+        return;
     frmDM* w = Open();
     ASSERT_NE(w, nullptr);
     Hands op{w};
@@ -283,17 +298,21 @@ TEST_F(DMLogTest, AnIdThatCannotBeReadKeepsTheAttachments)
     EXPECT_FALSE(QDir(Path(QStringLiteral("www/uploads/DMLog"))).exists());
 }
 
-TEST_F(DMLogTest, TwoStationsCreatingEntriesAtOnceGetTheirOwnIds)
+TEST_P(DMLogTest, TwoStationsCreatingEntriesAtOnceGetTheirOwnIds)
 {
     // Another station's row lands right after each of ours, before anything could read "the
     // highest id".
-    QString triggerErr;
-    ASSERT_TRUE(Module_Common::ExecQuery(
+    OnDatabase(
         QStringLiteral(
             "CREATE TRIGGER other_station AFTER INSERT ON tbDMLog WHEN NEW.CreatedBy = 'operator' BEGIN "
             "INSERT INTO tbDMLog (CreatedBy, Room, bRoom) VALUES ('ST02', NEW.Room, 1); END"),
-        triggerErr))
-        << triggerErr.toStdString();
+        QStringLiteral("CREATE FUNCTION dbo.olv_other_station() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                       "INSERT INTO dbo.tbDMLog (CreatedBy, Room, bRoom) VALUES ('ST02', NEW.Room, 1); "
+                       "RETURN NULL; END $$;\n"
+                       "CREATE TRIGGER other_station AFTER INSERT ON dbo.tbDMLog FOR EACH ROW WHEN "
+                       "(NEW.CreatedBy = 'operator') EXECUTE FUNCTION dbo.olv_other_station();\n"));
+    if (HasFatalFailure())
+        return;
     frmDM* w = Open();
     ASSERT_NE(w, nullptr);
     Hands op{w};
@@ -312,7 +331,7 @@ TEST_F(DMLogTest, TwoStationsCreatingEntriesAtOnceGetTheirOwnIds)
     auto station = [&](const QString& name) {
         const QString connection = QStringLiteral("station-") + name;
         {
-            if (!Module_Common::OpenConnection(connection, false, dbFile_)) {
+            if (!Module_Common::OpenConnection(connection, Odbc(), Roads::RoadSource(road_, dbFile_))) {
                 wrong += 100;
                 return;
             }
@@ -323,7 +342,8 @@ TEST_F(DMLogTest, TwoStationsCreatingEntriesAtOnceGetTheirOwnIds)
                 Module_Common::Recordset rs;
                 QString err;
                 const QString insert = DMLogStatements::InsertSql(e, QDateTime::currentDateTime(), name,
-                                                                  SqlDialect::Target::SQLite);
+                                                                  Odbc() ? SqlDialect::Target::PostgreSQL
+                                                                         : SqlDialect::Target::SQLite);
                 if (!Module_Common::RunOnConnection(db, insert, rs, err) || rs.RecordCount() != 1) {
                     ++wrong;
                     continue;
@@ -352,7 +372,7 @@ TEST_F(DMLogTest, TwoStationsCreatingEntriesAtOnceGetTheirOwnIds)
     EXPECT_EQ(done.load(), 30);
 }
 
-TEST_F(DMLogTest, ATransferShowsItsProgressAndCanBeCancelled)
+TEST_P(DMLogTest, ATransferShowsItsProgressAndCanBeCancelled)
 {
     frmDM* w = Open();
     ASSERT_NE(w, nullptr);
@@ -379,7 +399,7 @@ TEST_F(DMLogTest, ATransferShowsItsProgressAndCanBeCancelled)
     EXPECT_EQ(QFileInfo(local).size(), 8 << 20);
 }
 
-TEST_F(DMLogTest, AServiceThatNeverAnswersTimesOut)
+TEST_P(DMLogTest, AServiceThatNeverAnswersTimesOut)
 {
     QTcpServer silent;
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
@@ -394,7 +414,7 @@ TEST_F(DMLogTest, AServiceThatNeverAnswersTimesOut)
     EXPECT_FALSE(listing.error.contains(FtpSecret));
 }
 
-TEST_F(DMLogTest, CodeTableEditorAddsUpdatesAndDeletes)
+TEST_P(DMLogTest, CodeTableEditorAddsUpdatesAndDeletes)
 {
     frmDMCodeInput* w = MessagingWindows::OpenDMCodeInput();
     ASSERT_NE(w, nullptr);
@@ -443,7 +463,59 @@ TEST_F(DMLogTest, CodeTableEditorAddsUpdatesAndDeletes)
     viewer->close();
 }
 
-TEST_F(DMLogTest, InterDepartmentCaseAndTheEnquiryOpener)
+TEST_P(DMLogTest, ADeleteOfManyCodesIsAllOrNothing)
+{
+    // Thirteen codes take two delete statements; the database refuses a row of the second.
+    for (int i = 1; i <= 13; ++i) {
+        QString err;
+        ASSERT_TRUE(Module_Common::ExecQuery(
+            QStringLiteral(
+                "insert into tbDMCode (ServiceCode, Dept, Items) values ('Request', 'Batch', 'i%1')")
+                .arg(i),
+            err))
+            << err.toStdString();
+    }
+    OnDatabase(QStringLiteral("CREATE TRIGGER trap BEFORE DELETE ON tbDMCode WHEN OLD.Items = 'i13' BEGIN "
+                              "SELECT RAISE(ABORT, 'refused by the test'); END"),
+               QStringLiteral("CREATE FUNCTION dbo.olv_trap() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                              "RAISE EXCEPTION 'refused by the test'; END $$;\n"
+                              "CREATE TRIGGER trap BEFORE DELETE ON dbo.tbDMCode FOR EACH ROW WHEN "
+                              "(OLD.Items = 'i13') EXECUTE FUNCTION dbo.olv_trap();\n"));
+    if (HasFatalFailure())
+        return;
+    frmDMCodeInput* w = MessagingWindows::OpenDMCodeInput();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    Hands op{w};
+    const QStringList others =
+        Rows(QStringLiteral("select * from tbDMCode where Dept <> 'Batch' order by id"));
+    auto selectBatch = [&] {
+        QTreeWidget* list = op.List("lstCode");
+        list->clearSelection();
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (list->topLevelItem(i)->text(3) == QStringLiteral("Batch"))
+                list->topLevelItem(i)->setSelected(true);
+    };
+    selectBatch();
+    MsgBoxSeam::Clear();
+    op.Click("cmdDelete");
+    EXPECT_EQ(w->LastStatements().size(), 2);
+    ASSERT_EQ(MsgBoxSeam::ShownTexts().size(), 1);
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts()[0].startsWith(QStringLiteral("The code table was not changed: ")))
+        << MsgBoxSeam::ShownTexts()[0].toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("select count(*) from tbDMCode where Dept = 'Batch'")), QStringList{"13"});
+    EXPECT_EQ(op.Column("lstCode", 3).count(QStringLiteral("Batch")), 13);
+
+    OnDatabase(QStringLiteral("DROP TRIGGER trap"), QStringLiteral("DROP TRIGGER trap ON dbo.tbDMCode;\n"));
+    selectBatch();
+    MsgBoxSeam::Clear();
+    op.Click("cmdDelete");
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty());
+    EXPECT_EQ(Rows(QStringLiteral("select count(*) from tbDMCode where Dept = 'Batch'")), QStringList{"0"});
+    EXPECT_EQ(Rows(QStringLiteral("select * from tbDMCode order by id")), others);
+}
+
+TEST_P(DMLogTest, InterDepartmentCaseAndTheEnquiryOpener)
 {
     frmDM* w = MessagingWindows::OpenDMEnquiry();
     ASSERT_NE(w, nullptr);
@@ -491,7 +563,7 @@ TEST_F(DMLogTest, InterDepartmentCaseAndTheEnquiryOpener)
               Rows(QStringLiteral("select ID from tbDMLog")).size());
 }
 
-TEST_F(DMLogTest, ScreenshotsOfTheLogAndTheCodeEditor)
+TEST_P(DMLogTest, ScreenshotsOfTheLogAndTheCodeEditor)
 {
     const QString folder = qEnvironmentVariable("OLV_SCREENSHOT_DIR");
     if (folder.isEmpty())
@@ -521,5 +593,7 @@ TEST_F(DMLogTest, ScreenshotsOfTheLogAndTheCodeEditor)
     QApplication::processEvents();
     EXPECT_TRUE(codes->grab().save(folder + QStringLiteral("/dm-code-editor.png")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, DMLogTest, Roads::Both(), Roads::Name);
 
 } // namespace

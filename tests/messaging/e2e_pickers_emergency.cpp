@@ -10,9 +10,9 @@
 
 namespace {
 
-class PickerTest : public MessagingFixture {};
+class PickerTest : public MessagingRoadFixture {};
 
-TEST_F(PickerTest, DutyManagerCodePickerListsSearchesAndPicks)
+TEST_P(PickerTest, DutyManagerCodePickerListsSearchesAndPicks)
 {
     QString group = QStringLiteral("Complaint");
     QStringList picked;
@@ -50,7 +50,7 @@ TEST_F(PickerTest, DutyManagerCodePickerListsSearchesAndPicks)
     EXPECT_FALSE(TodaysLog().contains(QStringLiteral("ExecRS"))) << TodaysLog().toStdString();
 }
 
-TEST_F(PickerTest, CodePickerOfOnePropertyAndADoubleClickOnNothing)
+TEST_P(PickerTest, CodePickerOfOnePropertyAndADoubleClickOnNothing)
 {
     frmCodeTemplate picker(QStringLiteral("Harbour Tower"));
     picker.show();
@@ -66,7 +66,7 @@ TEST_F(PickerTest, CodePickerOfOnePropertyAndADoubleClickOnNothing)
     EXPECT_EQ(p.Column("lstJob", 2), (QStringList{"101", "101", "102"}));
 }
 
-TEST_F(PickerTest, SinglePaneWindowSendsAndClosesItself)
+TEST_P(PickerTest, SinglePaneWindowSendsAndClosesItself)
 {
     Globals::Workstation.Property = QStringLiteral("1");
     MessagingWindows::OpenEmergency();
@@ -116,7 +116,7 @@ TEST_F(PickerTest, SinglePaneWindowSendsAndClosesItself)
     EXPECT_EQ(server_->Pages()[0].pgn, QStringLiteral("3101"));
 }
 
-TEST_F(PickerTest, SinglePaneWindowKeepsWhatItCouldNotSend)
+TEST_P(PickerTest, SinglePaneWindowKeepsWhatItCouldNotSend)
 {
     MessagingWindows::OpenEmergency();
     frmEmergency* w = MessagingWindows::Emergency();
@@ -136,7 +136,7 @@ TEST_F(PickerTest, SinglePaneWindowKeepsWhatItCouldNotSend)
     EXPECT_TRUE(MsgBoxSeam::ShownTexts()[0].startsWith(QStringLiteral("The send ended early")));
 }
 
-TEST_F(PickerTest, ScreenshotsOfThePickersAndTheSinglePaneWindow)
+TEST_P(PickerTest, ScreenshotsOfThePickersAndTheSinglePaneWindow)
 {
     const QString folder = qEnvironmentVariable("OLV_SCREENSHOT_DIR");
     if (folder.isEmpty())
@@ -158,5 +158,7 @@ TEST_F(PickerTest, ScreenshotsOfThePickersAndTheSinglePaneWindow)
     QApplication::processEvents();
     EXPECT_TRUE(w->grab().save(folder + QStringLiteral("/adhoc-single-pane.png")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, PickerTest, Roads::Both(), Roads::Name);
 
 } // namespace

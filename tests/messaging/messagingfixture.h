@@ -3,6 +3,12 @@
 // the call-center server stand-in running the client's SQL on it, the FTP service (pyftpdlib)
 // whose folder is the web endpoint stand-in's "uploads" folder, the web endpoint as the URL
 // setting, and a loaded server link. Message boxes are answered in advance.
+//
+// The database is on one of the two roads (road_, set before SetUp): the embedded SQLite file,
+// or PostgreSQL through ODBC with the client's SQLServer = 1. MessagingRoadFixture takes the
+// road as its test parameter.
+#include "roads.h"
+
 #include "foundation/database.h"
 #include "foundation/globals.h"
 #include "foundation/widgets/msgbox.h"
@@ -16,10 +22,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -37,26 +45,29 @@ protected:
 
     void SetUp() override
     {
+        PgTestDb::OdbcFolder(); // before any ODBC use of the process
         ProgramFolderFixture::SetUp();
+        OLV_REQUIRE_ROAD(road_);
         TestSupport::NoteSecret(FtpSecret);
         dbFile_ = Path(QStringLiteral("hotel.db"));
-        ASSERT_TRUE(TestSupport::CopyDemoDatabase(dbFile_)) << "the demo database could not be made";
-        Globals::Workstation.SQLServer = false;
-        Globals::Workstation.DataSource = dbFile_;
+        const QString why = Roads::MakeDemoHotel(road_, dbFile_);
+        ASSERT_TRUE(why.isEmpty()) << why.toStdString();
         Globals::Workstation.LogQuery = 1;
         Globals::User.UserID = QStringLiteral("operator");
         MsgBoxSeam::Enable(true);
         MsgBoxSeam::Clear();
 
         QString error;
-        server_ = std::make_unique<CallCenterServer>(StandinDb::OpenSqliteExecutor(dbFile_, &error));
+        server_ = std::make_unique<CallCenterServer>(
+            StandinDb::OpenExecutor(road_ == Roads::Road::Odbc, Roads::RoadSource(road_, dbFile_), &error));
         ASSERT_TRUE(error.isEmpty()) << error.toStdString();
         CallCenterServer::Options options;
         options.port = 0;
         ASSERT_TRUE(server_->Start(options));
+        serverPort_ = server_->Port();
 
         QDir().mkpath(Path(QStringLiteral("www/uploads/message")));
-        FtpServiceProcess::Options ftp;
+        FtpServiceProcess::Options& ftp = ftpOptions_;
         ftp.root = Path(QStringLiteral("www/uploads"));
         ftp.user = FtpUser;
         ftp.password = FtpSecret;
@@ -107,6 +118,33 @@ protected:
         ProgramFolderFixture::TearDown();
     }
 
+    // Starts the stopped server stand-in again on its port, and waits until the link has
+    // connected again through its own reconnect timer.
+    bool RestartServer()
+    {
+        server_->SetFaultHook(nullptr);
+        CallCenterServer::Options options;
+        options.port = serverPort_;
+        if (!server_->Start(options))
+            return false;
+        link_->ReconnectDelayMs = 100;
+        link_->Timer1()->setInterval(50);
+        link_->Timer1()->start();
+        const bool back =
+            QTest::qWaitFor([this] { return link_->Status() == 1 && server_->ClientCount() == 1; }, 10000);
+        link_->Timer1()->stop();
+        return back;
+    }
+
+    // Starts the stopped FTP service again (on a port of its own) and points the link at it.
+    bool RestartFtp()
+    {
+        if (!ftp_.Start(ftpOptions_))
+            return false;
+        Globals::Link.FTPPort = ftp_.Port();
+        return true;
+    }
+
     void MakePicture(const QString& name, Qt::GlobalColor colour, const char* format = "JPG")
     {
         QImage image(160, 120, QImage::Format_RGB32);
@@ -131,12 +169,27 @@ protected:
         return rows;
     }
 
+    bool Odbc() const { return road_ == Roads::Road::Odbc; }
+
+    Roads::Road road_ = Roads::Road::SQLite;
+    quint16 serverPort_ = 0;
     QString dbFile_;
     QString pics_;
     std::unique_ptr<CallCenterServer> server_;
     FtpServiceProcess ftp_;
+    FtpServiceProcess::Options ftpOptions_;
     HttpEndpoint web_;
     std::unique_ptr<frmSocket> link_;
+};
+
+// The same fixture on the road of the test's parameter.
+class MessagingRoadFixture : public MessagingFixture, public ::testing::WithParamInterface<Roads::Road> {
+protected:
+    void SetUp() override
+    {
+        road_ = GetParam();
+        MessagingFixture::SetUp();
+    }
 };
 
 // The operator's hands on one window.
@@ -227,6 +280,62 @@ struct Hands {
         return out;
     }
 };
+
+// The hostile texts every text box of these windows is tried with.
+struct HostileText {
+    const char* label;
+    QString text;
+};
+inline QList<HostileText> HostileTexts()
+{
+    QList<HostileText> texts{
+        {"quotes", QStringLiteral("O'Neil \"the\" guest's")},
+        {"bar", QStringLiteral("a|b")},
+        {"drop", QStringLiteral("'; DROP TABLE Room; --")},
+        {"percent", QStringLiteral("100%")},
+        {"underscore", QStringLiteral("a_b")},
+        {"brackets", QStringLiteral("[a]")},
+        {"long", QStringLiteral("Long-text-").repeated(100)},
+        {"jetdate", QStringLiteral("#01/02/2024#")},
+        {"chinese", QStringLiteral("客房清洁")},
+    };
+    for (char16_t c = 2; c <= 6; ++c)
+        texts.append({"control", QStringLiteral("x") + QChar(c) + QStringLiteral("y")});
+    return texts;
+}
+// The first of Chr(2) to Chr(6) in a text (a null QChar when none).
+inline QChar ControlIn(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 2 && c.unicode() <= 6)
+            return c;
+    return QChar();
+}
+// Enters a text into a box as the operator does: typed on the keyboard, typed through the
+// input method (wide characters), or pasted when it holds characters no keyboard types. The
+// box's old text is replaced.
+inline void Enter(QWidget* box, const QString& text)
+{
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    bool keys = true;
+    bool controls = false;
+    for (const QChar c : text) {
+        keys = keys && c.unicode() >= 32 && c.unicode() < 127;
+        controls = controls || c.unicode() < 32;
+    }
+    if (keys) {
+        QTest::keyClicks(box, text);
+    } else if (!controls) {
+        QInputMethodEvent typed;
+        typed.setCommitString(text);
+        QApplication::sendEvent(box, &typed);
+    } else {
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    }
+}
 
 // Runs `act` on the first visible top-level window of type T once it shows (modal windows'
 // exec() does not return to the test meanwhile).

@@ -74,6 +74,45 @@ TEST(DMLogStatements, InterDepartmentCaseStoresLocationRequesterAndDepartment)
     EXPECT_TRUE(sql.endsWith("',0) RETURNING ID"));
 }
 
+TEST(DMLogStatements, ADayNeverSetIsWrittenAsNull)
+{
+    // An empty text is no date to PostgreSQL: an unset day goes in as NULL.
+    DM::Entry e;
+    e.room = QStringLiteral("1101");
+    const QDateTime now(QDate(2026, 12, 13), QTime(10, 0));
+    const QString insert = DM::InsertSql(e, now, "operator", SqlDialect::Target::PostgreSQL);
+    EXPECT_TRUE(insert.contains("N'',NULL,NULL,N''")) << insert.toStdString();
+    EXPECT_TRUE(insert.contains("N'',NULL,'0',N''")) << insert.toStdString();
+    const QString update = DM::UpdateSql(e, "7", now, "operator");
+    EXPECT_TRUE(update.contains(",ArrivalDate=NULL,DepartureDate=NULL,")) << update.toStdString();
+    EXPECT_TRUE(update.contains(",IncidentDate=NULL,")) << update.toStdString();
+}
+
+TEST(DMLogStatements, SearchWildcardsAndReservedCharacters)
+{
+    // A typed wildcard stands for itself; a text without one keeps the plain pattern.
+    DM::Criteria c;
+    c.excludeDates = true;
+    c.guestName = QStringLiteral("a_b");
+    c.room = QStringLiteral("100%");
+    EXPECT_EQ(
+        DM::BuildSearch(c).where.toStdString(),
+        " ( Room Like N'%100!%%' ESCAPE '!' or sLocation Like N'%100!%%' ESCAPE '!') AND GuestName Like "
+        "N'%a!_b%' ESCAPE '!'");
+    c.room = QStringLiteral("[x]'!");
+    c.guestName = QStringLiteral("Ann");
+    EXPECT_EQ(
+        DM::BuildSearch(c).where.toStdString(),
+        " ( Room Like N'%![x]''!!%' ESCAPE '!' or sLocation Like N'%![x]''!!%' ESCAPE '!') AND GuestName "
+        "Like N'%Ann%'");
+    // Chr(2) to Chr(6) are refused by name; "|" and the rest are data.
+    EXPECT_EQ(DM::Unstorable({{"Room No", "a|b'\"%"}, {"Guest Name", "ok"}}, "saved"), QString());
+    EXPECT_EQ(DM::Unstorable({{"Room No", "ok"}, {"Guest Name", QStringLiteral("x") + QChar(6)}}, "saved"),
+              QStringLiteral("Guest Name holds Chr(6), which cannot be saved. Remove it and try again."));
+    EXPECT_EQ(DM::Unstorable({{"Search", QString(QChar(2))}}, "searched for"),
+              QStringLiteral("Search holds Chr(2), which cannot be searched for. Remove it and try again."));
+}
+
 TEST(DMLogStatements, UpdateWritesTheStampOfItsStatus)
 {
     const QDateTime now(QDate(2026, 12, 13), QTime(11, 30, 0));
