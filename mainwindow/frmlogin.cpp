@@ -1,6 +1,7 @@
 // frmLogin: the login dialog.
 #include "mainwindow/frmlogin.h"
 
+#include "foundation/clsmsgfmt.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
 #include "foundation/userview.h"
@@ -44,11 +45,8 @@ void frmLogin::Load()
 void frmLogin::ApplySelectedLanguage()
 {
     Module_Main::ApplyLanguageToForm(this);
-    Module_Main::ApplyCaptions({{ui->lblLabels_0, 61},
-                                {ui->lblLabels_1, 62},
-                                {ui->cmdOK, 63},
-                                {ui->cmdCancel, 64},
-                                {this, 65}});
+    Module_Main::ApplyCaptions(
+        {{ui->lblLabels_0, 61}, {ui->lblLabels_1, 62}, {ui->cmdOK, 63}, {ui->cmdCancel, 64}, {this, 65}});
 }
 
 frmSocket* frmLogin::Link() const
@@ -70,6 +68,14 @@ void frmLogin::cmdOK_Click()
     }
     if (password.trimmed().isEmpty()) {
         Module_Common::ShowErrorBox(QStringLiteral("Please Enter Password."));
+        return;
+    }
+
+    // A text no frame can carry is refused here, naming its box (never the password itself).
+    const QString unsendable =
+        MsgFrame::Unsendable({{QStringLiteral("User Name"), user}, {QStringLiteral("Password"), password}});
+    if (!unsendable.isEmpty()) {
+        Module_Common::ShowErrorBox(unsendable);
         return;
     }
 

@@ -95,6 +95,12 @@ public:
     void grdJob_SelectionChange(int row);
     // The scheduled-job list's Delete key (key code 46): logs and erases the selected job.
     void grdScheduledJob_KeyDown(int keyCode);
+    // What the operator is told when an erasure or a failed message's command did not change
+    // anything.
+    static QString ScheduleEraseFailedText(const QString& job);
+    static QString ScheduleAlreadyErasedText(const QString& job);
+    static QString SmsChangeFailedText(bool resend);
+    static QString SmsAlreadyHandledText();
     // The failed-SMS list's pop-up (Resend, Delete) and its selection.
     void vbalSMS_MouseDown(Qt::MouseButton button, const QPoint& globalPos);
     void vbalSMS_SelectionChange(int row);

@@ -8,7 +8,9 @@
 #include "foundation/errors.h"
 #include "foundation/globals.h"
 #include "foundation/recordset.h"
+#include "foundation/sqldialect.h"
 #include "foundation/textutil.h"
+#include "foundation/widgets/msgbox.h"
 #include "mainwindow/gridcommands.h"
 #include "mainwindow/listqueries.h"
 
@@ -18,6 +20,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QToolBar>
 
 namespace {
@@ -105,31 +108,50 @@ ListModels::Row SmsRow(const Recordset& rs)
     return row;
 }
 
-// The statements, one after the other in one transaction on the main connection opened
-// afresh: all of them take effect or none. The connection is closed afterwards when close.
-bool RunInOneTransaction(const QStringList& statements, QString& errText, bool close)
+// One statement of a change: its text and whether it must touch a row (a delete of a row that
+// another workstation already removed must not let the rest of the change be written again).
+struct Step {
+    QString sql;
+    bool mustTouchRow = false;
+};
+
+enum class ChangeResult { Done, Failed, NothingToChange };
+
+// The steps, one after the other in one transaction on db: all of them take effect or none.
+// Each step runs as one statement through the dialect bridge (never cut at a Chr(6) inside a
+// text value). errText gets the database's description of a failure.
+ChangeResult RunInOneTransaction(QSqlDatabase db, const QList<Step>& steps, QString& errText)
 {
-    if (!Module_Common::ConnectDB())
-        return false;
-    bool ok = false;
-    {
-        QSqlDatabase db = Module_Common::DBConnection();
-        if (!db.transaction()) {
-            errText = db.lastError().text();
-        } else {
-            Recordset rs;
-            ok = Module_Common::RunOnConnection(db, statements.join(QChar(6)), rs, errText);
-            if (ok && !db.commit()) {
-                errText = db.lastError().text();
-                ok = false;
-            }
-            if (!ok)
-                db.rollback();
+    errText.clear();
+    if (!db.isOpen()) {
+        errText = QStringLiteral("Operation is not allowed when the object is closed.");
+        return ChangeResult::Failed;
+    }
+    if (!db.transaction()) {
+        errText = db.lastError().text();
+        return ChangeResult::Failed;
+    }
+    const SqlDialect::Target target = Module_Common::DialectOf(db);
+    ChangeResult result = ChangeResult::Done;
+    for (const Step& step : steps) {
+        QSqlQuery query(db);
+        if (!query.exec(SqlDialect::Translate(step.sql, target))) {
+            errText = step.sql + QStringLiteral(" : ") + query.lastError().text();
+            result = ChangeResult::Failed;
+            break;
+        }
+        if (step.mustTouchRow && query.numRowsAffected() == 0) {
+            result = ChangeResult::NothingToChange;
+            break;
         }
     }
-    if (close)
-        Module_Common::CloseDB();
-    return ok;
+    if (result == ChangeResult::Done && !db.commit()) {
+        errText = db.lastError().text();
+        result = ChangeResult::Failed;
+    }
+    if (result != ChangeResult::Done)
+        db.rollback();
+    return result;
 }
 
 } // namespace
@@ -371,17 +393,57 @@ void frmMain::grdScheduledJob_KeyDown(int keyCode)
     e.to = model->Text(row, 6);
     e.content = model->Text(row, 7);
     e.now = Clock::Now();
+    // The row goes first: when another workstation erased the job meanwhile nothing is
+    // logged a second time.
     QString err;
+    ChangeResult result = ChangeResult::Failed;
+    if (Module_Common::ConnectDB())
+        result = RunInOneTransaction(
+            Module_Common::DBConnection(),
+            {{ListQueries::ScheduleDelete(e.jobNo), true}, {ListQueries::ScheduleLogInsert(e)}}, err);
+    else
+        err = Module_Common::CurrentError().description;
     // A job-list load between opening the connection and its query keeps the connection.
-    const bool close = jobListPhase_ == JobListPhase::Idle;
-    if (!RunInOneTransaction({ListQueries::ScheduleLogInsert(e), ListQueries::ScheduleDelete(e.jobNo)}, err,
-                             close)) {
+    if (jobListPhase_ == JobListPhase::Idle)
+        Module_Common::CloseDB();
+    const QString job = QString::number(e.jobNo);
+    if (result == ChangeResult::Failed) {
         Module_Common::ReportError(this, QStringLiteral("grdScheduledJob_KeyDown : "), false,
                                    Module_Common::ErrNo::Database, err);
+        Module_Common::ShowErrorBox(ScheduleEraseFailedText(job), this);
         return;
     }
+    if (result == ChangeResult::NothingToChange)
+        Module_Common::ShowInfoBox(ScheduleAlreadyErasedText(job), this);
     qint16 active = Globals::Workstation.ShowOnlyActiveJob;
     LoadScheduleJob(active);
+}
+
+QString frmMain::ScheduleEraseFailedText(const QString& job)
+{
+    return QStringLiteral("The scheduled job ") + job +
+           QStringLiteral(" could not be deleted: nothing was changed. Try again.");
+}
+
+QString frmMain::ScheduleAlreadyErasedText(const QString& job)
+{
+    return QStringLiteral("The scheduled job ") + job +
+           QStringLiteral(" was already deleted from another workstation: nothing was changed.");
+}
+
+QString frmMain::SmsChangeFailedText(bool resend)
+{
+    return resend
+               ? QStringLiteral("The message could not be resent: it was not sent and stays in the list of "
+                                "failed messages. Try again.")
+               : QStringLiteral("The message could not be deleted: it stays in the list of failed messages. "
+                                "Try again.");
+}
+
+QString frmMain::SmsAlreadyHandledText()
+{
+    return QStringLiteral("The message was already resent or deleted from another workstation: nothing was "
+                          "changed.");
 }
 
 void frmMain::vbalSMS_SelectionChange(int row)
@@ -415,17 +477,26 @@ void frmMain::vbalSMS_MouseDown(Qt::MouseButton button, const QPoint& globalPos)
         SMSMenuChoice = QStringLiteral("Delete");
     if (SMSMenuChoice.isEmpty() || SelectedSMSID.isEmpty())
         return;
+    // A resend takes the message out of the failure log and queues it in one transaction: never
+    // one without the other, and a message another workstation took care of is not sent twice.
+    const bool resending = SMSMenuChoice == QLatin1String("Resend");
+    QList<Step> steps{{ListQueries::SmsFailDelete(SelectedSMSID), true}};
+    if (resending)
+        steps << Step{ListQueries::SmsResendInsert(Clock::Now(), SelectedSMSReceiver, SelectedSMSText)};
     QString err;
-    if (SMSMenuChoice == QLatin1String("Resend")) {
-        // The failed message leaves the log only once it is in the outgoing table.
-        if (!Module_Common::ExecQuerySMS(
-                ListQueries::SmsResendInsert(Clock::Now(), SelectedSMSReceiver, SelectedSMSText), err))
-            Module_Common::ReportError(nullptr, QStringLiteral("Resend SMS : ") + err, false);
-        else if (!Module_Common::ExecQuerySMS(ListQueries::SmsFailDelete(SelectedSMSID), err))
-            Module_Common::ReportError(nullptr, QStringLiteral("Delete SMS : ") + err, false);
-    } else {
-        if (!Module_Common::ExecQuerySMS(ListQueries::SmsFailDelete(SelectedSMSID), err))
-            Module_Common::ReportError(nullptr, QStringLiteral("Delete SMS : ") + err, false);
+    ChangeResult result = ChangeResult::Failed;
+    if (Module_Common::ConnectDBSMS())
+        result = RunInOneTransaction(Module_Common::SMSConnection(), steps, err);
+    else
+        err = Module_Common::CurrentError().description;
+    Module_Common::CloseDBSMS();
+    if (result == ChangeResult::Failed) {
+        Module_Common::ReportError(
+            nullptr, (resending ? QStringLiteral("Resend SMS : ") : QStringLiteral("Delete SMS : ")) + err,
+            false);
+        Module_Common::ShowErrorBox(SmsChangeFailedText(resending), this);
+    } else if (result == ChangeResult::NothingToChange) {
+        Module_Common::ShowInfoBox(SmsAlreadyHandledText(), this);
     }
     qint16 active = Globals::Workstation.ShowOnlyActiveJob;
     LoadSMSFail(active);

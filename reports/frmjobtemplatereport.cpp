@@ -33,9 +33,22 @@ QString JobTemplateSearchSql(const QString& searchText, bool sqlServer)
     const QString t = searchText.trimmed();
     if (t.isEmpty())
         return QStringLiteral("select * from tbJobInput ORDER BY sJobGroup");
+    // The typed text is looked for as it stands: its own "%", "_", "[" and backslash are no wildcards
+    // (escaped, with the escape named only when one is there).
+    QString pattern;
+    bool escaped = false;
+    for (const QChar c : t) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('[') ||
+            c == QLatin1Char('\\')) {
+            pattern += QLatin1Char('\\');
+            escaped = true;
+        }
+        pattern += c;
+    }
     return QStringLiteral("select * from tbJobInput where JobDetail Like ") +
            (sqlServer ? QStringLiteral("N") : QString()) +
-           Module_Common::SqlText(QStringLiteral("%") + t + QStringLiteral("%"));
+           Module_Common::SqlText(QStringLiteral("%") + pattern + QStringLiteral("%")) +
+           (escaped ? QStringLiteral(" ESCAPE '\\'") : QString());
 }
 
 } // namespace Reports

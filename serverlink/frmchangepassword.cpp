@@ -1,6 +1,7 @@
 // frmChangePassword: the change-password dialog.
 #include "serverlink/frmchangepassword.h"
 
+#include "foundation/clsmsgfmt.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
 #include "foundation/widgets/msgbox.h"
@@ -42,8 +43,25 @@ frmSocket* frmChangePassword::Link() const
 
 void frmChangePassword::cmdCancel_Click() { close(); }
 
+QString frmChangePassword::OutcomeUnknownText()
+{
+    return QStringLiteral(
+        "The call-center server did not answer in time: it is not known whether the password "
+        "was changed. Press OK again once the server is back; the new password is looked for "
+        "before anything is sent again.");
+}
+
+bool frmChangePassword::NewPasswordInPlace(frmSocket* link)
+{
+    const QString dept = Globals::User.UserDept;
+    const bool inPlace = link->SendLoginCmd(Globals::User.UserID, txtNewPW->text());
+    Globals::User.UserDept = dept;
+    return inPlace;
+}
+
 void frmChangePassword::hideEvent(QHideEvent* event)
 {
+    outcomeUnknown_ = false;
     for (QLineEdit* box : {txtExistingPW, txtNewPW, txtVerifyPW})
         box->clear();
     QDialog::hideEvent(event);
@@ -70,6 +88,14 @@ void frmChangePassword::cmdOK_Click()
         ShowPlainBox(QStringLiteral("Verified password did not match with the New password"));
         return;
     }
+    // A text no frame can carry is refused here, naming its box (never the password itself).
+    const QString unsendable =
+        MsgFrame::Unsendable({{QStringLiteral("Existing Password"), txtExistingPW->text()},
+                              {QStringLiteral("New Password"), txtNewPW->text()}});
+    if (!unsendable.isEmpty()) {
+        ShowErrorBox(unsendable);
+        return;
+    }
     frmSocket* link = Link();
     if (!link) {
         ReportError(this, QStringLiteral("ChangePassword : "), false, 91,
@@ -81,17 +107,34 @@ void frmChangePassword::cmdOK_Click()
     // dialog is not deleted under the waiting call.
     QPointer<frmChangePassword> self(this);
     cmdOK->setEnabled(false);
-    const bool changed =
-        link->SendChangePasswordCmd(Globals::User.UserID, txtExistingPW->text(), txtNewPW->text());
+    bool changed = false;
+    bool unanswered = false;
+    if (outcomeUnknown_) {
+        // The last change may have been made: when the new password is in place already,
+        // nothing is sent again.
+        changed = NewPasswordInPlace(link);
+        unanswered = !changed && link->ServerUnreachable();
+    }
+    if (self && !changed && !unanswered)
+        changed = link->SendChangePasswordCmd(Globals::User.UserID, txtExistingPW->text(), txtNewPW->text());
     if (!self)
         return;
     cmdOK->setEnabled(true);
     if (!changed && link->ServerUnreachable()) {
+        // A request that went out without an answer may have been carried out.
+        if (outcomeUnknown_ || link->Link().LastExchange() == ServerLink::Exchange::NoReply) {
+            outcomeUnknown_ = true;
+            WriteLog(QStringLiteral("ChangePassword : ") + OutcomeUnknownText() + QLatin1Char(' ') +
+                     link->ErrorMessage());
+            ShowErrorBox(OutcomeUnknownText());
+            return;
+        }
         const QString text = frmSocket::UnreachableText(QStringLiteral("the password was not changed"));
         WriteLog(QStringLiteral("ChangePassword : ") + text + QLatin1Char(' ') + link->ErrorMessage());
         ShowErrorBox(text);
         return;
     }
+    outcomeUnknown_ = false;
     if (!changed) {
         ShowErrorBox(QStringLiteral("Change Password verification failed."));
         return;

@@ -32,6 +32,9 @@ public:
     void cmdOK_Click();
     void cmdCancel_Click();
 
+    // What the operator is told when the server took the change but its answer never came.
+    static QString OutcomeUnknownText();
+
     QLabel* lblExistingPW = nullptr;
     QLineEdit* txtExistingPW = nullptr;
     QLabel* lblNewPW = nullptr;
@@ -48,6 +51,11 @@ protected:
 
 private:
     frmSocket* Link() const;
+    // After a change whose answer was lost: true when the new password is in place already
+    // (then nothing is sent again); the link's failure otherwise leaves it false.
+    bool NewPasswordInPlace(frmSocket* link);
     std::unique_ptr<Ui::frmChangePassword> ui;
+    // The last change was sent but its answer never came: the next OK looks first.
+    bool outcomeUnknown_ = false;
     QPointer<frmSocket> link_;
 };

@@ -223,7 +223,8 @@ bool AssignSecurityToView(clsRSFormat& rs, const QString& strdata)
             if (value.isEmpty())
                 continue;
             const QString jobType = TrimBlanks(value);
-            if (jobType == QLatin1String("sJobType"))
+            // The field-name row: a database that folds names to lower case gives "sjobtype".
+            if (jobType.compare(QLatin1String("sJobType"), Qt::CaseInsensitive) == 0)
                 continue;
             // The job type comes from the server; it is quoted like any text put into SQL.
             filter +=

@@ -2,14 +2,18 @@
 // call-center server stand-in: the demo operator's follow-ups, escalations, scheduled jobs and
 // the SMS gateway's failed messages with their colours and counters; a scheduled job erased
 // with the Delete key, a failed message resent, the job list sorted by each kind of column.
-// With OLV_SCREENSHOT_DIR set it writes the window with each list on screen.
+// With OLV_SCREENSHOT_DIR set it writes the window with each list on screen. Every case runs
+// on both database roads: the SQLite file, and PostgreSQL through ODBC (SQLServer = 1, the SMS
+// gateway's data source on the same PostgreSQL database).
 #include "pgtestdb.h"
+#include "roadhelpers.h"
 #include "startupwindows.h"
 #include "testsupport.h"
 
 #include "foundation/clock.h"
 #include "foundation/database.h"
 #include "foundation/globals.h"
+#include "foundation/widgets/msgbox.h"
 #include "mainwindow/frmlogin.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/gridcommands.h"
@@ -19,12 +23,14 @@
 #include "standins/sqlbatch.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -35,42 +41,6 @@
 namespace {
 
 using TestSupport::WaitFor;
-
-QString SourceFile(const QString& relative)
-{
-    QFile f(QStringLiteral(OLV_SOURCE_DIR "/") + relative);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-bool RunOnFile(const QString& file, const QString& sql)
-{
-    sqlite3* db = nullptr;
-    if (sqlite3_open(file.toUtf8().constData(), &db) != SQLITE_OK)
-        return false;
-    const bool ok = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return ok;
-}
-
-QStringList Select(const QString& file, const QString& sql)
-{
-    QStringList rows;
-    sqlite3* db = nullptr;
-    if (sqlite3_open(file.toUtf8().constData(), &db) != SQLITE_OK)
-        return rows;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            QStringList fields;
-            for (int c = 0; c < sqlite3_column_count(st); ++c)
-                fields << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
-            rows << fields.join(QLatin1Char('|'));
-        }
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return rows;
-}
 
 // Types the operator's name and password into the login dialog once it is on screen.
 void LogInWhenAsked(QObject* owner, const QString& user, const QString& password)
@@ -92,36 +62,46 @@ void LogInWhenAsked(QObject* owner, const QString& user, const QString& password
     timer->start(20);
 }
 
-class DemoLists : public TestSupport::ProgramFolderFixture {
+class DemoLists : public TestSupport::ProgramFolderFixture,
+                  public ::testing::WithParamInterface<Roads::Road> {
 protected:
     void SetUp() override
     {
         PgTestDb::OdbcFolder(); // the SMS gateway's data source, before any ODBC use
         ProgramFolderFixture::SetUp();
+        road_ = GetParam();
+        OLV_REQUIRE_ROAD(road_);
         dbFile_ = Path(QStringLiteral("VuviVedari.db"));
-        ASSERT_TRUE(TestSupport::CopyDemoDatabase(dbFile_)) << "the demo database could not be made";
+        const QString why = Roads::MakeDemoHotel(road_, dbFile_);
+        ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+        db_ = std::make_unique<MainWindowTest::RoadDb>(road_, dbFile_);
         // The demo SMS gateway, as scripts/make-demo-db.sh makes it.
-        QFile::remove(PgTestDb::SmsDbFile());
-        ASSERT_TRUE(RunOnFile(PgTestDb::SmsDbFile(), SourceFile(QStringLiteral("db/sms-schema-sqlite.sql"))));
-        ASSERT_TRUE(RunOnFile(PgTestDb::SmsDbFile(), SourceFile(QStringLiteral("db/sms-demo-data.sql"))));
+        sms_ = std::make_unique<MainWindowTest::SmsGateway>(road_);
+        const QString smsWhy = sms_->Make();
+        ASSERT_TRUE(smsWhy.isEmpty()) << smsWhy.toStdString();
         Module_Common::ResetConnections();
         Globals::User.UserID.clear();
         Globals::User.SecurityJobTypeFilter.clear();
         Globals::Session.RefreshBusy = false;
 
         QString error;
-        server_ = std::make_unique<CallCenterServer>(StandinDb::OpenSqliteExecutor(dbFile_, &error));
+        server_ = std::make_unique<CallCenterServer>(
+            StandinDb::OpenExecutor(Odbc(), Roads::RoadSource(road_, dbFile_), &error));
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
         CallCenterServer::Options options;
         options.port = 0;
         ASSERT_TRUE(server_->Start(options)) << error.toStdString();
+        port_ = server_->Port();
         TestSupport::WriteFile(
             Path(QStringLiteral("VADazuze.ini")),
-            QStringLiteral("[General]\r\nSQLServer=0\r\nGCM=0\r\nCompanyName=Demo Hotel\r\n"
+            QStringLiteral("[General]\r\nSQLServer=%3\r\n%4GCM=0\r\nCompanyName=Demo Hotel\r\n"
                            "MAC=TEST01\r\nDATA_SOURCE=%1\r\nCCServerIP=127.0.0.1\r\n"
                            "CCServerPort=%2\r\nProperty=*\r\n\r\n[Refresh]\r\n"
                            "ShowOnlyActiveJob=1\r\nShowAllPending=1\r\nShowAllIncompleteTimeout=0\r\n")
                 .arg(dbFile_)
                 .arg(server_->Port())
+                .arg(Odbc() ? 1 : 0)
+                .arg(Odbc() ? QStringLiteral("DBUser=olvtest\r\nDBPassword=olvtest\r\n") : QString())
                 .toUtf8());
         TestSupport::WriteFile(Path(QStringLiteral("FirstRun.dat")), "01/01/2024 09:00:00 AM\r\n");
 
@@ -150,6 +130,8 @@ protected:
         ReleaseStartupWindows();
         server_.reset();
         Module_Common::ResetConnections();
+        sms_.reset();
+        db_.reset();
         ProgramFolderFixture::TearDown();
     }
     // Shows one of the four lists in the list area, as the folder tree does.
@@ -210,14 +192,94 @@ protected:
         QTest::mouseRelease(grid->viewport(), Qt::RightButton, {}, at);
     }
     QPixmap Grab() const { return main_->grab(); }
+    bool Odbc() const { return road_ == Roads::Road::Odbc; }
+    QStringList Rows(const QString& sql) const { return db_->Rows(sql); }
+    QStringList SmsRows(const QString& sql) const { return sms_->Db().Rows(sql); }
+    static QString Literal(const QString& text)
+    {
+        return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) +
+               QLatin1Char('\'');
+    }
+    // A scheduled job made from demo job 10051 with its own number, guest name and remark.
+    void AddScheduledJob(int job, const QString& guest, const QString& remark)
+    {
+        const QString why = db_->Run(
+            QStringLiteral(
+                "INSERT INTO tbJobMasterSchedule (nJobID, dtAddedDate, sAddedBy, nStatus, sRoomNo, sExtNo, "
+                "sJobType, sGuestName, nAssignType, sAssignToDept, sAssignToUser, sRemarks, nCount, "
+                "sAddedUserDept) SELECT %1, dtAddedDate, sAddedBy, nStatus, sRoomNo, sExtNo, sJobType, %2, "
+                "nAssignType, sAssignToDept, sAssignToUser, %3, nCount, sAddedUserDept FROM "
+                "tbJobMasterSchedule WHERE nJobID = 10051;")
+                .arg(job)
+                .arg(Literal(guest), Literal(remark)));
+        ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    }
+    // The scheduled-job list with every job, and the Delete key on the job's row.
+    void EraseScheduledJob(int job)
+    {
+        Globals::Workstation.ShowOnlyActiveJob = -1;
+        Show(main_->grdScheduledJob);
+        qint16 all = -1;
+        ListGrid* s = main_->grdScheduledJob;
+        ASSERT_TRUE(main_->LoadScheduleJob(all));
+        const int row = int(Column(s, 5).indexOf(QString::number(job)));
+        ASSERT_GE(row, 0) << job;
+        ClickRow(s, row);
+        s->setFocus();
+        MsgBoxSeam::Clear();
+        QTest::keyClick(s, Qt::Key_Delete);
+    }
+    // The failed-SMS list reloaded, the message selected and the pop-up's entry picked.
+    void PickOnMessage(const QString& id, const char* pick)
+    {
+        qint16 active = 1;
+        main_->LoadSMSFail(active);
+        ListGrid* sms = main_->vbalSMS;
+        const int row = int(Column(sms, 1).indexOf(id));
+        ASSERT_GE(row, 0) << id.toStdString();
+        ClickRow(sms, row);
+        ASSERT_EQ(main_->SelectedSMSID, id);
+        MsgBoxSeam::Clear();
+        RightClickAndPick(sms, row, pick);
+    }
+    // The log rows of the job written since the test began.
+    QString LogCount(int job) const
+    {
+        return QString::number(
+            db_->Value(
+                   QStringLiteral("select count(*) from tbJobMasterScheduleLog where nJobID = %1").arg(job))
+                .toInt() -
+            logBefore_.value(job));
+    }
+    int AllLogRows() const
+    {
+        return db_->Value(QStringLiteral("select count(*) from tbJobMasterScheduleLog")).toInt();
+    }
+    void CountLogRowsBefore()
+    {
+        for (const QString& row :
+             db_->Rows(QStringLiteral("select nJobID, count(*) from tbJobMasterScheduleLog group by nJobID")))
+            logBefore_[row.section(QLatin1Char('|'), 0, 0).toInt()] =
+                row.section(QLatin1Char('|'), 1, 1).toInt();
+    }
+    QHash<int, int> logBefore_;
+    QString ScheduledCount(int job) const
+    {
+        return db_->Value(
+            QStringLiteral("select count(*) from tbJobMasterSchedule where nJobID = %1").arg(job));
+    }
 
+    Roads::Road road_ = Roads::Road::SQLite;
+    quint16 port_ = 0;
+    std::unique_ptr<MainWindowTest::RoadDb> db_;
+    std::unique_ptr<MainWindowTest::SmsGateway> sms_;
     QString dbFile_;
     std::unique_ptr<CallCenterServer> server_;
     frmMain* main_ = nullptr;
     QStringList opened_;
 };
 
-TEST_F(DemoLists, EveryListShowsTheDemoRowsWithItsColoursAndCounters)
+TEST_P(DemoLists, EveryListShowsTheDemoRowsWithItsColoursAndCounters)
 {
     const QDate today = Clock::Today();
     qint16 active = Globals::Workstation.ShowOnlyActiveJob;
@@ -266,7 +328,7 @@ TEST_F(DemoLists, EveryListShowsTheDemoRowsWithItsColoursAndCounters)
 
 // The window with each of the four lists on screen (as the folder tree shows them, the failed
 // SMS below), two by two.
-TEST_F(DemoLists, ScreenshotOfEveryList)
+TEST_P(DemoLists, ScreenshotOfEveryList)
 {
     const QString folder = qEnvironmentVariable("OLV_SCREENSHOT_DIR");
     if (folder.isEmpty())
@@ -296,7 +358,7 @@ TEST_F(DemoLists, ScreenshotOfEveryList)
     EXPECT_TRUE(sheet.save(folder + QStringLiteral("/main-window-lists.png")));
 }
 
-TEST_F(DemoLists, TheOperatorErasesAScheduledJobAndResendsAFailedSms)
+TEST_P(DemoLists, TheOperatorErasesAScheduledJobAndResendsAFailedSms)
 {
     qint16 all = -1;
     Globals::Workstation.ShowOnlyActiveJob = -1;
@@ -308,30 +370,28 @@ TEST_F(DemoLists, TheOperatorErasesAScheduledJobAndResendsAFailedSms)
     ClickRow(s, row);
     s->setFocus();
     QTest::keyClick(s, Qt::Key_Delete);
-    EXPECT_EQ(Select(dbFile_, QStringLiteral("select sAddedBy, sRoomNo, sGuestName, sRemarks from "
-                                             "tbJobMasterScheduleLog where nJobID = 10051 and nAction = 1")),
+    EXPECT_EQ(Rows(QStringLiteral("select sAddedBy, sRoomNo, sGuestName, sRemarks from "
+                                  "tbJobMasterScheduleLog where nJobID = 10051 and nAction = 1")),
               QStringList({"operator|2204|Benjamin Scott|Benjamin Scott-1xTaxi Booking to the airport"}));
-    EXPECT_EQ(
-        Select(dbFile_, QStringLiteral("select count(*) from tbJobMasterSchedule where nJobID = 10051")),
-        QStringList({"0"}));
+    EXPECT_EQ(Rows(QStringLiteral("select count(*) from tbJobMasterSchedule where nJobID = 10051")),
+              QStringList({"0"}));
     EXPECT_FALSE(Column(s, 5).contains(QStringLiteral("10051")));
 
     ListGrid* sms = main_->vbalSMS;
     ClickRow(sms, 1);
     ASSERT_EQ(main_->SelectedSMSID, QStringLiteral("502"));
     RightClickAndPick(sms, 1, "mnuResend");
-    EXPECT_EQ(Select(PgTestDb::SmsDbFile(),
-                     QStringLiteral(
-                         "select msg_receiver, msg_text, msg_status, msg_processing from GNS_MessageTx")),
+    EXPECT_EQ(SmsRows(QStringLiteral(
+                  "select msg_receiver, msg_text, msg_status, msg_processing from GNS_MessageTx")),
               QStringList({"+60123456702|Job 10006: Laundry Pick-Up, room 1302, guest asked to come after "
                            "lunch|3|0"}));
-    EXPECT_EQ(Select(PgTestDb::SmsDbFile(), QStringLiteral("select msg_id from GNS_MessageTxFailLog")),
+    EXPECT_EQ(SmsRows(QStringLiteral("select msg_id from GNS_MessageTxFailLog order by msg_id")),
               QStringList({"501", "503"}));
     EXPECT_EQ(Column(sms, 1), QStringList({"501", "503"}));
     EXPECT_EQ(main_->SelectedSMSID, QString());
 }
 
-TEST_F(DemoLists, TheJobListSortsByEachKindOfColumnAndOpensTheJobView)
+TEST_P(DemoLists, TheJobListSortsByEachKindOfColumnAndOpensTheJobView)
 {
     ListGrid* g = main_->grdJob;
     const QStringList queryOrder = Column(g, 5);
@@ -356,5 +416,204 @@ TEST_F(DemoLists, TheJobListSortsByEachKindOfColumnAndOpensTheJobView)
     QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
     EXPECT_EQ(opened_, QStringList({"10009"}));
 }
+
+// A change refused by the database half-way (a trigger refusing one of its two statements, on
+// either road) leaves nothing of it behind and tells the operator so; once the database lets it
+// through, pressing again writes it once.
+TEST_P(DemoLists, ACommandRefusedHalfWayLeavesNothingAndTheRetryWritesOnce)
+{
+    const struct {
+        int job;
+        const char* event;
+        const char* table;
+    } erasures[] = {{10051, "INSERT", "tbJobMasterScheduleLog"}, {10052, "DELETE", "tbJobMasterSchedule"}};
+    CountLogRowsBefore();
+    const int logRows = AllLogRows();
+    for (const auto& c : erasures) {
+        SCOPED_TRACE(c.table);
+        ASSERT_EQ(db_->Refuse(QStringLiteral("refuse_it"), QLatin1String(c.event), QLatin1String(c.table)),
+                  QString());
+        EraseScheduledJob(c.job);
+        EXPECT_EQ(LogCount(c.job), QStringLiteral("0"));
+        EXPECT_EQ(ScheduledCount(c.job), QStringLiteral("1"));
+        EXPECT_EQ(MsgBoxSeam::ShownTexts(),
+                  QStringList{frmMain::ScheduleEraseFailedText(QString::number(c.job))});
+        EXPECT_TRUE(TodaysLog().contains(QStringLiteral("grdScheduledJob_KeyDown : ")));
+        ASSERT_EQ(db_->DropTrigger(QStringLiteral("refuse_it"), QLatin1String(c.table)), QString());
+        EraseScheduledJob(c.job);
+        EXPECT_EQ(LogCount(c.job), QStringLiteral("1"));
+        EXPECT_EQ(ScheduledCount(c.job), QStringLiteral("0"));
+        EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList());
+    }
+    EXPECT_EQ(AllLogRows(), logRows + 2);
+    EXPECT_EQ(db_->Value(QStringLiteral("select count(*) from tbJobMasterSchedule")), QStringLiteral("4"));
+
+    const struct {
+        const char* id;
+        const char* receiver;
+        const char* event;
+        const char* table;
+    } resends[] = {{"502", "+60123456702", "INSERT", "GNS_MessageTx"},
+                   {"503", "+60123456703", "DELETE", "GNS_MessageTxFailLog"}};
+    const MainWindowTest::RoadDb& sms = sms_->Db();
+    for (const auto& c : resends) {
+        SCOPED_TRACE(c.table);
+        const QString sent = QStringLiteral("select count(*) from GNS_MessageTx where msg_receiver = '%1'")
+                                 .arg(QLatin1String(c.receiver));
+        const QString failed = QStringLiteral("select count(*) from GNS_MessageTxFailLog where msg_id = %1")
+                                   .arg(QLatin1String(c.id));
+        ASSERT_EQ(sms.Refuse(QStringLiteral("refuse_it"), QLatin1String(c.event), QLatin1String(c.table)),
+                  QString());
+        PickOnMessage(QLatin1String(c.id), "mnuResend");
+        EXPECT_EQ(sms.Value(sent), QStringLiteral("0"));
+        EXPECT_EQ(sms.Value(failed), QStringLiteral("1"));
+        EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{frmMain::SmsChangeFailedText(true)});
+        EXPECT_TRUE(TodaysLog().contains(QStringLiteral("Resend SMS : ")));
+        ASSERT_EQ(sms.DropTrigger(QStringLiteral("refuse_it"), QLatin1String(c.table)), QString());
+        PickOnMessage(QLatin1String(c.id), "mnuResend");
+        EXPECT_EQ(sms.Value(sent), QStringLiteral("1"));
+        EXPECT_EQ(sms.Value(failed), QStringLiteral("0"));
+        EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList());
+    }
+    EXPECT_EQ(sms.Value(QStringLiteral("select count(*) from GNS_MessageTx")), QStringLiteral("2"));
+    EXPECT_EQ(sms.Rows(QStringLiteral("select msg_id from GNS_MessageTxFailLog")), QStringList({"501"}));
+}
+
+// A row another workstation took care of while this window still lists it: the command
+// writes nothing (no second log row, no second message sent) and says why.
+TEST_P(DemoLists, ACommandOnARowAlreadyTakenCareOfElsewhereWritesNothing)
+{
+    CountLogRowsBefore();
+    Globals::Workstation.ShowOnlyActiveJob = -1;
+    Show(main_->grdScheduledJob);
+    qint16 all = -1;
+    ASSERT_TRUE(main_->LoadScheduleJob(all));
+    ListGrid* s = main_->grdScheduledJob;
+    const int row = int(Column(s, 5).indexOf(QStringLiteral("10051")));
+    ASSERT_GE(row, 0);
+    ClickRow(s, row);
+    ASSERT_EQ(db_->Run(QStringLiteral("DELETE FROM tbJobMasterSchedule WHERE nJobID = 10051;")), QString());
+    s->setFocus();
+    MsgBoxSeam::Clear();
+    QTest::keyClick(s, Qt::Key_Delete);
+    EXPECT_EQ(LogCount(10051), QStringLiteral("0"));
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(),
+              QStringList{frmMain::ScheduleAlreadyErasedText(QStringLiteral("10051"))});
+    EXPECT_FALSE(Column(s, 5).contains(QStringLiteral("10051")));
+
+    const MainWindowTest::RoadDb& sms = sms_->Db();
+    ListGrid* list = main_->vbalSMS;
+    for (const char* pick : {"mnuResend", "mnuDeleteSMS"}) {
+        SCOPED_TRACE(pick);
+        qint16 active = 1;
+        main_->LoadSMSFail(active);
+        ClickRow(list, 0);
+        const QString id = main_->SelectedSMSID;
+        ASSERT_FALSE(id.isEmpty());
+        ASSERT_EQ(sms.Run(QStringLiteral("DELETE FROM GNS_MessageTxFailLog WHERE msg_id = %1;").arg(id)),
+                  QString());
+        MsgBoxSeam::Clear();
+        RightClickAndPick(list, 0, pick);
+        EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{frmMain::SmsAlreadyHandledText()});
+    }
+    EXPECT_EQ(sms.Value(QStringLiteral("select count(*) from GNS_MessageTx")), QStringLiteral("0"));
+    EXPECT_EQ(sms.Value(QStringLiteral("select count(*) from GNS_MessageTxFailLog")), QStringLiteral("1"));
+}
+
+// Whatever text another window stored in a scheduled job or the gateway logged with a failed
+// message, the erasure logs it and the resend queues it exactly, and no other row changes.
+TEST_P(DemoLists, StoredHostileTextsAreLoggedAndResentExactly)
+{
+    const QStringList texts = MainWindowTest::HostileTexts();
+    const MainWindowTest::RoadDb& sms = sms_->Db();
+    const int logRows = AllLogRows();
+    for (int i = 0; i < texts.size(); ++i) {
+        const QString& text = texts[i];
+        SCOPED_TRACE(MainWindowTest::Shown(text));
+        const int job = 20000 + i;
+        AddScheduledJob(job, text, text);
+        const QString scheduledBefore =
+            db_->Value(QStringLiteral("select count(*) from tbJobMasterSchedule"));
+        EraseScheduledJob(job);
+        EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList());
+        EXPECT_EQ(
+            db_->Rows(
+                QStringLiteral("select sGuestName from tbJobMasterScheduleLog where nJobID = %1").arg(job)),
+            QStringList{text});
+        EXPECT_EQ(
+            db_->Rows(
+                QStringLiteral("select sRemarks from tbJobMasterScheduleLog where nJobID = %1").arg(job)),
+            QStringList{text});
+        EXPECT_EQ(db_->Value(QStringLiteral("select count(*) from tbJobMasterSchedule")),
+                  QString::number(scheduledBefore.toInt() - 1));
+        EXPECT_EQ(AllLogRows(), logRows + i + 1);
+
+        const QString id = QString::number(600 + i);
+        const QString receiver = QStringLiteral("+6019%1").arg(600 + i);
+        ASSERT_EQ(
+            sms.Run(QStringLiteral(
+                        "INSERT INTO GNS_MessageTxFailLog (msg_id, msg_date, msg_receiver, msg_text, "
+                        "msg_status, msg_processing) VALUES (%1, '2024-03-05 09:00:00', '%2', %3, 9, 0);")
+                        .arg(id, receiver, Literal(text))),
+            QString());
+        PickOnMessage(id, "mnuResend");
+        EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList());
+        EXPECT_EQ(
+            sms.Rows(
+                QStringLiteral("select msg_text from GNS_MessageTx where msg_receiver = '%1'").arg(receiver)),
+            QStringList{text});
+        EXPECT_EQ(sms.Value(QStringLiteral("select count(*) from GNS_MessageTx")), QString::number(i + 1));
+        EXPECT_EQ(sms.Value(QStringLiteral("select count(*) from GNS_MessageTxFailLog")),
+                  QStringLiteral("3"));
+    }
+}
+
+// While the call-center server is stopped the window goes on: its event loop runs, the refresh
+// timer reloads the lists from the database, the status bar says the link is down; once the
+// server is back the link connects again by itself.
+TEST_P(DemoLists, TheListsKeepRefreshingWhileTheServerIsStoppedAndTheLinkComesBack)
+{
+    auto* link = qobject_cast<frmSocket*>(Globals::SocketForm.data());
+    ASSERT_NE(link, nullptr);
+    link->ReconnectDelayMs = 100;
+    link->Timer1()->setInterval(50);
+    link->Timer1()->start();
+    int ticks = 0;
+    QTimer ticker;
+    ticker.setInterval(10);
+    QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+    ticker.start();
+
+    server_->Stop();
+    ASSERT_TRUE(WaitFor([&] { return link->State() != frmSocket::sckConnected; }));
+    ASSERT_TRUE(WaitFor([&] { return main_->PanelText(2) != QStringLiteral("Connected"); }));
+
+    // A scheduled job added meanwhile shows with the next refreshes.
+    AddScheduledJob(10070, QStringLiteral("Guest"), QStringLiteral("Late taxi"));
+    Globals::Workstation.ShowOnlyActiveJob = -1;
+    Show(main_->grdScheduledJob);
+    QSignalSpy loads(main_, &frmMain::jobListLoadStarted);
+    Globals::User.RefreshTime = 0;
+    main_->TmrReFresh()->setInterval(100);
+    main_->TmrReFresh()->start();
+    const int before = ticks;
+    EXPECT_TRUE(WaitFor([&] { return loads.size() >= 3 && !main_->ReloadActive(); }, 30000)) << loads.size();
+    // Three refreshes at least 100 ms apart: the event loop ran all the while.
+    EXPECT_GE(ticks - before, 10);
+    EXPECT_TRUE(Column(main_->grdScheduledJob, 5).contains(QStringLiteral("10070")));
+    EXPECT_NE(link->State(), frmSocket::sckConnected);
+
+    CallCenterServer::Options options;
+    options.port = port_;
+    ASSERT_TRUE(server_->Start(options)) << "cannot listen again on port " << port_;
+    EXPECT_TRUE(WaitFor([&] { return link->State() == frmSocket::sckConnected; }));
+    EXPECT_TRUE(WaitFor([&] { return main_->PanelText(2) == QStringLiteral("Connected"); }))
+        << main_->PanelText(2).toStdString();
+    main_->TmrReFresh()->stop();
+    // The link is good for a request again.
+    EXPECT_TRUE(link->SendLoginCmd(QStringLiteral("operator"), QStringLiteral("oper1234")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, DemoLists, Roads::Both(), Roads::Name);
 
 } // namespace

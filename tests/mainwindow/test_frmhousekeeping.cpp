@@ -7,6 +7,7 @@
 #include "foundation/programfolder.h"
 #include "foundation/widgets/msgbox.h"
 #include "mainwindow/frmhousekeeping.h"
+#include "roadhelpers.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -181,6 +182,27 @@ TEST_F(HouseKeeping, Screenshot)
     QApplication::processEvents();
     if (!folder.isEmpty())
         EXPECT_TRUE(d.grab().save(folder + QStringLiteral("/housekeeping.png")));
+}
+
+// Whatever hostile text is pasted as the number of days, it is refused with the message and
+// no log file is deleted.
+TEST_F(HouseKeeping, HostileDaysAreRefusedWithTheMessageAndDeleteNothing)
+{
+    LogFile(QStringLiteral("d00.log"), 0);
+    LogFile(QStringLiteral("d400.log"), 400);
+    frmHouseKeeping d;
+    d.show();
+    auto* box = d.findChild<QLineEdit*>(QStringLiteral("txtDays"));
+    for (const QString& text : MainWindowTest::HostileTexts()) {
+        SCOPED_TRACE(MainWindowTest::Shown(text));
+        box->clear();
+        box->insert(text);
+        MsgBoxSeam::Clear();
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("cmdDelete")), Qt::LeftButton);
+        EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{frmHouseKeeping::TooFewDaysText()});
+        EXPECT_EQ(Logs(), QStringList({"d00.log", "d400.log"}));
+        EXPECT_TRUE(d.isVisible());
+    }
 }
 
 } // namespace

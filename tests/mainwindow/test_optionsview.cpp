@@ -1,9 +1,13 @@
 // The options dialog changes the user's view, and the main window's next refresh lists by it.
+#include "foundation/programfolder.h"
+#include "foundation/settings.h"
 #include "foundation/widgets/frmoption.h"
 #include "foundation/widgets/msgbox.h"
 #include "mainwindowfixture.h"
+#include "roadhelpers.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -30,7 +34,9 @@ protected:
     void SetUp() override
     {
         WindowFixture::SetUp();
-        ASSERT_EQ(MainWindowTest::MakeDatabase(Globals::Workstation.DataSource, false, QString::fromUtf8(kData)), QString());
+        ASSERT_EQ(
+            MainWindowTest::MakeDatabase(Globals::Workstation.DataSource, false, QString::fromUtf8(kData)),
+            QString());
         Clock::SetFixed(QDateTime(QDate(2024, 3, 5), QTime(10, 0, 0)));
     }
     static QStringList JobIds(ListGrid* grid)
@@ -54,12 +60,51 @@ TEST_F(OptionsThenRefresh, AJobTypeTakenOutOfTheViewLeavesTheList)
     ASSERT_TRUE(engineering->isChecked());
     engineering->setChecked(false);
     QTest::mouseClick(options.findChild<QPushButton*>(QStringLiteral("cmdSave")), Qt::LeftButton);
-    ASSERT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(MsgBoxSeam::ShownTexts().isEmpty())
+        << MsgBoxSeam::ShownTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(Globals::User.UserJobTypeFilter, QStringLiteral("(a.sJobType = '001')"));
 
     w.RefreshGrd();
     Settle(w);
     EXPECT_EQ(JobIds(w.grdJob), QStringList{QStringLiteral("201")});
+}
+
+// The options dialog's two text boxes take numbers only: a hostile text in either is refused
+// (the refusal logged) before anything is written: the user's row, the settings file and the
+// view stay as they were, and the dialog stays open for a correction.
+TEST_F(OptionsThenRefresh, HostileTextsInTheNumberBoxesWriteNothing)
+{
+    Globals::User.UserID = QStringLiteral("op1");
+    const QString row = QStringLiteral("select * from tbSecurityUser where sUserID = 'op1'");
+    MainWindowTest::RoadDb db(Roads::Road::SQLite, Globals::Workstation.DataSource);
+    const QStringList before = db.Rows(row);
+    ASSERT_EQ(before.size(), 1);
+    const int refresh = Globals::User.RefreshTime;
+    for (const char* box : {"txtRefreshTime", "txtRoomNoLen"}) {
+        for (const QString& text : MainWindowTest::HostileTexts()) {
+            SCOPED_TRACE(std::string(box) + ": " + MainWindowTest::Shown(text));
+            frmOption options;
+            options.show();
+            auto* edit = options.findChild<QLineEdit*>(QLatin1String(box));
+            ASSERT_NE(edit, nullptr);
+            edit->clear();
+            edit->insert(text);
+            MsgBoxSeam::Clear();
+            QTest::mouseClick(options.findChild<QPushButton*>(QStringLiteral("cmdSave")), Qt::LeftButton);
+            EXPECT_TRUE(options.isVisible());
+            EXPECT_EQ(db.Rows(row), before);
+            EXPECT_EQ(Module_Common::ReadProfileString(Module_Main::MainIni(), QStringLiteral("Refresh"),
+                                                       QStringLiteral("RefreshTime"),
+                                                       QStringLiteral("<none>"), 300),
+                      QStringLiteral("<none>"));
+            EXPECT_EQ(Module_Common::ReadProfileString(Module_Main::MainIni(), QStringLiteral("Refresh"),
+                                                       QStringLiteral("RoomNoLen"), QStringLiteral("<none>"),
+                                                       300),
+                      QStringLiteral("<none>"));
+            EXPECT_EQ(Globals::User.RefreshTime, refresh);
+            EXPECT_TRUE(TodaysLog().contains(QStringLiteral("frmOption - cmdSave_Click : ")));
+        }
+    }
 }
 
 } // namespace

@@ -2,9 +2,10 @@
 // formula for a request, translated for the road and run with the report's own query, selects
 // the same rows from the demo hotel on the embedded database and on PostgreSQL through ODBC.
 #include "pgtestdb.h"
-#include "roads.h"
 #include "reportfixture.h"
+#include "roads.h"
 
+#include "reports/frmjobtemplatereport.h"
 #include "reports/reportengine.h"
 #include "reports/reportload.h"
 #include "reports/reportwindows.h"
@@ -12,6 +13,7 @@
 #include "foundation/database.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
+#include "foundation/sqldialect.h"
 
 #include <QFile>
 #include <QSqlError>
@@ -22,6 +24,21 @@ using Reports::PrintRequest;
 using Reports::ReportRequest;
 
 namespace {
+
+// The hostile texts typed into the report windows' boxes: quotes, the frame's separator and
+// control characters, SQL fragments, wildcards and brackets, a 1,000-character text, a date in
+// the desktop database's literal form, Chinese, and the report formula's own wildcard.
+QStringList HostileTexts()
+{
+    QStringList texts{QStringLiteral("O'Brien's \"quoted\" text"), QStringLiteral("a|b")};
+    for (char16_t c = 2; c <= 6; ++c)
+        texts << QStringLiteral("ctl") + QChar(c) + QStringLiteral("end");
+    texts << QStringLiteral("'; DROP TABLE Room; --") << QStringLiteral("%") << QStringLiteral("_")
+          << QStringLiteral("[a]") << QStringLiteral("Long text ").repeated(100).left(999) + QLatin1Char('.')
+          << QStringLiteral("#01/02/2024#") << QStringLiteral("客房清洁") << QStringLiteral("*")
+          << QStringLiteral("back\\slash");
+    return texts;
+}
 
 // The copy is made once per test program: "" when it is there.
 QString DemoOnPostgres(const QString& sqliteFile)
@@ -234,6 +251,143 @@ TEST_F(ReportRoads, EveryReportSelectsItsRowsOnTheEmbeddedRoad)
             EXPECT_GT(embedded, 0);
     }
     Module_Common::RemoveConnection(QStringLiteral("road_sqlite"));
+}
+
+// The report menu's free-text filters (room number, service code, settled by) with every
+// hostile text: the report selects exactly the rows whose field holds that text, as many as the
+// plain value selected before (no quote, wildcard or bracket widens or breaks the selection), on
+// the embedded road and, when a PostgreSQL server is set up, on the ODBC road.
+TEST_F(ReportRoads, HostileFilterTextsSelectExactlyTheirOwnRows)
+{
+    QStringList roads{QStringLiteral("road_sqlite")};
+    ASSERT_TRUE(
+        Module_Common::OpenConnection(QStringLiteral("road_sqlite"), false, QStringLiteral("VuviVedari.db")));
+    if (PgTestDb::Port() != 0) {
+        OLV_REQUIRE_PG();
+        const QString copied = DemoOnPostgres(Path(QStringLiteral("VuviVedari.db")));
+        ASSERT_TRUE(copied.isEmpty()) << copied.toStdString();
+        ASSERT_TRUE(
+            Module_Common::OpenConnection(QStringLiteral("road_pg"), true, QStringLiteral("VuviVedari")));
+        roads << QStringLiteral("road_pg");
+    }
+    const auto run = [](const QString& connection, const QString& sql) {
+        QSqlQuery q(QSqlDatabase::database(connection));
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+    };
+    const auto literal = [](const QString& text) {
+        return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) +
+               QLatin1Char('\'');
+    };
+    const struct {
+        const char* number;
+        const char* field;
+        const char* plain;
+        void (*set)(ReportRequest&, const QString&);
+        const char* joined; // "table.field" holding the same value, or null
+    } filters[] = {
+        {"3", "sRoomNo", "1101", [](ReportRequest& r, const QString& v) { r.ReportRoomNo = v; }, nullptr},
+        {"21", "sJobCode", "1001", [](ReportRequest& r, const QString& v) { r.ReportServiceCode = v; },
+         nullptr},
+        // The settled-by report joins the runner by the calling number.
+        {"23", "sSettledBy", "60-3101", [](ReportRequest& r, const QString& v) { r.ReportSettledBy = v; },
+         "tbPagingGroup.sCallingNo"},
+    };
+    const QStringList texts = HostileTexts();
+    for (const QString& connection : roads) {
+        for (const auto& f : filters) {
+            const auto rows = [&](const QString& value, QString& err) {
+                ReportRequest r = May2025(QLatin1String(f.number));
+                f.set(r, value);
+                const Reports::ComposedReport c = Reports::ComposeNumberedReport(r, true);
+                return Rows(Path(QStringLiteral("Report_SQL/") + c.fileName), c.formula, connection, err);
+            };
+            QString err;
+            const int plain = rows(QLatin1String(f.plain), err);
+            ASSERT_GT(plain, 0) << err.toStdString();
+            for (const QString& text : texts) {
+                SCOPED_TRACE(connection.toStdString() + " " + f.number + " " + text.left(30).toStdString());
+                // "*" in the room box means every room: it is the box's own word, not a value.
+                if (text == QLatin1String("*") && QLatin1String(f.field) == QLatin1String("sRoomNo"))
+                    continue;
+                const auto replace = [&](const QString& from, const QString& to) {
+                    run(connection, QStringLiteral("UPDATE tbJobMaster SET %1 = %2 WHERE %1 = %3")
+                                        .arg(QLatin1String(f.field), literal(to), literal(from)));
+                    if (f.joined) {
+                        const QString joined = QLatin1String(f.joined);
+                        run(connection,
+                            QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %2 = %4")
+                                .arg(joined.section(QLatin1Char('.'), 0, 0),
+                                     joined.section(QLatin1Char('.'), 1, 1), literal(to), literal(from)));
+                    }
+                };
+                replace(QLatin1String(f.plain), text);
+                EXPECT_EQ(rows(text, err), plain) << err.toStdString();
+                EXPECT_EQ(rows(QLatin1String(f.plain), err), 0) << err.toStdString();
+                replace(text, QLatin1String(f.plain));
+            }
+            EXPECT_EQ(rows(QLatin1String(f.plain), err), plain);
+        }
+    }
+    for (const QString& connection : roads)
+        Module_Common::RemoveConnection(connection);
+}
+
+// The job-code picker's search box with every hostile text, on both roads: the search lists
+// exactly the templates whose text holds the typed text (no wildcard, bracket or quote of it
+// widens, narrows or breaks the search).
+TEST_F(ReportRoads, HostileSearchTextsFindExactlyTheTemplatesHoldingThem)
+{
+    QList<std::pair<QString, bool>> roads{{QStringLiteral("road_sqlite"), false}};
+    ASSERT_TRUE(
+        Module_Common::OpenConnection(QStringLiteral("road_sqlite"), false, QStringLiteral("VuviVedari.db")));
+    if (PgTestDb::Port() != 0) {
+        OLV_REQUIRE_PG();
+        const QString copied = DemoOnPostgres(Path(QStringLiteral("VuviVedari.db")));
+        ASSERT_TRUE(copied.isEmpty()) << copied.toStdString();
+        ASSERT_TRUE(
+            Module_Common::OpenConnection(QStringLiteral("road_pg"), true, QStringLiteral("VuviVedari")));
+        roads.append({QStringLiteral("road_pg"), true});
+    }
+    const QStringList texts = HostileTexts();
+    for (const auto& [connection, sqlServer] : roads) {
+        QSqlDatabase db = QSqlDatabase::database(connection);
+        QSqlQuery q(db);
+        // A template holding each text in the middle of others, and one holding none of them.
+        for (int i = 0; i < texts.size(); ++i) {
+            q.prepare(QStringLiteral(
+                "INSERT INTO tbJobInput (ID, sJobGroup, JobDetail, sJobCode) VALUES (?, ?, ?, ?)"));
+            q.addBindValue(8000 + i);
+            q.addBindValue(QStringLiteral("001"));
+            q.addBindValue(QStringLiteral("before ") + texts[i] + QStringLiteral(" after"));
+            q.addBindValue(QString::number(8000 + i));
+            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        }
+        QStringList all;
+        ASSERT_TRUE(q.exec(QStringLiteral("select JobDetail from tbJobInput")));
+        while (q.next())
+            all << q.value(0).toString();
+        for (const QString& text : texts) {
+            SCOPED_TRACE(connection.toStdString() + " " + text.left(30).toStdString());
+            QStringList expected;
+            for (const QString& detail : all)
+                if (detail.contains(text, Qt::CaseInsensitive))
+                    expected << detail;
+            expected.sort();
+            // One statement through the dialect bridge, as the picker's query runs it.
+            QSqlQuery search(db);
+            const QString sql = SqlDialect::Translate(Reports::JobTemplateSearchSql(text, sqlServer),
+                                                      Module_Common::DialectOf(db));
+            ASSERT_TRUE(search.exec(sql)) << search.lastError().text().toStdString();
+            QStringList found;
+            while (search.next())
+                found << search.value(QStringLiteral("JobDetail")).toString();
+            found.sort();
+            EXPECT_EQ(found, expected);
+        }
+        ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM tbJobInput WHERE ID >= 8000 AND ID < 8100")));
+    }
+    for (const auto& road : roads)
+        Module_Common::RemoveConnection(road.first);
 }
 
 } // namespace

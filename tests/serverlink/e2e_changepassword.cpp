@@ -1,10 +1,13 @@
 // The change-password dialog driven through its named controls against the call-center
 // server stand-in on the demo hotel database.
+#include "../mainwindow/roadhelpers.h" // the main window family's hostile texts
+#include "foundation/clsmsgfmt.h"
 #include "foundation/globals.h"
 #include "foundation/widgets/msgbox.h"
 #include "linkfixture.h"
 #include "serverlink/frmchangepassword.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -12,11 +15,17 @@
 
 namespace {
 
-class ChangePasswordDialog : public LinkFixture {
+using MainWindowTest::HostileTexts;
+using MainWindowTest::Shown;
+
+class ChangePasswordDialog : public LinkFixture, public ::testing::WithParamInterface<Roads::Road> {
 protected:
     void SetUp() override
     {
+        road_ = GetParam();
         LinkFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         dialog_ = std::make_unique<frmChangePassword>();
         dialog_->SetLink(link_.get());
         dialog_->show();
@@ -36,10 +45,42 @@ protected:
             QTest::keyClicks(Box(name), text);
         }
     }
+    // The texts as the operator pastes them (a paste keeps what typing would drop, and the
+    // box's length limit cuts it as it cuts typing).
+    void Paste(const QString& existing, const QString& fresh)
+    {
+        const QList<std::pair<const char*, QString>> boxes = {
+            {"txtExistingPW", existing}, {"txtNewPW", fresh}, {"txtVerifyPW", fresh}};
+        for (const auto& [name, text] : boxes) {
+            Box(name)->clear();
+            Box(name)->insert(text);
+        }
+    }
+    QString SocketLog()
+    {
+        return TestSupport::ReadFile(Path(QStringLiteral("Log/SCK-") +
+                                          Clock::Today().toString(QStringLiteral("yyyy-MM-dd")) +
+                                          QStringLiteral(".log")));
+    }
     void PressOK()
     {
         MsgBoxSeam::Clear();
         QTest::mouseClick(dialog_->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+    }
+    QStringList Rows(const QString& sql)
+    {
+        QStringList rows;
+        Module_Common::Recordset rs;
+        QString err;
+        if (!Module_Common::ExecRS(sql, rs, err))
+            return rows;
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            QStringList cells;
+            for (int c = 0; c < rs.FieldCount(); ++c)
+                cells << rs.Text(c);
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows;
     }
     QString Password()
     {
@@ -49,7 +90,7 @@ protected:
     std::unique_ptr<frmChangePassword> dialog_;
 };
 
-TEST_F(ChangePasswordDialog, PasswordIsChangedAndTheNewOneLogsIn)
+TEST_P(ChangePasswordDialog, PasswordIsChangedAndTheNewOneLogsIn)
 {
     EXPECT_EQ(Box("txtNewPW")->echoMode(), QLineEdit::Password);
     Fill(QStringLiteral("oper1234"), QStringLiteral("n'ew 5678"), QStringLiteral("n'ew 5678"));
@@ -65,7 +106,7 @@ TEST_F(ChangePasswordDialog, PasswordIsChangedAndTheNewOneLogsIn)
     EXPECT_FALSE(TodaysLog().contains(QStringLiteral("n'ew 5678")));
 }
 
-TEST_F(ChangePasswordDialog, WrongExistingPasswordIsRefusedAndTheBoxesKeepTheirTexts)
+TEST_P(ChangePasswordDialog, WrongExistingPasswordIsRefusedAndTheBoxesKeepTheirTexts)
 {
     Fill(QStringLiteral("wrong"), QStringLiteral("abc"), QStringLiteral("abc"));
     PressOK();
@@ -79,7 +120,7 @@ TEST_F(ChangePasswordDialog, WrongExistingPasswordIsRefusedAndTheBoxesKeepTheirT
     EXPECT_TRUE(dialog_->findChild<QPushButton*>(QStringLiteral("cmdOK"))->isEnabled());
 }
 
-TEST_F(ChangePasswordDialog, EntriesAreCheckedBeforeTheServerIsAsked)
+TEST_P(ChangePasswordDialog, EntriesAreCheckedBeforeTheServerIsAsked)
 {
     const struct {
         const char *existing, *fresh, *verify, *box;
@@ -107,7 +148,7 @@ TEST_F(ChangePasswordDialog, EntriesAreCheckedBeforeTheServerIsAsked)
     EXPECT_EQ(Password(), QStringLiteral("oper1234"));
 }
 
-TEST_F(ChangePasswordDialog, LinkDownSaysTheServerCouldNotBeReached)
+TEST_P(ChangePasswordDialog, LinkDownSaysTheServerCouldNotBeReached)
 {
     server_->Stop();
     ASSERT_TRUE(QTest::qWaitFor([this] { return link_->State() != frmSocket::sckConnected; }, 3000));
@@ -121,14 +162,14 @@ TEST_F(ChangePasswordDialog, LinkDownSaysTheServerCouldNotBeReached)
     EXPECT_TRUE(dialog_->isVisible());
 }
 
-TEST_F(ChangePasswordDialog, CancelCloses)
+TEST_P(ChangePasswordDialog, CancelCloses)
 {
     QTest::mouseClick(dialog_->findChild<QPushButton*>(QStringLiteral("cmdCancel")), Qt::LeftButton);
     EXPECT_FALSE(dialog_->isVisible());
     EXPECT_EQ(dialog_->windowTitle(), QStringLiteral("Change Log-in Password"));
 }
 
-TEST_F(ChangePasswordDialog, NoTypedPasswordOutlivesTheDialogClosing)
+TEST_P(ChangePasswordDialog, NoTypedPasswordOutlivesTheDialogClosing)
 {
     const auto allEmpty = [this] {
         return Box("txtExistingPW")->text().isEmpty() && Box("txtNewPW")->text().isEmpty() &&
@@ -157,5 +198,128 @@ TEST_F(ChangePasswordDialog, NoTypedPasswordOutlivesTheDialogClosing)
     dialog_->show();
     EXPECT_TRUE(allEmpty());
 }
+
+// Every hostile text pasted as the new password: stored exactly as the box holds it (the new
+// password boxes take at most 20 characters, as the login box does) and logging in with it, or
+// refused with a message naming the box when no frame can carry it; nothing of it in a log, no
+// frame sent for a refused one, no other user's row changed.
+TEST_P(ChangePasswordDialog, HostileNewPasswordsAreStoredAsTypedOrRefusedByName)
+{
+    EXPECT_EQ(Box("txtNewPW")->maxLength(), 20);
+    EXPECT_EQ(Box("txtVerifyPW")->maxLength(), 20);
+    int frames = 0;
+    QObject::connect(server_.get(), &CallCenterServer::frameHandled, [&frames] { ++frames; });
+    const QString others =
+        QStringLiteral("select sUserID, sUserPassword from tbSecurityUser where sUserID <> "
+                       "'operator' order by sUserID");
+    const QStringList othersBefore = Rows(others);
+    ASSERT_FALSE(othersBefore.isEmpty());
+    QString current = QStringLiteral("oper1234");
+    QStringList secrets;
+    for (const QString& text : HostileTexts()) {
+        const QString stored = text.left(20);
+        SCOPED_TRACE(Shown(stored));
+        dialog_->show();
+        Paste(current, text);
+        const int framesBefore = frames;
+        PressOK();
+        const QString refusal = MsgFrame::Unsendable(
+            {{QStringLiteral("Existing Password"), current}, {QStringLiteral("New Password"), stored}});
+        if (!refusal.isEmpty()) {
+            EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{refusal});
+            EXPECT_TRUE(refusal.startsWith(QStringLiteral("New Password holds ")));
+            EXPECT_TRUE(dialog_->isVisible());
+            EXPECT_EQ(Password(), current);
+            QTest::qWait(20);
+            EXPECT_EQ(frames, framesBefore);
+            continue;
+        }
+        EXPECT_EQ(
+            MsgBoxSeam::ShownTexts(),
+            QStringList{QStringLiteral("Password changed.  Please use the New Password for next Login.")});
+        EXPECT_EQ(Password(), stored);
+        EXPECT_TRUE(link_->SendLoginCmd(QStringLiteral("operator"), stored));
+        if (stored.size() >= 3)
+            secrets << stored;
+        current = stored;
+    }
+    EXPECT_EQ(Rows(others), othersBefore);
+    for (const QString& secret : secrets) {
+        EXPECT_FALSE(TodaysLog().contains(secret)) << Shown(secret);
+        EXPECT_FALSE(SocketLog().contains(secret)) << Shown(secret);
+    }
+}
+
+// The server stopped in the middle of the change (before its update ran, or after it ran
+// without answering): the dialog never blocks, says the outcome is not known, and the OK after
+// the restart looks whether the new password is in place before sending anything again; the
+// update runs exactly once.
+TEST_P(ChangePasswordDialog, AChangeWhoseAnswerIsLostIsLookedForBeforeItIsSentAgain)
+{
+    for (const auto fault :
+         {CallCenterServer::Fault::StopBeforeRunning, CallCenterServer::Fault::StopAfterRunning}) {
+        SCOPED_TRACE(fault == CallCenterServer::Fault::StopBeforeRunning ? "before running"
+                                                                         : "after running");
+        int updates = 0;
+        bool armed = true;
+        server_->SetFaultHook([&](const QString&, const QStringList& statements) {
+            const bool update = statements.join(QLatin1Char(' '))
+                                    .contains(QStringLiteral("update tbSecurityUser"), Qt::CaseInsensitive);
+            if (!update)
+                return CallCenterServer::Fault::None;
+            if (armed) {
+                armed = false;
+                if (fault == CallCenterServer::Fault::StopAfterRunning)
+                    ++updates;
+                return fault;
+            }
+            ++updates;
+            return CallCenterServer::Fault::None;
+        });
+        const QString fresh = fault == CallCenterServer::Fault::StopBeforeRunning
+                                  ? QStringLiteral("first 1")
+                                  : QStringLiteral("second 2");
+        const QString existing = Password();
+        link_->ReplyTimeoutSec = 2;
+        int ticks = 0;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+        ticker.start(20);
+        dialog_->show();
+        Fill(existing, fresh, fresh);
+        QElapsedTimer waited;
+        waited.start();
+        PressOK();
+        const qint64 ms = waited.elapsed();
+        EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{frmChangePassword::OutcomeUnknownText()});
+        // The window's events ran during the wait, however long it was.
+        EXPECT_GE(ticks, int(ms / 20) / 2 - 1) << ms << " ms";
+        EXPECT_TRUE(dialog_->isVisible());
+        EXPECT_FALSE(server_->IsListening());
+        EXPECT_EQ(Password(), fault == CallCenterServer::Fault::StopAfterRunning ? fresh : existing);
+
+        // Pressed again while the server is still stopped: still not known, nothing sent.
+        PressOK();
+        EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{frmChangePassword::OutcomeUnknownText()});
+
+        RestartServer();
+        link_->ReconnectDelayMs = 50;
+        link_->Timer1()->setInterval(50);
+        link_->Timer1()->start();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return link_->State() == frmSocket::sckConnected; }, 5000));
+        link_->Timer1()->stop();
+        PressOK();
+        EXPECT_EQ(
+            MsgBoxSeam::ShownTexts(),
+            QStringList{QStringLiteral("Password changed.  Please use the New Password for next Login.")});
+        EXPECT_FALSE(dialog_->isVisible());
+        EXPECT_EQ(Password(), fresh);
+        EXPECT_EQ(updates, 1);
+        EXPECT_EQ(Globals::User.UserID, QStringLiteral("operator"));
+        server_->SetFaultHook({});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, ChangePasswordDialog, Roads::Both(), Roads::Name);
 
 } // namespace

@@ -6,9 +6,17 @@
 
 namespace {
 
-using LoginLink = LinkFixture;
+// Every case runs on both database roads (the SQLite file, PostgreSQL through ODBC).
+class LoginLink : public LinkFixture, public ::testing::WithParamInterface<Roads::Road> {
+protected:
+    void SetUp() override
+    {
+        road_ = GetParam();
+        LinkFixture::SetUp();
+    }
+};
 
-TEST_F(LoginLink, LoginChecksUserAndPasswordAndNeverLogsThePassword)
+TEST_P(LoginLink, LoginChecksUserAndPasswordAndNeverLogsThePassword)
 {
     Globals::User.UserDept.clear();
     EXPECT_TRUE(link_->SendLoginCmd(QStringLiteral("operator"), QStringLiteral("oper1234")));
@@ -27,7 +35,7 @@ TEST_F(LoginLink, LoginChecksUserAndPasswordAndNeverLogsThePassword)
     EXPECT_FALSE(TodaysLog().contains(QStringLiteral("oper1234")));
 }
 
-TEST_F(LoginLink, RightsGrantTheirCommandsAndBuildTheJobTypeFilter)
+TEST_P(LoginLink, RightsGrantTheirCommandsAndBuildTheJobTypeFilter)
 {
     Globals::User.ReplyAllowed = false;
     Globals::User.Rights = {};
@@ -46,7 +54,7 @@ TEST_F(LoginLink, RightsGrantTheirCommandsAndBuildTheJobTypeFilter)
     EXPECT_EQ(Globals::User.SecurityJobTypeFilter, QString());
 }
 
-TEST_F(LoginLink, PasswordChangeIsReportedOnlyWhenTheServerConfirmsIt)
+TEST_P(LoginLink, PasswordChangeIsReportedOnlyWhenTheServerConfirmsIt)
 {
     EXPECT_FALSE(link_->SendChangePasswordCmd(QStringLiteral("operator"), QStringLiteral("bad"),
                                               QStringLiteral("new1")));
@@ -67,7 +75,7 @@ TEST_F(LoginLink, PasswordChangeIsReportedOnlyWhenTheServerConfirmsIt)
     }
 }
 
-TEST_F(LoginLink, CountersIncrementAndRead)
+TEST_P(LoginLink, CountersIncrementAndRead)
 {
     const qint32 before = DbValue(QStringLiteral("select CounterNo from CounterJob")).toInt();
     EXPECT_EQ(link_->SendGetNextJobCounterCmd(), before + 1);
@@ -97,7 +105,7 @@ void KeepWarning(QtMsgType type, const QMessageLogContext&, const QString& text)
         g_warnings << text;
 }
 
-TEST_F(LoginLink, TheMessageCounterClosesItsConnectionAfterItsLastUse)
+TEST_P(LoginLink, TheMessageCounterClosesItsConnectionAfterItsLastUse)
 {
     g_warnings.clear();
     const QtMessageHandler previous = qInstallMessageHandler(KeepWarning);
@@ -109,7 +117,7 @@ TEST_F(LoginLink, TheMessageCounterClosesItsConnectionAfterItsLastUse)
         << g_warnings.join(QLatin1Char('\n')).toStdString();
 }
 
-TEST_F(LoginLink, NoTypedTextAddsAFrameAFieldOrAStatement)
+TEST_P(LoginLink, NoTypedTextAddsAFrameAFieldOrAStatement)
 {
     int framesAtServer = 0;
     QObject::connect(server_.get(), &CallCenterServer::frameHandled, [&framesAtServer] { ++framesAtServer; });
@@ -141,5 +149,7 @@ TEST_F(LoginLink, NoTypedTextAddsAFrameAFieldOrAStatement)
     // The link is still good for a proper login.
     EXPECT_TRUE(link_->SendLoginCmd(QStringLiteral("operator"), QStringLiteral("oper1234")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, LoginLink, Roads::Both(), Roads::Name);
 
 } // namespace

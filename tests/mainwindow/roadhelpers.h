@@ -1,0 +1,226 @@
+#pragma once
+// What the main window's end-to-end tests need on either database road: statements run straight
+// on the road's database (test set-up only), rows read back, a trigger that refuses a statement,
+// the SMS gateway's database on the road, and the one table of hostile texts typed into the
+// main window's family of windows.
+#include "roads.h"
+
+#include "foundation/database.h"
+#include "foundation/globals.h"
+#include "foundation/pgcompat.h"
+#include "foundation/recordset.h"
+
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+
+#include <sqlite3.h>
+
+namespace MainWindowTest {
+
+// The hostile texts an operator may type or paste into a text box: quotes, the frame's field
+// separator and its control characters, SQL fragments, wildcards and brackets, a
+// 1,000-character text, a date in the desktop database's literal form, Chinese.
+inline QStringList HostileTexts()
+{
+    QStringList texts{QStringLiteral("O'Brien's \"quoted\" text"), QStringLiteral("a|b")};
+    for (char16_t c = 2; c <= 6; ++c)
+        texts << QStringLiteral("ctl") + QChar(c) + QStringLiteral("end");
+    texts << QStringLiteral("'; DROP TABLE Room; --") << QStringLiteral("%") << QStringLiteral("_")
+          << QStringLiteral("[a]") << QStringLiteral("Long text ").repeated(100).left(999) + QLatin1Char('.')
+          << QStringLiteral("#01/02/2024#") << QStringLiteral("客房清洁");
+    return texts;
+}
+
+// A printable name of a hostile text for a trace.
+inline std::string Shown(const QString& text)
+{
+    QString out;
+    for (const QChar c : text.left(40))
+        out += c.unicode() < 32 ? QStringLiteral("Chr(%1)").arg(c.unicode()) : QString(c);
+    return out.toStdString();
+}
+
+// One database (SQLite file or the PostgreSQL test database) addressed the same way on both roads.
+class RoadDb {
+public:
+    RoadDb(Roads::Road road, QString sqliteFile) : road_(road), file_(std::move(sqliteFile)) {}
+
+    bool Odbc() const { return road_ == Roads::Road::Odbc; }
+
+    // Runs a script straight on the database, past the client (no bridge). "" or why not.
+    QString Run(const QString& sql) const
+    {
+        if (Odbc())
+            return PgTestDb::RunScript(QStringLiteral("SET search_path = dbo, public;\n") + sql);
+        sqlite3* db = nullptr;
+        if (sqlite3_open(file_.toUtf8().constData(), &db) != SQLITE_OK) {
+            sqlite3_close(db);
+            return QStringLiteral("cannot open ") + file_;
+        }
+        QString why;
+        char* message = nullptr;
+        if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK)
+            why = QString::fromUtf8(message ? message : "failed");
+        sqlite3_free(message);
+        sqlite3_close(db);
+        return why;
+    }
+
+    // Every row of a query, its fields joined by "|" (a null field as ""), read on a
+    // connection of its own.
+    QStringList Rows(const QString& sql) const
+    {
+        QStringList rows;
+        {
+            QSqlDatabase db;
+            if (Odbc()) {
+                const QString user = Globals::Workstation.DBUser;
+                const QString password = Globals::Workstation.DBPassword;
+                Globals::Workstation.DBUser = QStringLiteral("olvtest");
+                Globals::Workstation.DBPassword = QStringLiteral("olvtest");
+                Module_Common::OpenConnection(kName, true, QStringLiteral("VuviVedari"));
+                Globals::Workstation.DBUser = user;
+                Globals::Workstation.DBPassword = password;
+                db = QSqlDatabase::database(kName, false);
+            } else {
+                db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kName);
+                db.setDatabaseName(file_);
+                db.open();
+            }
+            EXPECT_TRUE(db.isOpen()) << db.lastError().text().toStdString();
+            QSqlQuery q(db);
+            EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+            while (q.next()) {
+                QStringList fields;
+                for (int f = 0; f < q.record().count(); ++f)
+                    fields << q.value(f).toString();
+                rows << fields.join(QLatin1Char('|'));
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(kName);
+        return rows;
+    }
+    QString Value(const QString& sql) const
+    {
+        const QStringList rows = Rows(sql);
+        return rows.isEmpty() ? QString() : rows.first();
+    }
+
+    // A trigger named name that refuses every row of the event ("DELETE", "INSERT") on the table.
+    QString Refuse(const QString& name, const QString& event, const QString& table) const
+    {
+        if (Odbc())
+            return Run(QStringLiteral(
+                           "CREATE OR REPLACE FUNCTION dbo.olv_refuse() RETURNS trigger LANGUAGE plpgsql AS "
+                           "$$ BEGIN RAISE EXCEPTION 'refused by the test'; END $$;\n"
+                           "CREATE TRIGGER %1 BEFORE %2 ON dbo.%3 FOR EACH ROW EXECUTE FUNCTION "
+                           "dbo.olv_refuse();\n")
+                           .arg(name, event, table));
+        return Run(
+            QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 BEGIN SELECT RAISE(ABORT, 'refused by the "
+                           "test'); END;")
+                .arg(name, event, table));
+    }
+    QString DropTrigger(const QString& name, const QString& table) const
+    {
+        return Run(Odbc() ? QStringLiteral("DROP TRIGGER %1 ON dbo.%2;").arg(name, table)
+                          : QStringLiteral("DROP TRIGGER %1;").arg(name));
+    }
+
+private:
+    static inline const QString kName = QStringLiteral("MainWindowTest.road");
+    Roads::Road road_;
+    QString file_;
+};
+
+inline QString ReadSourceFile(const QString& relative)
+{
+    QFile f(QStringLiteral(OLV_SOURCE_DIR "/") + relative);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// The SMS gateway's database on the road: SQLite road, the file behind the data source
+// "SMSServer" (PgTestDb::SmsDbFile); ODBC road, the PostgreSQL test database, "SMSServer" made a
+// second name of its data source. The driver manager keeps the first definition of a data
+// source it read for the life of the process: the gateway stays on the road of the first case
+// of the process that made it (CTest runs every case in a process of its own).
+class SmsGateway {
+public:
+    explicit SmsGateway(Roads::Road road) : road_(FirstRoad(road)), db_(road_, PgTestDb::SmsDbFile()) {}
+
+    const RoadDb& Db() const { return db_; }
+    Roads::Road Road() const { return road_; }
+
+    // Makes the gateway's tables afresh with the demo hotel's three failed messages. "" or why not.
+    QString Make()
+    {
+        if (road_ == Roads::Road::SQLite) {
+            QFile::remove(PgTestDb::SmsDbFile());
+            QString why = db_.Run(ReadSourceFile(QStringLiteral("db/sms-schema-sqlite.sql")));
+            if (why.isEmpty())
+                why = db_.Run(ReadSourceFile(QStringLiteral("db/sms-demo-data.sql")));
+            return why;
+        }
+        QString why = PgTestDb::RunScript(ReadSourceFile(QStringLiteral("db/sms-schema-postgres.sql")));
+        if (!why.isEmpty())
+            return why;
+        why = db_.Run(QStringLiteral(
+            "INSERT INTO GNS_MessageTxFailLog (msg_id, msg_date, msg_receiver, msg_text, msg_status, "
+            "msg_processing) VALUES "
+            "(501, LOCALTIMESTAMP(0) - interval '40 minutes', '+60123456701', "
+            "'Job 10003: Air-Con Not Cold, room 1203 - please attend', 9, 0), "
+            "(502, LOCALTIMESTAMP(0) - interval '25 minutes', '+60123456702', "
+            "'Job 10006: Laundry Pick-Up, room 1302, guest asked to come after lunch', 9, 0), "
+            "(503, LOCALTIMESTAMP(0) - interval '5 minutes', '+60123456703', "
+            "'Job 10009: Medical Assistance, room 1202 - guest''s nurse on the way', 9, 0);"));
+        if (!why.isEmpty())
+            return why;
+        return PointGatewayAtPostgres();
+    }
+
+private:
+    static Roads::Road FirstRoad(Roads::Road road)
+    {
+        static const Roads::Road first = road;
+        return first;
+    }
+    // An odbc.ini of the process's own, where "SMSServer" is the PostgreSQL test database.
+    static QString PointGatewayAtPostgres()
+    {
+        static const QString why = [] {
+            QFile shared(PgTestDb::OdbcFolder() + QStringLiteral("/odbc.ini"));
+            if (!shared.open(QIODevice::ReadOnly))
+                return QStringLiteral("the test's odbc.ini cannot be read");
+            const QString ini = QString::fromUtf8(shared.readAll());
+            const qsizetype at = ini.indexOf(QStringLiteral("[VuviVedari]"));
+            if (at < 0)
+                return QStringLiteral("no data source VuviVedari in the test's odbc.ini");
+            QString section = ini.mid(at);
+            const qsizetype next = section.indexOf(QLatin1Char('['), 1);
+            if (next > 0)
+                section = section.left(next);
+            QString own = section;
+            own.replace(QStringLiteral("[VuviVedari]"), QStringLiteral("[SMSServer]"));
+            const QString file = PgTestDb::OdbcFolder() + QStringLiteral("/odbc-sms-on-postgres.ini");
+            QFile out(file);
+            if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                return QStringLiteral("cannot write ") + file;
+            out.write((section + QStringLiteral("\n") + own + QStringLiteral("\n")).toUtf8());
+            out.close();
+            qputenv("ODBCINI", QFile::encodeName(file));
+            return QString();
+        }();
+        return why;
+    }
+
+    Roads::Road road_;
+    RoadDb db_;
+};
+
+} // namespace MainWindowTest
