@@ -9,11 +9,15 @@
 #include <gtest/gtest.h>
 #include <QString>
 
+#include <ostream>
 #include <string>
 
 namespace Roads {
 
 enum class Road { SQLite, Odbc };
+
+// How a road reads in test names and failure messages.
+inline void PrintTo(Road road, std::ostream* os) { *os << (road == Road::SQLite ? "SQLite" : "Odbc"); }
 
 inline auto Both() { return ::testing::Values(Road::SQLite, Road::Odbc); }
 // "SQLite" / "Odbc", for INSTANTIATE_TEST_SUITE_P's name generator.
