@@ -1,5 +1,7 @@
 #include "testsupport.h"
 
+#include "foundation/database.h"
+
 #include "foundation/clock.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
@@ -17,6 +19,33 @@
 #include <sqlite3.h>
 
 namespace TestSupport {
+
+QStringList HostileTexts()
+{
+    QStringList texts{QStringLiteral("O'Brien's \"quoted\" text"), QStringLiteral("a|b")};
+    for (char16_t c = 2; c <= 6; ++c)
+        texts << QStringLiteral("ctl") + QChar(c) + QStringLiteral("end");
+    texts << QStringLiteral("'; DROP TABLE Room; --") << QStringLiteral("%") << QStringLiteral("_")
+          << QStringLiteral("[a]") << QStringLiteral("Long text ").repeated(100).left(999) + QLatin1Char('.')
+          << QStringLiteral("#01/02/2024#") << QStringLiteral("\u5BA2\u623F\u6E05\u6D01");
+    return texts;
+}
+
+QStringList DbRows(const QString& sql)
+{
+    QStringList rows;
+    Module_Common::Recordset rs;
+    QString err;
+    if (!Module_Common::ExecRS(sql, rs, err))
+        return rows;
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        QStringList cells;
+        for (int c = 0; c < rs.FieldCount(); ++c)
+            cells << rs.Text(c);
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
 namespace {
 
 QList<std::function<void()>>& FixtureResets()

@@ -17,6 +17,15 @@ bool WaitFor(const std::function<bool()>& condition, int ms = 10000);
 QString ReadFile(const QString& path);
 void WriteFile(const QString& path, const QByteArray& bytes);
 
+// Every row a statement gives on the client's shared connection (either road), its fields
+// joined by "|"; empty when the statement fails.
+QStringList DbRows(const QString& sql);
+
+// The texts an operator may type or paste into a text box to break something: quotes, the
+// frame's field separator and its control characters Chr(2)-Chr(6), SQL fragments, wildcards
+// and brackets, a 1,000-character text, a date in the desktop database's literal form, Chinese.
+QStringList HostileTexts();
+
 // Points the per-application settings area (the registry's stand-in) at a folder of this test
 // program's own, so no test writes to the user's real one or to another program's.
 void UseProcessRegistry();

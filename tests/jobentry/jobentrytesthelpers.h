@@ -5,6 +5,7 @@
 #include "foundation/database.h"
 #include "pgtestdb.h"
 #include "roads.h"
+#include "testsupport.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -122,18 +123,7 @@ void WhenShown(const std::function<void(T&)>& act)
 // Every row of a statement, its fields joined by "|".
 inline QStringList Rows(const QString& sql)
 {
-    QStringList rows;
-    Module_Common::Recordset rs;
-    QString err;
-    if (!Module_Common::ExecRS(sql, rs, err))
-        return rows;
-    for (; !rs.IsEOF(); rs.MoveNext()) {
-        QStringList cells;
-        for (int c = 0; c < rs.FieldCount(); ++c)
-            cells << rs.Text(c);
-        rows << cells.join(QLatin1Char('|'));
-    }
-    return rows;
+    return TestSupport::DbRows(sql);
 }
 
 // The hostile texts an operator may type or paste into any text box of the job-entry windows:
@@ -141,13 +131,7 @@ inline QStringList Rows(const QString& sql)
 // brackets, a 1,000-character text, a date in the desktop database's literal form, Chinese.
 inline QStringList HostileTexts()
 {
-    QStringList texts{QStringLiteral("O'Brien's \"quoted\" text"), QStringLiteral("a|b")};
-    for (char16_t c = 2; c <= 6; ++c)
-        texts << QStringLiteral("ctl") + QChar(c) + QStringLiteral("end");
-    texts << QStringLiteral("'; DROP TABLE Room; --") << QStringLiteral("%") << QStringLiteral("_")
-          << QStringLiteral("[a]") << QStringLiteral("Long text ").repeated(100).left(999) + QLatin1Char('.')
-          << QStringLiteral("#01/02/2024#") << QStringLiteral("客房清洁");
-    return texts;
+    return TestSupport::HostileTexts();
 }
 
 // True when the text holds a character no frame can carry ("|", Chr(2) to Chr(6)).

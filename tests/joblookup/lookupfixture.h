@@ -160,18 +160,7 @@ protected:
     }
     QStringList Rows(const QString& sql)
     {
-        QStringList rows;
-        Module_Common::Recordset rs;
-        QString err;
-        if (!Module_Common::ExecRS(sql, rs, err))
-            return rows;
-        for (; !rs.IsEOF(); rs.MoveNext()) {
-            QStringList cells;
-            for (int c = 0; c < rs.FieldCount(); ++c)
-                cells << rs.Text(c);
-            rows << cells.join(QLatin1Char('|'));
-        }
-        return rows;
+        return TestSupport::DbRows(sql);
     }
     // The lines of the stand-in's log that tell of a frame it could not read.
     QStringList BrokenFrameLines() const

@@ -4,6 +4,7 @@
 // the SMS gateway's database on the road, and the one table of hostile texts typed into the
 // main window's family of windows.
 #include "roads.h"
+#include "testsupport.h"
 
 #include "foundation/database.h"
 #include "foundation/globals.h"
@@ -27,13 +28,7 @@ namespace MainWindowTest {
 // 1,000-character text, a date in the desktop database's literal form, Chinese.
 inline QStringList HostileTexts()
 {
-    QStringList texts{QStringLiteral("O'Brien's \"quoted\" text"), QStringLiteral("a|b")};
-    for (char16_t c = 2; c <= 6; ++c)
-        texts << QStringLiteral("ctl") + QChar(c) + QStringLiteral("end");
-    texts << QStringLiteral("'; DROP TABLE Room; --") << QStringLiteral("%") << QStringLiteral("_")
-          << QStringLiteral("[a]") << QStringLiteral("Long text ").repeated(100).left(999) + QLatin1Char('.')
-          << QStringLiteral("#01/02/2024#") << QStringLiteral("客房清洁");
-    return texts;
+    return TestSupport::HostileTexts();
 }
 
 // A printable name of a hostile text for a trace.

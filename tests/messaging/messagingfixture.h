@@ -155,18 +155,7 @@ protected:
     // Every row of a statement, its fields joined by "|".
     static QStringList Rows(const QString& sql)
     {
-        QStringList rows;
-        Module_Common::Recordset rs;
-        QString err;
-        if (!Module_Common::ExecRS(sql, rs, err))
-            return rows;
-        for (; !rs.IsEOF(); rs.MoveNext()) {
-            QStringList cells;
-            for (int c = 0; c < rs.FieldCount(); ++c)
-                cells << rs.Text(c);
-            rows << cells.join(QLatin1Char('|'));
-        }
-        return rows;
+        return TestSupport::DbRows(sql);
     }
 
     bool Odbc() const { return road_ == Roads::Road::Odbc; }

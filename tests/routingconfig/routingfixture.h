@@ -53,18 +53,7 @@ protected:
     // The rows of a query, each as its fields joined by "|".
     static QStringList Rows(const QString& sql)
     {
-        QStringList rows;
-        Module_Common::Recordset rs;
-        QString err;
-        if (!Module_Common::ExecRS(sql, rs, err))
-            return rows;
-        for (; !rs.IsEOF(); rs.MoveNext()) {
-            QStringList cells;
-            for (int c = 0; c < rs.FieldCount(); ++c)
-                cells << rs.Text(c);
-            rows << cells.join(QLatin1Char('|'));
-        }
-        return rows;
+        return TestSupport::DbRows(sql);
     }
     static QString Value(const QString& sql) { return Rows(sql).value(0).section(QLatin1Char('|'), 0, 0); }
 
