@@ -59,6 +59,17 @@ public:
     }
 
 private:
+    // One more bracket or function call inside another; a formula nested deeper than any
+    // report needs is refused before the parser's own stack runs out.
+    static constexpr int kMaxNesting = 64;
+    bool Deeper(int pos)
+    {
+        if (depth_ >= kMaxNesting)
+            return Fail(QStringLiteral("brackets and functions nest deeper than %1").arg(kMaxNesting), pos);
+        ++depth_;
+        return true;
+    }
+
     bool Fail(const QString& what, int pos)
     {
         if (error_.isEmpty())
@@ -231,9 +242,13 @@ private:
     bool Primary(QString& sql, QVariantList& values)
     {
         if (Peek().kind == Tok::LParen) {
+            if (!Deeper(Peek().pos))
+                return false;
             ++pos_;
             QString inner;
-            if (!OrExpr(inner, values) || !Expect(Tok::RParen, "a closing bracket"))
+            const bool read = OrExpr(inner, values) && Expect(Tok::RParen, "a closing bracket");
+            --depth_;
+            if (!read)
                 return false;
             sql = QLatin1Char('(') + inner + QLatin1Char(')');
             return true;
@@ -389,6 +404,15 @@ private:
 
     bool Call(Operand& o)
     {
+        if (!Deeper(Peek().pos))
+            return false;
+        const bool read = CallBody(o);
+        --depth_;
+        return read;
+    }
+
+    bool CallBody(Operand& o)
+    {
         const Token name = Peek();
         ++pos_;
         if (!Expect(Tok::LParen, "an opening bracket after the function name"))
@@ -462,6 +486,7 @@ private:
     QVector<Token> tokens_;
     int pos_ = 0;
     QString error_;
+    int depth_ = 0;
 };
 
 } // namespace

@@ -185,6 +185,21 @@ TEST(FormulaTranslator, RefusesWhatItCannotRead)
         EXPECT_FALSE(TranslateFormula(QString::fromUtf8(f), JobScope(), Target::SQLite, out, err));
         EXPECT_FALSE(err.isEmpty());
     }
+    // Nesting deep enough to exhaust the stack is refused, not followed.
+    for (const QString& deep : {QStringLiteral("(").repeated(100000) + QStringLiteral("{tbJobMaster.nJobID} = 1"),
+                                QStringLiteral("Year(").repeated(100000) + QStringLiteral("{tbJobMaster.dtAddedDate}")}) {
+        SqlCondition out;
+        QString err;
+        EXPECT_FALSE(TranslateFormula(deep, JobScope(), Target::SQLite, out, err));
+        EXPECT_TRUE(err.contains(QStringLiteral("nest deeper"))) << err.toStdString();
+    }
+    // A formula nested as deep as a person writes still reads.
+    SqlCondition out;
+    QString err;
+    EXPECT_TRUE(TranslateFormula(QStringLiteral("(").repeated(20) + QStringLiteral("{tbJobMaster.nJobID} = 1") +
+                                     QStringLiteral(")").repeated(20),
+                                 JobScope(), Target::SQLite, out, err))
+        << err.toStdString();
 }
 
 TEST(FormulaTranslator, TheWorkedExampleBindsEachValueOnce)
