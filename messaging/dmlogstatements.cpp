@@ -238,9 +238,8 @@ QString Unstorable(const QList<NamedText>& texts, const QString& doing)
     for (const NamedText& t : texts)
         for (const QChar c : t.text)
             if (c.unicode() >= 2 && c.unicode() <= 6)
-                return t.name + QStringLiteral(" holds Chr(%1), which cannot be %2. Remove it and try again.")
-                                    .arg(int(c.unicode()))
-                                    .arg(doing);
+                return t.name + QStringLiteral(" holds ") + MsgFrame::CharName(c) +
+                       QStringLiteral(", which cannot be %1. Remove it and try again.").arg(doing);
     return QString();
 }
 

@@ -8,6 +8,7 @@
 // of the value. The insert names the new row's id in its own result (RETURNING ID on SQLite and
 // PostgreSQL, OUTPUT INSERTED.ID on SQL Server), so the id read is the one this insert made even
 // when another station inserts at the same moment.
+#include "foundation/clsmsgfmt.h"
 #include "foundation/sqldialect.h"
 
 #include <QDate>
@@ -95,11 +96,7 @@ QString RoomSql(const QString& room);
 // The part of a property entry ("3 - Harbour Tower") after the first "-", trimmed.
 QString BlockDescOf(const QString& propertyEntry);
 
-// A text the operator typed, under the name the operator knows its box by.
-struct NamedText {
-    QString name;
-    QString text;
-};
+using NamedText = MsgFrame::NamedText;
 // "" when every text can go into a statement as typed; otherwise what the operator is told of
 // the first that holds one of Chr(2) to Chr(6), which the statement batch and the server's
 // frames reserve (Chr(6) parts the batch), e.g. "Guest Name holds Chr(6), which cannot be

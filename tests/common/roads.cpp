@@ -70,7 +70,7 @@ QString CopyTable(QSqlDatabase from, QSqlDatabase to, const QString& table)
         names << rec.fieldName(i);
         marks << QStringLiteral("?");
     }
-    // The table holds the SQLite rows only: the rows the schema script seeds (the counters) go.
+    // Only the copied rows stay: the counter rows db/schema-postgres.sql puts in go first.
     QSqlQuery clear(to);
     if (!clear.exec(QStringLiteral("DELETE FROM dbo.%1").arg(table)))
         return table + QStringLiteral(": ") + clear.lastError().text();

@@ -11,6 +11,7 @@
 
 #include <ostream>
 #include <string>
+#include <tuple>
 
 namespace Roads {
 
@@ -38,6 +39,13 @@ void UseRoad(Road road, const QString& sqliteFile);
 
 // What the server stand-in opens on the road (StandinDb::OpenExecutor(road == Odbc, ...)).
 QString RoadSource(Road road, const QString& sqliteFile);
+
+// "SQLite_<case>" / "Odbc_<case>" for a suite over (road, case) pairs whose cases have a name.
+template <class Case>
+std::string NameWithCase(const ::testing::TestParamInfo<std::tuple<Road, Case>>& info)
+{
+    return std::string(std::get<0>(info.param) == Road::SQLite ? "SQLite_" : "Odbc_") + std::get<1>(info.param).name;
+}
 
 } // namespace Roads
 

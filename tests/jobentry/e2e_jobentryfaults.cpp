@@ -66,11 +66,7 @@ protected:
     void SetUp() override { SetUpOnRoad(std::get<0>(GetParam())); }
 };
 
-std::string ParamName(const ::testing::TestParamInfo<Param>& info)
-{
-    return std::string(std::get<0>(info.param) == Roads::Road::SQLite ? "SQLite_" : "Odbc_") +
-           std::get<1>(info.param).name;
-}
+std::string ParamName(const ::testing::TestParamInfo<Param>& info) { return Roads::NameWithCase(info); }
 
 INSTANTIATE_TEST_SUITE_P(Roads, JobSaveLinkFault,
                          ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kCases)), ParamName);

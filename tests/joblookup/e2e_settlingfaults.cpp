@@ -84,11 +84,7 @@ const FaultCase kCases[] = {
 
 using Param = std::tuple<Roads::Road, FaultCase>;
 
-std::string ParamName(const ::testing::TestParamInfo<Param>& info)
-{
-    return std::string(std::get<0>(info.param) == Roads::Road::SQLite ? "SQLite_" : "Odbc_") +
-           std::get<1>(info.param).name;
-}
+std::string ParamName(const ::testing::TestParamInfo<Param>& info) { return Roads::NameWithCase(info); }
 
 class SettlingFault : public LookupFixture, public ::testing::WithParamInterface<Param> {
 protected:
