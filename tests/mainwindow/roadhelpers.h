@@ -3,6 +3,7 @@
 // on the road's database (test set-up only), rows read back, a trigger that refuses a statement,
 // the SMS gateway's database on the road, and the one table of hostile texts typed into the
 // main window's family of windows.
+#include "roaddb.h"
 #include "roads.h"
 #include "testsupport.h"
 
@@ -40,99 +41,7 @@ inline std::string Shown(const QString& text)
     return out.toStdString();
 }
 
-// One database (SQLite file or the PostgreSQL test database) addressed the same way on both roads.
-class RoadDb {
-public:
-    RoadDb(Roads::Road road, QString sqliteFile) : road_(road), file_(std::move(sqliteFile)) {}
-
-    bool Odbc() const { return road_ == Roads::Road::Odbc; }
-
-    // Runs a script straight on the database, past the client (no bridge). "" or why not.
-    QString Run(const QString& sql) const
-    {
-        if (Odbc())
-            return PgTestDb::RunScript(QStringLiteral("SET search_path = dbo, public;\n") + sql);
-        sqlite3* db = nullptr;
-        if (sqlite3_open(file_.toUtf8().constData(), &db) != SQLITE_OK) {
-            sqlite3_close(db);
-            return QStringLiteral("cannot open ") + file_;
-        }
-        QString why;
-        char* message = nullptr;
-        if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK)
-            why = QString::fromUtf8(message ? message : "failed");
-        sqlite3_free(message);
-        sqlite3_close(db);
-        return why;
-    }
-
-    // Every row of a query, its fields joined by "|" (a null field as ""), read on a
-    // connection of its own.
-    QStringList Rows(const QString& sql) const
-    {
-        QStringList rows;
-        {
-            QSqlDatabase db;
-            if (Odbc()) {
-                const QString user = Globals::Workstation.DBUser;
-                const QString password = Globals::Workstation.DBPassword;
-                Globals::Workstation.DBUser = QStringLiteral("olvtest");
-                Globals::Workstation.DBPassword = QStringLiteral("olvtest");
-                Module_Common::OpenConnection(kName, true, QStringLiteral("VuviVedari"));
-                Globals::Workstation.DBUser = user;
-                Globals::Workstation.DBPassword = password;
-                db = QSqlDatabase::database(kName, false);
-            } else {
-                db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kName);
-                db.setDatabaseName(file_);
-                db.open();
-            }
-            EXPECT_TRUE(db.isOpen()) << db.lastError().text().toStdString();
-            QSqlQuery q(db);
-            EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
-            while (q.next()) {
-                QStringList fields;
-                for (int f = 0; f < q.record().count(); ++f)
-                    fields << q.value(f).toString();
-                rows << fields.join(QLatin1Char('|'));
-            }
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(kName);
-        return rows;
-    }
-    QString Value(const QString& sql) const
-    {
-        const QStringList rows = Rows(sql);
-        return rows.isEmpty() ? QString() : rows.first();
-    }
-
-    // A trigger named name that refuses every row of the event ("DELETE", "INSERT") on the table.
-    QString Refuse(const QString& name, const QString& event, const QString& table) const
-    {
-        if (Odbc())
-            return Run(QStringLiteral(
-                           "CREATE OR REPLACE FUNCTION dbo.olv_refuse() RETURNS trigger LANGUAGE plpgsql AS "
-                           "$$ BEGIN RAISE EXCEPTION 'refused by the test'; END $$;\n"
-                           "CREATE TRIGGER %1 BEFORE %2 ON dbo.%3 FOR EACH ROW EXECUTE FUNCTION "
-                           "dbo.olv_refuse();\n")
-                           .arg(name, event, table));
-        return Run(
-            QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 BEGIN SELECT RAISE(ABORT, 'refused by the "
-                           "test'); END;")
-                .arg(name, event, table));
-    }
-    QString DropTrigger(const QString& name, const QString& table) const
-    {
-        return Run(Odbc() ? QStringLiteral("DROP TRIGGER %1 ON dbo.%2;").arg(name, table)
-                          : QStringLiteral("DROP TRIGGER %1;").arg(name));
-    }
-
-private:
-    static inline const QString kName = QStringLiteral("MainWindowTest.road");
-    Roads::Road road_;
-    QString file_;
-};
+using Roads::RoadDb;
 
 inline QString ReadSourceFile(const QString& relative)
 {

@@ -1,4 +1,4 @@
-// The job save against the call-center server stand-in: what lands in the database, which frames
+// The job save against the call-center server stand-in, on both database roads: what lands in the database, which frames
 // the server received and what a second client is told, and how a save stops when the server
 // refuses or the link goes down. The harder cases and the follow-up commands are in
 // e2e_jobsave_followup.cpp.
@@ -8,7 +8,7 @@ using namespace JobSaveTest;
 
 namespace {
 
-TEST_F(JobSaveE2E, TwoItemImmediateJobIsStoredFramedAndAnnounced)
+TEST_P(JobSaveE2E, TwoItemImmediateJobIsStoredFramedAndAnnounced)
 {
     TestJobWindow w = GuestRoomWindow();
     w.snap.txtOthers = QStringLiteral(" quickly ");
@@ -27,6 +27,9 @@ TEST_F(JobSaveE2E, TwoItemImmediateJobIsStoredFramedAndAnnounced)
     const QList<QStringList> jobs =
         Rows(QStringLiteral("select ") + kJobColumns + QStringLiteral(" from tbJobMaster order by nJobID"));
     ASSERT_EQ(jobs.size(), 2);
+    // The server's form of the insert puts the guest's name (and the "**" mark of a marked item)
+    // before the remarks.
+    const bool server = road_ == Roads::Road::Odbc;
     EXPECT_EQ(jobs[0], (QStringList{"1001",
                                     "2024-03-05 14:30:07",
                                     "op1",
@@ -39,7 +42,7 @@ TEST_F(JobSaveE2E, TwoItemImmediateJobIsStoredFramedAndAnnounced)
                                     "0",
                                     "Lobby Runner",
                                     "701",
-                                    "2xTowel quickly",
+                                    server ? "**Ann O'Lee-2xTowel quickly" : "2xTowel quickly",
                                     "1",
                                     "",
                                     "FO",
@@ -64,7 +67,7 @@ TEST_F(JobSaveE2E, TwoItemImmediateJobIsStoredFramedAndAnnounced)
                                     "0",
                                     "Sean O'Brien",
                                     "702",
-                                    "1xCleaning  deep quickly",
+                                    server ? "Ann O'Lee-1xCleaning  deep quickly" : "1xCleaning  deep quickly",
                                     "1",
                                     "",
                                     "FO",
@@ -113,7 +116,7 @@ TEST_F(JobSaveE2E, TwoItemImmediateJobIsStoredFramedAndAnnounced)
     EXPECT_TRUE(TodaysLog().contains(QStringLiteral("Save Job:insert into tbJobMaster (nJobID")));
 }
 
-TEST_F(JobSaveE2E, ScheduledJobGoesToTheScheduleTableAndItsLog)
+TEST_P(JobSaveE2E, ScheduledJobGoesToTheScheduleTableAndItsLog)
 {
     TestJobWindow w = GuestRoomWindow();
     w.snap.scheduleMode = true;
@@ -128,19 +131,35 @@ TEST_F(JobSaveE2E, ScheduledJobGoesToTheScheduleTableAndItsLog)
     EXPECT_TRUE(outcome.AllSaved());
 
     EXPECT_TRUE(Rows(QStringLiteral("select * from tbJobMaster")).isEmpty());
+    // The server's form stores the job as status 8 (scheduled) with its duration and expiry, and
+    // the guest's name before the remarks; the desktop form as status 1 without them.
+    const bool server = road_ == Roads::Road::Odbc;
+    const QStringList scheduled{"1001",
+                                "2024-03-06 09:15:00",
+                                "op1",
+                                server ? "8" : "1",
+                                "0512",
+                                "5512",
+                                "G77",
+                                "00H",
+                                "Ann O'Lee",
+                                "1",
+                                "TBA",
+                                "TBA",
+                                server ? "Ann O'Lee-1xIron " : "1xIron ",
+                                "1",
+                                "",
+                                "FO",
+                                "H01",
+                                "0",
+                                server ? "15" : "0",
+                                server ? "2024-03-06 09:30:00" : " ",
+                                "TBA",
+                                "",
+                                "1",
+                                "0"};
     EXPECT_EQ(Rows(QStringLiteral("select ") + kJobColumns + QStringLiteral(" from tbJobMasterSchedule")),
-              (QList<QStringList>{{"1001",      "2024-03-06 09:15:00",
-                                   "op1",       "1",
-                                   "0512",      "5512",
-                                   "G77",       "00H",
-                                   "Ann O'Lee", "1",
-                                   "TBA",       "TBA",
-                                   "1xIron ",   "1",
-                                   "",          "FO",
-                                   "H01",       "0",
-                                   "0",         " ",
-                                   "TBA",       "",
-                                   "1",         "0"}}));
+              QList<QStringList>{scheduled});
     EXPECT_EQ(Rows(QStringLiteral(
                   "select nJobID, dtAddedDate, sAddedBy, sRoomNo, sGuestName, sAssignToUser, sRemarks, "
                   "dtCreated, nAction from tbJobMasterScheduleLog")),
@@ -163,7 +182,7 @@ TEST_F(JobSaveE2E, ScheduledJobGoesToTheScheduleTableAndItsLog)
     EXPECT_FALSE(TodaysLog().contains(QStringLiteral("Save Job:")));
 }
 
-TEST_F(JobSaveE2E, SingleListWindowAlwaysWritesAssignTypeZero)
+TEST_P(JobSaveE2E, SingleListWindowAlwaysWritesAssignTypeZero)
 {
     TestJobWindow w = GuestRoomWindow();
     w.snap.windowName = QStringLiteral("frmNewJob2");
@@ -176,11 +195,12 @@ TEST_F(JobSaveE2E, SingleListWindowAlwaysWritesAssignTypeZero)
     EXPECT_EQ(Received(QStringLiteral("MNEW")).first().GetField(QStringLiteral("AST")), QStringLiteral("0"));
 }
 
-TEST_F(JobSaveE2E, RefusedItemIsReportedAndKeptWhileTheOthersAreSaved)
+TEST_P(JobSaveE2E, RefusedItemIsReportedAndKeptWhileTheOthersAreSaved)
 {
     // The database refuses one job code; an empty list saves nothing.
-    Exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON tbJobMaster WHEN NEW.sJobCode = 'BAD' "
-                        "BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+    ASSERT_EQ(db_->Refuse(QStringLiteral("refuse"), QStringLiteral("INSERT"), QStringLiteral("tbJobMaster"),
+                          QStringLiteral("NEW.sJobCode = 'BAD'")),
+              QString());
     TestJobWindow empty = GuestRoomWindow();
     EXPECT_FALSE(link_->SendSaveJobCmd(empty, 1));
 
@@ -205,7 +225,7 @@ TEST_F(JobSaveE2E, RefusedItemIsReportedAndKeptWhileTheOthersAreSaved)
     EXPECT_TRUE(TodaysLog().contains(QStringLiteral("SendSaveJobCmd : items saved: 1, 4; not saved: 2, 3")));
 }
 
-TEST_F(JobSaveE2E, LostJobNumberStopsTheSaveAndARetrySavesTheRestOnce)
+TEST_P(JobSaveE2E, LostJobNumberStopsTheSaveAndARetrySavesTheRestOnce)
 {
     failCounterCall_ = 2;
     TestJobWindow w = GuestRoomWindow();
@@ -233,7 +253,7 @@ TEST_F(JobSaveE2E, LostJobNumberStopsTheSaveAndARetrySavesTheRestOnce)
     ASSERT_TRUE(WaitFor([this] { return OtherClientNoticeJobs().size() == 3; }));
 }
 
-TEST_F(JobSaveE2E, LinkDownSavesNothingAndKeepsEveryItem)
+TEST_P(JobSaveE2E, LinkDownSavesNothingAndKeepsEveryItem)
 {
     TestJobWindow w = GuestRoomWindow();
     w.snap.items << Item(QStringLiteral("H01"), QStringLiteral("Towel"), QStringLiteral("1"),
@@ -246,7 +266,7 @@ TEST_F(JobSaveE2E, LinkDownSavesNothingAndKeepsEveryItem)
     EXPECT_EQ(w.snap.items.size(), 1);
 }
 
-TEST_F(JobSaveE2E, LinkLostWhileWaitingLeavesTheItemUnconfirmedAndStopsTheSave)
+TEST_P(JobSaveE2E, LinkLostWhileWaitingLeavesTheItemUnconfirmedAndStopsTheSave)
 {
     // The server stores the second item, but the link drops before its answer arrives.
     link_->ReplyTimeoutSec = 1;
@@ -278,10 +298,11 @@ TEST_F(JobSaveE2E, LinkLostWhileWaitingLeavesTheItemUnconfirmedAndStopsTheSave)
     EXPECT_TRUE(TodaysLog().contains(QStringLiteral("SendSaveJobCmd : items saved: 1; not saved: 2, 3")));
 }
 
-TEST_F(JobSaveE2E, FailedScheduleLogStopsTheSaveWithoutANotice)
+TEST_P(JobSaveE2E, FailedScheduleLogStopsTheSaveWithoutANotice)
 {
-    Exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON tbJobMasterScheduleLog "
-                        "BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+    ASSERT_EQ(
+        db_->Refuse(QStringLiteral("refuse"), QStringLiteral("INSERT"), QStringLiteral("tbJobMasterScheduleLog")),
+        QString());
     TestJobWindow w = GuestRoomWindow();
     w.snap.scheduleMode = true;
     w.snap.dtPicker1 = QDate(2024, 3, 6);
@@ -305,7 +326,7 @@ TEST_F(JobSaveE2E, FailedScheduleLogStopsTheSaveWithoutANotice)
     EXPECT_TRUE(TodaysLog().contains(QStringLiteral("SendSaveJobCmd : ")));
 }
 
-TEST_F(JobSaveE2E, JobDurationFallsBackFromTheCodeToTheType)
+TEST_P(JobSaveE2E, JobDurationFallsBackFromTheCodeToTheType)
 {
     struct Case {
         const char *code, *type, *minutes;
@@ -316,5 +337,7 @@ TEST_F(JobSaveE2E, JobDurationFallsBackFromTheCodeToTheType)
                   QString::fromUtf8(c.minutes))
             << c.code;
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, JobSaveE2E, Roads::Both(), Roads::Name);
 
 } // namespace

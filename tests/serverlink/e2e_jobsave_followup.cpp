@@ -8,7 +8,7 @@ using namespace JobSaveTest;
 namespace {
 
 // The server dies with the second item's insert: stored, or lost before it ran.
-TEST_F(JobSaveE2E, AnUnconfirmedItemIsSettledWithTheServerAndNeverStoredTwice)
+TEST_P(JobSaveE2E, AnUnconfirmedItemIsSettledWithTheServerAndNeverStoredTwice)
 {
     for (const bool storedBeforeTheCrash : {true, false}) {
         SCOPED_TRACE(storedBeforeTheCrash ? "stored before the crash" : "lost before it ran");
@@ -88,7 +88,7 @@ TEST_F(JobSaveE2E, AnUnconfirmedItemIsSettledWithTheServerAndNeverStoredTwice)
     }
 }
 
-TEST_F(JobSaveE2E, TextsTheFrameCannotCarryAreRefusedNamingTheirBox)
+TEST_P(JobSaveE2E, TextsTheFrameCannotCarryAreRefusedNamingTheirBox)
 {
     const QString stx(QChar(2));
     const struct {
@@ -134,6 +134,8 @@ protected:
     void SetUp() override
     {
         JobSaveE2E::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         Exec(QStringLiteral("INSERT INTO tbJobMaster (nJobID, dtAddedDate, sAddedBy, nStatus, sRoomNo, "
                             "sAssignToDept, sAssignToUser, "
                             "sMobileNo, sJobCode, sCourtesy) VALUES (1234, '2024-03-05 10:00:00', 'op2', 1, "
@@ -145,7 +147,7 @@ protected:
     }
 };
 
-TEST_F(FollowUpE2E, ReassignToARunnerAndToFreeText)
+TEST_P(FollowUpE2E, ReassignToARunnerAndToFreeText)
 {
     AssignJobSnapshot f;
     f.cboIndv = QStringLiteral("Sean O'Brien || 502;702");
@@ -190,7 +192,7 @@ TEST_F(FollowUpE2E, ReassignToARunnerAndToFreeText)
     ASSERT_TRUE(WaitFor([this] { return OtherClientNoticeJobs() == QStringList{"1234", "1234"}; }));
 }
 
-TEST_F(FollowUpE2E, CourtesyCallIsRecordedAndARefusedRecordIsAFailure)
+TEST_P(FollowUpE2E, CourtesyCallIsRecordedAndARefusedRecordIsAFailure)
 {
     CourtesySnapshot f;
     f.dtDate = QDate(2024, 3, 5);
@@ -202,7 +204,8 @@ TEST_F(FollowUpE2E, CourtesyCallIsRecordedAndARefusedRecordIsAFailure)
     ASSERT_TRUE(link_->SendSaveCourtesyCmd(f, 1234));
     EXPECT_EQ(
         Rows(QStringLiteral("select JobID, cDate, cTime, Status, Agent, Remarks from tbCourtesy")),
-        (QList<QStringList>{{"1234", "2024-03-05 00:00:00", "15:00:00", "4", "Amy", "Guest's on DND"}}));
+        (QList<QStringList>{{"1234", road_ == Roads::Road::Odbc ? "2024-03-05" : "2024-03-05 00:00:00", "15:00:00",
+                             "4", "Amy", "Guest's on DND"}}));
     EXPECT_EQ(Rows(QStringLiteral("select sCourtesy from tbJobMaster where nJobID = 1234")),
               (QList<QStringList>{{"1"}}));
     ASSERT_TRUE(WaitFor([this] { return Received(QStringLiteral("MNEW")).size() == 1; }));
@@ -214,9 +217,9 @@ TEST_F(FollowUpE2E, CourtesyCallIsRecordedAndARefusedRecordIsAFailure)
             .arg(link_->CommandCounter()));
 
     // A record the database refuses: no mark on the job, no notice, and the caller hears of it.
-    Exec(QStringLiteral(
-        "UPDATE tbJobMaster SET sCourtesy = 0;"
-        "CREATE TRIGGER refuse BEFORE INSERT ON tbCourtesy BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+    Exec(QStringLiteral("UPDATE tbJobMaster SET sCourtesy = 0;"));
+    ASSERT_EQ(db_->Refuse(QStringLiteral("refuse"), QStringLiteral("INSERT"), QStringLiteral("tbCourtesy")),
+              QString());
     EXPECT_FALSE(link_->SendSaveCourtesyCmd(f, 1234));
     EXPECT_EQ(Rows(QStringLiteral("select sCourtesy from tbJobMaster where nJobID = 1234")),
               (QList<QStringList>{{"0"}}));
@@ -224,7 +227,7 @@ TEST_F(FollowUpE2E, CourtesyCallIsRecordedAndARefusedRecordIsAFailure)
     EXPECT_EQ(Received(QStringLiteral("MNEW")).size(), 1);
 }
 
-TEST_F(FollowUpE2E, CancelAndCompletePageEveryRemindedRunnerAndTheEndpointHearsOfIt)
+TEST_P(FollowUpE2E, CancelAndCompletePageEveryRemindedRunnerAndTheEndpointHearsOfIt)
 {
     HttpEndpoint endpoint;
     const quint16 httpPort = endpoint.Listen();
@@ -271,12 +274,14 @@ TEST_F(FollowUpE2E, CancelAndCompletePageEveryRemindedRunnerAndTheEndpointHearsO
     Globals::Workstation.URL.clear();
 }
 
-TEST_F(FollowUpE2E, PagesFailWithTheLinkDown)
+TEST_P(FollowUpE2E, PagesFailWithTheLinkDown)
 {
     server_->Stop();
     ASSERT_TRUE(WaitFor([this] { return link_->State() != frmSocket::sckConnected; }));
     EXPECT_FALSE(link_->SendCancelJobCmd(QStringLiteral("1234")));
     EXPECT_TRUE(link_->SendCancelJobCmd(QStringLiteral("4321"))); // nobody to page
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, FollowUpE2E, Roads::Both(), Roads::Name);
 
 } // namespace

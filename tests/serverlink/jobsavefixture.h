@@ -1,5 +1,6 @@
 #pragma once
-// The ground of the job-save end-to-end tests: a fresh SQLite hotel database, the call-center
+// The ground of the job-save end-to-end tests, on either database road (the test parameter): a
+// fresh hotel database (SQLite, or copied into PostgreSQL for the ODBC road), the call-center
 // server stand-in running the client's SQL on it, a loaded frmSocket connected to it and a
 // second operator's station listening for what the server pushes. Both test files of the job
 // save share this fixture (one fixture class per GoogleTest suite), so it has a namespace of its
@@ -17,19 +18,15 @@
 #include "standins/callcenterserver.h"
 #include "standins/httpendpoint.h"
 #include "standins/sqlbatch.h"
+#include "roaddb.h"
+#include "roads.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <ostream>
@@ -95,22 +92,31 @@ public:
     QString received;
 };
 
-class JobSaveE2E : public TestSupport::ProgramFolderFixture {
+class JobSaveE2E : public TestSupport::ProgramFolderFixture, public ::testing::WithParamInterface<Roads::Road> {
 protected:
     void SetUp() override
     {
+        PgTestDb::OdbcFolder(); // before any ODBC use of the process
         ProgramFolderFixture::SetUp();
+        road_ = GetParam();
+        OLV_REQUIRE_ROAD(road_);
         Clock::SetFixed(kNow);
-        Globals::Workstation.SQLServer = false;
         Globals::Workstation.LogQuery = 1;
         Globals::User.UserID = QStringLiteral("op1");
         Globals::User.UserDept = QStringLiteral("FO");
         dbFile_ = Path(QStringLiteral("VuviVedari.db"));
+        db_ = std::make_unique<Roads::RoadDb>(Roads::Road::SQLite, dbFile_);
         CreateDatabase();
-        Globals::Workstation.DataSource = dbFile_;
+        if (road_ == Roads::Road::Odbc) {
+            const QString why = Roads::CopySqliteToPostgres(dbFile_);
+            ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+            db_ = std::make_unique<Roads::RoadDb>(road_, dbFile_);
+        }
+        Roads::UseRoad(road_, dbFile_);
 
-        real_ = StandinDb::OpenSqliteExecutor(dbFile_);
-        ASSERT_TRUE(real_);
+        QString error;
+        real_ = StandinDb::OpenExecutor(road_ == Roads::Road::Odbc, Roads::RoadSource(road_, dbFile_), &error);
+        ASSERT_TRUE(real_) << error.toStdString();
         server_ = std::make_unique<CallCenterServer>([this](const QStringList& statements) {
             if (statements.join(QLatin1Char(' ')).contains(QStringLiteral("CounterJob")) &&
                 ++counterCalls_ == failCounterCall_)
@@ -149,21 +155,11 @@ protected:
         server_.reset();
         real_ = nullptr;
         Module_Common::ResetConnections();
-        QSqlDatabase::removeDatabase(QStringLiteral("jobsave-check"));
         ProgramFolderFixture::TearDown();
     }
 
-    void Exec(const QString& sql)
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(dbFile_.toUtf8().constData(), &db), SQLITE_OK);
-        char* err = nullptr;
-        const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err);
-        const QString message = err ? QString::fromUtf8(err) : QString();
-        sqlite3_free(err);
-        sqlite3_close(db);
-        ASSERT_EQ(rc, SQLITE_OK) << message.toStdString();
-    }
+    // Runs a script straight on the road's database (test set-up only).
+    void Exec(const QString& sql) { ASSERT_EQ(db_->Run(sql), QString()) << sql.toStdString(); }
     void CreateDatabase()
     {
         Exec(TestSupport::ReadFile(QStringLiteral(OLV_SOURCE_DIR "/db/schema-sqlite.sql")));
@@ -176,25 +172,7 @@ protected:
                             "  ('701', '65-501', 'Lobby Runner'), ('702', ' 502 ', 'Sean O''Brien');"));
     }
     // The rows of a query, each as its values' texts.
-    QList<QStringList> Rows(const QString& sql)
-    {
-        QSqlDatabase db =
-            QSqlDatabase::contains(QStringLiteral("jobsave-check"))
-                ? QSqlDatabase::database(QStringLiteral("jobsave-check"))
-                : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("jobsave-check"));
-        db.setDatabaseName(dbFile_);
-        EXPECT_TRUE(db.open());
-        QSqlQuery q(db);
-        EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
-        QList<QStringList> rows;
-        while (q.next()) {
-            QStringList row;
-            for (int i = 0; i < q.record().count(); ++i)
-                row << q.value(i).toString();
-            rows << row;
-        }
-        return rows;
-    }
+    QList<QStringList> Rows(const QString& sql) { return db_->Table(sql); }
     // The frames the server received with this header, parsed.
     QList<clsMsgFmt> Received(const QString& header) const
     {
@@ -230,7 +208,9 @@ protected:
         return w;
     }
 
+    Roads::Road road_ = Roads::Road::SQLite;
     QString dbFile_;
+    std::unique_ptr<Roads::RoadDb> db_;
     BatchExecutor real_;
     int counterCalls_ = 0;
     int failCounterCall_ = -1;
