@@ -15,7 +15,9 @@ cmake --build "$dir" --target olv_fuzzers -j "$(nproc)"
 if [ $# -gt 0 ]; then
   target=$1; shift
   mkdir -p "$dir/tests/fuzz/found/$target"
-  ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  # A small quarantine and no allocation stacks: with the defaults most of the time goes to page
+  # faults (rerun a finding with plain ASAN_OPTIONS for its allocation stack).
+  ASAN_OPTIONS=detect_leaks=0:malloc_context_size=0:quarantine_size_mb=32 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$dir/tests/fuzz/$target" -timeout=10 -rss_limit_mb=1024 -max_len=4096 -artifact_prefix="$dir/tests/fuzz/$target-" "$@" \
     "$dir/tests/fuzz/found/$target" "tests/fuzz/corpus/$target"
 else
