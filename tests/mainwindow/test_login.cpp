@@ -205,6 +205,7 @@ TEST_F(LoginFixture, AServerThatCannotBeReachedIsNoWrongPassword)
 TEST_F(LoginFixture, EmptyEntriesAreRefusedBeforeAnythingIsSent)
 {
     frmLogin dialog(&Link());
+    link_->Timer1()->stop(); // its keep-alive frame is no login frame
     dialog.show();
     QSignalSpy frames(server_.get(), &CallCenterServer::frameHandled);
     const struct {

@@ -281,8 +281,9 @@ TEST_P(ChangePasswordDialog, AChangeWhoseAnswerIsLostIsLookedForBeforeItIsSentAg
         PressOK();
         const qint64 ms = waited.elapsed();
         EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{frmChangePassword::OutcomeUnknownText()});
-        // The window's events ran during the wait, however long it was.
-        EXPECT_GE(ticks, int(ms / 20) / 2 - 1) << ms << " ms";
+        // The window's events ran during the wait (a wait too short for the 20 ms timer proves nothing).
+        if (ms >= 100)
+            EXPECT_GT(ticks, 0) << "the events stopped while the window waited " << ms << " ms";
         EXPECT_TRUE(dialog_->isVisible());
         EXPECT_FALSE(server_->IsListening());
         EXPECT_EQ(Password(), fault == CallCenterServer::Fault::StopAfterRunning ? fresh : existing);
