@@ -185,17 +185,8 @@ bool frmAssignJob::SaveJob()
 
 int frmAssignJob::SavedCount(const AssignJobSnapshot& s, qint32 jobNo) const
 {
-    const JobStatements::AssignChange change = JobStatements::AssignChangeOf(
-        s, jobNo, Globals::User.UserID, QDateTime(), Globals::Workstation.SQLServer);
-    Module_Common::Recordset rs;
-    QString err;
-    if (!Module_Common::ExecRS(JobStatements::AssignSavedCountSql(change), rs, err) || rs.IsEOF()) {
-        Module_Common::ClearError();
-        return -1;
-    }
-    bool ok = false;
-    const int n = rs.Text(0).trimmed().toInt(&ok);
-    return ok ? n : -1;
+    return LookupWindowUtil::CountOf(JobStatements::AssignSavedCountSql(JobStatements::AssignChangeOf(
+        s, jobNo, Globals::User.UserID, QDateTime(), Globals::Workstation.SQLServer)));
 }
 
 bool frmAssignJob::FoundStored(frmSocket* link, const AssignJobSnapshot& s, qint32 jobNo, const QString& note)

@@ -310,15 +310,7 @@ bool frmReplyMessage::SaveFollowUp(const QString& strJobId)
 
 int frmReplyMessage::StoredCount(const F::FollowUpChange& change) const
 {
-    Module_Common::Recordset rs;
-    QString err;
-    if (!Module_Common::ExecRS(F::SavedCountSql(change), rs, err) || rs.IsEOF()) {
-        Module_Common::ClearError();
-        return -1;
-    }
-    bool ok = false;
-    const int n = rs.Text(0).trimmed().toInt(&ok);
-    return ok ? n : -1;
+    return LookupWindowUtil::CountOf(F::SavedCountSql(change));
 }
 
 bool frmReplyMessage::Finish(frmSocket* link, const QString& jobText, const F::FollowUpChange& change,

@@ -4,6 +4,7 @@
 #include "foundation/clock.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
+#include "foundation/database.h"
 #include "foundation/dateformat.h"
 #include "foundation/programfolder.h"
 #include "foundation/textutil.h"
@@ -83,6 +84,19 @@ QString FailureText(frmSocket* link, const QString& notDone, const QString& refu
     if (!link || link->ServerUnreachable())
         return frmSocket::UnreachableText(notDone);
     return refusal;
+}
+
+int CountOf(const QString& sql)
+{
+    Module_Common::Recordset rs;
+    QString err;
+    if (!Module_Common::ExecRS(sql, rs, err) || rs.IsEOF()) {
+        Module_Common::ClearError();
+        return -1;
+    }
+    bool ok = false;
+    const int n = rs.Text(0).trimmed().toInt(&ok);
+    return ok ? n : -1;
 }
 
 bool RefuseSave(QWidget* window, const QString& text)

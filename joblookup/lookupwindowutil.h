@@ -30,6 +30,9 @@ QString Caption(qint32 number, const QString& defaultText);
 // What the operator is told when a request could not be answered: the unreachable text when
 // the link says the server could not be reached, else refusal.
 QString FailureText(frmSocket* link, const QString& notDone, const QString& refusal);
+// The number a count statement gives (its first field), -1 when it cannot be read; a failed
+// read leaves no error behind.
+int CountOf(const QString& sql);
 // A save the form refuses: reported under "SaveJob : " and shown in an error box; false.
 bool RefuseSave(QWidget* window, const QString& text);
 // The number of the job a form's save goes to: a whole number from 0 to 2147483647 whose job the

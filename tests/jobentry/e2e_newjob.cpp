@@ -123,12 +123,11 @@ struct Operator {
     }
 };
 
-class NewJobWindow : public LinkFixture, public ::testing::WithParamInterface<Roads::Road> {
+class NewJobWindow : public RoadLinkFixture {
 protected:
     void SetUp() override
     {
-        road_ = GetParam();
-        LinkFixture::SetUp();
+        RoadLinkFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         Clock::SetRunningFrom(QDateTime(QDate::currentDate(), QTime(10, 0, 0)));

@@ -40,12 +40,11 @@ void CloseJobWindows()
         delete w.data();
 }
 
-class SingleListWindow : public LinkFixture, public ::testing::WithParamInterface<Roads::Road> {
+class SingleListWindow : public RoadLinkFixture {
 protected:
     void SetUp() override
     {
-        road_ = GetParam();
-        LinkFixture::SetUp();
+        RoadLinkFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         Clock::SetRunningFrom(QDateTime(QDate::currentDate(), QTime(10, 0, 0)));

@@ -27,16 +27,6 @@ using TestSupport::WaitFor;
 
 class HostileText : public RoadLookupFixture {
 protected:
-    void TearDown() override
-    {
-        QList<QPointer<QWidget>> open;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->inherits("frmQuery"))
-                open << w;
-        for (const QPointer<QWidget>& w : open)
-            delete w.data();
-        RoadLookupFixture::TearDown();
-    }
     qint64 Count(const QString& sql) { return DbValue(sql).toLongLong(); }
     // Every row the windows could touch, but those of the job under test.
     QStringList OtherRows(const QString& job)

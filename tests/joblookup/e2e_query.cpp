@@ -23,21 +23,6 @@ using TestSupport::WaitFor;
 
 class QueryWindow : public RoadLookupFixture {
 protected:
-    void TearDown() override
-    {
-        CloseQuery();
-        LookupFixture::TearDown();
-    }
-    static void CloseQuery()
-    {
-        QList<QPointer<QWidget>> open;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->inherits("frmQuery"))
-                open << w;
-        for (const QPointer<QWidget>& w : open)
-            delete w.data();
-    }
-
     frmQuery* Open()
     {
         frmQuery* w = JobLookupWindows::OpenQueryWindow();

@@ -4,6 +4,7 @@
 // from www/ of the test's folder), and the shared server link the windows send through. The
 // windows are opened through the openers, as the main window's job list opens them.
 #include "../serverlink/linkfixture.h"
+#include "roaddb.h"
 
 #include "foundation/clsmsgfmt.h"
 #include "foundation/widgets/msgbox.h"
@@ -72,7 +73,7 @@ protected:
         QList<QPointer<QWidget>> open;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->inherits("frmReplyMessage") || w->inherits("frmAssignJob") || w->inherits("frmCourtesy") ||
-                w->inherits("frmViewMessage"))
+                w->inherits("frmViewMessage") || w->inherits("frmQuery"))
                 open << w;
         for (const QPointer<QWidget>& w : open)
             delete w.data();
@@ -108,41 +109,21 @@ protected:
     // set-up only): the SQLite file, or the PostgreSQL test database as written (no bridge).
     void Direct(const QString& sql)
     {
-        if (Odbc()) {
-            const QString why = PgTestDb::RunScript(QStringLiteral("SET search_path = dbo, public;\n") + sql);
-            ASSERT_TRUE(why.isEmpty()) << sql.toStdString() << ": " << why.toStdString();
-            return;
-        }
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("direct"));
-            db.setDatabaseName(dbFile_);
-            ASSERT_TRUE(db.open());
-            QSqlQuery q(db);
-            ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("direct"));
+        const QString why = Roads::RoadDb(road_, dbFile_).Run(sql);
+        ASSERT_TRUE(why.isEmpty()) << sql.toStdString() << ": " << why.toStdString();
     }
 
     // A trigger named name that refuses every row of the event ("INSERT", "UPDATE OF sCourtesy")
     // on the table, on either road; DropTrigger takes it away again.
     void RefuseRows(const QString& name, const QString& event, const QString& table)
     {
-        if (Odbc())
-            Direct(QStringLiteral(
-                       "CREATE OR REPLACE FUNCTION dbo.olv_refuse() RETURNS trigger LANGUAGE plpgsql AS "
-                       "$$ BEGIN RAISE EXCEPTION 'refused'; END $$;\n"
-                       "CREATE TRIGGER %1 BEFORE %2 ON dbo.%3 FOR EACH ROW EXECUTE FUNCTION "
-                       "dbo.olv_refuse();\n")
-                       .arg(name, event, table));
-        else
-            Direct(
-                QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                    .arg(name, event, table));
+        const QString why = Roads::RoadDb(road_, dbFile_).Refuse(name, event, table);
+        ASSERT_TRUE(why.isEmpty()) << why.toStdString();
     }
     void DropTrigger(const QString& name, const QString& table)
     {
-        Direct(Odbc() ? QStringLiteral("DROP TRIGGER %1 ON dbo.%2").arg(name, table)
-                      : QStringLiteral("DROP TRIGGER %1").arg(name));
+        const QString why = Roads::RoadDb(road_, dbFile_).DropTrigger(name, table);
+        ASSERT_TRUE(why.isEmpty()) << why.toStdString();
     }
 
     // The fields of the frames with this header, in order of arrival.

@@ -2,6 +2,7 @@
 // and a reminder shown with who added them, when and their text, each marked as read; a record
 // that does not exist gives "Fail To Load Data." and no viewer.
 #include "../serverlink/linkfixture.h"
+#include "roaddb.h"
 
 #include "foundation/widgets/msgbox.h"
 #include "mainwindow/frmfollowup.h"
@@ -12,32 +13,16 @@
 #include <QPointer>
 #include <QTimer>
 
-#include <sqlite3.h>
-
 namespace {
 
-class FollowUpViewer : public LinkFixture, public ::testing::WithParamInterface<Roads::Road> {
+class FollowUpViewer : public RoadLinkFixture {
 protected:
-    void SetUp() override
-    {
-        road_ = GetParam();
-        LinkFixture::SetUp();
-    }
     // Runs statements straight on the road's database (test set-up only).
     bool RunOnDemo(const char* sql)
     {
-        if (road_ == Roads::Road::Odbc) {
-            const QString why = PgTestDb::RunScript(QStringLiteral("SET search_path = dbo, public;\n") +
-                                                    QString::fromUtf8(sql));
-            EXPECT_TRUE(why.isEmpty()) << why.toStdString();
-            return why.isEmpty();
-        }
-        sqlite3* db = nullptr;
-        if (sqlite3_open(dbFile_.toUtf8().constData(), &db) != SQLITE_OK)
-            return false;
-        const bool ok = sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-        sqlite3_close(db);
-        return ok;
+        const QString why = Roads::RoadDb(road_, dbFile_).Run(QString::fromUtf8(sql));
+        EXPECT_TRUE(why.isEmpty()) << why.toStdString();
+        return why.isEmpty();
     }
     // Shows the record, reads what the viewer shows while it is open, then closes it as the
     // operator does.

@@ -19,12 +19,11 @@ namespace {
 
 using MainWindowTest::Shown;
 
-class LoginHostile : public LinkFixture, public ::testing::WithParamInterface<Roads::Road> {
+class LoginHostile : public RoadLinkFixture {
 protected:
     void SetUp() override
     {
-        road_ = GetParam();
-        LinkFixture::SetUp();
+        RoadLinkFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         db_ = std::make_unique<MainWindowTest::RoadDb>(road_, dbFile_);

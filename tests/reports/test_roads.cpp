@@ -4,6 +4,7 @@
 #include "pgtestdb.h"
 #include "reportfixture.h"
 #include "roads.h"
+#include "testsupport.h"
 
 #include "reports/frmjobtemplatereport.h"
 #include "reports/reportengine.h"
@@ -25,19 +26,11 @@ using Reports::ReportRequest;
 
 namespace {
 
-// The hostile texts typed into the report windows' boxes: quotes, the frame's separator and
-// control characters, SQL fragments, wildcards and brackets, a 1,000-character text, a date in
-// the desktop database's literal form, Chinese, and the report formula's own wildcard.
+// The hostile texts typed into the report windows' boxes: those of every window, the report
+// formula's own wildcard and a backslash.
 QStringList HostileTexts()
 {
-    QStringList texts{QStringLiteral("O'Brien's \"quoted\" text"), QStringLiteral("a|b")};
-    for (char16_t c = 2; c <= 6; ++c)
-        texts << QStringLiteral("ctl") + QChar(c) + QStringLiteral("end");
-    texts << QStringLiteral("'; DROP TABLE Room; --") << QStringLiteral("%") << QStringLiteral("_")
-          << QStringLiteral("[a]") << QStringLiteral("Long text ").repeated(100).left(999) + QLatin1Char('.')
-          << QStringLiteral("#01/02/2024#") << QStringLiteral("客房清洁") << QStringLiteral("*")
-          << QStringLiteral("back\\slash");
-    return texts;
+    return TestSupport::HostileTexts() << QStringLiteral("*") << QStringLiteral("back\\slash");
 }
 
 // The copy is made once per test program: "" when it is there.

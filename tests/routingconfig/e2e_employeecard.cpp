@@ -20,12 +20,11 @@
 
 namespace {
 
-class EmployeeCard : public LinkFixture, public ::testing::WithParamInterface<Roads::Road> {
+class EmployeeCard : public RoadLinkFixture {
 protected:
     void SetUp() override
     {
-        road_ = GetParam();
-        LinkFixture::SetUp();
+        RoadLinkFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         Globals::SocketForm = link_.get();

@@ -18,12 +18,11 @@ namespace {
 using MainWindowTest::HostileTexts;
 using MainWindowTest::Shown;
 
-class ChangePasswordDialog : public LinkFixture, public ::testing::WithParamInterface<Roads::Road> {
+class ChangePasswordDialog : public RoadLinkFixture {
 protected:
     void SetUp() override
     {
-        road_ = GetParam();
-        LinkFixture::SetUp();
+        RoadLinkFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         dialog_ = std::make_unique<frmChangePassword>();

@@ -7,14 +7,7 @@
 namespace {
 
 // Every case runs on both database roads (the SQLite file, PostgreSQL through ODBC).
-class LoginLink : public LinkFixture, public ::testing::WithParamInterface<Roads::Road> {
-protected:
-    void SetUp() override
-    {
-        road_ = GetParam();
-        LinkFixture::SetUp();
-    }
-};
+class LoginLink : public RoadLinkFixture {};
 
 TEST_P(LoginLink, LoginChecksUserAndPasswordAndNeverLogsThePassword)
 {

@@ -95,3 +95,13 @@ protected:
     std::unique_ptr<CallCenterServer> server_;
     std::unique_ptr<frmSocket> link_;
 };
+
+// LinkFixture on the road of the test's parameter (INSTANTIATE_TEST_SUITE_P(..., Roads::Both(), ...)).
+class RoadLinkFixture : public LinkFixture, public ::testing::WithParamInterface<Roads::Road> {
+protected:
+    void SetUp() override
+    {
+        road_ = GetParam();
+        LinkFixture::SetUp();
+    }
+};
