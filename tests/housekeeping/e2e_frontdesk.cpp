@@ -34,15 +34,7 @@ protected:
     }
     QList<clsMsgFmt> Frames(const QString& header) const
     {
-        QList<clsMsgFmt> out;
-        for (const QString& f : frames_) {
-            if (!f.contains(QChar(2) + header) && !f.startsWith(header))
-                continue;
-            clsMsgFmt m;
-            m.SetMsg(f);
-            out << m;
-        }
-        return out;
+        return FramesWith(frames_, header);
     }
 };
 

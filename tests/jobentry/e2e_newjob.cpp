@@ -3,7 +3,7 @@
 // them; each is checked in the database and in the frames the stand-in received. The
 // running program (start-up, main window) opens the window from its menu and for an
 // incoming call, and lists the saved jobs.
-#include "../serverlink/linkfixture.h"
+#include "jobentrylinkfixture.h"
 #include "../mainwindow/startupwindows.h"
 
 #include "foundation/clsmsgfmt.h"
@@ -35,6 +35,7 @@
 
 namespace {
 
+using JobEntryTests::Rows;
 using TestSupport::WaitFor;
 
 // Deletes the job-entry windows a test left open.
@@ -123,30 +124,14 @@ struct Operator {
     }
 };
 
-class NewJobWindow : public RoadLinkFixture {
+class NewJobWindow : public JobEntryTests::EntryLinkFixture, public ::testing::WithParamInterface<Roads::Road> {
 protected:
     void SetUp() override
     {
-        RoadLinkFixture::SetUp();
+        SetUpOnRoad(GetParam());
         if (IsSkipped() || HasFatalFailure())
             return;
-        Clock::SetRunningFrom(QDateTime(QDate::currentDate(), QTime(10, 0, 0)));
-        Globals::Workstation.RoomNoLen = 4;
-        Globals::Workstation.Property = QStringLiteral("*");
-        Globals::Workstation.AllowVacant = true;
-        Globals::Workstation.EscMode = true;
         Globals::Session.ScheduleMode = false;
-        MsgBoxSeam::Enable(true);
-        MsgBoxSeam::Clear();
-        QObject::connect(server_.get(), &CallCenterServer::frameHandled, server_.get(),
-                         [this](const QString& frame) { frames_ << frame; });
-    }
-    void TearDown() override
-    {
-        CloseJobWindows();
-        MsgBoxSeam::Enable(false);
-        Clock::Reset();
-        LinkFixture::TearDown();
     }
 
     Operator Open(bool schedule = false)
@@ -159,24 +144,6 @@ protected:
         return Operator{window};
     }
 
-    // The fields of the frames with this header, in order of arrival.
-    QList<clsMsgFmt> Frames(const QString& header) const
-    {
-        QList<clsMsgFmt> out;
-        for (const QString& f : frames_) {
-            clsMsgFmt m;
-            m.SetMsg(f);
-            if (f.contains(QStringLiteral("\x02") + header) || f.startsWith(header))
-                out << m;
-        }
-        return out;
-    }
-    QStringList Rows(const QString& sql)
-    {
-        return TestSupport::DbRows(sql);
-    }
-
-    QStringList frames_;
 };
 
 INSTANTIATE_TEST_SUITE_P(Roads, NewJobWindow, Roads::Both(), Roads::Name);

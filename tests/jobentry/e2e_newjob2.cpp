@@ -2,7 +2,7 @@
 // an operator enters guest-room, common-area and scheduled jobs, finds codes in the job list
 // and the code box, picks guests with the guest picker and codes with the job-code picker;
 // each job is checked in the database and in the frames the stand-in received.
-#include "../serverlink/linkfixture.h"
+#include "jobentrylinkfixture.h"
 #include "jobentrytesthelpers.h"
 
 #include "foundation/clsmsgfmt.h"
@@ -23,6 +23,8 @@
 #include <QTableWidget>
 #include <QToolBar>
 
+#include <type_traits>
+
 namespace {
 
 using JobEntryTests::Hands;
@@ -30,66 +32,23 @@ using JobEntryTests::Rows;
 using JobEntryTests::WhenShown;
 using TestSupport::WaitFor;
 
-void CloseJobWindows()
-{
-    QList<QPointer<JobEntryForm>> windows;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* job = qobject_cast<JobEntryForm*>(w))
-            windows << job;
-    for (const QPointer<JobEntryForm>& w : windows)
-        delete w.data();
-}
-
-class SingleListWindow : public RoadLinkFixture {
+class SingleListWindow : public JobEntryTests::EntryLinkFixture,
+                         public ::testing::WithParamInterface<Roads::Road> {
 protected:
     void SetUp() override
     {
-        RoadLinkFixture::SetUp();
+        SetUpOnRoad(GetParam());
         if (IsSkipped() || HasFatalFailure())
             return;
-        Clock::SetRunningFrom(QDateTime(QDate::currentDate(), QTime(10, 0, 0)));
-        Globals::Workstation.RoomNoLen = 4;
-        Globals::Workstation.Property = QStringLiteral("*");
-        Globals::Workstation.AllowVacant = true;
-        Globals::Workstation.EscMode = true;
-        MsgBoxSeam::Enable(true);
-        MsgBoxSeam::Clear();
-        QObject::connect(server_.get(), &CallCenterServer::frameHandled, server_.get(),
-                         [this](const QString& frame) { frames_ << frame; });
         lastJobBefore_ = Rows(QStringLiteral("select max(nJobID) from tbJobMaster")).value(0).toLongLong();
     }
-    void TearDown() override
-    {
-        CloseJobWindows();
-        MsgBoxSeam::Enable(false);
-        Clock::Reset();
-        LinkFixture::TearDown();
-    }
 
+    // The single-list window, or the tabbed one with W = frmNewJob.
     template <typename W = frmNewJob2>
     Hands Open(bool schedule = false)
     {
-        auto* window = new W();
-        window->SetLink(link_.get());
-        window->SetScheduleMode(schedule);
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
-        return Hands{window};
-    }
-    static void ClickSend(const Hands& op)
-    {
-        auto* toolbar = op.Control<QToolBar>("Toolbar1");
-        QTest::mouseClick(toolbar->widgetForAction(op.w->findChild<QAction*>(QStringLiteral("Toolbar1_1"))),
-                          Qt::LeftButton);
-    }
-    // Types the code into the code box (its type-ahead completes it), then Enter.
-    static void ChooseCode(const Hands& op, const QString& code)
-    {
-        QComboBox* box = op.Combo("cboCode");
-        box->setFocus();
-        box->lineEdit()->clear();
-        op.Type(box->lineEdit(), code);
-        op.Enter(box->lineEdit());
+        using JobEntryTests::Window;
+        return EntryLinkFixture::Open(std::is_same_v<W, frmNewJob> ? Window::Tabbed : Window::SingleList, schedule);
     }
     static void Find(const Hands& op, const QString& text)
     {
@@ -98,19 +57,6 @@ protected:
         op.Enter(search);
     }
 
-    // The frames with this header, in order of arrival.
-    QList<clsMsgFmt> Frames(const QString& header) const
-    {
-        QList<clsMsgFmt> out;
-        for (const QString& f : frames_) {
-            if (!f.contains(QStringLiteral("\x02") + header) && !f.startsWith(header))
-                continue;
-            clsMsgFmt m;
-            m.SetMsg(f);
-            out << m;
-        }
-        return out;
-    }
     // The job inserts sent for a job code.
     int InsertsOf(const QString& jobCode) const
     {
@@ -125,7 +71,6 @@ protected:
     // The condition that keeps a job query to the jobs this test stored.
     QString Since() const { return QStringLiteral(" and nJobID > %1").arg(lastJobBefore_); }
 
-    QStringList frames_;
     qint64 lastJobBefore_ = 0;
 };
 

@@ -78,6 +78,11 @@ protected:
         op.Enter(box->lineEdit());
     }
 
+    // The frames with this header, in order of arrival.
+    QList<clsMsgFmt> Frames(const QString& header) const
+    {
+        return FramesWith(frames_, header);
+    }
     // The "JOB" of every new-job notice the server passed on.
     QStringList NoticedJobs() const
     {

@@ -129,15 +129,7 @@ protected:
     // The fields of the frames with this header, in order of arrival.
     QList<clsMsgFmt> Frames(const QString& header) const
     {
-        QList<clsMsgFmt> out;
-        for (const QString& f : frames_) {
-            if (!f.contains(QChar(2) + header) && !f.startsWith(header))
-                continue;
-            clsMsgFmt m;
-            m.SetMsg(f);
-            out << m;
-        }
-        return out;
+        return FramesWith(frames_, header);
     }
     QStringList Rows(const QString& sql)
     {

@@ -6,6 +6,7 @@
 // runs the same on the ODBC road (the demo hotel in PostgreSQL, the client with SQLServer = 1).
 #include "roads.h"
 
+#include "foundation/clsmsgfmt.h"
 #include "foundation/database.h"
 #include "foundation/globals.h"
 #include "serverlink/frmsocket.h"
@@ -77,6 +78,21 @@ protected:
         server_.reset();
         Module_Common::ResetConnections();
         ProgramFolderFixture::TearDown();
+    }
+
+    // The frames of the list that carry this header (first, or after a frame start), parsed, in
+    // their order.
+    static QList<clsMsgFmt> FramesWith(const QStringList& frames, const QString& header)
+    {
+        QList<clsMsgFmt> out;
+        for (const QString& f : frames) {
+            if (!f.contains(QChar(2) + header) && !f.startsWith(header))
+                continue;
+            clsMsgFmt m;
+            m.SetMsg(f);
+            out << m;
+        }
+        return out;
     }
 
     // One value read straight from the database file.
