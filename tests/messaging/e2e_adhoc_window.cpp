@@ -22,14 +22,6 @@ const QString Prefix = QStringLiteral("From: operator--> ");
 
 class AdhocWindowTest : public MessagingRoadFixture {
 protected:
-    Hands Open()
-    {
-        MessagingWindows::OpenAdhoc();
-        frmAdhoc* w = MessagingWindows::Adhoc();
-        EXPECT_NE(w, nullptr);
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
-        return Hands{w};
-    }
     static frmAdhoc* Window(const Hands& op) { return static_cast<frmAdhoc*>(op.w); }
     // Opens the photo chooser on the test pictures and picks one file.
     void ChoosePhoto(const Hands& op, const QString& name)
@@ -54,7 +46,7 @@ protected:
 
 TEST_P(AdhocWindowTest, OpensWithEveryPersonThenEveryGroupAndThePrefix)
 {
-    Hands op = Open();
+    Hands op = OpenAdhocWindow();
     EXPECT_EQ(op.w->windowTitle(), QStringLiteral("Adhoc Messaging"));
     EXPECT_EQ(op.Control<QTabWidget>("SSTab1")->currentIndex(), 0);
     QComboBox* property = op.Combo("cboProperty");
@@ -81,7 +73,7 @@ TEST_P(AdhocWindowTest, OpensWithEveryPersonThenEveryGroupAndThePrefix)
 TEST_P(AdhocWindowTest, AFixedPropertyListsItsPeopleDepartmentsAndGroups)
 {
     Globals::Workstation.Property = QStringLiteral("2");
-    Hands op = Open();
+    Hands op = OpenAdhocWindow();
     EXPECT_FALSE(op.Combo("cboProperty")->isVisible());
     EXPECT_FALSE(op.Label("Label3")->isVisible());
     EXPECT_EQ(op.Combo("cboProperty")->currentText(), QStringLiteral("Garden Wing"));
@@ -100,7 +92,7 @@ TEST_P(AdhocWindowTest, AFixedPropertyListsItsPeopleDepartmentsAndGroups)
 
 TEST_P(AdhocWindowTest, SendsToAPersonAndAGroupWithAPhotoAndShowsItInTheHistory)
 {
-    Hands op = Open();
+    Hands op = OpenAdhocWindow();
     frmAdhoc* w = Window(op);
     op.ClickRow("lstUser", 1, QStringLiteral("9101"));
     op.Click("cmdSelect");
@@ -198,7 +190,7 @@ TEST_P(AdhocWindowTest, SendsToAPersonAndAGroupWithAPhotoAndShowsItInTheHistory)
 
 TEST_P(AdhocWindowTest, HistorySearchesByTextOrRecipient)
 {
-    Hands op = Open();
+    Hands op = OpenAdhocWindow();
     op.Control<QTabWidget>("SSTab1")->setCurrentIndex(1);
     EXPECT_EQ(op.Column("lstJobs", 1).mid(0, 4), (QStringList{"802", "802", "802", "801"}));
     const struct {
@@ -229,7 +221,7 @@ TEST_P(AdhocWindowTest, HistorySearchesByTextOrRecipient)
 
 TEST_P(AdhocWindowTest, PhotosOpenOnlyFromTheirWebFolder)
 {
-    Hands op = Open();
+    Hands op = OpenAdhocWindow();
     frmAdhoc* w = Window(op);
     QList<QUrl> opened;
     w->openOnDesktop = [&opened](const QUrl& url) {
@@ -249,7 +241,7 @@ TEST_P(AdhocWindowTest, PhotosOpenOnlyFromTheirWebFolder)
 
 TEST_P(AdhocWindowTest, ASendBrokenHalfwayKeepsTheRecipientsNotSentSelected)
 {
-    Hands op = Open();
+    Hands op = OpenAdhocWindow();
     op.ClickRow("lstUser", 1, QStringLiteral("9101"));
     op.Click("cmdSelect");
     op.ClickRow("lstUser", 1, QStringLiteral("9102"));
@@ -282,7 +274,7 @@ TEST_P(AdhocWindowTest, ASendBrokenHalfwayKeepsTheRecipientsNotSentSelected)
 
 TEST_P(AdhocWindowTest, TheWindowStaysResponsiveAndOpenWhileItSends)
 {
-    Hands op = Open();
+    Hands op = OpenAdhocWindow();
     frmAdhoc* w = Window(op);
     op.ClickRow("lstUser", 1, QStringLiteral("_HT Housekeeping"));
     op.Click("cmdSelect");
@@ -312,7 +304,7 @@ TEST_P(AdhocWindowTest, TheWindowStaysResponsiveAndOpenWhileItSends)
 
 TEST_P(AdhocWindowTest, SpeedDialPickerRecallsACodeWithItsGroup)
 {
-    Hands op = Open();
+    Hands op = OpenAdhocWindow();
     bool shown = false;
     WhenShown<frmCodeTemplate>([&](frmCodeTemplate& picker) {
         shown = true;
@@ -353,7 +345,7 @@ TEST_P(AdhocWindowTest, SpeedDialPickerRecallsACodeWithItsGroup)
 
 TEST_P(AdhocWindowTest, TemplateTextIsAppendedAndTheLimitsCut)
 {
-    Hands op = Open();
+    Hands op = OpenAdhocWindow();
     bool shown = false;
     WhenShown<frmJobTemplate>([&](frmJobTemplate& picker) {
         shown = true;
@@ -380,7 +372,7 @@ TEST_P(AdhocWindowTest, TemplateTextIsAppendedAndTheLimitsCut)
 
 TEST_P(AdhocWindowTest, PhotoChooserFillsThreeSlotsAndRefusesTheRest)
 {
-    Hands op = Open();
+    Hands op = OpenAdhocWindow();
     op.Click("cmdPicture");
     frmChoosePicture* chooser = Window(op)->PictureChooser();
     ASSERT_NE(chooser, nullptr);
@@ -421,7 +413,7 @@ TEST_P(AdhocWindowTest, PhotoChooserFillsThreeSlotsAndRefusesTheRest)
 
 TEST_P(AdhocWindowTest, ReturningRecipientsPutsThemBackInPagerOrder)
 {
-    Hands op = Open();
+    Hands op = OpenAdhocWindow();
     op.ClickRow("lstUser", 1, QStringLiteral("3103"));
     op.Click("cmdSelect");
     op.ClickRow("lstUser", 1, QStringLiteral("_GW Engineering"));
@@ -451,7 +443,7 @@ TEST_P(AdhocWindowTest, ScreenshotsOfTheWindowAndThePhotoChooser)
     const QString folder = qEnvironmentVariable("OLV_SCREENSHOT_DIR");
     if (folder.isEmpty())
         GTEST_SKIP() << "OLV_SCREENSHOT_DIR is not set";
-    Hands op = Open();
+    Hands op = OpenAdhocWindow();
     op.w->resize(1000, 760);
     ChoosePersonAndGroup(op);
     ChoosePhoto(op, QStringLiteral("room.jpg"));

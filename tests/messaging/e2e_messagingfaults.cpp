@@ -44,14 +44,6 @@ protected:
         MessagingFixture::SetUp();
     }
 
-    Hands Open()
-    {
-        MessagingWindows::OpenAdhoc();
-        frmAdhoc* w = MessagingWindows::Adhoc();
-        EXPECT_NE(w, nullptr);
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
-        return Hands{w};
-    }
 
     // The new message rows (not in `before`): "number|photo rows of the message".
     QStringList NewMessages(const QStringList& before)
@@ -72,7 +64,7 @@ protected:
 TEST_P(AdhocSendFaults, TheServerStopsInTheMiddleAndTheRetrySendsEachMessageOnce)
 {
     const FaultCase c = std::get<1>(GetParam());
-    Hands op = Open();
+    Hands op = OpenAdhocWindow();
     frmAdhoc* w = static_cast<frmAdhoc*>(op.w);
     for (const char* who : {"9101", "9102", "_GW Engineering"}) {
         op.ClickRow("lstUser", 1, QString::fromLatin1(who));

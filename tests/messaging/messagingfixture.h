@@ -13,6 +13,8 @@
 #include "foundation/globals.h"
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/sharedwindows.h"
+#include "messaging/frmadhoc.h"
+#include "messaging/messagingwindows.h"
 #include "serverlink/frmsocket.h"
 #include "standins/callcenterserver.h"
 #include "standins/ftpserviceprocess.h"
@@ -269,6 +271,16 @@ struct Hands {
         return out;
     }
 };
+
+// Opens the ad-hoc window as its menu entry does and waits until it is shown.
+inline Hands OpenAdhocWindow()
+{
+    MessagingWindows::OpenAdhoc();
+    frmAdhoc* w = MessagingWindows::Adhoc();
+    EXPECT_NE(w, nullptr);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+    return Hands{w};
+}
 
 // The hostile texts every text box of these windows is tried with.
 struct HostileText {
