@@ -14,6 +14,7 @@
 #include "foundation/database.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
+#include "foundation/textutil.h"
 #include "foundation/sqldialect.h"
 
 #include <QFile>
@@ -25,6 +26,8 @@ using Reports::PrintRequest;
 using Reports::ReportRequest;
 
 namespace {
+
+using Module_Common::SqlText;
 
 // The hostile texts typed into the report windows' boxes: those of every window, the report
 // formula's own wildcard and a backslash.
@@ -48,6 +51,23 @@ protected:
         ReportFolderFixture::SetUp();
         Globals::Workstation.DBUser = QStringLiteral("olvtest");
         Globals::Workstation.DBPassword = QStringLiteral("olvtest");
+    }
+
+    // Opens the embedded road ("road_sqlite") and, when a PostgreSQL server is set up, the ODBC
+    // road on the demo copied into it ("road_pg"), each with whether it speaks the server dialect.
+    void OpenRoads(QList<std::pair<QString, bool>>& roads)
+    {
+        ASSERT_TRUE(Module_Common::OpenConnection(QStringLiteral("road_sqlite"), false,
+                                                  QStringLiteral("VuviVedari.db")));
+        roads.append({QStringLiteral("road_sqlite"), false});
+        if (PgTestDb::Port() == 0)
+            return;
+        OLV_REQUIRE_PG();
+        const QString copied = DemoOnPostgres(Path(QStringLiteral("VuviVedari.db")));
+        ASSERT_TRUE(copied.isEmpty()) << copied.toStdString();
+        ASSERT_TRUE(
+            Module_Common::OpenConnection(QStringLiteral("road_pg"), true, QStringLiteral("VuviVedari")));
+        roads.append({QStringLiteral("road_pg"), true});
     }
 
     // The rows the report file selects with formula on the connection.
@@ -252,24 +272,13 @@ TEST_F(ReportRoads, EveryReportSelectsItsRowsOnTheEmbeddedRoad)
 // the embedded road and, when a PostgreSQL server is set up, on the ODBC road.
 TEST_F(ReportRoads, HostileFilterTextsSelectExactlyTheirOwnRows)
 {
-    QStringList roads{QStringLiteral("road_sqlite")};
-    ASSERT_TRUE(
-        Module_Common::OpenConnection(QStringLiteral("road_sqlite"), false, QStringLiteral("VuviVedari.db")));
-    if (PgTestDb::Port() != 0) {
-        OLV_REQUIRE_PG();
-        const QString copied = DemoOnPostgres(Path(QStringLiteral("VuviVedari.db")));
-        ASSERT_TRUE(copied.isEmpty()) << copied.toStdString();
-        ASSERT_TRUE(
-            Module_Common::OpenConnection(QStringLiteral("road_pg"), true, QStringLiteral("VuviVedari")));
-        roads << QStringLiteral("road_pg");
-    }
+    QList<std::pair<QString, bool>> roads;
+    OpenRoads(roads);
+    if (HasFatalFailure())
+        return;
     const auto run = [](const QString& connection, const QString& sql) {
         QSqlQuery q(QSqlDatabase::database(connection));
         EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
-    };
-    const auto literal = [](const QString& text) {
-        return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) +
-               QLatin1Char('\'');
     };
     const struct {
         const char* number;
@@ -286,7 +295,7 @@ TEST_F(ReportRoads, HostileFilterTextsSelectExactlyTheirOwnRows)
          "tbPagingGroup.sCallingNo"},
     };
     const QStringList texts = HostileTexts();
-    for (const QString& connection : roads) {
+    for (const auto& [connection, sqlServer] : roads) {
         for (const auto& f : filters) {
             const auto rows = [&](const QString& value, QString& err) {
                 ReportRequest r = May2025(QLatin1String(f.number));
@@ -304,13 +313,13 @@ TEST_F(ReportRoads, HostileFilterTextsSelectExactlyTheirOwnRows)
                     continue;
                 const auto replace = [&](const QString& from, const QString& to) {
                     run(connection, QStringLiteral("UPDATE tbJobMaster SET %1 = %2 WHERE %1 = %3")
-                                        .arg(QLatin1String(f.field), literal(to), literal(from)));
+                                        .arg(QLatin1String(f.field), SqlText(to), SqlText(from)));
                     if (f.joined) {
                         const QString joined = QLatin1String(f.joined);
                         run(connection,
                             QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %2 = %4")
                                 .arg(joined.section(QLatin1Char('.'), 0, 0),
-                                     joined.section(QLatin1Char('.'), 1, 1), literal(to), literal(from)));
+                                     joined.section(QLatin1Char('.'), 1, 1), SqlText(to), SqlText(from)));
                     }
                 };
                 replace(QLatin1String(f.plain), text);
@@ -321,8 +330,8 @@ TEST_F(ReportRoads, HostileFilterTextsSelectExactlyTheirOwnRows)
             EXPECT_EQ(rows(QLatin1String(f.plain), err), plain);
         }
     }
-    for (const QString& connection : roads)
-        Module_Common::RemoveConnection(connection);
+    for (const auto& road : roads)
+        Module_Common::RemoveConnection(road.first);
 }
 
 // The job-code picker's search box with every hostile text, on both roads: the search lists
@@ -330,17 +339,10 @@ TEST_F(ReportRoads, HostileFilterTextsSelectExactlyTheirOwnRows)
 // widens, narrows or breaks the search).
 TEST_F(ReportRoads, HostileSearchTextsFindExactlyTheTemplatesHoldingThem)
 {
-    QList<std::pair<QString, bool>> roads{{QStringLiteral("road_sqlite"), false}};
-    ASSERT_TRUE(
-        Module_Common::OpenConnection(QStringLiteral("road_sqlite"), false, QStringLiteral("VuviVedari.db")));
-    if (PgTestDb::Port() != 0) {
-        OLV_REQUIRE_PG();
-        const QString copied = DemoOnPostgres(Path(QStringLiteral("VuviVedari.db")));
-        ASSERT_TRUE(copied.isEmpty()) << copied.toStdString();
-        ASSERT_TRUE(
-            Module_Common::OpenConnection(QStringLiteral("road_pg"), true, QStringLiteral("VuviVedari")));
-        roads.append({QStringLiteral("road_pg"), true});
-    }
+    QList<std::pair<QString, bool>> roads;
+    OpenRoads(roads);
+    if (HasFatalFailure())
+        return;
     const QStringList texts = HostileTexts();
     for (const auto& [connection, sqlServer] : roads) {
         QSqlDatabase db = QSqlDatabase::database(connection);
