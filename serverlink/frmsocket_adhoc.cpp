@@ -146,6 +146,13 @@ struct RecipientProgress {
     QString unconfirmedNumber; // whose (the person's or the member's calling number)
     qint16 unconfirmedPhotos = 0;
     bool Empty() const { return membersSent.isEmpty() && unconfirmedId < 0; }
+    // Notes a store whose outcome is not known (id -1: none).
+    void Unconfirmed(qint32 id, const QString& number, qint16 photos)
+    {
+        unconfirmedId = id;
+        unconfirmedNumber = number;
+        unconfirmedPhotos = photos;
+    }
 };
 
 // The notes of the interrupted runs, kept with the link (a child object of it), so that they
@@ -164,6 +171,14 @@ public:
     {
         return user + QChar(0) + message + QChar(0) +
                (row.IsGroup() ? QStringLiteral("G") + row.name : QStringLiteral("P") + row.number);
+    }
+    // Keeps the note of a recipient for the next run, or drops it when there is nothing left.
+    void Keep(const QString& key, const RecipientProgress& note)
+    {
+        if (note.Empty())
+            progress.remove(key);
+        else
+            progress.insert(key, note);
     }
     QHash<QString, RecipientProgress> progress;
 };
@@ -228,9 +243,7 @@ Step SendOneMessage(frmSocket& link, AdhocWindow& f, const AdhocMessage::Target&
             return Step::Stopped;
         }
         const qint16 earlierPhotos = progress.unconfirmedPhotos;
-        progress.unconfirmedId = -1;
-        progress.unconfirmedNumber.clear();
-        progress.unconfirmedPhotos = 0;
+        progress.Unconfirmed(-1, QString(), 0);
         if (stored == 1) {
             run.notes << QStringLiteral("The message to %1 was found stored as message no. %2 when sent "
                                         "again; it was not stored again.")
@@ -282,9 +295,7 @@ Step SendOneMessage(frmSocket& link, AdhocWindow& f, const AdhocMessage::Target&
         if (target.IsMember())
             Module_Common::WriteLog(QStringLiteral("GetResult Failed!! ") + run.lastReply);
         // The store went out: the server may have run it. The next run asks before storing.
-        progress.unconfirmedId = id;
-        progress.unconfirmedNumber = target.number;
-        progress.unconfirmedPhotos = photoCount;
+        progress.Unconfirmed(id, target.number, photoCount);
         run.stopped = true;
         run.stopReason = QStringLiteral("The server did not answer");
         run.notes << QStringLiteral("The server did not answer about the message to %1 (message no. %2): it "
@@ -301,9 +312,7 @@ Step SendOneMessage(frmSocket& link, AdhocWindow& f, const AdhocMessage::Target&
     if (reply.GetField(QStringLiteral("RET")) != QLatin1String("1")) {
         // The statements of a store run one by one: a refusal may come after the message row
         // went in (a photo row failing). The next run asks before storing it again.
-        progress.unconfirmedId = id;
-        progress.unconfirmedNumber = target.number;
-        progress.unconfirmedPhotos = photoCount;
+        progress.Unconfirmed(id, target.number, photoCount);
         return Step::Refused;
     }
 
@@ -369,10 +378,7 @@ bool frmSocket::SendEmergencyCmd(AdhocWindow& f)
                 unsent.append(row);
                 notSent.append(row.number);
             }
-            if (progress.Empty())
-                notes.progress.remove(key);
-            else
-                notes.progress.insert(key, progress);
+            notes.Keep(key, progress);
             continue;
         }
 
@@ -406,19 +412,13 @@ bool frmSocket::SendEmergencyCmd(AdhocWindow& f)
                     missed.append(member);
             }
         }
-        if (complete && missed.isEmpty()) {
-            notes.progress.remove(key);
-        } else {
-            if (!progress.membersSent.isEmpty() && !missed.isEmpty())
-                run.notes << row.name + QStringLiteral(": sent to ") +
-                                 progress.membersSent.join(QStringLiteral(", ")) +
-                                 QStringLiteral("; not yet to ") + missed.join(QStringLiteral(", ")) +
-                                 QStringLiteral(". A new send reaches only these.");
-            if (progress.Empty())
-                notes.progress.remove(key);
-            else
-                notes.progress.insert(key, progress);
-        }
+        if (complete && missed.isEmpty())
+            progress = RecipientProgress(); // the whole group is reached: nothing to remember
+        else if (!progress.membersSent.isEmpty() && !missed.isEmpty())
+            run.notes << row.name + QStringLiteral(": sent to ") + progress.membersSent.join(QStringLiteral(", ")) +
+                             QStringLiteral("; not yet to ") + missed.join(QStringLiteral(", ")) +
+                             QStringLiteral(". A new send reaches only these.");
+        notes.Keep(key, progress);
         if (!complete || !missed.isEmpty()) {
             unsent.append(row);
             notSent.append(missed.isEmpty() ? row.name
