@@ -90,13 +90,8 @@ bool frmCourtesy::Refuse(const QString& text)
 
 int frmCourtesy::CallCount(qint32 jobNo) const
 {
-    Module_Common::Recordset rs;
-    QString err;
-    if (!Module_Common::ExecRS(QStringLiteral("select count(*) from tbCourtesy where JobID = ") +
-                                   Module_Common::SqlNumber(jobNo),
-                               rs, err))
-        return -1;
-    return rs.Text(0).toInt();
+    return LookupWindowUtil::CountOf(QStringLiteral("select count(*) from tbCourtesy where JobID = ") +
+                                     Module_Common::SqlNumber(jobNo));
 }
 
 // The call is recorded already: only the job's mark and the announcement remain.
