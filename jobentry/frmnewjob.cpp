@@ -92,8 +92,10 @@ frmNewJob::frmNewJob(QWidget* parent)
     connect(ui->optType_1, &QRadioButton::clicked, this, [this] { SetKind(1); });
     connect(ui->optType_2, &QRadioButton::clicked, this, [this] { SetKind(2); });
 
-    // Keys: the combos' type-ahead and every Enter of the entry road.
-    for (QObject* o : std::initializer_list<QObject*>{ui->cboCode->lineEdit(), ui->cboIndv->lineEdit(), ui->txtRoomNo,
+    // Keys: the combos' type-ahead and every Enter of the entry road. An editable combo box keeps
+    // the focus itself and feeds its line edit by a direct call, so its keys are watched on the
+    // combo, where a person's key arrives.
+    for (QObject* o : std::initializer_list<QObject*>{ui->cboCode, ui->cboIndv, ui->txtRoomNo,
                                                       ui->txtQuantity, ui->txtOthers, ui->txtAssign, ui->txtTBA,
                                                       ui->txtRequest})
         o->installEventFilter(this);

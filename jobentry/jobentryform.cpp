@@ -389,8 +389,8 @@ std::optional<bool> JobEntryForm::EntryRoadEvent(QObject* watched, QEvent* event
         return QMainWindow::eventFilter(watched, event);
     const auto* key = static_cast<const QKeyEvent*>(event);
     const bool enter = JobEntry::IsEnterKey(key);
-    if (watched == c.cboCode->lineEdit() || watched == c.cboIndv->lineEdit()) {
-        const bool code = watched == c.cboCode->lineEdit();
+    if (watched == c.cboCode || watched == c.cboIndv) {
+        const bool code = watched == c.cboCode;
         if (key->key() == Qt::Key_Delete)
             return true;
         if (enter) {

@@ -217,6 +217,10 @@ void JobEntryForm::WireCommonControls(UiForm& ui, QAction* send)
     ui.lstLocation->setColumnHidden(2, true);
     ui.lstLocation->setColumnWidth(3, px(4940));
     ui.lstLocation->header()->setSectionsClickable(true);
+    // The name fills what the list has left, so a click on a row never scrolls the tick away.
+    ui.lstLocation->header()->setStretchLastSection(true);
+    ui.lstLocation->header()->setSectionResizeMode(3, QHeaderView::Stretch);
+    ui.lstLocation->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ui.cboCode->setCompleter(nullptr);
     ui.cboIndv->setCompleter(nullptr);
 
@@ -238,6 +242,16 @@ void JobEntryForm::WireCommonControls(UiForm& ui, QAction* send)
     connect(ui.lstLocation, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
         if (column == 0)
             panel_->LocationTicked(item);
+    });
+    // A click on a location's name, or Enter on it, chooses it as its tick does (the tick box
+    // itself toggles by its own click).
+    auto chooseLocation = [](QTreeWidgetItem* item, int column) {
+        if (item && column != 0 && item->checkState(0) != Qt::Checked)
+            item->setCheckState(0, Qt::Checked);
+    };
+    connect(ui.lstLocation, &QTreeWidget::itemClicked, this, chooseLocation);
+    connect(ui.lstLocation, &QTreeWidget::itemActivated, this, [chooseLocation](QTreeWidgetItem* item) {
+        chooseLocation(item, 3);
     });
     QTreeWidget* locations = ui.lstLocation;
     connect(locations->header(), &QHeaderView::sectionClicked, this, [this, locations](int column) {

@@ -26,6 +26,9 @@ packages=(
   poppler-utils
   # screenshots of windows
   xvfb xauth imagemagick fonts-dejavu-core
+  # the acceptance suite: a window manager and keys typed through the X server; a CJK font so
+  # the demo's Chinese captions can be read
+  openbox xdotool fonts-wqy-microhei
   # the icon set the toolbar and notice-window icons were taken from (public domain; the
   # chosen files are copied into mainwindow/icons/, so the programs do not need it)
   tango-icon-theme

@@ -84,7 +84,7 @@ protected:
         PutText(others, text);
         const QString othersTyped = others->toPlainText();
         op.Enter(others);
-        op.Enter(op.Combo("cboIndv")->lineEdit());
+        op.Enter(op.Combo("cboIndv"));
         QString assignTyped;
         if (kind == Window::Tabbed) {
             ChooseCode(op, QStringLiteral("1009"));

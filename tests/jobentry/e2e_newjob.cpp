@@ -15,6 +15,7 @@
 #include "mainwindow/startup.h"
 
 #include <QAction>
+#include <QScrollBar>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -64,15 +65,15 @@ struct Operator {
     QComboBox* Combo(const char* name) const { return Control<QComboBox>(name); }
     QTreeWidget* List(const char* name) const { return Control<QTreeWidget>(name); }
 
-    void Type(QWidget* box, const QString& text) const { QTest::keyClicks(box, text); }
-    void Enter(QWidget* box) const { QTest::keyClick(box, Qt::Key_Return); }
+    void Type(QWidget* box, const QString& text) const { Keyboard::TypeInto(box, text); }
+    void Enter(QWidget* box) const { Keyboard::KeyInto(box, Qt::Key_Return); }
     void TypeRoom(const QString& room) const
     {
         QLineEdit* box = Box("txtRoomNo");
-        box->setFocus();
+        Keyboard::Focus(box);
         box->selectAll();
-        QTest::keyClick(box, Qt::Key_Delete);
-        Type(box, room);
+        Keyboard::Key(Qt::Key_Delete);
+        Keyboard::Type(room);
     }
     // Type-ahead in the code box, then Enter: the runner rule runs.
     void ChooseCode(const QString& keys) const
@@ -80,8 +81,8 @@ struct Operator {
         QComboBox* code = Combo("cboCode");
         code->setFocus();
         code->lineEdit()->clear();
-        Type(code->lineEdit(), keys);
-        Enter(code->lineEdit());
+        Type(code, keys);
+        Enter(code);
     }
     // Quantity, Enter, other details, Enter, runner list, Enter.
     void AddRunnerItem(const QString& qty, const QString& others) const
@@ -92,7 +93,7 @@ struct Operator {
         Enter(quantity);
         Type(Control<QPlainTextEdit>("txtOthers"), others);
         Enter(Control<QPlainTextEdit>("txtOthers"));
-        Enter(Combo("cboIndv")->lineEdit());
+        Enter(Combo("cboIndv"));
     }
     void AddFreeTextItem(const QString& who) const
     {
@@ -268,7 +269,13 @@ TEST_P(NewJobWindow, ACommonAreaJobGoesToTheTickedLocationWithoutARoomLookup)
         if (locations->topLevelItem(i)->text(1) == QLatin1String("1L01"))
             lobby = locations->topLevelItem(i);
     ASSERT_NE(lobby, nullptr);
-    lobby->setCheckState(0, Qt::Checked);
+    // A click on the location's name chooses it as its tick does, and the tick stays in view.
+    const QRect name = locations->visualItemRect(lobby).intersected(
+        locations->visualRect(locations->indexFromItem(lobby, 3)));
+    QTest::mouseClick(locations->viewport(), Qt::LeftButton, {}, name.center());
+    EXPECT_EQ(lobby->checkState(0), Qt::Checked);
+    EXPECT_EQ(locations->horizontalScrollBar()->value(), 0);
+    EXPECT_TRUE(locations->viewport()->rect().contains(locations->visualRect(locations->indexFromItem(lobby, 0))));
     // "1L01" has four characters, as many as a room number: still no room lookup.
     EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty());
     EXPECT_EQ(op.Box("txtRoomNo")->text(), QStringLiteral("1L01"));
@@ -406,7 +413,7 @@ TEST_P(NewJobWindow, EachMissingFieldIsNamedAndNothingIsSent)
     EXPECT_EQ(qty->text(), QStringLiteral("0"));
     op.Enter(qty);
     op.Enter(op.Control<QPlainTextEdit>("txtOthers"));
-    op.Enter(op.Combo("cboIndv")->lineEdit());
+    op.Enter(op.Combo("cboIndv"));
     EXPECT_EQ(sendAndRead(), QStringLiteral("Invalid Quantity"));
     EXPECT_TRUE(Frames(QStringLiteral("MNEW")).isEmpty());
     EXPECT_EQ(Rows(QStringLiteral("select nJobID from tbJobSent")).size(), sentBefore);
@@ -519,8 +526,8 @@ protected:
                 if (!dialog || !dialog->isVisible())
                     continue;
                 timer->stop();
-                QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("txtUserName")), QStringLiteral("operator"));
-                QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("txtPassword")), QStringLiteral("oper1234"));
+                Keyboard::TypeInto(dialog->findChild<QLineEdit*>(QStringLiteral("txtUserName")), QStringLiteral("operator"));
+                Keyboard::TypeInto(dialog->findChild<QLineEdit*>(QStringLiteral("txtPassword")), QStringLiteral("oper1234"));
                 QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
                 return;
             }

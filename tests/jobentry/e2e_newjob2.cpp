@@ -132,9 +132,9 @@ TEST_P(SingleListWindow, AGuestRoomJobFromTheJobListAndTheCodeBox)
     QComboBox* code = op.Combo("cboCode");
     code->setFocus();
     code->lineEdit()->clear();
-    op.Type(code->lineEdit(), QStringLiteral("1009"));
+    op.Type(code, QStringLiteral("1009"));
     EXPECT_EQ(code->currentText(), QStringLiteral("1009 || Baby Cot"));
-    op.Enter(code->lineEdit());
+    op.Enter(code);
     EXPECT_EQ(op.Combo("cboIndv")->currentText(), QStringLiteral("Daniel Wong || 60-3104;3104"));
     op.AddItem(QStringLiteral("1"), QString());
     EXPECT_EQ(op.Row("lstJobItems", 1), (QStringList{"1009", "Baby Cot ", "1", "Daniel Wong || 60-3104;3104", ""}));
@@ -241,7 +241,10 @@ TEST_P(SingleListWindow, ACommonAreaJobGoesToTheTickedLocation)
     lobby->setCheckState(0, Qt::Checked);
     locations->topLevelItem(1)->setCheckState(0, Qt::Checked); // a second tick unticks the first
     EXPECT_EQ(lobby->checkState(0), Qt::Unchecked);
-    lobby->setCheckState(0, Qt::Checked);
+    // Enter on a location chooses it as its tick does.
+    locations->setCurrentItem(lobby, 3);
+    Keyboard::KeyInto(locations, Qt::Key_Return);
+    EXPECT_EQ(lobby->checkState(0), Qt::Checked);
     EXPECT_EQ(locations->topLevelItem(1)->checkState(0), Qt::Unchecked);
     EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()); // "1L01" starts no room lookup
     EXPECT_EQ(op.Box("txtRoomNo")->text(), QStringLiteral("1L01"));
@@ -398,7 +401,7 @@ TEST_P(SingleListWindow, ValidationNamesTheFirstMissingField)
     Find(op, QStringLiteral("pillow"));
     op.DoubleClickRow(op.List("lstJob"), 4, QStringLiteral("1002"));
     MsgBoxSeam::Clear();
-    op.Enter(op.Combo("cboIndv")->lineEdit());
+    op.Enter(op.Combo("cboIndv"));
     EXPECT_EQ(sendAndRead(), QStringLiteral("No Runner Selected"));
     QTreeWidget* items = op.List("lstJobItems");
     items->topLevelItem(0)->setSelected(true);
@@ -564,7 +567,7 @@ TEST_P(SingleListWindow, TheJobCodePickerChoosesOnTheTabbedFormsTemplateButton)
     EXPECT_EQ(op.w->focusWidget(), op.Box("txtQuantity"));
     op.Enter(op.Box("txtQuantity"));
     op.Enter(op.Control<QPlainTextEdit>("txtOthers"));
-    op.Enter(op.Combo("cboIndv")->lineEdit());
+    op.Enter(op.Combo("cboIndv"));
     QPointer<QWidget> window = op.w;
     ClickSend(op);
     ASSERT_TRUE(WaitFor([&] { return window.isNull(); }));

@@ -74,8 +74,8 @@ protected:
         QComboBox* box = op.Combo("cboCode");
         box->setFocus();
         box->lineEdit()->clear();
-        op.Type(box->lineEdit(), code);
-        op.Enter(box->lineEdit());
+        op.Type(box, code);
+        op.Enter(box);
     }
 
     // The frames with this header, in order of arrival.

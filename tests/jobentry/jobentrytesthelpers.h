@@ -3,6 +3,7 @@
 // Enter, double-clicks), the modal windows they answer while they are open, and a demo hotel
 // database to read back.
 #include "foundation/database.h"
+#include "keyboard.h"
 #include "pgtestdb.h"
 #include "roads.h"
 #include "testsupport.h"
@@ -38,14 +39,17 @@ struct Hands {
     QComboBox* Combo(const char* name) const { return Control<QComboBox>(name); }
     QTreeWidget* List(const char* name) const { return Control<QTreeWidget>(name); }
 
-    void Type(QWidget* box, const QString& text) const { QTest::keyClicks(box, text); }
-    void Enter(QWidget* box) const { QTest::keyClick(box, Qt::Key_Return); }
+    // Keys go where a person's keys go: the box is given the focus, then the keys are sent to
+    // whatever holds it (for a combo box, the combo, never its line edit).
+    void Type(QWidget* box, const QString& text) const { Keyboard::TypeInto(box, text); }
+    void Enter(QWidget* box) const { Keyboard::KeyInto(box, Qt::Key_Return); }
     void Retype(QLineEdit* box, const QString& text) const
     {
-        box->setFocus();
+        if (!Keyboard::Focus(box))
+            return;
         box->selectAll();
-        QTest::keyClick(box, Qt::Key_Delete);
-        Type(box, text);
+        Keyboard::Key(Qt::Key_Delete);
+        Keyboard::Type(text);
     }
     // Picks an entry of a combo as a click in its list does.
     void Pick(QComboBox* box, const QString& text) const
@@ -89,13 +93,13 @@ struct Hands {
     void AddItem(const QString& qty, const QString& others) const
     {
         QLineEdit* quantity = Box("txtQuantity");
-        quantity->setFocus();
+        Keyboard::Focus(quantity);
         quantity->selectAll();
-        Type(quantity, qty);
+        Keyboard::Type(qty);
         Enter(quantity);
         Type(Control<QPlainTextEdit>("txtOthers"), others);
         Enter(Control<QPlainTextEdit>("txtOthers"));
-        Enter(Combo("cboIndv")->lineEdit());
+        Enter(Combo("cboIndv"));
     }
 };
 
@@ -155,15 +159,16 @@ inline bool Typeable(const QString& text)
 // holds characters no keyboard gives or is long. The box is emptied first.
 inline void PutText(QWidget* box, const QString& text)
 {
-    box->setFocus();
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(box, Qt::Key_Delete);
+    if (!Keyboard::Focus(box))
+        return;
+    Keyboard::Key(Qt::Key_A, Qt::ControlModifier);
+    Keyboard::Key(Qt::Key_Delete);
     if (Typeable(text)) {
-        QTest::keyClicks(box, text);
+        Keyboard::Type(text);
         return;
     }
     QGuiApplication::clipboard()->setText(text);
-    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    Keyboard::Key(Qt::Key_V, Qt::ControlModifier);
 }
 
 // The lines of one list missing from the other, both ways, for a failure message.

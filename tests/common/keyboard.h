@@ -1,0 +1,116 @@
+#pragma once
+// A person's keyboard in the widget tests: keys go to the widget that has the focus, the road a
+// real key takes through the window system, never straight to an inner child (an editable combo
+// box's line edit, which the combo feeds by calling it directly, past any event filter on it).
+//
+//   Keyboard::Focus(box);            // gives the box the focus (its window is activated first)
+//   Keyboard::Type("1001");          // typed into whatever has the focus now
+//   Keyboard::Key(Qt::Key_Return);
+//   Keyboard::TypeInto(box, "1001"); // both
+#include <QApplication>
+#include <QString>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace Keyboard {
+
+// The widget keys reach now; a failure when nothing has the focus.
+inline QWidget* Focused()
+{
+    QWidget* w = QApplication::focusWidget();
+    EXPECT_NE(w, nullptr) << "no widget has the keyboard focus";
+    return w;
+}
+
+// Activates the box's window and gives the box the focus as a click or Tab would. A combo box's
+// line edit hands the focus to its combo (its focus proxy), as it does for a person.
+inline bool Focus(QWidget* box)
+{
+    if (!box)
+        return false;
+    QWidget* window = box->window();
+    if (!window->isVisible())
+        window->show();
+    if (QApplication::activeWindow() != window) {
+        window->activateWindow();
+        window->raise();
+        // Not qWaitForWindowActive: a dialog counts as active there while its parent window
+        // is, and the keys would still go to the parent's focused widget.
+        if (!QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 2000))
+            ADD_FAILURE() << "the window " << window->objectName().toStdString() << " did not become active";
+    }
+    QWidget* wanted = box;
+    while (wanted->focusProxy())
+        wanted = wanted->focusProxy();
+    QWidget* focused = nullptr;
+    bool ok = false;
+    // A window shown a moment ago may take its activation after a turn of the event loop.
+    for (int attempt = 0; attempt < 50 && !ok; ++attempt) {
+        if (attempt > 0) {
+            window->activateWindow();
+            QTest::qWait(20);
+        }
+        box->setFocus(Qt::OtherFocusReason);
+        focused = QApplication::focusWidget();
+        ok = focused == wanted || focused == box || (focused && box->isAncestorOf(focused)) ||
+             (focused && focused->focusProxy() == box);
+    }
+    EXPECT_TRUE(ok) << "the focus is on " << (focused ? focused->objectName().toStdString() : std::string("nothing"))
+                    << ", not on " << box->objectName().toStdString() << (box->isVisible() ? "" : " (hidden)")
+                    << (box->isEnabled() ? "" : " (disabled)")
+                    << (QApplication::activeWindow() == window ? "" : " (its window is not active)");
+    return ok;
+}
+
+inline void Type(const QString& text, int delayMs = -1)
+{
+    if (QWidget* w = Focused())
+        QTest::keyClicks(w, text, Qt::NoModifier, delayMs);
+}
+
+inline void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    if (QWidget* w = Focused())
+        QTest::keyClick(w, key, modifiers);
+}
+
+inline void Enter() { Key(Qt::Key_Return); }
+
+inline void TypeInto(QWidget* box, const QString& text)
+{
+    if (Focus(box))
+        Type(text);
+}
+
+inline void KeyInto(QWidget* box, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    if (Focus(box))
+        Key(key, modifiers);
+}
+
+// Clears a line edit or an editable combo box as a person does: select all, then Delete.
+inline void SelectAllAndDelete(QWidget* box)
+{
+    if (!Focus(box))
+        return;
+    Key(Qt::Key_A, Qt::ControlModifier);
+    Key(Qt::Key_Backspace);
+}
+
+// Replaces the text of a line edit or an editable combo box as a person does: select all, then
+// type over it (an empty text: select all, then Backspace). A type-ahead combo sees each key.
+inline void Retype(QWidget* box, const QString& text)
+{
+    if (text.isEmpty()) {
+        SelectAllAndDelete(box);
+        return;
+    }
+    if (!Focus(box))
+        return;
+    Key(Qt::Key_A, Qt::ControlModifier);
+    Type(text);
+}
+
+} // namespace Keyboard
