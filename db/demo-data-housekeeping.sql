@@ -38,7 +38,7 @@ INSERT INTO tbLostAndFound (LostID, itemdesc, locationId, postdatetime, lastupda
 (906, 'Phone charger', '2203', datetime('now','localtime','-3 days'), datetime('now','localtime','-1 days'), '3202', 0, 0, 'operator');
 
 INSERT INTO tbMobilePhoto (nJobID, sPath, nPhotoType) VALUES
-(904, 'uploads/lost/904/IMG_904_1.png', 'Lost'),
-(904, 'uploads/lost/904/IMG_904_2.png', 'Lost');
+(904, 'uploads/lost/904/IMG_904_1.jpg', 'Lost'),
+(904, 'uploads/lost/904/IMG_904_2.jpg', 'Lost');
 
 COMMIT;

@@ -4,7 +4,7 @@
 BEGIN TRANSACTION;
 
 INSERT INTO tbMobilePhoto (nJobID, sPath, nPhotoType) VALUES
-(10001, 'uploads/job/10001/IMG_10001_1.png', 'Job'),
-(10001, 'uploads/job/10001/IMG_10001_2.png', 'Job');
+(10001, 'uploads/job/10001/IMG_10001_1.jpg', 'Job'),
+(10001, 'uploads/job/10001/IMG_10001_2.jpg', 'Job');
 
 COMMIT;

@@ -25,8 +25,8 @@ protected:
         HousekeepingFixture::SetUp();
         if (HasFatalFailure())
             return;
-        Picture(QStringLiteral("www/uploads/lost/904/IMG_904_1.png"), QColor(0x6d, 0x4c, 0x41), "Glasses");
-        Picture(QStringLiteral("www/uploads/lost/904/IMG_904_2.png"), QColor(0x45, 0x5a, 0x64), "Case");
+        Picture(QStringLiteral("www/uploads/lost/904/IMG_904_1.jpg"), QColor(0x6d, 0x4c, 0x41), "Glasses");
+        Picture(QStringLiteral("www/uploads/lost/904/IMG_904_2.jpg"), QColor(0x45, 0x5a, 0x64), "Case");
     }
     void Picture(const QString& relative, const QColor& colour, const char* text)
     {
@@ -38,7 +38,7 @@ protected:
         painter.end();
         const QString file = Path(relative);
         QDir().mkpath(QFileInfo(file).path());
-        ASSERT_TRUE(image.save(file, "PNG"));
+        ASSERT_TRUE(image.save(file, "JPG"));
     }
     frmLostAndFound* Open()
     {
@@ -70,20 +70,20 @@ TEST_P(LostAndFound, TheChosenItemsPhotosAreCopiesOfTheWindowsOwn)
 {
     // A copy someone else keeps under the photo's plain name (the job view's, say).
     QDir().mkpath(Path(QStringLiteral("Report_SQL")));
-    TestSupport::WriteFile(ReportFolderFile(QStringLiteral("IMG_904_1.png")), "not ours");
+    TestSupport::WriteFile(ReportFolderFile(QStringLiteral("IMG_904_1.jpg")), "not ours");
     frmLostAndFound* w = Open();
     ASSERT_NE(w, nullptr);
     ChooseItem(w, QStringLiteral("904"));
     const QStringList files = w->PhotoFiles();
     ASSERT_EQ(files.size(), 3);
     EXPECT_TRUE(files.at(0).startsWith(QStringLiteral("IMG_904_1")));
-    EXPECT_NE(files.at(0), QStringLiteral("IMG_904_1.png"));
+    EXPECT_NE(files.at(0), QStringLiteral("IMG_904_1.jpg"));
     EXPECT_TRUE(files.at(1).startsWith(QStringLiteral("IMG_904_2")));
     EXPECT_TRUE(files.at(2).isEmpty());
     for (int k = 0; k < 2; ++k)
         EXPECT_TRUE(QFileInfo::exists(ReportFolderFile(files.at(k)))) << files.at(k).toStdString();
     EXPECT_FALSE(Control<QLabel>(w, "Image1")->pixmap().isNull());
-    EXPECT_TRUE(Control<QLabel>(w, "lblPic2")->text().endsWith(QStringLiteral("/uploads/lost/904/IMG_904_2.png")));
+    EXPECT_TRUE(Control<QLabel>(w, "lblPic2")->text().endsWith(QStringLiteral("/uploads/lost/904/IMG_904_2.jpg")));
     EXPECT_TRUE(Control<QLabel>(w, "Image3")->pixmap().isNull());
 
     // The print form takes the item and its photos.
@@ -108,7 +108,7 @@ TEST_P(LostAndFound, TheChosenItemsPhotosAreCopiesOfTheWindowsOwn)
     w->close();
     EXPECT_FALSE(QFileInfo::exists(ReportFolderFile(again.at(0))));
     EXPECT_FALSE(QFileInfo::exists(ReportFolderFile(again.at(1))));
-    EXPECT_EQ(TestSupport::ReadFile(ReportFolderFile(QStringLiteral("IMG_904_1.png"))), QStringLiteral("not ours"));
+    EXPECT_EQ(TestSupport::ReadFile(ReportFolderFile(QStringLiteral("IMG_904_1.jpg"))), QStringLiteral("not ours"));
 }
 
 TEST_P(LostAndFound, FindsTextWithAQuote)

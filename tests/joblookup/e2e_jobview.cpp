@@ -24,8 +24,8 @@ protected:
         LookupFixture::SetUp();
         if (HasFatalFailure())
             return;
-        photo1_ = Picture(QStringLiteral("www/uploads/job/10001/IMG_10001_1.png"), QColor(0x2e, 0x86, 0xc1), "Towels");
-        photo2_ = Picture(QStringLiteral("www/uploads/job/10001/IMG_10001_2.png"), QColor(0xca, 0x6f, 0x1e), "Trolley");
+        photo1_ = Picture(QStringLiteral("www/uploads/job/10001/IMG_10001_1.jpg"), QColor(0x2e, 0x86, 0xc1), "Towels");
+        photo2_ = Picture(QStringLiteral("www/uploads/job/10001/IMG_10001_2.jpg"), QColor(0xca, 0x6f, 0x1e), "Trolley");
     }
 
     // A small picture file below the test's folder; its bytes.
@@ -39,7 +39,7 @@ protected:
         painter.end();
         const QString file = Path(relative);
         QDir().mkpath(QFileInfo(file).path());
-        EXPECT_TRUE(image.save(file, "PNG"));
+        EXPECT_TRUE(image.save(file)); // the format its name ends in
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
@@ -103,8 +103,8 @@ TEST_F(JobView, ShowsTheJobWithItsTwoPhotos)
     EXPECT_FALSE(Control<QLabel>(w, "Image1")->pixmap().isNull());
     EXPECT_FALSE(Control<QLabel>(w, "Image2")->pixmap().isNull());
     EXPECT_TRUE(Control<QLabel>(w, "Image3")->pixmap().isNull());
-    EXPECT_EQ(Text(w, "lblPic1"), base + QStringLiteral("IMG_10001_1.png"));
-    EXPECT_EQ(Text(w, "lblPic2"), base + QStringLiteral("IMG_10001_2.png"));
+    EXPECT_EQ(Text(w, "lblPic1"), base + QStringLiteral("IMG_10001_1.jpg"));
+    EXPECT_EQ(Text(w, "lblPic2"), base + QStringLiteral("IMG_10001_2.jpg"));
     EXPECT_EQ(Text(w, "lblPic3"), QStringLiteral("Pic3"));
     const QStringList files = w->PhotoFiles();
     ASSERT_EQ(files.size(), 3);
@@ -118,8 +118,8 @@ TEST_F(JobView, ShowsTheJobWithItsTwoPhotos)
     ASSERT_TRUE(copy2.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy2.readAll(), photo2_);
     const QString served = web_.LogLines().join(u'\n');
-    EXPECT_TRUE(served.contains(QStringLiteral("GET /uploads/job/10001/IMG_10001_1.png -> 200"))) << served.toStdString();
-    EXPECT_TRUE(served.contains(QStringLiteral("GET /uploads/job/10001/IMG_10001_2.png -> 200")));
+    EXPECT_TRUE(served.contains(QStringLiteral("GET /uploads/job/10001/IMG_10001_1.jpg -> 200"))) << served.toStdString();
+    EXPECT_TRUE(served.contains(QStringLiteral("GET /uploads/job/10001/IMG_10001_2.jpg -> 200")));
 
     // Reply stays off as it always was; Print shows the job's print-out with the window's photos.
     EXPECT_FALSE(w->findChild<QAction*>(QStringLiteral("Toolbar1_1"))->isEnabled());
@@ -182,13 +182,13 @@ TEST_F(JobView, OnlyAPictureServedWithStatus200IsShownOrCopied)
         {"uploads/job/10002/IMG_text.png", "is no picture", false},
         {"uploads/job/10002/IMG_a/b.png", "no copy made", true},   // would name a folder below the report folder
         {"uploads/job/10002/plain.png", "no copy made", true},     // no IMG_: shown, not copied
-        {"uploads/job/IMG_/../../10001/IMG_10001_1.png", "../10001/IMG_10001_1.png: HTTP 404", false}, // no such file
+        {"uploads/job/IMG_/../../10001/IMG_10001_1.jpg", "../10001/IMG_10001_1.jpg: HTTP 404", false}, // no such file
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         Direct(QStringLiteral("delete from tbMobilePhoto where nJobID = 10002"));
         Direct(QStringLiteral("insert into tbMobilePhoto (nJobID, sPath, nPhotoType) values (10002, '%1', 'Job'), "
-                              "(10002, 'uploads/job/10001/IMG_10001_2.png', 'Job')")
+                              "(10002, 'uploads/job/10001/IMG_10001_2.jpg', 'Job')")
                    .arg(QLatin1String(c.path)));
         frmViewMessage* w = Open(QStringLiteral("10002"));
         ASSERT_NE(w, nullptr);
