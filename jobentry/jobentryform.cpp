@@ -73,7 +73,7 @@ bool JobEntryForm::ValidateData()
     const QString message = NewJobRules::ValidationMessage(in);
     if (message.isEmpty())
         return true;
-    Module_Common::ShowErrorBox(message);
+    Module_Common::ShowErrorBox(message, this);
     return false;
 }
 
@@ -83,7 +83,7 @@ bool JobEntryForm::SaveJob()
     if (!link) {
         Module_Common::ReportError(this, QStringLiteral("SaveJob : "), false, 91,
                                    QStringLiteral("No server link to send the job through"));
-        Module_Common::ShowErrorBox(QStringLiteral("Fail To Save this Job."));
+        Module_Common::ShowErrorBox(QStringLiteral("Fail To Save this Job."), this);
         return false;
     }
     sending_ = true;
@@ -102,7 +102,7 @@ bool JobEntryForm::SaveJob()
     sending_ = false;
     SetSendEnabled(true);
     if (!ok) {
-        Module_Common::ShowErrorBox(QStringLiteral("Fail To Save this Job."));
+        Module_Common::ShowErrorBox(QStringLiteral("Fail To Save this Job."), this);
         return false;
     }
     return true;
@@ -167,7 +167,7 @@ void JobEntryForm::ItemsUnconfirmed(const QList<int>& indices, const QList<qint3
     Items().MarkUnconfirmed(indices, jobNos);
 }
 
-void JobEntryForm::Tell(const QString& text) { Module_Common::ShowErrorBox(text); }
+void JobEntryForm::Tell(const QString& text) { Module_Common::ShowErrorBox(text, this); }
 
 void JobEntryForm::closeEvent(QCloseEvent* event)
 {
@@ -329,7 +329,7 @@ bool JobEntryForm::RoomLookup(bool byLength)
         if (road.focusAfterFound)
             road.focusAfterFound->setFocus();
     } else {
-        Module_Common::ShowPlainBox(QStringLiteral("No room found !!"));
+        Module_Common::ShowPlainBox(QStringLiteral("No room found !!"), this);
         room->clear();
         room->setFocus();
     }
