@@ -9,8 +9,9 @@ ComboTypeAhead::ComboTypeAhead(QComboBox* box) : QObject(box), box_(box)
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setCompleter(nullptr);
-    edit_ = box->lineEdit();
-    edit_->installEventFilter(this);
+    // The keys reach the box: it has the focus and feeds its line edit by a direct call, past
+    // any filter on the line edit.
+    box->installEventFilter(this);
 }
 
 int ComboTypeAhead::FindPrefix(const QComboBox* box, const QString& prefix)
@@ -23,14 +24,15 @@ int ComboTypeAhead::FindPrefix(const QComboBox* box, const QString& prefix)
 
 bool ComboTypeAhead::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress || watched != edit_)
+    // The type is asked first: while the box is being destroyed, events still come through here.
+    if (event->type() != QEvent::KeyPress || watched != box_ || !box_->lineEdit())
         return QObject::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Delete)
         return true;
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
         return onEnter ? onEnter() : false;
-    QLineEdit* edit = edit_;
+    QLineEdit* edit = box_->lineEdit();
     const QString text = edit->text();
     const int caret = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
     QString prefix;
@@ -39,8 +41,10 @@ bool ComboTypeAhead::eventFilter(QObject* watched, QEvent* event)
             return true; // nothing before the caret: no entry begins with a backspace
         prefix = text.left(caret - 1);
     } else {
+        // Ctrl and Alt make a shortcut (Ctrl+A selects all), not a character of the prefix.
         const QString typed = key->text();
-        if (typed.isEmpty() || !typed.at(0).isPrint())
+        if (typed.isEmpty() || !typed.at(0).isPrint() ||
+            (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
             return QObject::eventFilter(watched, event);
         prefix = text.left(caret) + typed;
     }

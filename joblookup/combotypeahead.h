@@ -3,14 +3,14 @@
 // box: every typed character (and Backspace) forms a prefix of the text before the caret, and
 // the first entry that begins with it (letter case ignored) is chosen, its untyped rest
 // selected; a prefix no entry begins with changes nothing. Delete is swallowed. Enter is the
-// window's (onEnter); the key then goes on to the box unless onEnter returns true.
+// window's (onEnter); the key then goes on to the box unless onEnter returns true. The keys are
+// taken on the box itself, which holds the keyboard focus; every other key (arrows, Home, End,
+// Tab, Escape) is left to the box.
 #include <QObject>
 
 #include <functional>
 
 class QComboBox;
-
-class QLineEdit;
 
 class ComboTypeAhead : public QObject {
     Q_OBJECT
@@ -28,7 +28,4 @@ protected:
 
 private:
     QComboBox* box_;
-    // The box's line edit, kept from the start: while the box is being destroyed, its line
-    // edit still sends events through the filter, and the box may no longer be asked for it.
-    QLineEdit* edit_ = nullptr;
 };

@@ -175,16 +175,16 @@ void TypeAheadCombos::Add(QComboBox* combo)
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setCompleter(nullptr);
     combos_ << combo;
+    // The keys reach the combo: it has the focus and feeds its line edit by a direct call, past
+    // any filter on the line edit.
     combo->installEventFilter(this);
-    if (combo->lineEdit())
-        combo->lineEdit()->installEventFilter(this);
     connect(combo, &QComboBox::activated, this, [this, combo](int index) { Choose(combo, index); });
 }
 
 QComboBox* TypeAheadCombos::ComboOf(QObject* watched) const
 {
     for (const QPointer<QComboBox>& c : combos_)
-        if (c && (watched == c.data() || watched == c->lineEdit()))
+        if (c && watched == c.data())
             return c.data();
     return nullptr;
 }
@@ -223,9 +223,8 @@ bool TypeAheadCombos::eventFilter(QObject* watched, QEvent* event)
     QComboBox* combo = ComboOf(watched);
     if (!combo || !combo->lineEdit())
         return QObject::eventFilter(watched, event);
-    // The line edit sees the key after its combo: act once, on the line edit.
-    if (watched == combo)
-        return false;
+    // A key this filter takes never reaches the combo's own handling (Enter there would choose a
+    // second time); the rest (arrows, Home, End, Tab, Escape, shortcuts) go on to the combo.
     auto* key = static_cast<QKeyEvent*>(event);
     QLineEdit* edit = combo->lineEdit();
     const int caret = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
@@ -236,7 +235,7 @@ bool TypeAheadCombos::eventFilter(QObject* watched, QEvent* event)
     case Qt::Key_Enter:
         if (rememberedIndex_ >= 0 && rememberedIndex_ < combo->count())
             Choose(combo, rememberedIndex_);
-        return true; // the combo's own Enter would choose a second time
+        return true;
 
     case Qt::Key_Backspace:
         if (caret > 0)

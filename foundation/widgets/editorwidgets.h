@@ -66,7 +66,9 @@ void SetColumnTwips(QTreeWidget* list, std::initializer_list<int> twips);
 // other character key appends itself to the text left of the caret. The key itself is not
 // inserted: the first entry whose leading characters equal the typed text (compared in upper
 // case) is selected, shown whole, with the untyped rest highlighted; with no such entry nothing
-// changes. Every selection (click, match, Enter) is announced by entryChosen.
+// changes. Every selection (click, match, Enter) is announced by entryChosen. The keys are taken
+// on the combo itself, which holds the keyboard focus; arrows, Home, End, Tab and Escape are left
+// to the combo.
 class TypeAheadCombos : public QObject {
     Q_OBJECT
 public:

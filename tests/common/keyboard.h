@@ -7,12 +7,15 @@
 //   Keyboard::Type("1001");          // typed into whatever has the focus now
 //   Keyboard::Key(Qt::Key_Return);
 //   Keyboard::TypeInto(box, "1001"); // both
+//   Keyboard::Press({{"ab"}, {nullptr, Qt::Key_A, Qt::ControlModifier}}); // a case table's keys
 #include <QApplication>
 #include <QString>
 #include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace Keyboard {
 
@@ -77,6 +80,23 @@ inline void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 }
 
 inline void Enter() { Key(Qt::Key_Return); }
+
+// One step of a case table's typing: the characters of text, or else one key with its modifiers.
+struct Stroke {
+    const char* text = nullptr;
+    Qt::Key key = Qt::Key_unknown;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+// The steps in order, at whatever has the focus.
+inline void Press(const std::vector<Stroke>& strokes)
+{
+    for (const Stroke& s : strokes) {
+        if (s.text)
+            Type(QString::fromUtf8(s.text));
+        else
+            Key(s.key, s.modifiers);
+    }
+}
 
 inline void TypeInto(QWidget* box, const QString& text)
 {

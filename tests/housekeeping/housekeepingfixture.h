@@ -7,6 +7,7 @@
 // sets road_ before SetUp (HousekeepingRoadFixture takes it from the test parameter); Direct
 // and Trap then act on the database of that road.
 #include "../serverlink/linkfixture.h"
+#include "keyboard.h"
 #include "pgtestdb.h"
 
 #include "foundation/clsmsgfmt.h"
@@ -184,10 +185,10 @@ protected:
             if (auto* combo = qobject_cast<QComboBox*>(control))
                 edit = combo->lineEdit();
         ASSERT_NE(edit, nullptr) << control->objectName().toStdString() << " takes no text";
-        edit->setFocus();
-        edit->selectAll();
+        ASSERT_TRUE(Keyboard::Focus(control));
+        Keyboard::Key(Qt::Key_A, Qt::ControlModifier);
         QApplication::clipboard()->setText(text);
-        QTest::keySequence(edit, QKeySequence::Paste);
+        QTest::keySequence(Keyboard::Focused(), QKeySequence::Paste);
         if (edit->text() != text.left(edit->maxLength())) {
             // A platform without a clipboard: the same insertion a paste makes.
             edit->selectAll();

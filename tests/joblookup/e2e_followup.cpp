@@ -92,7 +92,7 @@ TEST_P(FollowUpDialog, SettlesDemoJobsOneStatusEach)
         if (*c.runnerKeys) {
             auto* runner = Control<QComboBox>(dialog, "cboRunner");
             TypeInto(runner, QLatin1String(c.runnerKeys));
-            QTest::keyClick(runner->lineEdit(), Qt::Key_Return);
+            Keyboard::KeyInto(runner, Qt::Key_Return);
             EXPECT_TRUE(runner->currentText().startsWith(QLatin1String(c.runnerKeys)));
         }
         if (c.position == 4) {

@@ -64,6 +64,15 @@ protected:
         else
             Type(box, t.text);
     }
+    // An editable combo takes the keys itself (it has the focus and feeds its line edit).
+    static void Enter(QComboBox* box, const HostileTexts::Text& t)
+    {
+        Keyboard::SelectAllAndDelete(box);
+        if (t.unsendable)
+            box->lineEdit()->insert(t.text); // pasted
+        else
+            Type(Keyboard::Focused(), t.text);
+    }
     static void Enter(QPlainTextEdit* box, const HostileTexts::Text& t)
     {
         box->setFocus();
@@ -139,7 +148,7 @@ TEST_P(HostileText, ARunnerPastedIntoTheFollowUpIsStoredAsTypedOrRefused)
         auto* runner = Control<QComboBox>(dialog, "cboRunner");
         runner->setFocus();
         runner->lineEdit()->insert(t.text); // pasted: the type-ahead sees no key
-        QTest::keyClick(runner->lineEdit(), Qt::Key_Return);
+        Keyboard::KeyInto(runner, Qt::Key_Return);
         ClickToolbar(dialog, "Toolbar1_1");
         if (t.unsendable) {
             ASSERT_EQ(MsgBoxSeam::ShownTexts().size(), 1);
@@ -349,7 +358,7 @@ TEST_P(HostileText, QueryBoxesSearchVerbatimOrRefuse)
         const auto before = queries();
         auto* location = Control<QComboBox>(w, "cboLocation");
         location->setEditText(QString());
-        Enter(location->lineEdit(), t);
+        Enter(location, t);
         refresh();
         if (!t.unsendable) {
             EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty())

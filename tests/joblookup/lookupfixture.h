@@ -4,6 +4,7 @@
 // from www/ of the test's folder), and the shared server link the windows send through. The
 // windows are opened through the openers, as the main window's job list opens them.
 #include "../serverlink/linkfixture.h"
+#include "keyboard.h"
 #include "roaddb.h"
 
 #include "foundation/clsmsgfmt.h"
@@ -94,14 +95,8 @@ protected:
         ASSERT_NE(a, nullptr) << action;
         QTest::mouseClick(toolbar->widgetForAction(a), Qt::LeftButton);
     }
-    static void TypeInto(QComboBox* box, const QString& text)
-    {
-        box->setFocus();
-        box->lineEdit()->selectAll();
-        QTest::keyClick(box->lineEdit(), Qt::Key_Backspace);
-        box->lineEdit()->clear();
-        QTest::keyClicks(box->lineEdit(), text);
-    }
+    // Replaces a combo's text by typing at the focused combo (a type-ahead box sees each key).
+    static void TypeInto(QComboBox* box, const QString& text) { Keyboard::Retype(box, text); }
 
     bool Odbc() const { return road_ == Roads::Road::Odbc; }
 

@@ -1,12 +1,16 @@
 // The type-ahead of the runner boxes: each key forms a prefix of the text before the caret and
-// the first entry that begins with it (letter case ignored) is chosen.
+// the first entry that begins with it (letter case ignored) is chosen. The keys take a person's
+// road: the box has the focus and every key goes to the focused widget.
 #include "joblookup/combotypeahead.h"
 
+#include "keyboard.h"
 #include "testsupport.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+
+#include <vector>
 
 namespace {
 
@@ -14,61 +18,84 @@ struct Box {
     QComboBox combo;
     ComboTypeAhead* typeAhead;
     int enters = 0;
+    bool swallowEnter = true;
     Box()
     {
+        combo.setObjectName(QStringLiteral("cboRunner"));
         combo.addItems({QStringLiteral("Aisha Rahman || 60-3101;3101"), QStringLiteral("Ben Tan || 60-3102;3102"),
                         QStringLiteral("Benedict Ho || 60-3109;3109")});
         typeAhead = new ComboTypeAhead(&combo);
         typeAhead->onEnter = [this] {
             ++enters;
-            return true;
+            return swallowEnter;
         };
         combo.setCurrentIndex(-1);
         combo.setEditText(QString());
+        Keyboard::Focus(&combo);
     }
     QLineEdit* Edit() { return combo.lineEdit(); }
 };
 
 } // namespace
 
-TEST(ComboTypeAhead, TypedPrefixChoosesTheFirstEntryAndSelectsTheRest)
+TEST(ComboTypeAhead, KeysAtTheFocusedBoxChooseTheFirstEntryOfTheirPrefix)
 {
     const struct {
-        const char* keys;
-        int index;
-        const char* text;
-        int caret;
+        const char* name;
+        std::vector<Keyboard::Stroke> keys;
+        int index;        // the chosen entry
+        const char* text; // the box's text
+        int caret;        // where the selected, untyped rest begins
     } cases[] = {
-        {"b", 1, "Ben Tan || 60-3102;3102", 1},
-        {"BENE", 2, "Benedict Ho || 60-3109;3109", 4},
-        {"bx", 1, "Ben Tan || 60-3102;3102", 1}, // "bx" matches nothing: the x is lost
-        {"z", -1, "", 0},
+        {"one letter", {{"b"}}, 1, "Ben Tan || 60-3102;3102", 1},
+        {"capitals", {{"BENE"}}, 2, "Benedict Ho || 60-3109;3109", 4},
+        {"a letter no entry continues is lost", {{"bx"}}, 1, "Ben Tan || 60-3102;3102", 1},
+        {"no entry begins so: nothing changes", {{"z"}}, -1, "", 0},
+        {"Backspace shortens the prefix once", {{"bene"}, {nullptr, Qt::Key_Backspace}}, 1,
+         "Ben Tan || 60-3102;3102", 3},
+        {"Backspace with nothing before the caret", {{nullptr, Qt::Key_Backspace}}, -1, "", 0},
+        {"Delete is swallowed", {{"ben"}, {nullptr, Qt::Key_Delete}}, 1, "Ben Tan || 60-3102;3102", 3},
+        {"Down is the box's own: the next entry", {{"b"}, {nullptr, Qt::Key_Down}}, 2,
+         "Benedict Ho || 60-3109;3109", -1},
+        {"select all, then type over it", {{"bene"}, {nullptr, Qt::Key_A, Qt::ControlModifier}, {"a"}}, 0,
+         "Aisha Rahman || 60-3101;3101", 1},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         Box box;
-        QTest::keyClicks(box.Edit(), QLatin1String(c.keys));
-        EXPECT_EQ(box.combo.currentIndex(), c.index) << c.keys;
-        EXPECT_EQ(box.Edit()->text(), QLatin1String(c.text)) << c.keys;
-        if (c.index >= 0) {
-            EXPECT_EQ(box.Edit()->selectionStart(), c.caret) << c.keys;
-            EXPECT_EQ(box.Edit()->selectedText(), QString::fromLatin1(c.text).mid(c.caret)) << c.keys;
+        Keyboard::Press(c.keys);
+        EXPECT_EQ(box.combo.currentIndex(), c.index);
+        EXPECT_EQ(box.Edit()->text(), QLatin1String(c.text));
+        if (c.caret >= 0 && c.index >= 0) {
+            EXPECT_EQ(box.Edit()->selectionStart(), c.caret);
+            EXPECT_EQ(box.Edit()->selectedText(), QString::fromLatin1(c.text).mid(c.caret));
         }
+        EXPECT_EQ(box.enters, 0);
+        EXPECT_EQ(box.combo.count(), 3);
     }
 }
 
-TEST(ComboTypeAhead, BackspaceShortensThePrefixDeleteIsSwallowedEnterGoesToTheWindow)
+TEST(ComboTypeAhead, EnterIsTheWindowsAndGoesOnToTheBoxOnlyWhenNotTaken)
+{
+    for (const bool swallow : {true, false}) {
+        SCOPED_TRACE(swallow ? "taken" : "passed on");
+        Box box;
+        box.swallowEnter = swallow;
+        Keyboard::Type(QStringLiteral("ben"));
+        int returns = 0;
+        QObject::connect(box.Edit(), &QLineEdit::returnPressed, [&returns] { ++returns; });
+        Keyboard::Enter();
+        EXPECT_EQ(box.enters, 1) << "once per key";
+        EXPECT_EQ(returns, swallow ? 0 : 1);
+        EXPECT_EQ(box.combo.currentIndex(), 1);
+        EXPECT_EQ(box.combo.count(), 3) << "Enter adds no entry";
+    }
+}
+
+TEST(ComboTypeAhead, FindPrefixIgnoresLetterCase)
 {
     Box box;
-    QTest::keyClicks(box.Edit(), QStringLiteral("bene"));
-    ASSERT_EQ(box.combo.currentIndex(), 2);
-    QTest::keyClick(box.Edit(), Qt::Key_Backspace); // prefix "ben": the first entry beginning so
-    EXPECT_EQ(box.combo.currentIndex(), 1);
-    EXPECT_EQ(box.Edit()->selectionStart(), 3);
-    QTest::keyClick(box.Edit(), Qt::Key_Delete);
-    EXPECT_EQ(box.Edit()->text(), QStringLiteral("Ben Tan || 60-3102;3102"));
-    QTest::keyClick(box.Edit(), Qt::Key_Return);
-    EXPECT_EQ(box.enters, 1);
-    EXPECT_EQ(box.combo.count(), 3) << "Enter adds no entry";
     EXPECT_EQ(ComboTypeAhead::FindPrefix(&box.combo, QStringLiteral("AISHA")), 0);
+    EXPECT_EQ(ComboTypeAhead::FindPrefix(&box.combo, QStringLiteral("ben")), 1);
     EXPECT_EQ(ComboTypeAhead::FindPrefix(&box.combo, QStringLiteral("x")), -1);
 }

@@ -208,7 +208,7 @@ TEST_P(AdhocWindowTest, HistorySearchesByTextOrRecipient)
         if (c.option)
             QTest::mouseClick(op.Control<QAbstractButton>(c.option), Qt::LeftButton);
         op.Type("txtFind", c.text);
-        QTest::keyClick(op.Box("txtFind"), Qt::Key_Return);
+        Keyboard::KeyInto(op.Box("txtFind"), Qt::Key_Return);
         QStringList ids = op.Column("lstJobs", 1);
         ids.removeAll(QStringLiteral("1")); // the demo's own message, when it was sent today
         EXPECT_EQ(ids, c.ids) << c.text.toStdString();
@@ -315,7 +315,7 @@ TEST_P(AdhocWindowTest, SpeedDialPickerRecallsACodeWithItsGroup)
         p.Click("Command1");
         EXPECT_TRUE(p.Column("lstJob", 2).isEmpty());
         p.Type("txtSearch", QStringLiteral("vip"));
-        QTest::keyClick(p.Box("txtSearch"), Qt::Key_Return);
+        Keyboard::KeyInto(p.Box("txtSearch"), Qt::Key_Return);
         EXPECT_EQ(p.Column("lstJob", 2), QStringList{"102"});
         p.ClickRow("lstJob", 2, QStringLiteral("102"), true);
     });
@@ -330,16 +330,17 @@ TEST_P(AdhocWindowTest, SpeedDialPickerRecallsACodeWithItsGroup)
 
     // A code found for two groups ("*" shows every property) chooses both.
     op.Type("txtEmergency", QStringLiteral("101"));
-    QTest::keyClick(op.Box("txtEmergency"), Qt::Key_Return);
+    Keyboard::KeyInto(op.Box("txtEmergency"), Qt::Key_Return);
     EXPECT_EQ(op.Chosen(),
               (QStringList{"_HT Housekeeping|_HT Housekeeping", "_HT Housekeeping|_HT Housekeeping",
                            "_GW Engineering|_GW Engineering"}));
 
-    // An unknown code (a quote in it included) is told and resets the message.
+    // An unknown code (a quote in it included) is told; the message stays.
+    const QString message = op.Message();
     op.Type("txtEmergency", QStringLiteral("9'9"));
-    QTest::keyClick(op.Box("txtEmergency"), Qt::Key_Return);
+    Keyboard::KeyInto(op.Box("txtEmergency"), Qt::Key_Return);
     EXPECT_TRUE(MsgBoxSeam::ShownTexts().contains(QStringLiteral("9'9 Not found in the database!!!!")));
-    EXPECT_EQ(op.Message(), Prefix);
+    EXPECT_EQ(op.Message(), message);
     EXPECT_FALSE(TodaysLog().contains(QStringLiteral("ExecRS"))) << TodaysLog().toStdString();
 }
 

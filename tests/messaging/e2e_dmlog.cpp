@@ -113,7 +113,7 @@ TEST_P(DMLogTest, GuestCaseWithAnApostropheAndAnAttachmentFromCreationToDeletion
 
     // The room lookup fills the guest.
     op.Type("txtRoomNo", QStringLiteral("1101"));
-    QTest::keyClick(op.Box("txtRoomNo"), Qt::Key_Return);
+    Keyboard::KeyInto(op.Box("txtRoomNo"), Qt::Key_Return);
     EXPECT_EQ(op.Box("txtGuestName")->text(), QStringLiteral("John Smith"));
     op.Type("txtGuestName", QStringLiteral("Mary O'Neil"));
     op.Type("txtLocation", QStringLiteral("Guest's bathroom"));
@@ -573,7 +573,7 @@ TEST_P(DMLogTest, ScreenshotsOfTheLogAndTheCodeEditor)
     Hands op{w};
     w->resize(1100, 720);
     op.Type("txtRoomNo", QStringLiteral("1101"));
-    QTest::keyClick(op.Box("txtRoomNo"), Qt::Key_Return);
+    Keyboard::KeyInto(op.Box("txtRoomNo"), Qt::Key_Return);
     op.Pick("cboCaseGroup", QStringLiteral("Complaint"));
     op.Type("txtCaseDepartment", QStringLiteral("Engineering - Noise from air-conditioning"));
     op.Control<QPlainTextEdit>("txtIncident")

@@ -129,7 +129,7 @@ TEST_P(HostileInput, AdhocMessagesHistorySearchAndSpeedDialCode)
             QTest::mouseClick(op.Control<QAbstractButton>("optSearch_0"), Qt::LeftButton);
             MsgBoxSeam::Clear();
             Enter(op.Box("txtFind"), held);
-            QTest::keyClick(op.Box("txtFind"), Qt::Key_Return);
+            Keyboard::KeyInto(op.Box("txtFind"), Qt::Key_Return);
             if (!control.isNull()) {
                 EXPECT_EQ(
                     MsgBoxSeam::ShownTexts(),
@@ -146,13 +146,14 @@ TEST_P(HostileInput, AdhocMessagesHistorySearchAndSpeedDialCode)
             }
             op.Control<QTabWidget>("SSTab1")->setCurrentIndex(0);
 
-            // The speed-dial code box: no code is named so; told, and the message starts again.
+            // The speed-dial code box: no code is named so; told, and the message stays.
             MsgBoxSeam::Clear();
+            const QString message = op.Message();
             Enter(op.Box("txtEmergency"), h.text);
-            QTest::keyClick(op.Box("txtEmergency"), Qt::Key_Return);
+            Keyboard::KeyInto(op.Box("txtEmergency"), Qt::Key_Return);
             EXPECT_EQ(MsgBoxSeam::ShownTexts(),
                       QStringList{h.text + QStringLiteral(" Not found in the database!!!!")});
-            EXPECT_EQ(op.Message(), QStringLiteral("From: operator--> "));
+            EXPECT_EQ(op.Message(), message);
             EXPECT_TRUE(adhoc->isVisible());
         }
     }
@@ -233,14 +234,15 @@ TEST_P(HostileInput, DutyManagerEntriesSearchesAndCodes)
                          {op.Control("txtLocation"), "sLocation"}};
             else
                 boxes = {{op.Control("txtLocation1"), "Room"},
-                         {op.Combo("cboRequest")->lineEdit(), "GuestName"}};
+                         {op.Combo("cboRequest"), "GuestName"}};
             boxes += {{op.Control("txtCaseDepartment"), "CaseDept"},
                       {op.Control("txtIncident"), "IncidentDetail"},
                       {op.Control("txtFinding"), "IncidentFinding"}};
             QStringList held;
             for (const Box& b : std::as_const(boxes)) {
                 Enter(b.box, h.text);
-                auto* line = qobject_cast<QLineEdit*>(b.box);
+                auto* combo = qobject_cast<QComboBox*>(b.box);
+                auto* line = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(b.box);
                 held << (line ? line->text() : static_cast<QPlainTextEdit*>(b.box)->toPlainText());
                 // Cut only where the box shows its limit (maxLength).
                 EXPECT_EQ(held.last(), h.text.left(line ? line->maxLength() : h.text.size())) << b.column;

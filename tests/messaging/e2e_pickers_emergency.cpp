@@ -36,7 +36,7 @@ TEST_P(PickerTest, DutyManagerCodePickerListsSearchesAndPicks)
     p.Click("Command1");
     EXPECT_EQ(p.Column("lstJob", 4), QStringList{"Guest's luggage delayed"});
     p.Type("txtSearch", QStringLiteral("50%"));
-    QTest::keyClick(p.Box("txtSearch"), Qt::Key_Return);
+    Keyboard::KeyInto(p.Box("txtSearch"), Qt::Key_Return);
     EXPECT_TRUE(p.Column("lstJob", 4).isEmpty());
     p.Type("txtSearch", QStringLiteral("  "));
     p.Click("Command1");
@@ -96,7 +96,7 @@ TEST_P(PickerTest, SinglePaneWindowSendsAndClosesItself)
 
     // A recalled code of the fixed property chooses its group.
     op.Type("txtEmergency", QStringLiteral("102"));
-    QTest::keyClick(op.Box("txtEmergency"), Qt::Key_Return);
+    Keyboard::KeyInto(op.Box("txtEmergency"), Qt::Key_Return);
     EXPECT_EQ(op.Chosen(), (QStringList{"3101|60-3101", "_HT Housekeeping|_HT Housekeeping"}));
     op.List("lstSelectedUser")->clearSelection();
     op.List("lstSelectedUser")->topLevelItem(1)->setSelected(true);

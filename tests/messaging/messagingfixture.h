@@ -7,6 +7,7 @@
 // The database is on one of the two roads (road_, set before SetUp): the embedded SQLite file,
 // or PostgreSQL through ODBC with the client's SQLServer = 1. MessagingRoadFixture takes the
 // road as its test parameter.
+#include "keyboard.h"
 #include "roads.h"
 
 #include "foundation/database.h"
@@ -199,14 +200,7 @@ struct Hands {
     QTreeWidget* List(const char* name) const { return Control<QTreeWidget>(name); }
     QLabel* Label(const char* name) const { return Control<QLabel>(name); }
     void Click(const char* name) const { QTest::mouseClick(Control<QAbstractButton>(name), Qt::LeftButton); }
-    void Type(const char* name, const QString& text) const
-    {
-        QLineEdit* box = Box(name);
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Delete);
-        QTest::keyClicks(box, text);
-    }
+    void Type(const char* name, const QString& text) const { Keyboard::Retype(Box(name), text); }
     void TypeMessage(const QString& text) const
     {
         auto* box = Control<QPlainTextEdit>("txtMessage");
@@ -317,9 +311,10 @@ inline QChar ControlIn(const QString& text)
 // box's old text is replaced.
 inline void Enter(QWidget* box, const QString& text)
 {
-    box->setFocus();
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(box, Qt::Key_Delete);
+    if (!Keyboard::Focus(box))
+        return;
+    Keyboard::Key(Qt::Key_A, Qt::ControlModifier);
+    Keyboard::Key(Qt::Key_Delete);
     bool keys = true;
     bool controls = false;
     for (const QChar c : text) {
@@ -327,14 +322,14 @@ inline void Enter(QWidget* box, const QString& text)
         controls = controls || c.unicode() < 32;
     }
     if (keys) {
-        QTest::keyClicks(box, text);
+        Keyboard::Type(text);
     } else if (!controls) {
         QInputMethodEvent typed;
         typed.setCommitString(text);
-        QApplication::sendEvent(box, &typed);
+        QApplication::sendEvent(QApplication::focusWidget(), &typed);
     } else {
         QApplication::clipboard()->setText(text);
-        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        Keyboard::Key(Qt::Key_V, Qt::ControlModifier);
     }
 }
 

@@ -249,9 +249,7 @@ TEST_P(AllOrNothing, DivertIsAddedAndDeletedOnTheSharedConnection)
     Hands<frmDivert> op = Open<frmDivert>();
     for (const auto& [combo, keys] :
          {std::pair{"cboPagerName", "3101"}, std::pair{"cboDivertPageName", "3102"}}) {
-        QLineEdit* edit = op.Combo(combo)->lineEdit();
-        edit->selectAll();
-        QTest::keyClicks(edit, QLatin1String(keys));
+        Keyboard::Retype(op.Combo(combo), QLatin1String(keys));
     }
     Module_Common::CloseDB();
     op.Click("cmdAdd");

@@ -42,6 +42,7 @@ protected:
         window_->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
         Hands<frmEscalation> op{window_.get()};
+        window_->ShowPathTabs(true); // hidden as the window loads
         op.Control<QTabWidget>("SSTab1")->setCurrentIndex(tab);
         return op;
     }
@@ -129,12 +130,11 @@ TEST_P(CallPathTabs, RoomTypeAheadListsThatRoom)
 {
     Hands<frmEscalation> op = Open(Extension);
     QComboBox* room = op.Combo("cboRoom");
-    room->lineEdit()->setFocus();
-    QTest::keyClicks(room->lineEdit(), QStringLiteral("2103"));
+    Keyboard::TypeInto(room, QStringLiteral("2103"));
     EXPECT_EQ(room->currentText(), QStringLiteral("2103"));
     EXPECT_EQ(op.List("lstExt")->topLevelItemCount(), 10);
     EXPECT_EQ(op.Column("lstExt", ExtRoom).removeDuplicates(), 9);
-    QTest::keyClicks(room->lineEdit(), QStringLiteral("9")); // no room begins 21039: nothing changes
+    Keyboard::Type(QStringLiteral("9")); // no room begins 21039: nothing changes
     EXPECT_EQ(room->currentText(), QStringLiteral("2103"));
 }
 
@@ -238,7 +238,8 @@ TEST_P(CallPathTabs, BatchCreateRefusesARangeItCannotWriteAndIsAllOrNothing)
     op.TypeCombo("cboEndRm", QStringLiteral("1210"));
     op.Click("Command1");
     EXPECT_EQ(Count("tbRoomEscalationDetail where sJobType = '888'"), 0);
-    EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty());
+    ASSERT_EQ(MsgBoxSeam::ShownTexts().size(), 1); // nothing was saved, and why
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().constFirst().startsWith(QStringLiteral("Nothing was saved.")));
     EXPECT_TRUE(TodaysLog().contains(QStringLiteral("frmEscalation - Batch Create : ")));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }

@@ -29,10 +29,7 @@ protected:
     // Types into a combo's text as an operator does: each key completes an entry.
     static void TypeAhead(const Hands<frmDivert>& op, const char* combo, const QString& keys)
     {
-        QLineEdit* edit = op.Combo(combo)->lineEdit();
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, keys);
+        Keyboard::Retype(op.Combo(combo), keys);
     }
     std::unique_ptr<frmDivert> window_;
 };
@@ -59,7 +56,7 @@ TEST_P(DivertWindow, AddChoosesPagersByTypeAheadAndRefusesASecondDivert)
     TypeAhead(op, "cboDivertPageNumber", QStringLiteral("60-3103"));
     EXPECT_EQ(op.Combo("cboDivertPageName")->currentText(), QStringLiteral("3103"));
     // A key no entry continues changes nothing.
-    QTest::keyClick(op.Combo("cboDivertPageNumber")->lineEdit(), Qt::Key_X);
+    Keyboard::KeyInto(op.Combo("cboDivertPageNumber"), Qt::Key_X);
     EXPECT_EQ(op.Combo("cboDivertPageNumber")->currentText(), QStringLiteral("60-3103"));
 
     op.Click("cmdAdd");

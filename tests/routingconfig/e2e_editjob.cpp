@@ -58,14 +58,14 @@ TEST_P(EditJobWindow, ShowsACodeWithItsSixLevels)
 
     // Enter on a listed code fills the boxes and moves on to level 1.
     op.Type("txtCode", QStringLiteral("3001"));
-    QTest::keyClick(op.Box("txtCode"), Qt::Key_Return);
+    Keyboard::KeyInto(op.Box("txtCode"), Qt::Key_Return);
     EXPECT_EQ(op.Box("txtDesc")->text(), QStringLiteral("In-Room Dining Order"));
     EXPECT_EQ(Levels(op), (QStringList{"45", "60", "90", "", "", ""}));
     EXPECT_TRUE(op.Box("txtTimer1")->hasFocus());
 
     // Enter on an unknown code says so and empties the box.
     op.Type("txtCode", QStringLiteral("9999"));
-    QTest::keyClick(op.Box("txtCode"), Qt::Key_Return);
+    Keyboard::KeyInto(op.Box("txtCode"), Qt::Key_Return);
     EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("Job number not found !")});
     EXPECT_TRUE(op.Box("txtCode")->text().isEmpty());
 }

@@ -198,7 +198,7 @@ TEST_P(EscalationWindow, GroupTabAddsUpdatesAndDeletesMembers)
 
     // Search the picker: Enter runs it.
     op.Type("txtSearch", QStringLiteral("41"));
-    QTest::keyClick(op.Box("txtSearch"), Qt::Key_Return);
+    Keyboard::KeyInto(op.Box("txtSearch"), Qt::Key_Return);
     EXPECT_EQ(op.Column("lstPagerNo", 1), (QStringList{"4101", "4102"}));
 
     // A group name without "_" first is refused.

@@ -214,7 +214,7 @@ TEST_P(HostileText, EscalationGroupsAndPagerSearch)
     // The pager search finds the directory rows holding the text as typed.
     for (const Hostile::Text& t : Hostile::Texts()) {
         op.Paste("txtSearch", t.text);
-        QTest::keyClick(op.Box("txtSearch"), Qt::Key_Return);
+        Keyboard::KeyInto(op.Box("txtSearch"), Qt::Key_Return);
         EXPECT_EQ(
             Listed(op, "lstPagerNo", 1),
             Containing(QStringLiteral("select sPagerNo, sCallingNo, sPagingName from tbPagingGroup"), t.text))
@@ -223,7 +223,7 @@ TEST_P(HostileText, EscalationGroupsAndPagerSearch)
     // Texts that are found: a part of a calling number, a part of a name.
     for (const QString& found : {QStringLiteral("60-31"), QStringLiteral("tan")}) {
         op.Paste("txtSearch", found);
-        QTest::keyClick(op.Box("txtSearch"), Qt::Key_Return);
+        Keyboard::KeyInto(op.Box("txtSearch"), Qt::Key_Return);
         const QStringList expected =
             Containing(QStringLiteral("select sPagerNo, sCallingNo, sPagingName from tbPagingGroup"), found);
         EXPECT_FALSE(expected.isEmpty()) << found.toStdString();
@@ -232,7 +232,7 @@ TEST_P(HostileText, EscalationGroupsAndPagerSearch)
 
     // A new member of a group named by the hostile text ("_" first, or refused with a box).
     op.Paste("txtSearch", QString());
-    QTest::keyClick(op.Box("txtSearch"), Qt::Key_Return);
+    Keyboard::KeyInto(op.Box("txtSearch"), Qt::Key_Return);
     const auto pickPager = [&] { op.ClickRow("lstPagerNo", 1, QStringLiteral("4101")); };
     const auto removeGroup = [&](const QString& group) {
         QString err;
@@ -441,7 +441,7 @@ TEST_P(HostileText, ScheduleFieldsAndPickerSearches)
     for (const Hostile::Text& t : Hostile::Texts()) {
         op.Click("Picture1");
         op.Paste("txtSearch", t.text);
-        QTest::keyClick(op.Box("txtSearch"), Qt::Key_Return);
+        Keyboard::KeyInto(op.Box("txtSearch"), Qt::Key_Return);
         const QString typed = t.text.trimmed();
         EXPECT_EQ(Listed(op, "ListView1", 1),
                   Containing(QStringLiteral("select sJobCode, JobDetail from tbJobInput"), typed))
@@ -495,6 +495,7 @@ TEST_P(HostileText, ScheduleFieldsAndPickerSearches)
 TEST_P(HostileText, CallPathAndExpiryTabs)
 {
     Hands<frmEscalation> op = Open<frmEscalation>();
+    op.w->ShowPathTabs(true); // hidden as the window loads
     auto* tabs = op.Control<QTabWidget>("SSTab1");
     const auto remover = [](const char* table, const char* column) {
         return [table, column](const QString& value) {

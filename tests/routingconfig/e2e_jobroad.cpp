@@ -58,9 +58,7 @@ TEST_P(JobRoad, RunnerLookupTakesTheDivertWrittenByTheEditor)
     Hands<frmDivert> op{&window};
     for (const auto& [combo, keys] :
          {std::pair{"cboPagerName", "3101"}, std::pair{"cboDivertPageName", "3103"}}) {
-        QLineEdit* edit = op.Combo(combo)->lineEdit();
-        edit->selectAll();
-        QTest::keyClicks(edit, QLatin1String(keys));
+        Keyboard::Retype(op.Combo(combo), QLatin1String(keys));
     }
     op.Click("cmdAdd");
 

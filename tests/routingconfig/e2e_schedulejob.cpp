@@ -129,10 +129,10 @@ TEST_P(ScheduleJobWindow, PickersFillJobCodeAndCommonArea)
     EXPECT_EQ(op.w->Mode(), frmScheduleJob::PickJobCode);
     EXPECT_TRUE(op.List("ListView1")->isVisible());
     op.Type("txtSearch", QStringLiteral("zzz-no-such"));
-    QTest::keyClick(op.Box("txtSearch"), Qt::Key_Return);
+    Keyboard::KeyInto(op.Box("txtSearch"), Qt::Key_Return);
     EXPECT_EQ(op.List("ListView1")->topLevelItemCount(), 0);
     op.Type("txtSearch", QStringLiteral("   "));
-    QTest::keyClick(op.Box("txtSearch"), Qt::Key_Return);
+    Keyboard::KeyInto(op.Box("txtSearch"), Qt::Key_Return);
     EXPECT_EQ(op.List("ListView1")->topLevelItemCount(), 39);
     QTreeWidgetItem* row = op.Row("ListView1", 1, QStringLiteral("2003"));
     ASSERT_NE(row, nullptr);

@@ -4,6 +4,7 @@
 // or PostgreSQL through ODBC with SQLServer = 1), the web endpoint stand-in on a free loopback
 // port as the URL setting, and message boxes answered in advance. The operator's hands: find a
 // control by name, type or paste, click a list row, click a button.
+#include "keyboard.h"
 #include "roads.h"
 
 #include "foundation/clock.h"
@@ -129,36 +130,19 @@ struct Hands {
     QTreeWidget* List(const char* name) const { return Control<QTreeWidget>(name); }
     QAbstractButton* Button(const char* name) const { return Control<QAbstractButton>(name); }
 
-    // Replaces a box's text by typing.
-    void Type(const char* name, const QString& text) const
-    {
-        QLineEdit* box = Box(name);
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Delete);
-        QTest::keyClicks(box, text);
-    }
-    void TypeCombo(const char* name, const QString& text) const
-    {
-        QComboBox* c = Combo(name);
-        c->lineEdit()->selectAll();
-        QTest::keyClick(c->lineEdit(), Qt::Key_Delete);
-        QTest::keyClicks(c->lineEdit(), text);
-    }
+    // Replaces a box's (or an editable combo's) text by typing, at the focused control.
+    void Type(const char* name, const QString& text) const { Keyboard::Retype(Box(name), text); }
+    void TypeCombo(const char* name, const QString& text) const { Keyboard::Retype(Combo(name), text); }
     // Replaces a box's (or an editable combo's) text by pasting: what the keyboard cannot type
     // (control characters) reaches the box as an operator's paste brings it.
     void Paste(const char* name, const QString& text) const
     {
-        QWidget* c = Control(name);
-        if (auto* combo = qobject_cast<QComboBox*>(c))
-            c = combo->lineEdit();
-        if (!c)
+        if (!Keyboard::Focus(Control(name)))
             return;
-        c->setFocus();
-        QTest::keyClick(c, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(c, Qt::Key_Delete);
+        Keyboard::Key(Qt::Key_A, Qt::ControlModifier);
+        Keyboard::Key(Qt::Key_Delete);
         QGuiApplication::clipboard()->setText(text);
-        QTest::keyClick(c, Qt::Key_V, Qt::ControlModifier);
+        Keyboard::Key(Qt::Key_V, Qt::ControlModifier);
     }
     void Click(const char* name) const { QTest::mouseClick(Button(name), Qt::LeftButton); }
 

@@ -3,6 +3,7 @@
 #include "foundation/globals.h"
 #include "foundation/recordset.h"
 #include "foundation/widgets/editorwidgets.h"
+#include "keyboard.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -11,6 +12,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <vector>
 
 using namespace EditorWidgets;
 
@@ -87,73 +91,84 @@ TEST_F(EditorWidgetsTest, NumberSortOrdersTheFirstColumnAsNumbers)
     EXPECT_EQ(list.topLevelItem(2)->text(0), QStringLiteral("100"));
 }
 
+// The keys take a person's road: the combo has the focus and every key goes to the focused
+// widget (the combo itself, which feeds its line edit past any filter on it).
 class TypeAhead : public EditorWidgetsTest {
 protected:
     void SetUp() override
     {
         EditorWidgetsTest::SetUp();
-        for (QComboBox* c : {&names_, &numbers_}) {
+        auto* layout = new QVBoxLayout(&window_);
+        for (QComboBox* c : {names_, numbers_}) {
+            layout->addWidget(c);
             group_.Add(c);
-            c->show();
         }
-        names_.addItems({QStringLiteral("AB12"), QStringLiteral("ab3"), QStringLiteral("C7")});
-        numbers_.addItems({QStringLiteral("60-1"), QStringLiteral("60-2"), QStringLiteral("70-1")});
-        names_.setCurrentIndex(-1);
-        numbers_.setCurrentIndex(-1);
+        names_->setObjectName(QStringLiteral("cboNames"));
+        numbers_->setObjectName(QStringLiteral("cboNumbers"));
+        names_->addItems({QStringLiteral("AB12"), QStringLiteral("ab3"), QStringLiteral("C7")});
+        numbers_->addItems({QStringLiteral("60-1"), QStringLiteral("60-2"), QStringLiteral("70-1")});
+        names_->setCurrentIndex(-1);
+        numbers_->setCurrentIndex(-1);
+        window_.show();
     }
-    QComboBox names_;
-    QComboBox numbers_;
+    QWidget window_;
+    QComboBox* names_ = new QComboBox(&window_);
+    QComboBox* numbers_ = new QComboBox(&window_);
     TypeAheadCombos group_;
 };
 
-TEST_F(TypeAhead, TypingCompletesTheFirstEntryAndHighlightsTheRest)
+TEST_F(TypeAhead, KeysAtTheFocusedComboCompleteTheFirstEntryAndHighlightTheRest)
 {
-    QSignalSpy chosen(&group_, &TypeAheadCombos::entryChosen);
-    QLineEdit* edit = names_.lineEdit();
-    edit->setFocus();
-    QTest::keyClicks(edit, QStringLiteral("ab"));
-    EXPECT_EQ(names_.currentIndex(), 0);
-    EXPECT_EQ(edit->text(), QStringLiteral("AB12"));
-    EXPECT_EQ(edit->selectedText(), QStringLiteral("12"));
-    EXPECT_EQ(group_.RememberedIndex(), 0);
-    EXPECT_EQ(chosen.count(), 2);
-
-    // A character no entry continues is lost; Delete does nothing.
-    QTest::keyClick(edit, Qt::Key_Z);
-    EXPECT_EQ(edit->text(), QStringLiteral("AB12"));
-    QTest::keyClick(edit, Qt::Key_Delete);
-    EXPECT_EQ(edit->text(), QStringLiteral("AB12"));
-
-    QTest::keyClick(edit, Qt::Key_3); // "ab3"
-    EXPECT_EQ(names_.currentIndex(), 1);
-    EXPECT_EQ(edit->text(), QStringLiteral("ab3"));
+    const struct {
+        const char* name;
+        std::vector<Keyboard::Stroke> keys;
+        int index;            // the chosen entry
+        const char* text;     // the combo's text
+        const char* selected; // its highlighted rest
+        int chosen;           // entryChosen signals
+    } cases[] = {
+        {"each matching key chooses", {{"ab"}}, 0, "AB12", "12", 2},
+        {"a character no entry continues is lost", {{"abz"}}, 0, "AB12", "12", 2},
+        {"Delete does nothing", {{"ab"}, {nullptr, Qt::Key_Delete}}, 0, "AB12", "12", 2},
+        {"the next character picks the next entry", {{"ab3"}}, 1, "ab3", "", 3},
+        {"no entry begins so: nothing changes", {{"x"}}, -1, "", "", 0},
+        {"Backspace after the first character: the first entry", {{"c"}, {nullptr, Qt::Key_Backspace}}, 0,
+         "AB12", "AB12", 2},
+        {"Backspace shortens the typed text once", {{"ab3"}, {nullptr, Qt::Key_Backspace}}, 0, "AB12", "12", 4},
+        {"Backspace at the start does nothing", {{nullptr, Qt::Key_Backspace}}, -1, "", "", 0},
+        {"select all, then type over it", {{"c"}, {nullptr, Qt::Key_A, Qt::ControlModifier}, {"a"}}, 0, "AB12",
+         "B12", 2},
+        {"Up is the combo's own: the entry before", {{"c"}, {nullptr, Qt::Key_Up}}, 1, "ab3", "", 2},
+    };
+    qRegisterMetaType<QComboBox*>();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        names_->setCurrentIndex(-1);
+        names_->setEditText(QString());
+        ASSERT_TRUE(Keyboard::Focus(names_));
+        QSignalSpy chosen(&group_, &TypeAheadCombos::entryChosen);
+        Keyboard::Press(c.keys);
+        EXPECT_EQ(names_->currentIndex(), c.index);
+        EXPECT_EQ(names_->lineEdit()->text(), QLatin1String(c.text));
+        EXPECT_EQ(names_->lineEdit()->selectedText(), QLatin1String(c.selected));
+        EXPECT_EQ(chosen.count(), c.chosen);
+        if (c.index >= 0)
+            EXPECT_EQ(group_.RememberedIndex(), c.index);
+        EXPECT_EQ(names_->count(), 3);
+    }
 }
 
-TEST_F(TypeAhead, BackspaceAfterTheFirstCharacterChoosesTheFirstEntry)
-{
-    QLineEdit* edit = names_.lineEdit();
-    QTest::keyClicks(edit, QStringLiteral("c"));
-    EXPECT_EQ(names_.currentIndex(), 2);
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    EXPECT_EQ(names_.currentIndex(), 0);
-    EXPECT_EQ(edit->selectedText(), QStringLiteral("AB12"));
-    // With the caret at the start, Backspace does nothing.
-    edit->setCursorPosition(0);
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    EXPECT_EQ(names_.currentIndex(), 0);
-}
-
-TEST_F(TypeAhead, EnterChoosesTheRememberedPositionInThisCombo)
+TEST_F(TypeAhead, EnterChoosesTheRememberedPositionInThisComboOnce)
 {
     qRegisterMetaType<QComboBox*>();
     QSignalSpy chosen(&group_, &TypeAheadCombos::entryChosen);
-    QTest::keyClicks(names_.lineEdit(), QStringLiteral("c")); // position 2
+    Keyboard::TypeInto(names_, QStringLiteral("c")); // position 2
     chosen.clear();
-    QTest::keyClick(numbers_.lineEdit(), Qt::Key_Return);
-    EXPECT_EQ(numbers_.currentIndex(), 2);
-    EXPECT_EQ(numbers_.currentText(), QStringLiteral("70-1"));
+    Keyboard::KeyInto(numbers_, Qt::Key_Return);
+    EXPECT_EQ(numbers_->currentIndex(), 2);
+    EXPECT_EQ(numbers_->currentText(), QStringLiteral("70-1"));
     ASSERT_EQ(chosen.count(), 1);
-    EXPECT_EQ(chosen.at(0).at(0).value<QComboBox*>(), &numbers_);
+    EXPECT_EQ(chosen.at(0).at(0).value<QComboBox*>(), numbers_);
 }
 
 TEST_F(EditorWidgetsTest, BusyCursorShowsTheHourglassWhileItLives)
