@@ -63,19 +63,20 @@ void frmLogin::cmdOK_Click()
     const QString user = ui->txtUserName->text();
     const QString password = ui->txtPassword->text();
     if (user.trimmed().isEmpty()) {
-        Module_Common::ShowErrorBox(QStringLiteral("Please Enter User Name."));
+        Module_Common::ShowErrorBox(QStringLiteral("Please Enter User Name."), this);
         return;
     }
     if (password.trimmed().isEmpty()) {
-        Module_Common::ShowErrorBox(QStringLiteral("Please Enter Password."));
+        Module_Common::ShowErrorBox(QStringLiteral("Please Enter Password."), this);
         return;
     }
 
     // A text no frame can carry is refused here, naming its box (never the password itself).
-    const QString unsendable =
-        MsgFrame::Unsendable({{QStringLiteral("User Name"), user}, {QStringLiteral("Password"), password}});
+    QString unsendable = MsgFrame::Unsendable({{QStringLiteral("User Name"), user}});
+    if (unsendable.isEmpty())
+        unsendable = frmSocket::UnsendableStoredPassword(QStringLiteral("Password"), password);
     if (!unsendable.isEmpty()) {
-        Module_Common::ShowErrorBox(unsendable);
+        Module_Common::ShowErrorBox(unsendable, this);
         return;
     }
 
@@ -93,11 +94,11 @@ void frmLogin::cmdOK_Click()
         // Not a refusal: the typed entries stay for the next try.
         const QString text = frmSocket::UnreachableText(QStringLiteral("the password was not checked"));
         Module_Common::WriteLog(QStringLiteral("Login : ") + text + QLatin1Char(' ') + link->ErrorMessage());
-        Module_Common::ShowErrorBox(text);
+        Module_Common::ShowErrorBox(text, this);
         return;
     }
     if (!verified) {
-        Module_Common::ShowErrorBox(QStringLiteral("Password verification failed."));
+        Module_Common::ShowErrorBox(QStringLiteral("Password verification failed."), this);
         ui->txtUserName->clear();
         ui->txtPassword->clear();
         ui->txtUserName->setFocus();

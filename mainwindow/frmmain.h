@@ -154,6 +154,9 @@ public:
     // after every automatic or toolbar refresh.
     bool RefreshTvwMsgList();
     bool RefreshTvwContactList();
+    // The width of the left pane in pixels in which every entry of the folder tree reads in
+    // full (indentation, icon and text, with the frames and margins around the tree).
+    int ReadableTreePaneWidth() const;
     // A click on a folder ("Job", "FollowUp", "Reminder", "ScheduledJob"; others do nothing).
     void tvwMsgList_NodeClick(const QString& key);
     // A click on a tab of the left pane (0 "Message List", 1 "Contact List").
@@ -172,7 +175,7 @@ public:
     std::function<bool()> LoadJobTypeList;
 
 signals:
-    // A job-list load has cleared the list and started its pause.
+    // A job-list load has started its pause (the list keeps its rows until the new ones come).
     void jobListLoadStarted();
     // A job-list load has ended; listed is true when at least one row was listed.
     void jobListLoaded(bool listed);
@@ -270,6 +273,8 @@ private:
     WindowMenus::Table* menus_ = nullptr; // what each menu item and toolbar button opens
     void AfterRefreshTick();
     void BindMenuTable();
+    // The normal size the window opens to before a size is stored: it fits a 1366x768 screen
+    // with a title bar and a panel.
     int designWidth_ = 1024;
-    int designHeight_ = 768;
+    int designHeight_ = 720;
 };

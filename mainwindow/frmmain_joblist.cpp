@@ -40,7 +40,8 @@ void frmMain::LoadJobMaster(qint16& /*iStatus*/, const QDate& startDate, const Q
     BeginJobListLoad(startDate, endDate);
 }
 
-// Steps 1-3: the time of the load, the panel, the list emptied, then the pause on a timer.
+// Steps 1-3: the time of the load, the panel, then the pause on a timer. The list keeps its
+// rows until the new ones are merged into them, so it never goes blank.
 void frmMain::BeginJobListLoad(const QDate& startDate, const QDate& endDate)
 {
     jobListPhase_ = JobListPhase::Pausing;
@@ -48,7 +49,6 @@ void frmMain::BeginJobListLoad(const QDate& startDate, const QDate& endDate)
     loadEnd_ = endDate;
     LastJobLoad = Clock::Now();
     SetPanel(1, QStringLiteral("Loading Messages from Server..."));
-    grdJob->Model()->Clear();
     emit jobListLoadStarted();
     loadPause_->start(qMax(0, LoadPauseMs));
 }
@@ -72,6 +72,7 @@ void frmMain::RunJobListQuery()
     loadWritten_ = 0;
     loadCompleted_ = 0;
     if (!listed) {
+        grdJob->Model()->Clear();
         EndJobListLoad(false);
         return;
     }
@@ -81,9 +82,9 @@ void frmMain::RunJobListQuery()
     writeSlice_->start();
 }
 
-// Step 6: the rows go to the list's model as they were read; the model works out a row's
-// cells, colour and font when the view first draws it. Only the completed jobs are counted
-// here.
+// Step 6: the rows go to the list's model as they were read, merged by job number into the
+// rows on view; the model works out a row's cells, colour and font when the view first draws
+// it. Only the completed jobs are counted here.
 void frmMain::WriteJobListSlice()
 {
     const Module_Common::Recordset& rs = *loadRows_;
@@ -94,14 +95,14 @@ void frmMain::WriteJobListSlice()
         if (MainWindowRules::JobStatusLook(rs.At(r, status)).completed)
             ++loadCompleted_;
     const QDateTime now = loadNow_;
-    grdJob->Model()->SetRows(std::move(loadRows_), [now](const Module_Common::Recordset& records) {
-        return JobListRow(records, now);
-    });
+    const int jobNo = rs.FieldIndex(QStringLiteral("nJobID"));
+    grdJob->Reload(
+        std::move(loadRows_),
+        [now](const Module_Common::Recordset& records) { return JobListRow(records, now); }, jobNo);
     // The job selected before the reload stays selected while it is listed.
     if (!SelectedJobID.isEmpty()) {
-        const int row = grdJob->Model()->FindRowByField(
-            grdJob->Model()->Records()->FieldIndex(QStringLiteral("nJobID")), SelectedJobID);
-        if (row >= 0)
+        const int row = grdJob->Model()->FindRowByField(jobNo, SelectedJobID);
+        if (row >= 0 && grdJob->SelectedRow() != row)
             grdJob->SelectRow(row);
     }
     EndJobListLoad(true);

@@ -171,15 +171,16 @@ bool frmMain::LoadReminder(qint16& iStatus, const QDate& startDate, const QDate&
     return true;
 }
 
-// A follow-up or reminder load: the rows, the counter (rows and new entries) and panel 1. An
-// empty load leaves the list empty, both counts 0 and "No Message." in panel 1.
+// A follow-up or reminder load: the rows (merged by entry number), the counter (rows and new
+// entries) and panel 1. An empty load leaves the list empty, both counts 0 and "No Message." in
+// panel 1.
 bool frmMain::LoadNoticeList(ListGrid* grid, MainWindowRules::MsgCounter& counter, const QString& sql)
 {
     SetPanel(1, kLoading);
-    grid->Model()->Clear();
     auto rs = std::make_unique<Recordset>();
     const bool listed = QueryList(sql, *rs);
     if (!listed) {
+        grid->Model()->Clear();
         counter.rows = 0;
         counter.bold = 0;
         SetPanel(1, kNoMessage);
@@ -190,7 +191,7 @@ bool frmMain::LoadNoticeList(ListGrid* grid, MainWindowRules::MsgCounter& counte
     for (int r = 0; r < rows; ++r)
         if (IsOne(rs->At(r, 6)))
             ++fresh;
-    grid->Model()->SetRows(std::move(rs), NoticeRow);
+    grid->Reload(std::move(rs), NoticeRow, 0);
     counter.rows = rows;
     counter.bold = fresh;
     SetPanel(1, MainWindowRules::GetMsgStatText(counter, false));
@@ -212,10 +213,10 @@ bool frmMain::QueryList(const QString& sql, Recordset& rs)
 bool frmMain::LoadScheduleJob(qint16& iStatus)
 {
     SetPanel(1, kLoading);
-    grdScheduledJob->Model()->Clear();
     const JobListQuery::Inputs in = JobListQuery::FromGlobals(Clock::Today(), Clock::Today());
     auto rs = std::make_unique<Recordset>();
     if (!QueryList(ListQueries::ScheduledJobStatement(in, iStatus), *rs)) {
+        grdScheduledJob->Model()->Clear();
         ScheduledJobCounter.rows = 0;
         ScheduledJobCounter.bold = 0;
         SetPanel(1, kNoMessage);
@@ -227,7 +228,8 @@ bool frmMain::LoadScheduleJob(qint16& iStatus)
     for (int r = 0; r < rows; ++r)
         if (MainWindowRules::ScheduledStatusLook(rs->At(r, status)).completed)
             ++completed;
-    grdScheduledJob->Model()->SetRows(std::move(rs), ScheduledRow);
+    const int key = rs->FieldIndex(QStringLiteral("JobIdx"));
+    grdScheduledJob->Reload(std::move(rs), ScheduledRow, key);
     ScheduledJobCounter.rows = rows;
     ScheduledJobCounter.bold = completed;
     SetPanel(1, MainWindowRules::GetMsgStatText(ScheduledJobCounter, false));
@@ -237,19 +239,21 @@ bool frmMain::LoadScheduleJob(qint16& iStatus)
 bool frmMain::LoadSMSFail(qint16&)
 {
     ListModel* model = vbalSMS->Model();
-    model->Clear();
     Module_Common::ConnectDBSMS();
     auto rs = std::make_unique<Recordset>();
     QString err;
     const bool listed = Module_Common::ExecRSSMS(ListQueries::SmsFailSelect(), *rs, err);
     Module_Common::CloseDBSMS();
     if (listed)
-        model->SetRows(std::move(rs), SmsRow);
+        vbalSMS->Reload(std::move(rs), SmsRow, 0);
+    else
+        model->Clear();
     // The stored selection follows its message while it is listed and goes with it.
     if (!SelectedSMSID.isEmpty()) {
         const int row = listed ? model->FindRowByField(0, SelectedSMSID) : -1;
         if (row >= 0) {
-            vbalSMS->SelectRow(row);
+            if (vbalSMS->SelectedRow() != row)
+                vbalSMS->SelectRow(row);
         } else {
             SelectedSMSID.clear();
             SelectedSMSReceiver.clear();

@@ -217,7 +217,7 @@ void frmMain::Load()
     vbalSMS->setVisible(mnuViewWebWindow->isChecked());
     step = 20;
     if (LoadJobTypeList && !LoadJobTypeList())
-        Module_Common::ShowErrorBox(QStringLiteral("Fail to Load Job Type List."));
+        Module_Common::ShowErrorBox(QStringLiteral("Fail to Load Job Type List."), this);
     step = 21;
     if (auto* link = qobject_cast<frmSocket*>(Globals::SocketForm.data()))
         SetConnectionStatus(link->State());
@@ -231,7 +231,8 @@ void frmMain::Load()
         const qint32 webHeight = Module_Common::ToLong(
             MainWindowLayoutStore::Read(QStringLiteral("WebWindowHeight"), QStringLiteral("1095")));
         Module_Common::ClearError();
-        const int leftPx = qMax(0, treeWidth / kTwipsPerPixel);
+        // The folder tree opens wide enough to read its entries, or wider as the operator left it.
+        const int leftPx = qMax(ReadableTreePaneWidth(), treeWidth / kTwipsPerPixel);
         const int bottomPx = qMax(0, webHeight / kTwipsPerPixel);
         // Saved sizes apply as they are; the limits only bound the operator's dragging.
         PicLeft->setMaximumWidth(qMax(250, leftPx));

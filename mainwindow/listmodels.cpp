@@ -3,9 +3,12 @@
 #include "foundation/dateformat.h"
 #include "foundation/textutil.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPersistentModelIndex>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <numeric>
@@ -32,6 +35,51 @@ Qt::SortOrder NextSortOrder(QString& tag)
     tag.clear();
     return Qt::DescendingOrder;
 }
+
+namespace {
+
+// Pairs the records of two record sets by the key in field keyField: newOf[old record] is the
+// new record of the same key, oldOf[new record] the old one (-1: none). Records of one key pair
+// in turn, the first with the first.
+void PairByKey(const Module_Common::Recordset& before, int beforeCount, const Module_Common::Recordset& after,
+               int afterCount, int keyField, std::vector<int>& newOf, std::vector<int>& oldOf)
+{
+    newOf.assign(size_t(beforeCount), -1);
+    oldOf.assign(size_t(afterCount), -1);
+    // Mostly the keys are the same, in the same order: no need to look them up.
+    bool same = beforeCount == afterCount;
+    for (int r = 0; same && r < afterCount; ++r)
+        same = before.At(r, keyField) == after.At(r, keyField);
+    if (same) {
+        std::iota(newOf.begin(), newOf.end(), 0);
+        std::iota(oldOf.begin(), oldOf.end(), 0);
+        return;
+    }
+    QHash<QString, int> first; // key -> its first new record not paired yet
+    std::vector<int> next(size_t(afterCount), -1);
+    first.reserve(afterCount);
+    for (int r = afterCount - 1; r >= 0; --r) {
+        const QString key = after.At(r, keyField).toString();
+        const auto it = first.find(key);
+        if (it == first.end()) {
+            first.insert(key, r);
+        } else {
+            next[size_t(r)] = *it;
+            *it = r;
+        }
+    }
+    for (int r = 0; r < beforeCount; ++r) {
+        const auto it = first.find(before.At(r, keyField).toString());
+        if (it == first.end() || *it < 0)
+            continue;
+        const int paired = *it;
+        newOf[size_t(r)] = paired;
+        oldOf[size_t(paired)] = r;
+        *it = next[size_t(paired)];
+    }
+}
+
+} // namespace
 
 } // namespace ListModels
 
@@ -73,28 +121,171 @@ void ListModel::SetFonts(const QFont& regular, const QFont& bold)
     bold_ = bold;
 }
 
-void ListModel::SetRows(std::unique_ptr<Module_Common::Recordset> rs, ListModels::RowBuilder builder)
+void ListModel::Merge(std::unique_ptr<Module_Common::Recordset> rs, ListModels::RowBuilder builder,
+                      int keyField)
 {
-    beginResetModel();
+    const int count = rs && rs->IsOpen() ? qMax(0, rs->RecordCount()) : 0;
+    if (count_ == 0) {
+        // Nothing on view: the rows come in one insert.
+        if (count > 0)
+            beginInsertRows(QModelIndex(), 0, count - 1);
+        rs_ = std::move(rs);
+        builder_ = std::move(builder);
+        count_ = count;
+        order_.clear();
+        rows_.assign(size_t(count), std::nullopt);
+        if (count > 0)
+            endInsertRows();
+        return;
+    }
+    std::vector<int> newOf;
+    std::vector<int> oldOf;
+    if (count > 0)
+        ListModels::PairByKey(*rs_, count_, *rs, count, keyField, newOf, oldOf);
+    else
+        newOf.assign(size_t(count_), -1);
+    if (order_.empty()) {
+        order_.resize(size_t(count_));
+        std::iota(order_.begin(), order_.end(), 0);
+    }
+    RemoveLeftRows(newOf);
+
+    // The rows that stay now stand for their new records; a row worked out keeps what it showed
+    // until it is compared below.
+    std::vector<std::optional<Row>> rows(static_cast<size_t>(count));
+    for (int& record : order_) {
+        const int now = newOf[size_t(record)];
+        rows[size_t(now)] = std::move(rows_[size_t(record)]);
+        record = now;
+    }
     rs_ = std::move(rs);
     builder_ = std::move(builder);
-    count_ = rs_ && rs_->IsOpen() ? qMax(0, rs_->RecordCount()) : 0;
-    order_.clear();
-    rows_.clear();
-    rows_.resize(size_t(count_));
-    endResetModel();
+    rows_ = std::move(rows);
+
+    RestoreQueryOrder();
+    InsertNewRows(oldOf);
+    order_.clear(); // every record, in the query's order
+    RedrawChangedRows();
+}
+
+void ListModel::RemoveLeftRows(const std::vector<int>& newOf)
+{
+    // From the bottom up, each run of neighbouring rows in one removal.
+    for (int end = count_; end > 0;) {
+        if (newOf[size_t(order_[size_t(end - 1)])] >= 0) {
+            --end;
+            continue;
+        }
+        int first = end - 1;
+        while (first > 0 && newOf[size_t(order_[size_t(first - 1)])] < 0)
+            --first;
+        beginRemoveRows(QModelIndex(), first, end - 1);
+        order_.erase(order_.begin() + first, order_.begin() + end);
+        count_ = int(order_.size());
+        endRemoveRows();
+        end = first;
+    }
+}
+
+void ListModel::RestoreQueryOrder()
+{
+    if (std::is_sorted(order_.begin(), order_.end()))
+        return;
+    std::vector<int> ascending = order_;
+    std::sort(ascending.begin(), ascending.end());
+    Reorder(std::move(ascending));
+}
+
+void ListModel::Reorder(std::vector<int> after)
+{
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<int> before(static_cast<size_t>(count_));
+    for (int r = 0; r < count_; ++r)
+        before[size_t(r)] = RecordOf(r);
+    order_ = std::move(after);
+    // Persistent indexes (the selection) follow their records.
+    std::vector<int> rowOfRecord(rows_.size(), -1);
+    for (int r = 0; r < count_; ++r)
+        rowOfRecord[size_t(order_[size_t(r)])] = r;
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex& i : from)
+        to.append(index(rowOfRecord[size_t(before[size_t(i.row())])], i.column()));
+    changePersistentIndexList(from, to);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void ListModel::InsertNewRows(const std::vector<int>& oldOf)
+{
+    // The staying records are in ascending order: record r goes to row r, each run of new
+    // records in one insert.
+    const int count = int(oldOf.size());
+    for (int record = 0; record < count;) {
+        if (oldOf[size_t(record)] >= 0) {
+            ++record;
+            continue;
+        }
+        int last = record;
+        while (last + 1 < count && oldOf[size_t(last + 1)] < 0)
+            ++last;
+        beginInsertRows(QModelIndex(), record, last);
+        std::vector<int> added(size_t(last - record + 1));
+        std::iota(added.begin(), added.end(), record);
+        order_.insert(order_.begin() + record, added.begin(), added.end());
+        count_ = int(order_.size());
+        endInsertRows();
+        record = last + 1;
+    }
+}
+
+void ListModel::RedrawChangedRows()
+{
+    // Only a row that was worked out can have been seen: it is worked out again.
+    std::vector<bool> changed(static_cast<size_t>(count_), false);
+    for (int r = 0; r < count_; ++r) {
+        std::optional<Row>& slot = rows_[size_t(r)];
+        if (!slot)
+            continue;
+        Row now = BuildRow(r);
+        if (now == *slot)
+            continue;
+        slot = std::move(now);
+        changed[size_t(r)] = true;
+    }
+    for (int r = 0; r < count_;) {
+        if (!changed[size_t(r)]) {
+            ++r;
+            continue;
+        }
+        int last = r;
+        while (last + 1 < count_ && changed[size_t(last + 1)])
+            ++last;
+        emit dataChanged(index(r, 0), index(last, columnCount() - 1));
+        r = last + 1;
+    }
 }
 
 void ListModel::Clear()
 {
-    if (count_ == 0 && !rs_)
+    if (count_ == 0) {
+        rs_.reset();
         return;
-    beginResetModel();
+    }
+    beginRemoveRows(QModelIndex(), 0, count_ - 1);
     rs_.reset();
     count_ = 0;
     order_.clear();
     rows_.clear();
-    endResetModel();
+    endRemoveRows();
+}
+
+Row ListModel::BuildRow(int record) const
+{
+    rs_->Move(record);
+    Row built = builder_ ? builder_(*rs_) : Row();
+    built.cells.resize(size_t(columns_.size()));
+    return built;
 }
 
 int ListModel::RecordOf(int row) const
@@ -121,12 +312,8 @@ const Row& ListModel::RowAt(int row) const
     if (record < 0)
         return empty;
     std::optional<Row>& slot = rows_[size_t(record)];
-    if (!slot) {
-        rs_->Move(record);
-        Row built = builder_ ? builder_(*rs_) : Row();
-        built.cells.resize(size_t(columns_.size()));
-        slot = std::move(built);
-    }
+    if (!slot)
+        slot = BuildRow(record);
     return *slot;
 }
 
@@ -164,12 +351,8 @@ void ListModel::Sort(int column, SortKind kind, Qt::SortOrder order)
         numbers.resize(size_t(count_));
     for (int rec = 0; rec < count_; ++rec) {
         std::optional<Row>& slot = rows_[size_t(rec)];
-        if (!slot) {
-            rs_->Move(rec);
-            Row built = builder_ ? builder_(*rs_) : Row();
-            built.cells.resize(size_t(columns_.size()));
-            slot = std::move(built);
-        }
+        if (!slot)
+            slot = BuildRow(rec);
         const ListModels::Cell& cell = slot->cells[size_t(column)];
         switch (kind) {
         case SortKind::Icon: numbers[size_t(rec)] = cell.icon; break;
@@ -190,11 +373,9 @@ void ListModel::Sort(int column, SortKind kind, Qt::SortOrder order)
         }
     }
 
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::vector<int> before(static_cast<size_t>(count_));
+    std::vector<int> after(static_cast<size_t>(count_));
     for (int r = 0; r < count_; ++r)
-        before[size_t(r)] = RecordOf(r);
-    std::vector<int> after = before;
+        after[size_t(r)] = RecordOf(r);
     const bool ascending = order == Qt::AscendingOrder;
     std::stable_sort(after.begin(), after.end(), [&](int a, int b) {
         int c = 0;
@@ -207,18 +388,7 @@ void ListModel::Sort(int column, SortKind kind, Qt::SortOrder order)
         }
         return ascending ? c < 0 : c > 0;
     });
-    order_ = after;
-    // Persistent indexes (the selection) follow their records.
-    std::vector<int> rowOfRecord(static_cast<size_t>(count_));
-    for (int r = 0; r < count_; ++r)
-        rowOfRecord[size_t(after[size_t(r)])] = r;
-    const QModelIndexList from = persistentIndexList();
-    QModelIndexList to;
-    to.reserve(from.size());
-    for (const QModelIndex& i : from)
-        to.append(index(rowOfRecord[size_t(before[size_t(i.row())])], i.column()));
-    changePersistentIndexList(from, to);
-    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    Reorder(std::move(after));
 }
 
 int ListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count_; }
@@ -325,6 +495,42 @@ QString& ListGrid::SortTag(int column)
     while (tags_.size() <= column)
         tags_.append(QString());
     return tags_[column];
+}
+
+void ListGrid::Reload(std::unique_ptr<Module_Common::Recordset> rs, ListModels::RowBuilder builder,
+                      int keyField)
+{
+    // The rows in view, top first, with their places on screen: the first of them still listed
+    // goes back to its place.
+    QScrollBar* bar = verticalScrollBar();
+    QList<std::pair<QPersistentModelIndex, int>> inView;
+    if (bar->value() > bar->minimum()) {
+        const int top = rowAt(0);
+        int bottom = rowAt(viewport()->height() - 1);
+        if (bottom < 0)
+            bottom = rowCount() - 1;
+        for (int r = top; r >= 0 && r <= bottom; ++r)
+            inView.append({QPersistentModelIndex(model_->index(r, 0)), rowViewportPosition(r)});
+    }
+    model_->Merge(std::move(rs), std::move(builder), keyField);
+    for (const auto& [row, place] : inView) {
+        if (!row.isValid())
+            continue;
+        updateGeometries();
+        if (verticalScrollMode() == QAbstractItemView::ScrollPerItem)
+            bar->setValue(verticalHeader()->visualIndex(row.row()));
+        else
+            bar->setValue(verticalHeader()->sectionPosition(row.row()) - place);
+        break;
+    }
+}
+
+void ListGrid::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
+{
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && current.row() >= start && current.row() <= end)
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    QTableView::rowsAboutToBeRemoved(parent, start, end);
 }
 
 void ListGrid::keyPressEvent(QKeyEvent* event)

@@ -5,9 +5,14 @@
 // The model keeps the loaded record set as it came from the database and works out a row's
 // cells (texts, icons, colour, font) only when the row is first asked for, so a load of
 // thousands of rows costs the query and little more: the view asks only for the rows it draws.
-// A row, once worked out, is kept until the next load; the mark-as-read command redraws a
-// row in place. Sorting reorders the rows inside the model by one column and a comparison
-// kind; a reload brings the rows back in the order of the list's own query.
+// A row, once worked out, is kept until it changes; the mark-as-read command redraws a row in
+// place. Sorting reorders the rows inside the model by one column and a comparison kind; a
+// reload brings the rows back in the order of the list's own query.
+//
+// A reload never empties the list: the new rows are merged into the rows on view by their key
+// (the job number, the entry number, ...), so the rows that stay keep their selection and the
+// operator's place in the list; rows that left the query go, new rows come in at their place
+// in the query's order, and a row that shows something else is redrawn.
 #include "foundation/recordset.h"
 #include "mainwindow/gridcolumns.h"
 
@@ -27,12 +32,14 @@ namespace ListModels {
 struct Cell {
     QString text;
     int icon = -1; // index into the window's icon list; -1 for none
+    bool operator==(const Cell&) const = default;
 };
 
 struct Row {
     std::vector<Cell> cells; // one per column
     QColor colour;           // the text colour of every cell; invalid = the view's own
     bool bold = false;
+    bool operator==(const Row&) const = default;
 };
 
 // Works out the row of the record set's current record.
@@ -67,8 +74,14 @@ public:
     void SetIcons(const QList<QIcon>& icons) { icons_ = icons; }
     void SetFonts(const QFont& regular, const QFont& bold);
 
-    // A new load: the record set's rows, each worked out by the builder when first asked for.
-    void SetRows(std::unique_ptr<Module_Common::Recordset> rs, ListModels::RowBuilder builder);
+    // A load: the record set's rows, in its order, each worked out by the builder when first
+    // asked for, merged into the rows on view by the key in the field keyField (rows of one key
+    // pair in turn). Rows whose key left go (rows removed), rows of new keys come in at their
+    // place (rows inserted), rows that stay are moved back into the query's order when the
+    // list was sorted (a layout change their selection follows), and a staying row that was
+    // worked out is worked out again and redrawn when it differs (data changed). No reset.
+    void Merge(std::unique_ptr<Module_Common::Recordset> rs, ListModels::RowBuilder builder, int keyField);
+    // Every row goes (rows removed).
     void Clear();
 
     // The loaded record set (nullptr when there is none) and the record behind a row.
@@ -94,6 +107,16 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
+    // The row of a record of the record set, worked out by the builder.
+    ListModels::Row BuildRow(int record) const;
+    // Merge's steps.
+    void RemoveLeftRows(const std::vector<int>& newOf);
+    void RestoreQueryOrder();
+    // Puts the rows in a new order (row -> record); the selection follows its rows.
+    void Reorder(std::vector<int> after);
+    void InsertNewRows(const std::vector<int>& oldOf);
+    void RedrawChangedRows();
+
     QList<GridColumns::Column> columns_;
     QList<QString> captions_;
     QList<QIcon> headerIcons_;
@@ -128,6 +151,11 @@ public:
     // The column's sort tag ("" or "DESC"); kept across reloads.
     QString& SortTag(int column);
 
+    // A reload of the list (ListModel::Merge). The selection stays on its row; the rows in
+    // view stay where they are on screen, unless the list is scrolled to its top, where it
+    // stays, so rows new at the top show.
+    void Reload(std::unique_ptr<Module_Common::Recordset> rs, ListModels::RowBuilder builder, int keyField);
+
 signals:
     void deletePressed();
     void rightPressed(const QPoint& globalPos);
@@ -137,6 +165,8 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // A selected row that goes takes the selection with it (the view would select the next).
+    void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 
 private:

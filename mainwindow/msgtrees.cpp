@@ -12,10 +12,15 @@
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QPainter>
+#include <QStyleOptionTab>
+#include <QStyleOptionViewItem>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace MsgTrees {
 
@@ -205,6 +210,44 @@ bool frmMain::RefreshTvwMsgList()
         });
     }
     return true;
+}
+
+int frmMain::ReadableTreePaneWidth() const
+{
+    // Each entry as the tree's delegate lays it out, indented by its depth.
+    QStyleOptionViewItem option;
+    option.initFrom(tvwMsgList);
+    option.widget = tvwMsgList;
+    option.font = tvwMsgList->font();
+    option.fontMetrics = QFontMetrics(option.font);
+    const int iconSide = tvwMsgList->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, tvwMsgList);
+    option.decorationSize =
+        tvwMsgList->iconSize().isValid() ? tvwMsgList->iconSize() : QSize(iconSide, iconSide);
+    option.decorationPosition = QStyleOptionViewItem::Left;
+    option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    int widest = 0;
+    for (QTreeWidgetItemIterator it(tvwMsgList); *it; ++it) {
+        int depth = tvwMsgList->rootIsDecorated() ? 1 : 0;
+        for (const QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent())
+            ++depth;
+        const QModelIndex index = tvwMsgList->indexFromItem(*it);
+        const int entry = tvwMsgList->itemDelegateForIndex(index)->sizeHint(option, index).width();
+        widest = qMax(widest, depth * tvwMsgList->indentation() + entry);
+    }
+    // The frames and margins between the pane's edge and the tree's entries: the pane's and the
+    // tab page's margins, the tab widget's frame as its style gives it, the tree's own frame.
+    auto sideMargins = [](const QWidget* w) {
+        const QMargins m = w->layout() ? w->layout()->contentsMargins() : QMargins();
+        return m.left() + m.right();
+    };
+    QStyleOptionTabWidgetFrame frame;
+    frame.initFrom(TabLeft);
+    frame.lineWidth = TabLeft->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, TabLeft);
+    frame.shape = QTabBar::RoundedSouth;
+    const int tabFrame =
+        TabLeft->style()->sizeFromContents(QStyle::CT_TabWidget, &frame, QSize(0, 0), TabLeft).width();
+    return widest + 2 * tvwMsgList->frameWidth() + sideMargins(PicLeft) + qMax(0, tabFrame) +
+           sideMargins(PicMsgList);
 }
 
 bool frmMain::RefreshTvwContactList()

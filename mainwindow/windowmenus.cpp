@@ -86,7 +86,7 @@ QList<Row> Rows(frmMain* main)
         {"mnuFileHouseKeeping", [w] { ShowShared(frmHouseKeeping::Shared(w)); }},
         {"mnuFilePrintSetting", [w] { ShowPrinterSetup(w); }},
         {"mnuHelpContent",      [] { OpenHelpFile(); }},
-        {"mnuHelpOnLine",       [] { Module_Common::ShowErrorBox(QStringLiteral("Function Not Yet Implemented!")); }},
+        {"mnuHelpOnLine",       [w] { Module_Common::ShowErrorBox(QStringLiteral("Function Not Yet Implemented!"), w); }},
     };
     // clang-format on
     // The windows of the other subsystems.

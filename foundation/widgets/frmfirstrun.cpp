@@ -180,7 +180,7 @@ void frmFirstRun::PerformFirstRun()
             }
         }
     } else {
-        Module_Common::ShowErrorBox(QStringLiteral("Invalid DSN Registry File :: ") + templatePath);
+        Module_Common::ShowErrorBox(QStringLiteral("Invalid DSN Registry File :: ") + templatePath, this);
     }
     record += QStringLiteral("Create DSN ") + CRLF;
 
@@ -198,11 +198,11 @@ void frmFirstRun::Command1_Click()
 {
     if (!FirstRun::IsValidServerName(ui->txtDSN->text())) {
         Module_Common::ShowErrorBox(
-            QStringLiteral("The database server name may hold letters, digits, blanks and . - _ \\ : only."));
+            QStringLiteral("The database server name may hold letters, digits, blanks and . - _ \\ : only."), this);
         ui->txtDSN->setFocus();
         return;
     }
     PerformFirstRun();
-    Module_Common::ShowInfoBox(QStringLiteral("Completed."));
+    Module_Common::ShowInfoBox(QStringLiteral("Completed."), this);
     accept();
 }

@@ -24,10 +24,11 @@ constexpr qint32 ErrInvalidPropertyValue = 380;
 constexpr qint32 ErrItemNotFound = 3265;
 constexpr int MarkField = 4;
 
-// Reports a failed fill: the error's description in an error box, and the log line.
-bool FillFailed(const QString& label)
+// Reports a failed fill: the error's description in an error box over the list's window, and
+// the log line.
+bool FillFailed(const QString& label, QWidget* list)
 {
-    ShowErrorBox(CurrentError().description);
+    ShowErrorBox(CurrentError().description, list);
     ReportError(nullptr, label, false);
     return false;
 }
@@ -54,7 +55,7 @@ bool FillListView(QTreeWidget* listView, RecordSource* rs, bool clearItems, bool
 {
     if (!listView || !rs) {
         SetError(ErrObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
-        return FillFailed(label);
+        return FillFailed(label, listView);
     }
     const int n = rs->fieldCount();
     if (clearItems)
@@ -82,7 +83,7 @@ bool FillListView(QTreeWidget* listView, RecordSource* rs, bool clearItems, bool
         for (int i = 0; i < n; ++i) {
             if (i + 1 >= listView->columnCount()) {
                 SetError(ErrInvalidPropertyValue, QStringLiteral("Invalid property value"));
-                return FillFailed(label);
+                return FillFailed(label, listView);
             }
             item->setText(i + 1, rs->isNull(i) ? QString() : rs->text(i).trimmed());
         }
@@ -92,7 +93,7 @@ bool FillListView(QTreeWidget* listView, RecordSource* rs, bool clearItems, bool
             SetError(ErrItemNotFound,
                      QStringLiteral("Item cannot be found in the collection corresponding to "
                                     "the requested name or ordinal."));
-            return FillFailed(label);
+            return FillFailed(label, listView);
         }
         if (!rs->isNull(MarkField) && rs->text(MarkField).trimmed() == QLatin1String("1")) {
             for (int i = 1; i <= n; ++i) {

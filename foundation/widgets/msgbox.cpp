@@ -1,11 +1,16 @@
 #include "foundation/widgets/msgbox.h"
 
 #include "foundation/errors.h"
+#include "foundation/widgets/sharedwindows.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QList>
 #include <QMessageBox>
+#include <QPointer>
 #include <QQueue>
+#include <QScreen>
+#include <QWindow>
 
 namespace MsgBoxSeam {
 namespace {
@@ -36,37 +41,141 @@ void Clear()
 namespace Module_Common {
 namespace {
 
+bool HasWidgets() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+
+bool StaysOnTop(const QWidget* window)
+{
+    return window && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+// A shown window of the program that the operator can see: not minimised, and at least
+// partly on a screen (the notice window waits parked far off every screen).
+bool OnScreen(const QWidget* window)
+{
+    if (!window->isVisible() || window->isMinimized())
+        return false;
+    const QRect frame = window->frameGeometry();
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen->geometry().intersects(frame))
+            return true;
+    return false;
+}
+
+// A top-level window of the program that stays on top and is on screen (not `except`).
+QWidget* OnTopWindowOnScreen(const QWidget* except)
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = w->windowType();
+        if (w == except || type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop)
+            continue;
+        if (StaysOnTop(w) && OnScreen(w))
+            return w;
+    }
+    return nullptr;
+}
+
+// Every modal dialog of the program, as it is shown: one without a parent opens over the
+// window the operator is at, and any stays on top while a window that stays on top is on
+// screen. The message boxes are set up that way before they are shown; this covers the
+// other modal dialogs (pickers, file choosers, printer dialogs).
+class ModalGuard : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType())
+            Prepare(static_cast<QWidget*>(watched));
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static void Prepare(QWidget* dialog)
+    {
+        if (!dialog->isWindow() || !dialog->isModal() || dialog->windowType() == Qt::Popup)
+            return;
+        QWindow* handle = dialog->windowHandle();
+        if (!handle)
+            return;
+        QWidget* owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+        if (!owner && !handle->transientParent()) {
+            owner = Module_Common::BoxOwner(nullptr);
+            if (owner == dialog)
+                owner = nullptr;
+            if (owner && owner->windowHandle())
+                handle->setTransientParent(owner->windowHandle());
+        }
+        if (StaysOnTop(dialog) || !Module_Common::BoxMustStayOnTop(owner, dialog))
+            return;
+        // The window is made but not yet on screen: its flags still reach the window system.
+        const Qt::WindowFlags flags = dialog->windowFlags() | Qt::WindowStaysOnTopHint;
+        dialog->overrideWindowFlags(flags);
+        handle->setFlags(flags);
+    }
+};
+
 qint16 Show(MsgBoxSeam::Kind kind, const QString& prompt, QWidget* parent)
 {
     using MsgBoxSeam::Kind;
-    if (MsgBoxSeam::g_enabled || !qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        MsgBoxSeam::g_shown.append({kind, prompt, parent});
+    QWidget* owner = BoxOwner(parent);
+    const bool onTop = BoxMustStayOnTop(owner);
+    if (MsgBoxSeam::g_enabled || !HasWidgets()) {
+        MsgBoxSeam::g_shown.append({kind, prompt, owner, onTop});
         if (!MsgBoxSeam::g_answers.isEmpty())
             return MsgBoxSeam::g_answers.dequeue();
         return kind == Kind::YesNo ? BoxYes : BoxOK;
     }
-    // A box over a window is that window's child dialog, so it opens in front of it; over a
-    // window that stays on top, the box stays on top as well.
-    QMessageBox box(parent ? parent->window() : nullptr);
-    if (parent && parent->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
-        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    box.setWindowTitle(ProductName());
-    box.setText(prompt);
+    // A box over a window is that window's child dialog, so it opens in front of it. It lives
+    // on the heap: its owner may go while the box waits (its child goes with it).
+    QPointer<QMessageBox> box = new QMessageBox(owner);
+    if (onTop)
+        box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    box->setWindowTitle(ProductName());
+    box->setText(prompt);
     switch (kind) {
-    case Kind::Error: box.setIcon(QMessageBox::Critical); break;
-    case Kind::Info: box.setIcon(QMessageBox::Information); break;
+    case Kind::Error: box->setIcon(QMessageBox::Critical); break;
+    case Kind::Info: box->setIcon(QMessageBox::Information); break;
     case Kind::YesNo:
-        box.setIcon(QMessageBox::Question);
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        return box.exec() == QMessageBox::Yes ? BoxYes : BoxNo;
-    case Kind::Plain: box.setIcon(QMessageBox::NoIcon); break;
+        box->setIcon(QMessageBox::Question);
+        box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+    case Kind::Plain: box->setIcon(QMessageBox::NoIcon); break;
     }
-    box.setStandardButtons(QMessageBox::Ok);
-    box.exec();
+    if (kind != Kind::YesNo)
+        box->setStandardButtons(QMessageBox::Ok);
+    const int answer = box->exec();
+    delete box.data();
+    if (kind == Kind::YesNo)
+        return answer == QMessageBox::Yes ? BoxYes : BoxNo;
     return BoxOK;
 }
 
 } // namespace
+
+QWidget* BoxOwner(QWidget* caller)
+{
+    if (caller)
+        return caller->window();
+    if (!HasWidgets())
+        return nullptr;
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow(); active && active->windowType() != Qt::Popup)
+        return active;
+    if (QWidget* onTop = OnTopWindowOnScreen(nullptr))
+        return onTop;
+    if (Globals::MainForm && Globals::MainForm->isVisible())
+        return Globals::MainForm->window();
+    return nullptr;
+}
+
+bool BoxMustStayOnTop(const QWidget* owner, const QWidget* except)
+{
+    if (StaysOnTop(owner))
+        return true;
+    return HasWidgets() && OnTopWindowOnScreen(except) != nullptr;
+}
 
 QString ProductName()
 {
@@ -103,6 +212,14 @@ const bool g_presentersInstalled = [] {
     Module_Common::SetInfoBoxHook([](const QString& text) { Module_Common::ShowInfoBox(text); });
     return true;
 }();
+
+// The guard of the modal dialogs, on the application as soon as there is one.
+void InstallModalGuard()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    app->installEventFilter(new Module_Common::ModalGuard(app));
+}
+Q_COREAPP_STARTUP_FUNCTION(InstallModalGuard)
 
 } // namespace
 

@@ -6,7 +6,13 @@
 // here.
 //
 // A box asked for by a window names that window as its parent: it opens in front of it and
-// stays there (also in front of a window that stays on top of the others).
+// stays there (also in front of a window that stays on top of the others). A box nobody asked
+// for from a window (the core's reporter, background work) opens over the window the operator
+// is at (BoxOwner). While a window of the program that stays on top of the others (the notice
+// window) is on screen, every box and every modal dialog of the program stays on top as well:
+// a modal window hidden under it would refuse every click without being seen. Linking this
+// library also gives every other modal dialog of the program (pickers, file choosers) the same
+// treatment as it is shown: over the active window when it has no parent, on top likewise.
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +32,16 @@ qint16 ShowPlainBox(const QString& prompt, QWidget* parent = nullptr);
 
 QString ProductName();
 
+// The window a box or a modal dialog asked for by `caller` opens over: the caller's window;
+// without a caller, the modal dialog running, else the active window, else a window of the
+// program that stays on top and is on screen, else the main window while it is shown; null
+// when there is none of these (or no widgets at all).
+QWidget* BoxOwner(QWidget* caller);
+// True when a box or modal dialog over `owner` must stay on top of the other windows: the
+// owner stays on top, or another window of the program (not `except`) that stays on top is
+// shown on a screen.
+bool BoxMustStayOnTop(const QWidget* owner, const QWidget* except = nullptr);
+
 } // namespace Module_Common
 
 namespace MsgBoxSeam {
@@ -35,6 +51,7 @@ struct Shown {
     Kind kind;
     QString text;
     const QWidget* parent = nullptr; // the window the box was shown over (null: none)
+    bool onTop = false;              // the box stayed on top of the other windows
 };
 
 // When enabled, no box is shown: each box takes the next queued answer (OK, or Yes for a

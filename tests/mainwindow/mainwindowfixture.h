@@ -5,6 +5,7 @@
 #include "foundation/database.h"
 #include "foundation/globals.h"
 #include "foundation/widgets/sharedwindows.h"
+#include "mainwindow/frmincomingmessage.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindowtestdb.h"
 #include "testsupport.h"
@@ -16,6 +17,15 @@
 #include <memory>
 
 namespace MainWindowTest {
+
+// The notice window as the start-up leaves it: parked off every screen, shown.
+inline std::unique_ptr<frmIncomingMessage> ParkedNoticeWindow()
+{
+    auto notice = std::make_unique<frmIncomingMessage>();
+    notice->Park();
+    notice->show();
+    return notice;
+}
 
 class WindowFixture : public TestSupport::ProgramFolderFixture {
 protected:

@@ -32,9 +32,7 @@ protected:
         Globals::Workstation.AlertTimeoutSound.clear();
         main_ = &LoadWindow();
         loads_ = std::make_unique<QSignalSpy>(main_, &frmMain::jobListLoadStarted);
-        notice_ = std::make_unique<frmIncomingMessage>();
-        notice_->Park();
-        notice_->show();
+        notice_ = MainWindowTest::ParkedNoticeWindow();
         QObject::connect(notice_.get(), &frmIncomingMessage::refreshRequested, main_, &frmMain::RefreshGrd);
     }
     void TearDown() override
@@ -137,7 +135,8 @@ TEST_F(Reloads, TheEventLoopRunsDuringThePauseBeforeTheQuery)
     QSignalSpy loaded(main_, &frmMain::jobListLoaded);
     bool firedInPause = false;
     QTimer::singleShot(0, main_, [&] {
-        firedInPause = main_->ReloadActive() && loaded.isEmpty() && main_->grdJob->rowCount() == 0;
+        // The list keeps its rows while the reload waits: it never goes blank.
+        firedInPause = main_->ReloadActive() && loaded.isEmpty() && JobIds() == QStringList({"302", "301"});
         // A notice that arrives meanwhile is folded into one more reload.
         notice_->AddNewMessage(1, QStringLiteral("05/03/2024 10:00:00 AM\t\tRMN\t\t301\tLate"));
     });
