@@ -169,6 +169,15 @@ void JobEntryForm::ItemsUnconfirmed(const QList<int>& indices, const QList<qint3
 
 void JobEntryForm::Tell(const QString& text) { Module_Common::ShowErrorBox(text, this); }
 
+QString JobEntryForm::PendingSendText()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* entry = qobject_cast<JobEntryForm*>(w); entry && entry->Sending())
+            return QStringLiteral("A job is being sent and the server has not answered yet. Exit once the "
+                                  "job entry window has told which items were saved.");
+    return QString();
+}
+
 void JobEntryForm::closeEvent(QCloseEvent* event)
 {
     if (sending_) {
@@ -188,6 +197,8 @@ void JobEntryForm::BeginLoad()
 {
     loaded_ = true;
     emit refreshTimerWanted(false);
+    // A refresh of the main window may hold the flag now: it stays that refresh's to clear.
+    holdsBusy_ = !Globals::Session.RefreshBusy;
     Globals::Session.RefreshBusy = true;
     emit loadingText(BusyText());
     if (Globals::MainForm)
@@ -217,7 +228,9 @@ void JobEntryForm::BeginLoad()
 void JobEntryForm::EndLoad()
 {
     ApplySelectedLanguage();
-    Globals::Session.RefreshBusy = false;
+    if (holdsBusy_)
+        Globals::Session.RefreshBusy = false;
+    holdsBusy_ = false;
     emit loadingText(BusyText());
     emit refreshTimerWanted(true);
     // Guest Room; the loading ends here whatever went before.
@@ -328,6 +341,13 @@ bool JobEntryForm::RoomLookup(bool byLength)
         panel_->ReloadJobCodes();
         if (road.focusAfterFound)
             road.focusAfterFound->setFocus();
+    } else if (!err.isEmpty()) {
+        // The database did not answer: that is no verdict on the room, so what was typed stays.
+        Module_Common::ShowErrorBox(
+            QStringLiteral("The room lookup failed: the database could not be read. Press Enter in the room "
+                           "box to try again."),
+            this);
+        room->setFocus();
     } else {
         Module_Common::ShowPlainBox(QStringLiteral("No room found !!"), this);
         room->clear();
@@ -383,6 +403,14 @@ std::optional<bool> JobEntryForm::EntryRoadEvent(QObject* watched, QEvent* event
     const JobEntry::EntryControls& c = panel_->Controls();
     if (event->type() == QEvent::FocusIn && watched == c.txtQuantity) {
         QTimer::singleShot(0, c.txtQuantity, &QLineEdit::selectAll);
+        return false;
+    }
+    // The code and runner boxes select their text as they take the focus, as a drop-down box
+    // does: what the operator types then starts the type-ahead afresh instead of following the
+    // entry shown.
+    if (event->type() == QEvent::FocusIn && (watched == c.cboCode || watched == c.cboIndv)) {
+        if (QLineEdit* edit = static_cast<QComboBox*>(watched)->lineEdit())
+            QTimer::singleShot(0, edit, &QLineEdit::selectAll);
         return false;
     }
     if (event->type() != QEvent::KeyPress)

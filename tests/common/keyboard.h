@@ -69,6 +69,9 @@ inline bool Focus(QWidget* box)
 
 inline void Type(const QString& text, int delayMs = -1)
 {
+    // A person's first key comes after the event loop has run (what a window does as a box takes
+    // the focus, such as selecting its text, has happened by then).
+    QCoreApplication::processEvents();
     if (QWidget* w = Focused())
         QTest::keyClicks(w, text, Qt::NoModifier, delayMs);
 }

@@ -222,8 +222,11 @@ TEST_P(NewJobWindow, AGuestRoomJobWithTwoItemsTakesItsRunnersFromTheCallPathsAnd
     EXPECT_EQ(op.Row(0), (QStringList{"1001", "Extra Towels Extra soft", "2", "Esther Ng || 60-3105;3105", "Extra soft"}));
     EXPECT_TRUE(op.Combo("cboCode")->lineEdit()->hasFocus());
 
-    // The baby cot's own path names Daniel Wong.
-    op.ChooseCode(QStringLiteral("1009"));
+    // The baby cot's own path names Daniel Wong. The code box, back in focus, holds the last
+    // code selected: the operator types the next one over it.
+    Keyboard::Type(QStringLiteral("1009"));
+    Keyboard::Enter();
+    EXPECT_EQ(op.Combo("cboCode")->currentText(), QStringLiteral("1009 || Baby Cot"));
     EXPECT_EQ(op.Combo("cboIndv")->currentText(), QStringLiteral("Daniel Wong || 60-3104;3104"));
     op.AddRunnerItem(QStringLiteral("1"), QString());
     EXPECT_EQ(op.Row(1), (QStringList{"1009", "Baby Cot ", "1", "Daniel Wong || 60-3104;3104", ""}));
@@ -303,15 +306,12 @@ TEST_P(NewJobWindow, ACommonAreaJobGoesToTheTickedLocationWithoutARoomLookup)
     ASSERT_TRUE(WaitFor([&] { return window.isNull(); }));
     EXPECT_EQ(Rows(QStringLiteral("select sRoomNo, sExtNo, sGuestCode, sGuestName, sJobCode, sOther from tbJobMaster "
                                   "where sRoomNo = '1L01' and sJobCode = '1004'")),
-              // The embedded database stores a location the guest-room way (its floor and name);
-              // the SQL Server form stores "CommonArea", the requester, and the location's name
-              // leads the remarks.
-              (QStringList{road_ == Roads::Road::Odbc ? "1L01|1L01|CommonArea|Duty O'Brien|1004|Spill near the doors"
-                                                      : "1L01|1L01|G|Main Lobby|1004|Spill near the doors"}));
-    if (road_ == Roads::Road::Odbc)
-        EXPECT_TRUE(Rows(QStringLiteral("select sRemarks from tbJobMaster where sRoomNo = '1L01' and sJobCode = '1004'"))
-                        .value(0)
-                        .startsWith(QStringLiteral("Main Lobby-")));
+              // Both roads store "CommonArea" and the requester, and the location's name leads
+              // the remarks.
+              (QStringList{"1L01|1L01|CommonArea|Duty O'Brien|1004|Spill near the doors"}));
+    EXPECT_TRUE(Rows(QStringLiteral("select sRemarks from tbJobMaster where sRoomNo = '1L01' and sJobCode = '1004'"))
+                    .value(0)
+                    .startsWith(QStringLiteral("Main Lobby-")));
     EXPECT_EQ(Frames(QStringLiteral("MNEW")).size(), 1);
 }
 

@@ -1,0 +1,82 @@
+#pragma once
+// A desktop of the test's own, to drive the real programs as a person at a keyboard does: a
+// virtual screen (Xvfb, 1366x768, on a display number it chooses itself), a window manager on
+// it (openbox), and xdotool for the keyboard and the mouse. Keys and clicks go through the X
+// server to whatever window has the focus or lies under the pointer, as a person's do; no
+// event is ever sent to a window of the test's choosing. Windows are found by their titles.
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+namespace Desktop {
+
+class Display {
+public:
+    Display() = default;
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+    ~Display();
+
+    enum class Outcome { Started, NoXServer, Failed };
+    // Starts Xvfb and openbox, their output in folder; why says what went wrong. NoXServer: no
+    // X server can be started on this machine; Failed: the server runs, the desktop does not.
+    Outcome Start(const QString& folder, QString* why);
+    void Stop();
+    bool Running() const { return !name_.isEmpty(); }
+
+    // The environment of a program shown on this screen: DISPLAY, and the xcb platform of Qt
+    // whatever the test's own is.
+    QProcessEnvironment Environment(QProcessEnvironment base = QProcessEnvironment::systemEnvironment()) const;
+
+    // Runs xdotool with the arguments; its output in out. False when it failed or took longer.
+    bool Xdo(const QStringList& args, QString* out = nullptr, int ms = 10000) const;
+
+    // The ids of the mapped windows whose title matches the pattern (a regular expression).
+    QStringList Windows(const QString& titlePattern = QStringLiteral(".")) const;
+    QString Title(const QString& window) const;
+    QString ActiveWindow() const;
+    // Activates the window (raises it and gives it the focus) and waits until it is active.
+    bool Activate(const QString& window) const;
+    QSize Size(const QString& window) const;
+    // Whether the window is the top one at its middle: what a person sees there.
+    bool OnTop(const QString& window) const;
+    // The point of the screen at the window's middle (the pointer goes there).
+    QPoint Middle(const QString& window) const;
+
+    // Keys to the window that has the focus: text typed, or key names ("Return", "ctrl+v").
+    void Type(const QString& text) const;
+    void Key(const QStringList& keys) const;
+    void Key(const QString& key) const { Key(QStringList{key}); }
+    // A click of the mouse at a point of the screen, or at an offset from a window's corner.
+    void Click(QPoint screen, int button = 1) const;
+    void ClickIn(const QString& window, QPoint offset, int button = 1) const;
+
+    QImage Screen() const;
+    bool SaveScreen(const QString& file) const;
+
+private:
+    QString PointAtMiddle(const QString& window, QSize* size) const;
+
+    QString name_; // ":N" once started
+    QString folder_;
+    QProcess xvfb_;
+    QProcess wm_;
+};
+
+// Where a control of a Designer form with fixed geometry lies from the corner of one of its
+// ancestors (both by name), as the form's file places them: the control's rectangle moved by
+// that offset; an invalid rectangle when the file does not place both.
+QRect FormPlace(const QString& uiFile, const QString& control, const QString& ancestor);
+
+// The first pixel of the colour, row by row from the top; (-1, -1) when there is none.
+QPoint FindColour(const QImage& image, QRgb colour);
+// The first line, from the top, that holds at least minCount pixels of the colour (a list's
+// highlighted row, its cells parted by grid lines, say); -1 when there is none.
+int FindBand(const QImage& image, QRgb colour, int minCount);
+
+} // namespace Desktop
