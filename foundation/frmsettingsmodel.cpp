@@ -135,9 +135,47 @@ QList<QPair<QString, QString>> SaveTexts(const BoxTexts& boxes, const Values& lo
     };
 }
 
+QList<QPair<QString, QString>> ChangedTexts(const BoxTexts& boxes, const Values& loaded)
+{
+    // What the dialog would write left as it opened: a key whose text matches it was not touched.
+    BoxTexts untouched;
+    untouched.URL = loaded.URL;
+    untouched.LogQuery = loaded.LogQueryValid && loaded.LogQuery == 1;
+    untouched.AlertNewJobSound = loaded.AlertNewJobSound;
+    untouched.AlertTimeoutSound = loaded.AlertTimeoutSound;
+    untouched.CCServerIP = loaded.CCServerIP;
+    untouched.CCServerPort = loaded.CCServerPort;
+    untouched.MAC = loaded.MAC;
+    untouched.DATA_SOURCE = loaded.DATA_SOURCE;
+    untouched.FrontDesk = loaded.FrontDesk;
+    untouched.MappedDrive = loaded.MappedDrive;
+    const QList<QPair<QString, QString>> before = SaveTexts(untouched, loaded);
+    QList<QPair<QString, QString>> out;
+    const QList<QPair<QString, QString>> now = SaveTexts(boxes, loaded);
+    for (qsizetype i = 0; i < now.size(); ++i) {
+        // A missing URL left as shown stays missing: its readers follow the server address.
+        if (now.at(i).first == QLatin1String("URL") && loaded.urlMissing && boxes.URL == loaded.URL)
+            continue;
+        if (now.at(i) != before.value(i))
+            out << now.at(i);
+    }
+    return out;
+}
+
+bool ValidPort(const QString& text)
+{
+    const QString t = text.trimmed();
+    for (const QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    bool ok = false;
+    const int port = t.toInt(&ok);
+    return ok && port >= 1 && port <= 65535;
+}
+
 bool Save(const QString& iniFile, const BoxTexts& boxes, const Values& loaded)
 {
-    for (const auto& [key, value] : SaveTexts(boxes, loaded)) {
+    for (const auto& [key, value] : ChangedTexts(boxes, loaded)) {
         if (!Module_Common::WriteProfileString(iniFile, General, key, value))
             return false;
     }

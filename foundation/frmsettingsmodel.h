@@ -57,9 +57,15 @@ struct BoxTexts {
     bool LogQuery = false;
 };
 QList<QPair<QString, QString>> SaveTexts(const BoxTexts& boxes, const Values& loaded);
-// Writes them under [General]; false when the file could not be written (the keys written
-// before stay written).
+// Of those, the ones the person changed: a key whose text is what the dialog would write left as
+// it opened is left alone in the file (a missing key stays missing; a missing URL left as shown
+// keeps following the server address).
+QList<QPair<QString, QString>> ChangedTexts(const BoxTexts& boxes, const Values& loaded);
+// Writes the changed ones under [General]; false when the file could not be written (the keys
+// written before stay written).
 bool Save(const QString& iniFile, const BoxTexts& boxes, const Values& loaded);
+// Whether a port box holds a port: a whole number from 1 to 65535 (blanks around it allowed).
+bool ValidPort(const QString& text);
 
 // The URL as its readers take it: a trailing endpoint ("/DERUdavaz.php") removed.
 QString UrlForReaders(const QString& url);

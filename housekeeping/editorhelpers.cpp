@@ -5,6 +5,7 @@
 #include "foundation/errors.h"
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/listutil.h"
+#include "foundation/widgets/notsaved.h"
 
 #include <QTreeWidget>
 
@@ -19,7 +20,7 @@ bool DeleteSelectedRows(QTreeWidget* list, const QString& deleteHead, const QStr
     // However many statements the keys take, the delete is one change: all rows or none.
     QString err;
     if (!Module_Common::ExecTransaction(Module_Common::BatchedDeleteStatements(deleteHead, keyColumn, keys, 11), err)) {
-        Module_Common::ReportError(window, label, false);
+        Module_Common::ReportNotSaved(qobject_cast<QWidget*>(const_cast<QObject*>(window)), label, err);
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include "foundation/database.h"
 #include "foundation/errors.h"
 #include "foundation/widgets/editorwidgets.h"
+#include "foundation/widgets/notsaved.h"
 #include "housekeeping/editorhelpers.h"
 #include "reports/reportwindows.h"
 
@@ -72,7 +73,7 @@ void frmItemCatalogue::cmdAdd_Click()
     BusyCursor busy;
     QString err;
     if (!Module_Common::ExecQuery(ItemInsertSql(kind_, ui->txtItemDescription->text()), err)) {
-        Module_Common::ReportError(this, Label(QStringLiteral("Insert")), false);
+        Module_Common::ReportNotSaved(this, Label(QStringLiteral("Insert")), err);
         return;
     }
     LoadItems();
@@ -83,13 +84,12 @@ void frmItemCatalogue::cmdUpdate_Click()
     BusyCursor busy;
     const QString sql = ItemUpdateSql(kind_, ui->txtItemDescription->text(), ui->lblItem->text());
     if (sql.isEmpty()) {
-        Module_Common::ReportError(this, Label(QStringLiteral("Update")), false, Module_Common::ErrNo::InvalidArgument,
-                                   QStringLiteral("no row chosen"));
+        Module_Common::ReportNotSaved(this, Label(QStringLiteral("Update")), Module_Common::ErrNo::InvalidArgument, QStringLiteral("no row chosen"));
         return;
     }
     QString err;
     if (!Module_Common::ExecQuery(sql, err)) {
-        Module_Common::ReportError(this, Label(QStringLiteral("Update")), false);
+        Module_Common::ReportNotSaved(this, Label(QStringLiteral("Update")), err);
         return;
     }
     LoadItems();

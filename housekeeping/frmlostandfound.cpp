@@ -9,6 +9,7 @@
 #include "foundation/textutil.h"
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/msgbox.h"
+#include "foundation/widgets/notsaved.h"
 #include "housekeeping/editorhelpers.h"
 #include "housekeeping/housekeepingstatements.h"
 #include "joblookup/jobphotos.h"
@@ -54,13 +55,30 @@ frmLostAndFound::frmLostAndFound(QWidget* parent) : QWidget(parent), ui(std::mak
         ReloadJobs(QString());
         ClearPhotos();
     });
-    connect(ui->lstJobs, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { lstJobs_ItemClick(item); });
+    // The item chosen is the list's current one, whether a click or the arrow keys made it so;
+    // a click on the item already chosen loads nothing again.
+    connect(ui->lstJobs, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
+        if (current && ui->lstJobs->hasFocus())
+            lstJobs_ItemClick(current);
+    });
+    connect(ui->lstJobs, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        if (!itemChosen_ || Module_Common::ToLong(item->text(ColId)) != selectedLostId_)
+            lstJobs_ItemClick(item);
+    });
     connect(ui->cmdPrint, &QPushButton::clicked, this, [this] { PrintButton_Click(QStringLiteral("LostAndFound")); });
     connect(ui->cmdPrintDetail, &QPushButton::clicked, this, [this] { PrintButton_Click(QStringLiteral("LFDetail")); });
     connect(ui->cmdPrintSummary, &QPushButton::clicked, this,
             [this] { PrintButton_Click(QStringLiteral("LFSummary")); });
-    for (int k = 1; k <= 3; ++k)
+    for (int k = 1; k <= 3; ++k) {
         ImageBox(k)->installEventFilter(this);
+        // A photo fits its box, its proportions kept; the box never grows with it (the list
+        // keeps its rows).
+        ImageBox(k)->setScaledContents(false);
+        ImageBox(k)->setAlignment(Qt::AlignCenter);
+        ImageBox(k)->setFixedSize(ImageBox(k)->minimumSize());
+        // Its address below it takes the room of two lines from the start.
+        Caption(k)->setFixedHeight(2 * Caption(k)->fontMetrics().lineSpacing() + 2);
+    }
     web_ = new QNetworkAccessManager(this);
 }
 
@@ -116,11 +134,27 @@ void frmLostAndFound::ReloadJobs(const QString& DCode)
     // Only the date range is offered; a code names nothing more.
     Q_UNUSED(DCode);
     FillFrom(LostListSql(ui->DTStartDate->date(), ui->DTEndDate->date()));
+    ForgetItemNotListed();
+}
+
+void frmLostAndFound::ForgetItemNotListed()
+{
+    if (!itemChosen_)
+        return;
+    for (int i = 0; i < ui->lstJobs->topLevelItemCount(); ++i)
+        if (Module_Common::ToLong(ui->lstJobs->topLevelItem(i)->text(ColId)) == selectedLostId_)
+            return;
+    // The chosen item is no longer listed: its photos go with it.
+    AbortDownload();
+    ClearPhotos();
+    itemChosen_ = false;
+    selectedLostId_ = 0;
 }
 
 void frmLostAndFound::Command1_Click()
 {
     FillFrom(LostFindSql(ui->DTStartDate->date(), ui->DTEndDate->date(), ui->txtSearch->text()));
+    ForgetItemNotListed();
 }
 
 void frmLostAndFound::ClearPhotos()
@@ -233,7 +267,9 @@ void frmLostAndFound::PhotoArrived()
         EndPhotos(QStringLiteral("photo copy ") + copyName + QStringLiteral(": ") + error);
         return;
     }
-    ImageBox(slot_ + 1)->setPixmap(QPixmap::fromImage(image));
+    QLabel* box = ImageBox(slot_ + 1);
+    box->setPixmap(QPixmap::fromImage(image).scaled(box->contentsRect().size(), Qt::KeepAspectRatio,
+                                                     Qt::SmoothTransformation));
     photoFiles_[slot_] = file;
     Caption(slot_ + 1)->setText(photoAddress_);
     ++slot_;
@@ -269,7 +305,7 @@ void frmLostAndFound::Command2_Click()
     BusyCursor busy;
     QString err;
     if (!Module_Common::ExecQuery(LostClaimSql(selectedLostId_, Globals::User.UserID, Clock::Now()), err)) {
-        Module_Common::ReportError(this, QStringLiteral("frmLostAndFound - Command2 : "), false);
+        Module_Common::ReportNotSaved(this, QStringLiteral("frmLostAndFound - Command2 : "), err);
         return;
     }
     ReloadJobs(QString());

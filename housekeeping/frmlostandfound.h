@@ -63,6 +63,9 @@ protected:
 private:
     void FillFrom(const QString& sql);
     void ClearPhotos();
+    // After a reload or a search: an item chosen that the list no longer holds is forgotten, its
+    // photos cleared.
+    void ForgetItemNotListed();
     void DeleteCopies();
     void AbortDownload();
     void NextPhoto();

@@ -6,6 +6,7 @@
 #include "foundation/errors.h"
 #include "foundation/textutil.h"
 #include "foundation/widgets/editorwidgets.h"
+#include "foundation/widgets/notsaved.h"
 #include "housekeeping/editorhelpers.h"
 #include "housekeeping/housekeepingstatements.h"
 #include "reports/reportwindows.h"
@@ -108,7 +109,7 @@ void frmRADatabase::cmdAdd_Click()
         RaInsertSql(ui->cboProperty->currentText(), ui->cboRA->currentText(), ui->cboSupervisor->currentText());
     QString err;
     if (!Module_Common::ExecQuery(sql, err)) {
-        Module_Common::ReportError(this, QStringLiteral("frmRADatabase - Insert tbDutyRosterRA : "), false);
+        Module_Common::ReportNotSaved(this, QStringLiteral("frmRADatabase - Insert tbDutyRosterRA : "), err);
         return;
     }
     LoadRAList();
@@ -121,12 +122,11 @@ void frmRADatabase::cmdUpdate_Click()
     QString err;
     if (sql.isEmpty()) {
         // No row was clicked: there is no key to update.
-        Module_Common::ReportError(this, QStringLiteral("frmRADatabase - tbDutyRosterRA : "), false,
-                                   Module_Common::ErrNo::InvalidArgument, QStringLiteral("no row chosen"));
+        Module_Common::ReportNotSaved(this, QStringLiteral("frmRADatabase - tbDutyRosterRA : "), Module_Common::ErrNo::InvalidArgument, QStringLiteral("no row chosen"));
         return;
     }
     if (!Module_Common::ExecQuery(sql, err)) {
-        Module_Common::ReportError(this, QStringLiteral("frmRADatabase - tbDutyRosterRA : "), false);
+        Module_Common::ReportNotSaved(this, QStringLiteral("frmRADatabase - tbDutyRosterRA : "), err);
         return;
     }
     LoadRAList();

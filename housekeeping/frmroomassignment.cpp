@@ -9,8 +9,10 @@
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
+#include "foundation/widgets/notsaved.h"
 #include "reports/reportwindows.h"
 
+#include <QIcon>
 #include <QKeyEvent>
 
 using namespace Housekeeping;
@@ -27,6 +29,18 @@ void AddChecks(QTreeWidget* list)
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, Qt::Unchecked);
     }
+}
+
+// The attendant's list keeps the order a person gives it: a header click sorts it once, and a
+// row moved or added by hand switches that sort off (the rows added later no longer snap back
+// to it). The sort lives in the list's header-sort property (EditorWidgets::AttachHeaderSort).
+void StopHeaderSort(QTreeWidget* list)
+{
+    if (!list->property("olvHeaderSortColumn").isValid())
+        return;
+    list->setProperty("olvHeaderSortColumn", QVariant());
+    for (int c = 0; c < list->columnCount(); ++c)
+        list->headerItem()->setIcon(c, QIcon());
 }
 
 QTreeWidgetItem* NewRow(const QStringList& texts)
@@ -108,6 +122,7 @@ frmRoomAssignment::frmRoomAssignment(bool version2, QWidget* parent)
     for (const auto& m : moves) {
         auto move = m.move;
         connect(m.button, &QPushButton::clicked, this, [this, move] {
+            StopHeaderSort(ui->lstRoomSelected);
             move(ui->lstRoomSelected);
             ui->lstRoomSelected->setFocus();
         });
@@ -264,7 +279,17 @@ void frmRoomAssignment::optRA_Click()
     ReloadRoom(QString());
 }
 
-void frmRoomAssignment::DTPicker1_Change() { ReloadRoom(QString()); }
+void frmRoomAssignment::DTPicker1_Change()
+{
+    // The attendant's list is that of the date shown: a Save never writes one day's rooms into
+    // another day's roster.
+    if (!ui->cboAssignTo->currentText().trimmed().isEmpty()) {
+        cboAssignTo_Click();
+        return;
+    }
+    ui->lstRoomSelected->clear();
+    ReloadRoom(QString());
+}
 
 void frmRoomAssignment::cmdSelect_Click()
 {
@@ -276,6 +301,7 @@ void frmRoomAssignment::cmdSelect_Click()
     if (!StaffChosen())
         return;
     const QString staff = v2_ ? StaffCode() : ui->cboAssignTo->currentText();
+    StopHeaderSort(ui->lstRoomSelected);
     int n = 0;
     QList<QTreeWidgetItem*> checked;
     for (int i = 0; i < ui->lstRoom->topLevelItemCount(); ++i) {
@@ -360,8 +386,10 @@ bool frmRoomAssignment::cmdSave_Click()
     BusyCursor busy;
     const QList<RosterRow> rows = EditedRows();
     if (rows.size() > MaxRosterRows) {
-        Module_Common::ReportError(this, label_ + QStringLiteral(" - Save : "), false, Module_Common::ErrNo::Overflow,
-                                   QStringLiteral("Overflow"));
+        Module_Common::ReportNotSaved(this, label_ + QStringLiteral(" - Save : "), Module_Common::ErrNo::Overflow,
+                                      QStringLiteral("Overflow: the list holds %1 rooms, a roster takes at most %2.")
+                                          .arg(rows.size())
+                                          .arg(MaxRosterRows));
         return false;
     }
     const QDate day = WorkDate();

@@ -73,8 +73,9 @@ QString StartedRoomsSql(const QDate& day, const QString& maid);
 QStringList RosterSaveStatements(RosterMode mode, const QDate& day, const QString& staff,
                                  const QList<RosterRow>& rows, const QStringList& startedRooms = {});
 // The statements of a v2 save: the code's unstarted rows of the date are deleted (by the
-// supervisor column the list is read by); every listed room is inserted with maid and
-// supervisor = its code, except the started ones, whose priority, active and remark are
+// supervisor column the list is read by); every listed room is inserted with maid = the row's
+// attendant and supervisor = the code of the list saved (so a row whose maid is another
+// attendant stays on this list), except the started ones, whose priority, active and remark are
 // updated in place so their in-time stays.
 QStringList RosterSaveStatements2(const QDate& day, const QString& code, const QList<RosterRow>& rows,
                                   const QStringList& startedRooms);

@@ -429,7 +429,7 @@ void AdhocComposer::ReloadEmergency(const QString& DCode)
         filling_ = true;
         c_.lstGroupUsers->clear();
         filling_ = false;
-        ResetMessage();
+        // The composed text stays: only a code found fills the message.
         return;
     }
     cmdUnselect_Click();

@@ -81,7 +81,8 @@ public:
     void ReloadStaff(const QString& DCode, const QString& D2Code);
     // Shows the members of one group, all ticked, and sets both counters.
     void ReloadGroupStaff(const QString& DCode);
-    // Recalls a speed-dial code: its message, its group chosen and its members shown.
+    // Recalls a speed-dial code: its message, its group chosen and its members shown. A code not
+    // found is told in a box; the message typed so far stays.
     void ReloadEmergency(const QString& DCode);
     // Empties the chosen list and the member list.
     void ClearRecipients();

@@ -32,18 +32,12 @@ struct ListDeleter {
     void operator()(curl_slist* l) const { curl_slist_free_all(l); }
 };
 
-struct Source {
-    QByteArray data;
-    qsizetype at = 0;
-};
-
+// An upload reads its file as libcurl asks for the next piece: a large attachment is never
+// held in memory whole.
 size_t Supply(char* buffer, size_t size, size_t count, void* in)
 {
-    auto* src = static_cast<Source*>(in);
-    const qsizetype n = qMin<qsizetype>(qsizetype(size * count), src->data.size() - src->at);
-    memcpy(buffer, src->data.constData() + src->at, size_t(n));
-    src->at += n;
-    return size_t(n);
+    const qint64 n = static_cast<QFile*>(in)->read(buffer, qint64(size * count));
+    return n < 0 ? CURL_READFUNC_ABORT : size_t(n);
 }
 
 size_t Collect(char* data, size_t size, size_t count, void* out)
@@ -100,7 +94,10 @@ public:
             curl_easy_setopt(e, CURLOPT_PORT, long(s.port));
         curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "ftp");
         curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, qMin(timeout, 15L));
-        curl_easy_setopt(e, CURLOPT_TIMEOUT, timeout);
+        // A stall time-out, not a cap on the whole transfer: a large attachment on a slow line
+        // takes as long as it needs while bytes keep moving; none for `timeout` seconds ends it.
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, timeout);
         curl_easy_setopt(e, CURLOPT_FTP_RESPONSE_TIMEOUT, qMin(timeout, 30L));
         curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errorBuffer_);
@@ -268,11 +265,10 @@ Outcome Upload(const FtpUpload::Settings& s, const QString& logId, const QString
             session.Fail(FileNotFound, QStringLiteral("File not found: ") + path);
             continue;
         }
-        Source source{file.readAll()};
-        file.close();
-        curl_easy_setopt(e, CURLOPT_READDATA, &source);
-        curl_easy_setopt(e, CURLOPT_INFILESIZE_LARGE, curl_off_t(source.data.size()));
+        curl_easy_setopt(e, CURLOPT_READDATA, &file);
+        curl_easy_setopt(e, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
         const CURLcode rc = session.Perform(FileUrl(session.Base(), logId, remote));
+        file.close();
         if (rc != CURLE_OK) {
             session.Failure(rc, remote);
             break;

@@ -97,6 +97,12 @@ QString InsertSql(const Entry& e, const QDateTime& now, const QString& userId, S
     return sql;
 }
 
+QString NewEntryIdSql(const QDateTime& created, const QString& userId)
+{
+    return QStringLiteral("select max(ID) from tbDMLog where CreatedDate = '") + Moment(created) +
+           QStringLiteral("' AND CreatedBy = '") + Q(userId) + QLatin1Char('\'');
+}
+
 QString UpdateSql(const Entry& e, const QString& logId, const QDateTime& now, const QString& userId)
 {
     QString sql = QStringLiteral("Update tbDMLog set Property = N'") + QT(e.guest ? e.property : e.property1);

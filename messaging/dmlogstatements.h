@@ -54,6 +54,9 @@ QString Moment(const QDateTime& when);
 
 // The insert of a new entry, returning the id the database assigned.
 QString InsertSql(const Entry& e, const QDateTime& now, const QString& userId, SqlDialect::Target target);
+// The id of the entry an insert of that moment and user stored (field 0; Null when none): how a
+// new entry whose id the insert did not give back is found.
+QString NewEntryIdSql(const QDateTime& created, const QString& userId);
 // The update of an existing entry (logId is written as a number). A status "Completed" writes
 // the closing stamp, "Cancelled" the cancelling stamp; an inter-department case leaves its
 // room, requester, department, guest-frame values and incident time as they were stored.

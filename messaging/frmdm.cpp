@@ -351,6 +351,21 @@ DMLogStatements::Entry frmDM::CurrentEntry() const
     return e;
 }
 
+QString frmDM::StoredEntryId(const QDateTime& created, const QString& user) const
+{
+    Module_Common::Recordset rs;
+    QString err;
+    QString id;
+    if (Module_Common::ExecRS(DMLogStatements::NewEntryIdSql(created, user), rs, err) && !rs.IsEOF()) {
+        bool number = false;
+        const qint64 n = rs.Text(0).trimmed().toLongLong(&number);
+        if (number && n > 0)
+            id = QString::number(n);
+    }
+    rs.Close();
+    return id;
+}
+
 bool frmDM::cmdSave_Click()
 {
     if (transferRunning_)
@@ -382,8 +397,14 @@ bool frmDM::cmdSave_Click()
     const QDateTime now = Clock::Now();
     const QString user = Globals::User.UserID;
     QString logId = ui->lblLogID->text().trimmed();
-    const bool isNew = logId.isEmpty();
     QString err;
+    // An entry saved before whose id could not be read: found now, it is updated, not added twice.
+    if (logId.isEmpty() && unreadSave_.isValid()) {
+        logId = StoredEntryId(unreadSave_, user);
+        if (!logId.isEmpty())
+            ui->lblLogID->setText(logId);
+    }
+    const bool isNew = logId.isEmpty();
     if (isNew) {
         if (!Module_Common::DBConnectionPresent() || !Module_Common::DBConnectionOpen())
             Module_Common::ConnectDB();
@@ -399,16 +420,21 @@ bool frmDM::cmdSave_Click()
         }
         bool number = false;
         const qint64 id = row ? rs.Text(0).trimmed().toLongLong(&number) : 0;
-        if (!row || !number || id <= 0) {
-            // Stored, but its number is unknown: the files stay listed for the operator.
+        rs.Close();
+        // The insert gave no id back: the entry is looked for by its moment and user.
+        logId = (row && number && id > 0) ? QString::number(id) : StoredEntryId(now, user);
+        if (logId.isEmpty()) {
+            // Stored, but its number is unknown: the files stay listed for the operator, and the
+            // next Save looks for the entry again before it adds one.
+            unreadSave_ = now;
             ReportFailure(
                 label, Module_Common::ErrNo::Database,
                 QStringLiteral("The entry was saved but its log ID could not be read; the attachments "
-                               "were not uploaded and stay listed."),
+                               "were not uploaded and stay listed. Save again: the entry is not added twice."),
                 true);
             return false;
         }
-        logId = QString::number(id);
+        unreadSave_ = QDateTime();
     } else {
         if (!Module_Common::ExecQuery(DMLogStatements::UpdateSql(entry, logId, now, user), err)) {
             ReportFailure(label, Module_Common::ErrNo::Database, err, false);
@@ -451,6 +477,7 @@ bool frmDM::cmdSave_Click()
 
 void frmDM::cmdCancel_Click()
 {
+    unreadSave_ = QDateTime(); // a new entry from here on
     for (QLineEdit* box : {ui->txtRoomNo, ui->txtGuestName, ui->txtCheckedIn, ui->txtLanguage,
                            ui->txtLocation, ui->txtCaseDepartment, ui->txtAttachment})
         box->clear();

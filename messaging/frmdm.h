@@ -103,6 +103,10 @@ private:
     bool transferRunning_ = false;
     bool cancelRequested_ = false;
     qint64 lastSavedId_ = 0;
+    // The moment of a new entry stored whose id could not be read (invalid: none).
+    QDateTime unreadSave_;
+    // The id of the entry stored at that moment by that user ("" when none is found).
+    QString StoredEntryId(const QDateTime& created, const QString& user) const;
     QString printSelection_;
     QString lastListSql_;
     QString downloadFolder_;

@@ -87,7 +87,24 @@ QStringList ExtensionDelete(const QStringList& ids)
 
 // ---- batch create -----------------------------------------------------------------------------
 
-bool RoomRange(const QString& firstTyped, const QString& lastTyped, QStringList& rooms, QString* why)
+qint64 RoomSpan(const QSet<QString>& rooms)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
+    qint64 low = -1;
+    qint64 high = -1;
+    for (const QString& room : rooms) {
+        const QString text = room.trimmed();
+        if (!digits.match(text).hasMatch())
+            continue;
+        const qint64 n = text.toLongLong();
+        low = low < 0 ? n : qMin(low, n);
+        high = qMax(high, n);
+    }
+    return low < 0 ? 0 : high - low + 1;
+}
+
+bool RoomRange(const QString& firstTyped, const QString& lastTyped, QStringList& rooms, QString* why,
+               qint64 widest)
 {
     rooms.clear();
     static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
@@ -101,6 +118,13 @@ bool RoomRange(const QString& firstTyped, const QString& lastTyped, QStringList&
     const qint64 from = first.toLongLong();
     const qint64 to = last.toLongLong();
     const int width = first.size();
+    if (widest >= 0 && to - from + 1 > widest) {
+        if (why)
+            *why = QStringLiteral("The range %1 to %2 is wider than the rooms of the hotel (%3 room numbers).")
+                       .arg(first, last)
+                       .arg(widest);
+        return false;
+    }
     QStringList out;
     for (qint64 n = from; n <= to; ++n) {
         QString text = QString::number(n);

@@ -46,9 +46,13 @@ QStringList ExtensionDelete(const QStringList& ids);
 // text (at most three zeros). A number with more digits than the first room's text keeps its
 // own digits. First above last: no room, and ok.
 // Refused (false, *why set, no room): a first or last text that is not a whole number of at
-// most nine digits, or a number that would need more than three zeros.
+// most nine digits, a range of more than `widest` numbers (when widest >= 0; checked before any
+// room is made), or a number that would need more than three zeros.
 bool RoomRange(const QString& firstTyped, const QString& lastTyped, QStringList& rooms,
-               QString* why = nullptr);
+               QString* why = nullptr, qint64 widest = -1);
+// How many numbers lie from the lowest to the highest room that is a whole number (0: none):
+// the widest range a batch can usefully walk.
+qint64 RoomSpan(const QSet<QString>& rooms);
 
 struct BatchRow {
     QString jobType;

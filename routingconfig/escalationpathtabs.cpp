@@ -8,6 +8,7 @@
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
+#include "foundation/widgets/notsaved.h"
 #include "routingconfig/callpathstatements.h"
 #include "routingconfig/routingwindowutil.h"
 
@@ -159,6 +160,14 @@ void EscalationPathTabs::SetPrintEnabled(bool enabled)
         b->setEnabled(enabled);
 }
 
+void EscalationPathTabs::SetEditEnabled(bool enabled)
+{
+    for (QPushButton* b : {ui->cmdAdd2, ui->cmdDelete2, ui->cmdUpdate3, ui->Command1, ui->Command2, ui->Command8,
+                           ui->Command9, ui->cmdAdd3, ui->cmdDelete3, ui->cmdUpdate4, ui->Command3, ui->Command4,
+                           ui->Command5, ui->Command11, ui->Command12, ui->Command13})
+        b->setEnabled(enabled);
+}
+
 void EscalationPathTabs::LoadChoices()
 {
     for (QComboBox* c : {ui->cboRoom, ui->cboStartRm, ui->cboEndRm, ui->cboRoomByCode})
@@ -192,19 +201,19 @@ bool EscalationPathTabs::Run(const QStringList& statements, const char* label)
     QString err;
     if (Module_Common::ExecTransaction(statements, err))
         return true;
-    Module_Common::ReportError(Window(), QLatin1String(label), false);
+    Module_Common::ReportNotSaved(Window(), QLatin1String(label), err);
     return false;
 }
 
 void EscalationPathTabs::Fail(const char* label, const QString& why)
 {
-    Module_Common::ReportError(Window(), QLatin1String(label), false, 5, why);
+    Module_Common::ReportNotSaved(Window(), QLatin1String(label), 5, why);
 }
 
 void EscalationPathTabs::Refuse(const char* label, const QString& why)
 {
     Module_Common::ShowPlainBox(why + QLatin1Char('.'), Window());
-    Fail(label, why);
+    Module_Common::ReportError(Window(), QLatin1String(label), false, 5, why);
 }
 
 // ---- Extension Page -----------------------------------------------------------------------------
@@ -275,7 +284,10 @@ void EscalationPathTabs::Command1_Click()
     const char* label = "frmEscalation - Batch Create : ";
     QStringList rooms;
     QString why;
-    if (!CS::RoomRange(ui->cboStartRm->currentText(), ui->cboEndRm->currentText(), rooms, &why)) {
+    // No wider than the hotel's room numbers: the walk makes one text per number of the range.
+    const QSet<QString> existing = Keys(CS::RoomsSql());
+    if (!CS::RoomRange(ui->cboStartRm->currentText(), ui->cboEndRm->currentText(), rooms, &why,
+                       CS::RoomSpan(existing))) {
         Module_Common::ShowInfoBox(why, Window());
         return;
     }
@@ -286,7 +298,7 @@ void EscalationPathTabs::Command1_Click()
                            ui->txtEndTime->text(), ui->cboPager1->currentText()};
     QStringList duplicates;
     const QStringList inserts =
-        CS::BatchCreate(rooms, row, Keys(CS::RoomsSql()), Keys(CS::BatchDuplicatesSql(row)), &duplicates);
+        CS::BatchCreate(rooms, row, existing, Keys(CS::BatchDuplicatesSql(row)), &duplicates);
     for (qsizetype i = 0; i < duplicates.size(); ++i)
         Module_Common::ShowInfoBox(kDuplicate, Window());
     if (!Run(inserts, label))

@@ -42,6 +42,9 @@ public:
     // Fills the combos: rooms, job types, job codes, levels and pagers.
     void LoadChoices();
     void SetPrintEnabled(bool enabled);
+    // The edit right of the window: enables every button that writes (the two batch buttons of
+    // the by-job tabs stay disabled).
+    void SetEditEnabled(bool enabled);
 
     void LoadPager(QComboBox* cbo);
     void LoadJobType(QComboBox* cbo);

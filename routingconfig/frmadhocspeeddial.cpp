@@ -7,6 +7,7 @@
 #include "foundation/errors.h"
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/listutil.h"
+#include "foundation/widgets/notsaved.h"
 #include "routingconfig/routingstatements.h"
 
 namespace RS = RoutingStatements;
@@ -109,7 +110,7 @@ void frmAdhocSpeedDial::cmdAdd_Click()
                           ui->cboProperty->currentText().trimmed(), ui->cboPager->currentText().trimmed()};
     QString err;
     if (!Module_Common::ExecTransaction({RS::SpeedDialInsert(s)}, err)) {
-        Module_Common::ReportError(this, QStringLiteral("frmAdhocSpeeddial - Insert cmdAdd_Click : "), false);
+        Module_Common::ReportNotSaved(this, QStringLiteral("frmAdhocSpeeddial - Insert cmdAdd_Click : "), err);
         return;
     }
     ReloadStaff(QString());
@@ -121,14 +122,14 @@ void frmAdhocSpeedDial::cmdUpdate_Click()
     const QString label = QStringLiteral("frmAdhocSpeedidial - Update  : ");
     QTreeWidgetItem* row = ui->lstAdhoc->currentItem();
     if (!row || !row->isSelected()) {
-        Module_Common::ReportError(this, label, false, 91, QStringLiteral("No speed dial is selected"));
+        Module_Common::ReportNotSaved(this, label, 91, QStringLiteral("No speed dial is selected"));
         return;
     }
     const RS::SpeedDial s{ui->txtCode->text().trimmed(), ui->txtMessage->toPlainText().trimmed(),
                           ui->cboProperty->currentText().trimmed(), ui->cboPager->currentText().trimmed()};
     QString err;
     if (!Module_Common::ExecTransaction(RS::SpeedDialUpdate(s, row->text(ColId)), err)) {
-        Module_Common::ReportError(this, label, false);
+        Module_Common::ReportNotSaved(this, label, err);
         return;
     }
     ReloadStaff(PropertyFilter());
@@ -142,7 +143,7 @@ void frmAdhocSpeedDial::cmdDelete_Click()
         ids << row->text(ColId);
     QString err;
     if (!Module_Common::ExecTransaction(RS::SpeedDialDelete(ids), err)) {
-        Module_Common::ReportError(this, QStringLiteral("frmAdhocSpeeddial - Delete : "), false);
+        Module_Common::ReportNotSaved(this, QStringLiteral("frmAdhocSpeeddial - Delete : "), err);
         return;
     }
     ReloadStaff(PropertyFilter());

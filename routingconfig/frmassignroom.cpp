@@ -10,6 +10,7 @@
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
+#include "foundation/widgets/notsaved.h"
 #include "routingconfig/assignroomstatements.h"
 #include "routingconfig/routingwindowutil.h"
 
@@ -208,8 +209,7 @@ void frmAssignRoom::cmdStaffAdd_Click()
     BusyCursor busy;
     QString err;
     if (!Module_Common::ExecTransaction({AS::StaffInsert(FromStaffBoxes(*ui))}, err)) {
-        Module_Common::ReportError(this, QStringLiteral("frmAssignRoom - Insert cmdStaffAdd_Click : "),
-                                   false);
+        Module_Common::ReportNotSaved(this, QStringLiteral("frmAssignRoom - Insert cmdStaffAdd_Click : "), err);
         return;
     }
     ReloadStaff(StaffProperty());
@@ -222,12 +222,12 @@ void frmAssignRoom::cmdStaffUpdate_Click()
     const QString label = QStringLiteral("frmAssignRoom - Update cmdStaffUpdate_Click : ");
     QTreeWidgetItem* row = ui->lstStaff->currentItem();
     if (!row || !row->isSelected()) {
-        Module_Common::ReportError(this, label, false, 91, QStringLiteral("No attendant is selected"));
+        Module_Common::ReportNotSaved(this, label, 91, QStringLiteral("No attendant is selected"));
         return;
     }
     QString err;
     if (!Module_Common::ExecTransaction({AS::StaffUpdate(FromStaffBoxes(*ui), row->text(StId))}, err)) {
-        Module_Common::ReportError(this, label, false);
+        Module_Common::ReportNotSaved(this, label, err);
         return;
     }
     ReloadStaff(StaffProperty());
@@ -241,8 +241,7 @@ void frmAssignRoom::cmdStaffDelete_Click()
         ids << row->text(StId);
     QString err;
     if (!Module_Common::ExecTransaction(AS::StaffDelete(ids), err)) {
-        Module_Common::ReportError(this, QStringLiteral("frmAssignRoom - Delete cmdStaffDelete_Click : "),
-                                   false);
+        Module_Common::ReportNotSaved(this, QStringLiteral("frmAssignRoom - Delete cmdStaffDelete_Click : "), err);
         return;
     }
     ReloadStaff(StaffProperty());
@@ -288,7 +287,7 @@ void frmAssignRoom::cmdAssignRoom_Click()
     }
     QString err;
     if (!Module_Common::ExecTransaction(statements, err)) {
-        Module_Common::ReportError(this, QStringLiteral("frmAssignRoom - Add cmdAssignRoom_Click : "), false);
+        Module_Common::ReportNotSaved(this, QStringLiteral("frmAssignRoom - Add cmdAssignRoom_Click : "), err);
         return;
     }
     ReloadRoomsOfProperty();
@@ -305,8 +304,7 @@ void frmAssignRoom::cmdUnAssign_Click()
     }
     QString err;
     if (!Module_Common::ExecTransaction(AS::Unassign(ids), err)) {
-        Module_Common::ReportError(this, QStringLiteral("frmAssignRoom - Delete cmdUnAssign_Click : "),
-                                   false);
+        Module_Common::ReportNotSaved(this, QStringLiteral("frmAssignRoom - Delete cmdUnAssign_Click : "), err);
         return;
     }
     ReloadRoomsOfProperty();
@@ -327,8 +325,7 @@ void frmAssignRoom::cmdUnAssignALL_Click()
     BusyCursor busy;
     QString err;
     if (!Module_Common::ExecTransaction(AS::UnassignAll(property.trimmed()), err)) {
-        Module_Common::ReportError(this, QStringLiteral("frmAssignRoom - Delete cmdUnAssignALL_Click : "),
-                                   false);
+        Module_Common::ReportNotSaved(this, QStringLiteral("frmAssignRoom - Delete cmdUnAssignALL_Click : "), err);
         return;
     }
     ReloadRoomsOfProperty();

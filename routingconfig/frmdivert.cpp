@@ -9,6 +9,7 @@
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
+#include "foundation/widgets/notsaved.h"
 #include "routingconfig/routingstatements.h"
 #include "routingconfig/routingwindowutil.h"
 
@@ -151,7 +152,7 @@ void frmDivert::cmdAdd_Click()
     }
     const QString sql = RS::DivertInsert(d, ModifiedNow());
     if (!Module_Common::ExecOnSharedConnection(sql, err)) {
-        Module_Common::ReportError(this, QStringLiteral("JobDivert - Add"), false);
+        Module_Common::ReportNotSaved(this, QStringLiteral("JobDivert - Add"), err);
         return;
     }
     Module_Common::WriteLog(QStringLiteral("JobDivert Add ") + sql);
@@ -167,7 +168,7 @@ void frmDivert::cmdUpdate_Click()
     const QString sql = RS::DivertUpdate(d, ModifiedNow(), ui->ID->text());
     QString err;
     if (!Module_Common::ExecOnSharedConnection(sql, err)) {
-        Module_Common::ReportError(this, QStringLiteral("frmEditJob - Update"), false);
+        Module_Common::ReportNotSaved(this, QStringLiteral("frmEditJob - Update"), err);
         return;
     }
     Module_Common::WriteLog(QStringLiteral("Divert Updated ") + sql);
@@ -180,7 +181,7 @@ void frmDivert::cmdDelete_Click()
     const QString sql = RS::DivertDelete(ui->ID->text());
     QString err;
     if (!Module_Common::ConnectDB() || !Module_Common::ExecOnSharedConnection(sql, err)) {
-        Module_Common::ReportError(this, QStringLiteral("frmEditJob - Deleted"), false);
+        Module_Common::ReportNotSaved(this, QStringLiteral("frmEditJob - Deleted"), err);
         return;
     }
     Module_Common::WriteLog(QStringLiteral("frmdivert Deleted ") + sql);

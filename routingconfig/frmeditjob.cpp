@@ -9,6 +9,7 @@
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
+#include "foundation/widgets/notsaved.h"
 #include "routingconfig/routingstatements.h"
 #include "routingconfig/routingwindowutil.h"
 
@@ -164,7 +165,7 @@ void frmEditJob::cmdAdd_Click()
     }
     const QString sql = RS::JobInsert(code, ui->txtGroup->text().trimmed(), ui->txtDesc->text().trimmed());
     if (!Module_Common::ExecTransaction(QStringList{sql} + RS::ExpiryRewrite(code, minutes), err)) {
-        Module_Common::ReportError(this, QStringLiteral("frmEditJob - Add"), false);
+        Module_Common::ReportNotSaved(this, QStringLiteral("frmEditJob - Add"), err);
         return;
     }
     Module_Common::WriteLog(QStringLiteral("JobCode Add ") + sql);
@@ -188,7 +189,7 @@ void frmEditJob::Command1_Click()
     rs.Close();
     const QString sql = RS::JobUpdate(code, ui->txtGroup->text().trimmed(), ui->txtDesc->text().trimmed());
     if (!Module_Common::ExecTransaction(QStringList{sql} + RS::ExpiryRewrite(code, minutes), err)) {
-        Module_Common::ReportError(this, QStringLiteral("frmEditJob - Update"), false);
+        Module_Common::ReportNotSaved(this, QStringLiteral("frmEditJob - Update"), err);
         return;
     }
     Module_Common::WriteLog(QStringLiteral("JobCode Updated ") + sql);
@@ -203,7 +204,7 @@ void frmEditJob::cmdDelete_Click()
     const QString sql = RS::JobDelete(code);
     QString err;
     if (!Module_Common::ExecTransaction({sql, RS::ExpiryDelete(code)}, err)) {
-        Module_Common::ReportError(this, QStringLiteral("frmEditJob - Deleted"), false);
+        Module_Common::ReportNotSaved(this, QStringLiteral("frmEditJob - Deleted"), err);
         return;
     }
     Module_Common::WriteLog(QStringLiteral("JobCode Deleted ") + sql);

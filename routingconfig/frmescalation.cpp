@@ -10,11 +10,14 @@
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
+#include "foundation/widgets/notsaved.h"
 #include "routingconfig/escalationpathtabs.h"
 #include "routingconfig/routingstatements.h"
 #include "routingconfig/routingwindowutil.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 
@@ -37,10 +40,24 @@ enum PickerColumn { PickPager = 1, PickCalling = 2 };
 
 using RoutingWindowUtil::FillList;
 
+// The notices of one change share one time-out: an endpoint that never answers holds the
+// window for that long at most, whatever the number of rows; the notices left are logged.
 void PostNotices(const QList<RS::Notice>& notices, bool passEvents)
 {
     SMSHttp http;
-    for (const RS::Notice& n : notices) {
+    QElapsedTimer spent;
+    spent.start();
+    for (qsizetype i = 0; i < notices.size(); ++i) {
+        const qint64 left = frmEscalation::NoticeTimeoutMs - spent.elapsed();
+        if (left <= 0) {
+            Module_Common::WriteLog(QStringLiteral("frmEscalation - web notices : no answer in time, %1 of %2 "
+                                                   "notice(s) not sent")
+                                        .arg(notices.size() - i)
+                                        .arg(notices.size()));
+            return;
+        }
+        http.TimeoutMs = int(left);
+        const RS::Notice& n = notices.at(i);
         http.sendSMS(n.action, n.maidId, n.oldMaidId);
         if (passEvents)
             QCoreApplication::processEvents();
@@ -100,6 +117,16 @@ void frmEscalation::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
+void frmEscalation::closeEvent(QCloseEvent* event)
+{
+    // A change still telling the web endpoint keeps the window until it is done.
+    if (busy_) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
 void frmEscalation::Load()
 {
     if (loaded_)
@@ -118,6 +145,10 @@ void frmEscalation::Load()
     for (QPushButton* b :
          {ui->cmdAdd, ui->cmdDelete, ui->cmdUpdate, ui->cmdAdd1, ui->cmdDelete1, ui->cmdUpdate1})
         b->setEnabled(editAllowed_);
+    pathTabs_->SetEditEnabled(editAllowed_);
+    // The call-path and expiry-timer tabs stay out of sight: nothing a person clicks reaches
+    // them (the call paths they would write carry no path name the runner lookup could follow).
+    ShowPathTabs(false);
     // 4. the lists and the combos
     ReloadGroupPage(QString());
     ReloadPageGroup(QString());
@@ -137,6 +168,17 @@ int frmEscalation::AddTab(QWidget* page, const QString& caption, std::function<v
     if (reload)
         tabReloads_.insert(page, std::move(reload));
     return ui->SSTab1->addTab(page, caption);
+}
+
+void frmEscalation::ShowPathTabs(bool shown)
+{
+    // Hidden tabs are disabled as well: Ctrl+Tab walks every enabled tab, shown or not. A page
+    // enabled again keeps the buttons the edit right disabled.
+    for (QWidget* page : pathTabs_->Pages()) {
+        const int tab = ui->SSTab1->indexOf(page);
+        ui->SSTab1->setTabEnabled(tab, shown);
+        ui->SSTab1->setTabVisible(tab, shown);
+    }
 }
 
 void frmEscalation::SSTab1_Click(int tab)
@@ -233,7 +275,7 @@ void frmEscalation::cmdAdd_Click()
                                ui->cboDepartment->currentText().trimmed()};
     QString err;
     if (!Module_Common::ExecTransaction({RS::DirectoryInsert(e)}, err)) {
-        Module_Common::ReportError(this, QStringLiteral("frmEscalation - Insert tbPagingGroup : "), false);
+        Module_Common::ReportNotSaved(this, QStringLiteral("frmEscalation - Insert tbPagingGroup : "), err);
         return;
     }
     PostNotices({RS::AddNotice(e)}, false);
@@ -254,7 +296,7 @@ void frmEscalation::cmdDelete_Click()
     }
     QString err;
     if (!Module_Common::ExecTransaction(RS::DirectoryDelete(ids), err)) {
-        Module_Common::ReportError(this, QStringLiteral("frmEscalation - Delete tbPagingGroup : "), false);
+        Module_Common::ReportNotSaved(this, QStringLiteral("frmEscalation - Delete tbPagingGroup : "), err);
         return;
     }
     PostNotices(RS::DeleteNotices(pagers), true);
@@ -270,8 +312,7 @@ void frmEscalation::cmdUpdate_Click()
     const QString label = QStringLiteral("frmEscalation - Update tbPagingGroup : ");
     QTreeWidgetItem* row = ui->lstGroupPage->currentItem();
     if (!row || !row->isSelected()) {
-        Module_Common::ReportError(this, label, false, 91,
-                                   QStringLiteral("No row of the directory is selected"));
+        Module_Common::ReportNotSaved(this, label, 91, QStringLiteral("No row of the directory is selected"));
         return;
     }
     const RS::DirectoryEntry e{ui->txtPagerNo->text().trimmed(), ui->txtPagingNumber->text().trimmed(),
@@ -282,7 +323,7 @@ void frmEscalation::cmdUpdate_Click()
     QString err;
     if (!Module_Common::ExecTransaction(RS::DirectoryUpdate(e, row->text(DirId), oldPager, oldCalling),
                                         err)) {
-        Module_Common::ReportError(this, label, false);
+        Module_Common::ReportNotSaved(this, label, err);
         return;
     }
     PostNotices({RS::UpdateNotice(e, oldCalling)}, false);
@@ -379,8 +420,7 @@ void frmEscalation::cmdAdd1_Click()
     if (!Module_Common::ExecTransaction({RS::GroupMemberInsert(group, ui->txtPagingNo->text().trimmed(),
                                                                ui->txtPagerNo1->text().trimmed())},
                                         err)) {
-        Module_Common::ReportError(this, QStringLiteral("frmEscalation - Insert tbPagingGroupDetail : "),
-                                   false);
+        Module_Common::ReportNotSaved(this, QStringLiteral("frmEscalation - Insert tbPagingGroupDetail : "), err);
         return;
     }
     ReloadChooseGroup(QString());
@@ -399,8 +439,7 @@ void frmEscalation::cmdDelete1_Click()
         ids << row->text(MemId);
     QString err;
     if (!Module_Common::ExecTransaction(RS::GroupMemberDelete(ids), err)) {
-        Module_Common::ReportError(this, QStringLiteral("frmEscalation - Delete tbPagingGroupDetail : "),
-                                   false);
+        Module_Common::ReportNotSaved(this, QStringLiteral("frmEscalation - Delete tbPagingGroupDetail : "), err);
         return;
     }
     cboChooseGroup_Click();
@@ -415,8 +454,7 @@ void frmEscalation::cmdUpdate1_Click()
     const QString label = QStringLiteral("frmEscalation - Update tbPagingGroupDetail : ");
     QTreeWidgetItem* row = ui->lstPageGroup->currentItem();
     if (!row || !row->isSelected()) {
-        Module_Common::ReportError(this, label, false, 91,
-                                   QStringLiteral("No member of a group is selected"));
+        Module_Common::ReportNotSaved(this, label, 91, QStringLiteral("No member of a group is selected"));
         return;
     }
     QString err;
@@ -424,7 +462,7 @@ void frmEscalation::cmdUpdate1_Click()
             {RS::GroupMemberUpdate(row->text(MemId), ui->txtPagingNo->text().trimmed(),
                                    ui->txtPagerNo1->text().trimmed())},
             err)) {
-        Module_Common::ReportError(this, label, false);
+        Module_Common::ReportNotSaved(this, label, err);
         return;
     }
     cboChooseGroup_Click();

@@ -12,7 +12,12 @@
 //
 // The tabs of the call paths and of the expiry timers (EscalationPathTabs) join the same tab
 // control after these two, through AddTab, each with its reload, which runs when the tab is
-// chosen. Their pager choices reload whenever the directory changes.
+// chosen; Load hides (and disables) them. Their pager choices reload whenever the directory
+// changes, and their editing buttons follow the edit right too.
+//
+// A change the database refuses is told in one box over the window (nothing was saved, and
+// why) besides the log line. The web notices of one change share one time-out
+// (NoticeTimeoutMs); while they are on their way the window refuses to close.
 //
 // The Print buttons stay disabled until SetPrintEnabled(true); a click then sends
 // printRequested with the request of routingconfig/printrequests.h.
@@ -63,8 +68,12 @@ public:
     int AddTab(QWidget* page, const QString& caption, std::function<void()> reload);
 
     void SetPrintEnabled(bool enabled);
-    // The call-path and expiry-timer tabs.
+    // The longest the web notices of one change may take together, in milliseconds.
+    static inline int NoticeTimeoutMs = 30000;
+    // The call-path and expiry-timer tabs. Load hides their tabs (nothing shows them again but
+    // this, for their tests); their editing buttons follow the edit right like the others.
     EscalationPathTabs* PathTabs() const { return pathTabs_; }
+    void ShowPathTabs(bool shown);
 
     // The handlers, as the buttons and lists run them.
     void cmdAdd_Click();
@@ -86,6 +95,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

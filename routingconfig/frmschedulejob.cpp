@@ -9,6 +9,7 @@
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
+#include "foundation/widgets/notsaved.h"
 #include "routingconfig/routingwindowutil.h"
 #include "routingconfig/schedulestatements.h"
 
@@ -91,8 +92,9 @@ frmScheduleJob::frmScheduleJob(QWidget* parent) : QWidget(parent), ui(std::make_
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    // JobCode and IntervalType as wide as their captions.
     EditorWidgets::SetColumnTwips(ui->lstSchedule,
-                                  {10, 10, 1101, 700, 2, 1440, 701, 2000, 800, 1440, 2000, 2000, 2000, 1800});
+                                  {10, 10, 1101, 900, 2, 1440, 701, 2000, 1300, 1440, 2000, 2000, 2000, 1800});
     EditorWidgets::SetColumnTwips(ui->ListView1, {10, 1440, 5000});
 
     connect(ui->cmdAdd, &QPushButton::clicked, this, &frmScheduleJob::cmdAdd_Click);
@@ -314,7 +316,7 @@ void frmScheduleJob::cmdAdd_Click()
     }
     QString err;
     if (!Module_Common::ExecTransaction({SS::Insert(s, QDateTime::currentDateTime())}, err)) {
-        Module_Common::ReportError(this, QStringLiteral("frmScheduler - Add cmdAdd_Click : "), false);
+        Module_Common::ReportNotSaved(this, QStringLiteral("frmScheduler - Add cmdAdd_Click : "), err);
         return;
     }
     const QString category = ui->cboCategory->currentText();
@@ -330,7 +332,7 @@ void frmScheduleJob::cmdUpdate_Click()
     const QString label = QStringLiteral("frmScheduleJob - Update : ");
     QTreeWidgetItem* row = ui->lstSchedule->currentItem();
     if (!row || !row->isSelected()) {
-        Module_Common::ReportError(this, label, false, 91, QStringLiteral("No schedule is selected"));
+        Module_Common::ReportNotSaved(this, label, 91, QStringLiteral("No schedule is selected"));
         return;
     }
     const SS::Schedule s = FromBoxes(*ui, LocationType());
@@ -340,7 +342,7 @@ void frmScheduleJob::cmdUpdate_Click()
     }
     QString err;
     if (!Module_Common::ExecTransaction({SS::Update(s, row->text(ColId))}, err)) {
-        Module_Common::ReportError(this, label, false);
+        Module_Common::ReportNotSaved(this, label, err);
         return;
     }
     const QString category = ui->cboCategory->currentText();
@@ -358,7 +360,7 @@ void frmScheduleJob::cmdDelete_Click()
         ids << row->text(ColId);
     QString err;
     if (!Module_Common::ExecTransaction(SS::Delete(ids), err)) {
-        Module_Common::ReportError(this, QStringLiteral("frmScheduleJob - Delete : "), false);
+        Module_Common::ReportNotSaved(this, QStringLiteral("frmScheduleJob - Delete : "), err);
         return;
     }
     ReloadCategoryCombo();

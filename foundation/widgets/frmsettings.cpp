@@ -6,6 +6,7 @@
 #include "foundation/programfolder.h"
 #include "foundation/settings.h"
 #include "foundation/widgets/formcaptions.h"
+#include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/sharedwindows.h"
 #include "ui_frmsettings.h"
 
@@ -143,6 +144,13 @@ void frmSettings::ApplySelectedLanguage()
 
 void frmSettings::cmdSave_Click()
 {
+    // The link dials this port: a text that is no port is refused before anything is written.
+    if (!SettingsModel::ValidPort(txtPortNo->text())) {
+        Module_Common::ShowErrorBox(QStringLiteral("The port must be a whole number from 1 to 65535."), this);
+        txtPortNo->setFocus();
+        txtPortNo->selectAll();
+        return;
+    }
     SettingsModel::BoxTexts boxes;
     boxes.URL = txtAdvertiseURL->text();
     boxes.LogQuery = chkQueryLog->isChecked();

@@ -239,6 +239,18 @@ protected:
 
     QString Today() const { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
 
+    // Opens a window as its menu entry does and waits until it is shown (null when none came).
+    template <typename W>
+    static W* OpenShown(void (*open)(), W* (*get)())
+    {
+        open();
+        W* w = get();
+        EXPECT_NE(w, nullptr);
+        if (w)
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        return w;
+    }
+
     HttpEndpoint web_;
     QStringList frames_;
 };

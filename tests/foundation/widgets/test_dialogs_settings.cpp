@@ -86,20 +86,15 @@ TEST_F(SettingsDialog, MissingKeysShowDefaultsAndSaveWhatTheirReadersExpect)
     EXPECT_EQ(Control<QComboBox>("cboDrive")->currentText(), QStringLiteral("Z"));
     EXPECT_FALSE(Control<QComboBox>("cboDrive")->isVisible());
 
-    // The server address is changed; the URL left as shown follows it.
+    // The server address is changed: only it is written; the URL left as shown stays missing
+    // and so keeps following it, and the keys left as shown stay missing.
     Type("txtServerIP", QStringLiteral("10.1.2.3"));
     Click("cmdSave");
     EXPECT_FALSE(dialog_->isVisible());
-    EXPECT_EQ(Key("URL"), QStringLiteral("http://10.1.2.3"));
-    EXPECT_EQ(Key("LogQuery"), QStringLiteral("1"));
-    EXPECT_EQ(Key("AlertNewJobSound"), QString());
-    EXPECT_EQ(Key("AlertTimeoutSound"), QString());
     EXPECT_EQ(Key("CCServerIP"), QStringLiteral("10.1.2.3"));
-    EXPECT_EQ(Key("CCServerPort"), QStringLiteral("2288"));
-    EXPECT_EQ(Key("MAC"), QStringLiteral("1388"));
-    EXPECT_EQ(Key("DATA_SOURCE"), QStringLiteral("VuviVedari.mdb"));
-    EXPECT_EQ(Key("FrontDesk"), QStringLiteral("007"));
-    EXPECT_EQ(Key("MappedDrive"), QStringLiteral("Z"));
+    for (const char* untouched : {"URL", "LogQuery", "AlertNewJobSound", "AlertTimeoutSound", "CCServerPort",
+                                  "MAC", "DATA_SOURCE", "FrontDesk", "MappedDrive"})
+        EXPECT_EQ(Key(untouched), QStringLiteral("<missing>")) << untouched;
 
     // The start-up reads a database file, as before the save.
     Globals::Workstation.DataSource = QStringLiteral("x");
@@ -147,8 +142,9 @@ TEST_F(SettingsDialog, LogQueryBoxFromTheFile)
         bool ticked;
         const char* saved;
     } cases[] = {
-        {"1", true, "1"}, {"0", false, "0"},  {"abc", false, "0"},         {"2", false, "0"},
-        {"", false, "0"}, {" 1 ", true, "1"}, {"99999999999", false, "0"},
+        // Saved untouched, the key stays as the file had it.
+        {"1", true, "1"}, {"0", false, "0"},  {"abc", false, "abc"},                 {"2", false, "2"},
+        {"", false, ""},  {" 1 ", true, "1"}, {"99999999999", false, "99999999999"},
     };
     for (const auto& c : cases) {
         Ini((QByteArray("[General]\r\nLogQuery=") + c.value + "\r\n").constData());

@@ -1,0 +1,110 @@
+// The settings dialog as a person meets it: a port that is no port is refused with a box and
+// nothing is written; Save writes the keys the person changed and leaves every other key of the
+// file as it was (a missing one stays missing).
+#include "keyboard.h"
+#include "testsupport.h"
+
+#include "foundation/captions.h"
+#include "foundation/frmsettingsmodel.h"
+#include "foundation/programfolder.h"
+#include "foundation/settings.h"
+#include "foundation/widgets/frmsettings.h"
+#include "foundation/widgets/msgbox.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const char* const kIni = "[General]\r\nCCServerIP=192.168.1.5\r\nCCServerPort=2000\r\nMAC=ST07\r\n";
+
+class SettingsFaults : public TestSupport::ProgramFolderFixture {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderFixture::SetUp();
+        savedDrives_ = frmSettings::DriveSource();
+        frmSettings::DriveSource() = [] { return QStringList{QStringLiteral("C:/"), QStringLiteral("D:/")}; };
+        MsgBoxSeam::Enable(true);
+        MsgBoxSeam::Clear();
+    }
+    void TearDown() override
+    {
+        dialog_.reset();
+        MsgBoxSeam::Enable(false);
+        Module_Main::ReleaseLangObject();
+        frmSettings::DriveSource() = savedDrives_;
+        ProgramFolderFixture::TearDown();
+    }
+    QString File() const { return TestSupport::ReadFile(Module_Main::MainIni()); }
+    QString Key(const char* key) const
+    {
+        return Module_Common::ReadProfileString(Module_Main::MainIni(), QStringLiteral("General"),
+                                                QLatin1String(key), QStringLiteral("<missing>"), 300);
+    }
+    QLineEdit* Box(const char* name) const { return dialog_->findChild<QLineEdit*>(QLatin1String(name)); }
+    void Open()
+    {
+        dialog_ = std::make_unique<frmSettings>();
+        dialog_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog_.get()));
+    }
+    void Save() { QTest::mouseClick(dialog_->findChild<QPushButton*>(QStringLiteral("cmdSave")), Qt::LeftButton); }
+
+    std::unique_ptr<frmSettings> dialog_;
+    std::function<QStringList()> savedDrives_;
+};
+
+TEST_F(SettingsFaults, APortThatIsNoPortIsRefusedAndNothingIsWritten)
+{
+    struct Case {
+        const char* typed;
+        bool ok;
+    } cases[] = {{"3200x", false}, {"0", false},    {"65536", false}, {"-1", false},  {"", false},
+                 {"32 00", false}, {"99999999999", false}, {"1", true}, {"65535", true}, {" 3200 ", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TestSupport::WriteFile(Module_Main::MainIni(), QByteArray(kIni));
+        Open();
+        MsgBoxSeam::Clear();
+        Keyboard::Retype(Box("txtPortNo"), QLatin1String(c.typed));
+        Save();
+        if (c.ok) {
+            EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty());
+            EXPECT_FALSE(dialog_->isVisible());
+            EXPECT_EQ(Key("CCServerPort"), QLatin1String(c.typed).trimmed());
+            continue;
+        }
+        ASSERT_EQ(MsgBoxSeam::ShownBoxes().size(), 1);
+        EXPECT_EQ(MsgBoxSeam::ShownBoxes().constFirst().kind, MsgBoxSeam::Kind::Error);
+        EXPECT_EQ(MsgBoxSeam::ShownBoxes().constFirst().parent, dialog_.get());
+        EXPECT_TRUE(MsgBoxSeam::ShownTexts().constFirst().contains(QStringLiteral("65535")));
+        EXPECT_TRUE(dialog_->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), Box("txtPortNo"));
+        EXPECT_EQ(File(), QLatin1String(kIni));
+    }
+}
+
+TEST_F(SettingsFaults, SaveWritesOnlyWhatThePersonChanged)
+{
+    TestSupport::WriteFile(Module_Main::MainIni(), QByteArray(kIni));
+    Open();
+    Keyboard::Retype(Box("txtMac"), QStringLiteral("ST08"));
+    Save();
+    EXPECT_FALSE(dialog_->isVisible());
+    EXPECT_EQ(Key("MAC"), QStringLiteral("ST08"));
+    EXPECT_EQ(Key("CCServerIP"), QStringLiteral("192.168.1.5"));
+    EXPECT_EQ(Key("CCServerPort"), QStringLiteral("2000"));
+    for (const char* untouched : {"MappedDrive", "URL", "LogQuery", "AlertNewJobSound", "AlertTimeoutSound",
+                                  "DATA_SOURCE", "FrontDesk"})
+        EXPECT_EQ(Key(untouched), QStringLiteral("<missing>")) << untouched;
+
+    // Saved again untouched: the file stays byte for byte.
+    const QString before = File();
+    Open();
+    Save();
+    EXPECT_EQ(File(), before);
+}
+
+} // namespace

@@ -1,0 +1,264 @@
+// What a supervisor meets in the routing editors when something goes wrong, on both database
+// roads: the call-path and expiry tabs of the escalation window stay out of reach (and follow
+// the edit right when shown), a batch of rooms wider than the hotel is refused at once, web
+// notices to an endpoint that never answers hold the window for one time-out and no longer (and
+// the window cannot be closed meanwhile), and a change the database refuses is told in one box.
+#include "routingfixture.h"
+
+#include "routingconfig/callpathstatements.h"
+#include "routingconfig/frmadhocspeeddial.h"
+#include "routingconfig/frmdivert.h"
+#include "routingconfig/frmescalation.h"
+
+#include <QElapsedTimer>
+#include <QTabWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+enum { DirPager = 2 };
+enum { FirstPathTab = 2, LastPathTab = 7 };
+
+class EditorFaults : public RoadRoutingFixture {
+protected:
+    void TearDown() override
+    {
+        window_.reset();
+        frmEscalation::NoticeTimeoutMs = 30000;
+        RoadRoutingFixture::TearDown();
+    }
+    template <typename W>
+    Hands<W> Open()
+    {
+        auto* w = new W();
+        window_.reset(w);
+        w->resize(1100, 640);
+        w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        return Hands<W>{w};
+    }
+    std::unique_ptr<QWidget> window_;
+};
+
+// ---- the call-path and expiry tabs ---------------------------------------------------------
+
+TEST_P(EditorFaults, CallPathAndExpiryTabsAreHiddenAndOutOfTheKeyboardsReach)
+{
+    Hands<frmEscalation> op = Open<frmEscalation>();
+    auto* tabs = op.Control<QTabWidget>("SSTab1");
+    ASSERT_EQ(tabs->count(), 8);
+    EXPECT_TRUE(tabs->isTabVisible(0));
+    EXPECT_TRUE(tabs->isTabVisible(1));
+    for (int i = FirstPathTab; i <= LastPathTab; ++i)
+        EXPECT_FALSE(tabs->isTabVisible(i)) << tabs->tabText(i).toStdString();
+
+    // Ctrl+Tab walks the tabs a person can reach: the two directory tabs only.
+    ASSERT_TRUE(Keyboard::Focus(op.Box("txtPagerNo")));
+    QList<int> reached;
+    for (int i = 0; i < 6; ++i) {
+        Keyboard::Key(Qt::Key_Tab, Qt::ControlModifier);
+        reached << tabs->currentIndex();
+    }
+    EXPECT_EQ(reached, (QList<int>{1, 0, 1, 0, 1, 0}));
+}
+
+TEST_P(EditorFaults, CallPathAndExpiryButtonsFollowTheEditRightWhenShown)
+{
+    const char* editing[] = {"cmdAdd2",  "cmdDelete2", "cmdUpdate3", "Command1", "Command2",  "Command8",
+                             "Command9", "cmdAdd3",    "cmdDelete3", "cmdUpdate4", "Command3", "Command4",
+                             "Command5", "Command11",  "Command12",  "Command13"};
+    struct Case {
+        const char* user;
+        bool edit;
+    } cases[] = {{"admin", true}, {"operator", false}};
+    for (const Case& c : cases) {
+        Globals::User.UserID = QLatin1String(c.user);
+        Hands<frmEscalation> op = Open<frmEscalation>();
+        op.w->ShowPathTabs(true);
+        for (const char* b : editing)
+            EXPECT_EQ(op.Button(b)->isEnabled(), c.edit) << c.user << " " << b;
+        // No window creates these in batch: disabled whatever the right.
+        EXPECT_FALSE(op.Button("Command7")->isEnabled()) << c.user;
+        EXPECT_FALSE(op.Button("Command10")->isEnabled()) << c.user;
+    }
+}
+
+// ---- Batch Create's room range -------------------------------------------------------------
+
+TEST(BatchRoomRange, ARangeWiderThanTheHotelIsRefusedBeforeAnyRoomIsMade)
+{
+    const QSet<QString> hotel{"1101", "1102", "1210", "0098", "L01"};
+    EXPECT_EQ(CallPathStatements::RoomSpan(hotel), 1210 - 98 + 1);
+    EXPECT_EQ(CallPathStatements::RoomSpan({}), 0);
+    EXPECT_EQ(CallPathStatements::RoomSpan({"L01", "PH"}), 0);
+    struct Case {
+        const char* first;
+        const char* last;
+        qint64 widest;
+        bool ok;
+        qsizetype rooms;
+    } cases[] = {
+        {"1", "999999999", 1113, false, 0}, {"1", "10000000", 1113, false, 0}, {"98", "1210", 1113, true, 1113},
+        {"98", "1211", 1113, false, 0},     {"1101", "1110", 0, false, 0},      {"1110", "1101", 0, true, 0},
+        {"1101", "1110", -1, true, 10},
+    };
+    for (const Case& c : cases) {
+        QElapsedTimer took;
+        took.start();
+        QStringList rooms;
+        QString why;
+        EXPECT_EQ(CallPathStatements::RoomRange(QLatin1String(c.first), QLatin1String(c.last), rooms, &why,
+                                                c.widest),
+                  c.ok)
+            << c.first << ".." << c.last;
+        EXPECT_EQ(rooms.size(), c.rooms) << c.first << ".." << c.last;
+        EXPECT_EQ(why.isEmpty(), c.ok) << c.first << ".." << c.last;
+        EXPECT_LT(took.elapsed(), 500) << c.first << ".." << c.last;
+    }
+}
+
+TEST_P(EditorFaults, BatchCreateRefusesARangeWiderThanTheHotelWithABox)
+{
+    Hands<frmEscalation> op = Open<frmEscalation>();
+    op.w->ShowPathTabs(true);
+    op.Control<QTabWidget>("SSTab1")->setCurrentIndex(3); // "Batch Create"
+    op.TypeCombo("cboJobType1", QStringLiteral("888"));
+    op.TypeCombo("cboLevel1", QStringLiteral("0"));
+    op.TypeCombo("cboPager1", QStringLiteral("9901"));
+    for (const char* last : {"999999999", "10000000"}) {
+        MsgBoxSeam::Clear();
+        op.TypeCombo("cboStartRm", QStringLiteral("1"));
+        op.TypeCombo("cboEndRm", QLatin1String(last));
+        QElapsedTimer took;
+        took.start();
+        op.Click("Command1");
+        EXPECT_LT(took.elapsed(), 1500) << last;
+        ASSERT_EQ(MsgBoxSeam::ShownBoxes().size(), 1) << last;
+        EXPECT_TRUE(MsgBoxSeam::ShownTexts().constFirst().contains(QStringLiteral("wider than the rooms")))
+            << MsgBoxSeam::ShownTexts().constFirst().toStdString();
+        EXPECT_EQ(MsgBoxSeam::ShownBoxes().constFirst().parent, op.w) << last;
+    }
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from tbRoomEscalationDetail where sJobType = '888'")),
+              QStringLiteral("0"));
+}
+
+// ---- web notices to an endpoint that never answers -----------------------------------------
+
+// Accepts every connection and never answers.
+class SilentEndpoint : public QTcpServer {
+protected:
+    void incomingConnection(qintptr handle) override
+    {
+        auto* s = new QTcpSocket(this);
+        s->setSocketDescriptor(handle);
+    }
+};
+
+TEST_P(EditorFaults, NoticesToASilentEndpointShareOneTimeOutAndTheWindowStaysOpenMeanwhile)
+{
+    SilentEndpoint silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    Globals::Workstation.URL = QStringLiteral("http://127.0.0.1:%1").arg(silent.serverPort());
+    frmEscalation::NoticeTimeoutMs = 1500;
+    Hands<frmEscalation> op = Open<frmEscalation>();
+    const QStringList pagers{"3101", "3102", "3103", "3104", "3105"};
+    op.ClickRow("lstGroupPage", DirPager, pagers.first());
+    for (const QString& p : pagers.mid(1))
+        op.ClickRow("lstGroupPage", DirPager, p, Qt::ControlModifier);
+    ASSERT_EQ(op.List("lstGroupPage")->selectedItems().size(), pagers.size());
+
+    bool closeAsked = false;
+    bool closed = true;
+    QTimer::singleShot(400, op.w, [&] {
+        closeAsked = true;
+        closed = op.w->close();
+    });
+    QElapsedTimer took;
+    took.start();
+    op.Click("cmdDelete");
+    const qint64 spent = took.elapsed();
+    EXPECT_LT(spent, 5000) << "five notices of up to 30 s each";
+    EXPECT_GE(spent, 1400);
+    EXPECT_TRUE(closeAsked);
+    EXPECT_FALSE(closed) << "the window closed while its notices were on their way";
+    EXPECT_TRUE(op.w->isVisible());
+    EXPECT_TRUE(TodaysLog().contains(QStringLiteral("notice(s) not sent"))) << TodaysLog().toStdString();
+    for (const QString& p : pagers)
+        EXPECT_EQ(Value(QStringLiteral("select count(*) from tbPagingGroup where sPagerNo = '%1'").arg(p)),
+                  QStringLiteral("0"));
+    // Done: the window closes again.
+    EXPECT_TRUE(op.w->close());
+}
+
+// ---- a change the database refuses ----------------------------------------------------------
+
+// One case per editor: the table whose deletes the database refuses, and a delete as a person
+// does it (open the window, click a row, click Delete); the case gives the window.
+struct RefusedDelete {
+    const char* name;
+    const char* table;
+    const char* label;
+    std::function<QWidget*()> act;
+};
+
+TEST_P(EditorFaults, ADeleteTheDatabaseRefusesIsToldInOneBoxOverTheWindow)
+{
+    const RefusedDelete cases[] = {
+        {"directory", "tbPagingGroup", "frmEscalation - Delete tbPagingGroup : ",
+         [this]() -> QWidget* {
+             Hands<frmEscalation> op = Open<frmEscalation>();
+             op.ClickRow("lstGroupPage", DirPager, QStringLiteral("3101"));
+             op.Click("cmdDelete");
+             return op.w;
+         }},
+        {"group members", "tbPagingGroupDetail", "frmEscalation - Delete tbPagingGroupDetail : ",
+         [this]() -> QWidget* {
+             Hands<frmEscalation> op = Open<frmEscalation>();
+             op.Control<QTabWidget>("SSTab1")->setCurrentIndex(1);
+             op.ClickRow("lstPageGroup", op.List("lstPageGroup")->topLevelItem(0));
+             op.Click("cmdDelete1");
+             return op.w;
+         }},
+        {"pager divert", "tbPagingGroupDivert", "frmEditJob - Deleted",
+         [this]() -> QWidget* {
+             Hands<frmDivert> op = Open<frmDivert>();
+             op.ClickRow("ListView1", op.List("ListView1")->topLevelItem(0));
+             op.Click("cmdDelete");
+             return op.w;
+         }},
+        {"speed dial", "tbEmergency", "frmAdhocSpeeddial - Delete : ",
+         [this]() -> QWidget* {
+             Hands<frmAdhocSpeedDial> op = Open<frmAdhocSpeedDial>();
+             op.ClickRow("lstAdhoc", op.List("lstAdhoc")->topLevelItem(0));
+             op.Click("cmdDelete");
+             return op.w;
+         }},
+    };
+    for (const RefusedDelete& c : cases)
+        Refuse(QStringLiteral("DELETE"), QLatin1String(c.table), QStringLiteral("1 = 1"));
+    for (const RefusedDelete& c : cases) {
+        SCOPED_TRACE(c.name);
+        MsgBoxSeam::Clear();
+        const QString before = Value(QStringLiteral("select count(*) from ") + QLatin1String(c.table));
+        QWidget* window = c.act();
+        ASSERT_EQ(MsgBoxSeam::ShownBoxes().size(), 1) << MsgBoxSeam::ShownTexts().join(" / ").toStdString();
+        const MsgBoxSeam::Shown box = MsgBoxSeam::ShownBoxes().constFirst();
+        EXPECT_EQ(box.kind, MsgBoxSeam::Kind::Error);
+        EXPECT_EQ(box.parent, window);
+        EXPECT_TRUE(box.text.startsWith(QStringLiteral("Nothing was saved.\n"))) << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(QStringLiteral("refused by the test"))) << box.text.toStdString();
+        EXPECT_FALSE(box.text.contains(QStringLiteral("delete from"), Qt::CaseInsensitive))
+            << box.text.toStdString();
+        EXPECT_TRUE(TodaysLog().contains(QLatin1String(c.label))) << TodaysLog().toStdString();
+        EXPECT_EQ(Value(QStringLiteral("select count(*) from ") + QLatin1String(c.table)), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, EditorFaults, Roads::Both(), Roads::Name);
+
+} // namespace
