@@ -104,9 +104,13 @@ struct Rig {
     }
 };
 
+// The rig lives in main, inside the application's lifetime: its link (a window) and sockets must
+// be gone before the application is, which a function's static outlives (a crash at exit).
+Rig* theRig = nullptr;
+
 void BM_QueryRoomSearch(benchmark::State& state)
 {
-    static Rig rig;
+    Rig& rig = *theRig;
     static const bool started = rig.Start();
     if (!started) {
         state.SkipWithError("the rig did not start");
@@ -142,6 +146,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    Rig rig;
+    theRig = &rig;
     MsgBoxSeam::Enable(true);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

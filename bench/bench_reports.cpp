@@ -1,7 +1,13 @@
-// Rendering a 10,000-job report to PDF: the Detail Service Request (one line per job, grouped by
-// day, with the status formula) over a month of 10,000 jobs on the embedded database. Counters:
-// query_ms (the report's statement with its bound selection, rows read), layout_ms, pdf_ms,
-// total_ms, pages, pages_per_s (of the whole render) and ratio_to_query (total / query).
+// Rendering 10,000-job reports on the embedded database.
+// BM_RenderDetailReport10000: the Detail Service Request (one line per job, grouped by day, with
+// the status formula) over a month of 10,000 jobs, rendered to PDF. Counters: query_ms (the
+// report's statement with its bound selection, rows read), layout_ms, pdf_ms, total_ms, pages,
+// pages_per_s (of the whole render) and ratio_to_query (total / query).
+// BM_SubreportReport: reports 13 (Detail Service with Follow up, every job of the month with its
+// follow-ups) and 19 (Detail Service By Job ID, one job with its follow-ups and reminders) over
+// the same 10,000 jobs, a follow-up on every fourth job. Counters: main_ms (the report's own
+// query alone, its sub-reports left out), read_ms (the query with its sub-reports), layout_ms,
+// read_to_main (read / main) and total_to_main ((read + layout) / main).
 #include "reports/reportload.h"
 #include "reports/reportwindows.h"
 
@@ -14,6 +20,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -43,6 +50,14 @@ SELECT 200000 + i, datetime('2025-06-01 00:00:00', '+' || (i * 259) || ' seconds
     'Call Centre', '1001', 0, 20, datetime('2025-06-01 00:00:00', '+' || (i * 259 + 1200) || ' seconds'), '60-3101',
     '', '1', 0
 FROM n;
+WITH RECURSIVE n(i) AS (SELECT 4 UNION ALL SELECT i + 4 FROM n WHERE i + 4 <= %1)
+INSERT INTO tbJobFollowUp (nJobID, sAddedBy, dtAddedDate, nStatus, sRemarks, nIsNew)
+SELECT 200000 + i, 'admin', datetime('2025-06-01 00:00:00', '+' || (i * 259 + 300) || ' seconds'), 2,
+    'Waiting for the guest ' || i, 0
+FROM n;
+INSERT INTO tbJobReminder (nJobID, sAddedBy, dtAddedDate, nStatus, sRemarks, nIsNew, sPagingName)
+SELECT nJobID, sAddedBy, dtAddedDate, nStatus, 'Reminder ' || sRemarks, 0, 'Aisha Rahman' FROM tbJobFollowUp
+WHERE nJobID >= 200000;
 )SQL")
                                 .arg(kJobs)
                                 .toUtf8();
@@ -54,18 +69,28 @@ FROM n;
     return ok;
 }
 
-void BM_RenderDetailReport10000(benchmark::State& state)
+// The program folder in dir on the embedded road: the database of 10,000 jobs and the report
+// files. False (the benchmark skipped) when they cannot be made.
+bool PrepareFolder(const QTemporaryDir& dir, benchmark::State& state)
 {
-    QTemporaryDir dir;
     Module_Main::SetProgramFolder(dir.path());
     QString err;
     if (!MakeDatabase(dir.filePath(QStringLiteral("VuviVedari.db"))) ||
         !Reports::InstallReportFiles(dir.path(), err)) {
         state.SkipWithError("the benchmark's database or report files could not be made");
-        return;
+        return false;
     }
     Globals::Workstation.SQLServer = false;
     Globals::Workstation.DataSource = QStringLiteral("VuviVedari.db");
+    return true;
+}
+
+void BM_RenderDetailReport10000(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    if (!PrepareFolder(dir, state))
+        return;
+    QString err;
     Reports::ReportRequest r;
     r.ReportNumber = QStringLiteral("1");
     r.ReportStartDate = QDate(2025, 6, 1);
@@ -122,6 +147,72 @@ void BM_RenderDetailReport10000(benchmark::State& state)
     Module_Common::ResetConnections();
 }
 BENCHMARK(BM_RenderDetailReport10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Reads and lays out one numbered report; ms receives the read time, layoutMs the layout's.
+bool ReadAndLayOut(const QString& file, const QJsonObject& definition, const QString& formula, double& ms,
+                   double* layoutMs, int& rows, QString& err)
+{
+    Reports::ReportApplication app;
+    auto doc = Reports::ReportDocument::FromJson(definition, file, err);
+    if (!doc || !app.LogOnServer())
+        return false;
+    doc->SetRecordSelectionFormula(formula);
+    QElapsedTimer t;
+    t.start();
+    if (!doc->Read(app.Connection(), err))
+        return false;
+    ms += double(t.nsecsElapsed()) / 1e6;
+    rows = int(doc->Rows().size());
+    if (layoutMs) {
+        t.restart();
+        const Reports::ReportPages pages = doc->Layout();
+        *layoutMs += double(t.nsecsElapsed()) / 1e6;
+    }
+    return true;
+}
+
+// state.range(0): the report number (13 or 19).
+void BM_SubreportReport(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    if (!PrepareFolder(dir, state))
+        return;
+    QString err;
+    Reports::ReportRequest r;
+    r.ReportNumber = QString::number(state.range(0));
+    r.ReportStartDate = QDate(2025, 6, 1);
+    r.ReportEndDate = QDate(2025, 6, 30);
+    r.ReportJobID = QString::number(200000 + kJobs / 2); // report 19: a job with follow-ups
+    const Reports::ComposedReport composed = Reports::ComposeNumberedReport(r, false);
+    const QString file = Reports::ReportFolder(composed.folder) + composed.fileName;
+    QJsonObject full;
+    if (!Reports::ReadReportFile(file, full, err)) {
+        state.SkipWithError(err.toUtf8().constData());
+        return;
+    }
+    QJsonObject mainOnly = full;
+    mainOnly.remove(QStringLiteral("subreports"));
+    double mainMs = 0;
+    double readMs = 0;
+    double layoutMs = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        if (!ReadAndLayOut(file, mainOnly, composed.formula, mainMs, nullptr, rows, err) ||
+            !ReadAndLayOut(file, full, composed.formula, readMs, &layoutMs, rows, err)) {
+            state.SkipWithError(err.toUtf8().constData());
+            return;
+        }
+    }
+    const double n = double(state.iterations());
+    state.counters["rows"] = rows;
+    state.counters["main_ms"] = mainMs / n;
+    state.counters["read_ms"] = readMs / n;
+    state.counters["layout_ms"] = layoutMs / n;
+    state.counters["read_to_main"] = readMs / mainMs;
+    state.counters["total_to_main"] = (readMs + layoutMs) / mainMs;
+    Module_Common::ResetConnections();
+}
+BENCHMARK(BM_SubreportReport)->Arg(13)->Arg(19)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -2,13 +2,18 @@
 #include "foundation/clsmsgfmt.h"
 #include "foundation/clsrsformat.h"
 #include "foundation/framecutter.h"
+#include "rsreference.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariant>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <string>
 
 namespace {
 
@@ -17,25 +22,7 @@ constexpr int kFields = 30;
 
 const QString& BigText()
 {
-    static const QString text = [] {
-        QString s;
-        s.reserve(kRows * kFields * 10);
-        for (int f = 0; f < kFields; ++f) {
-            if (f)
-                s += QChar(5);
-            s += QStringLiteral("sField%1").arg(f);
-        }
-        s += QChar(4);
-        for (int r = 0; r < kRows; ++r) {
-            for (int f = 0; f < kFields; ++f) {
-                if (f)
-                    s += QChar(5);
-                s += QStringLiteral("v%1-%2").arg(r).arg(f);
-            }
-            s += QChar(4);
-        }
-        return s;
-    }();
+    static const QString text = RsReference::Text(kRows, kFields);
     return text;
 }
 
@@ -47,15 +34,36 @@ void SetRates(benchmark::State& state, qsizetype chars)
                                                   benchmark::Counter::kIsRate);
 }
 
+// The parser against the fixed yardstick (rsreference.h), timed in the same run: "x_reference" is
+// the parser's speed over the yardstick's (1.0 = as fast). At the commit before the link rework
+// it read about 1; when it falls under kReferenceFloor the label says REGRESSION.
+constexpr double kReferenceFloor = 0.5;
+
 void BM_InterprateString(benchmark::State& state)
 {
     const QString& text = BigText();
+    std::vector<std::pair<qint32, qint32>> cells;
+    const double reference = RsReference::BestSeconds(20, [&] {
+        benchmark::DoNotOptimize(RsReference::Split(text, cells));
+        cells = {};
+    });
+    double best = 1e30;
     for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
         clsRSFormat rs;
         benchmark::DoNotOptimize(rs.InterprateString(text));
         benchmark::DoNotOptimize(rs.NumRow());
+        best = std::min(best, double(t.nsecsElapsed()) / 1e9);
     }
     SetRates(state, text.size());
+    // Best runs on both sides: a loaded machine slows single runs, not the best of many.
+    const double ratio = reference / best;
+    state.counters["best_MB/s"] = double(text.size()) / best / 1e6;
+    state.counters["reference_MB/s"] = double(text.size()) / reference / 1e6;
+    state.counters["x_reference"] = ratio;
+    if (ratio < kReferenceFloor)
+        state.SetLabel("REGRESSION: under " + std::to_string(kReferenceFloor) + " of the reference");
 }
 BENCHMARK(BM_InterprateString)->Unit(benchmark::kMillisecond);
 

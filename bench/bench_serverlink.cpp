@@ -3,17 +3,29 @@
 #include "foundation/clsrsformat.h"
 #include "foundation/globals.h"
 #include "foundation/programfolder.h"
+#include "foundation/clock.h"
+#include "serverlink/core/serverlink.h"
 #include "serverlink/frmsocket.h"
 #include "standins/callcenterserver.h"
 #include "standins/sqlbatch.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <benchmark/benchmark.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <thread>
 
 namespace {
 
@@ -46,9 +58,13 @@ struct Rig {
     }
 };
 
+// The rig lives in main, inside the application's lifetime: its link (a window) and sockets must
+// be gone before the application is, which a function's static outlives (a crash at exit).
+Rig* theRig = nullptr;
+
 void BM_SendQueryWithRS(benchmark::State& state)
 {
-    static Rig rig;
+    Rig& rig = *theRig;
     static const bool started = rig.Start();
     if (!started) {
         state.SkipWithError("the stand-in did not start");
@@ -63,6 +79,130 @@ void BM_SendQueryWithRS(benchmark::State& state)
 }
 BENCHMARK(BM_SendQueryWithRS)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// Resident memory of the process, in bytes: now (VmRSS) or its peak (VmHWM, which a stalled
+// event loop cannot miss).
+qint64 ResidentBytes(const QByteArray& field = "VmRSS:")
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').first().toLongLong() * 1024;
+    return 0;
+}
+
+// Starts the peak of resident memory afresh at its present level.
+void ResetPeakResident()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+// A broken or hostile server: sends a frame start, then 17 MiB without a frame end, then one
+// notice frame, from a thread of its own on a plain socket (its work is not the link's).
+class JunkPeer {
+public:
+    explicit JunkPeer(QByteArray bytes) : bytes_(std::move(bytes))
+    {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof at;
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&at), sizeof at);
+        ::listen(listener_, 1);
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&at), &size);
+        port_ = ntohs(at.sin_port);
+        thread_ = std::thread([this] {
+            client_ = ::accept(listener_, nullptr, nullptr);
+            for (qsizetype sent = 0; client_ >= 0 && sent < bytes_.size();) {
+                const ssize_t n = ::send(client_, bytes_.constData() + sent, size_t(bytes_.size() - sent), MSG_NOSIGNAL);
+                if (n <= 0)
+                    break;
+                sent += n;
+            }
+        });
+    }
+    ~JunkPeer()
+    {
+        thread_.join();
+        if (client_ >= 0)
+            ::close(client_);
+        ::close(listener_);
+    }
+    quint16 Port() const { return port_; }
+
+private:
+    QByteArray bytes_;
+    int listener_ = -1;
+    int client_ = -1;
+    quint16 port_ = 0;
+    std::thread thread_;
+};
+
+void BM_JunkFrame(benchmark::State& state)
+{
+    // OLV_BENCH_JUNK_MIB changes the junk's size (0 shows the machine's own timer gaps).
+    const qsizetype kJunk = qEnvironmentVariableIntValue("OLV_BENCH_JUNK_MIB") > 0 ||
+                                    qEnvironmentVariableIsSet("OLV_BENCH_JUNK_MIB")
+                                ? qsizetype(qEnvironmentVariableIntValue("OLV_BENCH_JUNK_MIB")) * 1024 * 1024
+                                : qsizetype(17) * 1024 * 1024;
+    double logKB = 0, rssMiB = 0, heldMiB = 0, gapMs = 0;
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        Module_Main::SetProgramFolder(dir.path());
+        Globals::Workstation.LogQuery = 1;
+        QByteArray bytes = '\x02' + QByteArray(kJunk, 'x') + "\x02MSAL|JOB42|RMDCall back|\x03";
+        JunkPeer peer(std::move(bytes));
+        QFile ini(dir.filePath(QStringLiteral("VADazuze.ini")));
+        ini.open(QIODevice::WriteOnly);
+        ini.write(QStringLiteral("[General]\r\nCCServerPort=%1\r\n").arg(peer.Port()).toUtf8());
+        ini.close();
+        ResetPeakResident();
+        const qint64 rssBefore = ResidentBytes();
+        qint64 rssPeak = rssBefore;
+        qsizetype held = 0;
+        QElapsedTimer clock;
+        qint64 last = 0, widest = 0;
+        {
+            ServerLink link;
+            QTimer tick;
+            tick.setInterval(5);
+            QObject::connect(&tick, &QTimer::timeout, [&] {
+                widest = std::max(widest, clock.elapsed() - last);
+                last = clock.elapsed();
+                rssPeak = std::max(rssPeak, ResidentBytes());
+                held = std::max(held, link.ReceiveHeldBytes());
+            });
+            clock.start();
+            tick.start();
+            link.Load();
+            link.Timer1()->stop();
+            link.Timer2()->stop();
+            const bool read = QTest::qWaitFor([&] { return link.PendingNotices().size() == 1; }, 60000);
+            tick.stop();
+            rssPeak = std::max({rssPeak, ResidentBytes(), ResidentBytes("VmHWM:")});
+            if (!read)
+                state.SkipWithError("the notice after the junk never came");
+            link.Unload();
+        }
+        const QString log = dir.filePath(QStringLiteral("Log/SCK-") +
+                                         Clock::Today().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".log"));
+        logKB = double(QFileInfo(log).size()) / 1024;
+        rssMiB = double(rssPeak - rssBefore) / (1024 * 1024);
+        heldMiB = double(held) / (1024 * 1024);
+        gapMs = double(widest);
+        Globals::Workstation.LogQuery = 0;
+    }
+    state.counters["log_KB"] = logKB;
+    state.counters["rss_growth_MiB"] = rssMiB;
+    state.counters["cutter_held_MiB"] = heldMiB;
+    state.counters["longest_gap_ms"] = gapMs;
+}
+BENCHMARK(BM_JunkFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -70,6 +210,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    Rig rig;
+    theRig = &rig;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

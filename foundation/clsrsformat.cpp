@@ -126,9 +126,14 @@ bool clsRSFormat::AllocateTable(qint64 firstRow, qint64 lastRow, qint32 fieldBou
         return false;
     }
     // One entry per row (a parsed text has one Chr(4) per row); cells come as rows are stored.
+    // A parsed text stores at most one cell per Chr(5) or Chr(4) it holds, so room for the
+    // smaller of the table and the text is made at once: rows are then stored without the
+    // cells being moved as they grow.
     try {
         cells_.clear();
         tableRows_.assign(static_cast<size_t>(lastRow - firstRow + 1), StoredRow{});
+        if (firstRow == 0)
+            cells_.reserve(static_cast<size_t>(qMin<qint64>(count, qint64(text_.size()) + 1)));
     } catch (const std::bad_alloc&) {
         tableRows_.clear();
         Module_Common::SetError(kOutOfMemory, QStringLiteral("Out of memory"));
@@ -177,11 +182,19 @@ bool clsRSFormat::StoreRow(qint32 i, const std::function<void(qint32, QStringVie
     }
     const Span row = rows_[i];
     const QStringView text = SpanText(row);
-    // Room for the pieces the row has (no more than the fields): a short row takes no room
-    // for the fields it lacks.
-    const qint64 pieces = text.isEmpty() ? 0 : text.count(FieldSep) + 1;
-    const qint32 width = static_cast<qint32>(qMin<qint64>(pieces, qint64(fieldBound_) + 1));
-    const size_t at = RowCells(i, width);
+    StoredRow& stored = tableRows_[static_cast<size_t>(i - tableFirstRow_)];
+    // A row stored for the first time (every row of a parse) takes its cells at the end, one
+    // per piece as it is found: a short row takes no room for the fields it lacks. A row stored
+    // again first gets room for the pieces it has.
+    const bool first = stored.at < 0;
+    size_t at = 0;
+    if (first) {
+        at = cells_.size();
+        stored.at = static_cast<qint64>(at);
+    } else {
+        const qint64 pieces = text.isEmpty() ? 0 : text.count(FieldSep) + 1;
+        at = RowCells(i, static_cast<qint32>(qMin<qint64>(pieces, qint64(fieldBound_) + 1)));
+    }
     // An empty row has no pieces; otherwise pieces run from `from` to the next Chr(5).
     qsizetype from = text.isEmpty() ? 1 : 0;
     for (qint32 j = 0; j <= fieldBound_; ++j) {
@@ -192,8 +205,13 @@ bool clsRSFormat::StoreRow(qint32 i, const std::function<void(qint32, QStringVie
         qsizetype end = text.indexOf(FieldSep, from);
         if (end < 0)
             end = text.size();
-        cells_[at + static_cast<size_t>(j)] =
-            Span{row.start + static_cast<qint32>(from), static_cast<qint32>(end - from)};
+        const Span cell{row.start + static_cast<qint32>(from), static_cast<qint32>(end - from)};
+        if (first) {
+            cells_.push_back(cell);
+            stored.width = j + 1;
+        } else {
+            cells_[at + static_cast<size_t>(j)] = cell;
+        }
         if (onCell)
             onCell(j, text.mid(from, end - from));
         from = end + 1;

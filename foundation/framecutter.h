@@ -13,6 +13,9 @@ public:
     struct Cut {
         QList<QByteArray> frames; // the bytes between STX and ETX, in stream order
         QList<QByteArray> junk;   // bytes that were dropped, in stream order
+        // The first piece of junk goes on from the junk that ended the last Feed (no frame
+        // start between them): a caller that logs junk tells one run of it once.
+        bool junkContinued = false;
     };
 
     // Appends the bytes to the buffer and takes every whole frame out of it.
@@ -20,11 +23,14 @@ public:
     // What is buffered and not yet a whole frame.
     const QByteArray& Pending() const { return buffer_; }
     // A peer that sends endless text without ETX cannot make the buffer grow without bound:
-    // above this size the buffered partial frame is dropped as junk.
+    // above this size the buffered partial frame is dropped as junk. The buffer takes no more
+    // room than this and one Feed's bytes.
     static constexpr qsizetype MaxFrameBytes = 16 * 1024 * 1024;
 
 private:
     QByteArray buffer_;
+    // The last Feed ended in junk that ran to its end.
+    bool junkOpen_ = false;
     // How far the buffered partial frame (it starts at 0) was already searched for its Chr(3):
     // a frame that arrives in many small reads is scanned once, not once per read.
     qsizetype scanned_ = 0;

@@ -56,6 +56,16 @@ QString Decode(const QByteArray& bytes, bool* singleByte)
     return text;
 }
 
+// The text with every character beyond one byte (U+0100 on) as "?".
+QString InCodePage(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const char32_t c : QStringView(text).toUcs4())
+        out += c < 256 ? QChar(char16_t(c)) : QLatin1Char('?');
+    return out;
+}
+
 // Text up to the first U+0000: the profile functions pass names and values as C strings, so
 // nothing after a NUL is part of them.
 QString UpToNul(const QString& s)
@@ -223,6 +233,11 @@ bool WriteProfileString(const QString& file, const QString& rawSection, const QS
     }
     bool singleByte = false;
     const QString text = Decode(bytes, &singleByte);
+    // A file in a single-byte code page stays one (turning it into UTF-8 would rewrite the
+    // bytes of every other key): a character its code page lacks is written as "?", as the
+    // profile writer of such a file does.
+    if (singleByte)
+        value = InCodePage(value);
     // Each line keeps its own break; new lines take the file's (CR LF for a new file).
     QString eol = QStringLiteral("\r\n");
     if (!text.contains(QLatin1String("\r\n"))) {
@@ -280,12 +295,9 @@ bool WriteProfileString(const QString& file, const QString& rawSection, const QS
         content += line.text;
         content += line.eol;
     }
-    // A file read byte for byte stays so unless the new value holds a character no single
-    // byte can carry: the file then becomes UTF-8 (every character of it kept), not "?".
-    bool latin1 = singleByte;
-    for (qsizetype i = 0; latin1 && i < value.size(); ++i)
-        latin1 = value[i].unicode() < 256;
-    out.write(latin1 ? content.toLatin1() : content.toUtf8());
+    // A file read byte for byte is written back byte for byte, every other line's bytes as
+    // they were; only the written line is new.
+    out.write(singleByte ? content.toLatin1() : content.toUtf8());
     return out.commit();
 }
 

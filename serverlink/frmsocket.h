@@ -95,11 +95,17 @@ public:
     bool ShowNewJob(const QString& strTmp) { return link_.ShowNewJob(strTmp); }
     bool ShowReminder(const QString& strTmp, qint16 iType) { return link_.ShowReminder(strTmp, iType); }
 
-    // Login, rights and password.
+    // Login, rights and password. A password matches only as typed, case and all, whatever the
+    // database's comparison.
     bool SendLoginCmd(const QString& strUserID, const QString& strPassword);
     bool SendSecurityCmd(const QString& strUserID);
     bool SendChangePasswordCmd(const QString& g_UserID, const QString& strOldPassword,
                                const QString& strNewPassword);
+    // What the operator is told when a password that must match the stored one (the login's,
+    // the existing one of a change) holds a character no frame can carry; "" when it can be
+    // sent. Such a password can only have been set outside the program, and its user cannot
+    // type another one: an administrator must set a new one.
+    static QString UnsendableStoredPassword(const QString& boxName, const QString& password);
 
     // Counters.
     qint32 SendGetNextJobCounterCmd();

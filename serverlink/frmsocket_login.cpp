@@ -1,6 +1,7 @@
 // frmSocket: the login, rights and password commands, and the job and message counters.
 #include "serverlink/frmsocket.h"
 
+#include "foundation/clsmsgfmt.h"
 #include "foundation/clsrsformat.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
@@ -21,7 +22,34 @@ QString UserCheckSql(const QString& id, const QString& password)
            QStringLiteral(" and sUserPassword = ") + Module_Common::SqlText(password);
 }
 
+// The data row whose password is exactly the typed one, or -1. The statement finds the user's
+// rows as the database compares text, which may be without regard to case (as a SQL Server's
+// default collation does): a password must match character for character, so the row's own
+// password is compared here.
+qint32 ExactPasswordRow(const clsRSFormat& rs, const QString& password)
+{
+    for (qint32 field = 0; field <= rs.NumField(); ++field) {
+        if (rs.GetData(-1, field).compare(QLatin1String("sUserPassword"), Qt::CaseInsensitive) != 0)
+            continue;
+        for (qint32 row = 0; row <= rs.NumRow(); ++row)
+            if (rs.GetData(row, field) == password)
+                return row;
+        return -1;
+    }
+    return -1;
+}
+
 } // namespace
+
+QString frmSocket::UnsendableStoredPassword(const QString& boxName, const QString& password)
+{
+    const QChar c = MsgFrame::FirstUnsendable(password);
+    if (c.isNull())
+        return QString();
+    return boxName + QStringLiteral(" holds ") + MsgFrame::CharName(c) +
+           QStringLiteral(", which cannot be sent, so this password cannot be checked. "
+                          "Ask an administrator to set a new password.");
+}
 
 bool frmSocket::SendLoginCmd(const QString& strUserID, const QString& strPassword)
 {
@@ -36,7 +64,10 @@ bool frmSocket::SendLoginCmd(const QString& strUserID, const QString& strPasswor
     Module_Common::ClearError();
     if (!HasRows(rs))
         return false;
-    Globals::User.UserDept = rs.GetData(0, 4);
+    const qint32 row = ExactPasswordRow(rs, strPassword);
+    if (row < 0)
+        return false;
+    Globals::User.UserDept = rs.GetData(row, 4);
     return true;
 }
 
@@ -76,7 +107,7 @@ bool frmSocket::SendChangePasswordCmd(const QString& g_UserID, const QString& st
     clsRSFormat rs;
     rs.InterprateString(reply.GetField(QStringLiteral("DTA")));
     Module_Common::ClearError();
-    if (!HasRows(rs))
+    if (!HasRows(rs) || ExactPasswordRow(rs, strOldPassword) < 0)
         return false; // the old password does not match
     const QString updateSql = QStringLiteral("update tbSecurityUser set sUserPassword = ") +
                               Module_Common::SqlText(strNewPassword) + QStringLiteral(" WHERE sUserId = ") +

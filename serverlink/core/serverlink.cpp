@@ -81,6 +81,9 @@ ServerLink::ServerLink(QObject* parent) : QObject(parent)
 
     connect(timer1_, &QTimer::timeout, this, &ServerLink::Timer1_Timer);
     connect(timer2_, &QTimer::timeout, this, &ServerLink::Timer2_Timer);
+    // The socket holds at most this much unread: a peer that floods the link waits in its own
+    // buffers, not in this program's memory.
+    socket_->setReadBufferSize(kReadBufferBytes);
     connect(socket_, &QTcpSocket::readyRead, this, &ServerLink::OnDataArrival);
     connect(socket_, &QTcpSocket::connected, this, &ServerLink::OnConnected);
     connect(socket_, &QTcpSocket::errorOccurred, this, [this] { socketError_ = true; });
@@ -220,6 +223,7 @@ qint16 ServerLink::Disconnect()
 {
     socket_->abort();
     receive_ = FrameCutter();
+    EndJunkRun();
     WriteSocketLog(QStringLiteral("******* Disconnect ******* "));
     status_ = -1;
     emit connectionStateChanged(State());
@@ -385,12 +389,45 @@ QString ServerLink::BuildQueryFrame(const QString& uid, const QString& inf, cons
 void ServerLink::OnDataArrival()
 {
     // Chr(2) and Chr(3) never occur inside an encoded character, so the stream is cut into
-    // frames as bytes and each whole frame is decoded on its own.
-    const FrameCutter::Cut cut = receive_.Feed(socket_->readAll());
-    for (const QByteArray& junk : cut.junk)
-        WriteSocketLog(QStringLiteral("<< (dropped) ") + QStringDecoder(wireEncoding_).decode(junk));
-    for (const QByteArray& frame : cut.frames)
-        RouteFrame(QStringDecoder(wireEncoding_).decode(frame));
+    // frames as bytes and each whole frame is decoded on its own. The socket is read a slice
+    // at a time, so a flood of bytes is never held twice over.
+    while (socket_->bytesAvailable() > 0) {
+        const QByteArray bytes = socket_->read(kReadSlice);
+        if (bytes.isEmpty())
+            break;
+        const FrameCutter::Cut cut = receive_.Feed(bytes);
+        if (!cut.junkContinued)
+            EndJunkRun();
+        for (qsizetype i = 0; i < cut.junk.size(); ++i) {
+            if (i == 0 && cut.junkContinued) {
+                junkRunMore_ += cut.junk[i].size();
+                continue;
+            }
+            EndJunkRun();
+            LogJunk(cut.junk[i]);
+        }
+        if (!cut.frames.isEmpty())
+            EndJunkRun();
+        for (const QByteArray& frame : cut.frames)
+            RouteFrame(QStringDecoder(wireEncoding_).decode(frame));
+    }
+}
+
+void ServerLink::LogJunk(const QByteArray& junk)
+{
+    // A broken or hostile peer's junk can be megabytes: its head and its size are enough.
+    const QByteArray head = junk.left(kJunkLogBytes);
+    WriteSocketLog(QStringLiteral("<< (dropped %1 bytes) ").arg(junk.size()) +
+                   QStringDecoder(wireEncoding_).decode(head) +
+                   (head.size() < junk.size() ? QStringLiteral(" ...") : QString()));
+}
+
+void ServerLink::EndJunkRun()
+{
+    if (junkRunMore_ == 0)
+        return;
+    WriteSocketLog(QStringLiteral("<< (dropped %1 more bytes of the junk above)").arg(junkRunMore_));
+    junkRunMore_ = 0;
 }
 
 void ServerLink::RouteFrame(const QString& frameText)

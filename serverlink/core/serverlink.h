@@ -70,6 +70,9 @@ public:
     QString ErrorMessage() const { return errorMessage_; }
     qint16 State() const;
     QString PendingSendBuffer() const { return pendingSend_; }
+    // The room the frame cutter holds for a partial frame (near FrameCutter::MaxFrameBytes at
+    // most); for the tests of a peer that floods the link.
+    qsizetype ReceiveHeldBytes() const { return receive_.Pending().capacity(); }
     void SetPendingSendBuffer(const QString& text) { pendingSend_ = text; }
 
     // Request and reply.
@@ -134,7 +137,16 @@ signals:
     void ReplyDropped(const QString& frameText);
 
 private:
+    // The socket is read this much at a time, and holds at most kReadBufferBytes unread.
+    static constexpr qint64 kReadSlice = 256 * 1024;
+    static constexpr qint64 kReadBufferBytes = 512 * 1024;
+    // Of each piece of junk the socket log keeps this many bytes, and its size.
+    static constexpr qsizetype kJunkLogBytes = 2048;
+
     void OnDataArrival();
+    void LogJunk(const QByteArray& junk);
+    // Tells the junk counted since the last logged piece, if any.
+    void EndJunkRun();
     void OnConnected();
     void RouteFrame(const QString& frameText);
     bool WriteFrame(const QString& text);
@@ -181,4 +193,6 @@ private:
     bool loaded_ = false;
     QStringEncoder encoder_;
     QStringConverter::Encoding wireEncoding_ = QStringConverter::Utf8;
+    // Junk bytes that went on from the junk last logged, told once the run of junk ends.
+    qsizetype junkRunMore_ = 0;
 };

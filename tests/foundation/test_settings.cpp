@@ -221,10 +221,15 @@ TEST_F(Settings, SingleByteFilesKeepTheirBytes)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("[General]\r\nCompanyName=H\xf4tel Grand\r\nGCM=1\r\n"));
     f.close();
-    // A value no single byte can carry turns the file into UTF-8, every character kept.
+    // A value no single byte can carry keeps the file single-byte: what its code page lacks is
+    // written as "?", and no other line's bytes change.
     const QString chinese = QString::fromUtf8("\xe5\x8d\x8e\xe5\xba\x9c\xe9\x85\x92\xe5\xba\x97");
     ASSERT_TRUE(WriteProfileString(file, QStringLiteral("General"), QStringLiteral("Banner"), chinese));
-    EXPECT_EQ(ReadProfileString(file, QStringLiteral("General"), QStringLiteral("Banner"), QString(), 300), chinese);
+    EXPECT_EQ(ReadProfileString(file, QStringLiteral("General"), QStringLiteral("Banner"), QString(), 300),
+              QStringLiteral("????"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("[General]\r\nCompanyName=H\xf4tel Grand\r\nGCM=1\r\nBanner=????\r\n"));
+    f.close();
     EXPECT_EQ(
         ReadProfileString(file, QStringLiteral("General"), QStringLiteral("CompanyName"), QString(), 300),
         QString::fromUtf8("H\xc3\xb4tel Grand"));

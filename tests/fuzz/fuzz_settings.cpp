@@ -1,12 +1,14 @@
 // The settings files: whatever a file holds before, a value written reads back as the reader
 // documents it (up to a NUL, line breaks as blanks, blanks around and one pair of enclosing
-// quotes gone), no other key changes, and the write adds no key or section of its own.
+// quotes gone; in a file of a single-byte code page what the code page lacks as "?"), no other
+// key changes, no other line's bytes change, and the write adds no key or section of its own.
 #include "fuzzsupport.h"
 
 #include "foundation/settings.h"
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 
 FUZZ_INITIALISE
 
@@ -15,7 +17,16 @@ namespace {
 const char* const kSections[] = {"General", "Advance"};
 const char* const kKeys[] = {"SQLServer", "Language", "A", "b"};
 
-QString Expected(QString value)
+// A file that is no UTF-8 is in a single-byte code page, and stays so.
+bool SingleByte(const QByteArray& file)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(file); // the decoder runs when its result becomes a QString
+    Q_UNUSED(text);
+    return utf8.hasError();
+}
+
+QString Expected(QString value, bool singleByte)
 {
     const qsizetype nul = value.indexOf(QChar(0));
     if (nul >= 0)
@@ -23,6 +34,13 @@ QString Expected(QString value)
     value.replace(QLatin1String("\r\n"), QLatin1String(" "));
     value.replace(QLatin1Char('\r'), QLatin1Char(' '));
     value.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (singleByte) {
+        // What the code page lacks is written as "?".
+        QString inCodePage;
+        for (const char32_t c : QStringView(value).toUcs4())
+            inCodePage += c < 256 ? QChar(char16_t(c)) : QLatin1Char('?');
+        value = inCodePage;
+    }
     value = value.trimmed();
     if (value.size() >= 2) {
         const QChar first = value.front();
@@ -75,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!Module_Common::WriteProfileString(file, QLatin1String(section), QLatin1String(key), value))
         Fuzz::Fail("the write succeeds", file);
 
-    const QString expected = Expected(value);
+    const QString expected = Expected(value, SingleByte(before));
     const QString got = Read(file, section, key);
     FUZZ_CHECK(got == expected || (expected.isEmpty() && got == QLatin1String("")),
                QStringLiteral("wrote [%1] read [%2] file [%3]").arg(value, got, QString::fromLatin1(before.toHex())));
@@ -94,6 +112,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                     QString::fromLatin1(before.toHex())));
             ++at;
         }
+    // The other lines keep their bytes: every line of the file before is still there, in order.
+    const QByteArray after = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    qsizetype from = 0;
+    int changed = 0;
+    for (const QByteArray& line : before.split('\n')) {
+        const QByteArray bare = line.endsWith('\r') ? line.chopped(1) : line;
+        const qsizetype found = after.indexOf(bare, from);
+        if (found < 0)
+            ++changed; // the written key's line
+        else
+            from = found + bare.size();
+    }
+    FUZZ_CHECK(changed <= 1, QStringLiteral("%1 lines changed writing [%2] into [%3]")
+                                 .arg(changed)
+                                 .arg(value, QString::fromLatin1(before.toHex())));
     for (; at < probeAfter.size(); ++at)
         FUZZ_CHECK(probeAfter[at] == probeBefore[at],
                    QStringLiteral("a key appeared: [%1] after writing [%2]").arg(probeAfter[at], value));

@@ -29,10 +29,11 @@ public:
     {
         return !clients_.isEmpty() && clients_.last()->state() == QAbstractSocket::ConnectedState;
     }
-    void Send(const QString& text)
+    void Send(const QString& text) { SendBytes(text.toUtf8()); }
+    void SendBytes(const QByteArray& bytes)
     {
         if (!clients_.isEmpty()) {
-            clients_.last()->write(text.toUtf8());
+            clients_.last()->write(bytes);
             clients_.last()->flush();
         }
     }

@@ -4,10 +4,14 @@
 
 #include "foundation/clock.h"
 #include "foundation/clsmsgfmt.h"
+#include "foundation/framecutter.h"
 #include "foundation/globals.h"
 #include "serverlink/core/serverlink.h"
 #include "testsupport.h"
 
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -99,6 +103,47 @@ TEST_F(ServerLinkTest, OnlyWholeFramesAreSentAndNoValueSplitsABatch)
     QTest::qWait(50);
     EXPECT_EQ(peer_.Received().size(), before);
     EXPECT_TRUE(TodaysLog().contains(QStringLiteral("SendCmd : ")));
+}
+
+// A broken or hostile peer sends a frame start and then 17 MiB without a frame end: the socket
+// log keeps a few KB of it with its size, the cutter never holds much more than its cap while
+// the event loop keeps turning (how long it may stall is bench_serverlink's to measure), and the
+// frame after the junk is read as usual.
+TEST_F(ServerLinkTest, AFrameStartWithoutItsEndIsDroppedWithinBounds)
+{
+    const QString log = Path(QStringLiteral("Log/SCK-") + Clock::Today().toString(QStringLiteral("yyyy-MM-dd")) +
+                             QStringLiteral(".log"));
+    const qint64 logBefore = QFileInfo(log).size();
+    const qsizetype junkBytes = 17 * 1024 * 1024;
+    QByteArray junk(junkBytes + 1, 'x');
+    junk[0] = '\x02';
+    junk.replace(1, 7, "pw=abc;"); // a head that is not all alike
+
+    qsizetype held = 0;
+    QTimer tick;
+    tick.setInterval(5);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        held = qMax(held, link_.ReceiveHeldBytes());
+    });
+    tick.start();
+    peer_.SendBytes(junk);
+    junk = QByteArray();
+    peer_.Send(S + QStringLiteral("MSAL|JOB42|RMDCall back|") + E);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return link_.PendingNotices().size() == 1; }, 30000));
+    tick.stop();
+
+    const qint64 growth = QFileInfo(log).size() - logBefore;
+    EXPECT_LT(growth, 8 * 1024);
+    const QString text = TestSupport::ReadFile(log);
+    EXPECT_TRUE(text.contains(QStringLiteral(" bytes) ") + QChar(2) + QStringLiteral("pw=abc;xxx")))
+        << text.left(600).toStdString();
+    // Every byte of the junk is counted, in the first line and the "more" line of its run.
+    const QRegularExpression counts(QStringLiteral("dropped (\\d+) (more )?bytes"));
+    qint64 told = 0;
+    for (auto it = counts.globalMatch(text); it.hasNext();)
+        told += it.next().captured(1).toLongLong();
+    EXPECT_EQ(told, junkBytes + 1);
+    EXPECT_LE(held, FrameCutter::MaxFrameBytes + 2 * 1024 * 1024);
 }
 
 TEST_F(ServerLinkTest, NoticesAreQueuedAndReachTheirReceivers)
