@@ -145,7 +145,8 @@ void ReportError(const QObject* window, const QString& label, bool showBox, bool
     const Module_Common::ErrorInfo err = Module_Common::CurrentError();
     const QString name = window ? window->objectName() : QString();
     if (showBox)
-        Module_Common::ShowErrorBox(ErrorBoxText(name, label, err.number, err.description));
+        Module_Common::ShowErrorBox(ErrorBoxText(name, label, err.number, err.description),
+                                    const_cast<QWidget*>(qobject_cast<const QWidget*>(window)));
     if (writeLog)
         WriteLog(ErrorLogText(name, label, err.number, err.description));
     Module_Common::ClearError();

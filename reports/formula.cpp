@@ -115,7 +115,8 @@ private:
                 // Texts in single quotes (the form the windows write) or double quotes; the
                 // closing quote doubled stands for itself.
                 const QChar q = c;
-                QString value;
+                // Never a null text: an empty one is bound as '' (a null binds as NULL).
+                QString value = QString::fromLatin1("");
                 int j = i + 1;
                 bool closed = false;
                 while (j < n) {
@@ -251,6 +252,20 @@ private:
             if (!read)
                 return false;
             sql = QLatin1Char('(') + inner + QLatin1Char(')');
+            return true;
+        }
+        if (IsWord("isnull") && tokens_.value(pos_ + 1).kind == Tok::LParen) {
+            // IsNull(x): x holds no value (a field of a row an outer join did not find).
+            if (!Deeper(Peek().pos))
+                return false;
+            pos_ += 2;
+            Operand x;
+            const bool read = ParseOperand(x) && Expect(Tok::RParen, "a closing bracket");
+            --depth_;
+            if (!read)
+                return false;
+            sql = x.sql + QStringLiteral(" IS NULL");
+            values += x.values;
             return true;
         }
         return Comparison(sql, values);

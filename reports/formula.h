@@ -1,7 +1,7 @@
 #pragma once
 // Record selection formulas: the report windows select records with a small formula language
 // ({table.column} fields, text and number literals, datetime('yyyy-mm-dd hh:mm:ss'),
-// Year(x), LEFT(x, n), Like '*…*', the comparisons = <> >= <= > <, And / Or / Not and
+// Year(x), LEFT(x, n), IsNull(x), Like '*…*', the comparisons = <> >= <= > <, And / Or / Not and
 // brackets, and the report's own formula fields such as {@status}). TranslateFormula turns one
 // into the WHERE condition of a parameterised statement: every literal of the formula (texts,
 // numbers, dates, like patterns) becomes a bound value, so nothing the operator typed into a
@@ -11,7 +11,7 @@
 //   or_expr    := and_expr { OR and_expr }
 //   and_expr   := not_expr { AND not_expr }
 //   not_expr   := [ NOT ] primary
-//   primary    := "(" or_expr ")" | operand op operand
+//   primary    := "(" or_expr ")" | operand op operand | IsNull(operand)
 //   op         := = | <> | >= | <= | > | < | LIKE
 //   operand    := {table.column} | {@name} | 'text' | number | datetime('…') | Year(operand)
 //                 | LEFT(operand, number)

@@ -3,6 +3,7 @@
 
 #include "ui_frmgsm.h"
 
+#include "reports/loadprogress.h"
 #include "reports/reportmenurules.h"
 #include "reports/reportviewer.h"
 
@@ -10,6 +11,7 @@
 #include "foundation/database.h"
 #include "foundation/errors.h"
 #include "foundation/recordset.h"
+#include "foundation/widgets/msgbox.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -82,7 +84,13 @@ Reports::StatisticsRequest frmGSM::Request() const
 bool frmGSM::LoadReport()
 {
     Reports::LoadedReport next;
-    if (!Reports::LoadStatistics(Request(), next)) {
+    bool ok = false;
+    {
+        Reports::LoadProgress progress(this);
+        ok = Reports::LoadStatistics(Request(), next, progress.Callback());
+    }
+    if (!ok) {
+        Module_Common::ShowErrorBox(Reports::LoadFailureText(next), this);
         Module_Common::ReportError(this, QStringLiteral("LoadReport : "), false, next.errNumber,
                                    next.errText);
         return false;
@@ -91,5 +99,34 @@ bool frmGSM::LoadReport()
     ui->lblLastRefresh->setText(QStringLiteral("Last Refreshed at ") +
                                 QLocale::system().toString(Clock::Now(), QLocale::ShortFormat));
     ui->CRV->ViewReport(loaded_.pages);
+    FitChart();
     return true;
+}
+
+QRectF frmGSM::ChartRect() const
+{
+    for (const Reports::PageItem& item : loaded_.pages.pages.value(0).items)
+        if (item.kind == Reports::PageItem::Kind::Chart)
+            return item.rect;
+    return QRectF();
+}
+
+void frmGSM::FitChart()
+{
+    // The statistics' chart fits the pane (the figures are on the page below it).
+    const QRectF chart = ChartRect();
+    if (!chart.isEmpty() && ui->CRV->HasReport())
+        ui->CRV->ZoomToFit(chart.adjusted(-6, -6, 6, 6));
+}
+
+void frmGSM::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    FitChart();
+}
+
+void frmGSM::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    FitChart();
 }

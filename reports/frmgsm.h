@@ -5,6 +5,7 @@
 // for elsewhere do not change what it shows.
 #include "reports/reportload.h"
 
+#include <QRectF>
 #include <QWidget>
 
 #include <memory>
@@ -28,14 +29,23 @@ public:
     // The request the controls make now.
     Reports::StatisticsRequest Request() const;
     // Loads the report with the current controls (the "Refresh" button). False when a step
-    // failed: one "LoadReport : " line in the log, the viewer keeps what it showed and the
-    // last-refreshed label is not updated.
+    // failed: a box says the report could not be loaded, one "LoadReport : " line goes to the
+    // log, the viewer keeps what it showed and the last-refreshed label is not updated. The
+    // chart is zoomed to fit the viewer's pane (again whenever the window changes size).
     bool LoadReport();
+    // The chart's place on the first page, in points (empty when the report has no chart).
+    QRectF ChartRect() const;
 
     Reports::ReportViewer* Viewer() const;
     const Reports::LoadedReport& Loaded() const { return loaded_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void FitChart();
+
     std::unique_ptr<Ui::frmGSM> ui;
     Reports::LoadedReport loaded_;
 };

@@ -3,6 +3,7 @@
 
 #include "ui_frmprint.h"
 
+#include "reports/loadprogress.h"
 #include "reports/reportviewer.h"
 
 #include "foundation/errors.h"
@@ -30,12 +31,17 @@ bool frmPrint::LoadRequest(const Reports::PrintRequest& request)
         setWindowIcon(Globals::MainForm->windowIcon());
     setWindowState(windowState() | Qt::WindowMaximized);
     ui->CRV->Clear();
-    const bool ok = Reports::LoadPrintOut(request, loaded_);
+    bool ok = false;
+    {
+        Reports::LoadProgress progress(this);
+        ok = Reports::LoadPrintOut(request, loaded_, progress.Callback());
+    }
     if (loaded_.refused) {
         Module_Common::ShowErrorBox(loaded_.refusal, this);
         return false;
     }
     if (!ok) {
+        Module_Common::ShowErrorBox(Reports::LoadFailureText(loaded_), this);
         Module_Common::ReportError(this, QStringLiteral("Form Load : "), false, loaded_.errNumber,
                                    loaded_.errText);
         return false;

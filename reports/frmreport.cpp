@@ -3,6 +3,7 @@
 
 #include "ui_frmreport.h"
 
+#include "reports/loadprogress.h"
 #include "reports/reportviewer.h"
 
 #include "foundation/database.h"
@@ -25,17 +26,24 @@ bool frmReport::LoadRequest(const Reports::ReportRequest& request)
 {
     setWindowState(windowState() | Qt::WindowMaximized);
     ui->CRV->Clear();
-    const bool ok = Reports::LoadNumberedReport(request, loaded_);
+    bool ok = false;
+    {
+        Reports::LoadProgress progress(this);
+        ok = Reports::LoadNumberedReport(request, loaded_, progress.Callback());
+    }
     if (loaded_.refused) {
         Module_Common::ShowErrorBox(loaded_.refusal, this);
         return false;
     }
     if (!ok) {
-        if (reporter_)
+        if (reporter_) {
             reporter_(QStringLiteral("frmReport - "), loaded_.errNumber, loaded_.errText);
-        else
+        } else {
+            // The viewer says so; the log keeps the line.
+            Module_Common::ShowErrorBox(Reports::LoadFailureText(loaded_), this);
             Module_Common::ReportError(nullptr, QStringLiteral("frmReport - "), false, loaded_.errNumber,
                                        loaded_.errText);
+        }
         return false;
     }
     ui->CRV->ViewReport(loaded_.pages);

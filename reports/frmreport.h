@@ -26,14 +26,15 @@ public:
     ~frmReport() override;
 
     // The load sequence. False when the request was refused (a box told the operator why; the
-    // viewer stays empty) or a step failed (one "frmReport - " line in the log, no box).
+    // viewer stays empty) or a step failed (a box says the report could not be loaded, and one
+    // "frmReport - " line goes to the log). A load longer than about 200 ms shows a busy box.
     bool LoadRequest(const Reports::ReportRequest& request);
     // Opens the report file sPath, sets its formula (may be empty) and title, reads it and shows
     // it (no log-on, no zoom). False with errText on a failure, which it does not report.
     bool PreviewJob(const QString& sSQL, const QString& sPath, const QString& sTitle, QString& errText);
 
-    // Who reports a failed load step: by default the client's reporter (one "frmReport - " line
-    // in the log, no box); the reporting program reports through its own (box and log).
+    // Who reports a failed load step: by default the viewer's box and the client's log line; the
+    // reporting program reports through its own reporter (box and log).
     using FailureReporter =
         std::function<void(const QString& label, qint32 number, const QString& description)>;
     void SetFailureReporter(FailureReporter reporter) { reporter_ = std::move(reporter); }

@@ -14,6 +14,8 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -97,9 +99,20 @@ frmReportMain::frmReportMain(std::shared_ptr<Reports::ReportMenuServices> servic
         option->setVisible(rules_.ChoiceOffered(i));
         connect(option, &QRadioButton::clicked, this, [this, i] { ChoiceClicked(i); });
     }
+    // A choice hides the inputs it does not use; the others, and the choices below them, stay
+    // where they are, so the next click lands where the operator aims.
+    for (QWidget* input : ui->Frame1->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        QSizePolicy policy = input->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        input->setSizePolicy(policy);
+    }
     if (!rules_.HasStatus()) {
-        ui->Label8->hide();
-        ui->lstStatus->hide();
+        for (QWidget* absent : {static_cast<QWidget*>(ui->Label8), static_cast<QWidget*>(ui->lstStatus)}) {
+            QSizePolicy policy = absent->sizePolicy();
+            policy.setRetainSizeWhenHidden(false);
+            absent->setSizePolicy(policy);
+            absent->hide();
+        }
     }
     connect(ui->cmdAll, &QPushButton::clicked, this, [this] { SetAllGroups(true); });
     connect(ui->cmdDeSel, &QPushButton::clicked, this, [this] { SetAllGroups(false); });
@@ -134,6 +147,10 @@ void frmReportMain::Load()
     for (int y = year - 10; y <= year + 10; ++y)
         ui->cboYear->addItem(QString::number(y));
     Module_Common::SelectOrAddListItem(ui->cboYear, QString::number(year));
+    // The year is typed as four digits at most (the viewer refuses anything but four).
+    if (QLineEdit* edit = ui->cboYear->lineEdit())
+        edit->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), edit));
     // 3. The title, with the program's version.
     const QVersionNumber v = QVersionNumber::fromString(QCoreApplication::applicationVersion());
     setWindowTitle(Reports::ReportMenuTitle(v.majorVersion(), v.minorVersion(), v.microVersion()));

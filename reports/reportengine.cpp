@@ -16,6 +16,7 @@
 #include <QSqlRecord>
 
 #include <atomic>
+#include <cmath>
 
 namespace Reports {
 
@@ -251,28 +252,34 @@ void Derive(const QJsonArray& derived, ReportRow& row)
 
 } // namespace
 
-bool ReportDocument::RunQuery(QSqlDatabase& db, const QString& formula, QVector<ReportRow>& rows,
-                              QString& errText) const
+bool ReportDocument::ComposeSql(SqlDialect::Target target, const QString& formula, QString& sql,
+                                QVariantList& values, QString& errText) const
 {
-    const SqlDialect::Target target = Module_Common::DialectOf(db);
     const FormulaScope scope = Scope();
     SqlCondition condition;
     if (!TranslateFormula(formula, scope, target, condition, errText))
         return false;
-    QString sql = definition_.value(QStringLiteral("sql")).toString();
+    sql = definition_.value(QStringLiteral("sql")).toString();
     for (auto it = scope.formulas.begin(); it != scope.formulas.end(); ++it)
         sql.replace(QStringLiteral("{@") + it.key() + QLatin1Char('}'),
                     QLatin1Char('(') + it.value() + QLatin1Char(')'), Qt::CaseInsensitive);
     sql.replace(QStringLiteral("{selection}"), condition.sql.isEmpty()
                                                    ? QStringLiteral("1 = 1")
                                                    : QLatin1Char('(') + condition.sql + QLatin1Char(')'));
+    values = condition.values;
+    return true;
+}
+
+bool ReportDocument::Execute(QSqlDatabase& db, const QString& sql, const QVariantList& values,
+                             QVector<ReportRow>& rows, QString& errText) const
+{
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.prepare(SqlDialect::Translate(sql, target))) {
+    if (!query.prepare(SqlDialect::Translate(sql, Module_Common::DialectOf(db)))) {
         errText = query.lastError().text().trimmed();
         return false;
     }
-    for (const QVariant& v : condition.values)
+    for (const QVariant& v : values)
         query.addBindValue(v);
     if (!query.exec()) {
         errText = query.lastError().text().trimmed();
@@ -292,6 +299,112 @@ bool ReportDocument::RunQuery(QSqlDatabase& db, const QString& formula, QVector<
                 row.insert(names[i], query.value(i));
         Derive(derived, row);
         rows.append(row);
+        if ((rows.size() & 0xff) == 0)
+            Tick();
+    }
+    return true;
+}
+
+bool ReportDocument::RunQuery(QSqlDatabase& db, const QString& formula, QVector<ReportRow>& rows,
+                              QString& errText) const
+{
+    QString sql;
+    QVariantList values;
+    if (!ComposeSql(Module_Common::DialectOf(db), formula, sql, values, errText))
+        return false;
+    return Execute(db, sql, values, rows, errText);
+}
+
+void ReportDocument::Tick() const
+{
+    if (progress_)
+        progress_();
+}
+
+void ReportDocument::SetProgress(std::function<void()> progress)
+{
+    progress_ = progress;
+    for (auto& sub : subreports_)
+        sub->SetProgress(progress);
+}
+
+namespace {
+
+// A link of the form "{table.column} = {field}": the sub-report's column and the parent's field.
+bool SimpleLink(const QString& pattern, QString& column, QString& field)
+{
+    static const QRegularExpression simple(
+        QStringLiteral("^\\s*\\{(\\w+\\.\\w+)\\}\\s*=\\s*\\{(\\w+)\\}\\s*$"));
+    const auto m = simple.match(pattern);
+    if (!m.hasMatch())
+        return false;
+    column = m.captured(1);
+    field = m.captured(2);
+    return true;
+}
+
+// A link value as the database compares it: numbers by value, texts without case (the tables
+// compare texts without case on both roads).
+QString LinkKey(const QVariant& v)
+{
+    if (v.isNull())
+        return QString();
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort: return QString::number(v.toLongLong());
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        return d == std::floor(d) ? QString::number(qint64(d)) : QString::number(d, 'g', 17);
+    }
+    default: return v.toString().toLower();
+    }
+}
+
+} // namespace
+
+bool ReportDocument::ReadLinkedOnce(QSqlDatabase& db, ReportDocument& sub, const QString& column,
+                                    const QString& field, QString& errText) const
+{
+    // The sub-report's rows of every parent row in one statement: the sub-report's column in
+    // the parent's own selection (its statement as a derived table, its order left out), each
+    // row carrying its link value, then handed to the parent rows by that value.
+    const SqlDialect::Target target = Module_Common::DialectOf(db);
+    QString parentSql;
+    QVariantList values;
+    if (!ComposeSql(target, formula_, parentSql, values, errText))
+        return false;
+    static const QRegularExpression trailingOrder(QStringLiteral("\\s+ORDER\\s+BY\\s+[\\w.,\\s]+$"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+    parentSql.remove(trailingOrder);
+    QString sql = sub.definition_.value(QStringLiteral("sql")).toString();
+    static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\s+(DISTINCT\\s+)?"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const auto m = select.match(sql);
+    if (!m.hasMatch() || sql.count(QStringLiteral("{selection}")) != 1) {
+        errText = QStringLiteral("The sub-report %1 cannot be read in one statement.").arg(sub.name_);
+        return false;
+    }
+    sql.insert(m.capturedEnd(), column + QStringLiteral(" AS olv_link, "));
+    sql.replace(QStringLiteral("{selection}"), column + QStringLiteral(" IN (SELECT olv_parent.") + field +
+                                                   QStringLiteral(" FROM (") + parentSql +
+                                                   QStringLiteral(") olv_parent)"));
+    QVector<ReportRow> rows;
+    if (!sub.Execute(db, sql, values, rows, errText))
+        return false;
+    QHash<QString, QVector<ReportRow>> byKey;
+    for (ReportRow& row : rows) {
+        const QString key = LinkKey(row.take(QStringLiteral("olv_link")));
+        byKey[key].append(row);
+    }
+    const QString parentField = field.toLower();
+    sub.linked_.reserve(data_.size());
+    for (const ReportRow& row : std::as_const(data_)) {
+        const QVariant v = row.value(parentField);
+        sub.linked_.append(v.isNull() ? QVector<ReportRow>() : byKey.value(LinkKey(v)));
     }
     return true;
 }
@@ -312,12 +425,23 @@ bool ReportDocument::Read(QSqlDatabase db, QString& errText)
                 return false;
             continue;
         }
-        // A linked sub-report: read for each row, its formula naming the row's values.
+        // A linked sub-report: its formula names the parent row's values. A link of one column
+        // to one field is read in one statement for all the rows; any other, row by row.
         sub->linked_.clear();
+        const QString pattern = link.value(QStringLiteral("formula")).toString();
+        QString column;
+        QString field;
+        if (SimpleLink(pattern, column, field)) {
+            if (!data_.isEmpty() && !ReadLinkedOnce(db, *sub, column, field, errText))
+                return false;
+            sub->read_ = true;
+            Tick();
+            continue;
+        }
         sub->linked_.reserve(data_.size());
         static const QRegularExpression value(QStringLiteral("\\{(\\w+)\\}"));
-        const QString pattern = link.value(QStringLiteral("formula")).toString();
         for (const ReportRow& row : std::as_const(data_)) {
+            Tick();
             QString formula;
             qsizetype last = 0;
             for (auto it = value.globalMatch(pattern); it.hasNext();) {

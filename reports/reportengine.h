@@ -120,6 +120,8 @@ public:
     // formula cannot be translated or a query fails.
     bool Read(QSqlDatabase db, QString& errText);
     const QVector<ReportRow>& Rows() const { return data_; }
+    // A linked sub-report's rows for each row of its parent (after the parent's Read).
+    const QVector<QVector<ReportRow>>& LinkedRows() const { return linked_; }
     // The record selection as the statement's condition, for tests and the benchmark.
     bool SelectionCondition(SqlDialect::Target target, SqlCondition& out, QString& errText) const;
     FormulaScope Scope() const;
@@ -127,9 +129,22 @@ public:
     // Lays the read rows out into pages (runs the watched sections' Format events).
     ReportPages Layout();
 
+    // Called now and then while the rows are read and laid out (every few hundred rows, after
+    // each sub-report), so a window can keep its events flowing; the sub-reports call it too.
+    void SetProgress(std::function<void()> progress);
+
 private:
     friend class ReportApplication;
     bool RunQuery(QSqlDatabase& db, const QString& formula, QVector<ReportRow>& rows, QString& errText) const;
+    // The report's statement with the formula as its selection, and the values to bind.
+    bool ComposeSql(SqlDialect::Target target, const QString& formula, QString& sql, QVariantList& values,
+                    QString& errText) const;
+    bool Execute(QSqlDatabase& db, const QString& sql, const QVariantList& values, QVector<ReportRow>& rows,
+                 QString& errText) const;
+    // Reads a linked sub-report ({column} = {field}) for every row in one statement.
+    bool ReadLinkedOnce(QSqlDatabase& db, ReportDocument& sub, const QString& column, const QString& field,
+                        QString& errText) const;
+    void Tick() const;
 
     QJsonObject definition_;
     QString path_;
@@ -143,6 +158,7 @@ private:
     // A linked sub-report's rows for each row of its parent (its link formula names the
     // parent row's values as {field}).
     QVector<QVector<ReportRow>> linked_;
+    std::function<void()> progress_;
 };
 
 // A row value as a moment: a date-time value as it is, an ISO text ("yyyy-mm-dd[ hh:mm:ss]",

@@ -3,6 +3,8 @@
 #include "reportengine.h"
 
 #include <QDateTime>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QJsonArray>
 #include <QLocale>
 #include <QMap>
@@ -181,7 +183,7 @@ QVector<Column> Columns(const QJsonArray& array)
 
 class Layouter {
 public:
-    explicit Layouter(ReportPages& out) : out_(out)
+    explicit Layouter(ReportPages& out, std::function<void()> tick = {}) : out_(out), tick_(std::move(tick))
     {
         page_ = out.PageSize();
         left_ = kMargin;
@@ -256,22 +258,39 @@ public:
         Current().items.append(item);
     }
 
-    // A table row of cells across the given column widths.
+    // A table row of cells across the given column widths. A text longer than its column wraps
+    // within it and the row grows to its tallest cell (starting a new page when it does not fit).
     void Cells(const QVector<Column>& cols, const QStringList& texts, double x, double w, bool bold = false,
                bool shaded = false, double size = kFont, bool italic = false)
     {
+        if (tick_ && (++rowsLaid_ & 0x3f) == 0)
+            tick_();
         double total = 0;
         for (const Column& c : cols)
             total += c.width;
+        const QFont font = ReportFont(size, bold, italic);
+        const QFontMetricsF metrics(font);
+        QVector<double> widths;
+        int lines = 1;
+        for (int i = 0; i < cols.size(); ++i) {
+            widths.append(w * cols[i].width / total);
+            lines = qMax(lines, WrappedLineCount(texts.value(i), font, widths.last() - 4, &metrics));
+        }
+        const double h = lines == 1 ? kRow : lines * ReportLineHeight(font) + 2;
+        Fit(h + (shaded ? 3 : 0));
         if (shaded)
-            Box(QRectF(x, y_, w, kRow + 2));
+            Box(QRectF(x, y_, w, h + 2));
         double cx = x;
         for (int i = 0; i < cols.size(); ++i) {
-            const double cw = w * cols[i].width / total;
-            Text(QRectF(cx + 2, y_, cw - 4, kRow + 2), texts.value(i), size, bold, italic, cols[i].align);
+            const double cw = widths[i];
+            if (lines == 1)
+                Text(QRectF(cx + 2, y_, cw - 4, kRow + 2), texts.value(i), size, bold, italic, cols[i].align);
+            else
+                Text(QRectF(cx + 2, y_ + 1, cw - 4, h), texts.value(i), size, bold, italic,
+                     (cols[i].align & Qt::AlignHorizontal_Mask) | Qt::AlignTop, true);
             cx += cw;
         }
-        y_ += kRow + (shaded ? 3 : 0);
+        y_ += h + (shaded ? 3 : 0);
     }
 
 private:
@@ -283,6 +302,8 @@ private:
     double bottom_ = 0;
     double y_ = 0;
     std::function<void()> onNewPage_;
+    std::function<void()> tick_;
+    int rowsLaid_ = 0;
 };
 
 QStringList Titles(const QVector<Column>& cols)
@@ -314,8 +335,9 @@ void Chart(Layouter& l, const QJsonObject& definition, const QVector<ReportRow>&
     if (definition.isEmpty())
         return;
     ChartData chart;
-    chart.type = definition.value(QStringLiteral("type")).toString() == QLatin1String("pie") ? ChartData::Type::Pie
-                                                                                       : ChartData::Type::Bar;
+    chart.type = definition.value(QStringLiteral("type")).toString() == QLatin1String("pie")
+                     ? ChartData::Type::Pie
+                     : ChartData::Type::Bar;
     chart.title = definition.value(QStringLiteral("title")).toString();
     const QString category = definition.value(QStringLiteral("category")).toString().toLower();
     const QString fn = definition.value(QStringLiteral("fn")).toString(QStringLiteral("count"));
@@ -353,7 +375,7 @@ ReportPages ReportDocument::Layout()
         definition_.value(QStringLiteral("orientation")).toString() == QLatin1String("landscape")
             ? QPageLayout::Landscape
             : QPageLayout::Portrait;
-    Layouter l(out);
+    Layouter l(out, progress_);
     if (IsEmpty())
         return out;
 
@@ -374,15 +396,15 @@ ReportPages ReportDocument::Layout()
                 const QString text =
                     FormatValue(rows[r].value(f.value(QStringLiteral("field")).toString().toLower()),
                                 f.value(QStringLiteral("format")).toString());
-                const bool wide = f.value(QStringLiteral("wide")).toBool();
-                const int lines =
-                    wide ? qMax(1, int(text.size() / 95) + 1 + int(text.count(QLatin1Char('\n')))) : 1;
-                const double h = lines * (kRow + 1) + 2;
+                // Every value wraps within the form's width; the field grows by its lines.
+                const int lines = WrappedLineCount(text, ReportFont(8, false, false), l.Width() - labelW);
+                const double h =
+                    lines == 1 ? kRow + 3 : lines * ReportLineHeight(ReportFont(8, false, false)) + 3;
                 l.Fit(h);
                 l.Text(QRectF(l.Left(), l.Y(), labelW, kRow + 2), f.value(QStringLiteral("label")).toString(),
                        8, true);
                 l.Text(QRectF(l.Left() + labelW, l.Y(), l.Width() - labelW, h), text, 8, false, false,
-                       Qt::AlignLeft | Qt::AlignTop, wide);
+                       Qt::AlignLeft | Qt::AlignTop, true);
                 l.Skip(h + 1);
             }
             // Sub-reports under the record.

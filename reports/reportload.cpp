@@ -41,7 +41,7 @@ bool Open(LoadedReport& out, const QString& path)
 
 // Reads the current report and lays it out; the embedded database is opened here when no
 // log-on opened a connection.
-bool ReadAndLayOut(LoadedReport& out)
+bool ReadAndLayOutNow(LoadedReport& out)
 {
     if (!out.report->IsEmpty()) {
         if (!out.app->LoggedOn() && !out.app->LogOnServer())
@@ -54,14 +54,32 @@ bool ReadAndLayOut(LoadedReport& out)
     return true;
 }
 
+// The same, calling progress now and then (the report keeps no callback afterwards).
+bool ReadAndLayOut(LoadedReport& out, const std::function<void()>& progress)
+{
+    out.report->SetProgress(progress);
+    const bool ok = ReadAndLayOutNow(out);
+    out.report->SetProgress({});
+    return ok;
+}
+
 } // namespace
+
+QString LoadFailureText(const LoadedReport& loaded)
+{
+    const QString name = loaded.report && !loaded.report->Name().isEmpty()
+                             ? QStringLiteral("The report \"%1\"").arg(loaded.report->Name())
+                             : QStringLiteral("The report");
+    return name + QStringLiteral(" could not be loaded.\n\n") + loaded.errText;
+}
 
 QString ReportFolder(const QString& folder)
 {
     return Module_Main::InProgramFolder(folder) + QLatin1Char('/');
 }
 
-bool LoadNumberedReport(const ReportRequest& request, LoadedReport& out)
+bool LoadNumberedReport(const ReportRequest& request, LoadedReport& out,
+                        const std::function<void()>& progress)
 {
     out = LoadedReport{};
     out.app = std::make_unique<ReportApplication>();
@@ -83,10 +101,11 @@ bool LoadNumberedReport(const ReportRequest& request, LoadedReport& out)
     out.report->SetRecordSelectionFormula(c.formula);
     out.report->SetReportTitle(c.title);
     out.report->DiscardSavedData();
-    return ReadAndLayOut(out);
+    return ReadAndLayOut(out, progress);
 }
 
-bool LoadStatistics(const StatisticsRequest& request, LoadedReport& out)
+bool LoadStatistics(const StatisticsRequest& request, LoadedReport& out,
+                    const std::function<void()>& progress)
 {
     out = LoadedReport{};
     out.app = std::make_unique<ReportApplication>();
@@ -100,10 +119,10 @@ bool LoadStatistics(const StatisticsRequest& request, LoadedReport& out)
     if (!Open(out, ReportFolder(QStringLiteral("Report_SQL")) + c.fileName))
         return false;
     out.report->SetRecordSelectionFormula(c.formula);
-    return ReadAndLayOut(out);
+    return ReadAndLayOut(out, progress);
 }
 
-bool LoadPrintOut(const PrintRequest& request, LoadedReport& out)
+bool LoadPrintOut(const PrintRequest& request, LoadedReport& out, const std::function<void()>& progress)
 {
     out = LoadedReport{};
     out.app = std::make_unique<ReportApplication>();
@@ -152,7 +171,7 @@ bool LoadPrintOut(const PrintRequest& request, LoadedReport& out)
                         QStringLiteral("The report has no sub-report %1.").arg(c.subreport));
         sub->SetRecordSelectionFormula(c.subreportFormula);
     }
-    return ReadAndLayOut(out);
+    return ReadAndLayOut(out, progress);
 }
 
 } // namespace Reports

@@ -5,6 +5,7 @@
 #include "reportengine.h"
 #include "reportrequest.h"
 
+#include <functional>
 #include <memory>
 
 namespace Reports {
@@ -29,15 +30,21 @@ QString ReportFolder(const QString& folder);
 
 // The numbered viewer's sequence: compose, open the file, log on (SQL Server mode), set the
 // formula and the title, discard saved data, read and lay out. True when pages are ready.
-bool LoadNumberedReport(const ReportRequest& request, LoadedReport& out);
+// progress, when given, is called now and then while the report is read and laid out.
+bool LoadNumberedReport(const ReportRequest& request, LoadedReport& out,
+                        const std::function<void()>& progress = {});
 
 // The print-out viewer's sequence: log on (SQL Server mode), compose by key, open the file,
 // watch the photo section, set the title, discard saved data, set the formula and the
 // sub-report's formula, read and lay out. True when pages are ready.
-bool LoadPrintOut(const PrintRequest& request, LoadedReport& out);
+bool LoadPrintOut(const PrintRequest& request, LoadedReport& out, const std::function<void()>& progress = {});
 
 // The statistics viewer's sequence: log on (SQL Server mode), open Report_SQL/RIRStatistic.rpt,
 // set its formula, read and lay out. True when pages are ready.
-bool LoadStatistics(const StatisticsRequest& request, LoadedReport& out);
+bool LoadStatistics(const StatisticsRequest& request, LoadedReport& out,
+                    const std::function<void()>& progress = {});
+
+// The text of the box a viewer shows when its report cannot be loaded.
+QString LoadFailureText(const LoadedReport& loaded);
 
 } // namespace Reports

@@ -14,14 +14,43 @@
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPrinter>
+#include <QTextLayout>
+#include <QTextOption>
 #include <QValueAxis>
+
+#include <cmath>
+#include <optional>
 
 namespace Reports {
 namespace {
 
 constexpr double kMargin = 36;
+// How much wider and taller printed text comes out than the screen's metrics measure it.
+constexpr double kPrintedWidth = 1.08;
 
-QFont Font(double size, bool bold, bool italic)
+QFont Font(double size, bool bold, bool italic) { return ReportFont(size, bold, italic); }
+
+// A text with its line breaks as the text layout reads them.
+QString LaidOutText(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    text.replace(QLatin1Char('\r'), QChar::LineSeparator);
+    return text;
+}
+
+QTextOption WrapOption(int align)
+{
+    QTextOption option{Qt::Alignment(align)};
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // The same line breaks on the screen, the printer and a PDF file.
+    option.setUseDesignMetrics(true);
+    return option;
+}
+
+} // namespace
+
+QFont ReportFont(double size, bool bold, bool italic)
 {
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setPixelSize(qMax(1, qRound(size)));
@@ -30,10 +59,71 @@ QFont Font(double size, bool bold, bool italic)
     return f;
 }
 
-void PaintChart(QPainter& painter, const ChartData& data, const QRectF& rect)
+double ReportLineHeight(const QFont& font)
 {
-    QGraphicsScene scene;
-    auto* chart = new QChart();
+    // As the painter's text layout sets its lines.
+    QTextLayout layout(QStringLiteral("Xg"), font);
+    layout.setTextOption(WrapOption(Qt::AlignLeft));
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    const double height = line.isValid() ? line.height() : QFontMetricsF(font).lineSpacing();
+    layout.endLayout();
+    return qMax(height, QFontMetricsF(font).lineSpacing()) * kPrintedWidth;
+}
+
+int WrappedLineCount(const QString& text, const QFont& font, double width, const QFontMetricsF* metrics)
+{
+    if (text.isEmpty())
+        return 1;
+    const bool breaks = text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+    const QString laid = breaks ? LaidOutText(text) : text;
+    // Narrower than the column: a printer or a PDF file sets the text a little wider than the
+    // screen's metrics say.
+    const double w = qMax(1.0, (width - 1.5) / kPrintedWidth);
+    if (!breaks) {
+        std::optional<QFontMetricsF> own;
+        if (!metrics)
+            own.emplace(font);
+        const QFontMetricsF& m = metrics ? *metrics : *own;
+        // Short texts (dates, numbers, names) by the widest character, the others measured.
+        if (text.size() * m.maxWidth() <= w * 0.9 || m.horizontalAdvance(laid) <= w * 0.9)
+            return 1;
+    }
+    QTextLayout layout(laid, font);
+    layout.setTextOption(WrapOption(Qt::AlignLeft));
+    layout.beginLayout();
+    int lines = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(w);
+        ++lines;
+    }
+    layout.endLayout();
+    return qMax(1, lines);
+}
+
+CountAxis CountAxisFor(double largest)
+{
+    CountAxis axis;
+    const double top = std::ceil(qMax(0.0, largest));
+    if (top <= 0)
+        return axis;
+    // At most about eight steps, each 1, 2 or 5 times a power of ten (never below 1).
+    const double rough = qMax(1.0, top / 8.0);
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    double step = power;
+    for (const double m : {1.0, 2.0, 5.0, 10.0}) {
+        step = m * power;
+        if (step >= rough)
+            break;
+    }
+    axis.interval = step;
+    axis.max = std::ceil(top / step) * step;
+    return axis;
+}
+
+std::unique_ptr<QObject> MakeChart(const ChartData& data)
+{
+    auto chart = std::make_unique<QChart>();
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->setTitle(data.title);
     chart->setBackgroundVisible(false);
@@ -62,13 +152,28 @@ void PaintChart(QPainter& painter, const ChartData& data, const QRectF& rect)
         axisX->append(data.categories);
         chart->addAxis(axisX, Qt::AlignBottom);
         series->attachAxis(axisX);
+        // Counts: whole-number ticks from 0, the top one at or above the largest bar.
+        const CountAxis scale = CountAxisFor(top);
         auto* axisY = new QValueAxis();
-        axisY->setRange(0, top <= 0 ? 1 : top * 1.1);
-        axisY->setLabelFormat(QStringLiteral("%d"));
+        axisY->setRange(0, scale.max);
+        axisY->setTickType(QValueAxis::TicksDynamic);
+        axisY->setTickAnchor(0);
+        axisY->setTickInterval(scale.interval);
+        axisY->setMinorTickCount(0);
+        axisY->setLabelFormat(QStringLiteral("%.0f"));
         chart->addAxis(axisY, Qt::AlignLeft);
         series->attachAxis(axisY);
         chart->legend()->setVisible(false);
     }
+    return chart;
+}
+
+namespace {
+
+void PaintChart(QPainter& painter, const ChartData& data, const QRectF& rect)
+{
+    QGraphicsScene scene;
+    auto* chart = static_cast<QChart*>(MakeChart(data).release());
     // Laid out at one and a half times its size in points, then scaled into place: its fonts
     // keep a readable size against the report's text.
     const QSizeF size = rect.size() * 1.5;
@@ -136,7 +241,9 @@ void PaintPage(QPainter& painter, const QPagedPaintDevice& device, const ReportP
                 int flags = item.align;
                 QString text = item.text;
                 if (item.wrap) {
-                    flags |= Qt::TextWordWrap;
+                    // Within its column, breaking inside a word that is longer than the column.
+                    painter.drawText(item.rect, LaidOutText(text), WrapOption(item.align));
+                    break;
                 } else {
                     // Fonts are sized in pixels of the page's point grid: their metrics need no device.
                     const QFontMetricsF metrics(font);

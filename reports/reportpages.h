@@ -14,6 +14,9 @@
 
 #include <memory>
 
+class QFont;
+class QFontMetricsF;
+class QObject;
 class QPainter;
 class QPagedPaintDevice;
 class QPrinter;
@@ -60,6 +63,26 @@ struct ReportPages {
     // (for tests and searches).
     QStringList Texts() const;
 };
+
+// The font of the page's texts, sized in the page's points.
+QFont ReportFont(double size, bool bold, bool italic);
+// The number of lines a text takes in a column of the given width (in points): it breaks at
+// word boundaries, and inside a word longer than the column; line breaks of the text stay.
+// metrics, when given, are the font's (a caller measuring many texts makes them once).
+int WrappedLineCount(const QString& text, const QFont& font, double width,
+                     const QFontMetricsF* metrics = nullptr);
+// The height of one such line.
+double ReportLineHeight(const QFont& font);
+
+// The scale of a count chart's value axis: whole numbers from 0 to max in steps of interval
+// (1, 2 or 5 times a power of ten), covering the largest value.
+struct CountAxis {
+    double max = 1;
+    double interval = 1;
+};
+CountAxis CountAxisFor(double largest);
+// The chart as it is painted (a QChart; tests read its axes).
+std::unique_ptr<QObject> MakeChart(const ChartData& data);
 
 // Sets the printer's page to the report's paper and orientation.
 void PreparePrinter(QPrinter& printer, const ReportPages& pages);

@@ -6,6 +6,7 @@
 #include "foundation/textutil.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace Reports {
@@ -18,6 +19,10 @@ struct NumberedRow {
     enum Base { JobRange, Year, Adhoc, Courtesy, ScheduleLog, Pms, Job, Service, Settled, SettledOne } base;
     char site; // 'J', 'L', 'B' or 0
     enum Title { Date, YearTitle, JobIdTitle } title;
+    // The field the room clause names ("" = the job's room); the PMS report reads no job table:
+    // its room is the PMS event's own and it takes no service-group clause.
+    const char* roomField = "";
+    bool takesJobTypes = true;
 };
 
 const NumberedRow kRows[] = {
@@ -44,7 +49,7 @@ const NumberedRow kRows[] = {
     {"16", "Detail Service with Courtesy Call", "JobMasterWithCourtesy.rpt", NumberedRow::JobRange, 'J',
      NumberedRow::Date},
     {"17", "Scheduled Job", "ScheduledJob.rpt", NumberedRow::ScheduleLog, 'L', NumberedRow::Date},
-    {"18", "PMS Activity", "PMS.rpt", NumberedRow::Pms, 'B', NumberedRow::Date},
+    {"18", "PMS Activity", "PMS.rpt", NumberedRow::Pms, 'B', NumberedRow::Date, "{tbPmsiSMS.sRoomNo}", false},
     {"19", "Detail Service By Job ID", "JobMasterByJobID.rpt", NumberedRow::Job, 0, NumberedRow::JobIdTitle},
     {"20", "Job Detail Grouped by Status", "JobMasterByStatus.rpt", NumberedRow::JobRange, 'J',
      NumberedRow::Date},
@@ -72,6 +77,26 @@ QString Range(const QString& field, const ReportRequest& r)
     return field + QStringLiteral(" >= datetime('") + Moment(r.ReportStartDate, r.ReportStartTime) +
            QStringLiteral("')") + QStringLiteral(" AND ") + field + QStringLiteral(" <= datetime('") +
            Moment(r.ReportEndDate, r.ReportEndTime) + QStringLiteral("')");
+}
+
+// A range on a date-only field: from the first day to the last, whatever the times (a date
+// compared with a date and time would lose the first day whenever the start time is not 00:00).
+QString DayRange(const QString& field, const ReportRequest& r)
+{
+    ReportRequest days = r;
+    days.ReportStartTime = QTime(0, 0, 0);
+    days.ReportEndTime = QTime(0, 0, 0);
+    return Range(field, days);
+}
+
+// The settled-by reports: jobs someone settled, leaving out those settled by a paging group.
+// A job settled from the client without a runner named carries the operator's user id (so the
+// "Settled By" column holds runners' calling numbers and operators' user ids): it has no entry
+// in the paging directory, no paging name, and is settled all the same.
+QString SettledNotByAGroup()
+{
+    return QStringLiteral("{tbJobMaster.sSettledBy} <> '' and (IsNull({tbPagingGroup.sPagingName}) OR "
+                          "left({tbPagingGroup.sPagingName},7) <> '[Group]')");
 }
 
 QString ShortDate(const QDate& day) { return QLocale::c().toString(day, QStringLiteral("dd/MMM/yyyy")); }
@@ -139,13 +164,24 @@ ComposedReport ComposeNumberedReport(const ReportRequest& request, bool sqlServe
         site = row->site;
         switch (row->base) {
         case NumberedRow::JobRange: formula = jobRange; break;
-        case NumberedRow::Year:
-            formula = QStringLiteral("Year({tbJobMaster.dtAddedDate}) = ") + request.ReportYear.trimmed();
+        case NumberedRow::Year: {
+            // Four digits and nothing else: the box's text goes into the formula.
+            static const QRegularExpression fourDigits(QStringLiteral("^\\d{4}$"));
+            const QString year = request.ReportYear.trimmed();
+            if (!fourDigits.match(year).hasMatch()) {
+                out.refused = true;
+                out.refusal =
+                    QStringLiteral("The year \"%1\" is not a year. Please choose a year of four digits.")
+                        .arg(year);
+                return out;
+            }
+            formula = QStringLiteral("Year({tbJobMaster.dtAddedDate}) = ") + year;
             break;
+        }
         case NumberedRow::Adhoc:
             formula = Range(QStringLiteral("{tbGroupPaging.dtAddedDate}"), request);
             break;
-        case NumberedRow::Courtesy: formula = Range(QStringLiteral("{tbCourtesy.cDate}"), request); break;
+        case NumberedRow::Courtesy: formula = DayRange(QStringLiteral("{tbCourtesy.cDate}"), request); break;
         case NumberedRow::ScheduleLog:
             formula = Range(QStringLiteral("{tbJobMasterScheduleLog.dtAddedDate}"), request);
             break;
@@ -175,17 +211,26 @@ ComposedReport ComposeNumberedReport(const ReportRequest& request, bool sqlServe
                       QStringLiteral(" AND ") + jobRange;
             break;
         case NumberedRow::Settled:
-            formula = QStringLiteral(" left({tbPagingGroup.sPagingName},7) <> '[Group]' AND ") + jobRange;
+            formula = QLatin1Char(' ') + SettledNotByAGroup() + QStringLiteral(" AND ") + jobRange;
             break;
-        case NumberedRow::SettledOne:
-            formula = QStringLiteral(" {tbJobMaster.sSettledBy}=") + FormulaText(request.ReportSettledBy) +
-                      QStringLiteral(" and left({tbPagingGroup.sPagingName},7) <> '[Group]' AND ") + jobRange;
+        case NumberedRow::SettledOne: {
+            // One settler, named by the id the summary shows or by the name; an empty box means
+            // every settler, so the detail selects the summary's jobs.
+            const QString settler = request.ReportSettledBy.trimmed();
+            formula = QLatin1Char(' ');
+            if (!settler.isEmpty())
+                formula += QStringLiteral("({tbJobMaster.sSettledBy}=") + FormulaText(settler) +
+                           QStringLiteral(" OR {tbPagingGroup.sPagingName}=") + FormulaText(settler) +
+                           QStringLiteral(") and ");
+            formula += SettledNotByAGroup() + QStringLiteral(" AND ") + jobRange;
             break;
+        }
         }
     } else if (linen) {
         site = 0;
         formula = QLatin1Char(' ') + Range(QStringLiteral("{tbLinen.txnDate}"), request);
-        if (request.LinenPropertyPosition != 0)
+        // Position 0 is "*"; -1 (nothing chosen) adds no clause either.
+        if (request.LinenPropertyPosition > 0)
             formula += QStringLiteral(" AND {Room.BlockNo}='") +
                        QString::number(request.LinenPropertyPosition) + QLatin1Char('\'');
     } else if (material) {
@@ -227,10 +272,15 @@ ComposedReport ComposeNumberedReport(const ReportRequest& request, bool sqlServe
     }
 
     const bool adhoc = row && row->base == NumberedRow::Adhoc;
-    // 3. The room clause, 4. the job-type clause, 5. the status clause.
-    if (roomNo != QLatin1String("*") && !adhoc)
-        formula += QStringLiteral(" AND {tbJobMaster.sRoomno} =  ") + FormulaText(roomNo);
-    if (!request.ReportJobTypeFilter.isEmpty() && !adhoc && !out.linenOrMaterial)
+    // 3. The room clause (an empty box, like "*", means every room), 4. the job-type clause,
+    // 5. the status clause.
+    const QString roomField = row && *row->roomField ? QString::fromLatin1(row->roomField)
+                                                     : QStringLiteral("{tbJobMaster.sRoomno}");
+    if (!roomNo.trimmed().isEmpty() && roomNo.trimmed() != QLatin1String("*") && !adhoc)
+        formula +=
+            QStringLiteral(" AND ") + roomField + QStringLiteral(" =  ") + FormulaText(roomNo.trimmed());
+    if (!request.ReportJobTypeFilter.isEmpty() && !adhoc && !out.linenOrMaterial &&
+        (!row || row->takesJobTypes))
         formula += request.ReportJobTypeFilter;
     if (!request.ReportStatusFilter.isEmpty() && row && !standAlone &&
         (number == QLatin1String("1") || number == QLatin1String("10") || number == QLatin1String("13")))
@@ -390,13 +440,21 @@ ComposedPrintOut ComposePrintOut(const PrintRequest& r, const QString& companyNa
         out.title =
             QStringLiteral("Date Range :  ") + day(r.StartDate) + QStringLiteral(" to ") + day(r.EndDate);
     } else if (key.left(2) == QLatin1String("LF")) {
+        // Items posted at the range's first or last moment belong in it.
         out.hasFormula = out.hasTitle = true;
-        out.formula = QStringLiteral("{tbLostAndFound.postdatetime} > datetime('") + day(r.StartDate) +
-                      QStringLiteral(" 00:00:00') AND {tbLostAndFound.postdatetime} < datetime('") +
+        out.formula = QStringLiteral("{tbLostAndFound.postdatetime} >= datetime('") + day(r.StartDate) +
+                      QStringLiteral(" 00:00:00') AND {tbLostAndFound.postdatetime} <= datetime('") +
                       day(r.EndDate) + QStringLiteral(" 23:59:59')");
         out.title =
             QStringLiteral("Date Range :  ") + day(r.StartDate) + QStringLiteral(" to ") + day(r.EndDate);
     } else if (key == QLatin1String("LostAndFound")) {
+        // No item chosen: nothing to print (as for a job id that is empty).
+        if (r.SelectedLostID <= 0) {
+            out.refused = true;
+            out.refusal =
+                QStringLiteral("There is no lost and found item to print. Please choose an item first.");
+            return out;
+        }
         out.hasFormula = out.hasTitle = true;
         out.formula = QStringLiteral("{tbLostAndFound.LostID} = ") + QString::number(r.SelectedLostID);
         out.title = companyName;

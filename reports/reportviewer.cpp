@@ -134,6 +134,63 @@ void ReportViewer::SetZoomFactor(double factor)
     UpdateState();
 }
 
+QGraphicsView* ReportViewer::View() const { return preview_->findChild<QGraphicsView*>(); }
+
+QGraphicsItem* ReportViewer::FirstPageItem() const
+{
+    // The page items are the scene's top items; the first page is the topmost.
+    QGraphicsView* view = View();
+    if (!view || !view->scene())
+        return nullptr;
+    QGraphicsItem* first = nullptr;
+    for (QGraphicsItem* item : view->scene()->items()) {
+        if (item->parentItem() || item->boundingRect().width() < 10)
+            continue;
+        if (!first || item->sceneBoundingRect().top() < first->sceneBoundingRect().top())
+            first = item;
+    }
+    return first;
+}
+
+QRectF ReportViewer::PaneRect() const
+{
+    QGraphicsView* view = View();
+    return view ? QRectF(view->viewport()->rect()) : QRectF();
+}
+
+QRectF ReportViewer::PaneRectOf(const QRectF& part) const
+{
+    QGraphicsView* view = View();
+    QGraphicsItem* page = FirstPageItem();
+    if (!view || !page || !hasReport_)
+        return QRectF();
+    // The page item's rectangle is the paper; points scale to it.
+    const QRectF paper = page->sceneBoundingRect();
+    const double perPoint = paper.width() / pages_.PageSize().width();
+    const QRectF scene(paper.left() + part.left() * perPoint, paper.top() + part.top() * perPoint,
+                       part.width() * perPoint, part.height() * perPoint);
+    return view->mapFromScene(scene).boundingRect();
+}
+
+void ReportViewer::ZoomToFit(const QRectF& part)
+{
+    const QRectF pane = PaneRect();
+    const QRectF now = PaneRectOf(part);
+    if (pane.isEmpty() || now.isEmpty())
+        return;
+    const double factor = qMin((pane.width() - 8) / now.width(), (pane.height() - 8) / now.height());
+    SetZoomFactor(ZoomFactor() * factor);
+    QGraphicsView* view = View();
+    QGraphicsItem* page = FirstPageItem();
+    if (view && page) {
+        const QRectF paper = page->sceneBoundingRect();
+        const double perPoint = paper.width() / pages_.PageSize().width();
+        view->centerOn(
+            QPointF(paper.left() + part.center().x() * perPoint, paper.top() + part.center().y() * perPoint));
+    }
+    UpdateState();
+}
+
 void ReportViewer::FirstPage() { SetCurrentPage(1); }
 void ReportViewer::PreviousPage() { SetCurrentPage(qMax(1, CurrentPage() - 1)); }
 void ReportViewer::NextPage() { SetCurrentPage(qMin(PageCount(), CurrentPage() + 1)); }

@@ -11,6 +11,8 @@ class QPrintPreviewWidget;
 class QPrinter;
 class QToolBar;
 class QAction;
+class QGraphicsItem;
+class QGraphicsView;
 
 namespace Reports {
 
@@ -33,6 +35,14 @@ public:
     double ZoomFactor() const;
     void SetZoomFactor(double factor);
 
+    // Zooms so that a part of the first page (in the page's points) fits the viewer's pane, and
+    // shows that part.
+    void ZoomToFit(const QRectF& part);
+    // Where a part of the first page (in points) lies in the preview's pane, in the pane's pixels.
+    QRectF PaneRectOf(const QRectF& part) const;
+    // The pane: the preview's visible area, in its own pixels.
+    QRectF PaneRect() const;
+
     // Writes the shown report to a PDF file; false with errText.
     bool ExportPdf(const QString& path, QString& errText);
 
@@ -48,6 +58,8 @@ public slots:
 
 private:
     void Paint(QPrinter* printer);
+    QGraphicsView* View() const;
+    QGraphicsItem* FirstPageItem() const;
     void UpdateState();
 
     QToolBar* toolbar_ = nullptr;

@@ -149,6 +149,7 @@ bool InstallReportFiles(const QString& programFolder, QString& errText, bool ove
         ReportRequest r;
         r.ReportNumber = QString::number(n);
         r.ReportJobID = QStringLiteral("0");
+        r.ReportYear = QStringLiteral("2000"); // the yearly reports refuse a request without a year
         const ComposedReport c = ComposeNumberedReport(r, false);
         if (!c.fileName.isEmpty())
             jetFiles << c.fileName;

@@ -186,8 +186,9 @@ TEST(FormulaTranslator, RefusesWhatItCannotRead)
         EXPECT_FALSE(err.isEmpty());
     }
     // Nesting deep enough to exhaust the stack is refused, not followed.
-    for (const QString& deep : {QStringLiteral("(").repeated(100000) + QStringLiteral("{tbJobMaster.nJobID} = 1"),
-                                QStringLiteral("Year(").repeated(100000) + QStringLiteral("{tbJobMaster.dtAddedDate}")}) {
+    for (const QString& deep :
+         {QStringLiteral("(").repeated(100000) + QStringLiteral("{tbJobMaster.nJobID} = 1"),
+          QStringLiteral("Year(").repeated(100000) + QStringLiteral("{tbJobMaster.dtAddedDate}")}) {
         SqlCondition out;
         QString err;
         EXPECT_FALSE(TranslateFormula(deep, JobScope(), Target::SQLite, out, err));
@@ -196,7 +197,8 @@ TEST(FormulaTranslator, RefusesWhatItCannotRead)
     // A formula nested as deep as a person writes still reads.
     SqlCondition out;
     QString err;
-    EXPECT_TRUE(TranslateFormula(QStringLiteral("(").repeated(20) + QStringLiteral("{tbJobMaster.nJobID} = 1") +
+    EXPECT_TRUE(TranslateFormula(QStringLiteral("(").repeated(20) +
+                                     QStringLiteral("{tbJobMaster.nJobID} = 1") +
                                      QStringLiteral(")").repeated(20),
                                  JobScope(), Target::SQLite, out, err))
         << err.toStdString();
@@ -232,6 +234,10 @@ ReportRequest May(const QString& number)
     r.ReportYear = QStringLiteral("2024");
     return r;
 }
+
+const QString kSettled =
+    QStringLiteral("{tbJobMaster.sSettledBy} <> '' and (IsNull({tbPagingGroup.sPagingName}) OR "
+                   "left({tbPagingGroup.sPagingName},7) <> '[Group]')");
 
 const QString kRange = QStringLiteral("{tbJobMaster.dtAddedDate} >= datetime('2024-05-01 00:00:00') AND "
                                       "{tbJobMaster.dtAddedDate} <= datetime('2024-05-31 23:59:59')");
@@ -315,14 +321,14 @@ TEST(NumberedReportComposer, ComposesFileFormulaAndTitleAsTheViewerDoes)
          "{tbGroupPaging.dtAddedDate} >= datetime('2024-05-01 00:00:00') AND {tbGroupPaging.dtAddedDate} <= "
          "datetime('2024-05-31 23:59:59')",
          dateTitle},
-        {"11 ranges over cDate",
+        {"11 ranges over the days of cDate, whatever the times",
          [](ReportRequest& r) {
              r.ReportNumber = "11";
              r.ReportStartTime = QTime(8, 0);
          },
          true, "Report_SQL", "CourtesyCall.rpt",
-         "{tbCourtesy.cDate} >= datetime('2024-05-01 08:00:00') AND {tbCourtesy.cDate} <= "
-         "datetime('2024-05-31 23:59:59')",
+         "{tbCourtesy.cDate} >= datetime('2024-05-01 00:00:00') AND {tbCourtesy.cDate} <= "
+         "datetime('2024-05-31 00:00:00')",
          "Date : 01/May/2024  08:00:00 To 31/May/2024  23:59:59"},
         {"17 site form L",
          [](ReportRequest& r) {
@@ -364,11 +370,27 @@ TEST(NumberedReportComposer, ComposesFileFormulaAndTitleAsTheViewerDoes)
              r.ReportNumber = "22";
              r.ReportSite = "1 - Harbour";
          },
-         true, "Report_SQL", "SettledBy.rpt",
-         " left({tbPagingGroup.sPagingName},7) <> '[Group]' AND " + kRange, dateTitle},
-        {"23 settled by one, empty", [](ReportRequest& r) { r.ReportNumber = "23"; }, true, "Report_SQL",
-         "SettledByDetail.rpt",
-         " {tbJobMaster.sSettledBy}='' and left({tbPagingGroup.sPagingName},7) <> '[Group]' AND " + kRange,
+         true, "Report_SQL", "SettledBy.rpt", " " + kSettled + " AND " + kRange, dateTitle},
+        {"23 settled by nobody named: every settler", [](ReportRequest& r) { r.ReportNumber = "23"; }, true,
+         "Report_SQL", "SettledByDetail.rpt", " " + kSettled + " AND " + kRange, dateTitle},
+        {"23 settled by one, by id or name",
+         [](ReportRequest& r) {
+             r.ReportNumber = "23";
+             r.ReportSettledBy = " 8001 ";
+         },
+         true, "Report_SQL", "SettledByDetail.rpt",
+         " ({tbJobMaster.sSettledBy}='8001' OR {tbPagingGroup.sPagingName}='8001') and " + kSettled +
+             " AND " + kRange,
+         dateTitle},
+        {"18 names the PMS event's room and takes no service groups",
+         [jt](ReportRequest& r) {
+             r.ReportNumber = "18";
+             r.ReportRoomNo = "1104";
+             r.ReportJobTypeFilter = jt;
+         },
+         true, "Report_SQL", "PMS.rpt",
+         "{tbPmsiSMS.dtAddedDate} >= datetime('2024-05-01 00:00:00') AND {tbPmsiSMS.dtAddedDate} <= "
+         "datetime('2024-05-31 23:59:59') AND {tbPmsiSMS.sRoomNo} =  '1104'",
          dateTitle},
         {"1 in Jet mode", [](ReportRequest& r) { r.ReportNumber = "1"; }, false, "Report", "JobMaster.rpt",
          kRange, dateTitle},
@@ -514,13 +536,13 @@ TEST(PrintOutComposer, ComposesEachKeyOfTheKeyTable)
         {"DMLogByResults", "DMLogByResults.rpt", "{tbDMLog.sStatus}='Opened'",
          "Date Range :  2024-05-01 to 2024-05-31", "", ""},
         {"LFSummary", "LFSummary.rpt",
-         "{tbLostAndFound.postdatetime} > datetime('2024-05-01 00:00:00') AND {tbLostAndFound.postdatetime} "
-         "< "
+         "{tbLostAndFound.postdatetime} >= datetime('2024-05-01 00:00:00') AND {tbLostAndFound.postdatetime} "
+         "<= "
          "datetime('2024-05-31 23:59:59')",
          "Date Range :  2024-05-01 to 2024-05-31", "", ""},
         {"LFAnything", "LFAnything.rpt",
-         "{tbLostAndFound.postdatetime} > datetime('2024-05-01 00:00:00') AND {tbLostAndFound.postdatetime} "
-         "< "
+         "{tbLostAndFound.postdatetime} >= datetime('2024-05-01 00:00:00') AND {tbLostAndFound.postdatetime} "
+         "<= "
          "datetime('2024-05-31 23:59:59')",
          "Date Range :  2024-05-01 to 2024-05-31", "", ""},
         {"LostAndFound", "LostAndFound.rpt", "{tbLostAndFound.LostID} = 42", "Grand Hotel", "",
@@ -573,6 +595,103 @@ TEST(PrintOutComposer, RefusesEmptyAndNonNumericIds)
     p.PrintProperty = QStringLiteral("O'Neil Wing");
     EXPECT_EQ(ComposePrintOut(p, QString()).formula,
               QStringLiteral("{tbAssignRoom.Property} = 'O''Neil Wing'"));
+}
+
+// An empty room box, like "*", means every room: the same formula, in the client and in the
+// reporting program, for every numbered report.
+TEST(NumberedReportComposer, AnEmptyRoomBoxMeansEveryRoom)
+{
+    for (const ReportProgram program : {ReportProgram::Client, ReportProgram::ReportingProgram}) {
+        for (int n = 1; n <= (program == ReportProgram::Client ? 23 : 20); ++n) {
+            for (const char* room : {"", "   "}) {
+                SCOPED_TRACE(std::to_string(n) + " '" + room + "'");
+                ReportRequest every = May(QString::number(n));
+                every.Program = program;
+                every.ReportJobID = QStringLiteral("7");
+                ReportRequest empty = every;
+                empty.ReportRoomNo = QString::fromLatin1(room);
+                const ComposedReport a = ComposeNumberedReport(every, true);
+                const ComposedReport b = ComposeNumberedReport(empty, true);
+                EXPECT_EQ(b.formula, a.formula);
+                EXPECT_FALSE(b.formula.contains(QStringLiteral("sRoom"), Qt::CaseInsensitive));
+            }
+        }
+    }
+}
+
+// The yearly reports take a year of four digits and nothing else.
+TEST(NumberedReportComposer, TheYearIsFourDigitsOrRefused)
+{
+    const struct {
+        const char* year;
+        bool refused;
+    } cases[] = {{"2025", false}, {" 2025 ", false}, {"2025 or 1=1", true}, {"20251", true},
+                 {"25", true},    {"", true},        {"abcd", true},        {"2025)", true}};
+    for (const char* number : {"4", "5", "6"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(number) + " '" + c.year + "'");
+            ReportRequest r = May(QString::fromLatin1(number));
+            r.ReportYear = QString::fromLatin1(c.year);
+            const ComposedReport out = ComposeNumberedReport(r, true);
+            EXPECT_EQ(out.refused, c.refused);
+            if (c.refused)
+                EXPECT_TRUE(out.refusal.contains(QStringLiteral("four digits")));
+            else
+                EXPECT_EQ(out.formula, QStringLiteral("Year({tbJobMaster.dtAddedDate}) = 2025"));
+        }
+    }
+}
+
+// The linen view's property list: a site adds its clause, "*" (position 0) and nothing chosen
+// (position -1) add none.
+TEST(NumberedReportComposer, TheLinenPropertyAddsAClauseOnlyForASite)
+{
+    const struct {
+        int position;
+        const char* clause;
+    } cases[] = {{-1, ""}, {0, ""}, {1, " AND {Room.BlockNo}='1'"}, {3, " AND {Room.BlockNo}='3'"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        ReportRequest r = May(QStringLiteral("LinenDetailByRoom"));
+        r.LinenPropertyPosition = c.position;
+        EXPECT_EQ(
+            ComposeNumberedReport(r, true).formula,
+            QStringLiteral(" {tbLinen.txnDate} >= datetime('2024-05-01 00:00:00') AND {tbLinen.txnDate} <= "
+                           "datetime('2024-05-31 23:59:59')") +
+                QString::fromLatin1(c.clause));
+    }
+}
+
+// "LostAndFound" with no item chosen is refused, as "PrintJob" without a job is.
+TEST(PrintOutComposer, LostAndFoundWithoutAnItemIsRefused)
+{
+    for (const qint32 id : {0, -1}) {
+        SCOPED_TRACE(id);
+        PrintRequest p;
+        p.PrintReportName = QStringLiteral("LostAndFound");
+        p.SelectedLostID = id;
+        const ComposedPrintOut out = ComposePrintOut(p, QStringLiteral("Hotel"));
+        EXPECT_TRUE(out.refused);
+        EXPECT_FALSE(out.refusal.isEmpty());
+    }
+}
+
+// IsNull(x): a field an outer join did not fill.
+TEST(FormulaTranslator, IsNullReadsAFieldWithoutValue)
+{
+    SqlCondition out;
+    QString err;
+    ASSERT_TRUE(TranslateFormula(QStringLiteral("(IsNull({tbPagingGroup.sPagingName}) OR "
+                                                "{tbJobMaster.sSettledBy} <> '')"),
+                                 JobScope(), Target::SQLite, out, err))
+        << err.toStdString();
+    EXPECT_EQ(out.sql, QStringLiteral("(tbPagingGroup.sPagingName IS NULL OR tbJobMaster.sSettledBy <> ?)"));
+    ASSERT_EQ(out.values.size(), 1);
+    // An empty text is bound as an empty text, not as NULL.
+    EXPECT_FALSE(out.values[0].toString().isNull());
+    EXPECT_TRUE(out.values[0].toString().isEmpty());
+    EXPECT_FALSE(
+        TranslateFormula(QStringLiteral("IsNull({tbOther.x})"), JobScope(), Target::SQLite, out, err));
 }
 
 } // namespace

@@ -559,6 +559,44 @@ TEST_F(ReportMenuWindows, TheStatisticsViewerRefreshesFromTheDemoData)
     EXPECT_TRUE(TodaysLog().isEmpty()) << TodaysLog().toStdString();
 }
 
+// A choice that hides some inputs moves nothing: the list of choices, the inputs still shown and
+// Preview stay where the operator saw them, so the next click lands on what was aimed at.
+TEST_F(ReportMenuWindows, ChoosingAReportMovesNoControl)
+{
+    frmReportMain* menu = Reports::OpenReportMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    const auto places = [menu] {
+        QMap<QString, QRect> at;
+        for (QWidget* w : menu->findChildren<QWidget*>())
+            if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")) && w->isVisible())
+                at.insert(w->objectName(), QRect(w->mapTo(menu, QPoint(0, 0)), w->size()));
+        return at;
+    };
+    QApplication::processEvents();
+    const QMap<QString, QRect> first = places();
+    ASSERT_TRUE(first.contains(QStringLiteral("fraChoices")));
+    ASSERT_TRUE(first.contains(QStringLiteral("lstJobType")));
+    // Every choice in turn, the last ones hiding the service groups, then back to the first.
+    QList<int> choices;
+    for (const VisibilityCase& c : kClient)
+        if (c.index != 5)
+            choices << c.index;
+    choices << 0;
+    for (const int choice : choices) {
+        SCOPED_TRACE(choice);
+        Choose(menu, choice);
+        QApplication::processEvents();
+        const QMap<QString, QRect> now = places();
+        for (auto it = now.cbegin(); it != now.cend(); ++it)
+            if (first.contains(it.key()))
+                EXPECT_TRUE(it.value() == first.value(it.key()))
+                    << it.key().toStdString() << " moved from y " << first.value(it.key()).y() << " to y "
+                    << it.value().y();
+    }
+    EXPECT_FALSE(Child<QWidget>(menu, "lstJobType")->isHidden());
+}
+
 // The picture of the menu in the documentation: written when OLV_SCREENSHOT_DIR names a folder.
 TEST_F(ReportMenuWindows, ScreenshotOfTheReportMenu)
 {

@@ -14,10 +14,12 @@
 #include "foundation/database.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
-#include "foundation/textutil.h"
 #include "foundation/sqldialect.h"
+#include "foundation/textutil.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QMap>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -70,19 +72,35 @@ protected:
         roads.append({QStringLiteral("road_pg"), true});
     }
 
-    // The rows the report file selects with formula on the connection.
-    static int Rows(const QString& file, const QString& formula, const QString& connection, QString& err)
+    // The rows the report file selects with formula on the connection (null on a failure).
+    static std::unique_ptr<Reports::ReportDocument> Read(const QString& file, const QString& formula,
+                                                         const QString& connection, QString& err)
     {
         QJsonObject definition;
         if (!Reports::ReadReportFile(file, definition, err))
-            return -1;
+            return nullptr;
         auto doc = Reports::ReportDocument::FromJson(definition, file, err);
         if (!doc)
-            return -1;
+            return nullptr;
         doc->SetRecordSelectionFormula(formula);
         if (!doc->Read(QSqlDatabase::database(connection), err))
+            return nullptr;
+        return doc;
+    }
+    static int Rows(const QString& file, const QString& formula, const QString& connection, QString& err)
+    {
+        const auto doc = Read(file, formula, connection, err);
+        return doc ? int(doc->Rows().size()) : -1;
+    }
+    // The same for a numbered request as the viewer composes it on the server road's folder.
+    int Rows(const ReportRequest& r, const QString& connection, QString& err) const
+    {
+        const Reports::ComposedReport c = Reports::ComposeNumberedReport(r, true);
+        if (c.refused || !c.failure.isEmpty()) {
+            err = c.refusal + c.failure;
             return -1;
-        return int(doc->Rows().size());
+        }
+        return Rows(Path(QStringLiteral("Report_SQL/") + c.fileName), c.formula, connection, err);
     }
 
     struct Case {
@@ -144,7 +162,8 @@ protected:
         numbered("19", 1, [](ReportRequest& r) { r.ReportJobID = QStringLiteral("9003"); });
         numbered("20", 40);
         numbered("21", 7, [](ReportRequest& r) { r.ReportServiceCode = QStringLiteral("1001"); });
-        numbered("22", 20);
+        numbered("22", 24); // every settled job, the ones operators settled too
+        numbered("23", 24); // nobody named: every settler
         numbered("23", 4, [](ReportRequest& r) { r.ReportSettledBy = QStringLiteral("60-3101"); });
         numbered("23", 0, [](ReportRequest& r) { r.ReportSettledBy = QStringLiteral("60-3101' OR '1'='1"); });
         for (const QString& key : Reports::UsageReportKeys())
@@ -187,7 +206,6 @@ protected:
         printOut("LFDetail", 3);
         printOut("LFSummary", 2, [](PrintRequest& p) { p.EndDate = QDate(2025, 5, 20); });
         printOut("LostAndFound", 1, [](PrintRequest& p) { p.SelectedLostID = 902; });
-        printOut("LostAndFound", 0); // no item chosen: LostID 0
         for (const char* k :
              {"PagingGroup", "PagingGroupDetail", "PagingGroupByMobileDetail", "RoomEscByRoom",
               "RoomEscByJobType", "ExpireTiming", "PageByJob", "ExpireByJob", "ScheduleJob", "PrintLinenItem",
@@ -380,6 +398,223 @@ TEST_F(ReportRoads, HostileSearchTextsFindExactlyTheTemplatesHoldingThem)
             EXPECT_EQ(found, expected);
         }
         ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM tbJobInput WHERE ID >= 8000 AND ID < 8100")));
+    }
+    for (const auto& road : roads)
+        Module_Common::RemoveConnection(road.first);
+}
+
+// Every numbered report takes every clause the report menu can add (a room, a site, ticked
+// service groups and statuses): each clause names only what the report reads, so the report
+// loads on both roads. The PMS report limits its own events by the room and ignores the ticks.
+TEST_F(ReportRoads, EveryNumberedReportTakesTheClausesTheMenuAdds)
+{
+    QList<std::pair<QString, bool>> roads;
+    OpenRoads(roads);
+    if (HasFatalFailure())
+        return;
+    QStringList numbers;
+    for (int n = 1; n <= 23; ++n)
+        numbers << QString::number(n);
+    numbers << Reports::UsageReportKeys();
+    const auto everything = [](ReportRequest& r) {
+        r.ReportRoomNo = QStringLiteral("1104");
+        r.ReportSite = QStringLiteral("1 - Harbour Tower");
+        r.ReportBlockDesc = QStringLiteral("Harbour Tower");
+        r.ReportJobTypeFilter =
+            QStringLiteral(" And  ( {tbJobMaster.sJobType} = '001' or {tbJobMaster.sJobType} = '003' )");
+        r.ReportStatusFilter = QStringLiteral(" And  ( {@status} = 'Late' or {@status} = 'On-Time' )");
+        r.ReportJobID = QStringLiteral("9003");
+        r.ReportServiceCode = QStringLiteral("1001");
+        r.ReportSettledBy = QStringLiteral("60-3101");
+    };
+    for (const auto& [connection, sqlServer] : roads) {
+        for (const QString& number : numbers) {
+            SCOPED_TRACE(connection.toStdString() + " " + number.toStdString());
+            ReportRequest r = May2025(number);
+            everything(r);
+            QString err;
+            EXPECT_GE(Rows(r, connection, err), 0) << err.toStdString();
+        }
+        // The PMS report: the events of the room; ticked service groups change nothing.
+        const struct {
+            const char* room;
+            bool ticks;
+            int rows;
+        } pms[] = {{"1104", false, 2}, {"2203", true, 2}, {"*", true, 4}, {"9999", false, 0}};
+        for (const auto& c : pms) {
+            SCOPED_TRACE(connection.toStdString() + " 18 room " + c.room);
+            ReportRequest r = May2025(QStringLiteral("18"));
+            r.ReportRoomNo = QString::fromLatin1(c.room);
+            if (c.ticks)
+                r.ReportJobTypeFilter = QStringLiteral(" And  ( {tbJobMaster.sJobType} = '001' )");
+            QString err;
+            EXPECT_EQ(Rows(r, connection, err), c.rows) << err.toStdString();
+        }
+    }
+    for (const auto& road : roads)
+        Module_Common::RemoveConnection(road.first);
+}
+
+// A cleared room box selects every room, as "*" does, in the client and in the reporting
+// program, on both roads.
+TEST_F(ReportRoads, AnEmptyRoomBoxSelectsEveryRoom)
+{
+    QList<std::pair<QString, bool>> roads;
+    OpenRoads(roads);
+    if (HasFatalFailure())
+        return;
+    for (const auto& [connection, sqlServer] : roads) {
+        for (const Reports::ReportProgram program :
+             {Reports::ReportProgram::Client, Reports::ReportProgram::ReportingProgram}) {
+            for (const char* number : {"1", "2", "3", "7", "10", "11", "12", "13", "16", "17", "18", "20"}) {
+                SCOPED_TRACE(connection.toStdString() + " " + number +
+                             (program == Reports::ReportProgram::Client ? " client" : " reporting program"));
+                ReportRequest every = May2025(QString::fromLatin1(number));
+                every.Program = program;
+                QString err;
+                const int all = Rows(every, connection, err);
+                ASSERT_GT(all, 0) << err.toStdString();
+                for (const char* room : {"", "  "}) {
+                    ReportRequest cleared = every;
+                    cleared.ReportRoomNo = QString::fromLatin1(room);
+                    EXPECT_EQ(Rows(cleared, connection, err), all) << err.toStdString();
+                }
+            }
+        }
+    }
+    for (const auto& road : roads)
+        Module_Common::RemoveConnection(road.first);
+}
+
+// The courtesy calls are kept by day: a start or end time other than midnight loses no call of
+// the first or the last day.
+TEST_F(ReportRoads, CourtesyCallsOfTheFirstAndLastDayStayWhateverTheTimes)
+{
+    QList<std::pair<QString, bool>> roads;
+    OpenRoads(roads);
+    if (HasFatalFailure())
+        return;
+    // The demo's May calls: the 1st at 09:30, the 3rd at 14:30, the 25th at 19:30.
+    const struct {
+        int firstDay;
+        QTime start;
+        int lastDay;
+        QTime end;
+        int rows;
+    } cases[] = {{1, QTime(0, 0), 31, QTime(23, 59, 59), 3},
+                 {1, QTime(8, 0), 31, QTime(23, 59, 59), 3},
+                 {1, QTime(10, 0), 25, QTime(8, 0), 3},
+                 {2, QTime(8, 0), 25, QTime(0, 0), 2},
+                 {3, QTime(23, 0), 3, QTime(1, 0), 1}};
+    for (const auto& [connection, sqlServer] : roads) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(connection.toStdString() + " " + std::to_string(c.firstDay) + " " +
+                         c.start.toString().toStdString() + " to " + std::to_string(c.lastDay) + " " +
+                         c.end.toString().toStdString());
+            ReportRequest r = May2025(QStringLiteral("11"));
+            r.ReportStartDate = QDate(2025, 5, c.firstDay);
+            r.ReportStartTime = c.start;
+            r.ReportEndDate = QDate(2025, 5, c.lastDay);
+            r.ReportEndTime = c.end;
+            QString err;
+            EXPECT_EQ(Rows(r, connection, err), c.rows) << err.toStdString();
+        }
+    }
+    for (const auto& road : roads)
+        Module_Common::RemoveConnection(road.first);
+}
+
+// "Settled By Detail" selects the jobs "Settled By Summary" counts: every settler's jobs when
+// no settler is named, one settler's by the id or the name the summary shows. Runners settle
+// under their calling numbers, operators (a job settled without a runner named) under their
+// user ids: those come under the name "Operator".
+TEST_F(ReportRoads, SettledByDetailSelectsTheJobsOfTheSummary)
+{
+    QList<std::pair<QString, bool>> roads;
+    OpenRoads(roads);
+    if (HasFatalFailure())
+        return;
+    for (const auto& [connection, sqlServer] : roads) {
+        SCOPED_TRACE(connection.toStdString());
+        QString err;
+        ReportRequest summary = May2025(QStringLiteral("22"));
+        const Reports::ComposedReport c = Reports::ComposeNumberedReport(summary, true);
+        const auto doc = Read(Path(QStringLiteral("Report_SQL/") + c.fileName), c.formula, connection, err);
+        ASSERT_NE(doc, nullptr) << err.toStdString();
+        QMap<QString, int> perSettler;
+        QMap<QString, QString> names;
+        for (const Reports::ReportRow& row : doc->Rows()) {
+            const QString settler = row.value(QStringLiteral("ssettledby")).toString();
+            ++perSettler[settler];
+            names[settler] = row.value(QStringLiteral("ssettlername")).toString();
+        }
+        EXPECT_EQ(doc->Rows().size(), 24);
+        EXPECT_EQ(perSettler.value(QStringLiteral("admin")), 4);
+        EXPECT_EQ(names.value(QStringLiteral("admin")), QStringLiteral("Operator"));
+        EXPECT_EQ(names.value(QStringLiteral("60-5101")), QStringLiteral("Kavitha Nair"));
+        ReportRequest detail = May2025(QStringLiteral("23"));
+        EXPECT_EQ(Rows(detail, connection, err), int(doc->Rows().size())) << err.toStdString();
+        for (auto it = perSettler.cbegin(); it != perSettler.cend(); ++it) {
+            SCOPED_TRACE(it.key().toStdString());
+            detail.ReportSettledBy = it.key();
+            EXPECT_EQ(Rows(detail, connection, err), it.value()) << err.toStdString();
+            if (names.value(it.key()) != QLatin1String("Operator")) {
+                detail.ReportSettledBy = names.value(it.key());
+                EXPECT_EQ(Rows(detail, connection, err), it.value()) << err.toStdString();
+            }
+        }
+        // The room the operator chose limits both alike.
+        summary.ReportRoomNo = detail.ReportRoomNo = QStringLiteral("1101");
+        detail.ReportSettledBy.clear();
+        const int inRoom = Rows(summary, connection, err);
+        EXPECT_GT(inRoom, 0);
+        EXPECT_EQ(Rows(detail, connection, err), inRoom);
+    }
+    for (const auto& road : roads)
+        Module_Common::RemoveConnection(road.first);
+}
+
+// The lost-and-found print-outs take the items posted at the first and the last moment of
+// their range.
+TEST_F(ReportRoads, LostAndFoundPrintOutsKeepTheRangesEnds)
+{
+    QList<std::pair<QString, bool>> roads;
+    OpenRoads(roads);
+    if (HasFatalFailure())
+        return;
+    for (const auto& [connection, sqlServer] : roads) {
+        for (const char* key : {"LFDetail", "LFSummary"}) {
+            SCOPED_TRACE(connection.toStdString() + " " + key);
+            PrintRequest p;
+            p.PrintReportName = QString::fromLatin1(key);
+            p.StartDate = QDate(2025, 5, 1);
+            p.EndDate = QDate(2025, 5, 31);
+            const Reports::ComposedPrintOut c = Reports::ComposePrintOut(p, QStringLiteral("Hotel"));
+            const QString file = Path(QStringLiteral("Report_SQL/") + c.fileName);
+            QString err;
+            const int before = Rows(file, c.formula, connection, err);
+            ASSERT_GE(before, 0) << err.toStdString();
+            QSqlQuery q(QSqlDatabase::database(connection));
+            for (const auto& [id, when] :
+                 {std::pair{8801, "2025-05-01 00:00:00"}, std::pair{8802, "2025-05-31 23:59:59"}}) {
+                q.prepare(
+                    QStringLiteral("INSERT INTO tbLostAndFound (LostID, itemdesc, locationId, postdatetime, "
+                                   "maid_id, status) VALUES (?, ?, ?, ?, ?, ?)"));
+                q.addBindValue(id);
+                q.addBindValue(QStringLiteral("Umbrella"));
+                q.addBindValue(QStringLiteral("1101"));
+                q.addBindValue(sqlServer
+                                   ? QVariant(QDateTime::fromString(QString::fromLatin1(when),
+                                                                    QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                                   : QVariant(QString::fromLatin1(when)));
+                q.addBindValue(QStringLiteral("5101"));
+                q.addBindValue(1);
+                ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+            }
+            const int after = Rows(file, c.formula, connection, err);
+            ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM tbLostAndFound WHERE LostID IN (8801, 8802)")));
+            EXPECT_EQ(after, before + 2) << err.toStdString();
+        }
     }
     for (const auto& road : roads)
         Module_Common::RemoveConnection(road.first);

@@ -4,6 +4,7 @@
 // no numbers or empty).
 #include "reportfixture.h"
 
+#include "reports/frmgsm.h"
 #include "reports/frmprint.h"
 #include "reports/frmreport.h"
 #include "reports/reportviewer.h"
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QPrintPreviewWidget>
 
@@ -205,38 +207,60 @@ TEST_F(ReportWindows, AnEmptyOrNonNumericIdIsRefusedAndTheViewerEmptied)
     EXPECT_TRUE(TodaysLog().isEmpty());
 }
 
-TEST_F(ReportWindows, LoadFailuresAreLoggedWithoutABox)
+// Whenever a report cannot be loaded, its viewer says so in a box over itself, and the log
+// keeps its line: the print-out viewer, the numbered viewer and the statistics viewer.
+TEST_F(ReportWindows, LoadFailuresAreShownInABoxAndLogged)
 {
-    // A key without a report file: the print-out viewer stays empty and logs one line.
+    const auto expectBox = [](const QWidget* parent, const char* about) {
+        ASSERT_EQ(MsgBoxSeam::ShownBoxes().size(), 1);
+        EXPECT_EQ(MsgBoxSeam::ShownBoxes()[0].kind, MsgBoxSeam::Kind::Error);
+        EXPECT_EQ(MsgBoxSeam::ShownBoxes()[0].parent, parent);
+        EXPECT_TRUE(MsgBoxSeam::ShownBoxes()[0].text.contains(QStringLiteral("could not be loaded")));
+        EXPECT_TRUE(MsgBoxSeam::ShownBoxes()[0].text.contains(QString::fromLatin1(about)))
+            << MsgBoxSeam::ShownBoxes()[0].text.toStdString();
+    };
+    // A key without a report file: the print-out viewer stays empty.
+    MsgBoxSeam::Clear();
     PrintRequest missing;
     missing.PrintReportName = QStringLiteral("NoSuchPrintOut");
     frmPrint* w = Reports::ShowPrintOut(missing);
     EXPECT_FALSE(w->Viewer()->HasReport());
-    EXPECT_TRUE(MsgBoxSeam::ShownBoxes().isEmpty());
+    expectBox(w, "NoSuchPrintOut.rpt");
     QString log = TodaysLog();
     EXPECT_EQ(log.count(QStringLiteral("\r\n")), 1) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("frmPrint")));
     EXPECT_TRUE(log.contains(QStringLiteral("\tForm Load : \t")));
     EXPECT_TRUE(log.contains(QStringLiteral("NoSuchPrintOut.rpt")));
 
-    // A formula the report cannot take (the PMS report reads no job table): logged as the
-    // numbered viewer's, with no window name.
-    ReportRequest pms = May2025(QStringLiteral("18"));
-    pms.ReportRoomNo = QStringLiteral("1104");
+    // The numbered viewer without its report file: logged as the viewer's, with no window name.
+    MsgBoxSeam::Clear();
+    ASSERT_TRUE(QFile::remove(Path(QStringLiteral("Report/PMS.rpt"))));
     frmReport viewer;
-    EXPECT_FALSE(viewer.LoadRequest(pms));
+    EXPECT_FALSE(viewer.LoadRequest(May2025(QStringLiteral("18"))));
     EXPECT_FALSE(viewer.Viewer()->HasReport());
+    expectBox(&viewer, "PMS.rpt");
     log = TodaysLog();
     EXPECT_EQ(log.count(QStringLiteral("\r\n")), 2) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("***")));
     EXPECT_TRUE(log.contains(QStringLiteral("\tfrmReport - \t")));
-    EXPECT_TRUE(MsgBoxSeam::ShownBoxes().isEmpty());
 
     // A site that is no number fails the load too.
+    MsgBoxSeam::Clear();
     ReportRequest site = May2025(QStringLiteral("1"));
     site.ReportSite = QStringLiteral("East");
     EXPECT_FALSE(viewer.LoadRequest(site));
+    expectBox(&viewer, "East");
     EXPECT_EQ(TodaysLog().count(QStringLiteral("\r\n")), 3);
+
+    // The statistics viewer without its report file.
+    MsgBoxSeam::Clear();
+    ASSERT_TRUE(QFile::remove(Path(QStringLiteral("Report_SQL/RIRStatistic.rpt"))));
+    frmGSM statistics;
+    EXPECT_FALSE(statistics.Viewer()->HasReport());
+    expectBox(&statistics, "RIRStatistic.rpt");
+    log = TodaysLog();
+    EXPECT_EQ(log.count(QStringLiteral("\r\n")), 4) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("\tLoadReport : \t")));
 }
 
 TEST_F(ReportWindows, PhotosGoIntoTheirSlotsAndOnlyFromTheReportFolder)
