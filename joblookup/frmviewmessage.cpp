@@ -213,7 +213,8 @@ void frmViewMessage::PhotoArrived()
     }
     QLabel* images[] = {ui->Image1, ui->Image2, ui->Image3};
     QLabel* captions[] = {ui->lblPic1, ui->lblPic2, ui->lblPic3};
-    images[slot_]->setPixmap(QPixmap::fromImage(picture));
+    photos_[slot_] = QPixmap::fromImage(picture);
+    FitPhoto(slot_);
     const QString copyName = JobPhotos::PhotoCopyName(photoPaths_.at(slot_));
     if (copyName.isEmpty()) {
         EndPhotos(QStringLiteral("photo path \"") + photoPaths_.at(slot_) +
@@ -228,6 +229,7 @@ void frmViewMessage::PhotoArrived()
     }
     photoFiles_[slot_] = file;
     captions[slot_]->setText(photoAddress_);
+    captions[slot_]->setToolTip(photoAddress_); // a long address shows its end, the file name
     ++slot_;
     NextPhoto();
 }
@@ -272,8 +274,25 @@ void frmViewMessage::ToolbarButtonClick(const QString& key)
     }
 }
 
+// Shows the photo of the slot whole in its box, its proportions kept, as large as the box allows.
+void frmViewMessage::FitPhoto(int slot)
+{
+    QLabel* images[] = {ui->Image1, ui->Image2, ui->Image3};
+    if (slot < 0 || slot > 2 || photos_[slot].isNull())
+        return;
+    const QSize room = images[slot]->contentsRect().size();
+    if (!room.isEmpty())
+        images[slot]->setPixmap(photos_[slot].scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
 bool frmViewMessage::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Resize) {
+        QLabel* images[] = {ui->Image1, ui->Image2, ui->Image3};
+        for (int k = 0; k < 3; ++k)
+            if (watched == images[k])
+                FitPhoto(k);
+    }
     if (event->type() == QEvent::MouseButtonDblClick) {
         QLabel* images[] = {ui->Image1, ui->Image2, ui->Image3};
         QLabel* captions[] = {ui->lblPic1, ui->lblPic2, ui->lblPic3};

@@ -16,6 +16,7 @@
 #include "joblookup/jobphotos.h"
 
 #include <QMainWindow>
+#include <QPixmap>
 #include <QStringList>
 
 #include <memory>
@@ -72,6 +73,7 @@ private:
     void PhotoArrived();
     void EndPhotos(const QString& failure);
     void DeleteCopies();
+    void FitPhoto(int slot);
     void ToolbarButtonClick(const QString& key);
 
     std::unique_ptr<Ui::frmViewMessage> ui;
@@ -81,6 +83,7 @@ private:
     bool loading_ = false;
     bool loaded_ = false;
     QStringList photoFiles_{QString(), QString(), QString()};
+    QPixmap photos_[3]; // the pictures as they came, each shown whole in its box
     QStringList photoPaths_; // the rows' paths still to fetch, slot by slot
     int slot_ = 0;
     QNetworkAccessManager* web_ = nullptr;

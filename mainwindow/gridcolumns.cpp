@@ -4,7 +4,9 @@
 #include "foundation/globals.h"
 #include "mainwindow/listmodels.h"
 
+#include <QHeaderView>
 #include <QIcon>
+#include <QStyle>
 
 namespace GridColumns {
 
@@ -103,12 +105,27 @@ QString CaptionOf(const Column& column)
     return ok ? text.trimmed() : column.caption;
 }
 
+namespace {
+
+// The width the column's caption needs in the list's header.
+int CaptionWidth(const ListGrid* grid, int column)
+{
+    const QHeaderView* header = grid->horizontalHeader();
+    const QString caption = grid->model()->headerData(column, Qt::Horizontal).toString();
+    if (caption.isEmpty())
+        return 0;
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    return header->fontMetrics().horizontalAdvance(caption) + 2 * margin;
+}
+
+} // namespace
+
 void Build(ListGrid* grid, const QList<Column>& columns, const std::function<QIcon(const QString&)>& iconOf)
 {
     grid->Model()->SetColumns(columns, iconOf);
     for (int i = 0; i < columns.size(); ++i) {
         if (columns[i].width >= 0)
-            grid->setColumnWidth(i, columns[i].width);
+            grid->setColumnWidth(i, qMax(columns[i].width, CaptionWidth(grid, i)));
         grid->setColumnHidden(i, !columns[i].visible);
     }
 }

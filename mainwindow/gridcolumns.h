@@ -34,7 +34,8 @@ QString CaptionOf(const Column& column);
 
 // Puts the columns on a list: its model's header carries the caption, the key (Qt::UserRole),
 // the alignment and the header icon that iconOf gives for the column's icon text; the view
-// takes the widths and hides the columns that are not shown.
+// takes the widths (each at least as wide as its caption, so no caption is cut) and hides the
+// columns that are not shown.
 void Build(ListGrid* grid, const QList<Column>& columns, const std::function<QIcon(const QString&)>& iconOf);
 
 // The 0-based position of the column with the key; -1 when there is none.

@@ -382,7 +382,7 @@ bool frmOption::SaveSteps()
     case UserView::RefreshCheck::NotANumber: return false;
     case UserView::RefreshCheck::TooShort:
         txtRefreshTime->setFocus();
-        Module_Common::ShowPlainBox(QStringLiteral("Invalid Refresh Timing !"));
+        Module_Common::ShowPlainBox(QStringLiteral("Invalid Refresh Timing !"), this);
         return true;
     case UserView::RefreshCheck::Ok: break;
     }

@@ -267,9 +267,37 @@ TEST_F(JobView, ScreenshotOfTheWindow)
         GTEST_SKIP() << "OLV_SCREENSHOT_DIR is not set";
     frmViewMessage* w = Open(QStringLiteral("10001"));
     ASSERT_NE(w, nullptr);
-    w->resize(617, 841);
     QApplication::processEvents();
     EXPECT_TRUE(w->grab().save(folder + QStringLiteral("/job-view.png")));
+}
+
+// Each photo shows whole in its box with its own proportions (the demo's are 240 by 160), at the
+// window's own size and whatever size the operator gives it; the window fits a 1366x768 screen.
+TEST_F(JobView, PhotosShowWholeWithTheirProportionsAtEverySize)
+{
+    frmViewMessage* w = Open(QStringLiteral("10001"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_LE(w->height(), 720);
+    const QSize sizes[] = {w->size(), QSize(1200, 700), QSize(620, 700), QSize(1300, 640)};
+    for (const QSize& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        w->resize(size);
+        QApplication::processEvents();
+        for (const char* name : {"Image1", "Image2"}) {
+            SCOPED_TRACE(name);
+            auto* box = Control<QLabel>(w, name);
+            const QSize room = box->contentsRect().size();
+            const QSize shown = box->pixmap().size();
+            ASSERT_FALSE(shown.isEmpty());
+            EXPECT_TRUE(shown.width() <= room.width() && shown.height() <= room.height())
+                << "a " << shown.width() << "x" << shown.height() << " photo in a " << room.width() << "x"
+                << room.height() << " box";
+            // As large as the box allows, and not stretched.
+            EXPECT_TRUE(shown.width() == room.width() || shown.height() == room.height());
+            EXPECT_NEAR(double(shown.width()) / shown.height(), 240.0 / 160.0, 0.02);
+        }
+    }
+    delete w;
 }
 
 } // namespace

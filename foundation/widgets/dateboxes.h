@@ -1,0 +1,37 @@
+#pragma once
+// The date and time boxes every window of the program uses in place of a bare QDateEdit,
+// QTimeEdit or QDateTimeEdit (forms name them in their .ui files as promoted widgets).
+//
+// A click in a box selects the section under it (day, month, year, hour, minute...), as the
+// Windows date picker does, so that the digits typed next replace that section: a bare Qt box
+// leaves only a cursor there, and the digits typed at a cursor make the section too long and
+// are refused, so only the arrow keys would change the value. A selection the operator made
+// (a drag, a double-click) is kept. Everything else is Qt's own behaviour.
+#include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QTimeEdit>
+
+namespace DateBoxes {
+
+// Gives the box the click behaviour above (the boxes below do it themselves).
+void SelectSectionOnClick(QDateTimeEdit* box);
+
+class DateBox : public QDateEdit {
+    Q_OBJECT
+public:
+    explicit DateBox(QWidget* parent = nullptr);
+};
+
+class TimeBox : public QTimeEdit {
+    Q_OBJECT
+public:
+    explicit TimeBox(QWidget* parent = nullptr);
+};
+
+class DateTimeBox : public QDateTimeEdit {
+    Q_OBJECT
+public:
+    explicit DateTimeBox(QWidget* parent = nullptr);
+};
+
+} // namespace DateBoxes

@@ -1,0 +1,105 @@
+// Digits typed into a date or time box change it, in every window of the running program: a
+// person clicks the day, the hour or any other part of the box and types the new value, as in
+// the job-entry windows' schedule time and the query window's dates. Every date and time box
+// on screen in any window (on every page of its tab boxes) is tried on its first two parts.
+#include "everywindow.h"
+
+#include <QDateTimeEdit>
+
+namespace {
+
+using EveryWindow::Opening;
+using Section = QDateTimeEdit::Section;
+
+// The value of one part of the box.
+int PartOf(const QDateTimeEdit* box, Section section)
+{
+    const QDateTime v = box->dateTime();
+    switch (section) {
+    case QDateTimeEdit::DaySection: return v.date().day();
+    case QDateTimeEdit::MonthSection: return v.date().month();
+    case QDateTimeEdit::YearSection: return v.date().year();
+    case QDateTimeEdit::HourSection: return v.time().hour() % (box->displayFormat().contains(QLatin1String("AP"), Qt::CaseInsensitive) ? 12 : 24);
+    case QDateTimeEdit::MinuteSection: return v.time().minute();
+    case QDateTimeEdit::SecondSection: return v.time().second();
+    default: return -1;
+    }
+}
+
+// A value for the part other than the one it holds, and the digits a person types for it.
+std::pair<int, QString> NewValue(const QDateTimeEdit* box, Section section)
+{
+    const int now = PartOf(box, section);
+    int value = 0;
+    switch (section) {
+    case QDateTimeEdit::YearSection: value = now == 2025 ? 2024 : 2025; break;
+    case QDateTimeEdit::MinuteSection:
+    case QDateTimeEdit::SecondSection: value = now == 30 ? 31 : 30; break;
+    case QDateTimeEdit::HourSection: value = now == 9 ? 8 : 9; break;
+    default: value = now == 1 ? 2 : 1; break;
+    }
+    return {value, QString::number(value).rightJustified(section == QDateTimeEdit::YearSection ? 4 : 2, QLatin1Char('0'))};
+}
+
+// Clicks the box's text in the middle of its part number `part` (0 the first), as a person
+// aims at the day or the hour.
+void ClickPart(QDateTimeEdit* box, int part)
+{
+    auto* edit = box->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    const QString text = edit->text();
+    int start = 0;
+    for (int k = 0; k < part; ++k) {
+        while (start < text.size() && text.at(start).isDigit())
+            ++start;
+        while (start < text.size() && !text.at(start).isDigit())
+            ++start;
+    }
+    ASSERT_LT(start, text.size()) << text.toStdString();
+    const QFontMetrics fm = edit->fontMetrics();
+    const int x = edit->contentsRect().left() + 2 + fm.horizontalAdvance(text.left(start)) +
+                  fm.horizontalAdvance(text.at(start)) / 2;
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(x, edit->height() / 2));
+    QApplication::processEvents();
+}
+
+class DateBoxesOfEveryWindow : public EveryWindow::RunningProgram {};
+
+TEST_F(DateBoxesOfEveryWindow, DigitsTypedIntoAClickedPartChangeIt)
+{
+    QStringList tried;
+    for (const Opening& o : Openings()) {
+        SCOPED_TRACE(o.name);
+        const bool shown = Visit(o, [&](QWidget* window) {
+            EveryWindow::ForEachPage(window, [&] {
+                for (QDateTimeEdit* box : window->findChildren<QDateTimeEdit*>()) {
+                    if (!box->isVisible() || !box->isEnabled() || box->isReadOnly())
+                        continue;
+                    const QString name = QString::fromLatin1(o.name) + QLatin1Char(' ') + box->objectName();
+                    SCOPED_TRACE(name.toStdString());
+                    for (int part = 0; part < 2; ++part) {
+                        ClickPart(box, part);
+                        ASSERT_EQ(QApplication::focusWidget(), box) << "the click gave the box no focus";
+                        const Section section = box->currentSection();
+                        const auto [value, digits] = NewValue(box, section);
+                        Keyboard::Type(digits);
+                        EXPECT_EQ(PartOf(box, section), value)
+                            << "typed " << digits.toStdString() << " into part " << part << ", the box shows "
+                            << box->text().toStdString();
+                    }
+                    tried << name;
+                }
+            });
+        });
+        EXPECT_TRUE(shown) << o.name << " never showed";
+    }
+    tried.removeDuplicates();
+    // The boxes people named, and the others.
+    for (const char* box : {"Schedule Job DTPicker1", "Schedule Job DTPicker2", "Schedule Job (single list) DTPicker2",
+                            "Query cboStartDate", "Query cboEndDate", "report menu DTStartDate"})
+        EXPECT_TRUE(tried.contains(QLatin1String(box))) << box << " was not tried; tried: "
+                                                        << tried.join(QStringLiteral(", ")).toStdString();
+    EXPECT_GE(tried.size(), 20) << tried.join(QStringLiteral(", ")).toStdString();
+}
+
+} // namespace

@@ -1,0 +1,311 @@
+#pragma once
+// Every window of the program, opened the way its caller opens it, in the running program: the
+// program started on the demo hotel (SQLite road) with the server stand-in, the administrator
+// logged in through the login dialog, the main window on screen. A test walks the table of
+// openings and does what it checks on each window while it is open (a modal one while its
+// caller waits for it); the window is closed again after each.
+#include "keyboard.h"
+#include "roads.h"
+#include "startupwindows.h"
+#include "testsupport.h"
+
+#include "foundation/database.h"
+#include "foundation/globals.h"
+#include "foundation/widgets/frmfirstrun.h"
+#include "foundation/widgets/frmsplash.h"
+#include "foundation/widgets/msgbox.h"
+#include "foundation/widgets/sharedwindows.h"
+#include "housekeeping/housekeepingwindows.h"
+#include "jobentry/frmguestlist.h"
+#include "jobentry/frmjobtemplate.h"
+#include "jobentry/frmnewjob2.h"
+#include "joblookup/joblookupwindows.h"
+#include "mainwindow/frmfollowup.h"
+#include "mainwindow/frmlogin.h"
+#include "mainwindow/frmmain.h"
+#include "mainwindow/jobentrymenus.h"
+#include "mainwindow/startup.h"
+#include "mainwindow/windowmenus.h"
+#include "messaging/frmchoosepicture.h"
+#include "messaging/frmcodetemplate.h"
+#include "messaging/messagingwindows.h"
+#include "reports/frmjobtemplatereport.h"
+#include "reports/reportwindows.h"
+#include "routingconfig/routingwindows.h"
+#include "serverlink/frmsocket.h"
+#include "standins/callcenterserver.h"
+#include "standins/sqlbatch.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace EveryWindow {
+
+// How one window is opened: the class of the top-level window the action shows, the action,
+// and what puts the shown window in the mode a case looks at.
+struct Opening {
+    const char* name;
+    const char* window;
+    std::function<void()> open;
+    std::function<void(QWidget*)> mode = {};
+};
+
+// Clicks a control of the window, as a person switches its mode.
+inline std::function<void(QWidget*)> Click(const char* control)
+{
+    return [control](QWidget* window) {
+        auto* button = window->findChild<QAbstractButton*>(QLatin1String(control));
+        ASSERT_NE(button, nullptr) << control;
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+}
+
+// Runs look on every page of the window's tab boxes in turn (the page shown first), and leaves
+// each tab box on the page it was on.
+inline void ForEachPage(QWidget* window, const std::function<void()>& look)
+{
+    QApplication::processEvents();
+    look();
+    for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+        if (!tabs->isVisible())
+            continue;
+        const int was = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (i == was || !tabs->isTabEnabled(i) || !tabs->isTabVisible(i))
+                continue;
+            tabs->setCurrentIndex(i);
+            QApplication::processEvents();
+            look();
+        }
+        tabs->setCurrentIndex(was);
+    }
+}
+
+class RunningProgram : public TestSupport::ProgramFolderFixture {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderFixture::SetUp();
+        const QString dbFile = Path(QStringLiteral("VuviVedari.db"));
+        const QString why = Roads::MakeDemoHotel(Roads::Road::SQLite, dbFile);
+        ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Path(QStringLiteral("registry")));
+        Module_Common::ResetConnections();
+        QString error;
+        server_ = std::make_unique<CallCenterServer>(
+            StandinDb::OpenExecutor(false, Roads::RoadSource(Roads::Road::SQLite, dbFile), &error));
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        CallCenterServer::Options options;
+        options.port = 0;
+        ASSERT_TRUE(server_->Start(options));
+        TestSupport::WriteFile(Path(QStringLiteral("VADazuze.ini")),
+                               QStringLiteral("[General]\r\nSQLServer=0\r\nGCM=0\r\nCompanyName=Demo Hotel\r\n"
+                                              "MAC=TEST01\r\nDATA_SOURCE=%1\r\nCCServerIP=127.0.0.1\r\n"
+                                              "CCServerPort=%2\r\nProperty=*\r\nLoadNewJob=1\r\n")
+                                   .arg(dbFile)
+                                   .arg(server_->Port())
+                                   .toUtf8());
+        TestSupport::WriteFile(Path(QStringLiteral("FirstRun.dat")), "01/01/2024 09:00:00 AM\r\n");
+        MsgBoxSeam::Enable(true);
+        MsgBoxSeam::Clear();
+
+        // The administrator may open every window.
+        QTimer login;
+        QObject::connect(&login, &QTimer::timeout, [this, &login] {
+            auto* dialog = qobject_cast<frmLogin*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            login.stop();
+            AtLogin(dialog);
+            Keyboard::TypeInto(dialog->findChild<QLineEdit*>(QStringLiteral("txtUserName")), QStringLiteral("admin"));
+            Keyboard::TypeInto(dialog->findChild<QLineEdit*>(QStringLiteral("txtPassword")), QStringLiteral("admin1234"));
+            Keyboard::Enter();
+        });
+        login.start(10);
+        Module_Main::StartupOptions startup;
+        startup.pauseMs = 0;
+        startup.linkLoaded = [](frmSocket& link) { link.ReplyTimeoutSec = 5; };
+        ASSERT_EQ(Module_Main::RunStartup(startup), Module_Main::StartupOutcome::Running);
+        main_ = qobject_cast<frmMain*>(Globals::MainForm.data());
+        ASSERT_NE(main_, nullptr);
+        main_->EndProgram = [] {};
+        main_->LoadPauseMs = 0;
+        ASSERT_TRUE(TestSupport::WaitFor([this] { return !main_->ReloadActive(); }));
+        main_->TmrReFresh()->stop();
+    }
+    void TearDown() override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != main_ && w->isVisible() && !qobject_cast<QMenu*>(w))
+                w->close();
+        ReleaseStartupWindows();
+        server_.reset();
+        Module_Common::ResetConnections();
+        ProgramFolderFixture::TearDown();
+    }
+
+    // The login dialog while it waits for the operator.
+    virtual void AtLogin(QWidget* /*dialog*/) {}
+
+    // Every window the program has, but the main window, the login dialog and the notice window
+    // (which the start-up shows or keeps loaded).
+    std::vector<Opening> Openings() const
+    {
+        frmMain* main = main_;
+        auto* link = qobject_cast<frmSocket*>(Globals::SocketForm.data());
+        auto menu = [main](const char* item) {
+            return [main, item] {
+                EXPECT_TRUE(WindowMenus::Table::Of(main)->Open(QString::fromLatin1(item))) << item;
+            };
+        };
+        auto singleList = [link](bool schedule) {
+            return [link, schedule] {
+                auto* w = new frmNewJob2();
+                w->SetLink(link);
+                w->SetScheduleMode(schedule);
+                w->show();
+            };
+        };
+        return {
+            {"New Job", "frmNewJob", menu("mnuFileNewJob")},
+            {"New Job, common area", "frmNewJob", menu("mnuFileNewJob"), Click("optLocation_1")},
+            {"Schedule Job", "frmNewJob", menu("mnuFileScheduleJob")},
+            {"incoming call", "frmNewJob",
+             [] {
+                 JobEntryMenus::OpenNewJobPopUp(QStringLiteral("1104"), QStringLiteral("51104"),
+                                                QStringLiteral("G20111"), QStringLiteral("Anna Müller"));
+             }},
+            {"New Job (single list)", "frmNewJob2", singleList(false)},
+            {"New Job (single list), common area", "frmNewJob2", singleList(false), Click("optLocation_1")},
+            {"Schedule Job (single list)", "frmNewJob2", singleList(true)},
+            {"guest list", "frmGuestList", [] { frmGuestList().exec(); }},
+            {"job-code picker", "frmJobTemplate", [] { frmJobTemplate(frmJobTemplate::Mode::Pick).exec(); }},
+            {"Query", "frmQuery", menu("mnuFileQuery")},
+            {"follow-up", "frmReplyMessage",
+             [] { JobLookupWindows::OpenFollowUpWindow(QStringLiteral("10001"), QStringLiteral("Opened")); }},
+            {"re-assignment", "frmAssignJob", [] { JobLookupWindows::OpenAssignJobWindow(QStringLiteral("10001")); }},
+            {"courtesy call", "frmCourtesy", [] { JobLookupWindows::OpenCourtesyWindow(QStringLiteral("10001")); }},
+            {"job view", "frmViewMessage", [] { JobLookupWindows::OpenJobViewWindow(QStringLiteral("10001")); }},
+            {"follow-up viewer", "frmFollowUp", [link] { frmFollowUp(link).exec(); }},
+            {"housekeeping", "frmHouseKeeping", menu("mnuFileHouseKeeping")},
+            {"lost and found", "frmLostAndFound", menu("mnuLostAndFound")},
+            {"settings", "frmSettings", menu("mnuFileSettings")},
+            {"option", "frmOption", menu("mnuFileOption")},
+            {"change password", "frmChangePassword", menu("mnuChangePassword")},
+            {"updates", "frmUpdates", menu("mnuUpdates")},
+            {"about", "frmAbout", menu("mnuHelpAbout")},
+            {"statistics", "frmGSM", menu("mnuFrontDesk")},
+            {"report menu", "frmReportMain", menu("mnuFilePrint")},
+            {"report viewer", "frmReport",
+             [main] {
+                 Reports::ReportRequest r;
+                 r.ReportNumber = QStringLiteral("1");
+                 r.ReportStartDate = QDate(2024, 1, 1);
+                 r.ReportEndDate = QDate::currentDate();
+                 Reports::ShowNumberedReport(r, main);
+             }},
+            {"print-out", "frmPrint",
+             [] {
+                 Reports::PrintRequest p;
+                 p.PrintReportName = QStringLiteral("PrintJob");
+                 p.PrintJobID = QStringLiteral("10001");
+                 Reports::ShowPrintOut(p);
+             }},
+            {"report job-code picker", "frmJobTemplateReport", [main] { frmJobTemplateReport(main).exec(); }},
+            {"ad-hoc messaging", "frmAdhoc", menu("mnuEmergency")},
+            {"ad-hoc single pane", "frmEmergency", [] { MessagingWindows::OpenEmergency(); }},
+            {"picture chooser", "frmChoosePicture", [] { (new frmChoosePicture())->show(); }},
+            {"code picker", "frmCodeTemplate", [] { frmCodeTemplate(QStringLiteral("*")).exec(); }},
+            {"duty-manager log", "frmDM", menu("mnuDMCreate")},
+            {"duty-manager codes", "frmDMCodeInput", menu("mnuDMCode")},
+            {"duty-manager code picker", "frmDMTemplate",
+             [main] { MessagingWindows::OpenDMTemplate(main, [] { return QString(); }, [](const QString&) {}); }},
+            {"job codes", "frmEditJob", menu("mnuEditJob")},
+            {"divert", "frmDivert", menu("mnuDivert")},
+            {"escalation", "frmEscalation", menu("mnuMobile")},
+            {"assign room", "frmAssignRoom", menu("mnuAssignRoom")},
+            {"speed dial", "frmAdhocSpeedDial", menu("mnuAdhocSpeedDial")},
+            {"schedules", "frmScheduleJob", menu("mnuScheduleJob")},
+            {"employee card", "frmEmployeeInfoMaintain",
+             [] { RoutingWindows::ShowEmployeeCard(QStringLiteral("3101")); }},
+            {"room attendants", "frmRoomAssignment", menu("mnuRAAssignment")},
+            {"room attendants (second form)", "frmRoomAssignment2",
+             [] {
+                 Globals::Workstation.LoadRoomAssignment = QStringLiteral("2");
+                 HousekeepingWindows::OpenRoomAssignment();
+                 Globals::Workstation.LoadRoomAssignment = QStringLiteral("1");
+             }},
+            {"roster staff", "frmRADatabase", menu("mnuRAdatabase")},
+            {"linen items", "frmItemCatalogue", menu("mnuLinenItem")},
+            {"linen usage", "frmUsageReport", menu("mnuLinenReport")},
+            {"material items", "frmItemCatalogue", menu("mnuMaterialItem")},
+            {"material usage", "frmUsageReport", menu("mnuMaterialReport")},
+            {"front desk", "frmFrontDesk", [] { HousekeepingWindows::OpenFrontDesk(); }},
+            {"first run", "frmFirstRun", [] { frmFirstRun().exec(); }},
+            {"splash", "frmSplash", [] { (new frmSplash())->show(); }},
+        };
+    }
+
+    // Runs the opening and act on the window it shows, then closes the window. A modal window
+    // is acted on while its caller waits for it; a modeless one once it has loaded. False when
+    // no window of the opening's class showed.
+    bool Visit(const Opening& o, const std::function<void(QWidget*)>& act)
+    {
+        bool visited = false;
+        QSet<QWidget*> before;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                before.insert(w);
+        auto isNew = [&](QWidget* w) { return w && w->isVisible() && w->inherits(o.window) && !before.contains(w); };
+        auto visit = [&](QWidget* w) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+            if (o.mode)
+                o.mode(w);
+            act(w);
+            visited = true;
+        };
+        QTimer modal;
+        QObject::connect(&modal, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!isNew(dialog))
+                return;
+            modal.stop();
+            visit(dialog);
+            dialog->reject();
+        });
+        modal.start(10);
+        o.open();
+        modal.stop();
+        if (visited)
+            return true;
+        QWidget* shown = nullptr;
+        TestSupport::WaitFor([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (isNew(w))
+                    shown = w;
+            return shown != nullptr;
+        });
+        if (!shown)
+            return false;
+        visit(shown);
+        delete shown;
+        QApplication::processEvents();
+        return true;
+    }
+
+    std::unique_ptr<CallCenterServer> server_;
+    frmMain* main_ = nullptr;
+};
+
+} // namespace EveryWindow
