@@ -62,6 +62,9 @@ public:
     void SendCommand();
     // True while a send waits for the server: Send is disabled and the window cannot close.
     bool Sending() const { return sending_; }
+    // What Exit is refused with while a job-entry window waits for its send (the window tells
+    // which items were stored once the answers are in); "" when none waits.
+    static QString PendingSendText();
 
     // The job-code picker's choice in job-entry mode: the job choice is set, the default
     // runner proposed by the picker's rule and the chosen item shown. False when the rule
@@ -205,6 +208,8 @@ protected:
 private:
     QPointer<frmSocket> link_;
     bool sending_ = false;
+    // The load took the shared busy flag (nobody held it): only then does it give it back.
+    bool holdsBusy_ = false;
 };
 
 template <class UiForm>

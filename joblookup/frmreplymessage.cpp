@@ -22,7 +22,6 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QSignalBlocker>
-#include <QTextCursor>
 
 #include <cmath>
 
@@ -62,7 +61,6 @@ frmReplyMessage::frmReplyMessage(QWidget* parent) : QMainWindow(parent), ui(std:
             runnerId_ = F::RunnerIdOf(text);
         return true;
     };
-    connect(ui->txtMessage, &QPlainTextEdit::textChanged, this, &frmReplyMessage::DropUnsendable);
     for (QAction* a : {ui->Toolbar1_1, ui->Toolbar1_3})
         connect(a, &QAction::triggered, this, [this, a] { ToolbarButtonClick(a->property("Key").toString()); });
 }
@@ -219,6 +217,10 @@ bool frmReplyMessage::SaveFollowUp(const QString& strJobId)
         change.sqlServer = Globals::Workstation.SQLServer;
         change.status = position;
         change.statusWord = F::StatusWord(ui->cboStatus->itemText(position));
+        // A remark the frame cannot carry is refused as the job entry refuses it, never altered.
+        if (const QString refusal = MsgFrame::Unsendable({{QStringLiteral("Message"), ui->txtMessage->toPlainText()}});
+            !refusal.isEmpty())
+            return Refuse(refusal);
         if (ui->txtMessage->toPlainText().isEmpty())
             ui->txtMessage->setPlainText(QStringLiteral(" "));
         change.text = ui->txtMessage->toPlainText();
@@ -352,29 +354,6 @@ void frmReplyMessage::LockEntries(bool locked)
          std::initializer_list<QWidget*>{ui->cboStatus, ui->cboRunner, ui->cboDay, ui->cboHour, ui->cboMin})
         w->setEnabled(!locked);
     ui->txtMessage->setReadOnly(locked);
-}
-
-void frmReplyMessage::DropUnsendable()
-{
-    if (filtering_)
-        return;
-    const QString text = ui->txtMessage->toPlainText();
-    const QChar bad = MsgFrame::FirstUnsendable(text);
-    if (bad.isNull())
-        return;
-    QTextCursor cursor = ui->txtMessage->textCursor();
-    const int position = cursor.position();
-    const int before = position - int(MsgFrame::FrameSafe(text.left(position)).size());
-    filtering_ = true;
-    QTextCursor all(ui->txtMessage->document());
-    all.select(QTextCursor::Document);
-    all.insertText(MsgFrame::FrameSafe(text));
-    cursor.setPosition(position - before);
-    ui->txtMessage->setTextCursor(cursor);
-    filtering_ = false;
-    if (auto* panel = ui->StatusBar1->findChild<QLabel*>(QStringLiteral("StatusBar1_1")))
-        panel->setText(MsgFrame::CharName(bad) +
-                       QStringLiteral(" cannot be sent in a follow-up: it was left out."));
 }
 
 void frmReplyMessage::closeEvent(QCloseEvent* event)

@@ -80,7 +80,6 @@ private:
     bool Finish(frmSocket* link, const QString& jobText, const FollowUpRules::FollowUpChange& change,
                 const QString& note);
     void LockEntries(bool locked);
-    void DropUnsendable();
 
     std::unique_ptr<Ui::frmReplyMessage> ui;
     frmSocket* link_ = nullptr;
@@ -89,7 +88,6 @@ private:
     bool saved_ = false;
     bool sending_ = false;
     bool loaded_ = false;
-    bool filtering_ = false;
     // The follow-up sent last whose answer never came, while it is not found stored.
     std::optional<FollowUpRules::FollowUpChange> pending_;
 };

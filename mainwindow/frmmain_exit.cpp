@@ -6,7 +6,9 @@
 #include "foundation/dateformat.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
+#include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/sharedwindows.h"
+#include "jobentry/jobentryform.h"
 #include "mainwindow/layoutstore.h"
 #include "serverlink/frmsocket.h"
 
@@ -30,6 +32,12 @@ void frmMain::mnuFileExit_Click()
 {
     if (exiting_)
         return;
+    // A job send waiting for its answers would be cut off, and the operator never told which
+    // items were stored: Exit waits for it.
+    if (const QString pending = JobEntryForm::PendingSendText(); !pending.isEmpty()) {
+        Module_Common::ShowErrorBox(pending, this);
+        return;
+    }
     exiting_ = true;
 
     if (auto* link = qobject_cast<frmSocket*>(Globals::SocketForm.data())) {
@@ -79,6 +87,10 @@ void frmMain::SaveLayout()
 void frmMain::closeEvent(QCloseEvent* event)
 {
     mnuFileExit_Click();
+    if (!exiting_) {
+        event->ignore(); // refused while a job send waits
+        return;
+    }
     event->accept();
 }
 

@@ -26,7 +26,8 @@ void frmMain::TmrReFresh_Timer()
 
 void frmMain::mnuFileRefresh_Click()
 {
-    if (Globals::Session.RefreshBusy)
+    // One command at a time: each sets the pointer once, and gives it back once.
+    if (Globals::Session.RefreshBusy || refreshCommand_)
         return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     Globals::Session.RefreshBusy = true;

@@ -4,6 +4,7 @@
 #include "foundation/dateformat.h"
 #include "foundation/globals.h"
 #include "foundation/textutil.h"
+#include "jobentry/newjobrules.h"
 
 namespace JobListQuery {
 
@@ -84,13 +85,22 @@ QString EndLiteral(const Inputs& in)
            QStringLiteral(" 23:59:59#");
 }
 
+QString NotifyUsersLike(const QString& column, const QString& userID)
+{
+    const QString literal = NewJobRules::LikeLiteral(userID);
+    return column + QStringLiteral(" like '%^") + Q(literal) + QStringLiteral("^%'") +
+           (literal == userID ? QString()
+                              : QStringLiteral(" ESCAPE '") + NewJobRules::LikeEscape + QLatin1Char('\''));
+}
+
 QString VisibilityClause(const Inputs& in)
 {
     const QString id = Q(in.userID);
     const QString dept = Q(in.userDept);
     return QStringLiteral(" and (a.sAssignToUser = '") + id + QStringLiteral("' or a.sAssignToDept = '") + dept +
            QStringLiteral("' or a.sAddedBy = '") + id + QStringLiteral("' or a.sAddedUserDept = '") + dept +
-           QStringLiteral("' or a.sNotifyUsers like '%^") + id + QStringLiteral("^%' )");
+           QStringLiteral("' or ") + NotifyUsersLike(QStringLiteral("a.sNotifyUsers"), in.userID) +
+           QStringLiteral(" )");
 }
 
 QString SiteClause(const Inputs& in)

@@ -38,6 +38,9 @@ QString SelectList(const Inputs& in);
 QString StartLiteral(const Inputs& in); // S
 QString EndLiteral(const Inputs& in);   // E
 QString VisibilityClause(const Inputs& in); // V
+// "<column> like '%^<user id>^%'": the jobs whose notify list names the user. The id's LIKE
+// wildcards ("%", "_", "[") stand for themselves (with an ESCAPE clause when it holds any).
+QString NotifyUsersLike(const QString& column, const QString& userID);
 QString SiteClause(const Inputs& in);       // B
 // T: the user's job types (left out when the user's view selects none), then the type and
 // added-by clauses.

@@ -181,6 +181,19 @@ StartupOutcome RunStartup(const StartupOptions& options)
     if (!ReadLanguageSetting())
         return FailAndUnload(windows);
 
+    // A call that comes in before the main window is up is kept, and opened once it is.
+    struct HeldCall {
+        QString room, ext, guestCode, guestName;
+    };
+    auto heldCalls = std::make_shared<QList<HeldCall>>();
+    link->SetNewJobPopup([heldCalls](const QString& room, const QString& ext, const QString& guestCode,
+                                     const QString& guestName) {
+        Module_Common::WriteLog(QStringLiteral("Incoming call for room ") + room +
+                                QStringLiteral(" kept until the main window is up"));
+        heldCalls->append({room, ext, guestCode, guestName});
+        return true;
+    });
+
     // 18: the login.
     {
         frmLogin login(link);
@@ -189,6 +202,7 @@ StartupOutcome RunStartup(const StartupOptions& options)
 
     if (Globals::User.UserID.isEmpty()) {
         // 20: no login; nothing stays loaded.
+        link->SetNewJobPopup(nullptr);
         windows.UnloadHidden();
         ReleaseLangObject();
         ReleaseInstanceLock();
@@ -219,6 +233,8 @@ StartupOutcome RunStartup(const StartupOptions& options)
     main->show();
     Module_Common::WriteLog(QStringLiteral(" Program Started at : ") + Module_Common::GeneralDate(Clock::Now()) +
                             QStringLiteral(" Logged in by:") + Globals::User.UserID);
+    for (const HeldCall& call : std::as_const(*heldCalls))
+        JobEntryMenus::OpenNewJobPopUp(call.room, call.ext, call.guestCode, call.guestName);
     return StartupOutcome::Running;
 }
 

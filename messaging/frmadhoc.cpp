@@ -181,10 +181,12 @@ void frmAdhoc::cmdPicture_Click()
 
 void frmAdhoc::Command2_Click()
 {
+    // Closed without a choice: the message and the recipients stay as they were.
     const QString code = frmCodeTemplate::PickCode(composer_->PropertyText(), this);
-    if (!code.isEmpty())
+    if (!code.isEmpty()) {
         ui->txtEmergency->setText(code);
-    composer_->ReloadEmergency(ui->txtEmergency->text());
+        composer_->ReloadEmergency(code);
+    }
     ui->txtMessage->setFocus();
 }
 

@@ -52,7 +52,8 @@ constexpr int PhotoSlots = 3;
 // The text without control characters other than tab, CR and LF, which neither a frame nor
 // the statement batch can carry. (The statement drops "|", the frames write it as "`~".)
 QString Clean(const QString& text);
-// The message as it travels in "INF" and "REM": quotes doubled, "|" replaced by "`~".
+// The message as it travels in "INF" and "REM": as typed (quotes are doubled only in the
+// statement), "|" replaced by "`~".
 QString FrameText(const QString& message);
 
 // One recipient of a message: a person (group empty, with its name) or a member of a group.

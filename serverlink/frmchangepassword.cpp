@@ -10,6 +10,7 @@
 #include "ui_frmchangepassword.h"
 
 #include <QApplication>
+#include <QHideEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -61,6 +62,11 @@ bool frmChangePassword::NewPasswordInPlace(frmSocket* link)
 
 void frmChangePassword::hideEvent(QHideEvent* event)
 {
+    // Minimised, the dialog is still open: what was typed stays for when it comes back.
+    if (event->spontaneous() || isMinimized()) {
+        QDialog::hideEvent(event);
+        return;
+    }
     outcomeUnknown_ = false;
     for (QLineEdit* box : {txtExistingPW, txtNewPW, txtVerifyPW})
         box->clear();
@@ -71,36 +77,37 @@ void frmChangePassword::cmdOK_Click()
 {
     using namespace Module_Common;
     if (txtExistingPW->text().trimmed().isEmpty()) {
-        ShowErrorBox(QStringLiteral("Please Enter Existing Password"));
+        ShowErrorBox(QStringLiteral("Please Enter Existing Password"), this);
         return;
     }
     if (txtNewPW->text().trimmed().isEmpty()) {
-        ShowErrorBox(QStringLiteral("Please Enter New Password."));
+        ShowErrorBox(QStringLiteral("Please Enter New Password."), this);
         return;
     }
     if (txtVerifyPW->text().trimmed().isEmpty()) {
-        ShowErrorBox(QStringLiteral("Please Enter New Verify Password."));
+        ShowErrorBox(QStringLiteral("Please Enter New Verify Password."), this);
         return;
     }
     if (txtVerifyPW->text() != txtNewPW->text()) {
         txtNewPW->clear();
         txtVerifyPW->clear();
-        ShowPlainBox(QStringLiteral("Verified password did not match with the New password"));
+        ShowPlainBox(QStringLiteral("Verified password did not match with the New password"), this);
         return;
     }
     // A text no frame can carry is refused here, naming its box (never the password itself).
-    const QString unsendable =
-        MsgFrame::Unsendable({{QStringLiteral("Existing Password"), txtExistingPW->text()},
-                              {QStringLiteral("New Password"), txtNewPW->text()}});
+    QString unsendable =
+        frmSocket::UnsendableStoredPassword(QStringLiteral("Existing Password"), txtExistingPW->text());
+    if (unsendable.isEmpty())
+        unsendable = MsgFrame::Unsendable({{QStringLiteral("New Password"), txtNewPW->text()}});
     if (!unsendable.isEmpty()) {
-        ShowErrorBox(unsendable);
+        ShowErrorBox(unsendable, this);
         return;
     }
     frmSocket* link = Link();
     if (!link) {
         ReportError(this, QStringLiteral("ChangePassword : "), false, 91,
                     QStringLiteral("Object variable or With block variable not set"));
-        ShowErrorBox(QStringLiteral("Change Password verification failed."));
+        ShowErrorBox(QStringLiteral("Change Password verification failed."), this);
         return;
     }
     // The command waits for the server while events run: no second press meanwhile, and the
@@ -126,19 +133,19 @@ void frmChangePassword::cmdOK_Click()
             outcomeUnknown_ = true;
             WriteLog(QStringLiteral("ChangePassword : ") + OutcomeUnknownText() + QLatin1Char(' ') +
                      link->ErrorMessage());
-            ShowErrorBox(OutcomeUnknownText());
+            ShowErrorBox(OutcomeUnknownText(), this);
             return;
         }
         const QString text = frmSocket::UnreachableText(QStringLiteral("the password was not changed"));
         WriteLog(QStringLiteral("ChangePassword : ") + text + QLatin1Char(' ') + link->ErrorMessage());
-        ShowErrorBox(text);
+        ShowErrorBox(text, this);
         return;
     }
     outcomeUnknown_ = false;
     if (!changed) {
-        ShowErrorBox(QStringLiteral("Change Password verification failed."));
+        ShowErrorBox(QStringLiteral("Change Password verification failed."), this);
         return;
     }
-    ShowInfoBox(QStringLiteral("Password changed.  Please use the New Password for next Login."));
+    ShowInfoBox(QStringLiteral("Password changed.  Please use the New Password for next Login."), this);
     close();
 }

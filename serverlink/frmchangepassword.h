@@ -46,7 +46,7 @@ public:
 
 protected:
     // Whichever way the dialog goes away (OK, Cancel, the close box, Esc), no typed password
-    // stays in its boxes.
+    // stays in its boxes; minimised, it keeps them.
     void hideEvent(QHideEvent* event) override;
 
 private:

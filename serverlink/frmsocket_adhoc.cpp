@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QHash>
+#include <QSet>
 
 namespace {
 
@@ -56,7 +57,8 @@ QString Clean(const QString& text)
 
 QString FrameText(const QString& message)
 {
-    return Module_Common::EscapeSqlQuotes(Clean(message)).replace(QLatin1Char('|'), QStringLiteral("`~"));
+    // Quotes are doubled for the statement only: a pager shows the message as it was typed.
+    return Clean(message).replace(QLatin1Char('|'), QStringLiteral("`~"));
 }
 
 QString StoreStatement(qint32 messageId, const QDateTime& now, const QString& userId, const Target& target,
@@ -362,6 +364,9 @@ bool frmSocket::SendEmergencyCmd(AdhocWindow& f)
     AdhocSendNotes& notes = AdhocSendNotes::Of(*this);
     QList<AdhocRecipient> unsent;
     QStringList notSent; // for the report: a person's number, or a group with its missed members
+    // The calling numbers this run reached: a person chosen directly and again as a member of a
+    // chosen group (or a member of two chosen groups) is paged once.
+    QSet<QString> reached;
     for (const AdhocRecipient& row : rows) {
         if (row.number.isEmpty())
             continue;
@@ -373,10 +378,14 @@ bool frmSocket::SendEmergencyCmd(AdhocWindow& f)
         const QString key = AdhocSendNotes::Key(Globals::User.UserID, message, row);
         RecipientProgress progress = notes.progress.value(key);
         if (!row.IsGroup()) {
+            if (reached.contains(row.number.trimmed()))
+                continue;
             const AdhocMessage::Target target{row.number, row.name, QString()};
             if (SendOneMessage(*this, f, target, message, photos, run, progress) != Step::Sent) {
                 unsent.append(row);
                 notSent.append(row.number);
+            } else {
+                reached.insert(row.number.trimmed());
             }
             notes.Keep(key, progress);
             continue;
@@ -401,14 +410,19 @@ bool frmSocket::SendEmergencyCmd(AdhocWindow& f)
             for (const QString& member : members) {
                 if (progress.membersSent.contains(member))
                     continue; // reached by an earlier run of this message
+                if (reached.contains(member.trimmed())) {
+                    progress.membersSent.append(member); // reached by this run already
+                    continue;
+                }
                 if (run.stopped) {
                     missed.append(member);
                     continue;
                 }
                 const AdhocMessage::Target target{member, QString(), row.name};
-                if (SendOneMessage(*this, f, target, message, photos, run, progress) == Step::Sent)
+                if (SendOneMessage(*this, f, target, message, photos, run, progress) == Step::Sent) {
                     progress.membersSent.append(member);
-                else
+                    reached.insert(member.trimmed());
+                } else
                     missed.append(member);
             }
         }

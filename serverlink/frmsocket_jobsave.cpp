@@ -55,7 +55,6 @@ bool SaveJobItems(frmSocket& link, JobEntryWindow& f, bool singleList, JobSaveOu
     const QString label =
         singleList ? QStringLiteral("SendSaveJobCmd2 : ") : QStringLiteral("SendSaveJobCmd : ");
     const JobEntrySnapshot w = f.Snapshot();
-    const qint32 assignType = (!singleList && w.tbaSelected) ? 1 : 0;
     const bool scheduled = w.scheduleMode;
     const QString uid = Globals::User.UserID;
     const QDateTime scheduledAt(w.dtPicker1, w.dtPicker2);
@@ -95,6 +94,8 @@ bool SaveJobItems(frmSocket& link, JobEntryWindow& f, bool singleList, JobSaveOu
         }
 
         const QString jobType = JobStatements::JobTypeOf(item.code);
+        // Each item carries its own kind: a TBA item sent beside a runner item stays TBA.
+        const qint32 assignType = JobStatements::AssignTypeOf(item.assignee, singleList);
         const JobStatements::AssigneeParts assignee = JobStatements::SplitAssignee(item.assignee);
         bool marked = false;
         const QString tail = JobStatements::RemarksTail(item, w.txtOthers, &marked);

@@ -35,6 +35,11 @@ AssigneeParts SplitAssignee(const QString& assignee)
     return p;
 }
 
+int AssignTypeOf(const QString& assignee, bool singleList)
+{
+    return !singleList && assignee.trimmed() == QLatin1String("TBA") ? 1 : 0;
+}
+
 QString JobTypeOf(const QString& jobCode) { return QStringLiteral("00") + jobCode.left(1); }
 
 bool ValidQuantity(const QString& qty)
@@ -76,34 +81,36 @@ QString BuildJobInsert(const JobInsert& v)
                              "sRoomNo, sExtNo, sGuestCode, sJobType, sGuestName, ");
     s += kInsertColumns;
 
+    // A common-area job is stored the same way on every road and in schedule mode: guest code
+    // "CommonArea", the requester as guest name, the location's name before the remarks and the
+    // property in sNotifyUsers. A scheduled job is stored as the server stores its own: status 8,
+    // with its duration and expiry.
+    const bool commonArea = !v.guestRoom;
+    const QString status = v.scheduled ? QStringLiteral("', 8,'") : QStringLiteral("', 1,'");
+    const QString guestCode = commonArea ? QStringLiteral("CommonArea") : q(v.guestCode);
+    const QString guestName = commonArea ? q(v.requester) : q(v.guestName);
+    const QString notifyUsers = commonArea ? q(v.property) : QString();
     if (!v.sqlServer) {
-        // Both Jet forms: the remarks are the tail alone, without a marker.
+        // Jet: a guest-room job's remarks are the tail alone, without a marker.
         s += job + QLatin1Char(',') + Module_Common::SqlMoment(v.added, false) + QStringLiteral(",'") +
-             q(v.user) + QStringLiteral("', 1,'") + q(v.room) + QStringLiteral("','") + q(v.ext) +
-             QStringLiteral("','") + q(v.guestCode) + QStringLiteral("','") + q(v.jobType) +
-             QStringLiteral("',N'") + q(v.guestName) + QStringLiteral("',") + assignType +
-             QStringLiteral(",'") + q(v.assignee.name) + QStringLiteral("','") + q(v.assignee.pager) +
-             QStringLiteral("','") + q(v.remarksTail) + QStringLiteral("',1,'','") + q(v.userDept) +
-             QStringLiteral("','") + q(v.jobCode) + QStringLiteral("',0,");
-        if (v.scheduled)
-            s += QStringLiteral("0,' ','");
-        else
-            s +=
-                minutes + QLatin1Char(',') + Module_Common::SqlMoment(v.expiry, false) + QStringLiteral(",'");
-        s += q(v.assignee.calling) + QStringLiteral("',N'") + q(v.others) + QStringLiteral("','") + q(v.qty) +
-             QStringLiteral("',0)");
+             q(v.user) + status + q(v.room) + QStringLiteral("','") + q(v.ext) + QStringLiteral("','") +
+             guestCode + QStringLiteral("','") + q(v.jobType) + QStringLiteral("',N'") + guestName +
+             QStringLiteral("',") + assignType + QStringLiteral(",'") + q(v.assignee.name) +
+             QStringLiteral("','") + q(v.assignee.pager) + QStringLiteral("','") +
+             (commonArea ? q(remarks) : q(v.remarksTail)) + QStringLiteral("',1,'") + notifyUsers +
+             QStringLiteral("','") + q(v.userDept) + QStringLiteral("','") + q(v.jobCode) +
+             QStringLiteral("',0,") + minutes + QLatin1Char(',') + Module_Common::SqlMoment(v.expiry, false) +
+             QStringLiteral(",'") + q(v.assignee.calling) + QStringLiteral("',N'") + q(v.others) +
+             QStringLiteral("','") + q(v.qty) + QStringLiteral("',0)");
         return s;
     }
 
-    const bool commonArea = !v.scheduled && !v.guestRoom;
     s += job + QLatin1Char(',') + Module_Common::SqlMoment(v.added, true) + QStringLiteral(",'") + q(v.user) +
-         (v.scheduled ? QStringLiteral("', 8,'") : QStringLiteral("', 1,'")) + q(v.room) +
-         QStringLiteral("','") + q(v.ext) + QStringLiteral("','") +
-         (commonArea ? QStringLiteral("CommonArea") : q(v.guestCode)) + QStringLiteral("','") + q(v.jobType) +
-         QStringLiteral("',N'") + (commonArea ? q(v.requester) : q(v.guestName)) + QStringLiteral("',") +
+         status + q(v.room) + QStringLiteral("','") + q(v.ext) + QStringLiteral("','") + guestCode +
+         QStringLiteral("','") + q(v.jobType) + QStringLiteral("',N'") + guestName + QStringLiteral("',") +
          assignType + QStringLiteral(",'") + q(v.assignee.name) + QStringLiteral("','") +
-         q(v.assignee.pager) + QStringLiteral("',N'") + q(remarks) + QStringLiteral("',1,'") +
-         (commonArea ? q(v.property) : QString()) + QStringLiteral("','") + q(v.userDept) +
+         q(v.assignee.pager) + QStringLiteral("',N'") + q(remarks) + QStringLiteral("',1,'") + notifyUsers +
+         QStringLiteral("','") + q(v.userDept) +
          QStringLiteral("','") + q(v.jobCode) + QStringLiteral("',0,") + minutes + QLatin1Char(',') +
          Module_Common::SqlMoment(v.expiry, true) + QStringLiteral(",'") + q(v.assignee.calling) +
          (!v.scheduled && v.guestRoom ? QStringLiteral("',N'") : QStringLiteral("','")) + q(v.others) +

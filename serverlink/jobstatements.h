@@ -27,6 +27,10 @@ struct AssigneeParts {
 };
 AssigneeParts SplitAssignee(const QString& assignee);
 
+// The assign type of one item, from its own assignee cell: 1 for an item for "TBA", else 0
+// (a runner or a free-text assignee). The single-list window always stores 0.
+int AssignTypeOf(const QString& assignee, bool singleList);
+
 // "00" followed by the first character of the job code.
 QString JobTypeOf(const QString& jobCode);
 // True when the quantity reads as a number (the only value a statement takes unquoted from an

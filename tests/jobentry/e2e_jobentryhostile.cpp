@@ -160,7 +160,7 @@ TEST_P(HostileText, TheGuestBoxesOtherDetailsAndFreeTextAssigneeStoreItOrRefuseI
     }
 }
 
-// The requester of a common-area job (stored as the job's guest name in the SQL Server form).
+// The requester of a common-area job (stored as the job's guest name on both roads).
 TEST_P(HostileText, TheRequesterIsStoredOrRefused)
 {
     for (const QString& text : HostileTexts()) {
@@ -190,8 +190,7 @@ TEST_P(HostileText, TheRequesterIsStoredOrRefused)
             EXPECT_TRUE(told.isEmpty()) << told.toStdString();
             ASSERT_TRUE(WaitFor([&] { return alive.isNull(); }));
             const QString stored = NewJobs(QStringLiteral("sGuestName")).value(0);
-            // The embedded database's form stores the location's name instead.
-            EXPECT_EQ(stored, road_ == Roads::Road::Odbc ? typed : QStringLiteral("Main Lobby"));
+            EXPECT_EQ(stored, typed); // on both roads
             lastJob_ = Count(QStringLiteral("select max(nJobID) from tbJobMaster"));
         }
         EXPECT_TRUE(Untouched(lastJob, lastScheduled_) == untouched)

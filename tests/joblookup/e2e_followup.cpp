@@ -59,7 +59,7 @@ TEST_P(FollowUpDialog, SettlesDemoJobsOneStatusEach)
     const FollowUpCase cases[] = {
         {"complete", "10003", "Pending", 0, "60-3102", "", "", "", "Air-con fixed, guest's happy", "0", "60-3102",
          {QStringLiteral("4201 4201 OK#10003")}, {QStringLiteral("completejob:10003")}},
-        {"cancel a timed-out job", "10007", "Time-out", 3, "", "", "", "", "Guest | left", "7", "operator",
+        {"cancel a timed-out job", "10007", "Time-out", 3, "", "", "", "", "Guest has left", "7", "operator",
          {QStringLiteral("3105 3105 Cancel Job# (10007)"), QStringLiteral("9901 9901 Cancel Job# (10007)")},
          {}},
         {"extend", "10006", "Extended", 4, "", "1", "2", "30", "After lunch", "4", "", {}, {}},
@@ -109,7 +109,7 @@ TEST_P(FollowUpDialog, SettlesDemoJobsOneStatusEach)
 
         // The follow-up row and the job's row.
         EXPECT_EQ(FollowUps(job), followUpsBefore + 1);
-        QString remark = QString::fromUtf8(c.text).remove(u'|');
+        QString remark = QString::fromUtf8(c.text);
         if (remark.isEmpty())
             remark = QStringLiteral(" ");
         if (Odbc()) // the SQL Server form heads the remark with the status word and the user

@@ -107,15 +107,22 @@ TEST_P(HostileText, FollowUpTextIsStoredAsTheBoxShowsIt)
         auto* box = Control<QPlainTextEdit>(dialog, "txtMessage");
         Enter(box, t);
         const QString shown = box->toPlainText();
-        if (t.unsendable) {
-            EXPECT_EQ(shown, MsgFrame::FrameSafe(t.text)) << "left out of the box as it came";
-            EXPECT_TRUE(
-                Text(dialog, "StatusBar1_1").contains(QStringLiteral("cannot be sent in a follow-up")))
-                << Text(dialog, "StatusBar1_1").toStdString();
-        } else {
-            EXPECT_EQ(shown, t.text);
-        }
+        EXPECT_EQ(shown, t.text); // the box keeps what was typed
         ClickToolbar(dialog, "Toolbar1_1");
+        if (t.unsendable) {
+            // Refused with the box the job entry shows; nothing stored, the text left to mend.
+            const QStringList told = MsgBoxSeam::ShownTexts();
+            ASSERT_EQ(told.size(), 1);
+            EXPECT_TRUE(told[0].startsWith(QStringLiteral("Message holds ")) &&
+                        told[0].endsWith(QStringLiteral(", which cannot be sent. Remove it and send again.")))
+                << told[0].toStdString();
+            EXPECT_FALSE(guard.isNull());
+            EXPECT_EQ(box->toPlainText(), t.text);
+            EXPECT_EQ(Count(QStringLiteral("select count(*) from tbJobFollowUp where nJobID = ") + job), followUps);
+            dialog->close();
+            ASSERT_TRUE(WaitFor([&] { return guard.isNull(); }, 5000));
+            continue;
+        }
         EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
         ASSERT_TRUE(WaitFor([&] { return guard.isNull(); }, 5000));
         EXPECT_EQ(Count(QStringLiteral("select count(*) from tbJobFollowUp where nJobID = ") + job),

@@ -25,9 +25,7 @@ protected:
         WindowFixture::SetUp();
         Globals::Workstation.AlertNewJobSound = Path(QStringLiteral("NewJob.wav"));
         Globals::Workstation.AlertTimeoutSound = Path(QStringLiteral("Timeout.wav"));
-        notice_ = std::make_unique<frmIncomingMessage>();
-        notice_->Park();
-        notice_->show();
+        notice_ = MainWindowTest::ParkedNoticeWindow();
     }
     void TearDown() override
     {

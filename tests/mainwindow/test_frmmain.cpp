@@ -6,6 +6,7 @@
 #include "mainwindow/gridcolumns.h"
 #include "mainwindowfixture.h"
 #include "mainwindow/gridcommands.h"
+#include "mainwindow/layoutstore.h"
 #include "mainwindow/windowmenus.h"
 
 #include <QAction>
@@ -17,6 +18,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeWidget>
 
 #include <ostream>
 
@@ -408,6 +410,39 @@ TEST_F(MainWindow, TheUsersRightsEnableExactlyTheirCommands)
     // Rights only ever grant.
     w.ApplyRights({});
     EXPECT_TRUE(Item("mnuFileNewJob")->isEnabled());
+}
+
+// The folder tree opens wide enough to read each of its entries in full, and no wider; a wider
+// width the operator left it at is kept.
+TEST_F(MainWindow, TheFolderTreeOpensWideEnoughToReadItsEntries)
+{
+    const struct {
+        const char* name;
+        const char* saved; // twips; nullptr: none saved
+        int width;         // the pane's width in pixels; 0: as wide as its entries need
+    } cases[] = {
+        {"no width saved", nullptr, 0},
+        {"the width of the first start", "1500", 0},
+        {"a wider width left by the operator", "6000", 400},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.saved)
+            MainWindowLayoutStore::Write(QStringLiteral("TreeViewWidth"), QString::fromLatin1(c.saved));
+        frmMain& w = LoadWindow();
+        w.showNormal();
+        QCoreApplication::processEvents();
+        QTreeWidget* tree = w.tvwMsgList;
+        ASSERT_TRUE(tree->isVisible());
+        // The widest entry, indented, with its icon, as the tree itself measures it.
+        const int needed = static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(0);
+        EXPECT_GT(needed, 0);
+        EXPECT_LE(needed, tree->viewport()->width()) << "an entry is cut off";
+        if (c.width)
+            EXPECT_EQ(w.PicLeft->width(), c.width);
+        else
+            EXPECT_LE(tree->viewport()->width() - needed, 16) << "wider than its entries need";
+    }
 }
 
 TEST_F(MainWindow, CaptionCarriesTheVersion)

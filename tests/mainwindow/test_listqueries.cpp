@@ -5,6 +5,8 @@
 #include "mainwindow/listmodels.h"
 #include "mainwindow/listqueries.h"
 
+#include <QPersistentModelIndex>
+#include <QSignalSpy>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -189,7 +191,12 @@ protected:
                      QStringLiteral("100"), 1, QStringLiteral("2"), QStringLiteral("04/03/2024 11:00:00 PM"),
                      QStringLiteral("11"), 0, QStringLiteral("10"),
                      QStringLiteral("12/03/2024 08:00:00 AM")});
-        model_.SetRows(std::move(rs), [this](const Module_Common::Recordset& r) {
+        model_.Merge(std::move(rs), Builder(), 0);
+    }
+    // The row of a record: flag, id, level, received; every row bold.
+    ListModels::RowBuilder Builder()
+    {
+        return [this](const Module_Common::Recordset& r) {
             ++built_;
             ListModels::Row row;
             row.cells.resize(4);
@@ -199,7 +206,7 @@ protected:
             row.cells[3].text = r.Text(3);
             row.bold = true;
             return row;
-        });
+        };
     }
     QStringList Ids() const
     {
@@ -262,6 +269,63 @@ TEST_F(ListModelTest, ARowMarkedReadKeepsItsPlaceAndTurnsRegular)
     EXPECT_EQ(model_.Text(row, 2), QStringLiteral("0"));
     EXPECT_EQ(model_.Text(row, 1), QStringLiteral("10"));
     EXPECT_TRUE(model_.RowAt(0).bold);
+}
+
+// A reload of a sorted list: 10 left the query, 12 is new, 11 changed, 9 and 100 did not.
+TEST_F(ListModelTest, AReloadMergesTheRowsByKeyInTheQuerysOrderWithoutAReset)
+{
+    model_.Sort(1, ListModels::SortKind::Number, Qt::AscendingOrder); // 9, 10, 11, 100
+    const QPersistentModelIndex selected(model_.index(3, 1));
+    ASSERT_EQ(selected.data().toString(), QStringLiteral("100"));
+    QSignalSpy resets(&model_, &QAbstractItemModel::modelReset);
+    QSignalSpy removed(&model_, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(&model_, &QAbstractItemModel::rowsInserted);
+    QSignalSpy moved(&model_, &QAbstractItemModel::layoutChanged);
+    QSignalSpy changed(&model_, &QAbstractItemModel::dataChanged);
+    auto rs = std::make_unique<Module_Common::Recordset>();
+    rs->SetData(
+        {QStringLiteral("id"), QStringLiteral("flag"), QStringLiteral("level"), QStringLiteral("received")},
+        {QStringLiteral("12"), 0, QStringLiteral("1"), QStringLiteral("12/03/2024 09:00:00 AM"),
+         QStringLiteral("100"), 1, QStringLiteral("2"), QStringLiteral("04/03/2024 11:00:00 PM"),
+         QStringLiteral("11"), 0, QStringLiteral("7"), QStringLiteral("12/03/2024 08:00:00 AM"),
+         QStringLiteral("9"), 1, QStringLiteral("10"), QStringLiteral("05/03/2024 01:00:00 PM")});
+    model_.Merge(std::move(rs), Builder(), 0);
+
+    EXPECT_EQ(Ids(), QStringList({"12", "100", "11", "9"})); // the query's order
+    EXPECT_TRUE(resets.isEmpty());
+    ASSERT_EQ(removed.size(), 1); // 10, the second row of the sorted list
+    EXPECT_EQ(removed[0][1].toInt(), 1);
+    EXPECT_EQ(removed[0][2].toInt(), 1);
+    ASSERT_EQ(inserted.size(), 1); // 12, at the top
+    EXPECT_EQ(inserted[0][1].toInt(), 0);
+    EXPECT_EQ(inserted[0][2].toInt(), 0);
+    EXPECT_EQ(moved.size(), 1);
+    EXPECT_EQ(selected.row(), 1); // the selection follows 100
+    ASSERT_EQ(changed.size(), 1); // only 11 shows something else
+    EXPECT_EQ(changed[0][0].toModelIndex().row(), 2);
+    EXPECT_EQ(changed[0][1].toModelIndex().row(), 2);
+    EXPECT_EQ(model_.Text(2, 2), QStringLiteral("7"));
+}
+
+// Rows of one key pair in turn; with nothing left, the list is empty.
+TEST_F(ListModelTest, RowsOfOneKeyPairInTurnAndAnEmptyLoadEmptiesTheList)
+{
+    auto twice = std::make_unique<Module_Common::Recordset>();
+    twice->SetData(
+        {QStringLiteral("id"), QStringLiteral("flag"), QStringLiteral("level"), QStringLiteral("received")},
+        {QStringLiteral("9"), 0, QStringLiteral("a"), QString(), QStringLiteral("9"), 0, QStringLiteral("b"),
+         QString(), QStringLiteral("11"), 0, QStringLiteral("c"), QString()});
+    model_.Merge(std::move(twice), Builder(), 0);
+    EXPECT_EQ(Ids(), QStringList({"9", "9", "11"}));
+    EXPECT_EQ(model_.Text(0, 2), QStringLiteral("a"));
+    EXPECT_EQ(model_.Text(1, 2), QStringLiteral("b"));
+
+    QSignalSpy resets(&model_, &QAbstractItemModel::modelReset);
+    auto none = std::make_unique<Module_Common::Recordset>();
+    none->SetData({QStringLiteral("id")}, {});
+    model_.Merge(std::move(none), Builder(), 0);
+    EXPECT_EQ(model_.rowCount(), 0);
+    EXPECT_TRUE(resets.isEmpty());
 }
 
 } // namespace

@@ -143,7 +143,7 @@ TEST_P(AdhocWindowTest, SendsToAPersonAndAGroupWithAPhotoAndShowsItInTheHistory)
         EXPECT_EQ(pages[i].pgn, i == 0 ? QStringLiteral("9101") : QString());
         EXPECT_EQ(pages[i].uid, QStringLiteral("operator"));
         EXPECT_EQ(pages[i].job, QStringLiteral("888"));
-        EXPECT_EQ(pages[i].rem, QStringLiteral("Pool''s closed at 6"));
+        EXPECT_EQ(pages[i].rem, QStringLiteral("Pool's closed at 6"));
         EXPECT_EQ(pages[i].aid, QString::number(i + 2));
         EXPECT_EQ(pages[i].att, QStringLiteral("1"));
     }
@@ -445,7 +445,7 @@ TEST_P(AdhocWindowTest, ScreenshotsOfTheWindowAndThePhotoChooser)
     if (folder.isEmpty())
         GTEST_SKIP() << "OLV_SCREENSHOT_DIR is not set";
     Hands op = OpenAdhocWindow();
-    op.w->resize(1000, 760);
+    op.w->resize(1000, 700);
     ChoosePersonAndGroup(op);
     ChoosePhoto(op, QStringLiteral("room.jpg"));
     ChoosePhoto(op, QStringLiteral("pool.gif"));

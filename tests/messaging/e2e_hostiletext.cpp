@@ -111,7 +111,7 @@ TEST_P(HostileInput, AdhocMessagesHistorySearchAndSpeedDialCode)
                           held.toStdString());
                 ASSERT_EQ(server_->Pages().size(), pages + 1);
                 const CallCenterServer::Page page = server_->Pages().last();
-                EXPECT_EQ(page.rem.toStdString(), Module_Common::EscapeSqlQuotes(held).toStdString());
+                EXPECT_EQ(page.rem.toStdString(), held.toStdString()); // quotes doubled for SQL only
                 EXPECT_EQ(page.pgp, QStringLiteral("60-9101"));
                 EXPECT_EQ(page.aid, id);
                 EXPECT_EQ(page.att, QStringLiteral("0"));

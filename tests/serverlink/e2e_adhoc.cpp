@@ -264,7 +264,7 @@ TEST_F(AdhocEndToEnd, PersonAndTwoMemberGroupWithAPhoto)
 
     const QList<CallCenterServer::Page> pages = server_->Pages();
     ASSERT_EQ(pages.size(), 3);
-    const QString rem = QStringLiteral("Pool''s shut  sorry");
+    const QString rem = QStringLiteral("Pool's shut  sorry"); // quotes are doubled for SQL only
     const struct {
         QString pgp, pgn, aid;
     } expected[] = {{QStringLiteral("1234"), QStringLiteral("Ann Lee"), QStringLiteral("41")},

@@ -131,13 +131,13 @@ TEST_P(JobSaveE2E, ScheduledJobGoesToTheScheduleTableAndItsLog)
     EXPECT_TRUE(outcome.AllSaved());
 
     EXPECT_TRUE(Rows(QStringLiteral("select * from tbJobMaster")).isEmpty());
-    // The server's form stores the job as status 8 (scheduled) with its duration and expiry, and
-    // the guest's name before the remarks; the desktop form as status 1 without them.
+    // Both forms store the job as status 8 (scheduled) with its duration and expiry, as the
+    // server's own scheduled rows are; the server's form puts the guest's name before the remarks.
     const bool server = road_ == Roads::Road::Odbc;
     const QStringList scheduled{"1001",
                                 "2024-03-06 09:15:00",
                                 "op1",
-                                server ? "8" : "1",
+                                "8",
                                 "0512",
                                 "5512",
                                 "G77",
@@ -152,8 +152,8 @@ TEST_P(JobSaveE2E, ScheduledJobGoesToTheScheduleTableAndItsLog)
                                 "FO",
                                 "H01",
                                 "0",
-                                server ? "15" : "0",
-                                server ? "2024-03-06 09:30:00" : " ",
+                                "15",
+                                "2024-03-06 09:30:00",
                                 "TBA",
                                 "",
                                 "1",

@@ -64,9 +64,9 @@ TEST(AdhocStatements, PhotoStatementAndDescription)
               QStringLiteral("insert into tbMobilePhoto (nJobID, sPath, nPhotoType) values (42,"
                              "'uploads/message/42/it''s.jpg','Message')"));
     EXPECT_EQ(AdhocMessage::StoreDescription(Person, Msg),
-              QStringLiteral("SendEmergency : 1234 --> Pool''s shut`~sorry') Emergency Paging"));
+              QStringLiteral("SendEmergency : 1234 --> Pool's shut`~sorry') Emergency Paging"));
     EXPECT_EQ(AdhocMessage::StoreDescription(Member, Msg),
-              QStringLiteral("SendEmergency : _Eng --> Pool''s shut`~sorry') Emergency Paging"));
+              QStringLiteral("SendEmergency : _Eng --> Pool's shut`~sorry') Emergency Paging"));
     // Control characters (the batch separator among them) never reach a frame or a statement.
     EXPECT_EQ(AdhocMessage::FrameText(QStringLiteral("a") + QChar(6) + QStringLiteral("b\r\nc") + E),
               QStringLiteral("ab\r\nc"));
@@ -78,11 +78,11 @@ TEST(AdhocStatements, PageFrameOfPersonAndMember)
         AdhocMessage::PageFrame(QStringLiteral("ST01"), QStringLiteral("op1"), Person, Msg, 7, 42, 2),
         S +
             QStringLiteral(
-                "MPAG|MACST01|UIDop1|PGP1234|PGNAnn Lee|JOB888|REMPool''s shut`~sorry|CNT7||AID42||ATT2|") +
+                "MPAG|MACST01|UIDop1|PGP1234|PGNAnn Lee|JOB888|REMPool's shut`~sorry|CNT7||AID42||ATT2|") +
             E);
     EXPECT_EQ(
         AdhocMessage::PageFrame(QStringLiteral("ST01"), QStringLiteral("op1"), Member, Msg, 8, 43, 0),
-        S + QStringLiteral("MPAG|MACST01|UIDop1|PGP2001|JOB888|REMPool''s shut`~sorry|CNT8||AID43||ATT0|") +
+        S + QStringLiteral("MPAG|MACST01|UIDop1|PGP2001|JOB888|REMPool's shut`~sorry|CNT8||AID43||ATT0|") +
             E);
     clsMsgFmt parsed;
     parsed.SetMsg(

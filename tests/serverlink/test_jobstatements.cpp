@@ -103,43 +103,84 @@ TEST(JobInsertForms, ImmediateSqlServerCommonArea)
                       "'2024-03-05 14:30:07.000','TBA','near bar','1',0)"));
 }
 
-TEST(JobInsertForms, ScheduledSqlServerGuestRoomAndCommonAreaAlike)
+TEST(JobInsertForms, ScheduledSqlServerGuestRoom)
 {
-    const QString expected =
-        QStringLiteral("insert into tbJobMasterSchedule ") + kColumns +
-        QStringLiteral("1003,'2024-03-06 09:15:00.000','op1', 8,'0512','5512','G77','00H',N'Ann O''Lee',0,"
-                       "'Lobby Runner','701',N'Ann O''Lee-1xIron ',1,'','FO','H02',0,30,"
-                       "'2024-03-06 09:45:00.000','501','','1',0)");
-    JobInsert v = ScheduledJob(true);
-    EXPECT_EQ(BuildJobInsert(v), expected);
-    v.guestRoom = false;
-    v.requester = QStringLiteral("Mr Tan");
-    v.property = QStringLiteral("Main Tower");
-    EXPECT_EQ(BuildJobInsert(v), expected);
+    EXPECT_EQ(BuildJobInsert(ScheduledJob(true)),
+              QStringLiteral("insert into tbJobMasterSchedule ") + kColumns +
+                  QStringLiteral(
+                      "1003,'2024-03-06 09:15:00.000','op1', 8,'0512','5512','G77','00H',N'Ann O''Lee',0,"
+                      "'Lobby Runner','701',N'Ann O''Lee-1xIron ',1,'','FO','H02',0,30,"
+                      "'2024-03-06 09:45:00.000','501','','1',0)"));
 }
 
-TEST(JobInsertForms, ScheduledJet)
+TEST(JobInsertForms, ScheduledJetIsStoredAsTheServerStoresItsScheduledJobs)
 {
+    // Status 8, the duration and the expiry, as the server form and the server's own rows.
     EXPECT_EQ(
         BuildJobInsert(ScheduledJob(false)),
         QStringLiteral("insert into tbJobMasterSchedule ") + kColumns +
-            QStringLiteral("1003,#06/Mar/2024 09:15:00AM#,'op1', 1,'0512','5512','G77','00H',N'Ann O''Lee',0,"
-                           "'Lobby Runner','701','1xIron ',1,'','FO','H02',0,0,' ','501',N'','1',0)"));
+            QStringLiteral("1003,#06/Mar/2024 09:15:00AM#,'op1', 8,'0512','5512','G77','00H',N'Ann O''Lee',0,"
+                           "'Lobby Runner','701','1xIron ',1,'','FO','H02',0,30,#06/Mar/2024 09:45:00AM#,'501',"
+                           "N'','1',0)"));
 }
 
-TEST(JobInsertForms, ImmediateJetGuestRoomAndCommonAreaAlike)
+TEST(JobInsertForms, ImmediateJetGuestRoom)
 {
     JobInsert v = GuestRoomJob();
     v.sqlServer = false;
-    const QString expected =
-        QStringLiteral("insert into tbJobMaster ") + kColumns +
-        QStringLiteral(
-            "1001,#05/Mar/2024 02:30:07PM#,'op1', 1,'0512','5512','G77','00H',N'Ann O''Lee',0,"
-            "'Lobby Runner','701','2xTowel ',1,'','FO','H01',0,15,#05/Mar/2024 02:45:07PM#,'501',N'','2',0)");
-    EXPECT_EQ(BuildJobInsert(v), expected);
-    v.guestRoom = false;
-    v.requester = QStringLiteral("Mr Tan");
-    EXPECT_EQ(BuildJobInsert(v), expected);
+    EXPECT_EQ(BuildJobInsert(v),
+              QStringLiteral("insert into tbJobMaster ") + kColumns +
+                  QStringLiteral("1001,#05/Mar/2024 02:30:07PM#,'op1', 1,'0512','5512','G77','00H',N'Ann O''Lee',0,"
+                                 "'Lobby Runner','701','2xTowel ',1,'','FO','H01',0,15,#05/Mar/2024 02:45:07PM#,"
+                                 "'501',N'','2',0)"));
+}
+
+// A common-area job keeps its requester, its location's name and its property on every road and
+// in schedule mode: guest code "CommonArea", the requester as guest name, the location before
+// the remarks, the property in sNotifyUsers.
+TEST(JobInsertForms, CommonAreaIsStoredAlikeOnEveryRoadAndInScheduleMode)
+{
+    struct Case {
+        bool sqlServer;
+        bool scheduled;
+        const char* values;
+    } cases[] = {
+        {false, false,
+         "1001,#05/Mar/2024 02:30:07PM#,'op1', 1,'L01','L01','CommonArea','00H',N'Mr Tan',0,'Lobby Runner','701',"
+         "'**Main Lobby-2xTowel ',1,'Main Tower','FO','H01',0,15,#05/Mar/2024 02:45:07PM#,'501',N'','2',0)"},
+        {false, true,
+         "1003,#06/Mar/2024 09:15:00AM#,'op1', 8,'L01','L01','CommonArea','00H',N'Mr Tan',0,'Lobby Runner','701',"
+         "'Main Lobby-1xIron ',1,'Main Tower','FO','H02',0,30,#06/Mar/2024 09:45:00AM#,'501',N'','1',0)"},
+        {true, true,
+         "1003,'2024-03-06 09:15:00.000','op1', 8,'L01','L01','CommonArea','00H',N'Mr Tan',0,'Lobby Runner',"
+         "'701',N'Main Lobby-1xIron ',1,'Main Tower','FO','H02',0,30,'2024-03-06 09:45:00.000','501','','1',0)"},
+    };
+    for (const Case& c : cases) {
+        JobInsert v = c.scheduled ? ScheduledJob(c.sqlServer) : GuestRoomJob();
+        v.sqlServer = c.sqlServer;
+        v.guestRoom = false;
+        v.room = v.ext = QStringLiteral("L01");
+        v.guestCode = QStringLiteral("G");
+        v.guestName = QStringLiteral("Main Lobby");
+        v.requester = Requester(QString(), QStringLiteral("Mr Tan"));
+        v.property = QStringLiteral("Main Tower");
+        EXPECT_EQ(BuildJobInsert(v), (c.scheduled ? QStringLiteral("insert into tbJobMasterSchedule ")
+                                                  : QStringLiteral("insert into tbJobMaster ")) +
+                                         kColumns + QString::fromLatin1(c.values))
+            << "sqlServer " << c.sqlServer << " scheduled " << c.scheduled;
+    }
+}
+
+TEST(JobStatementsTest, EachItemCarriesItsOwnAssignType)
+{
+    struct Case {
+        const char* assignee;
+        bool singleList;
+        int type;
+    } cases[] = {{"TBA", false, 1},         {" TBA ", false, 1},    {"Lobby Runner || 501 ; 701", false, 0},
+                 {"Mr Tan", false, 0},      {"TBA", true, 0},       {"Lobby Runner || 501 ; 701", true, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(AssignTypeOf(QString::fromLatin1(c.assignee), c.singleList), c.type) << c.assignee;
 }
 
 TEST(JobInsertForms, FreeTextCannotBreakTheFrameOrTheStatement)
