@@ -36,6 +36,9 @@ inline bool Focus(QWidget* box)
     QWidget* window = box->window();
     if (!window->isVisible())
         window->show();
+    // Windows shown a moment ago take their activation at the next turn of the event loop: let
+    // them, so that none of them takes the focus from the box afterwards.
+    QCoreApplication::processEvents();
     if (QApplication::activeWindow() != window) {
         window->activateWindow();
         window->raise();
@@ -56,6 +59,7 @@ inline bool Focus(QWidget* box)
             QTest::qWait(20);
         }
         box->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
         focused = QApplication::focusWidget();
         ok = focused == wanted || focused == box || (focused && box->isAncestorOf(focused)) ||
              (focused && focused->focusProxy() == box);

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
@@ -47,9 +48,13 @@ protected:
     }
     void TearDown() override
     {
+        // Deleting a window can take other top-level widgets with it: keep guarded pointers first.
+        QList<QPointer<QWidget>> entries;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<JobEntryForm*>(w))
-                delete w;
+                entries << w;
+        for (const QPointer<QWidget>& w : entries)
+            delete w.data();
         ReleaseStartupWindows();
         server_.reset();
         Module_Common::ResetConnections();
@@ -85,7 +90,20 @@ TEST_F(CallDuringLogin, TheCallsEntryWindowOpensOnceTheMainWindowIsUp)
     ASSERT_EQ(Module_Main::RunStartup(options), Module_Main::StartupOutcome::Running);
     ASSERT_TRUE(called);
 
+    // The call's window opens once the main window is up (at once, or at the link's next tick).
     QStringList rooms;
+    TestSupport::WaitFor(
+        [&] {
+            rooms.clear();
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (qobject_cast<JobEntryForm*>(w) && w->isVisible())
+                    if (auto* room = w->findChild<QLineEdit*>(QStringLiteral("txtRoomNo")))
+                        rooms << room->text();
+            return !rooms.isEmpty();
+        },
+        5000);
+    QTest::qWait(200); // and only one
+    rooms.clear();
     for (QWidget* w : QApplication::topLevelWidgets())
         if (qobject_cast<JobEntryForm*>(w) && w->isVisible())
             if (auto* room = w->findChild<QLineEdit*>(QStringLiteral("txtRoomNo")))
