@@ -24,25 +24,13 @@ namespace {
 enum { DirPager = 2 };
 enum { FirstPathTab = 2, LastPathTab = 7 };
 
-class EditorFaults : public RoadRoutingFixture {
+class EditorFaults : public OwnedWindowFixture {
 protected:
     void TearDown() override
     {
-        window_.reset();
         frmEscalation::NoticeTimeoutMs = 30000;
-        RoadRoutingFixture::TearDown();
+        OwnedWindowFixture::TearDown();
     }
-    template <typename W>
-    Hands<W> Open()
-    {
-        auto* w = new W();
-        window_.reset(w);
-        w->resize(1100, 640);
-        w->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
-        return Hands<W>{w};
-    }
-    std::unique_ptr<QWidget> window_;
 };
 
 // ---- the call-path and expiry tabs ---------------------------------------------------------

@@ -21,23 +21,8 @@ namespace {
 
 using Hostile::What;
 
-class HostileText : public RoadRoutingFixture {
+class HostileText : public OwnedWindowFixture {
 protected:
-    void TearDown() override
-    {
-        window_.reset();
-        RoadRoutingFixture::TearDown();
-    }
-    template <typename W>
-    Hands<W> Open()
-    {
-        auto* w = new W();
-        window_.reset(w);
-        w->resize(1100, 640);
-        w->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
-        return Hands<W>{w};
-    }
 
     // Where an update writes: the row `id` (an SQL literal) of the table by its key column.
     struct Row {
@@ -161,8 +146,6 @@ protected:
         keys.sort();
         return keys;
     }
-
-    std::unique_ptr<QWidget> window_;
 };
 
 // ---- the paging directory and the groups ------------------------------------------------------

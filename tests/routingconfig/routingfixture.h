@@ -23,6 +23,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <memory>
+
 class RoutingFixture : public TestSupport::ProgramFolderFixture {
 protected:
     void SetUp() override
@@ -185,4 +187,25 @@ struct Hands {
             out << l->topLevelItem(i)->text(column);
         return out;
     }
+};
+
+// A road fixture that opens one editor window of its own at a time, deleted after the test.
+class OwnedWindowFixture : public RoadRoutingFixture {
+protected:
+    void TearDown() override
+    {
+        window_.reset();
+        RoadRoutingFixture::TearDown();
+    }
+    template <typename W>
+    Hands<W> Open()
+    {
+        auto* w = new W();
+        window_.reset(w);
+        w->resize(1100, 640);
+        w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        return Hands<W>{w};
+    }
+    std::unique_ptr<QWidget> window_;
 };
