@@ -17,6 +17,7 @@
 
 using namespace Housekeeping;
 using EditorWidgets::BusyCursor;
+using EditorWidgets::StopHeaderSort;
 
 namespace {
 
@@ -29,18 +30,6 @@ void AddChecks(QTreeWidget* list)
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, Qt::Unchecked);
     }
-}
-
-// The attendant's list keeps the order a person gives it: a header click sorts it once, and a
-// row moved or added by hand switches that sort off (the rows added later no longer snap back
-// to it). The sort lives in the list's header-sort property (EditorWidgets::AttachHeaderSort).
-void StopHeaderSort(QTreeWidget* list)
-{
-    if (!list->property("olvHeaderSortColumn").isValid())
-        return;
-    list->setProperty("olvHeaderSortColumn", QVariant());
-    for (int c = 0; c < list->columnCount(); ++c)
-        list->headerItem()->setIcon(c, QIcon());
 }
 
 QTreeWidgetItem* NewRow(const QStringList& texts)

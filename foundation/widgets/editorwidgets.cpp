@@ -121,6 +121,14 @@ void SortByHeader(QTreeWidget* list, int column, HeaderSort kind)
     }
 }
 
+void StopHeaderSort(QTreeWidget* list)
+{
+    if (!list || !list->property(kSortColumn).isValid())
+        return;
+    list->setProperty(kSortColumn, QVariant());
+    ClearHeaderIcons(list);
+}
+
 void AttachHeaderSort(QTreeWidget* list, HeaderSort kind)
 {
     if (!list)

@@ -48,6 +48,8 @@ enum class HeaderSort { Text, NumberFirstColumn };
 void AttachHeaderSort(QTreeWidget* list, HeaderSort kind = HeaderSort::Text);
 // What one header click does (the handler AttachHeaderSort connects).
 void SortByHeader(QTreeWidget* list, int column, HeaderSort kind = HeaderSort::Text);
+// Switches a list's header sort off (a row placed by hand keeps its place); the arrows go.
+void StopHeaderSort(QTreeWidget* list);
 
 // The selected rows, in the order the list shows them.
 QList<QTreeWidgetItem*> SelectedInListOrder(const QTreeWidget* list);
