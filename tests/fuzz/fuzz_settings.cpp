@@ -112,24 +112,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                     QString::fromLatin1(before.toHex())));
             ++at;
         }
-    // The other lines keep their bytes: every line of the file before is still there, in order.
+    // The other lines keep their bytes: before and after differ in one stretch only, at most
+    // one line of the file before (the written key's) giving way to at most two (a new section
+    // and its key). Matching lines one by one from the top would mistake an equal line further
+    // down (the key's old line written twice) for the one kept.
     const QByteArray after = [&] {
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
-    qsizetype from = 0;
-    int changed = 0;
-    for (const QByteArray& line : before.split('\n')) {
-        const QByteArray bare = line.endsWith('\r') ? line.chopped(1) : line;
-        const qsizetype found = after.indexOf(bare, from);
-        if (found < 0)
-            ++changed; // the written key's line
-        else
-            from = found + bare.size();
-    }
-    FUZZ_CHECK(changed <= 1, QStringLiteral("%1 lines changed writing [%2] into [%3]")
-                                 .arg(changed)
-                                 .arg(value, QString::fromLatin1(before.toHex())));
+    const auto bareLines = [](const QByteArray& bytes) {
+        QList<QByteArray> lines;
+        for (const QByteArray& line : bytes.split('\n'))
+            lines << (line.endsWith('\r') ? line.chopped(1) : line);
+        if (!lines.isEmpty() && lines.back().isEmpty())
+            lines.removeLast(); // the break that ends the file (the writer adds one if missing)
+        return lines;
+    };
+    const QList<QByteArray> linesBefore = bareLines(before);
+    const QList<QByteArray> linesAfter = bareLines(after);
+    qsizetype same = 0;
+    while (same < linesBefore.size() && same < linesAfter.size() && linesBefore[same] == linesAfter[same])
+        ++same;
+    qsizetype sameAtEnd = 0;
+    while (sameAtEnd < linesBefore.size() - same && sameAtEnd < linesAfter.size() - same &&
+           linesBefore[linesBefore.size() - 1 - sameAtEnd] == linesAfter[linesAfter.size() - 1 - sameAtEnd])
+        ++sameAtEnd;
+    const qsizetype changed = linesBefore.size() - same - sameAtEnd;
+    const qsizetype added = linesAfter.size() - same - sameAtEnd;
+    FUZZ_CHECK(changed <= 1 && added <= 2,
+               QStringLiteral("%1 lines gave way to %2 writing [%3] into [%4]")
+                   .arg(changed)
+                   .arg(added)
+                   .arg(value, QString::fromLatin1(before.toHex())));
     for (; at < probeAfter.size(); ++at)
         FUZZ_CHECK(probeAfter[at] == probeBefore[at],
                    QStringLiteral("a key appeared: [%1] after writing [%2]").arg(probeAfter[at], value));
