@@ -153,4 +153,10 @@ QString VersionCaption(int major, int minor, int revision)
         .trimmed();
 }
 
+QString StationCaption(const QString& caption, const QString& station)
+{
+    const QString id = station.trimmed();
+    return id.isEmpty() ? caption : caption + QStringLiteral(" - Station ") + id;
+}
+
 } // namespace MainWindowRules

@@ -61,5 +61,9 @@ bool RollOverDue(const QTime& timeOfDay, const QString& quenby);
 
 // The main window's caption for a version: "Halvoric Call Center Client version  <1.4.6>".
 QString VersionCaption(int major, int minor, int revision);
+// The caption with the station it runs on ("... - Station DEMO02"), from the station id the
+// server link gives the server; a station without an id keeps the caption as it is. Several
+// stations side by side (or one remote desktop per station) tell their windows apart so.
+QString StationCaption(const QString& caption, const QString& station);
 
 } // namespace MainWindowRules

@@ -12,18 +12,28 @@
 # settings (LoadNewJob, LoadRoomAssignment, the [Refresh] keys ...) stay as set.
 #
 #   scripts/demo.sh [--reset] [--standins-only] [--tessarund] [-- <client arguments>]
+#   scripts/demo.sh --odbc [--stations N] [--reset] [--standins-only] [-- <client arguments>]
 #     --reset           recreate the demo database
 #     --standins-only   start the stand-ins and wait (Ctrl-C stops them); no client
 #     --tessarund       start the stand-alone reporting program Tessarund instead of the
 #                       client (no stand-ins): it reads the demo database through the ODBC
 #                       data source "VuviVedari" (the SQLite ODBC driver)
+#     --odbc            several stations on one database server: a private PostgreSQL server
+#                       on loopback (demo-run/pg/, port OLV_DEMO_PG_PORT, 54330; stopped when
+#                       the demo ends) holds the demo hotel (database vuvivedari, loaded once;
+#                       --reset loads it afresh), the data source "VuviVedari" reaches it
+#                       through psqlODBC, and the call-center stand-in and every client use it
+#                       (SQLServer=1)
+#     --stations N      with --odbc: N clients (default 1), each with a program folder of its
+#                       own (demo-run/station1 ... stationN: settings, logs, captions, sounds)
+#                       and station id DEMO01 ... DEMOnn, which its main window's title shows
 #
 # The data sources "VuviVedari" (the demo database) and "SMSServer" (the SMS gateway's, whose
 # failed messages the main window lists) are defined in demo-run/odbc/ for the SQLite ODBC
 # driver, through ODBCSYSINI and ODBCINI, so nothing outside demo-run/ is touched.
 #
 # Ports (environment): OLV_DEMO_CC_PORT (2000), OLV_DEMO_CONTROL_PORT (2001),
-# OLV_DEMO_HTTP_PORT (8081), OLV_DEMO_FTP_PORT (2121). BUILD_DIR (build) and DEMO_DIR
+# OLV_DEMO_HTTP_PORT (8081), OLV_DEMO_FTP_PORT (2121), OLV_DEMO_PG_PORT (54330). BUILD_DIR (build) and DEMO_DIR
 # (demo-run) move the build and the demo folder. OLV_DEMO_WIRE_ENCODING (UTF-8) is how text
 # becomes bytes between the client and the call-center stand-in; both are given it.
 # OLV_DEMO_FTP_USER names the FTP user (else VADazuze.ini's FTPUser, else olvftp).
@@ -38,21 +48,43 @@ HTTP_PORT=${OLV_DEMO_HTTP_PORT:-8081}
 FTP_PORT=${OLV_DEMO_FTP_PORT:-2121}
 WIRE_ENCODING=${OLV_DEMO_WIRE_ENCODING:-UTF-8}
 
+PG_PORT=${OLV_DEMO_PG_PORT:-54330}
+
 reset=0
 standins_only=0
 tessarund=0
+odbc=0
+stations=1
 client_args=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --reset) reset=1 ;;
     --standins-only) standins_only=1 ;;
     --tessarund) tessarund=1 ;;
-    -h|--help) sed -n '2,29p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --odbc) odbc=1 ;;
+    --stations)
+      [ $# -ge 2 ] || { echo "--stations needs a number" >&2; exit 2; }
+      stations=$2
+      shift ;;
+    --stations=*) stations=${1#--stations=} ;;
+    -h|--help) awk 'NR > 1 && /^#/ { sub(/^# ?/, ""); print; next } NR > 1 { exit }' "$0"; exit 0 ;;
     --) shift; client_args=("$@"); break ;;
     *) echo "unknown argument: $1 (see --help)" >&2; exit 2 ;;
   esac
   shift
 done
+if ! [[ "$stations" =~ ^[0-9]+$ ]] || [ "$stations" -lt 1 ] || [ "$stations" -gt 20 ]; then
+  echo "--stations takes a number from 1 to 20, not \"$stations\"" >&2
+  exit 2
+fi
+if [ "$odbc" -eq 0 ] && [ "$stations" -ne 1 ]; then
+  echo "several stations share a database server: give --odbc with --stations" >&2
+  exit 2
+fi
+if [ "$odbc" -eq 1 ] && [ "$tessarund" -eq 1 ]; then
+  echo "--tessarund reads the embedded demo database; run it without --odbc" >&2
+  exit 2
+fi
 
 # A fresh machine: packages, configure and build first. OLV_DEMO_NO_BUILD=1 takes the programs
 # of BUILD_DIR as they are (the desktop tests run the demo so: their build is done already).
@@ -122,17 +154,38 @@ if [ "$repo/foundation/lang/captions-zh-CN.txt" -nt "$DEMO_DIR/Lang/captions.txt
   cp -p "$repo/foundation/lang/captions-zh-CN.txt" "$DEMO_DIR/Lang/captions.txt"
 fi
 
-# The ODBC data sources of the demo over its two SQLite files (written on every run).
+# The ODBC data sources of the demo (written on every run): the SMS gateway's SQLite file, and
+# the demo database, its SQLite file or, with --odbc, the PostgreSQL database.
 ODBC_DIR=$DEMO_DIR/odbc
 odbc_driver=$(ls /usr/lib/*/odbc/libsqlite3odbc.so 2>/dev/null | head -n 1 || true)
-if [ -n "$odbc_driver" ]; then
+pg_driver=$(ls /usr/lib/*/odbc/psqlodbcw.so 2>/dev/null | head -n 1 || true)
+PG_DIR=$DEMO_DIR/pg
+PG_DB=vuvivedari
+# The login of the private server (it trusts loopback connections; the settings file and the
+# call-center stand-in give it all the same, as a site's SQL Server login).
+PG_USER=olvtest
+PG_PASSWORD=olvtest
+if [ "$odbc" -eq 1 ] && [ -z "$pg_driver" ]; then
+  echo "the PostgreSQL ODBC driver is missing: sudo apt-get install odbc-postgresql (scripts/setup.sh does)" >&2
+  exit 1
+fi
+if [ -n "$odbc_driver" ] || [ "$odbc" -eq 1 ]; then
   mkdir -p "$ODBC_DIR"
-  printf '[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=%s\nSetup=%s\n' "$odbc_driver" "$odbc_driver" \
-    > "$ODBC_DIR/odbcinst.ini"
   {
-    printf '[VuviVedari]\nDescription=Demo hotel (SQLite ODBC)\nDriver=SQLite3\nDatabase=%s\nTimeout=5000\n\n' \
-      "$DB_FILE"
-    printf '[SMSServer]\nDescription=Demo SMS gateway (SQLite ODBC)\nDriver=SQLite3\nDatabase=%s\nTimeout=5000\n' \
+    [ -n "$odbc_driver" ] && printf '[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=%s\nSetup=%s\n\n' \
+      "$odbc_driver" "$odbc_driver"
+    [ -n "$pg_driver" ] && printf '[PostgreSQL Unicode]\nDescription=PostgreSQL ODBC driver (Unicode)\nDriver=%s\n' \
+      "$pg_driver"
+  } > "$ODBC_DIR/odbcinst.ini"
+  {
+    if [ "$odbc" -eq 1 ]; then
+      printf '[VuviVedari]\nDescription=Demo hotel (PostgreSQL on loopback)\nDriver=PostgreSQL Unicode\n'
+      printf 'Servername=127.0.0.1\nPort=%s\nDatabase=%s\n\n' "$PG_PORT" "$PG_DB"
+    else
+      printf '[VuviVedari]\nDescription=Demo hotel (SQLite ODBC)\nDriver=SQLite3\nDatabase=%s\nTimeout=5000\n\n' \
+        "$DB_FILE"
+    fi
+    [ -n "$odbc_driver" ] && printf '[SMSServer]\nDescription=Demo SMS gateway (SQLite ODBC)\nDriver=SQLite3\nDatabase=%s\nTimeout=5000\n' \
       "$SMS_FILE"
   } > "$ODBC_DIR/odbc.ini"
   : > "$ODBC_DIR/odbc-user.ini"
@@ -141,7 +194,8 @@ fi
 
 # The client's settings file (VADazuze.ini): -k writes a key only when it is missing, so the
 # operator's value stays; -s writes it when it is missing or differs.
-settings() { python3 "$repo/scripts/make-demo-settings.py" "$DEMO_DIR/VADazuze.ini" "$@"; }
+settings_of() { local file=$1; shift; python3 "$repo/scripts/make-demo-settings.py" "$file" "$@"; }
+settings() { settings_of "$DEMO_DIR/VADazuze.ini" "$@"; }
 
 # Tessarund: its data source over the demo database, then the program; no stand-ins.
 if [ "$tessarund" -eq 1 ]; then
@@ -163,50 +217,83 @@ if [ "$tessarund" -eq 1 ]; then
 fi
 
 port_open() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
-for p in "$CC_PORT" "$CONTROL_PORT" "$HTTP_PORT" "$FTP_PORT"; do
+# The demo's own database server, left running by a demo that was killed, may hold its port.
+pg_ours() { [ -f "$PG_DIR/postmaster.pid" ] && [ "$(sed -n 4p "$PG_DIR/postmaster.pid" 2>/dev/null)" = "$PG_PORT" ]; }
+ports=("$CC_PORT" "$CONTROL_PORT" "$HTTP_PORT" "$FTP_PORT")
+[ "$odbc" -eq 1 ] && ! pg_ours && ports+=("$PG_PORT")
+for p in "${ports[@]}"; do
   if port_open "$p"; then
     echo "port $p is already in use on 127.0.0.1; set OLV_DEMO_*_PORT (see --help)" >&2
     exit 1
   fi
 done
 
+# The program folders of the clients: the demo folder itself, or with --odbc one folder per
+# station, each made like the demo folder (captions, sounds, settings, first run done).
+station_dirs=("$DEMO_DIR")
+if [ "$odbc" -eq 1 ]; then
+  station_dirs=()
+  for i in $(seq 1 "$stations"); do
+    station_dirs+=("$DEMO_DIR/station$i")
+    mkdir -p "$DEMO_DIR/station$i/Lang"
+    if [ "$DEMO_DIR/Lang/captions.txt" -nt "$DEMO_DIR/station$i/Lang/captions.txt" ]; then
+      cp -p "$DEMO_DIR/Lang/captions.txt" "$DEMO_DIR/station$i/Lang/captions.txt"
+    fi
+  done
+fi
+
 # The alert sounds of the demo, our own short tones (kept when already there): the client
 # plays NewJob.wav for a new-job notice and Timeout.wav for a reminder, from its program folder.
-python3 "$repo/scripts/make-demo-sounds.py" "$DEMO_DIR"
+for dir in "${station_dirs[@]}"; do
+  python3 "$repo/scripts/make-demo-sounds.py" "$dir"
+done
 
 # The FTP account: OLV_DEMO_FTP_USER, else the settings file's, else the demo's. The password
-# is made once, when the settings file has none; it lives only in the settings file and the
+# is made once, when the settings file has none; it lives only in the settings files and the
 # environment of the FTP stand-in, never on a command line.
+first_ini=${station_dirs[0]}/VADazuze.ini
 if [ -n "${OLV_DEMO_FTP_USER:-}" ]; then
   FTP_USER=$OLV_DEMO_FTP_USER
 else
-  FTP_USER=$(settings -g General FTPUser || true)
+  FTP_USER=$(settings_of "$first_ini" -g General FTPUser || true)
   FTP_USER=${FTP_USER:-olvftp}
 fi
-FTP_PASSWORD=$(settings -g General FTPPassword || true)
+FTP_PASSWORD=$(settings_of "$first_ini" -g General FTPPassword || true)
 [ -n "$FTP_PASSWORD" ] || FTP_PASSWORD=$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 16)
 
 # The client's settings: every outside party is a stand-in on loopback. What this run's
-# stand-ins need is set; everything else is only added when missing.
+# stand-ins need is set; everything else is only added when missing. With --odbc each station
+# is on the ODBC road (SQLServer=1, the login of the private server) with its own station id.
 umask 077
-settings \
-  -k General SQLServer 0 -k General GCM 0 -k General CompanyName "Demo Hotel" -k General LogQuery 1 \
-  -k General EscMode True -k General MAC DEMO01 -k General FTPPassword "$FTP_PASSWORD" \
-  -k General Property '*' -k General LoadNewJob 1 -k General LoadRoomAssignment 1 -k General FrontDesk 007 \
-  -k General AlertNewJobSound "$DEMO_DIR/NewJob.wav" -k General AlertTimeoutSound "$DEMO_DIR/Timeout.wav" \
-  -k Refresh ShowOnlyActiveJob 1 -k Refresh ShowAllPending 1 -k Refresh ShowAllIncompleteTimeout 0 \
-  -s General DATA_SOURCE "$DB_FILE" -s General CCServerIP 127.0.0.1 -s General CCServerPort "$CC_PORT" \
-  -s General WireEncoding "$WIRE_ENCODING" -s General URL "http://127.0.0.1:$HTTP_PORT" \
-  -s General FTPUser "$FTP_USER" -s General FTPPort "$FTP_PORT"
-chmod go-rwx "$DEMO_DIR/VADazuze.ini" # it holds the FTP password
+for i in "${!station_dirs[@]}"; do
+  dir=${station_dirs[$i]}
+  if [ "$odbc" -eq 1 ]; then
+    road=(-s General SQLServer 1 -s General DBUser "$PG_USER" -s General DBPassword "$PG_PASSWORD"
+          -s General MAC "$(printf 'DEMO%02d' $((i + 1)))")
+  else
+    road=(-k General SQLServer 0 -k General MAC DEMO01)
+  fi
+  settings_of "$dir/VADazuze.ini" "${road[@]}" \
+    -k General GCM 0 -k General CompanyName "Demo Hotel" -k General LogQuery 1 \
+    -k General EscMode True -s General FTPPassword "$FTP_PASSWORD" \
+    -k General Property '*' -k General LoadNewJob 1 -k General LoadRoomAssignment 1 -k General FrontDesk 007 \
+    -k General AlertNewJobSound "$dir/NewJob.wav" -k General AlertTimeoutSound "$dir/Timeout.wav" \
+    -k Refresh ShowOnlyActiveJob 1 -k Refresh ShowAllPending 1 -k Refresh ShowAllIncompleteTimeout 0 \
+    -s General DATA_SOURCE "$DB_FILE" -s General CCServerIP 127.0.0.1 -s General CCServerPort "$CC_PORT" \
+    -s General WireEncoding "$WIRE_ENCODING" -s General URL "http://127.0.0.1:$HTTP_PORT" \
+    -s General FTPUser "$FTP_USER" -s General FTPPort "$FTP_PORT"
+  chmod go-rwx "$dir/VADazuze.ini" # it holds the FTP password
+  # The first-run set-up has been done for the program folder.
+  [ -e "$dir/FirstRun.dat" ] || : > "$dir/FirstRun.dat"
+done
 umask 022
 if [ -z "$odbc_driver" ]; then
   echo "the SQLite ODBC driver is missing (sudo apt-get install libsqliteodbc): the failed-SMS list stays empty" >&2
 fi
-# The first-run set-up has been done for the demo folder.
-[ -e "$DEMO_DIR/FirstRun.dat" ] || : > "$DEMO_DIR/FirstRun.dat"
 
 pids=()
+pg_started=0
+pg_server() { OLV_PG_DIR=$PG_DIR OLV_PG_PORT=$PG_PORT bash "$repo/scripts/pg-test-server.sh" "$@"; }
 cleanup() {
   local pid
   for pid in "${pids[@]}"; do
@@ -215,9 +302,31 @@ cleanup() {
   for pid in "${pids[@]}"; do
     wait "$pid" 2>/dev/null || true
   done
+  if [ "$pg_started" -eq 1 ]; then
+    pg_server stop || true
+  fi
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
+
+# The database server of the stations: a private PostgreSQL cluster in the demo folder, and the
+# demo hotel in it. The hotel is made as an SQLite file first (its dates are reckoned from the
+# day it is made) and copied over row by row.
+if [ "$odbc" -eq 1 ]; then
+  pg_started=1
+  pg_server start >/dev/null
+  pg_sql() { PGOPTIONS="-c client_min_messages=warning" psql -X -q -v ON_ERROR_STOP=1 -h 127.0.0.1 -p "$PG_PORT" -U postgres "$@"; }
+  have_db=$(pg_sql -d postgres -tAc "SELECT 1 FROM pg_database WHERE datname = '$PG_DB'")
+  if [ "$reset" -eq 1 ] || [ "$have_db" != 1 ]; then
+    echo "loading the demo hotel into the database $PG_DB (127.0.0.1:$PG_PORT)"
+    hotel=$(mktemp -d "$DEMO_DIR/.hotel.XXXXXX")
+    bash "$repo/scripts/make-demo-db.sh" "$hotel/hotel.db" >/dev/null
+    pg_sql -d postgres -c "DROP DATABASE IF EXISTS $PG_DB WITH (FORCE)" -c "CREATE DATABASE $PG_DB OWNER $PG_USER"
+    pg_sql -d "$PG_DB" -f "$repo/db/schema-postgres.sql" -f "$repo/db/postgres-compat.sql"
+    python3 "$repo/scripts/copy-demo-to-postgres.py" "$hotel/hotel.db" -h 127.0.0.1 -p "$PG_PORT" -U postgres -d "$PG_DB"
+    rm -rf "$hotel"
+  fi
+fi
 
 wait_port() { # port name pid
   local i
@@ -230,8 +339,14 @@ wait_port() { # port name pid
   return 1
 }
 
-"$CCSERVER" serve --db "$DB_FILE" --port "$CC_PORT" --control-port "$CONTROL_PORT" \
-  --wire-encoding "$WIRE_ENCODING" \
+# The call-center server works on the stations' database: the file, or the data source.
+if [ "$odbc" -eq 1 ]; then
+  database=(--odbc VuviVedari)
+else
+  database=(--db "$DB_FILE")
+fi
+OLV_DB_USER=$PG_USER OLV_DB_PASSWORD=$PG_PASSWORD "$CCSERVER" serve "${database[@]}" --port "$CC_PORT" \
+  --control-port "$CONTROL_PORT" --wire-encoding "$WIRE_ENCODING" \
   --log "$LOG_DIR/ccserver.log" --program-folder "$LOG_DIR" --quiet >"$LOG_DIR/ccserver.out" 2>&1 &
 pids+=($!)
 wait_port "$CC_PORT" olv-ccserver "${pids[-1]}"
@@ -256,6 +371,12 @@ Push notices to the client from another terminal:
   $CCSERVER push-reminder --control-port $CONTROL_PORT --job 42 --text "Towels overdue"
   $CCSERVER pages --control-port $CONTROL_PORT
 EOF
+if [ "$odbc" -eq 1 ]; then
+  echo "Database server: PostgreSQL 127.0.0.1:$PG_PORT, database $PG_DB (data source VuviVedari in $ODBC_DIR)"
+  for i in "${!station_dirs[@]}"; do
+    printf '  station %d: DEMO%02d, program folder %s\n' $((i + 1)) $((i + 1)) "${station_dirs[$i]}"
+  done
+fi
 
 if [ "$standins_only" -eq 1 ]; then
   echo "Press Ctrl-C to stop the stand-ins."
@@ -263,10 +384,26 @@ if [ "$standins_only" -eq 1 ]; then
   exit 0
 fi
 
-set +e
 # From the demo folder, where the photo chooser opens (the demo's photos are in www/uploads/).
-(cd "$DEMO_DIR" && exec "$CLIENT" --program-folder="$DEMO_DIR" "${client_args[@]}")
-rc=$?
-set -e
-echo "Olvarin ended ($rc); stopping the stand-ins."
+if [ "$odbc" -eq 0 ]; then
+  set +e
+  (cd "$DEMO_DIR" && exec "$CLIENT" --program-folder="$DEMO_DIR" "${client_args[@]}")
+  rc=$?
+  set -e
+  echo "Olvarin ended ($rc); stopping the stand-ins."
+  exit "$rc"
+fi
+# Every station: a client with its own program folder and its own per-user settings (the last
+# user, the window's place), as on a machine of its own. The demo ends when every client did.
+clients=()
+for dir in "${station_dirs[@]}"; do
+  mkdir -p "$dir/config"
+  (cd "$DEMO_DIR" && XDG_CONFIG_HOME=$dir/config exec "$CLIENT" --program-folder="$dir" "${client_args[@]}") &
+  clients+=($!)
+done
+rc=0
+for pid in "${clients[@]}"; do
+  wait "$pid" || rc=$?
+done
+echo "Every station's Olvarin ended ($rc); stopping the stand-ins and the database server."
 exit "$rc"

@@ -71,6 +71,15 @@ TEST(Caption, VersionNumbersAreNotPadded)
     EXPECT_EQ(VersionCaption(2, 0, 13), QStringLiteral("Halvoric Call Center Client version  <2.0.13>"));
 }
 
+TEST(Caption, NamesTheStationWhenItHasAnId)
+{
+    const QString caption = VersionCaption(1, 4, 6);
+    EXPECT_EQ(StationCaption(caption, QStringLiteral("DEMO02")), caption + QStringLiteral(" - Station DEMO02"));
+    EXPECT_EQ(StationCaption(caption, QStringLiteral(" 07 ")), caption + QStringLiteral(" - Station 07"));
+    EXPECT_EQ(StationCaption(caption, QString()), caption);
+    EXPECT_EQ(StationCaption(caption, QStringLiteral("  ")), caption);
+}
+
 TEST(JobRowCells, CountDownAndAssignee)
 {
     Module_Common::Recordset rs;
