@@ -436,6 +436,14 @@ std::optional<bool> JobEntryForm::EntryRoadEvent(QObject* watched, QEvent* event
             RunnerTypedAhead(index);
         return true; // the key itself never reaches the box
     }
+    // Space ticks (or unticks) the location the arrows moved to, as a click on its tick does.
+    if (watched == c.lstLocation) {
+        if (key->key() != Qt::Key_Space || key->modifiers() != Qt::NoModifier)
+            return false;
+        if (QTreeWidgetItem* item = c.lstLocation->currentItem())
+            item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        return true;
+    }
     if (watched == c.txtQuantity) {
         if (!enter)
             return false;

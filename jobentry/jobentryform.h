@@ -258,6 +258,7 @@ void JobEntryForm::WireCommonControls(UiForm& ui, QAction* send)
     connect(ui.lstLocation, &QTreeWidget::itemActivated, this, [chooseLocation](QTreeWidgetItem* item) {
         chooseLocation(item, 3);
     });
+    ui.lstLocation->installEventFilter(this); // Space ticks the current location
     QTreeWidget* locations = ui.lstLocation;
     connect(locations->header(), &QHeaderView::sectionClicked, this, [this, locations](int column) {
         JobEntry::SortListByColumn(locations, column, this, QStringLiteral("lstLocation Column Click : "));

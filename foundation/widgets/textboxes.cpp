@@ -7,9 +7,14 @@ namespace TextBoxes {
 
 bool CarriesText(const QMimeData* source) { return source && source->hasText(); }
 
-PlainTextBox::PlainTextBox(QWidget* parent) : QPlainTextEdit(parent) {}
+// Tab and Shift+Tab move on to the next box and back, as in every other box of a form: a tab
+// character in a message or a log entry is never wanted, and the keyboard must be able to leave.
+PlainTextBox::PlainTextBox(QWidget* parent) : QPlainTextEdit(parent) { setTabChangesFocus(true); }
 
-PlainTextBox::PlainTextBox(const QString& text, QWidget* parent) : QPlainTextEdit(text, parent) {}
+PlainTextBox::PlainTextBox(const QString& text, QWidget* parent) : QPlainTextEdit(text, parent)
+{
+    setTabChangesFocus(true);
+}
 
 bool PlainTextBox::canInsertFromMimeData(const QMimeData* source) const
 {

@@ -6,7 +6,8 @@
 // missing source, or one with no formats at all, which the X11 clipboard hands over after it
 // is cleared), Ctrl+V, Shift+Insert, the context menu's Paste and a drop do nothing: Qt's own
 // insert reads the first format of such a source blindly and takes the program down.
-// Everything else is QPlainTextEdit's own behaviour.
+// Tab and Shift+Tab move the focus on, as in a single-line box. Everything else is
+// QPlainTextEdit's own behaviour.
 #include <QPlainTextEdit>
 
 class QMimeData;

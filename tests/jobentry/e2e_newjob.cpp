@@ -250,6 +250,28 @@ TEST_P(NewJobWindow, AGuestRoomJobWithTwoItemsTakesItsRunnersFromTheCallPathsAnd
     EXPECT_EQ(notices[1].GetField(QStringLiteral("AST")), QStringLiteral("0"));
 }
 
+// Space ticks the location the arrow keys moved to, as a click on its tick does.
+TEST_P(NewJobWindow, SpaceTicksTheLocationTheArrowsMovedTo)
+{
+    Operator op = Open();
+    QTest::mouseClick(op.Control<QRadioButton>("optLocation_1"), Qt::LeftButton);
+    QTreeWidget* locations = op.List("lstLocation");
+    ASSERT_GE(locations->topLevelItemCount(), 2);
+    ASSERT_TRUE(Keyboard::Focus(locations));
+    Keyboard::Key(Qt::Key_Home);
+    Keyboard::Key(Qt::Key_Down);
+    QTreeWidgetItem* second = locations->currentItem();
+    ASSERT_EQ(second, locations->topLevelItem(1));
+    Keyboard::Key(Qt::Key_Space);
+    EXPECT_EQ(second->checkState(0), Qt::Checked);
+    EXPECT_EQ(op.Box("txtLocationSelected")->text(), second->text(3));
+    Keyboard::Key(Qt::Key_Up);
+    Keyboard::Key(Qt::Key_Space);
+    EXPECT_EQ(locations->topLevelItem(0)->checkState(0), Qt::Checked);
+    EXPECT_EQ(second->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(op.Box("txtLocationSelected")->text(), locations->topLevelItem(0)->text(3));
+}
+
 TEST_P(NewJobWindow, ACommonAreaJobGoesToTheTickedLocationWithoutARoomLookup)
 {
     Operator op = Open();

@@ -9,7 +9,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
@@ -116,6 +118,23 @@ TEST(PlainTextBox, PasteKeysWithAnEmptyClipboard)
         }
     }
     clipboard->clear();
+}
+
+// Tab leaves the box for the next one and Shift+Tab comes back, typing no tab character.
+TEST(PlainTextBox, TabMovesTheFocusOn)
+{
+    QWidget form;
+    auto* box = new PlainTextBox(&form);
+    auto* next = new QLineEdit(&form);
+    box->setPlainText(kBefore);
+    box->moveCursor(QTextCursor::End);
+    form.show();
+    ASSERT_TRUE(Keyboard::Focus(box));
+    Keyboard::Key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), next);
+    Keyboard::Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), box);
+    EXPECT_EQ(box->toPlainText(), kBefore);
 }
 
 // The program's forms, read from the source tree: no multi-line box is a bare QPlainTextEdit or
