@@ -3,8 +3,11 @@
 // apart, the list's query on its own (connection opened, rows read, connection closed), so the
 // time spent outside the query (building the statement, handing the rows to the list's model,
 // drawing the rows on screen) can be read off. Each benchmark reports load_ms, query_ms and
-// their ratio; the goal is a ratio of at most 1.5.
+// their ratio; the goal is a ratio of at most 1.5. The job list is measured on the embedded road
+// (odbc:0) and on the ODBC road (odbc:1: the same jobs copied into PostgreSQL, skipped when
+// OLV_PG_PORT is not set).
 #include "bench/joblistdb.h"
+#include "bench/pgroad.h"
 #include "foundation/clock.h"
 #include "foundation/database.h"
 #include "foundation/globals.h"
@@ -18,7 +21,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -32,35 +34,8 @@ namespace {
 
 constexpr int kRows = 10000;
 
-// The ODBC data source "SMSServer" of this process: an SQLite file through the SQLite ODBC
-// driver, set up before any ODBC use.
-QTemporaryDir& OdbcDir()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
-QString SmsFile() { return OdbcDir().filePath(QStringLiteral("sms.db")); }
-
-void SetUpSmsDataSource()
-{
-    QString driver = QStringLiteral("libsqlite3odbc.so");
-    for (const char* folder : {"/usr/lib/x86_64-linux-gnu/odbc/", "/usr/lib/aarch64-linux-gnu/odbc/",
-                               "/usr/lib/odbc/", "/usr/local/lib/"})
-        if (QFileInfo::exists(QString::fromLatin1(folder) + driver)) {
-            driver = QString::fromLatin1(folder) + driver;
-            break;
-        }
-    QFile ini(OdbcDir().filePath(QStringLiteral("odbc.ini")));
-    if (ini.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        ini.write(
-            QStringLiteral("[SMSServer]\nDriver = %1\nDatabase = %2\n\n").arg(driver, SmsFile()).toUtf8());
-    QFile inst(OdbcDir().filePath(QStringLiteral("odbcinst.ini")));
-    if (inst.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        inst.write("");
-    qputenv("ODBCSYSINI", QFile::encodeName(OdbcDir().path()));
-    qputenv("ODBCINI", QFile::encodeName(OdbcDir().filePath(QStringLiteral("odbc.ini"))));
-}
+// The ODBC data source "SMSServer" of this process (PgTestDb::OdbcFolder): an SQLite file.
+QString SmsFile() { return PgTestDb::SmsDbFile(); }
 
 bool RunScript(const QString& file, const QString& sql)
 {
@@ -118,6 +93,7 @@ void Settle(const frmMain& window)
 // One main window over the 10,000-row database, shown (offscreen), for all the benchmarks.
 struct Rig {
     QTemporaryDir dir;
+    QString file;
     std::unique_ptr<frmMain> window;
     bool ok = false;
 
@@ -125,7 +101,7 @@ struct Rig {
     {
         Module_Main::SetProgramFolder(dir.path());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
-        const QString file = dir.path() + QStringLiteral("/VuviVedari.db");
+        file = dir.path() + QStringLiteral("/VuviVedari.db");
         if (!BenchDb::MakeJobDatabase(file, kRows) || !AddListRows(file))
             return;
         Globals::Workstation.SQLServer = false;
@@ -195,12 +171,34 @@ void MainQuery(const QString& sql)
     Module_Common::CloseDB();
 }
 
+// The ODBC road: the jobs of MakeJobDatabase alone copied into PostgreSQL, once. "" or why not.
+QString JobsOnPostgres()
+{
+    static const QString why = [] {
+        const QString file = TheRig().dir.filePath(QStringLiteral("jobs-only.db"));
+        return BenchDb::MakeJobDatabase(file, kRows) ? BenchPg::CopyToPostgres(file)
+                                                     : QStringLiteral("the jobs could not be made");
+    }();
+    return why;
+}
+
+// state.range(0): 1 on the ODBC road.
 void BM_LoadJobMaster10000(benchmark::State& state)
 {
     frmMain* w = TheRig().window.get();
     if (!w) {
         state.SkipWithError("the databases could not be made");
         return;
+    }
+    const bool odbc = state.range(0) == 1;
+    state.SetLabel(odbc ? "ODBC" : "embedded");
+    if (odbc) {
+        const QString why = PgTestDb::Port() == 0 ? BenchPg::kNoServer : JobsOnPostgres();
+        if (!why.isEmpty()) {
+            state.SkipWithError(why.toUtf8().constData());
+            return;
+        }
+        Roads::UseRoad(Roads::Road::Odbc, TheRig().file);
     }
     const QDate today = QDate::currentDate();
     const QString sql = JobListQuery::BuildStatement(JobListQuery::FromGlobals(today, today));
@@ -211,8 +209,15 @@ void BM_LoadJobMaster10000(benchmark::State& state)
             w->LoadJobMaster(status, today, today);
             Settle(*w);
         });
+    if (odbc)
+        Roads::UseRoad(Roads::Road::SQLite, TheRig().file);
 }
-BENCHMARK(BM_LoadJobMaster10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LoadJobMaster10000)
+    ->ArgName("odbc")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 void BM_LoadFollowUp10000(benchmark::State& state)
 {
@@ -286,7 +291,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    SetUpSmsDataSource();
+    PgTestDb::OdbcFolder();
     QApplication app(argc, argv);
     MsgBoxSeam::Enable(true);
     benchmark::Initialize(&argc, argv);
@@ -295,5 +300,6 @@ int main(int argc, char** argv)
     Globals::MainForm = nullptr;
     TheRig().window.reset();
     Module_Common::ResetConnections();
+    BenchPg::DropDatabase();
     return 0;
 }

@@ -1,13 +1,16 @@
-// Rendering 10,000-job reports on the embedded database.
+// Rendering 10,000-job reports on the embedded database, and reading them on the ODBC road too.
 // BM_RenderDetailReport10000: the Detail Service Request (one line per job, grouped by day, with
 // the status formula) over a month of 10,000 jobs, rendered to PDF. Counters: query_ms (the
 // report's statement with its bound selection, rows read), layout_ms, pdf_ms, total_ms, pages,
 // pages_per_s (of the whole render) and ratio_to_query (total / query).
 // BM_SubreportReport: reports 13 (Detail Service with Follow up, every job of the month with its
 // follow-ups) and 19 (Detail Service By Job ID, one job with its follow-ups and reminders) over
-// the same 10,000 jobs, a follow-up on every fourth job. Counters: main_ms (the report's own
-// query alone, its sub-reports left out), read_ms (the query with its sub-reports), layout_ms,
-// read_to_main (read / main) and total_to_main ((read + layout) / main).
+// the same 10,000 jobs, a follow-up on every fourth job, on the embedded road (odbc:0) and on the
+// ODBC road (odbc:1: the database copied into PostgreSQL, skipped when OLV_PG_PORT is not set).
+// Counters: main_ms (the report's own query alone, its sub-reports left out), read_ms (the query
+// with its sub-reports), layout_ms, total_ms (read + layout), read_to_main (read / main) and
+// total_to_main (total / main).
+#include "bench/pgroad.h"
 #include "reports/reportload.h"
 #include "reports/reportwindows.h"
 
@@ -171,19 +174,40 @@ bool ReadAndLayOut(const QString& file, const QJsonObject& definition, const QSt
     return true;
 }
 
-// state.range(0): the report number (13 or 19).
+// The same database on the ODBC road: copied into PostgreSQL once per program. "" or why not.
+QString OnPostgres(const QString& sqliteFile)
+{
+    static const QString why = BenchPg::CopyToPostgres(sqliteFile);
+    return why;
+}
+
+// state.range(0): the report number (13 or 19); state.range(1): 1 on the ODBC road.
 void BM_SubreportReport(benchmark::State& state)
 {
+    const bool odbc = state.range(1) == 1;
+    state.SetLabel(odbc ? "ODBC" : "embedded");
+    if (odbc && PgTestDb::Port() == 0) {
+        state.SkipWithError(BenchPg::kNoServer.toUtf8().constData());
+        return;
+    }
     QTemporaryDir dir;
     if (!PrepareFolder(dir, state))
         return;
+    if (odbc) {
+        const QString why = OnPostgres(dir.filePath(QStringLiteral("VuviVedari.db")));
+        if (!why.isEmpty()) {
+            state.SkipWithError(why.toUtf8().constData());
+            return;
+        }
+        Roads::UseRoad(Roads::Road::Odbc, Globals::Workstation.DataSource);
+    }
     QString err;
     Reports::ReportRequest r;
     r.ReportNumber = QString::number(state.range(0));
     r.ReportStartDate = QDate(2025, 6, 1);
     r.ReportEndDate = QDate(2025, 6, 30);
     r.ReportJobID = QString::number(200000 + kJobs / 2); // report 19: a job with follow-ups
-    const Reports::ComposedReport composed = Reports::ComposeNumberedReport(r, false);
+    const Reports::ComposedReport composed = Reports::ComposeNumberedReport(r, odbc);
     const QString file = Reports::ReportFolder(composed.folder) + composed.fileName;
     QJsonObject full;
     if (!Reports::ReadReportFile(file, full, err)) {
@@ -208,11 +232,16 @@ void BM_SubreportReport(benchmark::State& state)
     state.counters["main_ms"] = mainMs / n;
     state.counters["read_ms"] = readMs / n;
     state.counters["layout_ms"] = layoutMs / n;
+    state.counters["total_ms"] = (readMs + layoutMs) / n;
     state.counters["read_to_main"] = readMs / mainMs;
     state.counters["total_to_main"] = (readMs + layoutMs) / mainMs;
     Module_Common::ResetConnections();
 }
-BENCHMARK(BM_SubreportReport)->Arg(13)->Arg(19)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SubreportReport)
+    ->ArgNames({"report", "odbc"})
+    ->ArgsProduct({{13, 19}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace
 
@@ -220,10 +249,13 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    PgTestDb::OdbcFolder();
     QApplication app(argc, argv);
     MsgBoxSeam::Enable(true);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    Module_Common::ResetConnections();
+    BenchPg::DropDatabase();
     return 0;
 }
