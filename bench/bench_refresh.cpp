@@ -115,7 +115,6 @@ struct Rig {
         window->TmrReFresh()->stop();
         notice = std::make_unique<frmIncomingMessage>();
         notice->Park();
-        notice->show();
         QObject::connect(notice.get(), &frmIncomingMessage::refreshRequested, window.get(), &frmMain::RefreshGrd);
         QObject::connect(window.get(), &frmMain::jobListLoadStarted, [this] { ++loads; });
         return window->grdJob->rowCount() == kJobs;

@@ -132,15 +132,19 @@ bool frmIncomingMessage::AddNewMessage(int iMsgType, const QString& strMessage)
     }
     lstMessages->resizeRowToContents(row);
 
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (!screen) {
+    if (!QGuiApplication::primaryScreen()) {
         Module_Common::ReportError(this, QStringLiteral("Add New Message :"), false, 91,
                                    QStringLiteral("No screen to show the notice on"));
         return false;
     }
-    const QRect area = screen->geometry();
-    const QSize size = frameGeometry().size();
-    move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+    // Centred, then out of its parked state on top of every window; once on screen (its size and
+    // its screen are final then) it is centred again.
+    Centre();
+    if (!isVisible()) {
+        show();
+        Centre();
+    }
+    raise();
 
     if (iMsgType == 1 && !Globals::Workstation.AlertTimeoutSound.isEmpty())
         Module_Main::PlayASoundFile(Globals::Workstation.AlertTimeoutSound);
@@ -151,6 +155,14 @@ bool frmIncomingMessage::AddNewMessage(int iMsgType, const QString& strMessage)
     return true;
 }
 
+void frmIncomingMessage::Centre()
+{
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen->geometry();
+    const QSize size = frameGeometry().size();
+    move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+}
+
 void frmIncomingMessage::cmdCancel_Click()
 {
     lstMessages->setRowCount(0);
@@ -158,9 +170,16 @@ void frmIncomingMessage::cmdCancel_Click()
     emit refreshRequested();
 }
 
-void frmIncomingMessage::Park() { move(kParked, kParked); }
+// Parked, the window waits far off screen and out of sight: a window manager keeps a window
+// that lies beyond the screen at its edge, where a corner of it would stay on top of whatever is
+// there. Its list and its place in front of the other windows stay as they are.
+void frmIncomingMessage::Park()
+{
+    move(kParked, kParked);
+    hide();
+}
 
-bool frmIncomingMessage::IsParked() const { return pos() == QPoint(kParked, kParked); }
+bool frmIncomingMessage::IsParked() const { return !isVisible() && pos() == QPoint(kParked, kParked); }
 
 bool frmIncomingMessage::QueryUnload(bool byOperator)
 {

@@ -2,7 +2,7 @@
 // frmIncomingMessage: the always-loaded window in which the operator sees the server's
 // new-job and reminder notices. The start-up connects the server link's reminderArrived to
 // AddNewMessage(type, line) (type 1 reminder, 2 new job). The window waits parked far off
-// screen (Park()) and comes to the centre of the screen, on top, when a notice arrives; Close
+// screen and out of sight (Park()) and comes to the centre of the screen, on top, when a notice arrives; Close
 // (or the title-bar close button) empties it and parks it again. Closing it from the program
 // (close()) lets it go. After each notice and each Close it asks for the lists to be reloaded
 // (refreshRequested); the start-up connects that to the main window, which folds a burst of
@@ -33,9 +33,11 @@ public:
     Q_INVOKABLE bool AddNewMessage(int iMsgType, const QString& strMessage);
     // The Close button.
     void cmdCancel_Click();
-    // Moves the window to the parked place (left 200000, top 200000 twips).
+    // Moves the window to the parked place (left 200000, top 200000 twips), out of sight.
     void Park();
     bool IsParked() const;
+    // Moves the window to the middle of its screen.
+    void Centre();
     // A close request: the operator's (title bar, control menu) only dismisses the notices and
     // keeps the window (false); the program's lets it go (true).
     bool QueryUnload(bool byOperator);

@@ -149,7 +149,6 @@ StartupOutcome RunStartup(const StartupOptions& options)
     auto* incoming = new frmIncomingMessage();
     Globals::IncomingForm = incoming;
     incoming->Park();
-    incoming->show();
 
     // 10-12: the server link, which connects as it loads, and the notice window's registration.
     auto* link = new frmSocket();

@@ -18,12 +18,11 @@
 
 namespace MainWindowTest {
 
-// The notice window as the start-up leaves it: parked off every screen, shown.
+// The notice window as the start-up leaves it: parked off every screen, out of sight.
 inline std::unique_ptr<frmIncomingMessage> ParkedNoticeWindow()
 {
     auto notice = std::make_unique<frmIncomingMessage>();
     notice->Park();
-    notice->show();
     return notice;
 }
 

@@ -83,10 +83,11 @@ TEST_F(NoticeWindow, CloseEmptiesParksAndReloadsTheMainWindow)
     EXPECT_TRUE(notice_->IsParked());
     EXPECT_EQ(main.LastJobLoad, Clock::Now());
 
-    // The title-bar close button does the same and the window stays.
+    // The title-bar close button does the same and the window stays, parked out of sight.
     notice_->AddNewMessage(1, QStringLiteral("b"));
-    EXPECT_FALSE(notice_->QueryUnload(true)); // the window system's close request
     EXPECT_TRUE(notice_->isVisible());
+    EXPECT_FALSE(notice_->QueryUnload(true)); // the window system's close request
+    EXPECT_FALSE(notice_->isVisible());
     EXPECT_TRUE(notice_->IsParked());
     EXPECT_TRUE(Lines().isEmpty());
     notice_->AddNewMessage(1, QStringLiteral("c"));
