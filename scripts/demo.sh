@@ -37,6 +37,9 @@
 # (demo-run) move the build and the demo folder. OLV_DEMO_WIRE_ENCODING (UTF-8) is how text
 # becomes bytes between the client and the call-center stand-in; both are given it.
 # OLV_DEMO_FTP_USER names the FTP user (else VADazuze.ini's FTPUser, else olvftp).
+# OLV_DEMO_PG_DIR (demo-run/pg) moves the database server's cluster: run as root, the server
+# runs as the postgres account, which must be able to reach that folder (not so under a home
+# folder only root may enter).
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -159,7 +162,14 @@ fi
 ODBC_DIR=$DEMO_DIR/odbc
 odbc_driver=$(ls /usr/lib/*/odbc/libsqlite3odbc.so 2>/dev/null | head -n 1 || true)
 pg_driver=$(ls /usr/lib/*/odbc/psqlodbcw.so 2>/dev/null | head -n 1 || true)
-PG_DIR=$DEMO_DIR/pg
+PG_DIR=${OLV_DEMO_PG_DIR:-$DEMO_DIR/pg}
+# Run as root, the server runs as the postgres account: when that account cannot enter the demo
+# folder (a checkout under /root, say), the cluster goes to a folder of its own under /tmp.
+if [ "$odbc" -eq 1 ] && [ -z "${OLV_DEMO_PG_DIR:-}" ] && [ "$(id -u)" = 0 ] &&
+  ! runuser -u postgres -- test -x "$DEMO_DIR" 2>/dev/null; then
+  PG_DIR=/tmp/olv-demo-pg-$(printf '%s' "$DEMO_DIR" | md5sum | cut -c1-12)
+  echo "the postgres account cannot enter $DEMO_DIR: the database server's cluster is in $PG_DIR"
+fi
 PG_DB=vuvivedari
 # The login of the private server (it trusts loopback connections; the settings file and the
 # call-center stand-in give it all the same, as a site's SQL Server login).

@@ -26,8 +26,10 @@ case "${1:-start}" in
       [ "$(id -u)" = "0" ] && chown postgres:postgres "$DIR"
       as_pg "$PGBIN/initdb" -D "$DIR" -A trust -U postgres -E UTF8 --locale=C.UTF-8 >/dev/null
     fi
+    # No Unix-domain socket (everything connects over TCP): a socket's path in a deep $DIR
+    # would pass the system's length limit and the server would not start.
     as_pg "$PGBIN/pg_ctl" -D "$DIR" -l "$DIR/server.log" -w -t 60 \
-      -o "-c listen_addresses=127.0.0.1 -p $PORT -k $DIR -c fsync=off" start >/dev/null
+      -o "-c listen_addresses=127.0.0.1 -p $PORT -k '' -c fsync=off" start >/dev/null
     "$PGBIN/psql" -h 127.0.0.1 -p "$PORT" -U postgres -d postgres -qtA -c \
       "DO \$\$BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname='olvtest') THEN
          CREATE ROLE olvtest LOGIN SUPERUSER PASSWORD 'olvtest'; END IF; END\$\$;" >/dev/null

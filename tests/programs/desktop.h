@@ -36,9 +36,13 @@ public:
     // Runs xdotool with the arguments; its output in out. False when it failed or took longer.
     bool Xdo(const QStringList& args, QString* out = nullptr, int ms = 10000) const;
 
-    // The ids of the mapped windows whose title matches the pattern (a regular expression).
+    // The ids of the mapped windows whose title matches the pattern (a regular expression);
+    // with a process id, only the windows of that process.
     QStringList Windows(const QString& titlePattern = QStringLiteral(".")) const;
+    QStringList Windows(const QString& titlePattern, qint64 pid) const;
     QString Title(const QString& window) const;
+    // The id of the process that shows the window (0 when it does not say).
+    qint64 Pid(const QString& window) const;
     QString ActiveWindow() const;
     // Activates the window (raises it and gives it the focus) and waits until it is active.
     bool Activate(const QString& window) const;
@@ -76,7 +80,10 @@ QRect FormPlace(const QString& uiFile, const QString& control, const QString& an
 // The first pixel of the colour, row by row from the top; (-1, -1) when there is none.
 QPoint FindColour(const QImage& image, QRgb colour);
 // The first line, from the top, that holds at least minCount pixels of the colour (a list's
-// highlighted row, its cells parted by grid lines, say); -1 when there is none.
-int FindBand(const QImage& image, QRgb colour, int minCount);
+// highlighted row, its cells parted by grid lines, say), each of its red, green and blue at
+// most `tolerance` off; -1 when there is none.
+int FindBand(const QImage& image, QRgb colour, int minCount, int tolerance = 0);
+// How many pixels of the area have the colour (a row's text colour, say).
+int CountColour(const QImage& image, const QRect& area, QRgb colour);
 
 } // namespace Desktop

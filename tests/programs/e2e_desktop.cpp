@@ -9,6 +9,8 @@
 #include <QThread>
 #include <QXmlStreamReader>
 
+#include <cstdlib>
+
 namespace Desktop {
 namespace {
 
@@ -138,11 +140,31 @@ QStringList Display::Windows(const QString& titlePattern) const
     return out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+QStringList Display::Windows(const QString& titlePattern, qint64 pid) const
+{
+    // --all: the process and the title both, not either.
+    QString out;
+    const QStringList args{QStringLiteral("search"), QStringLiteral("--all"),  QStringLiteral("--onlyvisible"),
+                           QStringLiteral("--pid"),  QString::number(pid), QStringLiteral("--name"),
+                           titlePattern};
+    if (!Xdo(args, &out))
+        return {};
+    return out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 QString Display::Title(const QString& window) const
 {
     QString out;
     Xdo({QStringLiteral("getwindowname"), window}, &out);
     return out;
+}
+
+qint64 Display::Pid(const QString& window) const
+{
+    QString out;
+    if (!Xdo({QStringLiteral("getwindowpid"), window}, &out))
+        return 0;
+    return out.toLongLong();
 }
 
 QString Display::ActiveWindow() const
@@ -289,17 +311,34 @@ QRect FormPlace(const QString& uiFile, const QString& control, const QString& an
     return placed.value(control).translated(-placed.value(ancestor).topLeft());
 }
 
-int FindBand(const QImage& image, QRgb colour, int minCount)
+int FindBand(const QImage& image, QRgb colour, int minCount, int tolerance)
 {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    const auto near = [&](QRgb c) {
+        return std::abs(qRed(c) - qRed(colour)) <= tolerance && std::abs(qGreen(c) - qGreen(colour)) <= tolerance &&
+               std::abs(qBlue(c) - qBlue(colour)) <= tolerance;
+    };
     for (int y = 0; y < rgb.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
         int count = 0;
         for (int x = 0; x < rgb.width(); ++x)
-            if ((line[x] & 0xffffff) == (colour & 0xffffff) && ++count >= minCount)
+            if (near(line[x]) && ++count >= minCount)
                 return y;
     }
     return -1;
+}
+
+int CountColour(const QImage& image, const QRect& area, QRgb colour)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    const QRect inside = area.intersected(rgb.rect());
+    int count = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            count += (line[x] & 0xffffff) == (colour & 0xffffff) ? 1 : 0;
+    }
+    return count;
 }
 
 QPoint FindColour(const QImage& image, QRgb colour)

@@ -12,9 +12,11 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QUuid>
 
+#include <algorithm>
 #include <csignal>
 #include <iostream>
 #include <sys/types.h>
@@ -52,6 +54,38 @@ QList<quint16> FreePorts(int count)
 }
 
 QString ReadText(const QString& file) { return TestSupport::ReadFile(file); }
+
+// The programs of the newest PostgreSQL server installed (Debian's folders); "" when none is.
+QString PostgresBin()
+{
+    const QDir versions(QStringLiteral("/usr/lib/postgresql"));
+    QStringList found = versions.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    std::sort(found.begin(), found.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+    for (auto v = found.crbegin(); v != found.crend(); ++v) {
+        const QString bin = versions.filePath(*v + QStringLiteral("/bin"));
+        if (QFileInfo::exists(bin + QStringLiteral("/postgres")) && QFileInfo::exists(bin + QStringLiteral("/psql")))
+            return bin;
+    }
+    return {};
+}
+
+// What the stations' road lacks here: the PostgreSQL server, its ODBC driver (where the demo
+// script looks for them); "" when both are there.
+QString MissingForStations()
+{
+    if (PostgresBin().isEmpty())
+        return QStringLiteral("no PostgreSQL server is installed (/usr/lib/postgresql/*/bin; package postgresql)");
+    const QDir lib(QStringLiteral("/usr/lib"));
+    for (const QString& arch : lib.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (QFileInfo::exists(lib.filePath(arch + QStringLiteral("/odbc/psqlodbcw.so"))))
+            return {};
+    return QStringLiteral("the PostgreSQL ODBC driver is not installed (/usr/lib/*/odbc/psqlodbcw.so; package "
+                          "odbc-postgresql)");
+}
+
+// The demo's database server and its login (scripts/demo.sh --odbc).
+const QString kPgDatabase = QStringLiteral("vuvivedari");
+const QString kPgUser = QStringLiteral("olvtest");
 
 } // namespace
 
@@ -91,6 +125,11 @@ void DesktopSession::SetUp()
     }
     QDir(run_).removeRecursively();
     ASSERT_TRUE(QDir().mkpath(run_)) << run_.toStdString();
+    if (stations_ > 0) {
+        const QString missing = MissingForStations();
+        if (!missing.isEmpty())
+            GTEST_SKIP() << "several stations share a PostgreSQL server, but " << missing.toStdString();
+    }
 
     QString why;
     switch (desktop_.Start(run_, &why)) {
@@ -116,18 +155,40 @@ void DesktopSession::TearDown()
     }
     StopClient();
     StopStandins();
+    if (pgDir_) {
+        // The database server's log is kept in the test's folder; its cluster goes.
+        QFile::copy(pgDir_->path() + QStringLiteral("/server.log"), run_ + QStringLiteral("/pg-server.log"));
+        pgDir_.reset();
+    }
     desktop_.Stop();
     if (QDir(DemoFolder()).exists())
         TestSupport::ExpectNoSecretInSocketLogs(DemoFolder());
+    for (int station = 1; station <= stations_; ++station)
+        if (QDir(ProgramFolder(station)).exists())
+            TestSupport::ExpectNoSecretInSocketLogs(ProgramFolder(station));
 }
 
 bool DesktopSession::StartStandins(QString* why)
 {
     // The demo script makes the demo folder (database, settings, sounds, photos) and starts
     // the stand-ins; ports someone took meanwhile make it stop, and it is tried again.
+    // On several stations the script starts the database server first and loads the hotel; its
+    // cluster in a folder of its own that the postgres account can reach (the server runs as
+    // that account when the test runs as root, and the test's folder may lie where it cannot).
+    const int portCount = stations_ > 0 ? 5 : 4;
+    if (stations_ > 0) {
+        pgDir_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/olv-demo-pg-XXXXXX"));
+        if (!pgDir_->isValid()) {
+            *why = QStringLiteral("no folder for the database server: ") + pgDir_->errorString();
+            return false;
+        }
+    }
+    QStringList args{kSource + QStringLiteral("/scripts/demo.sh"), QStringLiteral("--standins-only")};
+    if (stations_ > 0)
+        args << QStringLiteral("--odbc") << QStringLiteral("--stations") << QString::number(stations_);
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const QList<quint16> ports = FreePorts(4);
-        if (ports.size() != 4) {
+        const QList<quint16> ports = FreePorts(portCount);
+        if (ports.size() != portCount) {
             *why = QStringLiteral("no free ports on the loopback");
             return false;
         }
@@ -139,21 +200,27 @@ bool DesktopSession::StartStandins(QString* why)
         env.insert(QStringLiteral("OLV_DEMO_CONTROL_PORT"), QString::number(ports[1]));
         env.insert(QStringLiteral("OLV_DEMO_HTTP_PORT"), QString::number(ports[2]));
         env.insert(QStringLiteral("OLV_DEMO_FTP_PORT"), QString::number(ports[3]));
+        if (stations_ > 0) {
+            env.insert(QStringLiteral("OLV_DEMO_PG_PORT"), QString::number(ports[4]));
+            env.insert(QStringLiteral("OLV_DEMO_PG_DIR"), pgDir_->path());
+        }
         demo_.setProcessEnvironment(env);
         demo_.setProcessChannelMode(QProcess::MergedChannels);
         const QString log = run_ + QStringLiteral("/demo.log");
         demo_.setStandardOutputFile(log, attempt == 0 ? QIODevice::Truncate : QIODevice::Append);
         // A process group of its own, so that the stand-ins it starts end with it.
         demo_.setChildProcessModifier([] { ::setsid(); });
-        demo_.start(QStringLiteral("bash"), {kSource + QStringLiteral("/scripts/demo.sh"), QStringLiteral("--standins-only")});
+        demo_.start(QStringLiteral("bash"), args);
         if (!demo_.waitForStarted(10000)) {
             *why = QStringLiteral("scripts/demo.sh cannot be run: ") + demo_.errorString();
             return false;
         }
         demoGroup_ = demo_.processId();
-        Poll([&] { return demo_.state() == QProcess::NotRunning || ReadText(log).contains(kReady); }, 60000);
+        Poll([&] { return demo_.state() == QProcess::NotRunning || ReadText(log).contains(kReady); },
+             stations_ > 0 ? kStartMs : 60000);
         if (demo_.state() == QProcess::Running && ReadText(log).contains(kReady)) {
             controlPort_ = ports[1];
+            pgPort_ = stations_ > 0 ? ports[4] : 0;
             return true;
         }
         StopStandins();
@@ -177,25 +244,52 @@ void DesktopSession::StopStandins()
         ::kill(-group, SIGKILL);
     demo_.waitForFinished(2000);
     demoGroup_ = 0;
+    // The database server runs apart from the script's group (as the postgres account): the
+    // script stops it as it ends, and here whatever a script killed before it could has left.
+    if (!pgDir_)
+        return;
+    const QString pg = pgDir_->path();
+    if (QFileInfo::exists(pg + QStringLiteral("/postmaster.pid"))) {
+        QProcess stop;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("OLV_PG_DIR"), pg);
+        stop.setProcessEnvironment(env);
+        stop.start(QStringLiteral("bash"),
+                   {kSource + QStringLiteral("/scripts/pg-test-server.sh"), QStringLiteral("stop")});
+        if (!stop.waitForFinished(30000))
+            stop.kill();
+        stop.waitForFinished(1000);
+    }
 }
 
-void DesktopSession::SetClientSetting(const QString& section, const QString& key, const QString& value)
+QString DesktopSession::ProgramFolder(int station) const
+{
+    return station > 0 ? DemoFolder() + QStringLiteral("/station%1").arg(station) : DemoFolder();
+}
+
+void DesktopSession::SetClientSetting(const QString& section, const QString& key, const QString& value, int station)
 {
     QProcess p;
     p.start(QStringLiteral("python3"), {kSource + QStringLiteral("/scripts/make-demo-settings.py"),
-                                        DemoFolder() + QStringLiteral("/VADazuze.ini"), QStringLiteral("-s"), section,
-                                        key, value});
+                                        ProgramFolder(station) + QStringLiteral("/VADazuze.ini"), QStringLiteral("-s"),
+                                        section, key, value});
     ASSERT_TRUE(p.waitForFinished(20000) && p.exitCode() == 0)
         << "setting " << key.toStdString() << ": " << p.readAllStandardError().toStdString();
 }
 
-bool DesktopSession::StartClient()
+bool DesktopSession::StartClient(int station)
 {
+    if (stations_ > 0 ? station < 1 || station > stations_ : station != 0) {
+        ADD_FAILURE() << "there is no station " << station << " (" << stations_ << " station(s))";
+        return false;
+    }
     QProcessEnvironment env = desktop_.Environment();
     // The per-user settings (the last login user, the main window's place) and the runtime
-    // folder in the test's folder, never the user's own.
-    const QString config = run_ + QStringLiteral("/config");
-    const QString runtime = run_ + QStringLiteral("/runtime");
+    // folder in the test's folder, never the user's own; each station's of its own, in its
+    // program folder, as the demo script gives them.
+    const QString suffix = station > 0 ? QString::number(station) : QString();
+    const QString config = (station > 0 ? ProgramFolder(station) : run_) + QStringLiteral("/config");
+    const QString runtime = run_ + QStringLiteral("/runtime") + suffix;
     QDir().mkpath(config);
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -207,34 +301,59 @@ bool DesktopSession::StartClient()
         env.insert(QStringLiteral("ODBCSYSINI"), odbc);
         env.insert(QStringLiteral("ODBCINI"), odbc + QStringLiteral("/odbc-user.ini"));
     }
-    client_.setProcessEnvironment(env);
-    client_.setWorkingDirectory(DemoFolder());
-    client_.setProcessChannelMode(QProcess::MergedChannels);
-    client_.setStandardOutputFile(run_ + QStringLiteral("/client.log"));
-    client_.start(kBuild + QStringLiteral("/programs/Olvarin"),
-                  {QStringLiteral("--program-folder=") + DemoFolder()});
-    if (!client_.waitForStarted(10000)) {
-        ADD_FAILURE() << "build/programs/Olvarin did not start: " << client_.errorString().toStdString();
+    auto& client = clients_[station];
+    client = std::make_unique<Client>();
+    QProcess& process = client->process;
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(DemoFolder());
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setStandardOutputFile(run_ + QStringLiteral("/client") + suffix + QStringLiteral(".log"));
+    process.start(kBuild + QStringLiteral("/programs/Olvarin"),
+                  {QStringLiteral("--program-folder=") + ProgramFolder(station)});
+    if (!process.waitForStarted(10000)) {
+        ADD_FAILURE() << "build/programs/Olvarin did not start: " << process.errorString().toStdString();
         return false;
     }
-    Note(QStringLiteral("the client started"));
+    Note(station > 0 ? QStringLiteral("the client of station %1 started").arg(station)
+                     : QStringLiteral("the client started"));
     return true;
 }
 
 void DesktopSession::StopClient()
 {
-    if (client_.state() == QProcess::NotRunning)
-        return;
-    client_.terminate();
-    if (!client_.waitForFinished(5000)) {
-        client_.kill();
-        client_.waitForFinished(3000);
+    for (auto& [station, client] : clients_) {
+        QProcess& process = client->process;
+        if (process.state() == QProcess::NotRunning)
+            continue;
+        process.terminate();
+        if (!process.waitForFinished(5000)) {
+            process.kill();
+            process.waitForFinished(3000);
+        }
     }
 }
 
-QString DesktopSession::LogIn(const QString& user, const QString& password)
+QString DesktopSession::MainWindow(int station) const
 {
-    const QString login = WaitForWindow(QStringLiteral("^Login$"), kStartMs);
+    const auto it = clients_.find(station);
+    return it == clients_.end() ? QString() : it->second->main;
+}
+
+qint64 DesktopSession::ClientPid(int station) const
+{
+    const auto it = clients_.find(station);
+    return it == clients_.end() ? 0 : it->second->process.processId();
+}
+
+QString DesktopSession::LogIn(const QString& user, const QString& password, int station)
+{
+    const auto client = clients_.find(station);
+    if (client == clients_.end()) {
+        ADD_FAILURE() << "the client of station " << station << " was not started";
+        return {};
+    }
+    const qint64 pid = client->second->process.processId();
+    const QString login = WaitForWindowOf(pid, QStringLiteral("^Login$"), kStartMs);
     if (login.isEmpty())
         return {};
     if (!desktop_.Activate(login)) {
@@ -248,26 +367,47 @@ QString DesktopSession::LogIn(const QString& user, const QString& password)
     desktop_.Type(password);
     desktop_.Key(QStringLiteral("Return"));
     // The main window's caption takes the version once the window has loaded (the lists, the
-    // user's rights): then it answers its menus.
-    main_ = WaitForWindow(QStringLiteral("Call Center Client version"));
-    if (!main_.isEmpty() && !WaitUntilGone(login, 10000))
+    // user's rights): then it answers its menus. A station's names the station.
+    QString& main = client->second->main;
+    main = WaitForWindowOf(pid, station > 0 ? QStringLiteral("Call Center Client version.* - Station DEMO%1$")
+                                                      .arg(station, 2, 10, QLatin1Char('0'))
+                                                : QStringLiteral("Call Center Client version"),
+                           kWaitMs);
+    if (!main.isEmpty() && !WaitUntilGone(login, 10000))
         ADD_FAILURE() << "the login dialog stayed after the main window came";
-    return main_;
+    return main;
 }
 
-QString DesktopSession::StartAndLogIn(const QString& user, const QString& password)
+QString DesktopSession::StartAndLogIn(const QString& user, const QString& password, int station)
 {
-    if (!StartClient())
+    if (!StartClient(station))
         return {};
-    return LogIn(user, password);
+    return LogIn(user, password, station);
 }
 
 QString DesktopSession::WaitForWindow(const QString& titlePattern, int ms)
 {
+    return WaitForWindowOf(0, titlePattern, ms);
+}
+
+QString DesktopSession::StationWindow(int station, const QString& titlePattern, int ms)
+{
+    const qint64 pid = ClientPid(station);
+    if (pid <= 0) {
+        ADD_FAILURE() << "no window \"" << titlePattern.toStdString() << "\" of station " << station
+                      << ": its client was not started";
+        return {};
+    }
+    return WaitForWindowOf(pid, titlePattern, ms);
+}
+
+// Process id 0: a window of any program.
+QString DesktopSession::WaitForWindowOf(qint64 pid, const QString& titlePattern, int ms)
+{
     QString found;
     Poll(
         [&] {
-            const QStringList windows = desktop_.Windows(titlePattern);
+            const QStringList windows = pid > 0 ? desktop_.Windows(titlePattern, pid) : desktop_.Windows(titlePattern);
             if (!windows.isEmpty())
                 found = windows.first();
             return !found.isEmpty() || !ClientRunning();
@@ -311,12 +451,22 @@ void DesktopSession::ExpectBoxAnsweredWithEnter(const QString& key, const char* 
 {
     const QStringList before = desktop_.Windows();
     desktop_.Key(key);
+    AnswerBoxWithEnter(before, what);
+}
+
+QString DesktopSession::AnswerBoxWithEnter(const QStringList& before, const char* what, int station)
+{
     const QString box = WaitForNewWindow(before);
-    ASSERT_FALSE(box.isEmpty()) << "no message box " << what << " came";
+    if (box.isEmpty()) {
+        ADD_FAILURE() << "no message box " << what << " came";
+        return {};
+    }
+    EXPECT_EQ(desktop_.Pid(box), ClientPid(station)) << "the message box " << what << " is not the station's";
     EXPECT_TRUE(desktop_.OnTop(box)) << "the message box " << what << " is hidden behind another window";
     EXPECT_EQ(desktop_.ActiveWindow(), box) << "the message box " << what << " does not have the keyboard";
     desktop_.Key(QStringLiteral("Return"));
     EXPECT_TRUE(WaitUntilGone(box)) << "Enter did not take the message box " << what << " away";
+    return box;
 }
 
 QString DesktopSession::OpenWithKeys(const QString& from, const QStringList& keys, const QString& titlePattern)
@@ -325,22 +475,199 @@ QString DesktopSession::OpenWithKeys(const QString& from, const QStringList& key
         ADD_FAILURE() << "the window \"" << desktop_.Title(from).toStdString() << "\" could not be given the focus";
         return {};
     }
+    // A window of the same program (on several stations each client may show one so named).
+    const qint64 pid = desktop_.Pid(from);
     desktop_.Key(keys);
-    const QString window = WaitForWindow(titlePattern);
+    const QString window = WaitForWindowOf(pid, titlePattern, kWaitMs);
     if (!window.isEmpty() && !desktop_.Activate(window))
         ADD_FAILURE() << "the window \"" << titlePattern.toStdString() << "\" could not be given the focus";
     return window;
 }
 
-bool DesktopSession::ClientRunning() const { return client_.state() != QProcess::NotRunning; }
+// ---- steps of the job entry and the job list --------------------------------------------------
+
+void DesktopSession::TypeItem(const JobItem& item) const
+{
+    desktop_.Type(item.code);
+    desktop_.Key(QStringLiteral("Return"));
+    desktop_.Type(item.quantity);
+    desktop_.Key(QStringLiteral("Return"));
+    desktop_.Type(item.others);
+    desktop_.Key(QStringLiteral("Return"));
+    desktop_.Type(item.runnerTyped);
+    desktop_.Key(QStringLiteral("Return"));
+}
+
+void DesktopSession::TypeItemAndSend(const QString& window, const JobItem& item)
+{
+    TypeItem(item);
+    SendAndExpectClosed(window);
+}
+
+void DesktopSession::SendAndExpectClosed(const QString& window)
+{
+    ASSERT_TRUE(desktop_.Activate(window));
+    const QStringList before = desktop_.Windows();
+    desktop_.Key(QStringLiteral("alt+s"));
+    // The notice window that the saved job's own notice brings up is no message box.
+    QStringList seen = before;
+    QString box;
+    Poll(
+        [&] {
+            const QStringList now = desktop_.Windows();
+            box = NewWindow(seen, now);
+            if (!box.isEmpty() && desktop_.Title(box) == QLatin1String("Incoming Messages")) {
+                seen << box;
+                box.clear();
+            }
+            return !box.isEmpty() || !now.contains(window) || !ClientRunning();
+        },
+        kWaitMs);
+    Note(QStringLiteral("after Send: ") + (box.isEmpty() ? QStringLiteral("no box") : desktop_.Title(box)));
+    ExpectClientRunning("after Send");
+    if (!box.isEmpty()) {
+        desktop_.SaveScreen(run_ + QStringLiteral("/box.png"));
+        ADD_FAILURE() << "Send raised a message box (\"" << desktop_.Title(box).toStdString()
+                      << "\", the screen in box.png) instead of saving the job: the item list was empty or "
+                         "incomplete";
+        desktop_.Key(QStringLiteral("Return"));
+        return;
+    }
+    EXPECT_FALSE(desktop_.Windows().contains(window)) << "the entry window stayed open after Send";
+}
+
+int DesktopSession::HighlightedRow(int minCount) const
+{
+    return Desktop::FindBand(desktop_.Screen(), kHighlight, minCount, kHighlightTolerance);
+}
+
+QPoint DesktopSession::InJobList(const QString& main) const
+{
+    const QSize size = desktop_.Size(main);
+    return {size.width() * 6 / 10, size.height() * 3 / 4};
+}
+
+int DesktopSession::ChooseRow(const QString& window, QPoint inList, const QStringList& keys,
+                              const std::function<bool(int)>& wanted, int tries)
+{
+    // A row is taken once two looks in a row see it, so that a row the highlight only
+    // passed on the way (one key of several) is not.
+    int row = -1;
+    for (int i = 0; i < tries; ++i) {
+        if (!inList.isNull())
+            desktop_.ClickIn(window, inList);
+        desktop_.Key(keys);
+        int seen = -2;
+        if (Poll(
+                [&] {
+                    row = HighlightedRow();
+                    const bool settled = row == seen;
+                    seen = row;
+                    return settled && wanted(row);
+                },
+                5000))
+            break;
+    }
+    Note(QStringLiteral("%1: the highlighted row at %2").arg(keys.join(QLatin1Char(' '))).arg(row));
+    return row;
+}
+
+QString DesktopSession::ReplyToRow(const QString& main, int rowTop)
+{
+    // A right click on the row shows its pop-up menu, whose first item is Reply Job.
+    const qint64 pid = desktop_.Pid(main);
+    desktop_.Click({desktop_.Size(main).width() / 2, rowTop + 4}, 3);
+    desktop_.Key({QStringLiteral("Down"), QStringLiteral("Return")});
+    return WaitForWindowOf(pid, QStringLiteral("^Follow Up : "), kWaitMs);
+}
+
+namespace {
+
+// The middle of the screen (Xvfb's 1366x768), and how far from it a window's middle may be
+// to be in it.
+const QPoint kScreenMiddle(683, 384);
+constexpr int kNearMiddle = 200;
+
+} // namespace
+
+QString DesktopSession::NoticeInMiddle(int station)
+{
+    const QString notice = StationWindow(station, QStringLiteral("^Incoming Messages$"));
+    if (notice.isEmpty())
+        return {};
+    if (!Poll([&] { return (desktop_.Middle(notice) - kScreenMiddle).manhattanLength() < kNearMiddle; }, kWaitMs)) {
+        ADD_FAILURE() << "the notice window did not come to the middle of the screen";
+        return {};
+    }
+    return notice;
+}
+
+void DesktopSession::DismissNotice(const QString& notice)
+{
+    ASSERT_TRUE(desktop_.Activate(notice));
+    desktop_.Key(QStringLiteral("alt+F4"));
+    EXPECT_TRUE(
+        Poll([&] { return (desktop_.Middle(notice) - kScreenMiddle).manhattanLength() >= kNearMiddle; }, kWaitMs))
+        << "Alt+F4 did not take the notice window away";
+}
+
+QString DesktopSession::OpenAdhocMessaging(const QString& main)
+{
+    return OpenWithKeys(main, {QStringLiteral("alt"), QStringLiteral("Down"), QStringLiteral("a")},
+                        QStringLiteral("^Adhoc Messaging$"));
+}
+
+void DesktopSession::AddFirstPersonAndGoToMessage() const
+{
+    // Tab by Tab: the property, the department, Show All Users, the directory, whose first
+    // person Space chooses; "-> Add" takes her. Nine more Tabs to the message box: "-> Del",
+    // the chosen list, the group's Add, its members, the code box and its three buttons.
+    desktop_.Key({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
+                  QStringLiteral("space"), QStringLiteral("Tab"), QStringLiteral("space")});
+    for (int i = 0; i < 9; ++i)
+        desktop_.Key(QStringLiteral("Tab"));
+    desktop_.Key(QStringLiteral("ctrl+End"));
+}
+
+void DesktopSession::ClickSendNow(const QString& adhoc) const
+{
+    const QSize size = desktop_.Size(adhoc);
+    desktop_.ClickIn(adhoc, {size.width() - 64, size.height() - 37});
+}
+
+bool DesktopSession::CompleteInFollowUp(const QString& dialog, const QString& text)
+{
+    if (!desktop_.Activate(dialog)) {
+        ADD_FAILURE() << "the follow-up dialog could not be given the focus";
+        return false;
+    }
+    desktop_.Key({QStringLiteral("Home"), QStringLiteral("Tab"), QStringLiteral("Tab")});
+    desktop_.Type(text);
+    desktop_.ClickIn(dialog, {25, 14});
+    return WaitUntilGone(dialog);
+}
+
+bool DesktopSession::ClientRunning() const
+{
+    return !clients_.empty() && std::all_of(clients_.begin(), clients_.end(), [](const auto& client) {
+        return client.second->process.state() != QProcess::NotRunning;
+    });
+}
 
 QString DesktopSession::ClientEnd() const
 {
-    if (ClientRunning())
-        return {};
-    if (client_.exitStatus() == QProcess::CrashExit)
-        return QStringLiteral("crashed (signal %1)").arg(client_.exitCode());
-    return QStringLiteral("ended (exit code %1)").arg(client_.exitCode());
+    if (clients_.empty())
+        return QStringLiteral("was not started");
+    for (const auto& [station, client] : clients_) {
+        const QProcess& process = client->process;
+        if (process.state() != QProcess::NotRunning)
+            continue;
+        const QString of = station > 0 ? QStringLiteral("of station %1 ").arg(station) : QString();
+        if (process.exitStatus() == QProcess::CrashExit)
+            return of + QStringLiteral("crashed (signal %1)").arg(process.exitCode());
+        return of + QStringLiteral("ended (exit code %1)").arg(process.exitCode());
+    }
+    return {};
 }
 
 std::string DesktopSession::Meanwhile(int ms) const
@@ -353,33 +680,89 @@ std::string DesktopSession::Meanwhile(int ms) const
 void DesktopSession::ExpectClientRunning(const char* when) const
 {
     EXPECT_TRUE(ClientRunning()) << "the client " << ClientEnd().toStdString() << " " << when
-                                 << " (its output: " << (run_ + QStringLiteral("/client.log")).toStdString() << ")";
+                                 << " (its output: " << run_.toStdString()
+                                 << (stations_ > 0 ? "/client<station>.log)" : "/client.log)");
 }
 
 // ---- the outcome ----------------------------------------------------------------------------
 
-QStringList DesktopSession::Rows(const QString& sql) const
+namespace {
+
+// The statement on the SQLite file: its rows in rows (when given); false when it failed.
+bool RunOnFile(const QString& file, const QString& sql, QStringList* rows)
 {
-    QStringList rows;
+    bool ran = false;
     const QString name = QUuid::createUuid().toString();
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(DemoFolder() + QStringLiteral("/VuviVedari.db"));
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+        db.setDatabaseName(file);
+        db.setConnectOptions(rows ? QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000")
+                                  : QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
         if (db.open()) {
             QSqlQuery q(db);
-            if (q.exec(sql)) {
-                while (q.next()) {
-                    QStringList cells;
-                    for (int c = 0; c < q.record().count(); ++c)
-                        cells << q.value(c).toString();
-                    rows << cells.join(QLatin1Char('|'));
-                }
+            ran = q.exec(sql);
+            while (ran && rows && q.next()) {
+                QStringList cells;
+                for (int c = 0; c < q.record().count(); ++c)
+                    cells << q.value(c).toString();
+                *rows << cells.join(QLatin1Char('|'));
             }
         }
     }
     QSqlDatabase::removeDatabase(name);
+    return ran;
+}
+
+} // namespace
+
+bool DesktopSession::Psql(const QString& sql, QStringList* rows) const
+{
+    // Unaligned, fields parted by "|" as the file's rows are, each row ended by a zero byte
+    // (a value may hold a line break); NULL is an empty field, as on the file.
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PGOPTIONS"), QStringLiteral("-c client_min_messages=warning"));
+    p.setProcessEnvironment(env);
+    p.start(PostgresBin() + QStringLiteral("/psql"),
+            {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
+             QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(pgPort_),
+             QStringLiteral("-U"), kPgUser, QStringLiteral("-d"), kPgDatabase, QStringLiteral("-tA"),
+             QStringLiteral("-F"), QStringLiteral("|"), QStringLiteral("-0"), QStringLiteral("-c"), sql});
+    if (!p.waitForFinished(20000)) {
+        p.kill();
+        p.waitForFinished(1000);
+        return false;
+    }
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        Note(QStringLiteral("psql failed: ") + QString::fromUtf8(p.readAllStandardError()).trimmed());
+        return false;
+    }
+    if (rows) {
+        QStringList out = QString::fromUtf8(p.readAllStandardOutput()).split(QChar(0));
+        out.removeLast(); // after the last row's zero byte
+        *rows << out;
+    }
+    return true;
+}
+
+QStringList DesktopSession::Rows(const QString& sql) const
+{
+    QStringList rows;
+    if (stations_ > 0) {
+        if (!Psql(sql, &rows))
+            rows.clear();
+    } else {
+        RunOnFile(DemoFolder() + QStringLiteral("/VuviVedari.db"), sql, &rows);
+    }
     return rows;
+}
+
+bool DesktopSession::Execute(const QString& sql) const
+{
+    const bool ran =
+        stations_ > 0 ? Psql(sql, nullptr) : RunOnFile(DemoFolder() + QStringLiteral("/VuviVedari.db"), sql, nullptr);
+    Note(QStringLiteral("%1: %2").arg(ran ? QStringLiteral("ran") : QStringLiteral("failed"), sql));
+    return ran;
 }
 
 QStringList DesktopSession::WaitForRows(const QString& sql, const QString& what, int ms)
@@ -401,6 +784,28 @@ QStringList DesktopSession::WaitForRows(const QString& sql, const QString& what,
 qint64 DesktopSession::LastJob(const QString& table) const
 {
     return Rows(QStringLiteral("select coalesce(max(nJobID), 0) from ") + table).value(0).toLongLong();
+}
+
+qint64 DesktopSession::LastFollowUp() const
+{
+    return Rows(QStringLiteral("select coalesce(max(FollowUpIdx), 0) from tbJobFollowUp")).value(0).toLongLong();
+}
+
+void DesktopSession::ExpectOneCompletionSince(qint64 after, const QString& job, const QString& user,
+                                              const QString& text)
+{
+    const QStringList followUp = WaitForRows(
+        QStringLiteral("select nJobId, nStatus, sAddedBy, sRemarks from tbJobFollowUp where FollowUpIdx > %1")
+            .arg(after),
+        QStringLiteral("follow-up"));
+    ASSERT_EQ(followUp.size(), 1) << followUp.join(QLatin1Char('\n')).toStdString();
+    const QStringList f = followUp[0].split(QLatin1Char('|'));
+    EXPECT_EQ(f.value(0), job);
+    EXPECT_EQ(f.value(1).toStdString(), "0") << "not a completion";
+    EXPECT_EQ(f.value(2), user);
+    EXPECT_TRUE(f.value(3).contains(text)) << f.value(3).toStdString();
+    const QString status = Rows(QStringLiteral("select nStatus from tbJobMaster where nJobID = %1").arg(job)).value(0);
+    EXPECT_EQ(status.toStdString(), "0") << "the job is not completed";
 }
 
 bool DesktopSession::Control(const QStringList& args, QString* out) const

@@ -13,19 +13,9 @@
 namespace {
 
 using DesktopTests::DesktopSession;
+using DesktopTests::kPillows;
 using DesktopTests::Poll;
-
-// One item as the operator types it, and the runner it is meant for.
-struct Item {
-    QString code;
-    QString quantity;
-    QString others;
-    QString runnerTyped; // the start of the runner's name, typed into the runner box
-    QString pager;       // that runner's pager
-};
-
-const Item kPillows{QStringLiteral("1002"), QStringLiteral("2"), QStringLiteral("Feather-free please"),
-                    QStringLiteral("Chl"), QStringLiteral("3103")}; // Chloe Lim
+using Item = DesktopTests::JobItem;
 
 // The tabbed form places its controls itself (fixed geometry, its .ui file): a control is
 // found on the screen from the corner of its guest frame (Guest Room, yellow) or its location
@@ -42,56 +32,6 @@ const QPoint kFirstTickInList{11, 26};
 
 class EntryAtDesktop : public DesktopSession {
 protected:
-    // From the code box on: each box selects what it holds as it takes the focus, so each text
-    // is typed straight over it; the item is added by the runner box's Enter.
-    void TypeItem(const Item& item) const
-    {
-        const Desktop::Display& d = Screen();
-        d.Type(item.code);
-        d.Key(QStringLiteral("Return"));
-        d.Type(item.quantity);
-        d.Key(QStringLiteral("Return"));
-        d.Type(item.others);
-        d.Key(QStringLiteral("Return"));
-        d.Type(item.runnerTyped);
-        d.Key(QStringLiteral("Return"));
-    }
-
-    // The item from the code box on, then Send.
-    void TypeItemAndSend(const QString& window, const Item& item)
-    {
-        TypeItem(item);
-        SendAndExpectClosed(window);
-    }
-
-    // Send (Alt+S): the window closes once every item is saved. A message box instead (the
-    // item never reached the list, a runner is missing ...) fails the test; it is taken away.
-    void SendAndExpectClosed(const QString& window)
-    {
-        ASSERT_TRUE(Screen().Activate(window));
-        const QStringList before = Screen().Windows();
-        Screen().Key(QStringLiteral("alt+s"));
-        QString box;
-        Poll(
-            [&] {
-                const QStringList now = Screen().Windows();
-                box = NewWindow(before, now);
-                return !box.isEmpty() || !now.contains(window) || !ClientRunning();
-            },
-            DesktopTests::kWaitMs);
-        Note(QStringLiteral("after Send: ") + (box.isEmpty() ? QStringLiteral("no box") : Screen().Title(box)));
-        ExpectClientRunning("after Send");
-        if (!box.isEmpty()) {
-            Screen().SaveScreen(RunFolder() + QStringLiteral("/box.png"));
-            ADD_FAILURE() << "Send raised a message box (\"" << Screen().Title(box).toStdString()
-                          << "\", the screen in box.png) instead of saving the job: the item list was empty or "
-                             "incomplete";
-            Screen().Key(QStringLiteral("Return"));
-            return;
-        }
-        EXPECT_FALSE(Screen().Windows().contains(window)) << "the entry window stayed open after Send";
-    }
-
     // The frame's corner on the screen, once the frame shows.
     QPoint FrameCorner(const Frame& frame)
     {

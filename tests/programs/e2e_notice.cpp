@@ -5,7 +5,6 @@
 namespace {
 
 using DesktopTests::DesktopSession;
-using DesktopTests::Poll;
 
 TEST_F(DesktopSession, AnErrorBoxRaisedUnderTheNoticeWindowIsSeenAndAnswered)
 {
@@ -16,11 +15,8 @@ TEST_F(DesktopSession, AnErrorBoxRaisedUnderTheNoticeWindowIsSeenAndAnswered)
 
     // Another client saved job 10001: the notice window comes up in the middle of the screen.
     ASSERT_TRUE(Control({QStringLiteral("push-newjob"), QStringLiteral("--job"), QStringLiteral("10001")}));
-    const QString notice = WaitForWindow(QStringLiteral("^Incoming Messages$"));
+    const QString notice = NoticeInMiddle();
     ASSERT_FALSE(notice.isEmpty());
-    const QPoint centre(683, 384);
-    ASSERT_TRUE(Poll([&] { return (Screen().Middle(notice) - centre).manhattanLength() < 200; }, DesktopTests::kWaitMs))
-        << "the notice window did not come to the middle of the screen";
     EXPECT_TRUE(Screen().OnTop(notice));
 
     // Send with nothing entered, in the entry window: "Invalid Room No.", which must not hide
