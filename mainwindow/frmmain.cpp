@@ -264,7 +264,7 @@ void frmMain::BuildWindow()
     for (int i = 0; i < 4; ++i) {
         auto* panel = new StatusPanel(statusBar());
         panel->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
-        panel->setMinimumWidth(widths[i]);
+        panel->SetPreferredWidth(widths[i]);
         statusBar()->addPermanentWidget(panel, i == 0 ? 1 : 0);
         panels_.append(panel);
     }

@@ -5,7 +5,12 @@
 StatusPanel::StatusPanel(QWidget* parent) : QFrame(parent)
 {
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    setMinimumWidth(80);
+}
+
+void StatusPanel::SetPreferredWidth(int width)
+{
+    preferredWidth_ = width;
+    updateGeometry();
 }
 
 void StatusPanel::setText(const QString& text)
@@ -19,12 +24,17 @@ void StatusPanel::setText(const QString& text)
 
 QSize StatusPanel::sizeHint() const
 {
-    return QSize(fontMetrics().horizontalAdvance(text_) + 12, fontMetrics().height() + 6);
+    return QSize(qMax(preferredWidth_, fontMetrics().horizontalAdvance(text_) + 12), fontMetrics().height() + 6);
 }
+
+// A narrow window shrinks its panels side by side (their text cut short with "...") instead of
+// laying one over the next.
+QSize StatusPanel::minimumSizeHint() const { return QSize(40, fontMetrics().height() + 6); }
 
 void StatusPanel::paintEvent(QPaintEvent* event)
 {
     QFrame::paintEvent(event);
     QPainter p(this);
-    p.drawText(contentsRect().adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter, text_);
+    const QRect area = contentsRect().adjusted(4, 0, -4, 0);
+    p.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(text_, Qt::ElideRight, area.width()));
 }

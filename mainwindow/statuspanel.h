@@ -10,11 +10,15 @@ public:
     explicit StatusPanel(QWidget* parent = nullptr);
     void setText(const QString& text);
     QString text() const { return text_; }
+    // The width the panel takes when the window has room (wider when its text needs it).
+    void SetPreferredWidth(int width);
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QString text_;
+    int preferredWidth_ = 80;
 };

@@ -286,6 +286,29 @@ TEST_F(MainWindow, ConnectionStatusShowsTheLinksState)
     }
 }
 
+// A window narrower than the four panels' widths shrinks them side by side: no panel lies over
+// the next, and each stays inside the status bar.
+TEST_F(MainWindow, StatusPanelsOfANarrowWindowLieSideBySide)
+{
+    frmMain& w = LoadWindow();
+    w.show();
+    for (const int width : {1366, 680}) {
+        SCOPED_TRACE(width);
+        w.resize(width, 600);
+        QCoreApplication::processEvents();
+        QStatusBar* bar = w.statusBar();
+        int right = 0;
+        for (int i = 1; i <= 4; ++i) {
+            auto* panel = bar->findChild<QWidget*>(QStringLiteral("Panel%1").arg(i));
+            ASSERT_NE(panel, nullptr);
+            EXPECT_GE(panel->x(), right) << "Panel" << i << " lies over the one before";
+            EXPECT_LE(panel->geometry().right(), bar->width()) << "Panel" << i;
+            right = panel->geometry().right();
+        }
+    }
+    w.hide();
+}
+
 TEST_F(MainWindow, DayRollOverWritesTodayIntoTheProgramSettings)
 {
     frmMain& w = LoadWindow();
