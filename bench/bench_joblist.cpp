@@ -300,6 +300,6 @@ int main(int argc, char** argv)
     Globals::MainForm = nullptr;
     TheRig().window.reset();
     Module_Common::ResetConnections();
-    BenchPg::DropDatabase();
+    PgTestDb::DropDatabase(); // the database of the ODBC road, if it was made
     return 0;
 }

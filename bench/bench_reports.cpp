@@ -256,6 +256,6 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     Module_Common::ResetConnections();
-    BenchPg::DropDatabase();
+    PgTestDb::DropDatabase(); // the database of the ODBC road, if it was made
     return 0;
 }

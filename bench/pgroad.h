@@ -5,21 +5,12 @@
 #include "pgtestdb.h"
 #include "roads.h"
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QString>
 
 namespace BenchPg {
 
 inline const QString kNoServer =
     QStringLiteral("OLV_PG_PORT is not set: no PostgreSQL server for the ODBC road");
-
-// Whether the program's PostgreSQL database was made.
-inline bool& Made()
-{
-    static bool made = false;
-    return made;
-}
 
 // Copies every table of the SQLite file into the program's PostgreSQL database (made on the
 // first call; later calls copy again). "" or why not.
@@ -30,28 +21,7 @@ inline QString CopyToPostgres(const QString& sqliteFile)
     const QString why = PgTestDb::PrepareDatabase(QStringLiteral(OLV_SOURCE_DIR "/db/postgres-compat.sql"));
     if (!why.isEmpty())
         return why;
-    Made() = true;
     return Roads::CopySqliteToPostgres(sqliteFile);
-}
-
-// Drops the program's PostgreSQL database, if it was made (the tests' runner does that for a
-// test program; a benchmark program calls this last).
-inline void DropDatabase()
-{
-    if (!Made())
-        return;
-    const QString name = QStringLiteral("BenchPg.admin");
-    {
-        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name);
-        // The data source's driver and port, another database (SERVER= makes it a connection string).
-        admin.setDatabaseName(
-            QStringLiteral("DSN=VuviVedari;SERVER=127.0.0.1;DATABASE=postgres;UID=olvtest;PWD=olvtest"));
-        if (admin.open())
-            QSqlQuery(admin).exec(
-                QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(PgTestDb::DatabaseName()));
-        admin.close();
-    }
-    QSqlDatabase::removeDatabase(name);
 }
 
 } // namespace BenchPg

@@ -135,21 +135,26 @@ QList<QPair<QString, QString>> SaveTexts(const BoxTexts& boxes, const Values& lo
     };
 }
 
+BoxTexts Shown(const Values& loaded)
+{
+    BoxTexts boxes;
+    boxes.URL = loaded.URL;
+    boxes.LogQuery = loaded.LogQueryValid && loaded.LogQuery == 1;
+    boxes.AlertNewJobSound = loaded.AlertNewJobSound;
+    boxes.AlertTimeoutSound = loaded.AlertTimeoutSound;
+    boxes.CCServerIP = loaded.CCServerIP;
+    boxes.CCServerPort = loaded.CCServerPort;
+    boxes.MAC = loaded.MAC;
+    boxes.DATA_SOURCE = loaded.DATA_SOURCE;
+    boxes.FrontDesk = loaded.FrontDesk;
+    boxes.MappedDrive = loaded.MappedDrive;
+    return boxes;
+}
+
 QList<QPair<QString, QString>> ChangedTexts(const BoxTexts& boxes, const Values& loaded)
 {
     // What the dialog would write left as it opened: a key whose text matches it was not touched.
-    BoxTexts untouched;
-    untouched.URL = loaded.URL;
-    untouched.LogQuery = loaded.LogQueryValid && loaded.LogQuery == 1;
-    untouched.AlertNewJobSound = loaded.AlertNewJobSound;
-    untouched.AlertTimeoutSound = loaded.AlertTimeoutSound;
-    untouched.CCServerIP = loaded.CCServerIP;
-    untouched.CCServerPort = loaded.CCServerPort;
-    untouched.MAC = loaded.MAC;
-    untouched.DATA_SOURCE = loaded.DATA_SOURCE;
-    untouched.FrontDesk = loaded.FrontDesk;
-    untouched.MappedDrive = loaded.MappedDrive;
-    const QList<QPair<QString, QString>> before = SaveTexts(untouched, loaded);
+    const QList<QPair<QString, QString>> before = SaveTexts(Shown(loaded), loaded);
     QList<QPair<QString, QString>> out;
     const QList<QPair<QString, QString>> now = SaveTexts(boxes, loaded);
     for (qsizetype i = 0; i < now.size(); ++i) {

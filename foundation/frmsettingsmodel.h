@@ -57,6 +57,8 @@ struct BoxTexts {
     bool LogQuery = false;
 };
 QList<QPair<QString, QString>> SaveTexts(const BoxTexts& boxes, const Values& loaded);
+// The boxes as the dialog shows the values it read (the query-log box ticked only for a 1).
+BoxTexts Shown(const Values& loaded);
 // Of those, the ones the person changed: a key whose text is what the dialog would write left as
 // it opened is left alone in the file (a missing key stays missing; a missing URL left as shown
 // keeps following the server address).

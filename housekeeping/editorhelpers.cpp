@@ -12,7 +12,7 @@
 namespace Housekeeping {
 
 bool DeleteSelectedRows(QTreeWidget* list, const QString& deleteHead, const QString& keyColumn,
-                        const QObject* window, const QString& label)
+                        QWidget* window, const QString& label)
 {
     QStringList keys;
     for (const QTreeWidgetItem* item : EditorWidgets::SelectedInListOrder(list))
@@ -20,7 +20,7 @@ bool DeleteSelectedRows(QTreeWidget* list, const QString& deleteHead, const QStr
     // However many statements the keys take, the delete is one change: all rows or none.
     QString err;
     if (!Module_Common::ExecTransaction(Module_Common::BatchedDeleteStatements(deleteHead, keyColumn, keys, 11), err)) {
-        Module_Common::ReportNotSaved(qobject_cast<QWidget*>(const_cast<QObject*>(window)), label, err);
+        Module_Common::ReportNotSaved(window, label, err);
         return false;
     }
     return true;

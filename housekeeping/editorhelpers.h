@@ -3,17 +3,17 @@
 // list load from one query.
 #include <QString>
 
-class QObject;
+class QWidget;
 class QTreeWidget;
 
 namespace Housekeeping {
 
 // Deletes the selected rows of the list by their key (the text of column 1), at most 11 keys
 // per statement ("delete from X where  (key=1 or key=2 …)"), all statements in one
-// transaction: a failing one is reported with the label (no box), nothing is deleted and false
-// comes back. With no row selected nothing runs and true comes back.
+// transaction: a failing one is reported with the label and told in a box over the window,
+// nothing is deleted and false comes back. With no row selected nothing runs and true comes back.
 bool DeleteSelectedRows(QTreeWidget* list, const QString& deleteHead, const QString& keyColumn,
-                        const QObject* window, const QString& label);
+                        QWidget* window, const QString& label);
 
 // Empties the list and fills it from the query's rows (row numbers in column 0, the fields
 // from column 1 on). False when the query failed or returned nothing.

@@ -28,8 +28,6 @@ constexpr double kMargin = 36;
 // How much wider and taller printed text comes out than the screen's metrics measure it.
 constexpr double kPrintedWidth = 1.08;
 
-QFont Font(double size, bool bold, bool italic) { return ReportFont(size, bold, italic); }
-
 // A text with its line breaks as the text layout reads them.
 QString LaidOutText(QString text)
 {
@@ -223,9 +221,9 @@ void PaintPage(QPainter& painter, const QPagedPaintDevice& device, const ReportP
 
     // Page header: the report's name, its title and the print date; a rule under them.
     const double width = page.width() - 2 * kMargin;
-    painter.setFont(Font(14, true, false));
+    painter.setFont(ReportFont(14, true, false));
     painter.drawText(QRectF(kMargin, kMargin, width, 20), Qt::AlignLeft | Qt::AlignVCenter, pages.reportName);
-    painter.setFont(Font(9, false, false));
+    painter.setFont(ReportFont(9, false, false));
     painter.drawText(QRectF(kMargin, kMargin + 20, width, 14), Qt::AlignLeft | Qt::AlignVCenter, pages.title);
     painter.drawText(QRectF(kMargin, kMargin + 20, width, 14), Qt::AlignRight | Qt::AlignVCenter,
                      QStringLiteral("Printed ") +
@@ -236,7 +234,7 @@ void PaintPage(QPainter& painter, const QPagedPaintDevice& device, const ReportP
         for (const PageItem& item : pages.pages[index].items) {
             switch (item.kind) {
             case PageItem::Kind::Text: {
-                const QFont font = Font(item.fontSize, item.bold, item.italic);
+                const QFont font = ReportFont(item.fontSize, item.bold, item.italic);
                 painter.setFont(font);
                 int flags = item.align;
                 QString text = item.text;
@@ -276,7 +274,7 @@ void PaintPage(QPainter& painter, const QPagedPaintDevice& device, const ReportP
     }
 
     // Page footer.
-    painter.setFont(Font(8, false, false));
+    painter.setFont(ReportFont(8, false, false));
     const double y = page.height() - kMargin + 6;
     painter.drawLine(QPointF(kMargin, y - 4), QPointF(page.width() - kMargin, y - 4));
     painter.drawText(QRectF(kMargin, y, width, 12), Qt::AlignRight | Qt::AlignVCenter,

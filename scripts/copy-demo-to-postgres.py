@@ -5,9 +5,11 @@
 
 The PostgreSQL database must hold db/schema-postgres.sql (and db/postgres-compat.sql) already.
 The demo data is written for SQLite (its dates are reckoned from "now" as it is loaded), so the
-demo hotel is made as an SQLite file first and its rows are copied over: every table the two
-databases share, column by column by name, in one transaction (the seed rows of the schema are
-replaced), then each identity column's sequence is moved past its highest value. An empty text
+demo hotel is made as an SQLite file first and its rows are copied over: every table found in
+both, each column matched by its name, all in one transaction (rows already there, such as the
+counters' first rows, give way to the file's), then each identity column's sequence is moved
+past its highest value. The tests do the same copy in C++ (Roads::CopySqliteToPostgres); this
+one serves the demo script, which has no program of its own to run it. An empty text
 in a date column (SQLite takes one, PostgreSQL does not) becomes Null.
 
 The rows travel to psql as COPY data on its standard input; the connection arguments are

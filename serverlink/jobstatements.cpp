@@ -90,31 +90,22 @@ QString BuildJobInsert(const JobInsert& v)
     const QString guestCode = commonArea ? QStringLiteral("CommonArea") : q(v.guestCode);
     const QString guestName = commonArea ? q(v.requester) : q(v.guestName);
     const QString notifyUsers = commonArea ? q(v.property) : QString();
-    if (!v.sqlServer) {
-        // Jet: a guest-room job's remarks are the tail alone, without a marker.
-        s += job + QLatin1Char(',') + Module_Common::SqlMoment(v.added, false) + QStringLiteral(",'") +
-             q(v.user) + status + q(v.room) + QStringLiteral("','") + q(v.ext) + QStringLiteral("','") +
-             guestCode + QStringLiteral("','") + q(v.jobType) + QStringLiteral("',N'") + guestName +
-             QStringLiteral("',") + assignType + QStringLiteral(",'") + q(v.assignee.name) +
-             QStringLiteral("','") + q(v.assignee.pager) + QStringLiteral("','") +
-             (commonArea ? q(remarks) : q(v.remarksTail)) + QStringLiteral("',1,'") + notifyUsers +
-             QStringLiteral("','") + q(v.userDept) + QStringLiteral("','") + q(v.jobCode) +
-             QStringLiteral("',0,") + minutes + QLatin1Char(',') + Module_Common::SqlMoment(v.expiry, false) +
-             QStringLiteral(",'") + q(v.assignee.calling) + QStringLiteral("',N'") + q(v.others) +
-             QStringLiteral("','") + q(v.qty) + QStringLiteral("',0)");
-        return s;
-    }
-
-    s += job + QLatin1Char(',') + Module_Common::SqlMoment(v.added, true) + QStringLiteral(",'") + q(v.user) +
+    // The roads differ in three places only: the moments' form; the remarks, which Jet keeps for
+    // a guest-room job as the tail alone, without a marker, in a plain text column; and the other
+    // details, a national text on Jet and for an immediate guest-room job on the server.
+    const bool server = v.sqlServer;
+    const QString storedRemarks = server || commonArea ? remarks : v.remarksTail;
+    const QString othersOpen =
+        !server || (!v.scheduled && v.guestRoom) ? QStringLiteral("',N'") : QStringLiteral("','");
+    s += job + QLatin1Char(',') + Module_Common::SqlMoment(v.added, server) + QStringLiteral(",'") + q(v.user) +
          status + q(v.room) + QStringLiteral("','") + q(v.ext) + QStringLiteral("','") + guestCode +
          QStringLiteral("','") + q(v.jobType) + QStringLiteral("',N'") + guestName + QStringLiteral("',") +
-         assignType + QStringLiteral(",'") + q(v.assignee.name) + QStringLiteral("','") +
-         q(v.assignee.pager) + QStringLiteral("',N'") + q(remarks) + QStringLiteral("',1,'") + notifyUsers +
-         QStringLiteral("','") + q(v.userDept) +
-         QStringLiteral("','") + q(v.jobCode) + QStringLiteral("',0,") + minutes + QLatin1Char(',') +
-         Module_Common::SqlMoment(v.expiry, true) + QStringLiteral(",'") + q(v.assignee.calling) +
-         (!v.scheduled && v.guestRoom ? QStringLiteral("',N'") : QStringLiteral("','")) + q(v.others) +
-         QStringLiteral("','") + q(v.qty) + QStringLiteral("',0)");
+         assignType + QStringLiteral(",'") + q(v.assignee.name) + QStringLiteral("','") + q(v.assignee.pager) +
+         (server ? QStringLiteral("',N'") : QStringLiteral("','")) + q(storedRemarks) + QStringLiteral("',1,'") +
+         notifyUsers + QStringLiteral("','") + q(v.userDept) + QStringLiteral("','") + q(v.jobCode) +
+         QStringLiteral("',0,") + minutes + QLatin1Char(',') + Module_Common::SqlMoment(v.expiry, server) +
+         QStringLiteral(",'") + q(v.assignee.calling) + othersOpen + q(v.others) + QStringLiteral("','") +
+         q(v.qty) + QStringLiteral("',0)");
     return s;
 }
 

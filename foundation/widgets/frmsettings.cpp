@@ -103,17 +103,18 @@ void frmSettings::Load()
         cboDrive->setCurrentIndex(0);
 
     loaded_ = SettingsModel::Read(Module_Main::MainIni());
-    txtAdvertiseURL->setText(loaded_.URL);
-    // A number other than 0 or 1 cannot be set on the box, which then stays clear.
-    chkQueryLog->setChecked(loaded_.LogQueryValid && loaded_.LogQuery == 1);
-    txtNewJobAlert->setText(loaded_.AlertNewJobSound);
-    txtReminderAlert->setText(loaded_.AlertTimeoutSound);
-    txtServerIP->setText(loaded_.CCServerIP);
-    txtMac->setText(loaded_.MAC);
-    txtPortNo->setText(loaded_.CCServerPort);
-    txtDatabasePath->setText(loaded_.DATA_SOURCE);
-    txtFrontDesk->setText(loaded_.FrontDesk);
-    txtMappedDrive->setText(loaded_.MappedDrive);
+    // A number other than 0 or 1 cannot be set on the query-log box, which then stays clear.
+    const SettingsModel::BoxTexts shown = SettingsModel::Shown(loaded_);
+    txtAdvertiseURL->setText(shown.URL);
+    chkQueryLog->setChecked(shown.LogQuery);
+    txtNewJobAlert->setText(shown.AlertNewJobSound);
+    txtReminderAlert->setText(shown.AlertTimeoutSound);
+    txtServerIP->setText(shown.CCServerIP);
+    txtMac->setText(shown.MAC);
+    txtPortNo->setText(shown.CCServerPort);
+    txtDatabasePath->setText(shown.DATA_SOURCE);
+    txtFrontDesk->setText(shown.FrontDesk);
+    txtMappedDrive->setText(shown.MappedDrive);
 
     Globals::Workstation.FrontDesk = txtFrontDesk->text();
     Globals::Workstation.MappedDrive = txtMappedDrive->text();

@@ -49,7 +49,7 @@ bool StaysOnTop(const QWidget* window)
 }
 
 // A shown window of the program that the operator can see: not minimised, and at least
-// partly on a screen (the notice window waits parked far off every screen).
+// partly on a screen (a window moved far off every screen is out of sight too).
 bool OnScreen(const QWidget* window)
 {
     if (!window->isVisible() || window->isMinimized())

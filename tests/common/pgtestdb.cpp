@@ -53,14 +53,7 @@ QString Exec(const QString& connection, const QString& sql)
 
 class DropAtEnd : public ::testing::Environment {
 public:
-    void TearDown() override
-    {
-        if (QSqlDatabase::contains(kTest)) {
-            QSqlDatabase::database(kTest, false).close();
-        }
-        if (QSqlDatabase::contains(kAdmin))
-            Exec(kAdmin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(DatabaseName()));
-    }
+    void TearDown() override { DropDatabase(); }
 };
 
 } // namespace
@@ -128,6 +121,14 @@ QString PrepareDatabase(const QString& compatScript)
         return QString();
     }();
     return result;
+}
+
+void DropDatabase()
+{
+    if (QSqlDatabase::contains(kTest))
+        QSqlDatabase::database(kTest, false).close();
+    if (QSqlDatabase::contains(kAdmin))
+        Exec(kAdmin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(DatabaseName()));
 }
 
 QString RunScript(const QString& script)

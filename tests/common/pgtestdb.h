@@ -20,6 +20,9 @@ QString SmsDbFile();
 QString DatabaseName();
 // "" when the database is ready, else why not. compatScript: db/postgres-compat.sql.
 QString PrepareDatabase(const QString& compatScript);
+// Drops the database PrepareDatabase made, if it did (the tests' runner does it at the end; a
+// program without that runner calls it last).
+void DropDatabase();
 // Runs a script on the test database as written (no bridge); "" or the failure.
 QString RunScript(const QString& script);
 
