@@ -1,14 +1,15 @@
 // Round trip of one query through the server link: SendQueryWithRS of a one-row query
 // against the call-center server stand-in on loopback, on a fresh demo database.
+#include "foundation/clock.h"
 #include "foundation/clsrsformat.h"
 #include "foundation/globals.h"
 #include "foundation/programfolder.h"
-#include "foundation/clock.h"
 #include "serverlink/core/serverlink.h"
 #include "serverlink/frmsocket.h"
 #include "standins/callcenterserver.h"
 #include "standins/sqlbatch.h"
 
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,7 +18,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -118,7 +118,8 @@ public:
         thread_ = std::thread([this] {
             client_ = ::accept(listener_, nullptr, nullptr);
             for (qsizetype sent = 0; client_ >= 0 && sent < bytes_.size();) {
-                const ssize_t n = ::send(client_, bytes_.constData() + sent, size_t(bytes_.size() - sent), MSG_NOSIGNAL);
+                const ssize_t n =
+                    ::send(client_, bytes_.constData() + sent, size_t(bytes_.size() - sent), MSG_NOSIGNAL);
                 if (n <= 0)
                     break;
                 sent += n;
@@ -188,8 +189,9 @@ void BM_JunkFrame(benchmark::State& state)
                 state.SkipWithError("the notice after the junk never came");
             link.Unload();
         }
-        const QString log = dir.filePath(QStringLiteral("Log/SCK-") +
-                                         Clock::Today().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".log"));
+        const QString log =
+            dir.filePath(QStringLiteral("Log/SCK-") + Clock::Today().toString(QStringLiteral("yyyy-MM-dd")) +
+                         QStringLiteral(".log"));
         logKB = double(QFileInfo(log).size()) / 1024;
         rssMiB = double(rssPeak - rssBefore) / (1024 * 1024);
         heldMiB = double(held) / (1024 * 1024);

@@ -84,7 +84,8 @@ void frmItemCatalogue::cmdUpdate_Click()
     BusyCursor busy;
     const QString sql = ItemUpdateSql(kind_, ui->txtItemDescription->text(), ui->lblItem->text());
     if (sql.isEmpty()) {
-        Module_Common::ReportNotSaved(this, Label(QStringLiteral("Update")), Module_Common::ErrNo::InvalidArgument, QStringLiteral("no row chosen"));
+        Module_Common::ReportNotSaved(this, Label(QStringLiteral("Update")),
+                                      Module_Common::ErrNo::InvalidArgument, QStringLiteral("no row chosen"));
         return;
     }
     QString err;

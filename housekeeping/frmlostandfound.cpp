@@ -269,7 +269,7 @@ void frmLostAndFound::PhotoArrived()
     }
     QLabel* box = ImageBox(slot_ + 1);
     box->setPixmap(QPixmap::fromImage(image).scaled(box->contentsRect().size(), Qt::KeepAspectRatio,
-                                                     Qt::SmoothTransformation));
+                                                    Qt::SmoothTransformation));
     photoFiles_[slot_] = file;
     Caption(slot_ + 1)->setText(photoAddress_);
     ++slot_;

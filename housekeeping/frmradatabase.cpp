@@ -122,7 +122,8 @@ void frmRADatabase::cmdUpdate_Click()
     QString err;
     if (sql.isEmpty()) {
         // No row was clicked: there is no key to update.
-        Module_Common::ReportNotSaved(this, QStringLiteral("frmRADatabase - tbDutyRosterRA : "), Module_Common::ErrNo::InvalidArgument, QStringLiteral("no row chosen"));
+        Module_Common::ReportNotSaved(this, QStringLiteral("frmRADatabase - tbDutyRosterRA : "),
+                                      Module_Common::ErrNo::InvalidArgument, QStringLiteral("no row chosen"));
         return;
     }
     if (!Module_Common::ExecQuery(sql, err)) {

@@ -375,10 +375,11 @@ bool frmRoomAssignment::cmdSave_Click()
     BusyCursor busy;
     const QList<RosterRow> rows = EditedRows();
     if (rows.size() > MaxRosterRows) {
-        Module_Common::ReportNotSaved(this, label_ + QStringLiteral(" - Save : "), Module_Common::ErrNo::Overflow,
-                                      QStringLiteral("Overflow: the list holds %1 rooms, a roster takes at most %2.")
-                                          .arg(rows.size())
-                                          .arg(MaxRosterRows));
+        Module_Common::ReportNotSaved(
+            this, label_ + QStringLiteral(" - Save : "), Module_Common::ErrNo::Overflow,
+            QStringLiteral("Overflow: the list holds %1 rooms, a roster takes at most %2.")
+                .arg(rows.size())
+                .arg(MaxRosterRows));
         return false;
     }
     const QDate day = WorkDate();

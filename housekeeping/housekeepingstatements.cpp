@@ -192,8 +192,9 @@ QStringList RosterSaveStatements2(const QDate& day, const QString& code, const Q
                        QStringLiteral(" AND roomNumber=") + SqlText(r.room) +
                        QStringLiteral(" AND maidInTime is not null");
         else
-            out << QStringLiteral("Insert into tbDutyRoster(roomNumber,status,maid,supervisor,workDate,priority,active,"
-                                  "remark) VALUES (") +
+            out << QStringLiteral(
+                       "Insert into tbDutyRoster(roomNumber,status,maid,supervisor,workDate,priority,active,"
+                       "remark) VALUES (") +
                        SqlText(r.room) + QStringLiteral(",'2',") + SqlText(r.staff) + QLatin1Char(',') +
                        SqlText(code) + QLatin1Char(',') + d + QLatin1Char(',') + p + QLatin1Char(',') +
                        SqlText(r.active) + QLatin1Char(',') + SqlText(r.remark) + QLatin1Char(')');

@@ -95,9 +95,9 @@ frmNewJob::frmNewJob(QWidget* parent)
     // Keys: the combos' type-ahead and every Enter of the entry road. An editable combo box keeps
     // the focus itself and feeds its line edit by a direct call, so its keys are watched on the
     // combo, where a person's key arrives.
-    for (QObject* o : std::initializer_list<QObject*>{ui->cboCode, ui->cboIndv, ui->txtRoomNo,
-                                                      ui->txtQuantity, ui->txtOthers, ui->txtAssign, ui->txtTBA,
-                                                      ui->txtRequest})
+    for (QObject* o :
+         std::initializer_list<QObject*>{ui->cboCode, ui->cboIndv, ui->txtRoomNo, ui->txtQuantity,
+                                         ui->txtOthers, ui->txtAssign, ui->txtTBA, ui->txtRequest})
         o->installEventFilter(this);
     ui->txtQuantity->installEventFilter(this);
     lastQuantity_.clear();

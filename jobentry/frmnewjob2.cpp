@@ -89,8 +89,9 @@ frmNewJob2::frmNewJob2(QWidget* parent) : JobEntryForm(parent), ui(std::make_uni
     // Keys: the combos' type-ahead and every Enter of the entry road. An editable combo box keeps
     // the focus itself and feeds its line edit by a direct call, so its keys are watched on the
     // combo, where a person's key arrives.
-    for (QObject* o : std::initializer_list<QObject*>{ui->cboCode, ui->cboIndv, ui->txtRoomNo,
-                                                      ui->txtQuantity, ui->txtOthers, ui->txtSearch, ui->txtRequest})
+    for (QObject* o :
+         std::initializer_list<QObject*>{ui->cboCode, ui->cboIndv, ui->txtRoomNo, ui->txtQuantity,
+                                         ui->txtOthers, ui->txtSearch, ui->txtRequest})
         o->installEventFilter(this);
 }
 

@@ -255,9 +255,8 @@ void JobEntryForm::WireCommonControls(UiForm& ui, QAction* send)
             item->setCheckState(0, Qt::Checked);
     };
     connect(ui.lstLocation, &QTreeWidget::itemClicked, this, chooseLocation);
-    connect(ui.lstLocation, &QTreeWidget::itemActivated, this, [chooseLocation](QTreeWidgetItem* item) {
-        chooseLocation(item, 3);
-    });
+    connect(ui.lstLocation, &QTreeWidget::itemActivated, this,
+            [chooseLocation](QTreeWidgetItem* item) { chooseLocation(item, 3); });
     ui.lstLocation->installEventFilter(this); // Space ticks the current location
     QTreeWidget* locations = ui.lstLocation;
     connect(locations->header(), &QHeaderView::sectionClicked, this, [this, locations](int column) {

@@ -218,7 +218,8 @@ bool frmReplyMessage::SaveFollowUp(const QString& strJobId)
         change.status = position;
         change.statusWord = F::StatusWord(ui->cboStatus->itemText(position));
         // A remark the frame cannot carry is refused as the job entry refuses it, never altered.
-        if (const QString refusal = MsgFrame::Unsendable({{QStringLiteral("Message"), ui->txtMessage->toPlainText()}});
+        if (const QString refusal =
+                MsgFrame::Unsendable({{QStringLiteral("Message"), ui->txtMessage->toPlainText()}});
             !refusal.isEmpty())
             return Refuse(refusal);
         if (ui->txtMessage->toPlainText().isEmpty())

@@ -83,7 +83,7 @@ private:
     bool loading_ = false;
     bool loaded_ = false;
     QStringList photoFiles_{QString(), QString(), QString()};
-    QPixmap photos_[3]; // the pictures as they came, each shown whole in its box
+    QPixmap photos_[3];      // the pictures as they came, each shown whole in its box
     QStringList photoPaths_; // the rows' paths still to fetch, slot by slot
     int slot_ = 0;
     QNetworkAccessManager* web_ = nullptr;

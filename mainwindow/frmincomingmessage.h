@@ -2,11 +2,10 @@
 // frmIncomingMessage: the always-loaded window in which the operator sees the server's
 // new-job and reminder notices. The start-up connects the server link's reminderArrived to
 // AddNewMessage(type, line) (type 1 reminder, 2 new job). The window waits parked far off
-// screen and out of sight (Park()) and comes to the centre of the screen, on top, when a notice arrives; Close
-// (or the title-bar close button) empties it and parks it again. Closing it from the program
-// (close()) lets it go. After each notice and each Close it asks for the lists to be reloaded
-// (refreshRequested); the start-up connects that to the main window, which folds a burst of
-// requests into one reload and one more.
+// screen and out of sight (Park()) and comes to the centre of the screen, on top, when a notice arrives;
+// Close (or the title-bar close button) empties it and parks it again. Closing it from the program (close())
+// lets it go. After each notice and each Close it asks for the lists to be reloaded (refreshRequested); the
+// start-up connects that to the main window, which folds a burst of requests into one reload and one more.
 //
 // The form is frmincomingmessage.ui. Each notice line is one row of lstMessages, its fields in
 // the columns "Receive Date", "Type", "Job ID" and "Reminder ID" (the list's own header, which

@@ -97,9 +97,9 @@ QString VisibilityClause(const Inputs& in)
 {
     const QString id = Q(in.userID);
     const QString dept = Q(in.userDept);
-    return QStringLiteral(" and (a.sAssignToUser = '") + id + QStringLiteral("' or a.sAssignToDept = '") + dept +
-           QStringLiteral("' or a.sAddedBy = '") + id + QStringLiteral("' or a.sAddedUserDept = '") + dept +
-           QStringLiteral("' or ") + NotifyUsersLike(QStringLiteral("a.sNotifyUsers"), in.userID) +
+    return QStringLiteral(" and (a.sAssignToUser = '") + id + QStringLiteral("' or a.sAssignToDept = '") +
+           dept + QStringLiteral("' or a.sAddedBy = '") + id + QStringLiteral("' or a.sAddedUserDept = '") +
+           dept + QStringLiteral("' or ") + NotifyUsersLike(QStringLiteral("a.sNotifyUsers"), in.userID) +
            QStringLiteral(" )");
 }
 

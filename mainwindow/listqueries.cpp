@@ -16,8 +16,8 @@ QString ScopeClause(const JobListQuery::Inputs& in)
     const QString dept = Q(in.userDept);
     return QStringLiteral(" and (sAssignToUser = '") + id + QStringLiteral("' or sAssignToDept = '") + dept +
            QStringLiteral("'  or sAddedBy = '") + id + QStringLiteral("' or sAddedUserDept = '") + dept +
-           QStringLiteral("' or ") + JobListQuery::NotifyUsersLike(QStringLiteral("sNotifyUsers"), in.userID) +
-           QStringLiteral(" )");
+           QStringLiteral("' or ") +
+           JobListQuery::NotifyUsersLike(QStringLiteral("sNotifyUsers"), in.userID) + QStringLiteral(" )");
 }
 
 QString StatusClause(int iStatus)

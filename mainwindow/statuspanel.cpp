@@ -24,7 +24,8 @@ void StatusPanel::setText(const QString& text)
 
 QSize StatusPanel::sizeHint() const
 {
-    return QSize(qMax(preferredWidth_, fontMetrics().horizontalAdvance(text_) + 12), fontMetrics().height() + 6);
+    return QSize(qMax(preferredWidth_, fontMetrics().horizontalAdvance(text_) + 12),
+                 fontMetrics().height() + 6);
 }
 
 // A narrow window shrinks its panels side by side (their text cut short with "...") instead of
@@ -36,5 +37,6 @@ void StatusPanel::paintEvent(QPaintEvent* event)
     QFrame::paintEvent(event);
     QPainter p(this);
     const QRect area = contentsRect().adjusted(4, 0, -4, 0);
-    p.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(text_, Qt::ElideRight, area.width()));
+    p.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
+               fontMetrics().elidedText(text_, Qt::ElideRight, area.width()));
 }

@@ -6,10 +6,10 @@
 // the URL, never logged), has a connection time-out and a stall time-out (a transfer ends when
 // no byte moved for the settings' timeoutSec; one that keeps moving takes as long as it needs;
 // an upload reads its file piece by piece), reports its progress, and stops when the progress
-// callback says so (the operator's Cancel). File names travel percent-encoded in the URL; a name that could leave its folder or carry a command
-// (a slash or backslash, "." or "..", a control character) is refused before anything is sent,
-// and a listing entry of that kind is refused too. Downloads are written into the download
-// folder only: to a temporary file there first, renamed once complete.
+// callback says so (the operator's Cancel). File names travel percent-encoded in the URL; a name that could
+// leave its folder or carry a command (a slash or backslash, "." or "..", a control character) is refused
+// before anything is sent, and a listing entry of that kind is refused too. Downloads are written into the
+// download folder only: to a temporary file there first, renamed once complete.
 #include "serverlink/ftpupload.h"
 
 #include <QString>

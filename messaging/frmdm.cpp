@@ -427,11 +427,11 @@ bool frmDM::cmdSave_Click()
             // Stored, but its number is unknown: the files stay listed for the operator, and the
             // next Save looks for the entry again before it adds one.
             unreadSave_ = now;
-            ReportFailure(
-                label, Module_Common::ErrNo::Database,
-                QStringLiteral("The entry was saved but its log ID could not be read; the attachments "
-                               "were not uploaded and stay listed. Save again: the entry is not added twice."),
-                true);
+            ReportFailure(label, Module_Common::ErrNo::Database,
+                          QStringLiteral(
+                              "The entry was saved but its log ID could not be read; the attachments "
+                              "were not uploaded and stay listed. Save again: the entry is not added twice."),
+                          true);
             return false;
         }
         unreadSave_ = QDateTime();

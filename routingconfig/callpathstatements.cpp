@@ -120,9 +120,10 @@ bool RoomRange(const QString& firstTyped, const QString& lastTyped, QStringList&
     const int width = first.size();
     if (widest >= 0 && to - from + 1 > widest) {
         if (why)
-            *why = QStringLiteral("The range %1 to %2 is wider than the rooms of the hotel (%3 room numbers).")
-                       .arg(first, last)
-                       .arg(widest);
+            *why =
+                QStringLiteral("The range %1 to %2 is wider than the rooms of the hotel (%3 room numbers).")
+                    .arg(first, last)
+                    .arg(widest);
         return false;
     }
     QStringList out;

@@ -162,9 +162,10 @@ void EscalationPathTabs::SetPrintEnabled(bool enabled)
 
 void EscalationPathTabs::SetEditEnabled(bool enabled)
 {
-    for (QPushButton* b : {ui->cmdAdd2, ui->cmdDelete2, ui->cmdUpdate3, ui->Command1, ui->Command2, ui->Command8,
-                           ui->Command9, ui->cmdAdd3, ui->cmdDelete3, ui->cmdUpdate4, ui->Command3, ui->Command4,
-                           ui->Command5, ui->Command11, ui->Command12, ui->Command13})
+    for (QPushButton* b :
+         {ui->cmdAdd2, ui->cmdDelete2, ui->cmdUpdate3, ui->Command1, ui->Command2, ui->Command8, ui->Command9,
+          ui->cmdAdd3, ui->cmdDelete3, ui->cmdUpdate4, ui->Command3, ui->Command4, ui->Command5,
+          ui->Command11, ui->Command12, ui->Command13})
         b->setEnabled(enabled);
 }
 

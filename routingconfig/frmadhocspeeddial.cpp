@@ -110,7 +110,8 @@ void frmAdhocSpeedDial::cmdAdd_Click()
                           ui->cboProperty->currentText().trimmed(), ui->cboPager->currentText().trimmed()};
     QString err;
     if (!Module_Common::ExecTransaction({RS::SpeedDialInsert(s)}, err)) {
-        Module_Common::ReportNotSaved(this, QStringLiteral("frmAdhocSpeeddial - Insert cmdAdd_Click : "), err);
+        Module_Common::ReportNotSaved(this, QStringLiteral("frmAdhocSpeeddial - Insert cmdAdd_Click : "),
+                                      err);
         return;
     }
     ReloadStaff(QString());

@@ -209,7 +209,8 @@ void frmAssignRoom::cmdStaffAdd_Click()
     BusyCursor busy;
     QString err;
     if (!Module_Common::ExecTransaction({AS::StaffInsert(FromStaffBoxes(*ui))}, err)) {
-        Module_Common::ReportNotSaved(this, QStringLiteral("frmAssignRoom - Insert cmdStaffAdd_Click : "), err);
+        Module_Common::ReportNotSaved(this, QStringLiteral("frmAssignRoom - Insert cmdStaffAdd_Click : "),
+                                      err);
         return;
     }
     ReloadStaff(StaffProperty());
@@ -241,7 +242,8 @@ void frmAssignRoom::cmdStaffDelete_Click()
         ids << row->text(StId);
     QString err;
     if (!Module_Common::ExecTransaction(AS::StaffDelete(ids), err)) {
-        Module_Common::ReportNotSaved(this, QStringLiteral("frmAssignRoom - Delete cmdStaffDelete_Click : "), err);
+        Module_Common::ReportNotSaved(this, QStringLiteral("frmAssignRoom - Delete cmdStaffDelete_Click : "),
+                                      err);
         return;
     }
     ReloadStaff(StaffProperty());
@@ -287,7 +289,8 @@ void frmAssignRoom::cmdAssignRoom_Click()
     }
     QString err;
     if (!Module_Common::ExecTransaction(statements, err)) {
-        Module_Common::ReportNotSaved(this, QStringLiteral("frmAssignRoom - Add cmdAssignRoom_Click : "), err);
+        Module_Common::ReportNotSaved(this, QStringLiteral("frmAssignRoom - Add cmdAssignRoom_Click : "),
+                                      err);
         return;
     }
     ReloadRoomsOfProperty();
@@ -304,7 +307,8 @@ void frmAssignRoom::cmdUnAssign_Click()
     }
     QString err;
     if (!Module_Common::ExecTransaction(AS::Unassign(ids), err)) {
-        Module_Common::ReportNotSaved(this, QStringLiteral("frmAssignRoom - Delete cmdUnAssign_Click : "), err);
+        Module_Common::ReportNotSaved(this, QStringLiteral("frmAssignRoom - Delete cmdUnAssign_Click : "),
+                                      err);
         return;
     }
     ReloadRoomsOfProperty();
@@ -325,7 +329,8 @@ void frmAssignRoom::cmdUnAssignALL_Click()
     BusyCursor busy;
     QString err;
     if (!Module_Common::ExecTransaction(AS::UnassignAll(property.trimmed()), err)) {
-        Module_Common::ReportNotSaved(this, QStringLiteral("frmAssignRoom - Delete cmdUnAssignALL_Click : "), err);
+        Module_Common::ReportNotSaved(this, QStringLiteral("frmAssignRoom - Delete cmdUnAssignALL_Click : "),
+                                      err);
         return;
     }
     ReloadRoomsOfProperty();

@@ -50,10 +50,11 @@ void PostNotices(const QList<RS::Notice>& notices, bool passEvents)
     for (qsizetype i = 0; i < notices.size(); ++i) {
         const qint64 left = frmEscalation::NoticeTimeoutMs - spent.elapsed();
         if (left <= 0) {
-            Module_Common::WriteLog(QStringLiteral("frmEscalation - web notices : no answer in time, %1 of %2 "
-                                                   "notice(s) not sent")
-                                        .arg(notices.size() - i)
-                                        .arg(notices.size()));
+            Module_Common::WriteLog(
+                QStringLiteral("frmEscalation - web notices : no answer in time, %1 of %2 "
+                               "notice(s) not sent")
+                    .arg(notices.size() - i)
+                    .arg(notices.size()));
             return;
         }
         http.TimeoutMs = int(left);
@@ -420,7 +421,8 @@ void frmEscalation::cmdAdd1_Click()
     if (!Module_Common::ExecTransaction({RS::GroupMemberInsert(group, ui->txtPagingNo->text().trimmed(),
                                                                ui->txtPagerNo1->text().trimmed())},
                                         err)) {
-        Module_Common::ReportNotSaved(this, QStringLiteral("frmEscalation - Insert tbPagingGroupDetail : "), err);
+        Module_Common::ReportNotSaved(this, QStringLiteral("frmEscalation - Insert tbPagingGroupDetail : "),
+                                      err);
         return;
     }
     ReloadChooseGroup(QString());
@@ -439,7 +441,8 @@ void frmEscalation::cmdDelete1_Click()
         ids << row->text(MemId);
     QString err;
     if (!Module_Common::ExecTransaction(RS::GroupMemberDelete(ids), err)) {
-        Module_Common::ReportNotSaved(this, QStringLiteral("frmEscalation - Delete tbPagingGroupDetail : "), err);
+        Module_Common::ReportNotSaved(this, QStringLiteral("frmEscalation - Delete tbPagingGroupDetail : "),
+                                      err);
         return;
     }
     cboChooseGroup_Click();

@@ -93,8 +93,8 @@ frmScheduleJob::frmScheduleJob(QWidget* parent) : QWidget(parent), ui(std::make_
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     // JobCode and IntervalType as wide as their captions.
-    EditorWidgets::SetColumnTwips(ui->lstSchedule,
-                                  {10, 10, 1101, 900, 2, 1440, 701, 2000, 1300, 1440, 2000, 2000, 2000, 1800});
+    EditorWidgets::SetColumnTwips(
+        ui->lstSchedule, {10, 10, 1101, 900, 2, 1440, 701, 2000, 1300, 1440, 2000, 2000, 2000, 1800});
     EditorWidgets::SetColumnTwips(ui->ListView1, {10, 1440, 5000});
 
     connect(ui->cmdAdd, &QPushButton::clicked, this, &frmScheduleJob::cmdAdd_Click);

@@ -97,15 +97,16 @@ QString BuildJobInsert(const JobInsert& v)
     const QString storedRemarks = server || commonArea ? remarks : v.remarksTail;
     const QString othersOpen =
         !server || (!v.scheduled && v.guestRoom) ? QStringLiteral("',N'") : QStringLiteral("','");
-    s += job + QLatin1Char(',') + Module_Common::SqlMoment(v.added, server) + QStringLiteral(",'") + q(v.user) +
-         status + q(v.room) + QStringLiteral("','") + q(v.ext) + QStringLiteral("','") + guestCode +
-         QStringLiteral("','") + q(v.jobType) + QStringLiteral("',N'") + guestName + QStringLiteral("',") +
-         assignType + QStringLiteral(",'") + q(v.assignee.name) + QStringLiteral("','") + q(v.assignee.pager) +
-         (server ? QStringLiteral("',N'") : QStringLiteral("','")) + q(storedRemarks) + QStringLiteral("',1,'") +
-         notifyUsers + QStringLiteral("','") + q(v.userDept) + QStringLiteral("','") + q(v.jobCode) +
-         QStringLiteral("',0,") + minutes + QLatin1Char(',') + Module_Common::SqlMoment(v.expiry, server) +
-         QStringLiteral(",'") + q(v.assignee.calling) + othersOpen + q(v.others) + QStringLiteral("','") +
-         q(v.qty) + QStringLiteral("',0)");
+    s += job + QLatin1Char(',') + Module_Common::SqlMoment(v.added, server) + QStringLiteral(",'") +
+         q(v.user) + status + q(v.room) + QStringLiteral("','") + q(v.ext) + QStringLiteral("','") +
+         guestCode + QStringLiteral("','") + q(v.jobType) + QStringLiteral("',N'") + guestName +
+         QStringLiteral("',") + assignType + QStringLiteral(",'") + q(v.assignee.name) +
+         QStringLiteral("','") + q(v.assignee.pager) +
+         (server ? QStringLiteral("',N'") : QStringLiteral("','")) + q(storedRemarks) +
+         QStringLiteral("',1,'") + notifyUsers + QStringLiteral("','") + q(v.userDept) +
+         QStringLiteral("','") + q(v.jobCode) + QStringLiteral("',0,") + minutes + QLatin1Char(',') +
+         Module_Common::SqlMoment(v.expiry, server) + QStringLiteral(",'") + q(v.assignee.calling) +
+         othersOpen + q(v.others) + QStringLiteral("','") + q(v.qty) + QStringLiteral("',0)");
     return s;
 }
 

@@ -198,7 +198,8 @@ void frmFirstRun::Command1_Click()
 {
     if (!FirstRun::IsValidServerName(ui->txtDSN->text())) {
         Module_Common::ShowErrorBox(
-            QStringLiteral("The database server name may hold letters, digits, blanks and . - _ \\ : only."), this);
+            QStringLiteral("The database server name may hold letters, digits, blanks and . - _ \\ : only."),
+            this);
         ui->txtDSN->setFocus();
         return;
     }

@@ -64,8 +64,9 @@ inline bool Focus(QWidget* box)
         ok = focused == wanted || focused == box || (focused && box->isAncestorOf(focused)) ||
              (focused && focused->focusProxy() == box);
     }
-    EXPECT_TRUE(ok) << "the focus is on " << (focused ? focused->objectName().toStdString() : std::string("nothing"))
-                    << ", not on " << box->objectName().toStdString() << (box->isVisible() ? "" : " (hidden)")
+    EXPECT_TRUE(ok) << "the focus is on "
+                    << (focused ? focused->objectName().toStdString() : std::string("nothing")) << ", not on "
+                    << box->objectName().toStdString() << (box->isVisible() ? "" : " (hidden)")
                     << (box->isEnabled() ? "" : " (disabled)")
                     << (QApplication::activeWindow() == window ? "" : " (its window is not active)");
     return ok;

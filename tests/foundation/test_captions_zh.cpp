@@ -49,7 +49,10 @@ QStringList Placeholders(const QString& text)
     return found;
 }
 
-bool HasAccelerator(const QString& text) { return QString(text).remove(QStringLiteral("&&")).contains(QLatin1Char('&')); }
+bool HasAccelerator(const QString& text)
+{
+    return QString(text).remove(QStringLiteral("&&")).contains(QLatin1Char('&'));
+}
 
 bool HasHan(const QString& text)
 {
@@ -73,7 +76,10 @@ protected:
         ReleaseLangObject();
         ProgramFolderFixture::TearDown();
     }
-    static QString Chinese(qint32 number) { return LoadLangString(number + kOffset, QStringLiteral("<none>")); }
+    static QString Chinese(qint32 number)
+    {
+        return LoadLangString(number + kOffset, QStringLiteral("<none>"));
+    }
     static QString English(qint32 number) { return LoadLangString(number, QStringLiteral("<none>")); }
 };
 
@@ -83,13 +89,21 @@ TEST_F(ChineseCaptions, KnownCaptionsDifferFromTheEnglishOnes)
         qint32 number;
         const char* english;
     } cases[] = {
-        {61, "&User Name:"}, {62, "&Password:"}, {63, "OK"},          {64, "Cancel"},
-        {65, "Login"},       {8, "Settings"},    {35, "Message List"}, {36, "Contact List"},
-        {40, "JobID"},       {43, "Subject"},    {96, "Delete Log Files Older Than"},
+        {61, "&User Name:"},
+        {62, "&Password:"},
+        {63, "OK"},
+        {64, "Cancel"},
+        {65, "Login"},
+        {8, "Settings"},
+        {35, "Message List"},
+        {36, "Contact List"},
+        {40, "JobID"},
+        {43, "Subject"},
+        {96, "Delete Log Files Older Than"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);
-        EXPECT_EQ(English(c.number), QString::fromUtf8(c.english));  // the English texts are untouched
+        EXPECT_EQ(English(c.number), QString::fromUtf8(c.english)); // the English texts are untouched
         const QString chinese = Chinese(c.number);
         EXPECT_NE(chinese, QStringLiteral("<none>"));
         EXPECT_NE(chinese, English(c.number));

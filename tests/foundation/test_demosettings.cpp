@@ -54,12 +54,14 @@ TEST_F(DemoSettings, KeepsWhatIsThereSetsWhatDiffersAndLeavesTheRestByteForByte)
 {
     const struct {
         const char* name;
-        QByteArray before;  // nullptr: no file
+        QByteArray before; // nullptr: no file
         QStringList args;
         QByteArray after;
     } cases[] = {
-        {"no file yet", QByteArray(),
-         {"-k", "General", "LoadNewJob", "1", "-s", "General", "CCServerPort", "2000", "-k", "Advance", "Language", "0"},
+        {"no file yet",
+         QByteArray(),
+         {"-k", "General", "LoadNewJob", "1", "-s", "General", "CCServerPort", "2000", "-k", "Advance",
+          "Language", "0"},
          "[General]\nLoadNewJob=1\nCCServerPort=2000\n\n[Advance]\nLanguage=0\n"},
         {"the operator's values stay, in any case of the names",
          "; mine\r\n[GENERAL]\r\n  loadnewjob = 0 \r\n[refresh]\r\nShowAllPending=0\r\n",
@@ -70,7 +72,8 @@ TEST_F(DemoSettings, KeepsWhatIsThereSetsWhatDiffersAndLeavesTheRestByteForByte)
          {"-k", "General", "LoadRoomAssignment", "1", "-k", "Refresh", "C", "4"},
          "[General]\r\nA=1\r\nLoadRoomAssignment=1\r\n\r\n[Refresh]\r\nB=2\r\nC=4\r\n[general]\r\nC=3"},
         {"a value that differs is changed in every copy; an equal one (quoted too) stays",
-         "[General]\nCCServerPort=\"2000\"\nURL = http://old\n# URL=http://comment\n[GENERAL]\nurl=http://older\n",
+         "[General]\nCCServerPort=\"2000\"\nURL = http://old\n# "
+         "URL=http://comment\n[GENERAL]\nurl=http://older\n",
          {"-s", "General", "CCServerPort", "2000", "-s", "General", "URL", "http://127.0.0.1:8081"},
          "[General]\nCCServerPort=\"2000\"\nURL=http://127.0.0.1:8081\n# URL=http://comment\n[GENERAL]\n"
          "url=http://127.0.0.1:8081\n"},
@@ -99,17 +102,20 @@ TEST_F(DemoSettings, KeepsWhatIsThereSetsWhatDiffersAndLeavesTheRestByteForByte)
                 EXPECT_NE(value, QStringLiteral("<missing>")) << c.args[i + 2].toStdString();
         }
     }
-    EXPECT_EQ(Read(QStringLiteral("General"), QStringLiteral("CompanyName")), QString::fromUtf8("H\xc3\xb4tel"));
+    EXPECT_EQ(Read(QStringLiteral("General"), QStringLiteral("CompanyName")),
+              QString::fromUtf8("H\xc3\xb4tel"));
 }
 
 TEST_F(DemoSettings, ReadsAValueAsTheClientDoes)
 {
     TestSupport::WriteFile(Ini(), "[GENERAL]\r\nFtpPassword = \"s3cret\" \r\n");
-    const ToolRun found = Settings({QStringLiteral("-g"), QStringLiteral("General"), QStringLiteral("FTPPassword")});
+    const ToolRun found =
+        Settings({QStringLiteral("-g"), QStringLiteral("General"), QStringLiteral("FTPPassword")});
     EXPECT_EQ(found.exitCode, 0);
     EXPECT_EQ(found.out, QStringLiteral("s3cret\n"));
     EXPECT_EQ(Read(QStringLiteral("General"), QStringLiteral("FTPPassword")), QStringLiteral("s3cret"));
-    const ToolRun missing = Settings({QStringLiteral("-g"), QStringLiteral("General"), QStringLiteral("FTPUser")});
+    const ToolRun missing =
+        Settings({QStringLiteral("-g"), QStringLiteral("General"), QStringLiteral("FTPUser")});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.out.isEmpty());
 }

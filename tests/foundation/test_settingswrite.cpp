@@ -45,8 +45,8 @@ TEST_F(SettingsWrite, OneValueWrittenChangesOnlyItsLine)
     } cases[] = {
         {"lone [[ line before the section", QByteArray("[[\r\n[General]\r\nA=1\r\n"), "General", "B", "2",
          QByteArray("[[\r\n[General]\r\nA=1\r\nB=2\r\n"), "2"},
-        {"lone [[ line inside the section", QByteArray("[General]\r\nA=1\r\n[[\r\nB=1\r\n"), "General", "A", "2",
-         QByteArray("[General]\r\nA=2\r\n[[\r\nB=1\r\n"), "2"},
+        {"lone [[ line inside the section", QByteArray("[General]\r\nA=1\r\n[[\r\nB=1\r\n"), "General", "A",
+         "2", QByteArray("[General]\r\nA=2\r\n[[\r\nB=1\r\n"), "2"},
         {"lone [[ line, new section", QByteArray("[[\r\nA=1\r\n"), "General", "B", "2",
          QByteArray("[[\r\nA=1\r\n[General]\r\nB=2\r\n"), "2"},
         {"lone [[ line at the end", QByteArray("[General]\r\nA=1\r\n[["), "General", "B", "2",
@@ -55,14 +55,13 @@ TEST_F(SettingsWrite, OneValueWrittenChangesOnlyItsLine)
          QByteArray("\0[General]\r\nA=1\r\n[General]\r\nB=2\r\n", 33), "2"},
         {"U+0000 alone first", QByteArray("\0\r\n[General]\r\nA=1\r\n", 19), "General", "B", "2",
          QByteArray("\0\r\n[General]\r\nA=1\r\nB=2\r\n", 24), "2"},
-        {"code page byte, ASCII value", QByteArray("[General]\r\nName=Mart\xednez\r\nA=1\r\n"), "General", "A", "2",
-         QByteArray("[General]\r\nName=Mart\xednez\r\nA=2\r\n"), "2"},
-        {"code page byte, value beyond the code page",
-         QByteArray("[General]\r\nName=Mart\xednez\r\nA=1\r\n"), "General", "A", chinese,
-         QByteArray("[General]\r\nName=Mart\xednez\r\nA=??\r\n"), "??"},
+        {"code page byte, ASCII value", QByteArray("[General]\r\nName=Mart\xednez\r\nA=1\r\n"), "General",
+         "A", "2", QByteArray("[General]\r\nName=Mart\xednez\r\nA=2\r\n"), "2"},
+        {"code page byte, value beyond the code page", QByteArray("[General]\r\nName=Mart\xednez\r\nA=1\r\n"),
+         "General", "A", chinese, QByteArray("[General]\r\nName=Mart\xednez\r\nA=??\r\n"), "??"},
         {"code page byte, new key beyond the code page", QByteArray("[General]\r\nName=\xed\r\n"), "Advance",
-         "B", QString::fromUtf8("\xe2\x82\xac 5"), QByteArray("[General]\r\nName=\xed\r\n[Advance]\r\nB=? 5\r\n"),
-         "? 5"},
+         "B", QString::fromUtf8("\xe2\x82\xac 5"),
+         QByteArray("[General]\r\nName=\xed\r\n[Advance]\r\nB=? 5\r\n"), "? 5"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -71,10 +70,12 @@ TEST_F(SettingsWrite, OneValueWrittenChangesOnlyItsLine)
         const QStringList before = Probe(file);
         ASSERT_TRUE(WriteProfileString(file, QLatin1String(c.section), QLatin1String(c.key), c.value));
         EXPECT_EQ(Shown(Bytes(file)).toStdString(), Shown(c.after).toStdString());
-        EXPECT_EQ(ReadProfileString(file, QLatin1String(c.section), QLatin1String(c.key), QStringLiteral("-"), 2048),
+        EXPECT_EQ(ReadProfileString(file, QLatin1String(c.section), QLatin1String(c.key), QStringLiteral("-"),
+                                    2048),
                   c.reads);
         const QStringList after = Probe(file);
-        const QString written = QLatin1String(c.section) + QLatin1Char('/') + QLatin1String(c.key) + QLatin1Char('=');
+        const QString written =
+            QLatin1String(c.section) + QLatin1Char('/') + QLatin1String(c.key) + QLatin1Char('=');
         for (qsizetype i = 0; i < before.size(); ++i)
             if (!before[i].startsWith(written, Qt::CaseInsensitive))
                 EXPECT_EQ(after[i], before[i]);

@@ -139,11 +139,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ++sameAtEnd;
     const qsizetype changed = linesBefore.size() - same - sameAtEnd;
     const qsizetype added = linesAfter.size() - same - sameAtEnd;
-    FUZZ_CHECK(changed <= 1 && added <= 2,
-               QStringLiteral("%1 lines gave way to %2 writing [%3] into [%4]")
-                   .arg(changed)
-                   .arg(added)
-                   .arg(value, QString::fromLatin1(before.toHex())));
+    FUZZ_CHECK(changed <= 1 && added <= 2, QStringLiteral("%1 lines gave way to %2 writing [%3] into [%4]")
+                                               .arg(changed)
+                                               .arg(added)
+                                               .arg(value, QString::fromLatin1(before.toHex())));
     for (; at < probeAfter.size(); ++at)
         FUZZ_CHECK(probeAfter[at] == probeBefore[at],
                    QStringLiteral("a key appeared: [%1] after writing [%2]").arg(probeAfter[at], value));

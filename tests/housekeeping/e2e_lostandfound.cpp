@@ -83,7 +83,8 @@ TEST_P(LostAndFound, TheChosenItemsPhotosAreCopiesOfTheWindowsOwn)
     for (int k = 0; k < 2; ++k)
         EXPECT_TRUE(QFileInfo::exists(ReportFolderFile(files.at(k)))) << files.at(k).toStdString();
     EXPECT_FALSE(Control<QLabel>(w, "Image1")->pixmap().isNull());
-    EXPECT_TRUE(Control<QLabel>(w, "lblPic2")->text().endsWith(QStringLiteral("/uploads/lost/904/IMG_904_2.jpg")));
+    EXPECT_TRUE(
+        Control<QLabel>(w, "lblPic2")->text().endsWith(QStringLiteral("/uploads/lost/904/IMG_904_2.jpg")));
     EXPECT_TRUE(Control<QLabel>(w, "Image3")->pixmap().isNull());
 
     // The print form takes the item and its photos.
@@ -108,7 +109,8 @@ TEST_P(LostAndFound, TheChosenItemsPhotosAreCopiesOfTheWindowsOwn)
     w->close();
     EXPECT_FALSE(QFileInfo::exists(ReportFolderFile(again.at(0))));
     EXPECT_FALSE(QFileInfo::exists(ReportFolderFile(again.at(1))));
-    EXPECT_EQ(TestSupport::ReadFile(ReportFolderFile(QStringLiteral("IMG_904_1.jpg"))), QStringLiteral("not ours"));
+    EXPECT_EQ(TestSupport::ReadFile(ReportFolderFile(QStringLiteral("IMG_904_1.jpg"))),
+              QStringLiteral("not ours"));
 }
 
 TEST_P(LostAndFound, FindsTextWithAQuote)

@@ -74,7 +74,8 @@ TEST_P(LostFoundFaults, ASearchThatNoLongerListsTheItemTakesItsPhotosAway)
     // Nothing chosen any more: Mark As Claimed asks for an item.
     MsgBoxSeam::Clear();
     Click(w, "Command2");
-    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("Please choose an item of the list first.")});
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(),
+              QStringList{QStringLiteral("Please choose an item of the list first.")});
 }
 
 TEST_P(LostFoundFaults, PhotosFitTheirBoxesAndTheListKeepsItsRows)

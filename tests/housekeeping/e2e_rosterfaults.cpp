@@ -47,9 +47,10 @@ protected:
 // Supervisor Chloe Lim (3103) has room 1206 worked by Aisha Rahman (3101) on her list.
 TEST_P(RosterFaults, SecondRosterSaveKeepsTheSupervisorOfTheListSaved)
 {
-    Direct(QStringLiteral("INSERT INTO tbDutyRoster (roomNumber, status, maid, supervisor, workDate, priority) "
-                          "VALUES ('1206', '2', '3101', '3103', '") +
-           Day() + QStringLiteral("', 40)"));
+    Direct(
+        QStringLiteral("INSERT INTO tbDutyRoster (roomNumber, status, maid, supervisor, workDate, priority) "
+                       "VALUES ('1206', '2', '3101', '3103', '") +
+        Day() + QStringLiteral("', 40)"));
     frmRoomAssignment* w = Open(QStringLiteral("0"));
     ASSERT_NE(w, nullptr);
     Choose(w, "cboAssignTo", QStringLiteral("Chloe Lim || 3103"));
@@ -71,27 +72,32 @@ TEST_P(RosterFaults, OrderButtonsAndAddKeepTheirOrderAfterAHeaderClick)
         // Acts on the window; gives the order expected from the order before.
         std::function<QStringList(QWidget*, const QStringList&)> act;
     } cases[] = {
-        {"Top", [](QWidget* w, const QStringList& order) {
+        {"Top",
+         [](QWidget* w, const QStringList& order) {
              ClickRow(w, "lstRoomSelected", ColRoom, order.last());
              Click(w, "Command7");
              return QStringList{order.last()} + order.mid(0, order.size() - 1);
          }},
-        {"Up", [](QWidget* w, const QStringList& order) {
+        {"Up",
+         [](QWidget* w, const QStringList& order) {
              ClickRow(w, "lstRoomSelected", ColRoom, order.last());
              Click(w, "Command5");
              return QStringList{order.at(0), order.at(2), order.at(1)};
          }},
-        {"Down", [](QWidget* w, const QStringList& order) {
+        {"Down",
+         [](QWidget* w, const QStringList& order) {
              ClickRow(w, "lstRoomSelected", ColRoom, order.first());
              Click(w, "Command6");
              return QStringList{order.at(1), order.at(0), order.at(2)};
          }},
-        {"Bottom", [](QWidget* w, const QStringList& order) {
+        {"Bottom",
+         [](QWidget* w, const QStringList& order) {
              ClickRow(w, "lstRoomSelected", ColRoom, order.first());
              Click(w, "Command8");
              return order.mid(1) + QStringList{order.first()};
          }},
-        {"-> Add", [](QWidget* w, const QStringList& order) {
+        {"-> Add",
+         [](QWidget* w, const QStringList& order) {
              QTreeWidgetItem* room = Row(w, "lstRoom", ColRoom, QStringLiteral("1101"));
              if (room)
                  room->setCheckState(0, Qt::Checked);
@@ -149,17 +155,18 @@ TEST_P(RosterFaults, ChangingTheDateLoadsThatDaysList)
 TEST_P(RosterFaults, AListTooLongToSaveIsTold)
 {
     const int extra = 3300;
-    Direct(road_ == Roads::Road::Odbc
-               ? QStringLiteral("INSERT INTO dbo.tbDutyRoster (roomNumber, status, maid, supervisor, workDate, "
-                                "priority) SELECT 'X' || n, '2', '3103', '3103', '%1', 100 + n FROM "
-                                "generate_series(1, %2) AS n")
-                     .arg(Day())
-                     .arg(extra)
-               : QStringLiteral("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < %2) "
-                                "INSERT INTO tbDutyRoster (roomNumber, status, maid, supervisor, workDate, "
-                                "priority) SELECT 'X' || n, '2', '3103', '3103', '%1', 100 + n FROM s")
-                     .arg(Day())
-                     .arg(extra));
+    Direct(
+        road_ == Roads::Road::Odbc
+            ? QStringLiteral("INSERT INTO dbo.tbDutyRoster (roomNumber, status, maid, supervisor, workDate, "
+                             "priority) SELECT 'X' || n, '2', '3103', '3103', '%1', 100 + n FROM "
+                             "generate_series(1, %2) AS n")
+                  .arg(Day())
+                  .arg(extra)
+            : QStringLiteral("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < %2) "
+                             "INSERT INTO tbDutyRoster (roomNumber, status, maid, supervisor, workDate, "
+                             "priority) SELECT 'X' || n, '2', '3103', '3103', '%1', 100 + n FROM s")
+                  .arg(Day())
+                  .arg(extra));
     frmRoomAssignment* w = Open(QStringLiteral("0"));
     ASSERT_NE(w, nullptr);
     Choose(w, "cboAssignTo", QStringLiteral("Chloe Lim || 3103"));
@@ -173,7 +180,8 @@ TEST_P(RosterFaults, AListTooLongToSaveIsTold)
     EXPECT_EQ(box.parent, w);
     EXPECT_TRUE(box.text.startsWith(QStringLiteral("Nothing was saved.\n"))) << box.text.toStdString();
     EXPECT_TRUE(box.text.contains(QStringLiteral("3275"))) << box.text.toStdString();
-    EXPECT_TRUE(TodaysLog().contains(QStringLiteral("frmRoomAssignment - Save : "))) << TodaysLog().toStdString();
+    EXPECT_TRUE(TodaysLog().contains(QStringLiteral("frmRoomAssignment - Save : ")))
+        << TodaysLog().toStdString();
     EXPECT_EQ(RosterRows(), before);
 }
 

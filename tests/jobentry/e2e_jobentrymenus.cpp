@@ -98,8 +98,10 @@ protected:
                 if (!dialog || !dialog->isVisible())
                     continue;
                 timer->stop();
-                Keyboard::TypeInto(dialog->findChild<QLineEdit*>(QStringLiteral("txtUserName")), QStringLiteral("operator"));
-                Keyboard::TypeInto(dialog->findChild<QLineEdit*>(QStringLiteral("txtPassword")), QStringLiteral("oper1234"));
+                Keyboard::TypeInto(dialog->findChild<QLineEdit*>(QStringLiteral("txtUserName")),
+                                   QStringLiteral("operator"));
+                Keyboard::TypeInto(dialog->findChild<QLineEdit*>(QStringLiteral("txtPassword")),
+                                   QStringLiteral("oper1234"));
                 QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
                 return;
             }

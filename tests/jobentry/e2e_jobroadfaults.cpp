@@ -32,7 +32,9 @@ TEST_P(JobRoadFaults, AFailedRoomLookupSaysSoAndKeepsTheTypedRoom)
     struct Case {
         Window window;
         bool byEnter; // Enter in the room box; else the lookup the room's length starts
-    } cases[] = {{Window::Tabbed, false}, {Window::Tabbed, true}, {Window::SingleList, false},
+    } cases[] = {{Window::Tabbed, false},
+                 {Window::Tabbed, true},
+                 {Window::SingleList, false},
                  {Window::SingleList, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(WindowName(c.window)) + (c.byEnter ? " Enter" : " typed"));
@@ -112,8 +114,10 @@ TEST_P(JobRoadFaults, ExitWaitsForAPendingJobSend)
         ASSERT_TRUE(exitChosen) << "the send never waited";
         EXPECT_EQ(ended, 0);
         ASSERT_EQ(toldAtExit.size(), 1);
-        EXPECT_TRUE(toldAtExit[0].startsWith(QStringLiteral("A job is being sent"))) << toldAtExit[0].toStdString();
-        // The send finished on the link Exit left alone: stored, and the window closed as after any full save.
+        EXPECT_TRUE(toldAtExit[0].startsWith(QStringLiteral("A job is being sent")))
+            << toldAtExit[0].toStdString();
+        // The send finished on the link Exit left alone: stored, and the window closed as after any full
+        // save.
         EXPECT_EQ(Rows(QStringLiteral("select sJobCode from tbJobMaster where nJobID > %1").arg(lastJob)),
                   QStringList{QStringLiteral("1001")});
         ASSERT_TRUE(TestSupport::WaitFor([&] { return guard.isNull() || !guard->isVisible(); }));

@@ -15,17 +15,17 @@
 #include "mainwindow/startup.h"
 
 #include <QAction>
-#include <QScrollBar>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QHeaderView>
 #include <QDeadlineTimer>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTableWidget>
 #include <QTabWidget>
@@ -300,7 +300,8 @@ TEST_P(NewJobWindow, ACommonAreaJobGoesToTheTickedLocationWithoutARoomLookup)
     QTest::mouseClick(locations->viewport(), Qt::LeftButton, {}, name.center());
     EXPECT_EQ(lobby->checkState(0), Qt::Checked);
     EXPECT_EQ(locations->horizontalScrollBar()->value(), 0);
-    EXPECT_TRUE(locations->viewport()->rect().contains(locations->visualRect(locations->indexFromItem(lobby, 0))));
+    EXPECT_TRUE(
+        locations->viewport()->rect().contains(locations->visualRect(locations->indexFromItem(lobby, 0))));
     // "1L01" has four characters, as many as a room number: still no room lookup.
     EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty());
     EXPECT_EQ(op.Box("txtRoomNo")->text(), QStringLiteral("1L01"));
@@ -326,14 +327,16 @@ TEST_P(NewJobWindow, ACommonAreaJobGoesToTheTickedLocationWithoutARoomLookup)
     QPointer<frmNewJob> window = op.w;
     op.ClickSend();
     ASSERT_TRUE(WaitFor([&] { return window.isNull(); }));
-    EXPECT_EQ(Rows(QStringLiteral("select sRoomNo, sExtNo, sGuestCode, sGuestName, sJobCode, sOther from tbJobMaster "
-                                  "where sRoomNo = '1L01' and sJobCode = '1004'")),
+    EXPECT_EQ(Rows(QStringLiteral(
+                  "select sRoomNo, sExtNo, sGuestCode, sGuestName, sJobCode, sOther from tbJobMaster "
+                  "where sRoomNo = '1L01' and sJobCode = '1004'")),
               // Both roads store "CommonArea" and the requester, and the location's name leads
               // the remarks.
               (QStringList{"1L01|1L01|CommonArea|Duty O'Brien|1004|Spill near the doors"}));
-    EXPECT_TRUE(Rows(QStringLiteral("select sRemarks from tbJobMaster where sRoomNo = '1L01' and sJobCode = '1004'"))
-                    .value(0)
-                    .startsWith(QStringLiteral("Main Lobby-")));
+    EXPECT_TRUE(
+        Rows(QStringLiteral("select sRemarks from tbJobMaster where sRoomNo = '1L01' and sJobCode = '1004'"))
+            .value(0)
+            .startsWith(QStringLiteral("Main Lobby-")));
     EXPECT_EQ(Frames(QStringLiteral("MNEW")).size(), 1);
 }
 
@@ -548,8 +551,10 @@ protected:
                 if (!dialog || !dialog->isVisible())
                     continue;
                 timer->stop();
-                Keyboard::TypeInto(dialog->findChild<QLineEdit*>(QStringLiteral("txtUserName")), QStringLiteral("operator"));
-                Keyboard::TypeInto(dialog->findChild<QLineEdit*>(QStringLiteral("txtPassword")), QStringLiteral("oper1234"));
+                Keyboard::TypeInto(dialog->findChild<QLineEdit*>(QStringLiteral("txtUserName")),
+                                   QStringLiteral("operator"));
+                Keyboard::TypeInto(dialog->findChild<QLineEdit*>(QStringLiteral("txtPassword")),
+                                   QStringLiteral("oper1234"));
                 QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
                 return;
             }

@@ -270,8 +270,10 @@ TEST_P(SingleListWindow, ACommonAreaJobGoesToTheTickedLocation)
     ClickSend(op);
     ASSERT_TRUE(WaitFor([&] { return window.isNull(); }));
     // Both roads store "CommonArea" and the requester, and the property goes to sNotifyUsers.
-    EXPECT_EQ(Rows(QStringLiteral("select sRoomNo, sExtNo, sGuestCode, sGuestName, sJobCode, sOther from tbJobMaster "
-                                  "where sRoomNo = '1L01' and sJobCode = '1004'") + Since()),
+    EXPECT_EQ(Rows(QStringLiteral(
+                       "select sRoomNo, sExtNo, sGuestCode, sGuestName, sJobCode, sOther from tbJobMaster "
+                       "where sRoomNo = '1L01' and sJobCode = '1004'") +
+                   Since()),
               (QStringList{"1L01|1L01|CommonArea|Duty O'Brien|1004|Spill near the doors"}));
     ASSERT_EQ(Frames(QStringLiteral("MNEW")).size(), 1);
     EXPECT_EQ(Frames(QStringLiteral("MNEW")).at(0).GetField(QStringLiteral("ITE")), QStringLiteral("1004"));

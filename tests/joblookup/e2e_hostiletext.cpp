@@ -118,7 +118,8 @@ TEST_P(HostileText, FollowUpTextIsStoredAsTheBoxShowsIt)
                 << told[0].toStdString();
             EXPECT_FALSE(guard.isNull());
             EXPECT_EQ(box->toPlainText(), t.text);
-            EXPECT_EQ(Count(QStringLiteral("select count(*) from tbJobFollowUp where nJobID = ") + job), followUps);
+            EXPECT_EQ(Count(QStringLiteral("select count(*) from tbJobFollowUp where nJobID = ") + job),
+                      followUps);
             dialog->close();
             ASSERT_TRUE(WaitFor([&] { return guard.isNull(); }, 5000));
             continue;

@@ -24,8 +24,10 @@ protected:
         LookupFixture::SetUp();
         if (HasFatalFailure())
             return;
-        photo1_ = Picture(QStringLiteral("www/uploads/job/10001/IMG_10001_1.jpg"), QColor(0x2e, 0x86, 0xc1), "Towels");
-        photo2_ = Picture(QStringLiteral("www/uploads/job/10001/IMG_10001_2.jpg"), QColor(0xca, 0x6f, 0x1e), "Trolley");
+        photo1_ = Picture(QStringLiteral("www/uploads/job/10001/IMG_10001_1.jpg"), QColor(0x2e, 0x86, 0xc1),
+                          "Towels");
+        photo2_ = Picture(QStringLiteral("www/uploads/job/10001/IMG_10001_2.jpg"), QColor(0xca, 0x6f, 0x1e),
+                          "Trolley");
     }
 
     // A small picture file below the test's folder; its bytes.
@@ -118,7 +120,8 @@ TEST_F(JobView, ShowsTheJobWithItsTwoPhotos)
     ASSERT_TRUE(copy2.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy2.readAll(), photo2_);
     const QString served = web_.LogLines().join(u'\n');
-    EXPECT_TRUE(served.contains(QStringLiteral("GET /uploads/job/10001/IMG_10001_1.jpg -> 200"))) << served.toStdString();
+    EXPECT_TRUE(served.contains(QStringLiteral("GET /uploads/job/10001/IMG_10001_1.jpg -> 200")))
+        << served.toStdString();
     EXPECT_TRUE(served.contains(QStringLiteral("GET /uploads/job/10001/IMG_10001_2.jpg -> 200")));
 
     // Reply stays off as it always was; Print shows the job's print-out with the window's photos.
@@ -180,15 +183,18 @@ TEST_F(JobView, OnlyAPictureServedWithStatus200IsShownOrCopied)
     } cases[] = {
         {"uploads/job/10002/IMG_missing.png", "HTTP 404", false},
         {"uploads/job/10002/IMG_text.png", "is no picture", false},
-        {"uploads/job/10002/IMG_a/b.png", "no copy made", true},   // would name a folder below the report folder
-        {"uploads/job/10002/plain.png", "no copy made", true},     // no IMG_: shown, not copied
-        {"uploads/job/IMG_/../../10001/IMG_10001_1.jpg", "../10001/IMG_10001_1.jpg: HTTP 404", false}, // no such file
+        {"uploads/job/10002/IMG_a/b.png", "no copy made",
+         true},                                                // would name a folder below the report folder
+        {"uploads/job/10002/plain.png", "no copy made", true}, // no IMG_: shown, not copied
+        {"uploads/job/IMG_/../../10001/IMG_10001_1.jpg", "../10001/IMG_10001_1.jpg: HTTP 404",
+         false}, // no such file
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         Direct(QStringLiteral("delete from tbMobilePhoto where nJobID = 10002"));
-        Direct(QStringLiteral("insert into tbMobilePhoto (nJobID, sPath, nPhotoType) values (10002, '%1', 'Job'), "
-                              "(10002, 'uploads/job/10001/IMG_10001_2.jpg', 'Job')")
+        Direct(QStringLiteral(
+                   "insert into tbMobilePhoto (nJobID, sPath, nPhotoType) values (10002, '%1', 'Job'), "
+                   "(10002, 'uploads/job/10001/IMG_10001_2.jpg', 'Job')")
                    .arg(QLatin1String(c.path)));
         frmViewMessage* w = Open(QStringLiteral("10002"));
         ASSERT_NE(w, nullptr);

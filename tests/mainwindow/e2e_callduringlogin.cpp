@@ -79,8 +79,10 @@ TEST_F(CallDuringLogin, TheCallsEntryWindowOpensOnceTheMainWindowIsUp)
         called = server_->PushIncomingCall(QStringLiteral("1104"), QStringLiteral("51104"),
                                            QStringLiteral("Anna Müller"), QStringLiteral("G20111")) > 0;
         QTest::qWait(300); // the notice reaches the link while the dialog is up
-        QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("txtUserName")), QStringLiteral("operator"));
-        QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("txtPassword")), QStringLiteral("oper1234"));
+        QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("txtUserName")),
+                         QStringLiteral("operator"));
+        QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("txtPassword")),
+                         QStringLiteral("oper1234"));
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
     });
     atLogin.start(20);

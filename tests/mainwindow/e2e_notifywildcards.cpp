@@ -15,7 +15,8 @@
 
 namespace {
 
-class NotifyWildcards : public TestSupport::ProgramFolderFixture, public ::testing::WithParamInterface<Roads::Road> {
+class NotifyWildcards : public TestSupport::ProgramFolderFixture,
+                        public ::testing::WithParamInterface<Roads::Road> {
 protected:
     void SetUp() override
     {
@@ -59,13 +60,18 @@ TEST_P(NotifyWildcards, AUserSeesOnlyTheJobsWhoseNotifyListNamesThem)
     QString err;
     for (const char* table : {"tbJobMaster", "tbJobMasterSchedule"}) {
         ASSERT_TRUE(Module_Common::ExecQuery(
-            QStringLiteral("insert into @T (nJobID, dtAddedDate, sAddedBy, nStatus, sRoomNo, sGuestName, sJobType, "
-                           "nAssignType, sAssignToDept, sAssignToUser, sRemarks, nIsNew, sNotifyUsers, sAddedUserDept, "
-                           "sJobCode) values "
-                           "(90001,'@N','someone',1,'1101','A','001',0,'Elsewhere','9999','x',1,'^op11^','Elsewhere','1001'),"
-                           "(90002,'@N','someone',1,'1101','A','001',0,'Elsewhere','9999','x',1,'^op_1^','Elsewhere','1001'),"
-                           "(90003,'@N','someone',1,'1101','A','001',0,'Elsewhere','9999','x',1,'^op%1^','Elsewhere','1001'),"
-                           "(90004,'@N','someone',1,'1101','A','001',0,'Elsewhere','9999','x',1,'^op!1^','Elsewhere','1001')")
+            QStringLiteral(
+                "insert into @T (nJobID, dtAddedDate, sAddedBy, nStatus, sRoomNo, sGuestName, sJobType, "
+                "nAssignType, sAssignToDept, sAssignToUser, sRemarks, nIsNew, sNotifyUsers, sAddedUserDept, "
+                "sJobCode) values "
+                "(90001,'@N','someone',1,'1101','A','001',0,'Elsewhere','9999','x',1,'^op11^','Elsewhere','"
+                "1001'),"
+                "(90002,'@N','someone',1,'1101','A','001',0,'Elsewhere','9999','x',1,'^op_1^','Elsewhere','"
+                "1001'),"
+                "(90003,'@N','someone',1,'1101','A','001',0,'Elsewhere','9999','x',1,'^op%1^','Elsewhere','"
+                "1001'),"
+                "(90004,'@N','someone',1,'1101','A','001',0,'Elsewhere','9999','x',1,'^op!1^','Elsewhere','"
+                "1001')")
                 .replace(QStringLiteral("@T"), QLatin1String(table))
                 .replace(QStringLiteral("@N"), now),
             err))

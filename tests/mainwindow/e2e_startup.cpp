@@ -153,8 +153,8 @@ TEST_F(StartupToMainWindow, OperatorLogsInSeesTheJobsAndReceivesNotices)
     EXPECT_FALSE(main->findChild<QAction*>(QStringLiteral("mnuEditJob"))->isEnabled());
     // The caption carries the build's version (the start-up sets the program's version) and the
     // station id of the settings file.
-    EXPECT_EQ(main->windowTitle(),
-              QStringLiteral("Halvoric Call Center Client version  <" OLV_PROJECT_VERSION "> - Station TEST01"));
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Halvoric Call Center Client version  <" OLV_PROJECT_VERSION
+                                                  "> - Station TEST01"));
 
     ListGrid* grid = main->grdJob;
     EXPECT_EQ(Column(grid, 5), QStringList({"10011", "10009", "10008", "10006", "10003", "10002", "10001"}));

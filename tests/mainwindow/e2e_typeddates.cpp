@@ -19,7 +19,9 @@ int PartOf(const QDateTimeEdit* box, Section section)
     case QDateTimeEdit::DaySection: return v.date().day();
     case QDateTimeEdit::MonthSection: return v.date().month();
     case QDateTimeEdit::YearSection: return v.date().year();
-    case QDateTimeEdit::HourSection: return v.time().hour() % (box->displayFormat().contains(QLatin1String("AP"), Qt::CaseInsensitive) ? 12 : 24);
+    case QDateTimeEdit::HourSection:
+        return v.time().hour() %
+               (box->displayFormat().contains(QLatin1String("AP"), Qt::CaseInsensitive) ? 12 : 24);
     case QDateTimeEdit::MinuteSection: return v.time().minute();
     case QDateTimeEdit::SecondSection: return v.time().second();
     default: return -1;
@@ -38,7 +40,8 @@ std::pair<int, QString> NewValue(const QDateTimeEdit* box, Section section)
     case QDateTimeEdit::HourSection: value = now == 9 ? 8 : 9; break;
     default: value = now == 1 ? 2 : 1; break;
     }
-    return {value, QString::number(value).rightJustified(section == QDateTimeEdit::YearSection ? 4 : 2, QLatin1Char('0'))};
+    return {value, QString::number(value).rightJustified(section == QDateTimeEdit::YearSection ? 4 : 2,
+                                                         QLatin1Char('0'))};
 }
 
 // Clicks the box's text in the middle of its part number `part` (0 the first), as a person
@@ -95,10 +98,11 @@ TEST_F(DateBoxesOfEveryWindow, DigitsTypedIntoAClickedPartChangeIt)
     }
     tried.removeDuplicates();
     // The boxes people named, and the others.
-    for (const char* box : {"Schedule Job DTPicker1", "Schedule Job DTPicker2", "Schedule Job (single list) DTPicker2",
-                            "Query cboStartDate", "Query cboEndDate", "report menu DTStartDate"})
-        EXPECT_TRUE(tried.contains(QLatin1String(box))) << box << " was not tried; tried: "
-                                                        << tried.join(QStringLiteral(", ")).toStdString();
+    for (const char* box :
+         {"Schedule Job DTPicker1", "Schedule Job DTPicker2", "Schedule Job (single list) DTPicker2",
+          "Query cboStartDate", "Query cboEndDate", "report menu DTStartDate"})
+        EXPECT_TRUE(tried.contains(QLatin1String(box)))
+            << box << " was not tried; tried: " << tried.join(QStringLiteral(", ")).toStdString();
     EXPECT_GE(tried.size(), 20) << tried.join(QStringLiteral(", ")).toStdString();
 }
 

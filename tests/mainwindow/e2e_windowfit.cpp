@@ -62,7 +62,8 @@ std::pair<int, int> CaptionRoom(const QWidget* w)
         needed = label->fontMetrics().horizontalAdvance(text);
         given = label->contentsRect().width();
     } else if (qobject_cast<const QGroupBox*>(w)) {
-        needed = w->fontMetrics().horizontalAdvance(text) + w->fontMetrics().horizontalAdvance(QLatin1Char(' '));
+        needed =
+            w->fontMetrics().horizontalAdvance(text) + w->fontMetrics().horizontalAdvance(QLatin1Char(' '));
     } else {
         needed = w->sizeHint().width();
     }
@@ -85,7 +86,8 @@ QRect CaptionRect(const QWidget* w, const QWidget* window)
     QRect local;
     if (auto* label = qobject_cast<const QLabel*>(w)) {
         const QRect area = label->contentsRect();
-        const QSize text(qMin(fm.horizontalAdvance(Caption(w)), area.width()), qMin(fm.height(), area.height()));
+        const QSize text(qMin(fm.horizontalAdvance(Caption(w)), area.width()),
+                         qMin(fm.height(), area.height()));
         local = QStyle::alignedRect(label->layoutDirection(), label->alignment(), text, area);
     } else if (auto* box = qobject_cast<const QGroupBox*>(w)) {
         QStyleOptionGroupBox option;
@@ -105,8 +107,8 @@ bool Paints(const QWidget* w)
 {
     if (!w->isVisible() || w->isWindow())
         return false;
-    static const QStringList containers = {"QWidget",    "QFrame",     "QStackedWidget", "QSplitter",
-                                           "QTabWidget", "QGroupBox",  "QScrollArea",    "QMainWindow",
+    static const QStringList containers = {"QWidget",         "QFrame",    "QStackedWidget", "QSplitter",
+                                           "QTabWidget",      "QGroupBox", "QScrollArea",    "QMainWindow",
                                            "QSplitterHandle", "QStatusBar"};
     if (containers.contains(QString::fromLatin1(w->metaObject()->className())))
         return false;
@@ -150,7 +152,8 @@ void LookNow(QWidget* window, Seen& seen)
             continue;
         if (IsCut(w)) {
             const auto [needed, given] = CaptionRoom(w);
-            seen.cut << QStringLiteral("%1 \"%2\" (%3 of %4 px)").arg(Name(w), Caption(w)).arg(given).arg(needed);
+            seen.cut
+                << QStringLiteral("%1 \"%2\" (%3 of %4 px)").arg(Name(w), Caption(w)).arg(given).arg(needed);
         }
         const QRect text = CaptionRect(w, window);
         for (QWidget* other : all) {
@@ -190,10 +193,12 @@ void ExpectReadable(const std::string& name, const Seen& seen)
             << "opens at " << Text(seen.size);
     // A window smaller than its layout needs draws its controls over each other.
     if (seen.layoutMinimum.isValid())
-        EXPECT_TRUE(seen.size.width() >= seen.layoutMinimum.width() && seen.size.height() >= seen.layoutMinimum.height())
+        EXPECT_TRUE(seen.size.width() >= seen.layoutMinimum.width() &&
+                    seen.size.height() >= seen.layoutMinimum.height())
             << "opens at " << Text(seen.size) << ", its layout needs " << Text(seen.layoutMinimum);
     EXPECT_TRUE(seen.cut.isEmpty()) << "cut: " << seen.cut.join(QStringLiteral(", ")).toStdString();
-    EXPECT_TRUE(seen.covered.isEmpty()) << "drawn over: " << seen.covered.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(seen.covered.isEmpty())
+        << "drawn over: " << seen.covered.join(QStringLiteral(", ")).toStdString();
 }
 
 class WindowsOnTheScreen : public EveryWindow::RunningProgram {
@@ -216,7 +221,8 @@ TEST_F(WindowsOnTheScreen, EveryWindowFitsA1366x768ScreenWithEveryCaptionWhole)
     for (const Opening& o : Openings()) {
         std::optional<Seen> seen;
         if (!Visit(o, [&seen](QWidget* w) { seen = Look(w); })) {
-            ADD_FAILURE() << o.name << " never showed; boxes: " << MsgBoxSeam::ShownTexts().join(';').toStdString();
+            ADD_FAILURE() << o.name
+                          << " never showed; boxes: " << MsgBoxSeam::ShownTexts().join(';').toStdString();
             MsgBoxSeam::Clear();
             continue;
         }

@@ -109,13 +109,14 @@ protected:
         CallCenterServer::Options options;
         options.port = 0;
         ASSERT_TRUE(server_->Start(options));
-        TestSupport::WriteFile(Path(QStringLiteral("VADazuze.ini")),
-                               QStringLiteral("[General]\r\nSQLServer=0\r\nGCM=0\r\nCompanyName=Demo Hotel\r\n"
-                                              "MAC=TEST01\r\nDATA_SOURCE=%1\r\nCCServerIP=127.0.0.1\r\n"
-                                              "CCServerPort=%2\r\nProperty=*\r\nLoadNewJob=1\r\n")
-                                   .arg(dbFile)
-                                   .arg(server_->Port())
-                                   .toUtf8());
+        TestSupport::WriteFile(
+            Path(QStringLiteral("VADazuze.ini")),
+            QStringLiteral("[General]\r\nSQLServer=0\r\nGCM=0\r\nCompanyName=Demo Hotel\r\n"
+                           "MAC=TEST01\r\nDATA_SOURCE=%1\r\nCCServerIP=127.0.0.1\r\n"
+                           "CCServerPort=%2\r\nProperty=*\r\nLoadNewJob=1\r\n")
+                .arg(dbFile)
+                .arg(server_->Port())
+                .toUtf8());
         TestSupport::WriteFile(Path(QStringLiteral("FirstRun.dat")), "01/01/2024 09:00:00 AM\r\n");
         MsgBoxSeam::Enable(true);
         MsgBoxSeam::Clear();
@@ -128,8 +129,10 @@ protected:
                 return;
             login.stop();
             AtLogin(dialog);
-            Keyboard::TypeInto(dialog->findChild<QLineEdit*>(QStringLiteral("txtUserName")), QStringLiteral("admin"));
-            Keyboard::TypeInto(dialog->findChild<QLineEdit*>(QStringLiteral("txtPassword")), QStringLiteral("admin1234"));
+            Keyboard::TypeInto(dialog->findChild<QLineEdit*>(QStringLiteral("txtUserName")),
+                               QStringLiteral("admin"));
+            Keyboard::TypeInto(dialog->findChild<QLineEdit*>(QStringLiteral("txtPassword")),
+                               QStringLiteral("admin1234"));
             Keyboard::Enter();
         });
         login.start(10);
@@ -194,9 +197,12 @@ protected:
             {"Query", "frmQuery", menu("mnuFileQuery")},
             {"follow-up", "frmReplyMessage",
              [] { JobLookupWindows::OpenFollowUpWindow(QStringLiteral("10001"), QStringLiteral("Opened")); }},
-            {"re-assignment", "frmAssignJob", [] { JobLookupWindows::OpenAssignJobWindow(QStringLiteral("10001")); }},
-            {"courtesy call", "frmCourtesy", [] { JobLookupWindows::OpenCourtesyWindow(QStringLiteral("10001")); }},
-            {"job view", "frmViewMessage", [] { JobLookupWindows::OpenJobViewWindow(QStringLiteral("10001")); }},
+            {"re-assignment", "frmAssignJob",
+             [] { JobLookupWindows::OpenAssignJobWindow(QStringLiteral("10001")); }},
+            {"courtesy call", "frmCourtesy",
+             [] { JobLookupWindows::OpenCourtesyWindow(QStringLiteral("10001")); }},
+            {"job view", "frmViewMessage",
+             [] { JobLookupWindows::OpenJobViewWindow(QStringLiteral("10001")); }},
             {"follow-up viewer", "frmFollowUp", [link] { frmFollowUp(link).exec(); }},
             {"housekeeping", "frmHouseKeeping", menu("mnuFileHouseKeeping")},
             {"lost and found", "frmLostAndFound", menu("mnuLostAndFound")},
@@ -230,7 +236,10 @@ protected:
             {"duty-manager log", "frmDM", menu("mnuDMCreate")},
             {"duty-manager codes", "frmDMCodeInput", menu("mnuDMCode")},
             {"duty-manager code picker", "frmDMTemplate",
-             [main] { MessagingWindows::OpenDMTemplate(main, [] { return QString(); }, [](const QString&) {}); }},
+             [main] {
+                 MessagingWindows::OpenDMTemplate(
+                     main, [] { return QString(); }, [](const QString&) {});
+             }},
             {"job codes", "frmEditJob", menu("mnuEditJob")},
             {"divert", "frmDivert", menu("mnuDivert")},
             {"escalation", "frmEscalation", menu("mnuMobile")},
@@ -267,7 +276,9 @@ protected:
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible())
                 before.insert(w);
-        auto isNew = [&](QWidget* w) { return w && w->isVisible() && w->inherits(o.window) && !before.contains(w); };
+        auto isNew = [&](QWidget* w) {
+            return w && w->isVisible() && w->inherits(o.window) && !before.contains(w);
+        };
         auto visit = [&](QWidget* w) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
             if (o.mode)

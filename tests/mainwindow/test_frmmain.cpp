@@ -4,10 +4,10 @@
 #include "foundation/programfolder.h"
 #include "foundation/settings.h"
 #include "mainwindow/gridcolumns.h"
-#include "mainwindowfixture.h"
 #include "mainwindow/gridcommands.h"
 #include "mainwindow/layoutstore.h"
 #include "mainwindow/windowmenus.h"
+#include "mainwindowfixture.h"
 
 #include <QAction>
 #include <QCoreApplication>

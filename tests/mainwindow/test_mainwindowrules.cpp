@@ -74,7 +74,8 @@ TEST(Caption, VersionNumbersAreNotPadded)
 TEST(Caption, NamesTheStationWhenItHasAnId)
 {
     const QString caption = VersionCaption(1, 4, 6);
-    EXPECT_EQ(StationCaption(caption, QStringLiteral("DEMO02")), caption + QStringLiteral(" - Station DEMO02"));
+    EXPECT_EQ(StationCaption(caption, QStringLiteral("DEMO02")),
+              caption + QStringLiteral(" - Station DEMO02"));
     EXPECT_EQ(StationCaption(caption, QStringLiteral(" 07 ")), caption + QStringLiteral(" - Station 07"));
     EXPECT_EQ(StationCaption(caption, QString()), caption);
     EXPECT_EQ(StationCaption(caption, QStringLiteral("  ")), caption);

@@ -32,8 +32,8 @@ TEST_P(AdhocPaging, EachPersonIsPagedOnceWithTheTextAsTyped)
     const AdhocRecipient aisha{QStringLiteral("3101"), QStringLiteral("60-3101")};
     const AdhocRecipient housekeeping{QStringLiteral("_HT Housekeeping"), QStringLiteral("_HT Housekeeping")};
     const AdhocRecipient ben{QStringLiteral("3102"), QStringLiteral("60-3102")};
-    const QStringList members = Rows(QStringLiteral(
-        "select sCallingNo from tbPagingGroupDetail where sGroupName = '_HT Housekeeping' order by sCallingNo"));
+    const QStringList members = Rows(QStringLiteral("select sCallingNo from tbPagingGroupDetail where "
+                                                    "sGroupName = '_HT Housekeeping' order by sCallingNo"));
     ASSERT_TRUE(members.contains(QStringLiteral("60-3101")));
     ASSERT_TRUE(members.contains(QStringLiteral("60-3102")));
     struct Case {
@@ -52,7 +52,8 @@ TEST_P(AdhocPaging, EachPersonIsPagedOnceWithTheTextAsTyped)
         w.message = QStringLiteral("O'Neil in 1203 needs help");
         ASSERT_TRUE(link_->SendEmergencyCmd(w));
         EXPECT_TRUE(w.kept.isEmpty());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return server_->Pages().size() >= pagesBefore + members.size(); }, 5000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return server_->Pages().size() >= pagesBefore + members.size(); }, 5000));
         QTest::qWait(100); // a second page of someone would come now
         const QList<CallCenterServer::Page> pages = server_->Pages().mid(pagesBefore);
         QStringList paged;
@@ -65,7 +66,8 @@ TEST_P(AdhocPaging, EachPersonIsPagedOnceWithTheTextAsTyped)
         EXPECT_EQ(w.told, QStringList{QStringLiteral("%1 message(s) sent").arg(members.size())});
     }
     // The stored rows keep the quote as typed.
-    const QStringList remarks = Rows(QStringLiteral("select sRemarks from tbGroupPaging where sRemarks like '%Neil%'"));
+    const QStringList remarks =
+        Rows(QStringLiteral("select sRemarks from tbGroupPaging where sRemarks like '%Neil%'"));
     ASSERT_FALSE(remarks.isEmpty());
     for (const QString& r : remarks)
         EXPECT_TRUE(r.contains(QStringLiteral("O'Neil in 1203 needs help"))) << r.toStdString();

@@ -23,34 +23,38 @@ TEST_P(SpeedDialRecall, OnlyACodeFoundReplacesTheComposedMessage)
     struct Case {
         const char* name;
         std::function<void(const Hands&)> act;
-        QString message;    // the message afterwards
-        QStringList boxes;  // the boxes shown
+        QString message;   // the message afterwards
+        QStringList boxes; // the boxes shown
     } cases[] = {
         {"Find Code closed without a choice",
          [](const Hands& op) {
              WhenShown<frmCodeTemplate>([](frmCodeTemplate& picker) { picker.reject(); });
              op.Click("Command2");
          },
-         Composed, {}},
+         Composed,
+         {}},
         {"Find Code closed without a choice over a typed code",
          [](const Hands& op) {
              op.Type("txtEmergency", QStringLiteral("9'9"));
              WhenShown<frmCodeTemplate>([](frmCodeTemplate& picker) { picker.reject(); });
              op.Click("Command2");
          },
-         Composed, {}},
+         Composed,
+         {}},
         {"a code that does not exist, with Enter",
          [](const Hands& op) {
              op.Type("txtEmergency", QStringLiteral("9'9"));
              Keyboard::KeyInto(op.Box("txtEmergency"), Qt::Key_Return);
          },
-         Composed, {QStringLiteral("9'9 Not found in the database!!!!")}},
+         Composed,
+         {QStringLiteral("9'9 Not found in the database!!!!")}},
         {"an empty code, with Enter",
          [](const Hands& op) {
              Keyboard::SelectAllAndDelete(op.Box("txtEmergency"));
              Keyboard::KeyInto(op.Box("txtEmergency"), Qt::Key_Return);
          },
-         Composed, {QStringLiteral(" Not found in the database!!!!")}},
+         Composed,
+         {QStringLiteral(" Not found in the database!!!!")}},
         {"a code chosen in Find Code",
          [](const Hands& op) {
              WhenShown<frmCodeTemplate>([](frmCodeTemplate& picker) {
@@ -58,13 +62,15 @@ TEST_P(SpeedDialRecall, OnlyACodeFoundReplacesTheComposedMessage)
              });
              op.Click("Command2");
          },
-         VipMessage, {}},
+         VipMessage,
+         {}},
         {"a code typed, with Enter",
          [](const Hands& op) {
              op.Type("txtEmergency", QStringLiteral("102"));
              Keyboard::KeyInto(op.Box("txtEmergency"), Qt::Key_Return);
          },
-         VipMessage, {}},
+         VipMessage,
+         {}},
     };
     Hands op = OpenAdhocWindow();
     for (const Case& c : cases) {

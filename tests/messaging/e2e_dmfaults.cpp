@@ -73,25 +73,28 @@ TEST_P(DMAttachmentFaults, AnUploadToAServiceThatNeverAnswersEnds)
 TEST_P(DMAttachmentFaults, ANewEntryWhoseIdIsNotGivenBackIsSavedOnce)
 {
     const QString columns = QStringLiteral(
-        "Property,CreatedDate,CreatedBy,Room,GuestName,sCheckIn,sLanguage,sLocation,ArrivalDate,DepartureDate,"
+        "Property,CreatedDate,CreatedBy,Room,GuestName,sCheckIn,sLanguage,sLocation,ArrivalDate,"
+        "DepartureDate,"
         "sStatus,CaseGroup,CaseDept,IncidentDate,sAttachment,IncidentDetail,IncidentFinding,bRoom");
     QString values;
     for (const QString& c : columns.split(QLatin1Char(',')))
         values += (values.isEmpty() ? QString() : QStringLiteral(",")) + QStringLiteral("NEW.") + c;
     if (road_ == Roads::Road::Odbc) {
         const QString why = PgTestDb::RunScript(
-            QStringLiteral("CREATE OR REPLACE FUNCTION dbo.olv_hide_id() RETURNS trigger LANGUAGE plpgsql AS $$ "
-                           "BEGIN INSERT INTO dbo.tbDMLog (%1) VALUES (%2); RETURN NULL; END $$;\n"
-                           "CREATE TRIGGER hide_id BEFORE INSERT ON dbo.tbDMLog FOR EACH ROW WHEN "
-                           "(NEW.IncidentDetail = 'hidden id' AND pg_trigger_depth() < 1) EXECUTE FUNCTION "
-                           "dbo.olv_hide_id();\n")
+            QStringLiteral(
+                "CREATE OR REPLACE FUNCTION dbo.olv_hide_id() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                "BEGIN INSERT INTO dbo.tbDMLog (%1) VALUES (%2); RETURN NULL; END $$;\n"
+                "CREATE TRIGGER hide_id BEFORE INSERT ON dbo.tbDMLog FOR EACH ROW WHEN "
+                "(NEW.IncidentDetail = 'hidden id' AND pg_trigger_depth() < 1) EXECUTE FUNCTION "
+                "dbo.olv_hide_id();\n")
                 .arg(columns, values));
         ASSERT_TRUE(why.isEmpty()) << why.toStdString();
     } else {
         QString err;
         ASSERT_TRUE(Module_Common::ExecQuery(
-            QStringLiteral("CREATE TRIGGER hide_id BEFORE INSERT ON tbDMLog FOR EACH ROW WHEN NEW.IncidentDetail = "
-                           "'hidden id' BEGIN INSERT INTO tbDMLog (%1) VALUES (%2); SELECT RAISE(IGNORE); END")
+            QStringLiteral(
+                "CREATE TRIGGER hide_id BEFORE INSERT ON tbDMLog FOR EACH ROW WHEN NEW.IncidentDetail = "
+                "'hidden id' BEGIN INSERT INTO tbDMLog (%1) VALUES (%2); SELECT RAISE(IGNORE); END")
                 .arg(columns, values),
             err))
             << err.toStdString();
@@ -109,7 +112,8 @@ TEST_P(DMAttachmentFaults, ANewEntryWhoseIdIsNotGivenBackIsSavedOnce)
     op.Click("cmdSave");
     const QStringList ids = TestSupport::DbRows(stored);
     ASSERT_EQ(ids.size(), 1);
-    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("DM Log ID :%1 Created.").arg(ids.first())});
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(),
+              QStringList{QStringLiteral("DM Log ID :%1 Created.").arg(ids.first())});
     EXPECT_EQ(w->LastSavedId(), ids.first().toLongLong());
     EXPECT_TRUE(op.Label("lblLogID")->text().isEmpty()); // the form is new again
     op.Click("cmdSave");

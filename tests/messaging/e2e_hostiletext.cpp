@@ -233,8 +233,7 @@ TEST_P(HostileInput, DutyManagerEntriesSearchesAndCodes)
                          {op.Control("txtLanguage"), "sLanguage"},
                          {op.Control("txtLocation"), "sLocation"}};
             else
-                boxes = {{op.Control("txtLocation1"), "Room"},
-                         {op.Combo("cboRequest"), "GuestName"}};
+                boxes = {{op.Control("txtLocation1"), "Room"}, {op.Combo("cboRequest"), "GuestName"}};
             boxes += {{op.Control("txtCaseDepartment"), "CaseDept"},
                       {op.Control("txtIncident"), "IncidentDetail"},
                       {op.Control("txtFinding"), "IncidentFinding"}};

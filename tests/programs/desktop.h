@@ -6,9 +6,9 @@
 // event is ever sent to a window of the test's choosing. Windows are found by their titles.
 #include <QImage>
 #include <QPoint>
-#include <QRect>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -31,7 +31,8 @@ public:
 
     // The environment of a program shown on this screen: DISPLAY, and the xcb platform of Qt
     // whatever the test's own is.
-    QProcessEnvironment Environment(QProcessEnvironment base = QProcessEnvironment::systemEnvironment()) const;
+    QProcessEnvironment
+    Environment(QProcessEnvironment base = QProcessEnvironment::systemEnvironment()) const;
 
     // Runs xdotool with the arguments; its output in out. False when it failed or took longer.
     bool Xdo(const QStringList& args, QString* out = nullptr, int ms = 10000) const;

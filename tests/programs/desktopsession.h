@@ -7,10 +7,10 @@
 // call-center stand-in received.
 //
 // Each test has a folder of its own, build/tests/programs/runs/<suite>.<test>/ (with the
-// process id added while another run of the same test uses it), kept after the run: the demo folder (the client's logs in demo/Log/, the stand-ins' in
-// demo/standins/), the client's output (client.log), the demo script's (demo.log), the steps
-// with their times (steps.log) and, when the test failed, a picture of the screen
-// (failure.png; box.png when an unexpected message box came).
+// process id added while another run of the same test uses it), kept after the run: the demo folder (the
+// client's logs in demo/Log/, the stand-ins' in demo/standins/), the client's output (client.log), the demo
+// script's (demo.log), the steps with their times (steps.log) and, when the test failed, a picture of the
+// screen (failure.png; box.png when an unexpected message box came).
 //
 // Several stations on one database server (UseStations): the demo script's --odbc road, its
 // PostgreSQL server holding the hotel (its cluster in a temporary folder, its log kept as
@@ -59,8 +59,9 @@ struct JobItem {
     QString pager;       // that runner's pager
 };
 // Two pillows for a guest room, for Chloe Lim.
-inline const JobItem kPillows{QStringLiteral("1002"), QStringLiteral("2"), QStringLiteral("Feather-free please"),
-                              QStringLiteral("Chl"), QStringLiteral("3103")};
+inline const JobItem kPillows{QStringLiteral("1002"), QStringLiteral("2"),
+                              QStringLiteral("Feather-free please"), QStringLiteral("Chl"),
+                              QStringLiteral("3103")};
 
 class DesktopSession : public ::testing::Test {
 protected:
@@ -131,8 +132,8 @@ protected:
     // came).
     int ChooseRow(const QString& window, QPoint inList, const QStringList& keys,
                   const std::function<bool(int)>& wanted, int tries = 3);
-    int ChooseRow(const QString& window, QPoint inList, const QString& key, const std::function<bool(int)>& wanted,
-                  int tries = 3)
+    int ChooseRow(const QString& window, QPoint inList, const QString& key,
+                  const std::function<bool(int)>& wanted, int tries = 3)
     {
         return ChooseRow(window, inList, QStringList{key}, wanted, tries);
     }

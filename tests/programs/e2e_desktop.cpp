@@ -30,7 +30,8 @@ bool StopProcess(QProcess& p)
 // "KEY=value" lines of xdotool's --shell output.
 int ShellValue(const QString& out, const QString& key)
 {
-    const QRegularExpression re(QStringLiteral("^%1=(-?\\d+)$").arg(key), QRegularExpression::MultilineOption);
+    const QRegularExpression re(QStringLiteral("^%1=(-?\\d+)$").arg(key),
+                                QRegularExpression::MultilineOption);
     const QRegularExpressionMatch m = re.match(out);
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
@@ -53,11 +54,13 @@ Display::Outcome Display::Start(const QString& folder, QString* why)
     QDir().mkpath(folder);
     // The server writes the number of the display it took on its standard output.
     xvfb_.setStandardErrorFile(folder + QStringLiteral("/xvfb.log"));
-    xvfb_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                         QStringLiteral("0"), QStringLiteral("1366x768x24"), QStringLiteral("-nolisten"),
-                                         QStringLiteral("tcp"), QStringLiteral("-noreset")});
+    xvfb_.start(QStringLiteral("Xvfb"),
+                {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                 QStringLiteral("0"), QStringLiteral("1366x768x24"), QStringLiteral("-nolisten"),
+                 QStringLiteral("tcp"), QStringLiteral("-noreset")});
     if (!xvfb_.waitForStarted(kServerStartMs)) {
-        *why = QStringLiteral("Xvfb cannot be run (") + xvfb_.errorString() + QStringLiteral("); scripts/setup.sh installs it");
+        *why = QStringLiteral("Xvfb cannot be run (") + xvfb_.errorString() +
+               QStringLiteral("); scripts/setup.sh installs it");
         return Outcome::NoXServer;
     }
     QByteArray number;
@@ -84,7 +87,8 @@ Display::Outcome Display::Start(const QString& folder, QString* why)
     wm_.setStandardOutputFile(folder + QStringLiteral("/openbox.log"));
     wm_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
     if (!wm_.waitForStarted(kServerStartMs)) {
-        *why = QStringLiteral("openbox cannot be run (") + wm_.errorString() + QStringLiteral("); scripts/setup.sh installs it");
+        *why = QStringLiteral("openbox cannot be run (") + wm_.errorString() +
+               QStringLiteral("); scripts/setup.sh installs it");
         Stop();
         return Outcome::Failed;
     }
@@ -135,7 +139,9 @@ bool Display::Xdo(const QStringList& args, QString* out, int ms) const
 QStringList Display::Windows(const QString& titlePattern) const
 {
     QString out;
-    if (!Xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), titlePattern}, &out))
+    if (!Xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+              titlePattern},
+             &out))
         return {};
     return out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
@@ -144,8 +150,12 @@ QStringList Display::Windows(const QString& titlePattern, qint64 pid) const
 {
     // --all: the process and the title both, not either.
     QString out;
-    const QStringList args{QStringLiteral("search"), QStringLiteral("--all"),  QStringLiteral("--onlyvisible"),
-                           QStringLiteral("--pid"),  QString::number(pid), QStringLiteral("--name"),
+    const QStringList args{QStringLiteral("search"),
+                           QStringLiteral("--all"),
+                           QStringLiteral("--onlyvisible"),
+                           QStringLiteral("--pid"),
+                           QString::number(pid),
+                           QStringLiteral("--name"),
                            titlePattern};
     if (!Xdo(args, &out))
         return {};
@@ -193,10 +203,10 @@ QString Display::PointAtMiddle(const QString& window, QSize* size) const
 {
     *size = Size(window);
     QString out;
-    if (size->isEmpty() ||
-        !Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(size->width() / 2),
-              QString::number(size->height() / 2), QStringLiteral("getmouselocation"), QStringLiteral("--shell")},
-             &out))
+    if (size->isEmpty() || !Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                                 QString::number(size->width() / 2), QString::number(size->height() / 2),
+                                 QStringLiteral("getmouselocation"), QStringLiteral("--shell")},
+                                &out))
         return QString();
     return out;
 }
@@ -229,8 +239,8 @@ bool Display::OnTop(const QString& window) const
 
 void Display::Type(const QString& text) const
 {
-    Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("--"), text}, nullptr,
-        30000);
+    Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("--"), text},
+        nullptr, 30000);
 }
 
 void Display::Key(const QStringList& keys) const
@@ -240,8 +250,8 @@ void Display::Key(const QStringList& keys) const
 
 void Display::Click(QPoint screen, int button) const
 {
-    Xdo({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(screen.x()), QString::number(screen.y()),
-         QStringLiteral("click"), QString::number(button)});
+    Xdo({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(screen.x()),
+         QString::number(screen.y()), QStringLiteral("click"), QString::number(button)});
 }
 
 void Display::ClickIn(const QString& window, QPoint offset, int button) const
@@ -254,7 +264,8 @@ QImage Display::Screen() const
 {
     QProcess p;
     p.setProcessEnvironment(Environment());
-    p.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
+    p.start(QStringLiteral("import"),
+            {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
     if (!p.waitForFinished(20000)) {
         p.kill();
         p.waitForFinished(1000);
@@ -303,7 +314,8 @@ QRect FormPlace(const QString& uiFile, const QString& control, const QString& an
             Open& w = open.last();
             const QPoint parent = open.size() > 1 ? open[open.size() - 2].corner : QPoint();
             w.corner = parent + QPoint(v.value(QStringLiteral("x")), v.value(QStringLiteral("y")));
-            placed.insert(w.name, QRect(w.corner, QSize(v.value(QStringLiteral("width")), v.value(QStringLiteral("height")))));
+            placed.insert(w.name, QRect(w.corner, QSize(v.value(QStringLiteral("width")),
+                                                        v.value(QStringLiteral("height")))));
         }
     }
     if (!placed.contains(control) || !placed.contains(ancestor))
@@ -315,7 +327,8 @@ int FindBand(const QImage& image, QRgb colour, int minCount, int tolerance)
 {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
     const auto near = [&](QRgb c) {
-        return std::abs(qRed(c) - qRed(colour)) <= tolerance && std::abs(qGreen(c) - qGreen(colour)) <= tolerance &&
+        return std::abs(qRed(c) - qRed(colour)) <= tolerance &&
+               std::abs(qGreen(c) - qGreen(colour)) <= tolerance &&
                std::abs(qBlue(c) - qBlue(colour)) <= tolerance;
     };
     for (int y = 0; y < rgb.height(); ++y) {

@@ -60,10 +60,12 @@ QString PostgresBin()
 {
     const QDir versions(QStringLiteral("/usr/lib/postgresql"));
     QStringList found = versions.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    std::sort(found.begin(), found.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+    std::sort(found.begin(), found.end(),
+              [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
     for (auto v = found.crbegin(); v != found.crend(); ++v) {
         const QString bin = versions.filePath(*v + QStringLiteral("/bin"));
-        if (QFileInfo::exists(bin + QStringLiteral("/postgres")) && QFileInfo::exists(bin + QStringLiteral("/psql")))
+        if (QFileInfo::exists(bin + QStringLiteral("/postgres")) &&
+            QFileInfo::exists(bin + QStringLiteral("/psql")))
             return bin;
     }
     return {};
@@ -74,13 +76,15 @@ QString PostgresBin()
 QString MissingForStations()
 {
     if (PostgresBin().isEmpty())
-        return QStringLiteral("no PostgreSQL server is installed (/usr/lib/postgresql/*/bin; package postgresql)");
+        return QStringLiteral(
+            "no PostgreSQL server is installed (/usr/lib/postgresql/*/bin; package postgresql)");
     const QDir lib(QStringLiteral("/usr/lib"));
     for (const QString& arch : lib.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
         if (QFileInfo::exists(lib.filePath(arch + QStringLiteral("/odbc/psqlodbcw.so"))))
             return {};
-    return QStringLiteral("the PostgreSQL ODBC driver is not installed (/usr/lib/*/odbc/psqlodbcw.so; package "
-                          "odbc-postgresql)");
+    return QStringLiteral(
+        "the PostgreSQL ODBC driver is not installed (/usr/lib/*/odbc/psqlodbcw.so; package "
+        "odbc-postgresql)");
 }
 
 // The demo's database server and its login (scripts/demo.sh --odbc).
@@ -134,12 +138,12 @@ void DesktopSession::SetUp()
     QString why;
     switch (desktop_.Start(run_, &why)) {
     case Desktop::Display::Outcome::Started:
-        Note(QStringLiteral("the desktop runs on ") + desktop_.Environment().value(QStringLiteral("DISPLAY")));
+        Note(QStringLiteral("the desktop runs on ") +
+             desktop_.Environment().value(QStringLiteral("DISPLAY")));
         break;
     case Desktop::Display::Outcome::NoXServer:
         GTEST_SKIP() << "no X server can be started here: " << why.toStdString();
-    case Desktop::Display::Outcome::Failed:
-        FAIL() << "the desktop did not start: " << why.toStdString();
+    case Desktop::Display::Outcome::Failed: FAIL() << "the desktop did not start: " << why.toStdString();
     }
     ASSERT_TRUE(StartStandins(&why)) << why.toStdString();
     Note(QStringLiteral("the demo folder is made, the stand-ins run"));
@@ -267,12 +271,13 @@ QString DesktopSession::ProgramFolder(int station) const
     return station > 0 ? DemoFolder() + QStringLiteral("/station%1").arg(station) : DemoFolder();
 }
 
-void DesktopSession::SetClientSetting(const QString& section, const QString& key, const QString& value, int station)
+void DesktopSession::SetClientSetting(const QString& section, const QString& key, const QString& value,
+                                      int station)
 {
     QProcess p;
     p.start(QStringLiteral("python3"), {kSource + QStringLiteral("/scripts/make-demo-settings.py"),
-                                        ProgramFolder(station) + QStringLiteral("/VADazuze.ini"), QStringLiteral("-s"),
-                                        section, key, value});
+                                        ProgramFolder(station) + QStringLiteral("/VADazuze.ini"),
+                                        QStringLiteral("-s"), section, key, value});
     ASSERT_TRUE(p.waitForFinished(20000) && p.exitCode() == 0)
         << "setting " << key.toStdString() << ": " << p.readAllStandardError().toStdString();
 }
@@ -369,9 +374,10 @@ QString DesktopSession::LogIn(const QString& user, const QString& password, int 
     // The main window's caption takes the version once the window has loaded (the lists, the
     // user's rights): then it answers its menus. A station's names the station.
     QString& main = client->second->main;
-    main = WaitForWindowOf(pid, station > 0 ? QStringLiteral("Call Center Client version.* - Station DEMO%1$")
-                                                      .arg(station, 2, 10, QLatin1Char('0'))
-                                                : QStringLiteral("Call Center Client version"),
+    main = WaitForWindowOf(pid,
+                           station > 0 ? QStringLiteral("Call Center Client version.* - Station DEMO%1$")
+                                             .arg(station, 2, 10, QLatin1Char('0'))
+                                       : QStringLiteral("Call Center Client version"),
                            kWaitMs);
     if (!main.isEmpty() && !WaitUntilGone(login, 10000))
         ADD_FAILURE() << "the login dialog stayed after the main window came";
@@ -407,7 +413,8 @@ QString DesktopSession::WaitForWindowOf(qint64 pid, const QString& titlePattern,
     QString found;
     Poll(
         [&] {
-            const QStringList windows = pid > 0 ? desktop_.Windows(titlePattern, pid) : desktop_.Windows(titlePattern);
+            const QStringList windows =
+                pid > 0 ? desktop_.Windows(titlePattern, pid) : desktop_.Windows(titlePattern);
             if (!windows.isEmpty())
                 found = windows.first();
             return !found.isEmpty() || !ClientRunning();
@@ -415,7 +422,8 @@ QString DesktopSession::WaitForWindowOf(qint64 pid, const QString& titlePattern,
         ms);
     if (found.isEmpty())
         ADD_FAILURE() << "no window \"" << titlePattern.toStdString() << "\" came" << Meanwhile(ms);
-    Note(QStringLiteral("window \"%1\": %2").arg(titlePattern, found.isEmpty() ? QStringLiteral("none") : found));
+    Note(QStringLiteral("window \"%1\": %2")
+             .arg(titlePattern, found.isEmpty() ? QStringLiteral("none") : found));
     return found;
 }
 
@@ -436,14 +444,16 @@ QString DesktopSession::WaitForNewWindow(const QStringList& before, int ms)
             return !found.isEmpty() || !ClientRunning();
         },
         ms);
-    Note(QStringLiteral("a new window: ") + (found.isEmpty() ? QStringLiteral("none") : desktop_.Title(found)));
+    Note(QStringLiteral("a new window: ") +
+         (found.isEmpty() ? QStringLiteral("none") : desktop_.Title(found)));
     return found;
 }
 
 bool DesktopSession::WaitUntilGone(const QString& window, int ms)
 {
     const bool gone = Poll([&] { return !desktop_.Windows().contains(window); }, ms);
-    Note(QStringLiteral("window %1 %2").arg(window, gone ? QStringLiteral("gone") : QStringLiteral("still there")));
+    Note(QStringLiteral("window %1 %2")
+             .arg(window, gone ? QStringLiteral("gone") : QStringLiteral("still there")));
     return gone;
 }
 
@@ -469,10 +479,12 @@ QString DesktopSession::AnswerBoxWithEnter(const QStringList& before, const char
     return box;
 }
 
-QString DesktopSession::OpenWithKeys(const QString& from, const QStringList& keys, const QString& titlePattern)
+QString DesktopSession::OpenWithKeys(const QString& from, const QStringList& keys,
+                                     const QString& titlePattern)
 {
     if (!desktop_.Activate(from)) {
-        ADD_FAILURE() << "the window \"" << desktop_.Title(from).toStdString() << "\" could not be given the focus";
+        ADD_FAILURE() << "the window \"" << desktop_.Title(from).toStdString()
+                      << "\" could not be given the focus";
         return {};
     }
     // A window of the same program (on several stations each client may show one so named).
@@ -595,7 +607,8 @@ QString DesktopSession::NoticeInMiddle(int station)
     const QString notice = StationWindow(station, QStringLiteral("^Incoming Messages$"));
     if (notice.isEmpty())
         return {};
-    if (!Poll([&] { return (desktop_.Middle(notice) - kScreenMiddle).manhattanLength() < kNearMiddle; }, kWaitMs)) {
+    if (!Poll([&] { return (desktop_.Middle(notice) - kScreenMiddle).manhattanLength() < kNearMiddle; },
+              kWaitMs)) {
         ADD_FAILURE() << "the notice window did not come to the middle of the screen";
         return {};
     }
@@ -606,8 +619,8 @@ void DesktopSession::DismissNotice(const QString& notice)
 {
     ASSERT_TRUE(desktop_.Activate(notice));
     desktop_.Key(QStringLiteral("alt+F4"));
-    EXPECT_TRUE(
-        Poll([&] { return (desktop_.Middle(notice) - kScreenMiddle).manhattanLength() >= kNearMiddle; }, kWaitMs))
+    EXPECT_TRUE(Poll(
+        [&] { return (desktop_.Middle(notice) - kScreenMiddle).manhattanLength() >= kNearMiddle; }, kWaitMs))
         << "Alt+F4 did not take the notice window away";
 }
 
@@ -724,10 +737,11 @@ bool DesktopSession::Psql(const QString& sql, QStringList* rows) const
     env.insert(QStringLiteral("PGOPTIONS"), QStringLiteral("-c client_min_messages=warning"));
     p.setProcessEnvironment(env);
     p.start(PostgresBin() + QStringLiteral("/psql"),
-            {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
-             QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(pgPort_),
-             QStringLiteral("-U"), kPgUser, QStringLiteral("-d"), kPgDatabase, QStringLiteral("-tA"),
-             QStringLiteral("-F"), QStringLiteral("|"), QStringLiteral("-0"), QStringLiteral("-c"), sql});
+            {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"),
+             QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"), QStringLiteral("127.0.0.1"),
+             QStringLiteral("-p"), QString::number(pgPort_), QStringLiteral("-U"), kPgUser,
+             QStringLiteral("-d"), kPgDatabase, QStringLiteral("-tA"), QStringLiteral("-F"),
+             QStringLiteral("|"), QStringLiteral("-0"), QStringLiteral("-c"), sql});
     if (!p.waitForFinished(20000)) {
         p.kill();
         p.waitForFinished(1000);
@@ -759,8 +773,8 @@ QStringList DesktopSession::Rows(const QString& sql) const
 
 bool DesktopSession::Execute(const QString& sql) const
 {
-    const bool ran =
-        stations_ > 0 ? Psql(sql, nullptr) : RunOnFile(DemoFolder() + QStringLiteral("/VuviVedari.db"), sql, nullptr);
+    const bool ran = stations_ > 0 ? Psql(sql, nullptr)
+                                   : RunOnFile(DemoFolder() + QStringLiteral("/VuviVedari.db"), sql, nullptr);
     Note(QStringLiteral("%1: %2").arg(ran ? QStringLiteral("ran") : QStringLiteral("failed"), sql));
     return ran;
 }
@@ -775,8 +789,8 @@ QStringList DesktopSession::WaitForRows(const QString& sql, const QString& what,
         },
         ms);
     if (rows.isEmpty())
-        ADD_FAILURE() << "no " << what.toStdString() << " in the database" << Meanwhile(ms) << " (" << sql.toStdString()
-                      << ")";
+        ADD_FAILURE() << "no " << what.toStdString() << " in the database" << Meanwhile(ms) << " ("
+                      << sql.toStdString() << ")";
     Note(what + QStringLiteral(": ") + rows.join(QStringLiteral(" / ")));
     return rows;
 }
@@ -788,7 +802,9 @@ qint64 DesktopSession::LastJob(const QString& table) const
 
 qint64 DesktopSession::LastFollowUp() const
 {
-    return Rows(QStringLiteral("select coalesce(max(FollowUpIdx), 0) from tbJobFollowUp")).value(0).toLongLong();
+    return Rows(QStringLiteral("select coalesce(max(FollowUpIdx), 0) from tbJobFollowUp"))
+        .value(0)
+        .toLongLong();
 }
 
 void DesktopSession::ExpectOneCompletionSince(qint64 after, const QString& job, const QString& user,
@@ -804,7 +820,8 @@ void DesktopSession::ExpectOneCompletionSince(qint64 after, const QString& job, 
     EXPECT_EQ(f.value(1).toStdString(), "0") << "not a completion";
     EXPECT_EQ(f.value(2), user);
     EXPECT_TRUE(f.value(3).contains(text)) << f.value(3).toStdString();
-    const QString status = Rows(QStringLiteral("select nStatus from tbJobMaster where nJobID = %1").arg(job)).value(0);
+    const QString status =
+        Rows(QStringLiteral("select nStatus from tbJobMaster where nJobID = %1").arg(job)).value(0);
     EXPECT_EQ(status.toStdString(), "0") << "the job is not completed";
 }
 
@@ -812,7 +829,8 @@ bool DesktopSession::Control(const QStringList& args, QString* out) const
 {
     QProcess p;
     p.start(kBuild + QStringLiteral("/standins/olv-ccserver"),
-            QStringList{args.value(0), QStringLiteral("--control-port"), QString::number(controlPort_)} + args.mid(1));
+            QStringList{args.value(0), QStringLiteral("--control-port"), QString::number(controlPort_)} +
+                args.mid(1));
     if (!p.waitForFinished(10000)) {
         p.kill();
         p.waitForFinished(1000);
@@ -835,7 +853,8 @@ QList<QStringList> DesktopSession::Pages() const
     return pages;
 }
 
-QStringList DesktopSession::WaitForPage(const std::function<bool(const QStringList&)>& wanted, const QString& what, int ms)
+QStringList DesktopSession::WaitForPage(const std::function<bool(const QStringList&)>& wanted,
+                                        const QString& what, int ms)
 {
     QStringList found;
     QList<QStringList> seen;
@@ -855,7 +874,8 @@ QStringList DesktopSession::WaitForPage(const std::function<bool(const QStringLi
         for (const QStringList& page : std::as_const(seen))
             lines << page.join(QLatin1Char('\t'));
         ADD_FAILURE() << "no page " << what.toStdString() << " reached the stand-in" << Meanwhile(ms)
-                      << "; its pages:\n" << lines.join(QLatin1Char('\n')).toStdString();
+                      << "; its pages:\n"
+                      << lines.join(QLatin1Char('\n')).toStdString();
     }
     Note(QStringLiteral("page ") + what + QStringLiteral(": ") + found.join(QLatin1Char('\t')));
     return found;

@@ -49,7 +49,8 @@ protected:
     // Where the control lies from its frame's corner, as the tabbed form places it.
     static QRect Place(const char* control, const Frame& frame)
     {
-        const QRect place = Desktop::FormPlace(kTabbedForm, QString::fromLatin1(control), QString::fromLatin1(frame.name));
+        const QRect place =
+            Desktop::FormPlace(kTabbedForm, QString::fromLatin1(control), QString::fromLatin1(frame.name));
         EXPECT_TRUE(place.isValid()) << kTabbedForm.toStdString() << " places no " << control << " in "
                                      << frame.name;
         return place;
@@ -57,16 +58,19 @@ protected:
 
     // The job saved for the item since `after` in the table: the fields asked for, in job. The
     // save has ended when the window closed; what was saved instead, if anything, is named.
-    bool SavedJob(const QString& table, qint64 after, const Item& item, const QStringList& fields, QStringList* job)
+    bool SavedJob(const QString& table, qint64 after, const Item& item, const QStringList& fields,
+                  QStringList* job)
     {
-        const QStringList rows = WaitForRows(QStringLiteral("select %1 from %2 where nJobID > %3 and sJobCode = '%4'")
-                                                 .arg(fields.join(QStringLiteral(", ")), table)
-                                                 .arg(after)
-                                                 .arg(item.code),
-                                             QStringLiteral("job ") + item.code + QStringLiteral(" in ") + table, 5000);
+        const QStringList rows =
+            WaitForRows(QStringLiteral("select %1 from %2 where nJobID > %3 and sJobCode = '%4'")
+                            .arg(fields.join(QStringLiteral(", ")), table)
+                            .arg(after)
+                            .arg(item.code),
+                        QStringLiteral("job ") + item.code + QStringLiteral(" in ") + table, 5000);
         if (rows.isEmpty()) {
             const QStringList other =
-                Rows(QStringLiteral("select nJobID, sJobCode, sQty, sAssignToUser, sOther from %1 where nJobID > %2")
+                Rows(QStringLiteral(
+                         "select nJobID, sJobCode, sQty, sAssignToUser, sOther from %1 where nJobID > %2")
                          .arg(table)
                          .arg(after));
             if (!other.isEmpty())
@@ -111,7 +115,8 @@ class GuestRoomJob : public EntryAtDesktop, public ::testing::WithParamInterface
 TEST_P(GuestRoomJob, IsSavedAndHandedToTheServerForItsRunner)
 {
     const GuestRoomRoad road = GetParam();
-    SetClientSetting(QStringLiteral("General"), QStringLiteral("LoadNewJob"), QString::fromLatin1(road.loadNewJob));
+    SetClientSetting(QStringLiteral("General"), QStringLiteral("LoadNewJob"),
+                     QString::fromLatin1(road.loadNewJob));
     const QString main = StartAndLogIn(QStringLiteral("operator"), QStringLiteral("oper1234"));
     ASSERT_FALSE(main.isEmpty());
     const qint64 lastJob = LastJob();
@@ -167,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(GuestRoomRoad{"TabbedFormByShortcut", "1", Opened::Shortcut, {}},
                       GuestRoomRoad{"TabbedFormFromTheToolbar", "1", Opened::Toolbar, {}},
                       // The single list's lookup moves to the search box; the code box is before it.
-                      GuestRoomRoad{"SingleListFormFromTheMenu", "2", Opened::Menu, {QStringLiteral("shift+Tab")}}),
+                      GuestRoomRoad{
+                          "SingleListFormFromTheMenu", "2", Opened::Menu, {QStringLiteral("shift+Tab")}}),
     [](const ::testing::TestParamInfo<GuestRoomRoad>& info) { return std::string(info.param.name); });
 
 // ---- a common area, ticked, with its requester typed ---------------------------------------
@@ -201,7 +207,8 @@ TEST_F(EntryAtDesktop, ACommonAreaJobIsSavedAtTheTickedLocation)
                    QStringLiteral("(select count(*) from tbLocation where LocationID = sRoomNo)")},
                   &job))
         return;
-    EXPECT_EQ(job[5].toStdString(), "1") << "the job's place " << job[1].toStdString() << " is no common area";
+    EXPECT_EQ(job[5].toStdString(), "1")
+        << "the job's place " << job[1].toStdString() << " is no common area";
     EXPECT_EQ(job[2].toStdString(), "CommonArea");
     EXPECT_EQ(job[3].toStdString(), "Mr Tan") << "the requester";
     EXPECT_EQ(job[4], kPillows.pager);

@@ -34,7 +34,8 @@ TEST_P(LoginAtDesktop, TheMainWindowComesForTheUser)
     ASSERT_FALSE(main.isEmpty());
     EXPECT_TRUE(Screen().Activate(main)) << "the main window cannot be given the focus";
     const QString logged = QStringLiteral("Logged in by:") + QString::fromLatin1(login.user);
-    EXPECT_TRUE(DesktopTests::Poll([&] { return DailyLogs(DemoFolder()).contains(logged); }, DesktopTests::kWaitMs))
+    EXPECT_TRUE(
+        DesktopTests::Poll([&] { return DailyLogs(DemoFolder()).contains(logged); }, DesktopTests::kWaitMs))
         << "the daily log does not name the user who logged in";
     ExpectClientRunning("after the login");
 }
@@ -43,7 +44,9 @@ void PrintTo(const Login& login, std::ostream* os) { *os << login.user; }
 
 INSTANTIATE_TEST_SUITE_P(DemoUsers, LoginAtDesktop,
                          ::testing::Values(Login{"operator", "oper1234"}, Login{"admin", "admin1234"}),
-                         [](const ::testing::TestParamInfo<Login>& info) { return std::string(info.param.user); });
+                         [](const ::testing::TestParamInfo<Login>& info) {
+                             return std::string(info.param.user);
+                         });
 
 // A wrong password: a message box the Enter key takes away, the dialog stays for another try;
 // Esc then cancels the login and the program ends by itself.
@@ -58,7 +61,8 @@ TEST_F(DesktopSession, AWrongPasswordIsRefusedAndEscEndsTheProgram)
     Screen().Type(QStringLiteral("wrong-one"));
     ExpectBoxAnsweredWithEnter(QStringLiteral("Return"), "\"Password verification failed.\"");
     EXPECT_TRUE(Screen().Windows().contains(login)) << "the login dialog went with the message box";
-    EXPECT_TRUE(Screen().Windows(QStringLiteral("Call Center Client")).isEmpty()) << "a refused login opened the main window";
+    EXPECT_TRUE(Screen().Windows(QStringLiteral("Call Center Client")).isEmpty())
+        << "a refused login opened the main window";
 
     ASSERT_TRUE(Screen().Activate(login));
     Screen().Key(QStringLiteral("Escape"));

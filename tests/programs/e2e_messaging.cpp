@@ -24,7 +24,8 @@ TEST_F(DesktopSession, AnAdhocMessageIsSentAfterCtrlVOnAnEmptyClipboard)
     ClickSendNow(adhoc);
     WaitForPage(
         [](const QStringList& p) {
-            return p.value(1) == QStringLiteral("3101") && p.value(3).contains(QStringLiteral("Lift 3 out of order"));
+            return p.value(1) == QStringLiteral("3101") &&
+                   p.value(3).contains(QStringLiteral("Lift 3 out of order"));
         },
         QStringLiteral("of the message to pager 3101"));
     ExpectClientRunning("after the message was sent");

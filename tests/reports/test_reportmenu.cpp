@@ -569,7 +569,8 @@ TEST_F(ReportMenuWindows, ChoosingAReportMovesNoControl)
     const auto places = [menu] {
         QMap<QString, QRect> at;
         for (QWidget* w : menu->findChildren<QWidget*>())
-            if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")) && w->isVisible())
+            if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")) &&
+                w->isVisible())
                 at.insert(w->objectName(), QRect(w->mapTo(menu, QPoint(0, 0)), w->size()));
         return at;
     };

@@ -57,7 +57,7 @@ TEST_P(EditorFaults, CallPathAndExpiryTabsAreHiddenAndOutOfTheKeyboardsReach)
 
 TEST_P(EditorFaults, CallPathAndExpiryButtonsFollowTheEditRightWhenShown)
 {
-    const char* editing[] = {"cmdAdd2",  "cmdDelete2", "cmdUpdate3", "Command1", "Command2",  "Command8",
+    const char* editing[] = {"cmdAdd2",  "cmdDelete2", "cmdUpdate3", "Command1",   "Command2", "Command8",
                              "Command9", "cmdAdd3",    "cmdDelete3", "cmdUpdate4", "Command3", "Command4",
                              "Command5", "Command11",  "Command12",  "Command13"};
     struct Case {
@@ -91,8 +91,9 @@ TEST(BatchRoomRange, ARangeWiderThanTheHotelIsRefusedBeforeAnyRoomIsMade)
         bool ok;
         qsizetype rooms;
     } cases[] = {
-        {"1", "999999999", 1113, false, 0}, {"1", "10000000", 1113, false, 0}, {"98", "1210", 1113, true, 1113},
-        {"98", "1211", 1113, false, 0},     {"1101", "1110", 0, false, 0},      {"1110", "1101", 0, true, 0},
+        {"1", "999999999", 1113, false, 0}, {"1", "10000000", 1113, false, 0},
+        {"98", "1210", 1113, true, 1113},   {"98", "1211", 1113, false, 0},
+        {"1101", "1110", 0, false, 0},      {"1110", "1101", 0, true, 0},
         {"1101", "1110", -1, true, 10},
     };
     for (const Case& c : cases) {

@@ -23,7 +23,6 @@ using Hostile::What;
 
 class HostileText : public OwnedWindowFixture {
 protected:
-
     // Where an update writes: the row `id` (an SQL literal) of the table by its key column.
     struct Row {
         QString table;

@@ -13,22 +13,26 @@ TEST_P(JobSaveE2E, EachItemIsStoredAndAnnouncedWithItsOwnAssignType)
 {
     for (const bool tbaKindTicked : {false, true}) {
         SCOPED_TRACE(tbaKindTicked ? "TBA kind ticked" : "runner kind ticked");
-        Exec(QStringLiteral("DELETE FROM tbJobMaster; DELETE FROM tbJobSent; UPDATE CounterJob SET CounterNo = 1000;"));
+        Exec(QStringLiteral(
+            "DELETE FROM tbJobMaster; DELETE FROM tbJobSent; UPDATE CounterJob SET CounterNo = 1000;"));
         serverFrames_.clear();
         TestJobWindow w = GuestRoomWindow();
         w.snap.tbaSelected = tbaKindTicked;
-        w.snap.items << Item(QStringLiteral("H01"), QStringLiteral("Towel"), QStringLiteral("1"), QStringLiteral("TBA"))
+        w.snap.items << Item(QStringLiteral("H01"), QStringLiteral("Towel"), QStringLiteral("1"),
+                             QStringLiteral("TBA"))
                      << Item(QStringLiteral("C10"), QStringLiteral("Cleaning"), QStringLiteral("1"),
                              QStringLiteral("Lobby Runner || 501 ; 701"));
         ASSERT_TRUE(link_->SendSaveJobCmd(w, 1));
-        EXPECT_EQ(Rows(QStringLiteral("select nJobID, nAssignType, sAssignToDept, sAssignToUser from tbJobMaster "
-                                      "order by nJobID")),
-                  (QList<QStringList>{{"1001", "1", "TBA", "TBA"}, {"1002", "0", "Lobby Runner", "701"}}));
+        EXPECT_EQ(
+            Rows(QStringLiteral("select nJobID, nAssignType, sAssignToDept, sAssignToUser from tbJobMaster "
+                                "order by nJobID")),
+            (QList<QStringList>{{"1001", "1", "TBA", "TBA"}, {"1002", "0", "Lobby Runner", "701"}}));
         ASSERT_TRUE(WaitFor([this] { return Received(QStringLiteral("MNEW")).size() == 2; }));
         QStringList notices;
         for (const clsMsgFmt& m : Received(QStringLiteral("MNEW")))
-            notices << m.GetField(QStringLiteral("JOB")) + QLatin1Char('|') + m.GetField(QStringLiteral("AST")) +
-                           QLatin1Char('|') + m.GetField(QStringLiteral("ASD"));
+            notices << m.GetField(QStringLiteral("JOB")) + QLatin1Char('|') +
+                           m.GetField(QStringLiteral("AST")) + QLatin1Char('|') +
+                           m.GetField(QStringLiteral("ASD"));
         EXPECT_EQ(notices, (QStringList{"1001|1|TBA", "1002|0|Lobby Runner"}));
     }
 }
@@ -42,12 +46,14 @@ TEST_P(JobSaveE2E, ACommonAreaJobKeepsItsRequesterAndPropertyOnEveryRoadAndInSch
         const char* table;
         QStringList row;
     } cases[] = {
-        {false, "tbJobMaster",
-         {"1001", "2024-03-05 14:30:07", "1", "1L01", "CommonArea", "Duty O'Brien", "Main Lobby-1xSpill quickly",
-          "Main Tower", "15", "2024-03-05 14:45:07"}},
-        {true, "tbJobMasterSchedule",
-         {"1002", "2024-03-06 09:15:00", "8", "1L01", "CommonArea", "Duty O'Brien", "Main Lobby-1xSpill quickly",
-          "Main Tower", "15", "2024-03-06 09:30:00"}},
+        {false,
+         "tbJobMaster",
+         {"1001", "2024-03-05 14:30:07", "1", "1L01", "CommonArea", "Duty O'Brien",
+          "Main Lobby-1xSpill quickly", "Main Tower", "15", "2024-03-05 14:45:07"}},
+        {true,
+         "tbJobMasterSchedule",
+         {"1002", "2024-03-06 09:15:00", "8", "1L01", "CommonArea", "Duty O'Brien",
+          "Main Lobby-1xSpill quickly", "Main Tower", "15", "2024-03-06 09:30:00"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);

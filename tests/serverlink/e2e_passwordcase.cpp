@@ -29,7 +29,8 @@ protected:
     }
     QString Stored() const
     {
-        return db_->Value(QStringLiteral("select sUserPassword from tbSecurityUser where sUserID = 'operator'"));
+        return db_->Value(
+            QStringLiteral("select sUserPassword from tbSecurityUser where sUserID = 'operator'"));
     }
     // Other spellings of the demo operator's password "oper1234".
     static QStringList OtherCases()
@@ -60,11 +61,12 @@ TEST_P(PasswordCase, AChangeTakesTheExistingPasswordOnlyAsStored)
 {
     for (const QString& typed : OtherCases()) {
         SCOPED_TRACE(typed.toStdString());
-        EXPECT_FALSE(link_->SendChangePasswordCmd(QStringLiteral("operator"), typed, QStringLiteral("new5678")));
+        EXPECT_FALSE(
+            link_->SendChangePasswordCmd(QStringLiteral("operator"), typed, QStringLiteral("new5678")));
         EXPECT_EQ(Stored(), QStringLiteral("oper1234"));
     }
-    EXPECT_TRUE(
-        link_->SendChangePasswordCmd(QStringLiteral("operator"), QStringLiteral("oper1234"), QStringLiteral("New5678")));
+    EXPECT_TRUE(link_->SendChangePasswordCmd(QStringLiteral("operator"), QStringLiteral("oper1234"),
+                                             QStringLiteral("New5678")));
     EXPECT_EQ(Stored(), QStringLiteral("New5678"));
     EXPECT_FALSE(link_->SendLoginCmd(QStringLiteral("operator"), QStringLiteral("new5678")));
     EXPECT_TRUE(link_->SendLoginCmd(QStringLiteral("operator"), QStringLiteral("New5678")));
@@ -75,13 +77,15 @@ TEST_P(PasswordCase, AChangeTakesTheExistingPasswordOnlyAsStored)
 // password holding it is the user's own choice, and is refused as any typed text is.
 TEST_P(PasswordCase, AStoredPasswordNoFrameCanCarrySendsItsUserToAnAdministrator)
 {
-    const QString why =
-        db_->Run(QStringLiteral("UPDATE tbSecurityUser SET sUserPassword = 'pw|1' WHERE sUserID = 'operator';"));
+    const QString why = db_->Run(
+        QStringLiteral("UPDATE tbSecurityUser SET sUserPassword = 'pw|1' WHERE sUserID = 'operator';"));
     ASSERT_TRUE(why.isEmpty()) << why.toStdString();
-    const QString login = frmSocket::UnsendableStoredPassword(QStringLiteral("Password"), QStringLiteral("pw|1"));
+    const QString login =
+        frmSocket::UnsendableStoredPassword(QStringLiteral("Password"), QStringLiteral("pw|1"));
     EXPECT_EQ(login, QStringLiteral("Password holds \"|\", which cannot be sent, so this password cannot be "
                                     "checked. Ask an administrator to set a new password."));
-    EXPECT_EQ(frmSocket::UnsendableStoredPassword(QStringLiteral("Password"), QStringLiteral("pw1")), QString());
+    EXPECT_EQ(frmSocket::UnsendableStoredPassword(QStringLiteral("Password"), QStringLiteral("pw1")),
+              QString());
 
     frmChangePassword dialog;
     dialog.SetLink(link_.get());
@@ -92,12 +96,13 @@ TEST_P(PasswordCase, AStoredPasswordNoFrameCanCarrySendsItsUserToAnAdministrator
     } cases[] = {
         {"pw|1", "abc",
          frmSocket::UnsendableStoredPassword(QStringLiteral("Existing Password"), QStringLiteral("pw|1"))},
-        {"pw1", "a|c", QStringLiteral("New Password holds \"|\", which cannot be sent. Remove it and send again.")},
+        {"pw1", "a|c",
+         QStringLiteral("New Password holds \"|\", which cannot be sent. Remove it and send again.")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.existing);
-        for (const auto& [name, text] : {std::pair{"txtExistingPW", c.existing}, std::pair{"txtNewPW", c.fresh},
-                                         std::pair{"txtVerifyPW", c.fresh}}) {
+        for (const auto& [name, text] : {std::pair{"txtExistingPW", c.existing},
+                                         std::pair{"txtNewPW", c.fresh}, std::pair{"txtVerifyPW", c.fresh}}) {
             auto* box = dialog.findChild<QLineEdit*>(QLatin1String(name));
             box->clear();
             box->insert(QLatin1String(text));
@@ -110,8 +115,9 @@ TEST_P(PasswordCase, AStoredPasswordNoFrameCanCarrySendsItsUserToAnAdministrator
         QTest::qWait(20);
         EXPECT_EQ(frames_, before);
     }
-    EXPECT_TRUE(frmSocket::UnsendableStoredPassword(QStringLiteral("Existing Password"), QStringLiteral("pw|1"))
-                    .endsWith(QStringLiteral("Ask an administrator to set a new password.")));
+    EXPECT_TRUE(
+        frmSocket::UnsendableStoredPassword(QStringLiteral("Existing Password"), QStringLiteral("pw|1"))
+            .endsWith(QStringLiteral("Ask an administrator to set a new password.")));
     EXPECT_EQ(Stored(), QStringLiteral("pw|1"));
 }
 

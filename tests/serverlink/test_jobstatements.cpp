@@ -116,23 +116,24 @@ TEST(JobInsertForms, ScheduledSqlServerGuestRoom)
 TEST(JobInsertForms, ScheduledJetIsStoredAsTheServerStoresItsScheduledJobs)
 {
     // Status 8, the duration and the expiry, as the server form and the server's own rows.
-    EXPECT_EQ(
-        BuildJobInsert(ScheduledJob(false)),
-        QStringLiteral("insert into tbJobMasterSchedule ") + kColumns +
-            QStringLiteral("1003,#06/Mar/2024 09:15:00AM#,'op1', 8,'0512','5512','G77','00H',N'Ann O''Lee',0,"
-                           "'Lobby Runner','701','1xIron ',1,'','FO','H02',0,30,#06/Mar/2024 09:45:00AM#,'501',"
-                           "N'','1',0)"));
+    EXPECT_EQ(BuildJobInsert(ScheduledJob(false)),
+              QStringLiteral("insert into tbJobMasterSchedule ") + kColumns +
+                  QStringLiteral(
+                      "1003,#06/Mar/2024 09:15:00AM#,'op1', 8,'0512','5512','G77','00H',N'Ann O''Lee',0,"
+                      "'Lobby Runner','701','1xIron ',1,'','FO','H02',0,30,#06/Mar/2024 09:45:00AM#,'501',"
+                      "N'','1',0)"));
 }
 
 TEST(JobInsertForms, ImmediateJetGuestRoom)
 {
     JobInsert v = GuestRoomJob();
     v.sqlServer = false;
-    EXPECT_EQ(BuildJobInsert(v),
-              QStringLiteral("insert into tbJobMaster ") + kColumns +
-                  QStringLiteral("1001,#05/Mar/2024 02:30:07PM#,'op1', 1,'0512','5512','G77','00H',N'Ann O''Lee',0,"
-                                 "'Lobby Runner','701','2xTowel ',1,'','FO','H01',0,15,#05/Mar/2024 02:45:07PM#,"
-                                 "'501',N'','2',0)"));
+    EXPECT_EQ(
+        BuildJobInsert(v),
+        QStringLiteral("insert into tbJobMaster ") + kColumns +
+            QStringLiteral("1001,#05/Mar/2024 02:30:07PM#,'op1', 1,'0512','5512','G77','00H',N'Ann O''Lee',0,"
+                           "'Lobby Runner','701','2xTowel ',1,'','FO','H01',0,15,#05/Mar/2024 02:45:07PM#,"
+                           "'501',N'','2',0)"));
 }
 
 // A common-area job keeps its requester, its location's name and its property on every road and
@@ -146,14 +147,17 @@ TEST(JobInsertForms, CommonAreaIsStoredAlikeOnEveryRoadAndInScheduleMode)
         const char* values;
     } cases[] = {
         {false, false,
-         "1001,#05/Mar/2024 02:30:07PM#,'op1', 1,'L01','L01','CommonArea','00H',N'Mr Tan',0,'Lobby Runner','701',"
+         "1001,#05/Mar/2024 02:30:07PM#,'op1', 1,'L01','L01','CommonArea','00H',N'Mr Tan',0,'Lobby "
+         "Runner','701',"
          "'**Main Lobby-2xTowel ',1,'Main Tower','FO','H01',0,15,#05/Mar/2024 02:45:07PM#,'501',N'','2',0)"},
         {false, true,
-         "1003,#06/Mar/2024 09:15:00AM#,'op1', 8,'L01','L01','CommonArea','00H',N'Mr Tan',0,'Lobby Runner','701',"
+         "1003,#06/Mar/2024 09:15:00AM#,'op1', 8,'L01','L01','CommonArea','00H',N'Mr Tan',0,'Lobby "
+         "Runner','701',"
          "'Main Lobby-1xIron ',1,'Main Tower','FO','H02',0,30,#06/Mar/2024 09:45:00AM#,'501',N'','1',0)"},
         {true, true,
          "1003,'2024-03-06 09:15:00.000','op1', 8,'L01','L01','CommonArea','00H',N'Mr Tan',0,'Lobby Runner',"
-         "'701',N'Main Lobby-1xIron ',1,'Main Tower','FO','H02',0,30,'2024-03-06 09:45:00.000','501','','1',0)"},
+         "'701',N'Main Lobby-1xIron ',1,'Main Tower','FO','H02',0,30,'2024-03-06 "
+         "09:45:00.000','501','','1',0)"},
     };
     for (const Case& c : cases) {
         JobInsert v = c.scheduled ? ScheduledJob(c.sqlServer) : GuestRoomJob();
@@ -177,8 +181,8 @@ TEST(JobStatementsTest, EachItemCarriesItsOwnAssignType)
         const char* assignee;
         bool singleList;
         int type;
-    } cases[] = {{"TBA", false, 1},         {" TBA ", false, 1},    {"Lobby Runner || 501 ; 701", false, 0},
-                 {"Mr Tan", false, 0},      {"TBA", true, 0},       {"Lobby Runner || 501 ; 701", true, 0}};
+    } cases[] = {{"TBA", false, 1},    {" TBA ", false, 1}, {"Lobby Runner || 501 ; 701", false, 0},
+                 {"Mr Tan", false, 0}, {"TBA", true, 0},    {"Lobby Runner || 501 ; 701", true, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(AssignTypeOf(QString::fromLatin1(c.assignee), c.singleList), c.type) << c.assignee;
 }

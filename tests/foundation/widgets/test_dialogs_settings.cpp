@@ -143,8 +143,13 @@ TEST_F(SettingsDialog, LogQueryBoxFromTheFile)
         const char* saved;
     } cases[] = {
         // Saved untouched, the key stays as the file had it.
-        {"1", true, "1"}, {"0", false, "0"},  {"abc", false, "abc"},                 {"2", false, "2"},
-        {"", false, ""},  {" 1 ", true, "1"}, {"99999999999", false, "99999999999"},
+        {"1", true, "1"},
+        {"0", false, "0"},
+        {"abc", false, "abc"},
+        {"2", false, "2"},
+        {"", false, ""},
+        {" 1 ", true, "1"},
+        {"99999999999", false, "99999999999"},
     };
     for (const auto& c : cases) {
         Ini((QByteArray("[General]\r\nLogQuery=") + c.value + "\r\n").constData());

@@ -50,7 +50,10 @@ protected:
         dialog_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog_.get()));
     }
-    void Save() { QTest::mouseClick(dialog_->findChild<QPushButton*>(QStringLiteral("cmdSave")), Qt::LeftButton); }
+    void Save()
+    {
+        QTest::mouseClick(dialog_->findChild<QPushButton*>(QStringLiteral("cmdSave")), Qt::LeftButton);
+    }
 
     std::unique_ptr<frmSettings> dialog_;
     std::function<QStringList()> savedDrives_;
@@ -61,8 +64,9 @@ TEST_F(SettingsFaults, APortThatIsNoPortIsRefusedAndNothingIsWritten)
     struct Case {
         const char* typed;
         bool ok;
-    } cases[] = {{"3200x", false}, {"0", false},    {"65536", false}, {"-1", false},  {"", false},
-                 {"32 00", false}, {"99999999999", false}, {"1", true}, {"65535", true}, {" 3200 ", true}};
+    } cases[] = {{"3200x", false}, {"0", false},     {"65536", false},       {"-1", false},
+                 {"", false},      {"32 00", false}, {"99999999999", false}, {"1", true},
+                 {"65535", true},  {" 3200 ", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         TestSupport::WriteFile(Module_Main::MainIni(), QByteArray(kIni));

@@ -4,12 +4,12 @@
 #include "foundation/widgets/textboxes.h"
 #include "keyboard.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QGuiApplication>
-#include <QApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
@@ -102,7 +102,8 @@ TEST(PlainTextBox, PasteKeysWithAnEmptyClipboard)
         const char* name;
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
-    } keys[] = {{"Ctrl+V", Qt::Key_V, Qt::ControlModifier}, {"Shift+Insert", Qt::Key_Insert, Qt::ShiftModifier}};
+    } keys[] = {{"Ctrl+V", Qt::Key_V, Qt::ControlModifier},
+                {"Shift+Insert", Qt::Key_Insert, Qt::ShiftModifier}};
 
     for (const auto& c : clipboards) {
         for (const auto& k : keys) {
@@ -143,8 +144,10 @@ TEST(PlainTextBox, TabMovesTheFocusOn)
 TEST(PlainTextBox, EveryFormUsesIt)
 {
     const std::map<QString, std::set<QString>> known = {
-        {QStringLiteral("jobentry/frmnewjob.ui"), {QStringLiteral("txtItemSelected"), QStringLiteral("txtOthers")}},
-        {QStringLiteral("jobentry/frmnewjob2.ui"), {QStringLiteral("txtItemSelected"), QStringLiteral("txtOthers")}},
+        {QStringLiteral("jobentry/frmnewjob.ui"),
+         {QStringLiteral("txtItemSelected"), QStringLiteral("txtOthers")}},
+        {QStringLiteral("jobentry/frmnewjob2.ui"),
+         {QStringLiteral("txtItemSelected"), QStringLiteral("txtOthers")}},
         {QStringLiteral("mainwindow/frmfollowup.ui"), {QStringLiteral("txtMessage")}},
         {QStringLiteral("routingconfig/frmassignroom.ui"), {QStringLiteral("txtOtherRemark")}},
         {QStringLiteral("routingconfig/frmadhocspeeddial.ui"), {QStringLiteral("txtMessage")}},
@@ -156,7 +159,8 @@ TEST(PlainTextBox, EveryFormUsesIt)
         {QStringLiteral("joblookup/frmquery.ui"), {QStringLiteral("txtJobDescription")}},
         {QStringLiteral("joblookup/frmviewmessage.ui"), {QStringLiteral("txtMessage")}},
         {QStringLiteral("joblookup/frmreplymessage.ui"), {QStringLiteral("txtMessage")}},
-        {QStringLiteral("joblookup/frmcourtesy.ui"), {QStringLiteral("txtMessage"), QStringLiteral("txtComment")}},
+        {QStringLiteral("joblookup/frmcourtesy.ui"),
+         {QStringLiteral("txtMessage"), QStringLiteral("txtComment")}},
         {QStringLiteral("foundation/widgets/frmupdates.ui"), {QStringLiteral("txtUpdates")}},
     };
     const QString boxClass = QStringLiteral("TextBoxes::PlainTextBox");
@@ -164,8 +168,9 @@ TEST(PlainTextBox, EveryFormUsesIt)
     const QString binary = QDir(QStringLiteral(OLV_BINARY_DIR)).canonicalPath();
 
     std::map<QString, std::set<QString>> found;
-    QDirIterator files(source.path(), {QStringLiteral("*.ui"), QStringLiteral("*.cpp"), QStringLiteral("*.h")},
-                       QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator files(source.path(),
+                       {QStringLiteral("*.ui"), QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                       QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QString path = QFileInfo(files.next()).canonicalFilePath();
         const QString rel = source.relativeFilePath(path);
@@ -175,7 +180,8 @@ TEST(PlainTextBox, EveryFormUsesIt)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << rel.toStdString();
         if (!rel.endsWith(QStringLiteral(".ui"))) {
             // A box made in code is the program's box too.
-            static const QRegularExpression bare(QStringLiteral(R"((new\s+|make_unique<\s*)Q(Plain)?TextEdit\b)"));
+            static const QRegularExpression bare(
+                QStringLiteral(R"((new\s+|make_unique<\s*)Q(Plain)?TextEdit\b)"));
             if (!rel.startsWith(QStringLiteral("tests/")))
                 EXPECT_FALSE(bare.match(QString::fromUtf8(f.readAll())).hasMatch()) << rel.toStdString();
             continue;

@@ -111,8 +111,8 @@ TEST_F(ServerLinkTest, OnlyWholeFramesAreSentAndNoValueSplitsABatch)
 // frame after the junk is read as usual.
 TEST_F(ServerLinkTest, AFrameStartWithoutItsEndIsDroppedWithinBounds)
 {
-    const QString log = Path(QStringLiteral("Log/SCK-") + Clock::Today().toString(QStringLiteral("yyyy-MM-dd")) +
-                             QStringLiteral(".log"));
+    const QString log = Path(QStringLiteral("Log/SCK-") +
+                             Clock::Today().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".log"));
     const qint64 logBefore = QFileInfo(log).size();
     const qsizetype junkBytes = 17 * 1024 * 1024;
     QByteArray junk(junkBytes + 1, 'x');
@@ -122,9 +122,7 @@ TEST_F(ServerLinkTest, AFrameStartWithoutItsEndIsDroppedWithinBounds)
     qsizetype held = 0;
     QTimer tick;
     tick.setInterval(5);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        held = qMax(held, link_.ReceiveHeldBytes());
-    });
+    QObject::connect(&tick, &QTimer::timeout, [&] { held = qMax(held, link_.ReceiveHeldBytes()); });
     tick.start();
     peer_.SendBytes(junk);
     junk = QByteArray();
