@@ -193,26 +193,27 @@ void DeleteFiles(const QString& pattern)
     }
 }
 
-void RunAndWait(const QString& program, const QStringList& arguments)
+int RunAndWait(const QString& program, const QStringList& arguments)
 {
     if (program.isEmpty())
-        return;
+        return -1;
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.setInputChannelMode(QProcess::ForwardedInputChannel);
     process.start(program, arguments);
     if (!process.waitForStarted(-1))
-        return;
+        return -1;
     process.waitForFinished(-1);
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
-void RunAndWait(const QString& commandLine)
+int RunAndWait(const QString& commandLine)
 {
     QStringList words = QProcess::splitCommand(commandLine);
     if (words.isEmpty())
-        return;
+        return -1;
     const QString program = words.takeFirst();
-    RunAndWait(program, words);
+    return RunAndWait(program, words);
 }
 
 } // namespace Module_Main

@@ -19,11 +19,12 @@ void MakeSurePathExists(const QString& path);
 // is reported with the label "Delete Files - " followed by the pattern (no window, no box).
 void DeleteFiles(const QString& pattern);
 // Starts the program with its arguments (no shell is involved) and waits, without a time
-// limit, until it ends. A program that cannot be started returns at once.
-void RunAndWait(const QString& program, const QStringList& arguments);
+// limit, until it ends. The program's exit code; -1 when it could not be started (then it
+// returns at once) or did not end by itself (it crashed or was killed).
+int RunAndWait(const QString& program, const QStringList& arguments);
 // The same for a command line: the first word is the program, the rest its arguments
 // (double quotes group words); the line is split here, never handed to a shell.
-void RunAndWait(const QString& commandLine);
+int RunAndWait(const QString& commandLine);
 } // namespace Module_Main
 
 namespace Module_Common {

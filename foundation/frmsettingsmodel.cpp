@@ -178,13 +178,21 @@ bool ValidPort(const QString& text)
     return ok && port >= 1 && port <= 65535;
 }
 
-bool Save(const QString& iniFile, const BoxTexts& boxes, const Values& loaded)
+bool Save(const QString& iniFile, const BoxTexts& boxes, const Values& loaded, QString* failedKey)
 {
-    for (const auto& [key, value] : ChangedTexts(boxes, loaded)) {
-        if (!Module_Common::WriteProfileString(iniFile, General, key, value))
-            return false;
-    }
-    return true;
+    QList<Module_Common::ProfileEntry> entries;
+    for (const auto& [key, value] : ChangedTexts(boxes, loaded))
+        entries.append({General, key, value});
+    return Module_Common::WriteProfileStrings(iniFile, entries, failedKey);
+}
+
+QString SaveFailedReason(const QString& iniFile, const QString& failedKey)
+{
+    return QStringLiteral("The settings file ") + iniFile + QStringLiteral(" cannot be written (setting ") +
+           failedKey +
+           QStringLiteral(
+               "). The file keeps its earlier settings, and this window keeps what you typed: make the "
+               "file writable (or ask the system administrator) and press Save again.");
 }
 
 QStringList DriveLetters(const QStringList& drives)

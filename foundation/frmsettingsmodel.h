@@ -63,9 +63,11 @@ BoxTexts Shown(const Values& loaded);
 // it opened is left alone in the file (a missing key stays missing; a missing URL left as shown
 // keeps following the server address).
 QList<QPair<QString, QString>> ChangedTexts(const BoxTexts& boxes, const Values& loaded);
-// Writes the changed ones under [General]; false when the file could not be written (the keys
-// written before stay written).
-bool Save(const QString& iniFile, const BoxTexts& boxes, const Values& loaded);
+// Writes the changed ones under [General], all or none; false when the file could not be
+// written, with *failedKey (when given) the key it refused (the file is then as it was).
+bool Save(const QString& iniFile, const BoxTexts& boxes, const Values& loaded, QString* failedKey = nullptr);
+// The reason the box gives when Save failed: which file, what it keeps and what to do.
+QString SaveFailedReason(const QString& iniFile, const QString& failedKey);
 // Whether a port box holds a port: a whole number from 1 to 65535 (blanks around it allowed).
 bool ValidPort(const QString& text);
 

@@ -301,6 +301,40 @@ bool WriteProfileString(const QString& file, const QString& rawSection, const QS
     return out.commit();
 }
 
+bool WriteProfileStrings(const QString& file, const QList<ProfileEntry>& entries, QString* failedKey)
+{
+    if (entries.isEmpty())
+        return true;
+    const auto failed = [failedKey](const QString& key) {
+        if (failedKey)
+            *failedKey = key;
+        return false;
+    };
+    QFile in(file);
+    const bool existed = in.exists();
+    QByteArray before;
+    if (existed) {
+        if (!in.open(QIODevice::ReadOnly))
+            return failed(entries.first().key);
+        before = in.readAll();
+        in.close();
+    }
+    for (const ProfileEntry& entry : entries) {
+        if (WriteProfileString(file, entry.section, entry.key, entry.value))
+            continue;
+        // The ones written before go back.
+        if (!existed) {
+            QFile::remove(file);
+        } else {
+            QSaveFile out(file);
+            if (out.open(QIODevice::WriteOnly) && out.write(before) == before.size())
+                out.commit();
+        }
+        return failed(entry.key);
+    }
+    return true;
+}
+
 QString ReadIniValue(const QString& section, const QString& key, const QString& defaultValue,
                      const QString& iniFile)
 {

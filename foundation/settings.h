@@ -5,6 +5,7 @@
 // around them and one pair of enclosing quotes, and a value is cut to the reader's buffer
 // size minus one. A write changes only the one line of the key (or adds it), so the rest of
 // the file, comments included, stays as it was.
+#include <QList>
 #include <QString>
 
 namespace Module_Common {
@@ -18,6 +19,14 @@ QString ReadProfileString(const QString& file, const QString& section, const QSt
 // cannot be written (it is then left as it was). Nothing is reported.
 bool WriteProfileString(const QString& file, const QString& section, const QString& key,
                         const QString& value);
+// Several values of one file, all or none: when one cannot be written the file is put back as
+// it was before the first (a file that was missing is removed again). False, with *failedKey
+// (when given) the key that could not be written. Nothing is reported.
+struct ProfileEntry {
+    QString section, key, value;
+};
+bool WriteProfileStrings(const QString& file, const QList<ProfileEntry>& entries,
+                         QString* failedKey = nullptr);
 
 // One value of iniFile ("" = the ProgramIni file), read with a 2048-character buffer.
 QString ReadIniValue(const QString& section, const QString& key, const QString& defaultValue,

@@ -97,6 +97,17 @@ QString FillTemplate(const QString& templateText, const QString& serverName)
     return text.replace(ServerMarker(), serverName);
 }
 
+QString FailureText(const QStringList& failed, const QStringList& done)
+{
+    QString text = QStringLiteral("The set-up did not complete:\n") + failed.join(QLatin1Char('\n'));
+    if (!done.isEmpty())
+        text += QLatin1Char('\n') + done.join(QLatin1Char('\n'));
+    return text +
+           QStringLiteral("\nThis station is not marked as set up: the set-up opens again at the next "
+                          "start. Correct what failed and press Run again, or close this window and ask "
+                          "the system administrator.");
+}
+
 QStringList InstallerArguments(const QString& dataSourceFile)
 {
     const QString scope =
@@ -120,29 +131,40 @@ void frmFirstRun::Load()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ui->lblOS->setText(FirstRun::MachineLabel(Use64BitTemplate));
-    CreateFirstRunLogFile(QString());
+    // The record starts with the time the dialog opened; it is written with the rest once the
+    // set-up has gone through.
+    openedAt_ = Module_Common::FormatDate(Clock::Now(), QStringLiteral("dd/mm/yyyy HH:MM:SS AMPM"));
     QApplication::restoreOverrideCursor();
 }
 
-void frmFirstRun::CreateFirstRunLogFile(const QString& message)
+bool frmFirstRun::CreateFirstRunLogFile(const QString& message)
 {
     const QString path = Module_Main::InProgramFolder(QStringLiteral("FirstRun.dat"));
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        Module_Common::ReportError(nullptr, QStringLiteral("CreateFirstRunLogFile - ") + path, false,
-                                   Module_Common::ErrNo::PathNotFound, file.errorString());
-        return;
-    }
     const QString entry =
         message.isEmpty()
             ? Module_Common::FormatDate(Clock::Now(), QStringLiteral("dd/mm/yyyy HH:MM:SS AMPM"))
             : message;
-    file.write((entry + CRLF).toUtf8());
+    const QByteArray bytes = (entry + CRLF).toUtf8();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(bytes) != bytes.size() ||
+        !file.flush()) {
+        Module_Common::ReportError(nullptr, QStringLiteral("CreateFirstRunLogFile - ") + path, false,
+                                   Module_Common::ErrNo::PathNotFound, file.errorString());
+        return false;
+    }
+    return true;
 }
 
-void frmFirstRun::PerformFirstRun()
+bool frmFirstRun::PerformFirstRun(QString* failure)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // What did not go through, and what did all the same: the box's lines.
+    QStringList failed;
+    QStringList done;
+    const auto fail = [&failed](qint32 number, const QString& what) {
+        StepFailed(number, what);
+        failed << what;
+    };
 
     const OsVersionInfo os = GetVersionInfo(148);
     QString record = QStringLiteral("dwPlatformId =  ") + os.dwPlatformId + CRLF +
@@ -157,14 +179,15 @@ void frmFirstRun::PerformFirstRun()
     if (!templateText.isEmpty()) {
         const QString serverName = ui->txtDSN->text();
         if (!FirstRun::IsValidServerName(serverName)) {
-            StepFailed(Module_Common::ErrNo::InvalidArgument,
-                       QStringLiteral("Invalid database server name: ") + serverName);
+            fail(Module_Common::ErrNo::InvalidArgument,
+                 QStringLiteral("Invalid database server name: ") + serverName);
         } else {
             const QString dataSourceFile = Module_Main::InProgramFolder(FirstRun::DataSourceFileName());
             Module_Main::DeleteFiles(dataSourceFile);
             QFile file(dataSourceFile);
             if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-                StepFailed(Module_Common::ErrNo::PathNotFound, file.errorString());
+                fail(Module_Common::ErrNo::PathNotFound, QStringLiteral("Cannot write ") + dataSourceFile +
+                                                             QStringLiteral(": ") + file.errorString());
             } else {
                 file.write((FirstRun::FillTemplate(templateText, serverName) + CRLF).toUtf8());
                 file.close();
@@ -176,22 +199,48 @@ void frmFirstRun::PerformFirstRun()
                     if (!sysIni.exists() && !sysIni.open(QIODevice::WriteOnly))
                         StepFailed(Module_Common::ErrNo::PathNotFound, sysIni.errorString());
                 }
-                Module_Main::RunAndWait(InstallerProgram, FirstRun::InstallerArguments(dataSourceFile));
+                const int exitCode =
+                    Module_Main::RunAndWait(InstallerProgram, FirstRun::InstallerArguments(dataSourceFile));
+                if (exitCode == 0)
+                    done << QStringLiteral("The data source \"VuviVedari\" was installed (database server ") +
+                                serverName + QStringLiteral(").");
+                else if (exitCode < 0)
+                    fail(Module_Common::ErrNo::FileNotFound,
+                         QStringLiteral("The data-source installer ") + InstallerProgram +
+                             QStringLiteral(
+                                 " could not be run: the data source \"VuviVedari\" was not created."));
+                else
+                    fail(Module_Common::ErrNo::PathNotFound,
+                         QStringLiteral("The data-source installer ") + InstallerProgram +
+                             QStringLiteral(" ended with exit code ") + QString::number(exitCode) +
+                             QStringLiteral(": the data source \"VuviVedari\" was not created."));
             }
         }
     } else {
-        Module_Common::ShowErrorBox(QStringLiteral("Invalid DSN Registry File :: ") + templatePath, this);
+        fail(Module_Common::ErrNo::FileNotFound,
+             QStringLiteral("Invalid DSN Registry File :: ") + templatePath);
     }
     record += QStringLiteral("Create DSN ") + CRLF;
 
-    if (!Module_Common::WriteProfileString(Module_Main::MainIni(), QStringLiteral("General"),
-                                           QStringLiteral("CCServerIP"), ui->txtServerIP->text()))
-        StepFailed(Module_Common::ErrNo::PathNotFound,
-                   QStringLiteral("Cannot write ") + Module_Main::MainIni());
+    if (Module_Common::WriteProfileString(Module_Main::MainIni(), QStringLiteral("General"),
+                                          QStringLiteral("CCServerIP"), ui->txtServerIP->text()))
+        done << QStringLiteral("The server address \"") + ui->txtServerIP->text() +
+                    QStringLiteral("\" was written to ") + Module_Main::MainIni() + QLatin1Char('.');
+    else
+        fail(Module_Common::ErrNo::PathNotFound, QStringLiteral("Cannot write the server address to ") +
+                                                     Module_Main::MainIni() + QLatin1Char('.'));
     record += QStringLiteral("Write the Server IP : ") + ui->txtServerIP->text() + CRLF;
 
-    CreateFirstRunLogFile(record);
+    // The marker: only for a run that went through, in one write.
+    if (failed.isEmpty() && !CreateFirstRunLogFile(openedAt_ + CRLF + record)) {
+        QFile::remove(Module_Main::InProgramFolder(QStringLiteral("FirstRun.dat")));
+        failed << QStringLiteral("Cannot write ") +
+                      Module_Main::InProgramFolder(QStringLiteral("FirstRun.dat")) + QLatin1Char('.');
+    }
     QApplication::restoreOverrideCursor();
+    if (failure)
+        *failure = failed.isEmpty() ? QString() : FirstRun::FailureText(failed, done);
+    return failed.isEmpty();
 }
 
 void frmFirstRun::Command1_Click()
@@ -203,7 +252,12 @@ void frmFirstRun::Command1_Click()
         ui->txtDSN->setFocus();
         return;
     }
-    PerformFirstRun();
+    QString failure;
+    if (!PerformFirstRun(&failure)) {
+        // The dialog stays for another try.
+        Module_Common::ShowErrorBox(failure, this);
+        return;
+    }
     Module_Common::ShowInfoBox(QStringLiteral("Completed."), this);
     accept();
 }

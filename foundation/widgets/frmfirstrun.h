@@ -3,7 +3,8 @@
 // "VuviVedari" data source of the call-center database (unixODBC: a template with the
 // database server's name filled in, installed with odbcinst), writes the call-center server's
 // address into VADazuze.ini and records what it did in FirstRun.dat, the marker that the
-// set-up has happened.
+// set-up has happened. The marker is written only by a run that went through: closing the
+// dialog, or a run in which a step failed, leaves the station to be set up at the next start.
 #include <QDialog>
 #include <QString>
 
@@ -37,6 +38,9 @@ QString FillTemplate(const QString& templateText, const QString& serverName);
 QStringList InstallerArguments(const QString& dataSourceFile);
 // The file written from the template in the program folder and installed.
 QString DataSourceFileName();
+// The box of a set-up that did not go through: what failed (one line each), what was done all
+// the same, and what to do (the station stays unmarked, so the set-up comes again).
+QString FailureText(const QStringList& failed, const QStringList& done);
 
 } // namespace FirstRun
 
@@ -47,10 +51,13 @@ public:
     ~frmFirstRun() override;
 
     // Appends one entry to FirstRun.dat: the message, or the present date and time when it
-    // is "", then CR LF.
-    void CreateFirstRunLogFile(const QString& message);
-    // The set-up itself; each step on its own, a failing one logged and skipped.
-    void PerformFirstRun();
+    // is "", then CR LF. False (reported, no box) when the file could not be written.
+    bool CreateFirstRunLogFile(const QString& message);
+    // The set-up itself; each step on its own, a failing one logged and skipped. Only a run in
+    // which every step went through writes FirstRun.dat (the time the dialog opened, then the
+    // record of the steps): true. Otherwise the marker stays unwritten, so the next start
+    // offers the set-up again, and *failure (when given) gets the box's text.
+    bool PerformFirstRun(QString* failure = nullptr);
 
     // The installer program (tests may point it elsewhere) and the word-size answer used for
     // the template choice.
@@ -62,4 +69,5 @@ private:
     void Command1_Click();
 
     std::unique_ptr<Ui::frmFirstRun> ui;
+    QString openedAt_; // the first line of the record: when the dialog opened
 };

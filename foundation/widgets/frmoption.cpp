@@ -4,6 +4,7 @@
 #include "foundation/clock.h"
 #include "foundation/database.h"
 #include "foundation/dateformat.h"
+#include "foundation/editorstatements.h"
 #include "foundation/errors.h"
 #include "foundation/frmoptionstatements.h"
 #include "foundation/globals.h"
@@ -13,6 +14,7 @@
 #include "foundation/userview.h"
 #include "foundation/widgets/formcaptions.h"
 #include "foundation/widgets/msgbox.h"
+#include "foundation/widgets/notsaved.h"
 #include "foundation/widgets/sharedwindows.h"
 #include "ui_frmoption.h"
 
@@ -38,11 +40,6 @@ constexpr int BufferSize = 300;
 QString ReadKey(const QString& section, const QString& key, const QString& defaultValue)
 {
     return Module_Common::ReadProfileString(Module_Main::MainIni(), section, key, defaultValue, BufferSize);
-}
-
-void WriteKey(const QString& section, const QString& key, const QString& value)
-{
-    Module_Common::WriteProfileString(Module_Main::MainIni(), section, key, value);
 }
 
 bool Fail(qint32 number, const QString& description)
@@ -363,11 +360,21 @@ void frmOption::ApplySelectedLanguage()
 void frmOption::cmdSave_Click()
 {
     Module_Common::ClearError();
-    if (!SaveSteps()) {
-        Module_Common::ReportError(
-            this, QStringLiteral("frmOption - cmdSave_Click : ") + Module_Common::CurrentError().description,
-            false);
-    }
+    SaveSteps();
+}
+
+namespace {
+
+const QString SaveLabel = QStringLiteral("frmOption - cmdSave_Click : ");
+
+} // namespace
+
+bool frmOption::Refuse(QLineEdit* box, const QString& reason)
+{
+    Module_Common::ReportNotSaved(this, SaveLabel, Module_Common::ErrNo::TypeMismatch, reason);
+    box->setFocus();
+    box->selectAll();
+    return false;
 }
 
 bool frmOption::SaveSteps()
@@ -379,16 +386,22 @@ bool frmOption::SaveSteps()
     // The typed numbers are checked before anything is written.
     int refreshSeconds = 0;
     switch (UserView::CheckRefreshTime(txtRefreshTime->text(), refreshSeconds)) {
-    case UserView::RefreshCheck::NotANumber: return false;
+    case UserView::RefreshCheck::NotANumber:
+        return Refuse(
+            txtRefreshTime,
+            QStringLiteral("Refresh Timing (sec) must be a whole number of seconds, from %1 to 32767. "
+                           "Correct it and press Save again.")
+                .arg(UserView::MinimumRefreshSeconds));
     case UserView::RefreshCheck::TooShort:
         txtRefreshTime->setFocus();
         Module_Common::ShowPlainBox(QStringLiteral("Invalid Refresh Timing !"), this);
-        return true;
+        return false;
     case UserView::RefreshCheck::Ok: break;
     }
     qint16 roomNoLen = 0;
     if (!ToInteger16(txtRoomNoLen->text(), roomNoLen))
-        return false;
+        return Refuse(txtRoomNoLen, QStringLiteral("Room No. Length must be a whole number, from 0 to 32767. "
+                                                   "Correct it and press Save again."));
 
     RowValues row;
     row.userId = Globals::User.UserID;
@@ -402,41 +415,57 @@ bool frmOption::SaveSteps()
     for (int i = 0; i < 6; ++i)
         row.statuses[i] = CheckValue(chkStatus[i]);
     row.refreshTime = refreshSeconds;
-    const QStringList statements = SaveStatements(row, Globals::Workstation.SQLServer);
 
-    // The dates first.
-    if (!Module_Common::ExecQuery(statements.at(0), errText))
+    // The user's row: every statement or none.
+    busy.Start();
+    if (!Module_Common::ExecTransaction(SaveStatements(row, Globals::Workstation.SQLServer), errText)) {
+        busy.Stop();
+        Module_Common::ReportNotSaved(
+            this, SaveLabel, Module_Common::ErrNo::Database,
+            Module_Common::NotSavedReason(errText) +
+                QStringLiteral(
+                    "\nYour view stays as it was. Press Save again once the database can be reached."));
         return false;
-
-    WriteKey(Refresh, QStringLiteral("ShowOnlyActiveJob"), QString::number(CheckValue(chkActive)));
-    WriteKey(Refresh, QStringLiteral("AssignTo"), txtAssignTo->text());
-    WriteKey(Refresh, QStringLiteral("RoomNoLen"), txtRoomNoLen->text());
-    WriteKey(Refresh, QStringLiteral("AllowVacant"), QString::number(CheckValue(chkAllowVacant)));
-    WriteKey(General, QStringLiteral("FilterPageGroup"), QString::number(CheckValue(chkFilterPaging)));
-    WriteKey(Refresh, QStringLiteral("ShowAllPending"), QString::number(CheckValue(chkAllPending)));
-    WriteKey(General, QStringLiteral("Property"), PropertyKeyText(cboProperty->currentIndex()));
-
+    }
     Globals::User.StartDate = row.startDate.date();
     Globals::User.EndDate = row.endDate.date();
     Globals::User.UseSystemDate = UserView::TodayOnly(row.useSystemDate);
     Globals::User.RefreshTime = refreshSeconds;
-    Globals::Workstation.RoomNoLen = roomNoLen;
-    WriteKey(Refresh, QStringLiteral("RefreshTime"), txtRefreshTime->text());
+    Globals::User.ShowByType = row.showByType;
+    Globals::User.ShowAddedBy = row.showAddedBy;
+    Globals::User.UserJobTypeFilter = JobTypeFilter(row.jobTypes);
+    Globals::User.UserStatusFilter = StatusFilter(row.statuses);
 
+    // The workstation's keys: every one or none.
+    const QList<Module_Common::ProfileEntry> keys = {
+        {Refresh, QStringLiteral("ShowOnlyActiveJob"), QString::number(CheckValue(chkActive))},
+        {Refresh, QStringLiteral("AssignTo"), txtAssignTo->text()},
+        {Refresh, QStringLiteral("RoomNoLen"), txtRoomNoLen->text()},
+        {Refresh, QStringLiteral("AllowVacant"), QString::number(CheckValue(chkAllowVacant))},
+        {General, QStringLiteral("FilterPageGroup"), QString::number(CheckValue(chkFilterPaging))},
+        {Refresh, QStringLiteral("ShowAllPending"), QString::number(CheckValue(chkAllPending))},
+        {General, QStringLiteral("Property"), PropertyKeyText(cboProperty->currentIndex())},
+        {Refresh, QStringLiteral("RefreshTime"), txtRefreshTime->text()},
+    };
+    QString failedKey;
+    if (!Module_Common::WriteProfileStrings(Module_Main::MainIni(), keys, &failedKey)) {
+        busy.Stop();
+        const QString reason =
+            QStringLiteral(
+                "Your view (dates, refresh time, locations, job types and statuses) was saved, but the "
+                "settings file ") +
+            Module_Main::MainIni() + QStringLiteral(" cannot be written (setting ") + failedKey +
+            QStringLiteral(
+                "): Property and Room No. Length keep their earlier values. Make the file writable (or "
+                "ask the system administrator) and press Save again.");
+        Module_Common::ReportError(this, SaveLabel, false, Module_Common::ErrNo::PathNotFound, reason);
+        Module_Common::ShowErrorBox(reason, this);
+        return false;
+    }
+    Globals::Workstation.RoomNoLen = roomNoLen;
     Globals::Workstation.ShowOnlyActiveJob = CheckValue(chkActive) == 1 ? 1 : -1;
     Globals::Workstation.AllowVacant = CheckValue(chkAllowVacant) != 0;
     Globals::Workstation.FilterPageGroup = false;
-    Globals::User.ShowByType = row.showByType;
-    Globals::User.ShowAddedBy = row.showAddedBy;
-
-    busy.Start();
-    for (int i = 1; i < statements.size(); ++i) {
-        if (!Module_Common::ExecQuery(statements.at(i), errText))
-            return false;
-    }
-
-    Globals::User.UserJobTypeFilter = JobTypeFilter(row.jobTypes);
-    Globals::User.UserStatusFilter = StatusFilter(row.statuses);
 
     busy.Stop();
     close();

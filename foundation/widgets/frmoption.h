@@ -83,7 +83,11 @@ protected:
 
 private:
     bool LoadSteps();
+    // The save; every failure is told in one box (what failed, what was kept, what to do) and
+    // logged with "frmOption - cmdSave_Click : ". True once saved and closed.
     bool SaveSteps();
+    // A typed value refused before anything is written: the box, the focus back in the box.
+    bool Refuse(QLineEdit* box, const QString& reason);
     int AddedByChoice() const;
 
     std::unique_ptr<Ui::frmOption> ui;

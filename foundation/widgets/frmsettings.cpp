@@ -7,6 +7,7 @@
 #include "foundation/settings.h"
 #include "foundation/widgets/formcaptions.h"
 #include "foundation/widgets/msgbox.h"
+#include "foundation/widgets/notsaved.h"
 #include "foundation/widgets/sharedwindows.h"
 #include "ui_frmsettings.h"
 
@@ -163,9 +164,10 @@ void frmSettings::cmdSave_Click()
     boxes.DATA_SOURCE = txtDatabasePath->text();
     boxes.FrontDesk = txtFrontDesk->text();
     boxes.MappedDrive = cboDrive->currentText();
-    if (!SettingsModel::Save(Module_Main::MainIni(), boxes, loaded_)) {
-        Module_Common::ReportError(this, QStringLiteral("Save : "), false, Module_Common::ErrNo::PathNotFound,
-                                   QStringLiteral("Cannot write ") + Module_Main::MainIni());
+    QString failedKey;
+    if (!SettingsModel::Save(Module_Main::MainIni(), boxes, loaded_, &failedKey)) {
+        Module_Common::ReportNotSaved(this, QStringLiteral("Save : "), Module_Common::ErrNo::PathNotFound,
+                                      SettingsModel::SaveFailedReason(Module_Main::MainIni(), failedKey));
         return;
     }
     close();

@@ -137,15 +137,19 @@ TEST_F(FileRoutines, DeleteOldFilesFailures)
 TEST_F(FileRoutines, RunAndWaitPassesArgumentsWithoutAShell)
 {
     const QString target = Path(QStringLiteral("made by child; rm -rf x"));
-    RunAndWait(QStringLiteral("/usr/bin/touch"), {target});
+    EXPECT_EQ(RunAndWait(QStringLiteral("/usr/bin/touch"), {target}), 0);
     EXPECT_TRUE(QFile::exists(target)); // the whole argument is one file name
 
     const QString quoted = Path(QStringLiteral("two words"));
-    RunAndWait(QStringLiteral("/usr/bin/touch \"") + quoted + QLatin1Char('"'));
+    EXPECT_EQ(RunAndWait(QStringLiteral("/usr/bin/touch \"") + quoted + QLatin1Char('"')), 0);
     EXPECT_TRUE(QFile::exists(quoted));
 
-    RunAndWait(QStringLiteral("/no/such/program --flag")); // returns at once
-    RunAndWait(QString());
+    // The caller learns how the program ended.
+    EXPECT_EQ(RunAndWait(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exit 3")}), 3);
+    EXPECT_EQ(RunAndWait(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("kill -9 $$")}),
+              -1);
+    EXPECT_EQ(RunAndWait(QStringLiteral("/no/such/program --flag")), -1); // returns at once
+    EXPECT_EQ(RunAndWait(QString()), -1);
 }
 
 } // namespace

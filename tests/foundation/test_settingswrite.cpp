@@ -83,3 +83,42 @@ TEST_F(SettingsWrite, OneValueWrittenChangesOnlyItsLine)
 }
 
 } // namespace
+
+namespace {
+
+// Several values written as one: all of them, or, when one cannot be written, none (the file as
+// it was, a file that was missing still missing).
+TEST_F(SettingsWrite, SeveralValuesAreWrittenAllOrNone)
+{
+    const QString file = Path(QStringLiteral("VADazuze.ini"));
+    const QByteArray before("; kept\r\n[General]\r\nA=1\r\n");
+    const QList<ProfileEntry> good = {{QStringLiteral("General"), QStringLiteral("A"), QStringLiteral("2")},
+                                      {QStringLiteral("Refresh"), QStringLiteral("B"), QStringLiteral("3")}};
+    // The second key cannot be written (no key name).
+    const QList<ProfileEntry> bad = {good.first(),
+                                     {QStringLiteral("General"), QString(), QStringLiteral("x")}};
+    const struct {
+        const char* name;
+        bool existed;
+        QList<ProfileEntry> entries;
+        bool ok;
+        QByteArray after; // empty: no file
+    } cases[] = {
+        {"all written", true, good, true, QByteArray("; kept\r\n[General]\r\nA=2\r\n[Refresh]\r\nB=3\r\n")},
+        {"one refused, file put back", true, bad, false, before},
+        {"one refused, no file made", false, bad, false, QByteArray()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(file);
+        if (c.existed)
+            TestSupport::WriteFile(file, before);
+        QString failedKey = QStringLiteral("<none>");
+        EXPECT_EQ(WriteProfileStrings(file, c.entries, &failedKey), c.ok);
+        EXPECT_EQ(failedKey, c.ok ? QStringLiteral("<none>") : QString());
+        EXPECT_EQ(QFile::exists(file), !c.after.isEmpty());
+        EXPECT_EQ(Shown(Bytes(file)), Shown(c.after));
+    }
+}
+
+} // namespace

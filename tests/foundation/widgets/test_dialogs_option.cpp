@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -229,35 +230,87 @@ TEST_F(OptionDialog, SaveWritesRowFileAndViewStateThatTheNextLoadReads)
     EXPECT_TRUE(Globals::Workstation.FilterPageGroup);
 }
 
-TEST_F(OptionDialog, RefreshTimeIsCheckedBeforeAnythingIsWritten)
+// The typed numbers are checked before anything is written; a refused one is told (the Part's
+// "Invalid Refresh Timing !" for a time below 20, else a box naming the box and what it takes),
+// and the focus goes back to the box.
+TEST_F(OptionDialog, TypedNumbersAreCheckedBeforeAnythingIsWritten)
 {
+    enum class Told { Nothing, TooShort, NotANumber };
     const struct {
+        const char* box;
         const char* typed;
-        bool tooShort;
-        bool saved;
+        Told told;
     } cases[] = {
-        {"19", true, false},     {"abc", false, false}, {"", false, false},
-        {"99999", false, false}, {"20", false, true},
+        {"txtRefreshTime", "19", Told::TooShort},   {"txtRefreshTime", "abc", Told::NotANumber},
+        {"txtRefreshTime", "", Told::NotANumber},   {"txtRefreshTime", "99999", Told::NotANumber},
+        {"txtRoomNoLen", "four", Told::NotANumber}, {"txtRoomNoLen", "", Told::NotANumber},
+        {"txtRefreshTime", "20", Told::Nothing},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
+        SCOPED_TRACE(std::string(c.box) + " " + c.typed);
         MsgBoxSeam::Clear();
         Open();
         Control<QDateTimeEdit>("cboStartDate")->setDate(QDate(2024, 1, 2));
-        Type("txtRefreshTime", QLatin1String(c.typed));
+        Type(c.box, QLatin1String(c.typed));
         Save();
-        EXPECT_EQ(MsgBoxSeam::ShownTexts(),
-                  c.tooShort ? QStringList{QStringLiteral("Invalid Refresh Timing !")} : QStringList{});
-        if (c.tooShort)
+        const bool saved = c.told == Told::Nothing;
+        switch (c.told) {
+        case Told::Nothing: EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()); break;
+        case Told::TooShort:
+            EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("Invalid Refresh Timing !")});
             EXPECT_EQ(MsgBoxSeam::ShownBoxes().first().kind, MsgBoxSeam::Kind::Plain);
-        EXPECT_EQ(dialog_->isVisible(), !c.saved);
+            break;
+        case Told::NotANumber: {
+            ASSERT_EQ(MsgBoxSeam::ShownBoxes().size(), 1);
+            const MsgBoxSeam::Shown box = MsgBoxSeam::ShownBoxes().first();
+            EXPECT_EQ(box.kind, MsgBoxSeam::Kind::Error);
+            EXPECT_EQ(box.parent, dialog_.get());
+            EXPECT_TRUE(box.text.startsWith(QStringLiteral("Nothing was saved.\n")))
+                << box.text.toStdString();
+            EXPECT_TRUE(box.text.contains(QLatin1String(c.box) == QLatin1String("txtRefreshTime")
+                                              ? QStringLiteral("Refresh Timing (sec) must be a whole number")
+                                              : QStringLiteral("Room No. Length must be a whole number")))
+                << box.text.toStdString();
+            EXPECT_TRUE(TodaysLog().contains(QStringLiteral("frmOption - cmdSave_Click : ")));
+            break;
+        }
+        }
+        if (!saved)
+            EXPECT_EQ(dialog_->focusWidget(), Control<QLineEdit>(c.box)); // where the keys go next
+        EXPECT_EQ(dialog_->isVisible(), !saved);
         EXPECT_EQ(Column(QStringLiteral("StartDate")),
-                  c.saved ? QStringLiteral("2024-01-02 00:00:00") : QStringLiteral("2024-03-04 00:00:00"));
-        EXPECT_EQ(Key("Refresh", "RoomNoLen"), c.saved ? QStringLiteral("4") : QStringLiteral("<missing>"));
-        if (!c.saved && !c.tooShort)
-            EXPECT_TRUE(TodaysLog().contains(QStringLiteral("frmOption - cmdSave_Click : ")))
-                << TodaysLog().toStdString();
+                  saved ? QStringLiteral("2024-01-02 00:00:00") : QStringLiteral("2024-03-04 00:00:00"));
+        EXPECT_EQ(Key("Refresh", "RoomNoLen"), saved ? QStringLiteral("4") : QStringLiteral("<missing>"));
+        if (!saved)
+            // The next case starts from boxes that hold numbers.
+            Type(c.box, QLatin1String(c.box) == QLatin1String("txtRefreshTime") ? QStringLiteral("60")
+                                                                                : QStringLiteral("4"));
     }
+}
+
+// A settings file that cannot be written: the view in the user's row is saved, the workstation's
+// keys are not, and the box says which is which and what to do; the dialog stays.
+TEST_F(OptionDialog, ASettingsFileThatCannotBeWrittenIsTold)
+{
+    Open();
+    Type("txtRefreshTime", QStringLiteral("45"));
+    Type("txtRoomNoLen", QStringLiteral("5"));
+    const qint16 roomNoLen = Globals::Workstation.RoomNoLen;
+    ASSERT_TRUE(QDir().mkpath(Module_Main::MainIni())); // a folder where the file should be
+    Save();
+    ASSERT_EQ(MsgBoxSeam::ShownBoxes().size(), 1) << MsgBoxSeam::ShownTexts().join(u'|').toStdString();
+    const MsgBoxSeam::Shown box = MsgBoxSeam::ShownBoxes().first();
+    EXPECT_EQ(box.kind, MsgBoxSeam::Kind::Error);
+    EXPECT_EQ(box.parent, dialog_.get());
+    EXPECT_TRUE(box.text.contains(QStringLiteral("was saved, but the settings file ") +
+                                  Module_Main::MainIni() + QStringLiteral(" cannot be written")))
+        << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(QStringLiteral("press Save again"))) << box.text.toStdString();
+    EXPECT_TRUE(dialog_->isVisible());
+    EXPECT_EQ(Column(QStringLiteral("RefreshTime")), QStringLiteral("45"));
+    EXPECT_EQ(Globals::User.RefreshTime, 45);
+    EXPECT_EQ(Globals::Workstation.RoomNoLen, roomNoLen);
+    EXPECT_TRUE(TodaysLog().contains(QStringLiteral("frmOption - cmdSave_Click : ")));
 }
 
 TEST_F(OptionDialog, SystemDateBoxAndPickers)

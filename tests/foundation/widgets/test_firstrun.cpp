@@ -1,16 +1,20 @@
-// First-run set-up: the dialog creates FirstRun.dat as it opens, installs the "VuviVedari"
-// data source through unixODBC's installer into a test odbc.ini, writes the server address
-// and records its steps.
+// First-run set-up: the dialog installs the "VuviVedari" data source through unixODBC's
+// installer into a test odbc.ini, writes the server address and records its steps in
+// FirstRun.dat, the marker that the station is set up; only a run that went through writes it.
+#include "keyboard.h"
 #include "testsupport.h"
 
 #include "foundation/settings.h"
 #include "foundation/widgets/frmfirstrun.h"
 #include "foundation/widgets/msgbox.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -44,17 +48,14 @@ protected:
         qputenv("ODBCINI", Path(QStringLiteral("odbc/user-odbc.ini")).toUtf8());
     }
     QString FirstRunDat() const { return TestSupport::ReadFile(Path(QStringLiteral("FirstRun.dat"))); }
-    // Types the two entries and presses Run.
+    // Types the two entries and presses Run (Space on the button, as a person tabbing to it).
     static void Run(frmFirstRun& dialog, const QString& serverIp, const QString& dsn)
     {
-        auto* ip = dialog.findChild<QLineEdit*>(QStringLiteral("txtServerIP"));
-        auto* server = dialog.findChild<QLineEdit*>(QStringLiteral("txtDSN"));
-        ip->clear();
-        QTest::keyClicks(ip, serverIp);
-        server->clear();
-        QTest::keyClicks(server, dsn);
-        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+        Keyboard::Retype(dialog.findChild<QLineEdit*>(QStringLiteral("txtServerIP")), serverIp);
+        Keyboard::Retype(dialog.findChild<QLineEdit*>(QStringLiteral("txtDSN")), dsn);
+        Keyboard::KeyInto(dialog.findChild<QPushButton*>(QStringLiteral("Command1")), Qt::Key_Space);
     }
+    bool Marked() const { return QFile::exists(Path(QStringLiteral("FirstRun.dat"))); }
 
     EnvGuard sys_{"ODBCSYSINI"};
     EnvGuard user_{"ODBCINI"};
@@ -68,12 +69,8 @@ TEST_F(FirstRunTest, InstallsTheDataSourceAndRecordsTheRun)
     EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("lblOS"))->text(),
               FirstRun::Is64BitMachine() ? QStringLiteral("64 bit Windows OS")
                                          : QStringLiteral("32 bit Windows OS"));
-    // The marker exists as soon as the dialog is open.
-    const QString opened = FirstRunDat();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d (AM|PM)\r\n$"))
-                    .match(opened)
-                    .hasMatch())
-        << opened.toStdString();
+    // An open dialog is no set-up yet.
+    EXPECT_FALSE(Marked());
 
     dialog.Use64BitTemplate = true;
     dialog.show();
@@ -95,6 +92,11 @@ TEST_F(FirstRunTest, InstallsTheDataSourceAndRecordsTheRun)
 
     const QStringList lines = FirstRunDat().split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 8) << FirstRunDat().toStdString();
+    // The record starts with the time the dialog opened.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d (AM|PM)$"))
+                    .match(lines[0])
+                    .hasMatch())
+        << lines[0].toStdString();
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("dwPlatformId =  ")));
     EXPECT_EQ(lines[2], QStringLiteral("dwOSVersionInfoSize =  148"));
     EXPECT_EQ(lines[3], QStringLiteral("Create DSN x64 "));
@@ -134,29 +136,90 @@ TEST_F(FirstRunTest, AServerNameThatWouldChangeTheDataSourceIsRefused)
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("ZAVADA.ini"))));
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("odbc/odbc.ini"))));
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("VADazuze.ini"))));
-    EXPECT_EQ(FirstRunDat().count(QStringLiteral("\r\n")), 1); // the opening line only
+    EXPECT_FALSE(Marked());
 
     for (const QString& name : {QStringLiteral("db-01.hotel.local\\SQL_2019"),
                                 QStringLiteral("10.0.0.7:1433"), QStringLiteral("Main Server")})
         EXPECT_TRUE(FirstRun::IsValidServerName(name)) << name.toStdString();
 }
 
-TEST_F(FirstRunTest, AnEmptyTemplateIsReportedAndTheRestStillRuns)
+// A run in which a step fails is told in one box (what failed, what was done all the same, that
+// the set-up comes again) and writes no marker; the dialog stays, and a run once the cause is
+// mended marks the station.
+TEST_F(FirstRunTest, ARunThatFailsIsToldAndLeavesTheStationUnmarked)
 {
-    TestSupport::WriteFile(Path(FirstRun::TemplateName(true)), "");
+    const QString ini = Path(QStringLiteral("VADazuze.ini"));
+    const QString templateFile = Path(FirstRun::TemplateName(true));
+    const struct {
+        const char* name;
+        std::function<void(frmFirstRun&)> arrange;
+        QString told;
+        bool addressWritten;
+    } cases[] = {
+        {"empty template", [&](frmFirstRun&) { TestSupport::WriteFile(templateFile, ""); },
+         QStringLiteral("Invalid DSN Registry File :: ") + templateFile, true},
+        {"installer fails", [](frmFirstRun& d) { d.InstallerProgram = QStringLiteral("/bin/false"); },
+         QStringLiteral("The data-source installer /bin/false ended with exit code 1"), true},
+        {"no installer", [](frmFirstRun& d) { d.InstallerProgram = QStringLiteral("/no/such/odbcinst"); },
+         QStringLiteral("The data-source installer /no/such/odbcinst could not be run"), true},
+        {"settings file unwritable", [&](frmFirstRun&) { ASSERT_TRUE(QDir().mkpath(ini)); },
+         QStringLiteral("Cannot write the server address to ") + ini, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MsgBoxSeam::Clear();
+        QFile::remove(templateFile);
+        QFile::remove(ini);
+        QDir(ini).removeRecursively();
+        frmFirstRun dialog;
+        dialog.Use64BitTemplate = true;
+        c.arrange(dialog);
+        dialog.show();
+        Run(dialog, QStringLiteral("10.0.0.5"), QStringLiteral("dbhost"));
+
+        ASSERT_EQ(MsgBoxSeam::ShownBoxes().size(), 1) << MsgBoxSeam::ShownTexts().join(u'|').toStdString();
+        const MsgBoxSeam::Shown box = MsgBoxSeam::ShownBoxes().constFirst();
+        EXPECT_EQ(box.kind, MsgBoxSeam::Kind::Error);
+        EXPECT_EQ(box.parent, &dialog);
+        EXPECT_TRUE(box.text.startsWith(QStringLiteral("The set-up did not complete:\n")))
+            << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(c.told)) << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(QStringLiteral("the set-up opens again at the next start")));
+        EXPECT_EQ(box.text.contains(QStringLiteral("The server address \"10.0.0.5\" was written to ")),
+                  c.addressWritten)
+            << box.text.toStdString();
+        EXPECT_FALSE(Marked());
+        EXPECT_TRUE(dialog.isVisible()); // for another try
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        EXPECT_TRUE(TodaysLog().contains(QStringLiteral("CheckFirstRun : ")));
+    }
+
+    // The cause mended, Run again: the set-up goes through and marks the station.
+    QDir(ini).removeRecursively();
+    QFile::remove(templateFile);
+    MsgBoxSeam::Clear();
     frmFirstRun dialog;
     dialog.Use64BitTemplate = true;
-    Run(dialog, QString(), QStringLiteral("dbhost"));
-    EXPECT_EQ(MsgBoxSeam::ShownTexts(), (QStringList{QStringLiteral("Invalid DSN Registry File :: ") +
-                                                         Path(FirstRun::TemplateName(true)),
-                                                     QStringLiteral("Completed.")}));
-    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("ZAVADA.ini"))));
-    EXPECT_EQ(Module_Common::ReadProfileString(Path(QStringLiteral("VADazuze.ini")),
-                                               QStringLiteral("General"), QStringLiteral("CCServerIP"),
-                                               QStringLiteral("missing"), 200),
-              QString());
-    EXPECT_TRUE(FirstRunDat().contains(
-        QStringLiteral("Create DSN x64 \r\nCreate DSN \r\nWrite the Server IP : \r\n")));
+    dialog.InstallerProgram = QStringLiteral("/bin/false");
+    dialog.show();
+    Run(dialog, QStringLiteral("10.0.0.5"), QStringLiteral("dbhost"));
+    EXPECT_FALSE(Marked());
+    dialog.InstallerProgram = QStringLiteral("odbcinst");
+    MsgBoxSeam::Clear();
+    Run(dialog, QStringLiteral("10.0.0.5"), QStringLiteral("dbhost"));
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("Completed.")});
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(FirstRunDat().contains(QStringLiteral("\r\nWrite the Server IP : 10.0.0.5\r\n")));
+}
+
+TEST_F(FirstRunTest, ClosingWithoutRunLeavesTheStationUnmarked)
+{
+    frmFirstRun dialog;
+    dialog.show();
+    Keyboard::KeyInto(dialog.findChild<QLineEdit*>(QStringLiteral("txtServerIP")), Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_FALSE(Marked());
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("VADazuze.ini"))));
 }
 
 TEST_F(FirstRunTest, ASiteTemplateInTheProgramFolderIsUsed)

@@ -1,6 +1,7 @@
 // The settings dialog as a person meets it: a port that is no port is refused with a box and
 // nothing is written; Save writes the keys the person changed and leaves every other key of the
-// file as it was (a missing one stays missing).
+// file as it was (a missing one stays missing); a file that cannot be written is told, and the
+// dialog keeps what was typed.
 #include "keyboard.h"
 #include "testsupport.h"
 
@@ -11,6 +12,7 @@
 #include "foundation/widgets/frmsettings.h"
 #include "foundation/widgets/msgbox.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -109,6 +111,28 @@ TEST_F(SettingsFaults, SaveWritesOnlyWhatThePersonChanged)
     Open();
     Save();
     EXPECT_EQ(File(), before);
+}
+
+TEST_F(SettingsFaults, AFileThatCannotBeWrittenIsToldAndTheDialogStays)
+{
+    TestSupport::WriteFile(Module_Main::MainIni(), QByteArray(kIni));
+    Open();
+    Keyboard::Retype(Box("txtMac"), QStringLiteral("ST08"));
+    // The file becomes a folder while the dialog is open: it can no longer be written.
+    ASSERT_TRUE(QFile::remove(Module_Main::MainIni()));
+    ASSERT_TRUE(QDir().mkpath(Module_Main::MainIni()));
+    MsgBoxSeam::Clear();
+    Save();
+    ASSERT_EQ(MsgBoxSeam::ShownBoxes().size(), 1);
+    const MsgBoxSeam::Shown box = MsgBoxSeam::ShownBoxes().constFirst();
+    EXPECT_EQ(box.kind, MsgBoxSeam::Kind::Error);
+    EXPECT_EQ(box.parent, dialog_.get());
+    EXPECT_EQ(box.text, QStringLiteral("Nothing was saved.\n") +
+                            SettingsModel::SaveFailedReason(Module_Main::MainIni(), QStringLiteral("MAC")));
+    EXPECT_TRUE(box.text.contains(QStringLiteral("press Save again")));
+    EXPECT_TRUE(dialog_->isVisible());
+    EXPECT_EQ(Box("txtMac")->text(), QStringLiteral("ST08"));
+    EXPECT_TRUE(TodaysLog().contains(QStringLiteral("Save : "))) << TodaysLog().toStdString();
 }
 
 } // namespace
