@@ -3,6 +3,7 @@
 
 #include "foundation/database.h"
 #include "foundation/errors.h"
+#include "foundation/recordset.h"
 #include "foundation/textutil.h"
 
 #include <QSqlDatabase>
@@ -42,10 +43,145 @@ QStringList BatchedDeleteStatements(const QString& prefix, const QString& idColu
 
 bool ExecTransaction(const QStringList& statements, QString& errText, int* failedAt)
 {
+    return ExecTransactionIfUnchanged({}, statements, errText, nullptr, failedAt);
+}
+
+QStringList RowsOf(const Recordset& rs)
+{
+    QStringList rows;
+    if (!rs.IsOpen())
+        return rows;
+    Recordset r = rs;
+    for (; !r.IsEOF(); r.MoveNext()) {
+        QStringList fields;
+        for (int f = 0; f < r.FieldCount(); ++f)
+            fields << r.Text(f).trimmed();
+        rows << fields.join(QLatin1Char('\t'));
+    }
+    return rows;
+}
+
+QStringList FieldsOf(const QString& row) { return row.split(QLatin1Char('\t')); }
+
+RowsSeen ReadRowsSeen(const QString& sql, const QString& table, QString* errText)
+{
+    RowsSeen seen{sql, {}, table};
+    Recordset rs;
+    QString err;
+    if (ExecRS(sql, rs, err))
+        seen.rows = RowsOf(rs);
+    if (errText)
+        *errText = err;
+    return seen;
+}
+
+RowsChange CompareRows(const QStringList& seen, const QStringList& now)
+{
+    RowsChange change;
+    QStringList left = now;
+    for (const QString& row : seen) {
+        const qsizetype at = left.indexOf(row);
+        if (at < 0)
+            change.gone << row;
+        else
+            left.removeAt(at);
+    }
+    change.added = left;
+    change.reordered = change.gone.isEmpty() && change.added.isEmpty() && seen != now;
+    return change;
+}
+
+QString ChangedElsewhereText(const QString& what, const RowsChange& change,
+                             const std::function<QString(const QStringList&)>& name, const QString& whatToDo)
+{
+    auto names = [&](const QStringList& rows) {
+        QStringList out;
+        for (const QString& row : rows)
+            out << name(FieldsOf(row));
+        return out.join(QStringLiteral(", "));
+    };
+    // A row whose key (its first field) is on both sides was changed, not added and removed.
+    QStringList gone = change.gone;
+    QStringList added;
+    QStringList changed;
+    for (const QString& row : change.added) {
+        const QStringList now = FieldsOf(row);
+        qsizetype at = -1;
+        for (qsizetype k = 0; k < gone.size() && at < 0; ++k)
+            if (FieldsOf(gone.at(k)).value(0) == now.value(0))
+                at = k;
+        if (at < 0) {
+            added << row;
+            continue;
+        }
+        const QString before = name(FieldsOf(gone.takeAt(at)));
+        const QString after = name(now);
+        changed << (before == after ? after : before + QStringLiteral(" to ") + after);
+    }
+    QStringList parts;
+    if (!added.isEmpty())
+        parts << QStringLiteral("added there: ") + names(added);
+    if (!gone.isEmpty())
+        parts << QStringLiteral("removed there: ") + names(gone);
+    if (!changed.isEmpty())
+        parts << QStringLiteral("changed there: ") + changed.join(QStringLiteral(", "));
+    if (parts.isEmpty())
+        parts << QStringLiteral("its order changed");
+    return what + QStringLiteral(" was changed at another station since you opened it (") +
+           parts.join(QStringLiteral("; ")) + QStringLiteral(").\r\nNothing was saved. ") + whatToDo;
+}
+
+namespace {
+
+// Reads the guards again on db, in the open transaction. False with errText when a read failed;
+// change->guard >= 0 when rows differ.
+bool CheckGuards(QSqlDatabase& db, const QList<RowsSeen>& guards, RowsChange& change, QString& errText)
+{
+    if (DialectOf(db) == SqlDialect::Target::PostgreSQL) {
+        QStringList tables;
+        for (const RowsSeen& g : guards)
+            if (!g.table.isEmpty() && !tables.contains(g.table, Qt::CaseInsensitive))
+                tables << g.table;
+        // The mode conflicts with itself only: readers go on, a second guarded change waits here.
+        for (const QString& table : std::as_const(tables)) {
+            QString description;
+            if (!ExecStatement(db,
+                               QStringLiteral("LOCK TABLE ") + table +
+                                   QStringLiteral(" IN SHARE ROW EXCLUSIVE MODE"),
+                               nullptr, description)) {
+                errText = description;
+                return false;
+            }
+        }
+    }
+    for (qsizetype k = 0; k < guards.size(); ++k) {
+        Recordset rs;
+        QString description;
+        if (!ExecStatement(db, guards.at(k).sql, &rs, description)) {
+            errText = guards.at(k).sql + QStringLiteral(" : ") + description;
+            return false;
+        }
+        RowsChange c = CompareRows(guards.at(k).rows, RowsOf(rs));
+        if (!c.gone.isEmpty() || !c.added.isEmpty() || c.reordered) {
+            c.guard = static_cast<int>(k);
+            change = c;
+            return true;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool ExecTransactionIfUnchanged(const QList<RowsSeen>& guards, const QStringList& statements,
+                                QString& errText, RowsChange* change, int* failedAt)
+{
     errText.clear();
     if (failedAt)
         *failedAt = -1;
-    if (statements.isEmpty())
+    if (change)
+        *change = RowsChange{};
+    if (statements.isEmpty() && guards.isEmpty())
         return true;
     if (!ConnectDB()) {
         // ConnectDB has reported why; the caller learns that the change did not run.
@@ -62,6 +198,21 @@ bool ExecTransaction(const QStringList& statements, QString& errText, int* faile
             errText = db.lastError().text();
             SetError(ErrNo::Database, errText);
             ok = false;
+        }
+        if (ok && !guards.isEmpty()) {
+            RowsChange found;
+            if (!CheckGuards(db, guards, found, errText)) {
+                db.rollback();
+                SetError(ErrNo::Database, errText);
+                ok = false;
+            } else if (found.Changed()) {
+                db.rollback();
+                errText = QStringLiteral("The rows were changed at another station since they were read.");
+                SetError(ErrNo::Database, errText);
+                if (change)
+                    *change = found;
+                ok = false;
+            }
         }
         for (qsizetype k = 0; ok && k < statements.size(); ++k) {
             QString description;

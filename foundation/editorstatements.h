@@ -5,10 +5,15 @@
 //
 // None of these reports: a failure sets the current error (Module_Common::SetError) and gives
 // false, and the editor reports it under its own label (Module_Common::ReportError).
+#include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace Module_Common {
+
+class Recordset;
 
 // N'…': the value quote-doubled between single quotes, marked as Unicode.
 QString SqlNText(const QString& text);
@@ -27,6 +32,50 @@ QStringList BatchedDeleteStatements(const QString& prefix, const QString& idColu
 // " : " and the database's description; *failedAt (when given) = its position; the current
 // error is set; false. An empty list runs nothing and gives true.
 bool ExecTransaction(const QStringList& statements, QString& errText, int* failedAt = nullptr);
+
+// What a window saw of rows it is about to change or replace (another station may change them
+// meanwhile): the statement that reads them and the rows it gave, in its order, each row its
+// fields trimmed and joined by a tab. table: the table the change writes; on PostgreSQL the
+// guarded change locks it against other guarded changes until it ends, so two stations cannot
+// both pass the check.
+struct RowsSeen {
+    QString sql;
+    QStringList rows;
+    QString table;
+};
+// A window's list as it loads it: the statement's rows as RowsSeen holds them (none when the read
+// fails or gives no row; errText says which).
+RowsSeen ReadRowsSeen(const QString& sql, const QString& table, QString* errText = nullptr);
+// The rows of a record set from its current row to its end, as RowsSeen holds them.
+QStringList RowsOf(const Recordset& rs);
+// One held row's fields.
+QStringList FieldsOf(const QString& row);
+
+// How rows read again differ from the rows seen.
+struct RowsChange {
+    int guard = -1;         // the position of the first guard whose rows differ; -1: none
+    QStringList gone;       // rows seen that are there no more
+    QStringList added;      // rows there now that were not seen
+    bool reordered = false; // the same rows in another order
+    bool Changed() const { return guard >= 0; }
+};
+// The difference between two lists of rows (guard left at -1).
+RowsChange CompareRows(const QStringList& seen, const QStringList& now);
+
+// The box's text for a change refused because rows changed at another station: what changed,
+// each row named by `name` from its fields ("added there", "removed there", "changed there" for
+// a row whose first field is on both sides, or "its order changed"), that nothing was saved, and
+// what to do.
+QString ChangedElsewhereText(const QString& what, const RowsChange& change,
+                             const std::function<QString(const QStringList&)>& name, const QString& whatToDo);
+
+// ExecTransaction that first reads every guard's statement again inside the transaction, on its
+// connection: when one of them gives other rows than were seen, nothing is written, *change
+// (when given) names the difference, errText says that the rows changed, the current error is
+// set and the result is false (*failedAt stays -1 and change->guard names the guard). With no
+// guard it is ExecTransaction.
+bool ExecTransactionIfUnchanged(const QList<RowsSeen>& guards, const QStringList& statements,
+                                QString& errText, RowsChange* change = nullptr, int* failedAt = nullptr);
 
 // Runs one statement on the shared connection as it is held, opening it first when there is
 // none or it is closed (ConnectDB). The connection stays open afterwards. A failure: errText =

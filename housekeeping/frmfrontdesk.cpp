@@ -146,6 +146,22 @@ bool frmFrontDesk::SaveJob()
     for (int i = 0; i < ui->LstRoom->count(); ++i)
         if (ui->LstRoom->item(i)->checkState() == Qt::Checked)
             ticked << ui->LstRoom->item(i)->text();
+    // A room or guest name a job cannot carry is refused before anything is sent.
+    for (const QString& entry : std::as_const(ticked)) {
+        const QString room = FrontDeskRoomOf(entry);
+        QString refusal = UncarriedText(room, QStringLiteral("room number"), room);
+        if (refusal.isEmpty())
+            refusal = UncarriedText(room, QStringLiteral("guest name"), FrontDeskGuestOf(entry));
+        if (refusal.isEmpty())
+            continue;
+        refusal +=
+            QStringLiteral("\r\nNothing was checked out. Untick the room (or have its name corrected) and "
+                           "press Check-out again.");
+        Module_Common::ReportError(this, QStringLiteral("SaveJob : "), false,
+                                   Module_Common::ErrNo::InvalidArgument, refusal);
+        Module_Common::ShowErrorBox(refusal, this);
+        return false;
+    }
     busy_ = true;
     ui->Command1->setEnabled(false);
     QPointer<frmFrontDesk> self(this);

@@ -233,7 +233,7 @@ void frmRoomAssignment::ReloadRoom(const QString& DCode)
 {
     const QDate day = WorkDate();
     if (v2_) {
-        const QStringList taken = Rows(TakenRoomsSql(day, true));
+        const QStringList taken = Rows(TakenRoomsSql(day, false));
         FillList(ui->lstRoom, RoomListSql2(taken, DCode), false);
         return;
     }
@@ -249,9 +249,20 @@ void frmRoomAssignment::cboAssignRoomProperty_Click()
     LoadRA(ui->cboAssignTo);
 }
 
+QString frmRoomAssignment::ListKey() const
+{
+    return QString::number(int(Mode())) + QLatin1Char('\t') + WorkDate().toString(Qt::ISODate) +
+           QLatin1Char('\t') + StaffCode().trimmed();
+}
+
 void frmRoomAssignment::cboAssignTo_Click()
 {
     ui->lstRoomSelected->clear();
+    // What a Save of this list will replace: read before the list, so a change between the two
+    // reads is refused rather than lost.
+    seen_ = Module_Common::ReadRowsSeen(RosterListRowsSql(Mode(), v2_, WorkDate(), StaffCode()),
+                                        QStringLiteral("tbDutyRoster"));
+    seenKey_ = ListKey();
     if (v2_)
         FillList(ui->lstRoomSelected, AssignedListSql2(WorkDate(), StaffCode()), true);
     else
@@ -392,18 +403,74 @@ bool frmRoomAssignment::cmdSave_Click()
     } else {
         statements = RosterSaveStatements(RosterMode::Supervisor, day, a, rows);
     }
-    QString err;
-    int failedAt = -1;
-    if (!Module_Common::ExecTransaction(statements, err, &failedAt)) {
-        Module_Common::ReportError(this, label_ + QStringLiteral(" - Save : "), false);
-        Module_Common::ShowErrorBox(SaveFailureText(failedAt, err), this);
+    if (!SaveOrRefuse(v2_ ? StaffCode() : a, statements, rows))
         return false;
-    }
     ReloadRoom(QString());
     ui->cboAssignTo->setCurrentIndex(-1);
     ui->cboAssignTo->setEditText(QString());
     ui->lstRoomSelected->clear();
+    seenKey_.clear();
     return true;
+}
+
+bool frmRoomAssignment::SaveOrRefuse(const QString& staff, const QStringList& statements,
+                                     const QList<RosterRow>& rows)
+{
+    const QString label = label_ + QStringLiteral(" - Save : ");
+    const QDate day = WorkDate();
+    // A list never loaded for this staff, mode and date replaces what is stored now.
+    const Module_Common::RowsSeen seen =
+        seenKey_ == ListKey() ? seen_
+                              : Module_Common::ReadRowsSeen(RosterListRowsSql(Mode(), v2_, day, staff),
+                                                            QStringLiteral("tbDutyRoster"));
+    // A supervisor's Save only gives the listed rooms to the supervisor: it replaces no list.
+    QList<Module_Common::RowsSeen> guards;
+    if (v2_ || Mode() == RosterMode::RA)
+        guards << seen;
+    QStringList rooms;
+    for (const RosterRow& r : rows)
+        rooms << r.room;
+    const QString elsewhere = RosterRoomsElsewhereSql(Mode(), v2_, day, staff, rooms);
+    const int elsewhereGuard = elsewhere.isEmpty() ? -2 : int(guards.size());
+    if (!elsewhere.isEmpty())
+        guards << Module_Common::RowsSeen{elsewhere, {}, QStringLiteral("tbDutyRoster")};
+    QString err;
+    int failedAt = -1;
+    Module_Common::RowsChange change;
+    if (Module_Common::ExecTransactionIfUnchanged(guards, statements, err, &change, &failedAt))
+        return true;
+    if (change.guard == elsewhereGuard) {
+        // A room of the list is on another list of the day: the list stays for the operator to
+        // take the room off.
+        QStringList taken;
+        for (const QString& row : std::as_const(change.added)) {
+            const QStringList f = Module_Common::FieldsOf(row);
+            taken << QStringLiteral("room %1 (list of %2)")
+                         .arg(f.value(0), f.value(Mode() == RosterMode::Supervisor ? 2 : 1));
+        }
+        const QString text =
+            QStringLiteral("The roster was not saved: another list of that day already holds ") +
+            taken.join(QStringLiteral(", ")) +
+            QStringLiteral(". A room goes to one list a day. Nothing was changed: take the room off "
+                           "this list (or off the other one) and press Save again.");
+        Module_Common::ReportError(this, label, false, Module_Common::ErrNo::InvalidArgument, text);
+        Module_Common::ShowErrorBox(text, this);
+        return false;
+    }
+    if (change.Changed()) {
+        const QString text = Module_Common::ChangedElsewhereText(
+            QStringLiteral("The roster of %1 for %2")
+                .arg(staff.trimmed(), day.toString(QStringLiteral("dd/MM/yyyy"))),
+            change, [](const QStringList& f) { return QStringLiteral("room ") + f.value(0); },
+            QStringLiteral("The list now shows the stored rooms: make your changes again and press Save."));
+        Module_Common::ReportError(this, label, false, Module_Common::ErrNo::Database, text);
+        Module_Common::ShowErrorBox(text, this);
+        cboAssignTo_Click();
+        return false;
+    }
+    Module_Common::ReportError(this, label, false);
+    Module_Common::ShowErrorBox(SaveFailureText(failedAt, err), this);
+    return false;
 }
 
 void frmRoomAssignment::PrintButton_Click(const QString& reportKey)

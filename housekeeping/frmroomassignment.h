@@ -12,7 +12,11 @@
 // edited list stays for another Save. A Save writes the whole list in place of the old one, so
 // saving the same list again never writes a room twice. Rooms an attendant has already started
 // (maidInTime set) are never deleted by a Save; a listed started room only gets its new place.
+// Several stations may edit one list: a Save whose list was changed in the database since the
+// window loaded it is refused with a box naming the change, and the list is loaded again; a
+// room that another list of the day holds (in either window) is refused as well.
 // The windows read and write the database directly; nothing goes to the server.
+#include "foundation/editorstatements.h"
 #include "housekeeping/housekeepingstatements.h"
 #include "reports/reportrequest.h"
 
@@ -75,7 +79,16 @@ protected:
     // at the connection or the commit).
     QString SaveFailureText(int failedAt, const QString& err) const;
 
+    // The list a Save replaces as it was loaded, and for which mode, date and staff.
+    QString ListKey() const;
+    // The guards of a Save of rows; false, after telling the operator, when a room of the list is
+    // on another list of the day.
+    bool SaveOrRefuse(const QString& staff, const QStringList& statements,
+                      const QList<Housekeeping::RosterRow>& rows);
+
     std::unique_ptr<Ui::frmRoomAssignment> ui;
+    Module_Common::RowsSeen seen_;
+    QString seenKey_;
     const bool v2_;
     bool loaded_ = false;
     QString label_; // "frmRoomAssignment"

@@ -1,5 +1,6 @@
 #include "housekeeping/frontdeskcheckout.h"
 
+#include "foundation/clsmsgfmt.h"
 #include "foundation/database.h"
 #include "foundation/globals.h"
 #include "housekeeping/housekeepingstatements.h"
@@ -29,6 +30,23 @@ void Announce(frmSocket& link, qint32 jobNo, const QString& runner, CheckOutStep
 }
 
 } // namespace
+
+QChar FirstUncarried(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.unicode() < 32 || c == QLatin1Char('|'))
+            return c;
+    return QChar();
+}
+
+QString UncarriedText(const QString& room, const QString& what, const QString& text)
+{
+    const QChar c = FirstUncarried(text);
+    if (c.isNull())
+        return QString();
+    return QStringLiteral("Room ") + room + QStringLiteral(" was not checked out: its ") + what +
+           QStringLiteral(" holds ") + MsgFrame::CharName(c) + QStringLiteral(", which cannot be sent.");
+}
 
 int CheckOutJobStored(qint32 jobNo, QString* runner)
 {
@@ -73,6 +91,14 @@ CheckOutStep CheckOutRoom(frmSocket& link, FrontDeskWindow& window, const QStrin
     // A room whose runner cannot be looked up gets none rather than the previous room's.
     if (!link.SendGetPagerNo(window, room))
         window.ClearRunner();
+    // The runner's pager number would reach the job cut: the room is not checked out.
+    if (const QString refusal =
+            UncarriedText(room, QStringLiteral("front-desk runner"), window.RunnerText().trimmed());
+        !refusal.isEmpty()) {
+        step.failure =
+            refusal + QStringLiteral(" Correct the runner's pager number in the paging directory.");
+        return step;
+    }
     if (link.SendFrontDesk(window, room, guest, jobNo)) {
         openJobNo = 0;
         step.outcome = CheckOutOutcome::Saved;

@@ -30,6 +30,14 @@ struct CheckOutStep {
     bool unreachable = false; // the server could not be reached or did not answer
 };
 
+// The first character of a value that a check-out job cannot carry: "|" or a control character (a
+// job's values travel in a frame); a null QChar when there is none.
+QChar FirstUncarried(const QString& text);
+// What the operator is told when a room's value cannot be carried (what: "guest name",
+// "front-desk runner"), "" when it can, e.g. "Room 1101 was not checked out: its guest name
+// \"A|B\" holds \"|\", which cannot be sent."
+QString UncarriedText(const QString& room, const QString& what, const QString& text);
+
 // Whether the check-out job numbered jobNo is in tbJobMaster (and its runner), read on the client's
 // own connection: 1 yes, 0 no, -1 the database could not be read.
 int CheckOutJobStored(qint32 jobNo, QString* runner = nullptr);

@@ -202,6 +202,36 @@ QStringList RosterSaveStatements2(const QDate& day, const QString& code, const Q
     return out;
 }
 
+QString RosterListRowsSql(RosterMode mode, bool secondList, const QDate& day, const QString& staff)
+{
+    const QString column = (secondList || mode == RosterMode::Supervisor) ? QStringLiteral("supervisor")
+                                                                          : QStringLiteral("maid");
+    // The order stands for the priorities: a room added at the top renumbers the others.
+    return QStringLiteral(
+               "select roomNumber,maid,supervisor,case when maidInTime is null then 0 else 1 end,active,"
+               "remark from tbDutyRoster where workDate=") +
+           SqlText(RosterDateD(day)) + QStringLiteral(" AND ") + column + QLatin1Char('=') + SqlText(staff) +
+           QStringLiteral(" order by priority,roomNumber,maid");
+}
+
+QString RosterRoomsElsewhereSql(RosterMode mode, bool secondList, const QDate& day, const QString& staff,
+                                const QStringList& rooms)
+{
+    const QString list = RoomInList(rooms);
+    if (list.isEmpty())
+        return QString();
+    QString sql = QStringLiteral("select roomNumber,maid,supervisor from tbDutyRoster where workDate=") +
+                  SqlText(RosterDateD(day)) + QStringLiteral(" AND roomNumber IN ") + list;
+    const QString who = SqlText(staff);
+    if (secondList)
+        sql += QStringLiteral(" AND (supervisor is null OR supervisor<>") + who + QLatin1Char(')');
+    else if (mode == RosterMode::Supervisor)
+        sql += QStringLiteral(" AND supervisor<>'' AND supervisor<>") + who;
+    else
+        sql += QStringLiteral(" AND maid<>") + who;
+    return sql + QStringLiteral(" order by roomNumber,maid");
+}
+
 QString ReleaseSupervisorSql(const QDate& day, const QString& room)
 {
     return QStringLiteral("Update tbDutyRoster set supervisor = '' where roomNumber=") + SqlText(room) +
@@ -238,6 +268,11 @@ QString RaUpdateSql(const QString& id, const QString& supervisorText)
            QStringLiteral(" where ID = ") + SqlNumber(id.trimmed());
 }
 
+QString RaKeySql(const QString& id)
+{
+    return QStringLiteral("select ID from tbDutyRosterRA where ID = ") + SqlNumber(id.trimmed());
+}
+
 // ---- linen and material catalogues ----------------------------------------------------------
 
 QString ItemTable(ItemKind kind)
@@ -259,6 +294,12 @@ QString ItemUpdateSql(ItemKind kind, const QString& description, const QString& 
         return QString();
     return QStringLiteral("Update ") + ItemTable(kind) + QStringLiteral(" Set itemDesc = ") + SqlNText(description) +
            QStringLiteral(" where itemId = ") + SqlNumber(id.trimmed());
+}
+
+QString ItemKeySql(ItemKind kind, const QString& id)
+{
+    return QStringLiteral("select itemId from ") + ItemTable(kind) + QStringLiteral(" where itemId = ") +
+           SqlNumber(id.trimmed());
 }
 
 QString ItemPrintKey(ItemKind kind)

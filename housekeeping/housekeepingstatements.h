@@ -36,8 +36,8 @@ QString RosterStaffByNameSql(const QString& property);
 // "||", the trimmed text from the second character on.
 QString StaffCodeOfEntry(const QString& entry);
 
-// The rooms already taken on the date: v1 "RA" any roster row; v1 "Supervisor" and v2 the rows
-// that have a supervisor.
+// The rooms already taken on the date: v1 "RA" and v2 any roster row (a room is on one list a
+// day, whichever window made it); v1 "Supervisor" the rows that have a supervisor.
 QString TakenRoomsSql(const QDate& day, bool supervisedOnly);
 // The room list of v1. blockPosition: the property's position (1..), 0 for "*", -1 when no
 // entry is chosen.
@@ -79,6 +79,16 @@ QStringList RosterSaveStatements(RosterMode mode, const QDate& day, const QStrin
 // updated in place so their in-time stays.
 QStringList RosterSaveStatements2(const QDate& day, const QString& code, const QList<RosterRow>& rows,
                                   const QStringList& startedRooms);
+// The stored rows a Save replaces, read as the list loads and again inside the Save (another
+// station may have saved the same list meanwhile): room, maid, supervisor, whether it is started,
+// active and remark, in priority order. v1 RA mode: the attendant's rows of the date; Supervisor mode:
+// the supervisor's; v2 (secondList): the rows whose supervisor is the code.
+QString RosterListRowsSql(RosterMode mode, bool secondList, const QDate& day, const QString& staff);
+// The rows of the date that hold one of the rooms on another list than the one saved (room, maid,
+// supervisor): a room is on one list a day, whichever window made it. Supervisor mode: the rooms
+// another supervisor has. "" for no room.
+QString RosterRoomsElsewhereSql(RosterMode mode, bool secondList, const QDate& day, const QString& staff,
+                                const QStringList& rooms);
 // v1 "<- Del" in Supervisor mode: the room's supervisor emptied.
 QString ReleaseSupervisorSql(const QDate& day, const QString& room);
 
@@ -92,6 +102,8 @@ QString RaListSql();
 QString RaInsertSql(const QString& property, const QString& ra, const QString& supervisorText);
 // lblItem's text as the key; "" gives no statement (nothing to update).
 QString RaUpdateSql(const QString& id, const QString& supervisorText);
+// The key of a listed row alone, to check that the row is still stored.
+QString RaKeySql(const QString& id);
 
 // ---- linen and material catalogues ----------------------------------------------------------
 
@@ -101,6 +113,7 @@ QString ItemListSql(ItemKind kind);
 QString ItemInsertSql(ItemKind kind, const QString& description);
 // "" when id is empty (no row was clicked).
 QString ItemUpdateSql(ItemKind kind, const QString& description, const QString& id);
+QString ItemKeySql(ItemKind kind, const QString& id);
 QString ItemPrintKey(ItemKind kind);
 
 // ---- usage views ----------------------------------------------------------------------------

@@ -194,4 +194,25 @@ QString MakeDemoHotel(Road road, const QString& sqliteFile)
     return QString();
 }
 
+QString RunElsewhere(Road road, const QString& sqliteFile, const QString& sql)
+{
+    if (road == Road::Odbc)
+        return PgTestDb::RunScript(sql);
+    const QString name = QStringLiteral("elsewhere");
+    QString why;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(sqliteFile);
+        if (!db.open()) {
+            why = db.lastError().text();
+        } else {
+            QSqlQuery q(db);
+            if (!q.exec(sql))
+                why = sql + QStringLiteral(" : ") + q.lastError().text();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return why;
+}
+
 } // namespace Roads

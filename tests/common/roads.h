@@ -37,6 +37,10 @@ QString CopySqliteToPostgres(const QString& sqliteFile);
 // Points Globals::Workstation at the road (SQLServer, DataSource, DBUser, DBPassword).
 void UseRoad(Road road, const QString& sqliteFile);
 
+// Another station's write: runs one statement on a connection of its own to the road's database
+// (PostgreSQL: the test database; SQLite: sqliteFile). "" or why not.
+QString RunElsewhere(Road road, const QString& sqliteFile, const QString& sql);
+
 // What the server stand-in opens on the road (StandinDb::OpenExecutor(road == Odbc, ...)).
 QString RoadSource(Road road, const QString& sqliteFile);
 

@@ -111,6 +111,63 @@ TEST_P(FrontDesk, AnUnknownRoomIsSaidSoAndOccupiedOnlyIsKept)
               QStringLiteral("1"));
 }
 
+// What a check-out job cannot carry ("|" or a control character, as every value of a frame) is
+// refused with a word, not cut: in the room's guest name before anything is sent, in its runner
+// once the runner is looked up.
+TEST_P(FrontDesk, AGuestNameOrRunnerAJobCannotCarryIsRefusedWithAWord)
+{
+    const QString tab = road_ == Roads::Road::Odbc ? QStringLiteral("chr(9)") : QStringLiteral("char(9)");
+    const struct {
+        const char* name;
+        QStringList setUp;
+        QString told;
+    } cases[] = {
+        {"GuestNameWithBar",
+         {QStringLiteral("UPDATE Room SET GuestName = 'Mr Left|Right' WHERE RoomNo = '1101'")},
+         QStringLiteral(
+             "Room 1101 was not checked out: its guest name holds \"|\", which cannot be sent.\r\nNothing "
+             "was checked out. Untick the room (or have its name corrected) and press Check-out again.")},
+        {"GuestNameWithTab",
+         {QStringLiteral("UPDATE Room SET GuestName = 'Mr' || ") + tab +
+          QStringLiteral(" || 'Tab' WHERE RoomNo = '1101'")},
+         QStringLiteral(
+             "Room 1101 was not checked out: its guest name holds Chr(9), which cannot be sent.\r\nNothing "
+             "was checked out. Untick the room (or have its name corrected) and press Check-out again.")},
+        {"RunnerWithTab",
+         {QStringLiteral("UPDATE tbPagingGroup SET sPagerNo = '91' || ") + tab +
+              QStringLiteral(" || '01' WHERE sPagerNo = '9101'"),
+          QStringLiteral("UPDATE tbRoomEscalationDetail SET sPagerNo = '91' || ") + tab +
+              QStringLiteral(" || '01' WHERE sPagerNo = '9101'")},
+         QStringLiteral(
+             "Room 1101 was not checked out: its front-desk runner holds Chr(9), which cannot be sent. "
+             "Correct the runner's pager number in the paging directory.\r\nChecked out: none.\r\nNot "
+             "checked out: 1101.\r\nThe rooms not checked out stay ticked: press Check-out again to "
+             "retry.")},
+    };
+    const QString maxBefore = DbValue(QStringLiteral("select max(nJobID) from tbJobMaster"));
+    const QString guest = DbValue(QStringLiteral("select GuestName from Room where RoomNo = '1101'"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& sql : c.setUp)
+            Direct(sql);
+        MsgBoxSeam::Clear();
+        frmFrontDesk* w = Open();
+        ASSERT_NE(w, nullptr);
+        Tick(w, QStringLiteral("1101"));
+        Click(w, "Command1");
+        EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{c.told});
+        EXPECT_EQ(DbValue(QStringLiteral("select count(*) from tbJobMaster where nJobID > ") + maxBefore +
+                          QStringLiteral(" and sRoomNo = '1101'")),
+                  QStringLiteral("0"));
+        EXPECT_TRUE(Frames(QStringLiteral("MNEW")).isEmpty());
+        w->close();
+        ASSERT_TRUE(TestSupport::WaitFor([] { return !HousekeepingWindows::FrontDesk(); }));
+        Direct(QStringLiteral("UPDATE Room SET GuestName = '") +
+               QString(guest).replace(u'\'', QStringLiteral("''")) +
+               QStringLiteral("' WHERE RoomNo = '1101'"));
+    }
+}
+
 TEST_P(FrontDesk, ScreenshotOfTheWindow)
 {
     frmFrontDesk* w = Open();

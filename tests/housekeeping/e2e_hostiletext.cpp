@@ -8,12 +8,14 @@
 // stay whole and the check-out job keeps the name. On both database roads.
 #include "housekeepingfixture.h"
 
+#include "foundation/clsmsgfmt.h"
 #include "foundation/textutil.h"
 #include "housekeeping/frmfrontdesk.h"
 #include "housekeeping/frmitemcatalogue.h"
 #include "housekeeping/frmlostandfound.h"
 #include "housekeeping/frmradatabase.h"
 #include "housekeeping/frmroomassignment.h"
+#include "housekeeping/frontdeskcheckout.h"
 #include "housekeeping/housekeepingwindows.h"
 
 #include <QListWidget>
@@ -301,6 +303,7 @@ TEST_P(Hostile, TheFrontDeskRoomBoxFindsNoRoomAndTheGuestNamesReachTheJob)
     for (qsizetype i = 0; i < texts.size(); ++i)
         ASSERT_NO_FATAL_FAILURE(Bound(QStringLiteral("UPDATE Room SET GuestName = ? WHERE RoomNo = ?"),
                                       {texts.at(i).text, roomRows.at(i)}));
+    int refused = 0;
     for (qsizetype i = 0; i < texts.size(); ++i) {
         SCOPED_TRACE(texts.at(i).name);
         MsgBoxSeam::Clear();
@@ -312,19 +315,32 @@ TEST_P(Hostile, TheFrontDeskRoomBoxFindsNoRoomAndTheGuestNamesReachTheJob)
         QTest::keyClick(box, Qt::Key_Return);
         ASSERT_EQ(Control<QLabel>(w, "lblCount")->text(), QStringLiteral("1 ext(s) selected"));
         Click(w, "Command1");
+        const QString jobOfRoom =
+            QStringLiteral("select sRoomNo, sGuestName from tbJobMaster where nJobID > ") + maxBefore +
+            QStringLiteral(" and sRoomNo = '") + roomRows.at(i) + QLatin1Char('\'');
+        // "|" and the control characters, which no frame can carry, are refused with a word;
+        // any other name reaches the job as it is.
+        const QChar uncarried = Housekeeping::FirstUncarried(texts.at(i).text);
+        if (!uncarried.isNull()) {
+            EXPECT_EQ(
+                MsgBoxSeam::ShownTexts(),
+                QStringList{QStringLiteral("Room ") + roomRows.at(i) +
+                            QStringLiteral(" was not checked out: its guest name holds ") +
+                            MsgFrame::CharName(uncarried) +
+                            QStringLiteral(", which cannot be sent.\r\nNothing was checked out. Untick the "
+                                           "room (or have its name corrected) and press Check-out again.")});
+            EXPECT_TRUE(Rows(jobOfRoom).isEmpty());
+            w->close();
+            EXPECT_TRUE(WaitFor([] { return !HousekeepingWindows::FrontDesk(); }));
+            ++refused;
+            continue;
+        }
         EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("1 room(s) updated")});
         EXPECT_TRUE(WaitFor([] { return !HousekeepingWindows::FrontDesk(); }));
-        // The name reaches the job as it is, but for "|" and the control characters, which no
-        // frame can carry.
-        QString expected;
-        for (const QChar c : texts.at(i).text)
-            if (c.unicode() >= 32 && c != u'|')
-                expected += c;
-        EXPECT_EQ(Rows(QStringLiteral("select sRoomNo, sGuestName from tbJobMaster where nJobID > ") +
-                       maxBefore + QStringLiteral(" and sRoomNo = '") + roomRows.at(i) + QLatin1Char('\'')),
-                  QStringList{roomRows.at(i) + QLatin1Char('|') + expected});
+        EXPECT_EQ(Rows(jobOfRoom), QStringList{roomRows.at(i) + QLatin1Char('|') + texts.at(i).text});
     }
-    EXPECT_EQ(Count(QStringLiteral("tbJobMaster")), jobs + texts.size());
+    EXPECT_GE(refused, 2);
+    EXPECT_EQ(Count(QStringLiteral("tbJobMaster")), jobs + texts.size() - refused);
     EXPECT_EQ(link_->Status(), 1);
 }
 

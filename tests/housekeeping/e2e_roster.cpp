@@ -261,8 +261,8 @@ TEST_P(Roster2, ListsByTheCodeInTheSupervisorColumnAndWritesBackActiveAndRemark)
     QTreeWidgetItem* flagged = Row(w, "lstRoomSelected", ColRoom, QStringLiteral("1202"));
     ASSERT_NE(flagged, nullptr);
     EXPECT_TRUE(flagged->font(ColRoom).bold());
-    // The room of the first window's row is offered again.
-    EXPECT_TRUE(Column(w, "lstRoom", ColRoom).contains(QStringLiteral("1205")));
+    // The room of the first window's row is on a list of the day already: it is not offered.
+    EXPECT_FALSE(Column(w, "lstRoom", ColRoom).contains(QStringLiteral("1205")));
     // 1204 to the top, then save.
     ClickRow(w, "lstRoomSelected", ColRoom, QStringLiteral("1204"));
     ASSERT_EQ(Control<QTreeWidget>(w, "lstRoomSelected")->selectedItems().size(), 1);

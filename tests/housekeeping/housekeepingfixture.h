@@ -138,19 +138,8 @@ protected:
     // database.
     void Direct(const QString& sql)
     {
-        if (road_ == Roads::Road::Odbc) {
-            const QString why = PgTestDb::RunScript(sql);
-            ASSERT_TRUE(why.isEmpty()) << why.toStdString();
-            return;
-        }
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("direct"));
-            db.setDatabaseName(dbFile_);
-            ASSERT_TRUE(db.open());
-            QSqlQuery q(db);
-            ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("direct"));
+        const QString why = Roads::RunElsewhere(road_, dbFile_, sql);
+        ASSERT_TRUE(why.isEmpty()) << why.toStdString();
     }
     // A trigger that makes the database refuse the statement when a row meets the condition
     // (NEW.x / OLD.x), on the road's database.
