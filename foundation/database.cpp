@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -18,10 +19,18 @@
 namespace Module_Common {
 namespace {
 
+// The dialect of each open connection, by name; connections of other threads (a report read
+// on a thread of its own) are opened and closed while the program's own are used.
 QHash<QString, SqlDialect::Target>& Dialects()
 {
     static QHash<QString, SqlDialect::Target> dialects;
     return dialects;
+}
+
+QMutex& DialectsLock()
+{
+    static QMutex lock;
+    return lock;
 }
 
 QString Describe(const QSqlError& error)
@@ -87,7 +96,10 @@ bool ExecOne(QSqlDatabase& db, SqlDialect::Target target, QStringView statement,
 
 bool OpenConnection(const QString& connectionName, bool odbc, const QString& source)
 {
-    Dialects().remove(connectionName);
+    {
+        const QMutexLocker lock(&DialectsLock());
+        Dialects().remove(connectionName);
+    }
     QSqlDatabase db =
         QSqlDatabase::addDatabase(odbc ? QStringLiteral("QODBC") : QStringLiteral("QSQLITE"), connectionName);
     if (!db.isValid()) {
@@ -112,7 +124,9 @@ bool OpenConnection(const QString& connectionName, bool odbc, const QString& sou
         SetError(ErrNo::Database, Describe(db.lastError()));
         return false;
     }
-    Dialects().insert(connectionName, FindDialect(db));
+    const SqlDialect::Target target = FindDialect(db);
+    const QMutexLocker lock(&DialectsLock());
+    Dialects().insert(connectionName, target);
     return true;
 }
 
@@ -124,19 +138,26 @@ void RemoveConnection(const QString& connectionName)
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);
         db.close();
     }
-    Dialects().remove(connectionName);
+    {
+        const QMutexLocker lock(&DialectsLock());
+        Dialects().remove(connectionName);
+    }
     QSqlDatabase::removeDatabase(connectionName);
 }
 
 SqlDialect::Target DialectOf(const QSqlDatabase& db)
 {
-    auto& dialects = Dialects();
-    const auto it = dialects.constFind(db.connectionName());
-    if (it != dialects.constEnd())
-        return it.value();
+    {
+        const QMutexLocker lock(&DialectsLock());
+        const auto it = Dialects().constFind(db.connectionName());
+        if (it != Dialects().constEnd())
+            return it.value();
+    }
     const SqlDialect::Target target = FindDialect(db);
-    if (db.isOpen())
-        dialects.insert(db.connectionName(), target);
+    if (db.isOpen()) {
+        const QMutexLocker lock(&DialectsLock());
+        Dialects().insert(db.connectionName(), target);
+    }
     return target;
 }
 

@@ -9,8 +9,10 @@
 
 namespace Module_Common {
 namespace {
-ErrorInfo g_current;
-bool g_hasError = false;
+// Each thread has its own current error: a report read on a thread of its own sets and reads
+// its errors there, without touching those of the program's windows.
+thread_local ErrorInfo g_current;
+thread_local bool g_hasError = false;
 
 // Function-local, so a presenter installed while static objects are built is never lost.
 BoxHook& ErrorHook()

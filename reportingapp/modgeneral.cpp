@@ -78,11 +78,11 @@ public:
             Module_Common::SetError(number, description);
             ReportError(nullptr, label, true, true);
         });
-        const bool ok = viewer.LoadRequest(request);
+        viewer.LoadRequest(request);
         if (viewer.Loaded().refused)
             return false;
         viewer.exec();
-        return ok;
+        return viewer.LoadSucceeded();
     }
 };
 

@@ -3,7 +3,6 @@
 
 #include "ui_frmgsm.h"
 
-#include "reports/loadprogress.h"
 #include "reports/reportmenurules.h"
 #include "reports/reportviewer.h"
 
@@ -14,6 +13,7 @@
 #include "foundation/widgets/msgbox.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QListWidget>
 #include <QLocale>
 
@@ -23,6 +23,7 @@ frmGSM::frmGSM(QWidget* parent) : QWidget(parent, Qt::Window), ui(std::make_uniq
     if (QWidget* main = QApplication::activeWindow())
         setWindowIcon(main->windowIcon());
     connect(ui->Command1, &QPushButton::clicked, this, [this] { LoadReport(); });
+    connect(ui->CRV, &Reports::ReportViewer::loadFinished, this, &frmGSM::LoadEnded);
 
     // The properties.
     ui->cboProperty->addItem(QStringLiteral("*"));
@@ -83,24 +84,46 @@ Reports::StatisticsRequest frmGSM::Request() const
 
 bool frmGSM::LoadReport()
 {
-    Reports::LoadedReport next;
-    bool ok = false;
-    {
-        Reports::LoadProgress progress(this);
-        ok = Reports::LoadStatistics(Request(), next, progress.Callback());
-    }
-    if (!ok) {
-        Module_Common::ShowErrorBox(Reports::LoadFailureText(next), this);
-        Module_Common::ReportError(this, QStringLiteral("LoadReport : "), false, next.errNumber,
-                                   next.errText);
+    Reports::LoadedReport prepared;
+    if (!Reports::PrepareStatistics(Request(), prepared)) {
+        ReportFailure(prepared);
         return false;
+    }
+    ui->CRV->Load(std::move(prepared));
+    return true;
+}
+
+bool frmGSM::Loading() const { return ui->CRV->Loading(); }
+
+void frmGSM::LoadEnded(bool ok)
+{
+    const bool cancelled = ui->CRV->Loader()->Cancelled();
+    Reports::LoadedReport next = ui->CRV->TakeLoaded();
+    if (!ok) {
+        if (!cancelled)
+            ReportFailure(next);
+        emit loadFinished(false);
+        return;
     }
     loaded_ = std::move(next);
     ui->lblLastRefresh->setText(QStringLiteral("Last Refreshed at ") +
                                 QLocale::system().toString(Clock::Now(), QLocale::ShortFormat));
     ui->CRV->ViewReport(loaded_.pages);
     FitChart();
-    return true;
+    emit loadFinished(true);
+}
+
+void frmGSM::ReportFailure(const Reports::LoadedReport& failed)
+{
+    Module_Common::ShowErrorBox(Reports::LoadFailureText(failed), this);
+    Module_Common::ReportError(this, QStringLiteral("LoadReport : "), false, failed.errNumber,
+                               failed.errText);
+}
+
+void frmGSM::closeEvent(QCloseEvent* event)
+{
+    ui->CRV->CancelLoad();
+    QWidget::closeEvent(event);
 }
 
 QRectF frmGSM::ChartRect() const

@@ -28,23 +28,33 @@ public:
     void ReloadServiceGroup();
     // The request the controls make now.
     Reports::StatisticsRequest Request() const;
-    // Loads the report with the current controls (the "Refresh" button). False when a step
-    // failed: a box says the report could not be loaded, one "LoadReport : " line goes to the
-    // log, the viewer keeps what it showed and the last-refreshed label is not updated. The
-    // chart is zoomed to fit the viewer's pane (again whenever the window changes size).
+    // Loads the report with the current controls (the "Refresh" button): composed and opened
+    // here, read and laid out on a thread of its own while the viewer shows the progress and
+    // Cancel (true: loadFinished follows). When a step fails (false, or loadFinished(false)): a
+    // box says the report could not be loaded, one "LoadReport : " line goes to the log, the
+    // viewer keeps what it showed and the last-refreshed label is not updated. The chart is
+    // zoomed to fit the viewer's pane (again whenever the window changes size).
     bool LoadReport();
+    bool Loading() const;
     // The chart's place on the first page, in points (empty when the report has no chart).
     QRectF ChartRect() const;
 
     Reports::ReportViewer* Viewer() const;
     const Reports::LoadedReport& Loaded() const { return loaded_; }
 
+signals:
+    void loadFinished(bool ok);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Closing the window while the report loads cancels the load.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void FitChart();
+    void LoadEnded(bool ok);
+    void ReportFailure(const Reports::LoadedReport& failed);
 
     std::unique_ptr<Ui::frmGSM> ui;
     Reports::LoadedReport loaded_;

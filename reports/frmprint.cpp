@@ -3,7 +3,6 @@
 
 #include "ui_frmprint.h"
 
-#include "reports/loadprogress.h"
 #include "reports/reportviewer.h"
 
 #include "foundation/errors.h"
@@ -17,6 +16,7 @@ frmPrint::frmPrint(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::f
     ui->setupUi(this);
     setModal(false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    connect(ui->CRV, &Reports::ReportViewer::loadFinished, this, &frmPrint::LoadEnded);
 }
 
 frmPrint::~frmPrint() = default;
@@ -30,29 +30,42 @@ bool frmPrint::LoadRequest(const Reports::PrintRequest& request)
     if (Globals::MainForm)
         setWindowIcon(Globals::MainForm->windowIcon());
     setWindowState(windowState() | Qt::WindowMaximized);
+    ui->CRV->CancelLoad();
     ui->CRV->Clear();
-    bool ok = false;
-    {
-        Reports::LoadProgress progress(this);
-        ok = Reports::LoadPrintOut(request, loaded_, progress.Callback());
-    }
-    if (loaded_.refused) {
-        Module_Common::ShowErrorBox(loaded_.refusal, this);
+    Reports::LoadedReport prepared;
+    if (!Reports::PreparePrintOut(request, prepared)) {
+        loaded_ = std::move(prepared);
+        if (loaded_.refused)
+            Module_Common::ShowErrorBox(loaded_.refusal, this);
+        else
+            ReportFailure();
         return false;
     }
-    if (!ok) {
-        Module_Common::ShowErrorBox(Reports::LoadFailureText(loaded_), this);
-        Module_Common::ReportError(this, QStringLiteral("Form Load : "), false, loaded_.errNumber,
-                                   loaded_.errText);
-        return false;
-    }
-    ui->CRV->ViewReport(loaded_.pages);
+    loaded_ = Reports::LoadedReport{};
+    ui->CRV->Load(std::move(prepared));
     return true;
+}
+
+bool frmPrint::Loading() const { return ui->CRV->Loading(); }
+
+void frmPrint::LoadEnded(bool ok)
+{
+    if (ui->CRV->TakeAndView(ok, loaded_))
+        ReportFailure();
+    emit loadFinished(ok);
+}
+
+void frmPrint::ReportFailure()
+{
+    Module_Common::ShowErrorBox(Reports::LoadFailureText(loaded_), this);
+    Module_Common::ReportError(this, QStringLiteral("Form Load : "), false, loaded_.errNumber,
+                               loaded_.errText);
 }
 
 void frmPrint::closeEvent(QCloseEvent* event)
 {
-    // Unloading releases the engine objects and the watched section.
+    // Unloading stops a load and releases the engine objects and the watched section.
+    ui->CRV->CancelLoad();
     loaded_ = Reports::LoadedReport{};
     ui->CRV->Clear();
     QDialog::closeEvent(event);

@@ -22,19 +22,30 @@ public:
     explicit frmPrint(QWidget* parent = nullptr);
     ~frmPrint() override;
 
-    // The load steps for a request. False when the request was refused (a box told why; the
-    // viewer is emptied) or a step failed (one "Form Load : " line in the log, no box; the
-    // viewer stays empty).
+    // The load steps for a request: composed and opened here, then read and laid out on a
+    // thread of its own while the viewer shows the progress and Cancel (true: loadFinished
+    // follows; an earlier load still running is cancelled). False when the request was refused
+    // (a box told why; the viewer is emptied) or a step failed (a box and one "Form Load : "
+    // line in the log; the viewer stays empty); a failed read or layout is told the same way
+    // when it ends, a cancelled one is not.
     bool LoadRequest(const Reports::PrintRequest& request);
+    bool Loading() const;
 
     Reports::ReportViewer* Viewer() const;
     Reports::ReportDocument* CurrentReport() const;
     const Reports::LoadedReport& Loaded() const { return loaded_; }
 
+signals:
+    void loadFinished(bool ok);
+
 protected:
+    // Closing the window while a report loads cancels the load.
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void LoadEnded(bool ok);
+    void ReportFailure();
+
     std::unique_ptr<Ui::frmPrint> ui;
     Reports::LoadedReport loaded_;
 };

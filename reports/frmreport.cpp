@@ -3,7 +3,6 @@
 
 #include "ui_frmreport.h"
 
-#include "reports/loadprogress.h"
 #include "reports/reportviewer.h"
 
 #include "foundation/database.h"
@@ -14,6 +13,7 @@ frmReport::frmReport(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui:
 {
     ui->setupUi(this);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    connect(ui->CRV, &Reports::ReportViewer::loadFinished, this, &frmReport::LoadEnded);
 }
 
 frmReport::~frmReport() = default;
@@ -26,28 +26,41 @@ bool frmReport::LoadRequest(const Reports::ReportRequest& request)
 {
     setWindowState(windowState() | Qt::WindowMaximized);
     ui->CRV->Clear();
-    bool ok = false;
-    {
-        Reports::LoadProgress progress(this);
-        ok = Reports::LoadNumberedReport(request, loaded_, progress.Callback());
-    }
-    if (loaded_.refused) {
-        Module_Common::ShowErrorBox(loaded_.refusal, this);
-        return false;
-    }
+    loadOk_ = false;
+    Reports::LoadedReport prepared;
+    const bool ok = Reports::PrepareNumberedReport(request, prepared);
     if (!ok) {
-        if (reporter_) {
-            reporter_(QStringLiteral("frmReport - "), loaded_.errNumber, loaded_.errText);
-        } else {
-            // The viewer says so; the log keeps the line.
-            Module_Common::ShowErrorBox(Reports::LoadFailureText(loaded_), this);
-            Module_Common::ReportError(nullptr, QStringLiteral("frmReport - "), false, loaded_.errNumber,
-                                       loaded_.errText);
-        }
+        loaded_ = std::move(prepared);
+        if (loaded_.refused)
+            Module_Common::ShowErrorBox(loaded_.refusal, this);
+        else
+            ReportFailure();
         return false;
     }
-    ui->CRV->ViewReport(loaded_.pages);
+    ui->CRV->Load(std::move(prepared));
     return true;
+}
+
+bool frmReport::Loading() const { return ui->CRV->Loading(); }
+
+void frmReport::LoadEnded(bool ok)
+{
+    loadOk_ = ok;
+    if (ui->CRV->TakeAndView(ok, loaded_))
+        ReportFailure();
+    emit loadFinished(ok);
+}
+
+void frmReport::ReportFailure()
+{
+    if (reporter_) {
+        reporter_(QStringLiteral("frmReport - "), loaded_.errNumber, loaded_.errText);
+        return;
+    }
+    // The viewer says so; the log keeps the line.
+    Module_Common::ShowErrorBox(Reports::LoadFailureText(loaded_), this);
+    Module_Common::ReportError(nullptr, QStringLiteral("frmReport - "), false, loaded_.errNumber,
+                               loaded_.errText);
 }
 
 bool frmReport::PreviewJob(const QString& sSQL, const QString& sPath, const QString& sTitle, QString& errText)
@@ -82,6 +95,7 @@ void frmReport::Release()
 
 void frmReport::done(int result)
 {
+    ui->CRV->CancelLoad();
     // Closing the viewer closes the shared connection; the next access opens it again.
     Module_Common::CloseDB();
     Release();

@@ -25,10 +25,16 @@ public:
     explicit frmReport(QWidget* parent = nullptr);
     ~frmReport() override;
 
-    // The load sequence. False when the request was refused (a box told the operator why; the
-    // viewer stays empty) or a step failed (a box says the report could not be loaded, and one
-    // "frmReport - " line goes to the log). A load longer than about 200 ms shows a busy box.
+    // The load sequence. The request is composed and its file opened here; the report is then
+    // read and laid out on a thread of its own while the viewer shows the progress and Cancel
+    // (true: loadFinished follows). False when the request was refused (a box told the operator
+    // why; the viewer stays empty) or a step failed (a box says the report could not be loaded,
+    // and one "frmReport - " line goes to the log); a failed read or layout is told the same
+    // way when it ends, a cancelled one is not.
     bool LoadRequest(const Reports::ReportRequest& request);
+    // Whether a load is running, and whether the last one showed its report.
+    bool Loading() const;
+    bool LoadSucceeded() const { return loadOk_; }
     // Opens the report file sPath, sets its formula (may be empty) and title, reads it and shows
     // it (no log-on, no zoom). False with errText on a failure, which it does not report.
     bool PreviewJob(const QString& sSQL, const QString& sPath, const QString& sTitle, QString& errText);
@@ -44,12 +50,19 @@ public:
     Reports::ReportDocument* CurrentReport() const;
     const Reports::LoadedReport& Loaded() const { return loaded_; }
 
+    // Closing the window while a report loads cancels the load.
     void done(int result) override;
+
+signals:
+    void loadFinished(bool ok);
 
 private:
     void Release();
+    void LoadEnded(bool ok);
+    void ReportFailure();
 
     std::unique_ptr<Ui::frmReport> ui;
     Reports::LoadedReport loaded_;
     FailureReporter reporter_;
+    bool loadOk_ = false;
 };

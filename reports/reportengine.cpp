@@ -48,6 +48,8 @@ bool ReportApplication::LogOnServer()
         connectionName_, odbc, odbc ? QStringLiteral("VuviVedari") : Globals::Workstation.DataSource);
 }
 
+void ReportApplication::LogOff() { Module_Common::RemoveConnection(connectionName_); }
+
 bool ReportApplication::LoggedOn() const
 {
     return QSqlDatabase::contains(connectionName_) && QSqlDatabase::database(connectionName_, false).isOpen();
@@ -291,6 +293,10 @@ bool ReportDocument::Execute(QSqlDatabase& db, const QString& sql, const QVarian
     for (int i = 0; i < record.count(); ++i)
         names << record.fieldName(i).toLower();
     rows.clear();
+    if (!Tick()) {
+        errText = CancelledText();
+        return false;
+    }
     while (query.next()) {
         ReportRow row;
         row.reserve(names.size() + derived.size());
@@ -299,9 +305,12 @@ bool ReportDocument::Execute(QSqlDatabase& db, const QString& sql, const QVarian
                 row.insert(names[i], query.value(i));
         Derive(derived, row);
         rows.append(row);
-        if ((rows.size() & 0xff) == 0)
-            Tick();
+        if ((rows.size() & 0xff) == 0 && !Tick(0x100)) {
+            errText = CancelledText();
+            return false;
+        }
     }
+    Tick(rows.size() & 0xff);
     return true;
 }
 
@@ -315,18 +324,23 @@ bool ReportDocument::RunQuery(QSqlDatabase& db, const QString& formula, QVector<
     return Execute(db, sql, values, rows, errText);
 }
 
-void ReportDocument::Tick() const
+bool ReportDocument::Tick(qint64 rows) const
 {
-    if (progress_)
-        progress_();
+    if (!state_)
+        return true;
+    if (rows)
+        state_->rowsRead.fetch_add(rows, std::memory_order_relaxed);
+    return !state_->Cancelled();
 }
 
-void ReportDocument::SetProgress(std::function<void()> progress)
+void ReportDocument::SetLoadState(LoadState* state)
 {
-    progress_ = progress;
+    state_ = state;
     for (auto& sub : subreports_)
-        sub->SetProgress(progress);
+        sub->SetLoadState(state);
 }
+
+QString ReportDocument::CancelledText() { return QStringLiteral("The report was cancelled."); }
 
 namespace {
 
@@ -435,13 +449,15 @@ bool ReportDocument::Read(QSqlDatabase db, QString& errText)
             if (!data_.isEmpty() && !ReadLinkedOnce(db, *sub, column, field, errText))
                 return false;
             sub->read_ = true;
-            Tick();
             continue;
         }
         sub->linked_.reserve(data_.size());
         static const QRegularExpression value(QStringLiteral("\\{(\\w+)\\}"));
         for (const ReportRow& row : std::as_const(data_)) {
-            Tick();
+            if (!Tick()) {
+                errText = CancelledText();
+                return false;
+            }
             QString formula;
             qsizetype last = 0;
             for (auto it = value.globalMatch(pattern); it.hasNext();) {

@@ -37,10 +37,24 @@
 #include <QVariant>
 #include <QVector>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
 namespace Reports {
+
+// How far a report's read and layout have come, and the request to stop them; shared between
+// the thread that reads and lays out and the window that shows the progress (every member may
+// be read and written from any thread).
+struct LoadState {
+    enum Stage { Waiting, Connecting, Reading, LayingOut, Done };
+    std::atomic<int> stage{Waiting};
+    std::atomic<qint64> rowsRead{0};     // rows of the report and its sub-reports read so far
+    std::atomic<qint64> rowsToLayOut{0}; // the report's rows, once read
+    std::atomic<qint64> rowsLaidOut{0};
+    std::atomic<bool> cancel{false}; // set to stop: the read or layout ends at its next check
+    bool Cancelled() const { return cancel.load(std::memory_order_relaxed); }
+};
 
 // A named section of a report whose Format event a window may watch; while the event runs the
 // window sets pictures on the section's picture objects by name.
@@ -75,9 +89,12 @@ public:
     ReportApplication& operator=(const ReportApplication&) = delete;
 
     // Opens the connection of the database road the workstation uses (the ODBC data source in
-    // SQL Server mode, the embedded file otherwise). False with the current error set.
+    // SQL Server mode, the embedded file otherwise) in the calling thread, where it must be
+    // used and closed. False with the current error set.
     bool LogOnServer();
     bool LoggedOn() const;
+    // Closes and drops the connection (the thread that opened it calls this).
+    void LogOff();
     QSqlDatabase Connection() const;
     // Opens a report file; null with errText when it is missing or not a report.
     std::unique_ptr<ReportDocument> OpenReport(const QString& path, QString& errText);
@@ -126,12 +143,15 @@ public:
     bool SelectionCondition(SqlDialect::Target target, SqlCondition& out, QString& errText) const;
     FormulaScope Scope() const;
 
-    // Lays the read rows out into pages (runs the watched sections' Format events).
+    // Lays the read rows out into pages (runs the watched sections' Format events). A cancelled
+    // load (SetLoadState) ends early with the pages laid out so far.
     ReportPages Layout();
 
-    // Called now and then while the rows are read and laid out (every few hundred rows, after
-    // each sub-report), so a window can keep its events flowing; the sub-reports call it too.
-    void SetProgress(std::function<void()> progress);
+    // The progress and the stop request that Read and Layout follow (every few hundred rows,
+    // after each sub-report), the sub-reports' too; null for none. A cancelled Read fails with
+    // CancelledText().
+    void SetLoadState(LoadState* state);
+    static QString CancelledText();
 
 private:
     friend class ReportApplication;
@@ -144,7 +164,9 @@ private:
     // Reads a linked sub-report ({column} = {field}) for every row in one statement.
     bool ReadLinkedOnce(QSqlDatabase& db, ReportDocument& sub, const QString& column, const QString& field,
                         QString& errText) const;
-    void Tick() const;
+    // Counts read rows; false once the load was cancelled.
+    bool Tick(qint64 rows = 0) const;
+    bool Cancelled() const { return state_ && state_->Cancelled(); }
 
     QJsonObject definition_;
     QString path_;
@@ -158,7 +180,7 @@ private:
     // A linked sub-report's rows for each row of its parent (its link formula names the
     // parent row's values as {field}).
     QVector<QVector<ReportRow>> linked_;
-    std::function<void()> progress_;
+    LoadState* state_ = nullptr;
 };
 
 // A row value as a moment: a date-time value as it is, an ISO text ("yyyy-mm-dd[ hh:mm:ss]",

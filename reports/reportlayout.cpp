@@ -183,7 +183,7 @@ QVector<Column> Columns(const QJsonArray& array)
 
 class Layouter {
 public:
-    explicit Layouter(ReportPages& out, std::function<void()> tick = {}) : out_(out), tick_(std::move(tick))
+    explicit Layouter(ReportPages& out, LoadState* state = nullptr) : out_(out), state_(state)
     {
         page_ = out.PageSize();
         left_ = kMargin;
@@ -263,8 +263,6 @@ public:
     void Cells(const QVector<Column>& cols, const QStringList& texts, double x, double w, bool bold = false,
                bool shaded = false, double size = kFont, bool italic = false)
     {
-        if (tick_ && (++rowsLaid_ & 0x3f) == 0)
-            tick_();
         double total = 0;
         for (const Column& c : cols)
             total += c.width;
@@ -302,8 +300,17 @@ private:
     double bottom_ = 0;
     double y_ = 0;
     std::function<void()> onNewPage_;
-    std::function<void()> tick_;
-    int rowsLaid_ = 0;
+    LoadState* state_ = nullptr;
+
+public:
+    // Row `done` of the report is being laid out; false once the load was cancelled.
+    bool Row(qint64 done)
+    {
+        if (!state_)
+            return true;
+        state_->rowsLaidOut.store(done, std::memory_order_relaxed);
+        return !state_->Cancelled();
+    }
 };
 
 QStringList Titles(const QVector<Column>& cols)
@@ -375,9 +382,11 @@ ReportPages ReportDocument::Layout()
         definition_.value(QStringLiteral("orientation")).toString() == QLatin1String("landscape")
             ? QPageLayout::Landscape
             : QPageLayout::Portrait;
-    Layouter l(out, progress_);
+    Layouter l(out, state_);
     if (IsEmpty())
         return out;
+    if (state_)
+        state_->rowsToLayOut.store(data_.size(), std::memory_order_relaxed);
 
     const QString kind = definition_.value(QStringLiteral("layout")).toString(QStringLiteral("list"));
     const QVector<ReportRow>& rows = data_;
@@ -387,7 +396,7 @@ ReportPages ReportDocument::Layout()
         const QJsonArray fields = definition_.value(QStringLiteral("form")).toArray();
         if (rows.isEmpty())
             NoRows(l);
-        for (int r = 0; r < rows.size(); ++r) {
+        for (int r = 0; r < rows.size() && l.Row(r); ++r) {
             if (r > 0)
                 l.NewPage();
             const double labelW = 120;
@@ -582,8 +591,12 @@ ReportPages ReportDocument::Layout()
         l.Cells(cols, Titles(cols), l.Left(), l.Width(), true, true);
         if (rows.isEmpty())
             NoRows(l);
+        qint64 done = 0;
         for (const QString& key : std::as_const(keys)) {
+            if (!l.Row(done))
+                break;
             const QVector<ReportRow>& group = members[key];
+            done += group.size();
             QStringList texts;
             for (const Column& c : std::as_const(cols)) {
                 if (c.fn.isEmpty())
@@ -637,6 +650,8 @@ ReportPages ReportDocument::Layout()
             return true;
         };
         for (int i = 0; i < rows.size(); ++i) {
+            if (!l.Row(i))
+                return out;
             int changed = -1;
             if (i == 0)
                 changed = 0;

@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <QThread>
 
 namespace Reports {
 namespace {
@@ -39,30 +40,6 @@ bool Open(LoadedReport& out, const QString& path)
     return true;
 }
 
-// Reads the current report and lays it out; the embedded database is opened here when no
-// log-on opened a connection.
-bool ReadAndLayOutNow(LoadedReport& out)
-{
-    if (!out.report->IsEmpty()) {
-        if (!out.app->LoggedOn() && !out.app->LogOnServer())
-            return FailFromCurrentError(out);
-        QString err;
-        if (!out.report->Read(out.app->Connection(), err))
-            return Fail(out, Module_Common::ErrNo::Database, err);
-    }
-    out.pages = out.report->Layout();
-    return true;
-}
-
-// The same, calling progress now and then (the report keeps no callback afterwards).
-bool ReadAndLayOut(LoadedReport& out, const std::function<void()>& progress)
-{
-    out.report->SetProgress(progress);
-    const bool ok = ReadAndLayOutNow(out);
-    out.report->SetProgress({});
-    return ok;
-}
-
 } // namespace
 
 QString LoadFailureText(const LoadedReport& loaded)
@@ -78,8 +55,7 @@ QString ReportFolder(const QString& folder)
     return Module_Main::InProgramFolder(folder) + QLatin1Char('/');
 }
 
-bool LoadNumberedReport(const ReportRequest& request, LoadedReport& out,
-                        const std::function<void()>& progress)
+bool PrepareNumberedReport(const ReportRequest& request, LoadedReport& out)
 {
     out = LoadedReport{};
     out.app = std::make_unique<ReportApplication>();
@@ -96,33 +72,28 @@ bool LoadNumberedReport(const ReportRequest& request, LoadedReport& out,
         return Fail(out, Module_Common::ErrNo::TypeMismatch, c.failure);
     if (!c.fileName.isEmpty() && !Open(out, ReportFolder(c.folder) + c.fileName))
         return false;
-    if (sqlServer && !out.app->LogOnServer())
-        return FailFromCurrentError(out);
     out.report->SetRecordSelectionFormula(c.formula);
     out.report->SetReportTitle(c.title);
     out.report->DiscardSavedData();
-    return ReadAndLayOut(out, progress);
+    return true;
 }
 
-bool LoadStatistics(const StatisticsRequest& request, LoadedReport& out,
-                    const std::function<void()>& progress)
+bool PrepareStatistics(const StatisticsRequest& request, LoadedReport& out)
 {
     out = LoadedReport{};
     out.app = std::make_unique<ReportApplication>();
     out.report = std::make_unique<ReportDocument>();
     out.statistics = ComposeStatistics(request);
     const ComposedStatistics& c = out.statistics;
-    if (Globals::Workstation.SQLServer && !out.app->LogOnServer())
-        return FailFromCurrentError(out);
     if (!c.failure.isEmpty())
         return Fail(out, Module_Common::ErrNo::TypeMismatch, c.failure);
     if (!Open(out, ReportFolder(QStringLiteral("Report_SQL")) + c.fileName))
         return false;
     out.report->SetRecordSelectionFormula(c.formula);
-    return ReadAndLayOut(out, progress);
+    return true;
 }
 
-bool LoadPrintOut(const PrintRequest& request, LoadedReport& out, const std::function<void()>& progress)
+bool PreparePrintOut(const PrintRequest& request, LoadedReport& out)
 {
     out = LoadedReport{};
     out.app = std::make_unique<ReportApplication>();
@@ -134,8 +105,6 @@ bool LoadPrintOut(const PrintRequest& request, LoadedReport& out, const std::fun
         out.refusal = c.refusal;
         return false;
     }
-    if (Globals::Workstation.SQLServer && !out.app->LogOnServer())
-        return FailFromCurrentError(out);
     const QString folder = ReportFolder(QStringLiteral("Report_SQL"));
     if (!Open(out, folder + c.fileName))
         return false;
@@ -145,6 +114,8 @@ bool LoadPrintOut(const PrintRequest& request, LoadedReport& out, const std::fun
             return Fail(out, Module_Common::ErrNo::InvalidArgument,
                         QStringLiteral("The report has no section %1.").arg(c.photoSection));
         // The Format event puts the photos in; a photo that cannot be loaded is skipped.
+        // It runs where the report is laid out, on the loader's thread: it only reads files
+        // into images.
         const QStringList files{request.JobPhotoFile1, request.JobPhotoFile2, request.JobPhotoFile3};
         section->OnFormat = [files, folder](ReportSection& s) {
             for (int k = 0; k < files.size(); ++k) {
@@ -171,7 +142,118 @@ bool LoadPrintOut(const PrintRequest& request, LoadedReport& out, const std::fun
                         QStringLiteral("The report has no sub-report %1.").arg(c.subreport));
         sub->SetRecordSelectionFormula(c.subreportFormula);
     }
-    return ReadAndLayOut(out, progress);
+    return true;
 }
+
+bool ReadAndLayOut(LoadedReport& out, LoadState* state, bool logOff)
+{
+    const auto stage = [state](LoadState::Stage s) {
+        if (state)
+            state->stage.store(s);
+    };
+    out.report->SetLoadState(state);
+    bool ok = true;
+    if (!out.report->IsEmpty()) {
+        stage(LoadState::Connecting);
+        if (!out.app->LoggedOn() && !out.app->LogOnServer()) {
+            ok = FailFromCurrentError(out);
+        } else {
+            stage(LoadState::Reading);
+            QString err;
+            if (!out.report->Read(out.app->Connection(), err))
+                ok = Fail(out, Module_Common::ErrNo::Database, err);
+        }
+        if (logOff)
+            out.app->LogOff();
+    }
+    if (ok) {
+        stage(LoadState::LayingOut);
+        out.pages = out.report->Layout();
+        if (state && state->Cancelled())
+            ok = Fail(out, Module_Common::ErrNo::Database, ReportDocument::CancelledText());
+    }
+    out.report->SetLoadState(nullptr);
+    stage(LoadState::Done);
+    return ok;
+}
+
+bool LoadNumberedReport(const ReportRequest& request, LoadedReport& out)
+{
+    return PrepareNumberedReport(request, out) && ReadAndLayOut(out);
+}
+
+bool LoadPrintOut(const PrintRequest& request, LoadedReport& out)
+{
+    return PreparePrintOut(request, out) && ReadAndLayOut(out);
+}
+
+bool LoadStatistics(const StatisticsRequest& request, LoadedReport& out)
+{
+    return PrepareStatistics(request, out) && ReadAndLayOut(out);
+}
+
+// ---- the loader ------------------------------------------------------------------------------
+
+// What the loader's thread works on; it outlives the loader when the thread is still ending.
+struct ReportLoader::Job {
+    LoadState state;
+    LoadedReport report;
+    bool ok = false;
+};
+
+ReportLoader::ReportLoader(QObject* parent) : QObject(parent), job_(std::make_shared<Job>()) {}
+
+ReportLoader::~ReportLoader()
+{
+    if (thread_) {
+        job_->state.cancel.store(true);
+        thread_->wait();
+        delete thread_;
+    }
+}
+
+bool ReportLoader::Start(LoadedReport&& prepared)
+{
+    if (Running())
+        return false;
+    if (thread_) {
+        thread_->wait();
+        delete thread_;
+        thread_ = nullptr;
+    }
+    auto job = std::make_shared<Job>();
+    job->report = std::move(prepared);
+    job_ = job;
+    thread_ = QThread::create([job] {
+        // The connection is opened here, used here and closed here, before the thread ends.
+        job->ok = ReadAndLayOut(job->report, &job->state, true);
+    });
+    thread_->setObjectName(QStringLiteral("ReportLoader"));
+    connect(thread_, &QThread::finished, this, &ReportLoader::Finish, Qt::QueuedConnection);
+    thread_->start();
+    return true;
+}
+
+void ReportLoader::Finish()
+{
+    if (!thread_ || !thread_->isFinished())
+        return;
+    thread_->wait();
+    delete thread_;
+    thread_ = nullptr;
+    emit finished(job_->ok);
+}
+
+void ReportLoader::Cancel() { job_->state.cancel.store(true); }
+
+bool ReportLoader::Running() const { return thread_ != nullptr; }
+
+bool ReportLoader::Cancelled() const { return job_->state.Cancelled(); }
+
+bool ReportLoader::Wait(int ms) { return !thread_ || thread_->wait(QDeadlineTimer(ms)); }
+
+const LoadState& ReportLoader::State() const { return job_->state; }
+
+LoadedReport ReportLoader::Take() { return std::move(job_->report); }
 
 } // namespace Reports

@@ -5,7 +5,8 @@
 #include "reportengine.h"
 #include "reportrequest.h"
 
-#include <functional>
+#include <QObject>
+
 #include <memory>
 
 namespace Reports {
@@ -30,19 +31,63 @@ QString ReportFolder(const QString& folder);
 
 // The numbered viewer's sequence: compose, open the file, log on (SQL Server mode), set the
 // formula and the title, discard saved data, read and lay out. True when pages are ready.
-// progress, when given, is called now and then while the report is read and laid out.
-bool LoadNumberedReport(const ReportRequest& request, LoadedReport& out,
-                        const std::function<void()>& progress = {});
+bool LoadNumberedReport(const ReportRequest& request, LoadedReport& out);
 
 // The print-out viewer's sequence: log on (SQL Server mode), compose by key, open the file,
 // watch the photo section, set the title, discard saved data, set the formula and the
 // sub-report's formula, read and lay out. True when pages are ready.
-bool LoadPrintOut(const PrintRequest& request, LoadedReport& out, const std::function<void()>& progress = {});
+bool LoadPrintOut(const PrintRequest& request, LoadedReport& out);
 
 // The statistics viewer's sequence: log on (SQL Server mode), open Report_SQL/RIRStatistic.rpt,
 // set its formula, read and lay out. True when pages are ready.
-bool LoadStatistics(const StatisticsRequest& request, LoadedReport& out,
-                    const std::function<void()>& progress = {});
+bool LoadStatistics(const StatisticsRequest& request, LoadedReport& out);
+
+// The same sequences up to the read: everything but the log-on, the read and the layout, which
+// a ReportLoader then runs on a thread of its own. True when the report is ready to be read.
+bool PrepareNumberedReport(const ReportRequest& request, LoadedReport& out);
+bool PreparePrintOut(const PrintRequest& request, LoadedReport& out);
+bool PrepareStatistics(const StatisticsRequest& request, LoadedReport& out);
+
+// Logs on (when no connection is open), reads the prepared report and lays it out, in the
+// calling thread. state, when given, follows the progress and may stop it. When logOff is
+// true, the connection is closed once the rows are read (a thread of its own closes what it
+// opened before it ends). True when pages are ready.
+bool ReadAndLayOut(LoadedReport& out, LoadState* state = nullptr, bool logOff = false);
+
+// Reads and lays out a prepared report on a thread of its own, with a database connection of
+// its own opened and closed in that thread, so the window that asked keeps answering, taking
+// notices and refreshing meanwhile. Cancel asks the thread to stop: it stops within a few
+// hundred rows or one statement, closes its connection and ends; finished(false) follows.
+class ReportLoader : public QObject {
+    Q_OBJECT
+public:
+    explicit ReportLoader(QObject* parent = nullptr);
+    // A load still running is cancelled and waited for.
+    ~ReportLoader() override;
+
+    // Starts reading and laying out a report its Prepare function readied (refused while a
+    // load runs: false).
+    bool Start(LoadedReport&& prepared);
+    void Cancel();
+    bool Running() const;
+    bool Cancelled() const;
+    // Waits for the running load's thread to end (true when none runs or it ended in time).
+    bool Wait(int ms);
+    // The progress of the running (or last) load.
+    const LoadState& State() const;
+    // The outcome of the load that finished (the loader gives it up).
+    LoadedReport Take();
+
+signals:
+    // In the loader's thread, once the load's thread has ended: ok when pages are ready.
+    void finished(bool ok);
+
+private:
+    struct Job;
+    void Finish();
+    std::shared_ptr<Job> job_;
+    class QThread* thread_ = nullptr;
+};
 
 // The text of the box a viewer shows when its report cannot be loaded.
 QString LoadFailureText(const LoadedReport& loaded);

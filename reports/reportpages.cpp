@@ -210,9 +210,14 @@ void PreparePrinter(QPrinter& printer, const ReportPages& pages)
 
 void PaintPage(QPainter& painter, const QPagedPaintDevice& device, const ReportPages& pages, int index)
 {
+    PaintPage(painter, double(device.width()), pages, index);
+}
+
+void PaintPage(QPainter& painter, double deviceWidth, const ReportPages& pages, int index)
+{
     const QSizeF page = pages.PageSize();
     painter.save();
-    const double scale = double(device.width()) / page.width();
+    const double scale = deviceWidth / page.width();
     painter.scale(scale, scale);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);

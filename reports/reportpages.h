@@ -88,6 +88,8 @@ std::unique_ptr<QObject> MakeChart(const ChartData& data);
 void PreparePrinter(QPrinter& printer, const ReportPages& pages);
 // Paints page index (0-based) with painter on a device whose whole page is paintable.
 void PaintPage(QPainter& painter, const QPagedPaintDevice& device, const ReportPages& pages, int index);
+// The same on a surface whose page is `width` device pixels wide (the preview's pane).
+void PaintPage(QPainter& painter, double width, const ReportPages& pages, int index);
 // Paints every page (a new page between two) on a printer or a PDF writer.
 bool PaintAll(QPagedPaintDevice& device, const ReportPages& pages);
 // Writes the pages to a PDF file; false with errText.

@@ -5,18 +5,46 @@
 
 #include <QAction>
 #include <QFileDialog>
-#include <QGraphicsItem>
-#include <QGraphicsScene>
-#include <QGraphicsView>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPrintPreviewWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 namespace Reports {
+
+// The page on view, as large as the zoom makes it; it paints only the part the scroll area
+// shows, when it shows it.
+class ReportViewer::PagePane : public QWidget {
+public:
+    explicit PagePane(ReportViewer* viewer) : QWidget(nullptr), viewer_(viewer)
+    {
+        setObjectName(QStringLiteral("pagePane"));
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        painter.setClipRect(event->rect());
+        painter.fillRect(event->rect(), Qt::white);
+        if (viewer_->hasReport_)
+            PaintPage(painter, double(width()), viewer_->pages_, viewer_->current_);
+    }
+
+private:
+    ReportViewer* viewer_;
+};
 
 ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent)
 {
@@ -60,41 +88,137 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent)
         QStringLiteral("Save the report as a PDF file"), &ReportViewer::Export);
     layout->addWidget(toolbar_);
 
-    printer_ = new QPrinter(QPrinter::ScreenResolution);
-    preview_ = new QPrintPreviewWidget(printer_, this);
-    preview_->setObjectName(QStringLiteral("preview"));
-    preview_->setViewMode(QPrintPreviewWidget::SinglePageView);
-    layout->addWidget(preview_, 1);
-    connect(preview_, &QPrintPreviewWidget::paintRequested, this, &ReportViewer::Paint);
-    connect(preview_, &QPrintPreviewWidget::previewChanged, this, &ReportViewer::UpdateState);
+    // The load strip: what the load does, its progress bar and Cancel.
+    loadStrip_ = new QWidget(this);
+    loadStrip_->setObjectName(QStringLiteral("pnlLoad"));
+    auto* strip = new QHBoxLayout(loadStrip_);
+    strip->setContentsMargins(6, 4, 6, 4);
+    loadLabel_ = new QLabel(loadStrip_);
+    loadLabel_->setObjectName(QStringLiteral("lblLoad"));
+    loadLabel_->setMinimumWidth(260);
+    loadBar_ = new QProgressBar(loadStrip_);
+    loadBar_->setObjectName(QStringLiteral("prgLoad"));
+    loadCancel_ = new QPushButton(QStringLiteral("Cancel"), loadStrip_);
+    loadCancel_->setObjectName(QStringLiteral("cmdCancelLoad"));
+    loadCancel_->setToolTip(QStringLiteral("Stop loading the report"));
+    strip->addWidget(loadLabel_);
+    strip->addWidget(loadBar_, 1);
+    strip->addWidget(loadCancel_);
+    loadStrip_->hide();
+    layout->addWidget(loadStrip_);
+    connect(loadCancel_, &QPushButton::clicked, this, &ReportViewer::CancelLoad);
+    loader_ = new ReportLoader(this);
+    connect(loader_, &ReportLoader::finished, this, &ReportViewer::LoadDone);
+    loadTimer_ = new QTimer(this);
+    loadTimer_->setInterval(100);
+    connect(loadTimer_, &QTimer::timeout, this, &ReportViewer::ShowProgress);
+
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("preview"));
+    scroll_->setAlignment(Qt::AlignCenter);
+    scroll_->setBackgroundRole(QPalette::Dark);
+    pane_ = new PagePane(this);
+    scroll_->setWidget(pane_);
+    layout->addWidget(scroll_, 1);
+    SizePane();
     UpdateState();
 }
 
-ReportViewer::~ReportViewer()
+ReportViewer::~ReportViewer() = default;
+
+void ReportViewer::SizePane()
 {
-    delete preview_;
-    preview_ = nullptr;
-    delete printer_;
+    // 100 % is the page at the screen's size: its points at the screen's dots per inch.
+    const QSizeF points = pages_.PageSize();
+    const double perPoint = zoom_ * logicalDpiX() / 72.0;
+    pane_->resize(qMax(1, qRound(points.width() * perPoint)), qMax(1, qRound(points.height() * perPoint)));
+    pane_->update();
 }
 
-void ReportViewer::Paint(QPrinter* printer)
+void ReportViewer::Load(LoadedReport&& prepared)
 {
-    if (!hasReport_) {
-        // An empty viewer: one blank page.
-        QPainter painter(printer);
+    if (loader_->Running()) {
+        // The earlier load is cancelled and left to end on its own; its outcome is dropped.
+        ReportLoader* earlier = loader_;
+        earlier->disconnect(this);
+        earlier->Cancel();
+        connect(earlier, &ReportLoader::finished, earlier, &QObject::deleteLater);
+        loader_ = new ReportLoader(this);
+        connect(loader_, &ReportLoader::finished, this, &ReportViewer::LoadDone);
+    }
+    loader_->Start(std::move(prepared));
+    loadCancel_->setEnabled(true);
+    ShowProgress();
+    loadStrip_->show();
+    loadCancel_->setFocus(Qt::OtherFocusReason);
+    loadTimer_->start();
+}
+
+bool ReportViewer::Loading() const { return loader_->Running(); }
+
+void ReportViewer::CancelLoad()
+{
+    if (!loader_->Running())
+        return;
+    loader_->Cancel();
+    loadCancel_->setEnabled(false);
+    ShowProgress();
+}
+
+LoadedReport ReportViewer::TakeLoaded() { return loader_->Take(); }
+
+bool ReportViewer::TakeAndView(bool ok, LoadedReport& loaded)
+{
+    const bool cancelled = loader_->Cancelled();
+    loaded = loader_->Take();
+    if (ok)
+        ViewReport(loaded.pages);
+    return !ok && !cancelled;
+}
+
+void ReportViewer::ShowProgress()
+{
+    const LoadState& state = loader_->State();
+    const QLocale locale;
+    if (loader_->Cancelled()) {
+        loadLabel_->setText(QStringLiteral("Cancelling..."));
+        loadBar_->setRange(0, 0);
         return;
     }
-    PaintAll(*printer, pages_);
+    switch (state.stage.load()) {
+    case LoadState::Reading:
+        loadLabel_->setText(
+            QStringLiteral("Reading the report: %1 rows").arg(locale.toString(state.rowsRead.load())));
+        loadBar_->setRange(0, 0);
+        break;
+    case LoadState::LayingOut:
+    case LoadState::Done: {
+        const qint64 total = state.rowsToLayOut.load();
+        loadLabel_->setText(QStringLiteral("Laying out %1 rows").arg(locale.toString(total)));
+        loadBar_->setRange(0, 1000);
+        loadBar_->setValue(total > 0 ? int(1000 * state.rowsLaidOut.load() / total) : 0);
+        break;
+    }
+    default:
+        loadLabel_->setText(QStringLiteral("Connecting to the database..."));
+        loadBar_->setRange(0, 0);
+        break;
+    }
+}
+
+void ReportViewer::LoadDone(bool ok)
+{
+    loadTimer_->stop();
+    loadStrip_->hide();
+    emit loadFinished(ok);
 }
 
 void ReportViewer::ViewReport(const ReportPages& pages)
 {
     pages_ = pages;
     hasReport_ = true;
-    PreparePrinter(*printer_, pages_);
-    preview_->setZoomMode(QPrintPreviewWidget::CustomZoom);
-    preview_->setZoomFactor(1.0);
-    preview_->updatePreview();
+    zoom_ = 1.0;
+    SizePane();
     SetCurrentPage(1);
 }
 
@@ -102,74 +226,40 @@ void ReportViewer::Clear()
 {
     pages_ = ReportPages{};
     hasReport_ = false;
-    preview_->updatePreview();
+    current_ = 0;
+    SizePane();
     UpdateState();
 }
 
-int ReportViewer::PageCount() const { return hasReport_ ? preview_->pageCount() : 0; }
-int ReportViewer::CurrentPage() const { return hasReport_ ? preview_->currentPage() : 0; }
+int ReportViewer::PageCount() const { return hasReport_ ? qMax(1, pages_.Count()) : 0; }
+int ReportViewer::CurrentPage() const { return hasReport_ ? current_ + 1 : 0; }
 void ReportViewer::SetCurrentPage(int page)
 {
-    preview_->setCurrentPage(page);
-    // The preview centres the page; a page taller than the window is read from its top.
-    if (auto* view = preview_->findChild<QGraphicsView*>()) {
-        const QPointF centre = view->mapToScene(view->viewport()->rect().center());
-        QGraphicsItem* pageItem = nullptr;
-        for (QGraphicsItem* item : view->scene()->items(centre)) {
-            if (!pageItem || item->sceneBoundingRect().height() > pageItem->sceneBoundingRect().height())
-                pageItem = item;
-        }
-        if (pageItem) {
-            const QRectF r = pageItem->sceneBoundingRect();
-            view->ensureVisible(QRectF(r.left(), r.top(), 1, 1), 0, 12);
-        }
-    }
+    current_ = hasReport_ ? qBound(1, page, PageCount()) - 1 : 0;
+    pane_->update();
+    // A page is read from its top.
+    scroll_->verticalScrollBar()->setValue(0);
     UpdateState();
 }
-double ReportViewer::ZoomFactor() const { return preview_->zoomFactor(); }
+double ReportViewer::ZoomFactor() const { return zoom_; }
 void ReportViewer::SetZoomFactor(double factor)
 {
-    preview_->setZoomMode(QPrintPreviewWidget::CustomZoom);
-    preview_->setZoomFactor(factor);
+    zoom_ = factor;
+    SizePane();
     UpdateState();
 }
 
-QGraphicsView* ReportViewer::View() const { return preview_->findChild<QGraphicsView*>(); }
-
-QGraphicsItem* ReportViewer::FirstPageItem() const
-{
-    // The page items are the scene's top items; the first page is the topmost.
-    QGraphicsView* view = View();
-    if (!view || !view->scene())
-        return nullptr;
-    QGraphicsItem* first = nullptr;
-    for (QGraphicsItem* item : view->scene()->items()) {
-        if (item->parentItem() || item->boundingRect().width() < 10)
-            continue;
-        if (!first || item->sceneBoundingRect().top() < first->sceneBoundingRect().top())
-            first = item;
-    }
-    return first;
-}
-
-QRectF ReportViewer::PaneRect() const
-{
-    QGraphicsView* view = View();
-    return view ? QRectF(view->viewport()->rect()) : QRectF();
-}
+QRectF ReportViewer::PaneRect() const { return QRectF(scroll_->viewport()->rect()); }
 
 QRectF ReportViewer::PaneRectOf(const QRectF& part) const
 {
-    QGraphicsView* view = View();
-    QGraphicsItem* page = FirstPageItem();
-    if (!view || !page || !hasReport_)
+    if (!hasReport_)
         return QRectF();
-    // The page item's rectangle is the paper; points scale to it.
-    const QRectF paper = page->sceneBoundingRect();
+    // The pane's rectangle is the paper; points scale to it.
+    const QRectF paper = pane_->geometry();
     const double perPoint = paper.width() / pages_.PageSize().width();
-    const QRectF scene(paper.left() + part.left() * perPoint, paper.top() + part.top() * perPoint,
-                       part.width() * perPoint, part.height() * perPoint);
-    return view->mapFromScene(scene).boundingRect();
+    return QRectF(paper.left() + part.left() * perPoint, paper.top() + part.top() * perPoint,
+                  part.width() * perPoint, part.height() * perPoint);
 }
 
 void ReportViewer::ZoomToFit(const QRectF& part)
@@ -180,14 +270,11 @@ void ReportViewer::ZoomToFit(const QRectF& part)
         return;
     const double factor = qMin((pane.width() - 8) / now.width(), (pane.height() - 8) / now.height());
     SetZoomFactor(ZoomFactor() * factor);
-    QGraphicsView* view = View();
-    QGraphicsItem* page = FirstPageItem();
-    if (view && page) {
-        const QRectF paper = page->sceneBoundingRect();
-        const double perPoint = paper.width() / pages_.PageSize().width();
-        view->centerOn(
-            QPointF(paper.left() + part.center().x() * perPoint, paper.top() + part.center().y() * perPoint));
-    }
+    // The part's middle in the middle of the pane.
+    const double perPoint = pane_->width() / pages_.PageSize().width();
+    const QPointF middle(part.center().x() * perPoint, part.center().y() * perPoint);
+    scroll_->horizontalScrollBar()->setValue(qRound(middle.x() - pane.width() / 2));
+    scroll_->verticalScrollBar()->setValue(qRound(middle.y() - pane.height() / 2));
     UpdateState();
 }
 

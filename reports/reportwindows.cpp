@@ -47,11 +47,11 @@ bool Render(LoadedReport& loaded, bool ok, const QString& pdfPath, QString& errT
 bool ShowNumberedReport(const ReportRequest& request, QWidget* parent)
 {
     frmReport viewer(parent);
-    const bool ok = viewer.LoadRequest(request);
+    viewer.LoadRequest(request);
     if (viewer.Loaded().refused)
         return false;
     viewer.exec();
-    return ok;
+    return viewer.LoadSucceeded();
 }
 
 frmPrint* ShowPrintOut(const PrintRequest& request)

@@ -30,13 +30,15 @@ class frmGSM;
 
 namespace Reports {
 
-// Shows frmReport modally for the request. False when the request was refused (a box said
-// why, and no viewer was shown) or its load failed (logged; the viewer was shown empty).
+// Shows frmReport modally for the request; the report loads on a thread of its own while the
+// viewer is up. False when the request was refused (a box said why, and no viewer was shown),
+// its load failed (a box and the log; the viewer was shown empty) or was cancelled.
 bool ShowNumberedReport(const ReportRequest& request, QWidget* parent = nullptr);
 
 // Shows the program's print-out viewer for the request, modeless and in front, loading it
 // afresh even when it is open. Returns the viewer (the same window on every call while it is
-// open); the load's outcome is frmPrint::Loaded().
+// open); the report loads on a thread of its own after the call returns: frmPrint::loadFinished
+// tells the outcome, and frmPrint::Loaded() holds it.
 frmPrint* ShowPrintOut(const PrintRequest& request);
 // The print-out viewer when one is open, else null.
 frmPrint* PrintOutWindow();

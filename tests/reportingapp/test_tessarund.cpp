@@ -277,7 +277,8 @@ bool PreviewToPdf(frmReportMain* menu, const QString& pdfPath)
         if (!viewer)
             return;
         QString err;
-        exported = viewer->Viewer()->HasReport() && viewer->Viewer()->ExportPdf(pdfPath, err);
+        exported = QTest::qWaitFor([viewer] { return !viewer->Loading(); }, 60000) &&
+                   viewer->Viewer()->HasReport() && viewer->Viewer()->ExportPdf(pdfPath, err);
         viewer->close();
     });
     timer->start();

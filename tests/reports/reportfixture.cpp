@@ -1,5 +1,6 @@
 #include "reportfixture.h"
 
+#include "reports/frmprint.h"
 #include "reports/reportwindows.h"
 
 #include "foundation/database.h"
@@ -34,6 +35,13 @@ Reports::ReportRequest ReportFolderFixture::May2025(const QString& number)
     r.ReportEndDate = QDate(2025, 5, 31);
     r.ReportYear = QStringLiteral("2025");
     return r;
+}
+
+frmPrint* PrintOut(const Reports::PrintRequest& request)
+{
+    frmPrint* w = Reports::ShowPrintOut(request);
+    EXPECT_TRUE(WaitForLoad(w)) << "the print-out did not finish loading";
+    return w;
 }
 
 QString PdfText(const QString& pdfPath)

@@ -7,6 +7,9 @@
 #include "reports/reportrequest.h"
 
 #include <QString>
+#include <QtCore/qtestsupport_core.h>
+
+class frmPrint;
 
 namespace ReportTests {
 
@@ -18,6 +21,22 @@ protected:
     // room, the year 2025.
     static Reports::ReportRequest May2025(const QString& number);
 };
+
+// Waits while the window's report is read and laid out on its thread, the events running;
+// true once no load runs (false when one still runs after ms).
+template <typename W>
+bool WaitForLoad(W* window, int ms = 60000)
+{
+    return QTest::qWaitFor([window] { return !window->Loading(); }, ms);
+}
+// A viewer's load of the request, waited for: true when the report is shown.
+template <typename W, typename R>
+bool LoadAndWait(W& viewer, const R& request)
+{
+    return viewer.LoadRequest(request) && WaitForLoad(&viewer) && viewer.LoadSucceeded();
+}
+// The print-out viewer for the request, once its load has ended.
+frmPrint* PrintOut(const Reports::PrintRequest& request);
 
 // The text of a PDF file as pdftotext reads it ("" when it cannot).
 QString PdfText(const QString& pdfPath);

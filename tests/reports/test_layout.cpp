@@ -1,6 +1,7 @@
 // How reports are laid out and read: long texts wrap within their columns, count charts have
 // whole-number axes and the statistics chart fits its pane, linked sub-reports are read in one
 // statement, and a long load keeps the program's events flowing behind a busy box.
+#include "keyboard.h"
 #include "reportfixture.h"
 
 #include "reports/frmgsm.h"
@@ -11,12 +12,13 @@
 #include "reports/reportwindows.h"
 
 #include "foundation/database.h"
+#include "foundation/widgets/msgbox.h"
 
 #include <QApplication>
 #include <QChart>
 #include <QDateTimeEdit>
 #include <QProcess>
-#include <QProgressDialog>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -100,6 +102,7 @@ TEST_F(ReportLayout, TheStatisticsChartFitsItsPane)
     gsm.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&gsm));
     QTest::mouseClick(gsm.findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+    ASSERT_TRUE(WaitForLoad(&gsm));
     ASSERT_TRUE(gsm.Viewer()->HasReport());
     const QRectF chart = gsm.ChartRect();
     ASSERT_FALSE(chart.isEmpty());
@@ -307,9 +310,11 @@ TEST_F(ReportLayout, LinkedSubReportsAreReadInOneStatement)
     Module_Common::RemoveConnection(QStringLiteral("count_db"));
 }
 
-// A load of 10,000 jobs keeps the program's events flowing and shows a busy box over the
-// viewer while it lasts; the box and the busy cursor go when the report is shown.
-TEST_F(ReportLayout, ALongLoadShowsABusyBoxAndKeepsEventsFlowing)
+// A load of 10,000 jobs is read and laid out on a thread of its own: the window's thread runs
+// on meanwhile (its timers fire), the viewer shows the progress and a Cancel button that has
+// the keyboard, and the load's connection is closed when it ends. Cancel stops a load: nothing
+// is shown, no box and no log line, no connection left; the next load shows every job.
+TEST_F(ReportLayout, ALongLoadRunsBesideTheWindowWithProgressAndCancel)
 {
     Exec(QStringLiteral(
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
@@ -322,32 +327,49 @@ TEST_F(ReportLayout, ALongLoadShowsABusyBoxAndKeepsEventsFlowing)
     r.ReportStartDate = QDate(2025, 6, 1);
     r.ReportEndDate = QDate(2025, 6, 30);
     frmReport viewer;
-    bool loading = true;
-    int ticksDuringLoad = 0;
-    bool sawBox = false;
+    viewer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&viewer));
+    auto* strip = viewer.findChild<QWidget*>(QStringLiteral("pnlLoad"));
+    auto* bar = viewer.findChild<QProgressBar*>(QStringLiteral("prgLoad"));
+    auto* cancel = viewer.findChild<QPushButton*>(QStringLiteral("cmdCancelLoad"));
+    ASSERT_TRUE(strip && bar && cancel);
+    const QStringList connections = QSqlDatabase::connectionNames();
+
+    int ticks = 0;
     QTimer timer;
-    timer.setInterval(20);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (!loading)
-            return;
-        ++ticksDuringLoad;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* box = qobject_cast<QProgressDialog*>(w); box && box->isVisible())
-                sawBox = sawBox || box->parentWidget() == &viewer;
-    });
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [&] { ticks += viewer.Loading() ? 1 : 0; });
     timer.start();
-    QElapsedTimer clock;
-    clock.start();
     ASSERT_TRUE(viewer.LoadRequest(r));
-    loading = false;
-    ASSERT_GT(clock.elapsed(), 250) << "the load was too short to show anything";
+    EXPECT_TRUE(viewer.Loading()); // the call came back before the rows were read
+    EXPECT_TRUE(strip->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), cancel);
+    ASSERT_TRUE(WaitForLoad(&viewer));
+    EXPECT_GE(ticks, 3) << "the window's timers did not fire while the report loaded";
+    ASSERT_TRUE(viewer.LoadSucceeded());
     EXPECT_EQ(viewer.CurrentReport()->Rows().size(), 10000);
-    EXPECT_GE(ticksDuringLoad, 2);
-    EXPECT_TRUE(sawBox);
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* box = qobject_cast<QProgressDialog*>(w))
-            EXPECT_FALSE(box->isVisible());
+    EXPECT_TRUE(viewer.Viewer()->HasReport());
+    EXPECT_FALSE(strip->isVisible());
+    EXPECT_EQ(QSqlDatabase::connectionNames(), connections);
+
+    // Cancelled with the keyboard as soon as it starts.
+    MsgBoxSeam::Clear();
+    ASSERT_TRUE(viewer.LoadRequest(r));
+    ASSERT_EQ(QApplication::focusWidget(), cancel);
+    Keyboard::Key(Qt::Key_Space);
+    ASSERT_TRUE(WaitForLoad(&viewer, 20000)) << "Cancel did not stop the load";
+    EXPECT_FALSE(viewer.LoadSucceeded());
+    EXPECT_FALSE(viewer.Viewer()->HasReport());
+    EXPECT_FALSE(strip->isVisible());
+    EXPECT_TRUE(MsgBoxSeam::ShownBoxes().isEmpty());
+    EXPECT_TRUE(TodaysLog().isEmpty()) << TodaysLog().toStdString();
+    EXPECT_EQ(QSqlDatabase::connectionNames(), connections);
+
+    // Closing the window in the middle of a load cancels it too.
+    ASSERT_TRUE(viewer.LoadRequest(r));
+    viewer.close();
+    EXPECT_TRUE(WaitForLoad(&viewer, 20000));
+    EXPECT_EQ(QSqlDatabase::connectionNames(), connections);
 }
 
 } // namespace

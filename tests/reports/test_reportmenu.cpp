@@ -372,7 +372,8 @@ protected:
         bool exported = false;
         QPointer<QTimer> timer = WhenModal<frmReport>([&](frmReport* viewer) {
             QString err;
-            exported = viewer->Viewer()->HasReport() && viewer->Viewer()->ExportPdf(pdfPath, err);
+            exported = WaitForLoad(viewer) && viewer->Viewer()->HasReport() &&
+                       viewer->Viewer()->ExportPdf(pdfPath, err);
             if (shownTitle)
                 *shownTitle = viewer->Viewer()->Pages().title;
             viewer->close();
@@ -527,6 +528,7 @@ TEST_F(ReportMenuWindows, TheStatisticsViewerRefreshesFromTheDemoData)
 
     frmGSM* gsm = Reports::OpenStatistics();
     ASSERT_NE(gsm, nullptr);
+    ASSERT_TRUE(WaitForLoad(gsm));
     EXPECT_EQ(Reports::OpenStatistics(), gsm);
     EXPECT_EQ(gsm->windowTitle(), QStringLiteral("GSM"));
     auto* label = Child<QLabel>(gsm, "lblLastRefresh");
@@ -541,6 +543,7 @@ TEST_F(ReportMenuWindows, TheStatisticsViewerRefreshesFromTheDemoData)
     sites->setCurrentIndex(1);
     label->clear();
     QTest::mouseClick(Child<QPushButton>(gsm, "Command1"), Qt::LeftButton);
+    ASSERT_TRUE(WaitForLoad(gsm));
     EXPECT_TRUE(label->text().startsWith(QStringLiteral("Last Refreshed at ")));
     EXPECT_EQ(
         gsm->Loaded().report->RecordSelectionFormula(),
@@ -555,6 +558,7 @@ TEST_F(ReportMenuWindows, TheStatisticsViewerRefreshesFromTheDemoData)
     // Every site: more rows.
     sites->setCurrentIndex(0);
     QTest::mouseClick(Child<QPushButton>(gsm, "Command1"), Qt::LeftButton);
+    ASSERT_TRUE(WaitForLoad(gsm));
     EXPECT_GT(gsm->Loaded().report->Rows().size(), harbourRows);
     EXPECT_TRUE(TodaysLog().isEmpty()) << TodaysLog().toStdString();
 }

@@ -7,8 +7,10 @@
 #include "testsupport.h"
 
 #include "reports/frmjobtemplatereport.h"
+#include "reports/frmreport.h"
 #include "reports/reportengine.h"
 #include "reports/reportload.h"
+#include "reports/reportviewer.h"
 #include "reports/reportwindows.h"
 
 #include "foundation/database.h"
@@ -16,6 +18,7 @@
 #include "foundation/globals.h"
 #include "foundation/sqldialect.h"
 #include "foundation/textutil.h"
+#include "foundation/widgets/msgbox.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -264,6 +267,42 @@ TEST_F(ReportRoads, TheViewersReadThroughTheDataSourceInSqlServerMode)
     text = Squeezed(PdfText(Path(QStringLiteral("pgjob.pdf"))));
     EXPECT_TRUE(text.contains(QStringLiteral("Harriet Vance")));
     EXPECT_TRUE(text.contains(QStringLiteral("Completed ** admin ** Done")));
+}
+
+// On each road the numbered viewer reads and lays out its report on a thread of its own, with
+// a connection of its own that is closed when the load ends, whether it ran to its end or was
+// cancelled (a cancelled load tells nothing: no box, no log line).
+TEST_F(ReportRoads, TheViewerLoadsOnAThreadOfItsOwnAndLeavesNoConnection)
+{
+    QList<bool> roads{false};
+    if (PgTestDb::Port() != 0) {
+        OLV_REQUIRE_PG();
+        const QString copied = DemoOnPostgres(Path(QStringLiteral("VuviVedari.db")));
+        ASSERT_TRUE(copied.isEmpty()) << copied.toStdString();
+        roads << true;
+    }
+    const QStringList connections = QSqlDatabase::connectionNames();
+    for (const bool odbc : roads) {
+        SCOPED_TRACE(odbc ? "ODBC" : "embedded");
+        Globals::Workstation.SQLServer = odbc;
+        MsgBoxSeam::Clear();
+        frmReport viewer;
+        ASSERT_TRUE(LoadAndWait(viewer, May2025(QStringLiteral("13"))));
+        EXPECT_TRUE(viewer.Viewer()
+                        ->Pages()
+                        .Texts()
+                        .join(QLatin1Char(' '))
+                        .contains(QStringLiteral("Waiting for the guest")));
+        EXPECT_EQ(QSqlDatabase::connectionNames(), connections);
+        ASSERT_TRUE(viewer.LoadRequest(May2025(QStringLiteral("1"))));
+        viewer.Viewer()->CancelLoad();
+        ASSERT_TRUE(WaitForLoad(&viewer));
+        EXPECT_FALSE(viewer.LoadSucceeded());
+        EXPECT_FALSE(viewer.Viewer()->HasReport());
+        EXPECT_EQ(QSqlDatabase::connectionNames(), connections);
+        EXPECT_TRUE(MsgBoxSeam::ShownBoxes().isEmpty());
+    }
+    EXPECT_TRUE(TodaysLog().isEmpty()) << TodaysLog().toStdString();
 }
 
 // The same cases on the embedded road alone (this runs where no PostgreSQL server is set up).

@@ -51,7 +51,7 @@ TEST_F(ReportWindows, TheNumberedViewerShowsItsReportAt100PercentAndPagesThrough
     EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Report"));
     auto* crv = viewer.findChild<Reports::ReportViewer*>(QStringLiteral("CRV"));
     ASSERT_NE(crv, nullptr);
-    ASSERT_TRUE(viewer.LoadRequest(May2025(QStringLiteral("1"))));
+    ASSERT_TRUE(LoadAndWait(viewer, May2025(QStringLiteral("1"))));
     viewer.show();
     QApplication::processEvents();
     EXPECT_TRUE(viewer.windowState() & Qt::WindowMaximized);
@@ -103,7 +103,7 @@ TEST_F(ReportWindows, AJobIdThatIsNoNumberIsRefusedWithAMessage)
     ReportRequest r = May2025(QStringLiteral("19"));
     r.ReportJobID = QStringLiteral("9003");
     frmReport viewer;
-    ASSERT_TRUE(viewer.LoadRequest(r));
+    ASSERT_TRUE(LoadAndWait(viewer, r));
     EXPECT_TRUE(Shown(viewer.Viewer()).contains(QStringLiteral("Sofia Marquez")));
 }
 
@@ -115,19 +115,19 @@ TEST_F(ReportWindows, ValuesOfAnEarlierRequestNeverReachTheNext)
     first.ReportJobTypeFilter = QStringLiteral(" And  ( {tbJobMaster.sJobType} = '001' )");
     {
         frmReport viewer;
-        ASSERT_TRUE(viewer.LoadRequest(first));
+        ASSERT_TRUE(LoadAndWait(viewer, first));
         EXPECT_TRUE(Shown(viewer.Viewer()).contains(QStringLiteral("No records match")));
     }
     // The next request names none of them: every job of the month.
     frmReport viewer;
-    ASSERT_TRUE(viewer.LoadRequest(May2025(QStringLiteral("1"))));
+    ASSERT_TRUE(LoadAndWait(viewer, May2025(QStringLiteral("1"))));
     EXPECT_EQ(viewer.CurrentReport()->Rows().size(), 40);
     EXPECT_FALSE(viewer.CurrentReport()->RecordSelectionFormula().contains(QStringLiteral("sRoomno")));
     // A linen request does not change the caller's room either.
     ReportRequest linen = May2025(QStringLiteral("LinenDetailByRoom"));
     linen.ReportRoomNo = QStringLiteral("1101");
     frmReport linenViewer;
-    ASSERT_TRUE(linenViewer.LoadRequest(linen));
+    ASSERT_TRUE(LoadAndWait(linenViewer, linen));
     EXPECT_EQ(linen.ReportRoomNo, QStringLiteral("1101"));
     EXPECT_EQ(linenViewer.CurrentReport()->Rows().size(), 7);
 
@@ -139,7 +139,7 @@ TEST_F(ReportWindows, ValuesOfAnEarlierRequestNeverReachTheNext)
     withPhoto.PrintReportName = QStringLiteral("LostAndFound");
     withPhoto.SelectedLostID = 901;
     withPhoto.JobPhotoFile1 = QStringLiteral("IMG_901.png");
-    frmPrint* w = Reports::ShowPrintOut(withPhoto);
+    frmPrint* w = PrintOut(withPhoto);
     ASSERT_NE(w->CurrentReport(), nullptr);
     EXPECT_FALSE(w->CurrentReport()
                      ->Section(QStringLiteral("DetailSection1"))
@@ -148,7 +148,7 @@ TEST_F(ReportWindows, ValuesOfAnEarlierRequestNeverReachTheNext)
     PrintRequest without;
     without.PrintReportName = QStringLiteral("LostAndFound");
     without.SelectedLostID = 902;
-    EXPECT_EQ(Reports::ShowPrintOut(without), w);
+    EXPECT_EQ(PrintOut(without), w);
     EXPECT_TRUE(w->CurrentReport()
                     ->Section(QStringLiteral("DetailSection1"))
                     ->Picture(QStringLiteral("Picture1"))
@@ -161,7 +161,7 @@ TEST_F(ReportWindows, TheNamedViewerReloadsOnEachRequest)
 {
     PrintRequest ra;
     ra.PrintReportName = QStringLiteral("PrintRA");
-    frmPrint* w = Reports::ShowPrintOut(ra);
+    frmPrint* w = PrintOut(ra);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Print"));
     EXPECT_TRUE(w->isVisible());
@@ -169,7 +169,7 @@ TEST_F(ReportWindows, TheNamedViewerReloadsOnEachRequest)
     EXPECT_EQ(w->Viewer()->Pages().reportName, QStringLiteral("RA Database"));
     PrintRequest codes;
     codes.PrintReportName = QStringLiteral("PrintDMCode");
-    EXPECT_EQ(Reports::ShowPrintOut(codes), w); // the same single window...
+    EXPECT_EQ(PrintOut(codes), w); // the same single window...
     EXPECT_EQ(w->Viewer()->Pages().reportName,
               QStringLiteral("Duty Manager Codes")); // ...showing the new print-out
     EXPECT_TRUE(Shown(w->Viewer()).contains(QStringLiteral("Lost key card")));
@@ -179,7 +179,7 @@ TEST_F(ReportWindows, TheNamedViewerReloadsOnEachRequest)
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Reports::PrintOutWindow(), nullptr);
-    EXPECT_NE(Reports::ShowPrintOut(ra), nullptr);
+    EXPECT_NE(PrintOut(ra), nullptr);
 }
 
 TEST_F(ReportWindows, AnEmptyOrNonNumericIdIsRefusedAndTheViewerEmptied)
@@ -187,7 +187,7 @@ TEST_F(ReportWindows, AnEmptyOrNonNumericIdIsRefusedAndTheViewerEmptied)
     PrintRequest job;
     job.PrintReportName = QStringLiteral("PrintJob");
     job.PrintJobID = QStringLiteral("9001");
-    frmPrint* w = Reports::ShowPrintOut(job);
+    frmPrint* w = PrintOut(job);
     ASSERT_TRUE(w->Viewer()->HasReport());
     struct Case {
         const char* key;
@@ -199,7 +199,7 @@ TEST_F(ReportWindows, AnEmptyOrNonNumericIdIsRefusedAndTheViewerEmptied)
         PrintRequest p;
         p.PrintReportName = QString::fromLatin1(c.key);
         p.PrintJobID = p.PrintLogID = QString::fromLatin1(c.id);
-        EXPECT_EQ(Reports::ShowPrintOut(p), w);
+        EXPECT_EQ(PrintOut(p), w);
         EXPECT_FALSE(w->Viewer()->HasReport()); // the earlier job is not left on view
         ASSERT_EQ(MsgBoxSeam::ShownBoxes().size(), 1);
         EXPECT_EQ(MsgBoxSeam::ShownBoxes()[0].parent, w);
@@ -223,7 +223,7 @@ TEST_F(ReportWindows, LoadFailuresAreShownInABoxAndLogged)
     MsgBoxSeam::Clear();
     PrintRequest missing;
     missing.PrintReportName = QStringLiteral("NoSuchPrintOut");
-    frmPrint* w = Reports::ShowPrintOut(missing);
+    frmPrint* w = PrintOut(missing);
     EXPECT_FALSE(w->Viewer()->HasReport());
     expectBox(w, "NoSuchPrintOut.rpt");
     QString log = TodaysLog();
@@ -256,6 +256,7 @@ TEST_F(ReportWindows, LoadFailuresAreShownInABoxAndLogged)
     MsgBoxSeam::Clear();
     ASSERT_TRUE(QFile::remove(Path(QStringLiteral("Report_SQL/RIRStatistic.rpt"))));
     frmGSM statistics;
+    ASSERT_TRUE(WaitForLoad(&statistics));
     EXPECT_FALSE(statistics.Viewer()->HasReport());
     expectBox(&statistics, "RIRStatistic.rpt");
     log = TodaysLog();
@@ -275,7 +276,7 @@ TEST_F(ReportWindows, PhotosGoIntoTheirSlotsAndOnlyFromTheReportFolder)
     p.JobPhotoFile1 = QStringLiteral("../outside.png");
     p.JobPhotoFile2 = QStringLiteral("IMG_1.png");
     p.JobPhotoFile3 = QStringLiteral("IMG_missing.png");
-    frmPrint* w = Reports::ShowPrintOut(p);
+    frmPrint* w = PrintOut(p);
     Reports::ReportSection* s = w->CurrentReport()->Section(QStringLiteral("Section4"));
     ASSERT_NE(s, nullptr);
     EXPECT_TRUE(s->Picture(QStringLiteral("Picture1")).isNull());
@@ -291,7 +292,7 @@ TEST_F(ReportWindows, ClosingTheNumberedViewerClosesTheSharedConnection)
     ASSERT_TRUE(Module_Common::ConnectDB());
     ASSERT_TRUE(Module_Common::DBConnectionPresent());
     frmReport viewer;
-    ASSERT_TRUE(viewer.LoadRequest(May2025(QStringLiteral("2"))));
+    ASSERT_TRUE(LoadAndWait(viewer, May2025(QStringLiteral("2"))));
     viewer.show();
     viewer.close();
     EXPECT_FALSE(Module_Common::DBConnectionPresent());
@@ -326,18 +327,18 @@ TEST_F(ReportWindows, ScreenshotOfThePreviews)
     };
     {
         frmReport viewer;
-        ASSERT_TRUE(viewer.LoadRequest(May2025(QStringLiteral("1"))));
+        ASSERT_TRUE(LoadAndWait(viewer, May2025(QStringLiteral("1"))));
         shoot(viewer, QStringLiteral("report-detail-service.png"));
     }
     {
         frmReport viewer;
-        ASSERT_TRUE(viewer.LoadRequest(May2025(QStringLiteral("14"))));
+        ASSERT_TRUE(LoadAndWait(viewer, May2025(QStringLiteral("14"))));
         shoot(viewer, QStringLiteral("report-efficiency-pie.png"));
     }
     PrintRequest p;
     p.PrintReportName = QStringLiteral("PrintJob");
     p.PrintJobID = QStringLiteral("9003");
-    frmPrint* w = Reports::ShowPrintOut(p);
+    frmPrint* w = PrintOut(p);
     shoot(*w, QStringLiteral("print-job.png"));
 }
 
