@@ -61,6 +61,16 @@ void Pause()
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
+// The database error of a data source that allows no updates, naming it; the driver's own
+// message follows when a refused insert gave one.
+OdbcError NoUpdatesError(const std::string& dataSource, const std::string& driverMessage = std::string())
+{
+    std::string message = "The data source \"" + dataSource + "\" allows no updates; the SMS was not written";
+    if (!driverMessage.empty())
+        message += " (" + driverMessage + ")";
+    return OdbcError(message, true);
+}
+
 void Insert(const std::string& number, const std::string& text)
 {
     auto rs = std::make_unique<db>();
@@ -73,9 +83,22 @@ void Insert(const std::string& number, const std::string& text)
     rs->AddNew();
     rs->msg_receiver.text = "+" + number;
     rs->msg_text.text = text;
+    // A data source that allows no updates is a database error like any other: the caller's
+    // person is told, by the data source's name, instead of the row vanishing unseen.
+    std::string dataSource = rs->DataSourceName();
+    if (dataSource.empty())
+        dataSource = "sms";
+    bool written = false;
     for (int check = 1; check <= 4; ++check) {
         if (rs->CanUpdate()) {
-            rs->Update();
+            try {
+                rs->Update();
+            } catch (const OdbcError& e) {
+                if (e.ReadOnly())
+                    throw NoUpdatesError(dataSource, e.what());
+                throw;
+            }
+            written = true;
             if (rs->IsOpen())
                 rs->Close();
             break;
@@ -87,6 +110,8 @@ void Insert(const std::string& number, const std::string& text)
     if (rs->IsOpen())
         rs->Close();
     Pause();
+    if (!written)
+        throw NoUpdatesError(dataSource);
 }
 
 } // namespace

@@ -1,13 +1,28 @@
 #include "odbcrecordset.h"
 
+#include <cctype>
 #include <utility>
 
 namespace brakkel {
 
 namespace {
 
-// The diagnostic records of a handle, one message per line.
-std::string Diagnostics(SQLSMALLINT handleType, SQLHANDLE handle)
+// Whether a diagnostic record says the data source refused a write because it allows no
+// updates: the standard state of a read-only transaction, or the driver's own wording (SQLite
+// reports "attempt to write a readonly database" under a general state).
+bool ReadOnlyDiagnostic(const char* state, const std::string& message)
+{
+    if (std::string(state) == "25006")
+        return true;
+    std::string lower;
+    for (const char c : message)
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower.find("readonly") != std::string::npos || lower.find("read-only") != std::string::npos;
+}
+
+// The diagnostic records of a handle, one message per line; *readOnly tells whether one of them
+// is a refusal to write to a data source that allows no updates.
+std::string Diagnostics(SQLSMALLINT handleType, SQLHANDLE handle, bool* readOnly = nullptr)
 {
     std::string result;
     if (handle == SQL_NULL_HANDLE)
@@ -26,9 +41,12 @@ std::string Diagnostics(SQLSMALLINT handleType, SQLHANDLE handle)
         }
         if (!SQL_SUCCEEDED(rc))
             break;
+        const std::string text(reinterpret_cast<const char*>(message.data()));
+        if (readOnly && ReadOnlyDiagnostic(reinterpret_cast<const char*>(state), text))
+            *readOnly = true;
         if (!result.empty())
             result += '\n';
-        result += reinterpret_cast<const char*>(message.data());
+        result += text;
     }
     return result;
 }
@@ -73,10 +91,11 @@ void OdbcRecordset::Check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle
 {
     if (SQL_SUCCEEDED(rc))
         return;
-    std::string message = Diagnostics(handleType, handle);
+    bool readOnly = false;
+    std::string message = Diagnostics(handleType, handle, &readOnly);
     if (message.empty())
         message = "ODBC call failed (return code " + std::to_string(rc) + ")";
-    throw OdbcError(message);
+    throw OdbcError(message, readOnly);
 }
 
 void OdbcRecordset::Open()
@@ -202,6 +221,17 @@ void OdbcRecordset::Update()
     std::vector<SQLCHAR> sql(insert.begin(), insert.end());
     sql.push_back(0);
     Check(SQLExecDirect(statement.get(), sql.data(), SQL_NTS), SQL_HANDLE_STMT, statement.get());
+}
+
+std::string OdbcRecordset::DataSourceName()
+{
+    if (!connected_)
+        return std::string();
+    SQLCHAR name[256] = {};
+    SQLSMALLINT length = 0;
+    if (!SQL_SUCCEEDED(SQLGetInfo(dbc_, SQL_DATA_SOURCE_NAME, name, sizeof name, &length)))
+        return std::string();
+    return reinterpret_cast<const char*>(name);
 }
 
 void OdbcRecordset::Close()

@@ -14,10 +14,19 @@
 
 namespace brakkel {
 
-// A database error: the driver's (or driver manager's) diagnostic text.
+// A database error: the driver's (or driver manager's) diagnostic text. readOnly tells that the
+// data source refused a write because it allows no updates (a read-only connection, transaction
+// or database file).
 class OdbcError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit OdbcError(const std::string& message, bool readOnly = false)
+        : std::runtime_error(message), readOnly_(readOnly)
+    {
+    }
+    bool ReadOnly() const { return readOnly_; }
+
+private:
+    bool readOnly_ = false;
 };
 
 // One bound column with its current value. A null value is "unchanged since AddNew".
@@ -53,6 +62,8 @@ public:
     bool CanUpdate();
     // Inserts the row: names only the changed fields, their values bound as parameters.
     void Update();
+    // The name of the data source the record set is connected to ("" when it is not).
+    std::string DataSourceName();
     void Close();
 
 protected:

@@ -258,8 +258,8 @@ public:
     QString DataSourceLines() const override
     {
         return QStringLiteral("Driver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=%1\n"
-                              "Database=%2\nUsername=olvtest\nPassword=%3\n%4")
-            .arg(port_, database_, Password(), extraLines_);
+                              "Database=%2\nUsername=olvtest\nPassword=%3\n")
+            .arg(port_, database_, Password());
     }
     void Exec(const QString& sql) override { ASSERT_TRUE(Psql(database_, sql)); }
     std::vector<Row> Rows() override
@@ -287,7 +287,6 @@ public:
         }
         return rows;
     }
-    void SetExtraLines(const QString& lines) { extraLines_ = lines; }
     static QString Password() { return QStringLiteral("olvtest"); }
 
 private:
@@ -322,7 +321,6 @@ private:
 
     QString port_;
     QString database_;
-    QString extraLines_;
     bool created_ = false;
 };
 
@@ -450,23 +448,40 @@ TEST_P(BrakkelInsert, MissingTableIsReportedAndTheCallerGoesOn)
 INSTANTIATE_TEST_SUITE_P(Roads, BrakkelInsert, ::testing::Values("sqlite", "postgresql"),
                          [](const auto& info) { return std::string(info.param); });
 
-TEST(BrakkelReadOnly, NoUpdateAllowedWritesNothingAndShowsNothing)
+// A data source that allows no updates: the driver says so before the insert (psqlODBC's
+// ReadOnly), or refuses the insert itself (a read-only SQLite file, a read-only PostgreSQL
+// transaction). Either way no row, and the caller's person is told by the data source's name.
+TEST_P(BrakkelInsert, ReadOnlyDataSourceIsReportedByName)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    PostgresBackend backend;
-    QString why;
-    if (!backend.Available(why))
-        GTEST_SKIP() << why.toStdString();
-    backend.Prepare();
-    backend.SetExtraLines(QStringLiteral("ReadOnly=1\n"));
-    WriteOdbcIni(dir.path(), backend.DataSourceLines());
-    const Outcome outcome = RunChild(dir.path(), {QStringLiteral("1"), QStringLiteral("x")});
-    EXPECT_EQ(outcome.exitCode, 0);
-    EXPECT_TRUE(outcome.returned);
-    EXPECT_TRUE(outcome.errors.isEmpty()) << outcome.errors.toStdString();
-    EXPECT_GE(outcome.elapsedMs, 25) << "four checks with a 5 ms pause each, then the closing pause";
-    EXPECT_TRUE(backend.Rows().empty());
+    struct ReadOnlyCase {
+        const char* name;
+        QString lines;
+    };
+    std::vector<ReadOnlyCase> cases;
+    const QString lines = backend_->DataSourceLines();
+    if (IsPostgres()) {
+        cases.push_back({"the driver reports no updates", lines + QStringLiteral("ReadOnly=1\n")});
+        cases.push_back({"a read-only transaction refuses the insert",
+                         lines + QStringLiteral("ConnSettings=SET default_transaction_read_only=on\n")});
+    } else {
+        QString readOnly = lines;
+        readOnly.replace(QRegularExpression(QStringLiteral("Database=([^\n]*)")),
+                         QStringLiteral("Database=file:\\1?mode=ro"));
+        cases.push_back({"a read-only database file refuses the insert", readOnly});
+    }
+    for (const ReadOnlyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteOdbcIni(dir_.path(), c.lines);
+        const Outcome outcome = RunChild(dir_.path(), {QStringLiteral("1"), QStringLiteral("x")});
+        EXPECT_FALSE(outcome.crashed);
+        EXPECT_EQ(outcome.exitCode, 0);
+        EXPECT_TRUE(outcome.returned);
+        EXPECT_TRUE(outcome.errors.startsWith(
+            QStringLiteral("Error Occur in Brakkel.dll: The data source \"sms\" allows no updates")))
+            << outcome.errors.toStdString();
+        EXPECT_FALSE(outcome.errors.contains(QStringLiteral("Password"), Qt::CaseInsensitive));
+        EXPECT_TRUE(backend_->Rows().empty());
+    }
 }
 
 TEST(BrakkelDataSource, UndefinedDataSourceIsADatabaseErrorAndTheCallerGoesOn)
