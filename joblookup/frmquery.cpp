@@ -10,6 +10,7 @@
 #include "foundation/textutil.h"
 #include "foundation/widgets/cmdisplit.h"
 #include "foundation/widgets/formcaptions.h"
+#include "foundation/widgets/keyroads.h"
 #include "foundation/widgets/msgbox.h"
 #include "joblookup/lookupwindowutil.h"
 #include "serverlink/frmsocket.h"
@@ -114,6 +115,8 @@ frmQuery::frmQuery(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<U
     connect(ui->txtValue, &QLineEdit::returnPressed, this, [this] { SearchEnter(); });
     connect(ui->tvwResult, &QTreeView::clicked, this,
             [this](const QModelIndex& index) { NodeClick(index.data(ResultTreeModel::KeyRole).toString()); });
+    // A row reached with the arrows shows what a click on it shows.
+    KeyRoads::GiveListKeys(this);
 }
 
 frmQuery::~frmQuery()

@@ -76,6 +76,8 @@ frmIncomingMessage::frmIncomingMessage(QWidget* parent)
     });
 
     connect(cmdCancel, &QPushButton::clicked, this, &frmIncomingMessage::cmdCancel_Click);
+    // Esc is this Close too, whatever the language of its caption.
+    cmdCancel->setProperty("CloseCommand", true);
 }
 
 frmIncomingMessage::~frmIncomingMessage() = default;

@@ -39,6 +39,9 @@ void frmLogin::Load()
 {
     ui->txtUserName->setText(UserView::LastLoginUser().trimmed());
     setTabOrder(ui->txtUserName, ui->txtPassword);
+    // A remembered user name leaves only the password to type.
+    if (!ui->txtUserName->text().isEmpty())
+        ui->txtPassword->setFocus(Qt::OtherFocusReason);
     ApplySelectedLanguage();
 }
 

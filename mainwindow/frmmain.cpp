@@ -9,6 +9,7 @@
 #include "foundation/recordset.h"
 #include "foundation/settings.h"
 #include "foundation/widgets/formcaptions.h"
+#include "foundation/widgets/keyroads.h"
 #include "foundation/widgets/sharedwindows.h"
 #include "mainwindow/commandicons.h"
 #include "mainwindow/gridcolumns.h"
@@ -309,6 +310,8 @@ void frmMain::BuildPanes()
     connect(vbalSMS, &ListGrid::rightPressed, this,
             [this](const QPoint& pos) { vbalSMS_MouseDown(Qt::RightButton, pos); });
     connect(vbalSMS, &ListGrid::rowSelected, this, &frmMain::vbalSMS_SelectionChange);
+    // Enter, the Menu key and the arrows do in each list and tree what the mouse does there.
+    KeyRoads::GiveListKeys(this);
 }
 
 QAction* frmMain::AddItem(QMenu* menu, const char* name, const QString& caption, bool enabled,

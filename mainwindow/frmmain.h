@@ -101,6 +101,10 @@ public:
     static QString ScheduleAlreadyErasedText(const QString& job);
     static QString SmsChangeFailedText(bool resend);
     static QString SmsAlreadyHandledText();
+    // A list load that the database refused: the status-bar text, and the box shown once for
+    // each outage (sms: the SMS gateway's database, else the call-center database).
+    static QString DatabaseUnreachablePanel(bool sms);
+    static QString DatabaseUnreachableText(bool sms);
     // The failed-SMS list's pop-up (Resend, Delete) and its selection.
     void vbalSMS_MouseDown(Qt::MouseButton button, const QPoint& globalPos);
     void vbalSMS_SelectionChange(int row);
@@ -213,7 +217,14 @@ private:
     void EndRefreshCommand();
     // The other lists' loads and the job list's selection rule (frmmain_lists.cpp).
     bool LoadNoticeList(ListGrid* grid, MainWindowRules::MsgCounter& counter, const QString& sql);
-    bool QueryList(const QString& sql, Module_Common::Recordset& rs);
+    // True when rows were read; err gets the database's description of a failure ("" when the
+    // query only found no rows).
+    bool QueryList(const QString& sql, Module_Common::Recordset& rs, QString& err);
+    // A load the database refused keeps the rows last shown: the status bar says so, the box
+    // says it once until a load of the same database succeeds again.
+    enum class ListSource { Main, Sms };
+    void ListLoadFailed(ListSource source, const QString& procedure, const QString& err);
+    void ListLoadSucceeded(ListSource source);
     void ApplyReplyButtonRule();
 
 public:
@@ -260,6 +271,9 @@ private:
     std::unique_ptr<Module_Common::Recordset> loadRows_;
     qint32 loadWritten_ = 0;
     qint32 loadCompleted_ = 0;
+    bool loadFailed_ = false;          // the running job-list load was refused by the database
+    bool outageTold_[2] = {false, false}; // the outage box was shown, by ListSource
+    bool lastLoadFailed_ = false;         // the last list load was refused by its database
     QTimer* uptim_ = nullptr;
     QSplitter* leftSplit_ = nullptr;   // the left pane's splitter
     QSplitter* bottomSplit_ = nullptr; // the bottom pane's splitter

@@ -71,6 +71,14 @@ void frmMain::RunJobListQuery()
     Module_Common::CloseDB();
     loadWritten_ = 0;
     loadCompleted_ = 0;
+    if (!listed && !err.isEmpty()) {
+        // The database refused: the rows last shown stay, and the counters with them.
+        ListLoadFailed(ListSource::Main, grdJob->objectName(), err);
+        loadFailed_ = true;
+        EndJobListLoad(false);
+        return;
+    }
+    ListLoadSucceeded(ListSource::Main);
     if (!listed) {
         grdJob->Model()->Clear();
         EndJobListLoad(false);
@@ -117,7 +125,7 @@ void frmMain::EndJobListLoad(bool queried)
         JobCounter.bold = loadCompleted_;
         SetPanel(1, MainWindowRules::GetMsgStatText(JobCounter, true));
     }
-    if (loadWritten_ == 0)
+    if (loadWritten_ == 0 && !std::exchange(loadFailed_, false))
         SetPanel(1, QStringLiteral("No Message."));
     loadRows_.reset();
     jobListPhase_ = JobListPhase::Idle;

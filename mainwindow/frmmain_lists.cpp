@@ -21,7 +21,10 @@
 #include <QPointer>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QToolBar>
+
+#include <utility>
 
 namespace {
 
@@ -167,18 +170,24 @@ bool frmMain::LoadFollowUp(qint16& iStatus, const QDate& startDate, const QDate&
 bool frmMain::LoadReminder(qint16& iStatus, const QDate& startDate, const QDate& endDate)
 {
     JobListQuery::Inputs in = JobListQuery::FromGlobals(startDate, endDate);
-    LoadNoticeList(grdReminder, ReminderCounter, ListQueries::ReminderStatement(in, iStatus));
-    return true;
+    const bool listed = LoadNoticeList(grdReminder, ReminderCounter, ListQueries::ReminderStatement(in, iStatus));
+    return listed || !lastLoadFailed_;
 }
 
 // A follow-up or reminder load: the rows (merged by entry number), the counter (rows and new
 // entries) and panel 1. An empty load leaves the list empty, both counts 0 and "No Message." in
-// panel 1.
+// panel 1; a load the database refused keeps the rows and counts last shown.
 bool frmMain::LoadNoticeList(ListGrid* grid, MainWindowRules::MsgCounter& counter, const QString& sql)
 {
     SetPanel(1, kLoading);
     auto rs = std::make_unique<Recordset>();
-    const bool listed = QueryList(sql, *rs);
+    QString err;
+    const bool listed = QueryList(sql, *rs, err);
+    if (!listed && !err.isEmpty()) {
+        ListLoadFailed(ListSource::Main, grid->objectName(), err);
+        return false;
+    }
+    ListLoadSucceeded(ListSource::Main);
     if (!listed) {
         grid->Model()->Clear();
         counter.rows = 0;
@@ -200,14 +209,55 @@ bool frmMain::LoadNoticeList(ListGrid* grid, MainWindowRules::MsgCounter& counte
 
 // One list query on the main connection opened afresh. The connection is closed afterwards
 // unless the job list is between opening it and running its own query.
-bool frmMain::QueryList(const QString& sql, Recordset& rs)
+bool frmMain::QueryList(const QString& sql, Recordset& rs, QString& err)
 {
     Module_Common::ConnectDB();
-    QString err;
     const bool listed = Module_Common::ExecRS(sql, rs, err);
     if (jobListPhase_ == JobListPhase::Idle)
         Module_Common::CloseDB();
     return listed;
+}
+
+QString frmMain::DatabaseUnreachablePanel(bool sms)
+{
+    return sms ? QStringLiteral("SMS database cannot be reached - failed SMS as last loaded")
+               : QStringLiteral("Database cannot be reached - lists as last loaded");
+}
+
+QString frmMain::DatabaseUnreachableText(bool sms)
+{
+    return sms ? QStringLiteral("The SMS gateway's database cannot be reached: the list of failed messages "
+                                "shows what was last loaded and is not up to date. Check the network or call "
+                                "the system administrator; the list comes up to date by itself once the "
+                                "database answers again.")
+               : QStringLiteral("The database cannot be reached: the lists show the jobs and messages last "
+                                "loaded and are not up to date. Check the network or call the system "
+                                "administrator; the lists come up to date by themselves once the database "
+                                "answers again.");
+}
+
+void frmMain::ListLoadFailed(ListSource source, const QString& procedure, const QString& err)
+{
+    const bool sms = source == ListSource::Sms;
+    lastLoadFailed_ = true;
+    Module_Common::WriteLog(procedure + QStringLiteral(" : the list keeps its rows, the load failed: ") + err);
+    // With both databases out of reach the status bar names the call-center one.
+    if (!sms || !outageTold_[0])
+        SetPanel(1, DatabaseUnreachablePanel(sms));
+    if (std::exchange(outageTold_[sms ? 1 : 0], true))
+        return;
+    // After the load's own steps: a box held open inside a reload would hold the reload too.
+    QTimer::singleShot(0, this, [this, sms] { Module_Common::ShowErrorBox(DatabaseUnreachableText(sms), this); });
+}
+
+void frmMain::ListLoadSucceeded(ListSource source)
+{
+    lastLoadFailed_ = false;
+    const bool sms = source == ListSource::Sms;
+    outageTold_[sms ? 1 : 0] = false;
+    // The other loads write their own counts; the failed-SMS list gives back the job list's.
+    if (sms && PanelText(1) == DatabaseUnreachablePanel(true))
+        SetPanel(1, MainWindowRules::GetMsgStatText(JobCounter, true));
 }
 
 bool frmMain::LoadScheduleJob(qint16& iStatus)
@@ -215,7 +265,14 @@ bool frmMain::LoadScheduleJob(qint16& iStatus)
     SetPanel(1, kLoading);
     const JobListQuery::Inputs in = JobListQuery::FromGlobals(Clock::Today(), Clock::Today());
     auto rs = std::make_unique<Recordset>();
-    if (!QueryList(ListQueries::ScheduledJobStatement(in, iStatus), *rs)) {
+    QString err;
+    const bool listed = QueryList(ListQueries::ScheduledJobStatement(in, iStatus), *rs, err);
+    if (!listed && !err.isEmpty()) {
+        ListLoadFailed(ListSource::Main, grdScheduledJob->objectName(), err);
+        return false;
+    }
+    ListLoadSucceeded(ListSource::Main);
+    if (!listed) {
         grdScheduledJob->Model()->Clear();
         ScheduledJobCounter.rows = 0;
         ScheduledJobCounter.bold = 0;
@@ -244,6 +301,12 @@ bool frmMain::LoadSMSFail(qint16&)
     QString err;
     const bool listed = Module_Common::ExecRSSMS(ListQueries::SmsFailSelect(), *rs, err);
     Module_Common::CloseDBSMS();
+    if (!listed && !err.isEmpty()) {
+        // The rows last shown stay, and so does the operator's selection among them.
+        ListLoadFailed(ListSource::Sms, vbalSMS->objectName(), err);
+        return false;
+    }
+    ListLoadSucceeded(ListSource::Sms);
     if (listed)
         vbalSMS->Reload(std::move(rs), SmsRow, 0);
     else

@@ -14,6 +14,7 @@
 #include "foundation/settings.h"
 #include "foundation/widgets/frmfirstrun.h"
 #include "foundation/widgets/frmsplash.h"
+#include "foundation/widgets/keyroads.h"
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/sharedwindows.h"
 #include "mainwindow/buildversion.h"
@@ -111,6 +112,8 @@ StartupOutcome RunStartup(const StartupOptions& options)
     // The program's version is the build's (the main window's caption shows it).
     if (QCoreApplication::applicationVersion().isEmpty())
         QCoreApplication::setApplicationVersion(BuildVersion::Text());
+    // Esc closes the windows the operator opens, as Alt+F4 does.
+    KeyRoads::InstallEscapeCloses();
     // 1-2: the two keys the start-up reads itself.
     if (!ReadStartupKeys())
         return FailQuietly();
@@ -230,6 +233,10 @@ StartupOutcome RunStartup(const StartupOptions& options)
     // Each incoming call opens a job-entry window of its own.
     link->SetNewJobPopup(&JobEntryMenus::OpenNewJobPopUp);
     main->show();
+    // The keyboard goes from the login to the main window's job list.
+    main->raise();
+    main->activateWindow();
+    main->grdJob->setFocus(Qt::ActiveWindowFocusReason);
     Module_Common::WriteLog(QStringLiteral(" Program Started at : ") + Module_Common::GeneralDate(Clock::Now()) +
                             QStringLiteral(" Logged in by:") + Globals::User.UserID);
     for (const HeldCall& call : std::as_const(*heldCalls))

@@ -4,6 +4,7 @@
 // location, as the tree Result > LVL > JOB > RMD/FLW; a click on a job shows its detail; job
 // numbers that are no number refused without a query; room and location texts with quotes found
 // verbatim; a job whose stored room differs in case found under the searched room.
+#include "keyboard.h"
 #include "lookupfixture.h"
 
 #include "foundation/textutil.h"
@@ -105,6 +106,18 @@ protected:
         ASSERT_TRUE(i.isValid()) << key.toStdString();
         view->scrollTo(i);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(i).center());
+    }
+    // The window open on the jobs of room 1305 in May 2025 (null when it did not open).
+    frmQuery* SearchRoom1305InMay()
+    {
+        frmQuery* w = Open();
+        if (!w)
+            return nullptr;
+        Choose(w, "cboSearchType", QStringLiteral("by RoomNo"));
+        Range(w, QDate(2025, 5, 1), QDate(2025, 5, 31));
+        Type(w, QStringLiteral("1305"));
+        Enter(w);
+        return w;
     }
     qsizetype Queries() const { return Frames(QStringLiteral("MSGQ")).size(); }
     QStringList QueriesSent() const
@@ -346,12 +359,8 @@ TEST_P(QueryWindow, FindsTheJobsOfALocation)
 
 TEST_P(QueryWindow, ClickingAJobShowsItsDetail)
 {
-    frmQuery* w = Open();
+    frmQuery* w = SearchRoom1305InMay();
     ASSERT_NE(w, nullptr);
-    Choose(w, "cboSearchType", QStringLiteral("by RoomNo"));
-    Range(w, QDate(2025, 5, 1), QDate(2025, 5, 31));
-    Type(w, QStringLiteral("1305"));
-    Enter(w);
     ClickNode(w, QStringLiteral("JOB:9035"));
     EXPECT_EQ(Text(w, "lblJobId"), QStringLiteral("9035"));
     EXPECT_EQ(Text(w, "lblRequestedBy"), QStringLiteral("G3034 - Lucy Chen"));
@@ -385,6 +394,36 @@ TEST_P(QueryWindow, ClickingAJobShowsItsDetail)
     ClickNode(w, QStringLiteral("JOB:9005"));
     EXPECT_EQ(Text(w, "lblJobId"), QStringLiteral("9005"));
     EXPECT_EQ(Shown(w), QStringList());
+}
+
+// The arrows walk the result tree: each job the current row reaches shows its detail, as a click on
+// it does. The keys go to the focused tree.
+TEST_P(QueryWindow, TheArrowsThroughTheResultTreeShowEachJobsDetail)
+{
+    frmQuery* w = SearchRoom1305InMay();
+    ASSERT_NE(w, nullptr);
+    const int nodes = int(Shown(w).size());
+    ASSERT_GE(nodes, 2);
+    auto* view = Control<QTreeView>(w, "tvwResult");
+    ASSERT_TRUE(Keyboard::Focus(view));
+    Keyboard::Key(Qt::Key_Home);
+    QStringList seen;
+    for (int step = 0; step < nodes; ++step) {
+        const QString key = view->currentIndex().data(ResultTreeModel::KeyRole).toString();
+        if (key.startsWith(QLatin1String("JOB:"))) {
+            EXPECT_EQ(Text(w, "lblJobId"), key.mid(4)) << key.toStdString();
+            seen << key;
+        }
+        Keyboard::Key(Qt::Key_Down);
+    }
+    EXPECT_FALSE(seen.isEmpty());
+    // Back up to the first job reached.
+    if (!seen.isEmpty()) {
+        for (int step = 0;
+             step < nodes && view->currentIndex().data(ResultTreeModel::KeyRole).toString() != seen.first(); ++step)
+            Keyboard::Key(Qt::Key_Up);
+        EXPECT_EQ(Text(w, "lblJobId"), seen.first().mid(4));
+    }
 }
 
 TEST_P(QueryWindow, RoomAndLocationTextsAreFoundVerbatim)

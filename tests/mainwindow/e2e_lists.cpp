@@ -5,6 +5,7 @@
 // With OLV_SCREENSHOT_DIR set it writes the window with each list on screen. Every case runs
 // on both database roads: the SQLite file, and PostgreSQL through ODBC (SQLServer = 1, the SMS
 // gateway's data source on the same PostgreSQL database).
+#include "keyboard.h"
 #include "pgtestdb.h"
 #include "roadhelpers.h"
 #include "startupwindows.h"
@@ -23,6 +24,7 @@
 #include "standins/sqlbatch.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QHash>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -33,9 +35,12 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <sqlite3.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -190,6 +195,36 @@ protected:
         });
         QTest::mousePress(grid->viewport(), Qt::RightButton, {}, at);
         QTest::mouseRelease(grid->viewport(), Qt::RightButton, {}, at);
+    }
+    // Every cell of every row, a row a line.
+    static QStringList Rows(ListGrid* grid)
+    {
+        QStringList rows;
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < grid->columnCount(); ++c)
+                cells << grid->Text(r, c);
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows;
+    }
+    // The databases out of reach (cut) and back: on the SQLite road the database file and the SMS
+    // gateway's file are moved away; on the ODBC road the server refuses the login.
+    void CutDatabase(bool cut)
+    {
+        if (Odbc()) {
+            Globals::Workstation.DBUser = cut ? QStringLiteral("olv_nobody") : QStringLiteral("olvtest");
+            return;
+        }
+        const QString away = QStringLiteral(".away");
+        for (const QString& file : {dbFile_, PgTestDb::SmsDbFile()}) {
+            if (cut) {
+                ASSERT_TRUE(QFile::rename(file, file + away)) << file.toStdString();
+            } else {
+                QFile::remove(file); // one the driver made meanwhile
+                ASSERT_TRUE(QFile::rename(file + away, file)) << file.toStdString();
+            }
+        }
     }
     QPixmap Grab() const { return main_->grab(); }
     bool Odbc() const { return road_ == Roads::Road::Odbc; }
@@ -612,6 +647,184 @@ TEST_P(DemoLists, TheListsKeepRefreshingWhileTheServerIsStoppedAndTheLinkComesBa
     main_->TmrReFresh()->stop();
     // The link is good for a request again.
     EXPECT_TRUE(link->SendLoginCmd(QStringLiteral("operator"), QStringLiteral("oper1234")));
+}
+
+// Each list answers to the keys as to the mouse: the arrows select a row as a click does, Enter
+// (and the keypad's) opens it as a double-click does, the Menu key and Shift+F10 open its pop-up
+// menu as the right button does; in the folder tree the arrows show a folder's list as a click
+// does. The keys go to the focused list.
+TEST_P(DemoLists, EveryListAnswersToTheKeysAsToTheMouse)
+{
+    const QDate today = Clock::Today();
+    qint16 active = 1;
+    ASSERT_TRUE(main_->LoadFollowUp(active, today, today));
+    ASSERT_TRUE(main_->LoadReminder(active, today, today));
+    QStringList assigned;
+    QStringList courtesy;
+    const auto keepAssign = GridCommands::OpenAssign;
+    const auto keepCourtesy = GridCommands::OpenCourtesy;
+    GridCommands::OpenAssign = [&assigned](const QString& job) { assigned << job; };
+    GridCommands::OpenCourtesy = [&courtesy](const QString& job) { courtesy << job; };
+    constexpr int kJob = MainWindowRules::JobColJobID - 1;
+    struct Case {
+        const char* name;
+        ListGrid* frmMain::* grid;
+        int jobColumn;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QMenu* frmMain::* menu; // the pop-up that must open, or none
+        const char* pick;       // its entry then chosen (with the keys), or none
+        QStringList* opened;    // where the job chosen must go
+    };
+    const Case cases[] = {
+        {"job list, Enter", &frmMain::grdJob, kJob, Qt::Key_Return, {}, nullptr, nullptr, &opened_},
+        {"job list, keypad Enter", &frmMain::grdJob, kJob, Qt::Key_Enter, Qt::KeypadModifier, nullptr, nullptr,
+         &opened_},
+        {"follow-ups, Enter", &frmMain::grdFollowUp, 3, Qt::Key_Return, {}, nullptr, nullptr, &opened_},
+        {"escalations, Enter", &frmMain::grdReminder, 3, Qt::Key_Return, {}, nullptr, nullptr, &opened_},
+        {"job list, Menu key", &frmMain::grdJob, kJob, Qt::Key_Menu, {}, &frmMain::mnuCourtesy, "mnuAssignJob",
+         &assigned},
+        {"job list, Shift+F10", &frmMain::grdJob, kJob, Qt::Key_F10, Qt::ShiftModifier, &frmMain::mnuCourtesy,
+         "mnuCourtesy1", &courtesy},
+        {"failed SMS, Menu key", &frmMain::vbalSMS, 0, Qt::Key_Menu, {}, &frmMain::mnuSMSOption, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListGrid* grid = main_->*c.grid;
+        if (grid != main_->vbalSMS)
+            Show(grid);
+        ASSERT_GE(grid->rowCount(), 2);
+        ASSERT_TRUE(Keyboard::Focus(grid));
+        Keyboard::Key(Qt::Key_Home, Qt::ControlModifier);
+        Keyboard::Key(Qt::Key_Down);
+        ASSERT_EQ(grid->SelectedRow(), 1);
+        const QString job = grid->Text(1, c.jobColumn);
+        if (grid == main_->grdJob)
+            EXPECT_EQ(main_->SelectedJobID, job);
+        opened_.clear();
+        assigned.clear();
+        courtesy.clear();
+        QMenu* popped = nullptr;
+        QTimer::singleShot(0, grid, [&popped, &c] {
+            popped = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!popped)
+                return;
+            QAction* chosen = c.pick ? popped->findChild<QAction*>(QString::fromLatin1(c.pick)) : nullptr;
+            if (chosen && chosen->isEnabled()) {
+                popped->setActiveAction(chosen);
+                QTest::keyClick(popped, Qt::Key_Return);
+            } else {
+                QTest::keyClick(popped, Qt::Key_Escape);
+            }
+        });
+        Keyboard::Key(c.key, c.modifiers);
+        QTest::qWait(20);
+        EXPECT_EQ(popped, c.menu ? main_->*c.menu : nullptr);
+        if (c.opened)
+            EXPECT_EQ(*c.opened, QStringList{job});
+    }
+    GridCommands::OpenAssign = keepAssign;
+    GridCommands::OpenCourtesy = keepCourtesy;
+
+    // The folder tree: the arrows walk from folder to folder, each showing its list.
+    QTreeWidget* tree = main_->tvwMsgList;
+    QTreeWidgetItem* jobs = nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toString() == QLatin1String("Job"))
+            jobs = *it;
+    ASSERT_NE(jobs, nullptr);
+    Show(main_->grdJob);
+    tree->setCurrentItem(jobs);
+    ASSERT_TRUE(Keyboard::Focus(tree));
+    const std::pair<Qt::Key, ListGrid* frmMain::*> walk[] = {
+        {Qt::Key_Down, &frmMain::grdFollowUp}, {Qt::Key_Down, &frmMain::grdReminder},
+        {Qt::Key_Up, &frmMain::grdFollowUp}, {Qt::Key_Up, &frmMain::grdJob}};
+    for (const auto& [key, shown] : walk) {
+        Keyboard::Key(key);
+        EXPECT_TRUE(WaitFor([&] { return !(main_->*shown)->isHidden(); })) << (main_->*shown)->objectName().toStdString();
+    }
+}
+
+// The database goes away under each list, and comes back: the rows last shown stay, the status bar
+// says the database cannot be reached, one box says it for the whole outage (not one a reload),
+// and the next good load puts the list and the status bar right. The SMS gateway's outage is
+// told on its own.
+TEST_P(DemoLists, AListWhoseDatabaseCannotBeReachedKeepsItsRowsAndSaysSoOnce)
+{
+    const QDate today = Clock::Today();
+    auto reload = [this] {
+        main_->RefreshGrd();
+        return WaitFor([this] { return !main_->ReloadActive(); });
+    };
+    struct Case {
+        const char* name;
+        ListGrid* frmMain::* grid;
+        std::function<void()> load;
+        bool sms;
+    };
+    const Case cases[] = {
+        {"job list", &frmMain::grdJob, [&] { ASSERT_TRUE(reload()); }, false},
+        {"follow-ups", &frmMain::grdFollowUp,
+         [&] {
+             qint16 active = 1;
+             main_->LoadFollowUp(active, today, today);
+         },
+         false},
+        {"escalations", &frmMain::grdReminder,
+         [&] {
+             qint16 active = 1;
+             main_->LoadReminder(active, today, today);
+         },
+         false},
+        {"scheduled jobs", &frmMain::grdScheduledJob,
+         [&] {
+             qint16 active = 1;
+             main_->LoadScheduleJob(active);
+         },
+         false},
+        {"failed SMS", &frmMain::vbalSMS,
+         [&] {
+             qint16 active = 1;
+             main_->LoadSMSFail(active);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListGrid* grid = main_->*c.grid;
+        if (!c.sms)
+            Show(grid);
+        c.load();
+        const QStringList shown = Rows(grid);
+        ASSERT_FALSE(shown.isEmpty());
+        const QString panel = frmMain::DatabaseUnreachablePanel(c.sms);
+        const QString box = frmMain::DatabaseUnreachableText(c.sms);
+        auto told = [&box] { return int(MsgBoxSeam::ShownTexts().count(box)); };
+
+        MsgBoxSeam::Clear();
+        CutDatabase(true);
+        c.load();
+        c.load();
+        QTest::qWait(50);
+        EXPECT_EQ(Rows(grid), shown);
+        EXPECT_EQ(main_->PanelText(1), panel);
+        EXPECT_NE(main_->PanelText(1), QStringLiteral("No Message."));
+        EXPECT_EQ(told(), 1) << MsgBoxSeam::ShownTexts().join(QLatin1Char('\n')).toStdString();
+
+        // Back: the same rows (the job list's count-down has moved on meanwhile).
+        CutDatabase(false);
+        c.load();
+        EXPECT_EQ(grid->rowCount(), shown.size());
+        EXPECT_NE(main_->PanelText(1), panel);
+
+        // The next outage is a new one, told again.
+        CutDatabase(true);
+        c.load();
+        QTest::qWait(50);
+        EXPECT_EQ(told(), 2);
+        CutDatabase(false);
+        c.load();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, DemoLists, Roads::Both(), Roads::Name);

@@ -272,6 +272,30 @@ TEST_F(LoginFixture, CancelAndEscapeLeaveNoUser)
 }
 
 // The picture of the dialog in the documentation: written when OLV_SCREENSHOT_DIR names a folder.
+// The cursor waits where the typing starts: in the password box when the user name is filled in
+// from the last login, else in the user-name box.
+TEST_F(LoginFixture, TheCursorWaitsInTheFirstBoxLeftToFill)
+{
+    const struct {
+        const char* lastUser;
+        const char* focused;
+    } cases[] = {{"operator", "txtPassword"}, {"", "txtUserName"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lastUser);
+        UserView::SetLastLoginUser(QString::fromLatin1(c.lastUser));
+        frmLogin dialog(&Link());
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(c.focused));
+        // The first keys go there.
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ab"));
+        EXPECT_EQ(Box(dialog, c.focused)->text(), QStringLiteral("ab"));
+        link_->Unload();
+        link_.reset();
+    }
+}
+
 TEST_F(LoginFixture, ScreenshotOfTheDialog)
 {
     const QString folder = qEnvironmentVariable("OLV_SCREENSHOT_DIR");
@@ -363,6 +387,12 @@ TEST_F(StartupFixture, ALoginOpensTheMainWindowAndLogsTheStart)
     ASSERT_TRUE(Module_Main::JobTypeListRS);
     EXPECT_GE(Module_Main::JobTypeListRS->NumRow(), 0);
     EXPECT_FALSE(MsgBoxSeam::ShownTexts().contains(QStringLiteral("Fail to Load Job Type List.")));
+    // The keyboard went from the login to the main window's job list.
+    auto* main = qobject_cast<frmMain*>(Globals::MainForm.data());
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([main] { return QApplication::focusWidget() == main->grdJob; }, 2000))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+    EXPECT_EQ(QApplication::activeWindow(), main);
     const QStringList started = TodaysLog().split(QStringLiteral("\r\n")).filter(QStringLiteral("Program Started"));
     ASSERT_EQ(started.size(), 1) << TodaysLog().toStdString();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d  Program Started at : \\d\\d/\\d\\d/\\d{4} .* Logged in by:operator$"))

@@ -365,8 +365,9 @@ QString DesktopSession::LogIn(const QString& user, const QString& password, int 
         ADD_FAILURE() << "the login dialog could not be given the focus";
         return {};
     }
-    // The user name box holds the last user: typed over, as a person does.
-    desktop_.Key(QStringLiteral("ctrl+a"));
+    // The user name box holds the last user, and then the password box has the keyboard: Alt+U
+    // (the label's mnemonic) goes to the user name, typed over as a person does.
+    desktop_.Key({QStringLiteral("alt+u"), QStringLiteral("ctrl+a")});
     desktop_.Type(user);
     desktop_.Key(QStringLiteral("Tab"));
     desktop_.Type(password);

@@ -1,0 +1,233 @@
+#include "foundation/widgets/keyroads.h"
+
+#include "foundation/widgets/sharedwindows.h"
+#include "foundation/widgets/windowutil.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+
+#include <functional>
+
+namespace {
+
+bool IsEnter(const QKeyEvent* k)
+{
+    return (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+           (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+bool IsMenuKey(const QKeyEvent* k)
+{
+    const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
+    return (k->key() == Qt::Key_Menu && mods == Qt::NoModifier) ||
+           (k->key() == Qt::Key_F10 && mods == Qt::ShiftModifier);
+}
+
+// Where a right click on the row of the index lands: the middle of its first cell on screen.
+QPoint RowPoint(QAbstractItemView* view, const QModelIndex& index)
+{
+    const QRect area = view->viewport()->rect();
+    if (!index.isValid())
+        return area.topLeft() + QPoint(4, 4);
+    view->scrollTo(index);
+    const int columns = index.model()->columnCount(index.parent());
+    for (int c = 0; c < columns; ++c) {
+        const QRect cell = view->visualRect(index.sibling(index.row(), c)).intersected(area);
+        if (!cell.isEmpty())
+            return cell.center();
+    }
+    return area.topLeft() + QPoint(4, 4);
+}
+
+class ListKeyFilter : public QObject {
+public:
+    explicit ListKeyFilter(QAbstractItemView* view) : QObject(view), view_(view) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != view_ || event->type() != QEvent::KeyPress || passing_)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QModelIndex current = view_->currentIndex();
+        // (An open editor of a cell has the keys itself: they never reach the view.)
+        if (IsEnter(key) && current.isValid()) {
+            emit view_->doubleClicked(current);
+            return true;
+        }
+        if (IsMenuKey(key)) {
+            RightClick(current);
+            return true;
+        }
+        // Any other key goes to the view (and on to its window when the view leaves it); a
+        // current row it moved is then a click on the new row.
+        const QPersistentModelIndex before(current);
+        QPointer<QAbstractItemView> view(view_);
+        passing_ = true;
+        QCoreApplication::sendEvent(view_, event);
+        if (!view)
+            return true;
+        passing_ = false;
+        event->setAccepted(true); // the windows above had their turn already
+        const QModelIndex after = view_->currentIndex();
+        if (after.isValid() && QModelIndex(before) != after)
+            emit view_->clicked(after);
+        return true;
+    }
+
+private:
+    // A right button pressed and let go on the row, and the pop-up request a right click sends.
+    void RightClick(const QModelIndex& current)
+    {
+        QPointer<QWidget> viewport(view_->viewport());
+        const QPoint at = RowPoint(view_, current);
+        const QPoint global = viewport->mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::RightButton, Qt::RightButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &press);
+        if (!viewport)
+            return;
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::RightButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &release);
+        if (!viewport)
+            return;
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, global);
+        QCoreApplication::sendEvent(viewport, &menu);
+    }
+
+    QAbstractItemView* view_;
+    bool passing_ = false;
+};
+
+bool InsideComboBox(const QWidget* w)
+{
+    for (const QObject* p = w->parent(); p; p = p->parent())
+        if (qobject_cast<const QComboBox*>(p))
+            return true;
+    return false;
+}
+
+QString Plain(QString caption)
+{
+    caption.remove(QLatin1Char('&'));
+    return caption.trimmed();
+}
+
+bool IsCloseCaption(const QString& caption)
+{
+    const QString plain = Plain(caption);
+    return plain.compare(QLatin1String("Close"), Qt::CaseInsensitive) == 0 ||
+           plain.compare(QLatin1String("Exit"), Qt::CaseInsensitive) == 0;
+}
+
+// The window's own Close or Exit command: a button or menu item marked as such (the property
+// "CloseCommand"), else one named cmdClose, cmdExit, mnuClose or mnuExit, else one captioned
+// Close or Exit. Only what the person could use now: on screen (a button) and enabled.
+std::function<void()> CloseCommand(QWidget* window)
+{
+    static const QStringList names = {QStringLiteral("cmdClose"), QStringLiteral("cmdExit"),
+                                      QStringLiteral("mnuClose"), QStringLiteral("mnuExit")};
+    auto usable = [window](QAbstractButton* b) {
+        return b->window() == window && b->isVisible() && b->isEnabled();
+    };
+    auto ofWindow = [window](QAction* a) {
+        QObject* p = a->parent();
+        while (p && !p->isWidgetType())
+            p = p->parent();
+        return p && static_cast<QWidget*>(p)->window() == window && a->isEnabled() && !a->menu();
+    };
+    const QList<QAbstractButton*> buttons = window->findChildren<QAbstractButton*>();
+    const QList<QAction*> actions = window->findChildren<QAction*>();
+    using Test = std::function<bool(const QObject*, const QString&)>;
+    const Test tests[] = {
+        [](const QObject* o, const QString&) { return o->property("CloseCommand").toBool(); },
+        [](const QObject* o, const QString&) { return names.contains(o->objectName()); },
+        [](const QObject*, const QString& caption) { return IsCloseCaption(caption); },
+    };
+    for (const Test& test : tests) {
+        for (QAbstractButton* b : buttons)
+            if (usable(b) && test(b, b->text()))
+                return [b = QPointer<QAbstractButton>(b)] {
+                    if (b)
+                        b->click();
+                };
+        for (QAction* a : actions)
+            if (ofWindow(a) && test(a, a->text()))
+                return [a = QPointer<QAction>(a)] {
+                    if (a)
+                        a->trigger();
+                };
+    }
+    return {};
+}
+
+class EscapeFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Escape || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        // The window sees the key only when no box in it took it.
+        auto* window = qobject_cast<QWidget*>(watched);
+        if (!window || !window->isWindow() || !window->isVisible())
+            return false;
+        if (qobject_cast<QDialog*>(window) || qobject_cast<QMenu*>(window) ||
+            window->windowType() == Qt::Popup)
+            return false;
+        if (window == Globals::MainForm.data() || Module_Common::IsWincloseDisabled(window))
+            return false;
+        if (const std::function<void()> command = CloseCommand(window))
+            command();
+        else
+            window->close();
+        return true;
+    }
+};
+
+bool g_escapeInstalled = false;
+
+} // namespace
+
+namespace KeyRoads {
+
+void GiveListKeys(QAbstractItemView* view)
+{
+    if (!view || view->property("olvListKeys").toBool())
+        return;
+    view->setProperty("olvListKeys", true);
+    view->installEventFilter(new ListKeyFilter(view));
+}
+
+void GiveListKeys(QWidget* window)
+{
+    if (!window)
+        return;
+    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>())
+        if (!InsideComboBox(view))
+            GiveListKeys(view);
+}
+
+void InstallEscapeCloses()
+{
+    if (g_escapeInstalled || !qApp)
+        return;
+    g_escapeInstalled = true;
+    qApp->installEventFilter(new EscapeFilter(qApp));
+}
+
+bool EscapeClosesInstalled() { return g_escapeInstalled; }
+
+} // namespace KeyRoads

@@ -1,0 +1,30 @@
+#pragma once
+// The keyboard roads of the mouse roads, the conventions of a desktop program:
+//
+//  - In a list or a tree, Enter (or the keypad's Enter) on the current row does what a
+//    double-click on it does; the Menu key and Shift+F10 do what a right click on the current
+//    row does (the row's pop-up menu); moving the current row with the keys (arrows, Page Up/Down,
+//    Home, End, typing a row's first letters) does what a click on the new row does.
+//  - Esc closes a window that the person can close: through its own Close or Exit command when
+//    it has one (a button or menu item), else as Alt+F4 does, with the same questions the window
+//    asks before it goes. Dialogs keep their own Esc (Cancel); the
+//    main window of the program (Exit ends the program) and a window whose close is taken away
+//    are not closed by Esc; a key that a box of the window uses itself (an open list of a combo
+//    box, a box that takes Esc) stays with that box.
+class QAbstractItemView;
+class QWidget;
+
+namespace KeyRoads {
+
+// Gives the view the list keys above. A view handled already is left as it is.
+void GiveListKeys(QAbstractItemView* view);
+// The same for every list and tree of the window (the lists inside combo boxes left out).
+void GiveListKeys(QWidget* window);
+
+// Esc closes the program's windows as above, from now on (once for the program; a second call
+// does nothing). The main window is Globals::MainForm.
+void InstallEscapeCloses();
+// True once InstallEscapeCloses has run.
+bool EscapeClosesInstalled();
+
+} // namespace KeyRoads
