@@ -362,16 +362,27 @@ QString DefaultAdvertiseURL() { return QStringLiteral("http://www.example.com/")
 
 bool ReadStartupKeys()
 {
-    bool ok = false;
-    const bool sqlServer = Module_Common::ToBoolean(
-        Main(QStringLiteral("General"), QStringLiteral("SQLServer"), QStringLiteral("0"), 200).trimmed(),
-        &ok);
-    if (!ok)
+    // A value that is no flag fails naming its key and file, so whoever reads the failure
+    // knows what to correct.
+    const auto flag = [](const QString& key, bool& value) {
+        bool ok = false;
+        value = Module_Common::ToBoolean(
+            Main(QStringLiteral("General"), key, QStringLiteral("0"), 200).trimmed(), &ok);
+        if (!ok)
+            Module_Common::SetError(Module_Common::ErrNo::TypeMismatch,
+                                    QStringLiteral("Type mismatch: [General] ") + key +
+                                        QStringLiteral(" of ") + MainIni() +
+                                        QStringLiteral(" must be True, False or a number (it is empty or "
+                                                       "holds another text). Correct it there and start the "
+                                                       "program again."));
+        return ok;
+    };
+    bool sqlServer = false;
+    if (!flag(QStringLiteral("SQLServer"), sqlServer))
         return false;
     Globals::Workstation.SQLServer = sqlServer;
-    const bool gcm = Module_Common::ToBoolean(
-        Main(QStringLiteral("General"), QStringLiteral("GCM"), QStringLiteral("0"), 200).trimmed(), &ok);
-    if (!ok)
+    bool gcm = false;
+    if (!flag(QStringLiteral("GCM"), gcm))
         return false;
     Globals::Workstation.GCM = gcm;
     return true;

@@ -8,6 +8,7 @@
 #include "foundation/widgets/formcaptions.h"
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/sharedwindows.h"
+#include "mainwindow/joblistrows.h"
 #include "serverlink/frmsocket.h"
 #include "ui_frmlogin.h"
 
@@ -50,6 +51,8 @@ void frmLogin::ApplySelectedLanguage()
     Module_Main::ApplyLanguageToForm(this);
     Module_Main::ApplyCaptions(
         {{ui->lblLabels_0, 61}, {ui->lblLabels_1, 62}, {ui->cmdOK, 63}, {ui->cmdCancel, 64}, {this, 65}});
+    // Several stations side by side: the dialog names its station as the main window does.
+    setWindowTitle(MainWindowRules::StationTitle(windowTitle()));
 }
 
 frmSocket* frmLogin::Link() const

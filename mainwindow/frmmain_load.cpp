@@ -289,10 +289,8 @@ void frmMain::Load()
         // The application's version when the program set one, else the build's own.
         const QString text = QCoreApplication::applicationVersion();
         const QVersionNumber v = QVersionNumber::fromString(text.isEmpty() ? BuildVersion::Text() : text);
-        setWindowTitle(MainWindowRules::StationCaption(
-            MainWindowRules::VersionCaption(v.majorVersion(), v.minorVersion(), v.microVersion()),
-            Module_Common::ReadIniValue(QStringLiteral("General"), QStringLiteral("MAC"), QString(),
-                                        Module_Main::MainIni())));
+        setWindowTitle(MainWindowRules::StationTitle(
+            MainWindowRules::VersionCaption(v.majorVersion(), v.minorVersion(), v.microVersion())));
     }
     step = 35;
     AssignSecurityMenu();

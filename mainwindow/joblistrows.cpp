@@ -1,7 +1,9 @@
 #include "mainwindow/joblistrows.h"
 
 #include "foundation/dateformat.h"
+#include "foundation/programfolder.h"
 #include "foundation/recordset.h"
+#include "foundation/settings.h"
 #include "foundation/textutil.h"
 
 #include <QTime>
@@ -157,6 +159,13 @@ QString StationCaption(const QString& caption, const QString& station)
 {
     const QString id = station.trimmed();
     return id.isEmpty() ? caption : caption + QStringLiteral(" - Station ") + id;
+}
+
+QString StationTitle(const QString& caption)
+{
+    return StationCaption(caption,
+                          Module_Common::ReadIniValue(QStringLiteral("General"), QStringLiteral("MAC"),
+                                                      QString(), Module_Main::MainIni()));
 }
 
 } // namespace MainWindowRules

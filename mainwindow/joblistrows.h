@@ -65,5 +65,8 @@ QString VersionCaption(int major, int minor, int revision);
 // server link gives the server; a station without an id keeps the caption as it is. Several
 // stations side by side (or one remote desktop per station) tell their windows apart so.
 QString StationCaption(const QString& caption, const QString& station);
+// The caption with this station's id as the settings file holds it ([General] MAC), as the main
+// window and the login dialog name their station.
+QString StationTitle(const QString& caption);
 
 } // namespace MainWindowRules

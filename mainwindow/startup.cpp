@@ -51,11 +51,21 @@ struct StartupWindows {
     void UnloadHidden() { UnloadHiddenWindows(); }
 };
 
-// A failure before anything is shown: the log line, nothing else.
-StartupOutcome FailQuietly()
+// The box of a start-up that failed, with the current error's description.
+void TellCannotStart(const QString& description)
 {
+    Module_Common::ShowErrorBox(QStringLiteral("The program cannot start: ") + description +
+                                QStringLiteral("\nThe details are in the daily log."));
+}
+
+// A failure before anything is shown (the two keys read first): the log line, then the
+// operator is told, as for any later failure.
+StartupOutcome FailBeforeWindows()
+{
+    const QString description = Module_Common::CurrentError().description;
     ReleaseInstanceLock();
     Module_Common::ReportError(nullptr, MainLabel, false);
+    TellCannotStart(description);
     return StartupOutcome::Failed;
 }
 
@@ -66,8 +76,7 @@ StartupOutcome FailAndUnload(StartupWindows& windows)
     const QString description = Module_Common::CurrentError().description;
     Module_Common::ReportError(nullptr, MainLabel, false);
     windows.CloseSplash();
-    Module_Common::ShowErrorBox(QStringLiteral("The program cannot start: ") + description +
-                                QStringLiteral("\nThe details are in the daily log."));
+    TellCannotStart(description);
     if (Globals::MainForm) {
         delete Globals::MainForm.data();
         Globals::MainForm = nullptr;
@@ -116,7 +125,7 @@ StartupOutcome RunStartup(const StartupOptions& options)
     KeyRoads::InstallEscapeCloses();
     // 1-2: the two keys the start-up reads itself.
     if (!ReadStartupKeys())
-        return FailQuietly();
+        return FailBeforeWindows();
 
     // 3: one copy per program folder.
     if (!AcquireInstanceLock()) {
@@ -133,6 +142,8 @@ StartupOutcome RunStartup(const StartupOptions& options)
     Module_Common::MakeDir(InProgramFolder(QStringLiteral("Log")));
 
     // 6: a workstation that has never run the client is set up first; then the program ends.
+    // The dialog writes the marker only after a set-up that went through: closed without one,
+    // the next start offers it again.
     if (!FileExists(InProgramFolder(QStringLiteral("FirstRun.dat")))) {
         windows.CloseSplash();
         {

@@ -18,7 +18,7 @@ namespace Module_Main {
 enum class StartupOutcome {
     Running,         // the main window is shown
     AnotherInstance, // a copy of the program already runs in this program folder
-    FirstRunDone,    // the first-run set-up ran; the operator starts the program again
+    FirstRunDone,    // the first-run dialog was shown (set up or not); the operator starts again
     LoginCancelled,  // no login: the hidden windows are unloaded again
     Failed,          // a step failed: logged as "Main : ", told to the operator, windows unloaded
 };

@@ -15,6 +15,7 @@
 #include "mainwindow/frmincomingmessage.h"
 #include "mainwindow/frmlogin.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/joblistrows.h"
 #include "mainwindow/startup.h"
 #include "serverlink/cachedlists.h"
 #include "serverlink/frmsocket.h"
@@ -140,7 +141,7 @@ protected:
 TEST_F(LoginFixture, TheDemoOperatorLogsInAndGetsTheViewOfTheRow)
 {
     frmLogin dialog(&Link());
-    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Login"));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Login - Station TEST01"));
     EXPECT_EQ(Box(dialog, "txtPassword")->echoMode(), QLineEdit::Password);
     EXPECT_EQ(Box(dialog, "txtPassword")->maxLength(), 20);
     dialog.show();
@@ -271,6 +272,32 @@ TEST_F(LoginFixture, CancelAndEscapeLeaveNoUser)
     EXPECT_EQ(Globals::User.UserID, QString());
 }
 
+// Several stations side by side: the login dialog names its station as the main window's title
+// does (" - Station " and the station id of the settings file); a station without an id shows
+// the plain caption.
+TEST_F(LoginFixture, TheDialogNamesItsStation)
+{
+    const struct {
+        const char* mac; // nullptr: no MAC key
+        const char* title;
+    } cases[] = {
+        {"DEMO02", "Login - Station DEMO02"},
+        {"  DEMO 3  ", "Login - Station DEMO 3"},
+        {"", "Login"},
+        {nullptr, "Login"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mac ? c.mac : "(no key)");
+        TestSupport::WriteFile(Path(QStringLiteral("VADazuze.ini")),
+                               c.mac ? QByteArray("[General]\r\nMAC=") + c.mac + "\r\n"
+                                     : QByteArray("[General]\r\n"));
+        frmLogin dialog;
+        EXPECT_EQ(dialog.windowTitle(), QLatin1String(c.title));
+        // The main window reads the same key the same way.
+        EXPECT_EQ(MainWindowRules::StationTitle(QStringLiteral("Login")), QLatin1String(c.title));
+    }
+}
+
 // The picture of the dialog in the documentation: written when OLV_SCREENSHOT_DIR names a folder.
 // The cursor waits where the typing starts: in the password box when the user name is filled in
 // from the last login, else in the user-name box.
@@ -341,19 +368,24 @@ TEST_F(StartupFixture, ASecondCopyIsRefusedBeforeAnythingElse)
 TEST_F(StartupFixture, WithoutTheMarkerOnlyTheFirstRunDialogRuns)
 {
     QFile::remove(Path(QStringLiteral("FirstRun.dat")));
-    bool shown = false;
-    WhenShown<frmFirstRun>(this->server_.get(), [&](frmFirstRun* dialog) {
-        shown = true;
-        dialog->close();
-    });
-    EXPECT_EQ(Module_Main::RunStartup(options_), Module_Main::StartupOutcome::FirstRunDone);
-    EXPECT_TRUE(shown);
-    EXPECT_TRUE(QFileInfo(Path(QStringLiteral("Log"))).isDir());
-    EXPECT_TRUE(QFile::exists(Path(QStringLiteral("FirstRun.dat"))));
-    EXPECT_TRUE(Globals::SocketForm.isNull());
-    EXPECT_TRUE(Globals::IncomingForm.isNull());
-    // The program ended: a new start is not refused as a second copy.
-    EXPECT_TRUE(Module_Main::AcquireInstanceLock());
+    // Closed without Run, the set-up has not happened: the next start offers it again.
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        bool shown = false;
+        WhenShown<frmFirstRun>(this->server_.get(), [&](frmFirstRun* dialog) {
+            shown = true;
+            dialog->close();
+        });
+        EXPECT_EQ(Module_Main::RunStartup(options_), Module_Main::StartupOutcome::FirstRunDone);
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(QFileInfo(Path(QStringLiteral("Log"))).isDir());
+        EXPECT_FALSE(QFile::exists(Path(QStringLiteral("FirstRun.dat"))));
+        EXPECT_TRUE(Globals::SocketForm.isNull());
+        EXPECT_TRUE(Globals::IncomingForm.isNull());
+        // The program ended: a new start is not refused as a second copy.
+        EXPECT_TRUE(Module_Main::AcquireInstanceLock());
+        Module_Main::ReleaseInstanceLock();
+    }
 }
 
 TEST_F(StartupFixture, ACancelledLoginUnloadsTheHiddenWindows)
@@ -399,13 +431,37 @@ TEST_F(StartupFixture, ALoginOpensTheMainWindowAndLogsTheStart)
                     .match(started[0]).hasMatch()) << started[0].toStdString();
 }
 
-TEST_F(StartupFixture, BadSettingsEndTheStartWithALogLineAndNoWindowLeft)
+TEST_F(StartupFixture, BadSettingsEndTheStartWithALogLineABoxAndNoWindowLeft)
 {
-    // An empty SQLServer value fails before anything is shown.
-    TestSupport::WriteFile(Path(QStringLiteral("VADazuze.ini")), "[General]\r\nSQLServer=\r\n");
-    EXPECT_EQ(Module_Main::RunStartup(options_), Module_Main::StartupOutcome::Failed);
-    EXPECT_TRUE(TodaysLog().contains(QStringLiteral("Main : "))) << TodaysLog().toStdString();
-    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList());
+    // A blank or wrong SQLServer or GCM value fails before anything is shown: the log line, and
+    // the box every other failed start shows, naming the key and the file.
+    const struct {
+        const char* file;
+        const char* key;
+    } cases[] = {
+        {"[General]\r\nSQLServer=\r\n", "SQLServer"},
+        {"[General]\r\nSQLServer=1\r\nGCM=\r\n", "GCM"},
+        {"[General]\r\nGCM=maybe\r\n", "GCM"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        MsgBoxSeam::Clear();
+        TestSupport::WriteFile(Path(QStringLiteral("VADazuze.ini")), c.file);
+        EXPECT_EQ(Module_Main::RunStartup(options_), Module_Main::StartupOutcome::Failed);
+        EXPECT_TRUE(TodaysLog().contains(QStringLiteral("Main : "))) << TodaysLog().toStdString();
+        ASSERT_EQ(MsgBoxSeam::ShownBoxes().size(), 1);
+        const MsgBoxSeam::Shown box = MsgBoxSeam::ShownBoxes()[0];
+        EXPECT_EQ(box.kind, MsgBoxSeam::Kind::Error);
+        EXPECT_TRUE(box.text.startsWith(QStringLiteral("The program cannot start: ")))
+            << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(QStringLiteral("[General] ") + QLatin1String(c.key) +
+                                      QStringLiteral(" of ") + Module_Main::MainIni()))
+            << box.text.toStdString();
+        EXPECT_TRUE(Globals::SocketForm.isNull());
+        EXPECT_TRUE(Module_Main::AcquireInstanceLock());
+        Module_Main::ReleaseInstanceLock();
+    }
+    MsgBoxSeam::Clear();
 
     // A language offset too large for its number fails after the hidden windows exist: the
     // operator is told and nothing stays loaded.

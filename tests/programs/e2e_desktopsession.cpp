@@ -358,7 +358,8 @@ QString DesktopSession::LogIn(const QString& user, const QString& password, int 
         return {};
     }
     const qint64 pid = client->second->process.processId();
-    const QString login = WaitForWindowOf(pid, QStringLiteral("^Login$"), kStartMs);
+    // The dialog names the station when the settings give it an id.
+    const QString login = WaitForWindowOf(pid, QStringLiteral("^Login( - Station .+)?$"), kStartMs);
     if (login.isEmpty())
         return {};
     if (!desktop_.Activate(login)) {

@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(DemoUsers, LoginAtDesktop,
 TEST_F(DesktopSession, AWrongPasswordIsRefusedAndEscEndsTheProgram)
 {
     ASSERT_TRUE(StartClient());
-    const QString login = WaitForWindow(QStringLiteral("^Login$"), DesktopTests::kStartMs);
+    const QString login = WaitForWindow(QStringLiteral("^Login - Station DEMO01$"), DesktopTests::kStartMs);
     ASSERT_FALSE(login.isEmpty());
     ASSERT_TRUE(Screen().Activate(login));
     Screen().Type(QStringLiteral("operator"));
@@ -69,6 +69,26 @@ TEST_F(DesktopSession, AWrongPasswordIsRefusedAndEscEndsTheProgram)
     EXPECT_TRUE(DesktopTests::Poll([this] { return !ClientRunning(); }, DesktopTests::kWaitMs))
         << "the program did not end after the login was cancelled";
     EXPECT_EQ(ClientEnd().toStdString(), "ended (exit code 0)");
+}
+
+// A blank SQLServer key ends the start at once: the program says so in a box that names the key
+// and its file (the box of any failed start), Enter takes it away, and the program ends with
+// exit code 1 and its "Main : " log line.
+TEST_F(DesktopSession, ABlankSqlServerKeyIsToldBeforeTheProgramEnds)
+{
+    SetClientSetting(QStringLiteral("General"), QStringLiteral("SQLServer"), QString());
+    ASSERT_TRUE(StartClient());
+    const QString box = WaitForWindow(QStringLiteral("^Olvarin$"), DesktopTests::kStartMs);
+    ASSERT_FALSE(box.isEmpty());
+    EXPECT_TRUE(Screen().Windows(QStringLiteral("^Login")).isEmpty()) << "the start went on to the login";
+    ASSERT_TRUE(Screen().Activate(box));
+    Screen().Key(QStringLiteral("Return"));
+    EXPECT_TRUE(DesktopTests::Poll([this] { return !ClientRunning(); }, DesktopTests::kWaitMs))
+        << "the program did not end after its box";
+    EXPECT_EQ(ClientEnd().toStdString(), "ended (exit code 1)");
+    const QString log = DailyLogs(DemoFolder());
+    EXPECT_TRUE(log.contains(QStringLiteral("Main : "))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("[General] SQLServer of "))) << log.toStdString();
 }
 
 } // namespace

@@ -51,9 +51,12 @@ protected:
         ASSERT_TRUE(Execute(QStringLiteral("update tbSecurityUser set RefreshTime = 3600")));
         ASSERT_TRUE(StartClient(1));
         ASSERT_TRUE(StartClient(2));
-        // Both login dialogs first, so that neither comes up while the other is typed into.
-        ASSERT_FALSE(StationWindow(1, QStringLiteral("^Login$"), DesktopTests::kStartMs).isEmpty());
-        ASSERT_FALSE(StationWindow(2, QStringLiteral("^Login$"), DesktopTests::kStartMs).isEmpty());
+        // Both login dialogs first, so that neither comes up while the other is typed into; each
+        // names its station, as the main windows do.
+        ASSERT_FALSE(
+            StationWindow(1, QStringLiteral("^Login - Station DEMO01$"), DesktopTests::kStartMs).isEmpty());
+        ASSERT_FALSE(
+            StationWindow(2, QStringLiteral("^Login - Station DEMO02$"), DesktopTests::kStartMs).isEmpty());
         ASSERT_FALSE(LogIn(QStringLiteral("operator"), QStringLiteral("oper1234"), 1).isEmpty());
         ASSERT_FALSE(LogIn(QStringLiteral("admin"), QStringLiteral("admin1234"), 2).isEmpty());
     }
