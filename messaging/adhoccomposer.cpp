@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSet>
 #include <QTextCursor>
 #include <QTreeWidget>
 
@@ -348,22 +349,26 @@ QList<AdhocRecipient> AdhocComposer::SelectedRecipients() const
     return rows;
 }
 
-int AdhocComposer::MessageCount() const
+int AdhocComposer::RecipientCount() const
 {
-    int count = 0;
+    // The people the chosen rows name, each once: the send pages a person chosen twice, or
+    // chosen and again a member of a chosen group, only once.
+    QSet<QString> people;
     for (const AdhocRecipient& r : SelectedRecipients()) {
         if (r.number.isEmpty())
             continue;
         if (!r.IsGroup()) {
-            ++count;
+            people.insert(r.number.trimmed());
             continue;
         }
         Module_Common::Recordset rs;
         QString err;
-        if (Module_Common::ExecRS(AS::GroupMemberCountSql(r.name), rs, err))
-            count += rs.Value(0).toInt();
+        if (Module_Common::ExecRS(AS::GroupMemberNumbersSql(r.name), rs, err))
+            for (; !rs.IsEOF(); rs.MoveNext())
+                if (!rs.Text(0).trimmed().isEmpty())
+                    people.insert(rs.Text(0).trimmed());
     }
-    return count;
+    return int(people.size());
 }
 
 // ---- the message ----------------------------------------------------------------------------
@@ -378,16 +383,48 @@ void AdhocComposer::LimitCheck()
         return;
     checking_ = true;
     const QString text = c_.txtMessage->toPlainText();
-    limit_ = AS::MessageLimit(text, Globals::Workstation.GCM);
+    // What the change added beyond the limit is refused; the text typed before it stays.
+    const AS::Fitted fitted = AS::FitChange(accepted_, text, Globals::Workstation.GCM);
+    if (fitted.text != text) {
+        c_.txtMessage->setPlainText(fitted.text);
+        QTextCursor cursor = c_.txtMessage->textCursor();
+        cursor.setPosition(fitted.cursor);
+        c_.txtMessage->setTextCursor(cursor);
+    }
+    accepted_ = fitted.text;
+    limit_ = AS::MessageLimit(fitted.text, Globals::Workstation.GCM);
     c_.lblMaxCount->setText(QStringLiteral("Max Characters : ") + QString::number(limit_.limit) +
                             QLatin1Char(' '));
-    if (text.size() > limit_.limit) {
-        c_.txtMessage->setPlainText(text.left(limit_.limit));
-        c_.txtMessage->moveCursor(QTextCursor::End);
-    }
-    c_.lblCount->setText(QStringLiteral("No of Character(s): ") +
-                         QString::number(c_.txtMessage->toPlainText().size()));
+    c_.lblCount->setText(QStringLiteral("No of Character(s): ") + QString::number(fitted.text.size()));
     checking_ = false;
+    if (!fitted.cut.isEmpty() && !quietCut_)
+        TellNotAdded(fitted.cut);
+}
+
+void AdhocComposer::TellNotAdded(const QString& left)
+{
+    QString shown = left;
+    if (shown.size() > 80)
+        shown = shown.left(80) + QStringLiteral("...");
+    const QString rule =
+        Globals::Workstation.GCM
+            ? QStringLiteral("A message holds at most 900 characters.")
+            : QStringLiteral("A message holds at most 256 characters, or 140 when it has a character "
+                             "above code 255.");
+    Module_Common::ShowErrorBox(QStringLiteral("The message is full: these %1 character(s) were not added:\n"
+                                               "\"%2\"\n%3\nThe message as it stands is kept; shorten it "
+                                               "to add more.")
+                                    .arg(left.size())
+                                    .arg(shown, rule),
+                                window_);
+}
+
+void AdhocComposer::SetMessageFitted(const QString& text, bool fromStart)
+{
+    // A text put in whole (a recalled code) is cut at its end, not in its middle.
+    if (fromStart)
+        accepted_.clear();
+    c_.txtMessage->setPlainText(text);
 }
 
 void AdhocComposer::cmdTemplate_Click()
@@ -406,15 +443,22 @@ void AdhocComposer::cmdTemplate_Click()
                                    QStringLiteral("The message is longer than ") +
                                        QString::number(fill.limit) +
                                        QStringLiteral(" characters: no template text appended"));
+        TellNotAdded(picked);
         return;
     }
+    // The template fills the message up to its room; whatever of it stays out is told once.
+    quietCut_ = true;
     c_.txtMessage->setPlainText(AS::AppendTemplate(text, picked, Globals::Workstation.GCM));
+    quietCut_ = false;
     c_.txtMessage->moveCursor(QTextCursor::End);
+    const QString left = picked.mid(c_.txtMessage->toPlainText().size() - text.size());
     limit_ = fill;
     c_.lblMaxCount->setText(QStringLiteral("Max Characters : ") + QString::number(fill.limit) +
                             QLatin1Char(' '));
     c_.lblCount->setText(QStringLiteral("No of Character(s): ") +
                          QString::number(c_.txtMessage->toPlainText().size()));
+    if (!left.isEmpty())
+        TellNotAdded(left);
 }
 
 void AdhocComposer::ReloadEmergency(const QString& DCode)
@@ -434,7 +478,7 @@ void AdhocComposer::ReloadEmergency(const QString& DCode)
     }
     cmdUnselect_Click();
     for (; !rs.IsEOF(); rs.MoveNext()) {
-        c_.txtMessage->setPlainText(rs.Text(QStringLiteral("sMessage")).trimmed());
+        SetMessageFitted(rs.Text(QStringLiteral("sMessage")).trimmed(), true);
         const QString group = rs.Text(QStringLiteral("sPageGroup")).trimmed();
         AddChosen(group, group, QString());
         ReloadGroupStaff(group);

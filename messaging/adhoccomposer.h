@@ -93,8 +93,9 @@ public:
 
     // The chosen rows (sub-items 1 and 2).
     QList<AdhocRecipient> SelectedRecipients() const;
-    // How many messages the chosen rows make: one a person, one a group member.
-    int MessageCount() const;
+    // How many people the chosen rows name (a person, or a member of a group), each counted once
+    // however often chosen: the people the send pages.
+    int RecipientCount() const;
     QString MessageText() const;
     // The message box gets the prefix "From: " user "--> ".
     void ResetMessage();
@@ -116,7 +117,12 @@ public:
     void Recount();
 
 private:
+    // The limit check after every change of the message: what a change added beyond the limit
+    // is refused, and the operator is told what was not added.
     void LimitCheck();
+    void TellNotAdded(const QString& left);
+    // Puts a whole text into the message (fromStart: cut at its end when it is too long).
+    void SetMessageFitted(const QString& text, bool fromStart);
     void AddChosen(const QString& name, const QString& number, const QString& description);
     void SortOnHeader(QTreeWidget* list, int column);
 
@@ -126,5 +132,9 @@ private:
     bool showAllUsers_ = false;
     bool checking_ = false;
     bool filling_ = false;
+    // The message as the last limit check left it.
+    QString accepted_;
+    // The limit check tells nothing: its caller tells what was left out.
+    bool quietCut_ = false;
     AdhocStatements::Limit limit_{256, 260};
 };

@@ -30,6 +30,12 @@ QString NotGroupPager(const QString& column, bool sqlServer)
 
 bool AllOf(const QString& value) { return value.isEmpty() || value == QLatin1String("*"); }
 
+// The speed-dial codes of one property: its own and those stored for every property ("*").
+QString CodesOfProperty(const QString& property)
+{
+    return QStringLiteral("(sProperty=") + SqlText(property) + QStringLiteral(" OR sProperty='*')");
+}
+
 } // namespace
 
 QString PropertiesSql() { return QStringLiteral("select nBlock,BlockDesc from BlockNo order by nBlock"); }
@@ -91,17 +97,16 @@ QString GroupMembersSql(const QString& group, Variant variant, bool sqlServer)
     return sql + QStringLiteral(" order by tbPagingGroupDetail.sPagerNo");
 }
 
-QString GroupMemberCountSql(const QString& group)
+QString GroupMemberNumbersSql(const QString& group)
 {
-    return QStringLiteral("select count(sCallingNo) from tbPagingGroupDetail where sGroupName = ") +
-           SqlText(group);
+    return QStringLiteral("select sCallingNo from tbPagingGroupDetail where sGroupName = ") + SqlText(group);
 }
 
 QString SpeedDialSql(const QString& code, const QString& property)
 {
     QString sql = QStringLiteral("select * from tbEmergency where code=") + SqlText(code);
     if (!AllOf(property))
-        sql += QStringLiteral(" AND sProperty=") + SqlText(property);
+        sql += QStringLiteral(" AND ") + CodesOfProperty(property);
     return sql;
 }
 
@@ -109,19 +114,21 @@ QString CodeListSql(const QString& property)
 {
     if (AllOf(property))
         return QStringLiteral("select * from tbEmergency ORDER BY code");
-    return QStringLiteral("select * from tbEmergency where sProperty=") + SqlText(property) +
+    return QStringLiteral("select * from tbEmergency where ") + CodesOfProperty(property) +
            QStringLiteral(" ORDER BY code");
 }
 
 QString CodeSearchSql(const QString& search, const QString& property, bool sqlServer)
 {
     const QString text = search.trimmed();
+    // The picker offers only the codes the recall accepts: those of the property shown and those
+    // stored for every property, on either database.
     if (text.isEmpty())
-        return QStringLiteral("select * from tbEmergency ORDER BY code");
+        return CodeListSql(property);
     QString sql = QStringLiteral("select * from tbEmergency where sMessage ") +
                   NewJobRules::LikeContains(text, sqlServer);
-    if (sqlServer && !AllOf(property))
-        sql += QStringLiteral(" AND sProperty=") + SqlText(property);
+    if (!AllOf(property))
+        sql += QStringLiteral(" AND ") + CodesOfProperty(property);
     return sql;
 }
 
@@ -150,25 +157,40 @@ QString DMCodeSearchSql(const QString& search, const QString& caseGroup, bool sq
 
 QString HistorySql(const QDate& from, const QDate& to, const QString& search, HistorySearch where)
 {
-    QString sql = QStringLiteral(
-        "select "
-        "tbGroupPaging.AdhocID,tbGroupPaging.dtAddedDate,tbGroupPaging.sAddedBy,tbGroupPaging.sRemarks,"
-        "tbGroupPaging.sPagingGroupNo,tbPagingGroup.sPagerNo,tbGroupPaging.dtReadDate,tbGroupPaging.nPicture "
-        "from tbGroupPaging  LEFT OUTER JOIN tbPagingGroup ON "
-        "tbGroupPaging.sPagingGroupNo=tbPagingGroup.sCallingNo "
-        "where right(tbPagingGroup.sPagerNo,3) <> 'Grp' AND dtAddeddate between '");
+    // One row per message and recipient, whether or not the recipient is still in the paging
+    // directory: the recipient's pager number is looked up beside the row (a person's pager
+    // before a group pager of the same number), never joined in, so a number with two directory
+    // rows lists its message once and a number no longer there lists it with no pager number.
+    const QString pagerOf =
+        QStringLiteral("coalesce((select min(d.sPagerNo) from tbPagingGroup d where "
+                       "d.sCallingNo=tbGroupPaging.sPagingGroupNo and right(d.sPagerNo,3) <> 'Grp'),"
+                       "(select min(d.sPagerNo) from tbPagingGroup d where "
+                       "d.sCallingNo=tbGroupPaging.sPagingGroupNo))");
+    QString sql =
+        QStringLiteral("select "
+                       "tbGroupPaging.AdhocID,tbGroupPaging.dtAddedDate,tbGroupPaging.sAddedBy,tbGroupPaging."
+                       "sRemarks,tbGroupPaging.sPagingGroupNo,") +
+        pagerOf +
+        QStringLiteral(" as sPagerNo,tbGroupPaging.dtReadDate,tbGroupPaging.nPicture from tbGroupPaging "
+                       "where dtAddeddate between '");
     sql += from.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00' AND '") +
            to.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59'");
     if (!search.isEmpty() && where != HistorySearch::None) {
-        // The search text as typed (blanks included), matched literally.
+        // The search text as typed (blanks included), matched literally. A recipient is found by
+        // its pager number in the directory or by the number the message went to.
         const QString like = NewJobRules::LikeContains(search, false);
+        const QString recipient =
+            QStringLiteral("(tbGroupPaging.sPagingGroupNo ") + like +
+            QStringLiteral(" OR exists (select 1 from tbPagingGroup d where "
+                           "d.sCallingNo=tbGroupPaging.sPagingGroupNo and d.sPagerNo ") +
+            like + QStringLiteral("))");
         if (where == HistorySearch::Description)
             sql += QStringLiteral(" AND tbGroupPaging.sRemarks ") + like;
         else if (where == HistorySearch::Recipient)
-            sql += QStringLiteral(" AND tbPagingGroup.sPagerNo ") + like;
+            sql += QStringLiteral(" AND ") + recipient;
         else
-            sql += QStringLiteral(" AND (tbGroupPaging.sRemarks ") + like +
-                   QStringLiteral(" OR tbPagingGroup.sPagerNo ") + like + QLatin1Char(')');
+            sql += QStringLiteral(" AND (tbGroupPaging.sRemarks ") + like + QStringLiteral(" OR ") +
+                   recipient + QLatin1Char(')');
     }
     return sql + QStringLiteral(" order by AdhocID desc");
 }
@@ -227,6 +249,36 @@ Limit MessageLimit(const QString& text, bool gcm)
     if (gcm)
         return {900, 900};
     return HasWide(text) ? Limit{140, 260} : Limit{256, 260};
+}
+
+Fitted FitChange(const QString& before, const QString& after, bool gcm)
+{
+    auto fits = [gcm](const QString& text) { return text.size() <= MessageLimit(text, gcm).limit; };
+    if (fits(after))
+        return {after, QString(), int(after.size())};
+    // The change is what lies between the common head and the common tail of the two texts.
+    const qsizetype shorter = qMin(before.size(), after.size());
+    qsizetype head = 0;
+    while (head < shorter && before.at(head) == after.at(head))
+        ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && before.at(before.size() - 1 - tail) == after.at(after.size() - 1 - tail))
+        ++tail;
+    const QString start = after.left(head);
+    const QString end = after.right(tail);
+    const QString added = after.mid(head, after.size() - head - tail);
+    // No limit is above the one of a text without wide characters.
+    const qsizetype room = MessageLimit(QString(), gcm).limit - start.size() - end.size();
+    for (qsizetype keep = qMin(added.size(), room); keep >= 0; --keep) {
+        // A character outside the basic plane is kept or refused whole.
+        if (keep > 0 && keep < added.size() && added.at(keep - 1).isHighSurrogate())
+            continue;
+        const QString text = start + added.left(keep) + end;
+        if (fits(text))
+            return {text, added.mid(keep), int(head + keep)};
+    }
+    const int limit = MessageLimit(after, gcm).limit;
+    return {after.left(limit), after.mid(limit), limit};
 }
 
 Limit TemplateLimit(const QString& text, bool gcm)

@@ -31,14 +31,15 @@ QString PropertyCountSql();
 QString GroupPrefixSql(const QString& property);
 // The members of one group.
 QString GroupMembersSql(const QString& group, Variant variant, bool sqlServer);
-// How many calling numbers a group has (the send's progress counts each).
-QString GroupMemberCountSql(const QString& group);
+// The calling numbers of a group's members (the send pages each).
+QString GroupMemberNumbersSql(const QString& group);
 
-// The speed-dial codes: one code, of every property ("" or "*") or of one.
+// The speed-dial codes: one code, of every property ("" or "*") or of one; a property's codes
+// are its own and those stored for every property ("*").
 QString SpeedDialSql(const QString& code, const QString& property);
-// The speed-dial picker: the codes of a property ("*" = all) by code, or a search of the
-// messages (SQL Server: of the property unless "*"; Jet: of every property). An empty search
-// text lists every code.
+// The speed-dial picker: the codes of a property ("*" = all) by code, or a search of their
+// messages. The picker lists what the recall accepts, on either database: an empty search text
+// lists the property's codes.
 QString CodeListSql(const QString& property);
 QString CodeSearchSql(const QString& search, const QString& property, bool sqlServer);
 
@@ -72,6 +73,18 @@ struct Limit {
 Limit MessageLimit(const QString& text, bool gcm);
 // The limit a template is appended up to (the box's maximum length and caption change with it).
 Limit TemplateLimit(const QString& text, bool gcm);
+// What a change of the message keeps. The text after the change, with as much of what the
+// change added as the limit in force lets in (characters refused, never the text typed
+// before): a wide character that would lower the limit below the length is refused, and a
+// paste longer than the room left is cut at that room. `cut` holds what was left out, in
+// order; `cursor` is where the kept part of the addition ends. A text over its limit before the
+// change (no addition to refuse) keeps its first limit characters.
+struct Fitted {
+    QString text;
+    QString cut;
+    int cursor = 0;
+};
+Fitted FitChange(const QString& before, const QString& after, bool gcm);
 // The message after a template is appended: the text and as much of the template as fits the
 // template limit; the text unchanged when it is already at or over that limit.
 QString AppendTemplate(const QString& text, const QString& templateText, bool gcm);

@@ -38,6 +38,22 @@ QString StatusStamp(const Entry& e, const QDateTime& now, const QString& userId)
     return {};
 }
 
+// The same stamp as columns and values of an insert: "" and "" for a status that has none.
+struct InsertStamp {
+    QString columns; // ",ClosedDate,ClosedBy"
+    QString values;  // ",'<moment>','<user>'"
+};
+InsertStamp StatusStampColumns(const Entry& e, const QDateTime& now, const QString& userId)
+{
+    const QString values =
+        QStringLiteral(",'") + Moment(now) + QStringLiteral("','") + Q(userId) + QLatin1Char('\'');
+    if (e.status == QLatin1String("Completed"))
+        return {QStringLiteral(",ClosedDate,ClosedBy"), values};
+    if (e.status == QLatin1String("Cancelled"))
+        return {QStringLiteral(",CancelledDate,CancelledBy"), values};
+    return {};
+}
+
 // The pattern of a "contains" search, quotes doubled: as it was when the text holds no LIKE
 // wildcard; otherwise each wildcard escaped so that it stands for itself, with the ESCAPE clause.
 QString LikeBody(const QString& text)
@@ -71,9 +87,12 @@ QString InsertSql(const Entry& e, const QDateTime& now, const QString& userId, S
     const QString columns = QStringLiteral(
         "Insert into tbDMLog (Property,CreatedDate,CreatedBy,Room,GuestName,sCheckIn,sLanguage,sLocation,"
         "ArrivalDate,DepartureDate,sStatus,CaseGroup,CaseDept,IncidentDate,sAttachment,IncidentDetail,"
-        "IncidentFinding,bRoom)");
+        "IncidentFinding,bRoom");
+    // A new entry saved as Completed or Cancelled is stamped as a save of an existing one is.
+    const InsertStamp stamp = StatusStampColumns(e, now, userId);
     const bool sqlServer = target == SqlDialect::Target::PassThrough;
-    QString sql = columns + (sqlServer ? QStringLiteral(" OUTPUT INSERTED.ID") : QString()) +
+    QString sql = columns + stamp.columns + QLatin1Char(')') +
+                  (sqlServer ? QStringLiteral(" OUTPUT INSERTED.ID") : QString()) +
                   QStringLiteral(" VALUES (N'");
     sql += QT(e.guest ? e.property : e.property1) + QStringLiteral("','");
     sql += Moment(now) + QStringLiteral("','");
@@ -91,7 +110,8 @@ QString InsertSql(const Entry& e, const QDateTime& now, const QString& userId, S
     sql += IncidentValue(e) + QStringLiteral(",'");
     sql += QString::number(e.attachments) + QStringLiteral("',N'");
     sql += QT(e.incident) + QStringLiteral("',N'");
-    sql += QT(e.finding) + (e.guest ? QStringLiteral("',1)") : QStringLiteral("',0)"));
+    sql += QT(e.finding) + (e.guest ? QStringLiteral("',1") : QStringLiteral("',0")) + stamp.values +
+           QLatin1Char(')');
     if (!sqlServer)
         sql += QStringLiteral(" RETURNING ID");
     return sql;
@@ -143,17 +163,18 @@ Search BuildSearch(const Criteria& c)
             {});
     }
     if (!c.excludeDates) {
-        const QString start = Day(c.start);
-        const QString end = Day(c.end);
-        const QString whereTail = start + QStringLiteral(" 00:00:00.000' AND IncidentDate <'") + end +
-                                  QStringLiteral(" 23:59:59.000')");
-        const QString formulaTail = start +
-                                    QStringLiteral(" 00:00:00') AND {tbDMLog.IncidentDate} < datetime('") +
-                                    end + QStringLiteral(" 23:59:59')");
-        Add(s, QStringLiteral(" (IncidentDate >'") + whereTail,
-            QStringLiteral(" AND (IncidentDate >'") + whereTail,
-            QStringLiteral("{tbDMLog.IncidentDate} > datetime('") + formulaTail,
-            QStringLiteral(" AND {tbDMLog.IncidentDate} > datetime('") + formulaTail);
+        // Both days whole: from the first moment of the first day up to the start of the day
+        // after the last, in the list and in the print-out alike.
+        const QString start = Day(c.start) + QStringLiteral(" 00:00:00");
+        const QString after = Day(c.end.addDays(1)) + QStringLiteral(" 00:00:00");
+        const QString whereTail =
+            start + QStringLiteral("' AND IncidentDate <'") + after + QStringLiteral("')");
+        const QString formulaTail = start + QStringLiteral("') AND {tbDMLog.IncidentDate} < datetime('") +
+                                    after + QStringLiteral("')");
+        Add(s, QStringLiteral(" (IncidentDate >='") + whereTail,
+            QStringLiteral(" AND (IncidentDate >='") + whereTail,
+            QStringLiteral("{tbDMLog.IncidentDate} >= datetime('") + formulaTail,
+            QStringLiteral(" AND {tbDMLog.IncidentDate} >= datetime('") + formulaTail);
     }
     auto equal = [&s](const QString& value, const QString& column, const QString& field, const QString& op) {
         const QString v = Q(value) + QStringLiteral("'");

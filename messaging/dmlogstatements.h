@@ -52,7 +52,8 @@ struct Entry {
 // "yyyy-MM-dd HH:mm:ss.000"
 QString Moment(const QDateTime& when);
 
-// The insert of a new entry, returning the id the database assigned.
+// The insert of a new entry, returning the id the database assigned. A status "Completed" or
+// "Cancelled" writes its stamp, as the update does.
 QString InsertSql(const Entry& e, const QDateTime& now, const QString& userId, SqlDialect::Target target);
 // The id of the entry an insert of that moment and user stored (field 0; Null when none): how a
 // new entry whose id the insert did not give back is found.

@@ -208,7 +208,8 @@ void frmAdhoc::cmdSend_Click()
     unsent_.clear();
     stopNotes_.clear();
     sentCount_ = 0;
-    total_ = composer_->MessageCount();
+    refused_.reset();
+    total_ = composer_->RecipientCount();
     ui->cmdSend->setEnabled(false);
     ui->lblProgress->setText(QStringLiteral("Sending to %1 recipient(s) ...").arg(total_));
     const bool ok = link->SendEmergencyCmd(*this);
@@ -216,13 +217,21 @@ void frmAdhoc::cmdSend_Click()
     ui->cmdSend->setEnabled(true);
 
     const bool endedEarly = keptCalled_ && !told_ && !unsent_.isEmpty();
-    if (endedEarly) {
+    if (refused_) {
+        // Nothing went out: no progress to show, and the keyboard goes back to what must change.
+        ui->lblProgress->clear();
+        Module_Common::ShowErrorBox(QStringLiteral("Fail To Save this Job."), this);
+        if (*refused_ == AdhocPart::Message)
+            ui->txtMessage->setFocus(Qt::OtherFocusReason);
+        else
+            ui->lstUser->setFocus(Qt::OtherFocusReason);
+    } else if (endedEarly) {
         // The run stopped before every recipient was reached: the ones not sent stay, selected,
         // with the message and the photos.
         composer_->KeepOnly(unsent_);
         ui->lblProgress->setText(
-            QStringLiteral("Stopped after %1 of %2 message(s)").arg(sentCount_).arg(total_));
-        QString text = QStringLiteral("The send ended early: %1 of %2 message(s) sent.\n"
+            QStringLiteral("Stopped after %1 of %2 recipient(s)").arg(sentCount_).arg(total_));
+        QString text = QStringLiteral("The send ended early: sent to %1 of %2 recipient(s).\n"
                                       "Not sent to: %3.\n")
                            .arg(sentCount_)
                            .arg(total_)
@@ -232,11 +241,12 @@ void frmAdhoc::cmdSend_Click()
         Module_Common::ShowErrorBox(
             text + QStringLiteral("These recipients stay selected; send again to reach them."), this);
     } else if (!ok) {
+        ui->lblProgress->setText(SentText());
         Module_Common::ShowErrorBox(QStringLiteral("Fail To Save this Job."), this);
         if (keptCalled_ && !unsent_.isEmpty())
             composer_->KeepOnly(unsent_);
     } else {
-        ui->lblProgress->setText(QStringLiteral("Sent %1 of %2 message(s)").arg(sentCount_).arg(total_));
+        ui->lblProgress->setText(SentText());
         const QList<AdhocRecipient> keep = unsent_;
         composer_->ClearRecipients();
         composer_->ReloadAfterSend();
@@ -261,7 +271,12 @@ void frmAdhoc::SetSendingStatus(const QString& text)
 {
     ++sentCount_;
     ui->lblSending->setText(text);
-    ui->lblProgress->setText(QStringLiteral("Sent to %1 of %2 recipient(s)").arg(sentCount_).arg(total_));
+    ui->lblProgress->setText(SentText());
+}
+
+QString frmAdhoc::SentText() const
+{
+    return QStringLiteral("Sent to %1 of %2 recipient(s)").arg(sentCount_).arg(total_);
 }
 
 void frmAdhoc::KeepUnsentRecipients(const QList<AdhocRecipient>& unsent)

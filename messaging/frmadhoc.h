@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class frmAdhoc;
@@ -72,6 +73,7 @@ public:
     void KeepUnsentRecipients(const QList<AdhocRecipient>& unsent) override;
     void Tell(const QString& text) override;
     void ExplainStop(const QStringList& lines) override { stopNotes_ = lines; }
+    void Refused(AdhocPart part) override { refused_ = part; }
 
     // The buttons and events.
     void cmdSend_Click();
@@ -111,6 +113,9 @@ private:
     bool keptCalled_ = false;
     QList<AdhocRecipient> unsent_;
     QStringList stopNotes_;
+    std::optional<AdhocPart> refused_; // the send was refused: what must change
+    // The progress line: the people paged of the people chosen.
+    QString SentText() const;
     int sentCount_ = 0;
     int total_ = 0;
     // The history's photo walk.

@@ -20,7 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -62,8 +62,6 @@ void SetComboText(QComboBox* box, const QString& text)
 frmDM::frmDM(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::frmDM>())
 {
     ui->setupUi(this);
-    downloadFolder_ = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
-                          .absoluteFilePath(QStringLiteral("Temp_RIR"));
     ui->Frame5->hide();
     ui->Command1->hide();
     ui->lblTransfer->hide();
@@ -462,8 +460,11 @@ bool frmDM::cmdSave_Click()
         Module_Common::ShowErrorBox(text + QStringLiteral(". Save again to upload them."), this);
         return false;
     }
-    if (!isNew) {
-        QDir folder(downloadFolder_);
+    const QString downloads = !downloadFolder_.isEmpty() ? downloadFolder_
+                              : sessionFolder_           ? sessionFolder_->path()
+                                                         : QString();
+    if (!isNew && !downloads.isEmpty()) {
+        QDir folder(downloads);
         for (const QString& f : folder.entryList(QDir::Files | QDir::Hidden))
             folder.remove(f);
     }
@@ -737,23 +738,45 @@ bool frmDM::GetAllFiles(const QString& logId)
     return outcome.ok;
 }
 
-bool frmDM::DownloadAttachment(const QString& logId, const QString& name, QString* localPath)
+QString frmDM::DownloadFolder()
 {
-    if (!DMLogFtp::IsSafeName(name)) {
-        ReportFailure(QStringLiteral("DownloadAttachment : "), 52, QStringLiteral("Bad file name: ") + name,
-                      false);
-        return false;
+    if (!downloadFolder_.isEmpty())
+        return downloadFolder_;
+    if (!sessionFolder_) {
+        // Made afresh under a name no one can take beforehand, with rights for its owner alone.
+        auto folder =
+            std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/olvarin-attachments-XXXXXX"));
+        if (!folder->isValid())
+            return QString();
+        QFile::setPermissions(folder->path(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        sessionFolder_ = std::move(folder);
     }
+    return sessionFolder_->path();
+}
+
+bool frmDM::DownloadAttachment(const QString& logId, const QString& name, QString* localPath, QString* why)
+{
+    const QString label = QStringLiteral("DownloadAttachment : ");
+    const auto fail = [&](qint32 number, const QString& text) {
+        ReportFailure(label, number, text, false);
+        if (why)
+            *why = text;
+        return false;
+    };
+    if (!DMLogFtp::IsSafeName(name))
+        return fail(52, QStringLiteral("Bad file name: ") + name);
+    const QString folder = DownloadFolder();
+    if (folder.isEmpty())
+        return fail(76, QStringLiteral("No download folder could be made under ") + QDir::tempPath());
     DMLogFtp::Outcome outcome;
     Transfer(QStringLiteral("Downloading ..."), [&] {
-        outcome = DMLogFtp::Download(DMLogFtp::CurrentSettings(), logId, name, downloadFolder_,
+        outcome = DMLogFtp::Download(DMLogFtp::CurrentSettings(), logId, name, folder,
                                      [this](qint64 d, qint64 t) { return TransferStep(d, t); });
         return outcome.ok;
     });
-    if (!outcome.ok) {
-        ReportFailure(QStringLiteral("DownloadAttachment : "), outcome.errorNumber, outcome.error, false);
-        return false;
-    }
+    if (!outcome.ok)
+        return fail(outcome.errorNumber, outcome.error);
     // Whatever the server held, the copy is data: never marked as a program.
     QFile::setPermissions(outcome.localPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (localPath)
@@ -771,8 +794,16 @@ void frmDM::OpenAttachment(QTreeWidgetItem* item)
     if (!logId.isEmpty() && !item->data(0, LocalRole).toBool()) {
         QString name = item->text(0);
         name.remove(QLatin1Char('\r'));
-        if (!DownloadAttachment(logId, name, &path))
-            return; // a failed transfer opens nothing (not even an older copy)
+        QString why;
+        if (!DownloadAttachment(logId, name, &path, &why)) {
+            // A failed transfer opens nothing (not even an older copy).
+            Module_Common::ShowErrorBox(
+                QStringLiteral("The attachment %1 could not be downloaded, so it was not opened: %2.\n"
+                               "The entry and its attachments are unchanged; try again later.")
+                    .arg(name, why),
+                this);
+            return;
+        }
     } else {
         path = item->text(0);
     }
@@ -782,7 +813,11 @@ void frmDM::OpenAttachment(QTreeWidgetItem* item)
         return;
     }
     if (!FileOpener()(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath())))
-        ReportFailure(label, 53, QStringLiteral("The file could not be opened: ") + path, false);
+        ReportFailure(label, 53,
+                      QStringLiteral("No program of this computer opened the attachment %1. The file is kept "
+                                     "at %2: open it from there, or install a program for this kind of file.")
+                          .arg(QFileInfo(path).fileName(), QDir::toNativeSeparators(path)),
+                      true);
 }
 
 void frmDM::Command4_Click()

@@ -28,6 +28,7 @@ class frmDM;
 }
 class QTreeWidgetItem;
 class frmChoosePicture;
+class QTemporaryDir;
 
 class frmDM : public QWidget {
     Q_OBJECT
@@ -70,12 +71,18 @@ public:
     QStringList LocalAttachments() const; // the local paths listed, not yet uploaded
     bool UploadNewFile(const QString& logId);
     bool GetAllFiles(const QString& logId);
-    // Fetches one file of the entry into the download folder; the local path in *localPath.
-    bool DownloadAttachment(const QString& logId, const QString& name, QString* localPath = nullptr);
-    // A double-click on an attachment: download (saved entry) and open by type.
+    // Fetches one file of the entry into the download folder; the local path in *localPath, and
+    // what failed in *why.
+    bool DownloadAttachment(const QString& logId, const QString& name, QString* localPath = nullptr,
+                            QString* why = nullptr);
+    // A double-click on an attachment: download (saved entry) and open by type. What fails is
+    // told in a box.
     void OpenAttachment(QTreeWidgetItem* item);
     void Command4_Click(); // "Delete": the checked attachments
-    QString DownloadFolder() const { return downloadFolder_; }
+    // Where downloads go: a folder of this session that only the user may enter, made at the
+    // first download and removed with the window ("" when it cannot be made); or the folder
+    // set for tests.
+    QString DownloadFolder();
     void SetDownloadFolder(const QString& folder) { downloadFolder_ = folder; }
     bool TransferRunning() const { return transferRunning_; }
     void CancelTransfer();
@@ -110,6 +117,7 @@ private:
     QString printSelection_;
     QString lastListSql_;
     QString downloadFolder_;
+    std::unique_ptr<QTemporaryDir> sessionFolder_;
     QString clickedAttachment_;
     QPointer<frmChoosePicture> chooser_;
 };

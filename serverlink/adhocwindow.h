@@ -18,6 +18,9 @@ struct AdhocRecipient {
     bool operator==(const AdhocRecipient&) const = default;
 };
 
+// The part of the window that a refused send asks the operator to change.
+enum class AdhocPart { Recipients, Message };
+
 class AdhocWindow {
 public:
     virtual ~AdhocWindow() = default;
@@ -42,6 +45,9 @@ public:
     // run without answering, the members of a group already reached, a message an earlier run
     // left unconfirmed and this one settled). Not called when there is nothing to add.
     virtual void ExplainStop(const QStringList& lines) { (void)lines; }
+    // Called, before Tell, when the send is refused before anything went out: what the operator
+    // must change (no recipient chosen, a message the frames cannot carry).
+    virtual void Refused(AdhocPart part) { (void)part; }
 };
 
 // The statements and frames of one ad-hoc message, built without a window or a link.

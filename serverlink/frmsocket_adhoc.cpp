@@ -26,7 +26,10 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QHash>
+#include <QPair>
 #include <QSet>
+
+#include <algorithm>
 
 namespace {
 
@@ -193,6 +196,31 @@ struct AdhocRun {
     QString stopReason;
     QString lastReply;
     QStringList notes; // what the operator is told beyond the counts
+    // The photos that did not go with a message: the local path and the numbers whose
+    // message went without it, in the order of the photo slots.
+    QList<QPair<QString, QStringList>> photosMissed;
+    void PhotosMissed(const QStringList& photos, const QStringList& uploaded, const QString& number)
+    {
+        for (const QString& path : photos) {
+            if (uploaded.contains(path))
+                continue;
+            auto at = std::find_if(photosMissed.begin(), photosMissed.end(),
+                                   [&path](const auto& missed) { return missed.first == path; });
+            if (at == photosMissed.end())
+                photosMissed.append({path, {number}});
+            else if (!at->second.contains(number))
+                at->second.append(number);
+        }
+    }
+    // One line per photo that did not go, for the operator.
+    QStringList PhotoNotes() const
+    {
+        QStringList lines;
+        for (const auto& [path, numbers] : photosMissed)
+            lines << QStringLiteral("The photo %1 could not be uploaded: the message to %2 went without it.")
+                         .arg(FtpUpload::RemoteName(path), numbers.join(QStringLiteral(", ")));
+        return lines;
+    }
 };
 
 enum class Step { Sent, Refused, Stopped };
@@ -318,6 +346,8 @@ Step SendOneMessage(frmSocket& link, AdhocWindow& f, const AdhocMessage::Target&
         return Step::Refused;
     }
 
+    // A photo that did not go is told with the message it should have gone with.
+    run.PhotosMissed(photos, uploaded, target.number);
     PageStored(link, f, target, message, id, photoCount, run);
     return Step::Sent;
 }
@@ -341,6 +371,7 @@ bool frmSocket::SendEmergencyCmd(AdhocWindow& f)
     const QString label = QStringLiteral("SendEmergencyCmd : ");
     const QList<AdhocRecipient> rows = f.SelectedRecipients();
     if (rows.isEmpty()) {
+        f.Refused(AdhocPart::Recipients);
         f.Tell(QStringLiteral("No Recipient selected !"));
         return false;
     }
@@ -350,6 +381,7 @@ bool frmSocket::SendEmergencyCmd(AdhocWindow& f)
     if (!refusal.isEmpty()) {
         Module_Common::ReportError(this, label, false, Module_Common::ErrNo::InvalidArgument, refusal);
         f.KeepUnsentRecipients(rows);
+        f.Refused(AdhocPart::Message);
         f.Tell(refusal);
         return false;
     }
@@ -441,6 +473,7 @@ bool frmSocket::SendEmergencyCmd(AdhocWindow& f)
         }
     }
 
+    run.notes << run.PhotoNotes();
     if (run.stopped && !run.notes.isEmpty())
         f.ExplainStop(run.notes);
     f.KeepUnsentRecipients(unsent);

@@ -14,7 +14,11 @@
 #include <QDateTimeEdit>
 #include <QInputMethodEvent>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTextCursor>
+
+#include <functional>
 
 namespace {
 
@@ -153,13 +157,13 @@ TEST_P(AdhocWindowTest, SendsToAPersonAndAGroupWithAPhotoAndShowsItInTheHistory)
     EXPECT_TRUE(op.Label("lblPic4")->text().isEmpty());
     EXPECT_NE(op.Row("lstUser", 1, QStringLiteral("9101")), nullptr);
     EXPECT_EQ(op.Label("lblSending")->text(), QStringLiteral("4 ->60-4201"));
-    EXPECT_EQ(op.Label("lblProgress")->text(), QStringLiteral("Sent 4 of 4 message(s)"));
+    EXPECT_EQ(op.Label("lblProgress")->text(), QStringLiteral("Sent to 4 of 4 recipient(s)"));
 
-    // The history: newest message numbers first, the group pager's message left out.
+    // The history: newest message numbers first, the group pager's message among them.
     op.Control<QTabWidget>("SSTab1")->setCurrentIndex(1);
     const QStringList ids = op.Column("lstJobs", 1);
-    ASSERT_GE(ids.size(), 8);
-    EXPECT_EQ(ids.mid(0, 8), (QStringList{"802", "802", "802", "801", "5", "4", "3", "2"}));
+    ASSERT_GE(ids.size(), 9);
+    EXPECT_EQ(ids.mid(0, 9), (QStringList{"803", "802", "802", "802", "801", "5", "4", "3", "2"}));
     op.ClickRow("lstJobs", 1, QStringLiteral("2"));
     ASSERT_TRUE(TestSupport::WaitFor([&] { return !w->PhotosLoading(); }));
     EXPECT_EQ(op.Label("lblDescription")->text(), QStringLiteral("Pool's closed at 6"));
@@ -192,7 +196,7 @@ TEST_P(AdhocWindowTest, HistorySearchesByTextOrRecipient)
 {
     Hands op = OpenAdhocWindow();
     op.Control<QTabWidget>("SSTab1")->setCurrentIndex(1);
-    EXPECT_EQ(op.Column("lstJobs", 1).mid(0, 4), (QStringList{"802", "802", "802", "801"}));
+    EXPECT_EQ(op.Column("lstJobs", 1).mid(0, 5), (QStringList{"803", "802", "802", "802", "801"}));
     const struct {
         const char* option; // nullptr: neither is selected
         QString text;
@@ -258,7 +262,8 @@ TEST_P(AdhocWindowTest, ASendBrokenHalfwayKeepsTheRecipientsNotSentSelected)
     const QList<MsgBoxSeam::Shown> boxes = MsgBoxSeam::ShownBoxes();
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0].kind, MsgBoxSeam::Kind::Error);
-    EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral("The send ended early: 1 of 6 message(s) sent.")))
+    EXPECT_TRUE(
+        boxes[0].text.startsWith(QStringLiteral("The send ended early: sent to 1 of 6 recipient(s).")))
         << boxes[0].text.toStdString();
     EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("Not sent to: 60-9102, _HT Housekeeping")));
     EXPECT_EQ(op.Chosen(), (QStringList{"9102|60-9102", "_HT Housekeeping|_HT Housekeeping"}));
@@ -297,7 +302,7 @@ TEST_P(AdhocWindowTest, TheWindowStaysResponsiveAndOpenWhileItSends)
     op.Click("cmdSend");
     EXPECT_TRUE(checked);
     EXPECT_EQ(progress.first(), QStringLiteral("Sent to 1 of 4 recipient(s)"));
-    EXPECT_EQ(op.Label("lblProgress")->text(), QStringLiteral("Sent 4 of 4 message(s)"));
+    EXPECT_EQ(op.Label("lblProgress")->text(), QStringLiteral("Sent to 4 of 4 recipient(s)"));
     EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("4 message(s) sent")});
     EXPECT_TRUE(w->isVisible());
 }
@@ -356,19 +361,209 @@ TEST_P(AdhocWindowTest, TemplateTextIsAppendedAndTheLimitsCut)
     EXPECT_TRUE(shown);
     EXPECT_EQ(op.Message(), Prefix + QStringLiteral("Extra Towels"));
     EXPECT_EQ(op.Label("lblCount")->text(), QStringLiteral("No of Character(s): 30"));
+}
 
-    // A wide character cuts a long message to 140 characters at once.
-    op.TypeMessage(QString(200, QLatin1Char('a')));
-    EXPECT_EQ(op.Message().size(), 200);
+// Typed, pasted or appended text beyond the limit is refused and told; the text before stays.
+TEST_P(AdhocWindowTest, TextBeyondTheLimitIsRefusedAndTold)
+{
+    Hands op = OpenAdhocWindow();
+    auto* box = op.Control<QPlainTextEdit>("txtMessage");
+    const QString wide = QString(QChar(0x4E2D));
     // Typed through the input method, as such characters are.
-    QInputMethodEvent typed;
-    typed.setCommitString(QString(QChar(0x4E2D)));
-    QApplication::sendEvent(op.Control<QPlainTextEdit>("txtMessage"), &typed);
-    EXPECT_EQ(op.Message().size(), 140);
-    EXPECT_EQ(op.Label("lblMaxCount")->text(), QStringLiteral("Max Characters : 140 "));
-    op.TypeMessage(QString(300, QLatin1Char('b')));
-    EXPECT_EQ(op.Message().size(), 256);
-    EXPECT_EQ(op.Label("lblCount")->text(), QStringLiteral("No of Character(s): 256"));
+    const auto typeWide = [&] {
+        QInputMethodEvent typed;
+        typed.setCommitString(wide);
+        QApplication::sendEvent(box, &typed);
+    };
+    const auto pick = [&](const QString& code) {
+        WhenShown<frmJobTemplate>(
+            [code](frmJobTemplate& picker) { Hands{&picker}.ClickRow("lstJob", 4, code, true); });
+        op.Click("cmdTemplate");
+    };
+    const struct Case {
+        const char* name;
+        QString before;
+        std::function<void()> act;
+        QString after;
+        const char* max;
+        QString told; // "" = no box
+    } cases[] = {
+        {"a wide character into 200 characters", QString(200, QLatin1Char('a')), typeWide,
+         QString(200, QLatin1Char('a')), "256",
+         QStringLiteral("these 1 character(s) were not added:\n\"") + wide},
+        {"a wide character into a short message", QStringLiteral("short"), typeWide,
+         QStringLiteral("short") + wide, "140", QString()},
+        {"300 characters pasted", QString(),
+         [&] {
+             QApplication::clipboard()->setText(QString(256, QLatin1Char('b')) +
+                                                QString(44, QLatin1Char('c')));
+             Keyboard::Key(Qt::Key_V, Qt::ControlModifier);
+         },
+         QString(256, QLatin1Char('b')), "256",
+         QStringLiteral("these 44 character(s) were not added:\n\"") + QString(44, QLatin1Char('c'))},
+        {"a key typed into a full message", QString(256, QLatin1Char('d')),
+         [&] { Keyboard::Type(QStringLiteral("x")); }, QString(256, QLatin1Char('d')), "256",
+         QStringLiteral("these 1 character(s) were not added:\n\"x\"")},
+        {"a template appended to 250 characters", QString(250, QLatin1Char('e')),
+         [&] { pick(QStringLiteral("1001")); }, QString(250, QLatin1Char('e')) + QStringLiteral("Extra "),
+         "256", QStringLiteral("these 6 character(s) were not added:\n\"Towels\"")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        op.TypeMessage(c.before);
+        ASSERT_EQ(op.Message(), c.before);
+        ASSERT_TRUE(Keyboard::Focus(box));
+        box->moveCursor(QTextCursor::End);
+        MsgBoxSeam::Clear();
+        c.act();
+        EXPECT_EQ(op.Message(), c.after);
+        EXPECT_EQ(op.Label("lblMaxCount")->text(), QStringLiteral("Max Characters : %1 ").arg(c.max));
+        EXPECT_EQ(op.Label("lblCount")->text(), QStringLiteral("No of Character(s): %1").arg(c.after.size()));
+        const QStringList shown = MsgBoxSeam::ShownTexts();
+        if (c.told.isEmpty()) {
+            EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('\n')).toStdString();
+            continue;
+        }
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown.first().startsWith(QStringLiteral("The message is full: ") + c.told))
+            << shown.first().toStdString();
+        EXPECT_TRUE(shown.first().contains(QStringLiteral("at most 256 characters, or 140")));
+    }
+}
+
+// A code stored for every property is a code of a station fixed to one property, in the recall
+// and in the picker alike, on either database.
+TEST_P(AdhocWindowTest, AStationOfOnePropertyRecallsAndListsTheCodesOfEveryProperty)
+{
+    Globals::Workstation.Property = QStringLiteral("2");
+    Hands op = OpenAdhocWindow();
+    ASSERT_EQ(op.Combo("cboProperty")->currentText(), QStringLiteral("Garden Wing"));
+    op.Type("txtEmergency", QStringLiteral("101"));
+    MsgBoxSeam::Clear();
+    Keyboard::KeyInto(op.Box("txtEmergency"), Qt::Key_Return);
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty())
+        << MsgBoxSeam::ShownTexts().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(op.Message(), QStringLiteral("Fire alarm activated - please proceed to your assembly point"));
+    EXPECT_EQ(op.Chosen(),
+              (QStringList{"_HT Housekeeping|_HT Housekeeping", "_GW Engineering|_GW Engineering"}));
+
+    // A code of the other property is not this station's.
+    op.Type("txtEmergency", QStringLiteral("102"));
+    Keyboard::KeyInto(op.Box("txtEmergency"), Qt::Key_Return);
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{"102 Not found in the database!!!!"});
+
+    // The picker lists and finds exactly what the recall accepts.
+    bool shown = false;
+    WhenShown<frmCodeTemplate>([&](frmCodeTemplate& picker) {
+        shown = true;
+        Hands p{&picker};
+        EXPECT_EQ(p.Column("lstJob", 2), (QStringList{"101", "101"}));
+        const struct {
+            const char* search;
+            QStringList codes;
+        } searches[] = {{"vip", {}}, {"fire", {"101", "101"}}, {"", {"101", "101"}}};
+        for (const auto& c : searches) {
+            p.Type("txtSearch", QString::fromLatin1(c.search));
+            Keyboard::KeyInto(p.Box("txtSearch"), Qt::Key_Return);
+            EXPECT_EQ(p.Column("lstJob", 2), c.codes) << c.search;
+        }
+        picker.reject();
+    });
+    op.Click("Command2");
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(TodaysLog().contains(QStringLiteral("ExecRS"))) << TodaysLog().toStdString();
+}
+
+// Every message sent is listed once per recipient: to a number no longer in the directory, to a
+// number with two directory rows, and to a group pager.
+TEST_P(AdhocWindowTest, TheHistoryListsEveryMessageOncePerRecipient)
+{
+    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QString err;
+    ASSERT_TRUE(Module_Common::ExecQuery(
+        QStringLiteral(
+            "insert into tbPagingGroup (sPagerNo, sCallingNo, sPagingName, sProperty, sDepartment) "
+            "values ('8801', '60-8801', 'Twin One', 'Harbour Tower', 'Laundry'), ('8802', "
+            "'60-8801', 'Twin Two', 'Harbour Tower', 'Laundry')"),
+        err))
+        << err.toStdString();
+    ASSERT_TRUE(Module_Common::ExecQuery(
+        QStringLiteral("insert into tbGroupPaging (AdhocID, dtAddedDate, sAddedBy, sPagingGroupNo, sJobType, "
+                       "sRemarks, nPicture) values (901, '%1', 'operator', '60-7777', '888', 'To a pager "
+                       "handed back', 0), (902, '%1', 'operator', '60-8801', '888', 'To a shared number', 0)")
+            .arg(now),
+        err))
+        << err.toStdString();
+
+    Hands op = OpenAdhocWindow();
+    op.Control<QTabWidget>("SSTab1")->setCurrentIndex(1);
+    const QStringList ids = op.Column("lstJobs", 1);
+    for (const char* id : {"901", "902", "803", "801"})
+        EXPECT_EQ(ids.count(QString::fromLatin1(id)), 1) << id;
+    EXPECT_EQ(ids.count(QStringLiteral("802")), 3);
+    const struct {
+        const char* id;
+        const char* sentTo;
+        const char* recipient;
+    } rows[] = {{"901", "60-7777", ""}, {"902", "60-8801", "8801"}, {"803", "60-HKGrp", "HKGrp"}};
+    for (const auto& r : rows) {
+        QTreeWidgetItem* row = op.Row("lstJobs", 1, QString::fromLatin1(r.id));
+        ASSERT_NE(row, nullptr) << r.id;
+        EXPECT_EQ(row->text(5), QString::fromLatin1(r.sentTo));
+        EXPECT_EQ(row->text(6), QString::fromLatin1(r.recipient));
+    }
+    // A recipient no longer in the directory is found by the number the message went to.
+    QTest::mouseClick(op.Control<QAbstractButton>("optSearch_1"), Qt::LeftButton);
+    op.Type("txtFind", QStringLiteral("7777"));
+    Keyboard::KeyInto(op.Box("txtFind"), Qt::Key_Return);
+    EXPECT_EQ(op.Column("lstJobs", 1), QStringList{"901"});
+    EXPECT_FALSE(TodaysLog().contains(QStringLiteral("ExecRS"))) << TodaysLog().toStdString();
+}
+
+// The progress counts the people paged against the people chosen; a refused send clears it and
+// gives the keyboard back to the box that must change.
+TEST_P(AdhocWindowTest, CountsPeopleAndARefusalLeavesTheKeyboardWhereTheChangeIs)
+{
+    Hands op = OpenAdhocWindow();
+    // Two selections naming four people: Aisha Rahman alone and in her group.
+    op.ClickRow("lstUser", 1, QStringLiteral("3101"));
+    op.Click("cmdSelect");
+    op.ClickRow("lstUser", 1, QStringLiteral("_HT Housekeeping"));
+    op.Click("cmdSelect");
+    op.TypeMessage(QStringLiteral("Briefing moved to 15:00"));
+    op.Click("cmdSend");
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("4 message(s) sent")});
+    EXPECT_EQ(server_->Pages().size(), 4);
+    EXPECT_EQ(op.Label("lblProgress")->text(), QStringLiteral("Sent to 4 of 4 recipient(s)"));
+
+    const struct {
+        const char* name;
+        std::function<void()> prepare;
+        QStringList boxes;
+        const char* focus;
+    } cases[] = {
+        {"nobody chosen", [] {}, {"No Recipient selected !", "Fail To Save this Job."}, "lstUser"},
+        {"a message the frames cannot carry",
+         [&] {
+             op.ClickRow("lstUser", 1, QStringLiteral("9101"));
+             op.Click("cmdSelect");
+             op.TypeMessage(QStringLiteral("Gate 1|2"));
+         },
+         {"Message holds \"|\", which cannot be sent. Remove it and send again.", "Fail To Save this Job."},
+         "txtMessage"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare();
+        MsgBoxSeam::Clear();
+        ASSERT_TRUE(Keyboard::Focus(op.Control("cmdSend")));
+        Keyboard::Key(Qt::Key_Space);
+        EXPECT_EQ(MsgBoxSeam::ShownTexts(), c.boxes);
+        EXPECT_TRUE(op.Label("lblProgress")->text().isEmpty())
+            << op.Label("lblProgress")->text().toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), op.Control(c.focus));
+    }
+    EXPECT_EQ(server_->Pages().size(), 4);
 }
 
 TEST_P(AdhocWindowTest, PhotoChooserFillsThreeSlotsAndRefusesTheRest)

@@ -20,6 +20,9 @@
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QThread>
+#include <QTimeEdit>
+
+#include <unistd.h>
 
 #include <atomic>
 
@@ -561,6 +564,154 @@ TEST_P(DMLogTest, InterDepartmentCaseAndTheEnquiryOpener)
     EXPECT_TRUE(w->PrintSelection().isEmpty());
     EXPECT_EQ(op.List("ListView1")->topLevelItemCount(),
               Rows(QStringLiteral("select ID from tbDMLog")).size());
+}
+
+TEST_P(DMLogTest, TheSearchAndItsPrintOutHoldBothEndsOfTheirRange)
+{
+    frmDM* w = Open();
+    ASSERT_NE(w, nullptr);
+    Hands op{w};
+    const QDate first = QDate::currentDate().addDays(-20);
+    const QDate last = first.addDays(2);
+    const struct {
+        const char* room;
+        QDate day;
+        QTime time;
+    } entries[] = {
+        {"Edge-before", first.addDays(-1), QTime(23, 59, 59)},
+        {"Edge-first", first, QTime(0, 0, 0)},
+        {"Edge-last", last, QTime(23, 59, 59)},
+        {"Edge-after", last.addDays(1), QTime(0, 0, 0)},
+    };
+    for (const auto& e : entries) {
+        op.Type("txtRoomNo", QString::fromLatin1(e.room));
+        op.Control<QDateEdit>("DTIncidentDate")->setDate(e.day);
+        op.Control<QTimeEdit>("DTIncidentTime")->setTime(e.time);
+        MsgBoxSeam::Clear();
+        ASSERT_TRUE(w->cmdSave_Click()) << e.room << " " << TodaysLog().toStdString();
+    }
+
+    // The first moment of the first day and the last second of the last day are in the range.
+    w->ShowTab(1);
+    op.Control<QCheckBox>("chkExcludeDate")->setChecked(false);
+    op.Control<QDateEdit>("DTStartDate")->setDate(first);
+    op.Control<QDateEdit>("DTEndDate")->setDate(last);
+    op.Type("txtChooseRoom", QStringLiteral("Edge-"));
+    op.Click("cmdSearch");
+    const QStringList found{"Edge-last", "Edge-first"};
+    EXPECT_EQ(op.Column("ListView1", 5), found) << w->LastListSql().toStdString();
+
+    // The print-out of the results selects the same entries.
+    Reports::PrintRequest results;
+    results.PrintReportName = QStringLiteral("DMLogByResults");
+    results.PrintSelection = w->PrintSelection();
+    results.StartDate = first;
+    results.EndDate = last;
+    Reports::LoadedReport loaded;
+    ASSERT_TRUE(Reports::LoadPrintOut(results, loaded)) << loaded.errText.toStdString();
+    ASSERT_NE(loaded.report, nullptr);
+    QStringList printed;
+    for (const Reports::ReportRow& row : loaded.report->Rows())
+        printed << row.value(QStringLiteral("room")).toString().trimmed();
+    EXPECT_EQ(printed, found) << w->PrintSelection().toStdString();
+}
+
+TEST_P(DMLogTest, ANewEntrySavedClosedOrCancelledCarriesItsStamp)
+{
+    frmDM* w = Open();
+    ASSERT_NE(w, nullptr);
+    Hands op{w};
+    const struct {
+        bool guest;
+        const char* status;
+        const char* stamps; // ClosedBy, closed, CancelledBy, cancelled
+    } cases[] = {
+        {true, "Completed", "operator|1||0"},
+        {true, "Cancelled", "|0|operator|1"},
+        {true, "Pending", "|0||0"},
+        {false, "Completed", "operator|1||0"},
+        {false, "Cancelled", "|0|operator|1"},
+        {false, "Opened", "|0||0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.guest ? "guest " : "inter-department ") + c.status);
+        if (c.guest) {
+            op.Click("optLocation_0");
+            op.Type("txtRoomNo", QStringLiteral("1103"));
+        } else {
+            op.Click("optLocation_1");
+            op.Type("txtLocation1", QStringLiteral("Loading bay"));
+        }
+        op.Pick("cboStatus", QString::fromLatin1(c.status));
+        ASSERT_TRUE(w->cmdSave_Click()) << TodaysLog().toStdString();
+        EXPECT_EQ(
+            Rows(QStringLiteral("select sStatus, coalesce(ClosedBy,''), case when ClosedDate is null then 0 "
+                                "else 1 end, coalesce(CancelledBy,''), case when CancelledDate is null "
+                                "then 0 else 1 end from tbDMLog where ID=%1")
+                     .arg(w->LastSavedId())),
+            QStringList{QString::fromLatin1(c.status) + QLatin1Char('|') + QString::fromLatin1(c.stamps)});
+    }
+}
+
+TEST_P(DMLogTest, AttachmentsOpenFromAFolderOfTheUsersOwnAndAFailureIsTold)
+{
+    frmDM* w = MessagingWindows::OpenDMCreate();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    Hands op{w};
+    op.Type("txtRoomNo", QStringLiteral("1105"));
+    Attach(w, QStringLiteral("notes.txt"));
+    ASSERT_TRUE(w->cmdSave_Click()) << TodaysLog().toStdString();
+    const QString id = QString::number(w->LastSavedId());
+    w->ShowTab(1);
+    op.Pick("cboChooseProperty", QStringLiteral("All"));
+    EXPECT_EQ(SearchRow(w, QStringLiteral("1105")), id);
+    op.ClickRow("ListView1", 1, id, true);
+    ASSERT_EQ(w->Attachments(), QStringList{"notes.txt"});
+
+    // Opened: downloaded into a folder of this session that only its owner may enter.
+    MsgBoxSeam::Clear();
+    op.ClickRow("lstviewFile", 0, QStringLiteral("notes.txt"), true);
+    ASSERT_EQ(opened_.size(), 1) << TodaysLog().toStdString();
+    const QFileInfo local(opened_.first().toLocalFile());
+    EXPECT_TRUE(local.exists());
+    const QFileInfo folder(local.absolutePath());
+    EXPECT_NE(folder.absoluteFilePath(), QDir(QDir::tempPath()).absoluteFilePath(QStringLiteral("Temp_RIR")));
+    EXPECT_TRUE(folder.absoluteFilePath().startsWith(QDir(QDir::tempPath()).absolutePath()))
+        << folder.absoluteFilePath().toStdString();
+    EXPECT_EQ(folder.ownerId(), uint(getuid()));
+    const QFile::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                      QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                      QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(folder.permissions() & others, QFile::Permissions()) << folder.absoluteFilePath().toStdString();
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty());
+
+    // No program opens it: told, with where the file is.
+    frmDM::SetFileOpener([](const QUrl&) { return false; });
+    MsgBoxSeam::Clear();
+    op.ClickRow("lstviewFile", 0, QStringLiteral("notes.txt"), true);
+    QStringList shown = MsgBoxSeam::ShownTexts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(
+        shown.first().contains(QStringLiteral("No program of this computer opened the attachment notes.txt")))
+        << shown.first().toStdString();
+    EXPECT_TRUE(shown.first().contains(QDir::toNativeSeparators(local.absoluteFilePath())));
+
+    // The file service is gone: told, and nothing is opened.
+    frmDM::SetFileOpener([this](const QUrl& url) {
+        opened_ << url;
+        return true;
+    });
+    opened_.clear();
+    ftp_.Stop();
+    MsgBoxSeam::Clear();
+    op.ClickRow("lstviewFile", 0, QStringLiteral("notes.txt"), true);
+    shown = MsgBoxSeam::ShownTexts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().startsWith(
+        QStringLiteral("The attachment notes.txt could not be downloaded, so it was not opened")))
+        << shown.first().toStdString();
+    EXPECT_TRUE(opened_.isEmpty());
 }
 
 TEST_P(DMLogTest, ScreenshotsOfTheLogAndTheCodeEditor)

@@ -83,8 +83,13 @@ TEST_P(HostileInput, AdhocMessagesHistorySearchAndSpeedDialCode)
             const int pages = server_->Pages().size();
             Enter(op.Control("txtMessage"), h.text);
             const QString held = op.Message();
-            // The box shows its limit ("Max Characters : 256"): a longer text is cut there.
+            // The box shows its limit ("Max Characters : 256"): what goes beyond is refused and told.
             EXPECT_EQ(held.toStdString(), h.text.left(256).toStdString());
+            const QStringList told = MsgBoxSeam::ShownTexts();
+            EXPECT_EQ(!told.isEmpty(), h.text.size() > 256);
+            for (const QString& box : told)
+                EXPECT_TRUE(box.startsWith(QStringLiteral("The message is full: "))) << box.toStdString();
+            MsgBoxSeam::Clear();
             const QChar control = ControlIn(held);
             const bool refused = !control.isNull() || held.contains(QLatin1Char('|'));
             QString newId;

@@ -136,7 +136,7 @@ TEST_P(AdhocSendFaults, TheServerStopsInTheMiddleAndTheRetrySendsEachMessageOnce
     EXPECT_EQ(boxes[0].kind, MsgBoxSeam::Kind::Error);
     const QString told = boxes[0].text;
     EXPECT_TRUE(
-        told.startsWith(QStringLiteral("The send ended early: %1 of 5 message(s) sent.").arg(sentFirst)))
+        told.startsWith(QStringLiteral("The send ended early: sent to %1 of 5 recipient(s).").arg(sentFirst)))
         << told.toStdString();
     if (c.request == Request::Store) {
         // The store went out and no answer came: the window cannot know whether it was stored.

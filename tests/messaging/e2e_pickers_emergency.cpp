@@ -56,14 +56,16 @@ TEST_P(PickerTest, CodePickerOfOnePropertyAndADoubleClickOnNothing)
     picker.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
     Hands p{&picker};
-    EXPECT_EQ(p.Column("lstJob", 2), QStringList{"102"});
-    EXPECT_EQ(p.Column("lstJob", 4), QStringList{"Harbour Tower"});
+    // The property's own codes and those stored for every property.
+    EXPECT_EQ(p.Column("lstJob", 2), (QStringList{"101", "101", "102"}));
+    EXPECT_EQ(p.Column("lstJob", 4), (QStringList{"*", "*", "Harbour Tower"}));
     emit p.List("lstJob")->itemDoubleClicked(nullptr, 0); // no row selected: nothing picked
     EXPECT_TRUE(picker.PickedCode().isEmpty());
     EXPECT_TRUE(picker.isVisible());
-    // An empty search lists every property's codes.
+    // An empty search lists the same codes: only what the recall accepts.
     p.Click("Command1");
     EXPECT_EQ(p.Column("lstJob", 2), (QStringList{"101", "101", "102"}));
+    EXPECT_EQ(p.Column("lstJob", 4), (QStringList{"*", "*", "Harbour Tower"}));
 }
 
 TEST_P(PickerTest, SinglePaneWindowSendsAndClosesItself)

@@ -43,10 +43,11 @@ TEST(AdhocStatements, EveryValueIsQuoteDoubled)
     // Each statement keeps its one literal: a quote in a value never closes it.
     const QString v = QStringLiteral("x' or '1'='1");
     const QString doubled = QStringLiteral("'x'' or ''1''=''1'");
-    for (const QString& sql : {AS::DepartmentsSql(v), AS::GroupPrefixSql(v), AS::GroupsWithPrefixSql(v),
-                               AS::GroupMemberCountSql(v), AS::GroupMembersSql(v, AS::Variant::Adhoc, false),
-                               AS::GroupMembersSql(v, AS::Variant::Emergency, true), AS::SpeedDialSql(v, v),
-                               AS::CodeListSql(v), AS::DMCodeListSql(v), AS::SenderSql(v)})
+    for (const QString& sql :
+         {AS::DepartmentsSql(v), AS::GroupPrefixSql(v), AS::GroupsWithPrefixSql(v),
+          AS::GroupMemberNumbersSql(v), AS::GroupMembersSql(v, AS::Variant::Adhoc, false),
+          AS::GroupMembersSql(v, AS::Variant::Emergency, true), AS::SpeedDialSql(v, v), AS::CodeListSql(v),
+          AS::DMCodeListSql(v), AS::SenderSql(v)})
         EXPECT_TRUE(sql.contains(doubled)) << sql.toStdString();
     EXPECT_EQ(AS::MessagePhotosSql(QStringLiteral("12; delete from tbGroupPaging")),
               QStringLiteral("select * from tbMobilePhoto where nJobID=0 AND nPhotoType='Message'"));
@@ -61,11 +62,21 @@ TEST(AdhocStatements, SearchesAreQuoteDoubledWithLiteralWildcards)
         {AS::CodeSearchSql(QStringLiteral(" Guest's 50% "), QStringLiteral("*"), true),
          "select * from tbEmergency where sMessage Like N'%Guest''s 50!%%' ESCAPE '!'"},
         {AS::CodeSearchSql(QStringLiteral("a_b"), QStringLiteral("Harbour Tower"), true),
-         "select * from tbEmergency where sMessage Like N'%a!_b%' ESCAPE '!' AND sProperty='Harbour Tower'"},
+         "select * from tbEmergency where sMessage Like N'%a!_b%' ESCAPE '!' AND (sProperty='Harbour Tower' "
+         "OR sProperty='*')"},
         {AS::CodeSearchSql(QStringLiteral("fire"), QStringLiteral("Harbour Tower"), false),
-         "select * from tbEmergency where sMessage Like '%fire%' ESCAPE '!'"},
+         "select * from tbEmergency where sMessage Like '%fire%' ESCAPE '!' AND (sProperty='Harbour Tower' "
+         "OR "
+         "sProperty='*')"},
         {AS::CodeSearchSql(QStringLiteral("   "), QStringLiteral("Harbour Tower"), true),
-         "select * from tbEmergency ORDER BY code"},
+         "select * from tbEmergency where (sProperty='Harbour Tower' OR sProperty='*') ORDER BY code"},
+        {AS::CodeSearchSql(QString(), QStringLiteral("*"), false), "select * from tbEmergency ORDER BY code"},
+        {AS::CodeListSql(QStringLiteral("Garden Wing")),
+         "select * from tbEmergency where (sProperty='Garden Wing' OR sProperty='*') ORDER BY code"},
+        {AS::SpeedDialSql(QStringLiteral("101"), QStringLiteral("Garden Wing")),
+         "select * from tbEmergency where code='101' AND (sProperty='Garden Wing' OR sProperty='*')"},
+        {AS::SpeedDialSql(QStringLiteral("101"), QStringLiteral("*")),
+         "select * from tbEmergency where code='101'"},
         {AS::DMCodeSearchSql(QStringLiteral("Guest's"), QStringLiteral("Complaint"), true),
          "select * from tbDMCode where Items Like N'%Guest''s%' ESCAPE '!' AND ServiceCode='Complaint' ORDER "
          "BY "
@@ -81,16 +92,19 @@ TEST(AdhocStatements, SearchesAreQuoteDoubledWithLiteralWildcards)
         EXPECT_EQ(c.sql, QString::fromUtf8(c.expected));
 }
 
-TEST(AdhocStatements, HistoryByRangeAndSearch)
+TEST(AdhocStatements, HistoryListsEveryMessageOncePerRecipient)
 {
     const QString head = QStringLiteral(
         "select "
         "tbGroupPaging.AdhocID,tbGroupPaging.dtAddedDate,tbGroupPaging.sAddedBy,tbGroupPaging.sRemarks,"
-        "tbGroupPaging.sPagingGroupNo,tbPagingGroup.sPagerNo,tbGroupPaging.dtReadDate,tbGroupPaging.nPicture "
-        "from tbGroupPaging  LEFT OUTER JOIN tbPagingGroup ON "
-        "tbGroupPaging.sPagingGroupNo=tbPagingGroup.sCallingNo "
-        "where right(tbPagingGroup.sPagerNo,3) <> 'Grp' AND dtAddeddate between '2026-05-01 00:00:00' AND "
-        "'2026-05-31 23:59:59'");
+        "tbGroupPaging.sPagingGroupNo,coalesce((select min(d.sPagerNo) from tbPagingGroup d where "
+        "d.sCallingNo=tbGroupPaging.sPagingGroupNo and right(d.sPagerNo,3) <> 'Grp'),(select min(d.sPagerNo) "
+        "from tbPagingGroup d where d.sCallingNo=tbGroupPaging.sPagingGroupNo)) as sPagerNo,"
+        "tbGroupPaging.dtReadDate,tbGroupPaging.nPicture from tbGroupPaging "
+        "where dtAddeddate between '2026-05-01 00:00:00' AND '2026-05-31 23:59:59'");
+    const QString recipient31 = QStringLiteral(
+        "(tbGroupPaging.sPagingGroupNo Like '% 31%' ESCAPE '!' OR exists (select 1 from tbPagingGroup d "
+        "where d.sCallingNo=tbGroupPaging.sPagingGroupNo and d.sPagerNo Like '% 31%' ESCAPE '!'))");
     const QDate from(2026, 5, 1), to(2026, 5, 31);
     const struct {
         QString search;
@@ -101,11 +115,10 @@ TEST(AdhocStatements, HistoryByRangeAndSearch)
         {QStringLiteral("x"), AS::HistorySearch::None, QString()},
         {QStringLiteral("pool's"), AS::HistorySearch::Description,
          QStringLiteral(" AND tbGroupPaging.sRemarks Like '%pool''s%' ESCAPE '!'")},
-        {QStringLiteral(" 31"), AS::HistorySearch::Recipient,
-         QStringLiteral(" AND tbPagingGroup.sPagerNo Like '% 31%' ESCAPE '!'")},
-        {QStringLiteral("a%"), AS::HistorySearch::Either,
-         QStringLiteral(" AND (tbGroupPaging.sRemarks Like '%a!%%' ESCAPE '!' OR tbPagingGroup.sPagerNo Like "
-                        "'%a!%%' ESCAPE '!')")},
+        {QStringLiteral(" 31"), AS::HistorySearch::Recipient, QStringLiteral(" AND ") + recipient31},
+        {QStringLiteral(" 31"), AS::HistorySearch::Either,
+         QStringLiteral(" AND (tbGroupPaging.sRemarks Like '% 31%' ESCAPE '!' OR ") + recipient31 +
+             QStringLiteral(")")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(AS::HistorySql(from, to, c.search, c.where),
@@ -166,6 +179,63 @@ TEST(AdhocStatements, LengthLimits)
     EXPECT_EQ(AS::AppendTemplate(QStringLiteral("From: op--> "), QStringLiteral("Extra Towels"), false),
               QStringLiteral("From: op--> Extra Towels"));
     EXPECT_EQ(AS::MessagePrefix(QStringLiteral("op1")), QStringLiteral("From: op1--> "));
+}
+
+TEST(AdhocStatements, AChangeBeyondTheLimitIsRefusedNotTheTextBefore)
+{
+    const QString wide = QString(QChar(0x4E2D));
+    const QString a200(200, QLatin1Char('a'));
+    const QString b256(256, QLatin1Char('b'));
+    const struct {
+        const char* name;
+        QString before, after;
+        bool gcm;
+        QString text, cut;
+        int cursor;
+    } cases[] = {
+        {"within the limit",
+         QStringLiteral("ab"),
+         QStringLiteral("abc"),
+         false,
+         QStringLiteral("abc"),
+         {},
+         3},
+        {"a wide character into 200 characters", a200, a200.left(50) + wide + a200.mid(50), false, a200, wide,
+         50},
+        {"a wide character into 100 characters",
+         a200.left(100),
+         a200.left(100) + wide,
+         false,
+         a200.left(100) + wide,
+         {},
+         101},
+        {"a paste of 300 into an empty message", QString(), b256 + QStringLiteral("c").repeated(44), false,
+         b256, QStringLiteral("c").repeated(44), 256},
+        {"a paste in the middle keeps the text around it", QStringLiteral("head  tail"),
+         QStringLiteral("head ") + b256 + QStringLiteral(" tail"), false,
+         QStringLiteral("head ") + b256.left(246) + QStringLiteral(" tail"), b256.mid(246), 251},
+        {"a paste whose wide character does not fit", QStringLiteral("x").repeated(130),
+         QStringLiteral("x").repeated(130) + QStringLiteral("yyyyyyyyyy") + wide + QStringLiteral("zz"),
+         false, QStringLiteral("x").repeated(130) + QStringLiteral("yyyyyyyyyy"), wide + QStringLiteral("zz"),
+         140},
+        {"GCM: 900 whatever the characters", QString(899, QLatin1Char('g')),
+         QString(899, QLatin1Char('g')) + wide + wide, true, QString(899, QLatin1Char('g')) + wide, wide,
+         900},
+        {"a text over its limit before keeps its first characters", b256 + QStringLiteral("b"),
+         b256 + QStringLiteral("bb"), false, b256, QStringLiteral("bb"), 256},
+    };
+    for (const auto& c : cases) {
+        const AS::Fitted f = AS::FitChange(c.before, c.after, c.gcm);
+        EXPECT_EQ(f.text, c.text) << c.name;
+        EXPECT_EQ(f.cut, c.cut) << c.name;
+        EXPECT_EQ(f.cursor, c.cursor) << c.name;
+    }
+    // A character outside the basic plane is kept or refused whole.
+    const QString smile = QString::fromUcs4(U"\U0001F600");
+    const AS::Fitted f =
+        AS::FitChange(QString(255, QLatin1Char('s')), QString(255, QLatin1Char('s')) + smile, false);
+    EXPECT_EQ(f.text, QString(255, QLatin1Char('s')));
+    EXPECT_EQ(f.cut, smile);
 }
 
 TEST(AdhocStatements, OnlyHttpAddressesOfThePhotoFolderOpen)

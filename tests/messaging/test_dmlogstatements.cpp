@@ -113,19 +113,26 @@ TEST(DMLogStatements, SearchWildcardsAndReservedCharacters)
               QStringLiteral("Search holds Chr(2), which cannot be searched for. Remove it and try again."));
 }
 
-TEST(DMLogStatements, UpdateWritesTheStampOfItsStatus)
+TEST(DMLogStatements, InsertAndUpdateWriteTheStampOfTheirStatus)
 {
     const QDateTime now(QDate(2026, 12, 13), QTime(11, 30, 0));
     const struct {
         bool guest;
         const char* status;
-        const char* stamp; // "" = none
+        const char* stamp;   // of the update; "" = none
+        const char* columns; // of the insert
+        const char* values;
     } cases[] = {
-        {true, "Completed", ",ClosedDate='2026-12-13 11:30:00.000',ClosedBy='o''brien'"},
-        {true, "Cancelled", ",CancelledDate='2026-12-13 11:30:00.000',CancelledBy='o''brien'"},
-        {true, "Pending", ""},
-        {false, "Completed", ",ClosedDate='2026-12-13 11:30:00.000',ClosedBy='o''brien'"},
-        {false, "Opened", ""},
+        {true, "Completed", ",ClosedDate='2026-12-13 11:30:00.000',ClosedBy='o''brien'",
+         "IncidentFinding,bRoom,ClosedDate,ClosedBy)", "',1,'2026-12-13 11:30:00.000','o''brien')"},
+        {true, "Cancelled", ",CancelledDate='2026-12-13 11:30:00.000',CancelledBy='o''brien'",
+         "IncidentFinding,bRoom,CancelledDate,CancelledBy)", "',1,'2026-12-13 11:30:00.000','o''brien')"},
+        {true, "Pending", "", "IncidentFinding,bRoom)", "',1)"},
+        {false, "Completed", ",ClosedDate='2026-12-13 11:30:00.000',ClosedBy='o''brien'",
+         "IncidentFinding,bRoom,ClosedDate,ClosedBy)", "',0,'2026-12-13 11:30:00.000','o''brien')"},
+        {false, "Cancelled", ",CancelledDate='2026-12-13 11:30:00.000',CancelledBy='o''brien'",
+         "IncidentFinding,bRoom,CancelledDate,CancelledBy)", "',0,'2026-12-13 11:30:00.000','o''brien')"},
+        {false, "Opened", "", "IncidentFinding,bRoom)", "',0)"},
     };
     for (const auto& c : cases) {
         DM::Entry e = GuestEntry();
@@ -142,6 +149,18 @@ TEST(DMLogStatements, UpdateWritesTheStampOfItsStatus)
         EXPECT_EQ(sql.contains(",Room="), c.guest);
         EXPECT_EQ(sql.contains("IncidentDate="), c.guest);
         EXPECT_TRUE(sql.contains("IncidentDetail=N'The guest''s kettle broke'"));
+
+        // The insert of a new entry with that status: the same stamp, on every road.
+        for (const auto target :
+             {SqlDialect::Target::SQLite, SqlDialect::Target::PostgreSQL, SqlDialect::Target::PassThrough}) {
+            const QString insert = DM::InsertSql(e, now, "o'brien", target);
+            SCOPED_TRACE(insert.toStdString());
+            EXPECT_TRUE(insert.contains(
+                QString::fromLatin1(c.columns) +
+                (target == SqlDialect::Target::PassThrough ? " OUTPUT INSERTED.ID" : "") + " VALUES ("));
+            EXPECT_TRUE(insert.endsWith(QString::fromLatin1(c.values) +
+                                        (target == SqlDialect::Target::PassThrough ? "" : " RETURNING ID")));
+        }
     }
     // The id is always a number.
     EXPECT_TRUE(DM::UpdateSql(GuestEntry(), "1 or 1=1", now, "x").endsWith(" where ID =0"));
@@ -180,15 +199,15 @@ TEST(DMLogStatements, EveryCriterionIsQuoteDoubledInTheClauseAndTheSelection)
     const DM::Search s = DM::BuildSearch(c);
     EXPECT_EQ(
         s.where,
-        " ( Room Like N'%1''1%' or sLocation Like N'%1''1%') AND (IncidentDate >'2026-12-12 00:00:00.000' "
+        " ( Room Like N'%1''1%' or sLocation Like N'%1''1%') AND (IncidentDate >='2026-12-12 00:00:00' "
         "AND "
-        "IncidentDate <'2026-12-13 23:59:59.000') AND sStatus='Open''d' AND GuestName Like N'%O''Neil%' AND "
+        "IncidentDate <'2026-12-14 00:00:00') AND sStatus='Open''d' AND GuestName Like N'%O''Neil%' AND "
         "IncidentDetail Like N'%guest''s%' AND CreatedBy='o''brien' AND CaseGroup='Guest''s' AND "
         "CaseDept='F&B - Chef''s' AND property='1 - O''Hara'");
     EXPECT_EQ(
         s.formula,
-        "({tbDMLog.Room} Like '*1''1*' OR {tbDMLog.sLocation} Like '*1''1*') AND {tbDMLog.IncidentDate} > "
-        "datetime('2026-12-12 00:00:00') AND {tbDMLog.IncidentDate} < datetime('2026-12-13 23:59:59') AND "
+        "({tbDMLog.Room} Like '*1''1*' OR {tbDMLog.sLocation} Like '*1''1*') AND {tbDMLog.IncidentDate} >= "
+        "datetime('2026-12-12 00:00:00') AND {tbDMLog.IncidentDate} < datetime('2026-12-14 00:00:00') AND "
         "{tbDMLog.sStatus}='Open''d' AND {tbDMLog.GuestName} Like '*O''Neil*' AND {tbDMLog.IncidentDetail} "
         "Like '*guest''s*' AND {tbDMLog.CreatedBy} ='o''brien' AND {tbDMLog.CaseGroup} ='Guest''s' AND "
         "{tbDMLog.CaseDept} ='F&B - Chef''s' AND {tbDMLog.Property} ='1 - O''Hara'");
@@ -203,19 +222,18 @@ TEST(DMLogStatements, EveryCriterionIsQuoteDoubledInTheClauseAndTheSelection)
     EXPECT_TRUE(condition.values.contains(QStringLiteral("F&B - Chef's")));
 }
 
-TEST(DMLogStatements, DateRangeComesFirstWithoutARoom)
+TEST(DMLogStatements, DateRangeComesFirstWithoutARoomAndHoldsBothDaysWhole)
 {
     DM::Criteria c;
     c.start = QDate(2026, 1, 2);
-    c.end = QDate(2026, 1, 3);
+    c.end = QDate(2026, 1, 31);
     c.status = QStringLiteral("Completed");
     const DM::Search s = DM::BuildSearch(c);
-    EXPECT_EQ(s.where,
-              " (IncidentDate >'2026-01-02 00:00:00.000' AND IncidentDate <'2026-01-03 23:59:59.000') AND "
-              "sStatus='Completed'");
+    EXPECT_EQ(s.where, " (IncidentDate >='2026-01-02 00:00:00' AND IncidentDate <'2026-02-01 00:00:00') AND "
+                       "sStatus='Completed'");
     EXPECT_EQ(s.formula,
-              "{tbDMLog.IncidentDate} > datetime('2026-01-02 00:00:00') AND {tbDMLog.IncidentDate} < "
-              "datetime('2026-01-03 23:59:59') AND {tbDMLog.sStatus}='Completed'");
+              "{tbDMLog.IncidentDate} >= datetime('2026-01-02 00:00:00') AND {tbDMLog.IncidentDate} < "
+              "datetime('2026-02-01 00:00:00') AND {tbDMLog.sStatus}='Completed'");
 }
 
 TEST(DMLogStatements, CodeTableEdits)

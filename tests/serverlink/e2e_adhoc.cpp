@@ -294,7 +294,10 @@ TEST_F(AdhocEndToEnd, FtpFailureStoresTheMessageWithoutPhotoRows)
     window.photos[1] = pics_ + QStringLiteral("/leak.png"); // the first slot empty: the second still counts
 
     EXPECT_TRUE(link.SendEmergencyCmd(window));
-    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("1 message(s) sent")});
+    // The operator is told that the runner got the text without the photo.
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(),
+              QStringList{QStringLiteral("1 message(s) sent\nThe photo leak.png could not be uploaded: the "
+                                         "message to 1234 went without it.")});
     EXPECT_EQ(Rows(QStringLiteral("select AdhocID, sPagingGroupNo, nPicture from tbGroupPaging")),
               QStringList{QStringLiteral("41|1234|0")});
     EXPECT_TRUE(Rows(QStringLiteral("select * from tbMobilePhoto")).isEmpty());
@@ -303,6 +306,27 @@ TEST_F(AdhocEndToEnd, FtpFailureStoresTheMessageWithoutPhotoRows)
     EXPECT_EQ(server_->Pages().first().att, QStringLiteral("0"));
     EXPECT_TRUE(TodaysLog().contains(QStringLiteral("UploadNewFile : "))) << TodaysLog().toStdString();
     EXPECT_FALSE(AllLogs().contains(QStringLiteral("Wrong-Pw-77")));
+}
+
+TEST_F(AdhocEndToEnd, APhotoThatDidNotGoIsNamedOnceWithEveryMessageItMissed)
+{
+    frmSocket& link = LoadLink();
+    TestAdhocWindow window;
+    window.rows = {{QStringLiteral("Ann Lee"), QStringLiteral("1234")},
+                   {QStringLiteral("_Eng"), QStringLiteral("_Eng")}};
+    window.message = QStringLiteral("Lift 2 out of order");
+    window.photos[0] = pics_ + QStringLiteral("/room view.jpg");
+    window.photos[1] = pics_ + QStringLiteral("/gone.jpg"); // removed since it was chosen
+
+    EXPECT_TRUE(link.SendEmergencyCmd(window));
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(),
+              QStringList{QStringLiteral("3 message(s) sent\nThe photo gone.jpg could not be uploaded: the "
+                                         "message to 1234, 2001, 2002 went without it.")})
+        << Diagnostics();
+    // The photo that went is with every message.
+    EXPECT_EQ(Rows(QStringLiteral("select count(*) from tbMobilePhoto where sPath like '%room view.jpg'")),
+              QStringList{QStringLiteral("3")});
+    EXPECT_EQ(server_->Pages().size(), 3);
 }
 
 TEST_F(AdhocEndToEnd, PhotoInTheLastSlotAndFileNamesAsData)
