@@ -88,12 +88,18 @@ void frmItemCatalogue::cmdUpdate_Click()
                                       Module_Common::ErrNo::InvalidArgument, QStringLiteral("no row chosen"));
         return;
     }
-    QString err;
-    if (!Module_Common::ExecQuery(sql, err)) {
-        Module_Common::ReportNotSaved(this, Label(QStringLiteral("Update")), err);
-        return;
-    }
-    LoadItems();
+    // The row may have been deleted at another station since the list was loaded.
+    const QString id = ui->lblItem->text().trimmed();
+    QString listed = id;
+    for (int i = 0; i < ui->lstItems->topLevelItemCount(); ++i)
+        if (ui->lstItems->topLevelItem(i)->text(1).trimmed() == id)
+            listed = QLatin1Char('"') + ui->lstItems->topLevelItem(i)->text(2) + QLatin1Char('"');
+    bool changed = false;
+    if (Module_Common::SaveUnlessChanged(this, Label(QStringLiteral("Update")),
+                                         {Module_Common::RowStillThere(ItemKeySql(kind_, id), id)}, {sql},
+                                         QStringLiteral("The item ") + listed, &changed) ||
+        changed)
+        LoadItems();
 }
 
 void frmItemCatalogue::cmdDelete_Click()

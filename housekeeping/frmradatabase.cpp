@@ -119,18 +119,21 @@ void frmRADatabase::cmdUpdate_Click()
 {
     BusyCursor busy;
     const QString sql = RaUpdateSql(ui->lblItem->text(), ui->cboSupervisor->currentText());
-    QString err;
     if (sql.isEmpty()) {
         // No row was clicked: there is no key to update.
         Module_Common::ReportNotSaved(this, QStringLiteral("frmRADatabase - tbDutyRosterRA : "),
                                       Module_Common::ErrNo::InvalidArgument, QStringLiteral("no row chosen"));
         return;
     }
-    if (!Module_Common::ExecQuery(sql, err)) {
-        Module_Common::ReportNotSaved(this, QStringLiteral("frmRADatabase - tbDutyRosterRA : "), err);
-        return;
-    }
-    LoadRAList();
+    // The row may have been deleted at another station since the list was loaded.
+    const QString id = ui->lblItem->text().trimmed();
+    bool changed = false;
+    if (Module_Common::SaveUnlessChanged(
+            this, QStringLiteral("frmRADatabase - tbDutyRosterRA : "),
+            {Module_Common::RowStillThere(RaKeySql(id), id)}, {sql},
+            QStringLiteral("The staff entry ") + ui->cboRA->currentText().trimmed(), &changed) ||
+        changed)
+        LoadRAList();
 }
 
 void frmRADatabase::cmdDelete_Click()

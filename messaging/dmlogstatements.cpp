@@ -280,6 +280,11 @@ QString CodeInsertSql(const QString& serviceCode, const QString& dept, const QSt
            Module_Common::SqlNText(items.trimmed()) + QLatin1Char(')');
 }
 
+QString CodeKeySql(const QString& id)
+{
+    return QStringLiteral("select id from tbDMCode where id = ") + Module_Common::SqlNumber(id.trimmed());
+}
+
 QString CodeUpdateSql(const QString& serviceCode, const QString& dept, const QString& items,
                       const QString& id)
 {

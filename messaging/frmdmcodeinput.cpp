@@ -8,6 +8,7 @@
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
+#include "foundation/widgets/notsaved.h"
 #include "messaging/dmlogstatements.h"
 #include "reports/reportwindows.h"
 
@@ -91,15 +92,24 @@ bool frmDMCodeInput::cmdUpdate_Click()
     if (!number) {
         // No row was clicked: nothing to update.
         lastStatements_.clear();
-        Module_Common::ReportError(this, QStringLiteral("frmDMCodeInput - Update DM Code : "), false,
-                                   Module_Common::ErrNo::TypeMismatch, QStringLiteral("Type mismatch"));
+        Module_Common::ReportNotSaved(this, QStringLiteral("frmDMCodeInput - Update DM Code : "),
+                                      Module_Common::ErrNo::TypeMismatch, QStringLiteral("no row chosen"));
         return false;
     }
     if (Refused(QStringLiteral("frmDMCodeInput - Update DM Code : ")))
         return false;
-    return Run({DMLogStatements::CodeUpdateSql(ui->txtServiceCode->text(), ui->txtDept->text(),
-                                               ui->txtItems->text(), ui->lblItem->text())},
-               QStringLiteral("frmDMCodeInput - Update DM Code : "));
+    // The code may have been deleted at another station since the list was loaded.
+    const QString id = ui->lblItem->text().trimmed();
+    const QStringList statements{DMLogStatements::CodeUpdateSql(
+        ui->txtServiceCode->text(), ui->txtDept->text(), ui->txtItems->text(), id)};
+    EditorWidgets::BusyCursor busy;
+    lastStatements_ = statements;
+    const bool saved = Module_Common::SaveUnlessChanged(
+        this, QStringLiteral("frmDMCodeInput - Update DM Code : "),
+        {Module_Common::RowStillThere(DMLogStatements::CodeKeySql(id), id)}, statements,
+        QStringLiteral("The code ") + ui->txtServiceCode->text().trimmed());
+    ReloadCodes();
+    return saved;
 }
 
 bool frmDMCodeInput::cmdDelete_Click()

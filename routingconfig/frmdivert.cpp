@@ -165,10 +165,32 @@ void frmDivert::cmdUpdate_Click()
     const RS::Divert d{ui->cboPagerName->currentText().trimmed(), ui->cboPagerNumber->currentText().trimmed(),
                        ui->cboDivertPageName->currentText().trimmed(),
                        ui->cboDivertPageNumber->currentText().trimmed()};
-    const QString sql = RS::DivertUpdate(d, ModifiedNow(), ui->ID->text());
+    const QString id = ui->ID->text().trimmed();
+    if (id.isEmpty()) {
+        Module_Common::ReportNotSaved(this, QStringLiteral("frmEditJob - Update"),
+                                      Module_Common::ErrNo::InvalidArgument, QStringLiteral("no row chosen"));
+        return;
+    }
+    // A pager has one divert: an update that would make a second is refused as an add is.
+    Module_Common::Recordset rs;
     QString err;
-    if (!Module_Common::ExecOnSharedConnection(sql, err)) {
-        Module_Common::ReportNotSaved(this, QStringLiteral("frmEditJob - Update"), err);
+    if (Module_Common::ExecRS(RS::DivertOtherOfPagerSql(d.pagerNo, id), rs, err)) {
+        rs.Close();
+        Module_Common::ShowPlainBox(QStringLiteral("Record Already Exist !!"), this);
+        return;
+    }
+    // Checked again in the change itself, with the row: another station may have added a divert
+    // of the pager or deleted this one meanwhile.
+    const QString table = QStringLiteral("tbPagingGroupDivert");
+    const QString sql = RS::DivertUpdate(d, ModifiedNow(), id);
+    bool changed = false;
+    if (!Module_Common::SaveUnlessChanged(
+            this, QStringLiteral("frmEditJob - Update"),
+            {Module_Common::RowStillThere(RS::DivertKeySql(id), id, table),
+             Module_Common::RowsSeen{RS::DivertOtherOfPagerSql(d.pagerNo, id), {}, table}},
+            {sql}, QStringLiteral("The divert of pager ") + d.pagerNo, &changed)) {
+        if (changed)
+            ReloadList();
         return;
     }
     Module_Common::WriteLog(QStringLiteral("Divert Updated ") + sql);

@@ -81,6 +81,10 @@ void frmEditJob::ClearLevels()
 void frmEditJob::FillExpiry()
 {
     ClearLevels();
+    seenCode_ = ui->txtCode->text().trimmed();
+    seen_ = {Module_Common::ReadRowsSeen(RS::JobRowOfCodeSql(seenCode_), QStringLiteral("tbJobInput")),
+             Module_Common::ReadRowsSeen(RS::ExpiryLevelsOfCodeSql(seenCode_),
+                                         QStringLiteral("tbJobExpireByJob"))};
     Module_Common::Recordset rs;
     QString err;
     if (!Module_Common::ExecRS(RS::ExpiryOfCodeSql(ui->txtCode->text().trimmed()), rs, err))
@@ -188,8 +192,16 @@ void frmEditJob::Command1_Click()
     }
     rs.Close();
     const QString sql = RS::JobUpdate(code, ui->txtGroup->text().trimmed(), ui->txtDesc->text().trimmed());
-    if (!Module_Common::ExecTransaction(QStringList{sql} + RS::ExpiryRewrite(code, minutes), err)) {
-        Module_Common::ReportNotSaved(this, QStringLiteral("frmEditJob - Update"), err);
+    // A code whose boxes were not filled from the database replaces what is stored now.
+    bool changed = false;
+    if (!Module_Common::SaveUnlessChanged(this, QStringLiteral("frmEditJob - Update"),
+                                          seenCode_ == code ? seen_ : QList<Module_Common::RowsSeen>{},
+                                          QStringList{sql} + RS::ExpiryRewrite(code, minutes),
+                                          QStringLiteral("The job code ") + code, &changed)) {
+        if (changed) {
+            ReloadList();
+            FillExpiry();
+        }
         return;
     }
     Module_Common::WriteLog(QStringLiteral("JobCode Updated ") + sql);

@@ -7,6 +7,8 @@
 // The six level boxes are checked before anything is written: each is empty or holds whole
 // minutes. A write changes the catalogue row (keyed on its code) and replaces the code's expiry
 // rows in one transaction.
+#include "foundation/editorstatements.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -48,4 +50,8 @@ private:
 
     std::unique_ptr<Ui::frmEditJob> ui;
     bool loaded_ = false;
+    // The code's catalogue row and expiry levels as the boxes were filled with them: an Update
+    // replaces them, unless another station changed them since.
+    QString seenCode_;
+    QList<Module_Common::RowsSeen> seen_;
 };

@@ -321,10 +321,20 @@ void frmEscalation::cmdUpdate_Click()
                                ui->cboDepartment->currentText().trimmed()};
     const QString oldPager = row->text(DirPager);
     const QString oldCalling = row->text(DirCalling);
-    QString err;
-    if (!Module_Common::ExecTransaction(RS::DirectoryUpdate(e, row->text(DirId), oldPager, oldCalling),
-                                        err)) {
-        Module_Common::ReportNotSaved(this, label, err);
+    // The row as listed: another station may have changed or deleted it since.
+    QStringList listed;
+    for (int c = DirPager; c <= DirDepartment; ++c)
+        listed << row->text(c).trimmed();
+    bool changed = false;
+    if (!Module_Common::SaveUnlessChanged(this, label,
+                                          {Module_Common::RowsSeen{RS::DirectoryRowSql(row->text(DirId)),
+                                                                   {listed.join(QLatin1Char('\t'))},
+                                                                   QStringLiteral("tbPagingGroup")}},
+                                          RS::DirectoryUpdate(e, row->text(DirId), oldPager, oldCalling),
+                                          QStringLiteral("The directory entry of pager ") + oldPager,
+                                          &changed)) {
+        if (changed)
+            AfterDirectoryChange();
         return;
     }
     PostNotices({RS::UpdateNotice(e, oldCalling)}, false);

@@ -185,6 +185,24 @@ QString DivertDuplicateSql(const QString& pagerNo)
     return QStringLiteral("select * from tbPagingGroupDivert where sPagerNo = ") + SqlText(pagerNo);
 }
 
+QString DirectoryRowSql(const QString& id)
+{
+    return QStringLiteral("select sPagerNo,sCallingNo,sPagingName,sProperty,sDepartment from tbPagingGroup "
+                          "where ID = ") +
+           SqlNumber(id.trimmed());
+}
+
+QString DivertOtherOfPagerSql(const QString& pagerNo, const QString& id)
+{
+    return QStringLiteral("select sPagerNo,sDivertPagerNo from tbPagingGroupDivert where sPagerNo = ") +
+           SqlText(pagerNo) + QStringLiteral(" AND ID <> ") + SqlNumber(id.trimmed());
+}
+
+QString DivertKeySql(const QString& id)
+{
+    return QStringLiteral("select ID from tbPagingGroupDivert where ID = ") + SqlNumber(id.trimmed());
+}
+
 QString DivertInsert(const Divert& d, const QString& modified)
 {
     return QStringLiteral(
@@ -254,6 +272,17 @@ QString JobListSql() { return QStringLiteral("select * from tbJobInput ORDER BY 
 QString JobByCodeSql(const QString& code)
 {
     return QStringLiteral("select * from tbJobInput where sJobCode = ") + SqlText(code);
+}
+
+QString JobRowOfCodeSql(const QString& code)
+{
+    return QStringLiteral("select sJobGroup,JobDetail from tbJobInput where sJobCode = ") + SqlText(code);
+}
+
+QString ExpiryLevelsOfCodeSql(const QString& code)
+{
+    return QStringLiteral("select nExpireLevel,nExpireTimer from tbJobExpireByJob where sJobCode=") +
+           SqlText(code) + QStringLiteral(" order by nExpireLevel,nExpireTimer");
 }
 
 QString ExpiryOfCodeSql(const QString& code)

@@ -79,6 +79,10 @@ QStringList GroupMemberDelete(const QStringList& ids);
 
 // ---- pager diverts (tbPagingGroupDivert) ----------------------------------------------------
 
+// A directory row's values as the list shows them (pager, calling number, name, property,
+// department), to check that the row is still what was listed.
+QString DirectoryRowSql(const QString& id);
+
 struct Divert {
     QString pagerNo;
     QString callingNo;
@@ -93,6 +97,11 @@ QString PagersByCallingNoSql();
 // false the pager number of a calling number.
 QString PartnerSql(bool byPagerNo, const QString& entry);
 QString DivertDuplicateSql(const QString& pagerNo);
+// Another divert of the pager than the row id (an update must not make a second one): its pager
+// and divert pager.
+QString DivertOtherOfPagerSql(const QString& pagerNo, const QString& id);
+// The key of a listed divert alone, to check that it is still stored.
+QString DivertKeySql(const QString& id);
 // `modified` as "yyyy-mm-dd hh:mm:ss.000".
 QString DivertInsert(const Divert& d, const QString& modified);
 QString DivertUpdate(const Divert& d, const QString& modified, const QString& id);
@@ -119,6 +128,10 @@ QStringList SpeedDialDelete(const QStringList& ids);
 QString JobListSql();
 QString JobByCodeSql(const QString& code);
 QString ExpiryOfCodeSql(const QString& code);
+// What an Update of a code replaces, read as the boxes are filled and again in the Update: the
+// code's catalogue row (group, description) and its expiry levels (level, minutes) in level order.
+QString JobRowOfCodeSql(const QString& code);
+QString ExpiryLevelsOfCodeSql(const QString& code);
 // The expiry minutes of levels 1 to 6 as typed: a box holding nothing but blanks has no row;
 // any other box must hold a whole number of minutes (0 to 999999999). On a box that does not:
 // false, *badLevel = its level (1-6). minutes gets one entry per level.

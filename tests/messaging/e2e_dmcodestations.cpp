@@ -1,0 +1,65 @@
+// The duty-manager code table's Update, on both database roads: with no code chosen, and over a
+// code another station deleted since the list was loaded (on a connection of its own). Each is
+// told in one box; nothing is stored and the list shows the stored codes.
+#include "messagingfixture.h"
+
+#include "messaging/frmdmcodeinput.h"
+#include "messaging/messagingwindows.h"
+
+namespace {
+
+class DMCodeStations : public MessagingRoadFixture {
+protected:
+    frmDMCodeInput* Open()
+    {
+        frmDMCodeInput* w = MessagingWindows::OpenDMCodeInput();
+        EXPECT_NE(w, nullptr);
+        if (w)
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        return w;
+    }
+    // Another station's write, on a connection of its own.
+    void Elsewhere(const QString& sql)
+    {
+        const QString why = Roads::RunElsewhere(road_, dbFile_, sql);
+        ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    }
+};
+
+TEST_P(DMCodeStations, AnUpdateWithNoCodeChosenIsTold)
+{
+    frmDMCodeInput* w = Open();
+    ASSERT_NE(w, nullptr);
+    Hands op{w};
+    const QStringList before = Rows(QStringLiteral("select * from tbDMCode order by id"));
+    op.Type("txtItems", QStringLiteral("Late check-out"));
+    op.Click("cmdUpdate");
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("Nothing was saved.\nno row chosen")});
+    EXPECT_EQ(Rows(QStringLiteral("select * from tbDMCode order by id")), before);
+    EXPECT_TRUE(TodaysLog().contains(QStringLiteral("frmDMCodeInput - Update DM Code : ")));
+}
+
+TEST_P(DMCodeStations, AnUpdateOfACodeDeletedElsewhereIsTold)
+{
+    frmDMCodeInput* w = Open();
+    ASSERT_NE(w, nullptr);
+    Hands op{w};
+    op.ClickRow("lstCode", 4, QStringLiteral("Airport transfer"));
+    ASSERT_FALSE(op.Label("lblItem")->text().isEmpty());
+    op.Type("txtItems", QStringLiteral("Airport limousine"));
+    ASSERT_NO_FATAL_FAILURE(
+        Elsewhere(QStringLiteral("DELETE FROM tbDMCode WHERE Items = 'Airport transfer'")));
+    op.Click("cmdUpdate");
+    EXPECT_EQ(
+        MsgBoxSeam::ShownTexts(),
+        QStringList{QStringLiteral("The code Request no longer exists: it was deleted at another station "
+                                   "since the list was loaded.\r\nNothing was saved. The list now shows the "
+                                   "stored rows: choose the row again to make your change.")});
+    EXPECT_EQ(Rows(QStringLiteral("select count(*) from tbDMCode where Items like 'Airport%'")),
+              QStringList{"0"});
+    EXPECT_EQ(op.Row("lstCode", 4, QStringLiteral("Airport transfer")), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, DMCodeStations, Roads::Both(), Roads::Name);
+
+} // namespace
