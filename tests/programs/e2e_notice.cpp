@@ -35,16 +35,17 @@ TEST_F(DesktopSession, AnErrorBoxRaisedUnderTheNoticeWindowIsSeenAndAnswered)
     ExpectClientRunning("at the end");
 }
 
-// The statistics window (GSM, Main > GSM) opens on today's jobs, 300,000 more of them, and
+// The statistics window (GSM, Main > GSM) opens on today's jobs, 600,000 more of them, and
 // reads them on a thread of its own. A notice that comes meanwhile shows in the middle of the
-// screen and Alt+F4 takes it away, as at any other time; Cancel, which has the keyboard in the
-// report's window, stops the load, the window closes, and the program goes on answering.
+// screen and Alt+F4 takes it away, as at any other time (no box of the load holds the program);
+// Cancel, which has the keyboard in the report's window, stops the load, the window closes, and
+// the program goes on answering.
 TEST_F(DesktopSession, ANoticeIsTakenWhileALongReportLoads)
 {
     // Of a job type the job list does not show (it lists the types of tbJobDetail only); the
     // statistics count them all.
     ASSERT_TRUE(Execute(QStringLiteral(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300000) "
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600000) "
         "INSERT INTO tbJobMaster (nJobID, dtAddedDate, sAddedBy, nStatus, sRoomNo, sGuestName, sJobType, "
         "nAssignType, sAssignToUser, sAssignToDept, sRemarks, sNotifyUsers, nCount, sAddedUserDept, "
         "sCourtesy, "
@@ -54,19 +55,18 @@ TEST_F(DesktopSession, ANoticeIsTakenWhileALongReportLoads)
         "'Call Centre', 0, 20, '60-3101', 0 FROM n")));
     const QString main = StartAndLogIn(QStringLiteral("operator"), QStringLiteral("oper1234"));
     ASSERT_FALSE(main.isEmpty());
-    // Main, then up past Exit to GSM.
-    const QString gsm = OpenWithKeys(main,
-                                     {QStringLiteral("alt"), QStringLiteral("Down"), QStringLiteral("Up"),
-                                      QStringLiteral("Up"), QStringLiteral("Return")},
-                                     QStringLiteral("^GSM$"));
-    ASSERT_FALSE(gsm.isEmpty());
-
+    // Main, then up past Exit to GSM; the notice comes as the report starts to load.
+    ASSERT_TRUE(Screen().Activate(main));
+    Screen().Key({QStringLiteral("alt"), QStringLiteral("Down"), QStringLiteral("Up"), QStringLiteral("Up"),
+                  QStringLiteral("Return")});
     ASSERT_TRUE(Control({QStringLiteral("push-newjob"), QStringLiteral("--job"), QStringLiteral("10001")}));
     const QString notice = NoticeInMiddle();
     ASSERT_FALSE(notice.isEmpty());
     DismissNotice(notice);
     ExpectClientRunning("after the notice");
 
+    const QString gsm = WaitForWindow(QStringLiteral("^GSM$"));
+    ASSERT_FALSE(gsm.isEmpty());
     ASSERT_TRUE(Screen().Activate(gsm));
     Screen().Key(QStringLiteral("space"));
     Screen().Key(QStringLiteral("alt+F4"));
