@@ -1,9 +1,12 @@
-// Batch create of the room call paths over 2,000 rooms: the "Batch Create" tab of frmEscalation
-// on the demo hotel with 2,000 more rooms (5000 to 6999), one click of "Create" writing one row
-// per room in one transaction. Counters: rooms (rows written per click) and click_ms (the whole
-// click: range, room and duplicate reads, the transaction). Between clicks the rows are removed
-// outside the timing.
-#include "routingconfig/frmescalation.h"
+// Batch create of the room call paths over 2,000 rooms: the "Batch Create" page of the call-path
+// tabs (EscalationPathTabs) on the demo hotel with 2,000 more rooms (5000 to 6999), its "Create"
+// handler writing one row per room in one transaction. The page is out of sight in frmEscalation
+// (its tab is hidden and disabled), so the benchmark drives the tabs' own widget, where the
+// handler and its boxes are the same. Counters: rooms (rows written per run) and click_ms (the
+// whole handler: range, room and duplicate reads, the transaction). Between runs the rows are
+// removed outside the timing. A run that does not write a row for every room fails the program.
+#include "bench/benchmain.h"
+#include "routingconfig/escalationpathtabs.h"
 
 #include "foundation/database.h"
 #include "foundation/globals.h"
@@ -16,7 +19,6 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -61,8 +63,9 @@ void BM_BatchCreate2000Rooms(benchmark::State& state)
     Globals::Workstation.SQLServer = false;
     Globals::Workstation.DataSource = QStringLiteral("VuviVedari.db");
     Globals::User.UserID = QStringLiteral("admin");
-    frmEscalation w;
-    w.Load();
+    EscalationPathTabs w;
+    w.LoadChoices();
+    w.SetEditEnabled(true);
     const auto set = [&w](const char* name, const QString& text) {
         w.findChild<QComboBox*>(QLatin1String(name))->setEditText(text);
     };
@@ -71,25 +74,33 @@ void BM_BatchCreate2000Rooms(benchmark::State& state)
     set("cboJobType1", QStringLiteral("888"));
     set("cboLevel1", QStringLiteral("0"));
     set("cboPager1", QStringLiteral("9901"));
-    auto* create = w.findChild<QPushButton*>(QStringLiteral("Command1"));
 
     double clickMs = 0;
-    int rooms = 0;
+    int rooms = kRooms; // the fewest rows a run wrote
     for (auto _ : state) {
         MsgBoxSeam::Clear();
         QElapsedTimer t;
         t.start();
-        create->click();
+        w.Command1_Click();
         clickMs += double(t.nsecsElapsed()) / 1e6;
         state.PauseTiming();
-        rooms = MsgBoxSeam::ShownTexts().value(0).section(QLatin1Char(' '), 0, 0).toInt();
+        // The box says how many were made, and the table holds them.
+        const int said = MsgBoxSeam::ShownTexts().value(0).section(QLatin1Char(' '), 0, 0).toInt();
         QString err;
+        Module_Common::Recordset rs;
+        const int stored =
+            Module_Common::ExecRS(
+                QStringLiteral("select count(*) from tbRoomEscalationDetail where sJobType = '888'"), rs, err)
+                ? rs.Text(0).toInt()
+                : 0;
+        rs.Close();
+        rooms = qMin(rooms, qMin(said, stored));
         Module_Common::ExecQuery(QStringLiteral("delete from tbRoomEscalationDetail where sJobType = '888'"),
                                  err);
         state.ResumeTiming();
     }
     if (rooms != kRooms)
-        state.SkipWithError("the click did not create a row for every room");
+        state.SkipWithError("the batch create did not write a row for every room");
     state.counters["rooms"] = rooms;
     state.counters["click_ms"] = clickMs / double(state.iterations());
     Module_Common::ResetConnections();
@@ -105,7 +116,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     MsgBoxSeam::Enable(true);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    const int failed = BenchMain::Run();
+    return failed;
 }

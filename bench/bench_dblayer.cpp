@@ -1,6 +1,7 @@
 // The access layer on the main window's job list: ExecRS (dialect bridge + reading every row
 // into a record set) against a plain QSqlQuery on the already translated text, and the
 // bridge alone, over an SQLite file of 10,000 and 100,000 jobs.
+#include "bench/benchmain.h"
 #include "foundation/database.h"
 #include "foundation/globals.h"
 #include "foundation/programfolder.h"
@@ -193,8 +194,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const int failed = BenchMain::Run();
     Module_Common::ResetConnections();
-    benchmark::Shutdown();
-    return 0;
+    return failed;
 }

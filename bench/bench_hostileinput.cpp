@@ -1,5 +1,6 @@
 // Foundation parsers on long hostile inputs: each must take time in proportion to the input.
 // Google Benchmark fits the complexity (the "BigO" line should read N, not N^2).
+#include "bench/benchmain.h"
 #include "foundation/clsrsformat.h"
 #include "foundation/programfolder.h"
 #include "foundation/sqldialect.h"
@@ -59,7 +60,6 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     Module_Main::SetProgramFolder(folder.path());
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    const int failed = BenchMain::Run();
+    return failed;
 }

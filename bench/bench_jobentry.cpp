@@ -3,6 +3,7 @@
 // codes; the single-list window's the properties and the paging directory; all directly from
 // the database; then the window is shown and closed again. And the single-list window's job
 // search (the whole catalogue, and a text), as the operator's Find runs it.
+#include "bench/benchmain.h"
 #include "foundation/database.h"
 #include "foundation/globals.h"
 #include "foundation/programfolder.h"
@@ -98,7 +99,6 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    const int failed = BenchMain::Run();
+    return failed;
 }

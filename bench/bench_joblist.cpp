@@ -6,6 +6,7 @@
 // their ratio; the goal is a ratio of at most 1.5. The job list is measured on the embedded road
 // (odbc:0) and on the ODBC road (odbc:1: the same jobs copied into PostgreSQL, skipped when
 // OLV_PG_PORT is not set).
+#include "bench/benchmain.h"
 #include "bench/joblistdb.h"
 #include "bench/pgroad.h"
 #include "foundation/clock.h"
@@ -295,11 +296,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     MsgBoxSeam::Enable(true);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int failed = BenchMain::Run();
     Globals::MainForm = nullptr;
     TheRig().window.reset();
     Module_Common::ResetConnections();
     PgTestDb::DropDatabase(); // the database of the ODBC road, if it was made
-    return 0;
+    return failed;
 }

@@ -3,6 +3,7 @@
 // server link to the call-center server stand-in (query_ms), and the rest of the search, the
 // result tree built, shown, expanded and drawn (build_ms). The goal: build_ms at most twice
 // query_ms.
+#include "bench/benchmain.h"
 #include "foundation/globals.h"
 #include "foundation/programfolder.h"
 #include "foundation/widgets/msgbox.h"
@@ -150,7 +151,6 @@ int main(int argc, char** argv)
     theRig = &rig;
     MsgBoxSeam::Enable(true);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    const int failed = BenchMain::Run();
+    return failed;
 }

@@ -10,6 +10,7 @@
 // 500 ms.
 //
 // OLV_BENCH_NOTICES sets the size of the burst (default 1000).
+#include "bench/benchmain.h"
 #include "bench/joblistdb.h"
 #include "foundation/globals.h"
 #include "foundation/programfolder.h"
@@ -238,10 +239,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     MsgBoxSeam::Enable(true);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int failed = BenchMain::Run();
     TheRig().notice.reset();
     Globals::MainForm = nullptr;
     TheRig().window.reset();
-    return 0;
+    return failed;
 }

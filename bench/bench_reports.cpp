@@ -10,8 +10,18 @@
 // Counters: main_ms (the report's own query alone, its sub-reports left out), read_ms (the query
 // with its sub-reports), layout_ms, total_ms (read + layout), read_to_main (read / main) and
 // total_to_main (total / main).
+// BM_ReportWindowGap: report 13 over the same 10,000 jobs loaded in its window (frmReport), on
+// both roads, as a person asks for it: the request composed, read and laid out on the loader's
+// thread and shown in the viewer. A 1 ms timer of the window's thread measures the largest gap
+// between its firings from the request until the report is on view (gap_ms; goal: 100 ms at
+// most, the label says GOAL MISSED above it) beside the report's own time (report_ms) and its
+// pages; idle_gap_ms is the same timer's largest gap over 2 s with nothing to do before each
+// load (what a busy machine takes from the thread whatever the program does).
+#include "bench/benchmain.h"
 #include "bench/pgroad.h"
+#include "reports/frmreport.h"
 #include "reports/reportload.h"
+#include "reports/reportviewer.h"
 #include "reports/reportwindows.h"
 
 #include "foundation/database.h"
@@ -23,9 +33,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <sqlite3.h>
 
@@ -181,26 +193,35 @@ QString OnPostgres(const QString& sqliteFile)
     return why;
 }
 
+// The program folder in dir on the road (PrepareFolder, then on the ODBC road the database in
+// PostgreSQL and the settings pointing there). False (the benchmark failed) when it cannot be.
+bool PrepareRoad(const QTemporaryDir& dir, benchmark::State& state, bool odbc)
+{
+    if (odbc && PgTestDb::Port() == 0) {
+        state.SkipWithError(BenchPg::kNoServer.toUtf8().constData());
+        return false;
+    }
+    if (!PrepareFolder(dir, state))
+        return false;
+    if (odbc) {
+        const QString why = OnPostgres(dir.filePath(QStringLiteral("VuviVedari.db")));
+        if (!why.isEmpty()) {
+            state.SkipWithError(why.toUtf8().constData());
+            return false;
+        }
+        Roads::UseRoad(Roads::Road::Odbc, Globals::Workstation.DataSource);
+    }
+    return true;
+}
+
 // state.range(0): the report number (13 or 19); state.range(1): 1 on the ODBC road.
 void BM_SubreportReport(benchmark::State& state)
 {
     const bool odbc = state.range(1) == 1;
     state.SetLabel(odbc ? "ODBC" : "embedded");
-    if (odbc && PgTestDb::Port() == 0) {
-        state.SkipWithError(BenchPg::kNoServer.toUtf8().constData());
-        return;
-    }
     QTemporaryDir dir;
-    if (!PrepareFolder(dir, state))
+    if (!PrepareRoad(dir, state, odbc))
         return;
-    if (odbc) {
-        const QString why = OnPostgres(dir.filePath(QStringLiteral("VuviVedari.db")));
-        if (!why.isEmpty()) {
-            state.SkipWithError(why.toUtf8().constData());
-            return;
-        }
-        Roads::UseRoad(Roads::Road::Odbc, Globals::Workstation.DataSource);
-    }
     QString err;
     Reports::ReportRequest r;
     r.ReportNumber = QString::number(state.range(0));
@@ -243,6 +264,115 @@ BENCHMARK(BM_SubreportReport)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
+// A 1 ms timer of the window's thread and the largest gap between its firings since Start.
+class GapMeter {
+public:
+    GapMeter()
+    {
+        ticker_.setInterval(1);
+        QObject::connect(&ticker_, &QTimer::timeout, [this] { Mark(); });
+    }
+    void Start()
+    {
+        gap_ = 0;
+        sinceTick_.start();
+        ticker_.start();
+    }
+    double Stop()
+    {
+        Mark();
+        ticker_.stop();
+        return gap_;
+    }
+
+private:
+    void Mark()
+    {
+        gap_ = qMax(gap_, double(sinceTick_.nsecsElapsed()) / 1e6);
+        sinceTick_.restart();
+    }
+    QTimer ticker_;
+    QElapsedTimer sinceTick_;
+    double gap_ = 0;
+};
+
+// The largest gap while the event loop has nothing else to do for ms: what the machine itself
+// takes from the window's thread (other programs' work).
+double IdleGap(int ms)
+{
+    GapMeter meter;
+    QEventLoop wait;
+    QTimer::singleShot(ms, &wait, &QEventLoop::quit);
+    meter.Start();
+    wait.exec();
+    return meter.Stop();
+}
+
+// state.range(0): 1 on the ODBC road.
+void BM_ReportWindowGap(benchmark::State& state)
+{
+    const bool odbc = state.range(0) == 1;
+    QTemporaryDir dir;
+    if (!PrepareRoad(dir, state, odbc))
+        return;
+    Reports::ReportRequest r;
+    r.ReportNumber = QStringLiteral("13");
+    r.ReportStartDate = QDate(2025, 6, 1);
+    r.ReportEndDate = QDate(2025, 6, 30);
+    frmReport viewer;
+    viewer.show();
+    QCoreApplication::processEvents();
+
+    double gapMs = 0;
+    double idleGapMs = 0;
+    double reportMs = 0;
+    int pages = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        idleGapMs = qMax(idleGapMs, IdleGap(2000));
+        QElapsedTimer clock;
+        GapMeter meter;
+        QEventLoop wait;
+        bool ok = false;
+        const auto done = QObject::connect(&viewer, &frmReport::loadFinished, [&](bool loaded) {
+            ok = loaded;
+            wait.quit();
+        });
+        meter.Start();
+        clock.start();
+        // As the report menu's Preview does: the request handed over from a turn of the event
+        // loop, so the gap counts the window's own work.
+        QTimer::singleShot(0, &viewer, [&] {
+            if (!viewer.LoadRequest(r))
+                wait.quit();
+        });
+        wait.exec();
+        // The report on view: the events that follow its showing (the viewer's first paint).
+        QCoreApplication::processEvents();
+        const double gap = meter.Stop();
+        reportMs += double(clock.nsecsElapsed()) / 1e6;
+        QObject::disconnect(done);
+        if (!ok) {
+            state.SkipWithError("the report did not load in its window");
+            return;
+        }
+        gapMs = qMax(gapMs, gap);
+        pages = viewer.Viewer()->PageCount();
+        rows = int(viewer.CurrentReport()->Rows().size());
+    }
+    if (rows < kJobs)
+        state.SkipWithError("not every job was read");
+    state.SetLabel(std::string(odbc ? "ODBC" : "embedded") + (gapMs > 100 ? " GOAL MISSED" : ""));
+    state.counters["rows"] = rows;
+    state.counters["pages"] = pages;
+    state.counters["gap_ms"] = gapMs;
+    state.counters["idle_gap_ms"] = idleGapMs;
+    state.counters["report_ms"] = reportMs / double(state.iterations());
+    viewer.close();
+    Module_Common::ResetConnections();
+}
+BENCHMARK(BM_ReportWindowGap)->ArgName("odbc")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -253,9 +383,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     MsgBoxSeam::Enable(true);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int failed = BenchMain::Run();
     Module_Common::ResetConnections();
     PgTestDb::DropDatabase(); // the database of the ODBC road, if it was made
-    return 0;
+    return failed;
 }

@@ -1,4 +1,5 @@
 // Parsing and writing large record-set texts: a reply of 10,000 rows by 30 fields.
+#include "bench/benchmain.h"
 #include "foundation/clsmsgfmt.h"
 #include "foundation/clsrsformat.h"
 #include "foundation/framecutter.h"
@@ -155,7 +156,6 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     ::benchmark::Initialize(&argc, argv);
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
+    const int failed = BenchMain::Run();
+    return failed;
 }

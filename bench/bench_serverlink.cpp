@@ -1,5 +1,6 @@
 // Round trip of one query through the server link: SendQueryWithRS of a one-row query
 // against the call-center server stand-in on loopback, on a fresh demo database.
+#include "bench/benchmain.h"
 #include "foundation/clock.h"
 #include "foundation/clsrsformat.h"
 #include "foundation/globals.h"
@@ -215,7 +216,6 @@ int main(int argc, char** argv)
     Rig rig;
     theRig = &rig;
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    const int failed = BenchMain::Run();
+    return failed;
 }

@@ -105,6 +105,7 @@ void frmGSM::LoadEnded(bool ok)
         emit loadFinished(false);
         return;
     }
+    Reports::DisposeLater(std::move(loaded_));
     loaded_ = std::move(next);
     ui->lblLastRefresh->setText(QStringLiteral("Last Refreshed at ") +
                                 QLocale::system().toString(Clock::Now(), QLocale::ShortFormat));

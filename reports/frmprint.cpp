@@ -41,7 +41,10 @@ bool frmPrint::LoadRequest(const Reports::PrintRequest& request)
             ReportFailure();
         return false;
     }
-    loaded_ = Reports::LoadedReport{};
+    // What was composed stays readable while the report loads.
+    Reports::DisposeLater(std::move(loaded_));
+    loaded_.printOut = prepared.printOut;
+    loaded_.path = prepared.path;
     ui->CRV->Load(std::move(prepared));
     return true;
 }
@@ -66,7 +69,7 @@ void frmPrint::closeEvent(QCloseEvent* event)
 {
     // Unloading stops a load and releases the engine objects and the watched section.
     ui->CRV->CancelLoad();
-    loaded_ = Reports::LoadedReport{};
+    Reports::DisposeLater(std::move(loaded_));
     ui->CRV->Clear();
     QDialog::closeEvent(event);
 }

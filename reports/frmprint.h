@@ -33,6 +33,7 @@ public:
 
     Reports::ReportViewer* Viewer() const;
     Reports::ReportDocument* CurrentReport() const;
+    // The last load: while a report loads, what was composed for it (the formula, the file).
     const Reports::LoadedReport& Loaded() const { return loaded_; }
 
 signals:

@@ -37,6 +37,10 @@ bool frmReport::LoadRequest(const Reports::ReportRequest& request)
             ReportFailure();
         return false;
     }
+    // What was composed stays readable while the report loads.
+    Reports::DisposeLater(std::move(loaded_));
+    loaded_.numbered = prepared.numbered;
+    loaded_.path = prepared.path;
     ui->CRV->Load(std::move(prepared));
     return true;
 }
@@ -89,8 +93,8 @@ bool frmReport::PreviewJob(const QString& sSQL, const QString& sPath, const QStr
 
 void frmReport::Release()
 {
-    loaded_.report.reset();
-    loaded_.app.reset();
+    ui->CRV->Clear();
+    Reports::DisposeLater(std::move(loaded_));
 }
 
 void frmReport::done(int result)

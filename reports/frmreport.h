@@ -48,6 +48,7 @@ public:
     Reports::ReportViewer* Viewer() const;
     // The current report (an empty one before a file was opened); null once released.
     Reports::ReportDocument* CurrentReport() const;
+    // The last load: while a report loads, what was composed for it (the formula, the file).
     const Reports::LoadedReport& Loaded() const { return loaded_; }
 
     // Closing the window while a report loads cancels the load.

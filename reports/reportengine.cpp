@@ -297,20 +297,37 @@ bool ReportDocument::Execute(QSqlDatabase& db, const QString& sql, const QVarian
         errText = CancelledText();
         return false;
     }
+    // The values first, the statement then finished: on the embedded database a read holds the
+    // file's read lock, which a save of the program's windows waits for, until it ends.
+    QVector<QVariantList> fetched;
     while (query.next()) {
-        ReportRow row;
-        row.reserve(names.size() + derived.size());
+        QVariantList v;
+        v.reserve(names.size());
         for (int i = 0; i < names.size(); ++i)
-            if (!row.contains(names[i]))
-                row.insert(names[i], query.value(i));
-        Derive(derived, row);
-        rows.append(row);
-        if ((rows.size() & 0xff) == 0 && !Tick(0x100)) {
+            v.append(query.value(i));
+        fetched.append(std::move(v));
+        if ((fetched.size() & 0xff) == 0 && !Tick(0x100)) {
             errText = CancelledText();
             return false;
         }
     }
-    Tick(rows.size() & 0xff);
+    Tick(fetched.size() & 0xff);
+    query.finish();
+    rows.reserve(fetched.size());
+    for (qsizetype r = 0; r < fetched.size(); ++r) {
+        ReportRow row;
+        row.reserve(names.size() + derived.size());
+        for (int i = 0; i < names.size(); ++i)
+            if (!row.contains(names[i]))
+                row.insert(names[i], fetched[r][i]);
+        fetched[r].clear();
+        Derive(derived, row);
+        rows.append(row);
+        if ((r & 0xff) == 0 && Cancelled()) {
+            errText = CancelledText();
+            return false;
+        }
+    }
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QThread>
+#include <QThreadPool>
 
 namespace Reports {
 namespace {
@@ -192,6 +193,25 @@ bool LoadStatistics(const StatisticsRequest& request, LoadedReport& out)
     return PrepareStatistics(request, out) && ReadAndLayOut(out);
 }
 
+void DisposeLater(LoadedReport&& old)
+{
+    old.app.reset();
+    struct Parts {
+        std::unique_ptr<ReportDocument> report;
+        ReportPages pages;
+    };
+    auto parts = std::make_shared<Parts>(Parts{std::move(old.report), std::move(old.pages)});
+    old = LoadedReport{};
+    QThreadPool::globalInstance()->start([parts]() mutable { parts.reset(); });
+}
+
+void DisposeLater(ReportPages&& old)
+{
+    auto pages = std::make_shared<ReportPages>(std::move(old));
+    old = ReportPages{};
+    QThreadPool::globalInstance()->start([pages]() mutable { pages.reset(); });
+}
+
 // ---- the loader ------------------------------------------------------------------------------
 
 // What the loader's thread works on; it outlives the loader when the thread is still ending.
@@ -227,6 +247,11 @@ bool ReportLoader::Start(LoadedReport&& prepared)
     thread_ = QThread::create([job] {
         // The connection is opened here, used here and closed here, before the thread ends.
         job->ok = ReadAndLayOut(job->report, &job->state, true);
+        if (job->state.Cancelled() && !job->ok) {
+            // Nothing of a cancelled load is shown: its rows and pages are freed here.
+            job->report.report.reset();
+            job->report.pages = ReportPages{};
+        }
     });
     thread_->setObjectName(QStringLiteral("ReportLoader"));
     connect(thread_, &QThread::finished, this, &ReportLoader::Finish, Qt::QueuedConnection);

@@ -89,6 +89,12 @@ private:
     class QThread* thread_ = nullptr;
 };
 
+// Releases a report's rows and pages on a thread of the pool, not the caller's: a report of
+// thousands of rows takes a noticeable time to free. The engine's application object stays
+// (its connection belongs to the thread that opened it) and is released here.
+void DisposeLater(LoadedReport&& old);
+void DisposeLater(ReportPages&& old);
+
 // The text of the box a viewer shows when its report cannot be loaded.
 QString LoadFailureText(const LoadedReport& loaded);
 

@@ -224,7 +224,7 @@ void ReportViewer::ViewReport(const ReportPages& pages)
 
 void ReportViewer::Clear()
 {
-    pages_ = ReportPages{};
+    DisposeLater(std::move(pages_));
     hasReport_ = false;
     current_ = 0;
     SizePane();

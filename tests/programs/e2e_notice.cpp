@@ -1,5 +1,6 @@
 // The notice window of the real client at a desktop: it stays on top of the other windows;
-// a message box raised while it is up must still be seen and answered.
+// a message box raised while it is up must still be seen and answered; a notice that comes
+// while a long report loads is taken at once.
 #include "desktopsession.h"
 
 namespace {
@@ -30,6 +31,47 @@ TEST_F(DesktopSession, AnErrorBoxRaisedUnderTheNoticeWindowIsSeenAndAnswered)
     ASSERT_TRUE(Screen().Activate(entry));
     Screen().Key(QStringLiteral("alt+c"));
     EXPECT_TRUE(WaitUntilGone(entry)) << "the entry window did not close";
+    EXPECT_FALSE(OpenWithKeys(main, {QStringLiteral("ctrl+v")}, QStringLiteral("^New Job$")).isEmpty());
+    ExpectClientRunning("at the end");
+}
+
+// The statistics window (GSM, Main > GSM) opens on today's jobs, 600,000 more of them, and
+// reads them on a thread of its own. A notice that comes meanwhile shows in the middle of the
+// screen and Alt+F4 takes it away, as at any other time (no box of the load holds the program);
+// Cancel, which has the keyboard in the report's window, stops the load, the window closes, and
+// the program goes on answering.
+TEST_F(DesktopSession, ANoticeIsTakenWhileALongReportLoads)
+{
+    // Of a job type the job list does not show (it lists the types of tbJobDetail only); the
+    // statistics count them all.
+    ASSERT_TRUE(Execute(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600000) "
+        "INSERT INTO tbJobMaster (nJobID, dtAddedDate, sAddedBy, nStatus, sRoomNo, sGuestName, sJobType, "
+        "nAssignType, sAssignToUser, sAssignToDept, sRemarks, sNotifyUsers, nCount, sAddedUserDept, "
+        "sCourtesy, "
+        "Duration, sMobileNo, nPicture) "
+        "SELECT 5000000 + i, datetime('now', 'localtime', 'start of day', '+' || (i % 3600) || ' seconds'), "
+        "'op1', i % 4, '1101', 'Guest ' || i, '999', 0, '3101', 'Housekeeping', 'Extra towels', '', 0, "
+        "'Call Centre', 0, 20, '60-3101', 0 FROM n")));
+    const QString main = StartAndLogIn(QStringLiteral("operator"), QStringLiteral("oper1234"));
+    ASSERT_FALSE(main.isEmpty());
+    // Main, then up past Exit to GSM; the notice comes as the report starts to load.
+    ASSERT_TRUE(Screen().Activate(main));
+    Screen().Key({QStringLiteral("alt"), QStringLiteral("Down"), QStringLiteral("Up"), QStringLiteral("Up"),
+                  QStringLiteral("Return")});
+    ASSERT_TRUE(Control({QStringLiteral("push-newjob"), QStringLiteral("--job"), QStringLiteral("10001")}));
+    const QString notice = NoticeInMiddle();
+    ASSERT_FALSE(notice.isEmpty());
+    DismissNotice(notice);
+    ExpectClientRunning("after the notice");
+
+    const QString gsm = WaitForWindow(QStringLiteral("^GSM$"));
+    ASSERT_FALSE(gsm.isEmpty());
+    ASSERT_TRUE(Screen().Activate(gsm));
+    Screen().Key(QStringLiteral("space"));
+    Screen().Key(QStringLiteral("alt+F4"));
+    EXPECT_TRUE(WaitUntilGone(gsm)) << "the statistics window did not close";
+    ExpectClientRunning("after the report was cancelled");
     EXPECT_FALSE(OpenWithKeys(main, {QStringLiteral("ctrl+v")}, QStringLiteral("^New Job$")).isEmpty());
     ExpectClientRunning("at the end");
 }
