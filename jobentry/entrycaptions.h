@@ -52,6 +52,7 @@ void ApplyCommonCaptions(UiForm& ui, QWidget* window, bool guestRoom, bool sched
     ui.frame6->setVisible(!guestRoom);
     ui.fraSchedule->hide();
     if (scheduleMode) {
+        window->setWindowTitle(QStringLiteral("Schedule Job"));
         Module_Main::ApplyCaption(window, 736);
         ui.fraSchedule->show();
     }
