@@ -1,12 +1,14 @@
 // The access layer on the main window's job list: ExecRS (dialect bridge + reading every row
 // into a record set) against a plain QSqlQuery on the already translated text, and the
-// bridge alone, over an SQLite file of 10,000 and 100,000 jobs.
+// bridge alone, over SQLite files of the doubling series of jobs (growth.h). A run that cannot
+// do its work exits non-zero.
 #include "bench/benchmain.h"
 #include "foundation/database.h"
 #include "foundation/globals.h"
 #include "foundation/programfolder.h"
 #include "foundation/sqldialect.h"
 
+#include "growth.h"
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -15,6 +17,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QVariant>
+
 #include <benchmark/benchmark.h>
 #include <map>
 
@@ -36,6 +39,8 @@ QString JobListStatement()
         "a.sJobType = '005' OR a.sJobType = '006' OR a.sJobType = '007' OR a.sJobType = '008' OR a.sJobType = '009')"
         " order by nJobID desc");
 }
+
+using Growth::Fail;
 
 struct JobFile {
     QTemporaryDir dir;
@@ -110,36 +115,58 @@ JobFile& File(int jobs)
     return *slot;
 }
 
-void UseFile(benchmark::State& state, JobFile& file)
+bool UseFile(benchmark::State& state, JobFile& file)
 {
     Module_Main::SetProgramFolder(file.dir.path());
     Globals::Workstation.SQLServer = false;
     if (Globals::Workstation.DataSource != file.path) {
         Globals::Workstation.DataSource = file.path;
-        Module_Common::ConnectDB();
+        if (!Module_Common::ConnectDB()) {
+            Fail(state, "the job file cannot be opened");
+            return false;
+        }
+    }
+    if (file.listed <= 0) {
+        Fail(state, "the job file lists no job");
+        return false;
     }
     state.counters["rows"] = file.listed;
+    return true;
 }
 
+// Each call reads into a record set of its own, as the job list's reload does; a first read
+// outside the timing, as the reload before it would have done.
 void BM_ExecRS(benchmark::State& state)
 {
-    JobFile& file = File(int(state.range(0)));
-    UseFile(state, file);
+    const int jobs = int(state.range(0));
+    JobFile& file = File(jobs);
+    if (!UseFile(state, file))
+        return;
     const QString sql = JobListStatement();
-    Module_Common::Recordset rs;
     QString err;
+    if (Module_Common::Recordset first; !Module_Common::ExecRS(sql, first, err)) {
+        Fail(state, "the job list failed");
+        return;
+    }
+    const Growth::Meter meter;
     for (auto _ : state) {
+        Module_Common::Recordset rs;
         const bool ok = Module_Common::ExecRS(sql, rs, err);
         benchmark::DoNotOptimize(ok);
-        if (!ok || rs.RecordCount() != file.listed)
-            state.SkipWithError("the job list failed");
+        if (!ok || rs.RecordCount() != file.listed) {
+            Fail(state, "the job list failed");
+            return;
+        }
     }
+    meter.Report(state, "ExecRS", jobs);
 }
 
 void BM_RawQuery(benchmark::State& state)
 {
-    JobFile& file = File(int(state.range(0)));
-    UseFile(state, file);
+    const int jobs = int(state.range(0));
+    JobFile& file = File(jobs);
+    if (!UseFile(state, file))
+        return;
     const QString sql = JobListStatement();
     const QString translated = SqlDialect::Translate(sql, SqlDialect::Target::SQLite);
     // What the bridge costs per statement, set against the query it translates.
@@ -152,6 +179,7 @@ void BM_RawQuery(benchmark::State& state)
     }
     const double bridgeNs = double(clock.nsecsElapsed()) / kTranslations;
     QSqlDatabase db = Module_Common::DBConnection();
+    const Growth::Meter meter;
     clock.restart();
     for (auto _ : state) {
         QSqlQuery q(db);
@@ -166,10 +194,13 @@ void BM_RawQuery(benchmark::State& state)
             }
             ++rows;
         }
-        if (rows != file.listed)
-            state.SkipWithError("the job list failed");
+        if (rows != file.listed) {
+            Fail(state, "the job list failed");
+            return;
+        }
     }
     const double queryNs = double(clock.nsecsElapsed()) / double(qMax<qint64>(1, state.iterations()));
+    meter.Report(state, "RawQuery", jobs);
     state.counters["bridge_us"] = bridgeNs / 1000.0;
     state.counters["bridge_pct"] = 100.0 * bridgeNs / queryNs;
 }
@@ -184,8 +215,8 @@ void BM_Bridge(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * sql.size() * 2);
 }
 
-BENCHMARK(BM_ExecRS)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawQuery)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExecRS)->Apply(Growth::Series);
+BENCHMARK(BM_RawQuery)->Apply(Growth::Series);
 BENCHMARK(BM_Bridge)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,8 +1,11 @@
-// Parsing and writing large record-set texts: a reply of 10,000 rows by 30 fields.
+// Parsing and writing large record-set texts: a reply of 10,000 rows by 30 fields, and the
+// parse of replies of the doubling series of rows (growth.h). A run that cannot do its work
+// exits non-zero.
 #include "bench/benchmain.h"
 #include "foundation/clsmsgfmt.h"
 #include "foundation/clsrsformat.h"
 #include "foundation/framecutter.h"
+#include "growth.h"
 #include "rsreference.h"
 
 #include <QCoreApplication>
@@ -20,6 +23,8 @@ namespace {
 
 constexpr int kRows = 10000;
 constexpr int kFields = 30;
+
+using Growth::Fail;
 
 const QString& BigText()
 {
@@ -67,6 +72,31 @@ void BM_InterprateString(benchmark::State& state)
         state.SetLabel("REGRESSION: under " + std::to_string(kReferenceFloor) + " of the reference");
 }
 BENCHMARK(BM_InterprateString)->Unit(benchmark::kMillisecond);
+
+// The parse of ever larger replies: the time per parse and its growth over the size before.
+void BM_InterprateStringSeries(benchmark::State& state)
+{
+    // One size's text at a time, made before its first run.
+    static int textRows = 0;
+    static QString text;
+    const int rows = int(state.range(0));
+    if (textRows != rows) {
+        text = QString();
+        text = RsReference::Text(rows, kFields);
+        textRows = rows;
+    }
+    const Growth::Meter meter;
+    for (auto _ : state) {
+        clsRSFormat rs;
+        if (!rs.InterprateString(text) || rs.NumRow() != rows - 1) {
+            Fail(state, "the reply was not parsed whole");
+            return;
+        }
+    }
+    state.counters["rows"] = rows;
+    meter.Report(state, "InterprateString", rows);
+}
+BENCHMARK(BM_InterprateStringSeries)->Apply(Growth::Series);
 
 // A 4 MiB reply arriving in 4 KiB reads, as a busy socket delivers it: the cutter must look at
 // each byte about once, not once per read.
@@ -144,7 +174,7 @@ void BM_FormatString(benchmark::State& state)
         benchmark::DoNotOptimize(text.data());
     }
     if (chars != BigText().size())
-        state.SkipWithError("the written text differs in length from the parsed one");
+        Fail(state, "the written text differs in length from the parsed one");
     SetRates(state, chars);
     QSqlDatabase::removeDatabase(name);
 }

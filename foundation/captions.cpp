@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QVariant>
 
+#include <algorithm>
+
 // The built-in texts live in a resource of this static library; it has to be registered
 // by name from outside any namespace.
 static void InitCaptionResource()
@@ -31,7 +33,17 @@ clsLanguage::clsLanguage()
 QString clsLanguage::LoadString(qint32 number, const QString& defaultText) const
 {
     const auto it = texts_.constFind(number);
-    return it == texts_.constEnd() ? defaultText : it.value();
+    if (it != texts_.constEnd())
+        return it.value();
+    missing_.insert(number);
+    return defaultText;
+}
+
+QList<qint32> clsLanguage::Missing() const
+{
+    QList<qint32> numbers = missing_.values();
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
 }
 
 bool clsLanguage::LoadFile(const QString& path)

@@ -14,6 +14,7 @@
 // (foundation/widgets/formcaptions.h).
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 class clsLanguage {
@@ -26,10 +27,14 @@ public:
     bool LoadFile(const QString& path);
     // Adds or replaces one text.
     void SetText(qint32 number, const QString& text);
+    // The numbers asked for that had no text (their default was given), sorted: what a
+    // language file lacks for the windows shown so far.
+    QList<qint32> Missing() const;
 
 private:
     void LoadText(const QString& content);
     QHash<qint32, QString> texts_;
+    mutable QSet<qint32> missing_;
 };
 
 namespace Module_Main {

@@ -1,5 +1,7 @@
 #include "recordset.h"
 
+#include "foundation/heappolicy.h"
+
 #include <QDateTime>
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -75,6 +77,7 @@ QVector<bool> SqliteDateColumns(const QSqlQuery& query, int count)
 
 void Recordset::Load(QSqlQuery& query)
 {
+    KeepLargeBlocks(); // a reload takes back the memory the last load freed, without page faults
     Close();
     if (!query.isActive() || !query.isSelect())
         return;

@@ -192,11 +192,10 @@ void frmNewJob::Clear() { panel_->ClearGuest(); }
 void frmNewJob::ApplySelectedLanguage()
 {
     JobEntry::ApplyCommonCaptions(*ui, this, bGuestRoom, scheduleMode_);
-    Module_Main::ApplyCaptions({{ui->Label5, 51}, {ui->Label6, 55}});
+    Module_Main::ApplyCaptions({{ui->Label5, 51}, {ui->Label6, 55}, {ui->Label9, 741}});
     ui->optType_0->setText(QString());
     ui->optType_1->setText(QString());
     ui->optType_2->setText(QString()); // the TBA box beside it names itself
-    ui->Label9->setText(QStringLiteral("Code"));
 }
 
 bool frmNewJob::ShowPopUp(const QString& strRoomNo, const QString& strExtNo, const QString& strCustID,

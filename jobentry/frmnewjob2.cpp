@@ -138,8 +138,7 @@ void frmNewJob2::ApplySelectedLanguage()
 {
     JobEntry::ApplyCommonCaptions(*ui, this, bGuestRoomMode, scheduleMode_);
     ui->optType_2->setText(QStringLiteral("           To Be Assigned (TBA)"));
-    ui->lblSearch->setText(QStringLiteral("Search"));
-    ui->Label5->setText(QStringLiteral("Job Code"));
+    Module_Main::ApplyCaptions({{ui->lblSearch, 742}, {ui->Label5, 743}});
 }
 
 bool frmNewJob2::ShowPopUp(const QString& strRoomNo, const QString& strExtNo, const QString& strCustID,

@@ -556,6 +556,27 @@ void frmMain::ApplySelectedLanguage()
         {item("mnuHelpContent"), 17},    {item("mnuHelpOnLine"), 18},     {item("mnuHelpAbout"), 19},
     };
     Module_Main::ApplyCaptions(captions);
+    // The menus Configuration, DMLog, HSKP and Material follow the language as well.
+    Module_Main::ApplyCaptions({
+        {child("Config"), 700},
+        {item("mnuEditJob"), 701},
+        {item("mnuDivert"), 702},
+        {item("mnuMobile"), 703},
+        {item("mnuAssignRoom"), 704},
+        {item("mnuAdhocSpeedDial"), 705},
+        {item("mnuScheduleJob"), 706},
+        {child("DM"), 707},
+        {item("mnuDMCreate"), 707},
+        {item("mnuDMCode"), 708},
+        {child("HouseKeeper"), 709},
+        {item("mnuRAAssignment"), 710},
+        {item("mnuRAdatabase"), 711},
+        {item("mnuLinenItem"), 712},
+        {item("mnuLinenReport"), 713},
+        {child("Material"), 714},
+        {item("mnuMaterialItem"), 715},
+        {item("mnuMaterialReport"), 716},
+    });
     mnuViewWebWindow->setText(QStringLiteral("Show Failed SMS"));
     QList<Module_Main::CaptionItem> buttons;
     const int numbers[] = {20, 0, 21, 22, 0, 23, 24, 0, 25};

@@ -40,23 +40,23 @@ QList<Column> JobColumns()
 {
     return {
         C("JobIdx", "", 0, 0, false),
-        C("AddedBy", "Added By", 0, 70),
-        C("Status", "Status", 0, 60),
+        C("AddedBy", "Added By", 30, 70),
+        C("Status", "Status", 68, 60),
         C("Flag", "", 0, 25, false, false, "8"),
         C("JobID", "JobID", 40, 50),
         C("From", "From", 42, 110),
         C("To", "To", 46, 90),
         C("Content", "Subject", 43, 250),
         C("Received", "Received", 44, 140),
-        C("Level", "Level", 0, 40, true, true),
-        C("Number", "Number", 0, 100),
-        C("Duration", "Duration", 0, 40, true, true),
-        C("dtNextExpire", "NextExpire", 0, 80),
-        C("Done", "Done", 0, 80),
-        C("sCourtesy", "Courtesy", 0, 30),
-        C("sDept", "Dept", 0, 60),
-        C("CountDown", "Timer", 0, 60),
-        C("Picture", "Picture", 0, 60),
+        C("Level", "Level", 751, 40, true, true),
+        C("Number", "Number", 752, 100),
+        C("Duration", "Duration", 753, 40, true, true),
+        C("dtNextExpire", "NextExpire", 754, 80),
+        C("Done", "Done", 755, 80),
+        C("sCourtesy", "Courtesy", 756, 30),
+        C("sDept", "Dept", 757, 60),
+        C("CountDown", "Timer", 758, 60),
+        C("Picture", "Picture", 759, 60),
     };
 }
 
@@ -64,15 +64,15 @@ QList<Column> ScheduledJobColumns()
 {
     return {
         C("JobIdx", "", 0, 0, false),
-        C("AddedBy", "Added By", 0, 60),
-        C("Status", "Status", 0, 60),
+        C("AddedBy", "Added By", 30, 60),
+        C("Status", "Status", 68, 60),
         C("Flag", "", 0, 25, false, false, "8"),
         C("JobID", "JobID", 40, 50),
         C("From", "From", 42, 110),
         C("To", "To", 46, 90),
         C("Content", "Subject", 43, 250),
         C("Received", "Received", 44, 140),
-        C("sDept", "Dept", 0, 160),
+        C("sDept", "Dept", 757, 160),
     };
 }
 

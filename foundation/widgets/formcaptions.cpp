@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVariant>
@@ -52,6 +53,23 @@ qint64 TagNumber(const QObject* o, bool* ok)
     return n;
 }
 
+// A window's title has no access key: a text shared with a menu item shows without it there
+// ("&New Job" as "New Job", "新建工作(&N)" as "新建工作"; "&&" stays one "&").
+QString WithoutAccessKey(const QString& text)
+{
+    static const QRegularExpression bracketed(QStringLiteral("\\(&[^&]\\)"));
+    QString plain = text;
+    plain.remove(bracketed);
+    QString out;
+    out.reserve(plain.size());
+    for (qsizetype i = 0; i < plain.size(); ++i) {
+        if (plain[i] == QLatin1Char('&') && i + 1 < plain.size())
+            ++i;
+        out += plain[i];
+    }
+    return out;
+}
+
 } // namespace
 
 QString CaptionOf(const QObject* control)
@@ -84,7 +102,7 @@ void SetCaptionOf(QObject* control, const QString& caption)
     else if (auto* a = qobject_cast<QAction*>(control))
         a->setText(caption);
     else if (auto* w = qobject_cast<QWidget*>(control))
-        w->setWindowTitle(caption);
+        w->setWindowTitle(WithoutAccessKey(caption));
 }
 
 void ApplyLanguageToForm(QWidget* window)

@@ -10,6 +10,8 @@
 #include <QMap>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 using namespace Module_Main;
 
 namespace {
@@ -145,6 +147,35 @@ TEST_F(ChineseCaptions, OnlyChineseNumbersAndNoTextForTheBareOffset)
     }
     // Labels without a text number ask for the offset alone and keep their own caption.
     EXPECT_EQ(LoadLangString(kOffset, QStringLiteral("Guest#")), QStringLiteral("Guest#"));
+}
+
+// Both languages cover the same numbers, so a choice of either re-captions every numbered
+// control, also after the other: the caption passed in as the default is the other language's
+// by then. The exceptions have no text in either language on purpose (26, the main window's
+// title, keeps its version) or none in English (28, 51 and 93 are worded differently on each
+// window that shows them, which keeps its own designed caption).
+TEST_F(ChineseCaptions, EveryNumberedCaptionHasATextInBothLanguages)
+{
+    const QList<qint32> noEnglish = {28, 51, 93};
+    const QMap<qint32, QString> english = Texts(kEnglish);
+    const QMap<qint32, QString> chinese = Texts(kChinese);
+    QList<qint32> numbers = english.keys();
+    for (const qint32 n : chinese.keys())
+        numbers << n - kOffset;
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    ASSERT_GT(numbers.size(), 100);
+    for (const qint32 n : numbers) {
+        SCOPED_TRACE(n);
+        EXPECT_NE(Chinese(n), QStringLiteral("<none>"));
+        if (noEnglish.contains(n))
+            EXPECT_EQ(English(n), QStringLiteral("<none>"));
+        else
+            EXPECT_NE(English(n), QStringLiteral("<none>"));
+    }
+    EXPECT_FALSE(numbers.contains(26));
+    EXPECT_EQ(English(26), QStringLiteral("<none>"));
+    EXPECT_EQ(Chinese(26), QStringLiteral("<none>"));
 }
 
 } // namespace

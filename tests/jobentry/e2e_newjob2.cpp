@@ -5,7 +5,9 @@
 #include "jobentrylinkfixture.h"
 #include "jobentrytesthelpers.h"
 
+#include "foundation/captions.h"
 #include "foundation/clsmsgfmt.h"
+#include "foundation/widgets/formcaptions.h"
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/sharedwindows.h"
 #include "jobentry/frmguestlist.h"
@@ -16,6 +18,8 @@
 
 #include <QAction>
 #include <QDateTimeEdit>
+#include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -97,6 +101,60 @@ TEST_P(SingleListWindow, OpensInGuestRoomModeWithTheDirectoryAndAnEmptyJobList)
     EXPECT_EQ(op.Box("txtQuantity")->text(), QStringLiteral("1"));
     EXPECT_TRUE(op.Box("txtRoomNo")->hasFocus());
     EXPECT_TRUE(frames_.isEmpty()); // the load reads the database directly
+}
+
+// Both forms caption their labels, boxes and buttons in the chosen language: Chinese from the
+// shipped texts, English from the designed captions; every number they ask for has a text.
+TEST_P(SingleListWindow, BothFormsFollowTheLanguage)
+{
+    QDir().mkpath(Path(QStringLiteral("Lang")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(OLV_SOURCE_DIR "/foundation/lang/captions-zh-CN.txt"),
+                            Path(QStringLiteral("Lang/captions.txt"))));
+    Globals::Workstation.LangProgID = QStringLiteral("Lindquay.clsLanguage");
+    const struct {
+        const char* control;
+        const char* english;
+        const char* chinese;
+    } captions[] = {
+        {"Label1", "Room No", "房号"},
+        {"Label3", "Guest#", "客人编号"},
+        {"Label4", "Name", "姓名"},
+        {"Label7", "x QTY", "x 数量"},
+        {"cmdClear", "Clear", "清除"},
+        {"Frame1", "Assign To", "指派给"},
+        {"Toolbar1_1", "Send", "发送"},
+        {"CIDate", "Check-In Date", "入住日期"},
+        {"Frame3", "Guest Information", "客人信息"},
+        {"optLocation_1", "Common Area", "公共区域"},
+        {"Label11", "Request By", "请求人"},
+        {"lblDept", "Department", "部门"},
+    };
+    for (const qint16 language : {qint16(10000), qint16(0)}) {
+        for (const bool tabbed : {true, false}) {
+            SCOPED_TRACE(std::string(tabbed ? "tabbed" : "single list") +
+                         (language ? " in Chinese" : " in English"));
+            Globals::Workstation.Language = language;
+            ASSERT_TRUE(Module_Main::CreateLangObject());
+            Hands op = tabbed ? Open<frmNewJob>() : Open();
+            const bool chinese = language != 0;
+            for (const auto& c : captions) {
+                const QObject* control = op.w->findChild<QObject*>(QString::fromLatin1(c.control));
+                ASSERT_NE(control, nullptr) << c.control;
+                EXPECT_EQ(Module_Main::CaptionOf(control),
+                          chinese ? QString::fromUtf8(c.chinese) : QString::fromLatin1(c.english))
+                    << c.control;
+            }
+            EXPECT_EQ(op.w->windowTitle(),
+                      chinese ? QString::fromUtf8("新建工作") : QStringLiteral("New Job"));
+            // The tabbed form's description label (51) is worded differently on the job view:
+            // English keeps each window's own.
+            const QList<qint32> missing = Globals::Session.LangObject->Missing();
+            EXPECT_EQ(missing, chinese || !tabbed ? QList<qint32>{} : QList<qint32>{51});
+            delete op.w;
+            Module_Main::ReleaseLangObject();
+        }
+    }
+    Globals::Workstation.Language = 0;
 }
 
 TEST_P(SingleListWindow, AGuestRoomJobFromTheJobListAndTheCodeBox)

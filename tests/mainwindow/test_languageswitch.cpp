@@ -1,11 +1,13 @@
 // The View > Language switch over the main window's menus, toolbar and title: every control
-// with a text number takes its text in the chosen language (or keeps its caption when the
-// language has none), and every control without a number keeps its own caption.
+// with a text number takes its text in the chosen language, both ways, and every control
+// without a number keeps its own caption.
+#include "foundation/captions.h"
 #include "foundation/settings.h"
 #include "mainwindowfixture.h"
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -14,30 +16,49 @@
 #include <QTreeWidget>
 
 #include <map>
+#include <vector>
 
 namespace {
 
 using MainWindowTest::WindowFixture;
 
-// The main window's numbered controls: the menu (or item) names and the toolbar buttons.
-const std::map<int, QString> NumberedMenus = {{1, "mnuFile"},
-                                              {2, "mnuFileNewJob"},
-                                              {3, "mnuFileRefresh"},
-                                              {4, "mnuFileQuery"},
-                                              {5, "mnuFileHouseKeeping"},
-                                              {6, "mnuFilePrintSetting"},
-                                              {7, "mnuFilePrint"},
-                                              {8, "mnuFileSettings"},
-                                              {9, "mnuFileOption"},
-                                              {10, "mnuFileExit"},
-                                              {11, "mnuView"},
-                                              {12, "mnuViewStatusBar"},
-                                              {13, "mnuViewToolBar"},
-                                              {15, "mnuLanguage"},
-                                              {16, "mnuHelp"},
-                                              {17, "mnuHelpContent"},
-                                              {18, "mnuHelpOnLine"},
-                                              {19, "mnuHelpAbout"}};
+// The main window's numbered controls: the menus and items by name, with their text numbers.
+const std::vector<std::pair<int, QString>> NumberedMenus = {{1, "mnuFile"},
+                                                            {2, "mnuFileNewJob"},
+                                                            {3, "mnuFileRefresh"},
+                                                            {4, "mnuFileQuery"},
+                                                            {5, "mnuFileHouseKeeping"},
+                                                            {6, "mnuFilePrintSetting"},
+                                                            {7, "mnuFilePrint"},
+                                                            {8, "mnuFileSettings"},
+                                                            {9, "mnuFileOption"},
+                                                            {10, "mnuFileExit"},
+                                                            {11, "mnuView"},
+                                                            {12, "mnuViewStatusBar"},
+                                                            {13, "mnuViewToolBar"},
+                                                            {15, "mnuLanguage"},
+                                                            {16, "mnuHelp"},
+                                                            {17, "mnuHelpContent"},
+                                                            {18, "mnuHelpOnLine"},
+                                                            {19, "mnuHelpAbout"},
+                                                            {700, "Config"},
+                                                            {701, "mnuEditJob"},
+                                                            {702, "mnuDivert"},
+                                                            {703, "mnuMobile"},
+                                                            {704, "mnuAssignRoom"},
+                                                            {705, "mnuAdhocSpeedDial"},
+                                                            {706, "mnuScheduleJob"},
+                                                            {707, "DM"},
+                                                            {707, "mnuDMCreate"},
+                                                            {708, "mnuDMCode"},
+                                                            {709, "HouseKeeper"},
+                                                            {710, "mnuRAAssignment"},
+                                                            {711, "mnuRAdatabase"},
+                                                            {712, "mnuLinenItem"},
+                                                            {713, "mnuLinenReport"},
+                                                            {714, "Material"},
+                                                            {715, "mnuMaterialItem"},
+                                                            {716, "mnuMaterialReport"}};
 const std::map<int, QString> NumberedButtons = {{20, "New"},     {21, "Reply"}, {22, "Print"},
                                                 {23, "Refresh"}, {24, "Query"}, {25, "Help"}};
 
@@ -48,17 +69,14 @@ protected:
         WindowFixture::SetUp();
         ASSERT_EQ(MainWindowTest::MakeDatabase(Globals::Workstation.DataSource, false, QString()), QString());
         Clock::SetFixed(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
-        // Chinese texts for every number 0 to 40, English ones for the odd numbers only (the
-        // built-in list adds English 5, 8 and 9), and texts for numbers no control of the main
-        // window carries, which must not show up anywhere.
-        QByteArray texts;
-        for (int n = 0; n <= 40; ++n) {
-            texts += QByteArray::number(10000 + n) + "\tC" + QByteArray::number(n) + "\n";
-            if (n % 2 == 1)
-                texts += QByteArray::number(n) + "\tE" + QByteArray::number(n) + "\n";
-        }
+    }
+    // The Chinese texts as the demo installs them, over the built-in English ones.
+    void InstallChinese()
+    {
         QDir().mkpath(Path(QStringLiteral("Lang")));
-        TestSupport::WriteFile(Path(QStringLiteral("Lang/captions.txt")), texts);
+        QFile::remove(Path(QStringLiteral("Lang/captions.txt")));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(OLV_SOURCE_DIR "/foundation/lang/captions-zh-CN.txt"),
+                                Path(QStringLiteral("Lang/captions.txt"))));
     }
 
     QString Caption(frmMain& w, const QString& name)
@@ -76,43 +94,24 @@ protected:
                 return a;
         return nullptr;
     }
+    // The captions of every numbered control, in table order.
+    QStringList Numbered(frmMain& w)
+    {
+        QStringList captions;
+        for (const auto& [number, name] : NumberedMenus)
+            captions << Caption(w, name);
+        for (const auto& [number, key] : NumberedButtons)
+            captions << Button(w, key)->text();
+        return captions;
+    }
     // The captions of every control that has no text number.
     QStringList Unnumbered(frmMain& w)
     {
         QStringList captions;
-        for (const char* name : {"mnuEmergency",
-                                 "mnuFileScheduleJob",
-                                 "mnuLostAndFound",
-                                 "mnuChangePassword",
-                                 "mnuFrontDesk",
-                                 "mnuLangEnglish",
-                                 "mnuLangChinese",
-                                 "Config",
-                                 "mnuEditJob",
-                                 "mnuDivert",
-                                 "mnuMobile",
-                                 "mnuAssignRoom",
-                                 "mnuAdhocSpeedDial",
-                                 "mnuScheduleJob",
-                                 "DM",
-                                 "mnuDMCreate",
-                                 "mnuDMCode",
-                                 "HouseKeeper",
-                                 "mnuRAAssignment",
-                                 "mnuRAdatabase",
-                                 "mnuLinenItem",
-                                 "mnuLinenReport",
-                                 "Material",
-                                 "mnuMaterialItem",
-                                 "mnuMaterialReport",
-                                 "mnuUpdates",
-                                 "mnuCourtesy",
-                                 "mnuReply",
-                                 "mnuCourtesy1",
-                                 "mnuAssignJob",
-                                 "mnuSMSOption",
-                                 "mnuResend",
-                                 "mnuDeleteSMS"})
+        for (const char* name :
+             {"mnuEmergency", "mnuFileScheduleJob", "mnuLostAndFound", "mnuChangePassword", "mnuFrontDesk",
+              "mnuLangEnglish", "mnuLangChinese", "mnuUpdates", "mnuCourtesy", "mnuReply", "mnuCourtesy1",
+              "mnuAssignJob", "mnuSMSOption", "mnuResend", "mnuDeleteSMS"})
             captions << Caption(w, QString::fromLatin1(name));
         captions << w.Label1->text() << w.TabLeft->tabText(0) << w.TabLeft->tabText(1);
         for (QTreeWidgetItemIterator it(w.tvwMsgList); *it; ++it)
@@ -122,46 +121,83 @@ protected:
                 captions << a->text();
         return captions;
     }
+    // The texts the language object was asked for and did not have.
+    static QList<qint32> Missing() { return Globals::Session.LangObject->Missing(); }
 };
 
-TEST_F(LanguageSwitch, NumberedControlsFollowTheLanguageAndTheOthersKeepTheirCaptions)
+// Chinese, then English, then Chinese again: each choice re-captions every numbered control
+// from the shipped texts, both ways, and leaves the others alone.
+TEST_F(LanguageSwitch, EachChoiceReCaptionsTheNumberedControlsBothWays)
 {
+    InstallChinese();
     frmMain& w = LoadWindow();
+    const QStringList english = Numbered(w);
     const QStringList unnumbered = Unnumbered(w);
+    const QString title = w.windowTitle();
+    EXPECT_TRUE(english.contains(QStringLiteral("Configuration")));
+    EXPECT_TRUE(english.contains(QStringLiteral("&New Job")));
     EXPECT_TRUE(unnumbered.contains(QStringLiteral("&Adhoc Messaging")));
     EXPECT_TRUE(unnumbered.contains(QStringLiteral("  Test Hotel")));
 
-    w.mnuLangChinese->trigger();
-    EXPECT_TRUE(w.mnuLangChinese->isChecked());
-    EXPECT_FALSE(w.mnuLangEnglish->isChecked());
-    EXPECT_EQ(Module_Common::ReadIniValue(QStringLiteral("Advance"), QStringLiteral("Language"), QString()),
-              QStringLiteral("10000"));
-    for (const auto& [number, name] : NumberedMenus)
-        EXPECT_EQ(Caption(w, name), QStringLiteral("C%1").arg(number)) << name.toStdString();
-    for (const auto& [number, key] : NumberedButtons)
-        EXPECT_EQ(Button(w, key)->text(), QStringLiteral("C%1").arg(number)) << key.toStdString();
-    EXPECT_EQ(w.mnuViewWebWindow->text(), QStringLiteral("Show Failed SMS"));
-    EXPECT_EQ(w.windowTitle(), QStringLiteral("C26"));
-    EXPECT_EQ(Unnumbered(w), unnumbered);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        w.mnuLangChinese->trigger();
+        EXPECT_TRUE(w.mnuLangChinese->isChecked());
+        EXPECT_FALSE(w.mnuLangEnglish->isChecked());
+        EXPECT_EQ(
+            Module_Common::ReadIniValue(QStringLiteral("Advance"), QStringLiteral("Language"), QString()),
+            QStringLiteral("10000"));
+        const QStringList chinese = Numbered(w);
+        int k = 0;
+        for (const auto& [number, name] : NumberedMenus) {
+            EXPECT_EQ(chinese[k], Module_Main::LoadLangString(10000 + number, QString()).trimmed())
+                << name.toStdString();
+            EXPECT_NE(chinese[k], english[k]) << name.toStdString();
+            ++k;
+        }
+        for (const auto& [number, key] : NumberedButtons) {
+            EXPECT_EQ(chinese[k], Module_Main::LoadLangString(10000 + number, QString()).trimmed())
+                << key.toStdString();
+            ++k;
+        }
+        EXPECT_EQ(Caption(w, QStringLiteral("Config")), QString::fromUtf8("配置"));
+        EXPECT_EQ(w.mnuViewWebWindow->text(), QStringLiteral("Show Failed SMS"));
+        EXPECT_EQ(w.windowTitle(), title); // 26 has no text in either language: the version stays
+        EXPECT_EQ(Unnumbered(w), unnumbered);
 
-    // Back to English: the odd numbers have English texts (and 8, built in); the others keep
-    // the Chinese caption, which is passed as the default.
-    w.mnuLangEnglish->trigger();
-    EXPECT_EQ(Module_Common::ReadIniValue(QStringLiteral("Advance"), QStringLiteral("Language"), QString()),
-              QStringLiteral("0"));
-    for (const auto& [number, name] : NumberedMenus) {
-        const QString expected = number % 2 == 1 ? QStringLiteral("E%1").arg(number)
-                                 : number == 8   ? QStringLiteral("Settings")
-                                                 : QStringLiteral("C%1").arg(number);
-        EXPECT_EQ(Caption(w, name), expected) << name.toStdString();
+        w.mnuLangEnglish->trigger();
+        EXPECT_TRUE(w.mnuLangEnglish->isChecked());
+        EXPECT_FALSE(w.mnuLangChinese->isChecked());
+        EXPECT_EQ(
+            Module_Common::ReadIniValue(QStringLiteral("Advance"), QStringLiteral("Language"), QString()),
+            QStringLiteral("0"));
+        EXPECT_EQ(Numbered(w), english);
+        EXPECT_EQ(w.windowTitle(), title);
+        EXPECT_EQ(Unnumbered(w), unnumbered);
     }
-    for (const auto& [number, key] : NumberedButtons)
-        EXPECT_EQ(Button(w, key)->text(),
-                  number % 2 == 1 ? QStringLiteral("E%1").arg(number) : QStringLiteral("C%1").arg(number))
-            << key.toStdString();
-    EXPECT_EQ(w.mnuViewWebWindow->text(), QStringLiteral("Show Failed SMS"));
-    EXPECT_EQ(w.windowTitle(), QStringLiteral("C26"));
-    EXPECT_EQ(Unnumbered(w), unnumbered);
+    // Every number the window asked for has a text in both languages, but the title's and the
+    // folder tree's "Job" (28, worded "Job ID" on the job windows), which keep their own.
+    EXPECT_EQ(Missing(), (QList<qint32>{26, 28, 10026}));
+}
+
+// Loaded in Chinese, the lists' columns and the tabs come in Chinese too; every number the
+// window asks for as it loads has a Chinese text.
+TEST_F(LanguageSwitch, LoadedInChineseTheColumnsAndTabsAreChinese)
+{
+    InstallChinese();
+    Module_Common::WriteIniValue(QStringLiteral("Advance"), QStringLiteral("Language"),
+                                 QStringLiteral("10000"));
+    frmMain& w = LoadWindow();
+    EXPECT_EQ(Globals::Workstation.Language, 10000);
+    QStringList headers;
+    for (int c = 0; c < w.grdJob->model()->columnCount(); ++c)
+        if (!w.grdJob->isColumnHidden(c))
+            headers << w.grdJob->model()->headerData(c, Qt::Horizontal).toString();
+    for (const char* english : {"Added By", "Status", "JobID", "Subject", "Level", "Dept", "Timer"})
+        EXPECT_FALSE(headers.contains(QString::fromLatin1(english))) << english;
+    EXPECT_TRUE(headers.contains(QString::fromUtf8("添加人"))) << headers.join(u'|').toStdString();
+    EXPECT_EQ(w.TabLeft->tabText(0), QString::fromUtf8("消息列表"));
+    EXPECT_EQ(Missing(), (QList<qint32>{10026}));
 }
 
 TEST_F(LanguageSwitch, AStoredOffsetOtherThanZeroStartsInChineseAndIsWrittenBackAsTenThousand)

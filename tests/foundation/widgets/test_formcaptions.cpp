@@ -163,3 +163,31 @@ TEST_F(Captions, BarsAndOtherWindowsAreLeftAlone)
 }
 
 } // namespace
+
+namespace {
+
+// A text shared by a menu item and a window's title: the item keeps its access key, the title
+// shows without it.
+TEST_F(Captions, AWindowTitleShowsATextWithoutItsAccessKey)
+{
+    const struct {
+        const char* text;
+        const char* title;
+    } cases[] = {
+        {"&New Job", "New Job"},
+        {"新建工作(&N)", "新建工作"},
+        {"Tom && Jerry", "Tom & Jerry"},
+        {"Plain", "Plain"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Globals::Session.LangObject->SetText(600, QString::fromUtf8(c.text));
+        QDialog window;
+        QPushButton item(QStringLiteral("x"), &window);
+        ApplyCaptions({{&item, 600}, {&window, 600}});
+        EXPECT_EQ(item.text(), QString::fromUtf8(c.text));
+        EXPECT_EQ(window.windowTitle(), QString::fromUtf8(c.title));
+    }
+}
+
+} // namespace
