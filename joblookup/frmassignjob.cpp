@@ -10,6 +10,7 @@
 #include "foundation/textutil.h"
 #include "foundation/widgets/msgbox.h"
 #include "joblookup/combotypeahead.h"
+#include "joblookup/jobchangecheck.h"
 #include "joblookup/lookupwindowutil.h"
 #include "serverlink/frmsocket.h"
 #include "serverlink/jobstatements.h"
@@ -40,6 +41,8 @@ frmAssignJob::frmAssignJob(QWidget* parent) : QWidget(parent), ui(std::make_uniq
         }
         return false;
     };
+    // Alt+S updates from any box of the window, as the other settling windows send.
+    LookupWindowUtil::KeyOnButton(ui->cmdUpdate, u'S');
     connect(ui->cmdUpdate, &QPushButton::clicked, this, [this] {
         if (SaveJob()) {
             emit listsChanged();
@@ -75,6 +78,7 @@ bool frmAssignJob::ShowMessageDetail(const QString& strJobId)
     setWindowTitle(LookupWindowUtil::Caption(93, QStringLiteral("Coutesy Call JobID :")) + QStringLiteral(" :: ") +
                    strJobId);
     jobId_ = strJobId;
+    seen_ = JobChangeCheck::Read(jobId_);
     show();
     LookupWindowUtil::RetryWhileBusy(
         this, [this] { return RefreshJobDetail() != JobDetailPanel::Result::Busy; }, BusyRetries, BusyRetryMs);
@@ -140,6 +144,10 @@ bool frmAssignJob::SaveJob()
     bool ok = false;
     const QDateTime added = Module_Common::ParseDate(panel_->AddedDateText(), &ok);
     const qint32 minutes = ok ? qint32(added.secsTo(Clock::Now()) / 60) : 0;
+
+    // Another station may have settled or changed the job since the window opened.
+    if (const QString stale = JobChangeCheck::StaleText(jobNo, seen_); !stale.isEmpty())
+        return Refuse(stale);
 
     sending_ = true;
     ui->cmdUpdate->setEnabled(false);

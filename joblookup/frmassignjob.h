@@ -11,8 +11,12 @@
 // more: the operator is told, the choice of assignee is locked, and the next Update looks once
 // more before it sends the same re-assignment again, so it is never recorded twice.
 //
+// A job another station settled or changed since the window opened (JobChangeCheck) is not
+// re-assigned: Update stores nothing and says who did what and when. Alt+S runs Update.
+//
 // Modeless; several may be open, each with its own job. While Update waits for the server the
 // button is disabled and the window does not close.
+#include "joblookup/jobchangecheck.h"
 #include "joblookup/jobdetailpanel.h"
 #include "serverlink/followupwindows.h"
 
@@ -79,4 +83,6 @@ private:
     // The re-assignment sent last whose answer never came, and the count before it was sent.
     std::optional<AssignJobSnapshot> pending_;
     int pendingBaseline_ = -1;
+    // The job as the window opened on it.
+    JobChangeCheck::State seen_;
 };

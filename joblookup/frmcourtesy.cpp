@@ -8,6 +8,7 @@
 #include "foundation/globals.h"
 #include "foundation/textutil.h"
 #include "foundation/widgets/msgbox.h"
+#include "joblookup/jobchangecheck.h"
 #include "joblookup/lookupwindowutil.h"
 #include "serverlink/frmsocket.h"
 #include "serverlink/jobstatements.h"
@@ -31,6 +32,8 @@ frmCourtesy::frmCourtesy(QWidget* parent) : QWidget(parent), ui(std::make_unique
     ui->DTDate->setDate(now.date());
     ui->DTTime->setTime(now.time());
 
+    // Alt+S saves from any box of the window.
+    LookupWindowUtil::KeyOnButton(ui->cmdSave, u'S');
     connect(ui->cmdSave, &QPushButton::clicked, this, [this] {
         if (SaveJob()) {
             emit listsChanged();
@@ -46,6 +49,7 @@ bool frmCourtesy::ShowMessageDetail(const QString& strJobId)
     setWindowTitle(LookupWindowUtil::Caption(93, QStringLiteral("Coutesy Call JobID :")) + QStringLiteral(" :: ") +
                    strJobId);
     jobId_ = strJobId;
+    seen_ = JobChangeCheck::Read(jobId_);
     show();
     LookupWindowUtil::RetryWhileBusy(
         this, [this] { return RefreshJobDetail() != JobDetailPanel::Result::Busy; }, BusyRetries, BusyRetryMs);
@@ -137,6 +141,12 @@ bool frmCourtesy::SaveJob()
         }
         before = pendingBaseline_;
     }
+
+    // Another station may have settled or changed the job since the window opened (once this
+    // window's own call is in, only the job's mark remains to be written).
+    if (!callRecorded_)
+        if (const QString stale = JobChangeCheck::StaleText(jobNo, seen_); !stale.isEmpty())
+            return Refuse(stale);
 
     sending_ = true;
     ui->cmdSave->setEnabled(false);

@@ -11,8 +11,12 @@
 // the Save, the call is in (as above); not more, the questionnaire is locked all the same and the
 // next Save counts once more before it sends the same call again.
 //
+// A job another station settled or changed since the window opened (JobChangeCheck) gets no
+// call: Save stores nothing and says who did what and when. Alt+S runs Save.
+//
 // Modeless; several may be open. While Save waits for the server the button is disabled and
 // the window does not close.
+#include "joblookup/jobchangecheck.h"
 #include "joblookup/jobdetailpanel.h"
 #include "serverlink/followupwindows.h"
 
@@ -73,4 +77,6 @@ private:
     // The call sent last whose record was not answered, and the job's call count before it.
     std::optional<CourtesySnapshot> pending_;
     int pendingBaseline_ = -1;
+    // The job as the window opened on it.
+    JobChangeCheck::State seen_;
 };

@@ -15,6 +15,7 @@
 #include "foundation/widgets/msgbox.h"
 #include "joblookup/combotypeahead.h"
 #include "joblookup/followuprules.h"
+#include "joblookup/jobchangecheck.h"
 #include "joblookup/lookupwindowutil.h"
 #include "serverlink/cachedlists.h"
 #include "serverlink/frmsocket.h"
@@ -63,6 +64,9 @@ frmReplyMessage::frmReplyMessage(QWidget* parent) : QMainWindow(parent), ui(std:
     };
     for (QAction* a : {ui->Toolbar1_1, ui->Toolbar1_3})
         connect(a, &QAction::triggered, this, [this, a] { ToolbarButtonClick(a->property("Key").toString()); });
+    // Alt+S sends and Alt+H opens the help from any box of the dialog, as their buttons show.
+    LookupWindowUtil::KeyOnButton(ui->Toolbar1_1, u'S');
+    LookupWindowUtil::KeyOnButton(ui->Toolbar1_3, u'H');
 }
 
 frmReplyMessage::~frmReplyMessage() = default;
@@ -145,6 +149,8 @@ bool frmReplyMessage::ShowMessageDetail(const QString& strJobId, const QString& 
     setWindowTitle(LookupWindowUtil::Caption(27, windowTitle()) + QStringLiteral(" : ") + jobId_);
     ui->lblTitle->setText(LookupWindowUtil::Caption(28, QStringLiteral("Job ID")) + QStringLiteral(" :: ") + jobId_);
     ui->lblnStatus->setText(strnStatus.trimmed());
+    // The job as the dialog opens on it: Send stores nothing once another station changed it.
+    seen_ = JobChangeCheck::Read(jobId_);
     show();
     raise();
     activateWindow();
@@ -182,10 +188,12 @@ bool frmReplyMessage::SaveFollowUp(const QString& strJobId)
     const int position = ui->cboStatus->currentIndex();
     if (position < 0)
         return Refuse(QStringLiteral("Choose the job's new status."));
-    // A job the caller saw completed is not completed again.
+    // A job the caller saw completed is not completed again: nothing is saved, and the dialog,
+    // which has nothing more to do, closes.
     if (ui->lblnStatus->text() == QLatin1String("Completed") && position == F::Completed) {
         Module_Common::ShowPlainBox(QStringLiteral("Status already updated as completed !"), this);
-        return true;
+        close();
+        return false;
     }
     qint32 jobNo = 0;
     if (!JobNumber(strJobId, &jobNo))
@@ -259,6 +267,11 @@ bool frmReplyMessage::SaveFollowUp(const QString& strJobId)
         }
     }
 
+    // Another station may have settled or changed the job since the dialog opened.
+    if (const QString stale = JobChangeCheck::StaleText(jobNo, seen_, change.status == F::Completed);
+        !stale.isEmpty())
+        return Refuse(stale);
+
     // The batch, answered before anything else happens.
     sending_ = true;
     ui->Toolbar1_1->setEnabled(false);
@@ -323,26 +336,29 @@ bool frmReplyMessage::Finish(frmSocket* link, const QString& jobText, const F::F
     QStringList told;
     if (!note.isEmpty())
         told << note;
+    // The pages of a cancellation or completion: whoever was not paged is named to the operator.
+    QString notPaged;
     bool paged = true;
-    if (change.status == F::Cancelled && !link->SendCancelJobCmd(id)) {
-        paged = false;
-        Module_Common::WriteLog(QStringLiteral("SaveFollowUp : the cancel pages of job ") + id +
-                                QStringLiteral(" did not all go out"));
-    }
+    if (change.status == F::Cancelled)
+        paged = link->SendCancelJobCmd(id, &notPaged);
     if (change.status == F::Completed) {
-        if (!link->SendCompleteJobCmd(id)) {
-            paged = false;
-            Module_Common::WriteLog(QStringLiteral("SaveFollowUp : the completion pages of job ") + id +
-                                    QStringLiteral(" did not all go out"));
-        }
+        paged = link->SendCompleteJobCmd(id, &notPaged);
         SMSHttp web;
         web.sendSMS(QStringLiteral("completejob"), jobText.trimmed(), QString());
     }
-    if (!paged)
-        told << QStringLiteral("The runners reminded of job ") + id +
-                    QStringLiteral(" were not all paged: the call-center server could not be reached.");
-    if (!told.isEmpty())
+    if (!paged) {
+        Module_Common::WriteLog(QStringLiteral("SaveFollowUp : the pages of job ") + id +
+                                QStringLiteral(" did not all go out"));
+        told << (note.isEmpty()
+                     ? QStringLiteral("The follow-up of job ") + id +
+                           QStringLiteral(" is saved, but not everyone reminded of the job was told.")
+                     : QStringLiteral("Not everyone reminded of job ") + id + QStringLiteral(" was told."))
+             << notPaged
+             << QStringLiteral("Tell them yourself (an ad-hoc message) so that nobody keeps working on it.");
+        Module_Common::ShowErrorBox(told.join(QLatin1Char('\n')), this);
+    } else if (!told.isEmpty()) {
         Module_Common::ShowPlainBox(told.join(QLatin1Char('\n')), this);
+    }
     LockEntries(false);
     emit followUpSaved(jobText);
     emit listsChanged();

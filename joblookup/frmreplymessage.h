@@ -19,10 +19,14 @@
 // The follow-up text cannot carry "|" nor Chr(2) to Chr(6) (no frame can): such characters are
 // left out of the box as they are typed or pasted, and the status bar says so.
 //
+// A job another station settled or changed since the dialog opened (JobChangeCheck) is not
+// followed up: Send stores nothing and says who did what and when. Alt+S is Send, Alt+H Help.
+//
 // The dialog is modal over the program but does not block its opener: ShowMessageDetail shows
 // it and returns; followUpSaved() tells who cares that a follow-up was saved. While the batch
 // waits for the server, Send is disabled and the dialog does not close.
 #include "joblookup/followuprules.h"
+#include "joblookup/jobchangecheck.h"
 
 #include <QMainWindow>
 
@@ -46,8 +50,10 @@ public:
     // Loads the dialog for the job (strnStatus: the caller's status text of the job) and shows
     // it modal; true once it is shown (the answer to the operator's Send is followUpSaved).
     bool ShowMessageDetail(const QString& strJobId, const QString& strnStatus);
-    // The Send command's work; true when the follow-up was saved (or, for a job already
-    // completed, when there was nothing to save).
+    // The Send command's work; true when the follow-up was saved. False for a job the caller saw
+    // completed and is asked to complete again (nothing is saved, the dialog closes), and for a
+    // job another station changed since the dialog opened (nothing is saved, the person is told
+    // who did what and when).
     bool SaveFollowUp(const QString& strJobId);
     void ApplySelectedLanguage();
 
@@ -90,4 +96,6 @@ private:
     bool loaded_ = false;
     // The follow-up sent last whose answer never came, while it is not found stored.
     std::optional<FollowUpRules::FollowUpChange> pending_;
+    // The job as the dialog opened on it.
+    JobChangeCheck::State seen_;
 };

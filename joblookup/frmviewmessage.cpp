@@ -53,6 +53,11 @@ frmViewMessage::frmViewMessage(QWidget* parent) : QMainWindow(parent), ui(std::m
 
     for (QAction* a : {ui->Toolbar1_1, ui->Toolbar1_2, ui->Toolbar1_4, ui->Toolbar1_6})
         connect(a, &QAction::triggered, this, [this, a] { ToolbarButtonClick(a->property("Key").toString()); });
+    // Alt and the underlined letter run each command from anywhere in the window.
+    LookupWindowUtil::KeyOnButton(ui->Toolbar1_1, u'R');
+    LookupWindowUtil::KeyOnButton(ui->Toolbar1_2, u'P');
+    LookupWindowUtil::KeyOnButton(ui->Toolbar1_4, u'F');
+    LookupWindowUtil::KeyOnButton(ui->Toolbar1_6, u'H');
     for (QLabel* image : {ui->Image1, ui->Image2, ui->Image3})
         image->installEventFilter(this);
     web_ = new QNetworkAccessManager(this);

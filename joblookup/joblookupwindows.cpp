@@ -7,10 +7,11 @@
 #include "joblookup/frmreplymessage.h"
 #include "joblookup/frmviewmessage.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QPointer>
+#include <QScreen>
 
 namespace JobLookupWindows {
 
@@ -20,6 +21,25 @@ LookupNotifier* Notifier()
     if (!notifier)
         notifier = new LookupNotifier();
     return notifier;
+}
+
+QString PendingSendText()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        QString what;
+        QString job;
+        if (auto* f = qobject_cast<frmReplyMessage*>(w); f && f->Sending())
+            what = QStringLiteral("A follow-up of job "), job = f->JobId();
+        else if (auto* a = qobject_cast<frmAssignJob*>(w); a && a->Sending())
+            what = QStringLiteral("A re-assignment of job "), job = a->JobId();
+        else if (auto* c = qobject_cast<frmCourtesy*>(w); c && c->Sending())
+            what = QStringLiteral("A courtesy call of job "), job = c->JobId();
+        if (!what.isEmpty())
+            return what + job.trimmed() +
+                   QStringLiteral(" is being sent and the server has not answered yet. Exit once its window "
+                                  "has told whether it was saved.");
+    }
+    return QString();
 }
 
 frmReplyMessage* OpenFollowUpWindow(const QString& jobNo, const QString& jobStatus)

@@ -44,6 +44,11 @@ void OpenAssignJob(const QString& jobNo);
 void OpenCourtesy(const QString& jobNo);
 void OpenJobView(const QString& jobNo);
 
+// What Exit tells the person while a follow-up, a re-assignment or a courtesy call waits for the
+// server's answer ("" when none does): the program must not end before the window has told
+// what was stored.
+QString PendingSendText();
+
 // The follow-up dialog with the status text its caller passes (the job list's Reply command
 // passes its row's status; the job view passes "").
 frmReplyMessage* OpenFollowUpWindow(const QString& jobNo, const QString& jobStatus);

@@ -9,6 +9,7 @@
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/sharedwindows.h"
 #include "jobentry/jobentryform.h"
+#include "joblookup/joblookupwindows.h"
 #include "mainwindow/layoutstore.h"
 #include "serverlink/frmsocket.h"
 
@@ -32,11 +33,13 @@ void frmMain::mnuFileExit_Click()
 {
     if (exiting_)
         return;
-    // A job send waiting for its answers would be cut off, and the operator never told which
-    // items were stored: Exit waits for it.
-    if (const QString pending = JobEntryForm::PendingSendText(); !pending.isEmpty()) {
-        Module_Common::ShowErrorBox(pending, this);
-        return;
+    // A send waiting for its answers (a job, a follow-up, a re-assignment, a courtesy call) would
+    // be cut off, and the operator never told what was stored: Exit waits for it.
+    for (const QString& pending : {JobEntryForm::PendingSendText(), JobLookupWindows::PendingSendText()}) {
+        if (!pending.isEmpty()) {
+            Module_Common::ShowErrorBox(pending, this);
+            return;
+        }
     }
     exiting_ = true;
 
@@ -88,7 +91,7 @@ void frmMain::closeEvent(QCloseEvent* event)
 {
     mnuFileExit_Click();
     if (!exiting_) {
-        event->ignore(); // refused while a job send waits
+        event->ignore(); // refused while a send waits
         return;
     }
     event->accept();

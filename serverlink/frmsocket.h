@@ -164,9 +164,12 @@ public:
     bool SendAssignJobCmd(const struct AssignJobSnapshot& f, qint32 iJobNo, qint32 iExtendTime);
     // Records a courtesy call (frmCourtesy) and marks the job as courtesy-called.
     bool SendSaveCourtesyCmd(const struct CourtesySnapshot& f, qint32 iJobNo);
-    // Pages everyone reminded of the job that it was cancelled / completed.
-    bool SendCancelJobCmd(const QString& JobId);
-    bool SendCompleteJobCmd(const QString& JobId);
+    // Pages everyone reminded of the job that it was cancelled / completed. True when everyone
+    // reminded was paged (or nobody was reminded); otherwise false, and notPaged, when given,
+    // tells the operator who was not paged and why (the reminders could not be read, a reminder's
+    // pager has no directory entry, the server could not be reached).
+    bool SendCancelJobCmd(const QString& JobId, QString* notPaged = nullptr);
+    bool SendCompleteJobCmd(const QString& JobId, QString* notPaged = nullptr);
 
     // Ad-hoc messages, photo upload and front-desk check-out (frmsocket_adhoc.cpp,
     // frmsocket_frontdesk.cpp).

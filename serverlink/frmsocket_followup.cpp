@@ -22,36 +22,67 @@ QString NewJobInf(qint32 jobNo)
     return QStringLiteral("Notification for New Job :: ") + QString::number(jobNo);
 }
 
-// Pages everyone reminded of the job with the text (its %1 is the job id); rows whose pager has no directory
-// entry are skipped (and logged), the others are still paged.
-bool PageReminded(frmSocket& link, const QString& JobId, const QString& text, const QString& label)
+// Pages everyone reminded of the job with the text (its %1 is the job id). A reminder whose pager
+// has no directory entry is skipped (logged) and the others are still paged; a recipient query
+// that fails pages nobody. False when anyone reminded was not paged, and then *notPaged says who
+// and why, for the operator.
+bool PageReminded(frmSocket& link, const QString& JobId, const QString& text, const QString& label,
+                  QString* notPaged)
 {
+    const auto fail = [&](const QString& why) {
+        if (notPaged)
+            *notPaged = why;
+        return false;
+    };
     double number = 0;
     if (!Module_Common::IsNumeric(JobId, &number) || number != std::floor(number)) {
         Module_Common::ReportError(&link, label, false, Module_Common::ErrNo::TypeMismatch,
                                    QStringLiteral("Type mismatch"));
-        return false;
+        return fail(QStringLiteral("\"") + JobId +
+                    QStringLiteral("\" is no job number: nobody reminded of it was paged."));
     }
     const qint32 jobId = Module_Common::ToLong(JobId);
+    const QString job = QString::number(jobId);
     Module_Common::Recordset rs;
     QString errText;
-    if (!Module_Common::ExecRS(JobStatements::ReminderPagersSql(jobId), rs, errText))
-        return true;
+    // No row and a failed query both answer false: only the failure leaves its text.
+    if (!Module_Common::ExecRS(JobStatements::ReminderPagersSql(jobId), rs, errText)) {
+        if (errText.isEmpty())
+            return true; // nobody was reminded
+        Module_Common::ReportError(&link, label, false, Module_Common::ErrNo::Database,
+                                   QStringLiteral("the reminders of job ") + job +
+                                       QStringLiteral(" could not be read"));
+        return fail(QStringLiteral("The reminders of job ") + job +
+                    QStringLiteral(" could not be read from the database: nobody reminded of it was paged."));
+    }
     const QString rem = text.arg(jobId);
+    QStringList unlisted;
     for (; !rs.IsEOF(); rs.MoveNext()) {
         const QVariant calling = rs.Value(0);
         const QVariant pager = rs.Value(1);
         if (calling.isNull() || pager.isNull()) {
-            Module_Common::WriteLog(label + QStringLiteral("a reminder of job ") + QString::number(jobId) +
+            const QString named = rs.Text(2).trimmed();
+            Module_Common::WriteLog(label + QStringLiteral("a reminder of job ") + job +
                                     QStringLiteral(" has no paging-directory entry; not paged"));
+            if (!unlisted.contains(named))
+                unlisted << named;
             continue;
         }
         const qint32 counter = link.getNextCntr();
         if (!link.SendCmd(JobStatements::BuildPageFrame(link.StationId(), Globals::User.UserID,
                                                         JobStatements::PagedNumber(calling.toString()),
                                                         pager.toString().trimmed(), rem, counter)))
-            return false;
+            return fail(
+                QStringLiteral("The call-center server could not be reached: the runners reminded of job ") +
+                job + QStringLiteral(" were not all paged."));
     }
+    if (!unlisted.isEmpty())
+        return fail(QStringLiteral("Not paged: the reminder of job ") + job +
+                    (unlisted.size() == 1 ? QStringLiteral(" to pager ") : QStringLiteral(" to pagers ")) +
+                    unlisted.join(QStringLiteral(", ")) +
+                    (unlisted.size() == 1
+                         ? QStringLiteral(", which has no entry in the paging directory.")
+                         : QStringLiteral(", which have no entry in the paging directory.")));
     return true;
 }
 
@@ -120,13 +151,14 @@ bool frmSocket::SendSaveCourtesyCmd(const CourtesySnapshot& f, qint32 iJobNo)
     return true;
 }
 
-bool frmSocket::SendCancelJobCmd(const QString& JobId)
+bool frmSocket::SendCancelJobCmd(const QString& JobId, QString* notPaged)
 {
     return PageReminded(*this, JobId, QStringLiteral("Cancel Job# (%1)"),
-                        QStringLiteral("SendCancelJobCmd : "));
+                        QStringLiteral("SendCancelJobCmd : "), notPaged);
 }
 
-bool frmSocket::SendCompleteJobCmd(const QString& JobId)
+bool frmSocket::SendCompleteJobCmd(const QString& JobId, QString* notPaged)
 {
-    return PageReminded(*this, JobId, QStringLiteral("OK#%1"), QStringLiteral("SendCompleteJobCmd : "));
+    return PageReminded(*this, JobId, QStringLiteral("OK#%1"), QStringLiteral("SendCompleteJobCmd : "),
+                        notPaged);
 }

@@ -370,8 +370,9 @@ QString BuildCourtesyUpdate(qint32 jobNo, bool sqlServer)
 QString ReminderPagersSql(qint32 jobId)
 {
     return QStringLiteral(
-               "select tbPagingGroup.sCallingNo,tbPagingGroup.sPagerNo from tbJobReminder "
-               "LEFT OUTER JOIN tbpagingGroup ON tbJobReminder.sPagingName = tbPagingGroup.sPagerNo ") +
+               "select tbPagingGroup.sCallingNo,tbPagingGroup.sPagerNo,tbJobReminder.sPagingName from "
+               "tbJobReminder LEFT OUTER JOIN tbpagingGroup ON tbJobReminder.sPagingName = "
+               "tbPagingGroup.sPagerNo ") +
            QStringLiteral("where nJobID=") + QString::number(jobId);
 }
 

@@ -135,7 +135,8 @@ QString BuildCourtesyInsert(qint32 jobNo, const QDate& day, const QTime& time, i
                             const QString& agent, const QString& comment, bool sqlServer);
 QString BuildCourtesyUpdate(qint32 jobNo, bool sqlServer);
 
-// Cancel and complete pages: who got reminders of the job, and one page.
+// Cancel and complete pages: who got reminders of the job (the directory entry's calling number
+// and pager, then the pager the reminder named), and one page.
 QString ReminderPagersSql(qint32 jobId);
 // The number to page from a directory calling number: the part after the first "-", trimmed.
 QString PagedNumber(const QString& callingNo);

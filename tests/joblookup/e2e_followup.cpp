@@ -4,6 +4,7 @@
 // endpoint stand-in received; and the refusals that leave everything as it was.
 #include "lookupfixture.h"
 
+#include "foundation/database.h"
 #include "foundation/dateformat.h"
 #include "joblookup/frmreplymessage.h"
 
@@ -250,18 +251,80 @@ TEST_P(FollowUpDialog, AnExtensionThatCannotBeComputedSendsNothing)
     EXPECT_TRUE(web_.Posts().isEmpty());
 }
 
+// Nothing is saved, and the answer says so: the caller does not take it for a save.
 TEST_P(FollowUpDialog, ACompletedJobIsNotCompletedAgain)
 {
     frmReplyMessage* dialog = Open(QStringLiteral("10004"), QStringLiteral("Completed"));
     ASSERT_NE(dialog, nullptr);
     QPointer<frmReplyMessage> guard(dialog);
     EXPECT_EQ(Control<QComboBox>(dialog, "cboStatus")->count(), 1);
-    ClickToolbar(dialog, "Toolbar1_1");
+    EXPECT_FALSE(dialog->SaveFollowUp(QStringLiteral("10004")));
+    EXPECT_FALSE(dialog->Saved());
     EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("Status already updated as completed !")});
-    EXPECT_TRUE(WaitFor([&] { return guard.isNull(); }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return guard.isNull(); }, 5000)) << "the dialog has nothing more to do";
+    EXPECT_EQ(listsChanged_->size(), 0);
     EXPECT_EQ(FollowUpRequests(), 0);
     EXPECT_EQ(FollowUps(QStringLiteral("10004")), 1);
     EXPECT_TRUE(web_.Posts().isEmpty());
+}
+
+// The follow-up is saved, but whoever reminded of the job was not paged is named in one box: the
+// reminders could not be read, or a reminder's pager has no directory entry (the others are paged).
+TEST_P(FollowUpDialog, RunnersNotToldOfACompletionAreNamed)
+{
+    const struct {
+        const char* name;
+        const char* job;
+        bool remindersAway;
+        const char* told;
+        QStringList pages;
+    } cases[] = {
+        {"reminders unreadable",
+         "10003",
+         true,
+         "The reminders of job 10003 could not be read from the database: nobody reminded of it was paged.",
+         {}},
+        {"pager not in the directory",
+         "10001",
+         false,
+         "Not paged: the reminder of job 10001 to pager 7999, which has no entry in the paging directory.",
+         {QStringLiteral("4201 4201 OK#10001")}},
+    };
+    Direct(QStringLiteral("insert into tbJobReminder (nJobID, sPagingName) values (10001, '7999')"));
+    Direct(QStringLiteral("insert into tbJobReminder (nJobID, sPagingName) values (10001, '4201')"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MsgBoxSeam::Clear();
+        const int pagesBefore = int(server_->Pages().size());
+        const QString job = QLatin1String(c.job);
+        frmReplyMessage* dialog = Open(job, QStringLiteral("Opened"));
+        ASSERT_NE(dialog, nullptr);
+        QPointer<frmReplyMessage> guard(dialog);
+        QString err;
+        if (c.remindersAway)
+            ASSERT_TRUE(Module_Common::ExecQuery(
+                QStringLiteral("ALTER TABLE tbJobReminder RENAME TO tbJobReminderAway"), err))
+                << err.toStdString();
+        ClickToolbar(dialog, "Toolbar1_1"); // "0 - Completed"
+        if (c.remindersAway)
+            ASSERT_TRUE(Module_Common::ExecQuery(
+                QStringLiteral("ALTER TABLE tbJobReminderAway RENAME TO tbJobReminder"), err))
+                << err.toStdString();
+
+        EXPECT_TRUE(WaitFor([&] { return guard.isNull(); }, 5000)) << "the follow-up itself is saved";
+        EXPECT_EQ(DbValue(QStringLiteral("select nStatus from tbJobMaster where nJobID = ") + job),
+                  QStringLiteral("0"));
+        ASSERT_EQ(MsgBoxSeam::ShownBoxes().size(), 1);
+        EXPECT_EQ(MsgBoxSeam::ShownBoxes().first().kind, MsgBoxSeam::Kind::Error);
+        const QString told = MsgBoxSeam::ShownTexts().first();
+        EXPECT_TRUE(
+            told.startsWith(QStringLiteral("The follow-up of job ") + job +
+                            QStringLiteral(" is saved, but not everyone reminded of the job was told.")))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(QLatin1String(c.told))) << told.toStdString();
+        QTest::qWait(100);
+        EXPECT_EQ(PageTexts().mid(pagesBefore), c.pages);
+    }
 }
 
 TEST_P(FollowUpDialog, AsACommandItAnswersWhetherAFollowUpWasSaved)

@@ -6,13 +6,7 @@
 // it waits, tells the operator what was saved and what was not, and once the server is back a
 // second Send stores everything exactly once (rows counted), with one announcement. On both
 // database roads.
-#include "lookupfixture.h"
-
-#include "joblookup/frmassignjob.h"
-#include "joblookup/frmcourtesy.h"
-#include "joblookup/frmreplymessage.h"
-
-#include <QPushButton>
+#include "settlingforms.h"
 
 #include <ostream>
 #include <tuple>
@@ -21,8 +15,6 @@ namespace {
 
 using TestSupport::WaitFor;
 using Fault = CallCenterServer::Fault;
-
-enum class Form { FollowUp, Assign, Courtesy };
 
 struct FaultCase {
     const char* name;
@@ -44,9 +36,9 @@ const FaultCase kCases[] = {
      "saved, nothing was paged.",
      false, ""},
     {"FollowUpRanReplyLost", Form::FollowUp, "into tbJobFollowUp", Fault::StopAfterRunning, false,
-     "The call-center server did not answer, but the follow-up of job 10003 is saved.\nThe runners reminded "
-     "of "
-     "job 10003 were not all paged",
+     "The call-center server did not answer, but the follow-up of job 10003 is saved.\nNot everyone reminded "
+     "of job 10003 was told.\nThe call-center server could not be reached: the runners reminded of job 10003 "
+     "were not all paged.",
      true, ""},
     {"FollowUpRanLate", Form::FollowUp, "into tbJobFollowUp", Fault::StopBeforeRunning, true,
      "is not in the database: it was not saved", false,
@@ -86,12 +78,12 @@ using Param = std::tuple<Roads::Road, FaultCase>;
 
 std::string ParamName(const ::testing::TestParamInfo<Param>& info) { return Roads::NameWithCase(info); }
 
-class SettlingFault : public LookupFixture, public ::testing::WithParamInterface<Param> {
+class SettlingFault : public SettlingFixture, public ::testing::WithParamInterface<Param> {
 protected:
     void SetUp() override
     {
         road_ = std::get<0>(GetParam());
-        LookupFixture::SetUp();
+        SettlingFixture::SetUp();
     }
     static QString JobOf(Form f)
     {
@@ -159,57 +151,6 @@ protected:
         return n;
     }
     int CompletionPages() const { return int(PageTexts().count(QStringLiteral("4201 4201 OK#10003"))); }
-
-    // Opens the form on its job and fills it as the operator does.
-    QWidget* OpenAndFill(Form f)
-    {
-        switch (f) {
-        case Form::FollowUp: {
-            Globals::Session.SelectedJobStatus = QStringLiteral("Pending");
-            JobLookupWindows::OpenFollowUp(QStringLiteral("10003"));
-            auto* w = Windows<frmReplyMessage>().value(0);
-            if (!w)
-                return nullptr;
-            Control<QComboBox>(w, "cboStatus")->setCurrentIndex(0);
-            QTest::keyClicks(Control<QPlainTextEdit>(w, "txtMessage"), QStringLiteral("Air-con fixed"));
-            return w;
-        }
-        case Form::Assign: {
-            JobLookupWindows::OpenAssignJob(QStringLiteral("10001"));
-            auto* w = Windows<frmAssignJob>().value(0);
-            if (!w)
-                return nullptr;
-            TypeInto(Control<QComboBox>(w, "cboIndv"), QStringLiteral("ben"));
-            return w;
-        }
-        case Form::Courtesy: {
-            JobLookupWindows::OpenCourtesy(QStringLiteral("10002"));
-            auto* w = Windows<frmCourtesy>().value(0);
-            if (!w)
-                return nullptr;
-            QTest::keyClicks(Control<QLineEdit>(w, "txtAgent"), QStringLiteral("Mary"));
-            return w;
-        }
-        }
-        return nullptr;
-    }
-    static void Send(Form f, QWidget* w)
-    {
-        if (f == Form::FollowUp)
-            ClickToolbar(w, "Toolbar1_1");
-        else
-            QTest::mouseClick(Control<QPushButton>(w, f == Form::Assign ? "cmdUpdate" : "cmdSave"),
-                              Qt::LeftButton);
-    }
-    static bool Sending(Form f, QWidget* w)
-    {
-        switch (f) {
-        case Form::FollowUp: return static_cast<frmReplyMessage*>(w)->Sending();
-        case Form::Assign: return static_cast<frmAssignJob*>(w)->Sending();
-        case Form::Courtesy: return static_cast<frmCourtesy*>(w)->Sending();
-        }
-        return false;
-    }
 };
 
 INSTANTIATE_TEST_SUITE_P(Roads, SettlingFault, ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kCases)),
@@ -223,7 +164,7 @@ TEST_P(SettlingFault, TheOperatorIsToldWhatWasSavedAndSendingAgainWritesOnce)
     const QString stateBefore = JobState(c.form);
     ASSERT_NE(stateBefore, Done(c.form));
 
-    QWidget* w = OpenAndFill(c.form);
+    QWidget* w = OpenAndFill(c.form, JobOf(c.form));
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     QPointer<QWidget> alive = w;

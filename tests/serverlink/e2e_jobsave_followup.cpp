@@ -145,6 +145,17 @@ protected:
                             "'799'), (1234, '701'), "
                             "(1234, '702'), (999, '702');"));
     }
+    // Takes the reminder table out of reach of the client's statements (and brings it back), on
+    // the client's own connection.
+    static void RemindersAway(bool away)
+    {
+        QString err;
+        ASSERT_TRUE(Module_Common::ExecQuery(
+            away ? QStringLiteral("ALTER TABLE tbJobReminder RENAME TO tbJobReminderAway")
+                 : QStringLiteral("ALTER TABLE tbJobReminderAway RENAME TO tbJobReminder"),
+            err))
+            << err.toStdString();
+    }
 };
 
 TEST_P(FollowUpE2E, ReassignToARunnerAndToFreeText)
@@ -234,9 +245,14 @@ TEST_P(FollowUpE2E, CancelAndCompletePageEveryRemindedRunnerAndTheEndpointHearsO
     ASSERT_NE(httpPort, 0);
     Globals::Workstation.URL = QStringLiteral("http://127.0.0.1:%1").arg(httpPort);
 
-    ASSERT_TRUE(link_->SendCancelJobCmd(QStringLiteral("1234")));
+    // The reminder to a pager without a directory entry (799) is skipped, not the end, and named.
+    QString notPaged;
+    EXPECT_FALSE(link_->SendCancelJobCmd(QStringLiteral("1234"), &notPaged));
+    EXPECT_EQ(notPaged,
+              QStringLiteral("Not paged: the reminder of job 1234 to pager 799, which has no entry in "
+                             "the paging directory."));
     ASSERT_TRUE(WaitFor([this] { return server_->Pages().size() == 3; }));
-    ASSERT_TRUE(link_->SendCompleteJobCmd(QStringLiteral("1234")));
+    EXPECT_FALSE(link_->SendCompleteJobCmd(QStringLiteral("1234")));
     ASSERT_TRUE(WaitFor([this] { return server_->Pages().size() == 6; }));
     SMSHttp().sendSMS(QStringLiteral("completejob"), QStringLiteral("1234"), QString());
 
@@ -250,7 +266,6 @@ TEST_P(FollowUpE2E, CancelAndCompletePageEveryRemindedRunnerAndTheEndpointHearsO
         EXPECT_EQ(p.uid, QStringLiteral("op1"));
         EXPECT_TRUE(p.aid.isEmpty() && p.att.isEmpty());
     }
-    // The reminder to a pager without a directory entry (799) is skipped, not the end.
     EXPECT_EQ(seen, (QStringList{"501/701/888/Cancel Job# (1234)", "501/701/888/Cancel Job# (1234)",
                                  "502/702/888/Cancel Job# (1234)", "501/701/888/OK#1234",
                                  "501/701/888/OK#1234", "502/702/888/OK#1234"}));
@@ -278,8 +293,47 @@ TEST_P(FollowUpE2E, PagesFailWithTheLinkDown)
 {
     server_->Stop();
     ASSERT_TRUE(WaitFor([this] { return link_->State() != frmSocket::sckConnected; }));
-    EXPECT_FALSE(link_->SendCancelJobCmd(QStringLiteral("1234")));
+    QString notPaged;
+    EXPECT_FALSE(link_->SendCancelJobCmd(QStringLiteral("1234"), &notPaged));
+    EXPECT_EQ(notPaged,
+              QStringLiteral("The call-center server could not be reached: the runners reminded of job "
+                             "1234 were not all paged."));
     EXPECT_TRUE(link_->SendCancelJobCmd(QStringLiteral("4321"))); // nobody to page
+}
+
+// A recipient query that fails is no "nobody was reminded": nobody is paged, the answer is false
+// and the operator's text says the reminders could not be read; a job without reminders is true.
+TEST_P(FollowUpE2E, AReminderQueryThatFailsIsAFailureNotNobody)
+{
+    const struct {
+        const char* name;
+        const char* job;
+        bool unreadable;
+        bool paged;
+        const char* told;
+    } cases[] = {
+        {"reminders unreadable", "1234", true, false,
+         "The reminders of job 1234 could not be read from the database: nobody reminded of it was paged."},
+        {"no reminders", "4321", false, true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.unreadable)
+            RemindersAway(true);
+        for (const bool cancel : {true, false}) {
+            QString notPaged;
+            EXPECT_EQ(cancel ? link_->SendCancelJobCmd(QLatin1String(c.job), &notPaged)
+                             : link_->SendCompleteJobCmd(QLatin1String(c.job), &notPaged),
+                      c.paged);
+            EXPECT_EQ(notPaged, QLatin1String(c.told));
+        }
+        if (c.unreadable) {
+            RemindersAway(false);
+            EXPECT_TRUE(TodaysLog().contains(QStringLiteral("SendCompleteJobCmd : ")));
+        }
+    }
+    QTest::qWait(100);
+    EXPECT_TRUE(server_->Pages().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, FollowUpE2E, Roads::Both(), Roads::Name);

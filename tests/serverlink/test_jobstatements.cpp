@@ -350,7 +350,8 @@ TEST(FollowUpStatements, PagesOfCancelAndComplete)
 {
     EXPECT_EQ(ReminderPagersSql(1234),
               QStringLiteral(
-                  "select tbPagingGroup.sCallingNo,tbPagingGroup.sPagerNo from tbJobReminder LEFT OUTER JOIN "
+                  "select tbPagingGroup.sCallingNo,tbPagingGroup.sPagerNo,tbJobReminder.sPagingName from "
+                  "tbJobReminder LEFT OUTER JOIN "
                   "tbpagingGroup ON tbJobReminder.sPagingName = tbPagingGroup.sPagerNo where nJobID=1234"));
     struct Case {
         QString calling, paged;

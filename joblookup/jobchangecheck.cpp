@@ -1,0 +1,189 @@
+#include "joblookup/jobchangecheck.h"
+
+#include "foundation/database.h"
+#include "foundation/dateformat.h"
+#include "foundation/errors.h"
+#include "foundation/textutil.h"
+
+#include <QStringList>
+
+namespace JobChangeCheck {
+namespace {
+
+constexpr auto kTimedOut = "7";
+
+QString When(const QString& stored)
+{
+    bool ok = false;
+    const QDateTime at = Module_Common::ParseDate(stored, &ok);
+    return ok ? Module_Common::FormatDate(at, QStringLiteral("dd/mm/yyyy hh:mm:ss AMPM")) : stored.trimmed();
+}
+
+// The day and the time of a courtesy call as the two columns hold them.
+QString CallMoment(const QString& day, const QString& time)
+{
+    bool ok = false;
+    const QDateTime d = Module_Common::ParseDate(day, &ok);
+    const QString t = time.trimmed();
+    return (ok ? Module_Common::FormatDate(d.date(), QStringLiteral("dd/mm/yyyy")) : day.trimmed()) +
+           QLatin1Char(' ') + t.section(QLatin1Char(' '), -1);
+}
+
+QString Who(const QString& user)
+{
+    return user.trimmed().isEmpty() ? QStringLiteral("someone") : user.trimmed();
+}
+
+// What a follow-up of the status did to the job.
+QString FollowUpAct(const QString& status, const QString& remark, const State& now)
+{
+    if (remark.contains(QLatin1String("ReAssign Job "), Qt::CaseInsensitive))
+        return QStringLiteral("re-assigned it to ") + (now.assignedName.trimmed().isEmpty()
+                                                           ? now.assignedPager.trimmed()
+                                                           : now.assignedName.trimmed());
+    switch (status.trimmed().toInt()) {
+    case 0: return QStringLiteral("completed it");
+    case 1: return QStringLiteral("set it to Opened");
+    case 2: return QStringLiteral("set it to Pending");
+    case 3: return QStringLiteral("cancelled it");
+    case 4: return QStringLiteral("extended it");
+    default: return QStringLiteral("added a follow-up");
+    }
+}
+
+} // namespace
+
+QString StateSql(qint32 jobNo)
+{
+    const QString job = Module_Common::SqlNumber(jobNo);
+    return QStringLiteral(
+               "select nStatus, sAssignToDept, sAssignToUser, sSettledBy, dtSettledDate, sCourtesy, "
+               "(select count(*) from tbJobFollowUp where nJobID = ") +
+           job + QStringLiteral("), (select count(*) from tbCourtesy where JobID = ") + job +
+           QStringLiteral(") from tbJobMaster where nJobID = ") + job;
+}
+
+QString LatestFollowUpSql(qint32 jobNo)
+{
+    return QStringLiteral(
+               "select sAddedBy, dtAddedDate, nStatus, sRemarks from tbJobFollowUp where nJobID = ") +
+           Module_Common::SqlNumber(jobNo) + QStringLiteral(" order by FollowUpIdx desc");
+}
+
+QString LatestCallSql(qint32 jobNo)
+{
+    return QStringLiteral("select Agent, cDate, cTime from tbCourtesy where JobID = ") +
+           Module_Common::SqlNumber(jobNo) + QStringLiteral(" order by cDate desc, cTime desc");
+}
+
+bool Changed(const State& seen, const State& now)
+{
+    if (!seen.read || !now.read)
+        return false;
+    const bool timedOut = now.status.trimmed() == QLatin1String(kTimedOut);
+    return seen.found != now.found || (seen.status != now.status && !timedOut) ||
+           seen.assignedName != now.assignedName || seen.assignedPager != now.assignedPager ||
+           seen.settledBy != now.settledBy || seen.settledDate != now.settledDate ||
+           seen.courtesy != now.courtesy || seen.followUps != now.followUps ||
+           seen.courtesyCalls != now.courtesyCalls;
+}
+
+QString Describe(qint32 jobNo, const State& seen, const State& now, const LatestActs& latest)
+{
+    const QString job = QString::number(jobNo);
+    QStringList acts;
+    if (now.followUps > seen.followUps)
+        acts << Who(latest.followUpBy) + QLatin1Char(' ') +
+                    FollowUpAct(latest.followUpStatus, latest.followUpRemark, now) + QStringLiteral(" at ") +
+                    When(latest.followUpAt);
+    else if (now.settledBy != seen.settledBy || now.settledDate != seen.settledDate)
+        acts << Who(now.settledBy) + QStringLiteral(" settled it at ") + When(now.settledDate);
+    if (now.courtesyCalls > seen.courtesyCalls || (acts.isEmpty() && now.courtesy != seen.courtesy))
+        acts << (latest.callAgent.trimmed().isEmpty()
+                     ? QStringLiteral("a courtesy call was recorded")
+                     : latest.callAgent.trimmed() + QStringLiteral(" recorded a courtesy call")) +
+                    (latest.callDate.trimmed().isEmpty()
+                         ? QString()
+                         : QStringLiteral(" made at ") + CallMoment(latest.callDate, latest.callTime));
+    if (!now.found)
+        acts << QStringLiteral("the job is no longer there");
+    if (acts.isEmpty())
+        acts << QStringLiteral("its status or its assignee changed");
+    return QStringLiteral("Job ") + job +
+           QStringLiteral(" was changed at another station after this window opened: ") +
+           acts.join(QStringLiteral("; ")) +
+           QStringLiteral(
+               ".\nNothing was saved. Close this window and open the job again to see it as it is now.");
+}
+
+State Read(qint32 jobNo)
+{
+    State s;
+    Module_Common::Recordset rs;
+    QString err;
+    if (!Module_Common::ExecRS(StateSql(jobNo), rs, err)) {
+        s.read = err.isEmpty() && Module_Common::DBConnectionPresent();
+        Module_Common::ClearError();
+        return s;
+    }
+    s.read = true;
+    s.found = true;
+    s.status = rs.Text(0).trimmed();
+    s.assignedName = rs.Text(1);
+    s.assignedPager = rs.Text(2);
+    s.settledBy = rs.Text(3);
+    s.settledDate = rs.Text(4);
+    s.courtesy = rs.Text(5).trimmed();
+    s.followUps = rs.Text(6).trimmed().toInt();
+    s.courtesyCalls = rs.Text(7).trimmed().toInt();
+    return s;
+}
+
+State Read(const QString& jobId)
+{
+    bool ok = false;
+    const qint64 n = jobId.trimmed().toLongLong(&ok);
+    if (!ok || n < 0 || n > 2147483647)
+        return State();
+    return Read(qint32(n));
+}
+
+LatestActs Latest(qint32 jobNo)
+{
+    LatestActs a;
+    Module_Common::Recordset rs;
+    QString err;
+    if (Module_Common::ExecRS(LatestFollowUpSql(jobNo), rs, err)) {
+        a.followUpBy = rs.Text(0);
+        a.followUpAt = rs.Text(1);
+        a.followUpStatus = rs.Text(2);
+        a.followUpRemark = rs.Text(3);
+    }
+    if (Module_Common::ExecRS(LatestCallSql(jobNo), rs, err)) {
+        a.callAgent = rs.Text(0);
+        a.callDate = rs.Text(1);
+        a.callTime = rs.Text(2);
+    }
+    Module_Common::ClearError();
+    return a;
+}
+
+QString StaleText(qint32 jobNo, const State& seen, bool completedAsked)
+{
+    if (!seen.read)
+        return QString(); // nothing to compare with: the window could not read the job as it opened
+    const State now = Read(jobNo);
+    if (!now.read)
+        return QStringLiteral("It cannot be read from the database whether job ") + QString::number(jobNo) +
+               QStringLiteral(
+                   " was changed at another station since this window opened, so nothing was saved. "
+                   "Try again in a moment.");
+    if (!Changed(seen, now))
+        return QString();
+    const QString text = Describe(jobNo, seen, now, Latest(jobNo));
+    if (completedAsked && now.status == QLatin1String("0"))
+        return QStringLiteral("Status already updated as completed !\n") + text;
+    return text;
+}
+
+} // namespace JobChangeCheck

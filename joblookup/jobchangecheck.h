@@ -1,0 +1,57 @@
+#pragma once
+// Whether a job changed at another station while a settling window (the follow-up dialog, the
+// re-assignment and the courtesy-call forms) was open on it.
+//
+// Each window reads the job's state as it opens (Read) and reads it again just before it sends
+// its change: when what another station does to a job shows (a follow-up or a re-assignment, a
+// settlement, a new assignee, a courtesy call) the window stores nothing and tells the person who
+// did what and when (Describe). A status the call-center server sets by itself (a time-out) is not
+// another station's doing and does not count.
+//
+// The statements and the texts are plain code; Read and Latest run the statements on the
+// database connection of the client.
+#include <QString>
+
+namespace JobChangeCheck {
+
+// The job as far as a station's change shows in it.
+struct State {
+    bool read = false;                   // the state could be read (found or not)
+    bool found = false;                  // the job has a row in tbJobMaster
+    QString status;                      // nStatus
+    QString assignedName, assignedPager; // sAssignToDept, sAssignToUser
+    QString settledBy, settledDate;
+    QString courtesy; // sCourtesy as the database gives it
+    int followUps = 0;
+    int courtesyCalls = 0;
+};
+
+// The newest follow-up and the newest courtesy call of the job.
+struct LatestActs {
+    QString followUpBy, followUpAt, followUpStatus, followUpRemark;
+    QString callAgent, callDate, callTime;
+};
+
+QString StateSql(qint32 jobNo);
+QString LatestFollowUpSql(qint32 jobNo);
+QString LatestCallSql(qint32 jobNo);
+
+// True when `now` shows a change another station made since `seen`.
+bool Changed(const State& seen, const State& now);
+// What the person is told of such a change: which job, who did what and when, that nothing was
+// stored, and what to do.
+QString Describe(qint32 jobNo, const State& seen, const State& now, const LatestActs& latest);
+
+// The job's state now; read false when the database cannot answer.
+State Read(qint32 jobNo);
+// The same for a job id as a window holds it; read false when it is no whole job number.
+State Read(const QString& jobId);
+LatestActs Latest(qint32 jobNo);
+
+// The check a window makes just before it sends: "" when the job is as the window saw it (or
+// the window could not read it when it opened); otherwise the text to show, and nothing may be
+// stored (a state that cannot be read now is refused too, with its own text). completedAsked: the
+// window is about to complete the job, so a completion found is "already completed".
+QString StaleText(qint32 jobNo, const State& seen, bool completedAsked = false);
+
+} // namespace JobChangeCheck

@@ -1,0 +1,85 @@
+#pragma once
+// The three job-settling windows as the tests fill and send them: the follow-up dialog (a status
+// and a text), the re-assignment form (to Ben Tan) and the courtesy-call form (made by Mary),
+// each opened through the job list's openers on a job of the demo hotel.
+#include "lookupfixture.h"
+
+#include "joblookup/frmassignjob.h"
+#include "joblookup/frmcourtesy.h"
+#include "joblookup/frmreplymessage.h"
+
+#include <QPushButton>
+
+enum class Form { FollowUp, Assign, Courtesy };
+
+inline const char* FormName(Form f)
+{
+    switch (f) {
+    case Form::FollowUp: return "follow-up";
+    case Form::Assign: return "re-assignment";
+    case Form::Courtesy: return "courtesy call";
+    }
+    return "";
+}
+
+class SettlingFixture : public LookupFixture {
+protected:
+    // Opens the form on the job and fills it as the operator does; the follow-up takes the
+    // status of position followUpStatus (the job list's status text "Pending" offers all five).
+    QWidget* OpenAndFill(Form f, const QString& job, int followUpStatus = 0)
+    {
+        switch (f) {
+        case Form::FollowUp: {
+            Globals::Session.SelectedJobStatus = QStringLiteral("Pending"); // all five statuses offered
+            auto* w = JobLookupWindows::OpenFollowUpWindow(job, QStringLiteral("Pending"));
+            if (!w)
+                return nullptr;
+            Control<QComboBox>(w, "cboStatus")->setCurrentIndex(followUpStatus);
+            QTest::keyClicks(Control<QPlainTextEdit>(w, "txtMessage"), QStringLiteral("Air-con fixed"));
+            return w;
+        }
+        case Form::Assign: {
+            auto* w = JobLookupWindows::OpenAssignJobWindow(job);
+            if (!w)
+                return nullptr;
+            TypeInto(Control<QComboBox>(w, "cboIndv"), QStringLiteral("ben"));
+            return w;
+        }
+        case Form::Courtesy: {
+            auto* w = JobLookupWindows::OpenCourtesyWindow(job);
+            if (!w)
+                return nullptr;
+            QTest::keyClicks(Control<QLineEdit>(w, "txtAgent"), QStringLiteral("Mary"));
+            return w;
+        }
+        }
+        return nullptr;
+    }
+    // OpenAndFill, once the window is on the screen (null, after a failure, when it is not).
+    QPointer<QWidget> OpenShown(Form f, const QString& job, int followUpStatus = 0)
+    {
+        QWidget* w = OpenAndFill(f, job, followUpStatus);
+        EXPECT_NE(w, nullptr) << FormName(f) << " of job " << job.toStdString();
+        if (!w || !QTest::qWaitForWindowExposed(w))
+            return nullptr;
+        return w;
+    }
+    // The form's one command, with the mouse.
+    static void Send(Form f, QWidget* w)
+    {
+        if (f == Form::FollowUp)
+            ClickToolbar(w, "Toolbar1_1");
+        else
+            QTest::mouseClick(Control<QPushButton>(w, f == Form::Assign ? "cmdUpdate" : "cmdSave"),
+                              Qt::LeftButton);
+    }
+    static bool Sending(Form f, QWidget* w)
+    {
+        switch (f) {
+        case Form::FollowUp: return static_cast<frmReplyMessage*>(w)->Sending();
+        case Form::Assign: return static_cast<frmAssignJob*>(w)->Sending();
+        case Form::Courtesy: return static_cast<frmCourtesy*>(w)->Sending();
+        }
+        return false;
+    }
+};
