@@ -274,6 +274,7 @@ private:
     bool loadFailed_ = false;          // the running job-list load was refused by the database
     bool outageTold_[2] = {false, false}; // the outage box was shown, by ListSource
     bool lastLoadFailed_ = false;         // the last list load was refused by its database
+    bool smsAnswered_ = false;            // the SMS gateway's database answered a load once
     QTimer* uptim_ = nullptr;
     QSplitter* leftSplit_ = nullptr;   // the left pane's splitter
     QSplitter* bottomSplit_ = nullptr; // the bottom pane's splitter

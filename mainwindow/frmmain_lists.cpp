@@ -302,10 +302,15 @@ bool frmMain::LoadSMSFail(qint16&)
     const bool listed = Module_Common::ExecRSSMS(ListQueries::SmsFailSelect(), *rs, err);
     Module_Common::CloseDBSMS();
     if (!listed && !err.isEmpty()) {
-        // The rows last shown stay, and so does the operator's selection among them.
-        ListLoadFailed(ListSource::Sms, vbalSMS->objectName(), err);
+        // The rows last shown stay, and so does the operator's selection among them. A station
+        // whose gateway never answered (one without a gateway) only logs it.
+        if (smsAnswered_)
+            ListLoadFailed(ListSource::Sms, vbalSMS->objectName(), err);
+        else
+            Module_Common::WriteLog(QStringLiteral("vbalSMS : the SMS gateway's database has not answered: ") + err);
         return false;
     }
+    smsAnswered_ = true;
     ListLoadSucceeded(ListSource::Sms);
     if (listed)
         vbalSMS->Reload(std::move(rs), SmsRow, 0);

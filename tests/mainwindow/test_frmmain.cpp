@@ -220,14 +220,15 @@ TEST_F(MainWindow, AFailedRefreshGivesBackTheBusyFlagTimerAndPointer)
     EXPECT_TRUE(w.TmrReFresh()->isActive());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(w.PanelText(4), QStringLiteral("Loading ..False"));
-    EXPECT_EQ(w.PanelText(1), QStringLiteral("No Message."));
-    EXPECT_EQ(w.grdJob->rowCount(), 0);
+    // The rows last shown stay, and the status bar says why they are not up to date.
+    EXPECT_EQ(w.PanelText(1), frmMain::DatabaseUnreachablePanel(false));
+    EXPECT_EQ(w.grdJob->rowCount(), 9);
 
     // While a reload runs the command does nothing.
     Globals::Workstation.DataSource = Path(QStringLiteral("VuviVedari.db"));
     Globals::Session.RefreshBusy = true;
     w.mnuFileRefresh_Click();
-    EXPECT_EQ(w.grdJob->rowCount(), 0);
+    EXPECT_EQ(w.PanelText(1), frmMain::DatabaseUnreachablePanel(false));
     Globals::Session.RefreshBusy = false;
     w.mnuFileRefresh_Click();
     Settle(w);

@@ -676,9 +676,10 @@ TEST_F(FailedSms, WithoutTheGatewaysDatabaseTheStatementsReportFailure)
     QString err;
     EXPECT_FALSE(Module_Common::ExecQuerySMS(
         QStringLiteral("Delete from GNS_MessageTxFailLog where msg_id = 1"), err));
+    // The list keeps the messages last loaded, and the load says it failed.
     qint16 active = 1;
-    EXPECT_TRUE(w.LoadSMSFail(active));
-    EXPECT_EQ(w.vbalSMS->rowCount(), 0);
+    EXPECT_FALSE(w.LoadSMSFail(active));
+    EXPECT_EQ(w.vbalSMS->rowCount(), 3);
     qputenv("ODBCINI", savedIni);
     qputenv("ODBCSYSINI", savedSys);
     Module_Common::ResetConnections();
