@@ -142,9 +142,10 @@ protected:
     // when it does not come).
     QString ReplyToRow(const QString& main, int rowTop);
     // In the follow-up dialog: the status stays the first entry, "0 - Completed"; the text
-    // (the runner and the extension boxes are passed), then the toolbar's Send. True once the
-    // dialog has closed.
-    bool CompleteInFollowUp(const QString& dialog, const QString& text);
+    // (the runner and the extension boxes are passed), then Send: the toolbar's button clicked,
+    // or Alt+S typed in the text box. True once the dialog has closed.
+    enum class SendBy { Click, AltS };
+    bool CompleteInFollowUp(const QString& dialog, const QString& text, SendBy send = SendBy::Click);
 
     // Ad-hoc messaging: Main > Adhoc Messaging (its A) of the main window ("" and a failure
     // when the window does not come); in it, the directory's first person (Aisha Rahman, pager

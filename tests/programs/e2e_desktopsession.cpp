@@ -650,7 +650,7 @@ void DesktopSession::ClickSendNow(const QString& adhoc) const
     desktop_.ClickIn(adhoc, {size.width() - 64, size.height() - 37});
 }
 
-bool DesktopSession::CompleteInFollowUp(const QString& dialog, const QString& text)
+bool DesktopSession::CompleteInFollowUp(const QString& dialog, const QString& text, SendBy send)
 {
     if (!desktop_.Activate(dialog)) {
         ADD_FAILURE() << "the follow-up dialog could not be given the focus";
@@ -658,7 +658,10 @@ bool DesktopSession::CompleteInFollowUp(const QString& dialog, const QString& te
     }
     desktop_.Key({QStringLiteral("Home"), QStringLiteral("Tab"), QStringLiteral("Tab")});
     desktop_.Type(text);
-    desktop_.ClickIn(dialog, {25, 14});
+    if (send == SendBy::AltS)
+        desktop_.Key(QStringLiteral("alt+s"));
+    else
+        desktop_.ClickIn(dialog, {25, 14});
     return WaitUntilGone(dialog);
 }
 

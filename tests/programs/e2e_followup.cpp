@@ -1,5 +1,6 @@
 // Settling a job with the real client at a desktop: from the main window's job list (a row
-// chosen with the keyboard, its pop-up menu's Reply Job), the follow-up dialog completes it.
+// chosen with the keyboard, its pop-up menu's Reply Job), the follow-up dialog completes it, sent
+// with Alt+S.
 #include "desktopsession.h"
 
 namespace {
@@ -30,9 +31,10 @@ TEST_F(FollowUpAtDesktop, AJobOfTheListIsFollowedUpToCompletion)
             .isEmpty())
         << "the job " << job.toStdString() << " of the list's last row is no job still open";
 
-    // The status stays the first entry, "0 - Completed"; the follow-up text, then Send.
-    EXPECT_TRUE(CompleteInFollowUp(dialog, QStringLiteral("Towels delivered to the guest")))
-        << "the follow-up dialog stayed open after Send";
+    // The status stays the first entry, "0 - Completed"; the follow-up text, then Send by its key,
+    // Alt+S, typed in the text box (the remark stored shows no "s" added to it).
+    EXPECT_TRUE(CompleteInFollowUp(dialog, QStringLiteral("Towels delivered to the guest"), SendBy::AltS))
+        << "the follow-up dialog stayed open after Alt+S";
 
     ExpectOneCompletionSince(lastFollowUp, job, QStringLiteral("operator"),
                              QStringLiteral("Towels delivered to the guest"));
