@@ -69,4 +69,10 @@ void SortListByColumn(QTreeWidget* list, int column, QWidget* window, const QStr
     list->header()->setSortIndicator(column, order);
 }
 
+void SelectCurrentRow(QTreeWidget* list)
+{
+    if (QTreeWidgetItem* row = list ? list->currentItem() : nullptr; row && !row->isSelected())
+        list->setCurrentItem(row); // selects it as well
+}
+
 } // namespace JobEntry

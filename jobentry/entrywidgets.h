@@ -33,4 +33,8 @@ void PaintEntryField(QWidget* box, bool green);
 // column the list does not have is reported under `label` (window `window`).
 void SortListByColumn(QTreeWidget* list, int column, QWidget* window, const QString& label);
 
+// The row the keyboard stands on (a list that takes the focus has one, not yet selected)
+// becomes the selected one, as a click on it does; nothing without a current row.
+void SelectCurrentRow(QTreeWidget* list);
+
 } // namespace JobEntry

@@ -67,6 +67,7 @@ frmNewJob::frmNewJob(QWidget* parent)
     for (int c = 1; c < 6; ++c)
         ui->lstJobItems->setColumnWidth(c, itemWidths[c]);
     ui->lstJobItems->setColumnHidden(0, true);
+    items_.KeepAssigneeInView();
 
     // Reactions: the shared controls', then this window's.
     WireCommonControls(*ui, ui->mnuSave);
@@ -187,7 +188,12 @@ void frmNewJob::SetLocationMode(int index)
     ApplySelectedLanguage();
 }
 
-void frmNewJob::Clear() { panel_->ClearGuest(); }
+void frmNewJob::Clear()
+{
+    // The runner box is emptied: Enter then takes no runner the box does not show.
+    panel_->ClearGuest();
+    runnerIndex_ = -1;
+}
 
 void frmNewJob::ApplySelectedLanguage()
 {
@@ -234,4 +240,7 @@ void frmNewJob::SetSendEnabled(bool on)
     ui->mnuClose->setEnabled(on);
 }
 
-bool frmNewJob::SaveThrough(frmSocket& link) { return link.SendSaveJobCmd(*this, 1); }
+bool frmNewJob::SaveThrough(frmSocket& link, JobSaveOutcome* outcome)
+{
+    return link.SendSaveJobCmd(*this, 1, outcome);
+}

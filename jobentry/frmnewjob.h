@@ -63,7 +63,8 @@ protected:
     JobEntry::JobItemList& Items() override { return items_; }
     const JobEntry::JobItemList& Items() const override { return items_; }
     void FillSnapshot(JobEntrySnapshot& s) const override;
-    bool SaveThrough(frmSocket& link) override;
+    bool SaveThrough(frmSocket& link, JobSaveOutcome* outcome) override;
+    QWidget* PutBackAssignee(const QString& assignee) override;
     void SetSendEnabled(bool on) override;
     void DepartmentFilter() override;
     void SetLocationMode(int index) override;
@@ -75,6 +76,7 @@ protected:
         if (index >= 0)
             runnerIndex_ = index;
     }
+    void ForgetRunnerPick() override { runnerIndex_ = -1; }
     void AreaPropertyChosen() override;
     void FirstRunnerLoaded() override { runnerIndex_ = 0; }
     RoomLookupRoad RoomRoad() const override;
@@ -108,6 +110,6 @@ private:
     JobEntry::JobItemList items_;
     std::function<void(frmNewJob&)> templatePicker_;
     bool bGuestRoom = true;
-    int runnerIndex_ = 0;
+    int runnerIndex_ = -1; // no runner picked yet
     QString lastQuantity_;
 };

@@ -62,6 +62,7 @@ frmNewJob2::frmNewJob2(QWidget* parent) : JobEntryForm(parent), ui(std::make_uni
     const int itemWidths[] = {1, px(740), px(4500), px(601), px(2310), px(1440)};
     for (int k = 1; k < 6; ++k)
         ui->lstJobItems->setColumnWidth(k, itemWidths[k]);
+    items_.KeepAssigneeInView();
 
     // The shared controls' reactions, then this window's: the guest frame's property.
     WireCommonControls(*ui, ui->mnuSend);
@@ -91,7 +92,7 @@ frmNewJob2::frmNewJob2(QWidget* parent) : JobEntryForm(parent), ui(std::make_uni
     // combo, where a person's key arrives.
     for (QObject* o :
          std::initializer_list<QObject*>{ui->cboCode, ui->cboIndv, ui->txtRoomNo, ui->txtQuantity,
-                                         ui->txtOthers, ui->txtSearch, ui->txtRequest})
+                                         ui->txtOthers, ui->txtSearch, ui->txtRequest, ui->lstJob})
         o->installEventFilter(this);
 }
 
@@ -193,12 +194,21 @@ void frmNewJob2::SetSendEnabled(bool on)
     ui->mnuClose->setEnabled(on);
 }
 
-bool frmNewJob2::SaveThrough(frmSocket& link) { return link.SendSaveJobCmd2(*this, 1); }
+bool frmNewJob2::SaveThrough(frmSocket& link, JobSaveOutcome* outcome)
+{
+    return link.SendSaveJobCmd2(*this, 1, outcome);
+}
 
 void frmNewJob2::FillSnapshot(JobEntrySnapshot& s) const
 {
     s.windowName = QStringLiteral("frmNewJob2");
     s.tbaSelected = false;
+}
+
+QWidget* frmNewJob2::PutBackAssignee(const QString& assignee)
+{
+    SelectOrAddRunner(assignee);
+    return ui->cboIndv;
 }
 
 QString frmNewJob2::SelectedLocationId() const { return ui->lblLocSelected->text(); }
@@ -223,6 +233,15 @@ bool frmNewJob2::eventFilter(QObject* watched, QEvent* event)
         if (enter)
             Find();
         return false;
+    }
+    // Enter on a job of the search results chooses it, as a double-click does (the row the
+    // keyboard stands on, also before an arrow key has selected it).
+    if (watched == ui->lstJob) {
+        if (!enter)
+            return false;
+        JobEntry::SelectCurrentRow(ui->lstJob);
+        ChooseFromList();
+        return true;
     }
     if (watched == ui->txtRequest) {
         if (!enter && JobEntry::TypedChar(key).isNull())

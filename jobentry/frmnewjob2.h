@@ -52,7 +52,8 @@ protected:
     JobEntry::JobItemList& Items() override { return items_; }
     const JobEntry::JobItemList& Items() const override { return items_; }
     void FillSnapshot(JobEntrySnapshot& s) const override;
-    bool SaveThrough(frmSocket& link) override;
+    bool SaveThrough(frmSocket& link, JobSaveOutcome* outcome) override;
+    QWidget* PutBackAssignee(const QString& assignee) override;
     void SetSendEnabled(bool on) override;
     void DepartmentFilter() override;
     void SetLocationMode(int index) override;
@@ -60,6 +61,7 @@ protected:
     void ToolbarButtonClick(const QString& key) override;
     void ChooseFromCodeBox() override;
     void RunnerEnter() override;
+    void ForgetRunnerPick() override { iIndvIndex = -1; }
     void AreaPropertyChosen() override;
     void FirstRunnerLoaded() override { iIndvIndex = 0; }
     RoomLookupRoad RoomRoad() const override;

@@ -8,6 +8,7 @@
 #include "foundation/errors.h"
 #include "foundation/globals.h"
 #include "foundation/widgets/listutil.h"
+#include "foundation/widgets/msgbox.h"
 #include "jobentry/entrywidgets.h"
 #include "jobentry/newjobrules.h"
 
@@ -62,13 +63,17 @@ void frmNewJob2::ChooseFromCodeBox()
 
 void frmNewJob2::RunnerEnter()
 {
-    // The runner last picked; none (a list refilled or cleared since) gives an item without a
-    // runner, which Send then names.
+    // The runner last picked; none (a list refilled or cleared since) adds nothing: the
+    // operator is told to choose one.
     const int index = ui->cboIndv->currentIndex();
     iIndvIndex = index;
-    QString runner;
-    if (index >= 0 && index < ui->cboIndv->count())
-        runner = ui->cboIndv->itemText(index).trimmed();
+    if (index < 0 || index >= ui->cboIndv->count()) {
+        Module_Common::ReportError(this, QStringLiteral("cboIndv_KeyDown  : "), false, 381,
+                                   QStringLiteral("No runner chosen: the item was not added"));
+        Module_Common::ShowErrorBox(R::NoRunnerChosenText(false), this);
+        return;
+    }
+    const QString runner = ui->cboIndv->itemText(index).trimmed();
     items_.Add(Globals::Session.JobChoiceCode, Globals::Session.JobChoiceDesc, ui->txtOthers->toPlainText(),
                ui->txtQuantity->text(), runner);
 

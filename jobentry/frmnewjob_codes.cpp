@@ -108,6 +108,17 @@ bool frmNewJob::eventFilter(QObject* watched, QEvent* event)
             RoomEnter();
         return false;
     }
+    // Enter on a job code of a tab's list chooses it, as a double-click does (the row the
+    // keyboard stands on, also before an arrow key has selected it).
+    for (int i = 0; i < R::TabCount; ++i) {
+        if (watched == TabList(i)) {
+            if (!enter)
+                return false;
+            JobEntry::SelectCurrentRow(TabList(i));
+            ChooseFromList(i + 1);
+            return true;
+        }
+    }
     if (watched == ui->txtAssign || watched == ui->txtTBA) {
         if (!enter && TypedChar(key).isNull())
             return false;

@@ -36,9 +36,11 @@ void frmNewJob::CloseItem()
 
 void frmNewJob::RunnerEnter()
 {
+    // No runner picked since the list was last filled or cleared: nothing is guessed.
     if (runnerIndex_ < 0 || runnerIndex_ >= ui->cboIndv->count()) {
         Module_Common::ReportError(this, QStringLiteral("cboIndv_KeyDown  : "), false, 381,
-                                   QStringLiteral("Invalid property array index"));
+                                   QStringLiteral("No runner chosen: the item was not added"));
+        Module_Common::ShowErrorBox(R::NoRunnerChosenText(true), this);
         return;
     }
     ui->cboIndv->setCurrentIndex(runnerIndex_);
@@ -101,4 +103,21 @@ void frmNewJob::FillSnapshot(JobEntrySnapshot& s) const
     for (const JobItemEntry& item : std::as_const(s.items))
         allTba = allTba && item.assignee == QLatin1String("TBA");
     s.tbaSelected = ui->optType_2->isChecked() || allTba;
+}
+
+QWidget* frmNewJob::PutBackAssignee(const QString& assignee)
+{
+    // A runner entry joins name, calling number and pager with "||"; "TBA" is the TBA box's.
+    if (assignee == QLatin1String("TBA")) {
+        SetKind(int(R::AssigneeKind::TBA));
+        return ui->txtTBA;
+    }
+    if (assignee.contains(QStringLiteral("||"))) {
+        SelectOrAddRunner(assignee);
+        SetKind(int(R::AssigneeKind::Runner));
+        return ui->cboIndv;
+    }
+    ui->txtAssign->setText(assignee);
+    SetKind(int(R::AssigneeKind::FreeText));
+    return ui->txtAssign;
 }

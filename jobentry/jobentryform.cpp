@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -32,7 +33,12 @@
 
 JobEntryForm::JobEntryForm(QWidget* parent) : QMainWindow(parent) {}
 
-JobEntryForm::~JobEntryForm() = default;
+JobEntryForm::~JobEntryForm()
+{
+    // The runner list goes with the window's children, after this part of the window.
+    if (runnerModel_)
+        runnerModel_->disconnect(this);
+}
 
 QString JobEntryForm::BusyText()
 {
@@ -87,24 +93,74 @@ bool JobEntryForm::SaveJob()
         return false;
     }
     sending_ = true;
+    told_.clear();
     SetSendEnabled(false);
     // The save waits for the server with the events running: the entry area is locked meanwhile,
-    // so that the item list the save reports on (by position) cannot change under it.
+    // so that the item list the save reports on (by position) cannot change under it. The status
+    // line says what it waits for, and for how long already.
     QPointer<QWidget> focus = focusWidget();
     QWidget* entry = centralWidget();
     if (entry)
         entry->setEnabled(false);
-    const bool ok = SaveThrough(*link);
+    QLabel* status = findChild<QLabel*>(QStringLiteral("StatusBar1_1"));
+    const QString statusBefore = status ? status->text() : QString();
+    QElapsedTimer waited;
+    waited.start();
+    QTimer counting;
+    auto showWait = [status, &waited] {
+        if (status)
+            status->setText(NewJobRules::WaitingForServerText(int(waited.elapsed() / 1000)));
+    };
+    connect(&counting, &QTimer::timeout, this, showWait);
+    showWait();
+    counting.start(1000);
+    JobSaveOutcome outcome;
+    const bool ok = SaveThrough(*link, &outcome);
+    counting.stop();
+    if (status)
+        status->setText(statusBefore);
     if (entry)
         entry->setEnabled(true);
     if (focus)
         focus->setFocus();
     sending_ = false;
     SetSendEnabled(true);
-    if (!ok) {
-        Module_Common::ShowErrorBox(QStringLiteral("Fail To Save this Job."), this);
-        return false;
+
+    // Everything the save had to say, in one box: what was not saved, why, what stays.
+    QStringList lines = told_;
+    told_.clear();
+    // A refusal that names an item (not a box of the guest frame) takes the item back.
+    if (outcome.refusal.startsWith(QStringLiteral("Item ")) && TakeBackRefusedItem()) {
+        for (QString& line : lines)
+            if (line == outcome.refusal)
+                line = NewJobRules::TakenBackText(outcome.refusal);
+    } else if (!ok && outcome.refusal.isEmpty()) {
+        lines.prepend(QStringLiteral("Fail To Save this Job."));
     }
+    if (!lines.isEmpty())
+        Module_Common::ShowErrorBox(lines.join(QLatin1Char('\n')), this);
+    return ok;
+}
+
+bool JobEntryForm::TakeBackRefusedItem()
+{
+    bool inAssignee = false;
+    const int row = Items().FirstUnsendableRow(&inAssignee);
+    if (row < 0)
+        return false;
+    const JobEntry::JobItemList::Entered item = Items().Take(row);
+    const JobEntry::EntryControls& c = panel_->Controls();
+    Globals::Session.JobChoiceCode = item.code;
+    Globals::Session.JobChoiceLookupCode = item.code;
+    Globals::Session.JobChoiceDesc = item.description;
+    c.txtQuantity->setText(item.qty);
+    c.txtOthers->setPlainText(item.others);
+    ShowChosenItem(item.description);
+    QWidget* assignee = PutBackAssignee(item.assignee);
+    // The box that holds what cannot be sent takes the cursor.
+    QWidget* fix = inAssignee && assignee ? assignee : static_cast<QWidget*>(c.txtOthers);
+    JobEntry::PaintEntryField(fix, true);
+    fix->setFocus();
     return true;
 }
 
@@ -167,7 +223,14 @@ void JobEntryForm::ItemsUnconfirmed(const QList<int>& indices, const QList<qint3
     Items().MarkUnconfirmed(indices, jobNos);
 }
 
-void JobEntryForm::Tell(const QString& text) { Module_Common::ShowErrorBox(text, this); }
+void JobEntryForm::Tell(const QString& text)
+{
+    // During a send the save's words are kept for the one box that ends it.
+    if (sending_)
+        told_ << text;
+    else
+        Module_Common::ShowErrorBox(text, this);
+}
 
 QString JobEntryForm::PendingSendText()
 {

@@ -106,8 +106,13 @@ protected:
     // What the job save reads of the window's own kind (the window's name, TBA); the items
     // and the shared boxes are filled by the base before.
     virtual void FillSnapshot(JobEntrySnapshot& s) const = 0;
-    // The save command of the window's kind.
-    virtual bool SaveThrough(frmSocket& link) = 0;
+    // The save command of the window's kind; the outcome item by item.
+    virtual bool SaveThrough(frmSocket& link, JobSaveOutcome* outcome) = 0;
+    // A refused item (a character no frame can carry) goes back into the entry boxes, so the
+    // operator corrects it there and adds it again with Enter; false when no item holds one.
+    bool TakeBackRefusedItem();
+    // Puts an item's assignee back into the window's assignee boxes; the box it went to.
+    virtual QWidget* PutBackAssignee(const QString& assignee) = 0;
     // Send and Close are offered (false while a send waits).
     virtual void SetSendEnabled(bool on) = 0;
     // The department filter's reaction of the window.
@@ -133,6 +138,10 @@ protected:
     virtual void RunnerEnter() = 0;
     // The runner box's type-ahead chose an entry (-1: none).
     virtual void RunnerTypedAhead(int index) { Q_UNUSED(index); }
+    // The runner list was refilled (or emptied): the runner picked before is forgotten, since
+    // its position names someone else in the new list. Enter then adds nothing until a runner
+    // is picked again.
+    virtual void ForgetRunnerPick() = 0;
 
     // Loading, first half: the main window's refresh stops, "Loading ..", the window's icon,
     // the loading flags set; the property boxes (an operator's property chosen in the
@@ -207,7 +216,9 @@ protected:
 
 private:
     QPointer<frmSocket> link_;
+    QPointer<QAbstractItemModel> runnerModel_;
     bool sending_ = false;
+    QStringList told_; // what the save said while it ran
     // The load took the shared busy flag (nobody held it): only then does it give it back.
     bool holdsBusy_ = false;
 };
@@ -228,6 +239,11 @@ void JobEntryForm::WireCommonControls(UiForm& ui, QAction* send)
     ui.lstLocation->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ui.cboCode->setCompleter(nullptr);
     ui.cboIndv->setCompleter(nullptr);
+    // Every refill of the runner list (the property boxes, the department filter, a tab, the
+    // load) empties it first, with the box's own signals blocked: its model still tells.
+    runnerModel_ = ui.cboIndv->model();
+    connect(runnerModel_, &QAbstractItemModel::rowsRemoved, this, [this] { ForgetRunnerPick(); });
+    connect(runnerModel_, &QAbstractItemModel::modelReset, this, [this] { ForgetRunnerPick(); });
 
     // Mode, guest frame and Clear.
     connect(ui.optLocation_0, &QRadioButton::clicked, this, [this] { SetLocationMode(0); });

@@ -1,7 +1,10 @@
 #include "jobentry/jobitemlist.h"
 
+#include "foundation/clsmsgfmt.h"
 #include "jobentry/newjobrules.h"
 
+#include <QScrollBar>
+#include <QStyle>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -11,6 +14,9 @@ namespace JobEntry {
 namespace {
 
 constexpr int UnconfirmedRole = Qt::UserRole + 10;
+// The chosen description and the other details as they were typed, for a row put back.
+constexpr int ChosenDescriptionRole = Qt::UserRole + 11;
+constexpr int TypedOthersRole = Qt::UserRole + 12;
 
 } // namespace
 
@@ -24,6 +30,21 @@ void JobItemList::Add(const QString& code, const QString& description, const QSt
     row->setText(3, qty);
     row->setText(4, assignee);
     row->setText(5, others.trimmed());
+    row->setData(0, ChosenDescriptionRole, description);
+    row->setData(0, TypedOthersRole, others);
+}
+
+void JobItemList::KeepAssigneeInView()
+{
+    constexpr int kCode = 1, kDescription = 2, kQty = 3, kAssignee = 4;
+    const int room =
+        list_->width() - 2 * list_->frameWidth() -
+        list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list_->verticalScrollBar());
+    const int others = list_->columnWidth(kCode) + list_->columnWidth(kQty) + list_->columnWidth(kAssignee);
+    const int description = room - others;
+    // Never narrower than a few words; a list too narrow for that keeps its widths.
+    if (description >= 120 && description < list_->columnWidth(kDescription))
+        list_->setColumnWidth(kDescription, description);
 }
 
 int JobItemList::Count() const { return list_->topLevelItemCount(); }
@@ -71,6 +92,40 @@ bool JobItemList::DeleteSelected()
         }
     }
     return false;
+}
+
+int JobItemList::FirstUnsendableRow(bool* inAssignee) const
+{
+    for (int i = 0; i < list_->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = list_->topLevelItem(i);
+        for (int column = 1; column <= 5; ++column) {
+            // A runner entry joins its parts with "||": the parts are what is sent.
+            const QString text =
+                column == 4 ? QString(row->text(column)).replace(QStringLiteral("||"), QStringLiteral(" "))
+                            : row->text(column);
+            if (MsgFrame::FirstUnsendable(text).isNull())
+                continue;
+            if (inAssignee)
+                *inAssignee = column == 4;
+            return i;
+        }
+    }
+    return -1;
+}
+
+JobItemList::Entered JobItemList::Take(int row)
+{
+    Entered e;
+    QTreeWidgetItem* item = list_->takeTopLevelItem(row);
+    if (!item)
+        return e;
+    e.code = item->text(1);
+    e.description = item->data(0, ChosenDescriptionRole).toString();
+    e.others = item->data(0, TypedOthersRole).toString();
+    e.qty = item->text(3);
+    e.assignee = item->text(4);
+    delete item;
+    return e;
 }
 
 } // namespace JobEntry

@@ -16,6 +16,12 @@ class JobItemList {
 public:
     explicit JobItemList(QTreeWidget* list = nullptr) : list_(list) {}
 
+    // The description column gives up what the assignee column needs so that code,
+    // description, quantity and assignee are seen without scrolling, with a vertical scroll
+    // bar or without one (the other details, which the description repeats, may lie beyond).
+    // Called once the window has set the list's size and its other columns' widths.
+    void KeepAssigneeInView();
+
     // Adds one row at the end: the code, the description followed by a blank and the other
     // details as typed, the quantity, the assignee, the other details trimmed.
     void Add(const QString& code, const QString& description, const QString& others, const QString& qty,
@@ -29,6 +35,20 @@ public:
     void MarkUnconfirmed(const QList<int>& positions, const QList<qint32>& jobNos);
     // Removes the first selected row; false when no row is selected.
     bool DeleteSelected();
+
+    // The first row holding a character no frame can carry ("|", the protocol's control
+    // characters), -1 when none does; *inAssignee tells whether its assignee holds it.
+    int FirstUnsendableRow(bool* inAssignee = nullptr) const;
+    // A row as it was entered, to put back into the entry boxes.
+    struct Entered {
+        QString code;
+        QString description; // the chosen job's description, without the other details
+        QString others;      // the other details as typed
+        QString qty;
+        QString assignee;
+    };
+    // Takes the row out of the list and gives it as it was entered.
+    Entered Take(int row);
 
 private:
     QTreeWidget* list_;

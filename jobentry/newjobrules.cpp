@@ -32,6 +32,31 @@ QString ValidationMessage(const ValidationInput& in)
     return QString();
 }
 
+QString NoRunnerChosenText(bool freeText)
+{
+    return QStringLiteral(
+               "No runner is chosen for this item, so it was not added. Choose one in the runner list "
+               "(type the first letters of the name)") +
+           (freeText ? QStringLiteral(", or type a name in the box below it or use To Be Assigned,")
+                     : QString()) +
+           QStringLiteral(" then press Enter.");
+}
+
+QString WaitingForServerText(int seconds)
+{
+    return QStringLiteral("Sending: waiting for the call-center server to answer ... %1 s").arg(seconds);
+}
+
+QString TakenBackText(const QString& refusal)
+{
+    QString text = refusal;
+    text.replace(
+        QStringLiteral("Remove it and send again."),
+        QStringLiteral("The item is back in the entry boxes: remove it there, press Enter to list the "
+                       "item again, then send."));
+    return text;
+}
+
 bool IsQuantityBoxText(const QString& text)
 {
     if (text.size() > 2)

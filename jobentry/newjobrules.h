@@ -33,6 +33,17 @@ struct ValidationInput {
 // 1 to 99.
 QString ValidationMessage(const ValidationInput& in);
 
+// What Enter in the runner list says when no runner is chosen (none picked since the list was
+// last filled or cleared): no item is added then, whatever the list held before. freeText: the
+// window also has the free-text and TBA boxes.
+QString NoRunnerChosenText(bool freeText);
+
+// The status line of a job-entry window while its send waits for the call-center server.
+QString WaitingForServerText(int seconds);
+// A refusal of a character no frame can carry ("... Remove it and send again."), once the
+// refused item is back in the entry boxes.
+QString TakenBackText(const QString& refusal);
+
 // A quantity as the item list takes it: a whole number from 1 to 99, written with digits only.
 bool IsValidQuantity(const QString& qty);
 // What the quantity box keeps while the operator types: "" or up to two digits.

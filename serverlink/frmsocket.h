@@ -83,6 +83,9 @@ public:
         return QStringLiteral("The call-center server could not be reached: ") + notDone +
                QStringLiteral(". Check the connection and try again.");
     }
+    // A server that answered a request with a failure may say why in the reply's "ERR": "DB"
+    // when its own database could not be reached. True when the last answered request said so.
+    bool ServerDatabaseDown() const;
     bool SendQueryNoWait(const QString& uid, const QString& inf, const QString& qry)
     {
         return link_.SendQueryNoWait(uid, inf, qry);

@@ -30,3 +30,14 @@ bool frmSocket::SendQueryWithRS(const QString& strTitle, const QString& strQuery
     Module_Common::ClearError();
     return true;
 }
+
+bool frmSocket::ServerDatabaseDown() const
+{
+    if (ServerUnreachable() || link_.LastReplyText().isEmpty())
+        return false;
+    clsMsgFmt reply;
+    reply.SetMsg(link_.LastReplyText());
+    const bool down = reply.GetField(QStringLiteral("RET")) != QLatin1String("1") &&
+                      reply.GetField(QStringLiteral("ERR")) == QLatin1String("DB");
+    return down;
+}

@@ -32,6 +32,14 @@ QString JoinPositions(const QList<int>& positions)
     return parts.join(QStringLiteral(", "));
 }
 
+// Why the last request of the save failed: no answer, the server's database, or a refusal.
+JobSaveOutcome::Cause CauseOfFailure(const frmSocket& link)
+{
+    if (link.ServerUnreachable())
+        return JobSaveOutcome::Cause::NoAnswer;
+    return link.ServerDatabaseDown() ? JobSaveOutcome::Cause::DatabaseDown : JobSaveOutcome::Cause::Refused;
+}
+
 // What the server says of a job number an earlier save left unconfirmed.
 enum class Settled { Stored, Missing, Unknown };
 
@@ -107,6 +115,7 @@ bool SaveJobItems(frmSocket& link, JobEntryWindow& f, bool singleList, JobSaveOu
         if (item.unconfirmedJobNo > 0) {
             const Settled settled = SettleWithServer(link, item.unconfirmedJobNo, scheduled);
             if (settled == Settled::Unknown) {
+                outcome.cause = CauseOfFailure(link);
                 outcome.unconfirmed << i;
                 unconfirmedJobNos << item.unconfirmedJobNo;
                 giveUpFrom(i);
@@ -124,7 +133,9 @@ bool SaveJobItems(frmSocket& link, JobEntryWindow& f, bool singleList, JobSaveOu
         if (jobNo < 0) {
             jobNo = link.SendGetNextJobCounterCmd();
             if (jobNo == -1) {
-                f.Tell(QStringLiteral("Failed to get next job number."));
+                // Told once, with the rest of the save, in the summary.
+                Module_Common::WriteLog(label + QStringLiteral("Failed to get next job number."));
+                outcome.cause = CauseOfFailure(link);
                 giveUpFrom(i);
                 break;
             }
@@ -136,6 +147,7 @@ bool SaveJobItems(frmSocket& link, JobEntryWindow& f, bool singleList, JobSaveOu
                 sent = QStringLiteral("delete from tbJobSent where nJobID = ") + QString::number(lostJobNo) +
                        QChar(6) + sent;
             if (!link.SendQueryNoWait(uid, QStringLiteral("Send Job Sent"), sent)) {
+                outcome.cause = JobSaveOutcome::Cause::NoAnswer;
                 giveUpFrom(i);
                 break;
             }
@@ -176,12 +188,15 @@ bool SaveJobItems(frmSocket& link, JobEntryWindow& f, bool singleList, JobSaveOu
                     uid, scheduled ? QStringLiteral("Send Schedule Job") : QStringLiteral("Save Job Command"),
                     statement, reply, scheduled ? QStringLiteral("SCHE") : QStringLiteral("MSGQ"))) {
                 // Lost link or no answer in time: the server may or may not have stored it.
+                outcome.cause = JobSaveOutcome::Cause::NoAnswer;
                 outcome.unconfirmed << i;
                 unconfirmedJobNos << jobNo;
                 giveUpFrom(i);
                 break;
             }
             if (!Succeeded(reply)) {
+                if (outcome.cause == JobSaveOutcome::Cause::None)
+                    outcome.cause = CauseOfFailure(link);
                 outcome.notSaved << i;
                 continue;
             }

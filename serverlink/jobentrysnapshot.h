@@ -72,6 +72,10 @@ struct JobSaveOutcome {
     QList<int> settledStored;
     QList<int> settledMissing;
     QString refusal; // a text the frame cannot carry: nothing was sent
+    // Why the items not saved were not: the server gave no answer (the link is down or the
+    // wait ran out), it answered that its own database could not be reached, or it refused.
+    enum class Cause { None, NoAnswer, DatabaseDown, Refused };
+    Cause cause = Cause::None;
     bool AllSaved() const { return notSaved.isEmpty() && !saved.isEmpty(); }
     bool Partial() const { return !saved.isEmpty() && !notSaved.isEmpty(); }
 };

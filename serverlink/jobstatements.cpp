@@ -224,9 +224,31 @@ QString SaveSummary(const JobSaveOutcome& outcome, const QList<qint32>& unconfir
                          .arg(outcome.savedJobNos.value(k));
         lines << QStringLiteral("Saved: ") + saved.join(QStringLiteral(", ")) + QLatin1Char('.');
     }
-    if (!outcome.notSaved.isEmpty())
-        lines << QStringLiteral("Not saved: ") + Positions(outcome.notSaved) +
-                     QStringLiteral(". They are still in the list; send again to save them.");
+    if (!outcome.notSaved.isEmpty()) {
+        using Cause = JobSaveOutcome::Cause;
+        const bool one = outcome.notSaved.size() == 1;
+        const QString still =
+            one ? QStringLiteral(" It is still in the list") : QStringLiteral(" They are still in the list");
+        QString why;
+        QString kept = still + (one ? QStringLiteral("; send again to save it.")
+                                    : QStringLiteral("; send again to save them."));
+        switch (outcome.cause) {
+        case Cause::NoAnswer:
+            why = QStringLiteral(" The call-center server is not answering.");
+            kept = still + QStringLiteral(": send again once the server answers.");
+            break;
+        case Cause::DatabaseDown:
+            why = QStringLiteral(" The call-center server cannot reach its database.");
+            kept = still + QStringLiteral(": send again once the server's database is back.");
+            break;
+        case Cause::Refused:
+            why = QStringLiteral(" The call-center server refused to store ") +
+                  (one ? QStringLiteral("it.") : QStringLiteral("them."));
+            break;
+        case Cause::None: break;
+        }
+        lines << QStringLiteral("Not saved: ") + Positions(outcome.notSaved) + QLatin1Char('.') + why + kept;
+    }
     for (qsizetype k = 0; k < outcome.unconfirmed.size(); ++k)
         lines << QStringLiteral("Item %1 may already be stored as job %2: the server did not confirm it. "
                                 "It is checked with the server before it is sent again.")

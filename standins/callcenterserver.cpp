@@ -170,6 +170,10 @@ void CallCenterServer::HandleFrame(QTcpSocket* socket, int clientId, const QStri
         Fault fault = Fault::None;
         if (FaultBefore(header, statements, fault))
             return;
+        if (fault == Fault::DropRequest) {
+            log_.Write(ClientTag(clientId) + QStringLiteral("request dropped without an answer"));
+            return;
+        }
         if (fault == Fault::StopAfterRunning) {
             if (executor_ && !statements.isEmpty())
                 executor_(statements);
@@ -184,7 +188,7 @@ void CallCenterServer::HandleFrame(QTcpSocket* socket, int clientId, const QStri
             if (!out.ok)
                 log_.Write(ClientTag(clientId) + QStringLiteral("query failed: ") +
                            StandinLog::Visible(StandinLog::MaskPasswords(out.error)));
-            Reply(socket, clientId, cnt, out.ok, out.ok ? out.dta : QString());
+            Reply(socket, clientId, cnt, out.ok, out.ok ? out.dta : QString(), out.databaseDown);
         }
     } else if (Fault fault = Fault::None; FaultBefore(header, {}, fault)) {
         return;
@@ -237,12 +241,14 @@ void CallCenterServer::HandleFrame(QTcpSocket* socket, int clientId, const QStri
 }
 
 void CallCenterServer::Reply(QTcpSocket* socket, int clientId, const QString& cnt, bool ok,
-                             const QString& dta)
+                             const QString& dta, bool databaseDown)
 {
-    const QString frame = MsgFrame::Build(
-        kReplyHeader, {{QStringLiteral("CNT"), MsgFrame::FrameSafe(cnt)},
-                       {QStringLiteral("RET"), ok ? QStringLiteral("1") : QStringLiteral("0")},
-                       {QStringLiteral("DTA"), dta}});
+    QList<MsgFrame::Field> fields{{QStringLiteral("CNT"), MsgFrame::FrameSafe(cnt)},
+                                  {QStringLiteral("RET"), ok ? QStringLiteral("1") : QStringLiteral("0")},
+                                  {QStringLiteral("DTA"), dta}};
+    if (databaseDown)
+        fields.append({QStringLiteral("ERR"), QStringLiteral("DB")});
+    const QString frame = MsgFrame::Build(kReplyHeader, fields);
     Send(socket, clientId, frame);
 }
 

@@ -4,7 +4,8 @@
 //
 //   "MSGQ", "SCHE"  the "QRY" statements (joined by Chr(6)) run in order on the call-center
 //                   database; the reply "MSGR" carries the request's "CNT", "RET" ("1" success,
-//                   "0" failure) and "DTA" (the last statement's rows as record-set text)
+//                   "0" failure) and "DTA" (the last statement's rows as record-set text);
+//                   a failure because the database could not be reached adds "ERR" "DB"
 //   "MNEW"          the notice "MNEW" with the request's "JOB" goes to every connected client
 //   "MPAG"          the page is recorded (log line and Pages())
 //   "TEST"          keep-alive: nothing
@@ -31,6 +32,9 @@ struct BatchOutcome {
     bool ok = false;
     QString dta;   // the last statement's rows as record-set text ("" when it returned none)
     QString error; // the database's message after a failure
+    // The database could not be reached (the connection was lost and could not be opened
+    // again): the reply says so ("ERR" "DB"), so the client can tell it from a refusal.
+    bool databaseDown = false;
 };
 // Runs the statements in order and stops at the first failure.
 using BatchExecutor = std::function<BatchOutcome(const QStringList& statements)>;
@@ -85,7 +89,9 @@ public:
     // faults: the hook sees each request (its header and, for "MSGQ"/"SCHE", its statements)
     // and may stop the whole server (every client dropped, no longer listening) before the
     // request runs or after it ran, without a reply. Start again on the same port to restart.
-    enum class Fault { None, StopBeforeRunning, StopAfterRunning };
+    // DropRequest: the server stays up but never answers that request (a server too busy to
+    // answer, for the tests of the client's wait).
+    enum class Fault { None, StopBeforeRunning, StopAfterRunning, DropRequest };
     using FaultHook = std::function<Fault(const QString& header, const QStringList& statements)>;
     void SetFaultHook(FaultHook hook) { faultHook_ = std::move(hook); }
     bool IsListening() const { return server_ != nullptr; }
@@ -110,7 +116,8 @@ private:
     void OnDisconnected(QTcpSocket* socket);
     void OnControlConnection();
     void HandleFrame(QTcpSocket* socket, int clientId, const QString& text);
-    void Reply(QTcpSocket* socket, int clientId, const QString& cnt, bool ok, const QString& dta);
+    void Reply(QTcpSocket* socket, int clientId, const QString& cnt, bool ok, const QString& dta,
+               bool databaseDown = false);
     void Send(QTcpSocket* socket, int clientId, const QString& frame);
     // Asks the fault hook about a request; true when it stopped the server (before running).
     bool FaultBefore(const QString& header, const QStringList& statements, Fault& fault);

@@ -33,6 +33,33 @@ struct Connection {
     ~Connection() { Module_Common::RemoveConnection(name); }
 };
 
+// Runs the batch on the named connection into the outcome; true when it ran to its end.
+bool RunBatch(const QString& connection, const QStringList& statements, BatchOutcome& out)
+{
+    QSqlDatabase db = QSqlDatabase::database(connection, false);
+    Module_Common::Recordset rs;
+    QString errText;
+    if (!Module_Common::RunOnConnection(db, statements.join(QChar(6)), rs, errText)) {
+        Module_Common::ClearError();
+        out.error = errText;
+        return false;
+    }
+    out.dta = RecordSetText(rs);
+    out.ok = true;
+    return true;
+}
+
+// True when the connection still runs a statement: a failure before was the statement's own.
+bool ConnectionAnswers(const QString& connection)
+{
+    QSqlDatabase db = QSqlDatabase::database(connection, false);
+    Module_Common::Recordset rs;
+    QString errText;
+    const bool answers = Module_Common::RunOnConnection(db, QStringLiteral("select 1"), rs, errText);
+    Module_Common::ClearError();
+    return answers;
+}
+
 } // namespace
 
 QString RecordSetText(const Module_Common::Recordset& rs)
@@ -72,18 +99,22 @@ BatchExecutor OpenExecutor(bool odbc, const QString& source, QString* error)
         Module_Common::ClearError();
         return {};
     }
-    return [conn](const QStringList& statements) {
+    return [conn, odbc, where](const QStringList& statements) {
         BatchOutcome out;
-        QSqlDatabase db = QSqlDatabase::database(conn->name, false);
-        Module_Common::Recordset rs;
-        QString errText;
-        if (!Module_Common::RunOnConnection(db, statements.join(QChar(6)), rs, errText)) {
+        if (RunBatch(conn->name, statements, out) || ConnectionAnswers(conn->name))
+            return out; // done, or refused by the database itself
+        // The connection no longer answers (the database restarted, or the network between
+        // went down): it is opened afresh and the batch runs once more on it.
+        Module_Common::RemoveConnection(conn->name);
+        if (!Module_Common::OpenConnection(conn->name, odbc, where)) {
+            out.error = QStringLiteral("The database cannot be reached: ") +
+                        Module_Common::CurrentError().description;
+            out.databaseDown = true;
             Module_Common::ClearError();
-            out.error = errText;
             return out;
         }
-        out.dta = RecordSetText(rs);
-        out.ok = true;
+        out = BatchOutcome{};
+        RunBatch(conn->name, statements, out);
         return out;
     };
 }

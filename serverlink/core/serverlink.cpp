@@ -509,6 +509,7 @@ bool ServerLink::SendQueryAndWait(const QString& uid, const QString& inf, const 
         return false;
     }
     lastExchange_ = Exchange::Answered;
+    lastReply_ = text;
     reply.SetMsg(text);
     return true;
 }

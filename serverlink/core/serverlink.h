@@ -95,6 +95,8 @@ public:
     // failed can tell an unreachable server from a refusal by it.
     enum class Exchange { Answered, NotBuilt, NotSent, NoReply };
     Exchange LastExchange() const { return lastExchange_; }
+    // The reply frame of the last waiting request that was answered ("" before any).
+    const QString& LastReplyText() const { return lastReply_; }
     bool ServerUnreachable() const
     {
         return lastExchange_ == Exchange::NotSent || lastExchange_ == Exchange::NoReply;
@@ -179,6 +181,7 @@ private:
     NewJobPopup newJobPopup_;
     QStringList incoming_;
     Exchange lastExchange_ = Exchange::Answered;
+    QString lastReply_;
 
     QList<Waiter*> waiters_;
     // Replies that came in while a frame was being sent, before its sender began to wait.

@@ -139,4 +139,22 @@ QString RunScript(const QString& script)
     return err;
 }
 
+QString EndOtherSessions()
+{
+    return RunScript(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = "
+                                    "current_database() AND pid <> pg_backend_pid();"));
+}
+
+QString AllowConnections(bool allow)
+{
+    // A database cannot refuse connections while the statement runs in it: the server's own
+    // database does it.
+    const QString why =
+        Exec(kAdmin, QStringLiteral("ALTER DATABASE %1 WITH ALLOW_CONNECTIONS %2")
+                         .arg(DatabaseName(), allow ? QStringLiteral("true") : QStringLiteral("false")));
+    if (!why.isEmpty() || allow)
+        return why;
+    return EndOtherSessions();
+}
+
 } // namespace PgTestDb

@@ -25,6 +25,12 @@ QString PrepareDatabase(const QString& compatScript);
 void DropDatabase();
 // Runs a script on the test database as written (no bridge); "" or the failure.
 QString RunScript(const QString& script);
+// Ends every session of the test database but the tests' own (as a restart of the server
+// ends them). "" or the failure.
+QString EndOtherSessions();
+// Lets sessions into the test database or refuses them (an outage of the database for the
+// programs under test); refusing also ends every session but the tests' own. "" or the failure.
+QString AllowConnections(bool allow);
 
 } // namespace PgTestDb
 

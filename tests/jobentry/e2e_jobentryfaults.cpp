@@ -130,7 +130,8 @@ TEST_P(JobSaveLinkFault, TheOperatorIsToldWhatWasSavedAndSendingAgainStoresEachI
     EXPECT_FALSE(server_->IsListening());
     EXPECT_FALSE(window->Sending());
 
-    // What the operator was told.
+    // What the operator was told, in one box: what was saved, what not, why, what stays.
+    EXPECT_EQ(MsgBoxSeam::ShownTexts().size(), 1) << MsgBoxSeam::ShownTexts().join('\n').toStdString();
     const QString told = MsgBoxSeam::ShownTexts().join(QLatin1Char('\n'));
     const QStringList first = stored();
     const int savedBefore = c.item - 1;
@@ -154,8 +155,10 @@ TEST_P(JobSaveLinkFault, TheOperatorIsToldWhatWasSavedAndSendingAgainStoresEachI
     const bool unknown = c.request != Request::JobNumber;
     EXPECT_EQ(told.contains(QStringLiteral("Item %1 may already be stored as job").arg(c.item)), unknown)
         << told.toStdString();
-    if (!unknown)
-        EXPECT_TRUE(told.contains(QStringLiteral("Failed to get next job number."))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("The call-center server is not answering.")))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("still in the list: send again once the server answers.")))
+        << told.toStdString();
     // The window stays open with the items not saved.
     ASSERT_TRUE(op.w->isVisible());
     EXPECT_EQ(op.Texts(op.List("lstJobItems"), 1), codes.mid(savedBefore));
@@ -169,13 +172,7 @@ TEST_P(JobSaveLinkFault, TheOperatorIsToldWhatWasSavedAndSendingAgainStoresEachI
     EXPECT_EQ(stored(), first);
 
     // The server comes back; the link reconnects by its own timer.
-    server_->SetFaultHook(nullptr);
-    RestartServer();
-    link_->ReconnectDelayMs = 100;
-    link_->Timer1()->setInterval(50);
-    link_->Timer1()->start();
-    ASSERT_TRUE(WaitFor([this] { return link_->Status() == 1 && server_->ClientCount() == 1; }, 10000));
-    link_->Timer1()->stop();
+    ASSERT_NO_FATAL_FAILURE(ServerBack());
 
     MsgBoxSeam::Clear();
     QPointer<QWidget> alive = op.w;

@@ -15,6 +15,9 @@
 #include <QPointer>
 #include <QToolBar>
 
+#include <ostream>
+#include <tuple>
+
 namespace JobEntryTests {
 
 // Which job-entry window a case drives.
@@ -68,6 +71,8 @@ protected:
         QTest::mouseClick(toolbar->widgetForAction(op.w->findChild<QAction*>(QStringLiteral("Toolbar1_1"))),
                           Qt::LeftButton);
     }
+
+public:
     // Types the code into the code box (its type-ahead completes it), then Enter.
     static void ChooseCode(const Hands& op, const QString& code)
     {
@@ -76,6 +81,21 @@ protected:
         box->lineEdit()->clear();
         op.Type(box, code);
         op.Enter(box);
+    }
+
+protected:
+    // The stopped server starts again without its fault hook; the link reconnects by its own
+    // timer, as it does in the program.
+    void ServerBack()
+    {
+        server_->SetFaultHook(nullptr);
+        RestartServer();
+        link_->ReconnectDelayMs = 100;
+        link_->Timer1()->setInterval(50);
+        link_->Timer1()->start();
+        ASSERT_TRUE(TestSupport::WaitFor(
+            [this] { return link_->Status() == 1 && server_->ClientCount() == 1; }, 10000));
+        link_->Timer1()->stop();
     }
 
     // The frames with this header, in order of arrival.
@@ -110,5 +130,22 @@ protected:
 
     QStringList frames_;
 };
+
+// A suite over (road, case) pairs: the fixture on the road of the pair.
+template <class Case>
+class RoadCaseFixture : public EntryLinkFixture,
+                        public ::testing::WithParamInterface<std::tuple<Roads::Road, Case>> {
+protected:
+    void SetUp() override { SetUpOnRoad(std::get<0>(this->GetParam())); }
+    Case TheCase() const { return std::get<1>(this->GetParam()); }
+};
+
+// Both job-entry windows, as the cases of a suite.
+struct WindowCase {
+    const char* name;
+    Window window;
+};
+inline void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
+inline const WindowCase kBothWindows[] = {{"Tabbed", Window::Tabbed}, {"SingleList", Window::SingleList}};
 
 } // namespace JobEntryTests

@@ -253,4 +253,59 @@ TEST_F(EntryAtDesktop, AScheduledJobIsSavedAsScheduled)
     EXPECT_EQ(LastJob(), lastJob) << "a scheduled job was saved as a job of now";
 }
 
+// ---- the single-list form with the keyboard alone -------------------------------------------
+
+// The job found by its search and chosen with Enter on the result; an item whose other details
+// hold "|" is refused at Send and comes back into the entry boxes, where it is corrected and
+// listed again with Enter; then it is saved. No click.
+TEST_F(EntryAtDesktop, ARefusedItemIsCorrectedInTheEntryBoxesWithTheKeyboardAlone)
+{
+    SetClientSetting(QStringLiteral("General"), QStringLiteral("LoadNewJob"), QStringLiteral("2"));
+    const QString main = StartAndLogIn(QStringLiteral("operator"), QStringLiteral("oper1234"));
+    ASSERT_FALSE(main.isEmpty());
+    const qint64 lastJob = LastJob();
+    const QString entry = OpenWithKeys(main, {QStringLiteral("ctrl+v")}, QStringLiteral("^New Job$"));
+    ASSERT_FALSE(entry.isEmpty());
+
+    // The room, looked up at its length: the focus moves to the search box.
+    Screen().Type(QStringLiteral("1101"));
+    Screen().Type(QStringLiteral("Pillows"));
+    Screen().Key(QStringLiteral("Return"));
+    // Past Find to the results, where the keyboard stands on the first; Enter: the quantity box
+    // is next.
+    Screen().Key({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Return")});
+    Screen().Type(kPillows.quantity);
+    Screen().Key(QStringLiteral("Return"));
+    Screen().Type(QStringLiteral("Soft|fluffy"));
+    Screen().Key(QStringLiteral("Return"));
+    Screen().Type(kPillows.runnerTyped);
+    Screen().Key(QStringLiteral("Return"));
+
+    // Send: one box says the item is back in the boxes; Enter takes it away.
+    ExpectBoxAnsweredWithEnter(QStringLiteral("alt+s"), "the refusal of the \"|\"");
+    if (HasFailure())
+        return;
+    // The cursor is in the other details, which hold the refused text: typed over, Enter, and
+    // the runner box's Enter lists the item again.
+    ASSERT_TRUE(Screen().Activate(entry));
+    Screen().Key(QStringLiteral("ctrl+a"));
+    Screen().Type(kPillows.others);
+    Screen().Key(QStringLiteral("Return"));
+    Screen().Key(QStringLiteral("Return"));
+    SendAndExpectClosed(entry);
+    if (HasFailure())
+        return;
+
+    QStringList job;
+    if (!SavedJob(QStringLiteral("tbJobMaster"), lastJob, kPillows,
+                  {QStringLiteral("nJobID"), QStringLiteral("sQty"), QStringLiteral("sAssignToUser"),
+                   QStringLiteral("sOther")},
+                  &job))
+        return;
+    EXPECT_EQ(job[1], kPillows.quantity);
+    EXPECT_EQ(job[2], kPillows.pager) << "not the runner chosen in the runner box";
+    EXPECT_EQ(job[3], kPillows.others);
+    ExpectHandedToServer(job[0], kPillows);
+}
+
 } // namespace

@@ -235,8 +235,12 @@ TEST_P(JobSaveE2E, LostJobNumberStopsTheSaveAndARetrySavesTheRestOnce)
         << Item(QStringLiteral("H03"), QStringLiteral("Kettle"), QStringLiteral("1"), QStringLiteral("TBA"));
     JobSaveOutcome outcome;
     EXPECT_TRUE(link_->SendSaveJobCmd(w, 1, &outcome));
-    ASSERT_FALSE(w.told.isEmpty());
-    EXPECT_EQ(w.told.first(), QStringLiteral("Failed to get next job number."));
+    // One text: what was saved, what not, and that the server refused.
+    ASSERT_EQ(w.told.size(), 1) << w.told.join('\n').toStdString();
+    EXPECT_EQ(w.told.first(),
+              QStringLiteral("Saved: item 1 (job 1001).\nNot saved: items 2, 3. The call-center server "
+                             "refused to store them. They are still in the list; send again to save "
+                             "them."));
     EXPECT_EQ(outcome.saved, (QList<int>{0}));
     EXPECT_EQ(outcome.notSaved, (QList<int>{1, 2}));
     EXPECT_FALSE(outcome.AllSaved());
