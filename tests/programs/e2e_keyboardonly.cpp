@@ -1,8 +1,9 @@
-// A job's life with the real client at a desktop, with the keyboard alone (no click anywhere):
-// the login, after which the main window has the keyboard; New Job (Ctrl+V), an item, Send
-// (Alt+S); the job opened from the list with Enter and its view closed with Esc; the
-// re-assignment, the courtesy call and the follow-up, each opened from the row's pop-up menu
-// with the Menu key (or Shift+F10), each with the keyboard, each closed with Esc.
+// One job's whole life with the real client at a desktop, with the keyboard alone (no click
+// anywhere): the login, after which the main window has the keyboard; New Job (Ctrl+V), an item,
+// Send (Alt+S); the job opened from the list with Enter and its view closed with Esc; a
+// follow-up with a remark sent with Alt+S from the row's pop-up menu opened with the Menu key;
+// the re-assignment and the courtesy call opened from that menu (the Menu key, Shift+F10) and
+// closed with Esc; the completion. Each saved step is checked in the demo database.
 #include "desktopsession.h"
 
 namespace {
@@ -35,7 +36,7 @@ protected:
     }
 };
 
-TEST_F(KeyboardOnly, AJobFromEntryToItsPopUpWindowsWithoutAClick)
+TEST_F(KeyboardOnly, AJobsWholeLifeWithoutAClick)
 {
     const QString main = StartAndLogIn(QStringLiteral("operator"), QStringLiteral("oper1234"));
     ASSERT_FALSE(main.isEmpty());
@@ -72,25 +73,47 @@ TEST_F(KeyboardOnly, AJobFromEntryToItsPopUpWindowsWithoutAClick)
     Screen().Key(QStringLiteral("Escape"));
     EXPECT_TRUE(WaitUntilGone(view, 10000)) << "Esc left the job view open";
 
-    // The row's pop-up menu by the Menu key: its third entry, Assign Job, opens the re-assignment
-    // with the keyboard; Esc closes it. Shift+F10: its second entry, Courtesy Call, likewise.
-    const QString assign =
-        FromRowMenu(main, QStringLiteral("Menu"), 3, QStringLiteral(":: ") + job + QLatin1Char('$'));
-    ASSERT_FALSE(assign.isEmpty()) << "the Menu key's Assign Job opened no re-assignment";
-    Screen().Key(QStringLiteral("Escape"));
-    EXPECT_TRUE(WaitUntilGone(assign, 10000)) << "Esc left the re-assignment open";
-    const QString courtesy =
-        FromRowMenu(main, QStringLiteral("shift+F10"), 2, QStringLiteral(":: ") + job + QLatin1Char('$'));
-    ASSERT_FALSE(courtesy.isEmpty()) << "Shift+F10's Courtesy Call opened no courtesy call";
-    Screen().Key(QStringLiteral("Escape"));
-    EXPECT_TRUE(WaitUntilGone(courtesy, 10000)) << "Esc left the courtesy call open";
-
-    // Reply Job, the first entry, opens the follow-up; Esc closes it.
+    // A follow-up with a remark: the row's pop-up menu by the Menu key, Reply Job (its first
+    // entry); the status 1 - Opened, the remark, Alt+S.
+    qint64 lastFollowUp = LastFollowUp();
     const QString followUp = FromRowMenu(main, QStringLiteral("Menu"), 1,
                                          QStringLiteral("^Follow Up : ") + job + QLatin1Char('$'));
     ASSERT_FALSE(followUp.isEmpty()) << "the Menu key's Reply Job opened no follow-up";
-    Screen().Key(QStringLiteral("Escape"));
-    EXPECT_TRUE(WaitUntilGone(followUp, 10000)) << "Esc left the follow-up open";
+    Screen().Key(
+        {QStringLiteral("Home"), QStringLiteral("Down"), QStringLiteral("Tab"), QStringLiteral("Tab")});
+    Screen().Type(QStringLiteral("Guest asked for a third pillow"));
+    Screen().Key(QStringLiteral("alt+s"));
+    EXPECT_TRUE(WaitUntilGone(followUp, 15000)) << "Alt+S did not send the follow-up";
+    EXPECT_FALSE(
+        WaitForRows(QStringLiteral("select nJobId from tbJobFollowUp where nJobId = %1 and FollowUpIdx > %2 "
+                                   "and sRemarks like '%Guest asked for a third pillow%'")
+                        .arg(job)
+                        .arg(lastFollowUp),
+                    QStringLiteral("the follow-up with its remark"))
+            .isEmpty());
+
+    // The re-assignment (Assign Job, the third entry) by the Menu key and the courtesy call
+    // (Courtesy Call, the second entry) by Shift+F10 open with the keyboard; Esc closes each.
+    for (const auto& [key, downs] :
+         {std::pair{QStringLiteral("Menu"), 3}, std::pair{QStringLiteral("shift+F10"), 2}}) {
+        const QString window = FromRowMenu(main, key, downs, QStringLiteral(":: ") + job + QLatin1Char('$'));
+        ASSERT_FALSE(window.isEmpty()) << key.toStdString() << " opened no window of the job";
+        Screen().Key(QStringLiteral("Escape"));
+        EXPECT_TRUE(WaitUntilGone(window, 10000)) << "Esc left the window open";
+    }
+
+    // The completion: Reply Job again, the status 0 - Completed, the text, Alt+S.
+    lastFollowUp = LastFollowUp();
+    const QString completion = FromRowMenu(main, QStringLiteral("Menu"), 1,
+                                           QStringLiteral("^Follow Up : ") + job + QLatin1Char('$'));
+    ASSERT_FALSE(completion.isEmpty());
+    Screen().Key({QStringLiteral("Home"), QStringLiteral("Tab"), QStringLiteral("Tab")});
+    Screen().Type(QStringLiteral("Pillows delivered"));
+    Screen().Key(QStringLiteral("alt+s"));
+    EXPECT_TRUE(WaitUntilGone(completion, 15000)) << "Alt+S did not send the completion";
+    ExpectOneCompletionSince(lastFollowUp, job, QStringLiteral("operator"),
+                             QStringLiteral("Pillows delivered"));
+
     ExpectClientRunning("at the end");
 }
 
