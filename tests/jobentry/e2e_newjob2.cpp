@@ -14,6 +14,7 @@
 #include "jobentry/frmjobtemplate.h"
 #include "jobentry/frmnewjob.h"
 #include "jobentry/frmnewjob2.h"
+#include "jobentry/newjobrules.h"
 #include "mainwindow/jobentrymenus.h"
 
 #include <QAction>
@@ -455,16 +456,14 @@ TEST_P(SingleListWindow, ValidationNamesTheFirstMissingField)
     EXPECT_EQ(sendAndRead(), QStringLiteral("Invalid Customer Name."));
     op.Type(op.Box("txtCustName"), QStringLiteral("Walk-in"));
     EXPECT_EQ(sendAndRead(), QStringLiteral("Please select a job type."));
-    // Enter in the runner box before any runner was picked: an item without a runner.
+    // Enter in the runner box before any runner was picked: no item, and the operator is told.
     Find(op, QStringLiteral("pillow"));
     op.DoubleClickRow(op.List("lstJob"), 4, QStringLiteral("1002"));
     MsgBoxSeam::Clear();
     op.Enter(op.Combo("cboIndv"));
-    EXPECT_EQ(sendAndRead(), QStringLiteral("No Runner Selected"));
-    QTreeWidget* items = op.List("lstJobItems");
-    items->topLevelItem(0)->setSelected(true);
-    QTest::mouseClick(op.Control<QPushButton>("cmdDelete"), Qt::LeftButton);
-    EXPECT_EQ(items->topLevelItemCount(), 0);
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{NewJobRules::NoRunnerChosenText(false)});
+    EXPECT_EQ(op.List("lstJobItems")->topLevelItemCount(), 0);
+    EXPECT_EQ(sendAndRead(), QStringLiteral("Please select a job type."));
     QLineEdit* qty = op.Box("txtQuantity");
     qty->selectAll();
     op.Type(qty, QStringLiteral("x4y2z"));
