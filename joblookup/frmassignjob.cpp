@@ -80,6 +80,8 @@ bool frmAssignJob::ShowMessageDetail(const QString& strJobId)
     jobId_ = strJobId;
     seen_ = JobChangeCheck::Read(jobId_);
     show();
+    // The runner box has the keyboard: the operator types the new runner's name at once.
+    ui->cboIndv->setFocus(Qt::OtherFocusReason);
     LookupWindowUtil::RetryWhileBusy(
         this, [this] { return RefreshJobDetail() != JobDetailPanel::Result::Busy; }, BusyRetries, BusyRetryMs);
     return true;
@@ -121,6 +123,13 @@ bool frmAssignJob::SaveJob()
     const qint32 jobNo = *target;
     // While the outcome of the last Update is not known, the same re-assignment is sent again.
     const AssignJobSnapshot snapshot = pending_ ? *pending_ : Snapshot();
+    if (const QString none = JobStatements::NoAssigneeText(snapshot, jobNo); !none.isEmpty()) {
+        Refuse(none);
+        // The keyboard goes to the box that names the assignee.
+        (snapshot.runnerChosen ? static_cast<QWidget*>(ui->cboIndv) : ui->txtAssign)
+            ->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
     if (const QString refusal = JobStatements::UnsendableText(snapshot); !refusal.isEmpty())
         return Refuse(refusal);
     frmSocket* link = LookupWindowUtil::LinkOr(link_);

@@ -14,6 +14,10 @@
 // A job another station settled or changed since the window opened (JobChangeCheck) is not
 // re-assigned: Update stores nothing and says who did what and when. Alt+S runs Update.
 //
+// The window opens with the keyboard in the runner box (type the first letters of a name, or
+// move with the arrow keys). Update without a new assignee (no runner chosen, or the free-text
+// option with no name) stores nothing, says so and puts the keyboard back in that box.
+//
 // Modeless; several may be open, each with its own job. While Update waits for the server the
 // button is disabled and the window does not close.
 #include "joblookup/jobchangecheck.h"

@@ -51,6 +51,8 @@ bool frmCourtesy::ShowMessageDetail(const QString& strJobId)
     jobId_ = strJobId;
     seen_ = JobChangeCheck::Read(jobId_);
     show();
+    // "Call Made By" has the keyboard: the operator types who made the call at once.
+    ui->txtAgent->setFocus(Qt::OtherFocusReason);
     LookupWindowUtil::RetryWhileBusy(
         this, [this] { return RefreshJobDetail() != JobDetailPanel::Result::Busy; }, BusyRetries, BusyRetryMs);
     return true;

@@ -12,7 +12,9 @@
 // next Save counts once more before it sends the same call again.
 //
 // A job another station settled or changed since the window opened (JobChangeCheck) gets no
-// call: Save stores nothing and says who did what and when. Alt+S runs Save.
+// call: Save stores nothing and says who did what and when. Alt+S runs Save. The window opens
+// with the keyboard in "Call Made By"; a call saved with that box empty is recorded without an
+// agent, as the courtesy record has always allowed.
 //
 // Modeless; several may be open. While Save waits for the server the button is disabled and
 // the window does not close.

@@ -337,6 +337,20 @@ AssignChange AssignChangeOf(const AssignJobSnapshot& f, qint32 jobNo, const QStr
     return c;
 }
 
+QString NoAssigneeText(const AssignJobSnapshot& f, qint32 jobNo)
+{
+    const AssignChange c = AssignChangeOf(f, jobNo, QString(), QDateTime(), false);
+    if (!c.name.trimmed().isEmpty() || !c.pager.trimmed().isEmpty())
+        return {};
+    const QString head = QStringLiteral("No runner chosen: job ") + QString::number(jobNo) +
+                         QStringLiteral(" was not re-assigned.");
+    return f.runnerChosen
+               ? head + QStringLiteral(" Type the first letters of the new runner's name in the list (or "
+                                       "choose the runner with the arrow keys), then Update.")
+               : head + QStringLiteral(" Type the new assignee's name in the free-text box, or choose a "
+                                       "runner from the list, then Update.");
+}
+
 QString AssignRemark(const AssignChange& c)
 {
     return QStringLiteral("ReAssign Job ") + QString::number(c.jobNo) + QStringLiteral(" By:") + c.user +

@@ -123,6 +123,10 @@ QString BuildAssignBatch(const AssignChange& c);
 // number, or the free-text assignee (no pager, no calling number).
 AssignChange AssignChangeOf(const AssignJobSnapshot& f, qint32 jobNo, const QString& user,
                             const QDateTime& now, bool sqlServer);
+// "" when the window names a new assignee; otherwise what the operator is told: neither a name
+// nor a pager would be written (no runner chosen, or the free-text option with no name), so the
+// job is not re-assigned.
+QString NoAssigneeText(const AssignJobSnapshot& f, qint32 jobNo);
 // The remark of the re-assignment's follow-up row, before it is made SQL-safe.
 QString AssignRemark(const AssignChange& c);
 // How many follow-ups of the job carry the re-assignment's remark, added by its user with status

@@ -6,6 +6,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <vector>
+
 namespace {
 
 using TestSupport::WaitFor;
@@ -27,6 +29,24 @@ protected:
             return button ? button->text() : QString();
         }
         return Control<QPushButton>(w, f == Form::Assign ? "cmdUpdate" : "cmdSave")->text();
+    }
+    // The form opened on the job as the job list opens it, untouched, once it is on the screen
+    // and active (as the window manager makes a new window); null, after a failure, otherwise.
+    static QPointer<QWidget> OpenActive(Form f, const QString& job)
+    {
+        QWidget* w = f == Form::Assign ? static_cast<QWidget*>(JobLookupWindows::OpenAssignJobWindow(job))
+                                       : JobLookupWindows::OpenCourtesyWindow(job);
+        EXPECT_NE(w, nullptr) << FormName(f) << " of job " << job.toStdString();
+        if (!w || !QTest::qWaitForWindowExposed(w))
+            return nullptr;
+        if (QApplication::activeWindow() != w)
+            w->activateWindow();
+        if (!QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }, 2000)) {
+            ADD_FAILURE() << FormName(f) << " did not become active";
+            return nullptr;
+        }
+        QCoreApplication::processEvents();
+        return w;
     }
 };
 
@@ -65,6 +85,176 @@ TEST_P(SettlingKeys, AltSSendsEachSettlingWindowFromItsTextBox)
         QStringLiteral("select sRemarks from tbJobFollowUp where nJobID = 10003 order by FollowUpIdx desc"));
     ASSERT_FALSE(remark.isEmpty());
     EXPECT_TRUE(remark.first().endsWith(QStringLiteral("Air-con fixed"))) << remark.first().toStdString();
+}
+
+// The re-assignment and the courtesy call open with the keyboard in the box to fill first (the
+// runner; who made the call): what the operator types at once lands there, and Alt+S sends it.
+// A call saved with "Call Made By" left empty is recorded without an agent, as before.
+TEST_P(SettlingKeys, EachWindowOpensWithTheKeyboardInItsFirstBox)
+{
+    const struct {
+        Form form;
+        const char* job;
+        const char* box;
+        const char* typed;
+        const char* storedSql;
+        const char* stored;
+    } cases[] = {
+        {Form::Assign, "10001", "cboIndv", "ben",
+         "select sAssignToDept, sAssignToUser from tbJobMaster where nJobID = 10001", "Ben Tan|3102"},
+        {Form::Courtesy, "10002", "txtAgent", "Mary", "select Agent from tbCourtesy where JobID = 10002",
+         "Mary"},
+        {Form::Courtesy, "10003", "txtAgent", "",
+         "select coalesce(Agent, '') from tbCourtesy where JobID = 10003", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(FormName(c.form) + std::string(" ") + c.typed);
+        MsgBoxSeam::Clear();
+        QPointer<QWidget> alive = OpenActive(c.form, QLatin1String(c.job));
+        ASSERT_FALSE(alive.isNull());
+        QWidget* focused = Keyboard::Focused();
+        EXPECT_EQ(focused ? focused->objectName() : QString(), QLatin1String(c.box));
+        Keyboard::Type(QLatin1String(c.typed));
+        Keyboard::Key(Qt::Key_S, Qt::AltModifier);
+        EXPECT_TRUE(WaitFor([&] { return alive.isNull(); }))
+            << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+        delete alive.data();
+        EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+        EXPECT_EQ(Rows(QLatin1String(c.storedSql)), QStringList{QLatin1String(c.stored)});
+    }
+}
+
+// The runner box at the keyboard: the first letters of a name choose its runner, the arrow keys
+// move through the directory and Enter keeps the runner shown (before any choice, the first
+// entry); Alt+S re-assigns the job to that runner.
+TEST_P(SettlingKeys, TheRunnerBoxTakesANameOrItsFirstLettersAndTheArrows)
+{
+    using K = Keyboard::Stroke;
+    const struct {
+        const char* name;
+        std::vector<K> keys;
+        const char* runner; // nullptr: the directory's first entry
+    } cases[] = {
+        {"first letters", {{"ben"}}, "Ben Tan"},
+        {"the whole name, Enter", {{"Ben Tan"}, {nullptr, Qt::Key_Return}}, "Ben Tan"},
+        {"capitals", {{"CHL"}}, "Chloe Lim"},
+        {"letters, Down, Enter", {{"ben"}, {nullptr, Qt::Key_Down}, {nullptr, Qt::Key_Return}}, "Chloe Lim"},
+        {"letters, Down, Up, Enter",
+         {{"chl"}, {nullptr, Qt::Key_Down}, {nullptr, Qt::Key_Up}, {nullptr, Qt::Key_Return}},
+         "Chloe Lim"},
+        {"Enter before any choice", {{nullptr, Qt::Key_Return}}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MsgBoxSeam::Clear();
+        QPointer<QWidget> alive = OpenActive(Form::Assign, QStringLiteral("10001"));
+        ASSERT_FALSE(alive.isNull());
+        auto* runners = Control<QComboBox>(alive, "cboIndv");
+        ASSERT_GT(runners->count(), 0);
+        const QString runner = c.runner ? QLatin1String(c.runner)
+                                        : runners->itemText(0).section(QStringLiteral("||"), 0, 0).trimmed();
+        Keyboard::Press(c.keys);
+        EXPECT_EQ(runners->currentText().section(QStringLiteral("||"), 0, 0).trimmed(), runner);
+        Keyboard::Key(Qt::Key_S, Qt::AltModifier);
+        EXPECT_TRUE(WaitFor([&] { return alive.isNull(); }))
+            << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+        delete alive.data();
+        EXPECT_EQ(Rows(QStringLiteral("select sAssignToDept from tbJobMaster where nJobID = 10001")),
+                  QStringList{runner});
+    }
+}
+
+// Update with no new assignee (no runner chosen, or the free-text option without a name) stores
+// nothing, says so in one box and puts the keyboard in the box to fill, wherever it was; what is
+// typed there next is re-assigned with the next Alt+S.
+TEST_P(SettlingKeys, UpdateWithNoRunnerIsRefusedAndTheKeyboardGoesToTheRunnerBox)
+{
+    using K = Keyboard::Stroke;
+    const struct {
+        const char* name;
+        std::vector<K> keys; // typed into the runner box first
+        const char* optType; // the option chosen with Space ("" = none)
+        const char* from;    // the box whose Alt+S, or the button whose Space, updates
+        const char* box;     // where the keyboard is then
+        const char* told;    // how the box begins
+        const char* next;    // typed there next
+        const char* stored;  // sAssignToDept|sAssignToUser then
+    } cases[] = {
+        {"nothing typed, Alt+S",
+         {},
+         "",
+         "cboIndv",
+         "cboIndv",
+         "No runner chosen: job 10001 was not re-assigned. Type the first",
+         "ben",
+         "Ben Tan|3102"},
+        {"letters no runner begins with",
+         {{"xy"}},
+         "",
+         "cboIndv",
+         "cboIndv",
+         "No runner chosen: job 10001 was not re-assigned. Type the first",
+         "chl",
+         "Chloe Lim|3103"},
+        {"Space on Update",
+         {},
+         "",
+         "cmdUpdate",
+         "cboIndv",
+         "No runner chosen: job 10001 was not re-assigned. Type the first",
+         "ben",
+         "Ben Tan|3102"},
+        {"the free-text option without a name",
+         {{"ben"}},
+         "optType_1",
+         "optType_1",
+         "txtAssign",
+         "No runner chosen: job 10001 was not re-assigned. Type the new assignee's name",
+         "Night desk",
+         "Night desk|"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MsgBoxSeam::Clear();
+        const QStringList before =
+            Rows(QStringLiteral("select sAssignToDept, sAssignToUser from tbJobMaster where nJobID = 10001"));
+        const QStringList followUps =
+            Rows(QStringLiteral("select count(*) from tbJobFollowUp where nJobID = 10001"));
+        QPointer<QWidget> alive = OpenActive(Form::Assign, QStringLiteral("10001"));
+        ASSERT_FALSE(alive.isNull());
+        Keyboard::Press(c.keys);
+        if (*c.optType)
+            Keyboard::KeyInto(Control(alive, c.optType), Qt::Key_Space);
+        const bool button = QLatin1String(c.from) == QLatin1String("cmdUpdate");
+        ASSERT_TRUE(Keyboard::Focus(Control(alive, c.from)));
+        Keyboard::Key(button ? Qt::Key_Space : Qt::Key_S, button ? Qt::NoModifier : Qt::AltModifier);
+
+        // Alt+S presses the button as a click does, a moment later.
+        WaitFor([] { return !MsgBoxSeam::ShownTexts().isEmpty(); });
+        ASSERT_EQ(MsgBoxSeam::ShownTexts().size(), 1) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+        EXPECT_TRUE(MsgBoxSeam::ShownTexts().first().startsWith(QLatin1String(c.told)))
+            << MsgBoxSeam::ShownTexts().first().toStdString();
+        EXPECT_TRUE(alive->isVisible());
+        QWidget* focused = Keyboard::Focused();
+        EXPECT_EQ(focused ? focused->objectName() : QString(), QLatin1String(c.box));
+        EXPECT_EQ(
+            Rows(QStringLiteral("select sAssignToDept, sAssignToUser from tbJobMaster where nJobID = 10001")),
+            before);
+        EXPECT_EQ(Rows(QStringLiteral("select count(*) from tbJobFollowUp where nJobID = 10001")), followUps);
+        EXPECT_EQ(listsChanged_->size(), 0);
+
+        // The operator types the assignee where the keyboard now is, and updates again.
+        MsgBoxSeam::Clear();
+        Keyboard::Type(QLatin1String(c.next));
+        Keyboard::Key(Qt::Key_S, Qt::AltModifier);
+        EXPECT_TRUE(WaitFor([&] { return alive.isNull(); }))
+            << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+        delete alive.data();
+        EXPECT_EQ(
+            Rows(QStringLiteral("select sAssignToDept, sAssignToUser from tbJobMaster where nJobID = 10001")),
+            QStringList{QLatin1String(c.stored)});
+        listsChanged_->clear();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, SettlingKeys, Roads::Both(), Roads::Name);

@@ -49,3 +49,37 @@ TEST(AssignKey, TheCountLooksForTheRemarkTheBatchWrites)
                       remark + QStringLiteral("'"));
     }
 }
+
+TEST(AssignKey, AReAssignmentWithoutAnAssigneeIsRefused)
+{
+    const struct {
+        const char* name;
+        const char* cboIndv;
+        bool runnerChosen;
+        const char* txtAssign;
+        const char* told; // how the refusal begins; "" = sent
+    } cases[] = {
+        {"a runner entry", "Ben Tan || 60-3102;3102", true, "", ""},
+        {"a free-text name", "", false, "Night desk", ""},
+        {"a free-text name, the list empty too", "", false, " Mary ", ""},
+        {"no runner chosen", "", true, "Night desk",
+         "No runner chosen: job 10001 was not re-assigned. Type the first"},
+        {"blanks only", "   ", true, "", "No runner chosen: job 10001 was not re-assigned. Type the first"},
+        {"an entry of blanks", " || ; ", true, "",
+         "No runner chosen: job 10001 was not re-assigned. Type the first"},
+        {"free text with no name", "Ben Tan || 60-3102;3102", false, "  ",
+         "No runner chosen: job 10001 was not re-assigned. Type the new assignee's name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AssignJobSnapshot f;
+        f.cboIndv = QLatin1String(c.cboIndv);
+        f.runnerChosen = c.runnerChosen;
+        f.txtAssign = QLatin1String(c.txtAssign);
+        const QString told = J::NoAssigneeText(f, 10001);
+        if (*c.told == '\0')
+            EXPECT_TRUE(told.isEmpty()) << told.toStdString();
+        else
+            EXPECT_TRUE(told.startsWith(QLatin1String(c.told))) << told.toStdString();
+    }
+}

@@ -2,8 +2,9 @@
 // anywhere): the login, after which the main window has the keyboard; New Job (Ctrl+V), an item,
 // Send (Alt+S); the job opened from the list with Enter and its view closed with Esc; a
 // follow-up with a remark sent with Alt+S from the row's pop-up menu opened with the Menu key;
-// the re-assignment and the courtesy call opened from that menu (the Menu key, Shift+F10) and
-// closed with Esc; the completion. Each saved step is checked in the demo database.
+// the re-assignment (Menu key) and the courtesy call (Shift+F10) opened from that menu, filled in
+// where the keyboard is as they open and saved with Alt+S; the completion. Each saved step is
+// checked in the demo database.
 #include "desktopsession.h"
 
 namespace {
@@ -92,15 +93,33 @@ TEST_F(KeyboardOnly, AJobsWholeLifeWithoutAClick)
                     QStringLiteral("the follow-up with its remark"))
             .isEmpty());
 
-    // The re-assignment (Assign Job, the third entry) by the Menu key and the courtesy call
-    // (Courtesy Call, the second entry) by Shift+F10 open with the keyboard; Esc closes each.
-    for (const auto& [key, downs] :
-         {std::pair{QStringLiteral("Menu"), 3}, std::pair{QStringLiteral("shift+F10"), 2}}) {
-        const QString window = FromRowMenu(main, key, downs, QStringLiteral(":: ") + job + QLatin1Char('$'));
-        ASSERT_FALSE(window.isEmpty()) << key.toStdString() << " opened no window of the job";
-        Screen().Key(QStringLiteral("Escape"));
-        EXPECT_TRUE(WaitUntilGone(window, 10000)) << "Esc left the window open";
-    }
+    // The re-assignment (Assign Job, the third entry) by the Menu key: the runner box has the
+    // keyboard; the first letters of Ben Tan, Alt+S. The job is his.
+    const QString assign = FromRowMenu(main, QStringLiteral("Menu"), 3, QStringLiteral(":: ") + job + QLatin1Char('$'));
+    ASSERT_FALSE(assign.isEmpty()) << "the Menu key's Assign Job opened no window of the job";
+    Screen().Type(QStringLiteral("ben"));
+    Screen().Key(QStringLiteral("alt+s"));
+    EXPECT_TRUE(WaitUntilGone(assign, 15000)) << "Alt+S did not re-assign the job";
+    EXPECT_FALSE(WaitForRows(QStringLiteral("select nJobID from tbJobMaster where nJobID = %1 and sAssignToDept = "
+                                            "'Ben Tan' and sAssignToUser = '3102'")
+                                 .arg(job),
+                             QStringLiteral("the job re-assigned to Ben Tan"))
+                     .isEmpty());
+    Note(QStringLiteral("job ") + job + QStringLiteral(" re-assigned"));
+
+    // The courtesy call (Courtesy Call, the second entry) by Shift+F10: "Call Made By" has the
+    // keyboard; the agent, Alt+S. The call is recorded and the job marked.
+    const QString courtesy =
+        FromRowMenu(main, QStringLiteral("shift+F10"), 2, QStringLiteral(":: ") + job + QLatin1Char('$'));
+    ASSERT_FALSE(courtesy.isEmpty()) << "Shift+F10's Courtesy Call opened no window of the job";
+    Screen().Type(QStringLiteral("Night operator"));
+    Screen().Key(QStringLiteral("alt+s"));
+    EXPECT_TRUE(WaitUntilGone(courtesy, 15000)) << "Alt+S did not save the courtesy call";
+    EXPECT_EQ(WaitForRows(QStringLiteral("select Status, Agent from tbCourtesy where JobID = %1").arg(job),
+                          QStringLiteral("the courtesy call")),
+              QStringList{QStringLiteral("1|Night operator")});
+    EXPECT_EQ(Rows(QStringLiteral("select sCourtesy from tbJobMaster where nJobID = %1").arg(job)),
+              QStringList{QStringLiteral("1")});
 
     // The completion: Reply Job again, the status 0 - Completed, the text, Alt+S.
     lastFollowUp = LastFollowUp();
