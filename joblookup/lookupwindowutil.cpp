@@ -85,6 +85,10 @@ QString FailureText(frmSocket* link, const QString& notDone, const QString& refu
 {
     if (!link || link->ServerUnreachable())
         return frmSocket::UnreachableText(notDone);
+    // The reply to this request says why: the server's own database, as the job-entry forms tell it.
+    if (link->ServerDatabaseDown())
+        return QStringLiteral("The call-center server cannot reach its database: ") + notDone +
+               QStringLiteral(". Nothing was changed; send again once the server's database is back.");
     return refusal;
 }
 

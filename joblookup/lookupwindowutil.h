@@ -29,8 +29,9 @@ void RetryWhileBusy(QObject* context, std::function<bool()> attempt, int retries
 // The trimmed text of number + the language offset, with the default when there is none (a
 // failed lookup gives the default too, and leaves no error behind).
 QString Caption(qint32 number, const QString& defaultText);
-// What the operator is told when a request could not be answered: the unreachable text when
-// the link says the server could not be reached, else refusal.
+// What the operator is told when a request failed: the unreachable text when the link says the
+// server could not be reached, that the server cannot reach its database when the reply to this
+// request said so ("ERR" "DB"), else refusal.
 QString FailureText(frmSocket* link, const QString& notDone, const QString& refusal);
 // The number a count statement gives (its first field), -1 when it cannot be read; a failed
 // read leaves no error behind.

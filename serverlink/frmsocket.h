@@ -84,7 +84,8 @@ public:
                QStringLiteral(". Check the connection and try again.");
     }
     // A server that answered a request with a failure may say why in the reply's "ERR": "DB"
-    // when its own database could not be reached. True when the last answered request said so.
+    // when its own database could not be reached. True when the reply to the last request said
+    // so (never for a request that was not answered, nor sent, nor built).
     bool ServerDatabaseDown() const;
     bool SendQueryNoWait(const QString& uid, const QString& inf, const QString& qry)
     {

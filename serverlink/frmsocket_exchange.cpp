@@ -33,7 +33,7 @@ bool frmSocket::SendQueryWithRS(const QString& strTitle, const QString& strQuery
 
 bool frmSocket::ServerDatabaseDown() const
 {
-    if (ServerUnreachable() || link_.LastReplyText().isEmpty())
+    if (link_.LastExchange() != ServerLink::Exchange::Answered || link_.LastReplyText().isEmpty())
         return false;
     clsMsgFmt reply;
     reply.SetMsg(link_.LastReplyText());

@@ -493,6 +493,9 @@ bool ServerLink::GetResult(QString& strReturn, qint32 iTimeOutSec, qint32 counte
 bool ServerLink::SendQueryAndWait(const QString& uid, const QString& inf, const QString& qry,
                                   clsMsgFmt& reply, const QString& header)
 {
+    // What the last request was answered is this request's from here on: a request that gets no
+    // answer leaves no earlier reply behind to be read as its own.
+    lastReply_.clear();
     const qint32 counter = getNextCntr();
     const QString frame = BuildQueryFrame(uid, inf, qry, counter, header);
     if (frame.isEmpty()) {

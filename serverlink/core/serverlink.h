@@ -95,7 +95,7 @@ public:
     // failed can tell an unreachable server from a refusal by it.
     enum class Exchange { Answered, NotBuilt, NotSent, NoReply };
     Exchange LastExchange() const { return lastExchange_; }
-    // The reply frame of the last waiting request that was answered ("" before any).
+    // The reply frame of the last waiting request; "" when it was not answered (or before any).
     const QString& LastReplyText() const { return lastReply_; }
     bool ServerUnreachable() const
     {
