@@ -547,6 +547,11 @@ void ListGrid::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::RightButton) {
         event->accept();
+        // The pop-up acts on the row under the pointer: that row is made current (and selected)
+        // first, as a left click would. A press beside the rows leaves the selection as it is.
+        const QModelIndex under = indexAt(event->position().toPoint());
+        if (under.isValid() && (under.row() != SelectedRow() || currentIndex().row() != under.row()))
+            SelectRow(under.row());
         emit rightPressed(event->globalPosition().toPoint());
         return;
     }

@@ -133,7 +133,8 @@ private:
 
 // A list of the main window: a table view over its own ListModel, one whole row selected at
 // a time, fixed row height, no editing. It reports the Delete key, the right mouse button
-// and changes of the selected row; sorting is the window's (a header click).
+// (after making the row under the pointer the selected one) and changes of the selected row;
+// sorting is the window's (a header click).
 class ListGrid : public QTableView {
     Q_OBJECT
 public:

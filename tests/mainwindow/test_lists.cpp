@@ -2,6 +2,7 @@
 // database, and the commands of the lists as the operator gives them: header clicks, double-
 // clicks, the pop-up menus, the Delete key and the selections.
 #include "foundation/database.h"
+#include "keyboard.h"
 #include "mainwindow/gridcommands.h"
 #include "mainwindowfixture.h"
 #include "pgtestdb.h"
@@ -165,10 +166,21 @@ protected:
     // entries it offers and picks one (nullptr: dismisses it).
     QStringList RightClickAndPick(ListGrid* grid, int row, const char* pick)
     {
+        return RightClickAndPick(grid, CellCentre(grid, qMax(0, row), 4), pick);
+    }
+    // How the pop-up is asked for: the right button on the list, the Menu key, or the right button
+    // where the list shows no row (the list's report of it, as the lists here fill their views).
+    enum class Road { Mouse, MenuKey, BesideTheRows };
+    // The same at a point of the list's viewport; rowAtMenu: the list's current and selected rows
+    // while the pop-up is on screen.
+    QStringList RightClickAndPick(ListGrid* grid, const QPoint& at, const char* pick,
+                                  std::pair<int, int>* rowAtMenu = nullptr, Road road = Road::Mouse)
+    {
         QStringList offered;
         bool shown = false;
-        const QPoint at = CellCentre(grid, qMax(0, row), 4);
         QTimer::singleShot(0, grid, [&] {
+            if (rowAtMenu)
+                *rowAtMenu = {grid->currentIndex().row(), grid->SelectedRow()};
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             if (!menu)
                 return;
@@ -184,8 +196,14 @@ protected:
                 QTest::keyClick(menu, Qt::Key_Escape);
             }
         });
-        QTest::mousePress(grid->viewport(), Qt::RightButton, {}, at);
-        QTest::mouseRelease(grid->viewport(), Qt::RightButton, {}, at);
+        switch (road) {
+        case Road::MenuKey: Keyboard::Key(Qt::Key_Menu); break;
+        case Road::BesideTheRows: emit grid->rightPressed(grid->viewport()->mapToGlobal(at)); break;
+        case Road::Mouse:
+            QTest::mousePress(grid->viewport(), Qt::RightButton, {}, at);
+            QTest::mouseRelease(grid->viewport(), Qt::RightButton, {}, at);
+            break;
+        }
         EXPECT_TRUE(shown) << "no pop-up";
         return offered;
     }
@@ -485,13 +503,13 @@ TEST_F(Lists, ADoubleClickOpensTheJobViewAndMarksANewEntryReadByItsNumber)
     w.NoticeDblClick(w.grdReminder, 0);
 }
 
-TEST_F(Lists, ThePopUpActsOnTheLastSelectedJobAndOffersOnlyWhatItCanOpen)
+TEST_F(Lists, ThePopUpActsOnTheRowUnderThePointerAndOffersOnlyWhatItCanOpen)
 {
     frmMain& w = ShownWindow();
     ListGrid* g = w.grdJob;
     QStringList calls;
     // Nothing selected, no windows: nothing to offer.
-    EXPECT_EQ(RightClickAndPick(g, 0, "mnuCourtesy1"), QStringList());
+    EXPECT_EQ(RightClickAndPick(g, QPoint(), "mnuCourtesy1", nullptr, Road::BesideTheRows), QStringList());
 
     GridCommands::OpenCourtesy = [&](const QString& job) { calls << QStringLiteral("courtesy ") + job; };
     GridCommands::OpenAssign = [&](const QString& job) { calls << QStringLiteral("assign ") + job; };
@@ -499,24 +517,29 @@ TEST_F(Lists, ThePopUpActsOnTheLastSelectedJobAndOffersOnlyWhatItCanOpen)
         calls << QStringLiteral("reply ") + job + QLatin1Char(' ') + status;
         return true;
     };
-    // Still no selection: Courtesy and Assign need a job.
-    EXPECT_EQ(RightClickAndPick(g, 0, "mnuCourtesy1"), QStringList());
+    // Still no selection, and no row under the pointer: Courtesy and Assign need a job.
+    EXPECT_EQ(RightClickAndPick(g, QPoint(), "mnuCourtesy1", nullptr, Road::BesideTheRows), QStringList());
     EXPECT_EQ(calls, QStringList());
 
     ClickRow(g, RowOf(g, 5, QStringLiteral("103")));
     EXPECT_EQ(w.SelectedJobID, QStringLiteral("103"));
     EXPECT_EQ(Globals::Session.SelectedJobStatus, QStringLiteral("Completed"));
-    // The right button acts on the selected job, not on the row under the mouse.
+    // The right button acts on the row under the pointer, which it selects first; beside the
+    // rows, on the row selected.
     EXPECT_EQ(RightClickAndPick(g, RowOf(g, 5, QStringLiteral("99")), "mnuCourtesy1"),
               QStringList({"mnuCourtesy1", "mnuAssignJob"}));
-    EXPECT_EQ(RightClickAndPick(g, 0, "mnuAssignJob"), QStringList({"mnuCourtesy1", "mnuAssignJob"}));
-    EXPECT_EQ(RightClickAndPick(g, 0, nullptr), QStringList({"mnuCourtesy1", "mnuAssignJob"}));
-    EXPECT_EQ(calls, QStringList({"courtesy 103", "assign 103"}));
+    EXPECT_EQ(w.SelectedJobID, QStringLiteral("99"));
+    ClickRow(g, RowOf(g, 5, QStringLiteral("103")));
+    EXPECT_EQ(RightClickAndPick(g, QPoint(), "mnuAssignJob", nullptr, Road::BesideTheRows), QStringList({"mnuCourtesy1", "mnuAssignJob"}));
+    EXPECT_EQ(RightClickAndPick(g, RowOf(g, 5, QStringLiteral("103")), nullptr),
+              QStringList({"mnuCourtesy1", "mnuAssignJob"}));
+    EXPECT_EQ(calls, QStringList({"courtesy 99", "assign 103"}));
     EXPECT_EQ(w.JobMenuChoice, QString()); // dismissed
 
     // The Reply right adds the follow-up dialog, with the status as listed.
     Globals::User.ReplyAllowed = true;
-    EXPECT_EQ(RightClickAndPick(g, 0, "mnuReply"), QStringList({"mnuReply", "mnuCourtesy1", "mnuAssignJob"}));
+    EXPECT_EQ(RightClickAndPick(g, RowOf(g, 5, QStringLiteral("103")), "mnuReply"),
+              QStringList({"mnuReply", "mnuCourtesy1", "mnuAssignJob"}));
     EXPECT_EQ(calls.last(), QStringLiteral("reply 103 Completed"));
     EXPECT_EQ(w.JobMenuChoice, QStringLiteral("A"));
     // The selection survives a reload.
@@ -623,11 +646,11 @@ TEST_F(FailedSms, AResentMessageMovesToTheOutgoingTableAndTheSelectionGoesWithIt
     frmMain& w = ShownWindow();
     ListGrid* g = w.vbalSMS;
     ASSERT_EQ(g->rowCount(), 3);
-    // A right-click before any selection offers nothing.
-    EXPECT_EQ(RightClickAndPick(g, 0, "mnuResend"), QStringList());
-    ClickRow(g, 1);
-    EXPECT_EQ(w.SelectedSMSID, QStringLiteral("2"));
-    EXPECT_EQ(RightClickAndPick(g, 2, "mnuResend"), QStringList({"mnuResend", "mnuDeleteSMS"}));
+    // A right-click beside the rows before any selection offers nothing.
+    EXPECT_EQ(RightClickAndPick(g, QPoint(), "mnuResend", nullptr, Road::BesideTheRows), QStringList());
+    ClickRow(g, 0);
+    EXPECT_EQ(w.SelectedSMSID, QStringLiteral("1"));
+    EXPECT_EQ(RightClickAndPick(g, 1, "mnuResend"), QStringList({"mnuResend", "mnuDeleteSMS"}));
     EXPECT_EQ(
         SmsRows(QStringLiteral("select msg_date, msg_receiver, msg_text, msg_status, msg_processing from "
                                "GNS_MessageTx")),
@@ -636,7 +659,7 @@ TEST_F(FailedSms, AResentMessageMovesToTheOutgoingTableAndTheSelectionGoesWithIt
     EXPECT_EQ(Column(g, 1), QStringList({"1", "3"}));
     // The resent message is no longer selected: a second resend is not offered.
     EXPECT_EQ(w.SelectedSMSID, QString());
-    EXPECT_EQ(RightClickAndPick(g, 0, "mnuResend"), QStringList());
+    EXPECT_EQ(RightClickAndPick(g, QPoint(), "mnuResend", nullptr, Road::BesideTheRows), QStringList());
     EXPECT_EQ(SmsRows(QStringLiteral("select count(*) from GNS_MessageTx")), QStringList({"1"}));
 
     // Delete: gone from the log, nothing sent; a selection still listed stays.
@@ -650,6 +673,70 @@ TEST_F(FailedSms, AResentMessageMovesToTheOutgoingTableAndTheSelectionGoesWithIt
     w.LoadSMSFail(active);
     EXPECT_EQ(w.SelectedSMSID, QStringLiteral("1"));
     EXPECT_EQ(g->SelectedRow(), 0);
+}
+
+// Every list with a pop-up menu: the right button on a row that is not the selected one makes
+// it current and selected before the pop-up shows, and the entry picked acts on it; the Menu key
+// acts on the current row, as before.
+TEST_F(FailedSms, ThePopUpOfEveryListActsOnTheRowUnderThePointer)
+{
+    frmMain& w = ShownWindow();
+    Globals::User.ReplyAllowed = true;
+    QStringList calls;
+    GridCommands::OpenCourtesy = [&](const QString& job) { calls << QStringLiteral("courtesy ") + job; };
+    GridCommands::OpenAssign = [&](const QString& job) { calls << QStringLiteral("assign ") + job; };
+    GridCommands::OpenFollowUp = [&](const QString& job, const QString& status) {
+        calls << QStringLiteral("reply ") + job + QLatin1Char(' ') + status;
+        return true;
+    };
+    const struct {
+        const char* name;
+        ListGrid* frmMain::* grid;
+        int keyColumn; // 1-based column of the row's key
+        const char* chosen; // the row selected first (its key; "" = the first row)
+        const char* target; // the row right-clicked ("" = with the Menu key, the next row, moved to with Down)
+        bool menuKey;
+        const char* pick;
+        const char* did; // the command it ran, or "" for the failed-SMS list (see below)
+    } cases[] = {
+        {"job list, Reply Job", &frmMain::grdJob, 5, "103", "99", false, "mnuReply", "reply 99 Opened"},
+        {"job list, CourtesyCall", &frmMain::grdJob, 5, "99", "101", false, "mnuCourtesy1", "courtesy 101"},
+        {"job list, Assign Job", &frmMain::grdJob, 5, "101", "102", false, "mnuAssignJob", "assign 102"},
+        {"job list, Menu key", &frmMain::grdJob, 5, "", "", true, "mnuAssignJob", ""},
+        {"failed SMS, Delete SMS", &frmMain::vbalSMS, 1, "1", "3", false, "mnuDeleteSMS", ""},
+        {"failed SMS, Menu key", &frmMain::vbalSMS, 1, "", "", true, "mnuResend", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListGrid* g = w.*c.grid;
+        calls.clear();
+        const int chosen = *c.chosen ? RowOf(g, c.keyColumn, QLatin1String(c.chosen)) : 0;
+        ASSERT_GE(chosen, 0);
+        ClickRow(g, chosen);
+        int target = *c.target ? RowOf(g, c.keyColumn, QLatin1String(c.target)) : -1;
+        if (c.menuKey) {
+            ASSERT_TRUE(Keyboard::Focus(g));
+            Keyboard::Key(Qt::Key_Down);
+            target = chosen + 1;
+        }
+        ASSERT_GE(target, 0);
+        ASSERT_NE(target, chosen);
+        const QString key = g->Text(target, c.keyColumn - 1);
+        std::pair<int, int> atMenu{-1, -1};
+        const QStringList offered =
+            RightClickAndPick(g, c.menuKey ? QPoint() : CellCentre(g, target, 4), c.pick, &atMenu,
+                              c.menuKey ? Road::MenuKey : Road::Mouse);
+        EXPECT_TRUE(offered.contains(QLatin1String(c.pick))) << offered.join(' ').toStdString();
+        EXPECT_EQ(atMenu, std::make_pair(target, target));
+        if (g == w.grdJob) {
+            EXPECT_EQ(w.SelectedJobID, key);
+            EXPECT_EQ(calls, QStringList{*c.did ? QLatin1String(c.did) : QStringLiteral("assign ") + key});
+        } else {
+            // The picked command went to the message right-clicked: gone from the failure log.
+            EXPECT_FALSE(SmsRows(QStringLiteral("select msg_id from GNS_MessageTxFailLog")).contains(key));
+            EXPECT_EQ(RowOf(g, 1, key), -1);
+        }
+    }
 }
 
 TEST_F(FailedSms, AFailedResendKeepsTheMessageInTheFailureLog)
