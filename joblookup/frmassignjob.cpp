@@ -35,10 +35,18 @@ frmAssignJob::frmAssignJob(QWidget* parent) : QWidget(parent), ui(std::make_uniq
     });
     auto* typeAhead = new ComboTypeAhead(ui->cboIndv);
     typeAhead->onEnter = [this] {
-        if (remembered_ < ui->cboIndv->count()) {
-            ui->cboIndv->setCurrentIndex(remembered_);
-            ui->cboIndv->setEditText(ui->cboIndv->itemText(remembered_));
+        // Before a runner is chosen Enter chooses none (not the directory's first entry): the
+        // person is told how to choose one, and the keyboard stays in the box.
+        if (remembered_ < 0 || remembered_ >= ui->cboIndv->count()) {
+            AssignJobSnapshot none = Snapshot();
+            none.cboIndv.clear(); // a text no entry of the directory is, is no runner either
+            none.runnerChosen = true;
+            Module_Common::ShowErrorBox(JobStatements::NoAssigneeText(none, Module_Common::ToLong(jobId_)), this);
+            ui->cboIndv->setFocus(Qt::OtherFocusReason);
+            return true;
         }
+        ui->cboIndv->setCurrentIndex(remembered_);
+        ui->cboIndv->setEditText(ui->cboIndv->itemText(remembered_));
         return false;
     };
     // Alt+S updates from any box of the window, as the other settling windows send.
@@ -60,6 +68,7 @@ void frmAssignJob::Load()
     loaded_ = true;
     const QSignalBlocker block(ui->cboIndv);
     ui->cboIndv->clear();
+    remembered_ = -1; // no runner chosen yet
     Module_Common::Recordset rs;
     QString err;
     if (Module_Common::ExecRS(QStringLiteral("select sPagerNo,sCallingNo,sPagingName from tbPagingGroup order by "
@@ -154,9 +163,14 @@ bool frmAssignJob::SaveJob()
     const QDateTime added = Module_Common::ParseDate(panel_->AddedDateText(), &ok);
     const qint32 minutes = ok ? qint32(added.secsTo(Clock::Now()) / 60) : 0;
 
-    // Another station may have settled or changed the job since the window opened.
-    if (const QString stale = JobChangeCheck::StaleText(jobNo, seen_); !stale.isEmpty())
+    // Another station may have settled or changed the job since the window opened. A window that
+    // could not read the job then reads it now, shows it, and sends nothing this time.
+    const bool unseen = !seen_.read;
+    if (const QString stale = JobChangeCheck::StaleText(jobNo, seen_); !stale.isEmpty()) {
+        if (unseen && seen_.read)
+            RefreshJobDetail();
         return Refuse(stale);
+    }
 
     sending_ = true;
     ui->cmdUpdate->setEnabled(false);

@@ -16,7 +16,8 @@
 //
 // The window opens with the keyboard in the runner box (type the first letters of a name, or
 // move with the arrow keys). Update without a new assignee (no runner chosen, or the free-text
-// option with no name) stores nothing, says so and puts the keyboard back in that box.
+// option with no name) stores nothing, says so and puts the keyboard back in that box; Enter in
+// the box before a runner is chosen chooses none and says so.
 //
 // Modeless; several may be open, each with its own job. While Update waits for the server the
 // button is disabled and the window does not close.
@@ -81,7 +82,7 @@ private:
     std::unique_ptr<JobDetailPanel> panel_;
     frmSocket* link_ = nullptr;
     QString jobId_;
-    int remembered_ = 0;
+    int remembered_ = -1; // the runner chosen last in the box; -1 before any
     bool sending_ = false;
     bool loaded_ = false;
     // The re-assignment sent last whose answer never came, and the count before it was sent.

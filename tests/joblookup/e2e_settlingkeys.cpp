@@ -125,15 +125,15 @@ TEST_P(SettlingKeys, EachWindowOpensWithTheKeyboardInItsFirstBox)
 }
 
 // The runner box at the keyboard: the first letters of a name choose its runner, the arrow keys
-// move through the directory and Enter keeps the runner shown (before any choice, the first
-// entry); Alt+S re-assigns the job to that runner.
+// move through the directory and Enter keeps the runner shown; Alt+S re-assigns the job to that
+// runner.
 TEST_P(SettlingKeys, TheRunnerBoxTakesANameOrItsFirstLettersAndTheArrows)
 {
     using K = Keyboard::Stroke;
     const struct {
         const char* name;
         std::vector<K> keys;
-        const char* runner; // nullptr: the directory's first entry
+        const char* runner;
     } cases[] = {
         {"first letters", {{"ben"}}, "Ben Tan"},
         {"the whole name, Enter", {{"Ben Tan"}, {nullptr, Qt::Key_Return}}, "Ben Tan"},
@@ -142,7 +142,6 @@ TEST_P(SettlingKeys, TheRunnerBoxTakesANameOrItsFirstLettersAndTheArrows)
         {"letters, Down, Up, Enter",
          {{"chl"}, {nullptr, Qt::Key_Down}, {nullptr, Qt::Key_Up}, {nullptr, Qt::Key_Return}},
          "Chloe Lim"},
-        {"Enter before any choice", {{nullptr, Qt::Key_Return}}, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,8 +150,7 @@ TEST_P(SettlingKeys, TheRunnerBoxTakesANameOrItsFirstLettersAndTheArrows)
         ASSERT_FALSE(alive.isNull());
         auto* runners = Control<QComboBox>(alive, "cboIndv");
         ASSERT_GT(runners->count(), 0);
-        const QString runner = c.runner ? QLatin1String(c.runner)
-                                        : runners->itemText(0).section(QStringLiteral("||"), 0, 0).trimmed();
+        const QString runner = QLatin1String(c.runner);
         Keyboard::Press(c.keys);
         EXPECT_EQ(runners->currentText().section(QStringLiteral("||"), 0, 0).trimmed(), runner);
         Keyboard::Key(Qt::Key_S, Qt::AltModifier);
@@ -254,6 +252,64 @@ TEST_P(SettlingKeys, UpdateWithNoRunnerIsRefusedAndTheKeyboardGoesToTheRunnerBox
             Rows(QStringLiteral("select sAssignToDept, sAssignToUser from tbJobMaster where nJobID = 10001")),
             QStringList{QLatin1String(c.stored)});
         listsChanged_->clear();
+    }
+}
+
+// Enter in the runner box before a runner is chosen (the box empty, or letters no name begins
+// with) chooses none, not the directory's first entry: one box says how to choose one and the
+// keyboard stays in the box; Alt+S then re-assigns nothing. The runner typed next is the one
+// re-assigned.
+TEST_P(SettlingKeys, EnterBeforeARunnerIsChosenIsToldAndChoosesNone)
+{
+    using K = Keyboard::Stroke;
+    const struct {
+        const char* name;
+        std::vector<K> keys; // before Enter
+    } cases[] = {
+        {"the box empty", {}},
+        {"letters no name begins with", {{"xy"}}},
+    };
+    const QString told = QStringLiteral(
+        "No runner chosen: job 10001 was not re-assigned. Type the first letters of the new runner's name in the "
+        "list (or choose the runner with the arrow keys), then Update.");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MsgBoxSeam::Clear();
+        const QStringList before =
+            Rows(QStringLiteral("select sAssignToDept, sAssignToUser from tbJobMaster where nJobID = 10001"));
+        QPointer<QWidget> alive = OpenActive(Form::Assign, QStringLiteral("10001"));
+        ASSERT_FALSE(alive.isNull());
+        auto* runners = Control<QComboBox>(alive, "cboIndv");
+        Keyboard::Press(c.keys);
+        Keyboard::Enter();
+        EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{told});
+        EXPECT_EQ(runners->currentText(), QString());
+        QWidget* focused = Keyboard::Focused();
+        EXPECT_EQ(focused ? focused->objectName() : QString(), QStringLiteral("cboIndv"));
+
+        // Alt+S re-assigns to nobody.
+        MsgBoxSeam::Clear();
+        Keyboard::Key(Qt::Key_S, Qt::AltModifier);
+        WaitFor([] { return !MsgBoxSeam::ShownTexts().isEmpty(); });
+        EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{told});
+        EXPECT_EQ(
+            Rows(QStringLiteral("select sAssignToDept, sAssignToUser from tbJobMaster where nJobID = 10001")),
+            before);
+
+        // The runner typed then, with Enter, is the one re-assigned.
+        MsgBoxSeam::Clear();
+        Keyboard::Type(QStringLiteral("chl"));
+        Keyboard::Enter();
+        EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+        Keyboard::Key(Qt::Key_S, Qt::AltModifier);
+        EXPECT_TRUE(WaitFor([&] { return alive.isNull(); })) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+        delete alive.data();
+        EXPECT_EQ(
+            Rows(QStringLiteral("select sAssignToDept, sAssignToUser from tbJobMaster where nJobID = 10001")),
+            QStringList{QStringLiteral("Chloe Lim|3103")});
+        // The next case starts from the job as the demo has it.
+        Direct(QStringLiteral("update tbJobMaster set sAssignToDept = 'Aisha Rahman', sAssignToUser = '3101' "
+                              "where nJobID = 10001"));
     }
 }
 
