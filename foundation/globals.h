@@ -124,10 +124,11 @@ struct SessionState {
     QString JobChoiceDesc;
     QString JobChoiceRoomNo;
     QString JobChoiceLookupCode;
-    // The recipients counted by the ad-hoc and room-assignment windows, and the status text of
-    // the job-list row last selected.
+    // The recipients counted by the ad-hoc and room-assignment windows, and the status text and
+    // the assignee ("To") of the job-list row last selected.
     qint16 SelectedCount = 0;
     QString SelectedJobStatus;
+    QString SelectedJobAssignee;
 };
 
 inline WorkstationSettings Workstation;

@@ -145,10 +145,15 @@ bool frmCourtesy::SaveJob()
     }
 
     // Another station may have settled or changed the job since the window opened (once this
-    // window's own call is in, only the job's mark remains to be written).
+    // window's own call is in, only the job's mark remains to be written). A window that could not
+    // read the job then reads it now, shows it, and sends nothing this time.
+    const bool unseen = !seen_.read;
     if (!callRecorded_)
-        if (const QString stale = JobChangeCheck::StaleText(jobNo, seen_); !stale.isEmpty())
+        if (const QString stale = JobChangeCheck::StaleText(jobNo, seen_); !stale.isEmpty()) {
+            if (unseen && seen_.read)
+                RefreshJobDetail();
             return Refuse(stale);
+        }
 
     sending_ = true;
     ui->cmdSave->setEnabled(false);

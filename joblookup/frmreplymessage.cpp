@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <cmath>
 
 namespace F = FollowUpRules;
@@ -80,13 +81,7 @@ void frmReplyMessage::Load()
     LookupWindowUtil::TakeMainIcon(this);
     saved_ = false;
     // 2
-    {
-        const QSignalBlocker block(ui->cboStatus);
-        ui->cboStatus->clear();
-        ui->cboStatus->addItems(F::StatusEntries(Globals::Session.SelectedJobStatus));
-    }
-    ui->cboStatus->setCurrentIndex(0);
-    StatusClicked();
+    OfferStatuses(Globals::Session.SelectedJobStatus);
     // 3
     LoadRunners();
     // 4
@@ -118,6 +113,29 @@ void frmReplyMessage::LoadRunners()
     ui->cboRunner->setEditText(QString());
 }
 
+void frmReplyMessage::OfferStatuses(const QString& statusText)
+{
+    const QStringList entries = F::StatusEntries(statusText);
+    const QString chosen = ui->cboStatus->currentText();
+    {
+        const QSignalBlocker block(ui->cboStatus);
+        ui->cboStatus->clear();
+        ui->cboStatus->addItems(entries);
+    }
+    // The status chosen stays chosen while it is still offered.
+    ui->cboStatus->setCurrentIndex(std::max(0, int(entries.indexOf(chosen))));
+    StatusClicked();
+}
+
+void frmReplyMessage::ShowAsRead()
+{
+    if (!seen_.read || !seen_.found)
+        return;
+    const QString status = JobChangeCheck::StatusText(seen_.status);
+    ui->lblnStatus->setText(status);
+    OfferStatuses(status);
+}
+
 void frmReplyMessage::StatusClicked()
 {
     const bool extend = ui->cboStatus->currentIndex() == F::Extended;
@@ -142,18 +160,30 @@ void frmReplyMessage::ApplySelectedLanguage()
     ui->Label1->setText(QStringLiteral("Min"));
 }
 
-bool frmReplyMessage::ShowMessageDetail(const QString& strJobId, const QString& strnStatus)
+bool frmReplyMessage::ShowMessageDetail(const QString& strJobId, const QString& strnStatus,
+                                        const QString& listedAssignee)
 {
     jobId_ = strJobId;
     Load();
     setWindowTitle(LookupWindowUtil::Caption(27, windowTitle()) + QStringLiteral(" : ") + jobId_);
     ui->lblTitle->setText(LookupWindowUtil::Caption(28, QStringLiteral("Job ID")) + QStringLiteral(" :: ") + jobId_);
     ui->lblnStatus->setText(strnStatus.trimmed());
-    // The job as the dialog opens on it: Send stores nothing once another station changed it.
+    // The job as the dialog opens on it: Send stores nothing once another station changed it. The
+    // dialog shows it as the database holds it, whatever the job list showed.
     seen_ = JobChangeCheck::Read(jobId_);
+    ShowAsRead();
     show();
     raise();
     activateWindow();
+    // The list the job was chosen from can be a refresh old: what changed since is told before
+    // the person chooses.
+    if (seen_.read) {
+        qint32 jobNo = 0;
+        if (JobNumber(jobId_, &jobNo))
+            if (const QString changed = JobChangeCheck::ListDifference(jobNo, strnStatus, listedAssignee, seen_);
+                !changed.isEmpty())
+                Module_Common::ShowInfoBox(changed, this);
+    }
     return true;
 }
 
@@ -267,10 +297,13 @@ bool frmReplyMessage::SaveFollowUp(const QString& strJobId)
         }
     }
 
-    // Another station may have settled or changed the job since the dialog opened.
+    // Another station may have settled or changed the job since the dialog opened (or, when it
+    // could not be read then, the dialog shows it now and sends nothing this time).
     if (const QString stale = JobChangeCheck::StaleText(jobNo, seen_, change.status == F::Completed);
-        !stale.isEmpty())
+        !stale.isEmpty()) {
+        ShowAsRead();
         return Refuse(stale);
+    }
 
     // The batch, answered before anything else happens.
     sending_ = true;

@@ -47,9 +47,13 @@ public:
     // The server link to send through (default: the shared one). Set before ShowMessageDetail.
     void SetLink(frmSocket* link) { link_ = link; }
 
-    // Loads the dialog for the job (strnStatus: the caller's status text of the job) and shows
-    // it modal; true once it is shown (the answer to the operator's Send is followUpSaved).
-    bool ShowMessageDetail(const QString& strJobId, const QString& strnStatus);
+    // Loads the dialog for the job (strnStatus: the caller's status text of the job; listedAssignee:
+    // the assignee its job-list row showed, "" when not known) and shows it modal; true once it is
+    // shown (the answer to the operator's Send is followUpSaved). The dialog shows the job's status
+    // as the database holds it and offers the statuses that follow from it; where that differs
+    // from what the caller's row showed, a box says so before the person chooses.
+    bool ShowMessageDetail(const QString& strJobId, const QString& strnStatus,
+                           const QString& listedAssignee = QString());
     // The Send command's work; true when the follow-up was saved. False for a job the caller saw
     // completed and is asked to complete again (nothing is saved, the dialog closes), and for a
     // job another station changed since the dialog opened (nothing is saved, the person is told
@@ -77,6 +81,10 @@ private:
     void Load();
     void LoadRunners();
     void StatusClicked();
+    // The statuses offered for a job of the status text; the one chosen stays while offered.
+    void OfferStatuses(const QString& statusText);
+    // The status label and the statuses offered as the job was read (seen_), when it was found.
+    void ShowAsRead();
     void ToolbarButtonClick(const QString& key);
     bool Refuse(const QString& text);
     // 1 when the change's follow-up is stored, 0 when not, -1 when that cannot be read.

@@ -4,6 +4,7 @@
 #include "foundation/dateformat.h"
 #include "foundation/errors.h"
 #include "foundation/textutil.h"
+#include "joblookup/jobdetailrules.h"
 
 #include <QStringList>
 
@@ -51,6 +52,14 @@ QString FollowUpAct(const QString& status, const QString& remark, const State& n
     }
 }
 
+// "<who> <did what> at <when>" of the job's newest follow-up.
+QString FollowUpDone(const LatestActs& latest, const State& now)
+{
+    return Who(latest.followUpBy) + QLatin1Char(' ') +
+           FollowUpAct(latest.followUpStatus, latest.followUpRemark, now) + QStringLiteral(" at ") +
+           When(latest.followUpAt);
+}
+
 } // namespace
 
 QString StateSql(qint32 jobNo)
@@ -93,9 +102,7 @@ QString Describe(qint32 jobNo, const State& seen, const State& now, const Latest
     const QString job = QString::number(jobNo);
     QStringList acts;
     if (now.followUps > seen.followUps)
-        acts << Who(latest.followUpBy) + QLatin1Char(' ') +
-                    FollowUpAct(latest.followUpStatus, latest.followUpRemark, now) + QStringLiteral(" at ") +
-                    When(latest.followUpAt);
+        acts << FollowUpDone(latest, now);
     else if (now.settledBy != seen.settledBy || now.settledDate != seen.settledDate)
         acts << Who(now.settledBy) + QStringLiteral(" settled it at ") + When(now.settledDate);
     if (now.courtesyCalls > seen.courtesyCalls || (acts.isEmpty() && now.courtesy != seen.courtesy))
@@ -168,13 +175,94 @@ LatestActs Latest(qint32 jobNo)
     return a;
 }
 
-QString StaleText(qint32 jobNo, const State& seen, bool completedAsked)
+namespace {
+
+// Who did the job's last follow-up, what, and when ("" when it has none).
+QString LastAct(const State& now, const LatestActs& latest)
 {
-    if (!seen.read)
-        return QString(); // nothing to compare with: the window could not read the job as it opened
+    if (now.followUps <= 0 || latest.followUpAt.trimmed().isEmpty())
+        return QString();
+    return FollowUpDone(latest, now);
+}
+
+QString Assignee(const State& s)
+{
+    return s.assignedName.trimmed().isEmpty() ? s.assignedPager.trimmed() : s.assignedName.trimmed();
+}
+
+// "Completed, assigned to Ben Tan (supervisor completed it at ...)", or that it is gone.
+QString AsItIs(const State& now, const LatestActs& latest)
+{
+    if (!now.found)
+        return QStringLiteral("no longer there");
+    QString text = StatusText(now.status);
+    if (!Assignee(now).isEmpty())
+        text += QStringLiteral(", assigned to ") + Assignee(now);
+    if (const QString act = LastAct(now, latest); !act.isEmpty())
+        text += QStringLiteral(" (") + act + QLatin1Char(')');
+    return text;
+}
+
+} // namespace
+
+QString StatusText(const QString& nStatus)
+{
+    const QString code = nStatus.trimmed();
+    const QString text = JobDetailRules::StatusText(code);
+    return text == code ? QStringLiteral("Opened") : text;
+}
+
+QString ListDifference(qint32 jobNo, const QString& listedStatus, const QString& listedAssignee,
+                       const State& now)
+{
+    if (!now.read)
+        return QString();
+    const QString status = listedStatus.trimmed();
+    const QString assignee = listedAssignee.trimmed();
+    const auto same = [](const QString& a, const QString& b) {
+        return a.compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+    };
+    const bool statusDiffers = !status.isEmpty() && (!now.found || status != StatusText(now.status));
+    const bool assigneeDiffers =
+        !assignee.isEmpty() &&
+        (!now.found || (!same(assignee, now.assignedPager) && !same(assignee, now.assignedName)));
+    if (!statusDiffers && !assigneeDiffers)
+        return QString();
+    QStringList shown;
+    if (!status.isEmpty())
+        shown << status;
+    if (!assignee.isEmpty())
+        shown << QStringLiteral("assigned to ") + assignee;
+    return QStringLiteral("Job ") + QString::number(jobNo) +
+           QStringLiteral(" has changed since the job list showed it ") + shown.join(QStringLiteral(", ")) +
+           QStringLiteral(".\nIt is now ") + AsItIs(now, Latest(jobNo)) +
+           QStringLiteral(".\nThis window shows the job as it is now: choose what to do with it as it is, or "
+                          "close the window.");
+}
+
+QString StaleText(qint32 jobNo, State& seen, bool completedAsked)
+{
+    const QString job = QString::number(jobNo);
+    if (!seen.read) {
+        // The window has never seen the job: nothing is sent before the person has.
+        const State first = Read(jobNo);
+        if (!first.read)
+            return QStringLiteral("Job ") + job +
+                   QStringLiteral(
+                       " could not be read from the database when this window opened, and it cannot "
+                       "be read now, so it is not known whether another station changed it. Nothing "
+                       "was saved; send again once the database answers.");
+        seen = first;
+        return QStringLiteral("Job ") + job +
+               QStringLiteral(" could not be read from the database when this window opened. It is now ") +
+               AsItIs(first, Latest(jobNo)) +
+               QStringLiteral(
+                   ".\nNothing was saved. This window now shows the job as it is: look at it, then "
+                   "send again to store your change.");
+    }
     const State now = Read(jobNo);
     if (!now.read)
-        return QStringLiteral("It cannot be read from the database whether job ") + QString::number(jobNo) +
+        return QStringLiteral("It cannot be read from the database whether job ") + job +
                QStringLiteral(
                    " was changed at another station since this window opened, so nothing was saved. "
                    "Try again in a moment.");

@@ -48,10 +48,23 @@ State Read(qint32 jobNo);
 State Read(const QString& jobId);
 LatestActs Latest(qint32 jobNo);
 
-// The check a window makes just before it sends: "" when the job is as the window saw it (or
-// the window could not read it when it opened); otherwise the text to show, and nothing may be
-// stored (a state that cannot be read now is refused too, with its own text). completedAsked: the
-// window is about to complete the job, so a completion found is "already completed".
-QString StaleText(qint32 jobNo, const State& seen, bool completedAsked = false);
+// The check a window makes just before it sends: "" when the job is as the window saw it;
+// otherwise the text to show, and nothing may be stored (a state that cannot be read now is
+// refused too, with its own text). completedAsked: the window is about to complete the job, so a
+// completion found is "already completed".
+// A window that could not read the job when it opened (seen.read false) has never seen it: the
+// job is read now; while it cannot be, nothing is sent. Once it is read, seen becomes the job as
+// it is now and the text says so (nothing is sent this time either): the window shows the job
+// as it is, and the person sends again once they have seen it.
+QString StaleText(qint32 jobNo, State& seen, bool completedAsked = false);
+
+// The status text the job list shows for an nStatus (an unknown or empty one is "Opened").
+QString StatusText(const QString& nStatus);
+// What differs between the job-list row a window was opened from (the status and the assignee
+// the row showed; "" where the opener did not say) and the job as now read: "" when nothing does
+// (or the job could not be read), else the text the person is told before they choose, with who
+// did the job's last follow-up and when (read then).
+QString ListDifference(qint32 jobNo, const QString& listedStatus, const QString& listedAssignee,
+                       const State& now);
 
 } // namespace JobChangeCheck

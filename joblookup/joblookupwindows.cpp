@@ -42,20 +42,20 @@ QString PendingSendText()
     return QString();
 }
 
-frmReplyMessage* OpenFollowUpWindow(const QString& jobNo, const QString& jobStatus)
+frmReplyMessage* OpenFollowUpWindow(const QString& jobNo, const QString& jobStatus, const QString& jobAssignee)
 {
     auto* w = new frmReplyMessage();
     QObject::connect(w, &frmReplyMessage::listsChanged, Notifier(), &LookupNotifier::listsChanged);
-    if (!w->ShowMessageDetail(jobNo, jobStatus)) {
+    if (!w->ShowMessageDetail(jobNo, jobStatus, jobAssignee)) {
         w->deleteLater();
         return nullptr;
     }
     return w;
 }
 
-bool ExecFollowUp(const QString& jobNo, const QString& jobStatus)
+bool ExecFollowUp(const QString& jobNo, const QString& jobStatus, const QString& jobAssignee)
 {
-    QPointer<frmReplyMessage> w = OpenFollowUpWindow(jobNo, jobStatus);
+    QPointer<frmReplyMessage> w = OpenFollowUpWindow(jobNo, jobStatus, jobAssignee);
     if (!w)
         return false;
     bool saved = false;
@@ -126,7 +126,10 @@ frmQuery* OpenQueryWindow()
 
 void OpenQuery() { OpenQueryWindow(); }
 
-void OpenFollowUp(const QString& jobNo) { OpenFollowUpWindow(jobNo, Globals::Session.SelectedJobStatus); }
+void OpenFollowUp(const QString& jobNo)
+{
+    OpenFollowUpWindow(jobNo, Globals::Session.SelectedJobStatus, Globals::Session.SelectedJobAssignee);
+}
 void OpenAssignJob(const QString& jobNo) { OpenAssignJobWindow(jobNo); }
 void OpenCourtesy(const QString& jobNo) { OpenCourtesyWindow(jobNo); }
 void OpenJobView(const QString& jobNo) { OpenJobViewWindow(jobNo); }

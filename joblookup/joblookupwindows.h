@@ -49,12 +49,14 @@ void OpenJobView(const QString& jobNo);
 // what was stored.
 QString PendingSendText();
 
-// The follow-up dialog with the status text its caller passes (the job list's Reply command
-// passes its row's status; the job view passes "").
-frmReplyMessage* OpenFollowUpWindow(const QString& jobNo, const QString& jobStatus);
+// The follow-up dialog with the status text and the assignee its caller passes (the job list's
+// Reply command passes its row's; the job view passes ""): what differs in the database is told
+// as the dialog opens.
+frmReplyMessage* OpenFollowUpWindow(const QString& jobNo, const QString& jobStatus,
+                                    const QString& jobAssignee = QString());
 // The follow-up dialog as a command that returns when the dialog has closed: true when a
 // follow-up was saved (for a caller that wants the answer, such as a hook that returns it).
-bool ExecFollowUp(const QString& jobNo, const QString& jobStatus);
+bool ExecFollowUp(const QString& jobNo, const QString& jobStatus, const QString& jobAssignee = QString());
 frmAssignJob* OpenAssignJobWindow(const QString& jobNo);
 frmCourtesy* OpenCourtesyWindow(const QString& jobNo);
 frmViewMessage* OpenJobViewWindow(const QString& jobNo);

@@ -11,6 +11,7 @@
 #include "foundation/sqldialect.h"
 #include "foundation/textutil.h"
 #include "foundation/widgets/msgbox.h"
+#include "mainwindow/gridcolumns.h"
 #include "mainwindow/gridcommands.h"
 #include "mainwindow/listqueries.h"
 
@@ -367,6 +368,7 @@ void frmMain::grdJob_SelectionChange(int row)
         return;
     SelectedJobID = grdJob->Text(row, MainWindowRules::JobColJobID - 1);
     Globals::Session.SelectedJobStatus = grdJob->Text(row, MainWindowRules::JobColStatus - 1);
+    Globals::Session.SelectedJobAssignee = grdJob->Text(row, GridColumns::IndexOf(grdJob, QStringLiteral("To")));
 }
 
 void frmMain::grdJob_DblClick(int row)

@@ -1,5 +1,6 @@
 #include "mainwindow/subsystemwindows.h"
 
+#include "foundation/globals.h"
 #include "housekeeping/housekeepingwindows.h"
 #include "joblookup/joblookupwindows.h"
 #include "mainwindow/frmmain.h"
@@ -38,7 +39,7 @@ void ConnectGridCommands()
 {
     GridCommands::OpenJobView = [](const QString& jobNo) { JobLookupWindows::OpenJobView(jobNo); };
     GridCommands::OpenFollowUp = [](const QString& jobNo, const QString& status) {
-        return JobLookupWindows::ExecFollowUp(jobNo, status);
+        return JobLookupWindows::ExecFollowUp(jobNo, status, Globals::Session.SelectedJobAssignee);
     };
     GridCommands::OpenCourtesy = [](const QString& jobNo) { JobLookupWindows::OpenCourtesy(jobNo); };
     GridCommands::OpenAssign = [](const QString& jobNo) { JobLookupWindows::OpenAssignJob(jobNo); };

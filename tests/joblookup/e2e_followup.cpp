@@ -297,7 +297,8 @@ TEST_P(FollowUpDialog, RunnersNotToldOfACompletionAreNamed)
         MsgBoxSeam::Clear();
         const int pagesBefore = int(server_->Pages().size());
         const QString job = QLatin1String(c.job);
-        frmReplyMessage* dialog = Open(job, QStringLiteral("Opened"));
+        // Opened from no list row (as the job view opens it): the jobs' statuses differ.
+        frmReplyMessage* dialog = Open(job, QString());
         ASSERT_NE(dialog, nullptr);
         QPointer<frmReplyMessage> guard(dialog);
         QString err;

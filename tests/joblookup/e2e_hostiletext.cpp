@@ -98,7 +98,8 @@ TEST_P(HostileText, FollowUpTextIsStoredAsTheBoxShowsIt)
         MsgBoxSeam::Clear();
         const qint64 followUps =
             Count(QStringLiteral("select count(*) from tbJobFollowUp where nJobID = ") + job);
-        Globals::Session.SelectedJobStatus = QStringLiteral("Opened");
+        // Opened from no list row: the job's status changes from text to text.
+        Globals::Session.SelectedJobStatus = QString();
         JobLookupWindows::OpenFollowUp(job);
         frmReplyMessage* dialog = Windows<frmReplyMessage>().value(0);
         ASSERT_NE(dialog, nullptr);

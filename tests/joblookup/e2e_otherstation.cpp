@@ -37,28 +37,10 @@ protected:
                    job);
             return;
         }
-        const QString user = Globals::User.UserID;
-        Globals::User.UserID = QStringLiteral("supervisor");
         const Form form = act == Act::ReAssign ? Form::Assign
                           : act == Act::Call   ? Form::Courtesy
                                                : Form::FollowUp;
-        QPointer<QWidget> alive = OpenShown(form, job, act == Act::Cancel ? 3 : 0);
-        ASSERT_FALSE(alive.isNull());
-        Send(form, alive);
-        EXPECT_TRUE(WaitFor([&] { return alive.isNull(); }))
-            << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
-        Globals::User.UserID = user;
-        MsgBoxSeam::Clear();
-    }
-    // The job's row and its follow-ups and courtesy calls, as stored.
-    QStringList Stored(const QString& job)
-    {
-        return Rows(QStringLiteral("select nStatus, sAssignToDept, sAssignToUser, sSettledBy, sCourtesy from "
-                                   "tbJobMaster where nJobID = ") +
-                    job) +
-               Rows(QStringLiteral("select sAddedBy, nStatus from tbJobFollowUp where nJobID = ") + job +
-                    QStringLiteral(" order by FollowUpIdx")) +
-               Rows(QStringLiteral("select Agent from tbCourtesy where JobID = ") + job);
+        SettleAs(QStringLiteral("supervisor"), form, job, act == Act::Cancel ? 3 : 0);
     }
 };
 
@@ -67,8 +49,8 @@ const StationCase kCases[] = {
      "Status already updated as completed !\nJob 10003 was changed at another station after this window "
      "opened: "
      "supervisor completed it at "},
-    {"CompletedThereCancelledHere", Form::FollowUp, 3, "10003", Act::Complete, "10003",
-     "Job 10003 was changed at another station after this window opened: supervisor completed it at "},
+    {"CompletedThereCancelledHere", Form::FollowUp, 3, "10009", Act::Complete, "10009",
+     "Job 10009 was changed at another station after this window opened: supervisor completed it at "},
     {"ReAssignedThereSetPendingHere", Form::FollowUp, 2, "10001", Act::ReAssign, "10001",
      "supervisor re-assigned it to Ben Tan at "},
     {"CancelledThereReAssignedHere", Form::Assign, 0, "10001", Act::Cancel, "10001",

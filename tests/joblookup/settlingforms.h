@@ -73,6 +73,29 @@ protected:
             QTest::mouseClick(Control<QPushButton>(w, f == Form::Assign ? "cmdUpdate" : "cmdSave"),
                               Qt::LeftButton);
     }
+    // Another station's settlement, done to the end through its own window as that user.
+    void SettleAs(const QString& user, Form form, const QString& job, int followUpStatus)
+    {
+        const QString own = Globals::User.UserID;
+        Globals::User.UserID = user;
+        QPointer<QWidget> alive = OpenShown(form, job, followUpStatus);
+        ASSERT_FALSE(alive.isNull());
+        Send(form, alive);
+        EXPECT_TRUE(TestSupport::WaitFor([&] { return alive.isNull(); }))
+            << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+        Globals::User.UserID = own;
+        MsgBoxSeam::Clear();
+    }
+    // The job's row and its follow-ups and courtesy calls, as stored.
+    QStringList Stored(const QString& job)
+    {
+        return Rows(QStringLiteral("select nStatus, sAssignToDept, sAssignToUser, sSettledBy, sCourtesy from "
+                                   "tbJobMaster where nJobID = ") +
+                    job) +
+               Rows(QStringLiteral("select sAddedBy, nStatus from tbJobFollowUp where nJobID = ") + job +
+                    QStringLiteral(" order by FollowUpIdx")) +
+               Rows(QStringLiteral("select Agent from tbCourtesy where JobID = ") + job);
+    }
     static bool Sending(Form f, QWidget* w)
     {
         switch (f) {

@@ -1,0 +1,321 @@
+// What a settling window (follow-up, re-assignment, courtesy call) shows and sends is the job as
+// the database holds it, not as an old list or an earlier reply showed it:
+//  - the follow-up dialog opened from a job-list row that is a refresh old shows the job as it is
+//    now, and says what changed since the row before the person chooses;
+//  - a window opened while the database could not be read reads the job before it sends, sends
+//    nothing until it could, and shows the job before it stores anything;
+//  - a refusal because the server's database cannot be reached says so, read from the reply to
+//    that request only.
+// On both database roads; the other station works through its own windows as "supervisor".
+#include "settlingforms.h"
+
+#include "joblookup/lookupwindowutil.h"
+#include "standins/sqlbatch.h"
+
+namespace {
+
+using TestSupport::WaitFor;
+
+class SettlingSeen : public SettlingFixture, public ::testing::WithParamInterface<Roads::Road> {
+protected:
+    void SetUp() override
+    {
+        road_ = GetParam();
+        SettlingFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // The server again, over a database it can be made to find out of reach.
+        Globals::SocketForm = nullptr;
+        link_.reset();
+        QString error;
+        BatchExecutor real = StandinDb::OpenExecutor(Odbc(), Roads::RoadSource(road_, dbFile_), &error);
+        ASSERT_TRUE(real) << error.toStdString();
+        server_ = std::make_unique<CallCenterServer>([this, real](const QStringList& statements) {
+            if (serverDatabaseDown_ && serverDatabaseDown_(statements.join(QLatin1Char(' ')))) {
+                BatchOutcome out;
+                out.error = QStringLiteral("The database cannot be reached");
+                out.databaseDown = true;
+                return out;
+            }
+            return real(statements);
+        });
+        ASSERT_NO_FATAL_FAILURE(StartLink(CallCenterServer::Options{}));
+        Globals::SocketForm = link_.get();
+        Module_Main::ReleaseCachedLists();
+        Module_Main::LoadJobTypeList(link_.get());
+        QObject::connect(server_.get(), &CallCenterServer::frameHandled, server_.get(),
+                         [this](const QString& frame) { frames_ << frame; });
+    }
+    void TearDown() override
+    {
+        ClientDatabase(true);
+        SettlingFixture::TearDown();
+    }
+
+    // This station's own database connection out of reach (the server's stays): on the SQLite
+    // road the file is looked for where there is none, on the ODBC road the login is refused.
+    void ClientDatabase(bool reachable)
+    {
+        if (reachable == clientReachable_)
+            return;
+        clientReachable_ = reachable;
+        QString& setting = Odbc() ? Globals::Workstation.DBUser : Globals::Workstation.DataSource;
+        if (reachable) {
+            setting = savedSetting_;
+        } else {
+            savedSetting_ = setting;
+            setting = Odbc() ? QStringLiteral("olv_nobody") : Path(QStringLiteral("nowhere/hotel.db"));
+        }
+        Module_Common::ResetConnections();
+    }
+
+    static QStringList Offered(QWidget* w)
+    {
+        auto* box = Control<QComboBox>(w, "cboStatus");
+        QStringList out;
+        for (int i = 0; i < box->count(); ++i)
+            out << box->itemText(i);
+        return out;
+    }
+    // Sends the window, which then closes with no box, and finds what it stored.
+    void SendAndFind(Form form, QPointer<QWidget>& alive, const char* storedSql, const char* stored)
+    {
+        MsgBoxSeam::Clear();
+        Send(form, alive);
+        EXPECT_TRUE(WaitFor([&] { return alive.isNull(); }))
+            << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+        EXPECT_EQ(Rows(QLatin1String(storedSql)), QStringList{QLatin1String(stored)});
+        delete alive.data();
+    }
+    int QueryFrames() const { return int(Frames(QStringLiteral("MSGQ")).size()); }
+
+    std::function<bool(const QString& batch)> serverDatabaseDown_;
+    bool clientReachable_ = true;
+    QString savedSetting_;
+};
+
+// The follow-up dialog opened from a job-list row that changed since the list was loaded: the
+// dialog shows the status as the database holds it, offers what follows from it, and a box says
+// what changed before the person chooses. An old row that says "Opened" no longer lets a job
+// completed elsewhere be cancelled.
+TEST_P(SettlingSeen, AFollowUpOpenedFromAnOldListShowsTheJobAsItIsNow)
+{
+    const struct {
+        const char* name;
+        const char* job;
+        const char* listedStatus;
+        const char* listedAssignee;
+        Form otherForm; // what the other station does meanwhile (status for a follow-up)
+        int otherStatus;
+        const char* shown; // the dialog's status label then
+        const char* told;  // part of the box; "" = no box
+    } cases[] = {
+        {"a courtesy call is no change of the row", "10001", "Opened", "3101", Form::Courtesy, 0, "Opened",
+         ""},
+        {"completed there", "10001", "Opened", "3101", Form::FollowUp, 0, "Completed",
+         "Job 10001 has changed since the job list showed it Opened, assigned to 3101.\nIt is now Completed, "
+         "assigned to Aisha Rahman (supervisor completed it at "},
+        {"cancelled there", "10003", "Pending", "4102", Form::FollowUp, 3, "Cancelled",
+         "Job 10003 has changed since the job list showed it Pending, assigned to 4102.\nIt is now "
+         "Cancelled, "
+         "assigned to Irfan Yusof (supervisor cancelled it at "},
+        {"re-assigned there", "10002", "Opened", "4101", Form::Assign, 0, "Opened",
+         "Job 10002 has changed since the job list showed it Opened, assigned to 4101.\nIt is now Opened, "
+         "assigned to Ben Tan (supervisor re-assigned it to Ben Tan at "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(
+            SettleAs(QStringLiteral("supervisor"), c.otherForm, QLatin1String(c.job), c.otherStatus));
+        const QStringList afterTheOther = Stored(QLatin1String(c.job));
+        // The row as the list showed it before the other station's act.
+        Globals::Session.SelectedJobStatus = QLatin1String(c.listedStatus);
+        MsgBoxSeam::Clear();
+        QPointer<frmReplyMessage> w = JobLookupWindows::OpenFollowUpWindow(
+            QLatin1String(c.job), QLatin1String(c.listedStatus), QLatin1String(c.listedAssignee));
+        ASSERT_FALSE(w.isNull());
+        EXPECT_EQ(Text(w, "lblnStatus"), QLatin1String(c.shown));
+        if (!*c.told) {
+            EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty())
+                << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+        } else {
+            ASSERT_EQ(MsgBoxSeam::ShownBoxes().size(), 1);
+            EXPECT_EQ(MsgBoxSeam::ShownBoxes().first().kind, MsgBoxSeam::Kind::Info);
+            EXPECT_TRUE(MsgBoxSeam::ShownTexts().first().startsWith(QLatin1String(c.told)))
+                << MsgBoxSeam::ShownTexts().first().toStdString();
+        }
+        EXPECT_EQ(Offered(w).size(), QLatin1String(c.shown) == QLatin1String("Completed") ? 1 : 5);
+        if (QLatin1String(c.shown) == QLatin1String("Completed")) {
+            // Only "completed" is offered; sending it stores nothing over the other station's.
+            MsgBoxSeam::Clear();
+            ClickToolbar(w, "Toolbar1_1");
+            EXPECT_EQ(MsgBoxSeam::ShownTexts(),
+                      QStringList{QStringLiteral("Status already updated as completed !")});
+            EXPECT_TRUE(WaitFor([&] { return w.isNull(); }));
+        }
+        EXPECT_EQ(Stored(QLatin1String(c.job)), afterTheOther);
+        delete w.data();
+    }
+}
+
+// A window opened while this station's database could not be read: its Send reads the job first.
+// While it still cannot be read nothing is sent; once it can, the window shows the job as it is
+// (settled meanwhile at another station) and sends nothing that time; the next Send stores the
+// change the person made knowing it.
+TEST_P(SettlingSeen, AWindowThatCouldNotReadTheJobReadsItBeforeItSends)
+{
+    const struct {
+        Form form;
+        int status;
+        const char* job;
+        Form otherForm;
+        int otherStatus;
+        const char* told;      // how the second box goes on after "Job <n> could not be read ... It is now "
+        const char* shown;     // the window's status then (the label, or the panel's code)
+        const char* storedSql; // what is stored at last
+        const char* stored;
+    } cases[] = {
+        {Form::FollowUp, 0, "10003", Form::FollowUp, 3,
+         "Cancelled, assigned to Irfan Yusof (supervisor cancelled it at ", "Cancelled",
+         "select count(*) from tbJobFollowUp where nJobID = 10003 and sAddedBy = 'operator' and nStatus = 0",
+         "1"},
+        {Form::Assign, 0, "10001", Form::FollowUp, 3,
+         "Cancelled, assigned to Aisha Rahman (supervisor cancelled it at ", "3",
+         "select sAssignToDept from tbJobMaster where nJobID = 10001", "Night desk"},
+        {Form::Courtesy, 0, "10002", Form::FollowUp, 0,
+         "Completed, assigned to Henry Chua (supervisor completed it at ", "0",
+         "select Agent from tbCourtesy where JobID = 10002", "Mary"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(FormName(c.form));
+        const QString job = QLatin1String(c.job);
+        ClientDatabase(false);
+        MsgBoxSeam::Clear();
+        QPointer<QWidget> alive = OpenShown(c.form, job, c.status);
+        ASSERT_FALSE(alive.isNull());
+        if (c.form != Form::FollowUp) // the panel comes from the server, whose database answers
+            ASSERT_TRUE(WaitFor([&] { return !Text(alive, "lblStatus").isEmpty(); }));
+        if (c.form == Form::Assign) { // the directory is read from this station's database: a name
+            Keyboard::KeyInto(Control(alive, "optType_1"), Qt::Key_Space);
+            Keyboard::TypeInto(Control(alive, "txtAssign"), QStringLiteral("Night desk"));
+        }
+
+        // Still out of reach: nothing is sent.
+        const int framesBefore = QueryFrames();
+        MsgBoxSeam::Clear();
+        Send(c.form, alive);
+        ASSERT_EQ(MsgBoxSeam::ShownTexts().size(), 1);
+        EXPECT_TRUE(MsgBoxSeam::ShownTexts().first().startsWith(
+            QStringLiteral("Job ") + job +
+            QStringLiteral(
+                " could not be read from the database when this window opened, and it cannot be read "
+                "now")))
+            << MsgBoxSeam::ShownTexts().first().toStdString();
+        EXPECT_EQ(QueryFrames(), framesBefore);
+
+        // Back, after another station settled the job: it is shown, nothing stored yet.
+        ClientDatabase(true);
+        ASSERT_NO_FATAL_FAILURE(SettleAs(QStringLiteral("supervisor"), c.otherForm, job, c.otherStatus));
+        const QStringList afterTheOther = Stored(job);
+        Send(c.form, alive);
+        ASSERT_EQ(MsgBoxSeam::ShownTexts().size(), 1);
+        const QString told = MsgBoxSeam::ShownTexts().first();
+        EXPECT_TRUE(
+            told.startsWith(QStringLiteral("Job ") + job +
+                            QStringLiteral(" could not be read from the database when this window opened. "
+                                           "It is now ") +
+                            QLatin1String(c.told)))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("Nothing was saved."))) << told.toStdString();
+        EXPECT_EQ(Stored(job), afterTheOther);
+        ASSERT_FALSE(alive.isNull());
+        EXPECT_TRUE(WaitFor([&] {
+            return Text(alive, c.form == Form::FollowUp ? "lblnStatus" : "lblStatus") ==
+                   QLatin1String(c.shown);
+        })) << Text(alive, c.form == Form::FollowUp ? "lblnStatus" : "lblStatus").toStdString();
+
+        // Seen: the next Send stores what the person chose.
+        SendAndFind(c.form, alive, c.storedSql, c.stored);
+    }
+}
+
+// The server answers that its database cannot be reached: each window says so (not that the
+// server refused), keeps what was entered, and stores it once the database is back.
+TEST_P(SettlingSeen, ARefusalBecauseTheServersDatabaseIsDownSaysSo)
+{
+    const struct {
+        Form form;
+        const char* job;
+        const char* batch; // a part of the batch the server cannot run
+        const char* notDone;
+        const char* storedSql;
+        const char* stored;
+    } cases[] = {
+        {Form::FollowUp, "10003", "tbJobFollowUp", "the follow-up was not saved",
+         "select nStatus from tbJobMaster where nJobID = 10003", "0"},
+        {Form::Assign, "10001", "ReAssign Job", "the job was not re-assigned",
+         "select sAssignToDept from tbJobMaster where nJobID = 10001", "Ben Tan"},
+        {Form::Courtesy, "10002", "tbCourtesy", "the courtesy call was not saved",
+         "select Agent from tbCourtesy where JobID = 10002", "Mary"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(FormName(c.form));
+        const QString job = QLatin1String(c.job);
+        QPointer<QWidget> alive = OpenShown(c.form, job);
+        ASSERT_FALSE(alive.isNull());
+        if (c.form != Form::FollowUp)
+            ASSERT_TRUE(WaitFor([&] { return !Text(alive, "lblStatus").isEmpty(); }));
+        const QStringList before = Stored(job);
+        const QString part = QLatin1String(c.batch);
+        serverDatabaseDown_ = [part](const QString& batch) {
+            return batch.contains(part, Qt::CaseInsensitive) &&
+                   !batch.startsWith(QLatin1String("select"), Qt::CaseInsensitive);
+        };
+        MsgBoxSeam::Clear();
+        Send(c.form, alive);
+        ASSERT_EQ(MsgBoxSeam::ShownTexts().size(), 1);
+        EXPECT_EQ(
+            MsgBoxSeam::ShownTexts().first(),
+            QStringLiteral("The call-center server cannot reach its database: ") + QLatin1String(c.notDone) +
+                QStringLiteral(". Nothing was changed; send again once the server's database is back."));
+        EXPECT_EQ(Stored(job), before);
+        ASSERT_FALSE(alive.isNull());
+
+        serverDatabaseDown_ = nullptr;
+        SendAndFind(c.form, alive, c.storedSql, c.stored);
+    }
+}
+
+// Why a request failed is read from the reply to that request: after a reply that said the
+// server's database is down, a request that was never built (or never answered) is not taken for
+// another such reply.
+TEST_P(SettlingSeen, TheCauseIsReadFromTheReplyToThisRequestOnly)
+{
+    const QString refused = QStringLiteral("refused");
+    const QString down = QStringLiteral("The call-center server cannot reach its database: not done. Nothing "
+                                        "was changed; send again once the "
+                                        "server's database is back.");
+    serverDatabaseDown_ = [](const QString&) { return true; };
+    EXPECT_FALSE(link_->SendQueryWithoutRSCmd(QStringLiteral("Test"), QStringLiteral("select 1")));
+    EXPECT_TRUE(link_->ServerDatabaseDown());
+    EXPECT_EQ(LookupWindowUtil::FailureText(link_.get(), QStringLiteral("not done"), refused), down);
+
+    // A frame that cannot be built (a character no frame carries): no reply, no cause of its own.
+    EXPECT_FALSE(link_->SendQueryWithoutRSCmd(QStringLiteral("Test"),
+                                              QStringLiteral("select '") + QChar(3) + QStringLiteral("'")));
+    EXPECT_EQ(link_->Link().LastExchange(), ServerLink::Exchange::NotBuilt);
+    EXPECT_FALSE(link_->ServerDatabaseDown());
+    EXPECT_EQ(LookupWindowUtil::FailureText(link_.get(), QStringLiteral("not done"), refused), refused);
+
+    // A plain refusal after it is a refusal.
+    serverDatabaseDown_ = nullptr;
+    EXPECT_FALSE(
+        link_->SendQueryWithoutRSCmd(QStringLiteral("Test"), QStringLiteral("select * from tbNoSuchTable")));
+    EXPECT_EQ(link_->Link().LastExchange(), ServerLink::Exchange::Answered);
+    EXPECT_FALSE(link_->ServerDatabaseDown());
+    EXPECT_EQ(LookupWindowUtil::FailureText(link_.get(), QStringLiteral("not done"), refused), refused);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, SettlingSeen, Roads::Both(), Roads::Name);
+
+} // namespace
