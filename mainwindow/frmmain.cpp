@@ -482,6 +482,7 @@ void frmMain::ReplyToSelectedJob()
     const int row = grdJob->SelectedRow();
     if (row < 0)
         return;
+    grdJob_SelectionChange(row); // the row as the list shows it now, its assignee with it
     const QString jobId = grdJob->Text(row, GridColumns::IndexOf(grdJob, QStringLiteral("JobID")));
     const QString status = grdJob->Text(row, GridColumns::IndexOf(grdJob, QStringLiteral("Status")));
     GridCommands::OpenFollowUp(jobId, status);

@@ -441,6 +441,11 @@ void frmMain::grdJob_MouseDown(Qt::MouseButton button, const QPoint& globalPos)
         JobMenuChoice = QStringLiteral("C");
     if (SelectedJobID.isEmpty())
         return;
+    // The job's row as the list shows it now (a reload since it was selected may have changed it):
+    // what the follow-up compares with the database.
+    if (const int row = grdJob->SelectedRow();
+        row >= 0 && grdJob->Text(row, MainWindowRules::JobColJobID - 1) == SelectedJobID)
+        grdJob_SelectionChange(row);
     const QString jobNo = SelectedJobID;
     if (JobMenuChoice == QLatin1String("B") && GridCommands::OpenCourtesy)
         GridCommands::OpenCourtesy(jobNo);

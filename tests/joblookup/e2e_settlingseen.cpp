@@ -212,6 +212,7 @@ TEST_P(SettlingSeen, AWindowThatCouldNotReadTheJobReadsItBeforeItSends)
                 "now")))
             << MsgBoxSeam::ShownTexts().first().toStdString();
         EXPECT_EQ(QueryFrames(), framesBefore);
+        ASSERT_FALSE(alive.isNull()) << "the window stays, with what was entered";
 
         // Back, after another station settled the job: it is shown, nothing stored yet.
         ClientDatabase(true);
