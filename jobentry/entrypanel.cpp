@@ -29,27 +29,9 @@ QString DateText(const Module_Common::Recordset& rs, const QString& field)
     return when.isValid() ? when.toString(QStringLiteral("dd/MM/yyyy HH:mm")) : v.toString();
 }
 
-// One field of every row (Null rows left out), after "*" when asked; nothing selected.
-void FillCombo(QComboBox* box, const QString& sql, int field, bool star)
-{
-    if (!box)
-        return;
-    const QSignalBlocker b(box);
-    box->clear();
-    if (star)
-        box->addItem(QStringLiteral("*"));
-    Module_Common::Recordset rs;
-    QString err;
-    if (Module_Common::ExecRS(sql, rs, err))
-        for (; !rs.IsEOF(); rs.MoveNext())
-            if (!rs.Value(field).isNull())
-                box->addItem(rs.Text(field));
-    box->setCurrentIndex(-1);
-}
-
 // The runner entries of a statement's rows (pager, calling number, name) into the combo,
 // cleared first; nothing selected.
-void FillRunners(QComboBox* box, Module_Common::Recordset& rs)
+void FillRunnerRows(QComboBox* box, Module_Common::Recordset& rs)
 {
     const QSignalBlocker b(box);
     box->clear();
@@ -58,25 +40,54 @@ void FillRunners(QComboBox* box, Module_Common::Recordset& rs)
     box->setCurrentIndex(-1);
 }
 
-void FillRunners(QComboBox* box, const QString& sql)
-{
-    Module_Common::Recordset rs;
-    QString err;
-    if (Module_Common::ExecRS(sql, rs, err)) {
-        FillRunners(box, rs);
-    } else {
-        const QSignalBlocker b(box);
-        box->clear();
-    }
-}
-
 void SetVisible(QWidget* w, bool on)
 {
     if (w)
         w->setVisible(on);
 }
 
+const QString kRunners = QStringLiteral("the runner list");
+const QString kDepartments = QStringLiteral("the departments");
+
 } // namespace
+
+bool EntryPanel::Read(const QString& sql, Module_Common::Recordset& rs, const QString& what) const
+{
+    QString err;
+    if (Module_Common::ExecRS(sql, rs, err))
+        return true;
+    if (!err.isEmpty() && unread_)
+        unread_(what);
+    return false;
+}
+
+// One field of every row (Null rows left out), after "*" when asked; nothing selected.
+void EntryPanel::FillCombo(QComboBox* box, const QString& sql, const QString& what, bool star) const
+{
+    if (!box)
+        return;
+    const QSignalBlocker b(box);
+    box->clear();
+    if (star)
+        box->addItem(QStringLiteral("*"));
+    Module_Common::Recordset rs;
+    if (Read(sql, rs, what))
+        for (; !rs.IsEOF(); rs.MoveNext())
+            if (!rs.Value(0).isNull())
+                box->addItem(rs.Text(0));
+    box->setCurrentIndex(-1);
+}
+
+void EntryPanel::FillRunners(QComboBox* box, const QString& sql) const
+{
+    Module_Common::Recordset rs;
+    if (Read(sql, rs, kRunners)) {
+        FillRunnerRows(box, rs);
+    } else {
+        const QSignalBlocker b(box);
+        box->clear();
+    }
+}
 
 // ---- properties and runners ---------------------------------------------------------------
 
@@ -90,8 +101,7 @@ bool EntryPanel::LoadProperties(QWidget* window)
         c_.cboProperty->addItem(QStringLiteral("*"));
         c_.cboChooseProperty->addItem(QStringLiteral("*"));
         Module_Common::Recordset rs;
-        QString err;
-        if (Module_Common::ExecRS(R::PropertyListSql(), rs, err)) {
+        if (Read(R::PropertyListSql(), rs, QStringLiteral("the properties"))) {
             for (; !rs.IsEOF(); rs.MoveNext()) {
                 c_.cboProperty->addItem(rs.Text(0) + QStringLiteral(" - ") + rs.Text(1));
                 c_.cboChooseProperty->addItem(rs.Text(1));
@@ -127,8 +137,7 @@ int EntryPanel::LoadRunnersAtStart()
     c_.cboRequest->clear();
     const bool whole = Globals::Workstation.FilterPageGroup || Globals::Workstation.Property.trimmed() == QLatin1String("*");
     Module_Common::Recordset rs;
-    QString err;
-    if (Module_Common::ExecRS(R::LoadRunnersSql(whole, Globals::Workstation.Property), rs, err)) {
+    if (Read(R::LoadRunnersSql(whole, Globals::Workstation.Property), rs, kRunners)) {
         for (; !rs.IsEOF(); rs.MoveNext()) {
             if (rs.Value(2).isNull())
                 continue;
@@ -150,7 +159,7 @@ void EntryPanel::GuestPropertyChosen(bool guestRoomMode)
     const int index = c_.cboProperty->currentIndex();
     const QString property = index < 1 ? QString() : GuestProperty();
     FillRunners(c_.cboIndv, R::RunnersOfPropertySql(property, index < 1));
-    FillCombo(c_.cboFilterDept, R::DepartmentsSql(property), 0, true);
+    FillCombo(c_.cboFilterDept, R::DepartmentsSql(property), kDepartments, true);
     {
         const QSignalBlocker b(c_.cboFilterDept);
         c_.cboFilterDept->setCurrentIndex(0);
@@ -163,24 +172,32 @@ void EntryPanel::FilterByDepartment(bool guestRoomMode)
     const QString department = c_.cboFilterDept->currentText().trimmed();
     const QString property = guestRoomMode ? GuestProperty() : AreaProperty();
     Module_Common::Recordset rs;
-    QString err;
-    if (!Module_Common::ExecRS(R::RunnersOfDepartmentSql(property, department), rs, err))
+    if (!Read(R::RunnersOfDepartmentSql(property, department), rs, kRunners))
         return;
-    FillRunners(c_.cboIndv, rs);
+    FillRunnerRows(c_.cboIndv, rs);
 }
 
-void EntryPanel::ReloadJobCodes()
+bool EntryPanel::ReloadJobCodes(bool quiet)
 {
+    // A text typed that matches no entry is the operator's, not a choice to replace.
+    const QString typed = MatchesNoEntry(c_.cboCode) ? c_.cboCode->currentText() : QString();
     const QSignalBlocker b(c_.cboCode);
     c_.cboCode->clear();
     Module_Common::Recordset rs;
     QString err;
-    if (Module_Common::ExecRS(R::AllJobCodesSql(), rs, err))
+    const bool listed = Module_Common::ExecRS(R::AllJobCodesSql(), rs, err);
+    if (listed)
         for (; !rs.IsEOF(); rs.MoveNext())
             c_.cboCode->addItem(R::JobCodeEntry(rs.Text(3), rs.Text(2)));
+    else if (!err.isEmpty() && !quiet && unread_)
+        unread_(QStringLiteral("the job codes"));
     // An empty catalogue leaves the box empty: nothing to select.
-    if (c_.cboCode->count() > 0)
+    if (c_.cboCode->count() > 0 && typed.isEmpty())
         c_.cboCode->setCurrentIndex(0);
+    else if (!typed.isEmpty())
+        c_.cboCode->setEditText(typed);
+    MarkUnmatched(c_.cboCode);
+    return listed || err.isEmpty();
 }
 
 // ---- guest boxes --------------------------------------------------------------------------
@@ -242,8 +259,7 @@ void EntryPanel::FillLocations(const QString& sql)
     fillingLocations_ = true;
     c_.lstLocation->clear();
     Module_Common::Recordset rs;
-    QString err;
-    if (Module_Common::ExecRS(sql, rs, err))
+    if (Read(sql, rs, QStringLiteral("the locations")))
         Module_Common::RecordsetToListView(c_.lstLocation, &rs, true, false);
     for (int i = 0; i < c_.lstLocation->topLevelItemCount(); ++i)
         c_.lstLocation->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
@@ -252,14 +268,14 @@ void EntryPanel::FillLocations(const QString& sql)
 
 void EntryPanel::ShowAllLocations()
 {
-    FillCombo(c_.cboFloor, R::FloorsSql(QString()), 0, true);
+    FillCombo(c_.cboFloor, R::FloorsSql(QString()), QStringLiteral("the floors"), true);
     FillLocations(R::LocationsSql(QString(), QString()));
 }
 
 void EntryPanel::LoadAreaDepartments(const QString& property)
 {
-    FillCombo(c_.cboChooseDept, R::DepartmentsSql(property), 0, false);
-    FillCombo(c_.cboFilterDept, R::DepartmentsSql(property), 0, true);
+    FillCombo(c_.cboChooseDept, R::DepartmentsSql(property), kDepartments, false);
+    FillCombo(c_.cboFilterDept, R::DepartmentsSql(property), kDepartments, true);
     const QSignalBlocker b(c_.cboFilterDept);
     c_.cboFilterDept->setCurrentIndex(0);
 }
@@ -270,7 +286,7 @@ void EntryPanel::AreaPropertyChosen()
 {
     const QString property = AreaProperty();
     // "*" (or nothing) means every property: its floors and locations are listed as well.
-    FillCombo(c_.cboFloor, R::FloorsSql(property), 0, true);
+    FillCombo(c_.cboFloor, R::FloorsSql(property), QStringLiteral("the floors"), true);
     {
         const QSignalBlocker b(c_.cboFloor);
         c_.cboFloor->setCurrentIndex(0);
@@ -312,8 +328,7 @@ void EntryPanel::DepartmentChosen()
     const QSignalBlocker b(c_.cboRequest);
     c_.cboRequest->clear();
     Module_Common::Recordset rs;
-    QString err;
-    if (Module_Common::ExecRS(R::RequestersSql(AreaProperty(), c_.cboChooseDept->currentText()), rs, err))
+    if (Read(R::RequestersSql(AreaProperty(), c_.cboChooseDept->currentText()), rs, QStringLiteral("the requesters")))
         for (; !rs.IsEOF(); rs.MoveNext())
             if (!rs.Value(2).isNull())
                 c_.cboRequest->addItem(R::RequesterEntry(rs.Text(2), rs.Text(1)));

@@ -9,6 +9,8 @@
 // comes from NewJobRules, so every value spliced into one is quote-doubled.
 #include <QString>
 
+#include <functional>
+
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -117,6 +119,10 @@ class EntryPanel {
 public:
     explicit EntryPanel(const EntryControls& c) : c_(c) {}
     const EntryControls& Controls() const { return c_; }
+    // Told of every list the panel could not read from the database (what was not loaded, such
+    // as "the runner list"); a list whose read failed keeps what it showed, or stays empty.
+    using UnreadHook = std::function<void(const QString& what)>;
+    void OnUnread(UnreadHook told) { unread_ = std::move(told); }
 
     // ---- properties and runners ---------------------------------------------------------
 
@@ -141,8 +147,9 @@ public:
     QString GuestProperty() const;
     QString AreaProperty() const;
     // Every job code of the catalogue into the code box ("code || description"), the first
-    // one selected.
-    void ReloadJobCodes();
+    // one selected; a text typed there that matches no entry stays as it was typed. False when
+    // the catalogue could not be read (told through the hook unless quiet).
+    bool ReloadJobCodes(bool quiet = false);
 
     // ---- guest boxes --------------------------------------------------------------------
 
@@ -187,8 +194,13 @@ public:
 
 private:
     void FillLocations(const QString& sql);
+    // Runs a statement of the panel's lists; a failure (not an empty answer) is told as `what`.
+    bool Read(const QString& sql, Module_Common::Recordset& rs, const QString& what) const;
+    void FillCombo(QComboBox* box, const QString& sql, const QString& what, bool star) const;
+    void FillRunners(QComboBox* box, const QString& sql) const;
 
     EntryControls c_;
+    UnreadHook unread_;
     bool writingLocation_ = false;
     bool fillingLocations_ = false;
 };

@@ -21,9 +21,22 @@ QChar TypedChar(const QKeyEvent* key);
 
 // Type-ahead in an editable combo: the key continues the typed prefix (text left of the caret,
 // or shortened by Backspace), the first entry that begins with it (without case) is selected
-// and shown whole with its rest selected. A key that continues no entry changes nothing.
-// Returns the chosen index, or -1.
+// and shown whole with its rest selected. A key that continues no entry is not lost: the box
+// shows what was typed, with no entry chosen, and the bell rings (the box is marked by
+// MarkUnmatched). Returns the chosen index, or -1.
 int ComboTypeAhead(QComboBox* box, QChar key);
+
+// True when an editable combo shows text that is none of its entries (typed past every entry).
+bool MatchesNoEntry(const QComboBox* box);
+// Marks the box's text red while it matches no entry, in its normal colour otherwise; the
+// windows run it on every change of the box's text.
+void MarkUnmatched(QComboBox* box);
+// Marks a box's text red (a typed value the box cannot take as it stands), or normal.
+void MarkRefused(QWidget* box, bool refused);
+
+// The system bell, for a key the entry road cannot take; counted, so that a test hears it.
+void Bell();
+int BellsRung();
 
 // The field that expects input next is green; a field that is left gets the normal colour.
 void PaintEntryField(QWidget* box, bool green);

@@ -88,7 +88,6 @@ frmNewJob::frmNewJob(QWidget* parent)
         if (index >= 0)
             runnerIndex_ = index;
     });
-    connect(ui->txtQuantity, &QLineEdit::textChanged, this, &frmNewJob::QuantityChanged);
     connect(ui->optType_0, &QRadioButton::clicked, this, [this] { SetKind(0); });
     connect(ui->optType_1, &QRadioButton::clicked, this, [this] { SetKind(1); });
     connect(ui->optType_2, &QRadioButton::clicked, this, [this] { SetKind(2); });
@@ -101,7 +100,6 @@ frmNewJob::frmNewJob(QWidget* parent)
                                          ui->txtOthers, ui->txtAssign, ui->txtTBA, ui->txtRequest})
         o->installEventFilter(this);
     ui->txtQuantity->installEventFilter(this);
-    lastQuantity_.clear();
 }
 
 frmNewJob::~frmNewJob() = default;
@@ -136,6 +134,7 @@ void frmNewJob::LoadTabs()
 {
     for (int i = 0; i < R::TabCount; ++i)
         ui->SSTab1->setTabVisible(i, false);
+    const QString tabs = QStringLiteral("the service tabs");
     Module_Common::Recordset rs;
     QString err;
     if (Module_Common::ExecRS(R::JobTypesSql(), rs, err)) {
@@ -148,6 +147,8 @@ void frmNewJob::LoadTabs()
             }
             ui->SSTab1->setTabText(k, rs.Text(1));
         }
+    } else if (!err.isEmpty()) {
+        ListUnread(tabs);
     }
     int first = 0;
     bool any = false;
@@ -162,6 +163,8 @@ void frmNewJob::LoadTabs()
                 first = tab;
             any = true;
         }
+    } else if (!err.isEmpty()) {
+        ListUnread(tabs);
     }
     if (ui->SSTab1->currentIndex() == first)
         TabClicked(first);
@@ -226,8 +229,13 @@ void frmNewJob::ToolbarButtonClick(const QString& key)
             Module_Common::ReportError(this, QStringLiteral("Toolbar ButtonClick : "), false,
                                        Module_Common::ErrNo::FileNotFound, QStringLiteral("Cannot open ") + help);
     } else if (key == QLatin1String("Refresh")) {
-        // Reloads the job codes of the tab on show and the runner list.
-        TabClicked(ui->SSTab1->currentIndex());
+        // Reloads the job codes of the tab on show and the runner list; after lists the
+        // database did not give, the load's lists and the tabs as well.
+        if (RereadLoadLists())
+            LoadTabs();
+        else
+            TabClicked(ui->SSTab1->currentIndex());
+        RefreshDone();
     }
 }
 

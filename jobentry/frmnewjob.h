@@ -97,7 +97,6 @@ private:
     void FreeTextKey(bool enter);
     void TbaKey(bool enter);
     void SetKind(int kind);
-    void QuantityChanged(const QString& text);
 
     // Room, guest and common area (frmnewjob_places.cpp).
     void RoomEnter();
@@ -111,5 +110,4 @@ private:
     std::function<void(frmNewJob&)> templatePicker_;
     bool bGuestRoom = true;
     int runnerIndex_ = -1; // no runner picked yet
-    QString lastQuantity_;
 };

@@ -81,7 +81,6 @@ frmNewJob2::frmNewJob2(QWidget* parent) : JobEntryForm(parent), ui(std::make_uni
     });
 
     // Items.
-    connect(ui->txtQuantity, &QLineEdit::textChanged, this, &frmNewJob2::QuantityChanged);
     connect(ui->cmdDelete, &QPushButton::clicked, this, [this] { items_.DeleteSelected(); });
 
     // Common area.
@@ -171,18 +170,12 @@ void frmNewJob2::ToolbarButtonClick(const QString& key)
                                        Module_Common::ErrNo::FileNotFound, QStringLiteral("Cannot open ") + help);
         }
     } else if (key == QLatin1String("Refresh")) {
-        // Reloads the job list as the search box asks.
+        // Reloads the job list as the search box asks; after lists the database did not give,
+        // the load's lists as well.
+        RereadLoadLists();
         Find();
+        RefreshDone();
     }
-}
-
-void frmNewJob2::QuantityChanged(const QString& text)
-{
-    // The box holds a whole number of at most two digits; anything else is taken back.
-    if (NewJobRules::IsQuantityBoxText(text))
-        sLastQty = text;
-    else
-        ui->txtQuantity->setText(sLastQty);
 }
 
 // ---- sending ------------------------------------------------------------------------------

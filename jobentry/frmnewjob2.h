@@ -68,9 +68,6 @@ protected:
     void RoomFound() override { iIndvIndex = -1; }
 
 private:
-    // Loading, modes, captions (frmnewjob2.cpp).
-    void QuantityChanged(const QString& text);
-
     // The job list, the code box and the runner (frmnewjob2_codes.cpp).
     void Find();
     void ChooseFromList();
@@ -83,5 +80,4 @@ private:
     JobEntry::JobItemList items_;
     bool bGuestRoomMode = true;
     int iIndvIndex = -1;
-    QString sLastQty;
 };

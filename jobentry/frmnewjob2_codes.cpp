@@ -25,6 +25,8 @@ void frmNewJob2::Find()
     QString err;
     if (Module_Common::ExecRS(R::JobListSql(ui->txtSearch->text(), Globals::Workstation.SQLServer), rs, err))
         Module_Common::RecordsetToListView(ui->lstJob, &rs, true, false);
+    else if (!err.isEmpty())
+        ListUnread(QStringLiteral("the job list"));
 }
 
 void frmNewJob2::ChooseFromList()

@@ -35,6 +35,8 @@ void frmNewJob::FillTabList(int index)
     QString err;
     if (Module_Common::ExecRS(R::JobCodesOfTypeSql(index + 1), rs, err))
         Module_Common::RecordsetToListView(list, &rs, true, false);
+    else if (!err.isEmpty())
+        ListUnread(QStringLiteral("the job codes of the tab"));
 }
 
 void frmNewJob::ReloadRunnersOfDirectory()
@@ -46,6 +48,8 @@ void frmNewJob::ReloadRunnersOfDirectory()
     if (Module_Common::ExecRS(R::RunnersOfPropertySql(QString()), rs, err))
         for (; !rs.IsEOF(); rs.MoveNext())
             ui->cboIndv->addItem(R::LoadedRunnerEntry(rs.Text(2), rs.Text(1), rs.Text(0)));
+    else if (!err.isEmpty())
+        ListUnread(QStringLiteral("the runner list"));
     if (ui->cboIndv->count() > 0) {
         ui->cboIndv->setCurrentIndex(0);
         runnerIndex_ = 0;

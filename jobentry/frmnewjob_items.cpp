@@ -76,15 +76,6 @@ void frmNewJob::TbaKey(bool enter)
     SetKind(int(R::AssigneeKind::Runner));
 }
 
-void frmNewJob::QuantityChanged(const QString& text)
-{
-    // The box holds a whole number of at most two digits; anything else is taken back.
-    if (R::IsQuantityBoxText(text))
-        lastQuantity_ = text;
-    else
-        ui->txtQuantity->setText(lastQuantity_);
-}
-
 void frmNewJob::DepartmentFilter()
 {
     if (bFormLoading)

@@ -71,6 +71,7 @@ bool JobEntryForm::ValidateData()
     const JobEntrySnapshot s = Snapshot();
     NewJobRules::ValidationInput in;
     in.room = s.txtRoomNo;
+    in.roomNotFound = roomNotFound_ && s.guestRoom;
     in.ext = s.txtExtNo;
     in.guestCode = s.txtCustID;
     in.guestName = s.txtCustName;
@@ -80,6 +81,8 @@ bool JobEntryForm::ValidateData()
     if (message.isEmpty())
         return true;
     Module_Common::ShowErrorBox(message, this);
+    if (in.roomNotFound)
+        panel_->Controls().txtRoomNo->setFocus();
     return false;
 }
 
@@ -252,7 +255,84 @@ void JobEntryForm::closeEvent(QCloseEvent* event)
     QMainWindow::closeEvent(event);
 }
 
-void JobEntryForm::SetPanel(const JobEntry::EntryControls& c) { panel_ = std::make_unique<JobEntry::EntryPanel>(c); }
+void JobEntryForm::SetPanel(const JobEntry::EntryControls& c)
+{
+    panel_ = std::make_unique<JobEntry::EntryPanel>(c);
+    panel_->OnUnread([this](const QString& what) { ListUnread(what); });
+}
+
+// ---- lists the database did not give -------------------------------------------------------
+
+void JobEntryForm::ListUnread(const QString& what)
+{
+    if (!unread_.contains(what))
+        unread_ << what;
+    // After the reaction's own steps: one box for all it could not read.
+    if (std::exchange(unreadPending_, true))
+        return;
+    QTimer::singleShot(0, this, [this] {
+        unreadPending_ = false;
+        TellUnread();
+    });
+}
+
+void JobEntryForm::TellUnread()
+{
+    if (unread_.isEmpty())
+        return;
+    if (QLabel* status = findChild<QLabel*>(QStringLiteral("StatusBar1_1"))) {
+        if (!listsUnread_)
+            statusBeforeUnread_ = status->text();
+        status->setText(NewJobRules::ListsUnreadPanel());
+    }
+    listsUnread_ = true;
+    const QStringList what = std::exchange(unread_, {});
+    Module_Common::ShowErrorBox(NewJobRules::ListsUnreadText(what), this);
+}
+
+void JobEntryForm::RefuseQuantity(const QString& refused)
+{
+    JobEntry::Bell();
+    Module_Common::ShowErrorBox(NewJobRules::QuantityDigitsOnlyText(refused, lastQuantity_), this);
+}
+
+bool JobEntryForm::RereadLoadLists()
+{
+    if (!listsUnread_)
+        return false;
+    if (panel_->LoadProperties(this))
+        AreaPropertyChosen();
+    if (panel_->LoadRunnersAtStart() > 0)
+        FirstRunnerLoaded();
+    return true;
+}
+
+void JobEntryForm::RefreshDone()
+{
+    if (!listsUnread_ || !unread_.isEmpty())
+        return;
+    listsUnread_ = false;
+    if (QLabel* status = findChild<QLabel*>(QStringLiteral("StatusBar1_1")))
+        status->setText(statusBeforeUnread_);
+}
+
+void JobEntryForm::QuantityChanged(const QString& text)
+{
+    QLineEdit* qty = panel_->Controls().txtQuantity;
+    if (!NewJobRules::IsQuantityBoxText(text)) {
+        // Only digits are taken: a change put in whole (a paste) is refused whole.
+        const QString refused = NewJobRules::AddedText(lastQuantity_, text);
+        qty->setText(lastQuantity_);
+        RefuseQuantity(refused);
+        return;
+    }
+    const bool grew = !NewJobRules::AddedText(lastQuantity_, text).isEmpty();
+    lastQuantity_ = text;
+    const bool noQuantity = !text.isEmpty() && !NewJobRules::IsValidQuantity(text);
+    JobEntry::MarkRefused(qty, noQuantity);
+    if (noQuantity && grew)
+        JobEntry::Bell();
+}
 
 // ---- loading ------------------------------------------------------------------------------
 
@@ -336,6 +416,23 @@ void JobEntryForm::FinishChoice()
 bool JobEntryForm::TakeCodeBoxChoice()
 {
     const JobEntry::EntryControls& c = panel_->Controls();
+    if (JobEntry::MatchesNoEntry(c.cboCode)) {
+        const QString typed = c.cboCode->currentText();
+        // No entries (the codes not read yet, or their read failed): read them now.
+        if (c.cboCode->count() == 0 && !panel_->ReloadJobCodes(true)) {
+            Module_Common::ShowErrorBox(NewJobRules::JobCodesUnreadText(typed), this);
+            return false;
+        }
+        QStringList entries;
+        for (int i = 0; i < c.cboCode->count(); ++i)
+            entries << c.cboCode->itemText(i);
+        const int index = NewJobRules::FirstEntryWithPrefix(entries, typed);
+        if (index < 0) {
+            Module_Common::ShowErrorBox(NewJobRules::MatchesNoEntryText(true, typed), this);
+            return false;
+        }
+        c.cboCode->setCurrentIndex(index);
+    }
     // The first runner is proposed before the rule runs (the rule may replace it).
     if (c.cboIndv->count() > 0)
         c.cboIndv->setCurrentIndex(0);
@@ -375,7 +472,12 @@ bool JobEntryForm::IsGuestRoomMode() const { return panel_->Controls().optLocati
 void JobEntryForm::RoomChanged()
 {
     // The lookup's own writes and a ticked location's id start no lookup.
-    if (roomLookupRunning_ || panel_->WritingLocation())
+    if (roomLookupRunning_)
+        return;
+    // A room not found is marked until the operator changes it.
+    if (std::exchange(roomNotFound_, false))
+        JobEntry::MarkRefused(panel_->Controls().txtRoomNo, false);
+    if (panel_->WritingLocation())
         return;
     if (panel_->Controls().txtRoomNo->text().size() != Globals::Workstation.RoomNoLen)
         return;
@@ -394,6 +496,8 @@ bool JobEntryForm::RoomLookup(bool byLength)
     QString err;
     const bool found = Module_Common::ExecRS(sql, rs, err);
     if (found) {
+        roomNotFound_ = false;
+        JobEntry::MarkRefused(room, false);
         const QString block = panel_->FillGuestFromRoom(rs);
         const bool selectProperty = !(road.propertyOnEnterOnly && byLength) && !block.isEmpty();
         if (selectProperty &&
@@ -412,11 +516,16 @@ bool JobEntryForm::RoomLookup(bool byLength)
             this);
         room->setFocus();
     } else {
-        Module_Common::ShowPlainBox(QStringLiteral("No room found !!"), this);
-        room->clear();
+        // No such guest room: the number stays, marked, with the cursor after it for correction.
+        roomNotFound_ = true;
+        JobEntry::MarkRefused(room, true);
+        Module_Common::ShowPlainBox(NewJobRules::RoomNotFoundText(room->text().trimmed()), this);
         room->setFocus();
+        room->deselect();
+        room->end(false);
     }
-    if (byLength) {
+    // A room typed to its length moves the operator on only when it was found.
+    if (byLength && found) {
         if (scheduleMode_)
             panel_->Controls().DTPicker1->setFocus();
         else if (road.focusAfterTyped)
@@ -487,6 +596,8 @@ std::optional<bool> JobEntryForm::EntryRoadEvent(QObject* watched, QEvent* event
         if (enter) {
             if (code)
                 ChooseFromCodeBox();
+            else if (JobEntry::MatchesNoEntry(c.cboIndv))
+                Module_Common::ShowErrorBox(NewJobRules::MatchesNoEntryText(false, c.cboIndv->currentText()), this);
             else
                 RunnerEnter();
             return true;
@@ -508,8 +619,20 @@ std::optional<bool> JobEntryForm::EntryRoadEvent(QObject* watched, QEvent* event
         return true;
     }
     if (watched == c.txtQuantity) {
-        if (!enter)
-            return false;
+        if (!enter) {
+            // A key that is no digit is refused before it reaches the box, which stays as it was
+            // (its selection too).
+            const QChar typed = JobEntry::TypedChar(key);
+            const bool command = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+            if (command || typed.isNull() || typed == QChar(8) || NewJobRules::IsQuantityBoxText(typed))
+                return false;
+            RefuseQuantity(typed);
+            return true;
+        }
+        if (!NewJobRules::IsValidQuantity(c.txtQuantity->text())) {
+            Module_Common::ShowErrorBox(NewJobRules::NotAQuantityText(c.txtQuantity->text()), this);
+            return true;
+        }
         c.txtOthers->setFocus();
         JobEntry::PaintEntryField(c.txtQuantity, false);
         JobEntry::PaintEntryField(c.txtOthers, true);

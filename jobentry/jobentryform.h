@@ -168,8 +168,28 @@ protected:
     void FinishChoice();
     // The code box's Enter, first half: the first runner proposed (the rule may replace it),
     // the entry split into code and description and written as the job choice. False
-    // (reported) when the box holds no job code.
+    // (reported) when the box holds no job code. A text typed that matches no entry chooses
+    // nothing and is told (the job codes are read first when the box has none); it stays.
     bool TakeCodeBoxChoice();
+
+    // ---- lists the database did not give ------------------------------------------------
+
+    // A list the window could not read from the database: once the reaction that read it has
+    // ended, one box names what was not loaded (what was typed stays) and that Refresh loads it;
+    // the status line says so until a Refresh has read every list again.
+    void ListUnread(const QString& what);
+    // Refresh, first half: when lists were not read, the property boxes and the runner lists
+    // are read again as the load reads them (true; the window then reads its own lists).
+    bool RereadLoadLists();
+    // Refresh, last half: the status line says again what it said before, when every list was
+    // read.
+    void RefreshDone();
+
+    // The quantity box takes digits only: a change holding anything else is refused whole and
+    // told. A number that is no quantity (0, beyond 99) stays as typed, marked, with the bell;
+    // Enter refuses it.
+    void QuantityChanged(const QString& text);
+    void RefuseQuantity(const QString& refused);
 
     // ---- room and guest, common area ----------------------------------------------------
 
@@ -193,7 +213,9 @@ protected:
     // property), unless the lookup or a ticked location wrote it.
     void RoomChanged();
     // The room lookup: typed to its length, a room of the operator's property; Enter, a room
-    // of any property. "No room found !!" empties the box. True when a room was found.
+    // of any property. A room not found ("No room found !!") stays in the box, marked, with the
+    // cursor there for correction, and Send refuses it until it is changed. True when a room
+    // was found.
     bool RoomLookup(bool byLength);
     // A guest search button; a room chosen from the list is looked up as Enter does.
     void GuestSearch(int searchType);
@@ -219,6 +241,13 @@ private:
     QPointer<QAbstractItemModel> runnerModel_;
     bool sending_ = false;
     QStringList told_; // what the save said while it ran
+    void TellUnread();
+    QStringList unread_;        // lists not read since the window last told
+    bool unreadPending_ = false; // the box is due at the next turn of the event loop
+    bool listsUnread_ = false;  // the status line says lists were not loaded
+    QString statusBeforeUnread_;
+    QString lastQuantity_; // the quantity box's last text that was taken
+    bool roomNotFound_ = false; // the room box holds a number the lookup did not find
     // The load took the shared busy flag (nobody held it): only then does it give it back.
     bool holdsBusy_ = false;
 };
@@ -239,6 +268,11 @@ void JobEntryForm::WireCommonControls(UiForm& ui, QAction* send)
     ui.lstLocation->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ui.cboCode->setCompleter(nullptr);
     ui.cboIndv->setCompleter(nullptr);
+    // A typed code or runner that matches no entry shows in red.
+    for (QComboBox* box : {ui.cboCode, ui.cboIndv})
+        connect(box, &QComboBox::editTextChanged, this, [box] { JobEntry::MarkUnmatched(box); });
+    lastQuantity_ = ui.txtQuantity->text();
+    connect(ui.txtQuantity, &QLineEdit::textChanged, this, &JobEntryForm::QuantityChanged);
     // Every refill of the runner list (the property boxes, the department filter, a tab, the
     // load) empties it first, with the box's own signals blocked: its model still tells.
     runnerModel_ = ui.cboIndv->model();

@@ -11,6 +11,8 @@ QString ValidationMessage(const ValidationInput& in)
 {
     if (in.room.isEmpty())
         return QStringLiteral("Invalid Room No.");
+    if (in.roomNotFound)
+        return RoomNotFoundText(in.room.trimmed());
     if (in.ext.isEmpty())
         return QStringLiteral("Invalid Extension No.");
     if (!in.allowVacant && in.guestCode.isEmpty())
@@ -59,13 +61,75 @@ QString TakenBackText(const QString& refusal)
 
 bool IsQuantityBoxText(const QString& text)
 {
-    if (text.size() > 2)
-        return false;
     for (QChar c : text)
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return false;
     return true;
 }
+
+QString AddedText(const QString& before, const QString& after)
+{
+    qsizetype start = 0;
+    while (start < before.size() && start < after.size() && before[start] == after[start])
+        ++start;
+    qsizetype end = 0;
+    while (end < before.size() - start && end < after.size() - start &&
+           before[before.size() - 1 - end] == after[after.size() - 1 - end])
+        ++end;
+    return after.mid(start, after.size() - start - end);
+}
+
+QString QuantityDigitsOnlyText(const QString& refused, const QString& kept)
+{
+    return QStringLiteral("Qty takes digits only: \"%1\" was not taken. Qty keeps \"%2\"; type the number "
+                          "of items, 1 to 99.")
+        .arg(refused, kept);
+}
+
+QString NotAQuantityText(const QString& qty)
+{
+    if (qty.isEmpty())
+        return QStringLiteral("Qty is empty: type the number of items, 1 to 99, then press Enter.");
+    return QStringLiteral("\"%1\" is not a quantity: Qty takes a number from 1 to 99. It stays in Qty: "
+                          "correct it, then press Enter.")
+        .arg(qty);
+}
+
+QString MatchesNoEntryText(bool code, const QString& typed)
+{
+    if (code)
+        return QStringLiteral("No job code begins with \"%1\", so no job was chosen. The text stays in the "
+                              "code box: correct it (Backspace) or pick a code from its list, then press Enter.")
+            .arg(typed);
+    return QStringLiteral("No runner's name begins with \"%1\", so no item was added. The text stays in the "
+                          "runner box: correct it (Backspace) or pick a runner from its list, then press Enter.")
+        .arg(typed);
+}
+
+QString JobCodesUnreadText(const QString& typed)
+{
+    return QStringLiteral("The job codes could not be read from the database, so \"%1\" could not be checked "
+                          "and no job was chosen. The text stays in the code box: press Enter again once the "
+                          "database answers.")
+        .arg(typed);
+}
+
+QString RoomNotFoundText(const QString& room)
+{
+    return QStringLiteral("No room found !!\nNo guest room has the number \"%1\". The number stays in the "
+                          "room box: correct it, then press Enter.")
+        .arg(room);
+}
+
+QString ListsUnreadText(const QStringList& what)
+{
+    return QStringLiteral("The database could not be read, so these were not loaded: %1. What you typed stays "
+                          "in the window. Once the database answers again, press Refresh on the toolbar to "
+                          "load them.")
+        .arg(what.join(QStringLiteral(", ")));
+}
+
+QString ListsUnreadPanel() { return QStringLiteral("Database cannot be reached - lists not loaded"); }
 
 bool IsValidQuantity(const QString& qty)
 {

@@ -19,6 +19,7 @@ namespace NewJobRules {
 
 struct ValidationInput {
     QString room;     // txtRoomNo, as it stands (blanks are text)
+    bool roomNotFound = false; // the room lookup found no guest room with that number
     QString ext;      // txtExtNo
     QString guestCode; // txtCustID
     QString guestName; // txtCustName
@@ -27,7 +28,7 @@ struct ValidationInput {
 };
 
 // The one message Send shows for the first check that fails; "" when everything is there.
-// Checks, in order: room, extension, guest code and name (unless vacant rooms are allowed),
+// Checks, in order: room (typed, and not refused by the room lookup), extension, guest code and name (unless vacant rooms are allowed),
 // at least one item; then per item: a code of at least two characters, a description, an
 // assignee that names someone (the no-runner entry " - " names no one), a whole quantity from
 // 1 to 99.
@@ -46,8 +47,28 @@ QString TakenBackText(const QString& refusal);
 
 // A quantity as the item list takes it: a whole number from 1 to 99, written with digits only.
 bool IsValidQuantity(const QString& qty);
-// What the quantity box keeps while the operator types: "" or up to two digits.
+// What the quantity box takes while the operator types: digits only ("" too). A number beyond
+// 99 stays as typed, so that the slip is seen; Enter refuses it (NotAQuantityText).
 bool IsQuantityBoxText(const QString& text);
+// The text a change of a box added: what `after` holds between the start and end it shares
+// with `before` ("" when the change only removed text).
+QString AddedText(const QString& before, const QString& after);
+// What the quantity box says when a change holding other characters than digits was refused.
+QString QuantityDigitsOnlyText(const QString& refused, const QString& kept);
+// What Enter in the quantity box says when it holds no quantity from 1 to 99.
+QString NotAQuantityText(const QString& qty);
+
+// What Enter in the code box (code true) or the runner box says when its text, as typed,
+// matches none of its entries: nothing is chosen, the text stays for correction.
+QString MatchesNoEntryText(bool code, const QString& typed);
+// What Enter in the code box says when the job codes could not be read to check the text.
+QString JobCodesUnreadText(const QString& typed);
+// The room lookup found no guest room with the number: the number stays to be corrected.
+QString RoomNotFoundText(const QString& room);
+// What a job-entry window says when lists could not be read from the database (the names of
+// what was not loaded), and its status line meanwhile.
+QString ListsUnreadText(const QStringList& what);
+QString ListsUnreadPanel();
 
 // ---- list entries -------------------------------------------------------------------------
 

@@ -7,6 +7,7 @@
 #include "foundation/textutil.h"
 #include "jobentry/frmguestlist.h"
 #include "jobentry/frmjobtemplate.h"
+#include "jobentry/newjobrules.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -200,8 +201,8 @@ TEST_P(HostileText, TheRequesterIsStoredOrRefused)
     }
 }
 
-// The quantity takes digits only, at most two.
-TEST_P(HostileText, TheQuantityKeepsOnlyTwoDigits)
+// The quantity takes digits only, and says so of anything else.
+TEST_P(HostileText, TheQuantityTakesDigitsOnlyAndSaysSo)
 {
     Hands op = Open(Window::SingleList);
     QLineEdit* qty = op.Box("txtQuantity");
@@ -210,13 +211,16 @@ TEST_P(HostileText, TheQuantityKeepsOnlyTwoDigits)
         for (const QChar c : text)
             if (c.isDigit() && c.unicode() < 128)
                 digits += c;
+        MsgBoxSeam::Clear();
         PutText(qty, text);
-        // Pasted text that is not a quantity is refused whole.
+        // Typed, every digit is taken; pasted text that is not all digits is refused whole.
         if (Typeable(text))
-            EXPECT_EQ(qty->text(), digits.left(2)) << text.left(40).toStdString();
+            EXPECT_EQ(qty->text(), digits) << text.left(40).toStdString();
         else
-            EXPECT_TRUE(qty->text().isEmpty() || qty->text() == digits.left(2))
-                << text.left(40).toStdString();
+            EXPECT_TRUE(qty->text().isEmpty() || qty->text() == digits)
+                << text.left(40).toStdString() << " left " << qty->text().toStdString();
+        if (digits.size() != text.size())
+            EXPECT_FALSE(MsgBoxSeam::ShownTexts().isEmpty()) << "nothing said of " << text.left(40).toStdString();
     }
 }
 
@@ -276,15 +280,16 @@ TEST_P(HostileText, SearchBoxesTakeTheTextLiterally)
         EXPECT_EQ(listed, holding(p.Box("txtSearch")->text()));
         picker.close();
 
-        // The room box, looked up on Enter: no room has such a number.
+        // The room box, looked up on Enter: no room has such a number, which stays as typed.
         MsgBoxSeam::Clear();
         QLineEdit* room = op.Box("txtRoomNo");
         PutText(room, text);
-        if (!room->text().isEmpty())
+        const QString typed = room->text();
+        if (!typed.isEmpty())
             op.Enter(room);
-        EXPECT_TRUE(MsgBoxSeam::ShownTexts().contains(QStringLiteral("No room found !!")))
+        EXPECT_TRUE(MsgBoxSeam::ShownTexts().contains(NewJobRules::RoomNotFoundText(typed.trimmed())))
             << MsgBoxSeam::ShownTexts().join('\n').toStdString();
-        EXPECT_TRUE(room->text().isEmpty());
+        EXPECT_EQ(room->text(), typed);
 
         // The guest searches, each with the text in its box: the picker lists the rooms whose
         // field holds it (none of the demo hotel's do), and cancelling changes nothing.

@@ -223,20 +223,22 @@ TEST_P(SingleListWindow, TheRoomIsLookedUpAtItsLengthOrOnEnter)
     op.Type(room, QStringLiteral("110"));
     EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()); // three characters: no lookup
     op.Enter(room);                                   // Enter looks up at any length
-    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("No room found !!")});
-    EXPECT_TRUE(room->text().isEmpty());
+    // Not found: the number stays to be corrected.
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{NewJobRules::RoomNotFoundText(QStringLiteral("110"))});
+    EXPECT_EQ(room->text(), QStringLiteral("110"));
     EXPECT_TRUE(room->hasFocus());
 
-    // A common area's row is no guest room.
+    // A common area's row is no guest room; the cursor stays in the room box.
     MsgBoxSeam::Clear();
-    op.Type(room, QStringLiteral("1L01"));
-    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("No room found !!")});
-    EXPECT_TRUE(room->text().isEmpty());
-    EXPECT_TRUE(op.Box("txtSearch")->hasFocus()); // after a typed lookup the search box is next
+    op.Retype(room, QStringLiteral("1L01"));
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{NewJobRules::RoomNotFoundText(QStringLiteral("1L01"))});
+    EXPECT_EQ(room->text(), QStringLiteral("1L01"));
+    EXPECT_TRUE(room->hasFocus());
 
-    // A room of the second property selects it and lists its runners.
+    // A room of the second property selects it and lists its runners; the search box is next.
     MsgBoxSeam::Clear();
-    op.Type(room, QStringLiteral("2309"));
+    op.Retype(room, QStringLiteral("2309"));
+    EXPECT_TRUE(op.Box("txtSearch")->hasFocus());
     EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty());
     EXPECT_EQ(op.Box("txtCustName")->text(), QStringLiteral("Carlos Garcia"));
     EXPECT_EQ(op.Combo("cboProperty")->currentText(), QStringLiteral("2 - Garden Wing"));
@@ -467,7 +469,7 @@ TEST_P(SingleListWindow, ValidationNamesTheFirstMissingField)
     QLineEdit* qty = op.Box("txtQuantity");
     qty->selectAll();
     op.Type(qty, QStringLiteral("x4y2z"));
-    EXPECT_EQ(qty->text(), QStringLiteral("42")); // letters never reach it, nor a third digit
+    EXPECT_EQ(qty->text(), QStringLiteral("42")); // letters never reach it
     EXPECT_TRUE(frames_.isEmpty());
 }
 

@@ -83,14 +83,14 @@ TEST(NewJobValidation, EachMissingFieldHasItsMessageInCheckOrder)
     }
 }
 
-TEST(NewJobQuantity, TheBoxHoldsUpToTwoDigitsAndAnItemOneToNinetyNine)
+TEST(NewJobQuantity, TheBoxTakesDigitsOnlyAndAnItemOneToNinetyNine)
 {
     const struct {
         const char* text;
         bool box;
         bool item;
     } cases[] = {{"", true, false},  {"1", true, true},    {"01", true, true},   {"99", true, true},
-                 {"0", true, false}, {"00", true, false},  {"100", false, false}, {"1a", false, false},
+                 {"0", true, false}, {"00", true, false},  {"100", true, false}, {"1a", false, false},
                  {"-1", false, false}, {"1.", false, false}, {"+2", false, false}, {" 5", false, true}};
     for (const auto& c : cases) {
         EXPECT_EQ(R::IsQuantityBoxText(QString::fromUtf8(c.text)), c.box) << c.text;

@@ -144,6 +144,14 @@ TEST_P(GuestRoomJob, IsSavedAndHandedToTheServerForItsRunner)
     Screen().Type(QStringLiteral("1101"));
     if (!road.toCodeBox.isEmpty())
         Screen().Key(road.toCodeBox);
+    // A code that continues no entry stays as typed: Enter says so and chooses nothing, and
+    // Backspace takes the box back to the type-ahead (the job is then stored with the code typed
+    // next, not with the entry "1" stood on).
+    Screen().Type(QStringLiteral("1201"));
+    ExpectBoxAnsweredWithEnter(QStringLiteral("Return"), "of a code that matches no entry");
+    if (HasFailure())
+        return;
+    Screen().Key(QStringList(4, QStringLiteral("BackSpace")));
     TypeItemAndSend(entry, kPillows);
     if (HasFailure())
         return;

@@ -1,0 +1,269 @@
+// What the operator types into both job-entry windows stays, and a lookup or a key the window
+// cannot take is told: a code or runner that continues no entry shows as typed, marked, with the
+// bell, and Enter on it chooses nothing and says so; the quantity takes digits only; a room that
+// is not found stays to be corrected; and a window opened while the database cannot be reached
+// names what it could not load and keeps what is typed until the database answers again. On
+// both database roads.
+#include "jobentrylinkfixture.h"
+
+#include "jobentry/entrywidgets.h"
+#include "jobentry/newjobrules.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+namespace {
+
+using namespace JobEntryTests;
+namespace R = NewJobRules;
+
+using TypedEntry = RoadCaseFixture<WindowCase>;
+
+INSTANTIATE_TEST_SUITE_P(Roads, TypedEntry, ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kBothWindows)),
+                         Roads::NameWithCase<WindowCase>);
+
+// The colour a box's text is shown in.
+QColor TextColour(QWidget* box) { return box->palette().color(QPalette::Text); }
+
+// Backspace, n times, at whatever has the focus.
+void Backspace(int n)
+{
+    for (int i = 0; i < n; ++i)
+        Keyboard::Key(Qt::Key_Backspace);
+}
+
+TEST_P(TypedEntry, ACodeOrRunnerThatMatchesNothingStaysAsTypedAndEnterChoosesNothing)
+{
+    const WindowCase c = TheCase();
+    Hands op = Open(c.window);
+    op.Retype(op.Box("txtRoomNo"), QStringLiteral("1104"));
+    ASSERT_EQ(op.Box("txtCustName")->text(), QStringLiteral("Anna Müller"));
+
+    // "1201" is no code: the type-ahead follows "1" to 1001, then shows what was typed.
+    QComboBox* code = op.Combo("cboCode");
+    Globals::Session.JobChoiceCode = QStringLiteral("none yet");
+    const int bells = JobEntry::BellsRung();
+    MsgBoxSeam::Clear();
+    ASSERT_TRUE(Keyboard::Focus(code));
+    Keyboard::Type(QStringLiteral("1"));
+    EXPECT_EQ(code->currentText(), QStringLiteral("1001 || Extra Towels"));
+    EXPECT_NE(TextColour(code), QColor(Qt::red));
+    Keyboard::Type(QStringLiteral("201"));
+    EXPECT_EQ(code->currentText(), QStringLiteral("1201"));
+    EXPECT_EQ(code->currentIndex(), -1);
+    EXPECT_EQ(TextColour(code), QColor(Qt::red));
+    EXPECT_EQ(JobEntry::BellsRung(), bells + 3); // "2", "0" and "1" each continued no entry
+    Keyboard::Key(Qt::Key_Return);
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{R::MatchesNoEntryText(true, QStringLiteral("1201"))});
+    EXPECT_EQ(code->currentText(), QStringLiteral("1201"));
+    EXPECT_EQ(Globals::Session.JobChoiceCode, QStringLiteral("none yet"));
+    EXPECT_TRUE(op.Control<QPlainTextEdit>("txtItemSelected")->toPlainText().isEmpty());
+    EXPECT_TRUE(code->hasFocus());
+
+    // Backspace corrects it: at "1" the type-ahead completes again, and Enter chooses.
+    MsgBoxSeam::Clear();
+    Backspace(3);
+    EXPECT_EQ(code->currentText(), QStringLiteral("1001 || Extra Towels"));
+    EXPECT_NE(TextColour(code), QColor(Qt::red));
+    Keyboard::Key(Qt::Key_Return);
+    EXPECT_EQ(Globals::Session.JobChoiceCode, QStringLiteral("1001"));
+    EXPECT_TRUE(op.Box("txtQuantity")->hasFocus());
+    op.Enter(op.Box("txtQuantity"));
+    op.Enter(op.Control<QPlainTextEdit>("txtOthers"));
+
+    // "cav" names no runner; "c" stood on Chloe Lim, who is not chosen by Enter on "cav".
+    QComboBox* runner = op.Combo("cboIndv");
+    ASSERT_TRUE(runner->hasFocus());
+    Keyboard::Type(QStringLiteral("c"));
+    EXPECT_TRUE(runner->currentText().startsWith(QStringLiteral("Chloe Lim"))) << runner->currentText().toStdString();
+    Keyboard::Type(QStringLiteral("av"));
+    EXPECT_EQ(runner->currentText(), QStringLiteral("cav"));
+    EXPECT_EQ(TextColour(runner), QColor(Qt::red));
+    Keyboard::Key(Qt::Key_Return);
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{R::MatchesNoEntryText(false, QStringLiteral("cav"))});
+    QTreeWidget* items = op.List("lstJobItems");
+    EXPECT_EQ(items->topLevelItemCount(), 0);
+    EXPECT_EQ(runner->currentText(), QStringLiteral("cav"));
+
+    // Corrected to a runner, Enter adds the item for that runner.
+    MsgBoxSeam::Clear();
+    Backspace(2);
+    Keyboard::Type(QStringLiteral("h"));
+    ASSERT_TRUE(runner->currentText().startsWith(QStringLiteral("Chloe Lim"))) << runner->currentText().toStdString();
+    Keyboard::Key(Qt::Key_Return);
+    ASSERT_EQ(items->topLevelItemCount(), 1);
+    EXPECT_TRUE(op.Row("lstJobItems", 0).value(3).startsWith(QStringLiteral("Chloe Lim")));
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join('\n').toStdString();
+}
+
+TEST_P(TypedEntry, TheQuantityTakesDigitsOnlyAndANumberBeyondNinetyNineIsShownAndRefused)
+{
+    const WindowCase c = TheCase();
+    Hands op = Open(c.window);
+    op.Retype(op.Box("txtRoomNo"), QStringLiteral("1104"));
+    EntryLinkFixture::ChooseCode(op, QStringLiteral("1001"));
+    QLineEdit* qty = op.Box("txtQuantity");
+    ASSERT_TRUE(qty->hasFocus());
+
+    // The slip "1002" stays in view, marked, with the bell; Enter refuses it and stays.
+    MsgBoxSeam::Clear();
+    const int bells = JobEntry::BellsRung();
+    Keyboard::Type(QStringLiteral("1002"));
+    EXPECT_EQ(qty->text(), QStringLiteral("1002"));
+    EXPECT_EQ(TextColour(qty), QColor(Qt::red));
+    EXPECT_GT(JobEntry::BellsRung(), bells);
+    Keyboard::Key(Qt::Key_Return);
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{R::NotAQuantityText(QStringLiteral("1002"))});
+    EXPECT_TRUE(qty->hasFocus());
+    EXPECT_EQ(qty->text(), QStringLiteral("1002"));
+
+    // A letter is not taken, and the box says so.
+    MsgBoxSeam::Clear();
+    Keyboard::Type(QStringLiteral("x"));
+    EXPECT_EQ(qty->text(), QStringLiteral("1002"));
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(),
+              QStringList{R::QuantityDigitsOnlyText(QStringLiteral("x"), QStringLiteral("1002"))});
+
+    // Corrected, Enter goes on and the item keeps the quantity typed.
+    MsgBoxSeam::Clear();
+    Backspace(4);
+    Keyboard::Type(QStringLiteral("12"));
+    EXPECT_NE(TextColour(qty), QColor(Qt::red));
+    Keyboard::Key(Qt::Key_Return);
+    EXPECT_TRUE(op.Control<QPlainTextEdit>("txtOthers")->hasFocus());
+    op.Enter(op.Control<QPlainTextEdit>("txtOthers"));
+    op.Enter(op.Combo("cboIndv"));
+    ASSERT_EQ(op.List("lstJobItems")->topLevelItemCount(), 1);
+    EXPECT_EQ(op.Row("lstJobItems", 0).value(2), QStringLiteral("12"));
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join('\n').toStdString();
+}
+
+TEST_P(TypedEntry, ARoomNotFoundStaysToBeCorrectedAndIsNeverSent)
+{
+    const WindowCase c = TheCase();
+    Hands op = Open(c.window);
+    QLineEdit* room = op.Box("txtRoomNo");
+    // The fourth digit looks the room up: none has the number.
+    op.Type(room, QStringLiteral("1199"));
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{R::RoomNotFoundText(QStringLiteral("1199"))});
+    EXPECT_EQ(room->text(), QStringLiteral("1199"));
+    EXPECT_TRUE(room->hasFocus());
+    EXPECT_EQ(room->cursorPosition(), 4);
+    EXPECT_FALSE(room->hasSelectedText());
+    EXPECT_EQ(TextColour(room), QColor(Qt::red));
+
+    // Enter (the key that used to dismiss the box and empty the room) looks it up again.
+    MsgBoxSeam::Clear();
+    Keyboard::Key(Qt::Key_Return);
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{R::RoomNotFoundText(QStringLiteral("1199"))});
+    EXPECT_EQ(room->text(), QStringLiteral("1199"));
+
+    // Send refuses the room as long as it stands, with the same words.
+    MsgBoxSeam::Clear();
+    ClickSend(op);
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{R::RoomNotFoundText(QStringLiteral("1199"))});
+    EXPECT_TRUE(room->hasFocus());
+    EXPECT_TRUE(frames_.isEmpty());
+
+    // Corrected in place: the room is found.
+    MsgBoxSeam::Clear();
+    Backspace(2);
+    EXPECT_NE(TextColour(room), QColor(Qt::red));
+    Keyboard::Type(QStringLiteral("04"));
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join('\n').toStdString();
+    EXPECT_EQ(op.Box("txtCustName")->text(), QStringLiteral("Anna Müller"));
+}
+
+// ---- the database out of reach --------------------------------------------------------------
+
+class EntryOutage : public TypedEntry {
+protected:
+    // The client's database goes away (its connection is dropped, and no new one opens), or
+    // comes back.
+    void CutDatabase(bool cut)
+    {
+        if (std::get<0>(GetParam()) == Roads::Road::Odbc) {
+            Globals::Workstation.DBUser = cut ? QStringLiteral("olv_nobody") : QStringLiteral("olvtest");
+        } else if (cut) {
+            ASSERT_TRUE(QFile::rename(dbFile_, dbFile_ + QStringLiteral(".away")));
+        } else {
+            QFile::remove(dbFile_); // one the driver made meanwhile
+            ASSERT_TRUE(QFile::rename(dbFile_ + QStringLiteral(".away"), dbFile_));
+        }
+        Module_Common::ResetConnections();
+    }
+    static QString Status(const Hands& op) { return op.Control<QLabel>("StatusBar1_1")->text(); }
+    static void ClickRefresh(const Hands& op)
+    {
+        auto* toolbar = op.Control<QToolBar>("Toolbar1");
+        QTest::mouseClick(toolbar->widgetForAction(op.w->findChild<QAction*>(QStringLiteral("Toolbar1_3"))),
+                          Qt::LeftButton);
+        QTest::qWait(20);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Roads, EntryOutage, ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kBothWindows)),
+                         Roads::NameWithCase<WindowCase>);
+
+TEST_P(EntryOutage, AWindowOpenedDuringAnOutageSaysWhatItCouldNotLoadAndKeepsWhatIsTyped)
+{
+    const WindowCase c = TheCase();
+    const bool tabbed = c.window == Window::Tabbed;
+    CutDatabase(true);
+    Hands op = Open(c.window);
+    QTest::qWait(20);
+    // One box names the lists the load could not read; the status line says so.
+    QStringList missing{QStringLiteral("the properties"), QStringLiteral("the runner list")};
+    if (tabbed)
+        missing << QStringLiteral("the service tabs") << QStringLiteral("the job codes of the tab");
+    const QStringList told = MsgBoxSeam::ShownTexts();
+    ASSERT_EQ(told.size(), 1) << told.join('\n').toStdString();
+    EXPECT_TRUE(told[0].startsWith(R::ListsUnreadText({}).section(QLatin1Char(':'), 0, 0))) << told[0].toStdString();
+    for (const QString& what : missing)
+        EXPECT_TRUE(told[0].contains(what)) << what.toStdString();
+    EXPECT_EQ(Status(op), R::ListsUnreadPanel());
+
+    // The room, typed to its length and with Enter: the failure is told, the room stays.
+    const QString failed = QStringLiteral("The room lookup failed");
+    QLineEdit* room = op.Box("txtRoomNo");
+    MsgBoxSeam::Clear();
+    op.Type(room, QStringLiteral("1104"));
+    Keyboard::Key(Qt::Key_Return);
+    ASSERT_EQ(MsgBoxSeam::ShownTexts().size(), 2) << MsgBoxSeam::ShownTexts().join('\n').toStdString();
+    for (const QString& shown : MsgBoxSeam::ShownTexts())
+        EXPECT_TRUE(shown.startsWith(failed)) << shown.toStdString();
+    EXPECT_EQ(room->text(), QStringLiteral("1104"));
+    EXPECT_TRUE(room->hasFocus());
+
+    // A code with Enter: the codes cannot be read to check it; it stays in the box.
+    MsgBoxSeam::Clear();
+    QComboBox* code = op.Combo("cboCode");
+    op.Type(code, QStringLiteral("1001"));
+    Keyboard::Key(Qt::Key_Return);
+    QTest::qWait(20);
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{R::JobCodesUnreadText(QStringLiteral("1001"))});
+    EXPECT_EQ(code->currentText(), QStringLiteral("1001"));
+
+    // The database is back: Enter on the code reads the codes and chooses it; Refresh loads what
+    // the window could not, and the status line is itself again.
+    CutDatabase(false);
+    MsgBoxSeam::Clear();
+    ASSERT_TRUE(Keyboard::Focus(code));
+    Keyboard::Key(Qt::Key_Return);
+    EXPECT_EQ(Globals::Session.JobChoiceCode, QStringLiteral("1001"));
+    EXPECT_EQ(op.Control<QPlainTextEdit>("txtItemSelected")->toPlainText(), QStringLiteral("Extra Towels"));
+    ClickRefresh(op);
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join('\n').toStdString();
+    EXPECT_EQ(Status(op), QStringLiteral("Ready"));
+    EXPECT_GT(op.Combo("cboIndv")->count(), 0);
+    if (tabbed) {
+        auto* tabs = op.Control<QTabWidget>("SSTab1");
+        EXPECT_TRUE(tabs->isTabVisible(0));
+        EXPECT_GT(op.List("ListView1")->topLevelItemCount(), 0);
+    }
+    EXPECT_EQ(room->text(), QStringLiteral("1104"));
+}
+
+} // namespace
