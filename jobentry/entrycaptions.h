@@ -6,14 +6,39 @@
 // the captions of the controls only it has.
 #include "foundation/widgets/formcaptions.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QStatusBar>
 #include <QString>
+#include <QVariant>
 
 namespace JobEntry {
 
+// A caption the window's own work replaces (the divert notice the runner lookups write, the TBA
+// box a person types in, the status line): captioned only while it shows the caption it was
+// given last (at first, its designed one).
+inline void ApplyReplaceableCaption(QObject* control, qint32 number)
+{
+    if (!control)
+        return;
+    const QVariant given = control->property("olvGivenCaption");
+    if (given.isValid() && given.toString() != Module_Main::CaptionOf(control))
+        return;
+    Module_Main::ApplyCaption(control, number);
+    control->setProperty("olvGivenCaption", Module_Main::CaptionOf(control));
+}
+
+// The item list's and the common-area list's columns, on both forms.
 template <class UiForm>
-void ApplyCommonCaptions(UiForm& ui, QWidget* window, bool guestRoom, bool scheduleMode)
+void ApplyListCaptions(UiForm& ui)
+{
+    Module_Main::ApplyColumnCaptions(ui.lstJobItems, {{1, 741}, {2, 765}, {3, 767}, {4, 768}, {5, 769}});
+    Module_Main::ApplyColumnCaptions(ui.lstLocation, {{1, 770}, {2, 735}, {3, 734}});
+}
+
+// send: the menu command that sends the items (its access key stays S, Close's C).
+template <class UiForm>
+void ApplyCommonCaptions(UiForm& ui, QWidget* window, QAction* send, bool guestRoom, bool scheduleMode)
 {
     // Every caption in the chosen language, the designed English one when the language has no
     // text for it.
@@ -46,7 +71,15 @@ void ApplyCommonCaptions(UiForm& ui, QWidget* window, bool guestRoom, bool sched
                                 {ui.Label11, 739},
                                 {ui.Label12, 731},
                                 {ui.Label13, 740},
-                                {ui.lblDept, 740}});
+                                {ui.lblDept, 740},
+                                {ui.Frame2, 760},
+                                {ui.cmdDelete, 763},
+                                {ui.mnuClose, 71},
+                                {send, 723}});
+    ui.mnuClose->setText(Module_Main::WithAccessKey(ui.mnuClose->text(), u'C'));
+    send->setText(Module_Main::WithAccessKey(send->text(), u'S'));
+    ApplyListCaptions(ui);
+    ApplyReplaceableCaption(window->findChild<QLabel*>(QStringLiteral("StatusBar1_1")), 773);
     ui.Label8->setText(QStringLiteral("Plenk"));
     ui.Frame3->setVisible(guestRoom);
     ui.frame6->setVisible(!guestRoom);

@@ -145,7 +145,7 @@ void frmNewJob::LoadTabs()
                                         QStringLiteral(" has no tab (nine tabs)"));
                 continue;
             }
-            ui->SSTab1->setTabText(k, rs.Text(1));
+            ui->SSTab1->setTabText(k, Module_Main::LiteralCaption(rs.Text(1))); // an "&" shows as "&"
         }
     } else if (!err.isEmpty()) {
         ListUnread(tabs);
@@ -200,8 +200,14 @@ void frmNewJob::Clear()
 
 void frmNewJob::ApplySelectedLanguage()
 {
-    JobEntry::ApplyCommonCaptions(*ui, this, bGuestRoom, scheduleMode_);
-    Module_Main::ApplyCaptions({{ui->Label5, 51}, {ui->Label6, 55}, {ui->Label9, 741}});
+    JobEntry::ApplyCommonCaptions(*ui, this, ui->mnuSave, bGuestRoom, scheduleMode_);
+    Module_Main::ApplyCaptions({{ui->Label5, 51}, {ui->Label6, 55}, {ui->Label9, 741}, {ui->Command1, 761}});
+    JobEntry::ApplyReplaceableCaption(ui->lblDivert, 762);
+    JobEntry::ApplyReplaceableCaption(ui->txtTBA, 771);
+    // The tab lists' columns: the number, the description (headed "Code" on the fifth and sixth
+    // tabs, as designed) and the code.
+    for (int i = 0; i < R::TabCount; ++i)
+        Module_Main::ApplyColumnCaptions(TabList(i), {{1, 764}, {3, i == 4 || i == 5 ? 741 : 765}, {4, 741}});
     ui->optType_0->setText(QString());
     ui->optType_1->setText(QString());
     ui->optType_2->setText(QString()); // the TBA box beside it names itself

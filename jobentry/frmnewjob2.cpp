@@ -136,9 +136,12 @@ void frmNewJob2::Clear()
 
 void frmNewJob2::ApplySelectedLanguage()
 {
-    JobEntry::ApplyCommonCaptions(*ui, this, bGuestRoomMode, scheduleMode_);
-    ui->optType_2->setText(QStringLiteral("           To Be Assigned (TBA)"));
-    Module_Main::ApplyCaptions({{ui->lblSearch, 742}, {ui->Label5, 743}});
+    JobEntry::ApplyCommonCaptions(*ui, this, ui->mnuSend, bGuestRoomMode, scheduleMode_);
+    ui->optType_2->setText(QStringLiteral("           ") +
+                           Module_Main::CaptionText(772, QStringLiteral("To Be Assigned (TBA)")));
+    Module_Main::ApplyCaptions({{ui->lblSearch, 742}, {ui->Label5, 743}, {ui->cmdFind, 774}});
+    // The job list's columns: the department, the group, the description, the code.
+    Module_Main::ApplyColumnCaptions(ui->lstJob, {{1, 757}, {2, 766}, {3, 765}, {4, 741}});
 }
 
 bool frmNewJob2::ShowPopUp(const QString& strRoomNo, const QString& strExtNo, const QString& strCustID,

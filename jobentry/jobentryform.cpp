@@ -6,6 +6,7 @@
 #include "foundation/errors.h"
 #include "foundation/globals.h"
 #include "foundation/programfolder.h"
+#include "foundation/widgets/formcaptions.h"
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/sharedwindows.h"
@@ -389,7 +390,7 @@ void JobEntryForm::WritePopUp(const QString& strRoomNo, const QString& strExtNo,
 {
     Load();
     const JobEntry::EntryControls& c = panel_->Controls();
-    c.lblTitle->setText(QStringLiteral("Receive New Job (") +
+    c.lblTitle->setText(Module_Main::CaptionText(775, QStringLiteral("Receive New Job")) + QStringLiteral(" (") +
                         Module_Common::FormatDate(Clock::Now(), QStringLiteral("dd/mm/yyyy hh:mm:ss AMPM")) +
                         QLatin1Char(')'));
     c.txtRoomNo->setText(strRoomNo); // a room of RoomNoLen characters is looked up here

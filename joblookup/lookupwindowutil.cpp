@@ -8,6 +8,7 @@
 #include "foundation/dateformat.h"
 #include "foundation/programfolder.h"
 #include "foundation/textutil.h"
+#include "foundation/widgets/formcaptions.h"
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/sharedwindows.h"
 #include "serverlink/frmsocket.h"
@@ -127,33 +128,12 @@ std::optional<qint32> SaveTarget(QWidget* window, const QString& jobId, bool loa
     return Module_Common::ToLong(jobId);
 }
 
-QString WithMnemonic(const QString& caption, QChar key)
-{
-    QString plain;
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption.at(i) == u'&' && i + 1 < caption.size()) {
-            ++i; // "&&" stays one "&"; "&x" becomes "x"
-            if (caption.at(i) == u'&')
-                plain += QStringLiteral("&&");
-            else
-                plain += caption.at(i);
-            continue;
-        }
-        plain += caption.at(i);
-    }
-    const qsizetype at = plain.indexOf(key, 0, Qt::CaseInsensitive);
-    // A letter right after an "&&" pair is not taken: its "&" would be read as the pair's end.
-    if (at >= 0 && !(at > 0 && plain.at(at - 1) == u'&'))
-        return plain.left(at) + QLatin1Char('&') + plain.mid(at);
-    return plain.trimmed() + QStringLiteral(" (&") + key.toUpper() + QLatin1Char(')');
-}
-
 void KeyOnButton(QAction* command, QChar key)
 {
     // A toolbar button shows the icon text, which without one of its own is the caption with
     // its mark taken out: the marked caption becomes the icon text.
     const auto mark = [command, key] {
-        const QString marked = WithMnemonic(command->text(), key);
+        const QString marked = Module_Main::WithAccessKey(command->text(), key);
         if (command->iconText() != marked)
             command->setIconText(marked);
         command->setToolTip(QString(marked).remove(QLatin1Char('&')).trimmed() + QStringLiteral(" (Alt+") +
@@ -163,6 +143,9 @@ void KeyOnButton(QAction* command, QChar key)
     QObject::connect(command, &QAction::changed, command, mark);
 }
 
-void KeyOnButton(QAbstractButton* button, QChar key) { button->setText(WithMnemonic(button->text(), key)); }
+void KeyOnButton(QAbstractButton* button, QChar key)
+{
+    button->setText(Module_Main::WithAccessKey(button->text(), key));
+}
 
 } // namespace LookupWindowUtil

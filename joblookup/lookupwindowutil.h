@@ -44,13 +44,10 @@ bool RefuseSave(QWidget* window, const QString& text);
 std::optional<qint32> SaveTarget(QWidget* window, const QString& jobId, bool loaded, const QString& notNumber,
                                  const QString& notLoaded);
 
-// The caption with its key marked as the mnemonic (Alt and the key): its first letter that is the
-// key, whatever its case, else " (&K)" added, as a caption in a language without that letter
-// shows it. A mark the caption had is taken out first.
-QString WithMnemonic(const QString& caption, QChar key);
 // A toolbar command of a window without a menu bar: Alt and the key run it, from any box of the
 // window, and its button shows the key underlined; whenever the command's caption changes (a
 // language chosen) the mark follows it.
+// (The key is marked as Module_Main::WithAccessKey marks it.)
 void KeyOnButton(QAction* command, QChar key);
 // The same for a push button.
 void KeyOnButton(QAbstractButton* button, QChar key);

@@ -27,13 +27,16 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QSessionManager>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -258,6 +261,7 @@ void frmMain::BuildWindow()
     BuildMenus();
     BuildToolbar();
     BindMenuTable();
+    BuildKeyRoads();
 
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->setSizeGripEnabled(true);
@@ -314,7 +318,7 @@ void frmMain::BuildPanes()
     KeyRoads::GiveListKeys(this);
 }
 
-QAction* frmMain::AddItem(QMenu* menu, const char* name, const QString& caption, bool enabled,
+QAction* frmMain::AddItem(QMenu* menu, const char* name, const QString& caption, char key, bool enabled,
                           const QKeySequence& shortcut)
 {
     QAction* a = menu->addAction(caption);
@@ -323,46 +327,52 @@ QAction* frmMain::AddItem(QMenu* menu, const char* name, const QString& caption,
     if (!shortcut.isEmpty())
         a->setShortcut(shortcut);
     items_.insert(a->objectName(), a);
+    accessKeys_.append({a, QLatin1Char(key)});
     return a;
 }
 
 void frmMain::BuildMenus()
 {
     QMenuBar* bar = menuBar();
-    auto menu = [&](const char* name, const QString& caption) {
+    auto menu = [&](const char* name, const QString& caption, char key) {
         QMenu* m = bar->addMenu(caption);
         m->setObjectName(QString::fromLatin1(name));
+        accessKeys_.append({m, QLatin1Char(key)});
         return m;
     };
     auto sep = [](QMenu* m, const char* name) { m->addSeparator()->setObjectName(QString::fromLatin1(name)); };
 
     // Each item as designed: enabled, or disabled until the rights grant it. What an item runs
     // is the window's table of openers (windowmenus.h): an item whose window does not exist
-    // stays disabled, whatever its design or the rights.
-    QMenu* file = menu("mnuFile", QStringLiteral("Main"));
-    AddItem(file, "mnuFileNewJob", QStringLiteral("&New Job"), false, QKeySequence(Qt::CTRL | Qt::Key_V));
-    mnuFileRefresh = AddItem(file, "mnuFileRefresh", QStringLiteral("&Refresh"), true, QKeySequence(Qt::Key_F5));
-    AddItem(file, "mnuFileQuery", QStringLiteral("&Query"), true, QKeySequence(Qt::CTRL | Qt::Key_Q));
-    AddItem(file, "mnuEmergency", QStringLiteral("&Adhoc Messaging"), false);
-    AddItem(file, "mnuFileHouseKeeping", QStringLiteral("&Log File HouseKeeping"), true);
-    AddItem(file, "mnuFileScheduleJob", QStringLiteral("Schedule Job"), false);
-    AddItem(file, "mnuLostAndFound", QStringLiteral("Lost And Found"), true);
+    // stays disabled, whatever its design or the rights. Every menu and item has its access key
+    // (the letter given with its caption below), no two alike within a menu, marked in its
+    // caption in every language (MarkAccessKeys).
+    QMenu* file = menu("mnuFile", QStringLiteral("Main"), 'M');
+    AddItem(file, "mnuFileNewJob", QStringLiteral("&New Job"), 'N', false, QKeySequence(Qt::CTRL | Qt::Key_V));
+    mnuFileRefresh = AddItem(file, "mnuFileRefresh", QStringLiteral("&Refresh"), 'R', true, QKeySequence(Qt::Key_F5));
+    AddItem(file, "mnuFileQuery", QStringLiteral("&Query"), 'Q', true, QKeySequence(Qt::CTRL | Qt::Key_Q));
+    AddItem(file, "mnuEmergency", QStringLiteral("&Adhoc Messaging"), 'A', false);
+    AddItem(file, "mnuFileHouseKeeping", QStringLiteral("&Log File HouseKeeping"), 'H', true);
+    AddItem(file, "mnuFileScheduleJob", QStringLiteral("Schedule Job"), 'J', false);
+    AddItem(file, "mnuLostAndFound", QStringLiteral("Lost And Found"), 'L', true);
     sep(file, "mnuFileSep0");
-    AddItem(file, "mnuFilePrintSetting", QStringLiteral("Print Setting ..."), true);
-    AddItem(file, "mnuFilePrint", QStringLiteral("Print..."), false);
+    AddItem(file, "mnuFilePrintSetting", QStringLiteral("Print Setting ..."), 'T', true);
+    AddItem(file, "mnuFilePrint", QStringLiteral("Print..."), 'P', false);
     sep(file, "mnuFileSep2");
-    AddItem(file, "mnuFileSettings", QStringLiteral("&Settings"), false);
-    AddItem(file, "mnuFileOption", QStringLiteral("&Option"), false);
-    AddItem(file, "mnuChangePassword", QStringLiteral("Change Password"), true);
-    AddItem(file, "mnuFrontDesk", QStringLiteral("GSM"), true);
+    AddItem(file, "mnuFileSettings", QStringLiteral("&Settings"), 'S', false);
+    AddItem(file, "mnuFileOption", QStringLiteral("&Option"), 'O', false);
+    AddItem(file, "mnuChangePassword", QStringLiteral("Change Password"), 'C', true);
+    AddItem(file, "mnuFrontDesk", QStringLiteral("GSM"), 'G', true);
     sep(file, "mnuFileSep1");
-    mnuFileExit = AddItem(file, "mnuFileExit", QStringLiteral("E&xit"), true, QKeySequence(Qt::CTRL | Qt::Key_X));
+    mnuFileExit = AddItem(file, "mnuFileExit", QStringLiteral("E&xit"), 'X', true, QKeySequence(Qt::CTRL | Qt::Key_X));
 
-    QMenu* view = menu("mnuView", QStringLiteral("View"));
-    mnuViewStatusBar = AddItem(view, "mnuViewStatusBar", QStringLiteral("&StatusBar"), true,
+    QMenu* view = menu("mnuView", QStringLiteral("View"), 'V');
+    mnuViewStatusBar = AddItem(view, "mnuViewStatusBar", QStringLiteral("&StatusBar"), 'S', true,
                                QKeySequence(Qt::CTRL | Qt::Key_S));
-    mnuViewToolBar = AddItem(view, "mnuViewToolBar", QStringLiteral("&ToolBar"), true, QKeySequence(Qt::CTRL | Qt::Key_T));
-    mnuViewWebWindow = AddItem(view, "mnuViewWebWindow", QStringLiteral("&Web Window"), true,
+    mnuViewToolBar =
+        AddItem(view, "mnuViewToolBar", QStringLiteral("&ToolBar"), 'T', true, QKeySequence(Qt::CTRL | Qt::Key_T));
+    // F: the item reads "Show Failed SMS" once a language is chosen.
+    mnuViewWebWindow = AddItem(view, "mnuViewWebWindow", QStringLiteral("&Web Window"), 'F', true,
                                QKeySequence(Qt::CTRL | Qt::Key_W));
     for (QAction* a : {mnuViewStatusBar, mnuViewToolBar, mnuViewWebWindow}) {
         a->setCheckable(true);
@@ -370,46 +380,96 @@ void frmMain::BuildMenus()
     }
     QMenu* lang = view->addMenu(QStringLiteral("Language"));
     lang->setObjectName(QStringLiteral("mnuLanguage"));
-    mnuLangEnglish = AddItem(lang, "mnuLangEnglish", QStringLiteral("English"), true);
-    mnuLangChinese = AddItem(lang, "mnuLangChinese", QStringLiteral("Chinese(Simplified)"), true);
+    accessKeys_.append({lang, QLatin1Char('L')});
+    mnuLangEnglish = AddItem(lang, "mnuLangEnglish", QStringLiteral("English"), 'E', true);
+    mnuLangChinese = AddItem(lang, "mnuLangChinese", QStringLiteral("Chinese(Simplified)"), 'C', true);
     mnuLangEnglish->setCheckable(true);
     mnuLangEnglish->setChecked(true);
     mnuLangChinese->setCheckable(true);
 
-    QMenu* config = menu("Config", QStringLiteral("Configuration"));
-    for (const auto& [name, caption] : {std::pair{"mnuEditJob", "JobInput"}, std::pair{"mnuDivert", "SMS Divert"},
-                                         std::pair{"mnuMobile", "Mobile"}, std::pair{"mnuAssignRoom", "AssignRoom"},
-                                         std::pair{"mnuAdhocSpeedDial", "AdhocSpeedDial"},
-                                         std::pair{"mnuScheduleJob", "ScheduleJob"}})
-        AddItem(config, name, QString::fromLatin1(caption), false);
-    QMenu* dm = menu("DM", QStringLiteral("DMLog"));
-    AddItem(dm, "mnuDMCreate", QStringLiteral("DMLog"), false);
-    AddItem(dm, "mnuDMCode", QStringLiteral("DMCode"), true);
-    QMenu* hskp = menu("HouseKeeper", QStringLiteral("HSKP"));
-    AddItem(hskp, "mnuRAAssignment", QStringLiteral("RA Assignment"), true);
-    AddItem(hskp, "mnuRAdatabase", QStringLiteral("RA Database"), true);
-    AddItem(hskp, "mnuLinenItem", QStringLiteral("Linen Items"), true);
-    AddItem(hskp, "mnuLinenReport", QStringLiteral("Linen Report"), true);
-    QMenu* material = menu("Material", QStringLiteral("Material"));
-    AddItem(material, "mnuMaterialItem", QStringLiteral("Material Items"), true);
-    AddItem(material, "mnuMaterialReport", QStringLiteral("Material Report"), true);
-    QMenu* help = menu("mnuHelp", QStringLiteral("Help"));
-    AddItem(help, "mnuHelpContent", QStringLiteral("Content"), true);
-    AddItem(help, "mnuHelpOnLine", QStringLiteral("On Line Support"), true)->setVisible(false);
-    AddItem(help, "mnuUpdates", QStringLiteral("Updates"), true);
+    QMenu* config = menu("Config", QStringLiteral("Configuration"), 'C');
+    struct Item {
+        const char* name;
+        const char* caption;
+        char key;
+    };
+    for (const Item& i : {Item{"mnuEditJob", "JobInput", 'J'}, Item{"mnuDivert", "SMS Divert", 'D'},
+                          Item{"mnuMobile", "Mobile", 'M'}, Item{"mnuAssignRoom", "AssignRoom", 'R'},
+                          Item{"mnuAdhocSpeedDial", "AdhocSpeedDial", 'A'}, Item{"mnuScheduleJob", "ScheduleJob", 'S'}})
+        AddItem(config, i.name, QString::fromLatin1(i.caption), i.key, false);
+    QMenu* dm = menu("DM", QStringLiteral("DMLog"), 'D');
+    AddItem(dm, "mnuDMCreate", QStringLiteral("DMLog"), 'L', false);
+    AddItem(dm, "mnuDMCode", QStringLiteral("DMCode"), 'C', true);
+    QMenu* hskp = menu("HouseKeeper", QStringLiteral("HSKP"), 'S');
+    AddItem(hskp, "mnuRAAssignment", QStringLiteral("RA Assignment"), 'A', true);
+    AddItem(hskp, "mnuRAdatabase", QStringLiteral("RA Database"), 'D', true);
+    AddItem(hskp, "mnuLinenItem", QStringLiteral("Linen Items"), 'L', true);
+    AddItem(hskp, "mnuLinenReport", QStringLiteral("Linen Report"), 'R', true);
+    QMenu* material = menu("Material", QStringLiteral("Material"), 'A');
+    AddItem(material, "mnuMaterialItem", QStringLiteral("Material Items"), 'I', true);
+    AddItem(material, "mnuMaterialReport", QStringLiteral("Material Report"), 'R', true);
+    QMenu* help = menu("mnuHelp", QStringLiteral("Help"), 'H');
+    AddItem(help, "mnuHelpContent", QStringLiteral("Content"), 'C', true);
+    AddItem(help, "mnuHelpOnLine", QStringLiteral("On Line Support"), 'O', true)->setVisible(false);
+    AddItem(help, "mnuUpdates", QStringLiteral("Updates"), 'U', true);
     sep(help, "mnuHelpSep0");
-    AddItem(help, "mnuHelpAbout", QStringLiteral("About"), true);
+    AddItem(help, "mnuHelpAbout", QStringLiteral("About"), 'A', true);
 
     // The two pop-up menus, never in the menu bar.
     mnuCourtesy = new QMenu(QStringLiteral("Courtesy Call"), this);
     mnuCourtesy->setObjectName(QStringLiteral("mnuCourtesy"));
-    AddItem(mnuCourtesy, "mnuReply", QStringLiteral("Reply Job"), false);
-    AddItem(mnuCourtesy, "mnuCourtesy1", QStringLiteral("CourtesyCall"), true);
-    AddItem(mnuCourtesy, "mnuAssignJob", QStringLiteral("Assign Job"), true);
+    AddItem(mnuCourtesy, "mnuReply", QStringLiteral("Reply Job"), 'R', false);
+    AddItem(mnuCourtesy, "mnuCourtesy1", QStringLiteral("CourtesyCall"), 'C', true);
+    AddItem(mnuCourtesy, "mnuAssignJob", QStringLiteral("Assign Job"), 'A', true);
     mnuSMSOption = new QMenu(QStringLiteral("SMSOption"), this);
     mnuSMSOption->setObjectName(QStringLiteral("mnuSMSOption"));
-    AddItem(mnuSMSOption, "mnuResend", QStringLiteral("Resend SMS"), true);
-    AddItem(mnuSMSOption, "mnuDeleteSMS", QStringLiteral("Delete SMS"), true);
+    AddItem(mnuSMSOption, "mnuResend", QStringLiteral("Resend SMS"), 'R', true);
+    AddItem(mnuSMSOption, "mnuDeleteSMS", QStringLiteral("Delete SMS"), 'D', true);
+    MarkAccessKeys();
+}
+
+void frmMain::MarkAccessKeys()
+{
+    for (const auto& [control, key] : std::as_const(accessKeys_))
+        if (control)
+            Module_Main::SetCaptionOf(control, Module_Main::WithAccessKey(Module_Main::CaptionOf(control), key));
+}
+
+// The keyboard's roads between the window's parts: F10 opens the first menu of the menu bar (as
+// Alt enters the bar); Tab and Shift+Tab leave a list for the next control (a list's cells are
+// not stops of their own); F6 and Shift+F6 go from pane to pane: the tree on show (the folder
+// or the contact tree), the list on show, the failed-SMS list.
+void frmMain::BuildKeyRoads()
+{
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    menuKey->setObjectName(QStringLiteral("MenuBarKey"));
+    connect(menuKey, &QShortcut::activated, this, [this] {
+        for (QAction* a : menuBar()->actions())
+            if (a->isVisible() && a->menu()) {
+                menuBar()->setActiveAction(a);
+                return;
+            }
+    });
+    for (ListGrid* g : {grdJob, grdFollowUp, grdReminder, grdScheduledJob, vbalSMS})
+        g->setTabKeyNavigation(false);
+    KeyRoads::GivePaneKeys(this, [this] {
+        QWidget* tree = TabLeft->currentWidget() == PicContactList ? tvwContactList : tvwMsgList;
+        QList<KeyRoads::Pane> panes{{PicLeft, tree}};
+        for (ListGrid* g : {grdJob, grdFollowUp, grdReminder, grdScheduledJob})
+            if (g->isVisible())
+                panes.append(KeyRoads::Pane{g, g});
+        panes.append(KeyRoads::Pane{PicBottom, vbalSMS});
+        return panes;
+    });
+    // The tab bar of the tree pane is one stop of Tab (its arrows choose the tab; its scroll
+    // buttons, when the tabs do not fit, are for the mouse). A tab changed with the keys does what
+    // a click on it does; a click has done it already.
+    for (QToolButton* b : TabLeft->tabBar()->findChildren<QToolButton*>())
+        b->setFocusPolicy(Qt::NoFocus);
+    connect(TabLeft, &QTabWidget::currentChanged, this, [this](int tab) {
+        if ((tab == 1) == ContactListHidden)
+            TabLeft_Click(tab);
+    });
 }
 
 void frmMain::BuildToolbar()
@@ -579,6 +639,7 @@ void frmMain::ApplySelectedLanguage()
         {item("mnuMaterialReport"), 716},
     });
     mnuViewWebWindow->setText(QStringLiteral("Show Failed SMS"));
+    MarkAccessKeys();
     QList<Module_Main::CaptionItem> buttons;
     const int numbers[] = {20, 0, 21, 22, 0, 23, 24, 0, 25};
     const QList<QAction*> actions = Toolbar1->actions();

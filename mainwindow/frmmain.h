@@ -200,8 +200,11 @@ private:
     bool ReadMainSettings(int& step);
     void AssignSecurityMenu();
     void ToolbarButtonClick(QAction* button);
-    QAction* AddItem(QMenu* menu, const char* name, const QString& caption, bool enabled,
+    QAction* AddItem(QMenu* menu, const char* name, const QString& caption, char key, bool enabled,
                      const QKeySequence& shortcut = QKeySequence());
+    // Marks each menu's and item's access key in its caption, as it reads now.
+    void MarkAccessKeys();
+    void BuildKeyRoads();
     void RestoreLayout(int& step);
     void SaveLayout();
 
@@ -256,6 +259,7 @@ public:
 
 private:
     QHash<QString, QAction*> items_; // menu items by name
+    QList<QPair<QPointer<QObject>, QChar>> accessKeys_; // each menu and item with its access key
     QList<class StatusPanel*> panels_;
     QTimer* tmrReFresh_ = nullptr;
     QTimer* loadPause_ = nullptr;  // the job list's pause before its query

@@ -1,10 +1,13 @@
 // The program's date and time boxes.
 #include "foundation/widgets/dateboxes.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
+
+#include <functional>
 
 namespace DateBoxes {
 
@@ -36,6 +39,23 @@ private:
     QDateTimeEdit* box_;
 };
 
+// A Tab or Shift+Tab (no Ctrl, Alt or Meta with it) leaves the box: leave(forward) moves the
+// focus; any other event goes to the box's own handling.
+bool LeaveOnTab(QEvent* event, const std::function<bool(bool)>& leave, const std::function<bool(QEvent*)>& otherwise)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        const bool back = key->key() == Qt::Key_Backtab ||
+                          (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+        if (plain && (back || key->key() == Qt::Key_Tab)) {
+            leave(!back);
+            return true;
+        }
+    }
+    return otherwise(event);
+}
+
 } // namespace
 
 void SelectSectionOnClick(QDateTimeEdit* box)
@@ -46,10 +66,30 @@ void SelectSectionOnClick(QDateTimeEdit* box)
         edit->installEventFilter(new SectionSelector(box));
 }
 
+// Each box moves the focus on as a plain widget does (QWidget's own focus move, not the date
+// box's move to its next part).
 DateBox::DateBox(QWidget* parent) : QDateEdit(parent) { SelectSectionOnClick(this); }
+
+bool DateBox::event(QEvent* event)
+{
+    return LeaveOnTab(event, [this](bool forward) { return QWidget::focusNextPrevChild(forward); },
+                      [this](QEvent* e) { return QDateEdit::event(e); });
+}
 
 TimeBox::TimeBox(QWidget* parent) : QTimeEdit(parent) { SelectSectionOnClick(this); }
 
+bool TimeBox::event(QEvent* event)
+{
+    return LeaveOnTab(event, [this](bool forward) { return QWidget::focusNextPrevChild(forward); },
+                      [this](QEvent* e) { return QTimeEdit::event(e); });
+}
+
 DateTimeBox::DateTimeBox(QWidget* parent) : QDateTimeEdit(parent) { SelectSectionOnClick(this); }
+
+bool DateTimeBox::event(QEvent* event)
+{
+    return LeaveOnTab(event, [this](bool forward) { return QWidget::focusNextPrevChild(forward); },
+                      [this](QEvent* e) { return QDateTimeEdit::event(e); });
+}
 
 } // namespace DateBoxes

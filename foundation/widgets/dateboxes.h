@@ -6,7 +6,12 @@
 // Windows date picker does, so that the digits typed next replace that section: a bare Qt box
 // leaves only a cursor there, and the digits typed at a cursor make the section too long and
 // are refused, so only the arrow keys would change the value. A selection the operator made
-// (a drag, a double-click) is kept. Everything else is Qt's own behaviour.
+// (a drag, a double-click) is kept.
+//
+// Tab and Shift+Tab leave the box for the next or the previous control, as in every other box
+// (a bare Qt box takes them to its next or previous part, so a time typed after a Tab went into
+// the year); the parts are reached by typing (a full part moves on to the next), the separators
+// ("/", ":"), the arrow keys and a click. Everything else is Qt's own behaviour.
 #include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QTimeEdit>
@@ -20,18 +25,27 @@ class DateBox : public QDateEdit {
     Q_OBJECT
 public:
     explicit DateBox(QWidget* parent = nullptr);
+
+protected:
+    bool event(QEvent* event) override;
 };
 
 class TimeBox : public QTimeEdit {
     Q_OBJECT
 public:
     explicit TimeBox(QWidget* parent = nullptr);
+
+protected:
+    bool event(QEvent* event) override;
 };
 
 class DateTimeBox : public QDateTimeEdit {
     Q_OBJECT
 public:
     explicit DateTimeBox(QWidget* parent = nullptr);
+
+protected:
+    bool event(QEvent* event) override;
 };
 
 } // namespace DateBoxes

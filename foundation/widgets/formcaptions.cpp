@@ -11,12 +11,14 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QVariant>
 #include <QWidget>
 
@@ -78,6 +80,8 @@ QString CaptionOf(const QObject* control)
         return l->text();
     if (auto* b = qobject_cast<const QAbstractButton*>(control))
         return b->text();
+    if (auto* e = qobject_cast<const QLineEdit*>(control))
+        return e->text();
     if (auto* g = qobject_cast<const QGroupBox*>(control))
         return g->title();
     if (auto* m = qobject_cast<const QMenu*>(control))
@@ -95,6 +99,8 @@ void SetCaptionOf(QObject* control, const QString& caption)
         l->setText(caption);
     else if (auto* b = qobject_cast<QAbstractButton*>(control))
         b->setText(caption);
+    else if (auto* e = qobject_cast<QLineEdit*>(control))
+        e->setText(caption);
     else if (auto* g = qobject_cast<QGroupBox*>(control))
         g->setTitle(caption);
     else if (auto* m = qobject_cast<QMenu*>(control))
@@ -142,27 +148,93 @@ void ApplyLanguageToForm(QWidget* window)
     }
 }
 
+namespace {
+
+// The trimmed text of number + the offset into text; false (no error left behind) when the
+// lookup failed.
+bool LookUpCaption(qint32 number, const QString& current, QString* text)
+{
+    qint32 full = 0;
+    bool ok = NumberWithOffset(number, &full);
+    if (ok)
+        *text = LoadLangString(full, current, &ok).trimmed();
+    if (!ok)
+        Module_Common::ClearError();
+    return ok;
+}
+
+} // namespace
+
 bool ApplyCaption(QObject* control, qint32 number)
 {
     if (!control)
         return false;
-    qint32 full = 0;
-    bool ok = NumberWithOffset(number, &full);
     QString text;
-    if (ok)
-        text = LoadLangString(full, CaptionOf(control), &ok).trimmed();
-    if (!ok) {
-        Module_Common::ClearError();
+    if (!LookUpCaption(number, CaptionOf(control), &text))
         return false;
-    }
     SetCaptionOf(control, text);
     return true;
+}
+
+QString CaptionText(qint32 number, const QString& defaultText)
+{
+    QString text;
+    return LookUpCaption(number, defaultText, &text) ? text : defaultText.trimmed();
+}
+
+void ApplyColumnCaptions(QTreeWidget* list, const QList<ColumnCaption>& columns)
+{
+    QTreeWidgetItem* header = list ? list->headerItem() : nullptr;
+    if (!header)
+        return;
+    for (const ColumnCaption& c : columns) {
+        QString text;
+        if (c.column >= 0 && c.column < header->columnCount() && LookUpCaption(c.number, header->text(c.column), &text))
+            header->setText(c.column, text);
+    }
 }
 
 void ApplyCaptions(const QList<CaptionItem>& items)
 {
     for (const CaptionItem& item : items)
         ApplyCaption(item.control, item.number);
+}
+
+QString WithAccessKey(const QString& caption, QChar key)
+{
+    QString plain;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) == u'&' && i + 1 < caption.size()) {
+            ++i; // "&&" stays one "&" shown; "&x" becomes "x"
+            if (caption.at(i) == u'&')
+                plain += QStringLiteral("&&");
+            else
+                plain += caption.at(i);
+            continue;
+        }
+        plain += caption.at(i);
+    }
+    // A letter right after an "&&" pair is not taken: its "&" would be read as the pair's end.
+    qsizetype first = -1;
+    for (qsizetype at = plain.indexOf(key, 0, Qt::CaseInsensitive); at >= 0;
+         at = plain.indexOf(key, at + 1, Qt::CaseInsensitive)) {
+        if (at > 0 && plain.at(at - 1) == u'&')
+            continue;
+        if (at == 0 || !plain.at(at - 1).isLetterOrNumber()) {
+            first = at;
+            break;
+        }
+        if (first < 0)
+            first = at;
+    }
+    if (first >= 0)
+        return plain.left(first) + QLatin1Char('&') + plain.mid(first);
+    return plain.trimmed() + QStringLiteral(" (&") + key.toUpper() + QLatin1Char(')');
+}
+
+QString LiteralCaption(const QString& text)
+{
+    return QString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
 } // namespace Module_Main

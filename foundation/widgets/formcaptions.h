@@ -5,6 +5,7 @@
 #include <QString>
 
 class QObject;
+class QTreeWidget;
 class QWidget;
 
 namespace Module_Main {
@@ -15,8 +16,8 @@ namespace Module_Main {
 // text is "". Other controls keep their captions. A failure ends the pass quietly.
 void ApplyLanguageToForm(QWidget* window);
 
-// The caption of a control as the language pass sees it: the text of a label or button, the
-// title of a group box or menu, the text of an action, else the window title.
+// The caption of a control as the language pass sees it: the text of a label, button or text
+// box, the title of a group box or menu, the text of an action, else the window title.
 QString CaptionOf(const QObject* control);
 void SetCaptionOf(QObject* control, const QString& caption);
 
@@ -31,5 +32,24 @@ struct CaptionItem {
 };
 // ApplyCaption for each pair in order, each on its own (a failing one is skipped).
 void ApplyCaptions(const QList<CaptionItem>& items);
+
+// The trimmed text of number + Globals::Workstation.Language; the default, trimmed, when there is
+// none (a failed lookup leaves no error behind).
+QString CaptionText(qint32 number, const QString& defaultText);
+// ApplyCaption for column headers of a list: the column (counted from 0) and its text number.
+struct ColumnCaption {
+    int column;
+    qint32 number;
+};
+void ApplyColumnCaptions(QTreeWidget* list, const QList<ColumnCaption>& columns);
+
+// The caption with its key marked as the access key (Alt and the key, shown underlined): the
+// first letter that is the key, whatever its case, at the start of a word, else anywhere; else
+// " (&K)" added, as a caption in a language without that letter shows it. A mark the caption
+// had is taken out first; "&&" (an "&" shown as itself) stays.
+QString WithAccessKey(const QString& caption, QChar key);
+// A text that becomes a caption as it is (a name from the database): each "&" shown as "&",
+// never read as an access key.
+QString LiteralCaption(const QString& text);
 
 } // namespace Module_Main

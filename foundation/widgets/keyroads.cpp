@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QShortcut>
 
 #include <functional>
 
@@ -218,6 +219,36 @@ void GiveListKeys(QWidget* window)
     for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>())
         if (!InsideComboBox(view))
             GiveListKeys(view);
+}
+
+void GivePaneKeys(QWidget* window, std::function<QList<Pane>()> panes)
+{
+    if (!window || !panes)
+        return;
+    auto move = [window, panes](bool forward) {
+        QList<Pane> shown;
+        for (const Pane& p : panes())
+            if (p.area && p.target && p.target->isVisible() && p.target->isEnabled())
+                shown.append(p);
+        if (shown.isEmpty())
+            return;
+        const QWidget* focus = window->focusWidget();
+        qsizetype at = -1;
+        for (qsizetype i = 0; i < shown.size() && focus; ++i)
+            if (shown[i].area == focus || shown[i].area->isAncestorOf(focus)) {
+                at = i;
+                break;
+            }
+        const qsizetype count = shown.size();
+        const qsizetype next = at < 0 ? (forward ? 0 : count - 1) : (at + (forward ? 1 : count - 1)) % count;
+        shown[next].target->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    };
+    auto* next = new QShortcut(QKeySequence(Qt::Key_F6), window);
+    next->setObjectName(QStringLiteral("NextPaneKey"));
+    QObject::connect(next, &QShortcut::activated, window, [move] { move(true); });
+    auto* previous = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6), window);
+    previous->setObjectName(QStringLiteral("PreviousPaneKey"));
+    QObject::connect(previous, &QShortcut::activated, window, [move] { move(false); });
 }
 
 void InstallEscapeCloses()

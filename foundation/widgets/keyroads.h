@@ -11,6 +11,10 @@
 //    main window of the program (Exit ends the program) and a window whose close is taken away
 //    are not closed by Esc; a key that a box of the window uses itself (an open list of a combo
 //    box, a box that takes Esc) stays with that box.
+#include <QList>
+
+#include <functional>
+
 class QAbstractItemView;
 class QWidget;
 
@@ -20,6 +24,17 @@ namespace KeyRoads {
 void GiveListKeys(QAbstractItemView* view);
 // The same for every list and tree of the window (the lists inside combo boxes left out).
 void GiveListKeys(QWidget* window);
+
+// The panes of a window (a tree, a list ...): F6 gives the keyboard to the next pane, Shift+F6 to
+// the one before, round and round, as the panes of a desktop program's window go. panes() gives
+// them in their order when the key is pressed: each the area of the pane (where the keyboard may
+// be inside it) and the widget that takes the keyboard there; a hidden pane is passed over. From
+// outside every pane, F6 goes to the first and Shift+F6 to the last.
+struct Pane {
+    QWidget* area;
+    QWidget* target;
+};
+void GivePaneKeys(QWidget* window, std::function<QList<Pane>()> panes);
 
 // Esc closes the program's windows as above, from now on (once for the program; a second call
 // does nothing). The main window is Globals::MainForm.

@@ -4,6 +4,7 @@
 #include "foundation/errors.h"
 #include "foundation/globals.h"
 #include "foundation/textutil.h"
+#include "foundation/widgets/formcaptions.h"
 
 #include <QComboBox>
 #include <QList>
@@ -181,7 +182,8 @@ bool DataToJobTypeTab(clsRSFormat& rs, const QString& strdata, QTabWidget* SSTab
         if (fields.size() < 2)
             continue; // a row with one field changes no tab
         SSTab1->setTabVisible(i - 1, true);
-        SSTab1->setTabText(i - 1, fields.at(1).toString());
+        // The job type's name as it is stored: its "&" shows as "&".
+        SSTab1->setTabText(i - 1, Module_Main::LiteralCaption(fields.at(1).toString()));
     }
     return true;
 }

@@ -17,17 +17,23 @@
 #include "jobentry/newjobrules.h"
 #include "mainwindow/jobentrymenus.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
 
+#include <algorithm>
 #include <type_traits>
 
 namespace {
@@ -153,6 +159,92 @@ TEST_P(SingleListWindow, BothFormsFollowTheLanguage)
             EXPECT_EQ(missing, chinese || !tabbed ? QList<qint32>{} : QList<qint32>{51});
             delete op.w;
             Module_Main::ReleaseLangObject();
+        }
+    }
+    Globals::Workstation.Language = 0;
+}
+
+// Every caption either form shows is in the chosen language, in guest-room and common-area
+// mode, for a job and a scheduled job: in Chinese each caption that has letters has Chinese text
+// (labels, frames, options, buttons, the menu and toolbar commands, the list columns on show, the
+// status line, the TBA box, the title); in English none has. What the data names keeps its own
+// words: the job types' tabs show each name as stored, an "&" as itself (not an access key).
+TEST_P(SingleListWindow, EveryCaptionOfBothFormsIsInTheChosenLanguage)
+{
+    QDir().mkpath(Path(QStringLiteral("Lang")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(OLV_SOURCE_DIR "/foundation/lang/captions-zh-CN.txt"),
+                            Path(QStringLiteral("Lang/captions.txt"))));
+    Globals::Workstation.LangProgID = QStringLiteral("Lindquay.clsLanguage");
+    const QStringList jobTypes = Rows(QStringLiteral("select Description from tbJobDetail order by sJobType"));
+    ASSERT_TRUE(jobTypes.contains(QStringLiteral("Food & Beverage")));
+    auto hasHan = [](const QString& text) {
+        return std::any_of(text.begin(), text.end(), [](QChar c) { return c.script() == QChar::Script_Han; });
+    };
+    auto hasLetters = [](const QString& text) {
+        return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); });
+    };
+    // The captions on show, each with where it is.
+    auto captions = [](QWidget* w) {
+        QList<std::pair<QString, QString>> shown{{QStringLiteral("title"), w->windowTitle()}};
+        auto visible = [w](QWidget* c) { return c->isVisibleTo(w); };
+        for (QLabel* l : w->findChildren<QLabel*>())
+            if (visible(l) && !l->objectName().startsWith(QLatin1String("StatusBar1_")))
+                shown.append({l->objectName(), l->text()});
+        if (auto* status = w->findChild<QLabel*>(QStringLiteral("StatusBar1_1")))
+            shown.append({status->objectName(), status->text()}); // the date and the time beside it are data
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+            if (visible(b))
+                shown.append({b->objectName(), b->text()});
+        for (QGroupBox* g : w->findChildren<QGroupBox*>())
+            if (visible(g))
+                shown.append({g->objectName(), g->title()});
+        for (QTreeWidget* list : w->findChildren<QTreeWidget*>())
+            if (visible(list))
+                for (int c = 0; c < list->columnCount(); ++c)
+                    if (!list->isColumnHidden(c))
+                        shown.append({list->objectName() + QStringLiteral(" column %1").arg(c),
+                                      list->headerItem()->text(c)});
+        for (QAction* a : w->findChildren<QAction*>())
+            if (!a->isSeparator() && !a->associatedObjects().isEmpty())
+                shown.append({a->objectName(), a->text()});
+        if (auto* tba = w->findChild<QLineEdit*>(QStringLiteral("txtTBA")); tba && visible(tba))
+            shown.append({tba->objectName(), tba->text()});
+        return shown;
+    };
+    for (const qint16 language : {qint16(10000), qint16(0)}) {
+        for (const bool tabbed : {true, false}) {
+            for (const bool schedule : {false, true}) {
+                SCOPED_TRACE(std::string(tabbed ? "tabbed" : "single list") + (schedule ? ", schedule" : "") +
+                             (language ? " in Chinese" : " in English"));
+                Globals::Workstation.Language = language;
+                ASSERT_TRUE(Module_Main::CreateLangObject());
+                Hands op = tabbed ? Open<frmNewJob>(schedule) : Open(schedule);
+                for (const char* mode : {"optLocation_0", "optLocation_1"}) {
+                    SCOPED_TRACE(mode);
+                    QTest::mouseClick(op.Control<QRadioButton>(mode), Qt::LeftButton);
+                    QApplication::processEvents();
+                    for (const auto& [where, text] : captions(op.w)) {
+                        const QString plain = QString(text).remove(QLatin1Char('&'));
+                        if (!hasLetters(plain))
+                            continue;
+                        if (language)
+                            EXPECT_TRUE(hasHan(plain)) << where.toStdString() << " reads \"" << text.toStdString() << "\"";
+                        else
+                            EXPECT_FALSE(hasHan(plain)) << where.toStdString() << " reads \"" << text.toStdString() << "\"";
+                    }
+                }
+                if (auto* tabs = op.w->findChild<QTabWidget*>(QStringLiteral("SSTab1"))) {
+                    QStringList names;
+                    for (int i = 0; i < tabs->count() && i < jobTypes.size(); ++i) {
+                        const QString tab = tabs->tabText(i);
+                        EXPECT_TRUE(QKeySequence::mnemonic(tab).isEmpty()) << tab.toStdString() << " has an access key";
+                        names << QString(tab).replace(QStringLiteral("&&"), QStringLiteral("&"));
+                    }
+                    EXPECT_EQ(names, jobTypes);
+                }
+                delete op.w;
+                Module_Main::ReleaseLangObject();
+            }
         }
     }
     Globals::Workstation.Language = 0;

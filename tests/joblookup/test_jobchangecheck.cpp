@@ -1,6 +1,5 @@
 // What counts as another station's change of a job, and what the person is told of it.
 #include "joblookup/jobchangecheck.h"
-#include "joblookup/lookupwindowutil.h"
 
 #include <gtest/gtest.h>
 
@@ -91,24 +90,6 @@ TEST(JobChangeCheck, TheTextNamesWhoDidWhatAndWhen)
             QStringLiteral("3105 settled it at 05/03/2024 10:00:00 AM; Mary recorded a courtesy call made "
                            "at 05/03/2024 15:00:00") +
             tail);
-}
-
-TEST(ButtonKeys, TheKeyIsMarkedInTheCaptionOrAddedToIt)
-{
-    const struct {
-        const char* caption;
-        char key;
-        const char* marked;
-    } cases[] = {
-        {"Send", 'S', "&Send"},       {"  Reply  ", 'R', "  &Reply  "},
-        {"Refresh", 'F', "Re&fresh"}, {"Update", 'S', "Update (&S)"},
-        {"&Save", 'S', "&Save"},      {"\u53d1\u9001", 'S', "\u53d1\u9001 (&S)"},
-        {"R&&D", 'D', "R&&D (&D)"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(LookupWindowUtil::WithMnemonic(QString::fromUtf8(c.caption), QLatin1Char(c.key)),
-                  QString::fromUtf8(c.marked))
-            << c.caption;
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include <QDateTimeEdit>
 
+#include <functional>
+
 namespace {
 
 using EveryWindow::Opening;
@@ -66,44 +68,99 @@ void ClickPart(QDateTimeEdit* box, int part)
     QApplication::processEvents();
 }
 
-class DateBoxesOfEveryWindow : public EveryWindow::RunningProgram {};
+class DateBoxesOfEveryWindow : public EveryWindow::RunningProgram {
+protected:
+    // Runs act on every date and time box a person can type into, in every window of the program
+    // (on every page of its tab boxes), with the box's name ("<window> <box>"); the names tried.
+    QStringList ForEveryBox(const std::function<void(QDateTimeEdit*, QWidget*)>& act)
+    {
+        QStringList tried;
+        for (const Opening& o : Openings()) {
+            SCOPED_TRACE(o.name);
+            const bool shown = Visit(o, [&](QWidget* window) {
+                EveryWindow::ForEachPage(window, [&] {
+                    for (QDateTimeEdit* box : window->findChildren<QDateTimeEdit*>()) {
+                        if (!box->isVisible() || !box->isEnabled() || box->isReadOnly())
+                            continue;
+                        const QString name = QString::fromLatin1(o.name) + QLatin1Char(' ') + box->objectName();
+                        SCOPED_TRACE(name.toStdString());
+                        act(box, window);
+                        tried << name;
+                    }
+                });
+            });
+            EXPECT_TRUE(shown) << o.name << " never showed";
+        }
+        tried.removeDuplicates();
+        // The boxes people named, and the others.
+        for (const char* box :
+             {"Schedule Job DTPicker1", "Schedule Job DTPicker2", "Schedule Job (single list) DTPicker2",
+              "Query cboStartDate", "Query cboEndDate", "report menu DTStartDate"})
+            EXPECT_TRUE(tried.contains(QLatin1String(box)))
+                << box << " was not tried; tried: " << tried.join(QStringLiteral(", ")).toStdString();
+        EXPECT_GE(tried.size(), 20) << tried.join(QStringLiteral(", ")).toStdString();
+        return tried;
+    }
+};
 
 TEST_F(DateBoxesOfEveryWindow, DigitsTypedIntoAClickedPartChangeIt)
 {
-    QStringList tried;
-    for (const Opening& o : Openings()) {
-        SCOPED_TRACE(o.name);
-        const bool shown = Visit(o, [&](QWidget* window) {
-            EveryWindow::ForEachPage(window, [&] {
-                for (QDateTimeEdit* box : window->findChildren<QDateTimeEdit*>()) {
-                    if (!box->isVisible() || !box->isEnabled() || box->isReadOnly())
-                        continue;
-                    const QString name = QString::fromLatin1(o.name) + QLatin1Char(' ') + box->objectName();
-                    SCOPED_TRACE(name.toStdString());
-                    for (int part = 0; part < 2; ++part) {
-                        ClickPart(box, part);
-                        ASSERT_EQ(QApplication::focusWidget(), box) << "the click gave the box no focus";
-                        const Section section = box->currentSection();
-                        const auto [value, digits] = NewValue(box, section);
-                        Keyboard::Type(digits);
-                        EXPECT_EQ(PartOf(box, section), value)
-                            << "typed " << digits.toStdString() << " into part " << part << ", the box shows "
-                            << box->text().toStdString();
-                    }
-                    tried << name;
-                }
-            });
-        });
-        EXPECT_TRUE(shown) << o.name << " never showed";
-    }
-    tried.removeDuplicates();
-    // The boxes people named, and the others.
-    for (const char* box :
-         {"Schedule Job DTPicker1", "Schedule Job DTPicker2", "Schedule Job (single list) DTPicker2",
-          "Query cboStartDate", "Query cboEndDate", "report menu DTStartDate"})
-        EXPECT_TRUE(tried.contains(QLatin1String(box)))
-            << box << " was not tried; tried: " << tried.join(QStringLiteral(", ")).toStdString();
-    EXPECT_GE(tried.size(), 20) << tried.join(QStringLiteral(", ")).toStdString();
+    ForEveryBox([](QDateTimeEdit* box, QWidget*) {
+        for (int part = 0; part < 2; ++part) {
+            ClickPart(box, part);
+            ASSERT_EQ(QApplication::focusWidget(), box) << "the click gave the box no focus";
+            const Section section = box->currentSection();
+            const auto [value, digits] = NewValue(box, section);
+            Keyboard::Type(digits);
+            EXPECT_EQ(PartOf(box, section), value)
+                << "typed " << digits.toStdString() << " into part " << part << ", the box shows "
+                << box->text().toStdString();
+        }
+    });
+}
+
+// Tab and Shift+Tab leave a date or time box, from whatever part the keyboard is in, as they leave
+// every other box (so a time typed after Tab goes into the time box, not into the date's year); the
+// separator typed in a part goes on to the next part.
+TEST_F(DateBoxesOfEveryWindow, TabLeavesTheBoxAndTheSeparatorGoesToTheNextPart)
+{
+    int scheduleTimes = 0;
+    ForEveryBox([&](QDateTimeEdit* box, QWidget* window) {
+        for (const bool back : {false, true}) {
+            ClickPart(box, 0);
+            ASSERT_EQ(QApplication::focusWidget(), box) << "the click gave the box no focus";
+            if (back)
+                Keyboard::Key(Qt::Key_Backtab, Qt::ShiftModifier);
+            else
+                Keyboard::Key(Qt::Key_Tab);
+            QWidget* now = QApplication::focusWidget();
+            EXPECT_TRUE(now && now != box && !box->isAncestorOf(now))
+                << (back ? "Shift+Tab" : "Tab") << " stayed in the box, in its part "
+                << int(box->currentSection());
+        }
+        // The job-entry schedule's date, then Tab: the keyboard is in the time box.
+        if (window->objectName().startsWith(QLatin1String("frmNewJob")) &&
+            box->objectName() == QLatin1String("DTPicker1")) {
+            if (auto* time = window->findChild<QDateTimeEdit*>(QStringLiteral("DTPicker2")); time && time->isVisible()) {
+                ClickPart(box, 0);
+                Keyboard::Key(Qt::Key_Tab);
+                EXPECT_EQ(QApplication::focusWidget(), time) << "Tab from the date did not reach the time";
+                ++scheduleTimes;
+            }
+        }
+        ClickPart(box, 0);
+        const QString text = box->findChild<QLineEdit*>()->text();
+        qsizetype end = 0;
+        while (end < text.size() && text.at(end).isDigit())
+            ++end;
+        if (end >= text.size() || box->sectionCount() < 2)
+            return;
+        Keyboard::Type(QString(text.at(end)));
+        EXPECT_EQ(box->currentSection(), box->sectionAt(1))
+            << "the separator \"" << QString(text.at(end)).toStdString() << "\" did not go to the next part";
+        EXPECT_EQ(QApplication::focusWidget(), box) << "the separator left the box";
+    });
+    EXPECT_GE(scheduleTimes, 2) << "the schedule's date and time were not tried together";
 }
 
 } // namespace

@@ -382,7 +382,7 @@ TEST_F(MainWindow, AStoredLanguageOtherThanZeroSelectsChinese)
     EXPECT_FALSE(w.mnuLangEnglish->isChecked());
     EXPECT_EQ(Module_Common::ReadIniValue(QStringLiteral("Advance"), QStringLiteral("Language"), {}),
               QStringLiteral("10000"));
-    EXPECT_EQ(w.mnuViewWebWindow->text(), QStringLiteral("Show Failed SMS"));
+    EXPECT_EQ(w.mnuViewWebWindow->text(), QStringLiteral("Show &Failed SMS"));
     w.mnuLangEnglish->trigger();
     EXPECT_EQ(Globals::Workstation.Language, 0);
     EXPECT_EQ(Module_Common::ReadIniValue(QStringLiteral("Advance"), QStringLiteral("Language"), {}), QStringLiteral("0"));

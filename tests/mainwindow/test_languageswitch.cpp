@@ -1,13 +1,15 @@
 // The View > Language switch over the main window's menus, toolbar and title: every control
-// with a text number takes its text in the chosen language, both ways, and every control
-// without a number keeps its own caption.
+// with a text number takes its text in the chosen language (a menu and an item with its access
+// key marked), both ways, and every control without a number keeps its own caption.
 #include "foundation/captions.h"
 #include "foundation/settings.h"
+#include "foundation/widgets/formcaptions.h"
 #include "mainwindowfixture.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -121,6 +123,14 @@ protected:
                 captions << a->text();
         return captions;
     }
+    // A menu's text from the library with the menu's access key marked in it, as the window marks
+    // every menu and item (the key the caption shows).
+    static QString Marked(const QString& text, const QString& caption)
+    {
+        const QKeySequence key = QKeySequence::mnemonic(caption);
+        EXPECT_FALSE(key.isEmpty()) << caption.toStdString() << " has no access key";
+        return key.isEmpty() ? text : Module_Main::WithAccessKey(text, QChar(int(key[0].key())));
+    }
     // The texts the language object was asked for and did not have.
     static QList<qint32> Missing() { return Globals::Session.LangObject->Missing(); }
 };
@@ -134,7 +144,7 @@ TEST_F(LanguageSwitch, EachChoiceReCaptionsTheNumberedControlsBothWays)
     const QStringList english = Numbered(w);
     const QStringList unnumbered = Unnumbered(w);
     const QString title = w.windowTitle();
-    EXPECT_TRUE(english.contains(QStringLiteral("Configuration")));
+    EXPECT_TRUE(english.contains(QStringLiteral("&Configuration")));
     EXPECT_TRUE(english.contains(QStringLiteral("&New Job")));
     EXPECT_TRUE(unnumbered.contains(QStringLiteral("&Adhoc Messaging")));
     EXPECT_TRUE(unnumbered.contains(QStringLiteral("  Test Hotel")));
@@ -150,7 +160,7 @@ TEST_F(LanguageSwitch, EachChoiceReCaptionsTheNumberedControlsBothWays)
         const QStringList chinese = Numbered(w);
         int k = 0;
         for (const auto& [number, name] : NumberedMenus) {
-            EXPECT_EQ(chinese[k], Module_Main::LoadLangString(10000 + number, QString()).trimmed())
+            EXPECT_EQ(chinese[k], Marked(Module_Main::LoadLangString(10000 + number, QString()).trimmed(), chinese[k]))
                 << name.toStdString();
             EXPECT_NE(chinese[k], english[k]) << name.toStdString();
             ++k;
@@ -160,8 +170,8 @@ TEST_F(LanguageSwitch, EachChoiceReCaptionsTheNumberedControlsBothWays)
                 << key.toStdString();
             ++k;
         }
-        EXPECT_EQ(Caption(w, QStringLiteral("Config")), QString::fromUtf8("配置"));
-        EXPECT_EQ(w.mnuViewWebWindow->text(), QStringLiteral("Show Failed SMS"));
+        EXPECT_EQ(Caption(w, QStringLiteral("Config")), QString::fromUtf8("配置 (&C)"));
+        EXPECT_EQ(w.mnuViewWebWindow->text(), QStringLiteral("Show &Failed SMS"));
         EXPECT_EQ(w.windowTitle(), title); // 26 has no text in either language: the version stays
         EXPECT_EQ(Unnumbered(w), unnumbered);
 

@@ -175,6 +175,8 @@ protected:
     // The demo database (on several stations, the database server's): every row of the
     // statement, its fields joined by "|".
     QStringList Rows(const QString& sql) const;
+    // The demo SMS gateway's database (SMSServer.db of the demo folder): every row of the statement.
+    QStringList SmsRows(const QString& sql) const;
     // Runs a statement that changes the database (the demo hotel, before the clients start).
     bool Execute(const QString& sql) const;
     // The rows of the statement once there are any ("" and a failure when none come).

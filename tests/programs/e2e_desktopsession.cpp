@@ -776,6 +776,13 @@ QStringList DesktopSession::Rows(const QString& sql) const
     return rows;
 }
 
+QStringList DesktopSession::SmsRows(const QString& sql) const
+{
+    QStringList rows;
+    RunOnFile(DemoFolder() + QStringLiteral("/SMSServer.db"), sql, &rows);
+    return rows;
+}
+
 bool DesktopSession::Execute(const QString& sql) const
 {
     const bool ran = stations_ > 0 ? Psql(sql, nullptr)

@@ -4,12 +4,14 @@
 // follow-up with a remark sent with Alt+S from the row's pop-up menu opened with the Menu key;
 // the re-assignment (Menu key) and the courtesy call (Shift+F10) opened from that menu, filled in
 // where the keyboard is as they open and saved with Alt+S; the completion. Each saved step is
-// checked in the demo database.
+// checked in the demo database. The menus by their letters (Alt and a menu's letter, or F10), and
+// the main window's panes by F6 and the arrows.
 #include "desktopsession.h"
 
 namespace {
 
 using DesktopTests::kPillows;
+using DesktopTests::kWaitMs;
 using DesktopTests::Poll;
 
 class KeyboardOnly : public DesktopTests::DesktopSession {
@@ -133,6 +135,62 @@ TEST_F(KeyboardOnly, AJobsWholeLifeWithoutAClick)
     ExpectOneCompletionSince(lastFollowUp, job, QStringLiteral("operator"),
                              QStringLiteral("Pillows delivered"));
 
+    ExpectClientRunning("at the end");
+}
+
+// Every menu and item has its letter: Alt+M opens Main, whose J is Schedule Job; F10 opens the menu
+// bar too, where A is Adhoc Messaging. Each window comes with the keyboard and Esc closes it.
+TEST_F(KeyboardOnly, TheMenusOpenByTheirLettersAndF10)
+{
+    const QString main = StartAndLogIn(QStringLiteral("operator"), QStringLiteral("oper1234"));
+    ASSERT_FALSE(main.isEmpty());
+    const struct {
+        QStringList keys;
+        const char* title;
+    } roads[] = {
+        {{QStringLiteral("alt+m"), QStringLiteral("j")}, "^Schedule Job$"},
+        {{QStringLiteral("F10"), QStringLiteral("a")}, "^Adhoc Messaging$"},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.keys.join(QLatin1Char(' ')).toStdString());
+        const QString window = OpenWithKeys(main, road.keys, QString::fromLatin1(road.title));
+        ASSERT_FALSE(window.isEmpty()) << road.keys.join(QLatin1Char(' ')).toStdString() << " opened no window";
+        Note(road.keys.join(QLatin1Char(' ')) + QStringLiteral(" opened ") + Screen().Title(window));
+        Screen().Key(QStringLiteral("Escape"));
+        EXPECT_TRUE(WaitUntilGone(window, 10000)) << "Esc left the window open";
+    }
+    ExpectClientRunning("at the end");
+}
+
+// The keyboard leaves the job list for every pane: F6 takes it to the failed-SMS list, where the
+// Menu key's R resends the message chosen with the keys; F6 again to the folder tree, whose arrows show the
+// follow-up list ("Updated"); F6 to that list, where Enter opens the job view.
+TEST_F(KeyboardOnly, EveryPaneOfTheMainWindowWithoutAClick)
+{
+    const QString main = StartAndLogIn(QStringLiteral("operator"), QStringLiteral("oper1234"));
+    ASSERT_FALSE(main.isEmpty());
+    ASSERT_TRUE(Poll([&] { return Screen().ActiveWindow() == main; }, 10000)) << "the main window has no keyboard";
+    const QString failed = QStringLiteral("select msg_id from GNS_MessageTxFailLog order by msg_id");
+    const QStringList before = SmsRows(failed);
+    ASSERT_EQ(before.size(), 3) << before.join(QLatin1Char(',')).toStdString();
+    const QString queued = QStringLiteral("select msg_receiver from GNS_MessageTx");
+    const int queuedBefore = int(SmsRows(queued).size());
+
+    // The list's current row is the first; Ctrl+End and Ctrl+Home choose it, as a click does.
+    Screen().Key({QStringLiteral("F6"), QStringLiteral("ctrl+End"), QStringLiteral("ctrl+Home"),
+                  QStringLiteral("Menu"), QStringLiteral("r")});
+    EXPECT_TRUE(Poll([&] { return SmsRows(queued).size() == queuedBefore + 1; }, kWaitMs))
+        << "F6, Ctrl+End, Ctrl+Home, the Menu key and R resent no message";
+    EXPECT_EQ(SmsRows(failed).size(), 2);
+    Note(QStringLiteral("a failed message resent from the keyboard"));
+
+    Screen().Key({QStringLiteral("F6"), QStringLiteral("End"), QStringLiteral("Up"), QStringLiteral("Up"),
+                  QStringLiteral("F6"), QStringLiteral("ctrl+Home"), QStringLiteral("Return")});
+    const QString view = WaitForWindow(QStringLiteral("^View Job :: "));
+    ASSERT_FALSE(view.isEmpty()) << "Enter in the follow-up list opened no job view";
+    Note(QStringLiteral("the follow-up list opened ") + Screen().Title(view));
+    Screen().Key(QStringLiteral("Escape"));
+    EXPECT_TRUE(WaitUntilGone(view, 10000)) << "Esc left the job view open";
     ExpectClientRunning("at the end");
 }
 

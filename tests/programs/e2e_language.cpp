@@ -1,7 +1,7 @@
 // The language switch of the real client at a desktop, by keyboard alone: View > Language >
-// Chinese(Simplified), then English. The menu bar and the toolbar show other captions in
-// Chinese and the very same ones again in English; the choice is kept in the program's settings
-// file (Olvarin.ini).
+// Chinese(Simplified), then English, with the arrows and with the menus' letters. The menu bar and
+// the toolbar show other captions in Chinese and the very same ones again in English; the choice is
+// kept in the program's settings file (Olvarin.ini).
 #include "desktopsession.h"
 
 #include "testsupport.h"
@@ -111,6 +111,25 @@ TEST_F(LanguageAtDesktop, ChineseAndBackToEnglishByKeyboardReCaptionsTheBarsBoth
         back.save(RunFolder() + QStringLiteral("/bars-back.png"));
     }
     EXPECT_LE(Difference(english, back), 0.001) << "the menu bar and the toolbar stayed (partly) Chinese";
+    ExpectClientRunning("after the two choices");
+}
+
+// The language chosen by the menus' letters alone: Alt+V, L (Language), C (Chinese(Simplified));
+// then, the menus in Chinese, F10 (the menu bar's first menu), Right (View), L, E (English).
+TEST_F(LanguageAtDesktop, ChosenByTheMenusLettersBothWays)
+{
+    const QString main = StartAndLogIn(QStringLiteral("operator"), QStringLiteral("oper1234"));
+    ASSERT_FALSE(main.isEmpty());
+    ASSERT_TRUE(Screen().Activate(main));
+    Screen().Key({QStringLiteral("alt+v"), QStringLiteral("l"), QStringLiteral("c")});
+    ASSERT_TRUE(DesktopTests::Poll([&] { return StoredLanguage() == QStringLiteral("10000"); },
+                                   DesktopTests::kWaitMs))
+        << "Alt+V, L, C chose no Chinese: the settings file says " << StoredLanguage().toStdString();
+    ASSERT_TRUE(Screen().Activate(main));
+    Screen().Key({QStringLiteral("F10"), QStringLiteral("Right"), QStringLiteral("l"), QStringLiteral("e")});
+    EXPECT_TRUE(
+        DesktopTests::Poll([&] { return StoredLanguage() == QStringLiteral("0"); }, DesktopTests::kWaitMs))
+        << "F10, Right, L, E chose no English: the settings file says " << StoredLanguage().toStdString();
     ExpectClientRunning("after the two choices");
 }
 

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -188,6 +189,46 @@ TEST_F(Captions, AWindowTitleShowsATextWithoutItsAccessKey)
         EXPECT_EQ(item.text(), QString::fromUtf8(c.text));
         EXPECT_EQ(window.windowTitle(), QString::fromUtf8(c.title));
     }
+}
+
+} // namespace
+
+namespace {
+
+// The access key of a command: its letter marked where a word begins with it, else where the
+// letter first comes, else added after the caption; a mark the caption had gives way.
+TEST(AccessKeys, TheKeyIsMarkedInTheCaptionOrAddedToIt)
+{
+    const struct {
+        const char* caption;
+        char key;
+        const char* marked;
+    } cases[] = {
+        {"Send", 'S', "&Send"},
+        {"  Reply  ", 'R', "  &Reply  "},
+        {"Refresh", 'F', "Re&fresh"},
+        {"Update", 'S', "Update (&S)"},
+        {"&Save", 'S', "&Save"},
+        {"\u53d1\u9001", 'S', "\u53d1\u9001 (&S)"},
+        {"R&&D", 'D', "R&&D (&D)"},
+        {"Material Report", 'R', "Material &Report"},
+        {"Schedule Job", 'J', "Schedule &Job"},
+        {"E&xit", 'X', "E&xit"},
+        {"&Log File HouseKeeping", 'H', "Log File &HouseKeeping"},
+        {"\u65b0\u5efa\u5de5\u4f5c(&N)", 'N', "\u65b0\u5efa\u5de5\u4f5c(&N)"},
+        {"\u65b0\u5efa\u5de5\u4f5c(&N)", 'Q', "\u65b0\u5efa\u5de5\u4f5c(N) (&Q)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WithAccessKey(QString::fromUtf8(c.caption), QLatin1Char(c.key)), QString::fromUtf8(c.marked))
+            << c.caption;
+}
+
+// A name from the database shows every "&" as it is.
+TEST(AccessKeys, ALiteralCaptionShowsItsAmpersands)
+{
+    EXPECT_EQ(LiteralCaption(QStringLiteral("Food & Beverage")), QStringLiteral("Food && Beverage"));
+    EXPECT_EQ(QKeySequence::mnemonic(LiteralCaption(QStringLiteral("R&D &Co"))), QKeySequence());
+    EXPECT_EQ(LiteralCaption(QStringLiteral("Housekeeping")), QStringLiteral("Housekeeping"));
 }
 
 } // namespace

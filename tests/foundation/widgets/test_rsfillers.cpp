@@ -344,6 +344,7 @@ TEST_F(RsFillersTest, DataToJobTypeTabCaptionsOneTabPerRow)
         {RS("sJobType\n001,Room\n"), 1, true, {"Room"}},                       // the row's own second field
         {RS("sJobType,sName\n001,Room\n002\n"), 3, false, {"T0", "T1", "T2"}}, // short row
         {RS("sJobType,sName"), 3, false, {"T0", "T1", "T2"}},                  // no Chr(4)
+        {RS("sJobType,sName\n003,Food & Beverage\n"), 1, true, {"Food && Beverage"}}, // "&" shown as "&"
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(qPrintable(Shown(c.text)));
