@@ -458,6 +458,17 @@ bool ReadClientSettings()
     Globals::Workstation.DBUser = Main(general, QStringLiteral("DBUser"), defaults.DBUser, 200).trimmed();
     Globals::Workstation.DBPassword =
         Main(general, QStringLiteral("DBPassword"), defaults.DBPassword, 200).trimmed();
+
+    // The call-center server's address (the server link reads it as it loads): a key that is
+    // there but blank names no server, and the login could only say the server was not reached.
+    const Globals::LinkSettings link;
+    if (Main(general, QStringLiteral("CCServerIP"), link.CCServerIP, 200).trimmed().isEmpty()) {
+        SetError(ErrNo::InvalidArgument,
+                 QStringLiteral("[General] CCServerIP of ") + MainIni() +
+                     QStringLiteral(" is blank: it must hold the address (IP address or name) of the "
+                                    "call-center server. Correct it there and start the program again."));
+        return false;
+    }
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <QLocale>
+#include <QTextBoundaryFinder>
 
 namespace Module_Common {
 namespace {
@@ -259,6 +260,25 @@ QString DropIfControlChar(const QString& text, bool* ok)
     if (text.at(0).unicode() < 32)
         return QString();
     return text;
+}
+
+QList<qsizetype> CharacterBounds(const QString& text)
+{
+    QList<qsizetype> bounds{0};
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    while (finder.toNextBoundary() > 0)
+        bounds << finder.position();
+    if (bounds.last() != text.size())
+        bounds << text.size();
+    return bounds;
+}
+
+int CharacterCount(const QString& text) { return int(CharacterBounds(text).size()) - 1; }
+
+QString FirstCharacters(const QString& text, int n)
+{
+    const QList<qsizetype> bounds = CharacterBounds(text);
+    return text.left(bounds.at(qBound(0, n, int(bounds.size()) - 1)));
 }
 
 } // namespace Module_Common

@@ -5,6 +5,7 @@
 // they set the current error (Module_Common::SetError) and return 0 / false / "", and tell
 // the caller through the optional ok flag, so the caller's own handler reports the failure.
 // A text that simply is not a number is no failure for ToLong/ToInteger: it gives 0.
+#include <QList>
 #include <QString>
 
 namespace Module_Common {
@@ -47,6 +48,14 @@ QString SqlNumber(qint64 value);
 // "" when the code of the text's first character is below 32, else the text unchanged. An
 // empty text is an invalid argument: current error 5, result "", *ok false.
 QString DropIfControlChar(const QString& text, bool* ok = nullptr);
+
+// Whole characters as a person sees them (grapheme clusters: a letter with its accents, an
+// emoji of two UTF-16 units), never half of one. CharacterBounds: the positions (UTF-16) where
+// each character starts, then the text's size; CharacterCount: how many characters the text
+// holds; FirstCharacters: its first n characters.
+QList<qsizetype> CharacterBounds(const QString& text);
+int CharacterCount(const QString& text);
+QString FirstCharacters(const QString& text, int n);
 
 } // namespace Module_Common
 

@@ -10,6 +10,7 @@
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/notsaved.h"
+#include "foundation/widgets/unsentwork.h"
 #include "reports/reportwindows.h"
 
 #include <QIcon>
@@ -75,7 +76,10 @@ frmRoomAssignment::frmRoomAssignment(bool version2, QWidget* parent)
     }
 
     connect(ui->cboAssignRoomProperty, &QComboBox::activated, this, [this] { cboAssignRoomProperty_Click(); });
-    connect(ui->cboAssignTo, &QComboBox::activated, this, [this] { cboAssignTo_Click(); });
+    connect(ui->cboAssignTo, &QComboBox::activated, this, [this] {
+        if (MayLeaveList())
+            cboAssignTo_Click();
+    });
     connect(ui->optRA_0, &QRadioButton::clicked, this, [this] { optRA_Click(); });
     connect(ui->optRA_1, &QRadioButton::clicked, this, [this] { optRA_Click(); });
     connect(ui->DTPicker1, &QDateEdit::dateChanged, this, [this] {
@@ -118,9 +122,42 @@ frmRoomAssignment::frmRoomAssignment(bool version2, QWidget* parent)
     }
     ui->lstRoom->installEventFilter(this);
     ui->lstRoomSelected->installEventFilter(this);
+    if (v2_) {
+        // A list the program empties (a Save, another date) holds nothing unsaved.
+        connect(ui->lstRoomSelected->model(), &QAbstractItemModel::modelReset, this, [this] {
+            loadedRows_.clear();
+            listOf_.clear();
+        });
+        // Close and Esc ask before an attendant's list not saved is thrown away.
+        UnsentWork::Watch(this, [this] { return ListChanged(); });
+    }
 }
 
-frmRoomAssignment::~frmRoomAssignment() = default;
+bool frmRoomAssignment::ListChanged() const { return v2_ && EditedRows() != loadedRows_; }
+
+bool frmRoomAssignment::MayLeaveList()
+{
+    const QString chosen = ui->cboAssignTo->currentText();
+    if (!v2_ || chosen == listOf_ || !ListChanged())
+        return true;
+    const QString question =
+        QStringLiteral("The list of rooms of %1 has changes that were not saved.\n"
+                       "Show the list of %2 and discard them?\n"
+                       "(No keeps the list of %1; press Save to keep the changes.)")
+            .arg(listOf_.isEmpty() ? QStringLiteral("the attendant") : listOf_, chosen);
+    if (UnsentWork::MayDiscard(this, question))
+        return true;
+    const int back = ui->cboAssignTo->findText(listOf_);
+    ui->cboAssignTo->setCurrentIndex(back);
+    ui->cboAssignTo->setEditText(listOf_);
+    return false;
+}
+
+frmRoomAssignment::~frmRoomAssignment()
+{
+    // The list empties itself as it goes, after this part of the window.
+    ui->lstRoomSelected->model()->disconnect(this);
+}
 
 frmRoomAssignment2::frmRoomAssignment2(QWidget* parent) : frmRoomAssignment(true, parent) {}
 
@@ -267,6 +304,8 @@ void frmRoomAssignment::cboAssignTo_Click()
         FillList(ui->lstRoomSelected, AssignedListSql2(WorkDate(), StaffCode()), true);
     else
         FillList(ui->lstRoomSelected, AssignedListSql(Mode(), WorkDate(), StaffCode()), false);
+    loadedRows_ = EditedRows();
+    listOf_ = ui->cboAssignTo->currentText();
     ReloadRoom(QString());
 }
 

@@ -86,6 +86,14 @@ protected:
     bool SaveOrRefuse(const QString& staff, const QStringList& statements,
                       const QList<Housekeeping::RosterRow>& rows);
 
+    // The second window's list as it was loaded (emptied with the list) and for whom: rows that
+    // differ are a list not saved. Choosing another attendant asks first; false: kept (the
+    // attendant box shows the list's attendant again).
+    bool ListChanged() const;
+    bool MayLeaveList();
+    QList<Housekeeping::RosterRow> loadedRows_;
+    QString listOf_;
+
     std::unique_ptr<Ui::frmRoomAssignment> ui;
     Module_Common::RowsSeen seen_;
     QString seenKey_;

@@ -10,6 +10,7 @@
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/sharedwindows.h"
+#include "foundation/widgets/unsentwork.h"
 #include "foundation/widgets/windowutil.h"
 #include "jobentry/entrywidgets.h"
 #include "jobentry/frmguestlist.h"
@@ -32,7 +33,21 @@
 #include <QTimeEdit>
 #include <QTimer>
 
-JobEntryForm::JobEntryForm(QWidget* parent) : QMainWindow(parent) {}
+JobEntryForm::JobEntryForm(QWidget* parent) : QMainWindow(parent)
+{
+    // Close and Esc ask before a job typed and not sent is thrown away.
+    UnsentWork::Watch(this, [this] { return !sending_ && HoldsTypedWork(); });
+}
+
+bool JobEntryForm::HoldsTypedWork() const
+{
+    if (!panel_)
+        return false;
+    const JobEntry::EntryControls& c = panel_->Controls();
+    const QString room = c.txtRoomNo->text().trimmed();
+    return Items().Count() > 0 || (!room.isEmpty() && room != popupRoom_.trimmed()) ||
+           !c.txtOthers->toPlainText().trimmed().isEmpty();
+}
 
 JobEntryForm::~JobEntryForm()
 {
@@ -182,7 +197,7 @@ void JobEntryForm::SendCommand()
     // Items the server did not store stay on the window (the operator has been told which):
     // it closes only when every item is gone.
     if (Items().Count() == 0)
-        close();
+        UnsentWork::CloseSent(this); // the job went out: nothing typed is lost
 }
 
 bool JobEntryForm::ChooseFromPicker(const QString& code, const QString& description)
@@ -393,6 +408,7 @@ void JobEntryForm::WritePopUp(const QString& strRoomNo, const QString& strExtNo,
     c.lblTitle->setText(Module_Main::CaptionText(775, QStringLiteral("Receive New Job")) + QStringLiteral(" (") +
                         Module_Common::FormatDate(Clock::Now(), QStringLiteral("dd/mm/yyyy hh:mm:ss AMPM")) +
                         QLatin1Char(')'));
+    popupRoom_ = strRoomNo; // the call's room, not one the person typed
     c.txtRoomNo->setText(strRoomNo); // a room of RoomNoLen characters is looked up here
     c.txtExtNo->setText(strExtNo);
     c.txtCustID->setText(strCustID);

@@ -240,6 +240,10 @@ private:
     QPointer<frmSocket> link_;
     QPointer<QAbstractItemModel> runnerModel_;
     bool sending_ = false;
+    // Work typed and not sent: items listed, a room the person typed (not the one an incoming
+    // call brought, popupRoom_), other details.
+    bool HoldsTypedWork() const;
+    QString popupRoom_;
     QStringList told_; // what the save said while it ran
     void TellUnread();
     QStringList unread_;        // lists not read since the window last told

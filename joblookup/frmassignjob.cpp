@@ -9,6 +9,7 @@
 #include "foundation/globals.h"
 #include "foundation/textutil.h"
 #include "foundation/widgets/msgbox.h"
+#include "foundation/widgets/unsentwork.h"
 #include "joblookup/combotypeahead.h"
 #include "joblookup/jobchangecheck.h"
 #include "joblookup/lookupwindowutil.h"
@@ -22,6 +23,10 @@
 frmAssignJob::frmAssignJob(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::frmAssignJob>())
 {
     ui->setupUi(this);
+    // A runner or a note typed and not re-assigned is not closed away without a question.
+    UnsentWork::Watch(this, [this] {
+        return !sending_ && !(ui->cboIndv->currentText().trimmed().isEmpty() && ui->txtAssign->text().trimmed().isEmpty());
+    });
     setWindowFlags(Qt::Window);
     setAttribute(Qt::WA_DeleteOnClose);
     JobDetailPanel::Controls c = JobDetailPanelSetup::StandardControls(ui.get());
@@ -54,7 +59,7 @@ frmAssignJob::frmAssignJob(QWidget* parent) : QWidget(parent), ui(std::make_uniq
     connect(ui->cmdUpdate, &QPushButton::clicked, this, [this] {
         if (SaveJob()) {
             emit listsChanged();
-            close();
+            UnsentWork::CloseSent(this);
         }
     });
 }

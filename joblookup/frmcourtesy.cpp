@@ -8,6 +8,7 @@
 #include "foundation/globals.h"
 #include "foundation/textutil.h"
 #include "foundation/widgets/msgbox.h"
+#include "foundation/widgets/unsentwork.h"
 #include "joblookup/jobchangecheck.h"
 #include "joblookup/lookupwindowutil.h"
 #include "serverlink/frmsocket.h"
@@ -19,6 +20,11 @@
 frmCourtesy::frmCourtesy(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::frmCourtesy>())
 {
     ui->setupUi(this);
+    // A call typed and not saved is not closed away without a question.
+    UnsentWork::Watch(this, [this] {
+        return !sending_ &&
+               !(ui->txtAgent->text().trimmed().isEmpty() && ui->txtComment->toPlainText().trimmed().isEmpty());
+    });
     setWindowFlags(Qt::Window);
     setAttribute(Qt::WA_DeleteOnClose);
     JobDetailPanel::Controls c = JobDetailPanelSetup::StandardControls(ui.get());
@@ -37,7 +43,7 @@ frmCourtesy::frmCourtesy(QWidget* parent) : QWidget(parent), ui(std::make_unique
     connect(ui->cmdSave, &QPushButton::clicked, this, [this] {
         if (SaveJob()) {
             emit listsChanged();
-            close();
+            UnsentWork::CloseSent(this);
         }
     });
 }

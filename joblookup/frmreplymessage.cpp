@@ -13,6 +13,7 @@
 #include "foundation/textutil.h"
 #include "foundation/widgets/formcaptions.h"
 #include "foundation/widgets/msgbox.h"
+#include "foundation/widgets/unsentwork.h"
 #include "joblookup/combotypeahead.h"
 #include "joblookup/followuprules.h"
 #include "joblookup/jobchangecheck.h"
@@ -46,6 +47,8 @@ bool JobNumber(const QString& jobId, qint32* out)
 frmReplyMessage::frmReplyMessage(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::frmReplyMessage>())
 {
     ui->setupUi(this);
+    // A remark typed and not sent is not closed away without a question.
+    UnsentWork::Watch(this, [this] { return !sending_ && !saved_ && !ui->txtMessage->toPlainText().trimmed().isEmpty(); });
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowModality(Qt::ApplicationModal);
     setAttribute(Qt::WA_DeleteOnClose);

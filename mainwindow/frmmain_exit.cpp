@@ -8,6 +8,7 @@
 #include "foundation/globals.h"
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/sharedwindows.h"
+#include "foundation/widgets/unsentwork.h"
 #include "jobentry/jobentryform.h"
 #include "joblookup/joblookupwindows.h"
 #include "mainwindow/layoutstore.h"
@@ -41,6 +42,9 @@ void frmMain::mnuFileExit_Click()
             return;
         }
     }
+    // Windows holding what was typed and not sent: one question for all; No keeps the program.
+    if (!UnsentWork::MayEndProgram(this))
+        return;
     exiting_ = true;
 
     if (auto* link = qobject_cast<frmSocket*>(Globals::SocketForm.data())) {

@@ -3,6 +3,7 @@
 #include "foundation/database.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
+#include "foundation/textutil.h"
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
@@ -17,6 +18,7 @@
 #include <QRadioButton>
 #include <QSet>
 #include <QTextCursor>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace AS = AdhocStatements;
@@ -57,6 +59,9 @@ AdhocComposer::AdhocComposer(QWidget* window, AS::Variant variant, const Control
             Recount();
     });
     connect(c_.txtMessage, &QPlainTextEdit::textChanged, this, [this] { LimitCheck(); });
+    notAddedTimer_ = new QTimer(this);
+    notAddedTimer_->setSingleShot(true);
+    connect(notAddedTimer_, &QTimer::timeout, this, &AdhocComposer::TellPendingNotAdded);
     connect(c_.txtEmergency, &QLineEdit::returnPressed, this, [this] {
         ReloadEmergency(c_.txtEmergency->text());
         c_.txtMessage->setFocus();
@@ -377,6 +382,12 @@ QString AdhocComposer::MessageText() const { return c_.txtMessage->toPlainText()
 
 void AdhocComposer::ResetMessage() { c_.txtMessage->setPlainText(AS::MessagePrefix(Globals::User.UserID)); }
 
+bool AdhocComposer::HoldsMessage() const
+{
+    const QString text = c_.txtMessage->toPlainText().trimmed();
+    return !text.isEmpty() && text != AS::MessagePrefix(Globals::User.UserID).trimmed();
+}
+
 void AdhocComposer::LimitCheck()
 {
     if (checking_)
@@ -395,17 +406,33 @@ void AdhocComposer::LimitCheck()
     limit_ = AS::MessageLimit(fitted.text, Globals::Workstation.GCM);
     c_.lblMaxCount->setText(QStringLiteral("Max Characters : ") + QString::number(limit_.limit) +
                             QLatin1Char(' '));
-    c_.lblCount->setText(QStringLiteral("No of Character(s): ") + QString::number(fitted.text.size()));
+    c_.lblCount->setText(QStringLiteral("No of Character(s): ") +
+                         QString::number(Module_Common::CharacterCount(fitted.text)));
     checking_ = false;
-    if (!fitted.cut.isEmpty() && !quietCut_)
-        TellNotAdded(fitted.cut);
+    if (fitted.cut.isEmpty() || quietCut_)
+        return;
+    // Keys typed on into a full message are refused one by one: the box comes once the typing
+    // pauses and names every character refused since the last box (a box at the first key
+    // would take the keys that follow, and name only that one).
+    notAdded_ += fitted.cut;
+    notAddedTimer_->start(NotAddedPauseMs);
+}
+
+void AdhocComposer::TellPendingNotAdded()
+{
+    notAddedTimer_->stop();
+    if (notAdded_.isEmpty())
+        return;
+    const QString left = notAdded_;
+    notAdded_.clear();
+    TellNotAdded(left);
 }
 
 void AdhocComposer::TellNotAdded(const QString& left)
 {
     QString shown = left;
-    if (shown.size() > 80)
-        shown = shown.left(80) + QStringLiteral("...");
+    if (Module_Common::CharacterCount(shown) > 80)
+        shown = Module_Common::FirstCharacters(shown, 80) + QStringLiteral("...");
     const QString rule =
         Globals::Workstation.GCM
             ? QStringLiteral("A message holds at most 900 characters.")
@@ -414,7 +441,7 @@ void AdhocComposer::TellNotAdded(const QString& left)
     Module_Common::ShowErrorBox(QStringLiteral("The message is full: these %1 character(s) were not added:\n"
                                                "\"%2\"\n%3\nThe message as it stands is kept; shorten it "
                                                "to add more.")
-                                    .arg(left.size())
+                                    .arg(Module_Common::CharacterCount(left))
                                     .arg(shown, rule),
                                 window_);
 }
@@ -429,15 +456,16 @@ void AdhocComposer::SetMessageFitted(const QString& text, bool fromStart)
 
 void AdhocComposer::cmdTemplate_Click()
 {
+    TellPendingNotAdded();
     const QString picked = frmJobTemplate::PickText(window_);
     if (picked.isEmpty()) {
         c_.lblCount->setText(QStringLiteral("No of Character(s): ") +
-                             QString::number(c_.txtMessage->toPlainText().size()));
+                             QString::number(Module_Common::CharacterCount(c_.txtMessage->toPlainText())));
         return;
     }
     const QString text = c_.txtMessage->toPlainText();
     const AS::Limit fill = AS::TemplateLimit(text, Globals::Workstation.GCM);
-    if (text.size() > fill.limit) {
+    if (Module_Common::CharacterCount(text) > fill.limit) {
         Module_Common::ReportError(window_, QStringLiteral("frmEmergency - cmdTemplate : "), false,
                                    Module_Common::ErrNo::InvalidArgument,
                                    QStringLiteral("The message is longer than ") +
@@ -456,7 +484,7 @@ void AdhocComposer::cmdTemplate_Click()
     c_.lblMaxCount->setText(QStringLiteral("Max Characters : ") + QString::number(fill.limit) +
                             QLatin1Char(' '));
     c_.lblCount->setText(QStringLiteral("No of Character(s): ") +
-                         QString::number(c_.txtMessage->toPlainText().size()));
+                         QString::number(Module_Common::CharacterCount(c_.txtMessage->toPlainText())));
     if (!left.isEmpty())
         TellNotAdded(left);
 }

@@ -17,6 +17,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
 class QTreeWidget;
+class QTimer;
 class QTreeWidgetItem;
 class QWidget;
 
@@ -104,6 +105,13 @@ public:
     bool ShowAllUsers() const { return showAllUsers_; }
     // The limit in force (what the last limit check set).
     AdhocStatements::Limit CurrentLimit() const { return limit_; }
+    // True while the message holds text the operator put there beyond the prefix it opened
+    // with: typed, pasted, a template or a recalled code.
+    bool HoldsMessage() const;
+    // The box of the characters refused since the last one, now (it comes by itself once the
+    // typing pauses for NotAddedPauseMs).
+    void TellPendingNotAdded();
+    int NotAddedPauseMs = 700;
 
     // The events of the compose side.
     void cboProperty_Click();
@@ -136,5 +144,8 @@ private:
     QString accepted_;
     // The limit check tells nothing: its caller tells what was left out.
     bool quietCut_ = false;
+    // What the limit check refused since the last box, and the pause that brings the box.
+    QString notAdded_;
+    QTimer* notAddedTimer_ = nullptr;
     AdhocStatements::Limit limit_{256, 260};
 };

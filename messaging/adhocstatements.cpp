@@ -5,6 +5,8 @@
 
 #include <QUrl>
 
+#include <algorithm>
+
 using Module_Common::SqlText;
 
 namespace AdhocStatements {
@@ -253,32 +255,51 @@ Limit MessageLimit(const QString& text, bool gcm)
 
 Fitted FitChange(const QString& before, const QString& after, bool gcm)
 {
-    auto fits = [gcm](const QString& text) { return text.size() <= MessageLimit(text, gcm).limit; };
+    using Module_Common::CharacterBounds;
+    using Module_Common::CharacterCount;
+    auto fits = [gcm](const QString& text) { return CharacterCount(text) <= MessageLimit(text, gcm).limit; };
     if (fits(after))
         return {after, QString(), int(after.size())};
-    // The change is what lies between the common head and the common tail of the two texts.
+    // The change is what lies between the common head and the common tail of the two texts,
+    // both ending on whole characters of either text.
+    const QList<qsizetype> beforeBounds = CharacterBounds(before);
+    const QList<qsizetype> afterBounds = CharacterBounds(after);
+    const auto isBound = [](const QList<qsizetype>& bounds, qsizetype at) {
+        return std::binary_search(bounds.cbegin(), bounds.cend(), at);
+    };
     const qsizetype shorter = qMin(before.size(), after.size());
     qsizetype head = 0;
     while (head < shorter && before.at(head) == after.at(head))
         ++head;
+    while (head > 0 && !(isBound(beforeBounds, head) && isBound(afterBounds, head)))
+        --head;
     qsizetype tail = 0;
     while (tail < shorter - head && before.at(before.size() - 1 - tail) == after.at(after.size() - 1 - tail))
         ++tail;
+    while (tail > 0 &&
+           !(isBound(beforeBounds, before.size() - tail) && isBound(afterBounds, after.size() - tail)))
+        --tail;
     const QString start = after.left(head);
     const QString end = after.right(tail);
     const QString added = after.mid(head, after.size() - head - tail);
-    // No limit is above the one of a text without wide characters.
-    const qsizetype room = MessageLimit(QString(), gcm).limit - start.size() - end.size();
-    for (qsizetype keep = qMin(added.size(), room); keep >= 0; --keep) {
-        // A character outside the basic plane is kept or refused whole.
-        if (keep > 0 && keep < added.size() && added.at(keep - 1).isHighSurrogate())
+    const bool replaced = before.size() - head - tail > 0;
+    // The most of the addition, in whole characters, that lets the text fit.
+    const QList<qsizetype> addedBounds = CharacterBounds(added);
+    for (qsizetype keep = addedBounds.size() - 1; keep >= 0; --keep) {
+        const qsizetype units = addedBounds.at(keep);
+        const QString text = start + added.left(units) + end;
+        if (!fits(text))
             continue;
-        const QString text = start + added.left(keep) + end;
-        if (fits(text))
-            return {text, added.mid(keep), int(head + keep)};
+        // A change refused whole leaves the text as it was: what it would have replaced (a
+        // selection typed over) stays.
+        if (units == 0 && replaced && fits(before))
+            return {before, added, int(head)};
+        return {text, added.mid(units), int(head + units)};
     }
+    // Over its limit before the change (no addition to refuse): its first characters stay.
     const int limit = MessageLimit(after, gcm).limit;
-    return {after.left(limit), after.mid(limit), limit};
+    const QString kept = Module_Common::FirstCharacters(after, limit);
+    return {kept, after.mid(kept.size()), int(kept.size())};
 }
 
 Limit TemplateLimit(const QString& text, bool gcm)
@@ -292,9 +313,10 @@ Limit TemplateLimit(const QString& text, bool gcm)
 QString AppendTemplate(const QString& text, const QString& templateText, bool gcm)
 {
     const int n = TemplateLimit(text, gcm).limit;
-    if (text.size() >= n)
+    const int length = Module_Common::CharacterCount(text);
+    if (length >= n)
         return text;
-    return text + templateText.left(n - text.size());
+    return text + Module_Common::FirstCharacters(templateText, n - length);
 }
 
 QString MessagePrefix(const QString& userId)

@@ -9,6 +9,7 @@
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/sharedwindows.h"
+#include "foundation/widgets/unsentwork.h"
 #include "messaging/adhocstatements.h"
 #include "messaging/frmchoosepicture.h"
 #include "messaging/frmcodetemplate.h"
@@ -50,6 +51,8 @@ frmAdhoc::frmAdhoc(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::f
     ui->setupUi(this);
     openOnDesktop = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     composer_ = AdhocComposer::OverForm(this, AS::Variant::Adhoc, ui.get());
+    // A message typed and not sent is not closed away without a question.
+    UnsentWork::Watch(this, [this] { return !sending_ && composer_->HoldsMessage(); });
 
     EditorWidgets::SetColumnTwips(ui->lstUser, {10, 1840, 1740, 2540});
     EditorWidgets::SetColumnTwips(ui->lstSelectedUser, {10, 1700, 1840, 2440});
@@ -196,6 +199,7 @@ void frmAdhoc::cmdSend_Click()
 {
     if (sending_)
         return;
+    composer_->TellPendingNotAdded();
     frmSocket* link = link_ ? link_.data() : qobject_cast<frmSocket*>(Globals::SocketForm.data());
     if (!link) {
         Module_Common::ReportError(this, kSendLabel, false, 91, QStringLiteral("There is no server link"));
@@ -219,8 +223,8 @@ void frmAdhoc::cmdSend_Click()
     const bool endedEarly = keptCalled_ && !told_ && !unsent_.isEmpty();
     if (refused_) {
         // Nothing went out: no progress to show, and the keyboard goes back to what must change.
+        // The refusal's own box has said what to change: no second box.
         ui->lblProgress->clear();
-        Module_Common::ShowErrorBox(QStringLiteral("Fail To Save this Job."), this);
         if (*refused_ == AdhocPart::Message)
             ui->txtMessage->setFocus(Qt::OtherFocusReason);
         else

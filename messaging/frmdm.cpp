@@ -10,6 +10,7 @@
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
+#include "foundation/widgets/unsentwork.h"
 #include "messaging/dmftp.h"
 #include "messaging/frmchoosepicture.h"
 #include "messaging/messagingwindows.h"
@@ -68,6 +69,11 @@ frmDM::frmDM(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::frmDM>(
     ui->prgTransfer->hide();
     ui->cmdCancelTransfer->hide();
     ui->lstviewFile->header()->setStretchLastSection(true);
+    // Close and Esc ask before an entry typed and not saved is thrown away.
+    shownTexts_ = EntryTexts();
+    UnsentWork::Watch(this, [this] {
+        return !transferRunning_ && (EntryTexts() != shownTexts_ || !LocalAttachments().isEmpty());
+    });
     EditorWidgets::AttachHeaderSort(ui->ListView1);
     EditorWidgets::SetColumnTwips(ui->ListView1,
                                   {300,  1412, 2540, 4304, 2540, 1587, 2540, 2540, 1411, 2540, 2540, 2540,
@@ -492,6 +498,7 @@ void frmDM::cmdCancel_Click()
     ui->lstviewFile->clear();
     ui->lblLogID->clear();
     clickedAttachment_.clear();
+    shownTexts_ = EntryTexts();
 }
 
 void frmDM::cmdPrint_Click()
@@ -608,6 +615,18 @@ void frmDM::LoadRow(QTreeWidgetItem* row)
     ui->txtAttachment->setText(row->text(16));
     ui->txtIncident->setPlainText(row->text(17));
     ui->txtFinding->setPlainText(row->text(18));
+    shownTexts_ = EntryTexts();
+}
+
+QStringList frmDM::EntryTexts() const
+{
+    QStringList texts;
+    for (const QLineEdit* box : {ui->txtRoomNo, ui->txtGuestName, ui->txtCheckedIn, ui->txtLanguage, ui->txtLocation,
+                                 ui->txtLocation1, ui->txtCaseDepartment})
+        texts << box->text().trimmed();
+    for (const QPlainTextEdit* box : {ui->txtIncident, ui->txtFinding})
+        texts << box->toPlainText().trimmed();
+    return texts;
 }
 
 // ---- Attachments --------------------------------------------------------------------------

@@ -103,6 +103,10 @@ private:
     void FillFilters();
     void UpdateAttachmentCount();
     void ReportFailure(const QString& label, qint32 number, const QString& text, bool box);
+    // The texts typed into the entry's boxes; shownTexts_: as the entry was opened (empty, or
+    // loaded from the list). They differ, or a file waits to be uploaded: typed work not saved.
+    QStringList EntryTexts() const;
+    QStringList shownTexts_;
 
     std::unique_ptr<Ui::frmDM> ui;
     bool loaded_ = false;

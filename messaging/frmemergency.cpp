@@ -7,6 +7,7 @@
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/sharedwindows.h"
+#include "foundation/widgets/unsentwork.h"
 #include "messaging/frmcodetemplate.h"
 #include "serverlink/frmsocket.h"
 
@@ -16,6 +17,7 @@ frmEmergency::frmEmergency(QWidget* parent) : QWidget(parent), ui(std::make_uniq
 {
     ui->setupUi(this);
     composer_ = AdhocComposer::OverForm(this, AdhocStatements::Variant::Emergency, ui.get());
+    UnsentWork::Watch(this, [this] { return !sending_ && composer_->HoldsMessage(); });
     EditorWidgets::SetColumnTwips(ui->lstUser, {10, 1840, 1740, 2540});
     EditorWidgets::SetColumnTwips(ui->lstSelectedUser, {10, 1700, 1840});
     EditorWidgets::SetColumnTwips(ui->lstGroupUsers, {1000, 2040, 1440, 5000});
@@ -72,6 +74,7 @@ void frmEmergency::cmdSend_Click()
 {
     if (sending_)
         return;
+    composer_->TellPendingNotAdded();
     const QString label = QStringLiteral("frmEmergency - CmdSend : ");
     frmSocket* link = link_ ? link_.data() : qobject_cast<frmSocket*>(Globals::SocketForm.data());
     if (!link) {
@@ -81,6 +84,7 @@ void frmEmergency::cmdSend_Click()
     }
     sending_ = true;
     told_ = false;
+    refused_ = false;
     keptCalled_ = false;
     unsent_.clear();
     stopNotes_.clear();
@@ -92,7 +96,7 @@ void frmEmergency::cmdSend_Click()
     const bool endedEarly = keptCalled_ && !told_ && !unsent_.isEmpty();
     if (ok && unsent_.isEmpty()) {
         emit sendFinished(true);
-        close();
+        UnsentWork::CloseSent(this); // the message went out
         return;
     }
     if (endedEarly) {
@@ -106,8 +110,10 @@ void frmEmergency::cmdSend_Click()
             text += line + QLatin1Char('\n');
         Module_Common::ShowErrorBox(
             text + QStringLiteral("The recipients not sent stay selected; send again to reach them."), this);
-    } else if (!ok)
+    } else if (!ok && !refused_) {
+        // (A refusal has said what to change in its own box.)
         Module_Common::ShowErrorBox(QStringLiteral("Fail To Save this Job."), this);
+    }
     if (keptCalled_ && !unsent_.isEmpty())
         composer_->KeepOnly(unsent_);
     emit sendFinished(ok);

@@ -47,6 +47,7 @@ public:
     void KeepUnsentRecipients(const QList<AdhocRecipient>& unsent) override;
     void Tell(const QString& text) override;
     void ExplainStop(const QStringList& lines) override { stopNotes_ = lines; }
+    void Refused(AdhocPart) override { refused_ = true; }
 
     void cmdSend_Click();
     void Command2_Click();
@@ -65,6 +66,7 @@ private:
     bool loaded_ = false;
     bool sending_ = false;
     bool told_ = false;
+    bool refused_ = false; // the send was refused before anything went out (already told why)
     bool keptCalled_ = false;
     QList<AdhocRecipient> unsent_;
     QStringList stopNotes_;

@@ -22,6 +22,24 @@ namespace {
 
 enum Column { ColId = 1, ColGroup = 2, ColDesc = 3, ColCode = 4 };
 
+// The catalogue keeps a description of at most this many characters. A longer one is refused,
+// never cut: it stays in its box for the person to shorten.
+constexpr int kDescriptionMax = 255;
+
+bool DescriptionRefused(QWidget* window, QLineEdit* box)
+{
+    const int length = Module_Common::CharacterCount(box->text().trimmed());
+    if (length <= kDescriptionMax)
+        return false;
+    Module_Common::ShowErrorBox(QStringLiteral("The description holds %1 characters; a job code's description "
+                                               "holds at most %2. Nothing was saved: shorten it and save again.")
+                                    .arg(length)
+                                    .arg(kDescriptionMax),
+                                window);
+    box->setFocus();
+    return true;
+}
+
 } // namespace
 
 frmEditJob::frmEditJob(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::frmEditJob>())
@@ -155,6 +173,8 @@ bool frmEditJob::ReadLevels(QList<std::optional<int>>& minutes)
 
 void frmEditJob::cmdAdd_Click()
 {
+    if (DescriptionRefused(this, ui->txtDesc))
+        return;
     QList<std::optional<int>> minutes;
     if (!ReadLevels(minutes))
         return;
@@ -179,6 +199,8 @@ void frmEditJob::cmdAdd_Click()
 
 void frmEditJob::Command1_Click()
 {
+    if (DescriptionRefused(this, ui->txtDesc))
+        return;
     QList<std::optional<int>> minutes;
     if (!ReadLevels(minutes))
         return;

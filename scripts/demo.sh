@@ -179,6 +179,13 @@ if [ "$odbc" -eq 1 ] && [ -z "$pg_driver" ]; then
   echo "the PostgreSQL ODBC driver is missing: sudo apt-get install odbc-postgresql (scripts/setup.sh does)" >&2
   exit 1
 fi
+# The demo hotel's data source "VuviVedari".
+if [ "$odbc" -eq 1 ]; then
+  vuvi_source=$(printf '[VuviVedari]\nDescription=Demo hotel (PostgreSQL on loopback)\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=%s\nDatabase=%s' \
+    "$PG_PORT" "$PG_DB")
+else
+  vuvi_source=$(printf '[VuviVedari]\nDescription=Demo hotel (SQLite ODBC)\nDriver=SQLite3\nDatabase=%s\nTimeout=5000' "$DB_FILE")
+fi
 if [ -n "$odbc_driver" ] || [ "$odbc" -eq 1 ]; then
   mkdir -p "$ODBC_DIR"
   {
@@ -188,13 +195,7 @@ if [ -n "$odbc_driver" ] || [ "$odbc" -eq 1 ]; then
       "$pg_driver"
   } > "$ODBC_DIR/odbcinst.ini"
   {
-    if [ "$odbc" -eq 1 ]; then
-      printf '[VuviVedari]\nDescription=Demo hotel (PostgreSQL on loopback)\nDriver=PostgreSQL Unicode\n'
-      printf 'Servername=127.0.0.1\nPort=%s\nDatabase=%s\n\n' "$PG_PORT" "$PG_DB"
-    else
-      printf '[VuviVedari]\nDescription=Demo hotel (SQLite ODBC)\nDriver=SQLite3\nDatabase=%s\nTimeout=5000\n\n' \
-        "$DB_FILE"
-    fi
+    printf '%s\n\n' "$vuvi_source"
     [ -n "$odbc_driver" ] && printf '[SMSServer]\nDescription=Demo SMS gateway (SQLite ODBC)\nDriver=SQLite3\nDatabase=%s\nTimeout=5000\n' \
       "$SMS_FILE"
   } > "$ODBC_DIR/odbc.ini"
@@ -293,8 +294,11 @@ for i in "${!station_dirs[@]}"; do
     -s General WireEncoding "$WIRE_ENCODING" -s General URL "http://127.0.0.1:$HTTP_PORT" \
     -s General FTPUser "$FTP_USER" -s General FTPPort "$FTP_PORT"
   chmod go-rwx "$dir/VADazuze.ini" # it holds the FTP password
-  # The first-run set-up has been done for the program folder.
+  # The first-run set-up has been done for the program folder. Run again (FirstRun.dat removed),
+  # it installs the demo's own data source: the folder's templates describe it, in place of the
+  # built-in ones for a site's SQL Server.
   [ -e "$dir/FirstRun.dat" ] || : > "$dir/FirstRun.dat"
+  for t in odbc-x64.ini odbc-x86.ini; do printf '%s\n' "$vuvi_source" > "$dir/$t"; done
 done
 umask 022
 if [ -z "$odbc_driver" ]; then

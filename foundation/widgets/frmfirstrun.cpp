@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QSysInfo>
@@ -63,7 +65,28 @@ bool Is64BitMachine() { return QSysInfo::WordSize == 64; }
 
 QString MachineLabel(bool is64)
 {
-    return is64 ? QStringLiteral("64 bit Windows OS") : QStringLiteral("32 bit Windows OS");
+    return (is64 ? QStringLiteral("64 bit ") : QStringLiteral("32 bit ")) + QSysInfo::prettyProductName();
+}
+
+QString EndsText()
+{
+    return QStringLiteral("When the set-up has run, the program ends: start it again to log in.");
+}
+
+QString ExistingDataSource(const QString& installer)
+{
+    QProcess query;
+    query.start(installer, {QStringLiteral("-q"), QStringLiteral("-s"), QStringLiteral("-n"), QStringLiteral("VuviVedari")});
+    if (!query.waitForFinished(30000)) {
+        query.kill();
+        query.waitForFinished();
+        return QString();
+    }
+    const QString listed = QString::fromUtf8(query.readAllStandardOutput()).trimmed();
+    if (query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0 ||
+        !listed.startsWith(QStringLiteral("[VuviVedari]"), Qt::CaseInsensitive))
+        return QString();
+    return listed;
 }
 
 QString TemplateName(bool is64)
@@ -131,6 +154,13 @@ void frmFirstRun::Load()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ui->lblOS->setText(FirstRun::MachineLabel(Use64BitTemplate));
+    ui->lblNext->setText(FirstRun::EndsText());
+    // The address the station has already stays unless the person types another.
+    const QString address = Module_Common::ReadProfileString(Module_Main::MainIni(), QStringLiteral("General"),
+                                                             QStringLiteral("CCServerIP"), QString(), 200)
+                                .trimmed();
+    if (!address.isEmpty())
+        ui->txtServerIP->setText(address);
     // The record starts with the time the dialog opened; it is written with the rest once the
     // set-up has gone through.
     openedAt_ = Module_Common::FormatDate(Clock::Now(), QStringLiteral("dd/mm/yyyy HH:MM:SS AMPM"));
@@ -183,9 +213,24 @@ bool frmFirstRun::PerformFirstRun(QString* failure)
                  QStringLiteral("Invalid database server name: ") + serverName);
         } else {
             const QString dataSourceFile = Module_Main::InProgramFolder(FirstRun::DataSourceFileName());
-            Module_Main::DeleteFiles(dataSourceFile);
+            // A data source the station has already is replaced only on the person's word.
+            const QString existing = FirstRun::ExistingDataSource(InstallerProgram);
+            bool keep = false;
+            if (!existing.isEmpty()) {
+                QApplication::restoreOverrideCursor();
+                keep = Module_Common::AskYesNo(
+                           QStringLiteral("This station already has the data source \"VuviVedari\":\n") + existing +
+                               QStringLiteral("\n\nReplace it with one for the database server \"") + serverName +
+                               QStringLiteral("\"?\n(No keeps it as it is.)"),
+                           this) != Module_Common::BoxYes;
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+            }
+            if (!keep)
+                Module_Main::DeleteFiles(dataSourceFile);
             QFile file(dataSourceFile);
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+            if (keep) {
+                done << QStringLiteral("The data source \"VuviVedari\" the station had was kept as it was.");
+            } else if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
                 fail(Module_Common::ErrNo::PathNotFound, QStringLiteral("Cannot write ") + dataSourceFile +
                                                              QStringLiteral(": ") + file.errorString());
             } else {
@@ -258,6 +303,16 @@ void frmFirstRun::Command1_Click()
         Module_Common::ShowErrorBox(failure, this);
         return;
     }
-    Module_Common::ShowInfoBox(QStringLiteral("Completed."), this);
+    Module_Common::ShowInfoBox(QStringLiteral("Completed.\n") + FirstRun::EndsText(), this);
     accept();
+}
+
+void frmFirstRun::done(int result)
+{
+    if (result != QDialog::Accepted)
+        Module_Common::ShowInfoBox(
+            QStringLiteral("The set-up was not run: this station is not set up yet.\nThe program ends now; "
+                           "the set-up opens again at its next start."),
+            this);
+    QDialog::done(result);
 }

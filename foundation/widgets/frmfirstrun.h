@@ -20,8 +20,12 @@ namespace FirstRun {
 QString ServerMarker();
 // True on a 64-bit machine (the word size of the program).
 bool Is64BitMachine();
-// "64 bit Windows OS" or "32 bit Windows OS".
+// The machine as the set-up sees it: "64 bit " or "32 bit " and the name of the operating
+// system this program runs on.
 QString MachineLabel(bool is64);
+// What happens after the dialog, said on it and in its last box: the program ends and is started
+// again.
+QString EndsText();
 // The template's file name for the machine: "odbc-x64.ini" or "odbc-x86.ini".
 QString TemplateName(bool is64);
 // The template's text: the copy in the program folder when there is one, else the copy built
@@ -41,6 +45,9 @@ QString DataSourceFileName();
 // The box of a set-up that did not go through: what failed (one line each), what was done all
 // the same, and what to do (the station stays unmarked, so the set-up comes again).
 QString FailureText(const QStringList& failed, const QStringList& done);
+// The definition of the data source "VuviVedari" the station has already ("" when none), as
+// the installer program lists it.
+QString ExistingDataSource(const QString& installer);
 
 } // namespace FirstRun
 
@@ -49,6 +56,10 @@ class frmFirstRun : public QDialog {
 public:
     explicit frmFirstRun(QWidget* parent = nullptr);
     ~frmFirstRun() override;
+
+    // Closed without a set-up that went through: the person is told that the station is not set
+    // up and that the program ends.
+    void done(int result) override;
 
     // Appends one entry to FirstRun.dat: the message, or the present date and time when it
     // is "", then CR LF. False (reported, no box) when the file could not be written.

@@ -450,14 +450,19 @@ bool frmOption::SaveSteps()
     QString failedKey;
     if (!Module_Common::WriteProfileStrings(Module_Main::MainIni(), keys, &failedKey)) {
         busy.Stop();
+        // None of the keys was written (the ones before the failed one went back): each is named.
+        QStringList kept;
+        for (const Module_Common::ProfileEntry& key : keys)
+            kept << QLatin1Char('[') + key.section + QStringLiteral("] ") + key.key;
         const QString reason =
             QStringLiteral(
                 "Your view (dates, refresh time, locations, job types and statuses) was saved, but the "
                 "settings file ") +
             Module_Main::MainIni() + QStringLiteral(" cannot be written (setting ") + failedKey +
-            QStringLiteral(
-                "): Property and Room No. Length keep their earlier values. Make the file writable (or "
-                "ask the system administrator) and press Save again.");
+            QStringLiteral("): none of its %1 settings was changed, each keeps its earlier value: ")
+                .arg(keys.size()) +
+            kept.join(QStringLiteral(", ")) +
+            QStringLiteral(". Make the file writable (or ask the system administrator) and press Save again.");
         Module_Common::ReportError(this, SaveLabel, false, Module_Common::ErrNo::PathNotFound, reason);
         Module_Common::ShowErrorBox(reason, this);
         return false;

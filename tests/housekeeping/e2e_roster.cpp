@@ -301,6 +301,56 @@ TEST_P(Roster2, ARoomAddedHereIsWrittenUnderTheCodeInBothColumns)
               QStringList{QStringLiteral("3103|3103|10||")});
 }
 
+// Another attendant chosen while the list shown has changes not saved: the window asks first;
+// No keeps the list and the attendant it belongs to, Yes shows the other attendant's list. A
+// list without changes gives way at once.
+TEST_P(Roster2, ChoosingAnotherAttendantAsksBeforeAnUnsavedListGoes)
+{
+    frmRoomAssignment* w = Open(QStringLiteral("0"));
+    ASSERT_NE(w, nullptr);
+    const QString chloe = QStringLiteral("Chloe Lim || 3103");
+    auto* attendants = Control<QComboBox>(w, "cboAssignTo");
+    QString other;
+    for (int i = 0; i < attendants->count() && other.isEmpty(); ++i)
+        if (!attendants->itemText(i).trimmed().isEmpty() && attendants->itemText(i) != chloe)
+            other = attendants->itemText(i);
+    ASSERT_FALSE(other.isEmpty());
+    Choose(w, "cboAssignTo", chloe);
+    const QStringList loaded = Column(w, "lstRoomSelected", ColRoom);
+    // Nothing changed: the other list comes without a question, and back again.
+    Choose(w, "cboAssignTo", other);
+    Choose(w, "cboAssignTo", chloe);
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'|').toStdString();
+
+    Check(w, "lstRoom", QStringLiteral("1206"));
+    Click(w, "cmdSelect");
+    const QStringList edited = Column(w, "lstRoomSelected", ColRoom);
+    ASSERT_EQ(edited.size(), loaded.size() + 1);
+    ASSERT_TRUE(edited.contains(QStringLiteral("1206")));
+    MsgBoxSeam::QueueAnswer(Module_Common::BoxNo);
+    Choose(w, "cboAssignTo", other);
+    ASSERT_EQ(MsgBoxSeam::ShownBoxes().size(), 1);
+    EXPECT_EQ(MsgBoxSeam::ShownBoxes().first().kind, MsgBoxSeam::Kind::YesNo);
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().first().startsWith(
+        QStringLiteral("The list of rooms of ") + chloe + QStringLiteral(" has changes that were not saved.")))
+        << MsgBoxSeam::ShownTexts().first().toStdString();
+    EXPECT_EQ(attendants->currentText(), chloe);
+    EXPECT_EQ(Column(w, "lstRoomSelected", ColRoom), edited);
+    // Closing the window asks the same way.
+    MsgBoxSeam::QueueAnswer(Module_Common::BoxNo);
+    w->close();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(MsgBoxSeam::ShownBoxes().size(), 2);
+
+    MsgBoxSeam::Clear();
+    MsgBoxSeam::QueueAnswer(Module_Common::BoxYes);
+    Choose(w, "cboAssignTo", other);
+    EXPECT_EQ(MsgBoxSeam::ShownBoxes().size(), 1);
+    EXPECT_EQ(attendants->currentText(), other);
+    EXPECT_FALSE(Column(w, "lstRoomSelected", ColRoom).contains(QStringLiteral("1206")));
+    EXPECT_TRUE(RosterOf(QStringLiteral("roomNumber"), QStringLiteral("1206")).isEmpty());
+}
+
 TEST_P(Roster, ScreenshotOfTheRoster)
 {
     frmRoomAssignment* w = Open(QStringLiteral("1"));

@@ -442,6 +442,8 @@ TEST_F(StartupFixture, BadSettingsEndTheStartWithALogLineABoxAndNoWindowLeft)
         {"[General]\r\nSQLServer=\r\n", "SQLServer"},
         {"[General]\r\nSQLServer=1\r\nGCM=\r\n", "GCM"},
         {"[General]\r\nGCM=maybe\r\n", "GCM"},
+        // A blank server address: no server could ever be reached.
+        {"[General]\r\nCCServerIP=  \r\n", "CCServerIP"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

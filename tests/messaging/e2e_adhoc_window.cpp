@@ -5,6 +5,7 @@
 #include "messagingfixture.h"
 
 #include "foundation/clock.h"
+#include "foundation/textutil.h"
 #include "jobentry/frmjobtemplate.h"
 #include "messaging/frmadhoc.h"
 #include "messaging/frmchoosepicture.h"
@@ -66,10 +67,10 @@ TEST_P(AdhocWindowTest, OpensWithEveryPersonThenEveryGroupAndThePrefix)
     EXPECT_EQ(op.Label("lblCount")->text(), QStringLiteral("No of Character(s): 18"));
     EXPECT_EQ(op.Label("lblMaxCount")->text(), QStringLiteral("Max Characters : 256 "));
 
-    // Send with nobody chosen: told, and nothing reset.
+    // Send with nobody chosen: told in one box, and nothing reset.
     op.TypeMessage(QStringLiteral("hello"));
     op.Click("cmdSend");
-    EXPECT_EQ(MsgBoxSeam::ShownTexts(), (QStringList{"No Recipient selected !", "Fail To Save this Job."}));
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), (QStringList{"No Recipient selected !"}));
     EXPECT_EQ(op.Message(), QStringLiteral("hello"));
     EXPECT_TRUE(server_->Pages().isEmpty());
 }
@@ -375,6 +376,20 @@ TEST_P(AdhocWindowTest, TextBeyondTheLimitIsRefusedAndTold)
         typed.setCommitString(wide);
         QApplication::sendEvent(box, &typed);
     };
+    const QString smile = QString::fromUcs4(U"\U0001F600");
+    const auto typeSmile = [&] {
+        QInputMethodEvent typed;
+        typed.setCommitString(smile);
+        QApplication::sendEvent(box, &typed);
+    };
+    const QString hello = QString(100, QLatin1Char('a')) + QStringLiteral("HELLO") + QString(100, QLatin1Char('b'));
+    const auto overHello = [&] {
+        QTextCursor selection = box->textCursor();
+        selection.setPosition(100);
+        selection.setPosition(105, QTextCursor::KeepAnchor);
+        box->setTextCursor(selection);
+        typeWide();
+    };
     const auto pick = [&](const QString& code) {
         WhenShown<frmJobTemplate>(
             [code](frmJobTemplate& picker) { Hands{&picker}.ClickRow("lstJob", 4, code, true); });
@@ -404,6 +419,19 @@ TEST_P(AdhocWindowTest, TextBeyondTheLimitIsRefusedAndTold)
         {"a key typed into a full message", QString(256, QLatin1Char('d')),
          [&] { Keyboard::Type(QStringLiteral("x")); }, QString(256, QLatin1Char('d')), "256",
          QStringLiteral("these 1 character(s) were not added:\n\"x\"")},
+        // Keys typed on into a full message: one box once the typing pauses, naming them all.
+        {"24 keys typed into a full message", QString(256, QLatin1Char('d')),
+         [&] { Keyboard::Type(QStringLiteral("abcdefghijklmnopqrstuvwx")); }, QString(256, QLatin1Char('d')),
+         "256", QStringLiteral("these 24 character(s) were not added:\n\"abcdefghijklmnopqrstuvwx\"")},
+        // An emoji is one character, kept or refused whole.
+        {"an emoji into a short message", QStringLiteral("short"), typeSmile, QStringLiteral("short") + smile,
+         "140", QString()},
+        {"an emoji into a full message", QString(256, QLatin1Char('d')), typeSmile,
+         QString(256, QLatin1Char('d')), "256",
+         QStringLiteral("these 1 character(s) were not added:\n\"") + smile + QLatin1Char('"')},
+        // A refused character typed over a selection leaves the selection where it was.
+        {"a wide character typed over a selection", hello, overHello, hello, "256",
+         QStringLiteral("these 1 character(s) were not added:\n\"") + wide},
         {"a template appended to 250 characters", QString(250, QLatin1Char('e')),
          [&] { pick(QStringLiteral("1001")); }, QString(250, QLatin1Char('e')) + QStringLiteral("Extra "),
          "256", QStringLiteral("these 6 character(s) were not added:\n\"Towels\"")},
@@ -418,7 +446,10 @@ TEST_P(AdhocWindowTest, TextBeyondTheLimitIsRefusedAndTold)
         c.act();
         EXPECT_EQ(op.Message(), c.after);
         EXPECT_EQ(op.Label("lblMaxCount")->text(), QStringLiteral("Max Characters : %1 ").arg(c.max));
-        EXPECT_EQ(op.Label("lblCount")->text(), QStringLiteral("No of Character(s): %1").arg(c.after.size()));
+        EXPECT_EQ(op.Label("lblCount")->text(),
+                  QStringLiteral("No of Character(s): %1").arg(Module_Common::CharacterCount(c.after)));
+        // What was refused is told once the typing pauses.
+        TestSupport::WaitFor([] { return !MsgBoxSeam::ShownTexts().isEmpty(); }, c.told.isEmpty() ? 1000 : 5000);
         const QStringList shown = MsgBoxSeam::ShownTexts();
         if (c.told.isEmpty()) {
             EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('\n')).toStdString();
@@ -542,14 +573,14 @@ TEST_P(AdhocWindowTest, CountsPeopleAndARefusalLeavesTheKeyboardWhereTheChangeIs
         QStringList boxes;
         const char* focus;
     } cases[] = {
-        {"nobody chosen", [] {}, {"No Recipient selected !", "Fail To Save this Job."}, "lstUser"},
+        {"nobody chosen", [] {}, {"No Recipient selected !"}, "lstUser"},
         {"a message the frames cannot carry",
          [&] {
              op.ClickRow("lstUser", 1, QStringLiteral("9101"));
              op.Click("cmdSelect");
              op.TypeMessage(QStringLiteral("Gate 1|2"));
          },
-         {"Message holds \"|\", which cannot be sent. Remove it and send again.", "Fail To Save this Job."},
+         {"Message holds \"|\", which cannot be sent. Remove it and send again."},
          "txtMessage"},
     };
     for (const auto& c : cases) {

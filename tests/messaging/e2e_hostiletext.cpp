@@ -83,6 +83,9 @@ TEST_P(HostileInput, AdhocMessagesHistorySearchAndSpeedDialCode)
             const int pages = server_->Pages().size();
             Enter(op.Control("txtMessage"), h.text);
             const QString held = op.Message();
+            // What was refused is told once the typing pauses.
+            if (h.text.size() > 256)
+                TestSupport::WaitFor([] { return !MsgBoxSeam::ShownTexts().isEmpty(); });
             // The box shows its limit ("Max Characters : 256"): what goes beyond is refused and told.
             EXPECT_EQ(held.toStdString(), h.text.left(256).toStdString());
             const QStringList told = MsgBoxSeam::ShownTexts();

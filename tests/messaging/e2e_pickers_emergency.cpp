@@ -118,6 +118,19 @@ TEST_P(PickerTest, SinglePaneWindowSendsAndClosesItself)
     EXPECT_EQ(server_->Pages()[0].pgn, QStringLiteral("3101"));
 }
 
+// A refused send (nobody chosen) is told in one box, which says what to change.
+TEST_P(PickerTest, SinglePaneWindowTellsARefusalInOneBox)
+{
+    MessagingWindows::OpenEmergency();
+    frmEmergency* w = MessagingWindows::Emergency();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    Hands op{w};
+    op.Click("cmdSend");
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("No Recipient selected !")});
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(server_->Pages().isEmpty());
+}
+
 TEST_P(PickerTest, SinglePaneWindowKeepsWhatItCouldNotSend)
 {
     MessagingWindows::OpenEmergency();

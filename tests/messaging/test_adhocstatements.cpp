@@ -1,5 +1,6 @@
 // The statements and rules of the ad-hoc messaging windows, without a window.
 #include "messaging/adhocstatements.h"
+#include "foundation/textutil.h"
 
 #include <gtest/gtest.h>
 
@@ -236,6 +237,49 @@ TEST(AdhocStatements, AChangeBeyondTheLimitIsRefusedNotTheTextBefore)
         AS::FitChange(QString(255, QLatin1Char('s')), QString(255, QLatin1Char('s')) + smile, false);
     EXPECT_EQ(f.text, QString(255, QLatin1Char('s')));
     EXPECT_EQ(f.cut, smile);
+}
+
+// The limit counts whole characters: an emoji or a letter with its accent is one, never split
+// (no half of an emoji kept, no cursor between its halves, no accent left behind), and a change
+// refused whole leaves the text exactly as it was, a selection it would have replaced included.
+TEST(AdhocStatements, TheLimitCountsAndKeepsWholeCharacters)
+{
+    const QString smile = QString::fromUcs4(U"\U0001F600");
+    const QString eAcute = QStringLiteral("e\u0301");
+    const QString wide = QString(QChar(0x4E2D));
+    const QString g139(139, QLatin1Char('g'));
+    const QString a138(138, QLatin1Char('a'));
+    const QString a255(255, QLatin1Char('a'));
+    const QString hello = QString(100, QLatin1Char('x')) + QStringLiteral("HELLO") + QString(100, QLatin1Char('y'));
+    const struct {
+        const char* name;
+        QString before, after;
+        QString text, cut;
+        int cursor;
+    } cases[] = {
+        {"an emoji is one character", g139, g139 + smile, g139 + smile, {}, 141},
+        {"two emoji where one fits", g139, g139 + smile + smile, g139 + smile, smile, 141},
+        {"an accented letter is one character", a138, a138 + eAcute + QStringLiteral("bc"),
+         a138 + eAcute + QStringLiteral("b"), QStringLiteral("c"), 141},
+        {"an accent typed onto the last letter", a255 + QStringLiteral("e"), a255 + eAcute, a255 + QStringLiteral("e"),
+         eAcute, 255},
+        {"a wide character typed over a selection", hello,
+         QString(100, QLatin1Char('x')) + wide + QString(100, QLatin1Char('y')), hello, wide, 100},
+        {"a paste over a selection is cut at the room left", QStringLiteral("head SEL tail"),
+         QStringLiteral("head ") + QString(300, QLatin1Char('p')) + QStringLiteral(" tail"),
+         QStringLiteral("head ") + QString(246, QLatin1Char('p')) + QStringLiteral(" tail"),
+         QString(54, QLatin1Char('p')), 251},
+    };
+    for (const auto& c : cases) {
+        const AS::Fitted f = AS::FitChange(c.before, c.after, false);
+        EXPECT_EQ(f.text, c.text) << c.name;
+        EXPECT_EQ(f.cut, c.cut) << c.name;
+        EXPECT_EQ(f.cursor, c.cursor) << c.name;
+        EXPECT_FALSE(f.text.back().isHighSurrogate()) << c.name;
+    }
+    EXPECT_EQ(Module_Common::CharacterCount(g139 + smile + eAcute), 141);
+    EXPECT_EQ(AS::AppendTemplate(QString(255, QLatin1Char('t')), smile + QStringLiteral("x"), false),
+              QString(255, QLatin1Char('t')) + smile);
 }
 
 TEST(AdhocStatements, OnlyHttpAddressesOfThePhotoFolderOpen)

@@ -1,6 +1,6 @@
 // Messages with the real client at a desktop: an ad-hoc message to a person of the paging
 // directory, with Ctrl+V pressed in the message box while the clipboard is empty (the
-// desktop's clipboard of a fresh screen holds nothing).
+// desktop's clipboard of a fresh screen holds nothing); Esc on a message typed and not sent.
 #include "desktopsession.h"
 
 namespace {
@@ -29,6 +29,61 @@ TEST_F(DesktopSession, AnAdhocMessageIsSentAfterCtrlVOnAnEmptyClipboard)
         },
         QStringLiteral("of the message to pager 3101"));
     ExpectClientRunning("after the message was sent");
+}
+
+// Esc on an ad-hoc message typed and not sent: the window asks first. Esc on the question (No)
+// keeps the window with the message, which Send Now then pages; with nothing typed Esc closes at
+// once; typed again, Esc and Enter on the question (Yes) close the window and nothing is paged.
+TEST_F(DesktopSession, EscAsksBeforeATypedAdhocMessageIsThrownAway)
+{
+    const QString main = StartAndLogIn(QStringLiteral("operator"), QStringLiteral("oper1234"));
+    ASSERT_FALSE(main.isEmpty());
+    QString adhoc = OpenAdhocMessaging(main);
+    ASSERT_FALSE(adhoc.isEmpty());
+    AddFirstPersonAndGoToMessage();
+    Screen().Type(QStringLiteral(" Pool closed at 6 pm"));
+
+    QStringList before = Screen().Windows();
+    Screen().Key(QStringLiteral("Escape"));
+    QString question = WaitForNewWindow(before, 10000);
+    ASSERT_FALSE(question.isEmpty()) << "Esc asked nothing";
+    EXPECT_TRUE(Screen().Windows().contains(adhoc)) << "Esc closed the window before the answer";
+    EXPECT_EQ(Screen().ActiveWindow(), question) << "the question does not have the keyboard";
+    Screen().Key(QStringLiteral("Escape")); // No
+    ASSERT_TRUE(WaitUntilGone(question, 10000));
+    ASSERT_TRUE(Screen().Windows().contains(adhoc)) << "No closed the window";
+
+    // The message stayed: Send Now pages it.
+    before = Screen().Windows();
+    ClickSendNow(adhoc);
+    WaitForPage(
+        [](const QStringList& p) {
+            return p.value(1) == QStringLiteral("3101") && p.value(3).contains(QStringLiteral("Pool closed at 6 pm"));
+        },
+        QStringLiteral("of the message kept after No"));
+    AnswerBoxWithEnter(before, "\"1 message(s) sent\"");
+    const int pages = int(Pages().size());
+
+    // Sent: nothing typed is held, Esc closes at once.
+    ASSERT_TRUE(Screen().Activate(adhoc));
+    before = Screen().Windows();
+    Screen().Key(QStringLiteral("Escape"));
+    EXPECT_TRUE(WaitUntilGone(adhoc, 10000)) << "Esc did not close the window holding nothing";
+    EXPECT_TRUE(NewWindow(before, Screen().Windows()).isEmpty()) << "a window holding nothing asked";
+
+    // Typed again: Esc, Enter on the question (Yes) closes the window; nothing is paged.
+    adhoc = OpenAdhocMessaging(main);
+    ASSERT_FALSE(adhoc.isEmpty());
+    AddFirstPersonAndGoToMessage();
+    Screen().Type(QStringLiteral(" Never sent"));
+    before = Screen().Windows();
+    Screen().Key(QStringLiteral("Escape"));
+    question = WaitForNewWindow(before, 10000);
+    ASSERT_FALSE(question.isEmpty()) << "Esc asked nothing";
+    Screen().Key(QStringLiteral("Return")); // Yes
+    EXPECT_TRUE(WaitUntilGone(adhoc, 10000)) << "Yes kept the window";
+    EXPECT_EQ(int(Pages().size()), pages);
+    ExpectClientRunning("at the end");
 }
 
 } // namespace

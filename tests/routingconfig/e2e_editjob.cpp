@@ -120,6 +120,44 @@ TEST_P(EditJobWindow, MinutesThatAreNoNumberWriteNothing)
     EXPECT_EQ(Value(QStringLiteral("select count(*) from tbJobInput")), QStringLiteral("39"));
 }
 
+// A description longer than the catalogue keeps is refused with a box naming its length, as an
+// add and as an update; the box keeps the whole text for shortening. 255 whole characters (an
+// emoji is one) are stored as typed.
+TEST_P(EditJobWindow, ADescriptionTooLongIsRefusedNotCut)
+{
+    const QString smile = QString::fromUcs4(U"\U0001F600");
+    const QString tooLong = QString(255, QLatin1Char('d')) + QStringLiteral("efgh");
+    const QString longest = QString(254, QLatin1Char('d')) + smile;
+    Hands<frmEditJob> op = Open();
+    for (const char* code : {"1012", "1001"}) {
+        SCOPED_TRACE(code);
+        const bool add = QLatin1String(code) == QLatin1String("1012");
+        op.Type("txtCode", QLatin1String(code));
+        op.Type("txtGroup", QStringLiteral("001"));
+        op.Paste("txtDesc", tooLong);
+        TypeLevels(op, {"10", "", "", "", "", ""});
+        MsgBoxSeam::Clear();
+        op.Click(add ? "cmdAdd" : "Command1");
+        ASSERT_EQ(MsgBoxSeam::ShownTexts().size(), 1);
+        EXPECT_TRUE(MsgBoxSeam::ShownTexts().first().startsWith(
+            QStringLiteral("The description holds 259 characters; a job code's description holds at most 255.")))
+            << MsgBoxSeam::ShownTexts().first().toStdString();
+        EXPECT_EQ(op.Box("txtDesc")->text(), tooLong);
+        EXPECT_EQ(Value(QStringLiteral("select count(*) from tbJobInput where sJobCode = '1012'")),
+                  add ? QStringLiteral("0") : QStringLiteral("1"));
+        EXPECT_EQ(Value(QStringLiteral("select JobDetail from tbJobInput where sJobCode = '1001'")),
+                  QStringLiteral("Extra Towels"));
+
+        op.Paste("txtDesc", longest);
+        MsgBoxSeam::Clear();
+        op.Click(add ? "cmdAdd" : "Command1");
+        EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'|').toStdString();
+        EXPECT_EQ(Value(QStringLiteral("select JobDetail from tbJobInput where sJobCode = '") + QLatin1String(code) +
+                        QLatin1Char('\'')),
+                  longest);
+    }
+}
+
 TEST_P(EditJobWindow, UpdateIsKeyedOnTheCodeAndWritesEveryField)
 {
     // Two codes that are no numbers share the id 0.

@@ -325,7 +325,8 @@ TEST_P(HostileText, EditJobFields)
     Hands<frmEditJob> op = Open<frmEditJob>();
     const Row row{QStringLiteral("tbJobInput"), QStringLiteral("sJobCode"), QStringLiteral("'1001'")};
     const auto select = [&] { op.ClickRow("lstJob", 4, QStringLiteral("1001")); };
-    Update(op, "txtDesc", row, QStringLiteral("JobDetail"), select, "Command1");
+    // A description longer than the catalogue keeps (1,000 characters) is refused, never cut.
+    Update(op, "txtDesc", row, QStringLiteral("JobDetail"), select, "Command1", /*mayRefuse=*/true);
     Update(op, "txtGroup", row, QStringLiteral("sJobGroup"), select, "Command1");
     // A hostile code is no code of the catalogue: its update is refused with a box.
     Update(op, "txtCode", row, QStringLiteral("sJobCode"), select, "Command1", /*mayRefuse=*/true);

@@ -306,6 +306,11 @@ TEST_F(OptionDialog, ASettingsFileThatCannotBeWrittenIsTold)
                                   Module_Main::MainIni() + QStringLiteral(" cannot be written")))
         << box.text.toStdString();
     EXPECT_TRUE(box.text.contains(QStringLiteral("press Save again"))) << box.text.toStdString();
+    // Every key of the workstation kept its earlier value, and the box names each of them.
+    for (const char* key : {"[Refresh] ShowOnlyActiveJob", "[Refresh] AssignTo", "[Refresh] RoomNoLen",
+                            "[Refresh] AllowVacant", "[General] FilterPageGroup", "[Refresh] ShowAllPending",
+                            "[General] Property", "[Refresh] RefreshTime"})
+        EXPECT_TRUE(box.text.contains(QLatin1String(key))) << key << " in " << box.text.toStdString();
     EXPECT_TRUE(dialog_->isVisible());
     EXPECT_EQ(Column(QStringLiteral("RefreshTime")), QStringLiteral("45"));
     EXPECT_EQ(Globals::User.RefreshTime, 45);

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTest>
 
 #include <functional>
@@ -66,9 +67,14 @@ TEST_F(FirstRunTest, InstallsTheDataSourceAndRecordsTheRun)
     ASSERT_FALSE(QFile::exists(Path(QStringLiteral("FirstRun.dat"))));
     frmFirstRun dialog;
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Execute RIR For The First Time"));
-    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("lblOS"))->text(),
-              FirstRun::Is64BitMachine() ? QStringLiteral("64 bit Windows OS")
-                                         : QStringLiteral("32 bit Windows OS"));
+    // The machine as it is, and what comes after the set-up.
+    const QString machine = dialog.findChild<QLabel*>(QStringLiteral("lblOS"))->text();
+    EXPECT_TRUE(machine.startsWith(FirstRun::Is64BitMachine() ? QStringLiteral("64 bit ") : QStringLiteral("32 bit ")))
+        << machine.toStdString();
+    EXPECT_TRUE(machine.contains(QSysInfo::prettyProductName())) << machine.toStdString();
+    EXPECT_FALSE(machine.contains(QStringLiteral("Windows"))) << machine.toStdString();
+    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("lblNext"))->text(),
+              QStringLiteral("When the set-up has run, the program ends: start it again to log in."));
     // An open dialog is no set-up yet.
     EXPECT_FALSE(Marked());
 
@@ -76,7 +82,8 @@ TEST_F(FirstRunTest, InstallsTheDataSourceAndRecordsTheRun)
     dialog.show();
     Run(dialog, QStringLiteral(" 10.0.0.5 "), QStringLiteral("dbhost\\SQLEXPRESS"));
 
-    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("Completed.")});
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("Completed.\nWhen the set-up has run, the "
+                                                                   "program ends: start it again to log in.")});
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     const QString odbcIni = TestSupport::ReadFile(Path(QStringLiteral("odbc/odbc.ini")));
     EXPECT_TRUE(odbcIni.contains(QStringLiteral("[VuviVedari]"))) << odbcIni.toStdString();
@@ -207,7 +214,9 @@ TEST_F(FirstRunTest, ARunThatFailsIsToldAndLeavesTheStationUnmarked)
     dialog.InstallerProgram = QStringLiteral("odbcinst");
     MsgBoxSeam::Clear();
     Run(dialog, QStringLiteral("10.0.0.5"), QStringLiteral("dbhost"));
-    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("Completed.")});
+    // (An earlier case installed the data source: the question whether to replace it came first.)
+    ASSERT_FALSE(MsgBoxSeam::ShownTexts().isEmpty());
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().last().startsWith(QStringLiteral("Completed.\n")));
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(FirstRunDat().contains(QStringLiteral("\r\nWrite the Server IP : 10.0.0.5\r\n")));
 }
@@ -220,6 +229,50 @@ TEST_F(FirstRunTest, ClosingWithoutRunLeavesTheStationUnmarked)
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_FALSE(Marked());
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("VADazuze.ini"))));
+    // The person is told what happens now.
+    ASSERT_EQ(MsgBoxSeam::ShownBoxes().size(), 1);
+    EXPECT_EQ(MsgBoxSeam::ShownBoxes().first().kind, MsgBoxSeam::Kind::Info);
+    EXPECT_EQ(MsgBoxSeam::ShownTexts().first(),
+              QStringLiteral("The set-up was not run: this station is not set up yet.\nThe program ends now; the "
+                             "set-up opens again at its next start."));
+}
+
+// A station that has the data source already (the demo's, say) keeps it unless the person says
+// to replace it; the server address it has stays in the box.
+TEST_F(FirstRunTest, AnExistingDataSourceIsReplacedOnlyOnThePersonsWord)
+{
+    const QByteArray demo = "[VuviVedari]\nDescription=Demo hotel (SQLite ODBC)\nDriver=SQLite3\nDatabase=/demo/VuviVedari.db\n";
+    TestSupport::WriteFile(Path(QStringLiteral("odbc/odbc.ini")), demo);
+    TestSupport::WriteFile(Path(QStringLiteral("VADazuze.ini")), "[General]\r\nCCServerIP=10.9.8.7\r\n");
+    {
+        frmFirstRun dialog;
+        EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("txtServerIP"))->text(), QStringLiteral("10.9.8.7"));
+        dialog.Use64BitTemplate = true;
+        dialog.show();
+        MsgBoxSeam::QueueAnswer(Module_Common::BoxNo);
+        Keyboard::Retype(dialog.findChild<QLineEdit*>(QStringLiteral("txtDSN")), QStringLiteral("dbhost"));
+        Keyboard::KeyInto(dialog.findChild<QPushButton*>(QStringLiteral("Command1")), Qt::Key_Space);
+        ASSERT_EQ(MsgBoxSeam::ShownBoxes().size(), 2) << MsgBoxSeam::ShownTexts().join(u'|').toStdString();
+        EXPECT_EQ(MsgBoxSeam::ShownBoxes()[0].kind, MsgBoxSeam::Kind::YesNo);
+        EXPECT_TRUE(MsgBoxSeam::ShownTexts()[0].contains(QStringLiteral("Database=/demo/VuviVedari.db")))
+            << MsgBoxSeam::ShownTexts()[0].toStdString();
+        EXPECT_TRUE(MsgBoxSeam::ShownTexts()[1].startsWith(QStringLiteral("Completed.")));
+        EXPECT_EQ(TestSupport::ReadFile(Path(QStringLiteral("odbc/odbc.ini"))).toUtf8(), demo);
+        EXPECT_TRUE(Marked());
+        EXPECT_TRUE(FirstRunDat().contains(QStringLiteral("Write the Server IP : 10.9.8.7\r\n")));
+    }
+    // Yes: replaced.
+    QFile::remove(Path(QStringLiteral("FirstRun.dat")));
+    MsgBoxSeam::Clear();
+    frmFirstRun dialog;
+    dialog.Use64BitTemplate = true;
+    dialog.show();
+    MsgBoxSeam::QueueAnswer(Module_Common::BoxYes);
+    Keyboard::Retype(dialog.findChild<QLineEdit*>(QStringLiteral("txtDSN")), QStringLiteral("dbhost"));
+    Keyboard::KeyInto(dialog.findChild<QPushButton*>(QStringLiteral("Command1")), Qt::Key_Space);
+    const QString odbcIni = TestSupport::ReadFile(Path(QStringLiteral("odbc/odbc.ini")));
+    EXPECT_TRUE(odbcIni.contains(QStringLiteral("Server=dbhost\n"))) << odbcIni.toStdString();
+    EXPECT_FALSE(odbcIni.contains(QStringLiteral("/demo/VuviVedari.db"))) << odbcIni.toStdString();
 }
 
 TEST_F(FirstRunTest, ASiteTemplateInTheProgramFolderIsUsed)
