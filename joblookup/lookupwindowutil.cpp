@@ -69,7 +69,7 @@ void RetryWhileBusy(QObject* context, std::function<bool()> attempt, int retries
 QString Caption(qint32 number, const QString& defaultText)
 {
     qint32 n = 0;
-    if (!Module_Main::NumberWithOffset(qint64(number) + Globals::Workstation.Language, &n)) {
+    if (!Module_Main::NumberWithOffset(number, &n)) { // adds the language's offset
         Module_Common::ClearError();
         return defaultText.trimmed();
     }
