@@ -11,6 +11,7 @@
 //
 // OLV_BENCH_NOTICES sets the size of the burst (default 1000).
 #include "bench/benchmain.h"
+#include "bench/eventloopprobe.h"
 #include "bench/joblistdb.h"
 #include "foundation/globals.h"
 #include "foundation/programfolder.h"
@@ -36,53 +37,8 @@ namespace {
 
 constexpr int kJobs = 10000;
 
-// A 10 ms timer that keeps the largest interval between two of its ticks.
-class EventLoopProbe {
-public:
-    EventLoopProbe()
-    {
-        timer_.setTimerType(Qt::PreciseTimer);
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            const qint64 now = clock_.nsecsElapsed();
-            largestNs_ = qMax(largestNs_, now - lastNs_);
-            lastNs_ = now;
-        });
-    }
-    void Start()
-    {
-        largestNs_ = 0;
-        clock_.start();
-        lastNs_ = 0;
-        timer_.start();
-    }
-    // Stops the probe; the gap still open counts as well.
-    double StopLargestGapMs()
-    {
-        timer_.stop();
-        largestNs_ = qMax(largestNs_, clock_.nsecsElapsed() - lastNs_);
-        return double(largestNs_) / 1e6;
-    }
-
-private:
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 lastNs_ = 0;
-    qint64 largestNs_ = 0;
-};
-
-// Runs the event loop until the condition holds.
-void RunUntil(const std::function<bool()>& done)
-{
-    QEventLoop loop;
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    check.start(1);
-    loop.exec();
-}
+using BenchLoop::EventLoopProbe;
+using BenchLoop::RunUntil;
 
 // A loaded main window over 10,000 jobs and the notice window that asks it to reload.
 struct Rig {
@@ -100,12 +56,7 @@ struct Rig {
             return false;
         Globals::Workstation.SQLServer = false;
         Globals::Workstation.DataSource = file;
-        Globals::User.UserID = QStringLiteral("op1");
-        Globals::User.UserDept = QStringLiteral("Call Centre");
-        Globals::User.UserJobTypeFilter = QStringLiteral("(a.sJobType = '001' OR a.sJobType = '002')");
-        Globals::User.UseSystemDate = true;
-        Globals::Workstation.AlertNewJobSound.clear();
-        Globals::Workstation.AlertTimeoutSound.clear();
+        BenchDb::UseJobListUser();
 
         window = std::make_unique<frmMain>();
         window->EndProgram = [] {};

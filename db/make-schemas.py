@@ -213,10 +213,21 @@ $$;
 PG_TAIL = ""
 
 
-def write(path, head, tables, starting_rows, dialect):
+# The indexes, (table, column), the same on both roads: a look-up by a column that is no key
+# and that a list reads once per row.
+CALL_CENTER_INDEXES = [
+    ("tbPagingGroup", "sCallingNo"),  # the ad-hoc history's recipient's pager number
+]
+
+
+def write(path, head, tables, starting_rows, dialect, indexes=()):
     body = [head]
     for name, layout in tables:
         body.append(table_sql(name, layout, dialect))
+        body.append("\n")
+    for table, column in indexes:
+        body.append("CREATE INDEX ix_%s_%s ON %s (%s);\n" % (table, column, table, column))
+    if indexes:
         body.append("\n")
     for line in starting_rows:
         body.append(line + "\n")
@@ -232,10 +243,10 @@ def main():
     cc = "The call-center database"
     sms = "The SMS gateway's database"
     write(os.path.join(here, "schema-sqlite.sql"), SQLITE_HEAD.format(title=cc),
-          CALL_CENTER, CALL_CENTER_SEED, "sqlite")
+          CALL_CENTER, CALL_CENTER_SEED, "sqlite", CALL_CENTER_INDEXES)
     write(os.path.join(here, "schema-postgres.sql"),
           PG_HEAD.format(title=cc, file="db/schema-postgres.sql"),
-          CALL_CENTER, CALL_CENTER_SEED, "pg")
+          CALL_CENTER, CALL_CENTER_SEED, "pg", CALL_CENTER_INDEXES)
     write(os.path.join(here, "sms-schema-sqlite.sql"), SQLITE_HEAD.format(title=sms),
           SMS, [], "sqlite")
     write(os.path.join(here, "sms-schema-postgres.sql"),

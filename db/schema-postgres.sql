@@ -571,6 +571,8 @@ CREATE TABLE tbPmsiSMS (
     sMessage    citext
 );
 
+CREATE INDEX ix_tbPagingGroup_sCallingNo ON tbPagingGroup (sCallingNo);
+
 INSERT INTO CounterJob (CounterNo) VALUES (0);
 INSERT INTO CounterMessage (CounterType, Count) VALUES ('Adhoc', 0);
 

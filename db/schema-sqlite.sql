@@ -548,6 +548,8 @@ CREATE TABLE tbPmsiSMS (
     sMessage    TEXT COLLATE NOCASE
 );
 
+CREATE INDEX ix_tbPagingGroup_sCallingNo ON tbPagingGroup (sCallingNo);
+
 INSERT INTO CounterJob (CounterNo) VALUES (0);
 INSERT INTO CounterMessage (CounterType, Count) VALUES ('Adhoc', 0);
 

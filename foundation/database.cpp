@@ -96,6 +96,14 @@ bool ExecOne(QSqlDatabase& db, SqlDialect::Target target, QStringView statement,
 
 bool OpenConnection(const QString& connectionName, bool odbc, const QString& source)
 {
+    return OpenConnection(connectionName, ConnectionLogin{odbc, source, Globals::Workstation.DBUser,
+                                                          Globals::Workstation.DBPassword});
+}
+
+bool OpenConnection(const QString& connectionName, const ConnectionLogin& login)
+{
+    const bool odbc = login.odbc;
+    const QString& source = login.source;
     {
         const QMutexLocker lock(&DialectsLock());
         Dialects().remove(connectionName);
@@ -108,8 +116,8 @@ bool OpenConnection(const QString& connectionName, bool odbc, const QString& sou
     }
     if (odbc) {
         db.setDatabaseName(source); // the data source name alone
-        db.setUserName(Globals::Workstation.DBUser);
-        db.setPassword(Globals::Workstation.DBPassword);
+        db.setUserName(login.user);
+        db.setPassword(login.password);
     } else {
         const QString path = QDir::isRelativePath(source) ? Module_Main::InProgramFolder(source) : source;
         if (!QFileInfo(path).isFile()) {
@@ -128,6 +136,17 @@ bool OpenConnection(const QString& connectionName, bool odbc, const QString& sou
     const QMutexLocker lock(&DialectsLock());
     Dialects().insert(connectionName, target);
     return true;
+}
+
+bool DatabaseAnswers(const QSqlDatabase& db)
+{
+    if (!db.isOpen())
+        return false;
+    // An SQLite file is opened lazily: its catalogue is read to know it is there.
+    QSqlQuery probe(db);
+    return probe.exec(DialectOf(db) == SqlDialect::Target::SQLite ? QStringLiteral("select count(*) from sqlite_master")
+                                                                 : QStringLiteral("select 1")) &&
+           probe.next();
 }
 
 void RemoveConnection(const QString& connectionName)

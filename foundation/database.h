@@ -62,10 +62,24 @@ QSqlDatabase SMSConnection();
 // (with Globals::Workstation.DBUser / DBPassword). On failure the current error is set, the closed
 // connection stays registered under the name, and false is returned.
 bool OpenConnection(const QString& connectionName, bool odbc, const QString& source);
+// The same with the login given: for a connection opened on another thread, which reads no
+// setting the GUI thread may change meanwhile.
+struct ConnectionLogin {
+    bool odbc = false;
+    QString source; // the SQLite file or the ODBC data source
+    QString user;
+    QString password;
+};
+bool OpenConnection(const QString& connectionName, const ConnectionLogin& login);
+// The login of the shared main connection, from the workstation's settings now.
+ConnectionLogin MainConnectionLogin();
 // Closes and unregisters a connection opened by OpenConnection.
 void RemoveConnection(const QString& connectionName);
 // The dialect the bridge uses for a connection (found out when it was opened).
 SqlDialect::Target DialectOf(const QSqlDatabase& db);
+// Whether the database behind an open connection answers a statement that reads it: after a
+// failed statement, a database that answers refused it; one that does not cannot be reached.
+bool DatabaseAnswers(const QSqlDatabase& db);
 // Runs a batch of statements separated by Chr(6) on db, each through the bridge; rs gets the
 // last statement's rows (closed when it returned none). Stops at the first failing statement:
 // false, errText = the database's description, the current error set.

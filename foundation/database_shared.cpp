@@ -48,8 +48,8 @@ bool OpenNew(SharedConnection& c, bool odbc, const QString& source)
 
 bool OpenMain(SharedConnection& c)
 {
-    return OpenNew(c, Globals::Workstation.SQLServer,
-                   Globals::Workstation.SQLServer ? kMainDsn : Globals::Workstation.DataSource);
+    const ConnectionLogin login = MainConnectionLogin();
+    return OpenNew(c, login.odbc, login.source);
 }
 
 // One statement on the held connection (no copy of it outlives the call, so that a close
@@ -108,6 +108,13 @@ QString MainConnectionString()
 }
 
 QString SMSConnectionString() { return DbmsString(kSmsDsn); }
+
+ConnectionLogin MainConnectionLogin()
+{
+    const bool odbc = Globals::Workstation.SQLServer;
+    return {odbc, odbc ? kMainDsn : Globals::Workstation.DataSource, Globals::Workstation.DBUser,
+            Globals::Workstation.DBPassword};
+}
 
 void ResetConnections()
 {

@@ -9,6 +9,7 @@
 #include "housekeeping/frmroomassignment.h"
 #include "housekeeping/frmusagereport.h"
 
+#include <QApplication>
 #include <QPointer>
 
 #include <functional>
@@ -105,6 +106,15 @@ void OpenFrontDesk()
         QObject::connect(w, &frmFrontDesk::jobsSaved, Notifier(), &HousekeepingNotifier::listsChanged);
         return w;
     });
+}
+
+QString PendingSendText()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* desk = qobject_cast<frmFrontDesk*>(w); desk && desk->Busy())
+            return QStringLiteral("A check-out is being sent and the server has not answered yet. Exit once the "
+                                  "Front Desk window has told which rooms were checked out.");
+    return QString();
 }
 
 const MenuEntry* MenuEntries(int* count)

@@ -7,6 +7,7 @@
 // The front desk's check-out asks the main window to reload its lists (and to switch its
 // refresh timer back on) through Notifier()->listsChanged(); the lead connects it once.
 #include <QObject>
+#include <QString>
 
 class QWidget;
 class frmFrontDesk;
@@ -51,6 +52,8 @@ void OpenMaterialReport();
 void OpenLostAndFound();
 // No menu entry opens the front desk; the lead may give it one.
 void OpenFrontDesk();
+// What Exit tells while a front-desk check-out waits for the server ("" when none does).
+QString PendingSendText();
 
 // The open instances (null while closed).
 frmRoomAssignment* RoomAssignment(); // either version

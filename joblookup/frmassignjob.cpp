@@ -103,9 +103,9 @@ bool frmAssignJob::ShowMessageDetail(const QString& strJobId)
 
 JobDetailPanel::Result frmAssignJob::RefreshJobDetail()
 {
-    sending_ = true;
+    loading_ = true;
     const JobDetailPanel::Result r = panel_->RefreshJobDetail(LookupWindowUtil::LinkOr(link_), jobId_);
-    sending_ = false;
+    loading_ = false;
     return r;
 }
 
@@ -127,7 +127,7 @@ bool frmAssignJob::Refuse(const QString& text)
 
 bool frmAssignJob::SaveJob()
 {
-    if (sending_)
+    if (sending_ || loading_)
         return false;
     const std::optional<qint32> target =
         LookupWindowUtil::SaveTarget(this, jobId_, panel_->Loaded(), QStringLiteral("nothing was re-assigned."),
@@ -255,7 +255,7 @@ void frmAssignJob::LockChoice(bool locked)
 
 void frmAssignJob::closeEvent(QCloseEvent* event)
 {
-    if (sending_) {
+    if (sending_ || loading_) {
         event->ignore();
         return;
     }

@@ -54,6 +54,7 @@ public:
     // What the re-assignment command reads from the window.
     AssignJobSnapshot Snapshot() const;
     QString JobId() const { return jobId_; }
+    // A re-assignment (a call) is on its way; reading the job to show it is not.
     bool Sending() const { return sending_; }
     // A re-assignment was sent without an answer and is not (yet) found in the database.
     bool OutcomePending() const { return pending_.has_value(); }
@@ -84,6 +85,7 @@ private:
     QString jobId_;
     int remembered_ = -1; // the runner chosen last in the box; -1 before any
     bool sending_ = false;
+    bool loading_ = false; // the job (its history) is being read through the link
     bool loaded_ = false;
     // The re-assignment sent last whose answer never came, and the count before it was sent.
     std::optional<AssignJobSnapshot> pending_;

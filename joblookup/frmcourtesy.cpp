@@ -66,17 +66,17 @@ bool frmCourtesy::ShowMessageDetail(const QString& strJobId)
 
 JobDetailPanel::Result frmCourtesy::RefreshJobDetail()
 {
-    sending_ = true;
+    loading_ = true;
     const JobDetailPanel::Result r = panel_->RefreshJobDetail(LookupWindowUtil::LinkOr(link_), jobId_);
-    sending_ = false;
+    loading_ = false;
     return r;
 }
 
 bool frmCourtesy::RefreshtvwHistory()
 {
-    sending_ = true;
+    loading_ = true;
     const bool r = panel_->RefreshtvwHistory(LookupWindowUtil::LinkOr(link_), jobId_);
-    sending_ = false;
+    loading_ = false;
     return r;
 }
 
@@ -120,7 +120,7 @@ bool frmCourtesy::MarkOnly(frmSocket* link, const CourtesySnapshot& s, qint32 jo
 
 bool frmCourtesy::SaveJob()
 {
-    if (sending_)
+    if (sending_ || loading_)
         return false;
     const std::optional<qint32> target =
         LookupWindowUtil::SaveTarget(this, jobId_, panel_->Loaded(), QStringLiteral("the call was not saved."),
@@ -227,7 +227,7 @@ void frmCourtesy::LockCall(bool locked)
 
 void frmCourtesy::closeEvent(QCloseEvent* event)
 {
-    if (sending_) {
+    if (sending_ || loading_) {
         event->ignore();
         return;
     }

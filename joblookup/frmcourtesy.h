@@ -50,6 +50,7 @@ public:
 
     CourtesySnapshot Snapshot() const;
     QString JobId() const { return jobId_; }
+    // A call is on its way; reading the job to show it is not.
     bool Sending() const { return sending_; }
     // How often, and how far apart, the load waits for the refresh lock that another holds.
     int BusyRetries = 50;
@@ -75,6 +76,7 @@ private:
     frmSocket* link_ = nullptr;
     QString jobId_;
     bool sending_ = false;
+    bool loading_ = false; // the job (its history) is being read through the link
     bool callRecorded_ = false;
     // The call sent last whose record was not answered, and the job's call count before it.
     std::optional<CourtesySnapshot> pending_;

@@ -2,6 +2,8 @@
 // the status panels, the link state and the language captions.
 #include "mainwindow/frmmain.h"
 
+#include "foundation/backgroundquery.h"
+
 #include "mainwindow/dialogmenus.h"
 
 #include "foundation/errors.h"
@@ -101,12 +103,9 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     loadPause_ = new QTimer(this);
     loadPause_->setObjectName(QStringLiteral("LoadPause"));
     loadPause_->setSingleShot(true);
-    connect(loadPause_, &QTimer::timeout, this, &frmMain::OpenJobListConnection);
-    queryStep_ = new QTimer(this);
-    queryStep_->setObjectName(QStringLiteral("QueryStep"));
-    queryStep_->setSingleShot(true);
-    queryStep_->setInterval(0);
-    connect(queryStep_, &QTimer::timeout, this, &frmMain::RunJobListQuery);
+    connect(loadPause_, &QTimer::timeout, this, &frmMain::RunJobListQuery);
+    jobListRead_ = new Module_Common::BackgroundQuery(this);
+    connect(jobListRead_, &Module_Common::BackgroundQuery::finished, this, &frmMain::JobListRead);
     writeSlice_ = new QTimer(this);
     writeSlice_->setObjectName(QStringLiteral("WriteSlice"));
     writeSlice_->setSingleShot(true);

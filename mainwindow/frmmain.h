@@ -14,8 +14,9 @@
 // same way, by a signal connected to RefreshGrd().
 //
 // A reload never holds the event loop for long: the job list's pause before its query is a
-// timer, opening the connection and running the query are a step each, and the rows then go
-// to the list's model in one more step (the view draws only the rows on screen).
+// timer, the query runs on a thread of its own (its own connection, opened and closed there),
+// and the rows then go to the list's model in one more step (the view draws only the rows on
+// screen).
 // Requests that arrive while a reload is pending or running are folded into one more reload
 // after it. ReloadActive() tells whether the lists are still being loaded; reloadsSettled()
 // says when they are done.
@@ -33,6 +34,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -45,6 +47,9 @@ class QToolBar;
 class QTreeWidget;
 namespace WindowMenus {
 class Table;
+}
+namespace Module_Common {
+class BackgroundQuery;
 }
 
 class frmMain : public QMainWindow {
@@ -101,10 +106,16 @@ public:
     static QString ScheduleAlreadyErasedText(const QString& job);
     static QString SmsChangeFailedText(bool resend);
     static QString SmsAlreadyHandledText();
-    // A list load that the database refused: the status-bar text, and the box shown once for
-    // each outage (sms: the SMS gateway's database, else the call-center database).
+    // A list load whose database could not be reached: the status-bar text, and the box shown
+    // once for each outage (sms: the SMS gateway's database, else the call-center database).
     static QString DatabaseUnreachablePanel(bool sms);
     static QString DatabaseUnreachableText(bool sms);
+    // A list load whose query the database refused or did not finish in time (the database
+    // answers): the status-bar text and the box, by the list's name (grdJob, grdFollowUp ...).
+    static QString ListRefusedPanel(const QString& gridName);
+    static QString ListRefusedText(const QString& gridName);
+    // The refresh's next try while a list's database cannot be reached, in seconds.
+    int OutageRetrySeconds = 5;
     // The failed-SMS list's pop-up (Resend, Delete) and its selection.
     void vbalSMS_MouseDown(Qt::MouseButton button, const QPoint& globalPos);
     void vbalSMS_SelectionChange(int row);
@@ -209,25 +220,36 @@ private:
     void SaveLayout();
 
     // The steps of a reload.
-    enum class JobListPhase { Idle, Pausing, Writing };
+    enum class JobListPhase { Idle, Pausing, Reading, Writing, OtherLists };
     void StartReload();
     void BeginJobListLoad(const QDate& startDate, const QDate& endDate);
-    void OpenJobListConnection();
     void RunJobListQuery();
+    void JobListRead();
     void WriteJobListSlice();
     void EndJobListLoad(bool queried);
-    void LoadOtherLists();
+    std::vector<std::function<void()>> OtherListLoads();
+    void LoadNextOtherList();
     void EndRefreshCommand();
     // The other lists' loads and the job list's selection rule (frmmain_lists.cpp).
     bool LoadNoticeList(ListGrid* grid, MainWindowRules::MsgCounter& counter, const QString& sql);
     // True when rows were read; err gets the database's description of a failure ("" when the
-    // query only found no rows).
-    bool QueryList(const QString& sql, Module_Common::Recordset& rs, QString& err);
-    // A load the database refused keeps the rows last shown: the status bar says so, the box
-    // says it once until a load of the same database succeeds again.
-    enum class ListSource { Main, Sms };
-    void ListLoadFailed(ListSource source, const QString& procedure, const QString& err);
-    void ListLoadSucceeded(ListSource source);
+    // query only found no rows); reachable tells whether the database still answers.
+    bool QueryList(const QString& sql, Module_Common::Recordset& rs, QString& err, bool& reachable);
+    // Each list's last load, on its own: loaded, or failed because its database could not be
+    // reached or because the database refused the list's query (a refused statement, a
+    // time-out). A failed load keeps the rows last shown. The status bar never shows the counts
+    // of a list whose last load failed, nor while the job list's did (every reload loads it);
+    // an outage is told by one box for its database, a refused query by one box for its list,
+    // and the box goes once a load of the list (the database) works again. reachable: the
+    // list's database still answered after the failure.
+    enum class LoadState { Loaded, Unreachable, Refused };
+    void ListLoadFailed(ListGrid* grid, bool reachable, const QString& err);
+    void ListLoadSucceeded(ListGrid* grid);
+    LoadState StateOf(const ListGrid* grid) const { return loadStates_.value(grid, LoadState::Loaded); }
+    // The failure's status-bar text of a list ("" when its last load worked).
+    QString FailurePanel(const ListGrid* grid) const;
+    // Panel 1 with a list's counts, or the failure of the list or of the job list instead.
+    void ShowCounts(const ListGrid* grid, const QString& counts);
     void ApplyReplyButtonRule();
 
 public:
@@ -263,7 +285,7 @@ private:
     QList<class StatusPanel*> panels_;
     QTimer* tmrReFresh_ = nullptr;
     QTimer* loadPause_ = nullptr;  // the job list's pause before its query
-    QTimer* queryStep_ = nullptr;  // the query, once the connection is open
+    Module_Common::BackgroundQuery* jobListRead_ = nullptr; // the job list's query, off the GUI thread
     QTimer* writeSlice_ = nullptr; // the next slice of rows
     JobListPhase jobListPhase_ = JobListPhase::Idle;
     bool reloadAgain_ = false;    // a reload was asked for while one was pending or running
@@ -273,11 +295,13 @@ private:
     QDate loadEnd_;
     QDateTime loadNow_; // the count-down's "now" of the rows being written
     std::unique_ptr<Module_Common::Recordset> loadRows_;
+    std::vector<std::function<void()>> otherLoads_; // the other lists' loads still due in a reload
     qint32 loadWritten_ = 0;
     qint32 loadCompleted_ = 0;
     bool loadFailed_ = false;          // the running job-list load was refused by the database
-    bool outageTold_[2] = {false, false}; // the outage box was shown, by ListSource
-    bool lastLoadFailed_ = false;         // the last list load was refused by its database
+    QHash<const ListGrid*, LoadState> loadStates_; // each list's last load
+    QHash<const ListGrid*, bool> refusalTold_;     // the refused-query box was shown, by list
+    bool outageTold_[2] = {false, false}; // the outage box was shown: call-center, SMS database
     bool smsAnswered_ = false;            // the SMS gateway's database answered a load once
     QTimer* uptim_ = nullptr;
     QSplitter* leftSplit_ = nullptr;   // the left pane's splitter

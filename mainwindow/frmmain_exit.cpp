@@ -9,9 +9,11 @@
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/sharedwindows.h"
 #include "foundation/widgets/unsentwork.h"
+#include "housekeeping/housekeepingwindows.h"
 #include "jobentry/jobentryform.h"
 #include "joblookup/joblookupwindows.h"
 #include "mainwindow/layoutstore.h"
+#include "messaging/messagingwindows.h"
 #include "serverlink/frmsocket.h"
 
 #include <QAction>
@@ -34,9 +36,12 @@ void frmMain::mnuFileExit_Click()
 {
     if (exiting_)
         return;
-    // A send waiting for its answers (a job, a follow-up, a re-assignment, a courtesy call) would
-    // be cut off, and the operator never told what was stored: Exit waits for it.
-    for (const QString& pending : {JobEntryForm::PendingSendText(), JobLookupWindows::PendingSendText()}) {
+    // A request that can store something and waits for its answer (a job, a follow-up, a
+    // re-assignment, a courtesy call, a check-out, an ad-hoc message) would be cut off, and the
+    // operator never told what was stored: Exit waits for it. A window that only reads does not
+    // hold Exit back.
+    for (const QString& pending : {JobEntryForm::PendingSendText(), JobLookupWindows::PendingSendText(),
+                                   HousekeepingWindows::PendingSendText(), MessagingWindows::PendingSendText()}) {
         if (!pending.isEmpty()) {
             Module_Common::ShowErrorBox(pending, this);
             return;

@@ -1,6 +1,7 @@
 // frmMain: loading and drawing the job list.
 #include "mainwindow/frmmain.h"
 
+#include "foundation/backgroundquery.h"
 #include "foundation/clock.h"
 #include "foundation/database.h"
 #include "foundation/errors.h"
@@ -53,39 +54,37 @@ void frmMain::BeginJobListLoad(const QDate& startDate, const QDate& endDate)
     loadPause_->start(qMax(0, LoadPauseMs));
 }
 
-// Step 5's fresh connection, a step of its own (replacing a held connection can take a while).
-void frmMain::OpenJobListConnection()
-{
-    Module_Common::ConnectDB();
-    queryStep_->start();
-}
-
-// Steps 4-5 and 7: the statement, the rows read into memory, the connection closed. The rows
-// go to the list on the next pass of the event loop.
+// Steps 4-5 and 7: the statement, read on a thread of its own through a connection of its
+// own, opened and closed there: the window keeps answering while the database works and the
+// rows come over the network. The rows go to the list on the next pass of the event loop.
 void frmMain::RunJobListQuery()
 {
+    jobListPhase_ = JobListPhase::Reading;
     const QString sql = JobListQuery::BuildStatement(JobListQuery::FromGlobals(loadStart_, loadEnd_));
-    auto rs = std::make_unique<Module_Common::Recordset>();
-    QString err;
-    const bool listed = Module_Common::ExecRS(sql, *rs, err);
-    Module_Common::CloseDB();
+    jobListRead_->Start(sql);
+}
+
+void frmMain::JobListRead()
+{
+    Module_Common::BackgroundQuery::Outcome read = jobListRead_->Take();
     loadWritten_ = 0;
     loadCompleted_ = 0;
-    if (!listed && !err.isEmpty()) {
-        // The database refused: the rows last shown stay, and the counters with them.
-        ListLoadFailed(ListSource::Main, grdJob->objectName(), err);
+    if (read.failed) {
+        // The rows last shown stay, and the counters with them.
+        ListLoadFailed(grdJob, read.reachable, read.errText);
         loadFailed_ = true;
         EndJobListLoad(false);
         return;
     }
-    ListLoadSucceeded(ListSource::Main);
-    if (!listed) {
+    ListLoadSucceeded(grdJob);
+    if (!read.rows || !read.rows->IsOpen() || read.rows->RecordCount() <= 0) {
         grdJob->Model()->Clear();
         EndJobListLoad(false);
         return;
     }
+    read.rows->MoveFirst();
     jobListPhase_ = JobListPhase::Writing;
-    loadRows_ = std::move(rs);
+    loadRows_ = std::move(read.rows);
     loadNow_ = Clock::Now();
     writeSlice_->start();
 }
@@ -113,24 +112,39 @@ void frmMain::WriteJobListSlice()
         if (row >= 0 && grdJob->SelectedRow() != row)
             grdJob->SelectRow(row);
     }
-    EndJobListLoad(true);
+    // The rest on a pass of its own: the event loop (and the drawing of the list) runs between.
+    QTimer::singleShot(0, this, [this] { EndJobListLoad(true); });
 }
 
-// Step 6's end and step 8; then the other lists of a reload, and the next reload when one was
-// asked for meanwhile.
+// Step 6's end and step 8; then the other lists of a reload, each on a pass of the event loop
+// of its own, and the next reload when one was asked for meanwhile.
 void frmMain::EndJobListLoad(bool queried)
 {
     if (queried) {
         JobCounter.rows = loadWritten_;
         JobCounter.bold = loadCompleted_;
-        SetPanel(1, MainWindowRules::GetMsgStatText(JobCounter, true));
+        ShowCounts(grdJob, MainWindowRules::GetMsgStatText(JobCounter, true));
     }
     if (loadWritten_ == 0 && !std::exchange(loadFailed_, false))
-        SetPanel(1, QStringLiteral("No Message."));
+        ShowCounts(grdJob, QStringLiteral("No Message."));
     loadRows_.reset();
-    jobListPhase_ = JobListPhase::Idle;
+    otherLoads_.clear();
     if (std::exchange(loadOtherLists_, false))
-        LoadOtherLists();
+        otherLoads_ = OtherListLoads();
+    jobListPhase_ = JobListPhase::OtherLists;
+    QTimer::singleShot(0, this, &frmMain::LoadNextOtherList);
+}
+
+void frmMain::LoadNextOtherList()
+{
+    if (!otherLoads_.empty()) {
+        const std::function<void()> load = std::move(otherLoads_.front());
+        otherLoads_.erase(otherLoads_.begin());
+        load();
+        QTimer::singleShot(0, this, &frmMain::LoadNextOtherList);
+        return;
+    }
+    jobListPhase_ = JobListPhase::Idle;
     emit jobListLoaded(loadWritten_ > 0);
     if (jobListPhase_ != JobListPhase::Idle)
         return; // a receiver started the next load; a request still due follows that one
@@ -152,7 +166,7 @@ bool frmMain::RefreshJobStatus(const QString& strJobId)
         return true;
     if (model->Text(r, MainWindowRules::JobColLevel - 1) == QLatin1String("1")) {
         --JobCounter.bold;
-        SetPanel(1, MainWindowRules::GetMsgStatText(JobCounter, true));
+        ShowCounts(grdJob, MainWindowRules::GetMsgStatText(JobCounter, true));
         model->SetRowRegular(r, -1, QString());
         grdJob->SelectRow(r);
     }

@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPointer>
@@ -112,6 +113,21 @@ ListModels::Row SmsRow(const Recordset& rs)
     return row;
 }
 
+// A list's name in the operator's words, by its control's name.
+QString ListName(const QString& gridName, bool capital)
+{
+    static const QHash<QString, QString> names{
+        {QStringLiteral("grdJob"), QStringLiteral("job list")},
+        {QStringLiteral("grdFollowUp"), QStringLiteral("follow-up list")},
+        {QStringLiteral("grdReminder"), QStringLiteral("escalation list")},
+        {QStringLiteral("grdScheduledJob"), QStringLiteral("scheduled-job list")},
+        {QStringLiteral("vbalSMS"), QStringLiteral("list of failed messages")}};
+    QString name = names.value(gridName, gridName);
+    if (capital && !name.isEmpty())
+        name[0] = name[0].toUpper();
+    return name;
+}
+
 // One statement of a change: its text and whether it must touch a row (a delete of a row that
 // another workstation already removed must not let the rest of the change be written again).
 struct Step {
@@ -172,7 +188,7 @@ bool frmMain::LoadReminder(qint16& iStatus, const QDate& startDate, const QDate&
 {
     JobListQuery::Inputs in = JobListQuery::FromGlobals(startDate, endDate);
     const bool listed = LoadNoticeList(grdReminder, ReminderCounter, ListQueries::ReminderStatement(in, iStatus));
-    return listed || !lastLoadFailed_;
+    return listed || StateOf(grdReminder) == LoadState::Loaded;
 }
 
 // A follow-up or reminder load: the rows (merged by entry number), the counter (rows and new
@@ -183,17 +199,18 @@ bool frmMain::LoadNoticeList(ListGrid* grid, MainWindowRules::MsgCounter& counte
     SetPanel(1, kLoading);
     auto rs = std::make_unique<Recordset>();
     QString err;
-    const bool listed = QueryList(sql, *rs, err);
+    bool reachable = true;
+    const bool listed = QueryList(sql, *rs, err, reachable);
     if (!listed && !err.isEmpty()) {
-        ListLoadFailed(ListSource::Main, grid->objectName(), err);
+        ListLoadFailed(grid, reachable, err);
         return false;
     }
-    ListLoadSucceeded(ListSource::Main);
+    ListLoadSucceeded(grid);
     if (!listed) {
         grid->Model()->Clear();
         counter.rows = 0;
         counter.bold = 0;
-        SetPanel(1, kNoMessage);
+        ShowCounts(grid, kNoMessage);
         return false;
     }
     qint32 fresh = 0;
@@ -204,18 +221,18 @@ bool frmMain::LoadNoticeList(ListGrid* grid, MainWindowRules::MsgCounter& counte
     grid->Reload(std::move(rs), NoticeRow, 0);
     counter.rows = rows;
     counter.bold = fresh;
-    SetPanel(1, MainWindowRules::GetMsgStatText(counter, false));
+    ShowCounts(grid, MainWindowRules::GetMsgStatText(counter, false));
     return true;
 }
 
-// One list query on the main connection opened afresh. The connection is closed afterwards
-// unless the job list is between opening it and running its own query.
-bool frmMain::QueryList(const QString& sql, Recordset& rs, QString& err)
+// One list query on the main connection opened afresh, closed afterwards.
+bool frmMain::QueryList(const QString& sql, Recordset& rs, QString& err, bool& reachable)
 {
     Module_Common::ConnectDB();
     const bool listed = Module_Common::ExecRS(sql, rs, err);
-    if (jobListPhase_ == JobListPhase::Idle)
-        Module_Common::CloseDB();
+    // A failed query leaves the connection opened again; the database may answer or not.
+    reachable = err.isEmpty() || Module_Common::DatabaseAnswers(Module_Common::DBConnection());
+    Module_Common::CloseDB();
     return listed;
 }
 
@@ -237,28 +254,78 @@ QString frmMain::DatabaseUnreachableText(bool sms)
                                 "answers again.");
 }
 
-void frmMain::ListLoadFailed(ListSource source, const QString& procedure, const QString& err)
+QString frmMain::ListRefusedPanel(const QString& gridName)
 {
-    const bool sms = source == ListSource::Sms;
-    lastLoadFailed_ = true;
-    Module_Common::WriteLog(procedure + QStringLiteral(" : the list keeps its rows, the load failed: ") + err);
-    // With both databases out of reach the status bar names the call-center one.
-    if (!sms || !outageTold_[0])
-        SetPanel(1, DatabaseUnreachablePanel(sms));
-    if (std::exchange(outageTold_[sms ? 1 : 0], true))
-        return;
-    // After the load's own steps: a box held open inside a reload would hold the reload too.
-    QTimer::singleShot(0, this, [this, sms] { Module_Common::ShowErrorBox(DatabaseUnreachableText(sms), this); });
+    return ListName(gridName, true) + QStringLiteral(" could not be loaded - as last loaded");
 }
 
-void frmMain::ListLoadSucceeded(ListSource source)
+QString frmMain::ListRefusedText(const QString& gridName)
 {
-    lastLoadFailed_ = false;
-    const bool sms = source == ListSource::Sms;
-    outageTold_[sms ? 1 : 0] = false;
+    return QStringLiteral("The ") + ListName(gridName, false) +
+           QStringLiteral(" could not be loaded: the database did not carry out its query (it refused it or "
+                          "did not answer in time). The list shows what was last loaded and is not up to "
+                          "date; the other lists are loaded as usual. It is tried again at every refresh; "
+                          "if this goes on, call the system administrator.");
+}
+
+QString frmMain::FailurePanel(const ListGrid* grid) const
+{
+    switch (StateOf(grid)) {
+    case LoadState::Loaded: return QString();
+    case LoadState::Unreachable: return DatabaseUnreachablePanel(grid == vbalSMS);
+    case LoadState::Refused: return ListRefusedPanel(grid->objectName());
+    }
+    return QString();
+}
+
+void frmMain::ShowCounts(const ListGrid* grid, const QString& counts)
+{
+    // The job list is loaded with every reload, on screen or not: its failure stays in view.
+    for (const ListGrid* g : {grid, static_cast<const ListGrid*>(grdJob)}) {
+        if (const QString failed = FailurePanel(g); !failed.isEmpty()) {
+            SetPanel(1, failed);
+            return;
+        }
+    }
+    SetPanel(1, counts);
+}
+
+void frmMain::ListLoadFailed(ListGrid* grid, bool reachable, const QString& err)
+{
+    const bool sms = grid == vbalSMS;
+    const LoadState state = reachable ? LoadState::Refused : LoadState::Unreachable;
+    loadStates_[grid] = state;
+    Module_Common::WriteLog(grid->objectName() + QStringLiteral(" : the list keeps its rows, the load failed: ") + err);
+    // A failed call-center list keeps its words in the status bar before the SMS gateway's.
+    if (!sms || FailurePanel(grdJob).isEmpty())
+        SetPanel(1, FailurePanel(grid));
+    QString box;
+    if (state == LoadState::Unreachable) {
+        if (!std::exchange(outageTold_[sms ? 1 : 0], true))
+            box = DatabaseUnreachableText(sms);
+    } else if (!std::exchange(refusalTold_[grid], true)) {
+        box = ListRefusedText(grid->objectName());
+    }
+    if (box.isEmpty())
+        return;
+    // After the load's own steps: a box held open inside a reload would hold the reload too.
+    QTimer::singleShot(0, this, [this, box] { Module_Common::ShowErrorBox(box, this); });
+}
+
+void frmMain::ListLoadSucceeded(ListGrid* grid)
+{
+    const bool sms = grid == vbalSMS;
+    const bool wasSmsFailure = sms && PanelText(1) == FailurePanel(grid) && !FailurePanel(grid).isEmpty();
+    loadStates_[grid] = LoadState::Loaded;
+    // The database answers again, and the list's query runs: a box still on screen about either
+    // is no longer so.
+    if (std::exchange(outageTold_[sms ? 1 : 0], false))
+        Module_Common::CloseBoxes(DatabaseUnreachableText(sms));
+    if (std::exchange(refusalTold_[grid], false))
+        Module_Common::CloseBoxes(ListRefusedText(grid->objectName()));
     // The other loads write their own counts; the failed-SMS list gives back the job list's.
-    if (sms && PanelText(1) == DatabaseUnreachablePanel(true))
-        SetPanel(1, MainWindowRules::GetMsgStatText(JobCounter, true));
+    if (wasSmsFailure)
+        ShowCounts(grdJob, MainWindowRules::GetMsgStatText(JobCounter, true));
 }
 
 bool frmMain::LoadScheduleJob(qint16& iStatus)
@@ -267,17 +334,18 @@ bool frmMain::LoadScheduleJob(qint16& iStatus)
     const JobListQuery::Inputs in = JobListQuery::FromGlobals(Clock::Today(), Clock::Today());
     auto rs = std::make_unique<Recordset>();
     QString err;
-    const bool listed = QueryList(ListQueries::ScheduledJobStatement(in, iStatus), *rs, err);
+    bool reachable = true;
+    const bool listed = QueryList(ListQueries::ScheduledJobStatement(in, iStatus), *rs, err, reachable);
     if (!listed && !err.isEmpty()) {
-        ListLoadFailed(ListSource::Main, grdScheduledJob->objectName(), err);
+        ListLoadFailed(grdScheduledJob, reachable, err);
         return false;
     }
-    ListLoadSucceeded(ListSource::Main);
+    ListLoadSucceeded(grdScheduledJob);
     if (!listed) {
         grdScheduledJob->Model()->Clear();
         ScheduledJobCounter.rows = 0;
         ScheduledJobCounter.bold = 0;
-        SetPanel(1, kNoMessage);
+        ShowCounts(grdScheduledJob, kNoMessage);
         return false;
     }
     const int rows = rs->RecordCount();
@@ -290,7 +358,7 @@ bool frmMain::LoadScheduleJob(qint16& iStatus)
     grdScheduledJob->Reload(std::move(rs), ScheduledRow, key);
     ScheduledJobCounter.rows = rows;
     ScheduledJobCounter.bold = completed;
-    SetPanel(1, MainWindowRules::GetMsgStatText(ScheduledJobCounter, false));
+    ShowCounts(grdScheduledJob, MainWindowRules::GetMsgStatText(ScheduledJobCounter, false));
     return true;
 }
 
@@ -301,18 +369,19 @@ bool frmMain::LoadSMSFail(qint16&)
     auto rs = std::make_unique<Recordset>();
     QString err;
     const bool listed = Module_Common::ExecRSSMS(ListQueries::SmsFailSelect(), *rs, err);
+    const bool reachable = err.isEmpty() || Module_Common::DatabaseAnswers(Module_Common::SMSConnection());
     Module_Common::CloseDBSMS();
     if (!listed && !err.isEmpty()) {
         // The rows last shown stay, and so does the operator's selection among them. A station
         // whose gateway never answered (one without a gateway) only logs it.
         if (smsAnswered_)
-            ListLoadFailed(ListSource::Sms, vbalSMS->objectName(), err);
+            ListLoadFailed(vbalSMS, reachable, err);
         else
             Module_Common::WriteLog(QStringLiteral("vbalSMS : the SMS gateway's database has not answered: ") + err);
         return false;
     }
     smsAnswered_ = true;
-    ListLoadSucceeded(ListSource::Sms);
+    ListLoadSucceeded(vbalSMS);
     if (listed)
         vbalSMS->Reload(std::move(rs), SmsRow, 0);
     else
@@ -403,7 +472,7 @@ void frmMain::NoticeDblClick(ListGrid* grid, int row)
         return;
     MainWindowRules::MsgCounter& counter = grid == grdFollowUp ? FollowUpCounter : ReminderCounter;
     --counter.bold;
-    SetPanel(1, MainWindowRules::GetMsgStatText(counter, false));
+    ShowCounts(grid, MainWindowRules::GetMsgStatText(counter, false));
     grid->setUpdatesEnabled(false);
     grid->Model()->SetRowRegular(now, kIsNew, QStringLiteral("0"));
     grid->SelectRow(now);
@@ -482,9 +551,7 @@ void frmMain::grdScheduledJob_KeyDown(int keyCode)
             {{ListQueries::ScheduleDelete(e.jobNo), true}, {ListQueries::ScheduleLogInsert(e)}}, err);
     else
         err = Module_Common::CurrentError().description;
-    // A job-list load between opening the connection and its query keeps the connection.
-    if (jobListPhase_ == JobListPhase::Idle)
-        Module_Common::CloseDB();
+    Module_Common::CloseDB();
     const QString job = QString::number(e.jobNo);
     if (result == ChangeResult::Failed) {
         Module_Common::ReportError(this, QStringLiteral("grdScheduledJob_KeyDown : "), false,

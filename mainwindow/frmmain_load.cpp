@@ -258,7 +258,7 @@ void frmMain::Load()
     if (mnuViewWebWindow->isChecked())
         LoadSMSFail(active);
     step = 28;
-    SetPanel(1, MainWindowRules::GetMsgStatText(JobCounter, true));
+    ShowCounts(grdJob, MainWindowRules::GetMsgStatText(JobCounter, true));
     step = 29;
     for (QAction* a : Toolbar1->actions()) {
         const QString key = a->property("Key").toString();

@@ -16,7 +16,13 @@ void frmMain::TmrReFresh_Timer()
     SetPanel(4, QStringLiteral("Loading ..") +
                     (Globals::Session.RefreshBusy ? QStringLiteral("True") : QStringLiteral("False")) +
                     QStringLiteral("***") + QString::number(RefreshTick));
-    if (Globals::User.RefreshTime >= RefreshTick) {
+    // While the call-center database cannot be reached the lists are tried again sooner, so that
+    // they (and the box that told the outage) come right soon after it ends.
+    bool outage = false;
+    for (const ListGrid* grid : {grdJob, grdFollowUp, grdReminder, grdScheduledJob})
+        outage = outage || StateOf(grid) == LoadState::Unreachable;
+    const int due = outage ? qMin(Globals::User.RefreshTime, OutageRetrySeconds) : Globals::User.RefreshTime;
+    if (due >= RefreshTick) {
         ++RefreshTick;
         return;
     }
@@ -72,18 +78,34 @@ void frmMain::StartReload()
     BeginJobListLoad(range.start, range.end);
 }
 
-// After the job list, the lists that are on screen, over the same range.
-void frmMain::LoadOtherLists()
+// After the job list, the loads of the lists that are on screen, over the same range.
+std::vector<std::function<void()>> frmMain::OtherListLoads()
 {
-    qint16 active = Globals::Workstation.ShowOnlyActiveJob;
+    std::vector<std::function<void()>> loads;
+    const QDate start = loadStart_;
+    const QDate end = loadEnd_;
+    auto active = [] { return qint16(Globals::Workstation.ShowOnlyActiveJob); };
     if (!grdFollowUp->isHidden())
-        LoadFollowUp(active, loadStart_, loadEnd_);
+        loads.push_back([this, start, end, active] {
+            qint16 a = active();
+            LoadFollowUp(a, start, end);
+        });
     if (!grdReminder->isHidden())
-        LoadReminder(active, loadStart_, loadEnd_);
+        loads.push_back([this, start, end, active] {
+            qint16 a = active();
+            LoadReminder(a, start, end);
+        });
     if (!grdScheduledJob->isHidden())
-        LoadScheduleJob(active);
+        loads.push_back([this, active] {
+            qint16 a = active();
+            LoadScheduleJob(a);
+        });
     if (mnuViewWebWindow->isChecked())
-        LoadSMSFail(active);
+        loads.push_back([this, active] {
+            qint16 a = active();
+            LoadSMSFail(a);
+        });
+    return loads;
 }
 
 void frmMain::uptim_Timer()

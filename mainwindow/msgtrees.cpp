@@ -330,25 +330,25 @@ void frmMain::tvwMsgList_NodeClick(const QString& key)
             else if (Globals::User.ReplyAllowed)
                 reply->setEnabled(true);
         }
-        SetPanel(1, MainWindowRules::GetMsgStatText(JobCounter, true));
+        ShowCounts(grdJob, MainWindowRules::GetMsgStatText(JobCounter, true));
     } else if (key == QLatin1String("FollowUp")) {
         show(grdFollowUp);
         if (reply)
             reply->setEnabled(false);
         LoadFollowUp(active, range.start, range.end);
-        SetPanel(1, MainWindowRules::GetMsgStatText(FollowUpCounter, false));
+        ShowCounts(grdFollowUp, MainWindowRules::GetMsgStatText(FollowUpCounter, false));
     } else if (key == QLatin1String("Reminder")) {
         show(grdReminder);
         if (reply)
             reply->setEnabled(false);
         LoadReminder(active, range.start, range.end);
-        SetPanel(1, MainWindowRules::GetMsgStatText(ReminderCounter, false));
+        ShowCounts(grdReminder, MainWindowRules::GetMsgStatText(ReminderCounter, false));
     } else if (key == QLatin1String("ScheduledJob")) {
         show(grdScheduledJob);
         if (reply)
             reply->setEnabled(false);
         LoadScheduleJob(active);
-        SetPanel(1, MainWindowRules::GetMsgStatText(ScheduledJobCounter, false));
+        ShowCounts(grdScheduledJob, MainWindowRules::GetMsgStatText(ScheduledJobCounter, false));
     } else {
         switched = false;
     }

@@ -160,21 +160,19 @@ QString DMCodeSearchSql(const QString& search, const QString& caseGroup, bool sq
 QString HistorySql(const QDate& from, const QDate& to, const QString& search, HistorySearch where)
 {
     // One row per message and recipient, whether or not the recipient is still in the paging
-    // directory: the recipient's pager number is looked up beside the row (a person's pager
-    // before a group pager of the same number), never joined in, so a number with two directory
-    // rows lists its message once and a number no longer there lists it with no pager number.
-    const QString pagerOf =
-        QStringLiteral("coalesce((select min(d.sPagerNo) from tbPagingGroup d where "
-                       "d.sCallingNo=tbGroupPaging.sPagingGroupNo and right(d.sPagerNo,3) <> 'Grp'),"
-                       "(select min(d.sPagerNo) from tbPagingGroup d where "
-                       "d.sCallingNo=tbGroupPaging.sPagingGroupNo))");
-    QString sql =
-        QStringLiteral("select "
-                       "tbGroupPaging.AdhocID,tbGroupPaging.dtAddedDate,tbGroupPaging.sAddedBy,tbGroupPaging."
-                       "sRemarks,tbGroupPaging.sPagingGroupNo,") +
-        pagerOf +
-        QStringLiteral(" as sPagerNo,tbGroupPaging.dtReadDate,tbGroupPaging.nPicture from tbGroupPaging "
-                       "where dtAddeddate between '");
+    // directory: the recipient's pager number comes from the directory read once, grouped by
+    // calling number (a person's pager before a group pager of the same number), so a number
+    // with two directory rows lists its message once and a number no longer there lists it with
+    // no pager number.
+    QString sql = QStringLiteral(
+        "select "
+        "tbGroupPaging.AdhocID,tbGroupPaging.dtAddedDate,tbGroupPaging.sAddedBy,tbGroupPaging.sRemarks,"
+        "tbGroupPaging.sPagingGroupNo,coalesce(pagers.sPerson,pagers.sAny) as sPagerNo,"
+        "tbGroupPaging.dtReadDate,tbGroupPaging.nPicture from tbGroupPaging LEFT OUTER JOIN "
+        "(select sCallingNo,min(case when right(sPagerNo,3) <> 'Grp' then sPagerNo end) as sPerson,"
+        "min(sPagerNo) as sAny from tbPagingGroup group by sCallingNo) pagers ON "
+        "tbGroupPaging.sPagingGroupNo=pagers.sCallingNo "
+        "where tbGroupPaging.dtAddeddate between '");
     sql += from.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00' AND '") +
            to.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59'");
     if (!search.isEmpty() && where != HistorySearch::None) {
@@ -183,8 +181,8 @@ QString HistorySql(const QDate& from, const QDate& to, const QString& search, Hi
         const QString like = NewJobRules::LikeContains(search, false);
         const QString recipient =
             QStringLiteral("(tbGroupPaging.sPagingGroupNo ") + like +
-            QStringLiteral(" OR exists (select 1 from tbPagingGroup d where "
-                           "d.sCallingNo=tbGroupPaging.sPagingGroupNo and d.sPagerNo ") +
+            QStringLiteral(" OR tbGroupPaging.sPagingGroupNo in (select d.sCallingNo from tbPagingGroup d "
+                           "where d.sPagerNo ") +
             like + QStringLiteral("))");
         if (where == HistorySearch::Description)
             sql += QStringLiteral(" AND tbGroupPaging.sRemarks ") + like;
@@ -194,7 +192,7 @@ QString HistorySql(const QDate& from, const QDate& to, const QString& search, Hi
             sql += QStringLiteral(" AND (tbGroupPaging.sRemarks ") + like + QStringLiteral(" OR ") +
                    recipient + QLatin1Char(')');
     }
-    return sql + QStringLiteral(" order by AdhocID desc");
+    return sql + QStringLiteral(" order by tbGroupPaging.AdhocID desc");
 }
 
 QString SenderSql(const QString& addedBy)

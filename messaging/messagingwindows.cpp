@@ -7,6 +7,7 @@
 #include "messaging/frmdmtemplate.h"
 #include "messaging/frmemergency.h"
 
+#include <QApplication>
 #include <QPointer>
 
 namespace MessagingWindows {
@@ -88,6 +89,18 @@ frmDMCodeInput* OpenDMCodeInput()
     Make(dmCodeInput, Owner());
     Show(dmCodeInput.data());
     return dmCodeInput;
+}
+
+QString PendingSendText()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* adhocWindow = qobject_cast<frmAdhoc*>(w);
+        auto* single = qobject_cast<frmEmergency*>(w);
+        if ((adhocWindow && adhocWindow->Sending()) || (single && single->Sending()))
+            return QStringLiteral("An ad-hoc message is being sent and the server has not answered yet. Exit "
+                                  "once its window has told whom it reached.");
+    }
+    return QString();
 }
 
 frmAdhoc* Adhoc() { return adhoc; }

@@ -43,6 +43,9 @@ frmDM* OpenDMEnquiry();
 // The duty-manager code table editor (menu "DMLog", entry "DMCode": mnuDMCode; no right).
 frmDMCodeInput* OpenDMCodeInput();
 
+// What Exit tells while an ad-hoc message waits for the server ("" when none does).
+QString PendingSendText();
+
 // The open instances (null while closed).
 frmAdhoc* Adhoc();
 frmEmergency* Emergency();

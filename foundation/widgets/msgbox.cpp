@@ -17,6 +17,7 @@ namespace {
 bool g_enabled = false;
 QQueue<qint16> g_answers;
 QList<Shown> g_shown;
+QStringList g_closed;
 } // namespace
 
 void Enable(bool on) { g_enabled = on; }
@@ -30,10 +31,12 @@ QStringList ShownTexts()
         out << s.text;
     return out;
 }
+QStringList ClosedTexts() { return g_closed; }
 void Clear()
 {
     g_answers.clear();
     g_shown.clear();
+    g_closed.clear();
 }
 
 } // namespace MsgBoxSeam
@@ -152,6 +155,17 @@ qint16 Show(MsgBoxSeam::Kind kind, const QString& prompt, QWidget* parent)
 }
 
 } // namespace
+
+void CloseBoxes(const QString& prompt)
+{
+    if (MsgBoxSeam::g_enabled || !HasWidgets()) {
+        MsgBoxSeam::g_closed.append(prompt);
+        return;
+    }
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible() && box->text() == prompt)
+            box->done(QMessageBox::Ok);
+}
 
 QWidget* BoxOwner(QWidget* caller)
 {

@@ -30,6 +30,10 @@ qint16 AskYesNo(const QString& prompt, QWidget* parent = nullptr);
 // A plain box (OK, no icon) titled with the program's title, as some windows show.
 qint16 ShowPlainBox(const QString& prompt, QWidget* parent = nullptr);
 
+// Takes down the boxes on screen that show the text (their cause has gone): each returns as
+// if OK had been clicked.
+void CloseBoxes(const QString& prompt);
+
 QString ProductName();
 
 // The window a box or a modal dialog asked for by `caller` opens over: the caller's window;
@@ -61,6 +65,8 @@ bool Enabled();
 void QueueAnswer(qint16 answer);
 QList<Shown> ShownBoxes();
 QStringList ShownTexts();
+// The texts CloseBoxes was asked to take down, in order.
+QStringList ClosedTexts();
 void Clear();
 
 } // namespace MsgBoxSeam

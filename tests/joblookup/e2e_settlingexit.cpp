@@ -5,9 +5,14 @@
 // reaches Exit while it sends; the check is the same.
 #include "settlingforms.h"
 
+#include "housekeeping/frmfrontdesk.h"
+#include "housekeeping/housekeepingwindows.h"
 #include "mainwindow/frmmain.h"
 
+#include <QLineEdit>
 #include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -73,6 +78,76 @@ TEST_P(SettlingExit, ExitWaitsForEverySettlingSend)
     EXPECT_TRUE(JobLookupWindows::PendingSendText().isEmpty());
     main.mnuFileExit_Click();
     EXPECT_EQ(ended, 1);
+}
+
+// Exit waits for a request that can store something and for nothing else: a re-assignment or a
+// courtesy-call window that only reads its job (nothing is sent) does not hold it back; a
+// front-desk check-out on its way does, until the check-out has told what it stored.
+TEST_P(SettlingExit, ExitWaitsForWhatCanStoreAndForNothingElse)
+{
+    const struct {
+        const char* name;
+        std::function<void()> start; // opens the window, whose request then waits for its answer
+        std::function<bool()> waiting;
+        const char* told; // Exit's box while the request waits; "" when Exit goes
+    } cases[] = {
+        {"re-assignment loading its job",
+         [] { JobLookupWindows::OpenAssignJobWindow(QStringLiteral("10001")); },
+         [] { return !Windows<frmAssignJob>().isEmpty(); }, ""},
+        {"courtesy call loading its job",
+         [] { JobLookupWindows::OpenCourtesyWindow(QStringLiteral("10002")); },
+         [] { return !Windows<frmCourtesy>().isEmpty(); }, ""},
+        {"front-desk check-out",
+         [] {
+             HousekeepingWindows::OpenFrontDesk();
+             frmFrontDesk* desk = HousekeepingWindows::FrontDesk();
+             auto* room = desk->findChild<QLineEdit*>(QStringLiteral("txtRoom"));
+             room->setFocus();
+             QTest::keyClicks(room, QStringLiteral("1101"));
+             QTest::keyClick(room, Qt::Key_Return);
+             desk->Command1_Click();
+         },
+         [] { return HousekeepingWindows::FrontDesk() && HousekeepingWindows::FrontDesk()->Busy(); },
+         "A check-out is being sent and the server has not answered yet."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmMain main;
+        int ended = 0;
+        main.EndProgram = [&] { ++ended; };
+        MsgBoxSeam::Clear();
+        bool exitChosen = false;
+        QStringList toldAtExit;
+        int endedAtExit = -1;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            if (exitChosen || !c.waiting())
+                return;
+            exitChosen = true;
+            // The link stays for the next case: Exit leaves a link it is not given alone.
+            const QPointer<QWidget> link = Globals::SocketForm;
+            Globals::SocketForm = nullptr;
+            main.mnuFileExit_Click();
+            Globals::SocketForm = link;
+            toldAtExit = MsgBoxSeam::ShownTexts();
+            endedAtExit = ended;
+        });
+        ticker.start(0);
+        c.start();
+        ticker.stop();
+        ASSERT_TRUE(exitChosen) << "the request never waited";
+        if (*c.told) {
+            EXPECT_EQ(endedAtExit, 0);
+            ASSERT_FALSE(toldAtExit.isEmpty());
+            EXPECT_TRUE(toldAtExit[0].startsWith(QLatin1String(c.told))) << toldAtExit[0].toStdString();
+        } else {
+            EXPECT_EQ(endedAtExit, 1);
+            EXPECT_TRUE(toldAtExit.isEmpty()) << toldAtExit.join(QLatin1Char('\n')).toStdString();
+        }
+        CloseWindows();
+        if (QWidget* desk = HousekeepingWindows::FrontDesk())
+            delete desk;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, SettlingExit, Roads::Both(), Roads::Name);

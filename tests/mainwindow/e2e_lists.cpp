@@ -24,6 +24,7 @@
 #include "standins/sqlbatch.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QHeaderView>
@@ -42,6 +43,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -208,20 +210,32 @@ protected:
         }
         return rows;
     }
-    // The databases out of reach (cut) and back: on the SQLite road the database file and the SMS
-    // gateway's file are moved away; on the ODBC road the server refuses the login.
+    // The databases out of reach (cut) and back, each on its own road (the SMS gateway stays on
+    // the road of the process's first case, whatever the road of this one): a database on the
+    // SQLite road has its file moved away; on the ODBC road the server refuses the login.
     void CutDatabase(bool cut)
     {
-        if (Odbc()) {
-            Globals::Workstation.DBUser = cut ? QStringLiteral("olv_nobody") : QStringLiteral("olvtest");
-            return;
+        const bool gatewayOnFile = sms_->Road() == Roads::Road::SQLite;
+        if (Odbc() || !gatewayOnFile) {
+            if (cut)
+                loginBeforeCut_ = std::exchange(Globals::Workstation.DBUser, QStringLiteral("olv_nobody"));
+            else
+                Globals::Workstation.DBUser = loginBeforeCut_;
         }
+        QStringList files;
+        if (!Odbc())
+            files << dbFile_;
+        if (gatewayOnFile)
+            files << PgTestDb::SmsDbFile();
         const QString away = QStringLiteral(".away");
-        for (const QString& file : {dbFile_, PgTestDb::SmsDbFile()}) {
+        for (const QString& file : files) {
             if (cut) {
                 ASSERT_TRUE(QFile::rename(file, file + away)) << file.toStdString();
+                // A folder in its place: no driver opens it (one would make an empty database
+                // where the file was, a database that answers).
+                ASSERT_TRUE(QDir().mkdir(file)) << file.toStdString();
             } else {
-                QFile::remove(file); // one the driver made meanwhile
+                ASSERT_TRUE(QDir().rmdir(file)) << file.toStdString();
                 ASSERT_TRUE(QFile::rename(file + away, file)) << file.toStdString();
             }
         }
@@ -305,6 +319,7 @@ protected:
     }
 
     Roads::Road road_ = Roads::Road::SQLite;
+    QString loginBeforeCut_;
     quint16 port_ = 0;
     std::unique_ptr<MainWindowTest::RoadDb> db_;
     std::unique_ptr<MainWindowTest::SmsGateway> sms_;
@@ -811,11 +826,13 @@ TEST_P(DemoLists, AListWhoseDatabaseCannotBeReachedKeepsItsRowsAndSaysSoOnce)
         EXPECT_NE(main_->PanelText(1), QStringLiteral("No Message."));
         EXPECT_EQ(told(), 1) << MsgBoxSeam::ShownTexts().join(QLatin1Char('\n')).toStdString();
 
-        // Back: the same rows (the job list's count-down has moved on meanwhile).
+        // Back: the same rows (the job list's count-down has moved on meanwhile), and the box
+        // that told the outage is taken down if it is still on screen.
         CutDatabase(false);
         c.load();
         EXPECT_EQ(grid->rowCount(), shown.size());
         EXPECT_NE(main_->PanelText(1), panel);
+        EXPECT_EQ(MsgBoxSeam::ClosedTexts().count(box), 1);
 
         // The next outage is a new one, told again.
         CutDatabase(true);
@@ -825,6 +842,78 @@ TEST_P(DemoLists, AListWhoseDatabaseCannotBeReachedKeepsItsRowsAndSaysSoOnce)
         CutDatabase(false);
         c.load();
     }
+}
+
+// One list's query is refused (its table is gone) while the others load: each reload tells
+// nothing new (one box for the whole time, naming the list and not an outage), the status bar
+// never shows counts while the job list's load fails, whichever list is on screen, and once the
+// query runs again the box goes and the counts come back.
+TEST_P(DemoLists, AListWhoseQueryIsRefusedIsToldOnceByNameWhileTheOthersLoad)
+{
+    const QDate today = Clock::Today();
+    auto reload = [this] {
+        main_->RefreshGrd();
+        return WaitFor([this] { return !main_->ReloadActive(); });
+    };
+    const QString away = Odbc() ? QStringLiteral("ALTER TABLE dbo.tbJobDetail RENAME TO tbJobDetailAway")
+                                : QStringLiteral("ALTER TABLE tbJobDetail RENAME TO tbJobDetailAway");
+    const QString back = Odbc() ? QStringLiteral("ALTER TABLE dbo.tbJobDetailAway RENAME TO tbJobDetail")
+                                : QStringLiteral("ALTER TABLE tbJobDetailAway RENAME TO tbJobDetail");
+    const QString box = frmMain::ListRefusedText(QStringLiteral("grdJob"));
+    const QString panel = frmMain::ListRefusedPanel(QStringLiteral("grdJob"));
+    qint16 active = 1;
+    for (ListGrid* shownList : {main_->grdJob, main_->grdFollowUp}) {
+        SCOPED_TRACE(shownList->objectName().toStdString());
+        Show(shownList);
+        ASSERT_TRUE(reload());
+        const QStringList jobs = Rows(main_->grdJob);
+        ASSERT_FALSE(jobs.isEmpty());
+        MsgBoxSeam::Clear();
+        ASSERT_EQ(db_->Run(away), QString());
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(reload());
+            EXPECT_EQ(main_->PanelText(1), panel) << i;
+        }
+        // The folder's own load writes no counts either while the job list is not up to date.
+        main_->LoadFollowUp(active, today, today);
+        EXPECT_EQ(main_->PanelText(1), panel);
+        QTest::qWait(20);
+        EXPECT_EQ(Rows(main_->grdJob), jobs);
+        EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{box});
+        EXPECT_FALSE(MsgBoxSeam::ShownTexts().contains(frmMain::DatabaseUnreachableText(false)));
+
+        ASSERT_EQ(db_->Run(back), QString());
+        ASSERT_TRUE(reload());
+        EXPECT_EQ(MsgBoxSeam::ClosedTexts().count(box), 1);
+        const QString counts =
+            shownList == main_->grdJob ? MainWindowRules::GetMsgStatText(main_->JobCounter, true)
+                                       : MainWindowRules::GetMsgStatText(main_->FollowUpCounter, false);
+        EXPECT_EQ(main_->PanelText(1), counts);
+    }
+}
+
+// The outage ends between two refreshes: the lists try again a few seconds after it, not a
+// whole refresh interval later, and the box that told it goes.
+TEST_P(DemoLists, TheOutageBoxGoesSoonAfterTheOutageEnds)
+{
+    Show(main_->grdJob);
+    Globals::User.RefreshTime = 60;
+    main_->OutageRetrySeconds = 5;
+    main_->RefreshTick = 0;
+    MsgBoxSeam::Clear();
+    CutDatabase(true);
+    main_->RefreshGrd();
+    ASSERT_TRUE(WaitFor([this] { return !main_->ReloadActive(); }));
+    ASSERT_EQ(main_->PanelText(1), frmMain::DatabaseUnreachablePanel(false));
+    CutDatabase(false);
+    // Seven ticks of the refresh timer, a second each.
+    for (int tick = 0; tick < 7; ++tick) {
+        main_->TmrReFresh_Timer();
+        ASSERT_TRUE(WaitFor([this] { return !main_->ReloadActive() && !Globals::Session.RefreshBusy; }));
+    }
+    main_->TmrReFresh()->stop();
+    EXPECT_EQ(MsgBoxSeam::ClosedTexts().count(frmMain::DatabaseUnreachableText(false)), 1);
+    EXPECT_EQ(main_->PanelText(1), MainWindowRules::GetMsgStatText(main_->JobCounter, true));
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, DemoLists, Roads::Both(), Roads::Name);

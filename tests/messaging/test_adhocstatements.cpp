@@ -98,14 +98,15 @@ TEST(AdhocStatements, HistoryListsEveryMessageOncePerRecipient)
     const QString head = QStringLiteral(
         "select "
         "tbGroupPaging.AdhocID,tbGroupPaging.dtAddedDate,tbGroupPaging.sAddedBy,tbGroupPaging.sRemarks,"
-        "tbGroupPaging.sPagingGroupNo,coalesce((select min(d.sPagerNo) from tbPagingGroup d where "
-        "d.sCallingNo=tbGroupPaging.sPagingGroupNo and right(d.sPagerNo,3) <> 'Grp'),(select min(d.sPagerNo) "
-        "from tbPagingGroup d where d.sCallingNo=tbGroupPaging.sPagingGroupNo)) as sPagerNo,"
-        "tbGroupPaging.dtReadDate,tbGroupPaging.nPicture from tbGroupPaging "
-        "where dtAddeddate between '2026-05-01 00:00:00' AND '2026-05-31 23:59:59'");
+        "tbGroupPaging.sPagingGroupNo,coalesce(pagers.sPerson,pagers.sAny) as sPagerNo,"
+        "tbGroupPaging.dtReadDate,tbGroupPaging.nPicture from tbGroupPaging LEFT OUTER JOIN "
+        "(select sCallingNo,min(case when right(sPagerNo,3) <> 'Grp' then sPagerNo end) as sPerson,"
+        "min(sPagerNo) as sAny from tbPagingGroup group by sCallingNo) pagers ON "
+        "tbGroupPaging.sPagingGroupNo=pagers.sCallingNo "
+        "where tbGroupPaging.dtAddeddate between '2026-05-01 00:00:00' AND '2026-05-31 23:59:59'");
     const QString recipient31 = QStringLiteral(
-        "(tbGroupPaging.sPagingGroupNo Like '% 31%' ESCAPE '!' OR exists (select 1 from tbPagingGroup d "
-        "where d.sCallingNo=tbGroupPaging.sPagingGroupNo and d.sPagerNo Like '% 31%' ESCAPE '!'))");
+        "(tbGroupPaging.sPagingGroupNo Like '% 31%' ESCAPE '!' OR tbGroupPaging.sPagingGroupNo in (select "
+        "d.sCallingNo from tbPagingGroup d where d.sPagerNo Like '% 31%' ESCAPE '!'))");
     const QDate from(2026, 5, 1), to(2026, 5, 31);
     const struct {
         QString search;
@@ -123,7 +124,7 @@ TEST(AdhocStatements, HistoryListsEveryMessageOncePerRecipient)
     };
     for (const auto& c : cases)
         EXPECT_EQ(AS::HistorySql(from, to, c.search, c.where),
-                  head + c.tail + QStringLiteral(" order by AdhocID desc"));
+                  head + c.tail + QStringLiteral(" order by tbGroupPaging.AdhocID desc"));
 }
 
 TEST(AdhocStatements, GroupListsAndMembers)

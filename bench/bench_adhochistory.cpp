@@ -1,0 +1,175 @@
+// The ad-hoc window's history over a long range: 2,000 paging-directory entries (people, and a
+// group pager beside some of their numbers) and 20,000 messages, a month of them, listed from
+// the first day to the last (connection opened, rows read, connection closed), on the embedded
+// road (odbc:0) and on the ODBC road (odbc:1, the same rows copied into PostgreSQL; skipped when
+// OLV_PG_PORT is not set).
+//
+// Beside the history's statement it times the statement of the history before it listed every
+// message once per recipient (an inner match on the directory, which dropped the messages to
+// numbers no longer there and doubled those with two entries): baseline_ms. The goal: the
+// history at most 1.5 times the baseline, and under 100 ms, the most the GUI thread may wait;
+// the label says GOAL MISSED otherwise. rows: the history's rows (one per message and
+// recipient: 20,000).
+#include "bench/benchmain.h"
+#include "bench/joblistdb.h"
+#include "bench/pgroad.h"
+#include "foundation/database.h"
+#include "foundation/globals.h"
+#include "foundation/programfolder.h"
+#include "messaging/adhocstatements.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kDirectory = 2000;
+constexpr int kMessages = 20000;
+const QDate kFrom(2026, 3, 1);
+const QDate kTo(2026, 3, 31);
+
+// The history's statement as it was before each message was listed once per recipient.
+QString BaselineSql(const QDate& from, const QDate& to)
+{
+    return QStringLiteral(
+               "select "
+               "tbGroupPaging.AdhocID,tbGroupPaging.dtAddedDate,tbGroupPaging.sAddedBy,tbGroupPaging.sRemarks,"
+               "tbGroupPaging.sPagingGroupNo,tbPagingGroup.sPagerNo,tbGroupPaging.dtReadDate,tbGroupPaging."
+               "nPicture from tbGroupPaging  LEFT OUTER JOIN tbPagingGroup ON "
+               "tbGroupPaging.sPagingGroupNo=tbPagingGroup.sCallingNo "
+               "where right(tbPagingGroup.sPagerNo,3) <> 'Grp' AND dtAddeddate between '") +
+           from.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00' AND '") +
+           to.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59' order by AdhocID desc");
+}
+
+// The schema, the directory (every tenth number also has a group pager) and the messages,
+// each to one of the directory's numbers or, one in fifty, to a number no longer there.
+bool MakeDatabase(const QString& file)
+{
+    const QString rows = QStringLiteral(R"SQL(
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)
+INSERT INTO tbPagingGroup (sPagerNo, sCallingNo, sPagingName, sProperty, sDepartment, sStatus)
+SELECT CASE WHEN i % 10 = 0 THEN printf('%05dGrp', i / 10) ELSE printf('60-%05d', i) END,
+    printf('%05d', CASE WHEN i % 10 = 0 THEN i - 1 ELSE i END), 'Person ' || i, 'P1', 'Housekeeping', 'A'
+FROM n;
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %2)
+INSERT INTO tbGroupPaging (AdhocID, dtAddedDate, sAddedBy, sPagingGroupNo, sJobType, sRemarks, nPicture)
+SELECT i, datetime('2026-03-01 00:00:00', '+' || (i * 2) || ' minutes'), 'op1',
+    printf('%05d', CASE WHEN i % 50 = 0 THEN 90000 + i ELSE 1 + i % %1 END), 'ADHOC',
+    'Message ' || i || ' to the floor', 0
+FROM n;
+)SQL").arg(kDirectory).arg(kMessages);
+    return BenchDb::MakeDatabase(file, rows);
+}
+
+struct Rig {
+    QTemporaryDir dir;
+    QString file;
+    bool made = false;
+    Rig()
+    {
+        Module_Main::SetProgramFolder(dir.path());
+        file = dir.filePath(QStringLiteral("VuviVedari.db"));
+        made = MakeDatabase(file);
+    }
+};
+
+Rig& TheRig()
+{
+    static Rig rig;
+    return rig;
+}
+
+// One read as the window reads: the connection opened, the rows read, the connection closed.
+// The rows read (-1 on a failure) and the time taken.
+int TimedRead(const QString& sql, double& ms)
+{
+    QElapsedTimer t;
+    t.start();
+    Module_Common::ConnectDB();
+    Module_Common::Recordset rs;
+    QString err;
+    const bool listed = Module_Common::ExecRS(sql, rs, err);
+    Module_Common::CloseDB();
+    ms = double(t.nsecsElapsed()) / 1e6;
+    return listed ? rs.RecordCount() : (err.isEmpty() ? 0 : -1);
+}
+
+// state.range(0): 1 on the ODBC road.
+void BM_AdhocHistory(benchmark::State& state)
+{
+    Rig& rig = TheRig();
+    if (!rig.made) {
+        state.SkipWithError("the database could not be made");
+        return;
+    }
+    const bool odbc = state.range(0) == 1;
+    if (odbc) {
+        static const QString why = BenchPg::CopyToPostgres(TheRig().file);
+        if (!why.isEmpty()) {
+            state.SkipWithError(why.toUtf8().constData());
+            return;
+        }
+    }
+    Roads::UseRoad(odbc ? Roads::Road::Odbc : Roads::Road::SQLite, rig.file);
+    const QString sql =
+        AdhocStatements::HistorySql(kFrom, kTo, QString(), AdhocStatements::HistorySearch::None);
+    const QString baseline = BaselineSql(kFrom, kTo);
+    double historyMs = 0, baselineMs = 0, worstMs = 0;
+    int rows = 0, runs = 0;
+    for (auto _ : state) {
+        double ms = 0, oldMs = 0;
+        rows = TimedRead(sql, ms);
+        if (TimedRead(baseline, oldMs) < 0 || rows < 0) {
+            state.SkipWithError("a statement was refused");
+            break;
+        }
+        state.SetIterationTime(ms / 1000.0);
+        historyMs += ms;
+        baselineMs += oldMs;
+        worstMs = std::max(worstMs, ms);
+        ++runs;
+    }
+    Roads::UseRoad(Roads::Road::SQLite, rig.file);
+    if (runs == 0)
+        return;
+    if (rows != kMessages) {
+        state.SkipWithError("the history did not list every message once");
+        return;
+    }
+    historyMs /= runs;
+    baselineMs /= runs;
+    state.counters["history_ms"] = historyMs;
+    state.counters["worst_ms"] = worstMs;
+    state.counters["baseline_ms"] = baselineMs;
+    state.counters["ratio"] = baselineMs > 0 ? historyMs / baselineMs : 0;
+    state.counters["rows"] = rows;
+    const bool missed = historyMs > 1.5 * baselineMs || worstMs > 100;
+    state.SetLabel(std::string(odbc ? "ODBC" : "embedded") + (missed ? " GOAL MISSED" : ""));
+}
+BENCHMARK(BM_AdhocHistory)
+    ->ArgName("odbc")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    PgTestDb::OdbcFolder();
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    const int failed = BenchMain::Run();
+    Module_Common::ResetConnections();
+    PgTestDb::DropDatabase(); // the database of the ODBC road, if it was made
+    return failed;
+}

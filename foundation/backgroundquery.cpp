@@ -1,0 +1,87 @@
+#include "foundation/backgroundquery.h"
+
+#include "foundation/errors.h"
+#include "foundation/globals.h"
+
+#include <QSqlDatabase>
+#include <QThread>
+
+namespace Module_Common {
+
+struct BackgroundQuery::Job {
+    QString connection;
+    QString sql;
+    ConnectionLogin login;
+    Outcome outcome;
+
+    void Run()
+    {
+        outcome.rows = std::make_unique<Recordset>();
+        if (!OpenConnection(connection, login)) {
+            outcome.failed = true;
+            outcome.reachable = false;
+            outcome.errText = CurrentError().description;
+            RemoveConnection(connection);
+            return;
+        }
+        {
+            QSqlDatabase db = QSqlDatabase::database(connection, false);
+            if (!RunOnConnection(db, sql, *outcome.rows, outcome.errText)) {
+                outcome.failed = true;
+                outcome.rows->Close();
+                // A statement refused by a database that still answers, or a connection lost.
+                outcome.reachable = DatabaseAnswers(db);
+            }
+        }
+        RemoveConnection(connection);
+    }
+};
+
+BackgroundQuery::BackgroundQuery(QObject* parent) : QObject(parent) {}
+
+BackgroundQuery::~BackgroundQuery()
+{
+    if (thread_) {
+        thread_->wait();
+        delete thread_;
+    }
+}
+
+bool BackgroundQuery::Start(const QString& sql)
+{
+    if (thread_)
+        return false;
+    auto job = std::make_shared<Job>();
+    job->connection = QStringLiteral("Olvarin.Background.%1.%2")
+                          .arg(reinterpret_cast<quintptr>(this), 0, 16)
+                          .arg(++serial_);
+    job->sql = sql;
+    job->login = MainConnectionLogin();
+    job_ = job;
+    thread_ = QThread::create([job] { job->Run(); });
+    thread_->setObjectName(QStringLiteral("BackgroundQuery"));
+    connect(thread_, &QThread::finished, this, &BackgroundQuery::Finish, Qt::QueuedConnection);
+    thread_->start();
+    return true;
+}
+
+void BackgroundQuery::Finish()
+{
+    if (!thread_ || !thread_->isFinished())
+        return;
+    thread_->wait();
+    delete thread_;
+    thread_ = nullptr;
+    emit finished();
+}
+
+BackgroundQuery::Outcome BackgroundQuery::Take()
+{
+    if (!job_)
+        return {};
+    Outcome out = std::move(job_->outcome);
+    job_.reset();
+    return out;
+}
+
+} // namespace Module_Common

@@ -1,0 +1,53 @@
+#pragma once
+// One query read on a thread of its own, through a connection of its own to the call-center
+// database (opened, used and closed on that thread), so the window that asked keeps answering
+// while the database works and the rows come over the network. The login is taken from the
+// workstation's settings when the read starts: the thread reads no global the GUI thread may
+// write meanwhile. finished() follows in the thread the object lives in; Take() then gives the
+// outcome.
+#include "foundation/database.h"
+#include "foundation/recordset.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QThread;
+
+namespace Module_Common {
+
+class BackgroundQuery : public QObject {
+    Q_OBJECT
+public:
+    struct Outcome {
+        std::unique_ptr<Recordset> rows; // the rows read (a closed record set when none)
+        bool failed = false;             // the connection or the statement failed
+        bool reachable = true;           // the database answered (a failure: it refused the statement)
+        QString errText;                 // the database's description of a failure
+    };
+
+    explicit BackgroundQuery(QObject* parent = nullptr);
+    // A read still running is waited for (its connection is closed on its thread).
+    ~BackgroundQuery() override;
+
+    // Starts reading the statement's rows (through the dialect bridge of the connection); false
+    // while a read runs.
+    bool Start(const QString& sql);
+    bool Running() const { return thread_ != nullptr; }
+    // The outcome of the read that finished (given up by the object).
+    Outcome Take();
+
+signals:
+    void finished();
+
+private:
+    struct Job;
+    void Finish();
+
+    std::shared_ptr<Job> job_;
+    QThread* thread_ = nullptr;
+    int serial_ = 0;
+};
+
+} // namespace Module_Common
