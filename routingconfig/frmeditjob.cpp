@@ -76,6 +76,9 @@ void frmEditJob::ClearLevels()
 {
     for (QLineEdit* box : LevelBoxes())
         box->clear();
+    // The boxes show no stored code any more: a code typed from here on was not seen as stored.
+    seenCode_.clear();
+    seen_.clear();
 }
 
 void frmEditJob::FillExpiry()
