@@ -78,7 +78,7 @@ SqlDialect::Target FindDialect(const QSqlDatabase& db)
 }
 
 bool ExecOne(QSqlDatabase& db, SqlDialect::Target target, QStringView statement, Recordset* rs,
-             QString& errText)
+             QString& errText, int* rowsChanged = nullptr)
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
@@ -87,6 +87,8 @@ bool ExecOne(QSqlDatabase& db, SqlDialect::Target target, QStringView statement,
         SetError(ErrNo::Database, errText);
         return false;
     }
+    if (rowsChanged)
+        *rowsChanged = query.numRowsAffected();
     if (rs)
         rs->Load(query);
     return true;
@@ -206,6 +208,32 @@ bool RunOnConnection(QSqlDatabase& db, const QString& sql, Recordset& rs, QStrin
             return false;
     }
     return true;
+}
+
+bool BeginWriteTransaction(QSqlDatabase& db, QString& errText)
+{
+    errText.clear();
+    if (db.driverName() != QLatin1String("QSQLITE")) {
+        if (db.transaction())
+            return true;
+        errText = Describe(db.lastError());
+        SetError(ErrNo::Database, errText);
+        return false;
+    }
+    // The driver's commit and rollback end this transaction as they end one of its own.
+    return ExecOne(db, SqlDialect::Target::PassThrough, u"BEGIN IMMEDIATE", nullptr, errText);
+}
+
+bool ExecCounted(QSqlDatabase& db, const QString& sql, int& rowsChanged, QString& errText)
+{
+    errText.clear();
+    rowsChanged = -1;
+    if (!db.isOpen()) {
+        errText = QStringLiteral("Operation is not allowed when the object is closed.");
+        SetError(ErrNo::Database, errText);
+        return false;
+    }
+    return ExecOne(db, DialectOf(db), sql, nullptr, errText, &rowsChanged);
 }
 
 // Used by the shared procedures (database_shared.cpp).

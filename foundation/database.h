@@ -84,5 +84,13 @@ bool DatabaseAnswers(const QSqlDatabase& db);
 // last statement's rows (closed when it returned none). Stops at the first failing statement:
 // false, errText = the database's description, the current error set.
 bool RunOnConnection(QSqlDatabase& db, const QString& sql, Recordset& rs, QString& errText);
+// Starts a transaction on db that holds the write lock from its start: on SQLite "BEGIN
+// IMMEDIATE" (a second writer waits for it, up to the busy time-out, instead of reading first
+// and then failing with "database is locked"), elsewhere the driver's own. False with errText =
+// the database's description and the current error set.
+bool BeginWriteTransaction(QSqlDatabase& db, QString& errText);
+// One statement on db through the bridge; rowsChanged = the rows it inserted, changed or
+// deleted (-1 when the driver cannot tell). A failure: errText, the current error set, false.
+bool ExecCounted(QSqlDatabase& db, const QString& sql, int& rowsChanged, QString& errText);
 
 } // namespace Module_Common

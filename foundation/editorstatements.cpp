@@ -6,6 +6,8 @@
 #include "foundation/recordset.h"
 #include "foundation/textutil.h"
 
+#include <algorithm>
+
 #include <QSqlDatabase>
 #include <QSqlError>
 
@@ -39,6 +41,21 @@ QStringList BatchedDeleteStatements(const QString& prefix, const QString& idColu
     }
     flush();
     return statements;
+}
+
+QList<int> BatchedDeleteCounts(qsizetype ids, int perStatement)
+{
+    if (perStatement < 1)
+        perStatement = 1;
+    QList<int> counts;
+    for (qsizetype left = ids; left > 0; left -= perStatement)
+        counts << int(std::min<qsizetype>(left, perStatement));
+    return counts;
+}
+
+QString RowByKeySql(const QString& selectFrom, const QString& keyColumn, const QString& key)
+{
+    return selectFrom + QStringLiteral(" where ") + keyColumn + QStringLiteral(" = ") + SqlNumber(key.trimmed());
 }
 
 bool ExecTransaction(const QStringList& statements, QString& errText, int* failedAt)
@@ -174,7 +191,7 @@ bool CheckGuards(QSqlDatabase& db, const QList<RowsSeen>& guards, RowsChange& ch
 } // namespace
 
 bool ExecTransactionIfUnchanged(const QList<RowsSeen>& guards, const QStringList& statements,
-                                QString& errText, RowsChange* change, int* failedAt)
+                                QString& errText, RowsChange* change, int* failedAt, const QList<int>& rowsChanged)
 {
     errText.clear();
     if (failedAt)
@@ -194,11 +211,8 @@ bool ExecTransactionIfUnchanged(const QList<RowsSeen>& guards, const QStringList
     {
         // The handle ends before the connection is closed.
         QSqlDatabase db = DBConnection();
-        if (!db.transaction()) {
-            errText = db.lastError().text();
-            SetError(ErrNo::Database, errText);
+        if (!BeginWriteTransaction(db, errText))
             ok = false;
-        }
         if (ok && !guards.isEmpty()) {
             RowsChange found;
             if (!CheckGuards(db, guards, found, errText)) {
@@ -216,14 +230,30 @@ bool ExecTransactionIfUnchanged(const QList<RowsSeen>& guards, const QStringList
         }
         for (qsizetype k = 0; ok && k < statements.size(); ++k) {
             QString description;
-            if (!ExecStatement(db, statements.at(k), nullptr, description)) {
+            int rows = -1;
+            const int expected = rowsChanged.value(k, -1);
+            if (!ExecCounted(db, statements.at(k), rows, description)) {
                 errText = statements.at(k) + QStringLiteral(" : ") + description;
-                if (failedAt)
-                    *failedAt = static_cast<int>(k);
-                db.rollback();
-                SetError(ErrNo::Database, errText);
-                ok = false;
+            } else if (expected >= 0 && rows != expected) {
+                errText = statements.at(k) +
+                          QStringLiteral(" : %1 rows were changed where %2 were expected: the rows are no longer "
+                                         "as shown.")
+                              .arg(rows)
+                              .arg(expected);
+                // The rows shown are not there as shown: told as gone, as a guard tells it.
+                const qsizetype g = std::min<qsizetype>(k, guards.size() - 1);
+                if (change && g >= 0 && !guards.at(g).rows.isEmpty()) {
+                    change->guard = static_cast<int>(g);
+                    change->gone = guards.at(g).rows;
+                }
+            } else {
+                continue;
             }
+            if (failedAt)
+                *failedAt = static_cast<int>(k);
+            db.rollback();
+            SetError(ErrNo::Database, errText);
+            ok = false;
         }
         if (ok && !db.commit()) {
             errText = db.lastError().text();

@@ -73,9 +73,23 @@ QString ChangedElsewhereText(const QString& what, const RowsChange& change,
 // connection: when one of them gives other rows than were seen, nothing is written, *change
 // (when given) names the difference, errText says that the rows changed, the current error is
 // set and the result is false (*failedAt stays -1 and change->guard names the guard). With no
-// guard it is ExecTransaction.
+// guard it is ExecTransaction. The transaction holds the write lock from its start (on
+// PostgreSQL the guards' tables are locked besides), so a second guarded change waits and then
+// reads what the first one wrote.
+// rowsChanged: for each statement, the rows it must change (-1 or no entry: any number). A
+// statement that changes another number is undone with the rest: errText names it, *failedAt =
+// its position, and *change (when given) tells it as the rows of the guard at that position (the
+// last guard when there are fewer) gone.
 bool ExecTransactionIfUnchanged(const QList<RowsSeen>& guards, const QStringList& statements,
-                                QString& errText, RowsChange* change = nullptr, int* failedAt = nullptr);
+                                QString& errText, RowsChange* change = nullptr, int* failedAt = nullptr,
+                                const QList<int>& rowsChanged = {});
+
+// The select of one row by its numeric key: selectFrom + " where " + keyColumn + " = " + the key
+// as a number (a list's own select and from, so the row reads as the list showed it).
+QString RowByKeySql(const QString& selectFrom, const QString& keyColumn, const QString& key);
+// What BatchedDeleteStatements(…, ids, perStatement) changes, statement by statement: one row
+// per id.
+QList<int> BatchedDeleteCounts(qsizetype ids, int perStatement = 11);
 
 // Runs one statement on the shared connection as it is held, opening it first when there is
 // none or it is closed (ConnectDB). The connection stays open afterwards. A failure: errText =

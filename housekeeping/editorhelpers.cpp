@@ -12,18 +12,19 @@
 namespace Housekeeping {
 
 bool DeleteSelectedRows(QTreeWidget* list, const QString& deleteHead, const QString& keyColumn,
-                        QWidget* window, const QString& label)
+                        QWidget* window, const QString& label, const std::function<QString(const QString&)>& rowSql,
+                        const QString& table, const std::function<QString(const QTreeWidgetItem*)>& what,
+                        bool* changed)
 {
+    const QList<QTreeWidgetItem*> rows = EditorWidgets::SelectedInListOrder(list);
     QStringList keys;
-    for (const QTreeWidgetItem* item : EditorWidgets::SelectedInListOrder(list))
+    for (const QTreeWidgetItem* item : rows)
         keys << item->text(1);
     // However many statements the keys take, the delete is one change: all rows or none.
-    QString err;
-    if (!Module_Common::ExecTransaction(Module_Common::BatchedDeleteStatements(deleteHead, keyColumn, keys, 11), err)) {
-        Module_Common::ReportNotSaved(window, label, err);
-        return false;
-    }
-    return true;
+    return Module_Common::DeleteListedUnlessChanged(
+        window, label, rows, [&](const QTreeWidgetItem* row) { return rowSql(row->text(1)); }, table,
+        Module_Common::BatchedDeleteStatements(deleteHead, keyColumn, keys, 11),
+        Module_Common::BatchedDeleteCounts(keys.size(), 11), what, changed);
 }
 
 bool LoadList(QTreeWidget* list, const QString& sql)

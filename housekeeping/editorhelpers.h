@@ -3,17 +3,25 @@
 // list load from one query.
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace Housekeeping {
 
 // Deletes the selected rows of the list by their key (the text of column 1), at most 11 keys
 // per statement ("delete from X where  (key=1 or key=2 …)"), all statements in one
-// transaction: a failing one is reported with the label and told in a box over the window,
-// nothing is deleted and false comes back. With no row selected nothing runs and true comes back.
+// transaction, after checking inside it that each row is still as listed (rowSql(key) reads it
+// with the list's columns, what(row) names it). A row changed or deleted at another station, or
+// a failing statement, is reported with the label and told in a box over the window, nothing is
+// deleted and false comes back (*changed: the rows differ, the list should be reloaded). With no
+// row selected nothing runs and true comes back.
 bool DeleteSelectedRows(QTreeWidget* list, const QString& deleteHead, const QString& keyColumn,
-                        QWidget* window, const QString& label);
+                        QWidget* window, const QString& label, const std::function<QString(const QString&)>& rowSql,
+                        const QString& table, const std::function<QString(const QTreeWidgetItem*)>& what,
+                        bool* changed);
 
 // Empties the list and fills it from the query's rows (row numbers in column 0, the fields
 // from column 1 on). False when the query failed or returned nothing.

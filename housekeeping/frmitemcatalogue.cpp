@@ -88,25 +88,35 @@ void frmItemCatalogue::cmdUpdate_Click()
                                       Module_Common::ErrNo::InvalidArgument, QStringLiteral("no row chosen"));
         return;
     }
-    // The row may have been deleted at another station since the list was loaded.
+    // The row may have been changed or deleted at another station since the list was loaded.
     const QString id = ui->lblItem->text().trimmed();
-    QString listed = id;
-    for (int i = 0; i < ui->lstItems->topLevelItemCount(); ++i)
+    const QTreeWidgetItem* row = nullptr;
+    for (int i = 0; i < ui->lstItems->topLevelItemCount() && !row; ++i)
         if (ui->lstItems->topLevelItem(i)->text(1).trimmed() == id)
-            listed = QLatin1Char('"') + ui->lstItems->topLevelItem(i)->text(2) + QLatin1Char('"');
+            row = ui->lstItems->topLevelItem(i);
     bool changed = false;
     if (Module_Common::SaveUnlessChanged(this, Label(QStringLiteral("Update")),
-                                         {Module_Common::RowStillThere(ItemKeySql(kind_, id), id)}, {sql},
-                                         QStringLiteral("The item ") + listed, &changed) ||
+                                         {Module_Common::RowAsListed(row, ItemRowSql(kind_, id), ItemTable(kind_))},
+                                         {sql}, ItemName(row, id), &changed, {1}) ||
         changed)
         LoadItems();
+}
+
+QString frmItemCatalogue::ItemName(const QTreeWidgetItem* row, const QString& id)
+{
+    return QStringLiteral("The item ") + (row ? QLatin1Char('"') + row->text(2) + QLatin1Char('"') : id);
 }
 
 void frmItemCatalogue::cmdDelete_Click()
 {
     BusyCursor busy;
-    if (!DeleteSelectedRows(ui->lstItems, QStringLiteral("delete from ") + ItemTable(kind_) + QStringLiteral(" where "),
-                            QStringLiteral("itemId"), this, Label(QStringLiteral("Delete"))))
+    bool changed = false;
+    if (!DeleteSelectedRows(
+            ui->lstItems, QStringLiteral("delete from ") + ItemTable(kind_) + QStringLiteral(" where "),
+            QStringLiteral("itemId"), this, Label(QStringLiteral("Delete")),
+            [this](const QString& id) { return ItemRowSql(kind_, id); }, ItemTable(kind_),
+            [](const QTreeWidgetItem* row) { return ItemName(row, row->text(1)); }, &changed) &&
+        !changed)
         return;
     LoadItems();
 }

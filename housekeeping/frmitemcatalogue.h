@@ -46,6 +46,8 @@ protected:
 private:
     void ItemClick(QTreeWidgetItem* item);
     QString Label(const QString& what) const;
+    // How a box names a listed row: its description in quotes (the id when it is not listed).
+    static QString ItemName(const QTreeWidgetItem* row, const QString& id);
 
     std::unique_ptr<Ui::frmItemCatalogue> ui;
     const Housekeeping::ItemKind kind_;

@@ -125,13 +125,18 @@ void frmRADatabase::cmdUpdate_Click()
                                       Module_Common::ErrNo::InvalidArgument, QStringLiteral("no row chosen"));
         return;
     }
-    // The row may have been deleted at another station since the list was loaded.
+    // The row may have been changed or deleted at another station since the list was loaded.
     const QString id = ui->lblItem->text().trimmed();
+    const QTreeWidgetItem* row = nullptr;
+    for (int i = 0; i < ui->lstRA->topLevelItemCount() && !row; ++i)
+        if (ui->lstRA->topLevelItem(i)->text(ColId).trimmed() == id)
+            row = ui->lstRA->topLevelItem(i);
     bool changed = false;
     if (Module_Common::SaveUnlessChanged(
             this, QStringLiteral("frmRADatabase - tbDutyRosterRA : "),
-            {Module_Common::RowStillThere(RaKeySql(id), id)}, {sql},
-            QStringLiteral("The staff entry ") + ui->cboRA->currentText().trimmed(), &changed) ||
+            {Module_Common::RowAsListed(row, RaRowSql(id), QStringLiteral("tbDutyRosterRA"))}, {sql},
+            QStringLiteral("The staff entry ") + (row ? row->text(ColRA) : ui->cboRA->currentText()).trimmed(),
+            &changed, {1}) ||
         changed)
         LoadRAList();
 }
@@ -139,8 +144,13 @@ void frmRADatabase::cmdUpdate_Click()
 void frmRADatabase::cmdDelete_Click()
 {
     BusyCursor busy;
-    if (!DeleteSelectedRows(ui->lstRA, QStringLiteral("delete from tbDutyRosterRA where "), QStringLiteral("ID"), this,
-                            QStringLiteral("frmRADatabase - Delete tbDutyRosterRA : ")))
+    bool changed = false;
+    if (!DeleteSelectedRows(
+            ui->lstRA, QStringLiteral("delete from tbDutyRosterRA where "), QStringLiteral("ID"), this,
+            QStringLiteral("frmRADatabase - Delete tbDutyRosterRA : "), &RaRowSql, QStringLiteral("tbDutyRosterRA"),
+            [](const QTreeWidgetItem* row) { return QStringLiteral("The staff entry ") + row->text(ColRA).trimmed(); },
+            &changed) &&
+        !changed)
         return;
     LoadRAList();
 }

@@ -433,16 +433,21 @@ bool frmRoomAssignment::cmdSave_Click()
         return false;
     }
     const QDate day = WorkDate();
+    const QString staff = v2_ ? StaffCode() : a;
+    // A list never loaded for this staff, mode and date replaces what is stored now.
+    const Module_Common::RowsSeen seen =
+        seenKey_ == ListKey() ? seen_
+                              : Module_Common::ReadRowsSeen(RosterListRowsSql(Mode(), v2_, day, staff),
+                                                            QStringLiteral("tbDutyRoster"));
     QStringList statements;
     if (v2_) {
-        const QString code = StaffCode();
-        statements = RosterSaveStatements2(day, code, rows, Rows(StartedRoomsSql2(day, code)));
+        statements = RosterSaveStatements2(day, staff, rows, Rows(StartedRoomsSql2(day, staff)));
     } else if (Mode() == RosterMode::RA) {
-        statements = RosterSaveStatements(RosterMode::RA, day, a, rows, Rows(StartedRoomsSql(day, a)));
+        statements = RosterSaveStatements(RosterMode::RA, day, a, rows, Rows(StartedRoomsSql(day, a)), seen.rows);
     } else {
         statements = RosterSaveStatements(RosterMode::Supervisor, day, a, rows);
     }
-    if (!SaveOrRefuse(v2_ ? StaffCode() : a, statements, rows))
+    if (!SaveOrRefuse(staff, statements, rows, seen))
         return false;
     ReloadRoom(QString());
     ui->cboAssignTo->setCurrentIndex(-1);
@@ -453,15 +458,10 @@ bool frmRoomAssignment::cmdSave_Click()
 }
 
 bool frmRoomAssignment::SaveOrRefuse(const QString& staff, const QStringList& statements,
-                                     const QList<RosterRow>& rows)
+                                     const QList<RosterRow>& rows, const Module_Common::RowsSeen& seen)
 {
     const QString label = label_ + QStringLiteral(" - Save : ");
     const QDate day = WorkDate();
-    // A list never loaded for this staff, mode and date replaces what is stored now.
-    const Module_Common::RowsSeen seen =
-        seenKey_ == ListKey() ? seen_
-                              : Module_Common::ReadRowsSeen(RosterListRowsSql(Mode(), v2_, day, staff),
-                                                            QStringLiteral("tbDutyRoster"));
     // A supervisor's Save only gives the listed rooms to the supervisor: it replaces no list.
     QList<Module_Common::RowsSeen> guards;
     if (v2_ || Mode() == RosterMode::RA)

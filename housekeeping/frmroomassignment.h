@@ -81,10 +81,11 @@ protected:
 
     // The list a Save replaces as it was loaded, and for which mode, date and staff.
     QString ListKey() const;
-    // The guards of a Save of rows; false, after telling the operator, when a room of the list is
-    // on another list of the day.
+    // The guards of a Save of rows (seen: the stored list the Save replaces, as the window read
+    // it); false, after telling the operator, when a room of the list is on another list of the
+    // day or the stored list changed.
     bool SaveOrRefuse(const QString& staff, const QStringList& statements,
-                      const QList<Housekeeping::RosterRow>& rows);
+                      const QList<Housekeeping::RosterRow>& rows, const Module_Common::RowsSeen& seen);
 
     // The second window's list as it was loaded (emptied with the list) and for whom: rows that
     // differ are a list not saved. Choosing another attendant asks first; false: kept (the

@@ -144,10 +144,25 @@ bool Started(const QStringList& startedRooms, const QString& room)
     return false;
 }
 
+// The fields of RosterListRowsSql's rows.
+enum StoredField { StoredRoom = 0, StoredSupervisor = 2, StoredActive = 4, StoredRemark = 5 };
+
+// The stored row of the room among RosterListRowsSql's rows; none when the room has none.
+QStringList StoredRow(const QStringList& storedRows, const QString& room)
+{
+    for (const QString& row : storedRows) {
+        const QStringList fields = Module_Common::FieldsOf(row);
+        if (fields.value(StoredRoom).compare(room.trimmed(), Qt::CaseInsensitive) == 0)
+            return fields;
+    }
+    return {};
+}
+
 } // namespace
 
 QStringList RosterSaveStatements(RosterMode mode, const QDate& day, const QString& staff,
-                                 const QList<RosterRow>& rows, const QStringList& startedRooms)
+                                 const QList<RosterRow>& rows, const QStringList& startedRooms,
+                                 const QStringList& storedRows)
 {
     const QString d = SqlText(RosterDateD(day));
     QStringList out;
@@ -166,6 +181,13 @@ QStringList RosterSaveStatements(RosterMode mode, const QDate& day, const QStrin
             out << QStringLiteral("Update tbDutyRoster set priority=") + p + QStringLiteral(" where workDate=") + d +
                        QStringLiteral(" AND maid=") + SqlText(staff) + QStringLiteral(" AND roomNumber=") +
                        SqlText(r.room) + QStringLiteral(" AND maidInTime is not null");
+        else if (const QStringList stored = StoredRow(storedRows, r.room); !stored.isEmpty())
+            out << QStringLiteral("Insert into tbDutyRoster(roomNumber,status,maid,supervisor,workDate,priority,active,"
+                                  "remark) VALUES (") +
+                       SqlText(r.room) + QStringLiteral(",'2',") + SqlText(staff) + QLatin1Char(',') +
+                       SqlText(stored.value(StoredSupervisor)) + QLatin1Char(',') + d + QLatin1Char(',') + p +
+                       QLatin1Char(',') + SqlText(stored.value(StoredActive)) + QLatin1Char(',') +
+                       SqlText(stored.value(StoredRemark)) + QLatin1Char(')');
         else
             out << QStringLiteral("Insert into tbDutyRoster(roomNumber,status,maid,supervisor,workDate,priority) "
                                   "VALUES (") +
@@ -268,9 +290,9 @@ QString RaUpdateSql(const QString& id, const QString& supervisorText)
            QStringLiteral(" where ID = ") + SqlNumber(id.trimmed());
 }
 
-QString RaKeySql(const QString& id)
+QString RaRowSql(const QString& id)
 {
-    return QStringLiteral("select ID from tbDutyRosterRA where ID = ") + SqlNumber(id.trimmed());
+    return Module_Common::RowByKeySql(QStringLiteral("Select * from tbDutyRosterRA"), QStringLiteral("ID"), id);
 }
 
 // ---- linen and material catalogues ----------------------------------------------------------
@@ -296,10 +318,9 @@ QString ItemUpdateSql(ItemKind kind, const QString& description, const QString& 
            QStringLiteral(" where itemId = ") + SqlNumber(id.trimmed());
 }
 
-QString ItemKeySql(ItemKind kind, const QString& id)
+QString ItemRowSql(ItemKind kind, const QString& id)
 {
-    return QStringLiteral("select itemId from ") + ItemTable(kind) + QStringLiteral(" where itemId = ") +
-           SqlNumber(id.trimmed());
+    return Module_Common::RowByKeySql(ItemListSql(kind), QStringLiteral("itemId"), id);
 }
 
 QString ItemPrintKey(ItemKind kind)

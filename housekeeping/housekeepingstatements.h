@@ -69,9 +69,13 @@ QString StartedRoomsSql(const QDate& day, const QString& maid);
 // The statements of a v1 save, run as one transaction. RA mode: the attendant's rows of the
 // date that are not started are deleted and the list inserted with priorities 10, 20, ...;
 // a started row stays as it is (a listed started room only gets its new priority).
+// storedRows: the list's rows as RosterListRowsSql reads them (checked unchanged in the Save): a
+// room written again keeps the supervisor, active and remark it has there, which another list
+// (the second roster form's) gave it; the window shows none of them.
 // Supervisor mode: each room's supervisor is set.
 QStringList RosterSaveStatements(RosterMode mode, const QDate& day, const QString& staff,
-                                 const QList<RosterRow>& rows, const QStringList& startedRooms = {});
+                                 const QList<RosterRow>& rows, const QStringList& startedRooms = {},
+                                 const QStringList& storedRows = {});
 // The statements of a v2 save: the code's unstarted rows of the date are deleted (by the
 // supervisor column the list is read by); every listed room is inserted with maid = the row's
 // attendant and supervisor = the code of the list saved (so a row whose maid is another
@@ -102,8 +106,8 @@ QString RaListSql();
 QString RaInsertSql(const QString& property, const QString& ra, const QString& supervisorText);
 // lblItem's text as the key; "" gives no statement (nothing to update).
 QString RaUpdateSql(const QString& id, const QString& supervisorText);
-// The key of a listed row alone, to check that the row is still stored.
-QString RaKeySql(const QString& id);
+// One listed row by its ID, with the list's columns (to check that it is still as listed).
+QString RaRowSql(const QString& id);
 
 // ---- linen and material catalogues ----------------------------------------------------------
 
@@ -113,7 +117,8 @@ QString ItemListSql(ItemKind kind);
 QString ItemInsertSql(ItemKind kind, const QString& description);
 // "" when id is empty (no row was clicked).
 QString ItemUpdateSql(ItemKind kind, const QString& description, const QString& id);
-QString ItemKeySql(ItemKind kind, const QString& id);
+// One listed row by its itemId, with the list's columns.
+QString ItemRowSql(ItemKind kind, const QString& id);
 QString ItemPrintKey(ItemKind kind);
 
 // ---- usage views ----------------------------------------------------------------------------

@@ -280,9 +280,9 @@ QString CodeInsertSql(const QString& serviceCode, const QString& dept, const QSt
            Module_Common::SqlNText(items.trimmed()) + QLatin1Char(')');
 }
 
-QString CodeKeySql(const QString& id)
+QString CodeRowSql(const QString& id)
 {
-    return QStringLiteral("select id from tbDMCode where id = ") + Module_Common::SqlNumber(id.trimmed());
+    return Module_Common::RowByKeySql(QStringLiteral("Select * from tbDMCode"), QStringLiteral("id"), id);
 }
 
 QString CodeUpdateSql(const QString& serviceCode, const QString& dept, const QString& items,

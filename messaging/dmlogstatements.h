@@ -112,8 +112,8 @@ QString CodeListSql();
 QString CodeInsertSql(const QString& serviceCode, const QString& dept, const QString& items);
 QString CodeUpdateSql(const QString& serviceCode, const QString& dept, const QString& items,
                       const QString& id);
-// The key of a listed code alone, to check that it is still stored.
-QString CodeKeySql(const QString& id);
+// One listed code by its id, with the list's columns (to check that it is still as listed).
+QString CodeRowSql(const QString& id);
 // At most 11 ids per statement: "delete from tbDMCode where  (id=1 or id=2 …)".
 QStringList CodeDeleteSql(const QStringList& ids);
 

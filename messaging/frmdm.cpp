@@ -349,7 +349,7 @@ DMLogStatements::Entry frmDM::CurrentEntry() const
     e.incidentDate = ui->DTIncidentDate->date();
     e.incidentTime = QTime(ui->DTIncidentTime->time().hour(), ui->DTIncidentTime->time().minute(),
                            ui->DTIncidentTime->time().second());
-    e.attachments = ui->lstviewFile->topLevelItemCount();
+    e.attachments = ui->lstviewFile->topLevelItemCount() + unlisted_;
     e.incident = ui->txtIncident->toPlainText();
     e.finding = ui->txtFinding->toPlainText();
     return e;
@@ -485,6 +485,7 @@ bool frmDM::cmdSave_Click()
 void frmDM::cmdCancel_Click()
 {
     unreadSave_ = QDateTime(); // a new entry from here on
+    unlisted_ = 0;
     for (QLineEdit* box : {ui->txtRoomNo, ui->txtGuestName, ui->txtCheckedIn, ui->txtLanguage,
                            ui->txtLocation, ui->txtCaseDepartment, ui->txtAttachment})
         box->clear();
@@ -579,8 +580,19 @@ void frmDM::LoadRow(QTreeWidgetItem* row)
     const QString count = row->text(16).trimmed();
     ui->lstviewFile->clear();
     clickedAttachment_.clear();
-    if (!count.isEmpty() && count != QLatin1String("0"))
-        GetAllFiles(row->text(1));
+    unlisted_ = 0;
+    if (!count.isEmpty() && count != QLatin1String("0") && !GetAllFiles(row->text(1))) {
+        // The files are still on the server: a Save keeps them counted, and the person is told.
+        const int stored = Module_Common::ToLong(count);
+        unlisted_ = qMax(0, stored - ui->lstviewFile->topLevelItemCount());
+        Module_Common::ShowErrorBox(
+            QStringLiteral("The attachments of DM Log ID :%1 could not be listed: %2.\nThe entry keeps its %3 "
+                           "stored attachments; a Save keeps that count. Open the entry again once the file "
+                           "service answers to see them.")
+                .arg(row->text(1).trimmed(), lastListingError_)
+                .arg(stored),
+            this);
+    }
     bool ok = false;
     const bool guest = Module_Common::ToBoolean(row->text(23), &ok) && ok;
     if (guest) {
@@ -661,7 +673,7 @@ QStringList frmDM::LocalAttachments() const
 
 void frmDM::UpdateAttachmentCount()
 {
-    ui->txtAttachment->setText(QString::number(ui->lstviewFile->topLevelItemCount()));
+    ui->txtAttachment->setText(QString::number(ui->lstviewFile->topLevelItemCount() + unlisted_));
 }
 
 void frmDM::CancelTransfer() { cancelRequested_ = true; }
@@ -752,6 +764,7 @@ bool frmDM::GetAllFiles(const QString& logId)
     for (const QString& name : outcome.refused)
         Module_Common::ReportError(this, QStringLiteral("GetAllFiles : "), false, 52,
                                    QStringLiteral("Bad file name refused: ") + name);
+    lastListingError_ = outcome.ok ? QString() : outcome.error;
     if (!outcome.ok)
         ReportFailure(QStringLiteral("GetAllFiles : "), outcome.errorNumber, outcome.error, false);
     return outcome.ok;

@@ -124,4 +124,9 @@ private:
     std::unique_ptr<QTemporaryDir> sessionFolder_;
     QString clickedAttachment_;
     QPointer<frmChoosePicture> chooser_;
+    // Attachments stored for the loaded entry that its listing could not show (the file service
+    // did not answer): counted at Save with the listed ones, so the entry keeps them.
+    int unlisted_ = 0;
+    // Why the last listing failed ("" when it went through).
+    QString lastListingError_;
 };

@@ -60,13 +60,21 @@ bool frmDMCodeInput::Refused(const QString& label)
     return true;
 }
 
-bool frmDMCodeInput::Run(const QStringList& statements, const QString& label)
+bool frmDMCodeInput::Run(const QStringList& statements, const QString& label,
+                         const QList<Module_Common::RowsSeen>& guards, const QStringList& whats,
+                         const QList<int>& rowsChanged)
 {
     EditorWidgets::BusyCursor busy;
     lastStatements_ = statements;
     // A delete of many rows takes several statements: all of them or none.
     QString err;
-    if (!Module_Common::ExecTransaction(statements, err)) {
+    Module_Common::RowsChange change;
+    if (!Module_Common::ExecTransactionIfUnchanged(guards, statements, err, &change, nullptr, rowsChanged)) {
+        if (change.Changed()) {
+            Module_Common::TellChangedElsewhere(this, label, guards, change, whats);
+            ReloadCodes();
+            return false;
+        }
         Module_Common::ReportError(this, label, false, Module_Common::ErrNo::Database, err);
         Module_Common::ShowErrorBox(QStringLiteral("The code table was not changed: ") + err, this);
         ReloadCodes();
@@ -98,26 +106,46 @@ bool frmDMCodeInput::cmdUpdate_Click()
     }
     if (Refused(QStringLiteral("frmDMCodeInput - Update DM Code : ")))
         return false;
-    // The code may have been deleted at another station since the list was loaded.
+    // The code may have been changed or deleted at another station since the list was loaded.
     const QString id = ui->lblItem->text().trimmed();
+    const QTreeWidgetItem* row = nullptr;
+    for (int i = 0; i < ui->lstCode->topLevelItemCount() && !row; ++i)
+        if (ui->lstCode->topLevelItem(i)->text(1).trimmed() == id)
+            row = ui->lstCode->topLevelItem(i);
     const QStringList statements{DMLogStatements::CodeUpdateSql(
         ui->txtServiceCode->text(), ui->txtDept->text(), ui->txtItems->text(), id)};
     EditorWidgets::BusyCursor busy;
     lastStatements_ = statements;
     const bool saved = Module_Common::SaveUnlessChanged(
         this, QStringLiteral("frmDMCodeInput - Update DM Code : "),
-        {Module_Common::RowStillThere(DMLogStatements::CodeKeySql(id), id)}, statements,
-        QStringLiteral("The code ") + ui->txtServiceCode->text().trimmed());
+        {Module_Common::RowAsListed(row, DMLogStatements::CodeRowSql(id), QStringLiteral("tbDMCode"))},
+        statements, CodeName(row, ui->txtServiceCode->text()), nullptr, {1});
     ReloadCodes();
     return saved;
 }
 
+QString frmDMCodeInput::CodeName(const QTreeWidgetItem* row, const QString& typed)
+{
+    return QStringLiteral("The code ") + (row ? row->text(2) : typed).trimmed();
+}
+
 bool frmDMCodeInput::cmdDelete_Click()
 {
+    const QList<QTreeWidgetItem*> rows = EditorWidgets::SelectedInListOrder(ui->lstCode);
     QStringList ids;
-    for (QTreeWidgetItem* row : EditorWidgets::SelectedInListOrder(ui->lstCode))
+    for (QTreeWidgetItem* row : rows)
         ids << row->text(1);
-    return Run(DMLogStatements::CodeDeleteSql(ids), QStringLiteral("frmDMCodeInput - Delete DM Code : "));
+    // Each code is deleted as listed: one changed or deleted at another station meanwhile stops
+    // the whole delete.
+    QList<Module_Common::RowsSeen> guards;
+    QStringList whats;
+    for (const QTreeWidgetItem* row : rows) {
+        guards << Module_Common::RowAsListed(row, DMLogStatements::CodeRowSql(row->text(1)),
+                                             QStringLiteral("tbDMCode"));
+        whats << CodeName(row, QString());
+    }
+    return Run(DMLogStatements::CodeDeleteSql(ids), QStringLiteral("frmDMCodeInput - Delete DM Code : "), guards,
+               whats, Module_Common::BatchedDeleteCounts(ids.size(), 11));
 }
 
 void frmDMCodeInput::cmdPrint_Click()

@@ -5,10 +5,14 @@
 // reload the list; Print shows the code table's print-out.
 //
 // Open it through MessagingWindows::OpenDMCodeInput, which keeps one instance.
+#include "foundation/editorstatements.h"
+
 #include <QStringList>
 #include <QWidget>
 
 #include <memory>
+
+class QTreeWidgetItem;
 
 namespace Ui {
 class frmDMCodeInput;
@@ -29,7 +33,13 @@ public:
     QStringList LastStatements() const { return lastStatements_; }
 
 private:
-    bool Run(const QStringList& statements, const QString& label);
+    // Runs the statements as one change, after checking that the guards' rows are as listed
+    // (whats: how the box names each guard's rows; rowsChanged: the rows each statement changes).
+    bool Run(const QStringList& statements, const QString& label,
+             const QList<Module_Common::RowsSeen>& guards = {}, const QStringList& whats = {},
+             const QList<int>& rowsChanged = {});
+    // How a box names a listed code: its service code (the typed one when it is not listed).
+    static QString CodeName(const QTreeWidgetItem* row, const QString& typed);
     // True (and the operator told) when a box holds a text no statement can carry as typed.
     bool Refused(const QString& label);
 

@@ -15,9 +15,15 @@ bool Every(const QString& property) { return property.isEmpty() || property == Q
 
 QString PropertiesSql() { return QStringLiteral("select nBlock,BlockDesc from BlockNo order by nBlock"); }
 
+namespace {
+const QString kStaffSelect = QStringLiteral("select id,Property,Floor,RAName,sPagerNo,Remarks from tbAssignRA");
+} // namespace
+
+QString StaffRowSql(const QString& id) { return Module_Common::RowByKeySql(kStaffSelect, QStringLiteral("id"), id); }
+
 QString StaffListSql(const QString& property)
 {
-    QString sql = QStringLiteral("select id,Property,Floor,RAName,sPagerNo,Remarks from tbAssignRA");
+    QString sql = kStaffSelect;
     if (!property.isEmpty())
         sql += QStringLiteral(" where Property = ") + SqlNText(property);
     return sql + QStringLiteral(" order by RAName");

@@ -30,6 +30,8 @@ struct Assignment {
 QString PropertiesSql();
 // id, Property, Floor, RAName, sPagerNo, Remarks of the property's attendants ("" = all), by name.
 QString StaffListSql(const QString& property);
+// One attendant by id, with the list's columns (to check that the row is still as listed).
+QString StaffRowSql(const QString& id);
 // The guest rooms of the property at position blockPosition (1-based; "" = every property) with
 // their assignments: Date, RoomNo, Property, Floor, AssignTo, sPagerNo, Remarks, the assigned
 // attendant's Floor and sPagerNo, and the assignment's id; by room.

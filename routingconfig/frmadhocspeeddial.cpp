@@ -128,25 +128,39 @@ void frmAdhocSpeedDial::cmdUpdate_Click()
     }
     const RS::SpeedDial s{ui->txtCode->text().trimmed(), ui->txtMessage->toPlainText().trimmed(),
                           ui->cboProperty->currentText().trimmed(), ui->cboPager->currentText().trimmed()};
-    QString err;
-    if (!Module_Common::ExecTransaction(RS::SpeedDialUpdate(s, row->text(ColId)), err)) {
-        Module_Common::ReportNotSaved(this, label, err);
+    // The row as listed: another station may have changed or deleted it since. The first statement
+    // writes that one row.
+    bool changed = false;
+    if (!Module_Common::SaveUnlessChanged(
+            this, label,
+            {Module_Common::RowAsListed(row, RS::SpeedDialRowSql(row->text(ColId)), QStringLiteral("tbEmergency"))},
+            RS::SpeedDialUpdate(s, row->text(ColId)), SpeedDialName(row), &changed, {1}) &&
+        !changed)
         return;
-    }
     ReloadStaff(PropertyFilter());
+}
+
+QString frmAdhocSpeedDial::SpeedDialName(const QTreeWidgetItem* row)
+{
+    return QStringLiteral("The speed dial ") + row->text(ColCode).trimmed() + QStringLiteral(" of ") +
+           row->text(ColProperty).trimmed();
 }
 
 void frmAdhocSpeedDial::cmdDelete_Click()
 {
     BusyCursor busy;
+    const QList<QTreeWidgetItem*> rows = EditorWidgets::SelectedInListOrder(ui->lstAdhoc);
     QStringList ids;
-    for (QTreeWidgetItem* row : EditorWidgets::SelectedInListOrder(ui->lstAdhoc))
+    for (QTreeWidgetItem* row : rows)
         ids << row->text(ColId);
-    QString err;
-    if (!Module_Common::ExecTransaction(RS::SpeedDialDelete(ids), err)) {
-        Module_Common::ReportNotSaved(this, QStringLiteral("frmAdhocSpeeddial - Delete : "), err);
+    bool changed = false;
+    if (!Module_Common::DeleteListedUnlessChanged(
+            this, QStringLiteral("frmAdhocSpeeddial - Delete : "), rows,
+            [](const QTreeWidgetItem* row) { return RS::SpeedDialRowSql(row->text(ColId)); },
+            QStringLiteral("tbEmergency"), RS::SpeedDialDelete(ids), Module_Common::BatchedDeleteCounts(ids.size()),
+            &SpeedDialName, &changed) &&
+        !changed)
         return;
-    }
     ReloadStaff(PropertyFilter());
     LoadPager(ui->cboPager);
 }

@@ -41,6 +41,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // How a box names a listed speed dial: its code and property.
+    static QString SpeedDialName(const QTreeWidgetItem* row);
     void lstAdhoc_ItemClick(QTreeWidgetItem* item);
     // The property filter as a click of the property combo gives it.
     QString PropertyFilter() const;

@@ -226,26 +226,36 @@ void frmAssignRoom::cmdStaffUpdate_Click()
         Module_Common::ReportNotSaved(this, label, 91, QStringLiteral("No attendant is selected"));
         return;
     }
-    QString err;
-    if (!Module_Common::ExecTransaction({AS::StaffUpdate(FromStaffBoxes(*ui), row->text(StId))}, err)) {
-        Module_Common::ReportNotSaved(this, label, err);
+    // The row as listed: another station may have changed or deleted it since.
+    bool changed = false;
+    if (!Module_Common::SaveUnlessChanged(
+            this, label, {Module_Common::RowAsListed(row, AS::StaffRowSql(row->text(StId)), QStringLiteral("tbAssignRA"))},
+            {AS::StaffUpdate(FromStaffBoxes(*ui), row->text(StId))}, StaffName(row), &changed, {1}) &&
+        !changed)
         return;
-    }
     ReloadStaff(StaffProperty());
+}
+
+QString frmAssignRoom::StaffName(const QTreeWidgetItem* row)
+{
+    return QStringLiteral("The attendant ") + row->text(StName).trimmed();
 }
 
 void frmAssignRoom::cmdStaffDelete_Click()
 {
     BusyCursor busy;
+    const QList<QTreeWidgetItem*> rows = EditorWidgets::SelectedInListOrder(ui->lstStaff);
     QStringList ids;
-    for (QTreeWidgetItem* row : EditorWidgets::SelectedInListOrder(ui->lstStaff))
+    for (QTreeWidgetItem* row : rows)
         ids << row->text(StId);
-    QString err;
-    if (!Module_Common::ExecTransaction(AS::StaffDelete(ids), err)) {
-        Module_Common::ReportNotSaved(this, QStringLiteral("frmAssignRoom - Delete cmdStaffDelete_Click : "),
-                                      err);
+    bool changed = false;
+    if (!Module_Common::DeleteListedUnlessChanged(
+            this, QStringLiteral("frmAssignRoom - Delete cmdStaffDelete_Click : "), rows,
+            [](const QTreeWidgetItem* row) { return AS::StaffRowSql(row->text(StId)); },
+            QStringLiteral("tbAssignRA"), AS::StaffDelete(ids), Module_Common::BatchedDeleteCounts(ids.size(), 11),
+            &StaffName, &changed) &&
+        !changed)
         return;
-    }
     ReloadStaff(StaffProperty());
     LoadRA(ui->cboAssignTo);
 }

@@ -53,6 +53,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // How a box names a listed attendant: the name.
+    static QString StaffName(const QTreeWidgetItem* row);
     void lstStaff_ItemClick(QTreeWidgetItem* item);
     void CountTicks();
     QString StaffProperty() const;

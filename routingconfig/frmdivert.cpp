@@ -186,9 +186,9 @@ void frmDivert::cmdUpdate_Click()
     bool changed = false;
     if (!Module_Common::SaveUnlessChanged(
             this, QStringLiteral("frmEditJob - Update"),
-            {Module_Common::RowStillThere(RS::DivertKeySql(id), id, table),
+            {Module_Common::RowAsListed(ListedRow(id), RS::DivertRowSql(id), table),
              Module_Common::RowsSeen{RS::DivertOtherOfPagerSql(d.pagerNo, id), {}, table}},
-            {sql}, QStringLiteral("The divert of pager ") + d.pagerNo, &changed)) {
+            {sql}, QStringLiteral("The divert of pager ") + d.pagerNo, &changed, {1})) {
         if (changed)
             ReloadList();
         return;
@@ -197,13 +197,33 @@ void frmDivert::cmdUpdate_Click()
     ReloadList();
 }
 
+const QTreeWidgetItem* frmDivert::ListedRow(const QString& id) const
+{
+    for (int i = 0; i < ui->ListView1->topLevelItemCount(); ++i)
+        if (ui->ListView1->topLevelItem(i)->text(1).trimmed() == id.trimmed())
+            return ui->ListView1->topLevelItem(i);
+    return nullptr;
+}
+
 void frmDivert::cmdDelete_Click()
 {
     BusyCursor busy;
-    const QString sql = RS::DivertDelete(ui->ID->text());
-    QString err;
-    if (!Module_Common::ConnectDB() || !Module_Common::ExecOnSharedConnection(sql, err)) {
-        Module_Common::ReportNotSaved(this, QStringLiteral("frmEditJob - Deleted"), err);
+    const QString id = ui->ID->text().trimmed();
+    const QString sql = RS::DivertDelete(id);
+    // The divert as listed: another station may have changed or deleted it since.
+    const QTreeWidgetItem* row = ListedRow(id);
+    if (!row) {
+        Module_Common::ReportNotSaved(this, QStringLiteral("frmEditJob - Deleted"),
+                                      Module_Common::ErrNo::InvalidArgument, QStringLiteral("no row chosen"));
+        return;
+    }
+    bool changed = false;
+    if (!Module_Common::SaveUnlessChanged(
+            this, QStringLiteral("frmEditJob - Deleted"),
+            {Module_Common::RowAsListed(row, RS::DivertRowSql(id), QStringLiteral("tbPagingGroupDivert"))}, {sql},
+            QStringLiteral("The divert of pager ") + row->text(2).trimmed(), &changed, {1})) {
+        if (changed)
+            ReloadList();
         return;
     }
     Module_Common::WriteLog(QStringLiteral("frmdivert Deleted ") + sql);

@@ -41,6 +41,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The listed row of the divert id (null when none is listed).
+    const QTreeWidgetItem* ListedRow(const QString& id) const;
     void ListView1_ItemClick(QTreeWidgetItem* item);
     void FillPartner(QComboBox* combo);
 

@@ -94,6 +94,9 @@ void frmEditJob::ClearLevels()
 {
     for (QLineEdit* box : LevelBoxes())
         box->clear();
+    // The boxes show no stored code any more: a code typed from here on was not seen as stored.
+    seenCode_.clear();
+    seen_.clear();
 }
 
 void frmEditJob::FillExpiry()
@@ -206,20 +209,25 @@ void frmEditJob::Command1_Click()
         return;
     BusyCursor busy;
     const QString code = ui->txtCode->text().trimmed();
-    Module_Common::Recordset rs;
-    QString err;
-    if (!Module_Common::ExecRS(RS::JobByCodeSql(code), rs, err)) {
-        Module_Common::ShowPlainBox(QStringLiteral("Job number not found !"), this);
-        return;
+    // A code filled from the list is checked in the change itself: deleted or changed at another
+    // station since, the box says so and the list shows what is stored.
+    const bool seen = seenCode_ == code;
+    if (!seen) {
+        Module_Common::Recordset rs;
+        QString err;
+        if (!Module_Common::ExecRS(RS::JobByCodeSql(code), rs, err)) {
+            Module_Common::ShowPlainBox(QStringLiteral("Job number not found !"), this);
+            return;
+        }
+        rs.Close();
     }
-    rs.Close();
     const QString sql = RS::JobUpdate(code, ui->txtGroup->text().trimmed(), ui->txtDesc->text().trimmed());
     // A code whose boxes were not filled from the database replaces what is stored now.
     bool changed = false;
     if (!Module_Common::SaveUnlessChanged(this, QStringLiteral("frmEditJob - Update"),
-                                          seenCode_ == code ? seen_ : QList<Module_Common::RowsSeen>{},
+                                          seen ? seen_ : QList<Module_Common::RowsSeen>{},
                                           QStringList{sql} + RS::ExpiryRewrite(code, minutes),
-                                          QStringLiteral("The job code ") + code, &changed)) {
+                                          QStringLiteral("The job code ") + code, &changed, {1})) {
         if (changed) {
             ReloadList();
             FillExpiry();
@@ -236,9 +244,17 @@ void frmEditJob::cmdDelete_Click()
     BusyCursor busy;
     const QString code = ui->txtCode->text().trimmed();
     const QString sql = RS::JobDelete(code);
-    QString err;
-    if (!Module_Common::ExecTransaction({sql, RS::ExpiryDelete(code)}, err)) {
-        Module_Common::ReportNotSaved(this, QStringLiteral("frmEditJob - Deleted"), err);
+    // A code filled from the list is deleted only as it was shown.
+    const bool seen = seenCode_ == code;
+    bool changed = false;
+    if (!Module_Common::SaveUnlessChanged(this, QStringLiteral("frmEditJob - Deleted"),
+                                          seen ? seen_ : QList<Module_Common::RowsSeen>{},
+                                          {sql, RS::ExpiryDelete(code)}, QStringLiteral("The job code ") + code,
+                                          &changed, seen ? QList<int>{1} : QList<int>{})) {
+        if (changed) {
+            ReloadList();
+            FillExpiry();
+        }
         return;
     }
     Module_Common::WriteLog(QStringLiteral("JobCode Deleted ") + sql);

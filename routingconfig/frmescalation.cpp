@@ -291,17 +291,32 @@ void frmEscalation::cmdDelete_Click()
     BusyCursor busy;
     QStringList ids;
     QStringList pagers;
+    QList<Module_Common::RowsSeen> guards;
+    QStringList whats;
     for (QTreeWidgetItem* row : EditorWidgets::SelectedInListOrder(ui->lstGroupPage)) {
         ids << row->text(DirId);
         pagers << row->text(DirPager);
+        guards << DirectoryRowAsListed(row);
+        whats << QStringLiteral("The directory entry of pager ") + row->text(DirPager);
     }
-    QString err;
-    if (!Module_Common::ExecTransaction(RS::DirectoryDelete(ids), err)) {
-        Module_Common::ReportNotSaved(this, QStringLiteral("frmEscalation - Delete tbPagingGroup : "), err);
+    bool changed = false;
+    if (!Module_Common::SaveRowsUnlessChanged(this, QStringLiteral("frmEscalation - Delete tbPagingGroup : "),
+                                              guards, RS::DirectoryDelete(ids), whats, &changed,
+                                              Module_Common::BatchedDeleteCounts(ids.size()))) {
+        if (changed)
+            AfterDirectoryChange();
         return;
     }
     PostNotices(RS::DeleteNotices(pagers), true);
     AfterDirectoryChange();
+}
+
+Module_Common::RowsSeen frmEscalation::DirectoryRowAsListed(const QTreeWidgetItem* row)
+{
+    QStringList listed;
+    for (int c = DirPager; c <= DirDepartment; ++c)
+        listed << row->text(c).trimmed();
+    return {RS::DirectoryRowSql(row->text(DirId)), {listed.join(QLatin1Char('\t'))}, QStringLiteral("tbPagingGroup")};
 }
 
 void frmEscalation::cmdUpdate_Click()
@@ -322,17 +337,11 @@ void frmEscalation::cmdUpdate_Click()
     const QString oldPager = row->text(DirPager);
     const QString oldCalling = row->text(DirCalling);
     // The row as listed: another station may have changed or deleted it since.
-    QStringList listed;
-    for (int c = DirPager; c <= DirDepartment; ++c)
-        listed << row->text(c).trimmed();
     bool changed = false;
-    if (!Module_Common::SaveUnlessChanged(this, label,
-                                          {Module_Common::RowsSeen{RS::DirectoryRowSql(row->text(DirId)),
-                                                                   {listed.join(QLatin1Char('\t'))},
-                                                                   QStringLiteral("tbPagingGroup")}},
+    if (!Module_Common::SaveUnlessChanged(this, label, {DirectoryRowAsListed(row)},
                                           RS::DirectoryUpdate(e, row->text(DirId), oldPager, oldCalling),
-                                          QStringLiteral("The directory entry of pager ") + oldPager,
-                                          &changed)) {
+                                          QStringLiteral("The directory entry of pager ") + oldPager, &changed,
+                                          {1})) {
         if (changed)
             AfterDirectoryChange();
         return;
@@ -446,15 +455,18 @@ void frmEscalation::cmdDelete1_Click()
         return;
     const QScopedValueRollback<bool> guard(busy_, true);
     BusyCursor busy;
+    const QList<QTreeWidgetItem*> rows = EditorWidgets::SelectedInListOrder(ui->lstPageGroup);
     QStringList ids;
-    for (QTreeWidgetItem* row : EditorWidgets::SelectedInListOrder(ui->lstPageGroup))
+    for (QTreeWidgetItem* row : rows)
         ids << row->text(MemId);
-    QString err;
-    if (!Module_Common::ExecTransaction(RS::GroupMemberDelete(ids), err)) {
-        Module_Common::ReportNotSaved(this, QStringLiteral("frmEscalation - Delete tbPagingGroupDetail : "),
-                                      err);
+    bool changed = false;
+    if (!Module_Common::DeleteListedUnlessChanged(
+            this, QStringLiteral("frmEscalation - Delete tbPagingGroupDetail : "), rows,
+            [](const QTreeWidgetItem* row) { return RS::GroupMemberRowSql(row->text(MemId)); },
+            QStringLiteral("tbPagingGroupDetail"), RS::GroupMemberDelete(ids),
+            Module_Common::BatchedDeleteCounts(ids.size()), &MemberName, &changed) &&
+        !changed)
         return;
-    }
     cboChooseGroup_Click();
 }
 
@@ -470,13 +482,22 @@ void frmEscalation::cmdUpdate1_Click()
         Module_Common::ReportNotSaved(this, label, 91, QStringLiteral("No member of a group is selected"));
         return;
     }
-    QString err;
-    if (!Module_Common::ExecTransaction(
+    // The member as listed: another station may have changed or deleted it since.
+    bool changed = false;
+    if (!Module_Common::SaveUnlessChanged(
+            this, label,
+            {Module_Common::RowAsListed(row, RS::GroupMemberRowSql(row->text(MemId)),
+                                        QStringLiteral("tbPagingGroupDetail"))},
             {RS::GroupMemberUpdate(row->text(MemId), ui->txtPagingNo->text().trimmed(),
                                    ui->txtPagerNo1->text().trimmed())},
-            err)) {
-        Module_Common::ReportNotSaved(this, label, err);
+            MemberName(row), &changed, {1}) &&
+        !changed)
         return;
-    }
     cboChooseGroup_Click();
+}
+
+QString frmEscalation::MemberName(const QTreeWidgetItem* row)
+{
+    return QStringLiteral("The member ") + row->text(MemPager).trimmed() + QStringLiteral(" of group ") +
+           row->text(MemGroup).trimmed();
 }

@@ -21,6 +21,7 @@
 //
 // The Print buttons stay disabled until SetPrintEnabled(true); a click then sends
 // printRequested with the request of routingconfig/printrequests.h.
+#include "foundation/editorstatements.h"
 #include "routingconfig/printrequests.h"
 
 #include <QHash>
@@ -99,6 +100,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A directory row as the list shows it (pager to department), to check that it is still so.
+    static Module_Common::RowsSeen DirectoryRowAsListed(const QTreeWidgetItem* row);
+    // How a box names a listed group member: the pager and the group.
+    static QString MemberName(const QTreeWidgetItem* row);
     void lstGroupPage_ItemClick(QTreeWidgetItem* item);
     void lstPageGroup_ItemClick(QTreeWidgetItem* item);
     void lstPagerNo_ItemClick(QTreeWidgetItem* item);

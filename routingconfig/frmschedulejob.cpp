@@ -340,9 +340,13 @@ void frmScheduleJob::cmdUpdate_Click()
         Module_Common::ShowPlainBox(why, this);
         return;
     }
-    QString err;
-    if (!Module_Common::ExecTransaction({SS::Update(s, row->text(ColId))}, err)) {
-        Module_Common::ReportNotSaved(this, label, err);
+    // The row as listed: another station may have changed or deleted it since.
+    bool changed = false;
+    if (!Module_Common::SaveUnlessChanged(
+            this, label, {Module_Common::RowAsListed(row, SS::RowSql(row->text(ColId)), QStringLiteral("tbPM"))},
+            {SS::Update(s, row->text(ColId))}, ScheduleName(row), &changed, {1})) {
+        if (changed)
+            ReloadSchedule(QString());
         return;
     }
     const QString category = ui->cboCategory->currentText();
@@ -352,15 +356,26 @@ void frmScheduleJob::cmdUpdate_Click()
     ui->cboCategory->setFocus();
 }
 
+QString frmScheduleJob::ScheduleName(const QTreeWidgetItem* row)
+{
+    return QStringLiteral("The schedule of job code ") + row->text(ColJobCode).trimmed() + QStringLiteral(" at ") +
+           row->text(ColLocation).trimmed();
+}
+
 void frmScheduleJob::cmdDelete_Click()
 {
     BusyCursor busy;
+    const QList<QTreeWidgetItem*> rows = EditorWidgets::SelectedInListOrder(ui->lstSchedule);
     QStringList ids;
-    for (QTreeWidgetItem* row : EditorWidgets::SelectedInListOrder(ui->lstSchedule))
+    for (QTreeWidgetItem* row : rows)
         ids << row->text(ColId);
-    QString err;
-    if (!Module_Common::ExecTransaction(SS::Delete(ids), err)) {
-        Module_Common::ReportNotSaved(this, QStringLiteral("frmScheduleJob - Delete : "), err);
+    bool changed = false;
+    if (!Module_Common::DeleteListedUnlessChanged(
+            this, QStringLiteral("frmScheduleJob - Delete : "), rows,
+            [](const QTreeWidgetItem* row) { return SS::RowSql(row->text(ColId)); }, QStringLiteral("tbPM"),
+            SS::Delete(ids), Module_Common::BatchedDeleteCounts(ids.size(), 1), &ScheduleName, &changed)) {
+        if (changed)
+            ReloadSchedule(QString());
         return;
     }
     ReloadCategoryCombo();

@@ -58,6 +58,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // How a box names a listed schedule: its job code and location.
+    static QString ScheduleName(const QTreeWidgetItem* row);
     void lstSchedule_ItemClick(QTreeWidgetItem* item);
     void ListView1_DblClick();
     int LocationType() const;

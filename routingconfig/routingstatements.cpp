@@ -97,14 +97,24 @@ QString GroupNamesSql()
     return QStringLiteral("select distinct sGroupName from tbPagingGroupDetail order by sGroupName");
 }
 
+namespace {
+const QString kMembersSelect = QStringLiteral(
+    "SELECT tbPagingGroupDetail.ID,tbPagingGroupDetail.sGroupName, tbPagingGroupDetail.sCallingNo, "
+    "tbPagingGroupDetail.sPagerNo, tbPagingGroup.sPagingName");
+const QString kMembersFrom = QStringLiteral(
+    " FROM tbPagingGroupDetail tbPagingGroupDetail LEFT OUTER JOIN tbPagingGroup tbPagingGroup ON "
+    "tbPagingGroupDetail.sCallingNo=tbPagingGroup.sCallingNo");
+} // namespace
+
+QString GroupMemberRowSql(const QString& id)
+{
+    return Module_Common::RowByKeySql(kMembersSelect + kMembersFrom, QStringLiteral("tbPagingGroupDetail.ID"), id);
+}
+
 QString GroupMembersSql(const QString& groupName)
 {
-    const QString select = QStringLiteral(
-        "SELECT tbPagingGroupDetail.ID,tbPagingGroupDetail.sGroupName, tbPagingGroupDetail.sCallingNo, "
-        "tbPagingGroupDetail.sPagerNo, tbPagingGroup.sPagingName");
-    const QString from = QStringLiteral(
-        " FROM tbPagingGroupDetail tbPagingGroupDetail LEFT OUTER JOIN tbPagingGroup tbPagingGroup ON "
-        "tbPagingGroupDetail.sCallingNo=tbPagingGroup.sCallingNo");
+    const QString& select = kMembersSelect;
+    const QString& from = kMembersFrom;
     if (groupName.isEmpty())
         return select + from +
                QStringLiteral(" ORDER BY tbPagingGroupDetail.sGroupName,tbPagingGroup.sPagingName");
@@ -198,9 +208,9 @@ QString DivertOtherOfPagerSql(const QString& pagerNo, const QString& id)
            SqlText(pagerNo) + QStringLiteral(" AND ID <> ") + SqlNumber(id.trimmed());
 }
 
-QString DivertKeySql(const QString& id)
+QString DivertRowSql(const QString& id)
 {
-    return QStringLiteral("select ID from tbPagingGroupDivert where ID = ") + SqlNumber(id.trimmed());
+    return Module_Common::RowByKeySql(QStringLiteral("select * from tbPagingGroupDivert"), QStringLiteral("ID"), id);
 }
 
 QString DivertInsert(const Divert& d, const QString& modified)
@@ -257,6 +267,11 @@ QStringList SpeedDialUpdate(const SpeedDial& s, const QString& id)
                 QStringLiteral(" Where id = ") + SqlNumber(id),
             QStringLiteral("Update tbEmergency Set sMessage = ") + SqlNText(s.message) +
                 QStringLiteral(" Where code = ") + SqlText(s.code)};
+}
+
+QString SpeedDialRowSql(const QString& id)
+{
+    return Module_Common::RowByKeySql(QStringLiteral("select * from tbEmergency"), QStringLiteral("id"), id);
 }
 
 QStringList SpeedDialDelete(const QStringList& ids)

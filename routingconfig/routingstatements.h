@@ -76,6 +76,8 @@ bool ValidGroupName(const QString& typedName);
 QString GroupMemberInsert(const QString& groupName, const QString& callingNo, const QString& pagerNo);
 QString GroupMemberUpdate(const QString& id, const QString& callingNo, const QString& pagerNo);
 QStringList GroupMemberDelete(const QStringList& ids);
+// One member by its ID, with the columns of GroupMembersSql (to check that it is still as listed).
+QString GroupMemberRowSql(const QString& id);
 
 // ---- pager diverts (tbPagingGroupDivert) ----------------------------------------------------
 
@@ -100,8 +102,8 @@ QString DivertDuplicateSql(const QString& pagerNo);
 // Another divert of the pager than the row id (an update must not make a second one): its pager
 // and divert pager.
 QString DivertOtherOfPagerSql(const QString& pagerNo, const QString& id);
-// The key of a listed divert alone, to check that it is still stored.
-QString DivertKeySql(const QString& id);
+// One listed divert by its ID, with the list's columns (to check that it is still as listed).
+QString DivertRowSql(const QString& id);
 // `modified` as "yyyy-mm-dd hh:mm:ss.000".
 QString DivertInsert(const Divert& d, const QString& modified);
 QString DivertUpdate(const Divert& d, const QString& modified, const QString& id);
@@ -122,6 +124,8 @@ QString SpeedDialInsert(const SpeedDial& s);
 // The row's update and the new message carried to every row of the code.
 QStringList SpeedDialUpdate(const SpeedDial& s, const QString& id);
 QStringList SpeedDialDelete(const QStringList& ids);
+// One speed dial by its id, with the columns of SpeedDialListSql.
+QString SpeedDialRowSql(const QString& id);
 
 // ---- job-code catalogue (tbJobInput, tbJobExpireByJob) --------------------------------------
 

@@ -31,12 +31,14 @@ QString Refusal(const Schedule& s)
     return QString();
 }
 
-QString ListSql()
-{
-    return QStringLiteral(
-        "select ID,Category,JobCode,LocationType,Location,status,CreateDate,IntervalType,Interval,"
-        "CommenceDate,NextRun,LastRun,Expire from tbPM order by Category,JobCode");
-}
+namespace {
+const QString kListSelect = QStringLiteral(
+    "select ID,Category,JobCode,LocationType,Location,status,CreateDate,IntervalType,Interval,"
+    "CommenceDate,NextRun,LastRun,Expire from tbPM");
+} // namespace
+
+QString ListSql() { return kListSelect + QStringLiteral(" order by Category,JobCode"); }
+QString RowSql(const QString& id) { return Module_Common::RowByKeySql(kListSelect, QStringLiteral("ID"), id); }
 QString CategoriesSql() { return QStringLiteral("select distinct Category from tbPM order by Category"); }
 QString JobCodesSql() { return QStringLiteral("select distinct sJobCode from tbJobInput order by sJobCode"); }
 QString GuestRoomsSql()

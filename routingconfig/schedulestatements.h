@@ -34,6 +34,8 @@ QString Refusal(const Schedule& s);
 // ID, Category, JobCode, LocationType, Location, status, CreateDate, IntervalType, Interval,
 // CommenceDate, NextRun, LastRun, Expire, by category and job code.
 QString ListSql();
+// One schedule by its ID, with the list's columns (to check that it is still as listed).
+QString RowSql(const QString& id);
 QString CategoriesSql();
 QString JobCodesSql();
 QString GuestRoomsSql();

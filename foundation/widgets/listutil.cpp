@@ -80,13 +80,16 @@ bool FillListView(QTreeWidget* listView, RecordSource* rs, bool clearItems, bool
     for (int r = 1; !rs->eof(); ++r, rs->moveNext()) {
         auto* item = new QTreeWidgetItem(listView);
         item->setText(0, QString::number(r));
+        QStringList loaded;
         for (int i = 0; i < n; ++i) {
             if (i + 1 >= listView->columnCount()) {
                 SetError(ErrInvalidPropertyValue, QStringLiteral("Invalid property value"));
                 return FillFailed(label, listView);
             }
-            item->setText(i + 1, rs->isNull(i) ? QString() : rs->text(i).trimmed());
+            loaded << (rs->isNull(i) ? QString() : rs->text(i).trimmed());
+            item->setText(i + 1, loaded.constLast());
         }
+        item->setData(0, LoadedRowRole, loaded.join(QLatin1Char('\t')));
         if (!marked)
             continue;
         if (MarkField >= n) {
@@ -121,6 +124,7 @@ void MoveRow(QTreeWidget* listView, int from, int to)
         copy->setText(c, old->text(c));
     copy->setData(0, Qt::UserRole, old->data(0, Qt::UserRole));
     copy->setData(0, ItemKeyRole, old->data(0, ItemKeyRole));
+    copy->setData(0, LoadedRowRole, old->data(0, LoadedRowRole));
     const QVariant check = old->data(0, Qt::CheckStateRole);
     if (check.isValid())
         copy->setData(0, Qt::CheckStateRole, check);

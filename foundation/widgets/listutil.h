@@ -48,6 +48,9 @@ private:
 };
 
 constexpr int ItemKeyRole = Qt::UserRole + 1;
+// A list-view item's row as the record set gave it, as RowsSeen holds rows (its fields trimmed,
+// Null as "", joined by a tab): what the person saw, whatever the window shows of it.
+constexpr int LoadedRowRole = Qt::UserRole + 2;
 
 // Column widths of a rebuilt list view, in twips (15 twips = 1 pixel).
 constexpr int TwipsPerPixel = 15;

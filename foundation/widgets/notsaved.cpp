@@ -2,8 +2,10 @@
 
 #include "foundation/editorstatements.h"
 #include "foundation/errors.h"
+#include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
 
+#include <QTreeWidgetItem>
 #include <QWidget>
 
 namespace Module_Common {
@@ -45,19 +47,22 @@ void ReportNotSaved(QWidget* window, const QString& label, qint32 number, const 
     ShowErrorBox(NotSavedText(reason), window);
 }
 
-RowsSeen RowStillThere(const QString& keySql, const QString& key, const QString& table)
+bool SaveUnlessChanged(QWidget* window, const QString& label, const QList<RowsSeen>& guards,
+                       const QStringList& statements, const QString& what, bool* changed,
+                       const QList<int>& rowsChanged)
 {
-    return RowsSeen{keySql, {key.trimmed()}, table};
+    return SaveRowsUnlessChanged(window, label, guards, statements, QStringList{what}, changed, rowsChanged);
 }
 
-bool SaveUnlessChanged(QWidget* window, const QString& label, const QList<RowsSeen>& guards,
-                       const QStringList& statements, const QString& what, bool* changed)
+bool SaveRowsUnlessChanged(QWidget* window, const QString& label, const QList<RowsSeen>& guards,
+                           const QStringList& statements, const QStringList& whats, bool* changed,
+                           const QList<int>& rowsChanged)
 {
     if (changed)
         *changed = false;
     QString err;
     RowsChange change;
-    if (ExecTransactionIfUnchanged(guards, statements, err, &change))
+    if (ExecTransactionIfUnchanged(guards, statements, err, &change, nullptr, rowsChanged))
         return true;
     if (!change.Changed()) {
         ReportNotSaved(window, label, err);
@@ -65,6 +70,14 @@ bool SaveUnlessChanged(QWidget* window, const QString& label, const QList<RowsSe
     }
     if (changed)
         *changed = true;
+    TellChangedElsewhere(window, label, guards, change, whats);
+    return false;
+}
+
+void TellChangedElsewhere(QWidget* window, const QString& label, const QList<RowsSeen>& guards,
+                          const RowsChange& change, const QStringList& whats)
+{
+    const QString what = whats.value(change.guard, whats.value(0));
     const QString reload =
         QStringLiteral("The list now shows the stored rows: choose the row again to make your change.");
     const bool gone = change.added.isEmpty() && !change.gone.isEmpty() &&
@@ -79,7 +92,26 @@ bool SaveUnlessChanged(QWidget* window, const QString& label, const QList<RowsSe
     ClearError();
     ReportError(window, label, false, ErrNo::Database, text);
     ShowErrorBox(text, window);
-    return false;
+}
+
+RowsSeen RowAsListed(const QTreeWidgetItem* row, const QString& rowSql, const QString& table)
+{
+    return RowsSeen{rowSql, {row ? row->data(0, LoadedRowRole).toString() : QString()}, table};
+}
+
+bool DeleteListedUnlessChanged(QWidget* window, const QString& label, const QList<QTreeWidgetItem*>& rows,
+                               const std::function<QString(const QTreeWidgetItem*)>& rowSql,
+                               const QString& table, const QStringList& statements,
+                               const QList<int>& rowsChanged,
+                               const std::function<QString(const QTreeWidgetItem*)>& what, bool* changed)
+{
+    QList<RowsSeen> guards;
+    QStringList whats;
+    for (const QTreeWidgetItem* row : rows) {
+        guards << RowAsListed(row, rowSql(row), table);
+        whats << what(row);
+    }
+    return SaveRowsUnlessChanged(window, label, guards, statements, whats, changed, rowsChanged);
 }
 
 } // namespace Module_Common

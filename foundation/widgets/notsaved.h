@@ -5,6 +5,9 @@
 
 #include <QString>
 
+#include <functional>
+
+class QTreeWidgetItem;
 class QWidget;
 
 namespace Module_Common {
@@ -21,10 +24,6 @@ void ReportNotSaved(QWidget* window, const QString& label, const QString& errTex
 // error's, the reason is also the box's.
 void ReportNotSaved(QWidget* window, const QString& label, qint32 number, const QString& reason);
 
-// The check that a listed row is still stored: keySql reads its key alone (e.g. "select ID from
-// tbX where ID = 5"), key is what it gave when the row was listed.
-RowsSeen RowStillThere(const QString& keySql, const QString& key, const QString& table = QString());
-
 // A change of rows another station may have changed meanwhile: runs the statements in one
 // transaction after checking, inside it, that every guard's rows are still those seen (see
 // ExecTransactionIfUnchanged). True when it ran. Otherwise one box over the window, and the log
@@ -32,7 +31,34 @@ RowsSeen RowStillThere(const QString& keySql, const QString& key, const QString&
 // longer exists"), other changes as ChangedElsewhereText names them (a row by its fields, " / " between),
 // a refusal of the database as ReportNotSaved says it; *changed (when given) tells the first two
 // from the third, so the window reloads its list.
+// rowsChanged: the rows each statement must change (see ExecTransactionIfUnchanged); an Update or
+// Delete of a shown row gives 1, so a row that is not there as shown is never reported saved.
 bool SaveUnlessChanged(QWidget* window, const QString& label, const QList<RowsSeen>& guards,
-                       const QStringList& statements, const QString& what, bool* changed = nullptr);
+                       const QStringList& statements, const QString& what, bool* changed = nullptr,
+                       const QList<int>& rowsChanged = {});
+// The same with a name for each guard's rows (a change of several listed rows): the box names the
+// rows of the guard that differs.
+bool SaveRowsUnlessChanged(QWidget* window, const QString& label, const QList<RowsSeen>& guards,
+                           const QStringList& statements, const QStringList& whats, bool* changed = nullptr,
+                           const QList<int>& rowsChanged = {});
+
+// The box and log line of a change refused because the guards' rows changed (change.Changed()),
+// as SaveRowsUnlessChanged gives them.
+void TellChangedElsewhere(QWidget* window, const QString& label, const QList<RowsSeen>& guards,
+                          const RowsChange& change, const QStringList& whats);
+
+// The check that a row of a list filled from a record set (RecordsetToListView) is still as the
+// list showed it: rowSql reads that row alone, with the columns the list was filled from.
+RowsSeen RowAsListed(const QTreeWidgetItem* row, const QString& rowSql, const QString& table = QString());
+
+// The Delete of listed rows (the rows chosen, in list order): the statements delete them, one row
+// per id as rowsChanged says, after checking that each row is still as listed (rowSql(row) reads
+// it; what(row) names it in the box). True when they ran; otherwise as SaveRowsUnlessChanged.
+bool DeleteListedUnlessChanged(QWidget* window, const QString& label, const QList<QTreeWidgetItem*>& rows,
+                               const std::function<QString(const QTreeWidgetItem*)>& rowSql,
+                               const QString& table, const QStringList& statements,
+                               const QList<int>& rowsChanged,
+                               const std::function<QString(const QTreeWidgetItem*)>& what,
+                               bool* changed = nullptr);
 
 } // namespace Module_Common

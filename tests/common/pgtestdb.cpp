@@ -131,6 +131,8 @@ void DropDatabase()
         Exec(kAdmin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(DatabaseName()));
 }
 
+QString TestConnectionString() { return AdminConnectionString(DatabaseName()); }
+
 QString RunScript(const QString& script)
 {
     QSqlDatabase test = QSqlDatabase::database(kTest, false);

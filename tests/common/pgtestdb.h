@@ -23,6 +23,8 @@ QString PrepareDatabase(const QString& compatScript);
 // Drops the database PrepareDatabase made, if it did (the tests' runner does it at the end; a
 // program without that runner calls it last).
 void DropDatabase();
+// The ODBC connection string of the test database (for a connection of a test's own).
+QString TestConnectionString();
 // Runs a script on the test database as written (no bridge); "" or the failure.
 QString RunScript(const QString& script);
 // Ends every session of the test database but the tests' own (as a restart of the server

@@ -14,7 +14,10 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
+#include <QThread>
 #include <QTime>
+
+#include <memory>
 
 namespace Roads {
 namespace {
@@ -192,6 +195,48 @@ QString MakeDemoHotel(Road road, const QString& sqliteFile)
     }
     UseRoad(road, sqliteFile);
     return QString();
+}
+
+std::future<QString> WriteElsewhereHolding(Road road, const QString& sqliteFile, const QString& sql, int holdMs)
+{
+    auto held = std::make_shared<std::promise<void>>();
+    std::future<void> locked = held->get_future();
+    std::future<QString> done = std::async(std::launch::async, [=] {
+        const QString name = QStringLiteral("holding");
+        QString why;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(road == Road::Odbc ? QStringLiteral("QODBC")
+                                                                           : QStringLiteral("QSQLITE"),
+                                                        name);
+            db.setDatabaseName(road == Road::Odbc ? PgTestDb::TestConnectionString() : sqliteFile);
+            const bool open = db.open();
+            QSqlQuery q(db);
+            const auto run = [&](const QString& statement) {
+                if (why.isEmpty() && !q.exec(statement))
+                    why = statement + QStringLiteral(" : ") + q.lastError().text();
+            };
+            if (!open) {
+                why = db.lastError().text();
+            } else if (road == Road::Odbc) {
+                if (!db.transaction())
+                    why = db.lastError().text();
+                run(sql);
+            } else {
+                run(QStringLiteral("BEGIN IMMEDIATE"));
+                run(sql);
+            }
+            held->set_value();
+            if (why.isEmpty()) {
+                QThread::msleep(holdMs);
+                if (!(road == Road::Odbc ? db.commit() : q.exec(QStringLiteral("COMMIT"))))
+                    why = QStringLiteral("COMMIT : ") + (road == Road::Odbc ? db.lastError() : q.lastError()).text();
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+        return why;
+    });
+    locked.wait();
+    return done;
 }
 
 QString RunElsewhere(Road road, const QString& sqliteFile, const QString& sql)

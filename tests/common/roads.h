@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <QString>
 
+#include <future>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -40,6 +41,12 @@ void UseRoad(Road road, const QString& sqliteFile);
 // Another station's write: runs one statement on a connection of its own to the road's database
 // (PostgreSQL: the test database; SQLite: sqliteFile). "" or why not.
 QString RunElsewhere(Road road, const QString& sqliteFile, const QString& sql);
+
+// Another station's write that keeps its lock a while: on a thread and a connection of its own
+// to the road's database, a transaction that holds the write lock from its start (SQLite: BEGIN
+// IMMEDIATE) runs sql, keeps it holdMs, then commits. Returns once the lock is held (or the
+// write failed); the future gives "" or why not when the transaction has ended.
+std::future<QString> WriteElsewhereHolding(Road road, const QString& sqliteFile, const QString& sql, int holdMs);
 
 // What the server stand-in opens on the road (StandinDb::OpenExecutor(road == Odbc, ...)).
 QString RoadSource(Road road, const QString& sqliteFile);

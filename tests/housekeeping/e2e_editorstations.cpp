@@ -1,12 +1,15 @@
-// The roster staff list and the linen and material catalogues when another station deleted the
-// row being changed, on both database roads: Update tells the person in one box, stores nothing
-// and shows the stored list.
+// The roster staff list and the linen and material catalogues when another station changed or
+// deleted the row being changed, on both database roads: Update and Delete tell the person in one
+// box, store nothing and show the stored list. A change the other station is still writing is
+// waited for, then told the same way.
 #include "housekeepingfixture.h"
+#include "rowchangetold.h"
 
 #include "housekeeping/frmitemcatalogue.h"
 #include "housekeeping/frmradatabase.h"
 #include "housekeeping/housekeepingwindows.h"
 
+#include <future>
 #include <ostream>
 #include <tuple>
 
@@ -77,5 +80,112 @@ TEST_P(CatalogueStations, AnUpdateOfARowDeletedAtAnotherStationIsTold)
 INSTANTIATE_TEST_SUITE_P(Roads, CatalogueStations,
                          ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kGone)),
                          [](const auto& info) { return Roads::NameWithCase(info); });
+
+// ---- a row changed or deleted elsewhere, at Update and at Delete ---------------------------------
+
+struct RowCase {
+    const char* name;
+    void (*open)();
+    QWidget* (*window)();
+    const char* list;
+    int column;
+    const char* row;
+    const char* changed; // the other station's change of the row
+    int changedColumn;   // where the list shows it
+    const char* changedText;
+    const char* deleted; // the other station's delete of the row
+    const char* table;
+    const char* what; // how the box names the row
+};
+void PrintTo(const RowCase& c, std::ostream* os) { *os << c.name; }
+
+const RowCase kRows[] = {
+    {"StaffList", &HousekeepingWindows::OpenRADatabase,
+     [] { return static_cast<QWidget*>(HousekeepingWindows::RADatabase()); }, "lstRA", 3, "3101",
+     "UPDATE tbDutyRosterRA SET Property = 'Garden Wing' WHERE RA = '3101'", 2, "Garden Wing",
+     "DELETE FROM tbDutyRosterRA WHERE RA = '3101'", "tbDutyRosterRA", "The staff entry 3101"},
+    {"LinenItems", &HousekeepingWindows::OpenLinenItem,
+     [] { return static_cast<QWidget*>(HousekeepingWindows::LinenItem()); }, "lstLinen", 2, "Hand Towel",
+     "UPDATE tbLinenItem SET itemDesc = 'Hand Towel (white)' WHERE itemDesc = 'Hand Towel'", 2,
+     "Hand Towel (white)", "DELETE FROM tbLinenItem WHERE itemDesc = 'Hand Towel'", "tbLinenItem",
+     "The item \"Hand Towel\""},
+    {"MaterialItems", &HousekeepingWindows::OpenMaterialItem,
+     [] { return static_cast<QWidget*>(HousekeepingWindows::MaterialItem()); }, "lstMaterial", 2, "Soap",
+     "UPDATE tbMaterialItem SET itemDesc = 'Soap (lavender)' WHERE itemDesc = 'Soap'", 2, "Soap (lavender)",
+     "DELETE FROM tbMaterialItem WHERE itemDesc = 'Soap'", "tbMaterialItem", "The item \"Soap\""},
+};
+
+class RowStations : public HousekeepingFixture,
+                    public ::testing::WithParamInterface<std::tuple<Roads::Road, RowCase, bool, bool>> {
+protected:
+    void SetUp() override
+    {
+        road_ = std::get<0>(GetParam());
+        HousekeepingFixture::SetUp();
+    }
+    // The window open on the row clicked, with a change typed where the window takes one.
+    QWidget* OpenOnRow(const RowCase& c)
+    {
+        c.open();
+        QWidget* w = c.window();
+        EXPECT_NE(w, nullptr);
+        if (!w)
+            return nullptr;
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        ClickRow(w, c.list, c.column, QLatin1String(c.row));
+        if (auto* text = w->findChild<QLineEdit*>(QStringLiteral("txtItemDescription")))
+            text->setText(QStringLiteral("Changed here"));
+        return w;
+    }
+    QString All(const RowCase& c) const
+    {
+        return QStringLiteral("select * from ") + QLatin1String(c.table) + QStringLiteral(" order by 1");
+    }
+};
+
+// Update or Delete (the third parameter: Delete) of a row the other station changed or deleted
+// (the fourth: deleted) since the list was loaded.
+TEST_P(RowStations, AChangeOfARowChangedOrDeletedElsewhereIsToldAndTheListReloads)
+{
+    const auto& [road, c, remove, gone] = GetParam();
+    QWidget* w = OpenOnRow(c);
+    ASSERT_NE(w, nullptr);
+    Direct(QLatin1String(gone ? c.deleted : c.changed));
+    const QStringList stored = Rows(All(c));
+    MsgBoxSeam::Clear();
+
+    Click(w, remove ? "cmdDelete" : "cmdUpdate");
+    ASSERT_NO_FATAL_FAILURE(RowChangeTold::ExpectTold(MsgBoxSeam::ShownTexts(), QLatin1String(c.what), gone));
+    EXPECT_EQ(Rows(All(c)), stored);
+    if (gone)
+        EXPECT_FALSE(Column(w, c.list, c.column).contains(QLatin1String(c.row)));
+    else
+        EXPECT_TRUE(Column(w, c.list, c.changedColumn).contains(QLatin1String(c.changedText)));
+}
+
+// The other station's change is still being written when Update is pressed: the Update waits for
+// it, then tells it as above (on the embedded road it was refused with the database's "database
+// is locked").
+TEST_P(RowStations, AnUpdateWhileAnotherStationWritesTheRowWaitsAndIsTold)
+{
+    const auto& [road, c, remove, gone] = GetParam();
+    if (remove || gone)
+        GTEST_SKIP() << "one case per editor";
+    QWidget* w = OpenOnRow(c);
+    ASSERT_NE(w, nullptr);
+    MsgBoxSeam::Clear();
+    std::future<QString> other = Roads::WriteElsewhereHolding(road_, dbFile_, QLatin1String(c.changed), 800);
+
+    Click(w, "cmdUpdate");
+    EXPECT_EQ(other.get(), QString());
+    ASSERT_NO_FATAL_FAILURE(RowChangeTold::ExpectTold(MsgBoxSeam::ShownTexts(), QLatin1String(c.what), false));
+    EXPECT_TRUE(Column(w, c.list, c.changedColumn).contains(QLatin1String(c.changedText)));
+    EXPECT_FALSE(Rows(All(c)).join(u'\n').contains(QStringLiteral("Changed here")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, RowStations,
+                         ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kRows), ::testing::Bool(),
+                                            ::testing::Bool()),
+                         [](const auto& info) { return RowChangeTold::Name(info.param); });
 
 } // namespace

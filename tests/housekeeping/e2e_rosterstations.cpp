@@ -1,12 +1,15 @@
 // The duty rosters at two stations on one database, on both database roads: each station is a
 // roster window of its own. A room goes to one list a day whichever window made the list: a
 // window opened after the other saved does not offer it, and one opened before is refused at
-// Save. A Save of a list that the other station saved since it was loaded is refused with a box
-// naming the change, writes nothing and shows the stored list.
+// Save. A Save of a list that the other station saved since it was loaded, or is saving while the
+// Save starts, is refused with a box naming the change, writes nothing and shows the stored list.
+// A Save changes only what its window shows: the first window's Save of an attendant's list
+// leaves each room's supervisor, active flag and remark, which the second window gave it.
 #include "housekeepingfixture.h"
 
 #include "housekeeping/frmroomassignment.h"
 
+#include <future>
 #include <memory>
 #include <ostream>
 #include <tuple>
@@ -204,6 +207,88 @@ TEST_P(RosterStaleList, ASaveOverAListChangedSinceItLoadedIsRefusedAndTheListRel
 
 INSTANTIATE_TEST_SUITE_P(Roads, RosterStaleList,
                          ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kStale)),
+                         [](const auto& info) { return Roads::NameWithCase(info); });
+
+// ---- a Save that starts while the other station's is being written -------------------------------
+
+// The other station's change of the same list is written while this one's Save starts: the Save
+// waits for it, then is refused as above (on the embedded road it was refused with the database's
+// "database is locked" and the statement's text).
+TEST_P(RosterStaleList, ASaveWhileTheOtherStationsSaveIsBeingWrittenWaitsAndIsTold)
+{
+    const StaleCase& c = The();
+    const QString staff = QLatin1String(c.staff);
+    const QString code = QLatin1String(c.code);
+    frmRoomAssignment* one = Station(c.secondWindow);
+    Choose(one, "cboAssignTo", staff);
+    const QString listOf = QStringLiteral("select roomNumber from tbDutyRoster where workDate='") + Day() +
+                           QStringLiteral("' and ") + QLatin1String(c.column) + QStringLiteral("='") + code +
+                           QStringLiteral("' order by roomNumber");
+    QStringList withTheOthers = Rows(listOf);
+    withTheOthers << QStringLiteral("1101");
+    withTheOthers.sort();
+    std::future<QString> other = Roads::WriteElsewhereHolding(
+        road_, dbFile_,
+        QStringLiteral("INSERT INTO tbDutyRoster(roomNumber,status,maid,supervisor,workDate,priority) VALUES "
+                       "('1101','2','%1','%2','%3',10)")
+            .arg(code, c.secondWindow ? code : QString(), Day()),
+        800);
+
+    ASSERT_NO_FATAL_FAILURE(AddAndSave(one, {QStringLiteral("1102")}));
+    EXPECT_EQ(other.get(), QString());
+    const QStringList shown = MsgBoxSeam::ShownTexts();
+    ASSERT_EQ(shown.size(), 1) << shown.join(u'\n').toStdString();
+    EXPECT_TRUE(shown.first().startsWith(QStringLiteral("The roster of ") + code + QStringLiteral(" for ") +
+                                         QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) +
+                                         QStringLiteral(" was changed at another station since you opened it "
+                                                        "(added there: room 1101).")))
+        << shown.first().toStdString();
+    EXPECT_EQ(Rows(listOf), withTheOthers);
+    EXPECT_TRUE(Column(one, "lstRoomSelected", ColRoom).contains(QStringLiteral("1101")));
+}
+
+// ---- a Save changes only what its window shows ---------------------------------------------------
+
+struct KeptCase {
+    const char* name;
+};
+void PrintTo(const KeptCase& c, std::ostream* os) { *os << c.name; }
+const KeptCase kKept[] = {{"AttendantOfASupervisorsList"}};
+
+using RosterSaveKeeps = RosterStations<KeptCase>;
+
+TEST_P(RosterSaveKeeps, TheFirstWindowsSaveLeavesARoomOnTheSecondWindowsList)
+{
+    // The second window gives room 1101 to the list of 3103, highlighted with a remark.
+    frmRoomAssignment* second = Station(true);
+    Choose(second, "cboAssignTo", QStringLiteral("Chloe Lim || 3103"));
+    ASSERT_NO_FATAL_FAILURE(AddAndSave(second, {QStringLiteral("1101")}));
+    ASSERT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+    Direct(QStringLiteral("UPDATE tbDutyRoster SET active = '1', remark = 'VIP' WHERE roomNumber = '1101' AND "
+                          "workDate = '") +
+           Day() + QLatin1Char('\''));
+    ASSERT_EQ(Holders(QStringLiteral("1101")), QStringList{"3103|3103"});
+
+    // The first window's list of the attendant 3103 shows the room; a room is added and saved.
+    frmRoomAssignment* first = Station(false);
+    Choose(first, "cboAssignTo", QStringLiteral("3103"));
+    ASSERT_TRUE(Column(first, "lstRoomSelected", ColRoom).contains(QStringLiteral("1101")));
+    ASSERT_NO_FATAL_FAILURE(AddAndSave(first, {QStringLiteral("1102")}));
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+
+    // Room 1101 is still on the supervisor's list as the second window left it.
+    EXPECT_EQ(Holders(QStringLiteral("1101")), QStringList{"3103|3103"});
+    EXPECT_EQ(Rows(QStringLiteral("select active, remark from tbDutyRoster where roomNumber = '1101' and "
+                                  "workDate = '") +
+                   Day() + QLatin1Char('\'')),
+              QStringList{"1|VIP"});
+    EXPECT_EQ(Holders(QStringLiteral("1102")), QStringList{"3103|"});
+    Choose(second, "cboAssignTo", QStringLiteral("Chloe Lim || 3103"));
+    EXPECT_TRUE(Column(second, "lstRoomSelected", ColRoom).contains(QStringLiteral("1101")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, RosterSaveKeeps,
+                         ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kKept)),
                          [](const auto& info) { return Roads::NameWithCase(info); });
 
 } // namespace

@@ -1,6 +1,6 @@
-// The duty-manager code table's Update, on both database roads: with no code chosen, and over a
-// code another station deleted since the list was loaded (on a connection of its own). Each is
-// told in one box; nothing is stored and the list shows the stored codes.
+// The duty-manager code table's Update and Delete, on both database roads: with no code chosen,
+// and over a code another station changed or deleted since the list was loaded (on a connection
+// of its own). Each is told in one box; nothing is stored and the list shows the stored codes.
 #include "messagingfixture.h"
 
 #include "messaging/frmdmcodeinput.h"
@@ -58,6 +58,53 @@ TEST_P(DMCodeStations, AnUpdateOfACodeDeletedElsewhereIsTold)
     EXPECT_EQ(Rows(QStringLiteral("select count(*) from tbDMCode where Items like 'Airport%'")),
               QStringList{"0"});
     EXPECT_EQ(op.Row("lstCode", 4, QStringLiteral("Airport transfer")), nullptr);
+}
+
+TEST_P(DMCodeStations, AnUpdateOrDeleteOfACodeChangedOrDeletedElsewhereIsTold)
+{
+    const struct {
+        const char* name;
+        const char* button;
+        const char* elsewhere;
+        const char* told; // the box's text up to its reload sentence
+        const char* shownItem; // a row of the list after it ("" for none)
+    } cases[] = {
+        {"UpdateOfAChangedCode", "cmdUpdate", "UPDATE tbDMCode SET Dept = 'Bell Desk' WHERE Items = 'Airport transfer'",
+         "The code Request was changed at another station since you opened it (changed there: ", "Bell Desk"},
+        {"DeleteOfAChangedCode", "cmdDelete", "UPDATE tbDMCode SET Dept = 'Bell Desk' WHERE Items = 'Airport transfer'",
+         "The code Request was changed at another station since you opened it (changed there: ", "Bell Desk"},
+        {"DeleteOfADeletedCode", "cmdDelete", "DELETE FROM tbDMCode WHERE Items = 'Airport transfer'",
+         "The code Request no longer exists: it was deleted at another station since the list was loaded.", ""},
+    };
+    const QString reload = QStringLiteral(
+        "\r\nNothing was saved. The list now shows the stored rows: choose the row again to make your change.");
+    frmDMCodeInput* w = Open();
+    ASSERT_NE(w, nullptr);
+    Hands op{w};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The code as the demo hotel holds it, before each case.
+        ASSERT_NO_FATAL_FAILURE(Elsewhere(QStringLiteral("DELETE FROM tbDMCode WHERE Items = 'Airport transfer'")));
+        ASSERT_NO_FATAL_FAILURE(Elsewhere(QStringLiteral(
+            "INSERT INTO tbDMCode (ServiceCode, Dept, Items) VALUES ('Request', 'Concierge', 'Airport transfer')")));
+        w->ReloadCodes();
+        op.ClickRow("lstCode", 4, QStringLiteral("Airport transfer"));
+        ASSERT_FALSE(op.Label("lblItem")->text().isEmpty());
+        op.Type("txtItems", QStringLiteral("Airport limousine"));
+        ASSERT_NO_FATAL_FAILURE(Elsewhere(QLatin1String(c.elsewhere)));
+        const QStringList stored = Rows(QStringLiteral("select * from tbDMCode order by id"));
+        MsgBoxSeam::Clear();
+        op.Click(c.button);
+        const QStringList shown = MsgBoxSeam::ShownTexts();
+        ASSERT_EQ(shown.size(), 1) << shown.join(u'\n').toStdString();
+        EXPECT_TRUE(shown.first().startsWith(QLatin1String(c.told))) << shown.first().toStdString();
+        EXPECT_TRUE(shown.first().endsWith(reload)) << shown.first().toStdString();
+        EXPECT_EQ(Rows(QStringLiteral("select * from tbDMCode order by id")), stored);
+        if (*c.shownItem)
+            EXPECT_NE(op.Row("lstCode", 3, QLatin1String(c.shownItem)), nullptr);
+        else
+            EXPECT_EQ(op.Row("lstCode", 4, QStringLiteral("Airport transfer")), nullptr);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, DMCodeStations, Roads::Both(), Roads::Name);

@@ -251,6 +251,52 @@ TEST_P(DMLogTest, AListingEntryThatLeavesTheFolderIsNeverWritten)
     EXPECT_FALSE(frmDM::RunsAsProgram(QStringLiteral("report.pdf")));
 }
 
+// An entry opened while the file service is down: the failed listing is told, the entry keeps
+// its stored attachments at Save, and they are listed again once the service is back. The count
+// box is not for typing.
+TEST_P(DMLogTest, AnEntryOpenedWhileTheFileServiceIsDownKeepsItsAttachments)
+{
+    frmDM* w = Open();
+    ASSERT_NE(w, nullptr);
+    Hands op{w};
+    EXPECT_TRUE(op.Box("txtAttachment")->isReadOnly());
+    op.Type("txtRoomNo", QStringLiteral("1103"));
+    Attach(w, QStringLiteral("notes.txt"));
+    ASSERT_TRUE(w->cmdSave_Click()) << TodaysLog().toStdString();
+    const qint64 id = w->LastSavedId();
+    ASSERT_TRUE(QFile::exists(Remote(id, QStringLiteral("notes.txt"))));
+
+    ftp_.Stop();
+    ASSERT_EQ(SearchRow(w, QStringLiteral("1103")), QString::number(id));
+    MsgBoxSeam::Clear();
+    op.ClickRow("ListView1", 1, QString::number(id), true);
+    ASSERT_EQ(op.Label("lblLogID")->text(), QString::number(id));
+    const QStringList told = MsgBoxSeam::ShownTexts();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.first().startsWith(
+        QStringLiteral("The attachments of DM Log ID :%1 could not be listed: ").arg(id)))
+        << told.first().toStdString();
+    EXPECT_TRUE(told.first().contains(QStringLiteral("The entry keeps its 1 stored attachments; a Save keeps that count.")))
+        << told.first().toStdString();
+    EXPECT_EQ(op.Box("txtAttachment")->text(), QStringLiteral("1"));
+
+    // Amended and saved while the service is still down: the count stays.
+    op.Type("txtLocation", QStringLiteral("Lobby"));
+    MsgBoxSeam::Clear();
+    ASSERT_TRUE(w->cmdSave_Click()) << TodaysLog().toStdString();
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("DM Log ID :%1 Updated.").arg(id)});
+    EXPECT_EQ(Rows(QStringLiteral("select sLocation,sAttachment from tbDMLog where ID=%1").arg(id)),
+              QStringList{"Lobby|1"});
+
+    // Back again, the entry lists its file.
+    ASSERT_TRUE(RestartFtp());
+    ASSERT_EQ(SearchRow(w, QStringLiteral("1103")), QString::number(id));
+    MsgBoxSeam::Clear();
+    op.ClickRow("ListView1", 1, QString::number(id), true);
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+    EXPECT_EQ(w->Attachments(), QStringList{"notes.txt"});
+}
+
 TEST_P(DMLogTest, AFailedUploadIsReportedAndKeepsTheFiles)
 {
     frmDM* w = Open();

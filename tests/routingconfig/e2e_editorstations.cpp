@@ -4,10 +4,19 @@
 // the Update with one box naming the change, store nothing, post no notice and show the stored
 // rows. An Update that would give a pager a second divert is refused as an Add is.
 #include "routingfixture.h"
+#include "rowchangetold.h"
 
+#include "routingconfig/frmadhocspeeddial.h"
+#include "routingconfig/frmassignroom.h"
 #include "routingconfig/frmdivert.h"
 #include "routingconfig/frmeditjob.h"
 #include "routingconfig/frmescalation.h"
+#include "routingconfig/frmschedulejob.h"
+
+#include <QTabWidget>
+
+#include <ostream>
+#include <tuple>
 
 namespace {
 
@@ -159,5 +168,111 @@ TEST_P(EditorStations, AJobCodeUpdateOverExpiryLevelsChangedElsewhereIsRefusedAn
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, EditorStations, Roads::Both(), Roads::Name);
+
+// ---- every row editor: its Update and its Delete of a row changed or deleted elsewhere ---------
+
+struct RowEditor {
+    const char* name;
+    QWidget* (*make)();
+    int tab; // the tab the list is on (-1: no tabs)
+    const char* list;
+    int column;        // the list column the row is found by
+    const char* row;   // its text there
+    const char* update; // the Update button
+    const char* remove; // the Delete button
+    const char* changed; // the other station's change of the row
+    int changedColumn;   // where the list shows it
+    const char* changedText;
+    const char* deleted; // the other station's delete of the row
+    const char* table;   // the table the window writes
+    const char* what;    // how the box names the row
+};
+void PrintTo(const RowEditor& c, std::ostream* os) { *os << c.name; }
+
+const RowEditor kRowEditors[] = {
+    {"SpeedDial", [] { return static_cast<QWidget*>(new frmAdhocSpeedDial()); }, -1, "lstAdhoc", 2, "102",
+     "cmdUpdate", "cmdDelete", "UPDATE tbEmergency SET sPageGroup = '_GW Engineering' WHERE code = '102'", 5,
+     "_GW Engineering", "DELETE FROM tbEmergency WHERE code = '102'", "tbEmergency",
+     "The speed dial 102 of Harbour Tower"},
+    {"Schedule", [] { return static_cast<QWidget*>(new frmScheduleJob()); }, -1, "lstSchedule", 3, "2001",
+     "cmdUpdate", "cmdDelete", "UPDATE tbPM SET Category = 'Engineering' WHERE JobCode = '2001'", 2,
+     "Engineering", "DELETE FROM tbPM WHERE JobCode = '2001'", "tbPM",
+     "The schedule of job code 2001 at 1201"},
+    {"AssignRoomStaff", [] { return static_cast<QWidget*>(new frmAssignRoom()); }, 0, "lstStaff", 4,
+     "Chloe Lim", "cmdStaffUpdate", "cmdStaffDelete",
+     "UPDATE tbAssignRA SET Remarks = 'Nights' WHERE RAName = 'Chloe Lim'", 6, "Nights",
+     "DELETE FROM tbAssignRA WHERE RAName = 'Chloe Lim'", "tbAssignRA", "The attendant Chloe Lim"},
+    {"PagingGroupMember", [] { return static_cast<QWidget*>(new frmEscalation()); }, 1, "lstPageGroup", 4,
+     "3102", "cmdUpdate1", "cmdDelete1",
+     "UPDATE tbPagingGroupDetail SET sCallingNo = '60-3199' WHERE sPagerNo = '3102'", 3, "60-3199",
+     "DELETE FROM tbPagingGroupDetail WHERE sPagerNo = '3102'", "tbPagingGroupDetail",
+     "The member 3102 of group _HT Housekeeping"},
+    {"DirectoryEntry", [] { return static_cast<QWidget*>(new frmEscalation()); }, 0, "lstGroupPage", 2, "3103",
+     "cmdUpdate", "cmdDelete", "UPDATE tbPagingGroup SET sPagingName = 'Chloe Lim (nights)' WHERE sPagerNo = '3103'",
+     4, "Chloe Lim (nights)", "DELETE FROM tbPagingGroup WHERE sPagerNo = '3103'", "tbPagingGroup",
+     "The directory entry of pager 3103"},
+    {"Divert", [] { return static_cast<QWidget*>(new frmDivert()); }, -1, "ListView1", 2, "3104", "cmdUpdate",
+     "cmdDelete",
+     "UPDATE tbPagingGroupDivert SET sDivertPagerNo = '3103', sDivertCallingNo = '60-3103' WHERE sPagerNo = '3104'",
+     4, "3103", "DELETE FROM tbPagingGroupDivert WHERE sPagerNo = '3104'", "tbPagingGroupDivert",
+     "The divert of pager 3104"},
+    {"JobCode", [] { return static_cast<QWidget*>(new frmEditJob()); }, -1, "lstJob", 4, "1002", "Command1",
+     "cmdDelete", "UPDATE tbJobInput SET JobDetail = 'Extra Pillows (2)' WHERE sJobCode = '1002'", 3,
+     "Extra Pillows (2)", "DELETE FROM tbJobInput WHERE sJobCode = '1002'", "tbJobInput",
+     "The job code 1002"},
+};
+
+class RowEditorStations : public RoutingFixture,
+                          public ::testing::WithParamInterface<std::tuple<Roads::Road, RowEditor, bool, bool>> {
+protected:
+    void SetUp() override
+    {
+        road_ = std::get<0>(GetParam());
+        RoutingFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        window_.reset();
+        RoutingFixture::TearDown();
+    }
+    std::unique_ptr<QWidget> window_;
+};
+
+// Update or Delete (the third parameter: Delete) of a row the other station changed or deleted
+// (the fourth: deleted) since the list was loaded: one box names the row and the change, nothing
+// is written, and the list shows the stored rows.
+TEST_P(RowEditorStations, AChangeOfARowChangedOrDeletedElsewhereIsToldAndTheListReloads)
+{
+    const auto& [road, c, remove, gone] = GetParam();
+    const char* button = remove ? c.remove : c.update;
+    window_.reset(c.make());
+    window_->resize(1100, 640);
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    Hands<QWidget> op{window_.get()};
+    if (c.tab >= 0)
+        op.Control<QTabWidget>("SSTab1")->setCurrentIndex(c.tab);
+    ASSERT_NE(op.Row(c.list, c.column, QLatin1String(c.row)), nullptr);
+    op.ClickRow(c.list, c.column, QLatin1String(c.row));
+    const QString elsewhere = QLatin1String(gone ? c.deleted : c.changed);
+    const QString why = Roads::RunElsewhere(road_, dbFile_, elsewhere);
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    const QString all = QStringLiteral("select * from ") + QLatin1String(c.table) + QStringLiteral(" order by 1");
+    const QStringList stored = Rows(all);
+    MsgBoxSeam::Clear();
+
+    op.Click(button);
+    ASSERT_NO_FATAL_FAILURE(RowChangeTold::ExpectTold(MsgBoxSeam::ShownTexts(), QLatin1String(c.what), gone));
+    EXPECT_EQ(Rows(all), stored);
+    if (gone)
+        EXPECT_EQ(op.Row(c.list, c.column, QLatin1String(c.row)), nullptr);
+    else
+        EXPECT_NE(op.Row(c.list, c.changedColumn, QLatin1String(c.changedText)), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, RowEditorStations,
+                         ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kRowEditors), ::testing::Bool(),
+                                            ::testing::Bool()),
+                         [](const auto& info) { return RowChangeTold::Name(info.param); });
 
 } // namespace
