@@ -78,7 +78,7 @@ SqlDialect::Target FindDialect(const QSqlDatabase& db)
 }
 
 bool ExecOne(QSqlDatabase& db, SqlDialect::Target target, QStringView statement, Recordset* rs,
-             QString& errText)
+             QString& errText, int* rowsChanged = nullptr)
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
@@ -87,6 +87,8 @@ bool ExecOne(QSqlDatabase& db, SqlDialect::Target target, QStringView statement,
         SetError(ErrNo::Database, errText);
         return false;
     }
+    if (rowsChanged)
+        *rowsChanged = query.numRowsAffected();
     if (rs)
         rs->Load(query);
     return true;
@@ -187,6 +189,20 @@ bool RunOnConnection(QSqlDatabase& db, const QString& sql, Recordset& rs, QStrin
             return false;
     }
     return true;
+}
+
+bool ExecCounted(QSqlDatabase& db, const QString& statement, Recordset& rs, QString& errText,
+                 int& rowsChanged)
+{
+    errText.clear();
+    rs.Close();
+    rowsChanged = -1;
+    if (!db.isOpen()) {
+        errText = QStringLiteral("Operation is not allowed when the object is closed.");
+        SetError(ErrNo::Database, errText);
+        return false;
+    }
+    return ExecOne(db, DialectOf(db), statement, &rs, errText, &rowsChanged);
 }
 
 // Used by the shared procedures (database_shared.cpp).

@@ -70,5 +70,10 @@ SqlDialect::Target DialectOf(const QSqlDatabase& db);
 // last statement's rows (closed when it returned none). Stops at the first failing statement:
 // false, errText = the database's description, the current error set.
 bool RunOnConnection(QSqlDatabase& db, const QString& sql, Recordset& rs, QString& errText);
+// Runs one statement on db through the bridge: rs gets its rows (closed when it returned none)
+// and rowsChanged the rows an insert, update or delete changed (-1 when the driver cannot tell).
+// A failure: false, errText = the database's description, the current error set.
+bool ExecCounted(QSqlDatabase& db, const QString& statement, Recordset& rs, QString& errText,
+                 int& rowsChanged);
 
 } // namespace Module_Common
