@@ -85,6 +85,17 @@ Run Undo(const QString& connection, QSqlDatabase& db, bool sqlite)
     return ConnectionAnswers(connection) ? Run::Refused : Run::Lost;
 }
 
+// True when every statement of the batch only reads: it takes no write lock, and running it again
+// can store nothing twice.
+bool ReadsOnly(const Batch& batch)
+{
+    for (const QString& statement : batch.statements)
+        if (!statement.trimmed().isEmpty() &&
+            !statement.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive))
+            return false;
+    return true;
+}
+
 // Runs the batch on the named connection in one transaction into the outcome. On PostgreSQL
 // *xid gets the transaction's id before it commits, so that a commit whose answer was lost can be
 // looked up.
@@ -92,11 +103,12 @@ Run RunBatch(const QString& connection, const Batch& batch, BatchOutcome& out, Q
 {
     QSqlDatabase db = QSqlDatabase::database(connection, false);
     const bool sqlite = db.driverName() == QLatin1String("QSQLITE");
+    const bool readsOnly = ReadsOnly(batch);
     QString error;
-    // SQLite: the write lock is taken first, so a batch never fails half-way for want of it.
-    const bool begun =
-        db.isOpen() &&
-        (sqlite ? Control(db, QStringLiteral("BEGIN IMMEDIATE"), nullptr, &error) : db.transaction());
+    // SQLite: a batch that writes takes the write lock first, so it never fails half-way for want
+    // of it.
+    const QString begin = readsOnly ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE");
+    const bool begun = db.isOpen() && (sqlite ? Control(db, begin, nullptr, &error) : db.transaction());
     if (!begun) {
         out.error = error.isEmpty() ? db.lastError().text() : error;
         return ConnectionAnswers(connection) ? Run::Refused : Run::Lost;
@@ -125,7 +137,7 @@ Run RunBatch(const QString& connection, const Batch& batch, BatchOutcome& out, Q
         if (k == last)
             out.dta = RecordSetText(rs);
     }
-    if (Module_Common::DialectOf(db) == SqlDialect::Target::PostgreSQL &&
+    if (!readsOnly && Module_Common::DialectOf(db) == SqlDialect::Target::PostgreSQL &&
         !Control(db, QStringLiteral("select txid_current()"), xid, &out.error))
         return Undo(connection, db, sqlite);
     if (StatementHook())
@@ -136,7 +148,7 @@ Run RunBatch(const QString& connection, const Batch& batch, BatchOutcome& out, Q
     if (!committed) {
         out.error = error.isEmpty() ? db.lastError().text() : error;
         const Run undone = Undo(connection, db, sqlite);
-        return undone == Run::Lost ? Run::CommitLost : undone;
+        return undone == Run::Lost && !readsOnly ? Run::CommitLost : undone;
     }
     out.ok = true;
     return Run::Done;
