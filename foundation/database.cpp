@@ -224,16 +224,18 @@ bool BeginWriteTransaction(QSqlDatabase& db, QString& errText)
     return ExecOne(db, SqlDialect::Target::PassThrough, u"BEGIN IMMEDIATE", nullptr, errText);
 }
 
-bool ExecCounted(QSqlDatabase& db, const QString& sql, int& rowsChanged, QString& errText)
+bool ExecCounted(QSqlDatabase& db, const QString& sql, int& rowsChanged, QString& errText, Recordset* rs)
 {
     errText.clear();
+    if (rs)
+        rs->Close();
     rowsChanged = -1;
     if (!db.isOpen()) {
         errText = QStringLiteral("Operation is not allowed when the object is closed.");
         SetError(ErrNo::Database, errText);
         return false;
     }
-    return ExecOne(db, DialectOf(db), sql, nullptr, errText, &rowsChanged);
+    return ExecOne(db, DialectOf(db), sql, rs, errText, &rowsChanged);
 }
 
 // Used by the shared procedures (database_shared.cpp).

@@ -90,7 +90,9 @@ bool RunOnConnection(QSqlDatabase& db, const QString& sql, Recordset& rs, QStrin
 // the database's description and the current error set.
 bool BeginWriteTransaction(QSqlDatabase& db, QString& errText);
 // One statement on db through the bridge; rowsChanged = the rows it inserted, changed or
-// deleted (-1 when the driver cannot tell). A failure: errText, the current error set, false.
-bool ExecCounted(QSqlDatabase& db, const QString& sql, int& rowsChanged, QString& errText);
+// deleted (-1 when the driver cannot tell); rs, when given, gets its rows (closed when it
+// returned none). A failure: errText, the current error set, false.
+bool ExecCounted(QSqlDatabase& db, const QString& sql, int& rowsChanged, QString& errText,
+                 Recordset* rs = nullptr);
 
 } // namespace Module_Common

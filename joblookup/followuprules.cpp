@@ -163,7 +163,7 @@ QString BuildFollowUpBatch(const FollowUpChange& c)
         break;
     }
     }
-    return batch;
+    return JobStatements::GuardedBatch(c.jobNo, c.seen, c.sqlServer, batch);
 }
 
 QString SavedCountSql(const FollowUpChange& c)

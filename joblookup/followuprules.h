@@ -6,6 +6,8 @@
 // Every value that comes from the operator or the database is made safe here: the job id is a
 // number, text goes through JobStatements::SqlInner (no "|", none of the protocol's control
 // characters, single quotes doubled), the extension is three whole numbers.
+#include "serverlink/followupwindows.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -64,13 +66,15 @@ struct FollowUpChange {
     QString runnerId; // completed or cancelled: who settled the job ("" = the user)
     Extension ext;    // extended: what was added
     JobTimes extended; // extended: the new expiry and turnaround time
+    JobSeen seen;      // the job as the dialog saw it: the batch begins with its guard
 };
 
 // "Add FollowUp for Job : " and the job number.
 QString RequestTitle(qint32 jobNo);
 // The remark value of the insert, with its quotes and the trailing comma.
 QString RemarkValue(const FollowUpChange& c);
-// The follow-up insert and the job's update(s), joined by Chr(6).
+// The follow-up insert and the job's update(s), joined by Chr(6), after the guard of the job as
+// seen (JobStatements::GuardedBatch; the request's "CHK" is JobStatements::GuardPositions).
 QString BuildFollowUpBatch(const FollowUpChange& c);
 // How many follow-ups of the change's job are stored under the change's natural key: the user,
 // the moment (to the second, as the insert writes it) and the status. A Send whose answer was

@@ -117,6 +117,7 @@ AssignJobSnapshot frmAssignJob::Snapshot() const
     s.txtAssign = ui->txtAssign->text();
     s.lblAssignTo = ui->lblAssignTo->text();
     s.lblItemCode = ui->lblItemCode->text();
+    s.seen = JobChangeCheck::Seen(seen_);
     return s;
 }
 
@@ -212,6 +213,9 @@ bool frmAssignJob::SaveJob()
         pending_.reset();
         LockChoice(false);
     }
+    // The server found the job changed by another station since the window opened.
+    if (link->ServerRowChanged())
+        return Refuse(JobChangeCheck::RefusedText(jobNo, seen_));
     Module_Common::ShowErrorBox(LookupWindowUtil::FailureText(link,
                                                               QStringLiteral("the job was not re-assigned"),
                                                               QStringLiteral("Fail To assign this Job.")),

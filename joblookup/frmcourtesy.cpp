@@ -92,6 +92,7 @@ CourtesySnapshot frmCourtesy::Snapshot() const
                                                             : 3;
     s.txtComment = ui->txtComment->toPlainText();
     s.lblItemCode = ui->lblItemCode->text();
+    s.seen = JobChangeCheck::Seen(seen_);
     return s;
 }
 
@@ -106,7 +107,8 @@ int frmCourtesy::CallCount(qint32 jobNo) const
                                      Module_Common::SqlNumber(jobNo));
 }
 
-// The call is recorded already: only the job's mark and the announcement remain.
+// The call is recorded already (and the job marked with it): the mark is written once more, as
+// the announcement's confirmation that the server is back, and the announcement goes out.
 bool frmCourtesy::MarkOnly(frmSocket* link, const CourtesySnapshot& s, qint32 jobNo)
 {
     if (!link->SendQueryWithoutRSCmd(QStringLiteral("Save Courtesy") + QStringLiteral("Send Courtesy"),
@@ -171,13 +173,17 @@ bool frmCourtesy::SaveJob()
         if (before < 0)
             before = CallCount(jobNo);
         done = link->SendSaveCourtesyCmd(snapshot, jobNo);
-        const int after = done || before < 0 ? -1 : CallCount(jobNo);
+        // Only a request left unanswered may have run: an answered refusal kept nothing of the
+        // batch, and a call counted then is another station's.
+        const bool unanswered = link->Link().LastExchange() == ServerLink::Exchange::NoReply;
+        const int after = done || before < 0 || !unanswered ? -1 : CallCount(jobNo);
         if (!done && after > before) {
-            // The call is in; the job's mark is not. Keep the call as it was recorded.
+            // The call is in, and with it the job's mark (one batch): only the announcement is
+            // missing. Keep the call as it was recorded.
             callRecorded_ = true;
             pending_.reset();
             LockCall(true);
-        } else if (!done && link->Link().LastExchange() == ServerLink::Exchange::NoReply) {
+        } else if (!done && unanswered) {
             lost = true;
             pending_ = snapshot;
             pendingBaseline_ = before;
@@ -192,9 +198,11 @@ bool frmCourtesy::SaveJob()
     if (!done) {
         QString text;
         if (callRecorded_) {
-            text = LookupWindowUtil::FailureText(link, QStringLiteral("the job is not marked as called yet"),
+            text = LookupWindowUtil::FailureText(link,
+                                                 QStringLiteral("the runners were not told of the call yet"),
                                                  QStringLiteral("Fail To Save Courtesy Job")) +
-                   QStringLiteral("\nThe call itself is recorded; Save again to mark the job.");
+                   QStringLiteral("\nThe call itself is recorded and the job marked as called; Save again to "
+                                  "tell the runners.");
         } else if (lost) {
             text = (before >= 0
                         ? QStringLiteral(
@@ -206,6 +214,9 @@ bool frmCourtesy::SaveJob()
                    QStringLiteral(
                        " Save again once the connection is back: the call is looked for first, so it is "
                        "never recorded twice.");
+        } else if (link->ServerRowChanged()) {
+            // The server found the job changed by another station since the window opened.
+            text = JobChangeCheck::RefusedText(jobNo, seen_);
         } else {
             text = LookupWindowUtil::FailureText(link, QStringLiteral("the courtesy call was not saved"),
                                                  QStringLiteral("Fail To Save Courtesy Job"));

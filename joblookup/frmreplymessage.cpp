@@ -20,6 +20,7 @@
 #include "joblookup/lookupwindowutil.h"
 #include "serverlink/cachedlists.h"
 #include "serverlink/frmsocket.h"
+#include "serverlink/jobstatements.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -257,6 +258,7 @@ bool frmReplyMessage::SaveFollowUp(const QString& strJobId)
         change.now = Clock::Now();
         change.sqlServer = Globals::Workstation.SQLServer;
         change.status = position;
+        change.seen = JobChangeCheck::Seen(seen_);
         change.statusWord = F::StatusWord(ui->cboStatus->itemText(position));
         // A remark the frame cannot carry is refused as the job entry refuses it, never altered.
         if (const QString refusal =
@@ -311,7 +313,8 @@ bool frmReplyMessage::SaveFollowUp(const QString& strJobId)
     // The batch, answered before anything else happens.
     sending_ = true;
     ui->Toolbar1_1->setEnabled(false);
-    const bool stored = link->SendQueryWithoutRSCmd(F::RequestTitle(jobNo), F::BuildFollowUpBatch(change));
+    const bool stored = link->SendQueryWithoutRSCmd(F::RequestTitle(jobNo), F::BuildFollowUpBatch(change),
+                                                    JobStatements::GuardPositions(change.seen));
     ui->Toolbar1_1->setEnabled(true);
     sending_ = false;
     if (stored) {
@@ -352,6 +355,9 @@ bool frmReplyMessage::SaveFollowUp(const QString& strJobId)
         pending_.reset();
         LockEntries(false);
     }
+    // The server found the job changed by another station since the dialog opened.
+    if (link->ServerRowChanged())
+        return Refuse(JobChangeCheck::RefusedText(jobNo, seen_, change.status == F::Completed));
     const QString text = LookupWindowUtil::FailureText(
         link, QStringLiteral("the follow-up was not saved"),
         QStringLiteral("The call-center server did not save the follow-up of job ") + job +

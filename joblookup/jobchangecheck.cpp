@@ -274,4 +274,27 @@ QString StaleText(qint32 jobNo, State& seen, bool completedAsked)
     return text;
 }
 
+JobSeen Seen(const State& seen)
+{
+    JobSeen s;
+    s.known = seen.read && seen.found;
+    s.status = seen.status;
+    s.assignedName = seen.assignedName;
+    s.assignedPager = seen.assignedPager;
+    s.settledBy = seen.settledBy;
+    s.settledDate = seen.settledDate;
+    s.courtesy = seen.courtesy;
+    return s;
+}
+
+QString RefusedText(qint32 jobNo, const State& seen, bool completedAsked)
+{
+    const State now = Read(jobNo);
+    // The server found the change; a read that fails now still names the job and what to do.
+    const QString text = Describe(jobNo, seen, now.read ? now : seen, Latest(jobNo));
+    if (completedAsked && now.status == QLatin1String("0"))
+        return QStringLiteral("Status already updated as completed !\n") + text;
+    return text;
+}
+
 } // namespace JobChangeCheck

@@ -10,6 +10,8 @@
 //
 // The statements and the texts are plain code; Read and Latest run the statements on the
 // database connection of the client.
+#include "serverlink/followupwindows.h"
+
 #include <QString>
 
 namespace JobChangeCheck {
@@ -66,5 +68,12 @@ QString StatusText(const QString& nStatus);
 // did the job's last follow-up and when (read then).
 QString ListDifference(qint32 jobNo, const QString& listedStatus, const QString& listedAssignee,
                        const State& now);
+
+// The state as the batch that changes the job carries it to the server, which keeps nothing of the
+// batch when the job's row no longer holds it (a state that was not read carries no check).
+JobSeen Seen(const State& seen);
+// What the person is told when the server refused the window's batch because the job had changed
+// meanwhile: as StaleText tells it, from the job as it is now.
+QString RefusedText(qint32 jobNo, const State& seen, bool completedAsked = false);
 
 } // namespace JobChangeCheck

@@ -5,6 +5,16 @@
 #include <QString>
 #include <QTime>
 
+// What a settling window saw of the job's row when it opened, as the database gave it; the batch
+// that changes the job checks, in its transaction, that the row still holds it.
+struct JobSeen {
+    bool known = false;                  // read: without it the batch carries no check
+    QString status;                      // nStatus
+    QString assignedName, assignedPager; // sAssignToDept, sAssignToUser
+    QString settledBy, settledDate;      // sSettledBy, dtSettledDate ("" for none)
+    QString courtesy;                    // sCourtesy
+};
+
 // frmAssignJob.
 struct AssignJobSnapshot {
     QString cboIndv;          // the runner combo's text: "name || calling;pager"
@@ -12,6 +22,7 @@ struct AssignJobSnapshot {
     QString txtAssign;        // the free-text assignee
     QString lblAssignTo;      // the job's current assignee as the window shows it
     QString lblItemCode;      // the job's item code
+    JobSeen seen;             // the job as the window saw it
 };
 
 // frmCourtesy.
@@ -23,4 +34,5 @@ struct CourtesySnapshot {
                            // 2 Not Available, 3 On DND
     QString txtComment;    // "Other Remarks"
     QString lblItemCode;   // the job's item code
+    JobSeen seen;          // the job as the window saw it
 };

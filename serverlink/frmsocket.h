@@ -57,7 +57,9 @@ public:
     {
         return link_.GetResult(strReturn, iTimeOutSec, counter);
     }
-    bool SendQueryWithoutRSCmd(const QString& strTitle, const QString& strQuery);
+    // mustChange: the request's "CHK" (see ServerLink::BuildQueryFrame).
+    bool SendQueryWithoutRSCmd(const QString& strTitle, const QString& strQuery,
+                               const QString& mustChange = QString());
     bool SendQueryWithRS(const QString& strTitle, const QString& strQuery, clsRSFormat& clsRS);
     // The shared texts SendQueryWithoutRSCmd fills.
     QString RoomInfoData;
@@ -69,9 +71,10 @@ public:
         return link_.BuildQueryFrame(uid, inf, qry, counter, header);
     }
     bool SendQueryAndWait(const QString& uid, const QString& inf, const QString& qry, clsMsgFmt& reply,
-                          const QString& header = QStringLiteral("MSGQ"))
+                          const QString& header = QStringLiteral("MSGQ"),
+                          const QString& mustChange = QString())
     {
-        return link_.SendQueryAndWait(uid, inf, qry, reply, header);
+        return link_.SendQueryAndWait(uid, inf, qry, reply, header, mustChange);
     }
     // True when the last waiting request never reached the server or got no answer in time.
     bool ServerUnreachable() const { return link_.ServerUnreachable(); }
@@ -166,8 +169,11 @@ public:
     bool SendSaveJobCmd2(class JobEntryWindow& f, qint32 iJobNo, struct JobSaveOutcome* outcome = nullptr);
     // Re-assigns a job (frmAssignJob); iExtendTime is not used.
     bool SendAssignJobCmd(const struct AssignJobSnapshot& f, qint32 iJobNo, qint32 iExtendTime);
-    // Records a courtesy call (frmCourtesy) and marks the job as courtesy-called.
+    // Records a courtesy call (frmCourtesy) and marks the job as courtesy-called, in one batch.
     bool SendSaveCourtesyCmd(const struct CourtesySnapshot& f, qint32 iJobNo);
+    // True when the last waiting request was answered with a refusal because a row it changes
+    // was no longer as its window saw it ("ERR" "CHG"): nothing of it was stored.
+    bool ServerRowChanged() const;
     // Pages everyone reminded of the job that it was cancelled / completed. True when everyone
     // reminded was paged (or nobody was reminded); otherwise false, and notPaged, when given,
     // tells the operator who was not paged and why (the reminders could not be read, a reminder's

@@ -5,10 +5,12 @@
 #include "foundation/errors.h"
 #include "foundation/globals.h"
 
-bool frmSocket::SendQueryWithoutRSCmd(const QString& strTitle, const QString& strQuery)
+bool frmSocket::SendQueryWithoutRSCmd(const QString& strTitle, const QString& strQuery,
+                                      const QString& mustChange)
 {
     clsMsgFmt reply;
-    if (!SendQueryAndWait(Globals::User.UserID, QStringLiteral("QueryWithoutRS") + strTitle, strQuery, reply))
+    if (!SendQueryAndWait(Globals::User.UserID, QStringLiteral("QueryWithoutRS") + strTitle, strQuery, reply,
+                          QStringLiteral("MSGQ"), mustChange))
         return false;
     if (reply.GetField(QStringLiteral("RET")) != QLatin1String("1"))
         return false;

@@ -105,7 +105,8 @@ bool frmSocket::SendAssignJobCmd(const AssignJobSnapshot& f, qint32 iJobNo, qint
     const QString inf =
         QStringLiteral("AssignJob") + QStringLiteral("Add FollowUp for Job : ") + QString::number(iJobNo);
     clsMsgFmt reply;
-    if (!SendQueryAndWait(Globals::User.UserID, inf, JobStatements::BuildAssignBatch(change), reply))
+    if (!SendQueryAndWait(Globals::User.UserID, inf, JobStatements::BuildAssignBatch(change), reply,
+                          QStringLiteral("MSGQ"), JobStatements::GuardPositions(f.seen)))
         return false;
     if (!Succeeded(reply))
         return false;
@@ -126,29 +127,31 @@ bool frmSocket::SendSaveCourtesyCmd(const CourtesySnapshot& f, qint32 iJobNo)
         return false;
     }
     const QString itemCode = f.lblItemCode;
-    const int status = JobStatements::CourtesyStatus(f.guestFeedback);
     const QString inf = QStringLiteral("Save Courtesy") + QStringLiteral("Send Courtesy");
 
-    // The call record is awaited too: a rejected record must not leave the job marked as called.
-    clsMsgFmt inserted;
-    const QString insert = JobStatements::BuildCourtesyInsert(iJobNo, f.dtDate, f.dtTime, status, f.txtAgent,
-                                                              f.txtComment, Globals::Workstation.SQLServer);
-    if (!SendQueryAndWait(Globals::User.UserID, inf, insert, inserted))
+    // The call record and the job's mark go as one batch, which the server keeps whole or not at
+    // all: a refused record never leaves the job marked as called, nor a refused mark a record.
+    clsMsgFmt reply;
+    if (!SendQueryAndWait(Globals::User.UserID, inf,
+                          JobStatements::BuildCourtesyBatch(f, iJobNo, Globals::Workstation.SQLServer), reply,
+                          QStringLiteral("MSGQ"), JobStatements::GuardPositions(f.seen)))
         return false;
-    if (!Succeeded(inserted))
-        return false;
-
-    clsMsgFmt updated;
-    const QString update = JobStatements::BuildCourtesyUpdate(iJobNo, Globals::Workstation.SQLServer);
-    if (!SendQueryAndWait(Globals::User.UserID, inf, update, updated))
-        return false;
-    if (!Succeeded(updated))
+    if (!Succeeded(reply))
         return false;
 
     const qint32 c3 = getNextCntr();
     SendCmd(JobStatements::BuildNewJobNotice(StationId(), Globals::User.UserID, NewJobInf(iJobNo), c3, iJobNo,
                                              QStringLiteral("0"), QString(), QString(), itemCode, true));
     return true;
+}
+
+bool frmSocket::ServerRowChanged() const
+{
+    if (link_.LastExchange() != ServerLink::Exchange::Answered)
+        return false;
+    clsMsgFmt reply;
+    reply.SetMsg(link_.LastReplyText());
+    return !Succeeded(reply) && reply.GetField(QStringLiteral("ERR")) == QLatin1String("CHG");
 }
 
 bool frmSocket::SendCancelJobCmd(const QString& JobId, QString* notPaged)

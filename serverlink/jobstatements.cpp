@@ -297,6 +297,79 @@ QString BuildNewJobNotice(const QString& mac, const QString& uid, const QString&
     return MsgFrame::Build(QStringLiteral("MNEW"), fields);
 }
 
+namespace {
+
+// A seen text compared in the guard: "" stands for an empty or a missing (Null) value.
+QString SeenTextIs(const QString& column, const QString& value, bool sqlServer)
+{
+    return QStringLiteral(" and coalesce(") + column + QStringLiteral(", '') = ") +
+           (sqlServer ? QStringLiteral("N'") : QStringLiteral("'")) + SqlInner(value) + QLatin1Char('\'');
+}
+
+// The moment as the database gave it, to the second; invalid when it reads as no moment.
+QDateTime SeenMoment(const QString& text)
+{
+    const QString t = text.trimmed();
+    QDateTime at = QDateTime::fromString(t.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!at.isValid()) {
+        bool ok = false;
+        at = Module_Common::ParseDate(t, &ok);
+        if (!ok)
+            return QDateTime();
+    }
+    const QTime time = at.time();
+    return QDateTime(at.date(), QTime(time.hour(), time.minute(), time.second()));
+}
+
+bool SeenFlagSet(const QString& flag)
+{
+    const QString f = flag.trimmed();
+    return !f.isEmpty() && f != QLatin1String("0") &&
+           f.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
+}
+
+} // namespace
+
+QString JobAsSeenGuard(qint32 jobNo, const JobSeen& seen, bool sqlServer)
+{
+    if (!seen.known)
+        return QString();
+    QString s =
+        QStringLiteral("update tbJobMaster set nIsNew = nIsNew where nJobID = ") + QString::number(jobNo);
+    const QString status = seen.status.trimmed();
+    s += status.isEmpty() ? QStringLiteral(" and (nStatus is null or nStatus = 7)")
+                          : QStringLiteral(" and (nStatus = ") + Module_Common::SqlNumber(status) +
+                                QStringLiteral(" or nStatus = 7)");
+    // A value no frame can carry cannot be named; the other columns still guard the row.
+    const struct {
+        const char* column;
+        const QString& value;
+    } texts[] = {{"sAssignToDept", seen.assignedName},
+                 {"sAssignToUser", seen.assignedPager},
+                 {"sSettledBy", seen.settledBy}};
+    for (const auto& t : texts)
+        if (FrameSafe(t.value) == t.value)
+            s += SeenTextIs(QLatin1String(t.column), t.value, sqlServer);
+    if (seen.settledDate.trimmed().isEmpty()) {
+        s += QStringLiteral(" and dtSettledDate is null");
+    } else if (const QDateTime at = SeenMoment(seen.settledDate); at.isValid()) {
+        // Within the second it was read to, whatever fraction the column keeps.
+        s += QStringLiteral(" and dtSettledDate >= ") + Module_Common::SqlMoment(at, sqlServer) +
+             QStringLiteral(" and dtSettledDate < ") + Module_Common::SqlMoment(at.addSecs(1), sqlServer);
+    }
+    s += SeenFlagSet(seen.courtesy) ? QStringLiteral(" and coalesce(sCourtesy, 0) <> 0")
+                                    : QStringLiteral(" and coalesce(sCourtesy, 0) = 0");
+    return s;
+}
+
+QString GuardedBatch(qint32 jobNo, const JobSeen& seen, bool sqlServer, const QString& batch)
+{
+    const QString guard = JobAsSeenGuard(jobNo, seen, sqlServer);
+    return guard.isEmpty() ? batch : guard + QChar(6) + batch;
+}
+
+QString GuardPositions(const JobSeen& seen) { return seen.known ? QStringLiteral("1") : QString(); }
+
 QString BuildAssignBatch(const AssignChange& c)
 {
     const QString job = QString::number(c.jobNo);
@@ -307,14 +380,17 @@ QString BuildAssignBatch(const AssignChange& c)
                           QLatin1Char('#');
     const QString remark = QStringLiteral("ReAssign Job ") + job + QStringLiteral(" By:") + c.user +
                            QStringLiteral(" From : ") + c.previous + QStringLiteral(" To : ") + c.name;
-    return QStringLiteral("INSERT into tbJobFollowUp (nJobId, sAddedBy, dtAddedDate, nStatus, sRemarks, "
-                          "nIsNew) values ") +
-           QStringLiteral("(") + job + QStringLiteral(",") + QStringLiteral("'") + SqlInner(c.user) +
-           QStringLiteral("',") + when + QStringLiteral(",") + QStringLiteral("1,") + QStringLiteral("'") +
-           SqlInner(remark) + QStringLiteral("',") + QStringLiteral("0)") + QChar(6) +
-           QStringLiteral("update tbJobMaster set sAssignToUser='") + SqlInner(c.pager) +
-           QStringLiteral("',sAssignToDept='") + SqlInner(c.name) + QStringLiteral("'") +
-           QStringLiteral(",sMobileNo ='") + SqlInner(c.calling) + QStringLiteral("' where nJobID = ") + job;
+    return GuardedBatch(
+        c.jobNo, c.seen, c.sqlServer,
+        QStringLiteral("INSERT into tbJobFollowUp (nJobId, sAddedBy, dtAddedDate, nStatus, sRemarks, "
+                       "nIsNew) values ") +
+            QStringLiteral("(") + job + QStringLiteral(",") + QStringLiteral("'") + SqlInner(c.user) +
+            QStringLiteral("',") + when + QStringLiteral(",") + QStringLiteral("1,") + QStringLiteral("'") +
+            SqlInner(remark) + QStringLiteral("',") + QStringLiteral("0)") + QChar(6) +
+            QStringLiteral("update tbJobMaster set sAssignToUser='") + SqlInner(c.pager) +
+            QStringLiteral("',sAssignToDept='") + SqlInner(c.name) + QStringLiteral("'") +
+            QStringLiteral(",sMobileNo ='") + SqlInner(c.calling) + QStringLiteral("' where nJobID = ") +
+            job);
 }
 
 AssignChange AssignChangeOf(const AssignJobSnapshot& f, qint32 jobNo, const QString& user,
@@ -325,6 +401,7 @@ AssignChange AssignChangeOf(const AssignJobSnapshot& f, qint32 jobNo, const QStr
     c.user = user;
     c.now = now;
     c.sqlServer = sqlServer;
+    c.seen = f.seen;
     c.previous = f.lblAssignTo;
     if (f.runnerChosen) {
         c.name = Module_Common::GetLeftOf(f.cboIndv, QStringLiteral("||"));
@@ -401,6 +478,14 @@ QString BuildCourtesyUpdate(qint32 jobNo, bool sqlServer)
     return (sqlServer ? QStringLiteral("update tbJobMaster set sCourtesy = 1 where nJobID = ")
                       : QStringLiteral("update tbJobMaster set sCourtesy = True where nJobID = ")) +
            QString::number(jobNo);
+}
+
+QString BuildCourtesyBatch(const CourtesySnapshot& f, qint32 jobNo, bool sqlServer)
+{
+    return GuardedBatch(jobNo, f.seen, sqlServer,
+                        BuildCourtesyInsert(jobNo, f.dtDate, f.dtTime, CourtesyStatus(f.guestFeedback),
+                                            f.txtAgent, f.txtComment, sqlServer) +
+                            QChar(6) + BuildCourtesyUpdate(jobNo, sqlServer));
 }
 
 QString ReminderPagersSql(qint32 jobId)

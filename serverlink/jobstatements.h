@@ -107,6 +107,18 @@ QString BuildNewJobNotice(const QString& mac, const QString& uid, const QString&
                           qint32 jobNo, const QString& assignType, const QString& asd, const QString& asu,
                           const QString& itemCode, bool withItem);
 
+// The first statement of a batch that changes a job a settling window saw: it changes nothing,
+// but names in its WHERE the row as the window saw it (status, assignee, settled stamp, courtesy
+// flag; a status the server set by itself, 7 for a time-out, counts as seen), so it changes no row
+// when another station changed the job meanwhile, and holds the row for the rest of the batch.
+// The request names it as a statement that must change a row (GuardPositions), and the server
+// then keeps nothing of the batch. "" when nothing was seen (no check).
+QString JobAsSeenGuard(qint32 jobNo, const JobSeen& seen, bool sqlServer);
+// The batch with the guard of the job as seen before its statements (the batch alone without one).
+QString GuardedBatch(qint32 jobNo, const JobSeen& seen, bool sqlServer, const QString& batch);
+// The request's "CHK" for a batch from GuardedBatch: "1" when it begins with the guard, else "".
+QString GuardPositions(const JobSeen& seen);
+
 // Re-assignment: the follow-up insert and the job update, joined by Chr(6).
 struct AssignChange {
     qint32 jobNo = 0;
@@ -117,6 +129,7 @@ struct AssignChange {
     QString name;
     QString pager;
     QString calling;
+    JobSeen seen; // the job as the window saw it: the batch begins with its guard
 };
 QString BuildAssignBatch(const AssignChange& c);
 // The re-assignment the window's snapshot describes: the runner entry's name, pager and calling
@@ -138,6 +151,8 @@ int CourtesyStatus(int feedbackIndex);
 QString BuildCourtesyInsert(qint32 jobNo, const QDate& day, const QTime& time, int status,
                             const QString& agent, const QString& comment, bool sqlServer);
 QString BuildCourtesyUpdate(qint32 jobNo, bool sqlServer);
+// The call record and the job's mark as one batch, after the guard of the job as seen.
+QString BuildCourtesyBatch(const CourtesySnapshot& f, qint32 jobNo, bool sqlServer);
 
 // Cancel and complete pages: who got reminders of the job (the directory entry's calling number
 // and pager, then the pager the reminder named), and one page.

@@ -16,6 +16,26 @@ const QString kReplyHeader = QStringLiteral("MSGR");
 
 QString ClientTag(int clientId) { return QStringLiteral("[c%1] ").arg(clientId); }
 
+// The "CHK" of a request: positions from 1, joined by ",", of statements of the batch. Gives them
+// from 0; *read false when the text is not such a list (an empty text is an empty list).
+QList<int> MustChangePositions(const QString& text, qsizetype statements, bool* read)
+{
+    QList<int> positions;
+    *read = true;
+    if (text.trimmed().isEmpty())
+        return positions;
+    for (const QString& part : text.split(QLatin1Char(','))) {
+        bool ok = false;
+        const int position = part.trimmed().toInt(&ok);
+        if (!ok || position < 1 || position > statements) {
+            *read = false;
+            return {};
+        }
+        positions << position - 1;
+    }
+    return positions;
+}
+
 } // namespace
 
 CallCenterServer::CallCenterServer(BatchExecutor executor, QObject* parent)
@@ -167,6 +187,9 @@ void CallCenterServer::HandleFrame(QTcpSocket* socket, int clientId, const QStri
         for (const QString& s : msg.GetField(QStringLiteral("QRY")).split(QChar(6)))
             if (!s.trimmed().isEmpty())
                 statements.append(s);
+        bool checksRead = true;
+        const Batch batch(statements, MustChangePositions(msg.GetField(QStringLiteral("CHK")),
+                                                          statements.size(), &checksRead));
         Fault fault = Fault::None;
         if (FaultBefore(header, statements, fault))
             return;
@@ -175,20 +198,40 @@ void CallCenterServer::HandleFrame(QTcpSocket* socket, int clientId, const QStri
             return;
         }
         if (fault == Fault::StopAfterRunning) {
-            if (executor_ && !statements.isEmpty())
-                executor_(statements);
+            if (executor_ && !statements.isEmpty() && checksRead)
+                executor_(batch);
             StopByFault(QStringLiteral("after running the request, before the reply"));
             return;
         }
         if (statements.isEmpty()) {
             log_.Write(ClientTag(clientId) + QStringLiteral("bad request: no QRY statement"));
             Reply(socket, clientId, cnt, false, QString());
+        } else if (!checksRead) {
+            // A check that cannot be read is never dropped: the batch would run unguarded.
+            log_.Write(ClientTag(clientId) +
+                       QStringLiteral("bad request: unreadable CHK \"%1\"")
+                           .arg(StandinLog::Visible(msg.GetField(QStringLiteral("CHK")))));
+            Reply(socket, clientId, cnt, false, QString());
         } else {
-            const BatchOutcome out = executor_ ? executor_(statements) : BatchOutcome{};
-            if (!out.ok)
+            const BatchOutcome out = executor_ ? executor_(batch) : BatchOutcome{};
+            if (out.outcomeUnknown) {
+                log_.Write(ClientTag(clientId) +
+                           QStringLiteral("not answered: the database connection was lost while the batch "
+                                          "was committed, and whether it was kept is not known: ") +
+                           StandinLog::Visible(StandinLog::MaskPasswords(out.error)));
+                return;
+            }
+            if (out.notAsSeen)
+                log_.Write(ClientTag(clientId) +
+                           QStringLiteral("refused: a checked statement changed no row; nothing was kept"));
+            else if (!out.ok)
                 log_.Write(ClientTag(clientId) + QStringLiteral("query failed: ") +
                            StandinLog::Visible(StandinLog::MaskPasswords(out.error)));
-            Reply(socket, clientId, cnt, out.ok, out.ok ? out.dta : QString(), out.databaseDown);
+            const QString cause = out.ok             ? QString()
+                                  : out.notAsSeen    ? QStringLiteral("CHG")
+                                  : out.databaseDown ? QStringLiteral("DB")
+                                                     : QString();
+            Reply(socket, clientId, cnt, out.ok, out.ok ? out.dta : QString(), cause);
         }
     } else if (Fault fault = Fault::None; FaultBefore(header, {}, fault)) {
         return;
@@ -241,13 +284,13 @@ void CallCenterServer::HandleFrame(QTcpSocket* socket, int clientId, const QStri
 }
 
 void CallCenterServer::Reply(QTcpSocket* socket, int clientId, const QString& cnt, bool ok,
-                             const QString& dta, bool databaseDown)
+                             const QString& dta, const QString& cause)
 {
     QList<MsgFrame::Field> fields{{QStringLiteral("CNT"), MsgFrame::FrameSafe(cnt)},
                                   {QStringLiteral("RET"), ok ? QStringLiteral("1") : QStringLiteral("0")},
                                   {QStringLiteral("DTA"), dta}};
-    if (databaseDown)
-        fields.append({QStringLiteral("ERR"), QStringLiteral("DB")});
+    if (!cause.isEmpty())
+        fields.append({QStringLiteral("ERR"), cause});
     const QString frame = MsgFrame::Build(kReplyHeader, fields);
     Send(socket, clientId, frame);
 }

@@ -2,10 +2,13 @@
 // A stand-in for the call-center server, for the demo and the tests: a TCP server on loopback
 // that speaks the tagged-message protocol of the operator client.
 //
-//   "MSGQ", "SCHE"  the "QRY" statements (joined by Chr(6)) run in order on the call-center
-//                   database; the reply "MSGR" carries the request's "CNT", "RET" ("1" success,
-//                   "0" failure) and "DTA" (the last statement's rows as record-set text);
-//                   a failure because the database could not be reached adds "ERR" "DB"
+//   "MSGQ", "SCHE"  the "QRY" statements (joined by Chr(6)) run in order, in one transaction,
+//                   on the call-center database; the reply "MSGR" carries the request's "CNT",
+//                   "RET" ("1" success, "0" failure: nothing of the batch was kept) and "DTA" (the
+//                   last statement's rows as record-set text). A request may name in "CHK" the
+//                   statements (their positions from 1, joined by ",") that must each change a
+//                   row; when one changes none, the batch is undone and the reply adds "ERR"
+//                   "CHG". A failure because the database could not be reached adds "ERR" "DB"
 //   "MNEW"          the notice "MNEW" with the request's "JOB" goes to every connected client
 //   "MPAG"          the page is recorded (log line and Pages())
 //   "TEST"          keep-alive: nothing
@@ -27,6 +30,17 @@
 class QTcpServer;
 class QTcpSocket;
 
+// One request's statements, and the positions (from 0) of those that must each change at least
+// one row: a statement that carries in its WHERE what the client saw of a row. When one of them
+// changes none, the row is no longer as the client saw it and nothing of the batch is kept.
+struct Batch {
+    QStringList statements;
+    QList<int> mustChange;
+    Batch(const QStringList& s = {}, const QList<int>& m = {}) : statements(s), mustChange(m) {}
+    Batch(std::initializer_list<QString> s) : statements(s) {}
+    operator const QStringList&() const { return statements; }
+};
+
 // What running one batch of statements gave.
 struct BatchOutcome {
     bool ok = false;
@@ -35,9 +49,16 @@ struct BatchOutcome {
     // The database could not be reached (the connection was lost and could not be opened
     // again): the reply says so ("ERR" "DB"), so the client can tell it from a refusal.
     bool databaseDown = false;
+    // A statement that must change a row changed none: nothing was kept, and the reply says so
+    // ("ERR" "CHG"), so the client can tell the person that the row changed meanwhile.
+    bool notAsSeen = false;
+    // The connection was lost while the batch was being committed, and whether it was committed
+    // could not be found out: the request is not answered, as when a server stops after running
+    // it, so the client looks for what it wrote before it sends again.
+    bool outcomeUnknown = false;
 };
-// Runs the statements in order and stops at the first failure.
-using BatchExecutor = std::function<BatchOutcome(const QStringList& statements)>;
+// Runs the statements in order in one transaction: all of them are kept, or none.
+using BatchExecutor = std::function<BatchOutcome(const Batch& batch)>;
 
 class CallCenterServer : public QObject {
     Q_OBJECT
@@ -117,7 +138,7 @@ private:
     void OnControlConnection();
     void HandleFrame(QTcpSocket* socket, int clientId, const QString& text);
     void Reply(QTcpSocket* socket, int clientId, const QString& cnt, bool ok, const QString& dta,
-               bool databaseDown = false);
+               const QString& cause = QString());
     void Send(QTcpSocket* socket, int clientId, const QString& frame);
     // Asks the fault hook about a request; true when it stopped the server (before running).
     bool FaultBefore(const QString& header, const QStringList& statements, Fault& fault);

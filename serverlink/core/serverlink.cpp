@@ -371,7 +371,7 @@ qint32 ServerLink::getNextCntr()
 }
 
 QString ServerLink::BuildQueryFrame(const QString& uid, const QString& inf, const QString& qry,
-                                    qint32 counter, const QString& header) const
+                                    qint32 counter, const QString& header, const QString& mustChange) const
 {
     if (SeparatorInsideLiteral(qry)) {
         Module_Common::ReportError(
@@ -379,11 +379,14 @@ QString ServerLink::BuildQueryFrame(const QString& uid, const QString& inf, cons
             QStringLiteral("A text value of the statement holds one of Chr(2) to Chr(6): not sent"));
         return QString();
     }
-    return MsgFrame::Build(header, {{QStringLiteral("MAC"), stationId_},
-                                    {QStringLiteral("UID"), uid},
-                                    {QStringLiteral("INF"), inf},
-                                    {QStringLiteral("QRY"), qry},
-                                    {QStringLiteral("CNT"), QString::number(counter)}});
+    QList<MsgFrame::Field> fields{{QStringLiteral("MAC"), stationId_},
+                                  {QStringLiteral("UID"), uid},
+                                  {QStringLiteral("INF"), inf},
+                                  {QStringLiteral("QRY"), qry},
+                                  {QStringLiteral("CNT"), QString::number(counter)}};
+    if (!mustChange.isEmpty())
+        fields.append({QStringLiteral("CHK"), MsgFrame::FrameSafe(mustChange)});
+    return MsgFrame::Build(header, fields);
 }
 
 void ServerLink::OnDataArrival()
@@ -491,13 +494,13 @@ bool ServerLink::GetResult(QString& strReturn, qint32 iTimeOutSec, qint32 counte
 }
 
 bool ServerLink::SendQueryAndWait(const QString& uid, const QString& inf, const QString& qry,
-                                  clsMsgFmt& reply, const QString& header)
+                                  clsMsgFmt& reply, const QString& header, const QString& mustChange)
 {
     // What the last request was answered is this request's from here on: a request that gets no
     // answer leaves no earlier reply behind to be read as its own.
     lastReply_.clear();
     const qint32 counter = getNextCntr();
-    const QString frame = BuildQueryFrame(uid, inf, qry, counter, header);
+    const QString frame = BuildQueryFrame(uid, inf, qry, counter, header, mustChange);
     if (frame.isEmpty()) {
         lastExchange_ = Exchange::NotBuilt;
         return false;

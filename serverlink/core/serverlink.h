@@ -83,13 +83,17 @@ public:
     bool GetResult(QString& strReturn, qint32 iTimeOutSec, qint32 counter);
     // Builds an "MSGQ" (or "SCHE") query frame with the station id and the given counter; ""
     // when a value holds a character no frame can carry (reported).
+    // mustChange: the request's "CHK" (the statements, by position from 1, that must each change a
+    // row, or the server keeps nothing of the batch); "" sends none.
     QString BuildQueryFrame(const QString& uid, const QString& inf, const QString& qry, qint32 counter,
-                            const QString& header = QStringLiteral("MSGQ")) const;
+                            const QString& header = QStringLiteral("MSGQ"),
+                            const QString& mustChange = QString()) const;
     // The waiting-command shape: takes the next counter, sends the query frame and waits for
     // its reply. False when the frame could not be built or sent or no reply came in time;
     // true with the parsed reply otherwise (its "RET" is the caller's to judge).
     bool SendQueryAndWait(const QString& uid, const QString& inf, const QString& qry, clsMsgFmt& reply,
-                          const QString& header = QStringLiteral("MSGQ"));
+                          const QString& header = QStringLiteral("MSGQ"),
+                          const QString& mustChange = QString());
     // How the last SendQueryAndWait ended: answered (whatever its "RET"), not built (a value
     // no frame can carry), not sent (the link is down) or unanswered in time. A command that
     // failed can tell an unreachable server from a refusal by it.

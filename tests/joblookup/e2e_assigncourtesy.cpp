@@ -132,11 +132,12 @@ TEST_P(SettlingForms, ASecondSaveNeverRecordsTheCallTwice)
     QTest::keyClicks(Control<QLineEdit>(w, "txtAgent"), QStringLiteral("Mary"));
     QTest::mouseClick(Control<QPushButton>(w, "cmdSave"), Qt::LeftButton);
 
+    // The call and the job's mark are one batch: a refused mark keeps no call either.
     ASSERT_EQ(MsgBoxSeam::ShownTexts().size(), 1);
     EXPECT_TRUE(MsgBoxSeam::ShownTexts().first().startsWith(QStringLiteral("Fail To Save Courtesy Job")));
-    EXPECT_TRUE(w->CallRecorded());
-    EXPECT_FALSE(Control<QLineEdit>(w, "txtAgent")->isEnabled()) << "the recorded call is kept as it is";
-    EXPECT_EQ(Rows(QStringLiteral("select count(*) from tbCourtesy where JobID = 10002")), QStringList{QStringLiteral("1")});
+    EXPECT_FALSE(w->CallRecorded());
+    EXPECT_TRUE(Control<QLineEdit>(w, "txtAgent")->isEnabled()) << "the call typed stays, to be sent again";
+    EXPECT_EQ(Rows(QStringLiteral("select count(*) from tbCourtesy where JobID = 10002")), QStringList{QStringLiteral("0")});
     EXPECT_EQ(listsChanged_->size(), 0);
 
     // The operator tries again once the server accepts the mark.

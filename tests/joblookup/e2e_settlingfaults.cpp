@@ -1,6 +1,6 @@
 // The job-settling windows while the server stand-in goes down in the middle of their work: a
 // follow-up (completing job 10003), a re-assignment (job 10001 to Ben Tan) and a courtesy call
-// (job 10002, two requests: the call's record, then the job's mark). The stand-in stops before
+// (job 10002, one request: the call's record and the job's mark). The stand-in stops before
 // a request runs, or after it ran but before its reply, or before it runs while the test then
 // runs the request itself (the server ran it late). The window keeps its events running while
 // it waits, tells the operator what was saved and what was not, and once the server is back a
@@ -62,16 +62,11 @@ const FaultCase kCases[] = {
      "not saved.",
      false, ""},
     {"CourtesyRecordRanReplyLost", Form::Courtesy, "into tbCourtesy", Fault::StopAfterRunning, false,
-     "the job is not marked as called yet. Check the connection and try again.\nThe call itself is recorded",
+     "the runners were not told of the call yet. Check the connection and try again.\nThe call itself is "
+     "recorded and the job marked as called",
      false, ""},
     {"CourtesyRecordRanLate", Form::Courtesy, "into tbCourtesy", Fault::StopBeforeRunning, true,
      "is not in the database: it was not saved", false, ""},
-    {"CourtesyMarkLostBeforeItRan", Form::Courtesy, "sCourtesy", Fault::StopBeforeRunning, false,
-     "the job is not marked as called yet. Check the connection and try again.\nThe call itself is recorded",
-     false, ""},
-    {"CourtesyMarkRanReplyLost", Form::Courtesy, "sCourtesy", Fault::StopAfterRunning, false,
-     "the job is not marked as called yet. Check the connection and try again.\nThe call itself is recorded",
-     false, ""},
 };
 
 using Param = std::tuple<Roads::Road, FaultCase>;
@@ -195,8 +190,7 @@ TEST_P(SettlingFault, TheOperatorIsToldWhatWasSavedAndSendingAgainWritesOnce)
     const QString told = MsgBoxSeam::ShownTexts().join(u'\n');
     EXPECT_TRUE(told.contains(QString::fromUtf8(c.toldFirst))) << told.toStdString();
     const bool ranAtOnce = c.fault == Fault::StopAfterRunning;
-    const bool recordRan = ranAtOnce || QLatin1String(c.request) == QLatin1String("sCourtesy");
-    EXPECT_EQ(Written(c.form), writtenBefore + (recordRan ? 1 : 0)) << told.toStdString();
+    EXPECT_EQ(Written(c.form), writtenBefore + (ranAtOnce ? 1 : 0)) << told.toStdString();
     if (c.doneAtOnce) {
         EXPECT_TRUE(WaitFor([&] { return alive.isNull(); })) << "the window finishes: its work is stored";
         EXPECT_EQ(JobState(c.form), Done(c.form));

@@ -1,6 +1,7 @@
 // The follow-up dialog's rules without a window: the status list, the extension's reading and
 // arithmetic, and the statements of each status in both dialects.
 #include "joblookup/followuprules.h"
+#include "serverlink/jobstatements.h"
 
 #include "testsupport.h"
 
@@ -139,6 +140,18 @@ TEST(FollowUpRules, BatchOfEachStatusInTheServerDialect)
                            QStringLiteral("update tbJobMaster set nStatus = 4, nIsNew = 0,nTurnAroundTime =1620,"
                                           "dtNextExpire = '2026-12-14 16:35:00.000' where nJobID = 10003 AND "
                                           "nStatus <> 7")}));
+}
+
+TEST(FollowUpRules, TheBatchBeginsWithTheGuardOfTheJobAsTheDialogSawIt)
+{
+    F::FollowUpChange c = Change(F::Cancelled, true);
+    const QStringList unguarded = Statements(F::BuildFollowUpBatch(c));
+    c.seen.known = true;
+    c.seen.status = QStringLiteral("2");
+    const QStringList guarded = Statements(F::BuildFollowUpBatch(c));
+    ASSERT_EQ(guarded.size(), unguarded.size() + 1);
+    EXPECT_EQ(guarded.first(), JobStatements::JobAsSeenGuard(10003, c.seen, true));
+    EXPECT_EQ(guarded.mid(1), unguarded) << "the statements themselves are as before";
 }
 
 TEST(FollowUpRules, BatchInTheDesktopDialectWritesItsOwnLiterals)

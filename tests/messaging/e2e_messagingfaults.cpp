@@ -228,8 +228,9 @@ std::string CaseName(const ::testing::TestParamInfo<std::tuple<Roads::Road, Faul
 INSTANTIATE_TEST_SUITE_P(Roads, AdhocSendFaults,
                          ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kCases)), CaseName);
 
-// A store the server refuses after its message row went in (its photo row refused): the second
-// send finds the row and only pages it.
+// A store the server refuses at its photo row, after its message row: the batch is one
+// transaction, so the message row is undone with it, and the second send stores it once and pages
+// it.
 class AdhocRefusedStore : public MessagingRoadFixture {};
 
 TEST_P(AdhocRefusedStore, ARefusalAfterTheMessageRowIsNotStoredTwice)
@@ -270,7 +271,7 @@ TEST_P(AdhocRefusedStore, ARefusalAfterTheMessageRowIsNotStoredTwice)
     EXPECT_TRUE(MsgBoxSeam::ShownTexts().contains(QStringLiteral("Fail To Save this Job.")))
         << MsgBoxSeam::ShownTexts().join('\n').toStdString();
     EXPECT_EQ(op.Chosen(), QStringList{"9101|60-9101"});
-    EXPECT_EQ(Rows(mine).value(0).toInt(), before + 1); // the row went in before the refusal
+    EXPECT_EQ(Rows(mine).value(0).toInt(), before) << "the row before the refusal is undone with it";
     EXPECT_TRUE(server_->Pages().isEmpty());
 
     if (Odbc())
@@ -284,10 +285,8 @@ TEST_P(AdhocRefusedStore, ARefusalAfterTheMessageRowIsNotStoredTwice)
     MsgBoxSeam::Clear();
     op.Click("cmdSend");
     const QString told = MsgBoxSeam::ShownTexts().join('\n');
-    EXPECT_TRUE(
-        told.startsWith(QStringLiteral("1 message(s) sent\nThe message to 60-9101 was found stored as "
-                                       "message no. ")))
-        << told.toStdString();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("1 message(s) sent"))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("found stored"))) << told.toStdString();
     EXPECT_EQ(Rows(mine).value(0).toInt(), before + 1);
     ASSERT_EQ(server_->Pages().size(), 1);
     EXPECT_EQ(Rows(QStringLiteral("select sPagingGroupNo from tbGroupPaging where AdhocID=") +

@@ -346,6 +346,88 @@ TEST(FollowUpStatements, CourtesyInBothForms)
               QStringLiteral("update tbJobMaster set sCourtesy = True where nJobID = 1234"));
 }
 
+// A batch that changes a job a window saw begins with the guard of the job as seen: an update
+// that changes nothing and names the row as seen, so it changes no row once another station
+// changed the job, and the request names it ("CHK" "1") as one that must change a row.
+TEST(FollowUpStatements, TheJobAsSeenGuardsTheBatch)
+{
+    JobSeen seen;
+    seen.known = true;
+    seen.status = QStringLiteral("1");
+    seen.assignedName = QStringLiteral("Sean O'Brien");
+    seen.assignedPager = QStringLiteral("702");
+    seen.courtesy = QStringLiteral("0");
+    const QString head = QStringLiteral(
+        "update tbJobMaster set nIsNew = nIsNew where nJobID = 1234 and (nStatus = 1 or nStatus = 7)");
+    const struct {
+        const char* name;
+        JobSeen seen;
+        bool sqlServer;
+        QString guard;
+    } cases[] = {
+        {"OpenedOnTheServer", seen, true,
+         head + QStringLiteral(
+                    " and coalesce(sAssignToDept, '') = N'Sean O''Brien' and coalesce(sAssignToUser, '') "
+                    "= N'702' and coalesce(sSettledBy, '') = N'' and dtSettledDate is null and "
+                    "coalesce(sCourtesy, 0) = 0")},
+        {"OpenedOnTheDesktopDatabase", seen, false,
+         head + QStringLiteral(
+                    " and coalesce(sAssignToDept, '') = 'Sean O''Brien' and coalesce(sAssignToUser, '') "
+                    "= '702' and coalesce(sSettledBy, '') = '' and dtSettledDate is null and "
+                    "coalesce(sCourtesy, 0) = 0")},
+        {"SettledAndCalled",
+         [&] {
+             JobSeen s = seen;
+             s.status = QStringLiteral("3");
+             s.settledBy = QStringLiteral("3105");
+             s.settledDate = QStringLiteral("2024-03-05 10:00:00");
+             s.courtesy = QStringLiteral("1");
+             return s;
+         }(),
+         true,
+         QStringLiteral(
+             "update tbJobMaster set nIsNew = nIsNew where nJobID = 1234 and (nStatus = 3 or nStatus = 7) "
+             "and coalesce(sAssignToDept, '') = N'Sean O''Brien' and coalesce(sAssignToUser, '') = N'702' "
+             "and coalesce(sSettledBy, '') = N'3105' and dtSettledDate >= '2024-03-05 10:00:00.000' and "
+             "dtSettledDate < '2024-03-05 10:00:01.000' and coalesce(sCourtesy, 0) <> 0")},
+        {"AValueNoFrameCarriesIsNotNamed",
+         [&] {
+             JobSeen s = seen;
+             s.assignedName = QStringLiteral("A|B");
+             s.status = QString();
+             return s;
+         }(),
+         true,
+         QStringLiteral(
+             "update tbJobMaster set nIsNew = nIsNew where nJobID = 1234 and (nStatus is null or nStatus = "
+             "7) and coalesce(sAssignToUser, '') = N'702' and coalesce(sSettledBy, '') = N'' and "
+             "dtSettledDate is null and coalesce(sCourtesy, 0) = 0")},
+        {"NothingSeen", JobSeen{}, true, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(JobAsSeenGuard(1234, c.seen, c.sqlServer), c.guard);
+        const QString batch = QStringLiteral("update tbJobMaster set sCourtesy = 1 where nJobID = 1234");
+        EXPECT_EQ(GuardedBatch(1234, c.seen, c.sqlServer, batch),
+                  c.guard.isEmpty() ? batch : c.guard + QChar(6) + batch);
+        EXPECT_EQ(GuardPositions(c.seen), c.guard.isEmpty() ? QString() : QStringLiteral("1"));
+    }
+
+    // The re-assignment and the courtesy call carry it.
+    AssignJobSnapshot assign;
+    assign.cboIndv = QStringLiteral("Ben Tan || 502;3102");
+    assign.seen = seen;
+    EXPECT_TRUE(BuildAssignBatch(AssignChangeOf(assign, 1234, QStringLiteral("op1"), QDateTime(), true))
+                    .startsWith(cases[0].guard + QChar(6) + QStringLiteral("INSERT into tbJobFollowUp")));
+    CourtesySnapshot call;
+    call.seen = seen;
+    const QStringList statements = BuildCourtesyBatch(call, 1234, true).split(QChar(6));
+    ASSERT_EQ(statements.size(), 3);
+    EXPECT_EQ(statements.at(0), cases[0].guard);
+    EXPECT_TRUE(statements.at(1).startsWith(QStringLiteral("insert into tbCourtesy")));
+    EXPECT_EQ(statements.at(2), BuildCourtesyUpdate(1234, true));
+}
+
 TEST(FollowUpStatements, PagesOfCancelAndComplete)
 {
     EXPECT_EQ(ReminderPagersSql(1234),

@@ -2,7 +2,8 @@
 // PostgreSQL test database: a connection the database dropped (its sessions ended, as a restart
 // ends them) is opened afresh and the batch runs once more; while the database refuses new
 // connections the batch fails as "database unreachable" (the reply's "ERR" "DB"), and the next
-// batch after the outage runs; a statement the database itself refuses is never run twice.
+// batch after the outage runs; a statement the database itself refuses is never run twice, and
+// nothing of its batch is kept.
 #include "roads.h"
 #include "standins/callcenterserver.h"
 #include "standins/sqlbatch.h"
@@ -80,8 +81,8 @@ TEST_F(StandinConnection, AStatementTheDatabaseRefusesRunsOnce)
     EXPECT_FALSE(refused.databaseDown);
     const BatchOutcome rows = run_({QStringLiteral("select count(*) from standin_once")});
     ASSERT_TRUE(rows.ok) << rows.error.toStdString();
-    EXPECT_TRUE(rows.dta.contains(QStringLiteral("1"))) << rows.dta.toStdString();
-    EXPECT_FALSE(rows.dta.contains(QStringLiteral("2"))) << rows.dta.toStdString();
+    // The batch is one transaction: the insert before the refused statement is undone with it.
+    EXPECT_TRUE(rows.dta.endsWith(QChar(4) + QStringLiteral("0") + QChar(4))) << rows.dta.toStdString();
 }
 
 } // namespace

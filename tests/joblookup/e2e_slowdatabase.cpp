@@ -1,0 +1,290 @@
+// Two stations settle one job while the database is slow: another session holds a lock on the
+// job's row (PostgreSQL) or the database's write lock (SQLite) for a few seconds, so the
+// call-center server (the stand-in program, olv-ccserver, in a process of its own) has both
+// stations' batches in its queue before it runs either. Each window's check before it sends
+// passes (the job is not changed yet), so the database decides: the batch that runs second finds
+// the job no longer as its window saw it, nothing of it is stored, and that window names who did
+// what and when, as when its own check finds the change. The second Send comes a second after
+// the first, or at once (while the first one waits for its answer). Two stations' batches, built
+// as their windows build them from the job as each saw it, sent less than a millisecond apart:
+// the one the server runs first is stored, the other refused. Both database roads.
+#include "../standins/standinstestutil.h"
+#include "lockholder.h"
+#include "settlingforms.h"
+
+#include "joblookup/followuprules.h"
+#include "joblookup/jobchangecheck.h"
+#include "serverlink/jobstatements.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace {
+
+using TestSupport::WaitFor;
+
+struct SlowCase {
+    const char* name;
+    const char* job;
+    Form first;
+    int firstStatus; // a follow-up's status position
+    Form second;
+    int secondStatus;
+    int gapMs;          // the second Send this long after the first (0: at once)
+    const char* told;   // part of what the second station is told
+    const char* stored; // the job's nStatus|sSettledBy after the first station ("" = not looked at)
+};
+
+// One job each, as the demo hotel has it.
+const SlowCase kCases[] = {
+    {"CompletedThenCancelledASecondLater", "10001", Form::FollowUp, 0, Form::FollowUp, 3, 1000,
+     "Job 10001 was changed at another station after this window opened: operator completed it at ",
+     "0|operator"},
+    {"CompletedAndCancelledAtOnce", "10003", Form::FollowUp, 0, Form::FollowUp, 3, 0,
+     "Job 10003 was changed at another station after this window opened: operator completed it at ",
+     "0|operator"},
+    {"TimedOutJobCompletedAndCancelledAtOnce", "10007", Form::FollowUp, 0, Form::FollowUp, 3, 0,
+     "Job 10007 was changed at another station after this window opened: operator completed it at ",
+     "7|operator"},
+    {"TwoCourtesyCallsAtOnce", "10002", Form::Courtesy, 0, Form::Courtesy, 0, 0,
+     "Job 10002 was changed at another station after this window opened: Mary recorded a courtesy call", ""},
+    {"ReAssignedAndSetPendingAtOnce", "10009", Form::Assign, 0, Form::FollowUp, 2, 0,
+     "Job 10009 was changed at another station after this window opened: operator re-assigned it to Ben Tan "
+     "at ",
+     ""},
+};
+
+class SlowDatabase : public SettlingFixture, public ::testing::WithParamInterface<Roads::Road> {
+protected:
+    void SetUp() override
+    {
+        road_ = GetParam();
+        SettlingFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_NO_FATAL_FAILURE(UseServerProgram());
+    }
+    void TearDown() override
+    {
+        CloseWindows();
+        link_.reset();
+        if (program_.state() != QProcess::NotRunning) {
+            program_.terminate();
+            if (!program_.waitForFinished(5000))
+                program_.kill();
+            program_.waitForFinished(5000);
+        }
+        SettlingFixture::TearDown();
+    }
+    // The stand-in program in place of the stand-in of the test's own process, on the same
+    // database, and the link connected to it.
+    void UseServerProgram()
+    {
+        server_->Stop();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("OLV_DB_USER"), Globals::Workstation.DBUser);
+        env.insert(QStringLiteral("OLV_DB_PASSWORD"), Globals::Workstation.DBPassword);
+        program_.setProcessEnvironment(env);
+        program_.setProgram(QStringLiteral(OLV_BINARY_DIR "/standins/olv-ccserver"));
+        program_.setArguments(
+            {QStringLiteral("serve"), Odbc() ? QStringLiteral("--odbc") : QStringLiteral("--db"),
+             Roads::RoadSource(road_, dbFile_), QStringLiteral("--port"), QStringLiteral("0"),
+             QStringLiteral("--quiet"), QStringLiteral("--log"), Path(QStringLiteral("ccserver.log")),
+             QStringLiteral("--program-folder"), Path(QStringLiteral("ccserver"))});
+        program_.start();
+        ASSERT_TRUE(program_.waitForStarted(5000));
+        ASSERT_TRUE(WaitFor(
+            [&] { return program_.canReadLine() || program_.state() == QProcess::NotRunning; }, 15000));
+        const QString line = QString::fromUtf8(program_.readLine()).trimmed();
+        const auto port = QRegularExpression(QStringLiteral("port (\\d+)")).match(line);
+        ASSERT_TRUE(port.hasMatch()) << line.toStdString() << program_.readAllStandardError().toStdString();
+        programPort_ = quint16(port.captured(1).toUInt());
+
+        link_.reset();
+        TestSupport::WriteFile(
+            Path(QStringLiteral("VADazuze.ini")),
+            QStringLiteral("[General]\r\nMAC=ST01\r\nCCServerIP=127.0.0.1\r\nCCServerPort=%1\r\n")
+                .arg(port.captured(1))
+                .toUtf8());
+        link_ = std::make_unique<frmSocket>();
+        link_->ReplyTimeoutSec = 30;
+        link_->Load();
+        link_->Timer1()->stop();
+        link_->Timer2()->stop();
+        ASSERT_TRUE(WaitFor([this] { return link_->Status() == 1; }, 5000));
+        Globals::SocketForm = link_.get();
+    }
+    int Count(const QString& sql) { return Rows(sql).value(0).toInt(); }
+
+    // A station's request as its window sends it: its batch and the request's "CHK".
+    QString Request(const QString& user, const QString& batch, const QString& checks, int counter) const
+    {
+        return MsgFrame::Build(QStringLiteral("MSGQ"),
+                               {{QStringLiteral("MAC"), user.left(4)},
+                                {QStringLiteral("UID"), user},
+                                {QStringLiteral("INF"), QStringLiteral("QueryWithoutRS")},
+                                {QStringLiteral("QRY"), batch},
+                                {QStringLiteral("CNT"), QString::number(counter)},
+                                {QStringLiteral("CHK"), checks}});
+    }
+
+    QProcess program_;
+    quint16 programPort_ = 0;
+};
+
+TEST_P(SlowDatabase, TheBatchThatRunsSecondStoresNothingAndItsStationIsTold)
+{
+    for (const SlowCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        MsgBoxSeam::Clear();
+        const QString job = QLatin1String(c.job);
+        const QString user = Globals::User.UserID;
+        QPointer<QWidget> first = OpenShown(c.first, job, c.firstStatus);
+        QPointer<QWidget> second = OpenShown(c.second, job, c.secondStatus);
+        ASSERT_FALSE(first.isNull());
+        ASSERT_FALSE(second.isNull());
+        const QString followUpsSql =
+            QStringLiteral("select count(*) from tbJobFollowUp where nJobID = ") + job;
+        const QString callsSql = QStringLiteral("select count(*) from tbCourtesy where JobID = ") + job;
+        const int followUpsBefore = Count(followUpsSql);
+        const int callsBefore = Count(callsSql);
+
+        Roads::LockHolder holder(road_, dbFile_,
+                                 QStringLiteral("SELECT nJobID FROM tbJobMaster WHERE nJobID = ") + job +
+                                     QStringLiteral(" FOR UPDATE"),
+                                 4000);
+        ASSERT_TRUE(holder.WaitHeld()) << holder.Error().toStdString();
+
+        QElapsedTimer clock;
+        qint64 secondAtNs = -1;
+        QTimer::singleShot(c.gapMs, second.data(), [&] {
+            secondAtNs = clock.nsecsElapsed();
+            Globals::User.UserID = QStringLiteral("supervisor");
+            Send(c.second, second);
+        });
+        Globals::User.UserID = QStringLiteral("operator");
+        clock.start();
+        Send(c.first, first);
+        EXPECT_TRUE(WaitFor([&] { return first.isNull(); }, 30000))
+            << "the first station's work is stored: " << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+        ASSERT_TRUE(WaitFor([&] { return secondAtNs >= 0 && !Sending(c.second, second); }, 30000));
+        Globals::User.UserID = user;
+        holder.Join();
+        EXPECT_EQ(holder.Error(), QString());
+        if (c.gapMs == 0)
+            RecordProperty(std::string(c.name) + "_secondSendAfterUs", std::to_string(secondAtNs / 1000));
+
+        ASSERT_EQ(MsgBoxSeam::ShownBoxes().size(), 1) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+        EXPECT_EQ(MsgBoxSeam::ShownBoxes().first().kind, MsgBoxSeam::Kind::Error);
+        const QString told = MsgBoxSeam::ShownTexts().first();
+        EXPECT_TRUE(told.contains(QLatin1String(c.told))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("Nothing was saved."))) << told.toStdString();
+        ASSERT_FALSE(second.isNull()) << "the second window stays, with what was entered";
+
+        // Only the first station's work is stored: one follow-up or one call, the job as it left it.
+        EXPECT_EQ(Count(followUpsSql), followUpsBefore + (c.first == Form::Courtesy ? 0 : 1));
+        EXPECT_EQ(Count(callsSql), callsBefore + (c.first == Form::Courtesy ? 1 : 0));
+        EXPECT_EQ(Count(followUpsSql + QStringLiteral(" and sAddedBy = 'supervisor'")), 0);
+        if (*c.stored)
+            EXPECT_EQ(
+                Rows(QStringLiteral("select nStatus, sSettledBy from tbJobMaster where nJobID = ") + job)
+                    .value(0),
+                QLatin1String(c.stored));
+        delete second.data();
+    }
+}
+
+// Both stations read the job as their windows do when they open, build their batches as the
+// windows build them, and send them at once: the second frame leaves less than a millisecond
+// after the first, long before the server can have run the first.
+TEST_P(SlowDatabase, TwoSendsLessThanAMillisecondApartStoreOnlyTheFirst)
+{
+    namespace F = FollowUpRules;
+    const auto followUp = [&](qint32 job, const QString& user, int status) {
+        F::FollowUpChange c;
+        c.jobNo = job;
+        c.user = user;
+        c.now = QDateTime::currentDateTime();
+        c.sqlServer = Globals::Workstation.SQLServer;
+        c.status = status;
+        c.statusWord = F::StatusWord(F::StatusEntries(QString()).at(status));
+        c.text = QStringLiteral("at once");
+        c.seen = JobChangeCheck::Seen(JobChangeCheck::Read(job));
+        return Request(user, F::BuildFollowUpBatch(c), JobStatements::GuardPositions(c.seen), 7);
+    };
+    const auto call = [&](qint32 job, const QString& user) {
+        CourtesySnapshot f;
+        f.dtDate = QDate::currentDate();
+        f.dtTime = QTime::currentTime();
+        f.txtAgent = user;
+        f.seen = JobChangeCheck::Seen(JobChangeCheck::Read(job));
+        return Request(user, JobStatements::BuildCourtesyBatch(f, job, Globals::Workstation.SQLServer),
+                       JobStatements::GuardPositions(f.seen), 7);
+    };
+    const struct {
+        const char* name;
+        qint32 job;
+        QString first, second;
+        const char* stored[2]; // the job's nStatus|sSettledBy|sCourtesy after the first's or the second's
+    } cases[] = {
+        {"CompletedAndCancelled",
+         10008,
+         followUp(10008, QStringLiteral("operator"), F::Completed),
+         followUp(10008, QStringLiteral("supervisor"), F::Cancelled),
+         {"0|operator|0", "3|supervisor|0"}},
+        {"TwoCourtesyCalls",
+         10006,
+         call(10006, QStringLiteral("Mary")),
+         call(10006, QStringLiteral("Anne")),
+         {"4||1", "4||1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString job = QString::number(c.job);
+        const QString rowsSql = QStringLiteral("select (select count(*) from tbJobFollowUp where nJobID = ") +
+                                job + QStringLiteral("), (select count(*) from tbCourtesy where JobID = ") +
+                                job + QStringLiteral(")");
+        const QStringList before = Rows(rowsSql).value(0).split(u'|');
+        StandinTest::FrameClient station1;
+        StandinTest::FrameClient station2;
+        ASSERT_TRUE(station1.Connect(programPort_));
+        ASSERT_TRUE(station2.Connect(programPort_));
+        // A keep-alive first on each connection, so the two Sends take the warm road.
+        for (StandinTest::FrameClient* station : {&station1, &station2})
+            station->Send(MsgFrame::Build(QStringLiteral("TEST"),
+                                          {{QStringLiteral("MSG"), QStringLiteral("U There?")}}));
+        StandinTest::Pump(50);
+        const QByteArray frames[2] = {c.first.toUtf8(), c.second.toUtf8()};
+        QElapsedTimer clock;
+        clock.start();
+        // Both frames are handed to their connections before either goes out; the event loop then
+        // sends them together.
+        station1.Socket()->write(frames[0]);
+        station2.Socket()->write(frames[1]);
+        const qint64 apartNs = clock.nsecsElapsed();
+        RecordProperty(std::string(c.name) + "_apartNs", std::to_string(apartNs));
+        EXPECT_LT(apartNs, 1000000) << "the two Sends are less than a millisecond apart";
+        const clsMsgFmt replies[2] = {StandinTest::Parse(station1.Next(20000)),
+                                      StandinTest::Parse(station2.Next(20000))};
+        // The server runs them in the order it reads them: the one it runs first is stored.
+        const int stored = replies[0].GetField(QStringLiteral("RET")) == QLatin1String("1") ? 0 : 1;
+        EXPECT_EQ(replies[stored].GetField(QStringLiteral("RET")), QStringLiteral("1"));
+        EXPECT_EQ(replies[1 - stored].GetField(QStringLiteral("RET")), QStringLiteral("0"));
+        EXPECT_EQ(replies[1 - stored].GetField(QStringLiteral("ERR")), QStringLiteral("CHG"));
+        const QStringList after = Rows(rowsSql).value(0).split(u'|');
+        ASSERT_EQ(after.size(), 2);
+        EXPECT_EQ(after.at(0).toInt() + after.at(1).toInt(),
+                  before.value(0).toInt() + before.value(1).toInt() + 1)
+            << "one follow-up or one call";
+        EXPECT_EQ(
+            Rows(QStringLiteral("select nStatus, sSettledBy, sCourtesy from tbJobMaster where nJobID = ") +
+                 job)
+                .value(0),
+            QLatin1String(c.stored[stored]));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, SlowDatabase, Roads::Both(), Roads::Name);
+
+} // namespace
