@@ -13,8 +13,10 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlResult>
 #include <sql.h>
 #include <sqlext.h>
+#include <sqlite3.h>
 
 namespace Module_Common {
 namespace {
@@ -96,6 +98,13 @@ bool ExecOne(QSqlDatabase& db, SqlDialect::Target target, QStringView statement,
 
 bool OpenConnection(const QString& connectionName, bool odbc, const QString& source)
 {
+    return OpenConnection(connectionName, odbc, source, Globals::Workstation.DBUser,
+                          Globals::Workstation.DBPassword);
+}
+
+bool OpenConnection(const QString& connectionName, bool odbc, const QString& source, const QString& user,
+                    const QString& password)
+{
     {
         const QMutexLocker lock(&DialectsLock());
         Dialects().remove(connectionName);
@@ -108,8 +117,8 @@ bool OpenConnection(const QString& connectionName, bool odbc, const QString& sou
     }
     if (odbc) {
         db.setDatabaseName(source); // the data source name alone
-        db.setUserName(Globals::Workstation.DBUser);
-        db.setPassword(Globals::Workstation.DBPassword);
+        db.setUserName(user);
+        db.setPassword(password);
     } else {
         const QString path = QDir::isRelativePath(source) ? Module_Main::InProgramFolder(source) : source;
         if (!QFileInfo(path).isFile()) {
@@ -128,6 +137,30 @@ bool OpenConnection(const QString& connectionName, bool odbc, const QString& sou
     const QMutexLocker lock(&DialectsLock());
     Dialects().insert(connectionName, target);
     return true;
+}
+
+std::function<void()> StatementInterrupt(const QSqlQuery& query)
+{
+    const QSqlDriver* driver = query.driver();
+    if (!driver)
+        return {};
+    const QVariant connection = driver->handle();
+    if (connection.isValid() && qstrcmp(connection.typeName(), "sqlite3*") == 0) {
+        sqlite3* db = *static_cast<sqlite3* const*>(connection.constData());
+        if (!db)
+            return {};
+        return [db] { sqlite3_interrupt(db); };
+    }
+    const QSqlResult* result = query.result();
+    const QVariant statement = result ? result->handle() : QVariant();
+    // Qt hands the ODBC statement handle over as SQLHANDLE, a void pointer.
+    if (!statement.isValid() ||
+        (qstrcmp(statement.typeName(), "SQLHANDLE") != 0 && qstrcmp(statement.typeName(), "void*") != 0))
+        return {};
+    SQLHANDLE stmt = *static_cast<const SQLHANDLE*>(statement.constData());
+    if (!stmt)
+        return {};
+    return [stmt] { SQLCancel(stmt); };
 }
 
 void RemoveConnection(const QString& connectionName)

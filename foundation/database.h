@@ -21,6 +21,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+
 namespace Module_Common {
 
 // The connection strings the original built (the SQL Server ones carry the password: keep
@@ -62,10 +64,19 @@ QSqlDatabase SMSConnection();
 // (with Globals::Workstation.DBUser / DBPassword). On failure the current error is set, the closed
 // connection stays registered under the name, and false is returned.
 bool OpenConnection(const QString& connectionName, bool odbc, const QString& source);
+// The same with the ODBC login given (a connection opened on a thread of its own takes the
+// login the window's thread read, not the globals that thread may be changing).
+bool OpenConnection(const QString& connectionName, bool odbc, const QString& source, const QString& user,
+                    const QString& password);
 // Closes and unregisters a connection opened by OpenConnection.
 void RemoveConnection(const QString& connectionName);
 // The dialect the bridge uses for a connection (found out when it was opened).
 SqlDialect::Target DialectOf(const QSqlDatabase& db);
+// How to stop query's statement while another thread runs it: the embedded database's interrupt
+// of the connection, the ODBC cancel of the statement. Taken in the running thread once the
+// query is prepared; callable from any thread until the query ends (the caller makes sure it is
+// not called after). Empty when the driver has no such handle.
+std::function<void()> StatementInterrupt(const QSqlQuery& query);
 // Runs a batch of statements separated by Chr(6) on db, each through the bridge; rs gets the
 // last statement's rows (closed when it returned none). Stops at the first failing statement:
 // false, errText = the database's description, the current error set.
