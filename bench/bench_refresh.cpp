@@ -98,12 +98,7 @@ struct Rig {
         const QString file = dir.path() + QStringLiteral("/VuviVedari.db");
         if (!BenchDb::MakeJobDatabase(file, kJobs))
             return false;
-        Globals::Workstation.SQLServer = false;
-        Globals::Workstation.DataSource = file;
-        Globals::User.UserID = QStringLiteral("op1");
-        Globals::User.UserDept = QStringLiteral("Call Centre");
-        Globals::User.UserJobTypeFilter = QStringLiteral("(a.sJobType = '001' OR a.sJobType = '002')");
-        Globals::User.UseSystemDate = true;
+        BenchDb::UseJobDatabase(file);
         Globals::Workstation.AlertNewJobSound.clear();
         Globals::Workstation.AlertTimeoutSound.clear();
 

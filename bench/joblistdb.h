@@ -1,6 +1,8 @@
 #pragma once
 // The database the main-window benchmarks load: the schema and `jobs` jobs of today, every
 // status, two job types, all of them in the view of the user "op1" of "Call Centre".
+#include "foundation/globals.h"
+
 #include <QFile>
 #include <QString>
 
@@ -32,6 +34,17 @@ FROM n;
                     sqlite3_exec(db, rows.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
     return ok;
+}
+
+// The embedded road on file, as the user "op1" of "Call Centre" who sees the jobs made above.
+inline void UseJobDatabase(const QString& file)
+{
+    Globals::Workstation.SQLServer = false;
+    Globals::Workstation.DataSource = file;
+    Globals::User.UserID = QStringLiteral("op1");
+    Globals::User.UserDept = QStringLiteral("Call Centre");
+    Globals::User.UserJobTypeFilter = QStringLiteral("(a.sJobType = '001' OR a.sJobType = '002')");
+    Globals::User.UseSystemDate = true;
 }
 
 } // namespace BenchDb

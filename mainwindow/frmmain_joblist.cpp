@@ -4,6 +4,7 @@
 #include "foundation/clock.h"
 #include "foundation/database.h"
 #include "foundation/errors.h"
+#include "foundation/heappolicy.h"
 #include "foundation/recordset.h"
 #include "mainwindow/joblistquery.h"
 
@@ -139,6 +140,7 @@ void frmMain::EndJobListLoad(bool queried)
         return;
     }
     EndRefreshCommand();
+    Module_Common::GiveBackFreeMemory(); // what the last rows took and the new ones do not need
     emit reloadsSettled();
 }
 
