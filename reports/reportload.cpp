@@ -12,6 +12,10 @@
 
 #include <thread>
 
+#if defined(Q_OS_LINUX)
+#include <sys/resource.h>
+#endif
+
 namespace Reports {
 namespace {
 
@@ -41,6 +45,17 @@ bool Open(LoadedReport& out, const QString& path)
         return Fail(out, Module_Common::ErrNo::FileNotFound, err);
     out.report = std::move(report);
     return true;
+}
+
+// Lowers the calling thread's share of the processor below the window's: on a machine with
+// few cores the window's thread, not the report's, runs first when both want to (the load takes
+// what the window leaves).
+void YieldToTheWindow()
+{
+#if defined(Q_OS_LINUX)
+    // On Linux the nice value is the calling thread's own.
+    setpriority(PRIO_PROCESS, 0, 5);
+#endif
 }
 
 } // namespace
@@ -250,6 +265,7 @@ bool ReportLoader::Start(LoadedReport&& prepared)
     job->report = std::move(prepared);
     job_ = job;
     thread_ = QThread::create([job]() mutable {
+        YieldToTheWindow();
         // The connection is opened here, used here and closed here, before the thread ends.
         job->ok = ReadAndLayOut(job->report, &job->state, true);
         if (job->state.Cancelled() && !job->ok) {
