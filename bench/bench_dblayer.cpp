@@ -5,6 +5,7 @@
 #include "bench/benchmain.h"
 #include "foundation/database.h"
 #include "foundation/globals.h"
+#include "foundation/heappolicy.h"
 #include "foundation/programfolder.h"
 #include "foundation/sqldialect.h"
 
@@ -223,6 +224,8 @@ BENCHMARK(BM_Bridge)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
+    // The heap as Olvarin keeps it (its main makes the same setting).
+    Module_Common::KeepFreedBlocks();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     const int failed = BenchMain::Run();

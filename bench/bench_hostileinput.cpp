@@ -1,6 +1,10 @@
 // Foundation parsers on long hostile inputs: each must take time in proportion to the input.
-// Google Benchmark fits the complexity (the "BigO" line should read N, not N^2).
+// Google Benchmark fits the complexity (the "BigO" line should read N, not N^2); the bridge's
+// largest run also reports "fit_x_per_doubling", the growth per doubling of a least-squares line
+// through the processor time of every size (2.0 = linear), and the label says SUPERLINEAR above
+// 2.6 (growth.h).
 #include "bench/benchmain.h"
+#include "bench/growth.h"
 #include "foundation/clsrsformat.h"
 #include "foundation/programfolder.h"
 #include "foundation/sqldialect.h"
@@ -9,28 +13,51 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <map>
+#include <string>
+
 namespace {
+
+constexpr int64_t kLargest = 1 << 18;
+
+// Times the bridge on sql for a benchmark of the size series `name`; a statement that is not
+// refused fails the run.
+void RefusedInTime(benchmark::State& state, const std::string& name, const QString& sql,
+                   SqlDialect::Target target)
+{
+    static std::map<std::string, std::map<int, double>> series;
+    const double cpu = Growth::CpuMs();
+    for (auto _ : state) {
+        QString out = SqlDialect::Translate(sql, target);
+        if (!out.startsWith(QLatin1String("OLV_REFUSED"))) {
+            Growth::Fail(state, "the statement was not refused");
+            return;
+        }
+    }
+    state.SetComplexityN(state.range(0));
+    auto& times = series[name];
+    times[int(state.range(0))] = (Growth::CpuMs() - cpu) / double(std::max<int64_t>(1, state.iterations()));
+    if (state.range(0) != kLargest)
+        return;
+    const double fit = Growth::Meter::PerDoubling(times);
+    state.counters["fit_x_per_doubling"] = fit;
+    if (fit > Growth::kSuperlinear)
+        state.SetLabel("SUPERLINEAR: x" + std::to_string(fit) + " per doubling over the series");
+}
 
 // An unclosed '[' after a long run of "a.": the bridge refuses it after one walk.
 void BM_BridgeUnclosedBracket(benchmark::State& state)
 {
-    const QString sql = QStringLiteral("a.").repeated(int(state.range(0))) + QLatin1Char('[');
-    for (auto _ : state) {
-        QString out = SqlDialect::Translate(sql, SqlDialect::Target::SQLite);
-        benchmark::DoNotOptimize(out);
-    }
-    state.SetComplexityN(state.range(0));
+    RefusedInTime(state, "unclosed", QStringLiteral("a.").repeated(int(state.range(0))) + QLatin1Char('['),
+                  SqlDialect::Target::SQLite);
 }
 
 // Many '[' and no ']' at all.
 void BM_BridgeOpenBrackets(benchmark::State& state)
 {
-    const QString sql = QString(int(state.range(0)), QLatin1Char('['));
-    for (auto _ : state) {
-        QString out = SqlDialect::Translate(sql, SqlDialect::Target::PostgreSQL);
-        benchmark::DoNotOptimize(out);
-    }
-    state.SetComplexityN(state.range(0));
+    RefusedInTime(state, "open", QString(int(state.range(0)), QLatin1Char('[')),
+                  SqlDialect::Target::PostgreSQL);
 }
 
 // The record-set parser on n field separators and n row ends: a table of n x n cells that
@@ -47,8 +74,8 @@ void BM_RecordSetSeparators(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
-BENCHMARK(BM_BridgeUnclosedBracket)->RangeMultiplier(4)->Range(1 << 10, 1 << 18)->Complexity();
-BENCHMARK(BM_BridgeOpenBrackets)->RangeMultiplier(4)->Range(1 << 10, 1 << 18)->Complexity();
+BENCHMARK(BM_BridgeUnclosedBracket)->RangeMultiplier(4)->Range(1 << 10, kLargest)->Complexity();
+BENCHMARK(BM_BridgeOpenBrackets)->RangeMultiplier(4)->Range(1 << 10, kLargest)->Complexity();
 
 } // namespace
 

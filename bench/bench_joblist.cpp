@@ -8,6 +8,7 @@
 // OLV_PG_PORT is not set).
 #include "bench/benchmain.h"
 #include "bench/joblistdb.h"
+#include "bench/mainwindowrig.h"
 #include "bench/pgroad.h"
 #include "foundation/clock.h"
 #include "foundation/database.h"
@@ -84,12 +85,7 @@ SELECT i, datetime('now', 'localtime', '-' || (i % 600) || ' seconds'), '+601234
            RunScript(SmsFile(), fails);
 }
 
-// Runs the event loop until the window's lists are settled.
-void Settle(const frmMain& window)
-{
-    while (window.ReloadActive())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-}
+using BenchWindow::Settle;
 
 // One main window over the 10,000-row database, shown (offscreen), for all the benchmarks.
 struct Rig {
@@ -105,23 +101,8 @@ struct Rig {
         file = dir.path() + QStringLiteral("/VuviVedari.db");
         if (!BenchDb::MakeJobDatabase(file, kRows) || !AddListRows(file))
             return;
-        Globals::Workstation.SQLServer = false;
-        Globals::Workstation.DataSource = file;
-        Globals::User.UserID = QStringLiteral("op1");
-        Globals::User.UserDept = QStringLiteral("Call Centre");
-        Globals::User.UserJobTypeFilter = QStringLiteral("(a.sJobType = '001' OR a.sJobType = '002')");
-        Globals::User.UseSystemDate = true;
-        window = std::make_unique<frmMain>();
-        window->LoadPauseMs = 0;
-        window->EndProgram = [] {};
-        Globals::MainForm = window.get();
-        window->Load();
-        Settle(*window);
-        window->TmrReFresh()->stop();
-        window->Uptim()->stop();
-        window->showNormal();
-        window->resize(1280, 720);
-        QApplication::processEvents();
+        BenchDb::UseJobDatabase(file);
+        window = BenchWindow::Open();
         ok = true;
     }
 };

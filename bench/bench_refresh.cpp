@@ -54,9 +54,7 @@ struct Rig {
         const QString file = dir.path() + QStringLiteral("/VuviVedari.db");
         if (!BenchDb::MakeJobDatabase(file, kJobs))
             return false;
-        Globals::Workstation.SQLServer = false;
-        Globals::Workstation.DataSource = file;
-        BenchDb::UseJobListUser();
+        BenchDb::UseJobDatabase(file);
 
         window = std::make_unique<frmMain>();
         window->EndProgram = [] {};

@@ -16,7 +16,11 @@
 // between its firings from the request until the report is on view (gap_ms; goal: 100 ms at
 // most, the label says GOAL MISSED above it) beside the report's own time (report_ms) and its
 // pages; idle_gap_ms is the same timer's largest gap over 2 s with nothing to do before each
-// load (what a busy machine takes from the thread whatever the program does).
+// load (what a busy machine takes from the thread whatever the program does); when the goal is
+// missed the label names the event that took longest on the window's thread.
+// BM_ReportWindowClose: the same window closed while report 13 is being read, on both roads:
+// close_ms is the time the close takes on the window's thread (goal: 100 ms at most, GOAL MISSED
+// above it); the run fails when the load's connection is still open 30 s later.
 #include "bench/benchmain.h"
 #include "bench/pgroad.h"
 #include "reports/frmreport.h"
@@ -33,13 +37,17 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QEventLoop>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <sqlite3.h>
+
+#include <string>
 
 namespace {
 
@@ -264,6 +272,45 @@ BENCHMARK(BM_SubreportReport)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
+// The program's application: it times each event the window's thread hands out, so a gap can be
+// put down to the event that made it (its receiver's class and the event's type).
+class TimedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        if (depth_++ > 0) {
+            const bool done = QApplication::notify(receiver, event);
+            --depth_;
+            return done;
+        }
+        QElapsedTimer t;
+        t.start();
+        const QEvent::Type type = event->type();
+        const char* what = receiver->metaObject()->className();
+        const bool done = QApplication::notify(receiver, event);
+        --depth_;
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        if (ms > slowestMs) {
+            slowestMs = ms;
+            slowest = std::string(what) + " event " + std::to_string(int(type));
+        }
+        return done;
+    }
+    void ResetSlowest()
+    {
+        slowestMs = 0;
+        slowest.clear();
+    }
+    double slowestMs = 0;
+    std::string slowest;
+
+private:
+    int depth_ = 0;
+};
+
+TimedApplication* App() { return static_cast<TimedApplication*>(QCoreApplication::instance()); }
+
 // A 1 ms timer of the window's thread and the largest gap between its firings since Start.
 class GapMeter {
 public:
@@ -308,6 +355,16 @@ double IdleGap(int ms)
     return meter.Stop();
 }
 
+// Report 13 over June 2025: every job of the month with its follow-ups.
+Reports::ReportRequest Report13()
+{
+    Reports::ReportRequest r;
+    r.ReportNumber = QStringLiteral("13");
+    r.ReportStartDate = QDate(2025, 6, 1);
+    r.ReportEndDate = QDate(2025, 6, 30);
+    return r;
+}
+
 // state.range(0): 1 on the ODBC road.
 void BM_ReportWindowGap(benchmark::State& state)
 {
@@ -315,15 +372,14 @@ void BM_ReportWindowGap(benchmark::State& state)
     QTemporaryDir dir;
     if (!PrepareRoad(dir, state, odbc))
         return;
-    Reports::ReportRequest r;
-    r.ReportNumber = QStringLiteral("13");
-    r.ReportStartDate = QDate(2025, 6, 1);
-    r.ReportEndDate = QDate(2025, 6, 30);
+    const Reports::ReportRequest r = Report13();
     frmReport viewer;
     viewer.show();
     QCoreApplication::processEvents();
 
     double gapMs = 0;
+    double slowestMs = 0;
+    std::string slowest;
     double idleGapMs = 0;
     double reportMs = 0;
     int pages = 0;
@@ -334,6 +390,7 @@ void BM_ReportWindowGap(benchmark::State& state)
         GapMeter meter;
         QEventLoop wait;
         bool ok = false;
+        App()->ResetSlowest();
         const auto done = QObject::connect(&viewer, &frmReport::loadFinished, [&](bool loaded) {
             ok = loaded;
             wait.quit();
@@ -356,13 +413,19 @@ void BM_ReportWindowGap(benchmark::State& state)
             state.SkipWithError("the report did not load in its window");
             return;
         }
-        gapMs = qMax(gapMs, gap);
+        if (gap > gapMs) {
+            gapMs = gap;
+            slowestMs = App()->slowestMs;
+            slowest = App()->slowest;
+        }
         pages = viewer.Viewer()->PageCount();
         rows = int(viewer.CurrentReport()->Rows().size());
     }
     if (rows < kJobs)
         state.SkipWithError("not every job was read");
-    state.SetLabel(std::string(odbc ? "ODBC" : "embedded") + (gapMs > 100 ? " GOAL MISSED" : ""));
+    state.SetLabel(std::string(odbc ? "ODBC" : "embedded") +
+                   (gapMs > 100 ? " GOAL MISSED (slowest event: " + slowest + ")" : ""));
+    state.counters["slowest_event_ms"] = slowestMs;
     state.counters["rows"] = rows;
     state.counters["pages"] = pages;
     state.counters["gap_ms"] = gapMs;
@@ -373,6 +436,52 @@ void BM_ReportWindowGap(benchmark::State& state)
 }
 BENCHMARK(BM_ReportWindowGap)->ArgName("odbc")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// state.range(0): 1 on the ODBC road.
+void BM_ReportWindowClose(benchmark::State& state)
+{
+    const bool odbc = state.range(0) == 1;
+    QTemporaryDir dir;
+    if (!PrepareRoad(dir, state, odbc))
+        return;
+    const Reports::ReportRequest r = Report13();
+    const QStringList connections = QSqlDatabase::connectionNames();
+    double closeMs = 0;
+    for (auto _ : state) {
+        auto* viewer = new frmReport;
+        viewer->show();
+        if (!viewer->LoadRequest(r)) {
+            delete viewer;
+            state.SkipWithError("the report could not be asked for");
+            return;
+        }
+        // Closed while the rows are read.
+        const Reports::LoadState& load = viewer->Viewer()->Loader()->State();
+        while (load.stage.load() < Reports::LoadState::Reading)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QElapsedTimer clock;
+        clock.start();
+        delete viewer;
+        closeMs = qMax(closeMs, double(clock.nsecsElapsed()) / 1e6);
+        QElapsedTimer left;
+        left.start();
+        while (QSqlDatabase::connectionNames() != connections && left.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (QSqlDatabase::connectionNames() != connections) {
+            state.SkipWithError("the closed window's load left its connection open");
+            return;
+        }
+    }
+    state.SetLabel(std::string(odbc ? "ODBC" : "embedded") + (closeMs > 100 ? " GOAL MISSED" : ""));
+    state.counters["close_ms"] = closeMs;
+    Module_Common::ResetConnections();
+}
+BENCHMARK(BM_ReportWindowClose)
+    ->ArgName("odbc")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -380,7 +489,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     PgTestDb::OdbcFolder();
-    QApplication app(argc, argv);
+    TimedApplication app(argc, argv);
     MsgBoxSeam::Enable(true);
     benchmark::Initialize(&argc, argv);
     const int failed = BenchMain::Run();

@@ -5,6 +5,7 @@
 #include "foundation/clsmsgfmt.h"
 #include "foundation/clsrsformat.h"
 #include "foundation/framecutter.h"
+#include "foundation/heappolicy.h"
 #include "growth.h"
 #include "rsreference.h"
 
@@ -40,6 +41,22 @@ void SetRates(benchmark::State& state, qsizetype chars)
                                                   benchmark::Counter::kIsRate);
 }
 
+// Whether rs holds the benchmark's table of `rows` rows (RsReference::Text): its size, its
+// field names and the cells at its corners and in its middle. A parser that read something else
+// is not timed.
+bool HoldsTable(bool parsed, const clsRSFormat& rs, int rows)
+{
+    if (!parsed || rs.NumRow() != rows - 1 || rs.NumField() != kFields - 1)
+        return false;
+    const auto cell = [](int r, int f) { return QStringLiteral("v%1-%2").arg(r).arg(f); };
+    for (const int r : {0, rows / 2, rows - 1})
+        for (const int f : {0, kFields / 2, kFields - 1})
+            if (rs.GetData(r, f) != cell(r, f))
+                return false;
+    return rs.GetData(-1, 0) == QLatin1String("sField0") &&
+           rs.GetData(-1, kFields - 1) == QStringLiteral("sField%1").arg(kFields - 1);
+}
+
 // The parser against the fixed yardstick (rsreference.h), timed in the same run: "x_reference" is
 // the parser's speed over the yardstick's (1.0 = as fast). At the commit before the link rework
 // it read about 1; when it falls under kReferenceFloor the label says REGRESSION.
@@ -58,9 +75,12 @@ void BM_InterprateString(benchmark::State& state)
         QElapsedTimer t;
         t.start();
         clsRSFormat rs;
-        benchmark::DoNotOptimize(rs.InterprateString(text));
-        benchmark::DoNotOptimize(rs.NumRow());
+        const bool parsed = rs.InterprateString(text);
         best = std::min(best, double(t.nsecsElapsed()) / 1e9);
+        if (!HoldsTable(parsed, rs, kRows)) {
+            Fail(state, "the reply was not parsed into its table");
+            return;
+        }
     }
     SetRates(state, text.size());
     // Best runs on both sides: a loaded machine slows single runs, not the best of many.
@@ -88,8 +108,8 @@ void BM_InterprateStringSeries(benchmark::State& state)
     const Growth::Meter meter;
     for (auto _ : state) {
         clsRSFormat rs;
-        if (!rs.InterprateString(text) || rs.NumRow() != rows - 1) {
-            Fail(state, "the reply was not parsed whole");
+        if (!HoldsTable(rs.InterprateString(text), rs, rows)) {
+            Fail(state, "the reply was not parsed into its table");
             return;
         }
     }
@@ -99,16 +119,24 @@ void BM_InterprateStringSeries(benchmark::State& state)
 BENCHMARK(BM_InterprateStringSeries)->Apply(Growth::Series);
 
 // A 4 MiB reply arriving in 4 KiB reads, as a busy socket delivers it: the cutter must look at
-// each byte about once, not once per read.
+// each byte about once, not once per read. Each run must give the one frame whole, and no junk.
 static void BM_FrameCutterSmallReads(benchmark::State& state)
 {
     const QByteArray frame = "\x02MSGR|CNT7|RET1|DTA" + QByteArray(4 * 1024 * 1024, 'x') + "|\x03";
+    const QByteArray body = frame.mid(1, frame.size() - 2);
     for (auto _ : state) {
         FrameCutter cutter;
-        qsizetype frames = 0;
-        for (qsizetype at = 0; at < frame.size(); at += 4096)
-            frames += cutter.Feed(frame.mid(at, 4096)).frames.size();
-        benchmark::DoNotOptimize(frames);
+        QList<QByteArray> frames;
+        qsizetype junk = 0;
+        for (qsizetype at = 0; at < frame.size(); at += 4096) {
+            const FrameCutter::Cut cut = cutter.Feed(frame.mid(at, 4096));
+            frames += cut.frames;
+            junk += cut.junk.size();
+        }
+        if (frames.size() != 1 || frames.front() != body || junk != 0 || !cutter.Pending().isEmpty()) {
+            Fail(state, "the reply did not come out as its one frame");
+            return;
+        }
     }
 }
 BENCHMARK(BM_FrameCutterSmallReads)->Unit(benchmark::kMillisecond);
@@ -120,7 +148,10 @@ void BM_ReplyFrameThenTable(benchmark::State& state)
         clsMsgFmt msg;
         msg.SetMsg(reply);
         clsRSFormat rs;
-        benchmark::DoNotOptimize(rs.InterprateString(msg.GetField(QStringLiteral("DTA"))));
+        if (!HoldsTable(rs.InterprateString(msg.GetField(QStringLiteral("DTA"))), rs, kRows)) {
+            Fail(state, "the reply's table was not parsed");
+            return;
+        }
     }
     SetRates(state, reply.size());
 }
@@ -184,6 +215,8 @@ BENCHMARK(BM_FormatString)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    // The heap as Olvarin keeps it (its main makes the same setting).
+    Module_Common::KeepFreedBlocks();
     QCoreApplication app(argc, argv);
     ::benchmark::Initialize(&argc, argv);
     const int failed = BenchMain::Run();

@@ -26,6 +26,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <thread>
 
 namespace {
@@ -144,65 +145,95 @@ private:
     std::thread thread_;
 };
 
-void BM_JunkFrame(benchmark::State& state)
+// What one junk run measured.
+struct JunkFigures {
+    double logKB = 0, rssMiB = 0, heldMiB = 0, gapMs = 0;
+};
+
+// One junk run in this process: the link reads the junk and the notice after it. False when the
+// notice never came.
+bool MeasureJunk(JunkFigures& figures)
 {
     // OLV_BENCH_JUNK_MIB changes the junk's size (0 shows the machine's own timer gaps).
-    const qsizetype kJunk = qEnvironmentVariableIntValue("OLV_BENCH_JUNK_MIB") > 0 ||
-                                    qEnvironmentVariableIsSet("OLV_BENCH_JUNK_MIB")
+    const qsizetype kJunk = qEnvironmentVariableIsSet("OLV_BENCH_JUNK_MIB")
                                 ? qsizetype(qEnvironmentVariableIntValue("OLV_BENCH_JUNK_MIB")) * 1024 * 1024
                                 : qsizetype(17) * 1024 * 1024;
-    double logKB = 0, rssMiB = 0, heldMiB = 0, gapMs = 0;
-    for (auto _ : state) {
-        QTemporaryDir dir;
-        Module_Main::SetProgramFolder(dir.path());
-        Globals::Workstation.LogQuery = 1;
-        QByteArray bytes = '\x02' + QByteArray(kJunk, 'x') + "\x02MSAL|JOB42|RMDCall back|\x03";
-        JunkPeer peer(std::move(bytes));
-        QFile ini(dir.filePath(QStringLiteral("VADazuze.ini")));
-        ini.open(QIODevice::WriteOnly);
-        ini.write(QStringLiteral("[General]\r\nCCServerPort=%1\r\n").arg(peer.Port()).toUtf8());
-        ini.close();
-        ResetPeakResident();
-        const qint64 rssBefore = ResidentBytes();
-        qint64 rssPeak = rssBefore;
-        qsizetype held = 0;
-        QElapsedTimer clock;
-        qint64 last = 0, widest = 0;
-        {
-            ServerLink link;
-            QTimer tick;
-            tick.setInterval(5);
-            QObject::connect(&tick, &QTimer::timeout, [&] {
-                widest = std::max(widest, clock.elapsed() - last);
-                last = clock.elapsed();
-                rssPeak = std::max(rssPeak, ResidentBytes());
-                held = std::max(held, link.ReceiveHeldBytes());
-            });
-            clock.start();
-            tick.start();
-            link.Load();
-            link.Timer1()->stop();
-            link.Timer2()->stop();
-            const bool read = QTest::qWaitFor([&] { return link.PendingNotices().size() == 1; }, 60000);
-            tick.stop();
-            rssPeak = std::max({rssPeak, ResidentBytes(), ResidentBytes("VmHWM:")});
-            if (!read)
-                state.SkipWithError("the notice after the junk never came");
-            link.Unload();
-        }
-        const QString log =
-            dir.filePath(QStringLiteral("Log/SCK-") + Clock::Today().toString(QStringLiteral("yyyy-MM-dd")) +
-                         QStringLiteral(".log"));
-        logKB = double(QFileInfo(log).size()) / 1024;
-        rssMiB = double(rssPeak - rssBefore) / (1024 * 1024);
-        heldMiB = double(held) / (1024 * 1024);
-        gapMs = double(widest);
-        Globals::Workstation.LogQuery = 0;
+    QTemporaryDir dir;
+    Module_Main::SetProgramFolder(dir.path());
+    Globals::Workstation.LogQuery = 1;
+    QByteArray bytes = '\x02' + QByteArray(kJunk, 'x') + "\x02MSAL|JOB42|RMDCall back|\x03";
+    JunkPeer peer(std::move(bytes));
+    QFile ini(dir.filePath(QStringLiteral("VADazuze.ini")));
+    ini.open(QIODevice::WriteOnly);
+    ini.write(QStringLiteral("[General]\r\nCCServerPort=%1\r\n").arg(peer.Port()).toUtf8());
+    ini.close();
+    ResetPeakResident();
+    const qint64 rssBefore = ResidentBytes();
+    qint64 rssPeak = rssBefore;
+    qsizetype held = 0;
+    QElapsedTimer clock;
+    qint64 last = 0, widest = 0;
+    bool read = false;
+    {
+        ServerLink link;
+        QTimer tick;
+        tick.setInterval(5);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            widest = std::max(widest, clock.elapsed() - last);
+            last = clock.elapsed();
+            rssPeak = std::max(rssPeak, ResidentBytes());
+            held = std::max(held, link.ReceiveHeldBytes());
+        });
+        clock.start();
+        tick.start();
+        link.Load();
+        link.Timer1()->stop();
+        link.Timer2()->stop();
+        read = QTest::qWaitFor([&] { return link.PendingNotices().size() == 1; }, 60000);
+        tick.stop();
+        rssPeak = std::max({rssPeak, ResidentBytes(), ResidentBytes("VmHWM:")});
+        link.Unload();
     }
-    state.counters["log_KB"] = logKB;
-    state.counters["rss_growth_MiB"] = rssMiB;
-    state.counters["cutter_held_MiB"] = heldMiB;
-    state.counters["longest_gap_ms"] = gapMs;
+    const QString log =
+        dir.filePath(QStringLiteral("Log/SCK-") + Clock::Today().toString(QStringLiteral("yyyy-MM-dd")) +
+                     QStringLiteral(".log"));
+    figures.logKB = double(QFileInfo(log).size()) / 1024;
+    figures.rssMiB = double(rssPeak - rssBefore) / (1024 * 1024);
+    figures.heldMiB = double(held) / (1024 * 1024);
+    figures.gapMs = double(widest);
+    Globals::Workstation.LogQuery = 0;
+    return read;
+}
+
+// Set in the environment of this program run again for the junk alone.
+constexpr char kJunkChild[] = "OLV_BENCH_JUNK_CHILD";
+
+// The junk run stands alone: this program run again in a process of its own for it, so its memory
+// figure does not depend on what the heap of an earlier benchmark holds.
+void BM_JunkFrame(benchmark::State& state)
+{
+    JunkFigures figures;
+    for (auto _ : state) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QLatin1String(kJunkChild), QStringLiteral("1"));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit) {
+            state.SkipWithError("the junk run's process did not end");
+            return;
+        }
+        const QList<QByteArray> out = child.readAllStandardOutput().trimmed().split(' ');
+        if (child.exitCode() != 0 || out.size() != 4) {
+            state.SkipWithError("the notice after the junk never came");
+            return;
+        }
+        figures = {out[0].toDouble(), out[1].toDouble(), out[2].toDouble(), out[3].toDouble()};
+    }
+    state.counters["log_KB"] = figures.logKB;
+    state.counters["rss_growth_MiB"] = figures.rssMiB;
+    state.counters["cutter_held_MiB"] = figures.heldMiB;
+    state.counters["longest_gap_ms"] = figures.gapMs;
 }
 BENCHMARK(BM_JunkFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -213,6 +244,12 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet(kJunkChild)) {
+        JunkFigures figures;
+        const bool read = MeasureJunk(figures);
+        std::printf("%f %f %f %f\n", figures.logKB, figures.rssMiB, figures.heldMiB, figures.gapMs);
+        return read ? 0 : 1;
+    }
     Rig rig;
     theRig = &rig;
     benchmark::Initialize(&argc, argv);

@@ -1,10 +1,14 @@
 #pragma once
 // The doubling series of the benchmarks that read ever larger results: sizes from 10,000 to
 // 200,000 in doublings (160,000 to 200,000 the last step). Each size reports its processor time
-// and page faults per call and "x_per_doubling": the time's growth over the size before, brought
-// to one doubling (2.0 = linear; the label says SUPERLINEAR above 2.6). Processor time (user and
-// system, so page faults count) is what a busy machine does not stretch as it stretches the wall
-// clock. A benchmark that cannot do its work calls Fail, and the program then exits non-zero.
+// and page faults per call. Growth is judged on whole doublings only, never on a part of one
+// (a fifth more time over a quarter more rows, raised to a power, is noise): "x_per_doubling" is
+// the time's growth over the size half as large, where the series has one (2.0 = linear), and
+// the series' last size reports "fit_x_per_doubling", the growth per doubling of a least-squares
+// line through every size's time (log time over log size); the label says SUPERLINEAR when the
+// fit is above 2.6. Processor time (user and system, so page faults count) is what a busy
+// machine does not stretch as it stretches the wall clock. A benchmark that cannot do its work
+// calls Fail, and the program then exits non-zero.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -13,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <ctime>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -50,8 +55,8 @@ inline void Series(benchmark::internal::Benchmark* b)
 class Meter {
 public:
     Meter() : faults_(MinorFaults()), cpu_(CpuMs()) {}
-    // The size's time and faults per call, and the time's growth over the size before in the
-    // series `name`.
+    // The size's time and faults per call, and the time's growth in the series `name`: over the
+    // size half as large, and, at the series' last size, over the whole series.
     void Report(benchmark::State& state, const std::string& name, int size) const
     {
         static std::map<std::string, std::map<int, double>> series;
@@ -61,15 +66,39 @@ public:
         state.counters["cpu_ms/call"] = ms;
         auto& times = series[name];
         times[size] = ms;
-        auto before = times.find(size);
-        if (before == times.begin())
+        const auto half = times.find(size / 2);
+        if (size % 2 == 0 && half != times.end() && half->second > 0)
+            state.counters["x_per_doubling"] = ms / half->second;
+        if (size != kSizes[std::size(kSizes) - 1])
             return;
-        --before;
-        const double perDoubling =
-            std::pow(ms / before->second, 1.0 / std::log2(double(size) / before->first));
-        state.counters["x_per_doubling"] = perDoubling;
-        if (perDoubling > kSuperlinear)
-            state.SetLabel("SUPERLINEAR: x" + std::to_string(perDoubling) + " per doubling");
+        const double fit = PerDoubling(times);
+        if (fit <= 0)
+            return;
+        state.counters["fit_x_per_doubling"] = fit;
+        if (fit > kSuperlinear)
+            state.SetLabel("SUPERLINEAR: x" + std::to_string(fit) + " per doubling over the series");
+    }
+
+    // The growth per doubling of the least-squares line through log2(time) over log2(size);
+    // 0 when the sizes span less than two doublings.
+    static double PerDoubling(const std::map<int, double>& times)
+    {
+        double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+        for (const auto& [size, ms] : times) {
+            if (ms <= 0)
+                continue;
+            const double x = std::log2(double(size));
+            const double y = std::log2(ms);
+            n += 1;
+            sx += x;
+            sy += y;
+            sxx += x * x;
+            sxy += x * y;
+        }
+        if (n < 3 || times.rbegin()->first < 4 * times.begin()->first)
+            return 0;
+        const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+        return std::pow(2.0, slope);
     }
 
 private:

@@ -54,4 +54,12 @@ FROM n;
     return MakeDatabase(file, rows);
 }
 
+// The embedded road on file, as the user "op1" of "Call Centre" who sees the jobs made above.
+inline void UseJobDatabase(const QString& file)
+{
+    Globals::Workstation.SQLServer = false;
+    Globals::Workstation.DataSource = file;
+    UseJobListUser();
+}
+
 } // namespace BenchDb

@@ -2,7 +2,6 @@
 
 #include "foundation/dateformat.h"
 #include "foundation/errors.h"
-#include "foundation/heappolicy.h"
 
 #include <QDateTime>
 #include <QSqlError>
@@ -77,7 +76,6 @@ void clsRSFormat::ClearData()
 
 bool clsRSFormat::SplitRows(const QString& strdata)
 {
-    Module_Common::KeepLargeBlocks(); // the next parse takes back this one's memory without page faults
     ClearData();
     if (strdata.size() >= std::numeric_limits<qint32>::max()) {
         Module_Common::SetError(kOutOfStringSpace, QStringLiteral("Out of string space"));

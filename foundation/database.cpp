@@ -13,8 +13,10 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlResult>
 #include <sql.h>
 #include <sqlext.h>
+#include <sqlite3.h>
 
 namespace Module_Common {
 namespace {
@@ -149,6 +151,30 @@ bool DatabaseAnswers(const QSqlDatabase& db)
     return probe.exec(DialectOf(db) == SqlDialect::Target::SQLite ? QStringLiteral("select count(*) from sqlite_master")
                                                                  : QStringLiteral("select 1")) &&
            probe.next();
+}
+
+std::function<void()> StatementInterrupt(const QSqlQuery& query)
+{
+    const QSqlDriver* driver = query.driver();
+    if (!driver)
+        return {};
+    const QVariant connection = driver->handle();
+    if (connection.isValid() && qstrcmp(connection.typeName(), "sqlite3*") == 0) {
+        sqlite3* db = *static_cast<sqlite3* const*>(connection.constData());
+        if (!db)
+            return {};
+        return [db] { sqlite3_interrupt(db); };
+    }
+    const QSqlResult* result = query.result();
+    const QVariant statement = result ? result->handle() : QVariant();
+    // Qt hands the ODBC statement handle over as SQLHANDLE, a void pointer.
+    if (!statement.isValid() ||
+        (qstrcmp(statement.typeName(), "SQLHANDLE") != 0 && qstrcmp(statement.typeName(), "void*") != 0))
+        return {};
+    SQLHANDLE stmt = *static_cast<const SQLHANDLE*>(statement.constData());
+    if (!stmt)
+        return {};
+    return [stmt] { SQLCancel(stmt); };
 }
 
 void RemoveConnection(const QString& connectionName)

@@ -21,6 +21,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+
 namespace Module_Common {
 
 // The connection strings the original built (the SQL Server ones carry the password: keep
@@ -80,6 +82,11 @@ SqlDialect::Target DialectOf(const QSqlDatabase& db);
 // Whether the database behind an open connection answers a statement that reads it: after a
 // failed statement, a database that answers refused it; one that does not cannot be reached.
 bool DatabaseAnswers(const QSqlDatabase& db);
+// How to stop query's statement while another thread runs it: the embedded database's interrupt
+// of the connection, the ODBC cancel of the statement. Taken in the running thread once the
+// query is prepared; callable from any thread until the query ends (the caller makes sure it is
+// not called after). Empty when the driver has no such handle.
+std::function<void()> StatementInterrupt(const QSqlQuery& query);
 // Runs a batch of statements separated by Chr(6) on db, each through the bridge; rs gets the
 // last statement's rows (closed when it returned none). Stops at the first failing statement:
 // false, errText = the database's description, the current error set.

@@ -1,7 +1,5 @@
 #include "recordset.h"
 
-#include "foundation/heappolicy.h"
-
 #include <QDateTime>
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -77,7 +75,6 @@ QVector<bool> SqliteDateColumns(const QSqlQuery& query, int count)
 
 void Recordset::Load(QSqlQuery& query)
 {
-    KeepLargeBlocks(); // a reload takes back the memory the last load freed, without page faults
     Close();
     if (!query.isActive() || !query.isSelect())
         return;

@@ -192,6 +192,59 @@ qsizetype SkipGaps(QStringView s, qsizetype i)
     return i;
 }
 
+// One part of a name chain: a word or a [bracketed name] (the text inside the brackets).
+struct NamePart {
+    QStringView text;
+    bool bracketed = false;
+};
+enum class PartRead { Part, None, Unclosed, Empty };
+
+// Reads the part of a name chain at j and moves j past it. A bracketed name runs to the first
+// ']' not doubled: "]]" stands for ']'.
+PartRead ReadNamePart(QStringView sql, qsizetype& j, NamePart& part)
+{
+    const qsizetype n = sql.size();
+    if (j < n && sql[j] == QLatin1Char('[')) {
+        qsizetype close = j + 1;
+        while (close < n) {
+            if (sql[close] == QLatin1Char(']')) {
+                if (close + 1 < n && sql[close + 1] == QLatin1Char(']'))
+                    close += 2;
+                else
+                    break;
+            } else {
+                ++close;
+            }
+        }
+        if (close >= n)
+            return PartRead::Unclosed;
+        if (close == j + 1)
+            return PartRead::Empty;
+        part = {sql.mid(j + 1, close - j - 1), true};
+        j = close + 1;
+        return PartRead::Part;
+    }
+    if (j < n && IsIdentStart(sql[j])) {
+        const qsizetype start = j;
+        while (j < n && IsIdentChar(sql[j]))
+            ++j;
+        part = {sql.mid(start, j - start), false};
+        return PartRead::Part;
+    }
+    return PartRead::None;
+}
+
+// After a part at j: whether a '.' and another part follow (j then moves onto that part).
+bool NextNamePart(QStringView sql, qsizetype& j)
+{
+    if (j + 1 < sql.size() && sql[j] == QLatin1Char('.') &&
+        (IsIdentStart(sql[j + 1]) || sql[j + 1] == QLatin1Char('['))) {
+        ++j;
+        return true;
+    }
+    return false;
+}
+
 // A statement the bridge cannot carry over with its meaning: a text that every database
 // refuses to parse, so nothing of it runs and the failure is reported as for any other
 // statement the database rejects.
@@ -434,73 +487,54 @@ QString Translate(QStringView sql, Target target)
         }
 
         if (IsIdentStart(c) || c == QLatin1Char('[')) {
-            // A name chain: part(.part)*, each part a word or a [bracketed name].
-            // A bracketed name runs to the first ']' not doubled: "]]" stands for ']'.
-            QVarLengthArray<QStringView, 4> parts;
-            QVarLengthArray<bool, 4> bracketed;
+            // A name chain: part(.part)*, each part a word or a [bracketed name]. It is walked
+            // twice, nothing of it kept but where its parts start: once to its end (where the
+            // table name starts after the last "dbo", how many parts follow), then again from
+            // there as it is written out. However long the chain, the walk is linear in it and
+            // takes no memory.
             qsizetype j = i;
-            bool ok = true;
+            qsizetype firstAt = i; // where the parts written out start
+            qsizetype count = 0;   // parts from there on
+            NamePart part;
             while (true) {
-                if (j < n && sql[j] == QLatin1Char('[')) {
-                    qsizetype close = j + 1;
-                    while (close < n) {
-                        if (sql[close] == QLatin1Char(']')) {
-                            if (close + 1 < n && sql[close + 1] == QLatin1Char(']'))
-                                close += 2;
-                            else
-                                break;
-                        } else {
-                            ++close;
-                        }
-                    }
-                    if (close >= n)
-                        return Refused("unclosed bracket");
-                    if (close == j + 1)
-                        return Refused("empty bracketed name");
-                    parts.append(sql.mid(j + 1, close - j - 1));
-                    bracketed.append(true);
-                    j = close + 1;
-                } else if (j < n && IsIdentStart(sql[j])) {
-                    const qsizetype start = j;
-                    while (j < n && IsIdentChar(sql[j]))
-                        ++j;
-                    parts.append(sql.mid(start, j - start));
-                    bracketed.append(false);
-                } else {
-                    ok = !parts.isEmpty();
+                const PartRead read = ReadNamePart(sql, j, part);
+                if (read == PartRead::Unclosed)
+                    return Refused("unclosed bracket");
+                if (read == PartRead::Empty)
+                    return Refused("empty bracketed name");
+                if (read == PartRead::None)
                     break;
+                ++count;
+                if (!NextNamePart(sql, j))
+                    break;
+                // database.dbo.table and dbo.table name the table alone.
+                if (part.text.size() == 3 && Same(part.text, "dbo")) {
+                    firstAt = j;
+                    count = 0;
                 }
-                if (j + 1 < n && sql[j] == QLatin1Char('.') &&
-                    (IsIdentStart(sql[j + 1]) || sql[j + 1] == QLatin1Char('[')))
-                    ++j;
-                else
-                    break;
             }
-            if (!ok) { // cannot happen: the chain starts with a name or a '['
+            if (count == 0) { // cannot happen: the chain starts with a name or a '['
                 out += c;
                 ++i;
                 continue;
             }
-            // database.dbo.table and dbo.table name the table alone.
-            qsizetype first = 0;
-            for (qsizetype k = parts.size() - 2; k >= 0; --k)
-                if (Same(parts[k], "dbo")) {
-                    first = k + 1;
-                    break;
-                }
-            const bool oneWord = parts.size() - first == 1 && !bracketed[first];
-            const QStringView word = parts[first];
+            const bool fromStart = firstAt == i;
+            qsizetype at = firstAt;
+            NamePart firstPart;
+            ReadNamePart(sql, at, firstPart);
+            const bool oneWord = count == 1 && !firstPart.bracketed;
+            const QStringView word = firstPart.text;
             lastWasText = false;
             const bool wasStart = statementStart;
             statementStart = false;
             i = j;
-            if (!bracketed[first] || BareName(word))
+            if (!firstPart.bracketed || BareName(word))
                 separate(word.front());
             else
                 separate(target == Target::SQLite && !word.contains(QLatin1Char(']')) ? QLatin1Char('[')
                                                                                       : QLatin1Char('"'));
 
-            if (oneWord && first == 0) {
+            if (oneWord && fromStart) {
                 const qsizetype next = SkipBlanks(sql, i);
                 const bool callFollows = next < n && sql[next] == QLatin1Char('(');
                 if (Same(word, "LIKE")) {
@@ -570,25 +604,32 @@ QString Translate(QStringView sql, Target target)
             }
             afterLike = false;
             prevWord = {};
-            for (qsizetype k = first; k < parts.size(); ++k) {
-                if (k > first)
+            for (qsizetype k = 0, from = firstAt; k < count; ++k) {
+                if (k > 0) {
+                    NextNamePart(sql, from);
+                    ReadNamePart(sql, from, part);
                     out += QLatin1Char('.');
-                if (!bracketed[k] || BareName(parts[k])) {
-                    out += parts[k];
-                } else if (target == Target::PostgreSQL && IsPlainName(parts[k])) {
+                } else {
+                    part = firstPart;
+                    from = at;
+                }
+                const QStringView text = part.text;
+                if (!part.bracketed || BareName(text)) {
+                    out += text;
+                } else if (target == Target::PostgreSQL && IsPlainName(text)) {
                     // A keyword: quoted, and in lower case, as PostgreSQL folds the bare names
                     // the tables were created with.
                     out += QLatin1Char('"');
-                    out += parts[k].toString().toLower();
+                    out += text.toString().toLower();
                     out += QLatin1Char('"');
-                } else if (target == Target::SQLite && !parts[k].contains(QLatin1Char(']'))) {
+                } else if (target == Target::SQLite && !text.contains(QLatin1Char(']'))) {
                     out += QLatin1Char('[');
-                    out += parts[k];
+                    out += text;
                     out += QLatin1Char(']');
                 } else { // "…" with '"' doubled and "]]" back to ']'
                     out += QLatin1Char('"');
-                    for (qsizetype m = 0; m < parts[k].size(); ++m) {
-                        const QChar ch = parts[k][m];
+                    for (qsizetype m = 0; m < text.size(); ++m) {
+                        const QChar ch = text[m];
                         out += ch;
                         if (ch == QLatin1Char('"'))
                             out += ch;

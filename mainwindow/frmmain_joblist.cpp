@@ -5,6 +5,7 @@
 #include "foundation/clock.h"
 #include "foundation/database.h"
 #include "foundation/errors.h"
+#include "foundation/heappolicy.h"
 #include "foundation/recordset.h"
 #include "mainwindow/joblistquery.h"
 
@@ -153,6 +154,7 @@ void frmMain::LoadNextOtherList()
         return;
     }
     EndRefreshCommand();
+    Module_Common::GiveBackFreeMemory(); // what the last rows took and the new ones do not need
     emit reloadsSettled();
 }
 

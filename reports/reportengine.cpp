@@ -31,6 +31,7 @@ bool ReportSection::SetFormattedPicture(const QString& object, const QImage& pic
 // ---- the application object ------------------------------------------------------------------
 
 ReportApplication::ReportApplication()
+    : login_(Module_Common::MainConnectionLogin())
 {
     static std::atomic<int> counter{0};
     connectionName_ = QStringLiteral("olv_report_%1").arg(++counter);
@@ -43,9 +44,7 @@ bool ReportApplication::LogOnServer()
     if (LoggedOn())
         return true;
     Module_Common::RemoveConnection(connectionName_);
-    const bool odbc = Globals::Workstation.SQLServer;
-    return Module_Common::OpenConnection(
-        connectionName_, odbc, odbc ? QStringLiteral("VuviVedari") : Globals::Workstation.DataSource);
+    return Module_Common::OpenConnection(connectionName_, login_);
 }
 
 void ReportApplication::LogOff() { Module_Common::RemoveConnection(connectionName_); }
@@ -281,10 +280,26 @@ bool ReportDocument::Execute(QSqlDatabase& db, const QString& sql, const QVarian
         errText = query.lastError().text().trimmed();
         return false;
     }
+    // A cancel stops the statement itself, in the database, not only at the next row: the
+    // thread is let go at once and its connection closed, however long the database would take.
+    struct InFlight {
+        LoadState* state;
+        ~InFlight()
+        {
+            if (state)
+                state->SetInterrupt({});
+        }
+    } inFlight{state_};
+    if (state_)
+        state_->SetInterrupt(Module_Common::StatementInterrupt(query));
+    if (Cancelled()) {
+        errText = CancelledText();
+        return false;
+    }
     for (const QVariant& v : values)
         query.addBindValue(v);
     if (!query.exec()) {
-        errText = query.lastError().text().trimmed();
+        errText = Cancelled() ? CancelledText() : query.lastError().text().trimmed();
         return false;
     }
     const QJsonArray derived = definition_.value(QStringLiteral("derived")).toArray();
@@ -311,7 +326,14 @@ bool ReportDocument::Execute(QSqlDatabase& db, const QString& sql, const QVarian
             return false;
         }
     }
-    Tick(fetched.size() & 0xff);
+    if (!Tick(fetched.size() & 0xff)) {
+        errText = CancelledText();
+        return false;
+    }
+    if (query.lastError().isValid()) { // the read broke off
+        errText = query.lastError().text().trimmed();
+        return false;
+    }
     query.finish();
     rows.reserve(fetched.size());
     for (qsizetype r = 0; r < fetched.size(); ++r) {

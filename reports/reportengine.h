@@ -25,6 +25,7 @@
 // Templates ("header", "footer", "label") name row values as {field} and aggregates as
 // {count}, {sum:field}, {avg:field}.
 #include "formula.h"
+#include "foundation/database.h"
 #include "reportpages.h"
 
 #include <QDateTime>
@@ -40,6 +41,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 namespace Reports {
 
@@ -54,6 +56,25 @@ struct LoadState {
     std::atomic<qint64> rowsLaidOut{0};
     std::atomic<bool> cancel{false}; // set to stop: the read or layout ends at its next check
     bool Cancelled() const { return cancel.load(std::memory_order_relaxed); }
+
+    // The statement in flight: the reading thread sets how to stop it before it runs and clears
+    // it (an empty function) before the statement ends. Interrupt stops it from any thread (it
+    // may wait on the database's driver: a window's thread calls it from a thread of its own).
+    void SetInterrupt(std::function<void()> interrupt)
+    {
+        const std::lock_guard<std::mutex> lock(interruptLock_);
+        interrupt_ = std::move(interrupt);
+    }
+    void Interrupt()
+    {
+        const std::lock_guard<std::mutex> lock(interruptLock_);
+        if (interrupt_)
+            interrupt_();
+    }
+
+private:
+    std::mutex interruptLock_;
+    std::function<void()> interrupt_;
 };
 
 // A named section of a report whose Format event a window may watch; while the event runs the
@@ -80,7 +101,9 @@ private:
 
 class ReportDocument;
 
-// The engine's application object: it holds the connection the reports read through.
+// The engine's application object: it holds the connection the reports read through. It takes
+// the workstation's database road and login when it is made (in the window's thread), so a
+// thread of its own that logs on reads no setting the window's thread may be changing.
 class ReportApplication {
 public:
     ReportApplication();
@@ -88,9 +111,9 @@ public:
     ReportApplication(const ReportApplication&) = delete;
     ReportApplication& operator=(const ReportApplication&) = delete;
 
-    // Opens the connection of the database road the workstation uses (the ODBC data source in
-    // SQL Server mode, the embedded file otherwise) in the calling thread, where it must be
-    // used and closed. False with the current error set.
+    // Opens the connection of the database road the workstation used when this object was made
+    // (the ODBC data source in SQL Server mode, the embedded file otherwise) in the calling
+    // thread, where it must be used and closed. False with the current error set.
     bool LogOnServer();
     bool LoggedOn() const;
     // Closes and drops the connection (the thread that opened it calls this).
@@ -101,6 +124,7 @@ public:
 
 private:
     QString connectionName_;
+    Module_Common::ConnectionLogin login_;
 };
 
 // One row of data: the query's columns and the derived values, by lower-case name.

@@ -10,6 +10,12 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <thread>
+
+#if defined(Q_OS_LINUX)
+#include <sys/resource.h>
+#endif
+
 namespace Reports {
 namespace {
 
@@ -39,6 +45,17 @@ bool Open(LoadedReport& out, const QString& path)
         return Fail(out, Module_Common::ErrNo::FileNotFound, err);
     out.report = std::move(report);
     return true;
+}
+
+// Lowers the calling thread's share of the processor below the window's: on a machine with
+// few cores the window's thread, not the report's, runs first when both want to (the load takes
+// what the window leaves).
+void YieldToTheWindow()
+{
+#if defined(Q_OS_LINUX)
+    // On Linux the nice value is the calling thread's own.
+    setpriority(PRIO_PROCESS, 0, 5);
+#endif
 }
 
 } // namespace
@@ -225,26 +242,30 @@ ReportLoader::ReportLoader(QObject* parent) : QObject(parent), job_(std::make_sh
 
 ReportLoader::~ReportLoader()
 {
-    if (thread_) {
-        job_->state.cancel.store(true);
-        thread_->wait();
-        delete thread_;
+    if (!thread_)
+        return;
+    if (thread_->isRunning()) {
+        // Closing never waits for the database: the load is cancelled and its thread let go; it
+        // closes its connection, frees what it read and, once ended, its thread object.
+        Cancel();
+        connect(thread_, &QThread::finished, thread_, &QObject::deleteLater);
+        if (!thread_->isFinished())
+            return;
     }
+    thread_->wait();
+    delete thread_;
+    DisposeLater(std::move(job_->report)); // an outcome nobody took
 }
 
 bool ReportLoader::Start(LoadedReport&& prepared)
 {
     if (Running())
         return false;
-    if (thread_) {
-        thread_->wait();
-        delete thread_;
-        thread_ = nullptr;
-    }
     auto job = std::make_shared<Job>();
     job->report = std::move(prepared);
     job_ = job;
-    thread_ = QThread::create([job] {
+    thread_ = QThread::create([job]() mutable {
+        YieldToTheWindow();
         // The connection is opened here, used here and closed here, before the thread ends.
         job->ok = ReadAndLayOut(job->report, &job->state, true);
         if (job->state.Cancelled() && !job->ok) {
@@ -252,6 +273,9 @@ bool ReportLoader::Start(LoadedReport&& prepared)
             job->report.report.reset();
             job->report.pages = ReportPages{};
         }
+        // A loader that is gone left the job to this thread: it is freed here, not where the
+        // thread object is deleted.
+        job.reset();
     });
     thread_->setObjectName(QStringLiteral("ReportLoader"));
     connect(thread_, &QThread::finished, this, &ReportLoader::Finish, Qt::QueuedConnection);
@@ -269,7 +293,14 @@ void ReportLoader::Finish()
     emit finished(job_->ok);
 }
 
-void ReportLoader::Cancel() { job_->state.cancel.store(true); }
+void ReportLoader::Cancel()
+{
+    if (job_->state.cancel.exchange(true) || !thread_)
+        return;
+    // The statement in flight is stopped from a thread of its own: a driver's cancel may wait on
+    // the database (a frozen server), and the window's thread never does.
+    std::thread([job = job_] { job->state.Interrupt(); }).detach();
+}
 
 bool ReportLoader::Running() const { return thread_ != nullptr; }
 

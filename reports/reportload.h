@@ -56,13 +56,17 @@ bool ReadAndLayOut(LoadedReport& out, LoadState* state = nullptr, bool logOff = 
 
 // Reads and lays out a prepared report on a thread of its own, with a database connection of
 // its own opened and closed in that thread, so the window that asked keeps answering, taking
-// notices and refreshing meanwhile. Cancel asks the thread to stop: it stops within a few
-// hundred rows or one statement, closes its connection and ends; finished(false) follows.
+// notices and refreshing meanwhile. Cancel asks the thread to stop and stops the statement in
+// flight (the embedded database's interrupt, the ODBC cancel): the thread stops within a few
+// hundred rows or as soon as the database lets the statement go, closes its connection and ends;
+// finished(false) follows.
 class ReportLoader : public QObject {
     Q_OBJECT
 public:
     explicit ReportLoader(QObject* parent = nullptr);
-    // A load still running is cancelled and waited for.
+    // A load still running is cancelled and not waited for: its thread ends on its own, closes
+    // its connection and frees what it read and itself (a window closes at once, even while the
+    // database stalls).
     ~ReportLoader() override;
 
     // Starts reading and laying out a report its Prepare function readied (refused while a

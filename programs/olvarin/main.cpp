@@ -1,4 +1,5 @@
 // Olvarin, the operator client.
+#include "foundation/heappolicy.h"
 #include "foundation/programfolder.h"
 #include "mainwindow/buildversion.h"
 #include "mainwindow/startup.h"
@@ -7,6 +8,9 @@
 
 int main(int argc, char** argv)
 {
+    // The job list reloads its rows again and again: freed blocks are kept for the next reload,
+    // and the main window gives them back once its lists are loaded and need less.
+    Module_Common::KeepFreedBlocks();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Olvarin"));
     QCoreApplication::setApplicationVersion(BuildVersion::Text());

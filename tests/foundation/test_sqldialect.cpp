@@ -159,6 +159,29 @@ TEST(Bridge, LongInputs)
     EXPECT_EQ(SqlDialect::Translate(names, Target::SQLite), names);
     const QString hashes = QStringLiteral("select ") + QString(80000, QLatin1Char('#'));
     EXPECT_EQ(SqlDialect::Translate(hashes, Target::SQLite), hashes);
+    // Long name chains of every kind of part come out whole on both roads: bracketed names,
+    // a "dbo" that drops what stands before it, a keyword for a name at the end.
+    const QString bracketed = QStringLiteral("[a b].").repeated(20000);
+    const QString quoted = QStringLiteral("\"a b\".").repeated(20000);
+    const QString bare = QStringLiteral("x.").repeated(20000);
+    const struct {
+        QString in, sqlite, postgres;
+    } chains[] = {
+        {QStringLiteral("select ") + bracketed + QStringLiteral("c from t"),
+         QStringLiteral("select ") + bracketed + QStringLiteral("c from t"),
+         QStringLiteral("select ") + quoted + QStringLiteral("c from t")},
+        {QStringLiteral("select db.dbo.") + QStringLiteral("[x].").repeated(20000) +
+             QStringLiteral("y from t"),
+         QStringLiteral("select ") + bare + QStringLiteral("y from t"),
+         QStringLiteral("select ") + bare + QStringLiteral("y from t")},
+        {QStringLiteral("select ") + bracketed + QStringLiteral("dbo.[Order] from t"),
+         QStringLiteral("select [Order] from t"), QStringLiteral("select \"order\" from t")},
+    };
+    for (const auto& c : chains) {
+        SCOPED_TRACE(c.sqlite.right(30).toStdString());
+        EXPECT_EQ(SqlDialect::Translate(c.in, Target::SQLite), c.sqlite);
+        EXPECT_EQ(SqlDialect::Translate(c.in, Target::PostgreSQL), c.postgres);
+    }
 }
 
 TEST(JetDates, ReadOrRefuse)

@@ -21,10 +21,18 @@
 #include "foundation/widgets/msgbox.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 using namespace ReportTests;
 using Reports::PrintRequest;
@@ -56,6 +64,19 @@ protected:
         ReportFolderFixture::SetUp();
         Globals::Workstation.DBUser = QStringLiteral("olvtest");
         Globals::Workstation.DBPassword = QStringLiteral("olvtest");
+    }
+
+    // The workstation's roads of this run: the embedded one (false) and, when a PostgreSQL server
+    // is set up, the ODBC one on the demo copied into it (true).
+    void ViewerRoads(QList<bool>& roads)
+    {
+        roads = {false};
+        if (PgTestDb::Port() == 0)
+            return;
+        OLV_REQUIRE_PG();
+        const QString copied = DemoOnPostgres(Path(QStringLiteral("VuviVedari.db")));
+        ASSERT_TRUE(copied.isEmpty()) << copied.toStdString();
+        roads << true;
     }
 
     // Opens the embedded road ("road_sqlite") and, when a PostgreSQL server is set up, the ODBC
@@ -274,13 +295,10 @@ TEST_F(ReportRoads, TheViewersReadThroughTheDataSourceInSqlServerMode)
 // cancelled (a cancelled load tells nothing: no box, no log line).
 TEST_F(ReportRoads, TheViewerLoadsOnAThreadOfItsOwnAndLeavesNoConnection)
 {
-    QList<bool> roads{false};
-    if (PgTestDb::Port() != 0) {
-        OLV_REQUIRE_PG();
-        const QString copied = DemoOnPostgres(Path(QStringLiteral("VuviVedari.db")));
-        ASSERT_TRUE(copied.isEmpty()) << copied.toStdString();
-        roads << true;
-    }
+    QList<bool> roads;
+    ViewerRoads(roads);
+    if (HasFatalFailure())
+        return;
     const QStringList connections = QSqlDatabase::connectionNames();
     for (const bool odbc : roads) {
         SCOPED_TRACE(odbc ? "ODBC" : "embedded");
@@ -303,6 +321,136 @@ TEST_F(ReportRoads, TheViewerLoadsOnAThreadOfItsOwnAndLeavesNoConnection)
         EXPECT_TRUE(MsgBoxSeam::ShownBoxes().isEmpty());
     }
     EXPECT_TRUE(TodaysLog().isEmpty()) << TodaysLog().toStdString();
+}
+
+// A session of its own that, after a while, cancels every statement of the test database
+// waiting on a lock: a close that waits for a stalled statement would end then, not never.
+class LockBreaker {
+public:
+    LockBreaker()
+        : user_(Globals::Workstation.DBUser), password_(Globals::Workstation.DBPassword),
+          thread_([this] { Run(); })
+    {
+    }
+    ~LockBreaker()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    bool Broke() const { return broke_.load(); }
+
+private:
+    void Run()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (wake_.wait_for(lock, std::chrono::seconds(10), [this] { return stop_; }))
+            return;
+        broke_.store(true);
+        const QString name = QStringLiteral("lock_breaker");
+        if (Module_Common::OpenConnection(name, {true, QStringLiteral("VuviVedari"), user_, password_})) {
+            QSqlQuery q(QSqlDatabase::database(name, false));
+            q.exec(QStringLiteral("SELECT pg_cancel_backend(pid) FROM pg_locks WHERE NOT granted"));
+        }
+        Module_Common::RemoveConnection(name);
+    }
+    const QString user_;
+    const QString password_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stop_ = false;
+    std::atomic<bool> broke_{false};
+    std::thread thread_;
+};
+
+// Closing the report window while its statement waits on the database (another session holds
+// a lock on the jobs) returns at once on each road, far sooner than the database lets the
+// statement go (the embedded database's 5 s busy wait; never on PostgreSQL while the lock is
+// held). On the ODBC road the statement is cancelled in the database, so its thread ends while
+// the lock is still held; on both roads the thread closes its connection: none is left behind,
+// in the program or in the database.
+TEST_F(ReportRoads, ClosingTheViewerWhileTheDatabaseStallsReturnsAtOnceAndLeavesNoConnection)
+{
+    QList<bool> roads;
+    ViewerRoads(roads);
+    if (HasFatalFailure())
+        return;
+    for (const bool odbc : roads) {
+        SCOPED_TRACE(odbc ? "ODBC" : "embedded");
+        Globals::Workstation.SQLServer = odbc;
+        const QString source = odbc ? QStringLiteral("VuviVedari") : QStringLiteral("VuviVedari.db");
+        const QString watch = QStringLiteral("stall_watch");
+        ASSERT_TRUE(Module_Common::OpenConnection(watch, odbc, source));
+        const auto scalar = [&](const QString& sql) {
+            QSqlQuery q(QSqlDatabase::database(watch));
+            return q.exec(sql) && q.next() ? q.value(0).toInt() : -1;
+        };
+        const QString sessionsSql =
+            QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database()");
+        const int sessions = odbc ? scalar(sessionsSql) : 0;
+        const QStringList connections = QSqlDatabase::connectionNames();
+
+        // The other session's lock on the jobs, held in an open transaction.
+        const QString hold = QStringLiteral("stall_hold");
+        ASSERT_TRUE(Module_Common::OpenConnection(hold, odbc, source));
+        {
+            QSqlDatabase db = QSqlDatabase::database(hold);
+            QSqlQuery q(db);
+            if (odbc) {
+                ASSERT_TRUE(db.transaction());
+                ASSERT_TRUE(q.exec(QStringLiteral("LOCK TABLE tbJobMaster IN ACCESS EXCLUSIVE MODE")))
+                    << q.lastError().text().toStdString();
+            } else {
+                ASSERT_TRUE(q.exec(QStringLiteral("BEGIN EXCLUSIVE"))) << q.lastError().text().toStdString();
+            }
+        }
+        const QStringList withHold = QSqlDatabase::connectionNames();
+
+        auto* viewer = new frmReport;
+        ASSERT_TRUE(viewer->LoadRequest(May2025(QStringLiteral("13"))));
+        // The report's statement waits on the lock.
+        const Reports::LoadState& state = viewer->Viewer()->Loader()->State();
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return state.stage.load() == Reports::LoadState::Reading; }, 10000));
+        if (odbc)
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted")) > 0; },
+                10000));
+        else
+            QTest::qWait(200);
+        ASSERT_TRUE(viewer->Loading());
+        {
+            std::optional<LockBreaker> breaker;
+            if (odbc)
+                breaker.emplace();
+            QElapsedTimer closing;
+            closing.start();
+            delete viewer;
+            EXPECT_LT(closing.elapsed(), 2000) << "the close waited for the database";
+            EXPECT_TRUE(!breaker || !breaker->Broke()) << "the close waited until the lock was broken";
+            if (odbc)
+                EXPECT_TRUE(
+                    QTest::qWaitFor([&] { return QSqlDatabase::connectionNames() == withHold; }, 8000))
+                    << "the statement was not cancelled in the database";
+        }
+        {
+            QSqlDatabase db = QSqlDatabase::database(hold);
+            if (odbc)
+                db.rollback();
+            else
+                QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        }
+        Module_Common::RemoveConnection(hold);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QSqlDatabase::connectionNames() == connections; }, 15000))
+            << QSqlDatabase::connectionNames().join(QLatin1Char(' ')).toStdString();
+        if (odbc)
+            EXPECT_TRUE(QTest::qWaitFor([&] { return scalar(sessionsSql) == sessions; }, 15000))
+                << scalar(sessionsSql) << " sessions against " << sessions;
+        Module_Common::RemoveConnection(watch);
+    }
 }
 
 // The same cases on the embedded road alone (this runs where no PostgreSQL server is set up).
