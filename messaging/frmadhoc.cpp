@@ -2,6 +2,7 @@
 
 #include "ui_frmadhoc.h"
 
+#include "foundation/backgroundquery.h"
 #include "foundation/database.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
@@ -27,12 +28,17 @@
 #include <QNetworkRequest>
 #include <QPixmap>
 
+#include <utility>
+
 namespace AS = AdhocStatements;
 
 namespace {
 
 const QString kSendLabel = QStringLiteral("frmEmergency - CmdSend : ");
 const QString kRowLabel = QStringLiteral("frmAdhoc - lstJobs_ItemClick : ");
+const QString kHistoryLabel = QStringLiteral("frmAdhoc - ReloadJobs : ");
+const QString kHistoryTitle = QStringLiteral("List Jobs");
+const QString kHistoryLoadingTitle = QStringLiteral("List Jobs - Loading...");
 
 enum HistoryColumn { ColAdhocId = 1, ColDate = 2, ColAddedBy = 3, ColDescription = 4 };
 
@@ -87,10 +93,20 @@ frmAdhoc::frmAdhoc(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::f
     for (QLabel* image : {ui->Image1, ui->Image2, ui->Image3})
         image->installEventFilter(this);
     web_ = new QNetworkAccessManager(this);
+    historyRead_ = new Module_Common::BackgroundQuery(this);
+    historyRead_->setObjectName(QStringLiteral("historyRead"));
+    connect(historyRead_, &Module_Common::BackgroundQuery::finished, this, &frmAdhoc::HistoryRead);
 }
 
 frmAdhoc::~frmAdhoc()
 {
+    // A history read still running is let go: it frees itself when its thread ends, and the
+    // window closes without waiting for the database.
+    if (historyRead_->Running()) {
+        historyRead_->disconnect(this);
+        historyRead_->setParent(nullptr);
+        connect(historyRead_, &Module_Common::BackgroundQuery::finished, historyRead_, &QObject::deleteLater);
+    }
     if (photoReply_) {
         photoReply_->disconnect(this);
         photoReply_->abort();
@@ -301,14 +317,20 @@ void frmAdhoc::SSTab1_Click(int tab)
 {
     if (tab != 1 || !loaded_)
         return;
-    EditorWidgets::BusyCursor busy;
     ReloadJobs(QString());
 }
 
 void frmAdhoc::Command3_Click()
 {
-    if (PickerUtil::SearchRefused(this, ui->lstJobs, QStringLiteral("Search"), ui->txtFind->text()))
+    if (PickerUtil::SearchRefused(this, ui->lstJobs, QStringLiteral("Search"), ui->txtFind->text())) {
+        // The list stays empty: the rows of a read still running are not shown.
+        if (historyRead_->Running()) {
+            historyDue_ = false;
+            historyDropped_ = true;
+        }
+        ShowHistoryLoading(false);
         return;
+    }
     ReloadJobs(ui->txtFind->text());
 }
 
@@ -323,11 +345,56 @@ void frmAdhoc::ReloadJobs(const QString& search)
                 : ui->optSearch_1->isChecked() ? AS::HistorySearch::Recipient
                                                : AS::HistorySearch::Either;
     }
-    Module_Common::Recordset rs;
-    QString err;
-    if (Module_Common::ExecRS(AS::HistorySql(ui->DTPicker1->date(), ui->DTPicker2->date(), text, where), rs,
-                              err))
-        Module_Common::RecordsetToListView(ui->lstJobs, &rs, true, false);
+    historySql_ = AS::HistorySql(ui->DTPicker1->date(), ui->DTPicker2->date(), text, where);
+    historyDue_ = true;
+    historyDropped_ = false;
+    ShowHistoryLoading(true);
+    // A read running goes on to its end; its rows are dropped and this request follows it.
+    if (!historyRead_->Running())
+        StartHistoryRead();
+}
+
+bool frmAdhoc::HistoryLoading() const { return historyDue_ || historyRead_->Running(); }
+
+void frmAdhoc::ShowHistoryLoading(bool loading)
+{
+    ui->FrameJobs->setTitle(loading ? kHistoryLoadingTitle : kHistoryTitle);
+    if (loading)
+        ui->lstJobs->setCursor(Qt::BusyCursor);
+    else
+        ui->lstJobs->unsetCursor();
+}
+
+void frmAdhoc::StartHistoryRead()
+{
+    historyDue_ = false;
+    historyRead_->Start(historySql_);
+}
+
+void frmAdhoc::HistoryRead()
+{
+    Module_Common::BackgroundQuery::Outcome read = historyRead_->Take();
+    if (historyDue_) {
+        StartHistoryRead();
+        return;
+    }
+    if (std::exchange(historyDropped_, false))
+        return;
+    ShowHistoryLoading(false);
+    if (read.failed) {
+        // The list stays empty; the operator can ask again with Refresh or the tab.
+        Module_Common::ReportError(this, kHistoryLabel, false, Module_Common::ErrNo::Database, read.errText);
+        Module_Common::ShowErrorBox(QStringLiteral("The message history could not be read (") + read.errText +
+                                        QStringLiteral("). The list stays empty: click Refresh to read it again."),
+                                    this);
+        emit historyLoaded(false);
+        return;
+    }
+    if (read.rows && read.rows->IsOpen() && read.rows->RecordCount() > 0) {
+        read.rows->MoveFirst();
+        Module_Common::RecordsetToListView(ui->lstJobs, read.rows.get(), true, false);
+    }
+    emit historyLoaded(true);
 }
 
 QString frmAdhoc::PhotoBase() const

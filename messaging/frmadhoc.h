@@ -10,7 +10,9 @@
 // recipients not sent, selected, with the message and the photos, for another try.
 //
 // "Check Message Status": the messages sent in a range of days, searchable by text or
-// recipient; a clicked row shows its text, its sender and up to three photos downloaded from
+// recipient, read on a thread of their own (BackgroundQuery) so the window answers while the
+// database works; "List Jobs" says "Loading..." meanwhile, a new request replaces the one
+// running, and a failed read is told in a box. A clicked row shows its text, its sender and up to three photos downloaded from
 // the web folder of the server host (the URL setting). A photo opens on the desktop only when
 // its address is an http(s) address of that web folder.
 #include "messaging/adhoccomposer.h"
@@ -29,6 +31,9 @@ class frmAdhoc;
 }
 class QLabel;
 class QNetworkAccessManager;
+namespace Module_Common {
+class BackgroundQuery;
+}
 class QNetworkReply;
 #include "messaging/frmchoosepicture.h"
 #include "serverlink/frmsocket.h"
@@ -48,8 +53,11 @@ public:
     void ReloadStaff(const QString& DCode, const QString& D2Code) { composer_->ReloadStaff(DCode, D2Code); }
     void ReloadGroupStaff(const QString& DCode) { composer_->ReloadGroupStaff(DCode); }
     void ReloadEmergency(const QString& DCode) { composer_->ReloadEmergency(DCode); }
-    // The history list: the whole range for an empty text, else the search of txtFind.
+    // The history list: the whole range for an empty text, else the search of txtFind. The list
+    // is emptied and its rows are read off the GUI thread: historyLoaded() follows. A request
+    // made while a read runs replaces it (the rows of the one replaced are not shown).
     void ReloadJobs(const QString& search);
+    bool HistoryLoading() const;
 
     // Photo slots 0-2: the picture and its path; false when all three are filled (the box
     // "Max 3 photos allowed!" is shown) or the picture cannot be read.
@@ -87,6 +95,8 @@ signals:
     void sendFinished(bool ok);
     // The photos of a clicked history row have all been fetched, or the walk stopped.
     void photosLoaded();
+    // The history's rows are in the list (ok), or the read failed and was told.
+    void historyLoaded(bool ok);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -100,6 +110,9 @@ private:
     void PhotoArrived();
     void EndPhotos(const QString& failure);
     void ClearHistoryPhotos();
+    void ShowHistoryLoading(bool loading);
+    void StartHistoryRead();
+    void HistoryRead();
     QString PhotoBase() const;
 
     std::unique_ptr<Ui::frmAdhoc> ui;
@@ -118,6 +131,11 @@ private:
     QString SentText() const;
     int sentCount_ = 0;
     int total_ = 0;
+    // The history's read: the one running, the statement of a request made meanwhile.
+    Module_Common::BackgroundQuery* historyRead_ = nullptr;
+    QString historySql_;
+    bool historyDue_ = false;
+    bool historyDropped_ = false; // the running read's rows are not wanted (a refused search)
     // The history's photo walk.
     QNetworkAccessManager* web_ = nullptr;
     QNetworkReply* photoReply_ = nullptr;

@@ -13,9 +13,12 @@
 #include "messaging/messagingwindows.h"
 
 #include <QDateTimeEdit>
+#include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTextCursor>
 
@@ -162,6 +165,7 @@ TEST_P(AdhocWindowTest, SendsToAPersonAndAGroupWithAPhotoAndShowsItInTheHistory)
 
     // The history: newest message numbers first, the group pager's message among them.
     op.Control<QTabWidget>("SSTab1")->setCurrentIndex(1);
+    ASSERT_TRUE(HistoryLoaded(op));
     const QStringList ids = op.Column("lstJobs", 1);
     ASSERT_GE(ids.size(), 9);
     EXPECT_EQ(ids.mid(0, 9), (QStringList{"803", "802", "802", "802", "801", "5", "4", "3", "2"}));
@@ -197,6 +201,7 @@ TEST_P(AdhocWindowTest, HistorySearchesByTextOrRecipient)
 {
     Hands op = OpenAdhocWindow();
     op.Control<QTabWidget>("SSTab1")->setCurrentIndex(1);
+    ASSERT_TRUE(HistoryLoaded(op));
     EXPECT_EQ(op.Column("lstJobs", 1).mid(0, 5), (QStringList{"803", "802", "802", "802", "801"}));
     const struct {
         const char* option; // nullptr: neither is selected
@@ -214,6 +219,7 @@ TEST_P(AdhocWindowTest, HistorySearchesByTextOrRecipient)
             QTest::mouseClick(op.Control<QAbstractButton>(c.option), Qt::LeftButton);
         op.Type("txtFind", c.text);
         Keyboard::KeyInto(op.Box("txtFind"), Qt::Key_Return);
+        ASSERT_TRUE(HistoryLoaded(op));
         QStringList ids = op.Column("lstJobs", 1);
         ids.removeAll(QStringLiteral("1")); // the demo's own message, when it was sent today
         EXPECT_EQ(ids, c.ids) << c.text.toStdString();
@@ -221,7 +227,102 @@ TEST_P(AdhocWindowTest, HistorySearchesByTextOrRecipient)
     EXPECT_FALSE(TodaysLog().contains(QStringLiteral("ExecRS"))) << TodaysLog().toStdString();
     // A later start date empties the list, whatever the search box holds.
     op.Control<QDateTimeEdit>("DTPicker1")->setDate(QDate::currentDate().addDays(1));
+    ASSERT_TRUE(HistoryLoaded(op));
     EXPECT_EQ(op.List("lstJobs")->topLevelItemCount(), 0);
+}
+
+// The history is read off the GUI thread: the request returns at once with the list empty and
+// "Loading..." over it, and the rows come later; a search asked while a read runs replaces it
+// (only the search's rows are shown, once); the window answers meanwhile.
+TEST_P(AdhocWindowTest, TheHistoryIsReadWhileTheWindowAnswers)
+{
+    Hands op = OpenAdhocWindow();
+    frmAdhoc* w = Window(op);
+    auto* frame = op.Control<QGroupBox>("FrameJobs");
+    QSignalSpy loaded(w, &frmAdhoc::historyLoaded);
+    op.Control<QTabWidget>("SSTab1")->setCurrentIndex(1);
+    EXPECT_TRUE(w->HistoryLoading());
+    EXPECT_EQ(op.List("lstJobs")->topLevelItemCount(), 0);
+    EXPECT_EQ(frame->title(), QStringLiteral("List Jobs - Loading..."));
+    ASSERT_TRUE(HistoryLoaded(op));
+    ASSERT_EQ(loaded.size(), 1);
+    EXPECT_TRUE(loaded.takeFirst().at(0).toBool());
+    EXPECT_EQ(op.Column("lstJobs", 1).mid(0, 5), (QStringList{"803", "802", "802", "802", "801"}));
+    EXPECT_EQ(frame->title(), QStringLiteral("List Jobs"));
+
+    // A new start date starts a read of the whole range; the search asked before it ends
+    // replaces it.
+    op.Type("txtFind", QStringLiteral("lobby"));
+    op.Control<QDateTimeEdit>("DTPicker1")->setDate(QDate::currentDate().addDays(-1));
+    EXPECT_TRUE(w->HistoryLoading());
+    Keyboard::Key(Qt::Key_Return);
+    EXPECT_EQ(op.List("lstJobs")->topLevelItemCount(), 0);
+    ASSERT_TRUE(HistoryLoaded(op));
+    QTest::qWait(20);
+    ASSERT_EQ(loaded.size(), 1);
+    EXPECT_TRUE(loaded.takeFirst().at(0).toBool());
+    QStringList ids = op.Column("lstJobs", 1);
+    ids.removeAll(QStringLiteral("1")); // the demo's own message, when it was sent today
+    EXPECT_EQ(ids, QStringList{"801"});
+    EXPECT_EQ(frame->title(), QStringLiteral("List Jobs"));
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(QLatin1Char('\n')).toStdString();
+}
+
+// Closing the window while its history is read: the window goes at once, the read ends on its
+// own and frees itself, nothing is told; the window opened again reads its history.
+TEST_P(AdhocWindowTest, ClosingWhileTheHistoryLoadsNeitherWaitsNorFails)
+{
+    Hands op = OpenAdhocWindow();
+    QPointer<frmAdhoc> w = Window(op);
+    op.Control<QTabWidget>("SSTab1")->setCurrentIndex(1);
+    ASSERT_TRUE(w->HistoryLoading());
+    QPointer<QObject> read = w->findChild<QObject*>(QStringLiteral("historyRead"));
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(w->close());
+    delete w.data(); // what the close does next, here at once: the read has not ended yet
+    EXPECT_NE(read, nullptr); // let go, not waited for
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return read.isNull(); }));
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(QLatin1Char('\n')).toStdString();
+
+    Hands again = OpenAdhocWindow();
+    again.Control<QTabWidget>("SSTab1")->setCurrentIndex(1);
+    ASSERT_TRUE(HistoryLoaded(again));
+    EXPECT_EQ(again.Column("lstJobs", 1).mid(0, 5), (QStringList{"803", "802", "802", "802", "801"}));
+}
+
+// A read the database refuses is told in a box that says what to do; the list stays empty and
+// the next read fills it.
+TEST_P(AdhocWindowTest, AHistoryReadThatFailsIsToldAndTheNextOneFillsTheList)
+{
+    const QString table = Odbc() ? QStringLiteral("dbo.tbGroupPaging") : QStringLiteral("tbGroupPaging");
+    const QString away = Odbc() ? QStringLiteral("dbo.tbGroupPagingAway") : QStringLiteral("tbGroupPagingAway");
+    QString err;
+    ASSERT_TRUE(Module_Common::ExecQuery(QStringLiteral("ALTER TABLE ") + table +
+                                             QStringLiteral(" RENAME TO tbGroupPagingAway"),
+                                         err))
+        << err.toStdString();
+    Hands op = OpenAdhocWindow();
+    frmAdhoc* w = Window(op);
+    QSignalSpy loaded(w, &frmAdhoc::historyLoaded);
+    op.Control<QTabWidget>("SSTab1")->setCurrentIndex(1);
+    ASSERT_TRUE(HistoryLoaded(op));
+    ASSERT_EQ(loaded.size(), 1);
+    EXPECT_FALSE(loaded.takeFirst().at(0).toBool());
+    const QStringList told = MsgBoxSeam::ShownTexts();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.first().startsWith(QStringLiteral("The message history could not be read ("))) << told.first().toStdString();
+    EXPECT_TRUE(told.first().endsWith(QStringLiteral("click Refresh to read it again."))) << told.first().toStdString();
+    EXPECT_EQ(op.List("lstJobs")->topLevelItemCount(), 0);
+    EXPECT_EQ(op.Control<QGroupBox>("FrameJobs")->title(), QStringLiteral("List Jobs"));
+
+    ASSERT_TRUE(Module_Common::ExecQuery(QStringLiteral("ALTER TABLE ") + away +
+                                             QStringLiteral(" RENAME TO tbGroupPaging"),
+                                         err))
+        << err.toStdString();
+    op.Click("Command3");
+    ASSERT_TRUE(HistoryLoaded(op));
+    EXPECT_EQ(op.Column("lstJobs", 1).mid(0, 5), (QStringList{"803", "802", "802", "802", "801"}));
+    EXPECT_EQ(MsgBoxSeam::ShownTexts().size(), 1);
 }
 
 TEST_P(AdhocWindowTest, PhotosOpenOnlyFromTheirWebFolder)
@@ -528,6 +629,7 @@ TEST_P(AdhocWindowTest, TheHistoryListsEveryMessageOncePerRecipient)
 
     Hands op = OpenAdhocWindow();
     op.Control<QTabWidget>("SSTab1")->setCurrentIndex(1);
+    ASSERT_TRUE(HistoryLoaded(op));
     const QStringList ids = op.Column("lstJobs", 1);
     for (const char* id : {"901", "902", "803", "801"})
         EXPECT_EQ(ids.count(QString::fromLatin1(id)), 1) << id;
@@ -547,6 +649,7 @@ TEST_P(AdhocWindowTest, TheHistoryListsEveryMessageOncePerRecipient)
     QTest::mouseClick(op.Control<QAbstractButton>("optSearch_1"), Qt::LeftButton);
     op.Type("txtFind", QStringLiteral("7777"));
     Keyboard::KeyInto(op.Box("txtFind"), Qt::Key_Return);
+    ASSERT_TRUE(HistoryLoaded(op));
     EXPECT_EQ(op.Column("lstJobs", 1), QStringList{"901"});
     EXPECT_FALSE(TodaysLog().contains(QStringLiteral("ExecRS"))) << TodaysLog().toStdString();
 }
@@ -683,6 +786,7 @@ TEST_P(AdhocWindowTest, ScreenshotsOfTheWindowAndThePhotoChooser)
     EXPECT_TRUE(op.w->grab().save(folder + QStringLiteral("/adhoc-send.png")));
     op.Click("cmdSend");
     op.Control<QTabWidget>("SSTab1")->setCurrentIndex(1);
+    ASSERT_TRUE(HistoryLoaded(op));
     op.ClickRow("lstJobs", 1, QStringLiteral("2"));
     ASSERT_TRUE(TestSupport::WaitFor([&] { return !Window(op)->PhotosLoading(); }));
     QApplication::processEvents();

@@ -138,6 +138,7 @@ TEST_P(HostileInput, AdhocMessagesHistorySearchAndSpeedDialCode)
             MsgBoxSeam::Clear();
             Enter(op.Box("txtFind"), held);
             Keyboard::KeyInto(op.Box("txtFind"), Qt::Key_Return);
+            ASSERT_TRUE(HistoryLoaded(op));
             if (!control.isNull()) {
                 EXPECT_EQ(
                     MsgBoxSeam::ShownTexts(),

@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -109,6 +110,9 @@ protected:
     }
     void TearDown() override
     {
+        // A history read still running ends before its database goes.
+        if (QPointer<frmAdhoc> adhoc = MessagingWindows::Adhoc())
+            TestSupport::WaitFor([adhoc] { return !adhoc || !adhoc->HistoryLoading(); });
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible() && w != link_.get())
                 w->close();
@@ -274,6 +278,13 @@ inline Hands OpenAdhocWindow()
     EXPECT_NE(w, nullptr);
     EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
     return Hands{w};
+}
+
+// Waits until the ad-hoc window's history read has ended and its rows are in the list.
+inline bool HistoryLoaded(const Hands& op)
+{
+    QPointer<frmAdhoc> w = qobject_cast<frmAdhoc*>(op.w);
+    return w && TestSupport::WaitFor([w] { return !w || !w->HistoryLoading(); }) && w;
 }
 
 // The hostile texts every text box of these windows is tried with.
