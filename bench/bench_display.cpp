@@ -157,7 +157,9 @@ void BM_AtDisplay(benchmark::State& state)
             delivered = true;
         });
         RunUntil([&] {
-            return delivered && !rig.window->ReloadActive() && !Globals::Session.RefreshBusy;
+            // The notice window takes a burst in slices: every line listed, too.
+            return delivered && rig.notice->MessageCount() == notices && !rig.window->ReloadActive() &&
+                   !Globals::Session.RefreshBusy;
         });
         // What the reload changed is drawn before the probe stops.
         QTest::qWait(50);

@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTableWidget>
+#include <QTimer>
 
 namespace {
 
@@ -121,6 +122,82 @@ void frmIncomingMessage::showEvent(QShowEvent* event)
 
 bool frmIncomingMessage::AddNewMessage(int iMsgType, const QString& strMessage)
 {
+    if (!QGuiApplication::primaryScreen()) {
+        ListLine(strMessage);
+        Module_Common::ReportError(this, QStringLiteral("Add New Message :"), false, 91,
+                                   QStringLiteral("No screen to show the notice on"));
+        return false;
+    }
+    // Behind lines still waiting, or past this pass's share of work: the line waits its turn.
+    if (!waiting_.empty() || !SliceOpen()) {
+        waiting_.emplace_back(iMsgType, strMessage);
+        OpenSlice();
+        return true;
+    }
+    OpenSlice();
+    ListLine(strMessage);
+    ShowOnTop();
+    Sound(iMsgType);
+    // The burst's first line reloads the lists at once; the lines after it ask for one more
+    // when the burst ends.
+    if (!std::exchange(burstReloaded_, true))
+        emit refreshRequested();
+    else
+        reloadDue_ = true;
+    return true;
+}
+
+bool frmIncomingMessage::SliceOpen() const
+{
+    return !sliceOpen_ || (sliceLines_ < SliceLines && sliceTime_.elapsed() < SliceMs);
+}
+
+void frmIncomingMessage::OpenSlice()
+{
+    if (std::exchange(sliceOpen_, true)) {
+        ++sliceLines_;
+        return;
+    }
+    sliceLines_ = 1;
+    sliceTime_.start();
+    QTimer::singleShot(0, this, &frmIncomingMessage::NextSlice);
+}
+
+void frmIncomingMessage::NextSlice()
+{
+    sliceOpen_ = false;
+    if (waiting_.empty()) {
+        // The burst is over.
+        if (std::exchange(reloadDue_, false))
+            emit refreshRequested();
+        burstReloaded_ = false;
+        sounded_.clear();
+        return;
+    }
+    sliceLines_ = 0;
+    sliceOpen_ = true;
+    sliceTime_.start();
+    QList<int> types;
+    while (!waiting_.empty() && SliceOpen()) {
+        const auto [type, line] = std::move(waiting_.front());
+        waiting_.pop_front();
+        ListLine(line);
+        ++sliceLines_;
+        if (!types.contains(type))
+            types << type;
+    }
+    ShowOnTop();
+    for (int type : types)
+        Sound(type);
+    // The burst's last line asks for the reload of the lines after its first.
+    reloadDue_ = !waiting_.empty();
+    if (!reloadDue_)
+        emit refreshRequested();
+    QTimer::singleShot(0, this, &frmIncomingMessage::NextSlice);
+}
+
+void frmIncomingMessage::ListLine(const QString& strMessage)
+{
     // A new last row; the selection and the scroll position stay as they are.
     const int row = lstMessages->rowCount();
     lstMessages->insertRow(row);
@@ -133,12 +210,10 @@ bool frmIncomingMessage::AddNewMessage(int iMsgType, const QString& strMessage)
         lstMessages->setItem(row, c, item);
     }
     lstMessages->resizeRowToContents(row);
+}
 
-    if (!QGuiApplication::primaryScreen()) {
-        Module_Common::ReportError(this, QStringLiteral("Add New Message :"), false, 91,
-                                   QStringLiteral("No screen to show the notice on"));
-        return false;
-    }
+void frmIncomingMessage::ShowOnTop()
+{
     // Centred, then out of its parked state on top of every window; once on screen (its size and
     // its screen are final then) it is centred again.
     Centre();
@@ -147,14 +222,17 @@ bool frmIncomingMessage::AddNewMessage(int iMsgType, const QString& strMessage)
         Centre();
     }
     raise();
+}
 
+void frmIncomingMessage::Sound(int iMsgType)
+{
+    if (sounded_.contains(iMsgType))
+        return;
+    sounded_ << iMsgType;
     if (iMsgType == 1 && !Globals::Workstation.AlertTimeoutSound.isEmpty())
         Module_Main::PlayASoundFile(Globals::Workstation.AlertTimeoutSound);
     else if (iMsgType == 2 && !Globals::Workstation.AlertNewJobSound.isEmpty())
         Module_Main::PlayASoundFile(Globals::Workstation.AlertNewJobSound);
-
-    emit refreshRequested();
-    return true;
 }
 
 void frmIncomingMessage::Centre()

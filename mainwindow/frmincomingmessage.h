@@ -6,6 +6,10 @@
 // Close (or the title-bar close button) empties it and parks it again. Closing it from the program (close())
 // lets it go. After each notice and each Close it asks for the lists to be reloaded (refreshRequested); the
 // start-up connects that to the main window, which folds a burst of requests into one reload and one more.
+// A burst of notices (the link hands every line of one read at once) is taken in slices, a few
+// lines or a few milliseconds of work a pass of the event loop, so the station keeps drawing and
+// answering: the lines keep their order, a burst sounds each notice type once and asks for one
+// reload at its first line and one when its last line is listed.
 //
 // The form is frmincomingmessage.ui. Each notice line is one row of lstMessages, its fields in
 // the columns "Receive Date", "Type", "Job ID" and "Reminder ID" (the list's own header, which
@@ -13,7 +17,11 @@
 // scrolling. The row keeps the line exactly as it came (MessageLine).
 #include <QWidget>
 
+#include <QElapsedTimer>
+
+#include <deque>
 #include <memory>
+#include <utility>
 
 class QLabel;
 class QPushButton;
@@ -53,6 +61,10 @@ public:
     QTableWidget* lstMessages = nullptr;
     QPushButton* cmdCancel = nullptr;
 
+    // The most lines, and about the most work, one pass of the event loop gives to notices.
+    static constexpr int SliceLines = 50;
+    static constexpr int SliceMs = 20;
+
 signals:
     // The main window's lists should be reloaded.
     void refreshRequested();
@@ -62,5 +74,25 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // A notice line as a row of the list.
+    void ListLine(const QString& strMessage);
+    // Out of its parked state, centred on top of every window.
+    void ShowOnTop();
+    // The alert of a notice type, once a burst.
+    void Sound(int iMsgType);
+    // Whether this pass of the event loop may still take a line.
+    bool SliceOpen() const;
+    // Starts a slice: the pass ends on the next turn of the event loop.
+    void OpenSlice();
+    // The next pass: the lines waiting, as many as a slice takes; the burst ends when none wait.
+    void NextSlice();
+
     std::unique_ptr<Ui::frmIncomingMessage> ui;
+    std::deque<std::pair<int, QString>> waiting_; // lines not yet listed, in their order
+    bool sliceOpen_ = false;
+    int sliceLines_ = 0;
+    QElapsedTimer sliceTime_;
+    bool burstReloaded_ = false; // this burst asked for a reload at its first line
+    bool reloadDue_ = false;     // lines listed since then ask for one more
+    QList<int> sounded_;         // the types this burst has sounded
 };

@@ -249,7 +249,9 @@ TEST_F(StartupToMainWindow, ABurstOfNoticesFromTheServerReloadsTheListsTwiceNotO
     ASSERT_TRUE(WaitFor([&] { return link->PendingNotices().size() == 1000; }));
     QSignalSpy loads(main, &frmMain::jobListLoadStarted);
     link->Timer2_Timer();
-    ASSERT_EQ(notice->MessageCount(), 1000);
+    // The notice window takes them in slices, the event loop turning between them.
+    EXPECT_LT(notice->MessageCount(), 1000);
+    ASSERT_TRUE(WaitFor([&] { return notice->MessageCount() == 1000; }));
     EXPECT_TRUE(notice->MessageLine(0).endsWith(QStringLiteral("\t\tNEW\t\t20000\t---")));
     EXPECT_TRUE(notice->MessageLine(999).endsWith(QStringLiteral("\t\tNEW\t\t20999\t---")));
     ASSERT_TRUE(WaitFor([&] { return !main->ReloadActive(); }));

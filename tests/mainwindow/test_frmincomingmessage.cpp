@@ -11,9 +11,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 namespace {
@@ -96,6 +98,42 @@ TEST_F(NoticeWindow, CloseEmptiesParksAndReloadsTheMainWindow)
     // A close from the program unloads it.
     EXPECT_TRUE(notice_->close());
     EXPECT_FALSE(notice_->isVisible());
+}
+
+// A burst of notices in one pass (the link hands every line of a read at once) is taken in
+// slices, the event loop turning between them: the first lines show at once, the rest follow in
+// their order, and the burst asks for one reload at its start and one at its end.
+TEST_F(NoticeWindow, ABurstIsTakenInSlicesInOrder)
+{
+    QSignalSpy reloads(notice_.get(), &frmIncomingMessage::refreshRequested);
+    QStringList sent;
+    for (int i = 0; i < 1000; ++i) {
+        sent << QStringLiteral("05/03/2024 10:00:00 AM\t\t%1\t\t%2\t---")
+                    .arg(i % 7 ? QStringLiteral("NEW") : QStringLiteral("RMN"))
+                    .arg(i);
+        ASSERT_TRUE(notice_->AddNewMessage(i % 7 ? 2 : 1, sent.last()));
+    }
+    EXPECT_GE(notice_->MessageCount(), 1);
+    EXPECT_LE(notice_->MessageCount(), frmIncomingMessage::SliceLines);
+    EXPECT_TRUE(notice_->isVisible());
+    EXPECT_TRUE(Centred());
+    EXPECT_EQ(reloads.count(), 1);
+
+    // The event loop turns while lines still wait.
+    int atFirstTurn = -1;
+    QTimer::singleShot(0, notice_.get(), [&] { atFirstTurn = notice_->MessageCount(); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return notice_->MessageCount() == 1000; }));
+    EXPECT_GT(atFirstTurn, 0);
+    EXPECT_LE(atFirstTurn, 2 * frmIncomingMessage::SliceLines);
+    EXPECT_EQ(Lines(), sent);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reloads.count() == 2; }));
+    QTest::qWait(20);
+    EXPECT_EQ(reloads.count(), 2);
+
+    // The next notice is a burst of its own: taken at once, with its reload.
+    notice_->AddNewMessage(2, QStringLiteral("z"));
+    EXPECT_EQ(notice_->MessageLine(1000), QStringLiteral("z"));
+    EXPECT_EQ(reloads.count(), 3);
 }
 
 // Where a cell and a header section stand across the window, as the operator sees them.

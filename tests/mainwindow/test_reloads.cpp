@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -70,10 +71,12 @@ TEST_F(Reloads, ABurstOfNoticesGivesOneReloadAndOneMore)
 {
     for (int i = 0; i < 1000; ++i)
         ASSERT_TRUE(notice_->AddNewMessage(2, QStringLiteral("05/03/2024 10:00:00 AM\t\tNEW\t\t%1\t---").arg(i)));
-    EXPECT_EQ(notice_->MessageCount(), 1000);
-    EXPECT_EQ(notice_->MessageLine(999), QStringLiteral("05/03/2024 10:00:00 AM\t\tNEW\t\t999\t---"));
     // A job stored while the burst is being handled shows once the lists are settled.
     AddJob(303);
+    // The lines are taken in slices, the event loop turning between them.
+    EXPECT_LT(notice_->MessageCount(), 1000);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return notice_->MessageCount() == 1000; }));
+    EXPECT_EQ(notice_->MessageLine(999), QStringLiteral("05/03/2024 10:00:00 AM\t\tNEW\t\t999\t---"));
     Settle(*main_);
     EXPECT_EQ(loads_->size(), 2); // the first notice's reload, and one for the 999 after it
     EXPECT_EQ(JobIds(), QStringList({"303", "302", "301"}));
