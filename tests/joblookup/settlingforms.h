@@ -25,13 +25,15 @@ inline const char* FormName(Form f)
 class SettlingFixture : public LookupFixture {
 protected:
     // Opens the form on the job and fills it as the operator does; the follow-up takes the
-    // status of position followUpStatus (the job list's status text "Pending" offers all five).
+    // status of position followUpStatus.
     QWidget* OpenAndFill(Form f, const QString& job, int followUpStatus = 0)
     {
         switch (f) {
         case Form::FollowUp: {
-            Globals::Session.SelectedJobStatus = QStringLiteral("Pending"); // all five statuses offered
-            auto* w = JobLookupWindows::OpenFollowUpWindow(job, QStringLiteral("Pending"));
+            // Opened as the job view opens it, with no list row to compare: the dialog offers what
+            // follows from the job's stored status (all five while it is open).
+            Globals::Session.SelectedJobStatus.clear();
+            auto* w = JobLookupWindows::OpenFollowUpWindow(job, QString());
             if (!w)
                 return nullptr;
             Control<QComboBox>(w, "cboStatus")->setCurrentIndex(followUpStatus);
