@@ -4,6 +4,7 @@
 // result tree built, shown, expanded and drawn (build_ms). The goal: build_ms at most twice
 // query_ms.
 #include "bench/benchmain.h"
+#include "bench/joblistdb.h"
 #include "foundation/globals.h"
 #include "foundation/programfolder.h"
 #include "foundation/widgets/msgbox.h"
@@ -22,7 +23,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sqlite3.h>
 
 #include <memory>
 
@@ -32,9 +32,6 @@ constexpr int kJobs = 10000;
 
 bool MakeDatabase(const QString& file)
 {
-    QFile schema(QStringLiteral(OLV_SOURCE_DIR "/db/schema-sqlite.sql"));
-    if (!schema.open(QIODevice::ReadOnly))
-        return false;
     const QString rows = QStringLiteral(R"SQL(
 INSERT INTO tbJobDetail (sJobType, Description) VALUES ('001', 'Housekeeping'), ('002', 'Engineering');
 WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)
@@ -53,13 +50,7 @@ FROM tbJobMaster WHERE nJobID % 4 = 0;
 )SQL")
                              .arg(kJobs + 5000)
                              .arg(kJobs);
-    sqlite3* db = nullptr;
-    if (sqlite3_open(file.toUtf8().constData(), &db) != SQLITE_OK)
-        return false;
-    const bool ok = sqlite3_exec(db, schema.readAll().constData(), nullptr, nullptr, nullptr) == SQLITE_OK &&
-                    sqlite3_exec(db, rows.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return ok;
+    return BenchDb::MakeDatabase(file, rows);
 }
 
 struct Rig {
