@@ -29,14 +29,29 @@ QString StaffListSql(const QString& property)
     return sql + QStringLiteral(" order by RAName");
 }
 
+namespace {
+const QString kRoomSelect = QStringLiteral(
+    "select tbAssignRoom.Date,Room.Roomno,tbAssignRoom.Property,tbAssignRoom.Floor,tbAssignRoom.AssignTo,"
+    "tbAssignRoom.sPagerNo,tbAssignRoom.Remarks,tbAssignRA.Floor,tbAssignRA.sPagerNo,tbAssignRoom.id "
+    "from Room "
+    "LEFT OUTER JOIN tbAssignRoom ON Room.RoomNo=tbAssignRoom.Room LEFT OUTER JOIN tbAssignRA ON "
+    "tbAssignRoom.AssignTo = tbAssignRA.RAName where Room.GroupID<>'CommonArea'");
+} // namespace
+
+QString AssignmentRowSql(const QString& id)
+{
+    return kRoomSelect + QStringLiteral(" AND tbAssignRoom.id = ") + SqlNumber(id.trimmed());
+}
+
+QString RoomRowSql(const QString& room)
+{
+    return kRoomSelect + QStringLiteral(" AND Room.RoomNo = ") + SqlText(room) +
+           QStringLiteral(" order by tbAssignRoom.id");
+}
+
 QString RoomListSql(const QString& blockPosition)
 {
-    QString sql = QStringLiteral(
-        "select tbAssignRoom.Date,Room.Roomno,tbAssignRoom.Property,tbAssignRoom.Floor,tbAssignRoom.AssignTo,"
-        "tbAssignRoom.sPagerNo,tbAssignRoom.Remarks,tbAssignRA.Floor,tbAssignRA.sPagerNo,tbAssignRoom.id "
-        "from Room "
-        "LEFT OUTER JOIN tbAssignRoom ON Room.RoomNo=tbAssignRoom.Room LEFT OUTER JOIN tbAssignRA ON "
-        "tbAssignRoom.AssignTo = tbAssignRA.RAName where Room.GroupID<>'CommonArea'");
+    QString sql = kRoomSelect;
     if (!blockPosition.isEmpty())
         sql += QStringLiteral(" AND Room.BlockNo = ") + SqlText(blockPosition);
     return sql + QStringLiteral(" order by Room.RoomNo");
@@ -82,11 +97,6 @@ QStringList StaffDelete(const QStringList& ids)
 {
     return Module_Common::BatchedDeleteStatements(QStringLiteral("delete from tbAssignRA where "),
                                                   QStringLiteral("id"), ids, 11);
-}
-
-QString ExistingAssignmentSql(const QString& room)
-{
-    return QStringLiteral("select AssignTo,Room,id from tbAssignRoom where Room=") + SqlText(room);
 }
 
 QString AssignUpdate(const QString& id, const QString& floor, const QString& attendant, const QString& pager)

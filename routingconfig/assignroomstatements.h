@@ -36,6 +36,10 @@ QString StaffRowSql(const QString& id);
 // their assignments: Date, RoomNo, Property, Floor, AssignTo, sPagerNo, Remarks, the assigned
 // attendant's Floor and sPagerNo, and the assignment's id; by room.
 QString RoomListSql(const QString& blockPosition);
+// The rows of that list of one assignment (by its id) and of one room (by its number): the
+// check that they are still as listed.
+QString AssignmentRowSql(const QString& id);
+QString RoomRowSql(const QString& room);
 // The directory's pagers of a property ("*" or "" = every property).
 QString PagersSql(const QString& property);
 // The attendants' names of a property ("*" or "" = every property).
@@ -48,8 +52,6 @@ QString StaffUpdate(const Attendant& a, const QString& id);
 // 11 ids a statement.
 QStringList StaffDelete(const QStringList& ids);
 
-// AssignTo and Room of the room's assignments, whatever their property or date.
-QString ExistingAssignmentSql(const QString& room);
 // A room already assigned: its floor, attendant and pager change.
 QString AssignUpdate(const QString& id, const QString& floor, const QString& attendant, const QString& pager);
 QString AssignInsert(const Assignment& a);

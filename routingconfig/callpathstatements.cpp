@@ -1,5 +1,6 @@
 #include "routingconfig/callpathstatements.h"
 
+#include "foundation/editorstatements.h"
 #include "foundation/textutil.h"
 
 #include <QRegularExpression>
@@ -35,6 +36,22 @@ QString JobCodesSql() { return QStringLiteral("select distinct sJobCode from tbJ
 namespace {
 bool EveryRoom(const QString& room) { return room.isEmpty() || room == QLatin1String("*"); }
 
+// The lists' selects, each without its order: a row by its key reads as the list showed it.
+const QString kExtensionSelect =
+    QStringLiteral("select sRoom,sJobType,nlevel,sPagerNo,dtStartTime,dtEndTime,ID from tbRoomEscalationDetail");
+const QString kJobUpdateSelect = QStringLiteral(
+    "select ID,sRoom,sJobType,nLevel,dtStartTime,dtEndTime,sPagerNo from tbRoomEscalationDetail");
+const QString kByJobSelect = QStringLiteral(
+    "select ID,sRoom,sJobCode,nlevel,dtStartTime,dtEndTime,sPagerNo from tbRoomEscalationDetailByJob");
+const QString kExpireTimingSelect =
+    QStringLiteral("select sJobType,nExpireLevel,nExpireTimer from tbJobExpireAction");
+const QString kExpireByJobSelect = QStringLiteral(
+    "select "
+    "tbJobExpireByJob.ID,tbJobExpireByJob.sJobCode,tbJobInput.JobDetail,tbJobExpireByJob.nExpireLevel,"
+    "tbJobExpireByJob.nExpireTimer from tbJobExpireByJob INNER JOIN tbJobInput ON "
+    "tbJobExpireByJob.sJobCode = "
+    "tbJobInput.sJobCode");
+
 QStringList PerId(const QString& prefix, const QStringList& ids)
 {
     QStringList out;
@@ -48,12 +65,16 @@ QStringList PerId(const QString& prefix, const QStringList& ids)
 
 QString ExtensionListSql(const QString& room)
 {
-    const QString select = QStringLiteral(
-        "select sRoom,sJobType,nlevel,sPagerNo,dtStartTime,dtEndTime,ID from tbRoomEscalationDetail");
+    const QString& select = kExtensionSelect;
     if (EveryRoom(room))
         return select + QStringLiteral(" order by sRoom,sJobType,nlevel,dtStartTime");
     return select + QStringLiteral(" where sRoom = ") + SqlText(room) +
            QStringLiteral(" order by sJobType,nlevel");
+}
+
+QString ExtensionRowSql(const QString& id)
+{
+    return Module_Common::RowByKeySql(kExtensionSelect, QStringLiteral("ID"), id);
 }
 
 QString ExtensionDuplicateSql(const QString& room, const QString& jobType, const QString& level)
@@ -180,8 +201,12 @@ QStringList BatchCreate(const QStringList& rooms, const BatchRow& row, const QSe
 
 QString JobUpdateListSql()
 {
-    return QStringLiteral("select ID,sRoom,sJobType,nLevel,dtStartTime,dtEndTime,sPagerNo from "
-                          "tbRoomEscalationDetail order by sRoom,sJobType,nLevel");
+    return kJobUpdateSelect + QStringLiteral(" order by sRoom,sJobType,nLevel");
+}
+
+QString JobUpdateRowSql(const QString& id)
+{
+    return Module_Common::RowByKeySql(kJobUpdateSelect, QStringLiteral("ID"), id);
 }
 
 QStringList BatchUpdate(const QStringList& ids, const QString& pager, const QString& start,
@@ -199,12 +224,16 @@ QStringList BatchUpdate(const QStringList& ids, const QString& pager, const QStr
 
 QString ByJobListSql(const QString& room)
 {
-    const QString select = QStringLiteral(
-        "select ID,sRoom,sJobCode,nlevel,dtStartTime,dtEndTime,sPagerNo from tbRoomEscalationDetailByJob");
+    const QString& select = kByJobSelect;
     if (EveryRoom(room))
         return select + QStringLiteral(" order by sRoom,sJobCode,nlevel,dtStartTime");
     return select + QStringLiteral(" where sRoom = ") + SqlText(room) +
            QStringLiteral(" order by sJobCode,nlevel");
+}
+
+QString ByJobRowSql(const QString& id)
+{
+    return Module_Common::RowByKeySql(kByJobSelect, QStringLiteral("ID"), id);
 }
 
 QString ByJobDuplicateSql(const QString& jobCode, const QString& room)
@@ -238,8 +267,13 @@ QStringList ByJobDelete(const QStringList& ids)
 
 QString ExpireTimingListSql()
 {
-    return QStringLiteral("select sJobType,nExpireLevel,nExpireTimer from tbJobExpireAction order by "
-                          "sJobType,nExpireLevel");
+    return kExpireTimingSelect + QStringLiteral(" order by sJobType,nExpireLevel");
+}
+
+QString ExpireTimingRowSql(const QString& jobType, const QString& level)
+{
+    return kExpireTimingSelect + QStringLiteral(" where sJobType = ") + SqlText(jobType) +
+           QStringLiteral(" AND nExpireLevel = ") + SqlNumber(level);
 }
 
 QString ExpireTimingDuplicateSql(const QString& jobType, const QString& level)
@@ -276,12 +310,12 @@ QStringList ExpireTimingDelete(const QList<QPair<QString, QString>>& typeAndLeve
 
 QString ExpireByJobListSql()
 {
-    return QStringLiteral(
-        "select "
-        "tbJobExpireByJob.ID,tbJobExpireByJob.sJobCode,tbJobInput.JobDetail,tbJobExpireByJob.nExpireLevel,"
-        "tbJobExpireByJob.nExpireTimer from tbJobExpireByJob INNER JOIN tbJobInput ON "
-        "tbJobExpireByJob.sJobCode = "
-        "tbJobInput.sJobCode order by tbJobExpireByJob.sJobCode,tbJobExpireByJob.nExpireLevel");
+    return kExpireByJobSelect + QStringLiteral(" order by tbJobExpireByJob.sJobCode,tbJobExpireByJob.nExpireLevel");
+}
+
+QString ExpireByJobRowSql(const QString& id)
+{
+    return Module_Common::RowByKeySql(kExpireByJobSelect, QStringLiteral("tbJobExpireByJob.ID"), id);
 }
 
 QString ExpireByJobDuplicateSql(const QString& jobCode, const QString& level)

@@ -31,6 +31,8 @@ QString JobCodesSql(); // the distinct job codes of tbJobInput
 
 // The list: room, job type, level, pager, start, end, id; of one room ("" or "*" = every room).
 QString ExtensionListSql(const QString& room);
+// One row of that list by its id (to check that it is still as listed).
+QString ExtensionRowSql(const QString& id);
 QString ExtensionDuplicateSql(const QString& room, const QString& jobType, const QString& level);
 // A new row always runs all day: "0:00" to "23:59".
 QString ExtensionInsert(const QString& room, const QString& jobType, const QString& level,
@@ -74,6 +76,7 @@ QStringList BatchCreate(const QStringList& rooms, const BatchRow& row, const QSe
 
 // id, room, job type, level, start, end, pager of every row, by room, job type and level.
 QString JobUpdateListSql();
+QString JobUpdateRowSql(const QString& id);
 // One update per ticked id: the pager and the time window.
 QStringList BatchUpdate(const QStringList& ids, const QString& pager, const QString& start,
                         const QString& end);
@@ -82,6 +85,7 @@ QStringList BatchUpdate(const QStringList& ids, const QString& pager, const QStr
 
 // id, room, job code, level, start, end, pager; of one room ("" or "*" = every room).
 QString ByJobListSql(const QString& room);
+QString ByJobRowSql(const QString& id);
 QString ByJobDuplicateSql(const QString& jobCode, const QString& room);
 // The level is always 0.
 QString ByJobInsert(const QString& room, const QString& jobCode, const QString& start, const QString& end,
@@ -92,6 +96,8 @@ QStringList ByJobDelete(const QStringList& ids);
 // ---- expiry minutes by job type (tbJobExpireAction) --------------------------------------------
 
 QString ExpireTimingListSql();
+// The row of a job type and level, with the list's columns.
+QString ExpireTimingRowSql(const QString& jobType, const QString& level);
 QString ExpireTimingDuplicateSql(const QString& jobType, const QString& level);
 // Action type 2, recipient type 1.
 QString ExpireTimingInsert(const QString& jobType, const QString& level, const QString& minutes);
@@ -103,6 +109,7 @@ QStringList ExpireTimingDelete(const QList<QPair<QString, QString>>& typeAndLeve
 
 // id, job code, job description, level, minutes; codes of the catalogue only.
 QString ExpireByJobListSql();
+QString ExpireByJobRowSql(const QString& id);
 QString ExpireByJobDuplicateSql(const QString& jobCode, const QString& level);
 QString ExpireByJobInsert(const QString& jobCode, const QString& level, const QString& minutes);
 QString ExpireByJobUpdate(const QString& id, const QString& minutes);

@@ -26,12 +26,48 @@ enum ExtColumn {
     ExtEnd = 6,
     ExtId = 7
 };
-enum UpdColumn { UpdId = 1 };
+enum UpdColumn { UpdId = 1, UpdRoom = 2, UpdJobType = 3, UpdLevel = 4 };
 enum ByJobColumn { BjId = 1, BjRoom = 2, BjCode = 3, BjStart = 5, BjEnd = 6, BjPager = 7 };
 enum TimingColumn { TmType = 1, TmLevel = 2, TmMinutes = 3 };
 enum ByCodeColumn { BcId = 1, BcCode = 2, BcLevel = 4, BcMinutes = 5 };
 
 const QString kDuplicate = QStringLiteral("Record Already Exist !!");
+const QString kExtTable = QStringLiteral("tbRoomEscalationDetail");
+const QString kByJobTable = QStringLiteral("tbRoomEscalationDetailByJob");
+const QString kTimingTable = QStringLiteral("tbJobExpireAction");
+const QString kByCodeTable = QStringLiteral("tbJobExpireByJob");
+
+// How a box names a row of each list.
+QString CallPathName(const QString& room, const QString& jobType, const QString& level)
+{
+    return QStringLiteral("The call path of room %1, job type %2, level %3").arg(room, jobType, level);
+}
+QString ByJobName(const QString& room, const QString& code)
+{
+    return QStringLiteral("The call path of room %1 for job code %2").arg(room, code);
+}
+QString TimingName(const QString& jobType, const QString& level)
+{
+    return QStringLiteral("The expiry time of job type %1, level %2").arg(jobType, level);
+}
+QString ByCodeName(const QString& code, const QString& level)
+{
+    return QStringLiteral("The expiry time of job code %1, level %2").arg(code, level);
+}
+
+// The row as its list loaded it.
+QString Loaded(const QTreeWidgetItem* item)
+{
+    return item ? item->data(0, Module_Common::LoadedRowRole).toString() : QString();
+}
+// The loaded row of the list whose column holds the text ("" when none).
+QString LoadedWith(const QTreeWidget* list, int column, const QString& text)
+{
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->text(column) == text)
+            return Loaded(list->topLevelItem(i));
+    return QString();
+}
 
 using RoutingWindowUtil::FillList;
 
@@ -41,16 +77,6 @@ void FillCombo(QComboBox* cbo, const QString& sql)
     const QString text = cbo->currentText();
     RoutingWindowUtil::FillCombo(cbo, sql);
     cbo->setEditText(text);
-}
-
-// Whether a statement yields a row.
-bool Exists(const QString& sql)
-{
-    Module_Common::Recordset rs;
-    QString err;
-    const bool found = Module_Common::ExecRS(sql, rs, err) && !rs.IsEOF();
-    rs.Close();
-    return found;
 }
 
 // Field 0 of every row, in upper case.
@@ -197,11 +223,20 @@ void EscalationPathTabs::ReloadPagers()
         LoadPager(c);
 }
 
-bool EscalationPathTabs::Run(const QStringList& statements, const char* label)
+bool EscalationPathTabs::Add(const char* label, const QString& duplicateSql, const QString& table,
+                             const QStringList& inserts, const QStringList& seen)
 {
     QString err;
-    if (Module_Common::ExecTransaction(statements, err))
+    Module_Common::RowsChange change;
+    // Inside the transaction: of two stations adding the same row at once, the second is told.
+    if (Module_Common::ExecTransactionIfUnchanged({Module_Common::RowsSeen{duplicateSql, seen, table}}, inserts,
+                                                  err, &change))
         return true;
+    if (change.Changed()) {
+        Module_Common::ClearError();
+        Module_Common::ShowPlainBox(kDuplicate, Window());
+        return false;
+    }
     Module_Common::ReportNotSaved(Window(), QLatin1String(label), err);
     return false;
 }
@@ -235,6 +270,7 @@ void EscalationPathTabs::lstExt_ItemClick(QTreeWidgetItem* item)
     ui->txtStartTime1->setText(item->text(ExtStart));
     ui->txtEndTime1->setText(item->text(ExtEnd));
     ui->lblID->setText(item->text(ExtId));
+    extClicked_ = Loaded(item);
 }
 
 void EscalationPathTabs::cmdAdd2_Click()
@@ -246,22 +282,34 @@ void EscalationPathTabs::cmdAdd2_Click()
         return Refuse(label, QStringLiteral("The level is not a whole number"));
     const QString room = ui->cboRoom->currentText();
     const QString jobType = ui->cboJobType->currentText();
-    if (Exists(CS::ExtensionDuplicateSql(room, jobType, *level))) {
-        Module_Common::ShowPlainBox(kDuplicate, Window());
-        return;
-    }
-    if (Run({CS::ExtensionInsert(room, jobType, *level, ui->cboPager->currentText())}, label))
+    if (Add(label, CS::ExtensionDuplicateSql(room, jobType, *level), kExtTable,
+            {CS::ExtensionInsert(room, jobType, *level, ui->cboPager->currentText())}))
         ReloadExtension(QString());
 }
 
 void EscalationPathTabs::cmdDelete2_Click()
 {
     BusyCursor busy;
+    const QList<QTreeWidgetItem*> rows = EditorWidgets::SelectedInListOrder(ui->lstExt);
     QStringList ids;
-    for (QTreeWidgetItem* row : EditorWidgets::SelectedInListOrder(ui->lstExt))
+    for (QTreeWidgetItem* row : rows)
         ids << row->text(ExtId);
-    if (Run(CS::ExtensionDelete(ids), "frmEscalation - Delete tbRoomEscalationDetail : "))
-        ReloadExtension(QString());
+    bool changed = false;
+    if (!Module_Common::DeleteListedUnlessChanged(
+            Window(), QStringLiteral("frmEscalation - Delete tbRoomEscalationDetail : "), rows,
+            [](const QTreeWidgetItem* row) { return CS::ExtensionRowSql(row->text(ExtId)); }, kExtTable,
+            CS::ExtensionDelete(ids), QList<int>(ids.size(), 1),
+            [](const QTreeWidgetItem* row) {
+                return CallPathName(row->text(ExtRoom), row->text(ExtJobType), row->text(ExtLevel));
+            },
+            &changed) &&
+        !changed)
+        return;
+    if (!changed && ids.contains(ui->lblID->text().trimmed())) {
+        ui->lblID->clear();
+        extClicked_.clear();
+    }
+    ReloadExtension(QString());
 }
 
 void EscalationPathTabs::cmdUpdate3_Click()
@@ -271,10 +319,22 @@ void EscalationPathTabs::cmdUpdate3_Click()
     const QString id = ui->lblID->text().trimmed();
     if (id.isEmpty())
         return Fail(label, QStringLiteral("No row of the call paths was clicked"));
-    if (Run({CS::ExtensionUpdate(id, ui->cboPager->currentText(), ui->txtStartTime1->text().trimmed(),
+    // The row the boxes were filled from, as the list showed it then.
+    const QStringList shown = Module_Common::FieldsOf(extClicked_);
+    bool changed = false;
+    if (!Module_Common::SaveUnlessChanged(
+            Window(), QLatin1String(label), {Module_Common::RowsSeen{CS::ExtensionRowSql(id), {extClicked_}, kExtTable}},
+            {CS::ExtensionUpdate(id, ui->cboPager->currentText(), ui->txtStartTime1->text().trimmed(),
                                  ui->txtEndTime1->text())},
-            label))
-        ReloadExtension(QString());
+            CallPathName(shown.value(ExtRoom - 1), shown.value(ExtJobType - 1), shown.value(ExtLevel - 1)),
+            &changed, {1}) &&
+        !changed)
+        return;
+    ReloadExtension(QString());
+    // Saved: the row as the list shows it now. Changed elsewhere: to be clicked again.
+    if (changed)
+        ui->lblID->clear();
+    extClicked_ = changed ? QString() : LoadedWith(ui->lstExt, ExtId, id);
 }
 
 // ---- Batch Create -------------------------------------------------------------------------------
@@ -298,11 +358,16 @@ void EscalationPathTabs::Command1_Click()
     const CS::BatchRow row{ui->cboJobType1->currentText(), *level, ui->txtStartTime->text(),
                            ui->txtEndTime->text(), ui->cboPager1->currentText()};
     QStringList duplicates;
-    const QStringList inserts =
-        CS::BatchCreate(rooms, row, existing, Keys(CS::BatchDuplicatesSql(row)), &duplicates);
+    // In order, so the same rows read again inside the insert's transaction compare equal.
+    const QString duplicatesSql = CS::BatchDuplicatesSql(row) + QStringLiteral(" order by sRoom");
+    const QStringList seen = Module_Common::ReadRowsSeen(duplicatesSql, kExtTable).rows;
+    QSet<QString> seenRooms;
+    for (const QString& room : seen)
+        seenRooms.insert(room.toUpper());
+    const QStringList inserts = CS::BatchCreate(rooms, row, existing, seenRooms, &duplicates);
     for (qsizetype i = 0; i < duplicates.size(); ++i)
         Module_Common::ShowInfoBox(kDuplicate, Window());
-    if (!Run(inserts, label))
+    if (!Add(label, duplicatesSql, kExtTable, inserts, seen))
         return;
     Module_Common::ShowInfoBox(QString::number(inserts.size()) + QStringLiteral(" Room(s) Created."),
                                Window());
@@ -321,15 +386,25 @@ void EscalationPathTabs::Command2_Click()
 {
     BusyCursor busy;
     QStringList ids;
+    QList<Module_Common::RowsSeen> guards;
+    QStringList whats;
     for (int i = 0; i < ui->lstJobUpdate->topLevelItemCount(); ++i) {
         QTreeWidgetItem* row = ui->lstJobUpdate->topLevelItem(i);
-        if (row->checkState(0) == Qt::Checked)
-            ids << row->text(UpdId);
+        if (row->checkState(0) != Qt::Checked)
+            continue;
+        ids << row->text(UpdId);
+        guards << Module_Common::RowAsListed(row, CS::JobUpdateRowSql(row->text(UpdId)), kExtTable);
+        whats << CallPathName(row->text(UpdRoom), row->text(UpdJobType), row->text(UpdLevel));
     }
-    if (Run(CS::BatchUpdate(ids, ui->cboPager2->currentText(), ui->txtStartTime2->text(),
-                            ui->txtEndTime2->text()),
-            "frmEscalation - Batch Update : "))
-        ReloadJobUpdate(QString());
+    // Every ticked row as the list showed it, one row each.
+    bool changed = false;
+    if (!Module_Common::SaveRowsUnlessChanged(Window(), QStringLiteral("frmEscalation - Batch Update : "), guards,
+                                              CS::BatchUpdate(ids, ui->cboPager2->currentText(),
+                                                              ui->txtStartTime2->text(), ui->txtEndTime2->text()),
+                                              whats, &changed, QList<int>(ids.size(), 1)) &&
+        !changed)
+        return;
+    ReloadJobUpdate(QString());
 }
 
 void EscalationPathTabs::Command8_Click()
@@ -361,6 +436,7 @@ void EscalationPathTabs::lstExtByJob_ItemClick(QTreeWidgetItem* item)
     ui->cboJobCodeByCode->setEditText(item->text(BjCode));
     ui->cboPagerByCode->setEditText(item->text(BjPager));
     ui->cboRoomByCode->setEditText(item->text(BjRoom));
+    byJobClicked_ = Loaded(item);
 }
 
 void EscalationPathTabs::Command11_Click()
@@ -368,24 +444,32 @@ void EscalationPathTabs::Command11_Click()
     BusyCursor busy;
     const QString room = ui->cboRoomByCode->currentText().trimmed();
     const QString code = ui->cboJobCodeByCode->currentText();
-    if (Exists(CS::ByJobDuplicateSql(code, room))) {
-        Module_Common::ShowPlainBox(kDuplicate, Window());
-        return;
-    }
-    if (Run({CS::ByJobInsert(room, code, ui->txtJobStartTime->text().trimmed(), ui->TxtJobEndTime->text(),
-                             ui->cboPagerByCode->currentText())},
-            "frmEscalation - Add tbRoomEscalationDetailByJob : "))
+    if (Add("frmEscalation - Add tbRoomEscalationDetailByJob : ", CS::ByJobDuplicateSql(code, room), kByJobTable,
+            {CS::ByJobInsert(room, code, ui->txtJobStartTime->text().trimmed(), ui->TxtJobEndTime->text(),
+                             ui->cboPagerByCode->currentText())}))
         ReloadExtensionByJob(QString());
 }
 
 void EscalationPathTabs::Command12_Click()
 {
     BusyCursor busy;
+    const QList<QTreeWidgetItem*> rows = EditorWidgets::SelectedInListOrder(ui->lstExtByJob);
     QStringList ids;
-    for (QTreeWidgetItem* row : EditorWidgets::SelectedInListOrder(ui->lstExtByJob))
+    for (QTreeWidgetItem* row : rows)
         ids << row->text(BjId);
-    if (Run(CS::ByJobDelete(ids), "frmEscalation - Delete tbRoomEscalationDetailByJob : "))
-        ReloadExtensionByJob(QString());
+    bool changed = false;
+    if (!Module_Common::DeleteListedUnlessChanged(
+            Window(), QStringLiteral("frmEscalation - Delete tbRoomEscalationDetailByJob : "), rows,
+            [](const QTreeWidgetItem* row) { return CS::ByJobRowSql(row->text(BjId)); }, kByJobTable,
+            CS::ByJobDelete(ids), QList<int>(ids.size(), 1),
+            [](const QTreeWidgetItem* row) { return ByJobName(row->text(BjRoom), row->text(BjCode)); }, &changed) &&
+        !changed)
+        return;
+    if (!changed && ids.contains(ui->txtIDByJob->text().trimmed())) {
+        ui->txtIDByJob->clear();
+        byJobClicked_.clear();
+    }
+    ReloadExtensionByJob(QString());
 }
 
 void EscalationPathTabs::Command13_Click()
@@ -395,8 +479,19 @@ void EscalationPathTabs::Command13_Click()
     const QString id = ui->txtIDByJob->text().trimmed();
     if (id.isEmpty())
         return Fail(label, QStringLiteral("No row of the call paths by job code was clicked"));
-    if (Run({CS::ByJobUpdate(id, ui->cboPagerByCode->currentText().trimmed())}, label))
-        ReloadExtensionByJob(QString());
+    const QStringList shown = Module_Common::FieldsOf(byJobClicked_);
+    bool changed = false;
+    if (!Module_Common::SaveUnlessChanged(
+            Window(), QLatin1String(label), {Module_Common::RowsSeen{CS::ByJobRowSql(id), {byJobClicked_}, kByJobTable}},
+            {CS::ByJobUpdate(id, ui->cboPagerByCode->currentText().trimmed())},
+            ByJobName(shown.value(BjRoom - 1), shown.value(BjCode - 1)), &changed, {1}) &&
+        !changed)
+        return;
+    ReloadExtensionByJob(QString());
+    // Saved: the row as the list shows it now. Changed elsewhere: to be clicked again.
+    if (changed)
+        ui->txtIDByJob->clear();
+    byJobClicked_ = changed ? QString() : LoadedWith(ui->lstExtByJob, BjId, id);
 }
 
 // ---- Expire Timing ------------------------------------------------------------------------------
@@ -429,11 +524,8 @@ void EscalationPathTabs::cmdAdd3_Click()
     if (!level || !minutes)
         return Refuse(label, QStringLiteral("The level or the minutes are not a whole number"));
     const QString jobType = ui->cboJobType3->currentText();
-    if (Exists(CS::ExpireTimingDuplicateSql(jobType, *level))) {
-        Module_Common::ShowPlainBox(kDuplicate, Window());
-        return;
-    }
-    if (Run({CS::ExpireTimingInsert(jobType, *level, *minutes)}, label)) {
+    if (Add(label, CS::ExpireTimingDuplicateSql(jobType, *level), kTimingTable,
+            {CS::ExpireTimingInsert(jobType, *level, *minutes)})) {
         ReloadExpireTiming(QString());
         ReloadPagers();
     }
@@ -442,13 +534,20 @@ void EscalationPathTabs::cmdAdd3_Click()
 void EscalationPathTabs::cmdDelete3_Click()
 {
     BusyCursor busy;
+    const QList<QTreeWidgetItem*> rows = EditorWidgets::SelectedInListOrder(ui->lstExpireTiming);
     QList<QPair<QString, QString>> keys;
-    for (QTreeWidgetItem* row : EditorWidgets::SelectedInListOrder(ui->lstExpireTiming))
+    for (QTreeWidgetItem* row : rows)
         keys << qMakePair(row->text(TmType), row->text(TmLevel));
-    if (Run(CS::ExpireTimingDelete(keys), "frmEscalation - Delete tbJobExpireAction : ")) {
-        ReloadExpireTiming(QString());
-        ReloadPagers();
-    }
+    bool changed = false;
+    if (!Module_Common::DeleteListedUnlessChanged(
+            Window(), QStringLiteral("frmEscalation - Delete tbJobExpireAction : "), rows,
+            [](const QTreeWidgetItem* row) { return CS::ExpireTimingRowSql(row->text(TmType), row->text(TmLevel)); },
+            kTimingTable, CS::ExpireTimingDelete(keys), QList<int>(keys.size(), 1),
+            [](const QTreeWidgetItem* row) { return TimingName(row->text(TmType), row->text(TmLevel)); }, &changed) &&
+        !changed)
+        return;
+    ReloadExpireTiming(QString());
+    ReloadPagers();
 }
 
 void EscalationPathTabs::cmdUpdate4_Click()
@@ -459,10 +558,28 @@ void EscalationPathTabs::cmdUpdate4_Click()
     const auto minutes = CS::Level(ui->txtExpireTime->text());
     if (!level || !minutes)
         return Refuse(label, QStringLiteral("The level or the minutes are not a whole number"));
-    if (Run({CS::ExpireTimingUpdate(ui->cboJobType3->currentText(), *level, *minutes)}, label)) {
-        ReloadExpireTiming(QString());
-        ReloadPagers();
+    // The list's row of the job type and level in the boxes, as the list shows it.
+    const QString jobType = ui->cboJobType3->currentText();
+    const QTreeWidgetItem* shown = nullptr;
+    for (int i = 0; i < ui->lstExpireTiming->topLevelItemCount() && !shown; ++i) {
+        const QTreeWidgetItem* row = ui->lstExpireTiming->topLevelItem(i);
+        if (row->text(TmType) == jobType.trimmed() && CS::Level(row->text(TmLevel)) == level)
+            shown = row;
     }
+    if (!shown)
+        return Fail(label, QStringLiteral("No row of the expiry times has job type %1 and level %2")
+                               .arg(jobType.trimmed(), *level));
+    bool changed = false;
+    if (!Module_Common::SaveUnlessChanged(
+            Window(), QLatin1String(label),
+            {Module_Common::RowAsListed(shown, CS::ExpireTimingRowSql(shown->text(TmType), shown->text(TmLevel)),
+                                        kTimingTable)},
+            {CS::ExpireTimingUpdate(jobType, *level, *minutes)}, TimingName(shown->text(TmType), shown->text(TmLevel)),
+            &changed, {1}) &&
+        !changed)
+        return;
+    ReloadExpireTiming(QString());
+    ReloadPagers();
 }
 
 // ---- Expire By Job ------------------------------------------------------------------------------
@@ -480,6 +597,7 @@ void EscalationPathTabs::lstExpireByJob_ItemClick(QTreeWidgetItem* item)
     ui->cboLevel4->setEditText(item->text(BcLevel));
     ui->txtExpireJob->setText(item->text(BcMinutes));
     ui->txtID->setText(item->text(BcId));
+    byCodeClicked_ = Loaded(item);
 }
 
 void EscalationPathTabs::Command3_Click()
@@ -491,22 +609,31 @@ void EscalationPathTabs::Command3_Click()
     if (!level || !minutes)
         return Refuse(label, QStringLiteral("The level or the minutes are not a whole number"));
     const QString code = ui->cboJobCode->currentText();
-    if (Exists(CS::ExpireByJobDuplicateSql(code, *level))) {
-        Module_Common::ShowPlainBox(kDuplicate, Window());
-        return;
-    }
-    if (Run({CS::ExpireByJobInsert(code, *level, *minutes)}, label))
+    if (Add(label, CS::ExpireByJobDuplicateSql(code, *level), kByCodeTable,
+            {CS::ExpireByJobInsert(code, *level, *minutes)}))
         ReloadExpireByJob(QString());
 }
 
 void EscalationPathTabs::Command4_Click()
 {
     BusyCursor busy;
+    const QList<QTreeWidgetItem*> rows = EditorWidgets::SelectedInListOrder(ui->lstExpireByJob);
     QStringList ids;
-    for (QTreeWidgetItem* row : EditorWidgets::SelectedInListOrder(ui->lstExpireByJob))
+    for (QTreeWidgetItem* row : rows)
         ids << row->text(BcId);
-    if (Run(CS::ExpireByJobDelete(ids), "frmEscalation - Delete tbJobExpireByJob : "))
-        ReloadExpireByJob(QString());
+    bool changed = false;
+    if (!Module_Common::DeleteListedUnlessChanged(
+            Window(), QStringLiteral("frmEscalation - Delete tbJobExpireByJob : "), rows,
+            [](const QTreeWidgetItem* row) { return CS::ExpireByJobRowSql(row->text(BcId)); }, kByCodeTable,
+            CS::ExpireByJobDelete(ids), QList<int>(ids.size(), 1),
+            [](const QTreeWidgetItem* row) { return ByCodeName(row->text(BcCode), row->text(BcLevel)); }, &changed) &&
+        !changed)
+        return;
+    if (!changed && ids.contains(ui->txtID->text().trimmed())) {
+        ui->txtID->clear();
+        byCodeClicked_.clear();
+    }
+    ReloadExpireByJob(QString());
 }
 
 void EscalationPathTabs::Command5_Click()
@@ -519,6 +646,17 @@ void EscalationPathTabs::Command5_Click()
         return Fail(label, QStringLiteral("No row of the expiry minutes by job code was clicked"));
     if (!minutes)
         return Refuse(label, QStringLiteral("The minutes are not a whole number"));
-    if (Run({CS::ExpireByJobUpdate(id, *minutes)}, label))
-        ReloadExpireByJob(QString());
+    const QStringList shown = Module_Common::FieldsOf(byCodeClicked_);
+    bool changed = false;
+    if (!Module_Common::SaveUnlessChanged(
+            Window(), QLatin1String(label), {Module_Common::RowsSeen{CS::ExpireByJobRowSql(id), {byCodeClicked_}, kByCodeTable}},
+            {CS::ExpireByJobUpdate(id, *minutes)}, ByCodeName(shown.value(BcCode - 1), shown.value(BcLevel - 1)),
+            &changed, {1}) &&
+        !changed)
+        return;
+    ReloadExpireByJob(QString());
+    // Saved: the row as the list shows it now. Changed elsewhere: to be clicked again.
+    if (changed)
+        ui->txtID->clear();
+    byCodeClicked_ = changed ? QString() : LoadedWith(ui->lstExpireByJob, BcId, id);
 }

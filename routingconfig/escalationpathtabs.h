@@ -6,9 +6,14 @@
 // (frmEscalation::AddTab), each with its reload.
 //
 // Each list keeps the id of its own row last clicked: "Extension Page" in lblID, "Expire By
-// Job" in txtID, "Page By Job" in txtIDByJob. An Update before any row of its list was clicked
-// writes nothing and is logged. Every change, a batch included, runs as one transaction: all of
-// it or none. The combos offer the rooms, job types, job codes, levels 0-9 (expiry: 1-9) and the
+// Job" in txtID, "Page By Job" in txtIDByJob, and the row as the list showed it when the boxes
+// were filled from it. An Update before any row of its list was clicked writes nothing and is
+// logged. Every change, a batch included, runs as one transaction: all of it or none. An Update
+// or Delete checks inside it that the rows it changes are still as shown (the row clicked; the
+// rows selected or ticked; for "Expire Timing" the listed row of the job type and level in the
+// boxes) and changes one row each: when another station changed or deleted one, nothing is
+// written, one box names it and the list reloads. An Add's duplicate check runs inside the
+// insert's transaction. The combos offer the rooms, job types, job codes, levels 0-9 (expiry: 1-9) and the
 // directory's pagers; their texts may also be typed.
 #include "routingconfig/printrequests.h"
 
@@ -83,13 +88,22 @@ private:
     void lstExtByJob_ItemClick(QTreeWidgetItem* item);
     void lstExpireTiming_ItemClick(QTreeWidgetItem* item);
     void lstExpireByJob_ItemClick(QTreeWidgetItem* item);
-    bool Run(const QStringList& statements, const char* label);
+    // Inserts unless the duplicate check (seen: the rows it gave when the window looked, none
+    // for a single Add) reads otherwise inside the insert's transaction; a duplicate is told as
+    // "Record Already Exist !!".
+    bool Add(const char* label, const QString& duplicateSql, const QString& table, const QStringList& inserts,
+             const QStringList& seen = {});
     void Fail(const char* label, const QString& why);
     // Tells the operator why nothing was written (a box), then reports it as Fail does.
     void Refuse(const char* label, const QString& why);
     QWidget* Window();
 
     std::unique_ptr<Ui::EscalationPathTabs> ui;
+    // The row last clicked in "Extension Page", "Page By Job" and "Expire By Job", as its list
+    // had loaded it: what an Update of that row checks.
+    QString extClicked_;
+    QString byJobClicked_;
+    QString byCodeClicked_;
     EditorWidgets::TypeAheadCombos* roomTypeAhead_ = nullptr;
     QHash<QWidget*, QString> captions_;
 };

@@ -236,6 +236,11 @@ void frmAssignRoom::cmdStaffUpdate_Click()
     ReloadStaff(StaffProperty());
 }
 
+QString frmAssignRoom::AssignmentName(const QTreeWidgetItem* row)
+{
+    return QStringLiteral("The assignment of room ") + row->text(RmRoom).trimmed();
+}
+
 QString frmAssignRoom::StaffName(const QTreeWidgetItem* row)
 {
     return QStringLiteral("The attendant ") + row->text(StName).trimmed();
@@ -272,55 +277,64 @@ void frmAssignRoom::cmdAssignRoom_Click()
     a.attendant = ui->cboAssignTo->currentText().trimmed();
     a.pager = ui->lblPagerNo->text();
     a.remarks = ui->txtOtherRemark->toPlainText();
+    // Each ticked room as the list shows it: the question names its assignment, and the change
+    // checks inside its transaction that the room is still so (an assignment made, changed or
+    // removed at another station since refuses it).
     QStringList statements;
+    QList<Module_Common::RowsSeen> guards;
+    QStringList whats;
     for (int i = 0; i < ui->lstAssignRoom->topLevelItemCount(); ++i) {
         QTreeWidgetItem* row = ui->lstAssignRoom->topLevelItem(i);
         if (row->checkState(0) != Qt::Checked)
             continue;
         const QString room = row->text(RmRoom);
-        Module_Common::Recordset rs;
-        QString err;
-        const bool found = Module_Common::ExecRS(AS::ExistingAssignmentSql(room), rs, err) && !rs.IsEOF();
-        const QString current = found ? rs.Text(0).trimmed() : QString();
-        const QString foundId = found ? rs.Text(2).trimmed() : QString();
-        rs.Close();
-        if (found) {
+        const QString id = row->text(RmId).trimmed();
+        if (!id.isEmpty()) {
             if (Module_Common::AskYesNo(QStringLiteral("Room ") + room +
-                                            QStringLiteral(" already Assigned to -") + current +
+                                            QStringLiteral(" already Assigned to -") + row->text(RmAssignTo) +
                                             QStringLiteral(". Do you still want to update?"),
                                         this) != Module_Common::BoxYes)
                 continue;
-            const QString id = row->text(RmId).trimmed().isEmpty() ? foundId : row->text(RmId);
+            guards << Module_Common::RowAsListed(row, AS::AssignmentRowSql(id), QStringLiteral("tbAssignRoom"));
             statements << AS::AssignUpdate(id, a.floor, a.attendant, a.pager);
         } else {
+            guards << Module_Common::RowAsListed(row, AS::RoomRowSql(room), QStringLiteral("tbAssignRoom"));
             a.room = room;
             statements << AS::AssignInsert(a);
         }
+        whats << AssignmentName(row);
     }
-    QString err;
-    if (!Module_Common::ExecTransaction(statements, err)) {
-        Module_Common::ReportNotSaved(this, QStringLiteral("frmAssignRoom - Add cmdAssignRoom_Click : "),
-                                      err);
+    bool changed = false;
+    if (!Module_Common::SaveRowsUnlessChanged(this, QStringLiteral("frmAssignRoom - Add cmdAssignRoom_Click : "),
+                                              guards, statements, whats, &changed,
+                                              QList<int>(statements.size(), 1)) &&
+        !changed)
         return;
-    }
     ReloadRoomsOfProperty();
 }
 
 void frmAssignRoom::cmdUnAssign_Click()
 {
     BusyCursor busy;
+    QList<QTreeWidgetItem*> rows;
     QStringList ids;
     for (int i = 0; i < ui->lstAssignRoom->topLevelItemCount(); ++i) {
         QTreeWidgetItem* row = ui->lstAssignRoom->topLevelItem(i);
-        if (row->checkState(0) == Qt::Checked)
-            ids << row->text(RmId); // a room without an assignment has none: skipped
+        // A room without an assignment has no id: skipped.
+        if (row->checkState(0) == Qt::Checked && !row->text(RmId).trimmed().isEmpty()) {
+            rows << row;
+            ids << row->text(RmId).trimmed();
+        }
     }
-    QString err;
-    if (!Module_Common::ExecTransaction(AS::Unassign(ids), err)) {
-        Module_Common::ReportNotSaved(this, QStringLiteral("frmAssignRoom - Delete cmdUnAssign_Click : "),
-                                      err);
+    // Each assignment as listed: one changed or removed at another station refuses them all.
+    bool changed = false;
+    if (!Module_Common::DeleteListedUnlessChanged(
+            this, QStringLiteral("frmAssignRoom - Delete cmdUnAssign_Click : "), rows,
+            [](const QTreeWidgetItem* row) { return AS::AssignmentRowSql(row->text(RmId)); },
+            QStringLiteral("tbAssignRoom"), AS::Unassign(ids), Module_Common::BatchedDeleteCounts(ids.size(), 10),
+            &AssignmentName, &changed) &&
+        !changed)
         return;
-    }
     ReloadRoomsOfProperty();
     LoadRA(ui->cboAssignTo);
 }

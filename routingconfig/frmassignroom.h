@@ -5,7 +5,10 @@
 //
 // Assign gives every ticked room the chosen attendant, with the attendant's floor and pager;
 // a room that already has an assignment changes only after the operator agrees. UnAssign
-// removes the assignments of the ticked rooms that have one; UnAssign ALL removes every
+// removes the assignments of the ticked rooms that have one. Assign and UnAssign check inside
+// their transaction that each ticked room is still as the list shows it: when another station
+// assigned, changed or removed one since, nothing is written, a box names the room and the list
+// reloads; UnAssign ALL removes every
 // assignment of the property shown, which must be one of the properties. Each command runs as
 // one transaction: all of it or none. The Print button stays disabled until
 // SetPrintEnabled(true); a click then sends printRequested ("AssignRoom" with the property).
@@ -55,6 +58,8 @@ protected:
 private:
     // How a box names a listed attendant: the name.
     static QString StaffName(const QTreeWidgetItem* row);
+    // How a box names a listed room's assignment: "The assignment of room 1101".
+    static QString AssignmentName(const QTreeWidgetItem* row);
     void lstStaff_ItemClick(QTreeWidgetItem* item);
     void CountTicks();
     QString StaffProperty() const;

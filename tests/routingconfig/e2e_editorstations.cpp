@@ -1,8 +1,9 @@
 // The routing editors when another station changed the row being changed since the list was
 // loaded, on both database roads (the other station writes on a connection of its own): the
-// paging directory, the pager diverts and the job-code catalogue with its expiry levels refuse
-// the Update with one box naming the change, store nothing, post no notice and show the stored
-// rows. An Update that would give a pager a second divert is refused as an Add is.
+// paging directory, the pager diverts, the job-code catalogue with its expiry levels, the call
+// paths and expiry times, and the room assignments refuse the change with one box naming it,
+// store nothing, post no notice and show the stored rows. An Update that would give a pager a
+// second divert is refused as an Add is.
 #include "routingfixture.h"
 #include "rowchangetold.h"
 
@@ -23,6 +24,8 @@ namespace {
 enum { DirPager = 2 };
 enum { DivPager = 2 };
 enum { JobCode = 4 };
+enum { UpdId = 1, UpdPager = 7 };
+enum { RmRoom = 2, RmAssignTo = 5 };
 
 const QString kReload = QStringLiteral(
     "\r\nNothing was saved. The list now shows the stored rows: choose the row again to make your change.");
@@ -167,6 +170,116 @@ TEST_P(EditorStations, AJobCodeUpdateOverExpiryLevelsChangedElsewhereIsRefusedAn
               QStringLiteral("12"));
 }
 
+// ---- the call paths' batch update -------------------------------------------------------------------
+
+// The ticked rows as the list showed them: one changed or deleted elsewhere refuses the batch.
+TEST_P(EditorStations, ABatchUpdateOverACallPathChangedOrDeletedElsewhereIsRefused)
+{
+    const struct {
+        const char* name;
+        const char* elsewhere;
+        bool gone;
+    } cases[] = {
+        {"Changed", "UPDATE tbRoomEscalationDetail SET sPagerNo = '5199' WHERE ID = 12", false},
+        {"Deleted", "DELETE FROM tbRoomEscalationDetail WHERE ID = 12", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MsgBoxSeam::Clear();
+        Hands<frmEscalation> op = Open<frmEscalation>();
+        op.w->ShowPathTabs(true);
+        op.Control<QTabWidget>("SSTab1")->setCurrentIndex(4); // "Batch Update"
+        for (const char* id : {"11", "12"}) {
+            QTreeWidgetItem* row = op.Row("lstJobUpdate", UpdId, QLatin1String(id));
+            ASSERT_NE(row, nullptr) << id;
+            row->setCheckState(0, Qt::Checked);
+        }
+        op.TypeCombo("cboPager2", QStringLiteral("9902"));
+        ASSERT_NO_FATAL_FAILURE(Elsewhere(QLatin1String(c.elsewhere)));
+        const QString all = QStringLiteral("select * from tbRoomEscalationDetail order by ID");
+        const QStringList stored = Rows(all);
+
+        op.Click("Command2");
+        ASSERT_NO_FATAL_FAILURE(RowChangeTold::ExpectTold(
+            MsgBoxSeam::ShownTexts(), QStringLiteral("The call path of room 1102, job type 003, level 0"), c.gone));
+        EXPECT_EQ(Rows(all), stored);
+        EXPECT_EQ(op.Row("lstJobUpdate", UpdId, QStringLiteral("11"))->text(UpdPager), QStringLiteral("4101"));
+        EXPECT_EQ(op.Row("lstJobUpdate", UpdPager, QStringLiteral("5199")) != nullptr, !c.gone);
+    }
+}
+
+// ---- room assignments ----------------------------------------------------------------------------
+
+// Assign and UnAssign act on each ticked room as the list shows it: another station's fresh
+// assignment, change or removal since refuses them, and the list shows the stored rooms.
+TEST_P(EditorStations, AnAssignmentChangedOrRemovedElsewhereIsNeitherOverwrittenNorRemoved)
+{
+    const struct {
+        const char* name;
+        const char* button;
+        const char* room;
+        const char* elsewhere;
+        int questions; // the "already Assigned" questions asked before the change
+        bool gone;
+        const char* stored; // the room's assignment in the end
+        bool added;         // told as an assignment added there (the room was listed free)
+    } cases[] = {
+        {"AssignOverAReassignedRoom", "cmdAssignRoom", "1101",
+         "UPDATE tbAssignRoom SET AssignTo = 'Farid Ismail', Floor = '1', sPagerNo = '3201' WHERE Room = '1101'", 1,
+         false, "Farid Ismail|3201", false},
+        {"AssignOfARoomAssignedElsewhere", "cmdAssignRoom", "1103",
+         "INSERT INTO tbAssignRoom (Date, Room, Property, Floor, AssignTo, sPagerNo, Remarks) "
+         "VALUES ('14/12/2026', '1103', 'Harbour Tower', '1', 'Farid Ismail', '3201', '')",
+         0, false, "Farid Ismail|3201", true},
+        {"UnassignOfAReassignedRoom", "cmdUnAssign", "1102",
+         "UPDATE tbAssignRoom SET AssignTo = 'Farid Ismail', Floor = '1', sPagerNo = '3201' WHERE Room = '1102'", 0,
+         false, "Farid Ismail|3201", false},
+        {"UnassignOfARoomUnassignedElsewhere", "cmdUnAssign", "1101", "DELETE FROM tbAssignRoom WHERE Room = '1101'",
+         0, true, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MsgBoxSeam::Clear();
+        Hands<frmAssignRoom> op = Open<frmAssignRoom>();
+        op.Control<QTabWidget>("SSTab1")->setCurrentIndex(1);
+        QComboBox* to = op.Combo("cboAssignTo");
+        const int chloe = to->findText(QStringLiteral("Chloe Lim"));
+        ASSERT_GE(chloe, 0);
+        to->setCurrentIndex(chloe);
+        emit to->activated(chloe);
+        QTreeWidgetItem* row = op.Row("lstAssignRoom", RmRoom, QLatin1String(c.room));
+        ASSERT_NE(row, nullptr);
+        row->setCheckState(0, Qt::Checked);
+        ASSERT_NO_FATAL_FAILURE(Elsewhere(QLatin1String(c.elsewhere)));
+        const QString all = QStringLiteral("select * from tbAssignRoom order by id");
+        const QStringList stored = Rows(all);
+
+        op.Click(c.button);
+        const QStringList shown = MsgBoxSeam::ShownTexts();
+        SCOPED_TRACE(shown.join(u'\n').toStdString());
+        const QString what = QStringLiteral("The assignment of room ") + QLatin1String(c.room);
+        if (c.added) {
+            ASSERT_EQ(shown.size(), 1);
+            EXPECT_TRUE(shown.first().startsWith(
+                what + QStringLiteral(" was changed at another station since you opened it (added there: 14/12/2026 / "
+                                      "1103 / Harbour Tower / 1 / Farid Ismail / 3201")));
+            EXPECT_TRUE(shown.first().endsWith(RowChangeTold::kReload));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(RowChangeTold::ExpectTold(shown.mid(c.questions), what, c.gone));
+        }
+        if (c.questions > 0)
+            EXPECT_EQ(shown.first(), QStringLiteral("Room 1101 already Assigned to -Aisha Rahman. Do you still want "
+                                                    "to update?"));
+        EXPECT_EQ(Rows(all), stored);
+        const QString room = QStringLiteral("select AssignTo,sPagerNo from tbAssignRoom where Room = '") +
+                             QLatin1String(c.room) + QLatin1Char('\'');
+        EXPECT_EQ(Rows(room), QLatin1String(c.stored).isEmpty() ? QStringList{} : QStringList{QLatin1String(c.stored)});
+        // The list shows the stored assignment.
+        EXPECT_EQ(op.Row("lstAssignRoom", RmRoom, QLatin1String(c.room))->text(RmAssignTo),
+                  QString::fromLatin1(c.stored).section(QLatin1Char('|'), 0, 0));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Roads, EditorStations, Roads::Both(), Roads::Name);
 
 // ---- every row editor: its Update and its Delete of a row changed or deleted elsewhere ---------
@@ -188,6 +301,8 @@ struct RowEditor {
     const char* what;    // how the box names the row
 };
 void PrintTo(const RowEditor& c, std::ostream* os) { *os << c.name; }
+
+QWidget* CallPathTabs() { return new frmEscalation(); }
 
 const RowEditor kRowEditors[] = {
     {"SpeedDial", [] { return static_cast<QWidget*>(new frmAdhocSpeedDial()); }, -1, "lstAdhoc", 2, "102",
@@ -220,6 +335,22 @@ const RowEditor kRowEditors[] = {
      "cmdDelete", "UPDATE tbJobInput SET JobDetail = 'Extra Pillows (2)' WHERE sJobCode = '1002'", 3,
      "Extra Pillows (2)", "DELETE FROM tbJobInput WHERE sJobCode = '1002'", "tbJobInput",
      "The job code 1002"},
+    // The call-path and expiry tabs: "Extension Page", "Page By Job", "Expire Timing", "Expire By Job".
+    {"CallPath", &CallPathTabs, 2, "lstExt", 7, "11", "cmdUpdate3", "cmdDelete2",
+     "UPDATE tbRoomEscalationDetail SET sPagerNo = '4199' WHERE ID = 11", 4, "4199",
+     "DELETE FROM tbRoomEscalationDetail WHERE ID = 11", "tbRoomEscalationDetail",
+     "The call path of room 1102, job type 002, level 0"},
+    {"CallPathByJob", &CallPathTabs, 7, "lstExtByJob", 1, "2", "Command13", "Command12",
+     "UPDATE tbRoomEscalationDetailByJob SET sPagerNo = '7199' WHERE ID = 2", 7, "7199",
+     "DELETE FROM tbRoomEscalationDetailByJob WHERE ID = 2", "tbRoomEscalationDetailByJob",
+     "The call path of room 1302 for job code 3001"},
+    {"ExpireTiming", &CallPathTabs, 5, "lstExpireTiming", 3, "10", "cmdUpdate4", "cmdDelete3",
+     "UPDATE tbJobExpireAction SET nExpireTimer = 11 WHERE sJobType = '008' AND nExpireLevel = 1", 3, "11",
+     "DELETE FROM tbJobExpireAction WHERE sJobType = '008' AND nExpireLevel = 1", "tbJobExpireAction",
+     "The expiry time of job type 008, level 1"},
+    {"ExpireByJob", &CallPathTabs, 6, "lstExpireByJob", 1, "10", "Command5", "Command4",
+     "UPDATE tbJobExpireByJob SET nExpireTimer = 17 WHERE ID = 10", 5, "17",
+     "DELETE FROM tbJobExpireByJob WHERE ID = 10", "tbJobExpireByJob", "The expiry time of job code 5004, level 1"},
 };
 
 class RowEditorStations : public RoutingFixture,
@@ -250,6 +381,9 @@ TEST_P(RowEditorStations, AChangeOfARowChangedOrDeletedElsewhereIsToldAndTheList
     window_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
     Hands<QWidget> op{window_.get()};
+    // The call-path and expiry tabs, hidden as the window loads.
+    if (auto* escalation = qobject_cast<frmEscalation*>(window_.get()))
+        escalation->ShowPathTabs(true);
     if (c.tab >= 0)
         op.Control<QTabWidget>("SSTab1")->setCurrentIndex(c.tab);
     ASSERT_NE(op.Row(c.list, c.column, QLatin1String(c.row)), nullptr);
