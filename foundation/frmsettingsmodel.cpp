@@ -6,6 +6,7 @@
 #include "foundation/textutil.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 namespace SettingsModel {
 namespace {
@@ -176,6 +177,18 @@ bool ValidPort(const QString& text)
     bool ok = false;
     const int port = t.toInt(&ok);
     return ok && port >= 1 && port <= 65535;
+}
+
+bool ValidServerAddress(const QString& text)
+{
+    static const QRegularExpression address(QStringLiteral("^[A-Za-z0-9._:\\-]+$"));
+    return address.match(text.trimmed()).hasMatch();
+}
+
+QString ServerAddressRefusedText()
+{
+    return QStringLiteral("The call-center server address may not be blank: type its IP address or name "
+                          "(letters, digits and . - _ : only).");
 }
 
 bool Save(const QString& iniFile, const BoxTexts& boxes, const Values& loaded, QString* failedKey)

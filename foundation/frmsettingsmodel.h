@@ -70,6 +70,12 @@ bool Save(const QString& iniFile, const BoxTexts& boxes, const Values& loaded, Q
 QString SaveFailedReason(const QString& iniFile, const QString& failedKey);
 // Whether a port box holds a port: a whole number from 1 to 65535 (blanks around it allowed).
 bool ValidPort(const QString& text);
+// Whether a box holds a call-center server address the next start takes: an IP address or a
+// host name (letters, digits and . - _ :), blanks around it allowed, never blank (the start
+// refuses a blank CCServerIP, and any other character would change what the file says).
+bool ValidServerAddress(const QString& text);
+// What a refused server address is told with.
+QString ServerAddressRefusedText();
 
 // The URL as its readers take it: a trailing endpoint ("/DERUdavaz.php") removed.
 QString UrlForReaders(const QString& url);

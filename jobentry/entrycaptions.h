@@ -36,7 +36,7 @@ void ApplyListCaptions(UiForm& ui)
     Module_Main::ApplyColumnCaptions(ui.lstLocation, {{1, 770}, {2, 735}, {3, 734}});
 }
 
-// send: the menu command that sends the items (its access key stays S, Close's C).
+// send: the menu command that sends the items (its access key stays S, Close's C, "<- Del"'s D).
 template <class UiForm>
 void ApplyCommonCaptions(UiForm& ui, QWidget* window, QAction* send, bool guestRoom, bool scheduleMode)
 {
@@ -78,6 +78,7 @@ void ApplyCommonCaptions(UiForm& ui, QWidget* window, QAction* send, bool guestR
                                 {send, 723}});
     ui.mnuClose->setText(Module_Main::WithAccessKey(ui.mnuClose->text(), u'C'));
     send->setText(Module_Main::WithAccessKey(send->text(), u'S'));
+    ui.cmdDelete->setText(Module_Main::WithAccessKey(ui.cmdDelete->text(), u'D'));
     ApplyListCaptions(ui);
     ApplyReplaceableCaption(window->findChild<QLabel*>(QStringLiteral("StatusBar1_1")), 773);
     ui.Label8->setText(QStringLiteral("Plenk"));

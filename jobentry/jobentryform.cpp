@@ -15,6 +15,7 @@
 #include "jobentry/entrywidgets.h"
 #include "jobentry/frmguestlist.h"
 #include "jobentry/jobitemlist.h"
+#include "jobentry/keyboardmark.h"
 #include "jobentry/newjobrules.h"
 #include "serverlink/frmsocket.h"
 
@@ -275,6 +276,8 @@ void JobEntryForm::SetPanel(const JobEntry::EntryControls& c)
 {
     panel_ = std::make_unique<JobEntry::EntryPanel>(c);
     panel_->OnUnread([this](const QString& what) { ListUnread(what); });
+    // The control that has the keyboard is framed; the road's green goes where the keyboard goes.
+    new JobEntry::KeyboardMark(this, {c.txtQuantity, c.txtOthers, c.cboIndv});
 }
 
 // ---- lists the database did not give -------------------------------------------------------

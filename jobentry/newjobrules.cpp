@@ -1,6 +1,7 @@
 #include "jobentry/newjobrules.h"
 
 #include "foundation/textutil.h"
+#include "foundation/widgets/formcaptions.h"
 #include "jobentry/runnerrule.h"
 
 namespace NewJobRules {
@@ -20,7 +21,7 @@ QString ValidationMessage(const ValidationInput& in)
     if (!in.allowVacant && in.guestName.isEmpty())
         return QStringLiteral("Invalid Customer Name.");
     if (in.items.isEmpty())
-        return QStringLiteral("Please select a job type.");
+        return NoItemText();
     for (const JobItemEntry& item : in.items) {
         if (item.code.size() < 2)
             return QStringLiteral("Invalid Job ID");
@@ -32,6 +33,16 @@ QString ValidationMessage(const ValidationInput& in)
             return QStringLiteral("Invalid Quantity");
     }
     return QString();
+}
+
+QString NoItemText()
+{
+    return QStringLiteral(
+        "No item is in the list yet, so there is nothing to send. To add one: choose the job (type its "
+        "code in the code box and press Enter, or press Enter on it in the job list), type the quantity "
+        "and press Enter, press Enter past the other details (Shift+Enter starts a new line there), then "
+        "choose the runner (type the first letters of the name) and press Enter. The item then shows in "
+        "the list.");
 }
 
 QString NoRunnerChosenText(bool freeText)
@@ -46,7 +57,8 @@ QString NoRunnerChosenText(bool freeText)
 
 QString WaitingForServerText(int seconds)
 {
-    return QStringLiteral("Sending: waiting for the call-center server to answer ... %1 s").arg(seconds);
+    return Module_Main::CaptionText(793, QStringLiteral("Sending: waiting for the call-center server to answer ... %1 s"))
+        .arg(seconds);
 }
 
 QString TakenBackText(const QString& refusal)
@@ -129,7 +141,10 @@ QString ListsUnreadText(const QStringList& what)
         .arg(what.join(QStringLiteral(", ")));
 }
 
-QString ListsUnreadPanel() { return QStringLiteral("Database cannot be reached - lists not loaded"); }
+QString ListsUnreadPanel()
+{
+    return Module_Main::CaptionText(790, QStringLiteral("Database cannot be reached - lists not loaded"));
+}
 
 bool IsValidQuantity(const QString& qty)
 {

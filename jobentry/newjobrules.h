@@ -33,13 +33,16 @@ struct ValidationInput {
 // assignee that names someone (the no-runner entry " - " names no one), a whole quantity from
 // 1 to 99.
 QString ValidationMessage(const ValidationInput& in);
+// Send with no item in the list: says so, and how an item is added at the keyboard (both forms).
+QString NoItemText();
 
 // What Enter in the runner list says when no runner is chosen (none picked since the list was
 // last filled or cleared): no item is added then, whatever the list held before. freeText: the
 // window also has the free-text and TBA boxes.
 QString NoRunnerChosenText(bool freeText);
 
-// The status line of a job-entry window while its send waits for the call-center server.
+// The status line of a job-entry window while its send waits for the call-center server, in the
+// chosen language.
 QString WaitingForServerText(int seconds);
 // A refusal of a character no frame can carry ("... Remove it and send again."), once the
 // refused item is back in the entry boxes.
@@ -66,7 +69,7 @@ QString JobCodesUnreadText(const QString& typed);
 // The room lookup found no guest room with the number: the number stays to be corrected.
 QString RoomNotFoundText(const QString& room);
 // What a job-entry window says when lists could not be read from the database (the names of
-// what was not loaded), and its status line meanwhile.
+// what was not loaded), and its status line meanwhile (in the chosen language).
 QString ListsUnreadText(const QStringList& what);
 QString ListsUnreadPanel();
 

@@ -12,6 +12,7 @@
 #include "foundation/widgets/sharedwindows.h"
 #include "foundation/widgets/unsentwork.h"
 #include "messaging/adhocstatements.h"
+#include "messaging/composebuttons.h"
 #include "messaging/frmchoosepicture.h"
 #include "messaging/frmcodetemplate.h"
 #include "messaging/pickerutil.h"
@@ -57,6 +58,7 @@ frmAdhoc::frmAdhoc(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::f
     ui->setupUi(this);
     openOnDesktop = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     composer_ = AdhocComposer::OverForm(this, AS::Variant::Adhoc, ui.get());
+    AdhocButtons::ApplyCaptions(*ui);
     // A message typed and not sent is not closed away without a question.
     UnsentWork::Watch(this, [this] { return !sending_ && composer_->HoldsMessage(); });
 

@@ -8,6 +8,7 @@
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/sharedwindows.h"
 #include "foundation/widgets/unsentwork.h"
+#include "messaging/composebuttons.h"
 #include "messaging/frmcodetemplate.h"
 #include "serverlink/frmsocket.h"
 
@@ -17,6 +18,7 @@ frmEmergency::frmEmergency(QWidget* parent) : QWidget(parent), ui(std::make_uniq
 {
     ui->setupUi(this);
     composer_ = AdhocComposer::OverForm(this, AdhocStatements::Variant::Emergency, ui.get());
+    AdhocButtons::ApplyCaptions(*ui);
     UnsentWork::Watch(this, [this] { return !sending_ && composer_->HoldsMessage(); });
     EditorWidgets::SetColumnTwips(ui->lstUser, {10, 1840, 1740, 2540});
     EditorWidgets::SetColumnTwips(ui->lstSelectedUser, {10, 1700, 1840});

@@ -5,6 +5,7 @@
 #include "foundation/dateformat.h"
 #include "foundation/errors.h"
 #include "foundation/fileutil.h"
+#include "foundation/frmsettingsmodel.h"
 #include "foundation/programfolder.h"
 #include "foundation/settings.h"
 #include "foundation/widgets/msgbox.h"
@@ -267,14 +268,18 @@ bool frmFirstRun::PerformFirstRun(QString* failure)
     }
     record += QStringLiteral("Create DSN ") + CRLF;
 
-    if (Module_Common::WriteProfileString(Module_Main::MainIni(), QStringLiteral("General"),
-                                          QStringLiteral("CCServerIP"), ui->txtServerIP->text()))
-        done << QStringLiteral("The server address \"") + ui->txtServerIP->text() +
+    // An address the next start would refuse is not written: the station stays to be set up.
+    const QString address = ui->txtServerIP->text();
+    if (!SettingsModel::ValidServerAddress(address))
+        fail(Module_Common::ErrNo::InvalidArgument, SettingsModel::ServerAddressRefusedText());
+    else if (Module_Common::WriteProfileString(Module_Main::MainIni(), QStringLiteral("General"),
+                                               QStringLiteral("CCServerIP"), address))
+        done << QStringLiteral("The server address \"") + address +
                     QStringLiteral("\" was written to ") + Module_Main::MainIni() + QLatin1Char('.');
     else
         fail(Module_Common::ErrNo::PathNotFound, QStringLiteral("Cannot write the server address to ") +
                                                      Module_Main::MainIni() + QLatin1Char('.'));
-    record += QStringLiteral("Write the Server IP : ") + ui->txtServerIP->text() + CRLF;
+    record += QStringLiteral("Write the Server IP : ") + address + CRLF;
 
     // The marker: only for a run that went through, in one write.
     if (failed.isEmpty() && !CreateFirstRunLogFile(openedAt_ + CRLF + record)) {
@@ -290,6 +295,11 @@ bool frmFirstRun::PerformFirstRun(QString* failure)
 
 void frmFirstRun::Command1_Click()
 {
+    if (!SettingsModel::ValidServerAddress(ui->txtServerIP->text())) {
+        Module_Common::ShowErrorBox(SettingsModel::ServerAddressRefusedText(), this);
+        ui->txtServerIP->setFocus();
+        return;
+    }
     if (!FirstRun::IsValidServerName(ui->txtDSN->text())) {
         Module_Common::ShowErrorBox(
             QStringLiteral("The database server name may hold letters, digits, blanks and . - _ \\ : only."),

@@ -3,7 +3,8 @@
 // "VuviVedari" data source of the call-center database (unixODBC: a template with the
 // database server's name filled in, installed with odbcinst), writes the call-center server's
 // address into VADazuze.ini and records what it did in FirstRun.dat, the marker that the
-// set-up has happened. The marker is written only by a run that went through: closing the
+// set-up has happened. An address the next start would refuse (a blank one) is refused before
+// Run, as a database server name that would change the data source is. The marker is written only by a run that went through: closing the
 // dialog, or a run in which a step failed, leaves the station to be set up at the next start.
 #include <QDialog>
 #include <QString>

@@ -153,6 +153,13 @@ void frmSettings::cmdSave_Click()
         txtPortNo->selectAll();
         return;
     }
+    // The next start refuses a blank server address: it is not written.
+    if (!SettingsModel::ValidServerAddress(txtServerIP->text())) {
+        Module_Common::ShowErrorBox(SettingsModel::ServerAddressRefusedText(), this);
+        txtServerIP->setFocus();
+        txtServerIP->selectAll();
+        return;
+    }
     SettingsModel::BoxTexts boxes;
     boxes.URL = txtAdvertiseURL->text();
     boxes.LogQuery = chkQueryLog->isChecked();

@@ -142,6 +142,10 @@ qint16 Show(MsgBoxSeam::Kind kind, const QString& prompt, QWidget* parent)
     case Kind::YesNo:
         box->setIcon(QMessageBox::Question);
         box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        // Every question's Yes throws something away or replaces it (typed work, a data source,
+        // an assignment, files): No is the default, so a stray Enter, like Esc, keeps what there is.
+        box->setDefaultButton(QMessageBox::No);
+        box->setEscapeButton(QMessageBox::No);
         break;
     case Kind::Plain: box->setIcon(QMessageBox::NoIcon); break;
     }

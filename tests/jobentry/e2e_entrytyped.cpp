@@ -2,14 +2,22 @@
 // cannot take is told: a code or runner that continues no entry shows as typed, marked, with the
 // bell, and Enter on it chooses nothing and says so; the quantity takes digits only; a room that
 // is not found stays to be corrected; and a window opened while the database cannot be reached
-// names what it could not load and keeps what is typed until the database answers again. On
-// both database roads.
+// names what it could not load (in the chosen language) and keeps what is typed until the
+// database answers again. The road the README gives, key by key, adds an item with the keyboard
+// plainly shown where it is. On both database roads.
+#include "chinesecaptions.h"
 #include "jobentrylinkfixture.h"
 
+#include "foundation/captions.h"
 #include "jobentry/entrywidgets.h"
+#include "jobentry/keyboardmark.h"
 #include "jobentry/newjobrules.h"
 
+#include <QAbstractButton>
+#include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -264,6 +272,158 @@ TEST_P(EntryOutage, AWindowOpenedDuringAnOutageSaysWhatItCouldNotLoadAndKeepsWha
         EXPECT_GT(op.List("ListView1")->topLevelItemCount(), 0);
     }
     EXPECT_EQ(room->text(), QStringLiteral("1104"));
+}
+
+// The status line of a window that could not load its lists, and of one whose send waits, is in
+// the chosen language.
+TEST_P(EntryOutage, TheStatusLineSaysListsWereNotLoadedInTheChosenLanguage)
+{
+    ASSERT_TRUE(TestCaptions::InstallChinese(Path(QString())));
+    CutDatabase(true);
+    for (const qint16 language : {qint16(10000), qint16(0)}) {
+        SCOPED_TRACE(language ? "Chinese" : "English");
+        Globals::Workstation.Language = language;
+        ASSERT_TRUE(Module_Main::CreateLangObject());
+        Hands op = Open(TheCase().window);
+        QTest::qWait(20);
+        EXPECT_EQ(Status(op), language ? QString::fromUtf8("无法连接数据库 - 列表未加载")
+                                       : QStringLiteral("Database cannot be reached - lists not loaded"));
+        // The line a send shows while it waits, likewise.
+        EXPECT_EQ(R::WaitingForServerText(3),
+                  language ? QString::fromUtf8("正在发送：等待呼叫中心服务器应答 ... 3 秒")
+                           : QStringLiteral("Sending: waiting for the call-center server to answer ... 3 s"));
+        delete op.w;
+        Module_Main::ReleaseLangObject();
+    }
+    Globals::Workstation.Language = 0;
+    CutDatabase(false);
+}
+
+bool Green(const QWidget* box) { return box->palette().color(QPalette::Base) == QColor(0, 255, 0); }
+
+// The control has the keyboard, and the window shows it: the mark's frame, drawn in its colour
+// just outside the control, on all four sides.
+void ExpectKeyboardShownOn(const Hands& op, const char* name)
+{
+    SCOPED_TRACE(name);
+    QWidget* control = op.Control<QWidget>(name);
+    ASSERT_NE(control, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), control)
+        << "the keyboard is in " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+    QCoreApplication::processEvents();
+    auto* mark = op.w->findChild<QWidget*>(QStringLiteral("olvKeyboardMark"));
+    ASSERT_NE(mark, nullptr) << "the window marks no control";
+    EXPECT_TRUE(mark->isVisible());
+    const QRect box(control->mapTo(op.w, QPoint(0, 0)), control->size());
+    EXPECT_TRUE(mark->geometry().contains(box)) << "the mark is not around the control";
+    const QImage shown = op.w->grab().toImage();
+    const QColor colour = JobEntry::KeyboardMark::Colour();
+    const QPoint outside[] = {{box.left() - 1, box.center().y()},
+                              {box.right() + 1, box.center().y()},
+                              {box.center().x(), box.top() - 1},
+                              {box.center().x(), box.bottom() + 1}};
+    for (const QPoint& at : outside)
+        EXPECT_EQ(shown.pixelColor(at * shown.devicePixelRatio()), colour) << at.x() << "," << at.y();
+}
+
+// The job-entry road as the README's "At the keyboard" gives it, key by key on both windows, with
+// nothing but keys at whatever has the keyboard: Send with no item says so and how to add one;
+// the code and Enter, the quantity and Enter, Enter past the other details, the runner and Enter
+// add the item (on the single-list window also from the search results); Alt+D takes it out. The
+// control that has the keyboard is framed all the way, and the road's green goes where the
+// keyboard goes.
+TEST_P(TypedEntry, TheReadmesRoadAddsAnItemAndSendWithoutOneSaysHow)
+{
+    const bool tabbed = TheCase().window == Window::Tabbed;
+    Hands op = Open(TheCase().window);
+    ASSERT_TRUE(Keyboard::Focus(op.Box("txtRoomNo")));
+    ExpectKeyboardShownOn(op, "txtRoomNo");
+
+    // A full room number is looked up as it is typed: the keyboard goes on to the code box (the
+    // single-list window's search box).
+    Keyboard::Type(QStringLiteral("1104"));
+    ASSERT_EQ(op.Box("txtCustName")->text(), QStringLiteral("Anna Müller"));
+    ExpectKeyboardShownOn(op, tabbed ? "cboCode" : "txtSearch");
+
+    // Send with no item: says so, and how to add one.
+    MsgBoxSeam::Clear();
+    Keyboard::Key(Qt::Key_S, Qt::AltModifier);
+    ASSERT_EQ(MsgBoxSeam::ShownTexts(), QStringList{R::NoItemText()});
+    EXPECT_TRUE(R::NoItemText().startsWith(QStringLiteral("No item is in the list")));
+    MsgBoxSeam::Clear();
+
+    // The code box (Shift+Tab from the search box), the code and Enter.
+    if (!tabbed)
+        Keyboard::Key(Qt::Key_Backtab);
+    ExpectKeyboardShownOn(op, "cboCode");
+    Keyboard::Type(QStringLiteral("1001"));
+    Keyboard::Enter();
+    QLineEdit* quantity = op.Box("txtQuantity");
+    ExpectKeyboardShownOn(op, "txtQuantity");
+    EXPECT_TRUE(Green(quantity));
+
+    // The quantity and Enter; Enter past the other details; the runner's first letter and Enter.
+    Keyboard::Type(QStringLiteral("2"));
+    Keyboard::Enter();
+    auto* others = op.Control<QPlainTextEdit>("txtOthers");
+    ExpectKeyboardShownOn(op, "txtOthers");
+    EXPECT_FALSE(Green(quantity)) << "the green stayed on the quantity the keyboard left";
+    EXPECT_TRUE(Green(others));
+    Keyboard::Enter();
+    QComboBox* runner = op.Combo("cboIndv");
+    ExpectKeyboardShownOn(op, "cboIndv");
+    EXPECT_FALSE(Green(others));
+    EXPECT_TRUE(Green(runner));
+    Keyboard::Type(QStringLiteral("c"));
+    Keyboard::Enter();
+    QTreeWidget* items = op.List("lstJobItems");
+    ASSERT_EQ(items->topLevelItemCount(), 1) << MsgBoxSeam::ShownTexts().join('\n').toStdString();
+    EXPECT_EQ(op.Row("lstJobItems", 0).value(0), QStringLiteral("1001"));
+    EXPECT_EQ(op.Row("lstJobItems", 0).value(2), QStringLiteral("2"));
+    EXPECT_TRUE(op.Row("lstJobItems", 0).value(3).startsWith(QStringLiteral("Chloe Lim")));
+    EXPECT_FALSE(Green(runner));
+    // The next item starts where the first did.
+    ExpectKeyboardShownOn(op, tabbed ? "cboCode" : "txtSearch");
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join('\n').toStdString();
+
+    // Tab leaves a road box without Enter: the green leaves with the keyboard.
+    if (!tabbed)
+        Keyboard::Key(Qt::Key_Backtab);
+    Keyboard::Type(QStringLiteral("1001"));
+    Keyboard::Enter();
+    ExpectKeyboardShownOn(op, "txtQuantity");
+    Keyboard::Key(Qt::Key_Tab);
+    ExpectKeyboardShownOn(op, "txtOthers");
+    EXPECT_FALSE(Green(quantity));
+    Keyboard::Key(Qt::Key_Backtab);
+    ExpectKeyboardShownOn(op, "txtQuantity");
+    EXPECT_TRUE(Green(quantity));
+
+    // Alt+D ("<- Del") takes the selected item out of the list.
+    auto* del = op.Control<QAbstractButton>("cmdDelete");
+    EXPECT_EQ(QKeySequence::mnemonic(del->text()), QKeySequence(Qt::ALT | Qt::Key_D)) << del->text().toStdString();
+    ASSERT_TRUE(Keyboard::Focus(items));
+    items->setCurrentItem(items->topLevelItem(0));
+    Keyboard::Key(Qt::Key_D, Qt::AltModifier); // the button's click follows its press shown
+    EXPECT_TRUE(TestSupport::WaitFor([items] { return items->topLevelItemCount() == 0; }, 5000));
+    if (tabbed)
+        return;
+
+    // The single-list window's search: a word and Enter, Tab twice to the results, Enter on a job.
+    ASSERT_TRUE(Keyboard::Focus(op.Box("txtSearch")));
+    Keyboard::Type(QStringLiteral("pillow"));
+    Keyboard::Enter();
+    Keyboard::Key(Qt::Key_Tab);
+    Keyboard::Key(Qt::Key_Tab);
+    ExpectKeyboardShownOn(op, "lstJob");
+    Keyboard::Enter();
+    ExpectKeyboardShownOn(op, "txtQuantity");
+    Keyboard::Enter();
+    Keyboard::Enter();
+    Keyboard::Type(QStringLiteral("c"));
+    Keyboard::Enter();
+    ASSERT_EQ(items->topLevelItemCount(), 1) << MsgBoxSeam::ShownTexts().join('\n').toStdString();
+    EXPECT_EQ(op.Row("lstJobItems", 0).value(0), QStringLiteral("1002"));
 }
 
 } // namespace

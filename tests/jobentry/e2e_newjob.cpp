@@ -9,6 +9,7 @@
 #include "foundation/clsmsgfmt.h"
 #include "foundation/widgets/msgbox.h"
 #include "jobentry/frmnewjob.h"
+#include "jobentry/newjobrules.h"
 #include "mainwindow/frmlogin.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/jobentrymenus.h"
@@ -420,7 +421,7 @@ TEST_P(NewJobWindow, EachMissingFieldIsNamedAndNothingIsSent)
     op.Type(op.Box("txtCustID"), QStringLiteral("G1"));
     EXPECT_EQ(sendAndRead(), QStringLiteral("Invalid Customer Name."));
     op.Type(op.Box("txtCustName"), QStringLiteral("Walk-in"));
-    EXPECT_EQ(sendAndRead(), QStringLiteral("Please select a job type."));
+    EXPECT_EQ(sendAndRead(), NewJobRules::NoItemText());
 
     op.ChooseCode(QStringLiteral("1002"));
     op.AddFreeTextItem(QString()); // Enter in an empty free-text box: no one named

@@ -2,6 +2,7 @@
 // an operator enters guest-room, common-area and scheduled jobs, finds codes in the job list
 // and the code box, picks guests with the guest picker and codes with the job-code picker;
 // each job is checked in the database and in the frames the stand-in received.
+#include "chinesecaptions.h"
 #include "jobentrylinkfixture.h"
 #include "jobentrytesthelpers.h"
 
@@ -114,10 +115,7 @@ TEST_P(SingleListWindow, OpensInGuestRoomModeWithTheDirectoryAndAnEmptyJobList)
 // shipped texts, English from the designed captions; every number they ask for has a text.
 TEST_P(SingleListWindow, BothFormsFollowTheLanguage)
 {
-    QDir().mkpath(Path(QStringLiteral("Lang")));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(OLV_SOURCE_DIR "/foundation/lang/captions-zh-CN.txt"),
-                            Path(QStringLiteral("Lang/captions.txt"))));
-    Globals::Workstation.LangProgID = QStringLiteral("Lindquay.clsLanguage");
+    ASSERT_TRUE(TestCaptions::InstallChinese(Path(QString())));
     const struct {
         const char* control;
         const char* english;
@@ -171,10 +169,7 @@ TEST_P(SingleListWindow, BothFormsFollowTheLanguage)
 // words: the job types' tabs show each name as stored, an "&" as itself (not an access key).
 TEST_P(SingleListWindow, EveryCaptionOfBothFormsIsInTheChosenLanguage)
 {
-    QDir().mkpath(Path(QStringLiteral("Lang")));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(OLV_SOURCE_DIR "/foundation/lang/captions-zh-CN.txt"),
-                            Path(QStringLiteral("Lang/captions.txt"))));
-    Globals::Workstation.LangProgID = QStringLiteral("Lindquay.clsLanguage");
+    ASSERT_TRUE(TestCaptions::InstallChinese(Path(QString())));
     const QStringList jobTypes = Rows(QStringLiteral("select Description from tbJobDetail order by sJobType"));
     ASSERT_TRUE(jobTypes.contains(QStringLiteral("Food & Beverage")));
     auto hasHan = [](const QString& text) {
@@ -549,7 +544,7 @@ TEST_P(SingleListWindow, ValidationNamesTheFirstMissingField)
     op.Type(op.Box("txtCustID"), QStringLiteral("G1"));
     EXPECT_EQ(sendAndRead(), QStringLiteral("Invalid Customer Name."));
     op.Type(op.Box("txtCustName"), QStringLiteral("Walk-in"));
-    EXPECT_EQ(sendAndRead(), QStringLiteral("Please select a job type."));
+    EXPECT_EQ(sendAndRead(), NewJobRules::NoItemText());
     // Enter in the runner box before any runner was picked: no item, and the operator is told.
     Find(op, QStringLiteral("pillow"));
     op.DoubleClickRow(op.List("lstJob"), 4, QStringLiteral("1002"));
@@ -557,7 +552,7 @@ TEST_P(SingleListWindow, ValidationNamesTheFirstMissingField)
     op.Enter(op.Combo("cboIndv"));
     EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{NewJobRules::NoRunnerChosenText(false)});
     EXPECT_EQ(op.List("lstJobItems")->topLevelItemCount(), 0);
-    EXPECT_EQ(sendAndRead(), QStringLiteral("Please select a job type."));
+    EXPECT_EQ(sendAndRead(), NewJobRules::NoItemText());
     QLineEdit* qty = op.Box("txtQuantity");
     qty->selectAll();
     op.Type(qty, QStringLiteral("x4y2z"));

@@ -33,7 +33,7 @@ R::ValidationInput Complete()
 struct ValidationCase {
     const char* name;
     std::function<void(R::ValidationInput&)> change;
-    const char* message;
+    QString message;
 };
 
 TEST(NewJobValidation, EachMissingFieldHasItsMessageInCheckOrder)
@@ -55,7 +55,7 @@ TEST(NewJobValidation, EachMissingFieldHasItsMessageInCheckOrder)
              in.guestName.clear();
          },
          ""},
-        {"no items", [](R::ValidationInput& in) { in.items.clear(); }, "Please select a job type."},
+        {"no items", [](R::ValidationInput& in) { in.items.clear(); }, R::NoItemText()},
         {"one-character code", [](R::ValidationInput& in) { in.items[0].code = QStringLiteral("1"); }, "Invalid Job ID"},
         {"no description", [](R::ValidationInput& in) { in.items[0].description.clear(); }, "No Job Selected"},
         {"no assignee", [](R::ValidationInput& in) { in.items[0].assignee.clear(); }, "No Runner Selected"},
@@ -79,7 +79,7 @@ TEST(NewJobValidation, EachMissingFieldHasItsMessageInCheckOrder)
     for (const ValidationCase& c : cases) {
         R::ValidationInput in = Complete();
         c.change(in);
-        EXPECT_EQ(R::ValidationMessage(in), QString::fromUtf8(c.message)) << c.name;
+        EXPECT_EQ(R::ValidationMessage(in), c.message) << c.name;
     }
 }
 

@@ -2,9 +2,11 @@
 // server, FTP service and web endpoint stand-ins: choosing people and groups, composing within
 // the limits, speed dials and templates, photos, the send with its rows, uploads and pages, a
 // send broken halfway, and the history with its photos.
+#include "chinesecaptions.h"
 #include "messagingfixture.h"
 
 #include "foundation/clock.h"
+#include "foundation/captions.h"
 #include "foundation/textutil.h"
 #include "jobentry/frmjobtemplate.h"
 #include "messaging/frmadhoc.h"
@@ -13,6 +15,9 @@
 #include "messaging/messagingwindows.h"
 
 #include <QDateTimeEdit>
+#include <QDir>
+#include <QFile>
+#include <QKeySequence>
 #include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QListWidget>
@@ -76,6 +81,58 @@ TEST_P(AdhocWindowTest, OpensWithEveryPersonThenEveryGroupAndThePrefix)
     EXPECT_EQ(MsgBoxSeam::ShownTexts(), (QStringList{"No Recipient selected !"}));
     EXPECT_EQ(op.Message(), QStringLiteral("hello"));
     EXPECT_TRUE(server_->Pages().isEmpty());
+}
+
+// "-> Add", "<- Del" and "Send Now..." of both ad-hoc windows have access keys, shown underlined,
+// in English and in Chinese, and Alt with the key does what a click does.
+TEST_P(AdhocWindowTest, AddDelAndSendHaveAccessKeysInBothLanguages)
+{
+    ASSERT_TRUE(TestCaptions::InstallChinese(Path(QString())));
+    const struct {
+        const char* button;
+        Qt::Key key;
+        const char* english;
+        const char* chinese;
+    } buttons[] = {
+        {"cmdSelect", Qt::Key_A, "-> &Add", "-> 添加 (&A)"},
+        {"cmdUnselect", Qt::Key_D, "<- &Del", "<- 删除 (&D)"},
+        {"cmdSend", Qt::Key_S, "&Send Now...", "立即发送... (&S)"},
+    };
+    for (const qint16 language : {qint16(10000), qint16(0)}) {
+        for (const bool singlePane : {false, true}) {
+            SCOPED_TRACE(std::string(singlePane ? "frmEmergency" : "frmAdhoc") + (language ? " in Chinese" : " in English"));
+            Globals::Workstation.Language = language;
+            ASSERT_TRUE(Module_Main::CreateLangObject());
+            Hands op = OpenAdhocWindow(singlePane);
+            ASSERT_NE(op.w, nullptr);
+            for (const auto& b : buttons) {
+                const QString text = op.Control<QAbstractButton>(b.button)->text();
+                EXPECT_EQ(text, QString::fromUtf8(language ? b.chinese : b.english)) << b.button;
+                EXPECT_EQ(QKeySequence::mnemonic(text), QKeySequence(Qt::ALT | b.key)) << b.button;
+            }
+            // Alt+A adds the person chosen in the directory, Alt+D takes the chosen row back,
+            // Alt+S sends (to nobody now: told).
+            // (A button's click follows its press shown, as for a click.)
+            op.ClickRow("lstUser", 1, QStringLiteral("3101"));
+            Keyboard::Key(Qt::Key_A, Qt::AltModifier);
+            EXPECT_TRUE(TestSupport::WaitFor([&] { return op.Chosen() == QStringList{QStringLiteral("3101|60-3101")}; }, 5000))
+                << op.Chosen().join(u',').toStdString();
+            ASSERT_TRUE(Keyboard::Focus(op.List("lstSelectedUser")));
+            op.List("lstSelectedUser")->topLevelItem(0)->setSelected(true);
+            Keyboard::Key(Qt::Key_D, Qt::AltModifier);
+            EXPECT_TRUE(TestSupport::WaitFor([&] { return op.Chosen().isEmpty(); }, 5000))
+                << op.Chosen().join(u',').toStdString();
+            MsgBoxSeam::Clear();
+            Keyboard::Key(Qt::Key_S, Qt::AltModifier);
+            EXPECT_TRUE(TestSupport::WaitFor([] { return !MsgBoxSeam::ShownTexts().isEmpty(); }, 5000));
+            EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("No Recipient selected !")});
+            MsgBoxSeam::QueueAnswer(Module_Common::BoxYes);
+            op.w->close();
+            QTest::qWait(20);
+            Module_Main::ReleaseLangObject();
+        }
+    }
+    Globals::Workstation.Language = 0;
 }
 
 TEST_P(AdhocWindowTest, AFixedPropertyListsItsPeopleDepartmentsAndGroups)

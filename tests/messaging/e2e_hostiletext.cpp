@@ -57,17 +57,9 @@ TEST_P(HostileInput, AdhocMessagesHistorySearchAndSpeedDialCode)
         SCOPED_TRACE(Trace(i, h).toStdString());
         for (const bool single : {false, true}) {
             SCOPED_TRACE(single ? "single-pane window" : "tabbed window");
-            QWidget* w = nullptr;
-            if (single) {
-                MessagingWindows::OpenEmergency();
-                w = MessagingWindows::Emergency();
-            } else {
-                MessagingWindows::OpenAdhoc();
-                w = MessagingWindows::Adhoc();
-            }
-            ASSERT_NE(w, nullptr);
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-            Hands op{w};
+            Hands op = OpenAdhocWindow(single);
+            ASSERT_NE(op.w, nullptr);
+            QWidget* w = op.w;
             if (op.Chosen() != QStringList{"9101|60-9101"}) {
                 if (!single) {
                     op.List("lstSelectedUser")->selectAll();

@@ -15,6 +15,7 @@
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/sharedwindows.h"
 #include "messaging/frmadhoc.h"
+#include "messaging/frmemergency.h"
 #include "messaging/messagingwindows.h"
 #include "serverlink/frmsocket.h"
 #include "standins/callcenterserver.h"
@@ -270,13 +271,20 @@ struct Hands {
     }
 };
 
-// Opens the ad-hoc window as its menu entry does and waits until it is shown.
-inline Hands OpenAdhocWindow()
+// Opens the ad-hoc window as its menu entry does (or the single-pane one through its opener)
+// and waits until it is shown.
+inline Hands OpenAdhocWindow(bool singlePane = false)
 {
-    MessagingWindows::OpenAdhoc();
-    frmAdhoc* w = MessagingWindows::Adhoc();
+    QWidget* w = nullptr;
+    if (singlePane) {
+        MessagingWindows::OpenEmergency();
+        w = MessagingWindows::Emergency();
+    } else {
+        MessagingWindows::OpenAdhoc();
+        w = MessagingWindows::Adhoc();
+    }
     EXPECT_NE(w, nullptr);
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+    EXPECT_TRUE(w && QTest::qWaitForWindowExposed(w));
     return Hands{w};
 }
 

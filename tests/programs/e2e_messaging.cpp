@@ -32,8 +32,9 @@ TEST_F(DesktopSession, AnAdhocMessageIsSentAfterCtrlVOnAnEmptyClipboard)
 }
 
 // Esc on an ad-hoc message typed and not sent: the window asks first. Esc on the question (No)
-// keeps the window with the message, which Send Now then pages; with nothing typed Esc closes at
-// once; typed again, Esc and Enter on the question (Yes) close the window and nothing is paged.
+// keeps the window with the message, which Send Now (Alt+S) then pages; with nothing typed Esc
+// closes at once; typed again, Esc and then a stray Enter on the question keep the window with the
+// message (No is the question's default), and only Yes (its key Y) closes it: nothing is paged.
 TEST_F(DesktopSession, EscAsksBeforeATypedAdhocMessageIsThrownAway)
 {
     const QString main = StartAndLogIn(QStringLiteral("operator"), QStringLiteral("oper1234"));
@@ -53,9 +54,9 @@ TEST_F(DesktopSession, EscAsksBeforeATypedAdhocMessageIsThrownAway)
     ASSERT_TRUE(WaitUntilGone(question, 10000));
     ASSERT_TRUE(Screen().Windows().contains(adhoc)) << "No closed the window";
 
-    // The message stayed: Send Now pages it.
+    // The message stayed: Send Now (Alt+S) pages it.
     before = Screen().Windows();
-    ClickSendNow(adhoc);
+    Screen().Key(QStringLiteral("alt+s"));
     WaitForPage(
         [](const QStringList& p) {
             return p.value(1) == QStringLiteral("3101") && p.value(3).contains(QStringLiteral("Pool closed at 6 pm"));
@@ -71,7 +72,7 @@ TEST_F(DesktopSession, EscAsksBeforeATypedAdhocMessageIsThrownAway)
     EXPECT_TRUE(WaitUntilGone(adhoc, 10000)) << "Esc did not close the window holding nothing";
     EXPECT_TRUE(NewWindow(before, Screen().Windows()).isEmpty()) << "a window holding nothing asked";
 
-    // Typed again: Esc, Enter on the question (Yes) closes the window; nothing is paged.
+    // Typed again: Esc, then a stray Enter on the question keeps the window and the message.
     adhoc = OpenAdhocMessaging(main);
     ASSERT_FALSE(adhoc.isEmpty());
     AddFirstPersonAndGoToMessage();
@@ -80,7 +81,17 @@ TEST_F(DesktopSession, EscAsksBeforeATypedAdhocMessageIsThrownAway)
     Screen().Key(QStringLiteral("Escape"));
     question = WaitForNewWindow(before, 10000);
     ASSERT_FALSE(question.isEmpty()) << "Esc asked nothing";
-    Screen().Key(QStringLiteral("Return")); // Yes
+    Screen().Key(QStringLiteral("Return")); // the default: No
+    ASSERT_TRUE(WaitUntilGone(question, 10000));
+    ASSERT_TRUE(Screen().Windows().contains(adhoc)) << "Enter on the question threw the message away";
+
+    // Yes, by its key, closes the window; nothing is paged.
+    ASSERT_TRUE(Screen().Activate(adhoc));
+    before = Screen().Windows();
+    Screen().Key(QStringLiteral("Escape"));
+    question = WaitForNewWindow(before, 10000);
+    ASSERT_FALSE(question.isEmpty()) << "Esc asked nothing the second time";
+    Screen().Key(QStringLiteral("y")); // Yes
     EXPECT_TRUE(WaitUntilGone(adhoc, 10000)) << "Yes kept the window";
     EXPECT_EQ(int(Pages().size()), pages);
     ExpectClientRunning("at the end");

@@ -1,9 +1,11 @@
 // First-run set-up: the dialog installs the "VuviVedari" data source through unixODBC's
 // installer into a test odbc.ini, writes the server address and records its steps in
 // FirstRun.dat, the marker that the station is set up; only a run that went through writes it.
+#include "boxkeys.h"
 #include "keyboard.h"
 #include "testsupport.h"
 
+#include "foundation/frmsettingsmodel.h"
 #include "foundation/settings.h"
 #include "foundation/widgets/frmfirstrun.h"
 #include "foundation/widgets/msgbox.h"
@@ -221,6 +223,46 @@ TEST_F(FirstRunTest, ARunThatFailsIsToldAndLeavesTheStationUnmarked)
     EXPECT_TRUE(FirstRunDat().contains(QStringLiteral("\r\nWrite the Server IP : 10.0.0.5\r\n")));
 }
 
+// The next start refuses a blank call-center server address: Run refuses it first, as it
+// refuses a database server name, and a set-up run with one never marks the station.
+TEST_F(FirstRunTest, AServerAddressTheStartWouldRefuseIsRefusedAndTheStationStaysUnmarked)
+{
+    for (const char* typed : {"", "   ", "10.0.0.5 6", "host=1", "[General]", "10.0.0.5;MAC=1"}) {
+        SCOPED_TRACE(typed);
+        MsgBoxSeam::Clear();
+        frmFirstRun dialog;
+        dialog.Use64BitTemplate = true;
+        dialog.show();
+        Run(dialog, QString::fromLatin1(typed), QStringLiteral("dbhost"));
+        EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{SettingsModel::ServerAddressRefusedText()});
+        EXPECT_EQ(QApplication::focusWidget(), dialog.findChild<QLineEdit*>(QStringLiteral("txtServerIP")));
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_FALSE(Marked());
+        EXPECT_FALSE(QFile::exists(Path(QStringLiteral("VADazuze.ini"))));
+        EXPECT_FALSE(QFile::exists(Path(QStringLiteral("odbc/odbc.ini"))));
+
+        // The set-up itself, run all the same, does not complete and leaves the station unmarked.
+        QString failure;
+        EXPECT_FALSE(dialog.PerformFirstRun(&failure));
+        EXPECT_TRUE(failure.contains(SettingsModel::ServerAddressRefusedText())) << failure.toStdString();
+        EXPECT_FALSE(Marked());
+        EXPECT_EQ(Module_Common::ReadProfileString(Path(QStringLiteral("VADazuze.ini")), QStringLiteral("General"),
+                                                   QStringLiteral("CCServerIP"), QStringLiteral("<none>"), 200),
+                  QStringLiteral("<none>"));
+        QFile::remove(Path(QStringLiteral("odbc/odbc.ini")));
+    }
+    // An address with blanks around it is taken (the start reads it trimmed).
+    MsgBoxSeam::Clear();
+    frmFirstRun dialog;
+    dialog.Use64BitTemplate = true;
+    dialog.show();
+    Run(dialog, QStringLiteral(" cc-server.hotel.local "), QStringLiteral("dbhost"));
+    EXPECT_TRUE(Marked());
+    EXPECT_EQ(Module_Common::ReadProfileString(Path(QStringLiteral("VADazuze.ini")), QStringLiteral("General"),
+                                               QStringLiteral("CCServerIP"), QStringLiteral("<none>"), 200),
+              QStringLiteral("cc-server.hotel.local"));
+}
+
 TEST_F(FirstRunTest, ClosingWithoutRunLeavesTheStationUnmarked)
 {
     frmFirstRun dialog;
@@ -261,8 +303,24 @@ TEST_F(FirstRunTest, AnExistingDataSourceIsReplacedOnlyOnThePersonsWord)
         EXPECT_TRUE(Marked());
         EXPECT_TRUE(FirstRunDat().contains(QStringLiteral("Write the Server IP : 10.9.8.7\r\n")));
     }
-    // Yes: replaced.
+    // Enter on the question shown on screen (a stray Enter): No is its default, so it is kept.
     QFile::remove(Path(QStringLiteral("FirstRun.dat")));
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(key == Qt::Key_Return ? "Enter" : "Esc");
+        frmFirstRun dialog;
+        dialog.Use64BitTemplate = true;
+        dialog.show();
+        Keyboard::Retype(dialog.findChild<QLineEdit*>(QStringLiteral("txtDSN")), QStringLiteral("dbhost"));
+        ASSERT_TRUE(Keyboard::Focus(dialog.findChild<QPushButton*>(QStringLiteral("Command1"))));
+        const QStringList seen = BoxKeys::OnEachBox(key, [] { Keyboard::Key(Qt::Key_Space); });
+        ASSERT_EQ(seen.size(), 2) << seen.join(u'|').toStdString();
+        EXPECT_TRUE(seen[0].startsWith(QStringLiteral("This station already has the data source"))) << seen[0].toStdString();
+        EXPECT_TRUE(seen[1].startsWith(QStringLiteral("Completed."))) << seen[1].toStdString();
+        EXPECT_EQ(TestSupport::ReadFile(Path(QStringLiteral("odbc/odbc.ini"))).toUtf8(), demo);
+        QFile::remove(Path(QStringLiteral("FirstRun.dat")));
+    }
+    // Yes: replaced.
+    MsgBoxSeam::Clear();
     MsgBoxSeam::Clear();
     frmFirstRun dialog;
     dialog.Use64BitTemplate = true;

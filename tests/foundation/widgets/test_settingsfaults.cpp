@@ -92,6 +92,29 @@ TEST_F(SettingsFaults, APortThatIsNoPortIsRefusedAndNothingIsWritten)
     }
 }
 
+// The next start refuses a blank server address: Save refuses it and writes nothing.
+TEST_F(SettingsFaults, AServerAddressTheStartWouldRefuseIsRefusedAndNothingIsWritten)
+{
+    for (const char* typed : {"", "   ", "192.168.1.5 x", "host=1", " cc-server.hotel.local "}) {
+        SCOPED_TRACE(typed);
+        const bool ok = QByteArray(typed).contains("hotel");
+        TestSupport::WriteFile(Module_Main::MainIni(), QByteArray(kIni));
+        Open();
+        MsgBoxSeam::Clear();
+        Keyboard::Retype(Box("txtServerIP"), QLatin1String(typed));
+        Save();
+        if (ok) {
+            EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'|').toStdString();
+            EXPECT_EQ(Key("CCServerIP"), QStringLiteral("cc-server.hotel.local"));
+            continue;
+        }
+        EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{SettingsModel::ServerAddressRefusedText()});
+        EXPECT_TRUE(dialog_->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), Box("txtServerIP"));
+        EXPECT_EQ(File(), QLatin1String(kIni));
+    }
+}
+
 TEST_F(SettingsFaults, SaveWritesOnlyWhatThePersonChanged)
 {
     TestSupport::WriteFile(Module_Main::MainIni(), QByteArray(kIni));

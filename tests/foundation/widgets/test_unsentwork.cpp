@@ -1,6 +1,7 @@
 // Typed work a window holds and has not sent: a close by any road asks first (No keeps the
 // window and the text), a window holding nothing closes at once, a window whose work went out
 // closes without a question, and the program's end asks once for every such window.
+#include "boxkeys.h"
 #include "keyboard.h"
 #include "testsupport.h"
 
@@ -11,6 +12,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -103,6 +105,52 @@ TEST_F(UnsentWorkTest, TheProgramsEndAsksOnceForEveryWindowHoldingWork)
     MsgBoxSeam::Clear();
     EXPECT_TRUE(UnsentWork::MayEndProgram(nullptr));
     EXPECT_TRUE(MsgBoxSeam::ShownBoxes().isEmpty());
+}
+
+// Esc on a window and then a stray Enter: the question's default is No, so the typed work
+// stays; only Yes itself (its letter Y) throws it away. On every road that asks.
+TEST_F(UnsentWorkTest, EnterOnTheQuestionKeepsTheWorkOnlyYesThrowsItAway)
+{
+    const struct {
+        const char* name;
+        std::function<bool(QWidget*)> ask; // true when the work was thrown away
+    } roads[] = {
+        {"close", [](QWidget* w) { return w->close(); }},
+        {"another list in its place",
+         [](QWidget* w) { return UnsentWork::MayDiscard(w, QStringLiteral("Show another list?")); }},
+        {"the program's end", [](QWidget* w) { return UnsentWork::MayEndProgram(w); }},
+    };
+    const struct {
+        const char* name;
+        int key;
+        bool thrownAway;
+    } keys[] = {
+        {"Enter", Qt::Key_Return, false},
+        {"keypad Enter", Qt::Key_Enter, false},
+        {"Esc", Qt::Key_Escape, false},
+        {"Y", Qt::Key_Y, true},
+    };
+    for (const auto& road : roads) {
+        for (const auto& k : keys) {
+            SCOPED_TRACE(std::string(road.name) + ", " + k.name);
+            Window one(QStringLiteral("Adhoc Messaging"));
+            ASSERT_TRUE(Keyboard::Focus(one.box));
+            Keyboard::Type(QStringLiteral("Lift 3 out of order"));
+            bool thrownAway = false;
+            const QStringList asked = BoxKeys::OnEachBox(Qt::Key(k.key), [&] { thrownAway = road.ask(one.w.get()); });
+            ASSERT_EQ(asked.size(), 1) << asked.join(u'|').toStdString();
+            EXPECT_TRUE(asked.first().startsWith(road.name == std::string("another list in its place")
+                                                     ? QStringLiteral("Show another list?")
+                                                     : QStringLiteral("What was typed in")))
+                << asked.first().toStdString();
+            EXPECT_EQ(thrownAway, k.thrownAway);
+            if (road.name == std::string("close"))
+                EXPECT_EQ(one.w->isVisible(), !k.thrownAway);
+            EXPECT_EQ(one.box->text(), QStringLiteral("Lift 3 out of order"));
+            one.box->clear();
+            one.w->close();
+        }
+    }
 }
 
 } // namespace
