@@ -43,7 +43,7 @@ void RefusedInTime(benchmark::State& state, const std::string& name, const QStri
     const double fit = Growth::Meter::PerDoubling(times);
     state.counters["fit_x_per_doubling"] = fit;
     if (fit > Growth::kSuperlinear)
-        state.SetLabel("SUPERLINEAR: x" + std::to_string(fit) + " per doubling over the series");
+        BenchMain::MissedGoal(state, "SUPERLINEAR, x" + std::to_string(fit) + " per doubling over the series");
 }
 
 // An unclosed '[' after a long run of "a.": the bridge refuses it after one walk.

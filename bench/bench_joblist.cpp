@@ -35,6 +35,7 @@
 namespace {
 
 constexpr int kRows = 10000;
+constexpr double kGoalRatio = 1.5; // a load at most 1.5 times its query
 
 // The ODBC data source "SMSServer" of this process (PgTestDb::OdbcFolder): an SQLite file.
 QString SmsFile() { return PgTestDb::SmsDbFile(); }
@@ -142,6 +143,8 @@ void Measure(benchmark::State& state, ListGrid* grid, const std::function<void()
     state.counters["outside_query_ms"] = (loadMs - queryMs) / n;
     state.counters["ratio"] = queryMs > 0 ? loadMs / queryMs : 0;
     state.counters["rows"] = grid->rowCount();
+    if (queryMs > 0 && loadMs > kGoalRatio * queryMs)
+        BenchMain::MissedGoal(state, "the load took " + std::to_string(loadMs / queryMs) + "x the query");
 }
 
 void MainQuery(const QString& sql)

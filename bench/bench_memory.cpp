@@ -4,9 +4,19 @@
 // /proc/self/status): rss_start (one job, before the large lists), rss_full (after the fifth
 // load of 80,000 jobs), rss_back (one job again, 2 s later) and heap_free_MiB (what the C
 // library's heap holds free then, given back to the system or not). The goal: the window gives
-// back what the large lists took, rss_back at most kGoalBack times rss_start; above it the label
-// says GOAL MISSED. A run that cannot do its work exits non-zero.
+// back what the large lists took, rss_back at most kGoalBack times rss_start.
+// The reloads of the same size: faults_per_reload and cpu_ms_per_reload (page faults and the
+// process's processor time, the median of the four reloads after the first load of 80,000, whose
+// faults are first_load_faults); goal: a reload of the same size takes its pages from the heap, at
+// most a tenth of the first load's faults. Giving back: giveback_call_ms (the longest the GUI
+// thread was held by a request to give memory back; goal kGoalCallMs), trim_ms (the longest trim,
+// on a thread of its own) and trim_cpu_ms (the processor time it took), trims, and gap_giveback_ms (the GUI thread's largest gap, a 10 ms
+// timer's, from the end of the read of one job over the 2 s quiet, while the memory goes back;
+// goal kGoalGapMs), beside idle_gap_ms (the same timer over 1 s with nothing to do: the machine's
+// own noise). A missed goal is named in the label (GOAL MISSED) and the program exits non-zero; so
+// does a run that cannot do its work.
 #include "bench/benchmain.h"
+#include "bench/eventloopprobe.h"
 #include "bench/joblistdb.h"
 #include "bench/mainwindowrig.h"
 #include "foundation/globals.h"
@@ -29,14 +39,43 @@
 #include <malloc.h>
 #endif
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr int kJobs = 80000;
 constexpr int kLoads = 5;
 constexpr double kGoalBack = 1.2;
+constexpr double kGoalCallMs = 50;
+constexpr double kGoalGapMs = 100;
+
+// The process's page faults and processor time so far.
+struct Usage {
+    double faults = 0;
+    double cpuMs = 0;
+};
+
+Usage UsageNow()
+{
+    struct rusage u {};
+    getrusage(RUSAGE_SELF, &u);
+    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return {double(u.ru_minflt + u.ru_majflt), ms(u.ru_utime) + ms(u.ru_stime)};
+}
+
+double Median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
 
 double ResidentMiB()
 {
@@ -90,7 +129,8 @@ void BM_MainWindowMemory(benchmark::State& state)
         return;
     }
     BenchDb::UseJobDatabase(file);
-    double start = 0, full = 0, back = 0, heapFree = 0;
+    double start = 0, full = 0, back = 0, heapFree = 0, firstFaults = 0, gapMs = 0, idleMs = 0;
+    std::vector<double> faults, cpuMs;
     int fullRows = 0, backRows = 0;
     for (auto _ : state) {
         auto window = BenchWindow::Open();
@@ -108,16 +148,36 @@ void BM_MainWindowMemory(benchmark::State& state)
             state.SkipWithError("the jobs could not be moved");
             return;
         }
-        for (int k = 0; k < kLoads; ++k)
+        for (int k = 0; k < kLoads; ++k) {
+            const Usage before = UsageNow();
             reload();
+            const Usage after = UsageNow();
+            if (k == 0) {
+                firstFaults = after.faults - before.faults;
+                continue;
+            }
+            faults.push_back(after.faults - before.faults);
+            cpuMs.push_back(after.cpuMs - before.cpuMs);
+        }
         full = ResidentMiB();
         fullRows = window->grdJob->rowCount();
+        Module_Common::WaitGiveBackDone();
+        BenchLoop::EventLoopProbe probe;
+        probe.Start();
+        QTest::qWait(1000);
+        idleMs = probe.StopLargestGapMs();
         if (!OneJobToday(file, true)) {
             state.SkipWithError("the jobs could not be moved");
             return;
         }
+        // The largest gap from the end of the read of one job: the rows of 80,000 go, then the
+        // memory goes back.
+        const QMetaObject::Connection readDone =
+            QObject::connect(window.get(), &frmMain::jobListLoaded, [&probe] { probe.Start(); });
         reload();
+        QObject::disconnect(readDone);
         QTest::qWait(2000);
+        gapMs = probe.StopLargestGapMs();
         back = ResidentMiB();
         heapFree = HeapFreeMiB();
         backRows = window->grdJob->rowCount();
@@ -127,13 +187,33 @@ void BM_MainWindowMemory(benchmark::State& state)
         state.SkipWithError("the job list did not list the jobs of the day");
         return;
     }
+    const Module_Common::GiveBackRecord given = Module_Common::WaitGiveBackDone();
+    const double faultsPerReload = Median(faults);
     state.counters["rss_start_MiB"] = start;
     state.counters["rss_full_MiB"] = full;
     state.counters["rss_back_MiB"] = back;
     state.counters["heap_free_MiB"] = heapFree;
     state.counters["back_to_start"] = back / start;
+    state.counters["first_load_faults"] = firstFaults;
+    state.counters["faults_per_reload"] = faultsPerReload;
+    state.counters["cpu_ms_per_reload"] = Median(cpuMs);
+    state.counters["giveback_call_ms"] = given.longestCallMs;
+    state.counters["trim_ms"] = given.longestTrimMs;
+    state.counters["trim_cpu_ms"] = given.longestTrimCpuMs;
+    state.counters["trims"] = given.trims;
+    state.counters["gap_giveback_ms"] = gapMs;
+    state.counters["idle_gap_ms"] = idleMs;
+    std::string missed;
     if (back > kGoalBack * start)
-        state.SetLabel("GOAL MISSED: " + std::to_string(back / start) + "x the start after the quiet");
+        missed += " " + std::to_string(back / start) + "x the start after the quiet;";
+    if (faultsPerReload > firstFaults / 10)
+        missed += " a reload of the same size faulted more than a tenth of the first load;";
+    if (given.longestCallMs > kGoalCallMs)
+        missed += " giving back held the GUI thread over " + std::to_string(int(kGoalCallMs)) + " ms;";
+    if (gapMs > kGoalGapMs)
+        missed += " the GUI thread's gap while memory went back over " + std::to_string(int(kGoalGapMs)) + " ms;";
+    if (!missed.empty())
+        BenchMain::MissedGoal(state, missed.substr(1));
 }
 BENCHMARK(BM_MainWindowMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 

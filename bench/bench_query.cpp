@@ -29,6 +29,7 @@
 namespace {
 
 constexpr int kJobs = 10000;
+constexpr double kGoalBuildPerQuery = 2; // build_ms at most twice query_ms
 
 bool MakeDatabase(const QString& file)
 {
@@ -128,6 +129,8 @@ void BM_QueryRoomSearch(benchmark::State& state)
     state.counters["build_ms"] = buildNs / double(runs) / 1e6;
     state.counters["build_per_query"] = buildNs / queryNs;
     state.counters["nodes"] = double(rig.window->Result().Count());
+    if (buildNs > kGoalBuildPerQuery * queryNs)
+        BenchMain::MissedGoal(state, "the tree took " + std::to_string(buildNs / queryNs) + "x the query");
 }
 BENCHMARK(BM_QueryRoomSearch)->Unit(benchmark::kMillisecond)->Iterations(5);
 

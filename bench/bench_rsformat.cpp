@@ -89,7 +89,7 @@ void BM_InterprateString(benchmark::State& state)
     state.counters["reference_MB/s"] = double(text.size()) / reference / 1e6;
     state.counters["x_reference"] = ratio;
     if (ratio < kReferenceFloor)
-        state.SetLabel("REGRESSION: under " + std::to_string(kReferenceFloor) + " of the reference");
+        BenchMain::MissedGoal(state, "REGRESSION, under " + std::to_string(kReferenceFloor) + " of the reference");
 }
 BENCHMARK(BM_InterprateString)->Unit(benchmark::kMillisecond);
 

@@ -9,6 +9,8 @@
 // fit is above 2.6. Processor time (user and system, so page faults count) is what a busy
 // machine does not stretch as it stretches the wall clock. A benchmark that cannot do its work
 // calls Fail, and the program then exits non-zero.
+#include "bench/benchmain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -76,7 +78,7 @@ public:
             return;
         state.counters["fit_x_per_doubling"] = fit;
         if (fit > kSuperlinear)
-            state.SetLabel("SUPERLINEAR: x" + std::to_string(fit) + " per doubling over the series");
+            BenchMain::MissedGoal(state, "SUPERLINEAR, x" + std::to_string(fit) + " per doubling over the series");
     }
 
     // The growth per doubling of the least-squares line through log2(time) over log2(size);

@@ -6,6 +6,8 @@
 #include <QSqlDatabase>
 #include <QThread>
 
+#include <thread>
+
 namespace Module_Common {
 
 struct BackgroundQuery::Job {
@@ -13,6 +15,7 @@ struct BackgroundQuery::Job {
     QString sql;
     ConnectionLogin login;
     Outcome outcome;
+    StatementStop stop;
 
     void Run()
     {
@@ -26,11 +29,12 @@ struct BackgroundQuery::Job {
         }
         {
             QSqlDatabase db = QSqlDatabase::database(connection, false);
-            if (!RunOnConnection(db, sql, *outcome.rows, outcome.errText)) {
+            if (!RunOnConnection(db, sql, *outcome.rows, outcome.errText, stop)) {
                 outcome.failed = true;
                 outcome.rows->Close();
+                outcome.stopped = stop.Stopped();
                 // A statement refused by a database that still answers, or a connection lost.
-                outcome.reachable = DatabaseAnswers(db);
+                outcome.reachable = outcome.stopped || DatabaseAnswers(db);
             }
         }
         RemoveConnection(connection);
@@ -63,6 +67,13 @@ bool BackgroundQuery::Start(const QString& sql)
     connect(thread_, &QThread::finished, this, &BackgroundQuery::Finish, Qt::QueuedConnection);
     thread_->start();
     return true;
+}
+
+void BackgroundQuery::Stop()
+{
+    if (!thread_ || !job_)
+        return;
+    std::thread([job = job_] { job->stop.Stop(); }).detach();
 }
 
 void BackgroundQuery::Finish()

@@ -25,6 +25,7 @@ public:
         bool failed = false;             // the connection or the statement failed
         bool reachable = true;           // the database answered (a failure: it refused the statement)
         QString errText;                 // the database's description of a failure
+        bool stopped = false;            // Stop() ended the read (a failure, its rows not kept)
     };
 
     explicit BackgroundQuery(QObject* parent = nullptr);
@@ -35,6 +36,10 @@ public:
     // while a read runs.
     bool Start(const QString& sql);
     bool Running() const { return thread_ != nullptr; }
+    // Stops the running read: its statement is cancelled in the database, on a thread of its own
+    // (the cancel may wait on the driver), and finished() follows as for any read, the outcome
+    // failed and stopped. Nothing when no read runs.
+    void Stop();
     // The outcome of the read that finished (given up by the object).
     Outcome Take();
 

@@ -79,12 +79,78 @@ SqlDialect::Target FindDialect(const QSqlDatabase& db)
     return SqlDialect::Target::PassThrough;
 }
 
+// How long a statement on the embedded database waits for another session's lock.
+constexpr int kSqliteBusyMs = 5000;
+
+// The embedded database's handle behind a driver; null on another road.
+sqlite3* SqliteHandle(const QSqlDriver* driver)
+{
+    const QVariant connection = driver ? driver->handle() : QVariant();
+    if (!connection.isValid() || qstrcmp(connection.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(connection.constData());
+}
+
+// The wait for a lock of a statement that may be stopped: as long as the usual busy time, and
+// over once stopped.
+int BusyUnlessStopped(void* stop, int tries)
+{
+    constexpr int kStepMs = 10;
+    if (static_cast<const StatementStop*>(stop)->Stopped() || tries >= kSqliteBusyMs / kStepMs)
+        return 0;
+    sqlite3_sleep(kStepMs);
+    return 1;
+}
+
+// A batch of statements separated by Chr(6), the last one's rows to rs (RunOnConnection).
+bool RunBatch(QSqlDatabase& db, const QString& sql, Recordset& rs, QString& errText, StatementStop* stop);
+
+bool Stopped(QString& errText)
+{
+    errText = StatementStop::kStoppedText;
+    SetError(ErrNo::Database, errText);
+    return false;
+}
+
 bool ExecOne(QSqlDatabase& db, SqlDialect::Target target, QStringView statement, Recordset* rs,
-             QString& errText, int* rowsChanged = nullptr)
+             QString& errText, int* rowsChanged = nullptr, StatementStop* stop = nullptr)
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.exec(SqlDialect::Translate(statement, target))) {
+    const QString text = SqlDialect::Translate(statement, target);
+    // A statement that may be stopped: on the embedded database the connection's interrupt, and
+    // a wait on another session's lock that ends once stopped; elsewhere the statement is
+    // prepared first (the ODBC cancel needs its handle).
+    struct Disarm {
+        StatementStop* stop = nullptr;
+        sqlite3* lite = nullptr;
+        ~Disarm()
+        {
+            if (stop)
+                stop->Arm({});
+            if (lite)
+                sqlite3_busy_timeout(lite, kSqliteBusyMs);
+        }
+    } disarm;
+    bool ran = false;
+    if (!stop) {
+        ran = query.exec(text);
+    } else if (sqlite3* lite = SqliteHandle(db.driver())) {
+        disarm.stop = stop;
+        disarm.lite = lite;
+        sqlite3_busy_handler(lite, BusyUnlessStopped, stop);
+        if (!stop->Arm([lite] { sqlite3_interrupt(lite); }))
+            return Stopped(errText);
+        ran = query.exec(text);
+    } else if (query.prepare(text)) {
+        disarm.stop = stop;
+        if (!stop->Arm(StatementInterrupt(query)))
+            return Stopped(errText);
+        ran = query.exec();
+    }
+    if (!ran) {
+        if (stop && stop->Stopped())
+            return Stopped(errText);
         errText = Describe(query.lastError());
         SetError(ErrNo::Database, errText);
         return false;
@@ -93,6 +159,12 @@ bool ExecOne(QSqlDatabase& db, SqlDialect::Target target, QStringView statement,
         *rowsChanged = query.numRowsAffected();
     if (rs)
         rs->Load(query);
+    // Stopped while the rows came: what was read is not the whole answer.
+    if (stop && stop->Stopped()) {
+        if (rs)
+            rs->Close();
+        return Stopped(errText);
+    }
     return true;
 }
 
@@ -130,7 +202,7 @@ bool OpenConnection(const QString& connectionName, const ConnectionLogin& login)
             return false;
         }
         db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kSqliteBusyMs));
     }
     if (!db.open()) {
         SetError(ErrNo::Database, Describe(db.lastError()));
@@ -160,7 +232,7 @@ std::function<void()> StatementInterrupt(const QSqlQuery& query)
         return {};
     const QVariant connection = driver->handle();
     if (connection.isValid() && qstrcmp(connection.typeName(), "sqlite3*") == 0) {
-        sqlite3* db = *static_cast<sqlite3* const*>(connection.constData());
+        sqlite3* db = SqliteHandle(driver);
         if (!db)
             return {};
         return [db] { sqlite3_interrupt(db); };
@@ -208,7 +280,42 @@ SqlDialect::Target DialectOf(const QSqlDatabase& db)
     return target;
 }
 
+const QString StatementStop::kStoppedText = QStringLiteral("The read was stopped.");
+
+void StatementStop::Stop()
+{
+    const std::lock_guard<std::mutex> hold(lock_);
+    stopped_ = true;
+    if (interrupt_)
+        interrupt_();
+}
+
+bool StatementStop::Stopped() const
+{
+    const std::lock_guard<std::mutex> hold(lock_);
+    return stopped_;
+}
+
+bool StatementStop::Arm(std::function<void()> interrupt)
+{
+    const std::lock_guard<std::mutex> hold(lock_);
+    interrupt_ = std::move(interrupt);
+    return !stopped_;
+}
+
 bool RunOnConnection(QSqlDatabase& db, const QString& sql, Recordset& rs, QString& errText)
+{
+    return RunBatch(db, sql, rs, errText, nullptr);
+}
+
+bool RunOnConnection(QSqlDatabase& db, const QString& sql, Recordset& rs, QString& errText, StatementStop& stop)
+{
+    return RunBatch(db, sql, rs, errText, &stop);
+}
+
+namespace {
+
+bool RunBatch(QSqlDatabase& db, const QString& sql, Recordset& rs, QString& errText, StatementStop* stop)
 {
     errText.clear();
     rs.Close();
@@ -230,11 +337,13 @@ bool RunOnConnection(QSqlDatabase& db, const QString& sql, Recordset& rs, QStrin
     for (qsizetype k = 0; k <= last; ++k) {
         if (statements[k].trimmed().isEmpty())
             continue;
-        if (!ExecOne(db, target, statements[k], k == last ? &rs : nullptr, errText))
+        if (!ExecOne(db, target, statements[k], k == last ? &rs : nullptr, errText, nullptr, stop))
             return false;
     }
     return true;
 }
+
+} // namespace
 
 bool BeginWriteTransaction(QSqlDatabase& db, QString& errText)
 {

@@ -22,6 +22,7 @@
 #include <QString>
 
 #include <functional>
+#include <mutex>
 
 namespace Module_Common {
 
@@ -91,6 +92,27 @@ std::function<void()> StatementInterrupt(const QSqlQuery& query);
 // last statement's rows (closed when it returned none). Stops at the first failing statement:
 // false, errText = the database's description, the current error set.
 bool RunOnConnection(QSqlDatabase& db, const QString& sql, Recordset& rs, QString& errText);
+// A read that another thread may stop: the thread that runs the statements gives it to
+// RunOnConnection; Stop(), from any thread, cancels the statement running in the database (the
+// embedded database's interrupt, the ODBC cancel) and keeps the batch's later ones from starting.
+// A batch stopped fails with kStoppedText, its rows not kept. Stop may wait on the database's
+// driver (the ODBC cancel reaches the server).
+class StatementStop {
+public:
+    static const QString kStoppedText;
+    void Stop();
+    bool Stopped() const;
+
+    // For the running thread: how to stop the statement it is about to run (an empty function
+    // once it has ended). False when the read is already stopped.
+    bool Arm(std::function<void()> interrupt);
+
+private:
+    mutable std::mutex lock_;
+    std::function<void()> interrupt_;
+    bool stopped_ = false;
+};
+bool RunOnConnection(QSqlDatabase& db, const QString& sql, Recordset& rs, QString& errText, StatementStop& stop);
 // Starts a transaction on db that holds the write lock from its start: on SQLite "BEGIN
 // IMMEDIATE" (a second writer waits for it, up to the busy time-out, instead of reading first
 // and then failing with "database is locked"), elsewhere the driver's own. False with errText =

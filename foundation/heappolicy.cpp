@@ -1,37 +1,133 @@
 #include "foundation/heappolicy.h"
 
-#include <cstddef>
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib> // defines __GLIBC__ where the C library is glibc
+#include <mutex>
+#include <thread>
+#include <ctime>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
 namespace Module_Common {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The thread that measures the heap and trims it, asked by GiveBackFreeMemory. It lives as long
+// as the process (never destroyed: no static destructor waits on it at exit).
+class GiveBackThread {
+public:
+    static GiveBackThread& Get()
+    {
+        static GiveBackThread* const keeper = [] {
+            auto* k = new GiveBackThread;
+            std::thread([k] { k->Run(); }).detach();
+            return k;
+        }();
+        return *keeper;
+    }
+
+    void Ask(double callMs)
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        ++record_.asked;
+        record_.longestCallMs = std::max(record_.longestCallMs, callMs);
+        wake_.notify_one();
+    }
+
+    GiveBackRecord WaitDone()
+    {
+        std::unique_lock<std::mutex> hold(lock_);
+        done_.wait(hold, [this] { return served_ == record_.asked; });
+        return record_;
+    }
+
+private:
+    void Run()
+    {
+        std::unique_lock<std::mutex> hold(lock_);
+        for (;;) {
+            wake_.wait(hold, [this] { return served_ != record_.asked; });
+            const int asked = record_.asked; // the requests made meanwhile are served by this one
+            hold.unlock();
+            double trimMs = -1, trimCpuMs = 0;
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+            const struct mallinfo2 heap = mallinfo2();
+            if (rule_.Decide(heap.uordblks, heap.fordblks)) {
+                const Clock::time_point start = Clock::now();
+                const double cpu = ThreadCpuMs();
+                malloc_trim(0);
+                trimCpuMs = ThreadCpuMs() - cpu;
+                trimMs = MsSince(start);
+            }
+#endif
+            hold.lock();
+            if (trimMs >= 0) {
+                ++record_.trims;
+                if (trimMs > record_.longestTrimMs) {
+                    record_.longestTrimMs = trimMs;
+                    record_.longestTrimCpuMs = trimCpuMs;
+                }
+            }
+            served_ = asked;
+            done_.notify_all();
+        }
+    }
+
+    std::mutex lock_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    GiveBackRecord record_;
+    int served_ = 0;
+    GiveBackRule rule_; // used by the thread alone
+};
+
+} // namespace
 
 void KeepFreedBlocks()
 {
 #if defined(__GLIBC__)
-    // No block on a mapping of its own (freed, it would go back to the system whole), and a freed
-    // heap top kept up to 1 GiB.
+    // No block on a mapping of its own (freed, it would go back to the system whole), a freed
+    // heap top kept up to 1 GiB, and one heap for every thread.
     mallopt(M_MMAP_MAX, 0);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_ARENA_MAX, 1);
 #endif
 }
 
-bool GiveBackFreeMemory()
+bool GiveBackRule::Decide(size_t inUse, size_t free)
 {
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
-    // A reload of the same size keeps about what it uses free (the rows it replaced): the heap
-    // keeps up to twice what is in use, and gives back what is beyond.
-    const struct mallinfo2 heap = mallinfo2();
-    constexpr size_t kLeast = size_t(16) << 20;
-    if (heap.fordblks < kLeast || heap.fordblks <= 2 * heap.uordblks)
-        return false;
-    return malloc_trim(0) != 0;
-#else
+    if (free >= kLeast && inUse <= largest_ / 2) {
+        largest_ = inUse;
+        return true;
+    }
+    largest_ = std::max(largest_, inUse);
     return false;
-#endif
 }
+
+void GiveBackFreeMemory()
+{
+    const Clock::time_point start = Clock::now();
+    GiveBackThread& keeper = GiveBackThread::Get();
+    keeper.Ask(MsSince(start));
+}
+
+GiveBackRecord WaitGiveBackDone() { return GiveBackThread::Get().WaitDone(); }
 
 } // namespace Module_Common

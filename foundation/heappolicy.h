@@ -4,18 +4,49 @@
 // free and take back tens of megabytes each time. By default the C library gives large blocks,
 // and a freed heap top above a threshold it moves as it goes, back to the system, and a later
 // read touches those pages afresh, one page fault per 4 KB.
+#include <cstddef>
+
 namespace Module_Common {
 
-// A setting of the whole process, made by a program's main before it reads anything (never by
-// a library): freed large blocks stay in the heap for the next read (no block on a mapping of
-// its own, the heap top not trimmed by itself), so that a reload reads with no page faults and
-// its cost follows its rows. Such a program gives memory back itself, with GiveBackFreeMemory.
+// A setting of the whole process, made by a program's main before it reads anything or starts a
+// thread (never by a library): freed large blocks stay in the heap for the next read (no block on
+// a mapping of its own, the heap top not trimmed by itself), so that a reload reads with no page
+// faults and its cost follows its rows; and every thread takes its blocks from the one heap, so
+// that rows read on a thread of their own (a list read off the GUI thread) are given back with the
+// rest (the C library gives each thread's blocks an arena of its own, whose top no trim gives
+// back). Such a program gives memory back itself, with GiveBackFreeMemory.
 void KeepFreedBlocks();
 
-// Gives the heap's free pages back to the system when the heap holds more than twice as much
-// free as in use (a load of many rows was followed by one of few, or the lists were emptied); a
-// reload of the same size, whose free part is about the rows it replaced, keeps it for the next
-// one. Called once a load is done. True when it gave memory back.
-bool GiveBackFreeMemory();
+// Called once a load is done: the heap's free pages go back to the system when the lists have
+// really shrunk (GiveBackRule); a reload of the same size keeps them, and takes its pages from the
+// heap. The measure and the trim run on a thread of their own (a trim of hundreds of megabytes
+// takes the processor tens of milliseconds): this returns at once.
+void GiveBackFreeMemory();
+
+// When to give memory back, from what the heap holds in use and free after each load: once the
+// memory in use has fallen to half or less of the most it held after a load since the last give
+// back (the lists have shrunk), and at least kLeast lies free. Two loads of the same size, or a
+// heap that holds twice as much free as in use right after a load freed the rows it replaced,
+// give nothing back.
+class GiveBackRule {
+public:
+    static constexpr size_t kLeast = size_t(16) << 20;
+    // True when the heap is to be trimmed now.
+    bool Decide(size_t inUse, size_t free);
+
+private:
+    size_t largest_ = 0; // the most in use after a load since the last give back
+};
+
+// What giving memory back has done in this process so far (benchmarks read it).
+struct GiveBackRecord {
+    int asked = 0;              // calls of GiveBackFreeMemory
+    int trims = 0;              // trims made
+    double longestTrimMs = 0;   // the longest trim, on the give-back thread
+    double longestTrimCpuMs = 0; // the processor time that trim took (the rest: waiting for a processor)
+    double longestCallMs = 0;   // the longest a caller of GiveBackFreeMemory was held in it
+};
+// Waits until every give back asked so far is done; then the record.
+GiveBackRecord WaitGiveBackDone();
 
 } // namespace Module_Common

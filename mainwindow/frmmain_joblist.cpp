@@ -154,7 +154,9 @@ void frmMain::LoadNextOtherList()
         return;
     }
     EndRefreshCommand();
-    Module_Common::GiveBackFreeMemory(); // what the last rows took and the new ones do not need
+    // What the last rows took and the new ones do not need, when the lists have shrunk (off this
+    // thread).
+    Module_Common::GiveBackFreeMemory();
     emit reloadsSettled();
 }
 

@@ -102,9 +102,10 @@ frmAdhoc::frmAdhoc(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::f
 
 frmAdhoc::~frmAdhoc()
 {
-    // A history read still running is let go: it frees itself when its thread ends, and the
-    // window closes without waiting for the database.
+    // A history read still running is stopped and let go: it frees itself when its thread ends,
+    // and the window closes without waiting for the database.
     if (historyRead_->Running()) {
+        historyRead_->Stop();
         historyRead_->disconnect(this);
         historyRead_->setParent(nullptr);
         connect(historyRead_, &Module_Common::BackgroundQuery::finished, historyRead_, &QObject::deleteLater);
@@ -329,6 +330,7 @@ void frmAdhoc::Command3_Click()
         if (historyRead_->Running()) {
             historyDue_ = false;
             historyDropped_ = true;
+            historyRead_->Stop();
         }
         ShowHistoryLoading(false);
         return;
@@ -351,8 +353,11 @@ void frmAdhoc::ReloadJobs(const QString& search)
     historyDue_ = true;
     historyDropped_ = false;
     ShowHistoryLoading(true);
-    // A read running goes on to its end; its rows are dropped and this request follows it.
-    if (!historyRead_->Running())
+    // A read running is stopped in the database (its rows would be dropped): this request
+    // follows it at once.
+    if (historyRead_->Running())
+        historyRead_->Stop();
+    else
         StartHistoryRead();
 }
 

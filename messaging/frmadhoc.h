@@ -11,7 +11,7 @@
 //
 // "Check Message Status": the messages sent in a range of days, searchable by text or
 // recipient, read on a thread of their own (BackgroundQuery) so the window answers while the
-// database works; "List Jobs" says "Loading..." meanwhile, a new request replaces the one
+// database works; "List Jobs" says "Loading..." meanwhile, a new request stops and replaces the one
 // running, and a failed read is told in a box. A clicked row shows its text, its sender and up to three photos downloaded from
 // the web folder of the server host (the URL setting). A photo opens on the desktop only when
 // its address is an http(s) address of that web folder.
@@ -55,7 +55,8 @@ public:
     void ReloadEmergency(const QString& DCode) { composer_->ReloadEmergency(DCode); }
     // The history list: the whole range for an empty text, else the search of txtFind. The list
     // is emptied and its rows are read off the GUI thread: historyLoaded() follows. A request
-    // made while a read runs replaces it (the rows of the one replaced are not shown).
+    // made while a read runs replaces it: the running statement is stopped in the database and
+    // the newest request read next (the rows of the one replaced are not shown).
     void ReloadJobs(const QString& search);
     bool HistoryLoading() const;
 

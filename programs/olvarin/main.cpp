@@ -9,7 +9,8 @@
 int main(int argc, char** argv)
 {
     // The job list reloads its rows again and again: freed blocks are kept for the next reload,
-    // and the main window gives them back once its lists are loaded and need less.
+    // every thread's in the one heap, and the main window gives them back once its lists are
+    // loaded and have shrunk.
     Module_Common::KeepFreedBlocks();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Olvarin"));

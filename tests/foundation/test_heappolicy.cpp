@@ -1,7 +1,9 @@
 // The heap of a process is the program's own: reading record sets and record-set texts changes
 // no setting of it (a library that did would give every program, stand-in and test a heap that
-// never gives memory back). Only a program's main makes such a setting.
+// never gives memory back). Only a program's main makes such a setting. When the main window
+// gives memory back: once its lists have shrunk, never between two loads of the same size.
 #include "foundation/clsrsformat.h"
+#include "foundation/heappolicy.h"
 #include "foundation/recordset.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +11,9 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include <array>
 #include <cstdlib>
+#include <vector>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -47,6 +51,37 @@ TEST(HeapPolicy, ReadingRecordSetsLeavesTheProcessHeapAsItWas)
 #else
     GTEST_SKIP() << "the heap's figures are read from glibc";
 #endif
+}
+
+// Each load's heap after it (MiB in use, MiB free), in order, and whether the heap is trimmed
+// then. Right after a reload has freed the rows it replaced, the heap holds as much free as the
+// rows take again: that is kept for the next reload.
+struct GiveBackCase {
+    const char* name;
+    std::vector<std::array<size_t, 3>> loads; // in use, free, trimmed (1) or not (0)
+};
+
+TEST(HeapPolicy, MemoryGoesBackWhenTheListsShrinkAndNotBetweenLoadsOfOneSize)
+{
+    const std::vector<GiveBackCase> cases{
+        {"one job, then 80,000 reloaded: kept",
+         {{50, 2, 0}, {280, 30, 0}, {280, 600, 0}, {285, 590, 0}, {280, 600, 0}}},
+        {"80,000 back to one job: given back, then kept",
+         {{50, 2, 0}, {280, 600, 0}, {52, 830, 1}, {50, 3, 0}, {51, 2, 0}}},
+        {"shrinking by steps: given back once down to half",
+         {{280, 600, 0}, {200, 680, 0}, {150, 730, 0}, {130, 750, 1}, {120, 10, 0}}},
+        {"shrunk with little free: kept", {{30, 1, 0}, {12, 10, 0}}},
+        {"grown again after a give back: the new most counts",
+         {{280, 600, 0}, {60, 820, 1}, {400, 100, 0}, {190, 310, 1}}},
+    };
+    constexpr size_t MiB = size_t(1) << 20;
+    for (const GiveBackCase& c : cases) {
+        Module_Common::GiveBackRule rule;
+        for (size_t k = 0; k < c.loads.size(); ++k) {
+            const auto& [inUse, freeMiB, trimmed] = c.loads[k];
+            EXPECT_EQ(rule.Decide(inUse * MiB, freeMiB * MiB), trimmed == 1) << c.name << ", load " << k + 1;
+        }
+    }
 }
 
 } // namespace

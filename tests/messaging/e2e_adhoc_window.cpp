@@ -24,14 +24,54 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTextCursor>
+
+#include <sqlite3.h>
 
 #include <functional>
 
 namespace {
 
 const QString Prefix = QStringLiteral("From: operator--> ");
+
+// Another session that holds the history's messages from every reader until it goes: on the
+// embedded database an exclusive transaction on the file, on PostgreSQL an exclusive lock on
+// the table.
+class HistoryLock {
+public:
+    HistoryLock(bool odbc, const QString& file)
+    {
+        if (!odbc) {
+            held_ = sqlite3_open(file.toUtf8().constData(), &lite_) == SQLITE_OK &&
+                    sqlite3_exec(lite_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+            return;
+        }
+        if (!Module_Common::OpenConnection(kName, Module_Common::MainConnectionLogin()))
+            return;
+        QSqlDatabase db = QSqlDatabase::database(kName, false);
+        held_ = db.transaction() &&
+                QSqlQuery(db).exec(QStringLiteral("LOCK TABLE dbo.tbGroupPaging IN ACCESS EXCLUSIVE MODE"));
+    }
+    ~HistoryLock()
+    {
+        if (lite_) {
+            sqlite3_exec(lite_, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(lite_);
+        }
+        if (QSqlDatabase::contains(kName)) {
+            QSqlDatabase::database(kName, false).rollback();
+            Module_Common::RemoveConnection(kName);
+        }
+    }
+    bool Held() const { return held_; }
+
+private:
+    static inline const QString kName = QStringLiteral("AdhocTest.HistoryLock");
+    sqlite3* lite_ = nullptr;
+    bool held_ = false;
+};
 
 class AdhocWindowTest : public MessagingRoadFixture {
 protected:
@@ -322,6 +362,42 @@ TEST_P(AdhocWindowTest, TheHistoryIsReadWhileTheWindowAnswers)
     ids.removeAll(QStringLiteral("1")); // the demo's own message, when it was sent today
     EXPECT_EQ(ids, QStringList{"801"});
     EXPECT_EQ(frame->title(), QStringLiteral("List Jobs"));
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(QLatin1Char('\n')).toStdString();
+}
+
+// A search asked while a read waits on the database stops that read there: the read ends while
+// another session still holds what it waits for, the search is read next, and only its rows are
+// listed once the session lets go.
+TEST_P(AdhocWindowTest, ANewSearchStopsTheReadItReplaces)
+{
+    Hands op = OpenAdhocWindow();
+    frmAdhoc* w = Window(op);
+    op.Control<QTabWidget>("SSTab1")->setCurrentIndex(1);
+    ASSERT_TRUE(HistoryLoaded(op));
+    QObject* read = w->findChild<QObject*>(QStringLiteral("historyRead"));
+    ASSERT_NE(read, nullptr);
+    QSignalSpy ended(read, SIGNAL(finished()));
+    QSignalSpy loaded(w, &frmAdhoc::historyLoaded);
+    {
+        HistoryLock lock(Odbc(), dbFile_);
+        ASSERT_TRUE(lock.Held());
+        op.Click("Command3"); // the whole range, read again: it waits on the lock
+        ASSERT_TRUE(w->HistoryLoading());
+        op.Type("txtFind", QStringLiteral("lobby"));
+        Keyboard::Key(Qt::Key_Return);
+        ASSERT_TRUE(TestSupport::WaitFor([&] { return ended.size() == 1; }))
+            << "the read replaced is still waiting on the database";
+        EXPECT_TRUE(w->HistoryLoading()); // the search's read, waiting in turn
+        EXPECT_EQ(loaded.size(), 0);
+        EXPECT_EQ(op.List("lstJobs")->topLevelItemCount(), 0);
+    }
+    ASSERT_TRUE(HistoryLoaded(op));
+    ASSERT_EQ(loaded.size(), 1);
+    EXPECT_TRUE(loaded.takeFirst().at(0).toBool());
+    QStringList ids = op.Column("lstJobs", 1);
+    ids.removeAll(QStringLiteral("1")); // the demo's own message, when it was sent today
+    EXPECT_EQ(ids, QStringList{"801"});
+    EXPECT_EQ(ended.size(), 2);
     EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(QLatin1Char('\n')).toStdString();
 }
 
