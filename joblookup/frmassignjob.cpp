@@ -233,15 +233,7 @@ bool frmAssignJob::SaveJob()
 
 JobChangeCheck::State frmAssignJob::ReadWaiting(qint32 jobNo)
 {
-    reading_ = true;
-    ui->cmdUpdate->setEnabled(false);
-    const QString caption = ui->cmdUpdate->text();
-    const JobChangeCheck::State now = JobChangeCheck::ReadWaiting(jobNo, [this, caption](bool waiting) {
-        ui->cmdUpdate->setText(waiting ? JobChangeCheck::WaitingText() : caption);
-    });
-    ui->cmdUpdate->setEnabled(true);
-    reading_ = false;
-    return now;
+    return LookupWindowUtil::ReadJobWaiting(ui->cmdUpdate, &reading_, jobNo);
 }
 
 int frmAssignJob::SavedCount(const AssignJobSnapshot& s, qint32 jobNo) const

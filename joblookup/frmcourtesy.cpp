@@ -237,15 +237,7 @@ bool frmCourtesy::SaveJob()
 
 JobChangeCheck::State frmCourtesy::ReadWaiting(qint32 jobNo)
 {
-    reading_ = true;
-    ui->cmdSave->setEnabled(false);
-    const QString caption = ui->cmdSave->text();
-    const JobChangeCheck::State now = JobChangeCheck::ReadWaiting(jobNo, [this, caption](bool waiting) {
-        ui->cmdSave->setText(waiting ? JobChangeCheck::WaitingText() : caption);
-    });
-    ui->cmdSave->setEnabled(true);
-    reading_ = false;
-    return now;
+    return LookupWindowUtil::ReadJobWaiting(ui->cmdSave, &reading_, jobNo);
 }
 
 void frmCourtesy::LockCall(bool locked)
