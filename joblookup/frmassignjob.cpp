@@ -94,6 +94,9 @@ bool frmAssignJob::ShowMessageDetail(const QString& strJobId)
     jobId_ = strJobId;
     seen_ = JobChangeCheck::Read(jobId_);
     show();
+    // A job that cannot be read now is not shown as it is: the window says so at once.
+    if (!seen_.read && Module_Common::IsNumeric(jobId_))
+        Module_Common::ShowInfoBox(JobChangeCheck::UnreadAtOpenText(Module_Common::ToLong(jobId_), seen_), this);
     // The runner box has the keyboard: the operator types the new runner's name at once.
     ui->cboIndv->setFocus(Qt::OtherFocusReason);
     LookupWindowUtil::RetryWhileBusy(
@@ -128,7 +131,7 @@ bool frmAssignJob::Refuse(const QString& text)
 
 bool frmAssignJob::SaveJob()
 {
-    if (sending_ || loading_)
+    if (sending_ || loading_ || reading_)
         return false;
     const std::optional<qint32> target =
         LookupWindowUtil::SaveTarget(this, jobId_, panel_->Loaded(), QStringLiteral("nothing was re-assigned."),
@@ -151,6 +154,11 @@ bool frmAssignJob::SaveJob()
     if (!link)
         return Refuse(frmSocket::UnreachableText(QStringLiteral("the job was not re-assigned")));
     const QString job = QString::number(jobNo);
+    // The job as it is now, read off the GUI thread first: a read that waits on another station's
+    // lock leaves the window answering, and its command says what it waits for.
+    const JobChangeCheck::State now = ReadWaiting(jobNo);
+    if (now.waitedOut) // the database is still held: nothing more is read from it now
+        return Refuse(JobChangeCheck::StaleText(jobNo, seen_, now));
     int baseline = SavedCount(snapshot, jobNo);
     if (pending_) {
         if (baseline < 0 || pendingBaseline_ < 0)
@@ -172,7 +180,7 @@ bool frmAssignJob::SaveJob()
     // Another station may have settled or changed the job since the window opened. A window that
     // could not read the job then reads it now, shows it, and sends nothing this time.
     const bool unseen = !seen_.read;
-    if (const QString stale = JobChangeCheck::StaleText(jobNo, seen_); !stale.isEmpty()) {
+    if (const QString stale = JobChangeCheck::StaleText(jobNo, seen_, now); !stale.isEmpty()) {
         if (unseen && seen_.read)
             RefreshJobDetail();
         return Refuse(stale);
@@ -223,6 +231,11 @@ bool frmAssignJob::SaveJob()
     return false;
 }
 
+JobChangeCheck::State frmAssignJob::ReadWaiting(qint32 jobNo)
+{
+    return LookupWindowUtil::ReadJobWaiting(ui->cmdUpdate, &reading_, jobNo);
+}
+
 int frmAssignJob::SavedCount(const AssignJobSnapshot& s, qint32 jobNo) const
 {
     return LookupWindowUtil::CountOf(JobStatements::AssignSavedCountSql(JobStatements::AssignChangeOf(
@@ -259,7 +272,7 @@ void frmAssignJob::LockChoice(bool locked)
 
 void frmAssignJob::closeEvent(QCloseEvent* event)
 {
-    if (sending_ || loading_) {
+    if (sending_ || loading_ || reading_) {
         event->ignore();
         return;
     }

@@ -74,6 +74,8 @@ private:
     bool Refuse(const QString& text);
     // The job's follow-ups with the re-assignment's remark; -1 when they cannot be counted.
     int SavedCount(const AssignJobSnapshot& s, qint32 jobNo) const;
+    // The job as it is now (JobChangeCheck::ReadWaiting), the command saying what it waits for.
+    JobChangeCheck::State ReadWaiting(qint32 jobNo);
     // A re-assignment found stored although its answer was lost: the announcement, and what the
     // operator is told.
     bool FoundStored(frmSocket* link, const AssignJobSnapshot& s, qint32 jobNo, const QString& note);
@@ -85,6 +87,7 @@ private:
     QString jobId_;
     int remembered_ = -1; // the runner chosen last in the box; -1 before any
     bool sending_ = false;
+    bool reading_ = false; // the job is read at Send (off the GUI thread)
     bool loading_ = false; // the job (its history) is being read through the link
     bool loaded_ = false;
     // The re-assignment sent last whose answer never came, and the count before it was sent.

@@ -57,6 +57,9 @@ bool frmCourtesy::ShowMessageDetail(const QString& strJobId)
     jobId_ = strJobId;
     seen_ = JobChangeCheck::Read(jobId_);
     show();
+    // A job that cannot be read now is not shown as it is: the window says so at once.
+    if (!seen_.read && Module_Common::IsNumeric(jobId_))
+        Module_Common::ShowInfoBox(JobChangeCheck::UnreadAtOpenText(Module_Common::ToLong(jobId_), seen_), this);
     // "Call Made By" has the keyboard: the operator types who made the call at once.
     ui->txtAgent->setFocus(Qt::OtherFocusReason);
     LookupWindowUtil::RetryWhileBusy(
@@ -122,7 +125,7 @@ bool frmCourtesy::MarkOnly(frmSocket* link, const CourtesySnapshot& s, qint32 jo
 
 bool frmCourtesy::SaveJob()
 {
-    if (sending_ || loading_)
+    if (sending_ || loading_ || reading_)
         return false;
     const std::optional<qint32> target =
         LookupWindowUtil::SaveTarget(this, jobId_, panel_->Loaded(), QStringLiteral("the call was not saved."),
@@ -155,9 +158,12 @@ bool frmCourtesy::SaveJob()
     // Another station may have settled or changed the job since the window opened (once this
     // window's own call is in, only the job's mark remains to be written). A window that could not
     // read the job then reads it now, shows it, and sends nothing this time.
+    // The job is read off the GUI thread: a read that waits on another station's lock leaves the
+    // window answering, and its command says what it waits for.
     const bool unseen = !seen_.read;
     if (!callRecorded_)
-        if (const QString stale = JobChangeCheck::StaleText(jobNo, seen_); !stale.isEmpty()) {
+        if (const QString stale = JobChangeCheck::StaleText(jobNo, seen_, ReadWaiting(jobNo));
+            !stale.isEmpty()) {
             if (unseen && seen_.read)
                 RefreshJobDetail();
             return Refuse(stale);
@@ -229,6 +235,11 @@ bool frmCourtesy::SaveJob()
     return true;
 }
 
+JobChangeCheck::State frmCourtesy::ReadWaiting(qint32 jobNo)
+{
+    return LookupWindowUtil::ReadJobWaiting(ui->cmdSave, &reading_, jobNo);
+}
+
 void frmCourtesy::LockCall(bool locked)
 {
     for (QWidget* w : std::initializer_list<QWidget*>{ui->DTDate, ui->DTTime, ui->txtAgent, ui->Frame2})
@@ -238,7 +249,7 @@ void frmCourtesy::LockCall(bool locked)
 
 void frmCourtesy::closeEvent(QCloseEvent* event)
 {
-    if (sending_ || loading_) {
+    if (sending_ || loading_ || reading_) {
         event->ignore();
         return;
     }

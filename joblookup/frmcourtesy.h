@@ -68,6 +68,8 @@ protected:
 private:
     bool Refuse(const QString& text);
     int CallCount(qint32 jobNo) const;
+    // The job as it is now (JobChangeCheck::ReadWaiting), the command saying what it waits for.
+    JobChangeCheck::State ReadWaiting(qint32 jobNo);
     bool MarkOnly(frmSocket* link, const CourtesySnapshot& s, qint32 jobNo);
     void LockCall(bool locked);
 
@@ -76,6 +78,7 @@ private:
     frmSocket* link_ = nullptr;
     QString jobId_;
     bool sending_ = false;
+    bool reading_ = false; // the job is read at Send (off the GUI thread)
     bool loading_ = false; // the job (its history) is being read through the link
     bool callRecorded_ = false;
     // The call sent last whose record was not answered, and the job's call count before it.

@@ -179,6 +179,9 @@ bool frmReplyMessage::ShowMessageDetail(const QString& strJobId, const QString& 
     show();
     raise();
     activateWindow();
+    // A job that cannot be read now is not shown as it is: the dialog says so at once.
+    if (qint32 jobNo = 0; !seen_.read && JobNumber(jobId_, &jobNo))
+        Module_Common::ShowInfoBox(JobChangeCheck::UnreadAtOpenText(jobNo, seen_), this);
     // The list the job was chosen from can be a refresh old: what changed since is told before
     // the person chooses.
     if (seen_.read) {
@@ -193,7 +196,7 @@ bool frmReplyMessage::ShowMessageDetail(const QString& strJobId, const QString& 
 
 void frmReplyMessage::ToolbarButtonClick(const QString& key)
 {
-    if (sending_)
+    if (sending_ || reading_)
         return;
     saved_ = false;
     if (key == QLatin1String("Save")) {
@@ -217,7 +220,7 @@ bool frmReplyMessage::Refuse(const QString& text)
 
 bool frmReplyMessage::SaveFollowUp(const QString& strJobId)
 {
-    if (sending_)
+    if (sending_ || reading_)
         return false;
     const int position = ui->cboStatus->currentIndex();
     if (position < 0)
@@ -274,23 +277,6 @@ bool frmReplyMessage::SaveFollowUp(const QString& strJobId)
             if (!F::ReadExtension(ui->cboDay->currentText(), ui->cboHour->currentText(),
                                   ui->cboMin->currentText(), &change.ext, &problem))
                 return Refuse(problem);
-            Module_Common::Recordset rs;
-            QString err;
-            F::JobTimes times;
-            bool ok = Module_Common::ExecRS(F::JobTimesSql(jobNo), rs, err);
-            if (ok) {
-                bool parsed = false;
-                times.nextExpire = Module_Common::ParseDate(rs.Text(0), &parsed);
-                bool whole = false;
-                const QString turnaround = rs.Text(1).trimmed();
-                times.turnaround = turnaround.toInt(&whole);
-                ok = parsed && !turnaround.isEmpty() && whole;
-            }
-            if (!ok)
-                return Refuse(QStringLiteral("The expiry of job ") + QString::number(jobNo) +
-                              QStringLiteral(" could not be read: it was not extended."));
-            if (!F::Extend(times, change.ext, &change.extended, &problem))
-                return Refuse(problem);
         } else if (position == F::Completed || position == F::Cancelled) {
             if (runnerId_.trimmed().isEmpty())
                 runnerId_ = Globals::User.UserID;
@@ -303,11 +289,39 @@ bool frmReplyMessage::SaveFollowUp(const QString& strJobId)
     }
 
     // Another station may have settled or changed the job since the dialog opened (or, when it
-    // could not be read then, the dialog shows it now and sends nothing this time).
-    if (const QString stale = JobChangeCheck::StaleText(jobNo, seen_, change.status == F::Completed);
+    // could not be read then, the dialog shows it now and sends nothing this time). The job is
+    // read off the GUI thread: a read that waits on another station's lock leaves the dialog
+    // answering, and its status bar says what it waits for.
+    reading_ = true;
+    ui->Toolbar1_1->setEnabled(false);
+    const JobChangeCheck::State now = JobChangeCheck::ReadWaiting(jobNo, [this](bool waiting) {
+        if (waiting)
+            ui->StatusBar1->showMessage(JobChangeCheck::WaitingText());
+        else
+            ui->StatusBar1->clearMessage();
+    });
+    ui->Toolbar1_1->setEnabled(true);
+    reading_ = false;
+    if (const QString stale = JobChangeCheck::StaleText(jobNo, seen_, now, change.status == F::Completed);
         !stale.isEmpty()) {
         ShowAsRead();
         return Refuse(stale);
+    }
+    if (!pending_ && change.status == F::Extended) {
+        // The new times are reckoned from the job's times as just read, and the batch names them,
+        // so that an extension stored meanwhile at another station is not overwritten.
+        F::JobTimes times;
+        times.nextExpire = now.nextExpireAt;
+        bool whole = false;
+        times.turnaround = now.turnaround.toInt(&whole);
+        if (!times.nextExpire.isValid() || !whole)
+            return Refuse(QStringLiteral("The expiry of job ") + QString::number(jobNo) +
+                          QStringLiteral(" could not be read: it was not extended."));
+        QString problem;
+        if (!F::Extend(times, change.ext, &change.extended, &problem))
+            return Refuse(problem);
+        change.seen.turnaround = now.turnaround;
+        change.seen.nextExpire = now.nextExpire;
     }
 
     // The batch, answered before anything else happens.
@@ -417,8 +431,9 @@ void frmReplyMessage::LockEntries(bool locked)
 
 void frmReplyMessage::closeEvent(QCloseEvent* event)
 {
-    // A request waiting for the server keeps the dialog (and its object) alive.
-    if (sending_) {
+    // A request waiting for the server (or the read before it) keeps the dialog (and its object)
+    // alive.
+    if (sending_ || reading_) {
         event->ignore();
         return;
     }

@@ -101,6 +101,7 @@ private:
     QString runnerId_;
     bool saved_ = false;
     bool sending_ = false;
+    bool reading_ = false; // the job is read at Send (off the GUI thread)
     bool loaded_ = false;
     // The follow-up sent last whose answer never came, while it is not found stored.
     std::optional<FollowUpRules::FollowUpChange> pending_;

@@ -1,12 +1,15 @@
 #include "joblookup/jobchangecheck.h"
 
+#include "foundation/backgroundquery.h"
 #include "foundation/database.h"
 #include "foundation/dateformat.h"
 #include "foundation/errors.h"
 #include "foundation/textutil.h"
 #include "joblookup/jobdetailrules.h"
 
+#include <QEventLoop>
 #include <QStringList>
+#include <QTimer>
 
 namespace JobChangeCheck {
 namespace {
@@ -60,16 +63,87 @@ QString FollowUpDone(const LatestActs& latest, const State& now)
            When(latest.followUpAt);
 }
 
+// A moment column as read, and whether it reads as a moment here at all: a local time that a
+// daylight-saving change skips comes from the ODBC driver as no date-time.
+QString MomentText(const Module_Common::Recordset& rs, int field, bool* named)
+{
+    const QVariant v = rs.Value(field);
+    *named = !(v.metaType().id() == QMetaType::QDateTime && !v.isNull() && !v.toDateTime().isValid());
+    return rs.Text(field);
+}
+
+// The state from the first row of StateSql.
+State FromRow(const Module_Common::Recordset& rs)
+{
+    State s;
+    s.read = true;
+    s.found = true;
+    s.status = rs.Text(0).trimmed();
+    s.assignedName = rs.Text(1);
+    s.assignedPager = rs.Text(2);
+    s.settledBy = rs.Text(3);
+    s.settledDate = MomentText(rs, 4, &s.settledDateNamed);
+    s.courtesy = rs.Text(5).trimmed();
+    s.followUps = rs.Text(6).trimmed().toInt();
+    s.courtesyCalls = rs.Text(7).trimmed().toInt();
+    s.turnaround = rs.Text(8).trimmed();
+    bool named = true;
+    s.nextExpire = MomentText(rs, 9, &named);
+    if (!named)
+        s.nextExpire.clear();
+    s.nextExpireAt = rs.Value(10).toDateTime();
+    return s;
+}
+
+// How long a read may take before the window says it waits for another station.
+constexpr int kGlanceMs = 250;
+
+// What the person is told when the job is not in tbJobMaster: what it is, if anything.
+QString NotInJobsText(qint32 jobNo)
+{
+    const QString job = QString::number(jobNo);
+    Module_Common::Recordset rs;
+    QString err;
+    const bool scheduled = Module_Common::ExecRS(
+        QStringLiteral("select dtAddedDate, sRemarks from tbJobMasterSchedule where nJobID = ") +
+            Module_Common::SqlNumber(jobNo),
+        rs, err);
+    const QString due = scheduled ? When(rs.Text(0)) : QString();
+    const QString what = scheduled ? rs.Text(1).trimmed() : QString();
+    Module_Common::ClearError();
+    if (scheduled)
+        return QStringLiteral("Job ") + job + QStringLiteral(" is a scheduled job") +
+               (what.isEmpty() ? QString() : QStringLiteral(" (") + what + QLatin1Char(')')) +
+               QStringLiteral(", due at ") + due +
+               QStringLiteral(", and not raised yet: it cannot be followed up, re-assigned or called "
+                              "about until it is raised.\nNothing was saved. Change it in the window of "
+                              "scheduled jobs, or wait until it is raised.");
+    return QStringLiteral("Job ") + job +
+           QStringLiteral(" is not among the jobs in the database: it may have been removed at another "
+                          "station.\nNothing was saved. Close this window and refresh the job list.");
+}
+
+// The read at Send ran out of time waiting (or the database refused it).
+QString WaitedOutText(qint32 jobNo)
+{
+    return QStringLiteral("Job ") + QString::number(jobNo) +
+           QStringLiteral(" could not be read: another station is writing to it, and this station waited "
+                          "for it as long as it waits for a database lock.\nNothing was saved. What you "
+                          "entered is kept: send again in a moment.");
+}
+
 } // namespace
 
 QString StateSql(qint32 jobNo)
 {
+    // The moments as text ("+ ''"), in the form they are stored: the guard compares that form.
     const QString job = Module_Common::SqlNumber(jobNo);
     return QStringLiteral(
-               "select nStatus, sAssignToDept, sAssignToUser, sSettledBy, dtSettledDate, sCourtesy, "
+               "select nStatus, sAssignToDept, sAssignToUser, sSettledBy, dtSettledDate + '', sCourtesy, "
                "(select count(*) from tbJobFollowUp where nJobID = ") +
            job + QStringLiteral("), (select count(*) from tbCourtesy where JobID = ") + job +
-           QStringLiteral(") from tbJobMaster where nJobID = ") + job;
+           QStringLiteral("), nTurnAroundTime, dtNextExpire + '', dtNextExpire from tbJobMaster where nJobID = ") +
+           job;
 }
 
 QString LatestFollowUpSql(qint32 jobNo)
@@ -133,17 +207,55 @@ State Read(qint32 jobNo)
         Module_Common::ClearError();
         return s;
     }
+    return FromRow(rs);
+}
+
+State ReadWaiting(qint32 jobNo, const std::function<void(bool waiting)>& waiting)
+{
+    Module_Common::BackgroundQuery query;
+    QEventLoop loop;
+    QObject::connect(&query, &Module_Common::BackgroundQuery::finished, &loop, &QEventLoop::quit);
+    if (!query.Start(StateSql(jobNo)))
+        return State();
+    QTimer glance;
+    glance.setSingleShot(true);
+    bool shown = false;
+    QObject::connect(&glance, &QTimer::timeout, &loop, [&] {
+        shown = true;
+        if (waiting)
+            waiting(true);
+    });
+    glance.start(kGlanceMs);
+    loop.exec();
+    glance.stop();
+    if (shown && waiting)
+        waiting(false);
+    Module_Common::BackgroundQuery::Outcome out = query.Take();
+    State s;
+    if (out.failed) {
+        // A database that answered, or one whose lock the read waited for until it gave up (an
+        // SQLite file locked for writing cannot even show its catalogue meanwhile).
+        s.waitedOut = out.reachable || out.errText.contains(QLatin1String("locked"), Qt::CaseInsensitive) ||
+                      out.errText.contains(QLatin1String("lock timeout"), Qt::CaseInsensitive);
+        return s;
+    }
     s.read = true;
-    s.found = true;
-    s.status = rs.Text(0).trimmed();
-    s.assignedName = rs.Text(1);
-    s.assignedPager = rs.Text(2);
-    s.settledBy = rs.Text(3);
-    s.settledDate = rs.Text(4);
-    s.courtesy = rs.Text(5).trimmed();
-    s.followUps = rs.Text(6).trimmed().toInt();
-    s.courtesyCalls = rs.Text(7).trimmed().toInt();
-    return s;
+    if (!out.rows || !out.rows->IsOpen() || out.rows->RecordCount() <= 0)
+        return s; // read: the job is not there
+    out.rows->MoveFirst();
+    return FromRow(*out.rows);
+}
+
+QString WaitingText() { return QStringLiteral("Waiting for another station..."); }
+
+QString UnreadAtOpenText(qint32 jobNo, const State& seen)
+{
+    if (seen.read)
+        return QString();
+    return QStringLiteral("Job ") + QString::number(jobNo) +
+           QStringLiteral(" cannot be read from the database now, so this window does not show it as it "
+                          "is.\nNothing is sent before it can be read: once the database answers, Send "
+                          "reads the job and shows it, and the next Send stores your change.");
 }
 
 State Read(const QString& jobId)
@@ -242,10 +354,17 @@ QString ListDifference(qint32 jobNo, const QString& listedStatus, const QString&
 
 QString StaleText(qint32 jobNo, State& seen, bool completedAsked)
 {
+    return StaleText(jobNo, seen, Read(jobNo), completedAsked);
+}
+
+QString StaleText(qint32 jobNo, State& seen, const State& now, bool completedAsked)
+{
     const QString job = QString::number(jobNo);
+    if (!now.read && now.waitedOut)
+        return WaitedOutText(jobNo);
     if (!seen.read) {
         // The window has never seen the job: nothing is sent before the person has.
-        const State first = Read(jobNo);
+        const State& first = now;
         if (!first.read)
             return QStringLiteral("Job ") + job +
                    QStringLiteral(
@@ -260,12 +379,14 @@ QString StaleText(qint32 jobNo, State& seen, bool completedAsked)
                    ".\nNothing was saved. This window now shows the job as it is: look at it, then "
                    "send again to store your change.");
     }
-    const State now = Read(jobNo);
     if (!now.read)
         return QStringLiteral("It cannot be read from the database whether job ") + job +
                QStringLiteral(
                    " was changed at another station since this window opened, so nothing was saved. "
                    "Try again in a moment.");
+    // Nothing goes to a job the window cannot find: it would be sent without a check.
+    if (!now.found && !seen.found)
+        return NotInJobsText(jobNo);
     if (!Changed(seen, now))
         return QString();
     const QString text = Describe(jobNo, seen, now, Latest(jobNo));
@@ -283,7 +404,9 @@ JobSeen Seen(const State& seen)
     s.assignedPager = seen.assignedPager;
     s.settledBy = seen.settledBy;
     s.settledDate = seen.settledDate;
+    s.settledDateNamed = seen.settledDateNamed;
     s.courtesy = seen.courtesy;
+    s.followUps = seen.followUps;
     return s;
 }
 

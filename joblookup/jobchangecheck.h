@@ -12,7 +12,10 @@
 // database connection of the client.
 #include "serverlink/followupwindows.h"
 
+#include <QDateTime>
 #include <QString>
+
+#include <functional>
 
 namespace JobChangeCheck {
 
@@ -23,9 +26,15 @@ struct State {
     QString status;                      // nStatus
     QString assignedName, assignedPager; // sAssignToDept, sAssignToUser
     QString settledBy, settledDate;
+    bool settledDateNamed = true; // false: the stamp reads as no moment here (see JobSeen)
     QString courtesy; // sCourtesy as the database gives it
     int followUps = 0;
     int courtesyCalls = 0;
+    QString turnaround, nextExpire; // nTurnAroundTime, dtNextExpire as the database gives them
+    QDateTime nextExpireAt;         // dtNextExpire as a moment (invalid when it reads as none)
+    // Not read because the database answered with a failure: the read waited for another
+    // station's lock as long as the connection waits, or the database refused it.
+    bool waitedOut = false;
 };
 
 // The newest follow-up and the newest courtesy call of the job.
@@ -46,6 +55,14 @@ QString Describe(qint32 jobNo, const State& seen, const State& now, const Latest
 
 // The job's state now; read false when the database cannot answer.
 State Read(qint32 jobNo);
+// The same, read off the GUI thread through a connection of its own: a read that waits on another
+// station's lock leaves the window answering. The caller's event loop runs until the read ends;
+// waiting(true) is called once the read has taken longer than a glance (the window says it waits
+// for another station) and waiting(false) when it ends. The wait is bounded by the connection's
+// own lock wait.
+State ReadWaiting(qint32 jobNo, const std::function<void(bool waiting)>& waiting);
+// What a window shows while ReadWaiting waits.
+QString WaitingText();
 // The same for a job id as a window holds it; read false when it is no whole job number.
 State Read(const QString& jobId);
 LatestActs Latest(qint32 jobNo);
@@ -59,6 +76,11 @@ LatestActs Latest(qint32 jobNo);
 // it is now and the text says so (nothing is sent this time either): the window shows the job
 // as it is, and the person sends again once they have seen it.
 QString StaleText(qint32 jobNo, State& seen, bool completedAsked = false);
+// The same with the job as read just now (ReadWaiting). A job that is not in tbJobMaster is
+// refused with what it is (a scheduled job not raised yet, or none): nothing is sent unchecked.
+QString StaleText(qint32 jobNo, State& seen, const State& now, bool completedAsked = false);
+// What a window says as it opens on a job it could not read: "" when it could.
+QString UnreadAtOpenText(qint32 jobNo, const State& seen);
 
 // The status text the job list shows for an nStatus (an unknown or empty one is "Opened").
 QString StatusText(const QString& nStatus);

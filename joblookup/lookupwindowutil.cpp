@@ -128,6 +128,19 @@ std::optional<qint32> SaveTarget(QWidget* window, const QString& jobId, bool loa
     return Module_Common::ToLong(jobId);
 }
 
+JobChangeCheck::State ReadJobWaiting(QAbstractButton* command, bool* reading, qint32 jobNo)
+{
+    *reading = true;
+    command->setEnabled(false);
+    const QString caption = command->text();
+    const JobChangeCheck::State now = JobChangeCheck::ReadWaiting(jobNo, [command, caption](bool waiting) {
+        command->setText(waiting ? JobChangeCheck::WaitingText() : caption);
+    });
+    command->setEnabled(true);
+    *reading = false;
+    return now;
+}
+
 void KeyOnButton(QAction* command, QChar key)
 {
     // A toolbar button shows the icon text, which without one of its own is the caption with

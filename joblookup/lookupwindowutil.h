@@ -1,6 +1,8 @@
 #pragma once
 // Small pieces the job-settling windows share: the server link they send through, the help
 // file, the status bar's panels and the refusal of a close while a request waits.
+#include "joblookup/jobchangecheck.h"
+
 #include <QString>
 
 #include <functional>
@@ -43,6 +45,11 @@ bool RefuseSave(QWidget* window, const QString& text);
 // or 'Job <id> is not loaded: ' + notLoaded.
 std::optional<qint32> SaveTarget(QWidget* window, const QString& jobId, bool loaded, const QString& notNumber,
                                  const QString& notLoaded);
+
+// The job as it is now (JobChangeCheck::ReadWaiting) for a form whose one command is the button:
+// *reading is true and the button disabled while the read runs, and the button says so while the
+// read waits for another station.
+JobChangeCheck::State ReadJobWaiting(QAbstractButton* command, bool* reading, qint32 jobNo);
 
 // A toolbar command of a window without a menu bar: Alt and the key run it, from any box of the
 // window, and its button shows the key underlined; whenever the command's caption changes (a

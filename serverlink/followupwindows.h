@@ -7,12 +7,20 @@
 
 // What a settling window saw of the job's row when it opened, as the database gave it; the batch
 // that changes the job checks, in its transaction, that the row still holds it.
+// Moments are kept as the database gave them, so that they are compared in the form they are
+// stored.
 struct JobSeen {
     bool known = false;                  // read: without it the batch carries no check
     QString status;                      // nStatus
     QString assignedName, assignedPager; // sAssignToDept, sAssignToUser
     QString settledBy, settledDate;      // sSettledBy, dtSettledDate ("" for none)
+    bool settledDateNamed = true;        // false: read as no moment (a local time that a
+                                         // daylight-saving change skips): left out of the check
     QString courtesy;                    // sCourtesy
+    int followUps = -1;                  // the job's follow-ups (-1: not counted)
+    // A batch that computes from the job's times (an extension) names them as it read them
+    // ("" = not named): nTurnAroundTime, dtNextExpire.
+    QString turnaround, nextExpire;
 };
 
 // frmAssignJob.

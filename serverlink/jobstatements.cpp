@@ -5,6 +5,8 @@
 #include "foundation/dateformat.h"
 #include "foundation/textutil.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 
 namespace JobStatements {
@@ -306,19 +308,28 @@ QString SeenTextIs(const QString& column, const QString& value, bool sqlServer)
            (sqlServer ? QStringLiteral("N'") : QStringLiteral("'")) + SqlInner(value) + QLatin1Char('\'');
 }
 
-// The moment as the database gave it, to the second; invalid when it reads as no moment.
-QDateTime SeenMoment(const QString& text)
+// A moment as the database gave it, compared in the form it is stored: a text to the second
+// ("yyyy-MM-dd HH:mm:ss", with or without a fraction) as that second, whatever fraction the column
+// keeps; any other text (the ISO "T" form, a date alone) as that very text; left out ("") when no
+// frame can carry it. The second is reckoned without a time zone, so a local time that a
+// daylight-saving change skips is still the time stored.
+QString SeenMomentIs(const QString& column, const QString& text, bool sqlServer)
 {
-    const QString t = text.trimmed();
-    QDateTime at = QDateTime::fromString(t.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!at.isValid()) {
-        bool ok = false;
-        at = Module_Common::ParseDate(t, &ok);
-        if (!ok)
-            return QDateTime();
+    if (text.trimmed().isEmpty())
+        return QStringLiteral(" and ") + column + QStringLiteral(" is null");
+    static const QRegularExpression toTheSecond(
+        QStringLiteral("^(\\d{4}-\\d{2}-\\d{2}) (\\d{2}:\\d{2}:\\d{2})(\\.\\d{1,9})?$"));
+    if (const QRegularExpressionMatch m = toTheSecond.match(text); m.hasMatch()) {
+        const QDateTime at(QDate::fromString(m.captured(1), QStringLiteral("yyyy-MM-dd")),
+                           QTime::fromString(m.captured(2), QStringLiteral("HH:mm:ss")), Qt::UTC);
+        if (at.isValid())
+            return QStringLiteral(" and ") + column + QStringLiteral(" >= ") +
+                   Module_Common::SqlMoment(at, sqlServer) + QStringLiteral(" and ") + column +
+                   QStringLiteral(" < ") + Module_Common::SqlMoment(at.addSecs(1), sqlServer);
     }
-    const QTime time = at.time();
-    return QDateTime(at.date(), QTime(time.hour(), time.minute(), time.second()));
+    if (FrameSafe(text) != text)
+        return QString();
+    return QStringLiteral(" and ") + column + QStringLiteral(" = '") + SqlInner(text) + QLatin1Char('\'');
 }
 
 bool SeenFlagSet(const QString& flag)
@@ -350,15 +361,20 @@ QString JobAsSeenGuard(qint32 jobNo, const JobSeen& seen, bool sqlServer)
     for (const auto& t : texts)
         if (FrameSafe(t.value) == t.value)
             s += SeenTextIs(QLatin1String(t.column), t.value, sqlServer);
-    if (seen.settledDate.trimmed().isEmpty()) {
-        s += QStringLiteral(" and dtSettledDate is null");
-    } else if (const QDateTime at = SeenMoment(seen.settledDate); at.isValid()) {
-        // Within the second it was read to, whatever fraction the column keeps.
-        s += QStringLiteral(" and dtSettledDate >= ") + Module_Common::SqlMoment(at, sqlServer) +
-             QStringLiteral(" and dtSettledDate < ") + Module_Common::SqlMoment(at.addSecs(1), sqlServer);
-    }
+    if (seen.settledDateNamed)
+        s += SeenMomentIs(QStringLiteral("dtSettledDate"), seen.settledDate, sqlServer);
     s += SeenFlagSet(seen.courtesy) ? QStringLiteral(" and coalesce(sCourtesy, 0) <> 0")
                                     : QStringLiteral(" and coalesce(sCourtesy, 0) = 0");
+    // Another station's follow-up (a re-opening, an extension) may leave the row as it was: the
+    // count of follow-ups tells it.
+    if (seen.followUps >= 0)
+        s += QStringLiteral(" and (select count(*) from tbJobFollowUp where nJobID = ") +
+             QString::number(jobNo) + QStringLiteral(") = ") + QString::number(seen.followUps);
+    // What an extension computed its new times from.
+    if (!seen.turnaround.trimmed().isEmpty())
+        s += QStringLiteral(" and nTurnAroundTime = ") + Module_Common::SqlNumber(seen.turnaround.trimmed());
+    if (!seen.nextExpire.trimmed().isEmpty())
+        s += SeenMomentIs(QStringLiteral("dtNextExpire"), seen.nextExpire, sqlServer);
     return s;
 }
 

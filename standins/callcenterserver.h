@@ -33,12 +33,14 @@ class QTcpSocket;
 // One request's statements, and the positions (from 0) of those that must each change at least
 // one row: a statement that carries in its WHERE what the client saw of a row. When one of them
 // changes none, the row is no longer as the client saw it and nothing of the batch is kept.
+// A batch is made from its statements and taken apart by name only (no conversion to or from a
+// QStringList): a wrapper that passed the statements alone on would drop the checks unseen.
 struct Batch {
     QStringList statements;
     QList<int> mustChange;
-    Batch(const QStringList& s = {}, const QList<int>& m = {}) : statements(s), mustChange(m) {}
+    Batch() = default;
+    explicit Batch(const QStringList& s, const QList<int>& m = {}) : statements(s), mustChange(m) {}
     Batch(std::initializer_list<QString> s) : statements(s) {}
-    operator const QStringList&() const { return statements; }
 };
 
 // What running one batch of statements gave.

@@ -2,7 +2,9 @@
 // Another session that slows the road's database down: on a thread of its own it opens a
 // connection of its own, takes a lock and holds it for a while, as a long report or a
 // maintenance job at another station does.
-//   SQLite:     a write transaction on the file (BEGIN IMMEDIATE): every other writer waits.
+//   SQLite:     a write transaction on the file (BEGIN IMMEDIATE): every other writer waits;
+//               a lockSql that is itself a BEGIN (BEGIN EXCLUSIVE: every reader waits too) is
+//               taken as written.
 //   PostgreSQL: an open transaction that ran lockSql (a LOCK TABLE, or a SELECT ... FOR UPDATE
 //               of the rows to hold), as written, on the test database.
 // While it holds, whileHeld (when given) runs on that thread with a runner of statements on its
@@ -83,7 +85,10 @@ private:
         } else {
             sqlite3_busy_timeout(db, 10000);
             char* message = nullptr;
-            if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, &message) != SQLITE_OK) {
+            const QByteArray begin = lockSql_.trimmed().startsWith(QLatin1String("BEGIN"), Qt::CaseInsensitive)
+                                         ? lockSql_.toUtf8()
+                                         : QByteArrayLiteral("BEGIN IMMEDIATE");
+            if (sqlite3_exec(db, begin.constData(), nullptr, nullptr, &message) != SQLITE_OK) {
                 Fail(QString::fromUtf8(message ? message : "BEGIN IMMEDIATE failed"));
             } else {
                 Hold([](const QString&, QString*) { return false; });

@@ -226,7 +226,7 @@ TEST_P(FrontDeskFault, TheOperatorIsToldWhichRoomsWereCheckedOutAndCheckOutAgain
         BatchExecutor late =
             StandinDb::OpenExecutor(road_ == Roads::Road::Odbc, Roads::RoadSource(road_, dbFile_), &error);
         ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-        ASSERT_TRUE(late(stopped).ok);
+        ASSERT_TRUE(late(Batch(stopped)).ok);
         ASSERT_EQ(Jobs().size(), 2);
     }
 

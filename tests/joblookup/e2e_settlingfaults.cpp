@@ -208,7 +208,7 @@ TEST_P(SettlingFault, TheOperatorIsToldWhatWasSavedAndSendingAgainWritesOnce)
         QString error;
         BatchExecutor late = StandinDb::OpenExecutor(Odbc(), Roads::RoadSource(road_, dbFile_), &error);
         ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-        ASSERT_TRUE(late(stopped).ok);
+        ASSERT_TRUE(late(Batch(stopped)).ok);
         ASSERT_EQ(Written(c.form), writtenBefore + 1);
     }
 

@@ -12,6 +12,8 @@
 #include "joblookup/lookupwindowutil.h"
 #include "standins/sqlbatch.h"
 
+#include <ctime>
+
 namespace {
 
 using TestSupport::WaitFor;
@@ -30,14 +32,14 @@ protected:
         QString error;
         BatchExecutor real = StandinDb::OpenExecutor(Odbc(), Roads::RoadSource(road_, dbFile_), &error);
         ASSERT_TRUE(real) << error.toStdString();
-        server_ = std::make_unique<CallCenterServer>([this, real](const QStringList& statements) {
-            if (serverDatabaseDown_ && serverDatabaseDown_(statements.join(QLatin1Char(' ')))) {
+        server_ = std::make_unique<CallCenterServer>([this, real](const Batch& batch) {
+            if (serverDatabaseDown_ && serverDatabaseDown_(batch.statements.join(QLatin1Char(' ')))) {
                 BatchOutcome out;
                 out.error = QStringLiteral("The database cannot be reached");
                 out.databaseDown = true;
                 return out;
             }
-            return real(statements);
+            return real(batch); // with its checks, as the server runs it
         });
         ASSERT_NO_FATAL_FAILURE(StartLink(CallCenterServer::Options{}));
         Globals::SocketForm = link_.get();
@@ -67,6 +69,31 @@ protected:
             setting = Odbc() ? QStringLiteral("olv_nobody") : Path(QStringLiteral("nowhere/hotel.db"));
         }
         Module_Common::ResetConnections();
+    }
+
+    // The database back as a database server comes back: the settings name it again, and nothing
+    // at this station is opened afresh for it.
+    void ClientDatabaseBackAsItWas()
+    {
+        if (clientReachable_)
+            return;
+        clientReachable_ = true;
+        (Odbc() ? Globals::Workstation.DBUser : Globals::Workstation.DataSource) = savedSetting_;
+    }
+    // Opens the form on the job (the panel loaded) and fills it; the re-assignment names
+    // "Night desk" in the free-text box, since the runner directory may not be read.
+    QPointer<QWidget> OpenReady(Form form, const QString& job, int status)
+    {
+        QPointer<QWidget> alive = OpenShown(form, job, status);
+        if (alive.isNull())
+            return alive;
+        if (form != Form::FollowUp)
+            EXPECT_TRUE(WaitFor([&] { return !Text(alive, "lblStatus").isEmpty(); }));
+        if (form == Form::Assign) {
+            Keyboard::KeyInto(Control(alive, "optType_1"), Qt::Key_Space);
+            Keyboard::TypeInto(Control(alive, "txtAssign"), QStringLiteral("Night desk"));
+        }
+        return alive;
     }
 
     static QStringList Offered(QWidget* w)
@@ -191,14 +218,10 @@ TEST_P(SettlingSeen, AWindowThatCouldNotReadTheJobReadsItBeforeItSends)
         const QString job = QLatin1String(c.job);
         ClientDatabase(false);
         MsgBoxSeam::Clear();
-        QPointer<QWidget> alive = OpenShown(c.form, job, c.status);
+        // The panel comes from the server, whose database answers; the runner directory is read
+        // from this station's database: the re-assignment names "Night desk".
+        QPointer<QWidget> alive = OpenReady(c.form, job, c.status);
         ASSERT_FALSE(alive.isNull());
-        if (c.form != Form::FollowUp) // the panel comes from the server, whose database answers
-            ASSERT_TRUE(WaitFor([&] { return !Text(alive, "lblStatus").isEmpty(); }));
-        if (c.form == Form::Assign) { // the directory is read from this station's database: a name
-            Keyboard::KeyInto(Control(alive, "optType_1"), Qt::Key_Space);
-            Keyboard::TypeInto(Control(alive, "txtAssign"), QStringLiteral("Night desk"));
-        }
 
         // Still out of reach: nothing is sent.
         const int framesBefore = QueryFrames();
@@ -238,6 +261,126 @@ TEST_P(SettlingSeen, AWindowThatCouldNotReadTheJobReadsItBeforeItSends)
         // Seen: the next Send stores what the person chose.
         SendAndFind(c.form, alive, c.storedSql, c.stored);
     }
+}
+
+// A window opened while this station's database could not be read says so as it opens. The
+// database then comes back as a server does (nothing at this station is reset): the first Send
+// reads the job afresh and shows it, the next stores the change.
+TEST_P(SettlingSeen, AWindowOpenedInAnOutageSaysSoAndItsFirstSendOnceBackReadsTheJob)
+{
+    const struct {
+        Form form;
+        const char* job;
+        const char* storedSql;
+        const char* stored;
+    } cases[] = {
+        {Form::FollowUp, "10003",
+         "select count(*) from tbJobFollowUp where nJobID = 10003 and sAddedBy = 'operator' and nStatus = 0", "1"},
+        {Form::Assign, "10001", "select sAssignToDept from tbJobMaster where nJobID = 10001", "Night desk"},
+        {Form::Courtesy, "10002", "select Agent from tbCourtesy where JobID = 10002", "Mary"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(FormName(c.form));
+        const QString job = QLatin1String(c.job);
+        ClientDatabase(false);
+        MsgBoxSeam::Clear();
+        QPointer<QWidget> alive = OpenReady(c.form, job, 0);
+        ASSERT_FALSE(alive.isNull());
+        EXPECT_TRUE(MsgBoxSeam::ShownTexts().join(u'\n').contains(
+            QStringLiteral("Job ") + job + QStringLiteral(" cannot be read from the database now")))
+            << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+
+        ClientDatabaseBackAsItWas();
+        MsgBoxSeam::Clear();
+        Send(c.form, alive);
+        ASSERT_EQ(MsgBoxSeam::ShownTexts().size(), 1);
+        EXPECT_TRUE(MsgBoxSeam::ShownTexts().first().startsWith(
+            QStringLiteral("Job ") + job +
+            QStringLiteral(" could not be read from the database when this window opened. It is now ")))
+            << MsgBoxSeam::ShownTexts().first().toStdString();
+        ASSERT_FALSE(alive.isNull());
+        SendAndFind(c.form, alive, c.storedSql, c.stored);
+    }
+}
+
+// A settled stamp stored in another form than the one a station writes (the ISO "T" form that
+// Qt's SQLite driver writes for a bound date-time, a date alone, a local time that a summer-time
+// change skips) is no change at another station: each window stores its change at the first Send.
+TEST_P(SettlingSeen, ASettledStampStoredInAnotherFormIsNoChange)
+{
+    const struct {
+        const char* name;
+        const char* stamp;
+        const char* zone; // the station's time zone ("" = as it is)
+    } stamps[] = {
+        {"the ISO T form", "2026-03-05T10:00:00.000", ""},
+        {"a date alone", "2026-03-05", ""},
+        {"a local time that summer time skips", "2026-03-29 02:30:00", "Europe/Berlin"},
+    };
+    const QByteArray zone = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    const auto setZone = [&](const char* z) {
+        if (*z)
+            qputenv("TZ", z);
+        else if (hadZone)
+            qputenv("TZ", zone);
+        else
+            qunsetenv("TZ");
+        tzset();
+    };
+    for (const auto& st : stamps) {
+        for (Form form : {Form::FollowUp, Form::Assign, Form::Courtesy}) {
+            SCOPED_TRACE(std::string(st.name) + ", " + FormName(form));
+            const QString job = QStringLiteral("10003");
+            ASSERT_NO_FATAL_FAILURE(Direct(QStringLiteral("update tbJobMaster set sSettledBy = '4102', "
+                                                          "dtSettledDate = '") +
+                                           QLatin1String(st.stamp) + QStringLiteral("' where nJobID = 10003")));
+            const QString countSql =
+                form == Form::Courtesy
+                    ? QStringLiteral("select count(*) from tbCourtesy where JobID = 10003")
+                    : QStringLiteral("select count(*) from tbJobFollowUp where nJobID = 10003");
+            const int before = Rows(countSql).value(0).toInt();
+            setZone(st.zone);
+            QPointer<QWidget> alive = OpenReady(form, job, 2); // a follow-up: Pending again
+            if (!alive.isNull()) {
+                MsgBoxSeam::Clear();
+                Send(form, alive);
+                EXPECT_TRUE(WaitFor([&] { return alive.isNull(); }))
+                    << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+                delete alive.data();
+            }
+            setZone("");
+            EXPECT_EQ(Rows(countSql).value(0).toInt(), before + 1);
+        }
+    }
+}
+
+// A job the window cannot find in tbJobMaster (the job list shows scheduled jobs too: the demo's
+// wake-up call 10011 is in tbJobMasterSchedule) is refused with a box that says what it is;
+// nothing is sent, at the first Send or any later one.
+TEST_P(SettlingSeen, AJobNotInTheJobTableIsRefusedWithWhatItIs)
+{
+    QPointer<QWidget> alive = OpenShown(Form::FollowUp, QStringLiteral("10011"), 0);
+    ASSERT_FALSE(alive.isNull());
+    for (int send = 1; send <= 2; ++send) {
+        SCOPED_TRACE(send);
+        const int framesBefore = QueryFrames();
+        MsgBoxSeam::Clear();
+        Send(Form::FollowUp, alive);
+        ASSERT_FALSE(alive.isNull()) << "the window stays";
+        ASSERT_EQ(MsgBoxSeam::ShownTexts().size(), 1);
+        const QString told = MsgBoxSeam::ShownTexts().first();
+        EXPECT_TRUE(told.startsWith(QStringLiteral(
+            "Job 10011 is a scheduled job (Mei Chen-1xWake-Up Call), due at ")))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("Nothing was saved."))) << told.toStdString();
+        EXPECT_EQ(QueryFrames(), framesBefore);
+    }
+    EXPECT_EQ(Rows(QStringLiteral("select count(*) from tbJobFollowUp where nJobID = 10011")),
+              QStringList{QStringLiteral("0")});
+    EXPECT_EQ(Rows(QStringLiteral("select nStatus from tbJobMasterSchedule where nJobID = 10011")),
+              QStringList{QStringLiteral("8")});
+    delete alive.data();
 }
 
 // The server answers that its database cannot be reached: each window says so (not that the

@@ -17,8 +17,14 @@
 #include "serverlink/jobstatements.h"
 
 #include <QElapsedTimer>
+#include <QStatusBar>
 #include <QProcess>
 #include <QRegularExpression>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <utility>
 
 namespace {
 
@@ -158,11 +164,23 @@ TEST_P(SlowDatabase, TheBatchThatRunsSecondStoresNothingAndItsStationIsTold)
 
         QElapsedTimer clock;
         qint64 secondAtNs = -1;
-        QTimer::singleShot(c.gapMs, second.data(), [&] {
+        const auto sendSecond = [&] {
             secondAtNs = clock.nsecsElapsed();
             Globals::User.UserID = QStringLiteral("supervisor");
             Send(c.second, second);
+        };
+        // At once: as soon as the first one waits for its answer (its read of the job is done).
+        QTimer atOnce;
+        QObject::connect(&atOnce, &QTimer::timeout, second.data(), [&] {
+            if (secondAtNs < 0 && !first.isNull() && Sending(c.first, first)) {
+                atOnce.stop();
+                sendSecond();
+            }
         });
+        if (c.gapMs > 0)
+            QTimer::singleShot(c.gapMs, second.data(), sendSecond);
+        else
+            atOnce.start(0);
         Globals::User.UserID = QStringLiteral("operator");
         clock.start();
         Send(c.first, first);
@@ -192,6 +210,183 @@ TEST_P(SlowDatabase, TheBatchThatRunsSecondStoresNothingAndItsStationIsTold)
                     .value(0),
                 QLatin1String(c.stored));
         delete second.data();
+    }
+}
+
+// Two stations' follow-ups that leave the job's row as it was, or reckon from its times: two
+// extensions of one extended job (+1 h, +2 h), a re-opening and an extension of an open job. Their
+// batches wait at the server behind another session's lock; the one that runs second finds a
+// follow-up more than its station saw (and, after an extension, other times), stores nothing, and
+// its station is told who did what.
+TEST_P(SlowDatabase, TwoFollowUpsThatLeaveTheRowAsItWasStoreOnlyOne)
+{
+    const struct {
+        const char* name;
+        const char* job;
+        int status[2], hours[2];
+    } cases[] = {
+        {"TwoExtensions", "10006", {4, 4}, {1, 2}},
+        {"ReOpenedAndExtended", "10001", {1, 4}, {0, 2}},
+    };
+    const QString users[2] = {QStringLiteral("operator"), QStringLiteral("supervisor")};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MsgBoxSeam::Clear();
+        const QString job = QLatin1String(c.job);
+        const QString user = Globals::User.UserID;
+        QPointer<QWidget> windows[2];
+        for (int k = 0; k < 2; ++k) {
+            windows[k] = OpenShown(Form::FollowUp, job, c.status[k]);
+            ASSERT_FALSE(windows[k].isNull());
+            if (c.hours[k] > 0)
+                TypeInto(Control<QComboBox>(windows[k], "cboHour"), QString::number(c.hours[k]));
+        }
+        const QString turnaroundSql = QStringLiteral("select nTurnAroundTime from tbJobMaster where nJobID = ") + job;
+        const QString followUpsSql = QStringLiteral("select count(*) from tbJobFollowUp where nJobID = ") + job;
+        const int turnaroundBefore = Count(turnaroundSql);
+        const int followUpsBefore = Count(followUpsSql);
+
+        {
+            Roads::LockHolder holder(road_, dbFile_,
+                                     QStringLiteral("SELECT nJobID FROM tbJobMaster WHERE nJobID = ") + job +
+                                         QStringLiteral(" FOR UPDATE"),
+                                     3000);
+            ASSERT_TRUE(holder.WaitHeld()) << holder.Error().toStdString();
+            // Both Sends at once: each window's read finds the job as it saw it, and both batches
+            // wait at the server behind the lock.
+            int sent = 0;
+            for (int k = 0; k < 2; ++k)
+                QTimer::singleShot(0, windows[k].data(), [&, k] {
+                    Globals::User.UserID = users[k];
+                    Send(Form::FollowUp, windows[k]);
+                    ++sent;
+                });
+            EXPECT_TRUE(WaitFor([&] { return sent == 2; }, 30000));
+            Globals::User.UserID = user;
+        }
+
+        // One window stored its follow-up and closed; the other names it and keeps what was entered.
+        ASSERT_TRUE(windows[0].isNull() != windows[1].isNull()) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+        const int stored = windows[0].isNull() ? 0 : 1;
+        ASSERT_EQ(MsgBoxSeam::ShownTexts().size(), 1) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+        const QString told = MsgBoxSeam::ShownTexts().first();
+        EXPECT_TRUE(told.startsWith(QStringLiteral("Job ") + job +
+                                    QStringLiteral(" was changed at another station after this window opened: ") +
+                                    users[stored] +
+                                    (c.status[stored] == 4 ? QStringLiteral(" extended it at ")
+                                                           : QStringLiteral(" set it to Opened at "))))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("Nothing was saved."))) << told.toStdString();
+        EXPECT_EQ(Count(followUpsSql), followUpsBefore + 1);
+        EXPECT_EQ(Count(turnaroundSql), turnaroundBefore + 60 * c.hours[stored]) << "one extension at most";
+        delete windows[1 - stored].data();
+    }
+}
+
+// The settling windows read the job at Send off the GUI thread: while another session holds the
+// job table (PostgreSQL: LOCK TABLE; SQLite: an exclusive lock on the file, which readers wait
+// for too), the window answers and says it waits for another station; once the lock is given
+// back the change is stored. A wait that runs out (PostgreSQL: the read is cancelled, as its
+// lock time-out does; SQLite: the busy time-out) ends in a box in words, nothing is stored, and
+// the window keeps what was entered for the next Send.
+TEST_P(SlowDatabase, TheReadAtSendWaitsOffTheGuiThreadAndAWaitThatRunsOutIsTold)
+{
+    const struct {
+        Form form;
+        const char* job;
+        int status;
+        const char* countSql;
+    } cases[] = {
+        {Form::FollowUp, "10003", 2, "select count(*) from tbJobFollowUp where nJobID = 10003"},
+        {Form::Assign, "10001", 0, "select count(*) from tbJobFollowUp where nJobID = 10001"},
+        {Form::Courtesy, "10002", 0, "select count(*) from tbCourtesy where JobID = 10002"},
+    };
+    const QString lockSql =
+        Odbc() ? QStringLiteral("LOCK TABLE tbJobMaster IN ACCESS EXCLUSIVE MODE") : QStringLiteral("BEGIN EXCLUSIVE");
+    const auto waitingShown = [](Form form, QWidget* w) {
+        const QString text = form == Form::FollowUp
+                                 ? Control<QStatusBar>(w, "StatusBar1")->currentMessage()
+                                 : Control<QPushButton>(w, form == Form::Assign ? "cmdUpdate" : "cmdSave")->text();
+        return QString(text).remove(u'&') == JobChangeCheck::WaitingText();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(FormName(c.form));
+        const QString countSql = QLatin1String(c.countSql);
+        const int before = Count(countSql);
+
+        for (const bool runsOut : {true, false}) {
+            // On SQLite a wait runs out after the busy time-out: the follow-up stands for the three
+            // windows, which share the read.
+            if (runsOut && !Odbc() && c.form != Form::FollowUp)
+                continue;
+            SCOPED_TRACE(runsOut ? "the wait runs out" : "the lock is given back");
+            QPointer<QWidget> alive = OpenShown(c.form, QLatin1String(c.job), c.status);
+            ASSERT_FALSE(alive.isNull());
+            if (c.form != Form::FollowUp)
+                ASSERT_TRUE(WaitFor([&] { return !Text(alive, "lblStatus").isEmpty(); }));
+            MsgBoxSeam::Clear();
+            // The holder gives the lock back once the window showed that it waits (or, for a wait
+            // that runs out, once the window told it); on PostgreSQL it then cancels the waiting read.
+            std::atomic<bool> release{false};
+            std::atomic<bool> shown{false};
+            Roads::LockHolder holder(road_, dbFile_, lockSql, 0, [&](const Roads::LockHolder::Runner& run) {
+                for (int waited = 0; waited < 30000 && !release; waited += 10) {
+                    if (runsOut && Odbc() && shown) {
+                        QString waiting;
+                        // A transaction keeps the activity it first read: read it afresh.
+                        run(QStringLiteral("SELECT pg_stat_clear_snapshot()"), nullptr);
+                        if (run(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = "
+                                               "current_database() AND pid <> pg_backend_pid() AND "
+                                               "wait_event_type = 'Lock'"),
+                                &waiting) &&
+                            waiting.toInt() > 0) {
+                            run(QStringLiteral("SELECT pg_cancel_backend(pid) FROM pg_stat_activity WHERE "
+                                               "datname = current_database() AND pid <> pg_backend_pid() AND "
+                                               "wait_event_type = 'Lock'"),
+                                nullptr);
+                            return;
+                        }
+                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                }
+            });
+            ASSERT_TRUE(holder.WaitHeld()) << holder.Error().toStdString();
+            bool sawWaiting = false;
+            QTimer watch;
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                if (!alive.isNull() && waitingShown(c.form, alive)) {
+                    sawWaiting = true;
+                    shown = true;
+                    if (!runsOut)
+                        release = true;
+                }
+                if (runsOut && !MsgBoxSeam::ShownTexts().isEmpty())
+                    release = true;
+            });
+            watch.start(10);
+            Send(c.form, alive);
+            watch.stop();
+            release = true;
+            holder.Join();
+            EXPECT_TRUE(sawWaiting) << "the window answered while it waited, and said so";
+            if (runsOut) {
+                ASSERT_EQ(MsgBoxSeam::ShownTexts().size(), 1);
+                const QString told = MsgBoxSeam::ShownTexts().first();
+                EXPECT_TRUE(told.startsWith(QStringLiteral("Job ") + QLatin1String(c.job) +
+                                            QStringLiteral(" could not be read: another station is writing to it")))
+                    << told.toStdString();
+                EXPECT_TRUE(told.contains(QStringLiteral("Nothing was saved."))) << told.toStdString();
+                ASSERT_FALSE(alive.isNull()) << "the window stays, with what was entered";
+                EXPECT_FALSE(waitingShown(c.form, alive));
+                EXPECT_EQ(Count(countSql), before);
+                delete alive.data();
+            } else {
+                EXPECT_TRUE(WaitFor([&] { return alive.isNull(); }))
+                    << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+                EXPECT_EQ(Count(countSql), before + 1);
+                delete alive.data();
+            }
+        }
     }
 }
 

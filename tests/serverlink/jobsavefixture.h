@@ -117,13 +117,14 @@ protected:
         QString error;
         real_ = StandinDb::OpenExecutor(road_ == Roads::Road::Odbc, Roads::RoadSource(road_, dbFile_), &error);
         ASSERT_TRUE(real_) << error.toStdString();
-        server_ = std::make_unique<CallCenterServer>([this](const QStringList& statements) {
+        server_ = std::make_unique<CallCenterServer>([this](const Batch& batch) {
+            const QStringList& statements = batch.statements;
             if (statements.join(QLatin1Char(' ')).contains(QStringLiteral("CounterJob")) &&
                 ++counterCalls_ == failCounterCall_)
                 return BatchOutcome{false, QString(), QStringLiteral("counter refused")};
             if (beforeBatch_ && beforeBatch_(statements))
                 return BatchOutcome{true, QString(), QString()};
-            const BatchOutcome out = real_(statements);
+            const BatchOutcome out = real_(batch);
             if (afterBatch_)
                 afterBatch_(statements);
             return out;

@@ -1,8 +1,10 @@
 // The statements and frames of the job save and the follow-up commands, as exact text.
+#include "foundation/sqldialect.h"
 #include "serverlink/jobstatements.h"
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <ostream>
 
 static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -426,6 +428,71 @@ TEST(FollowUpStatements, TheJobAsSeenGuardsTheBatch)
     EXPECT_EQ(statements.at(0), cases[0].guard);
     EXPECT_TRUE(statements.at(1).startsWith(QStringLiteral("insert into tbCourtesy")));
     EXPECT_EQ(statements.at(2), BuildCourtesyUpdate(1234, true));
+}
+
+// The guard names the settled stamp in the form it is stored (to the second, as the ISO "T" text,
+// as a date alone), leaves out a stamp that read as no moment, and names what another station's
+// follow-up changes even when it leaves the row as it was: the count of follow-ups, and for an
+// extension the turnaround and the expiry it reckoned from.
+TEST(FollowUpStatements, TheGuardNamesTheStampAsStoredTheFollowUpsAndTheTimes)
+{
+    JobSeen seen;
+    seen.known = true;
+    seen.status = QStringLiteral("3");
+    seen.settledBy = QStringLiteral("4102");
+    seen.courtesy = QStringLiteral("0");
+    const QString head = QStringLiteral(
+        "update tbJobMaster set nIsNew = nIsNew where nJobID = 1234 and (nStatus = 3 or nStatus = 7) and "
+        "coalesce(sAssignToDept, '') = '' and coalesce(sAssignToUser, '') = '' and coalesce(sSettledBy, "
+        "'') = '4102'");
+    const QString tail = QStringLiteral(" and coalesce(sCourtesy, 0) = 0");
+    const struct {
+        const char* name;
+        QString stamp;
+        bool named;
+        QString compared;
+    } stamps[] = {
+        {"ToTheSecond", QStringLiteral("2024-03-05 10:00:00"), true,
+         QStringLiteral(" and dtSettledDate >= '2024-03-05 10:00:00' and dtSettledDate < '2024-03-05 10:00:01'")},
+        {"WithAFraction", QStringLiteral("2024-03-05 10:00:00.250"), true,
+         QStringLiteral(" and dtSettledDate >= '2024-03-05 10:00:00' and dtSettledDate < '2024-03-05 10:00:01'")},
+        {"TheIsoTForm", QStringLiteral("2024-03-05T10:00:00.000"), true,
+         QStringLiteral(" and dtSettledDate = '2024-03-05T10:00:00.000'")},
+        {"ADateAlone", QStringLiteral("2024-03-05"), true, QStringLiteral(" and dtSettledDate = '2024-03-05'")},
+        {"ALocalTimeASummerTimeChangeSkips", QStringLiteral("2026-03-29 02:30:00"), true,
+         QStringLiteral(" and dtSettledDate >= '2026-03-29 02:30:00' and dtSettledDate < '2026-03-29 02:30:01'")},
+        {"ReadAsNoMoment", QString(), false, QString()},
+        {"ATextNoFrameCarries", QStringLiteral("2024|03"), true, QString()},
+    };
+    const QString saved = qEnvironmentVariable("TZ");
+    qputenv("TZ", "Europe/Berlin"); // where 02:30 on 29/03/2026 is no local time
+    tzset();
+    for (const auto& c : stamps) {
+        SCOPED_TRACE(c.name);
+        JobSeen s = seen;
+        s.settledDate = c.stamp;
+        s.settledDateNamed = c.named;
+        // The desktop database's literal, as the bridge gives it to SQLite.
+        EXPECT_EQ(SqlDialect::Translate(JobAsSeenGuard(1234, s, false), SqlDialect::Target::SQLite),
+                  head + c.compared + tail);
+    }
+    if (saved.isEmpty())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", saved.toUtf8());
+    tzset();
+
+    JobSeen counted = seen;
+    counted.settledDate = QStringLiteral("2024-03-05 10:00:00");
+    counted.followUps = 2;
+    counted.turnaround = QStringLiteral("90");
+    counted.nextExpire = QStringLiteral("2024-03-05 11:30:00");
+    EXPECT_TRUE(JobAsSeenGuard(1234, counted, true)
+                    .endsWith(QStringLiteral(
+                        " and coalesce(sCourtesy, 0) = 0 and (select count(*) from tbJobFollowUp where nJobID = "
+                        "1234) = 2 and nTurnAroundTime = 90 and dtNextExpire >= '2024-03-05 11:30:00.000' and "
+                        "dtNextExpire < '2024-03-05 11:30:01.000'")))
+        << JobAsSeenGuard(1234, counted, true).toStdString();
 }
 
 TEST(FollowUpStatements, PagesOfCancelAndComplete)

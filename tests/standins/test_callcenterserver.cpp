@@ -7,11 +7,21 @@
 #include <QFile>
 #include <QSignalSpy>
 
+#include <functional>
+#include <type_traits>
+
 using namespace StandinTest;
 
 namespace {
 
 const QChar kStatementSep(6);
+
+// A batch is made from its statements and taken apart by name only: a wrapper of an executor that
+// took the statements alone (and so dropped the checks) does not compile.
+static_assert(!std::is_convertible_v<Batch, QStringList>);
+static_assert(!std::is_convertible_v<Batch, const QStringList&>);
+static_assert(!std::is_convertible_v<QStringList, Batch>);
+static_assert(!std::is_invocable_v<std::function<BatchOutcome(const QStringList&)>, const Batch&>);
 
 class CallCenterServerTest : public TestSupport::ProgramFolderFixture {
 protected:
@@ -341,11 +351,11 @@ class CallCenterServerStart : public TestSupport::ProgramFolderFixture {};
 
 TEST_F(CallCenterServerStart, BusyPortIsReportedNotFatal)
 {
-    CallCenterServer first([](const QStringList&) { return BatchOutcome{}; });
+    CallCenterServer first([](const Batch&) { return BatchOutcome{}; });
     CallCenterServer::Options options;
     options.port = 0;
     ASSERT_TRUE(first.Start(options));
-    CallCenterServer second([](const QStringList&) { return BatchOutcome{}; });
+    CallCenterServer second([](const Batch&) { return BatchOutcome{}; });
     options.port = first.Port();
     EXPECT_FALSE(second.Start(options));
     EXPECT_EQ(second.Port(), 0);
