@@ -43,16 +43,6 @@ void FillCombo(QComboBox* cbo, const QString& sql)
     cbo->setEditText(text);
 }
 
-// Whether a statement yields a row.
-bool Exists(const QString& sql)
-{
-    Module_Common::Recordset rs;
-    QString err;
-    const bool found = Module_Common::ExecRS(sql, rs, err) && !rs.IsEOF();
-    rs.Close();
-    return found;
-}
-
 // Field 0 of every row, in upper case.
 QSet<QString> Keys(const QString& sql)
 {
@@ -246,11 +236,11 @@ void EscalationPathTabs::cmdAdd2_Click()
         return Refuse(label, QStringLiteral("The level is not a whole number"));
     const QString room = ui->cboRoom->currentText();
     const QString jobType = ui->cboJobType->currentText();
-    if (Exists(CS::ExtensionDuplicateSql(room, jobType, *level))) {
-        Module_Common::ShowPlainBox(kDuplicate, Window());
-        return;
-    }
-    if (Run({CS::ExtensionInsert(room, jobType, *level, ui->cboPager->currentText())}, label))
+    // Looked for inside the write: two stations adding the same path store it once.
+    if (Module_Common::SaveUnlessDuplicate(Window(), QLatin1String(label), CS::ExtensionDuplicateSql(room, jobType, *level),
+                                           QStringLiteral("tbRoomEscalationDetail"),
+                                           {CS::ExtensionInsert(room, jobType, *level, ui->cboPager->currentText())},
+                                           kDuplicate))
         ReloadExtension(QString());
 }
 
@@ -297,12 +287,21 @@ void EscalationPathTabs::Command1_Click()
         return Refuse(label, QStringLiteral("The level is not a whole number"));
     const CS::BatchRow row{ui->cboJobType1->currentText(), *level, ui->txtStartTime->text(),
                            ui->txtEndTime->text(), ui->cboPager1->currentText()};
+    // The rooms that have the path already, as read now, are checked again inside the write: a
+    // room another station gave it meanwhile stops the batch instead of getting it twice.
+    const Module_Common::RowsSeen had =
+        Module_Common::ReadRowsSeen(CS::BatchDuplicatesSql(row) + QStringLiteral(" order by sRoom"),
+                                    QStringLiteral("tbRoomEscalationDetail"));
+    QSet<QString> hadRooms;
+    for (const QString& r : had.rows)
+        hadRooms.insert(Module_Common::FieldsOf(r).value(0).trimmed().toUpper());
     QStringList duplicates;
-    const QStringList inserts =
-        CS::BatchCreate(rooms, row, existing, Keys(CS::BatchDuplicatesSql(row)), &duplicates);
+    const QStringList inserts = CS::BatchCreate(rooms, row, existing, hadRooms, &duplicates);
     for (qsizetype i = 0; i < duplicates.size(); ++i)
         Module_Common::ShowInfoBox(kDuplicate, Window());
-    if (!Run(inserts, label))
+    if (!Module_Common::SaveUnlessChanged(Window(), QLatin1String(label), {had}, inserts,
+                                          QStringLiteral("The call paths of job type ") + row.jobType.trimmed() +
+                                              QStringLiteral(" at level ") + row.level))
         return;
     Module_Common::ShowInfoBox(QString::number(inserts.size()) + QStringLiteral(" Room(s) Created."),
                                Window());
@@ -368,13 +367,12 @@ void EscalationPathTabs::Command11_Click()
     BusyCursor busy;
     const QString room = ui->cboRoomByCode->currentText().trimmed();
     const QString code = ui->cboJobCodeByCode->currentText();
-    if (Exists(CS::ByJobDuplicateSql(code, room))) {
-        Module_Common::ShowPlainBox(kDuplicate, Window());
-        return;
-    }
-    if (Run({CS::ByJobInsert(room, code, ui->txtJobStartTime->text().trimmed(), ui->TxtJobEndTime->text(),
-                             ui->cboPagerByCode->currentText())},
-            "frmEscalation - Add tbRoomEscalationDetailByJob : "))
+    if (Module_Common::SaveUnlessDuplicate(Window(), QStringLiteral("frmEscalation - Add tbRoomEscalationDetailByJob : "),
+                                           CS::ByJobDuplicateSql(code, room),
+                                           QStringLiteral("tbRoomEscalationDetailByJob"),
+                                           {CS::ByJobInsert(room, code, ui->txtJobStartTime->text().trimmed(),
+                                                            ui->TxtJobEndTime->text(), ui->cboPagerByCode->currentText())},
+                                           kDuplicate))
         ReloadExtensionByJob(QString());
 }
 
@@ -429,11 +427,9 @@ void EscalationPathTabs::cmdAdd3_Click()
     if (!level || !minutes)
         return Refuse(label, QStringLiteral("The level or the minutes are not a whole number"));
     const QString jobType = ui->cboJobType3->currentText();
-    if (Exists(CS::ExpireTimingDuplicateSql(jobType, *level))) {
-        Module_Common::ShowPlainBox(kDuplicate, Window());
-        return;
-    }
-    if (Run({CS::ExpireTimingInsert(jobType, *level, *minutes)}, label)) {
+    if (Module_Common::SaveUnlessDuplicate(Window(), QLatin1String(label), CS::ExpireTimingDuplicateSql(jobType, *level),
+                                           QStringLiteral("tbJobExpireAction"),
+                                           {CS::ExpireTimingInsert(jobType, *level, *minutes)}, kDuplicate)) {
         ReloadExpireTiming(QString());
         ReloadPagers();
     }
@@ -491,11 +487,9 @@ void EscalationPathTabs::Command3_Click()
     if (!level || !minutes)
         return Refuse(label, QStringLiteral("The level or the minutes are not a whole number"));
     const QString code = ui->cboJobCode->currentText();
-    if (Exists(CS::ExpireByJobDuplicateSql(code, *level))) {
-        Module_Common::ShowPlainBox(kDuplicate, Window());
-        return;
-    }
-    if (Run({CS::ExpireByJobInsert(code, *level, *minutes)}, label))
+    if (Module_Common::SaveUnlessDuplicate(Window(), QLatin1String(label), CS::ExpireByJobDuplicateSql(code, *level),
+                                           QStringLiteral("tbJobExpireByJob"),
+                                           {CS::ExpireByJobInsert(code, *level, *minutes)}, kDuplicate))
         ReloadExpireByJob(QString());
 }
 
