@@ -66,6 +66,8 @@ void frmItemCatalogue::ItemClick(QTreeWidgetItem* item)
         return;
     ui->txtItemDescription->setText(item->text(2));
     ui->lblItem->setText(item->text(1));
+    shown_.Take(item, item->text(1), ItemRowSql(kind_, item->text(1).trimmed()), ItemTable(kind_),
+                ItemName(item, item->text(1)));
 }
 
 void frmItemCatalogue::cmdAdd_Click()
@@ -83,23 +85,19 @@ void frmItemCatalogue::cmdUpdate_Click()
 {
     BusyCursor busy;
     const QString sql = ItemUpdateSql(kind_, ui->txtItemDescription->text(), ui->lblItem->text());
-    if (sql.isEmpty()) {
+    if (sql.isEmpty() || !shown_.Shows(ui->lblItem->text())) {
         Module_Common::ReportNotSaved(this, Label(QStringLiteral("Update")),
                                       Module_Common::ErrNo::InvalidArgument, QStringLiteral("no row chosen"));
         return;
     }
-    // The row may have been changed or deleted at another station since the list was loaded.
-    const QString id = ui->lblItem->text().trimmed();
-    const QTreeWidgetItem* row = nullptr;
-    for (int i = 0; i < ui->lstItems->topLevelItemCount() && !row; ++i)
-        if (ui->lstItems->topLevelItem(i)->text(1).trimmed() == id)
-            row = ui->lstItems->topLevelItem(i);
+    // The row as the box shows it: another station may have changed or deleted it since.
     bool changed = false;
-    if (Module_Common::SaveUnlessChanged(this, Label(QStringLiteral("Update")),
-                                         {Module_Common::RowAsListed(row, ItemRowSql(kind_, id), ItemTable(kind_))},
-                                         {sql}, ItemName(row, id), &changed, {1}) ||
-        changed)
+    const bool saved = Module_Common::SaveUnlessChanged(
+        this, Label(QStringLiteral("Update")), {shown_.seen}, {sql}, shown_.what, &changed, {1});
+    if (saved || changed)
         LoadItems();
+    if (saved) // the box shows what was stored
+        shown_.Retake(ui->lstItems, 1);
 }
 
 QString frmItemCatalogue::ItemName(const QTreeWidgetItem* row, const QString& id)

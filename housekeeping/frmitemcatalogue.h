@@ -7,6 +7,8 @@
 #include "housekeeping/housekeepingstatements.h"
 #include "reports/reportrequest.h"
 
+#include "foundation/widgets/notsaved.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -52,4 +54,6 @@ private:
     std::unique_ptr<Ui::frmItemCatalogue> ui;
     const Housekeeping::ItemKind kind_;
     bool loaded_ = false;
+    // The item the box was filled from, as the list showed it: what Update checks.
+    Module_Common::ShownRow shown_;
 };

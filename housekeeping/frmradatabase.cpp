@@ -100,6 +100,8 @@ void frmRADatabase::lstRA_ItemClick(QTreeWidgetItem* item)
     if (flag >= 0)
         ui->cboSupervisor->setCurrentIndex(flag);
     ui->lblItem->setText(item->text(ColId));
+    shown_.Take(item, item->text(ColId), RaRowSql(item->text(ColId).trimmed()), QStringLiteral("tbDutyRosterRA"),
+                QStringLiteral("The staff entry ") + item->text(ColRA).trimmed());
 }
 
 void frmRADatabase::cmdAdd_Click()
@@ -119,26 +121,20 @@ void frmRADatabase::cmdUpdate_Click()
 {
     BusyCursor busy;
     const QString sql = RaUpdateSql(ui->lblItem->text(), ui->cboSupervisor->currentText());
-    if (sql.isEmpty()) {
+    if (sql.isEmpty() || !shown_.Shows(ui->lblItem->text())) {
         // No row was clicked: there is no key to update.
         Module_Common::ReportNotSaved(this, QStringLiteral("frmRADatabase - tbDutyRosterRA : "),
                                       Module_Common::ErrNo::InvalidArgument, QStringLiteral("no row chosen"));
         return;
     }
-    // The row may have been changed or deleted at another station since the list was loaded.
-    const QString id = ui->lblItem->text().trimmed();
-    const QTreeWidgetItem* row = nullptr;
-    for (int i = 0; i < ui->lstRA->topLevelItemCount() && !row; ++i)
-        if (ui->lstRA->topLevelItem(i)->text(ColId).trimmed() == id)
-            row = ui->lstRA->topLevelItem(i);
+    // The row as the boxes show it: another station may have changed or deleted it since.
     bool changed = false;
-    if (Module_Common::SaveUnlessChanged(
-            this, QStringLiteral("frmRADatabase - tbDutyRosterRA : "),
-            {Module_Common::RowAsListed(row, RaRowSql(id), QStringLiteral("tbDutyRosterRA"))}, {sql},
-            QStringLiteral("The staff entry ") + (row ? row->text(ColRA) : ui->cboRA->currentText()).trimmed(),
-            &changed, {1}) ||
-        changed)
+    const bool saved = Module_Common::SaveUnlessChanged(
+        this, QStringLiteral("frmRADatabase - tbDutyRosterRA : "), {shown_.seen}, {sql}, shown_.what, &changed, {1});
+    if (saved || changed)
         LoadRAList();
+    if (saved) // the boxes show what was stored
+        shown_.Retake(ui->lstRA, ColId);
 }
 
 void frmRADatabase::cmdDelete_Click()

@@ -5,6 +5,8 @@
 // instance.
 #include "reports/reportrequest.h"
 
+#include "foundation/widgets/notsaved.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -42,4 +44,6 @@ private:
 
     std::unique_ptr<Ui::frmRADatabase> ui;
     bool loaded_ = false;
+    // The entry the boxes were filled from, as the list showed it: what Update checks.
+    Module_Common::ShownRow shown_;
 };

@@ -148,6 +148,11 @@ QString UpdateSql(const Entry& e, const QString& logId, const QDateTime& now, co
     return sql;
 }
 
+QString EntryRowSql(const QString& logId)
+{
+    return Module_Common::RowByKeySql(QStringLiteral("select * from tbDMLog"), QStringLiteral("ID"), logId);
+}
+
 Search BuildSearch(const Criteria& c)
 {
     Search s;

@@ -62,6 +62,9 @@ QString NewEntryIdSql(const QDateTime& created, const QString& userId);
 // the closing stamp, "Cancelled" the cancelling stamp; an inter-department case leaves its
 // room, requester, department, guest-frame values and incident time as they were stored.
 QString UpdateSql(const Entry& e, const QString& logId, const QDateTime& now, const QString& userId);
+// One entry by its id, with the search list's columns: what an entry is opened from, and what its
+// Update checks is still so.
+QString EntryRowSql(const QString& logId);
 
 // The search's criteria as the Enquiry tab holds them ("All" = no criterion for the combos,
 // "" for the texts).

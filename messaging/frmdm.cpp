@@ -10,6 +10,7 @@
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
+#include "foundation/widgets/notsaved.h"
 #include "foundation/widgets/unsentwork.h"
 #include "messaging/dmftp.h"
 #include "messaging/frmchoosepicture.h"
@@ -440,13 +441,21 @@ bool frmDM::cmdSave_Click()
         }
         unreadSave_ = QDateTime();
     } else {
-        if (!Module_Common::ExecQuery(DMLogStatements::UpdateSql(entry, logId, now, user), err)) {
-            ReportFailure(label, Module_Common::ErrNo::Database, err, false);
-            Module_Common::ShowErrorBox(
-                QStringLiteral("DM Log ID :") + logId + QStringLiteral(" was not updated: ") + err, this);
+        // Stored only over the entry as it was opened: another station's amendment or attachment
+        // since is never written over.
+        if (shownEntry_.sql.isEmpty())
+            shownEntry_ = Module_Common::ReadRowsSeen(DMLogStatements::EntryRowSql(logId), QStringLiteral("tbDMLog"));
+        bool changed = false;
+        if (!Module_Common::SaveUnlessChanged(this, label, {shownEntry_},
+                                              {DMLogStatements::UpdateSql(entry, logId, now, user)},
+                                              QStringLiteral("DM Log ID :") + logId, &changed, {1})) {
+            if (changed && !lastListSql_.isEmpty())
+                ReloadList(lastListSql_);
             return false;
         }
     }
+    // The entry as this station stored it: what its next Save (after a failed upload) checks.
+    shownEntry_ = Module_Common::ReadRowsSeen(DMLogStatements::EntryRowSql(logId), QStringLiteral("tbDMLog"));
     lastSavedId_ = logId.toLongLong();
     const QStringList waiting = LocalAttachments();
     if (!UploadNewFile(logId)) {
@@ -500,6 +509,7 @@ void frmDM::cmdCancel_Click()
     ui->lblLogID->clear();
     clickedAttachment_.clear();
     shownTexts_ = EntryTexts();
+    shownEntry_ = Module_Common::RowsSeen{};
 }
 
 void frmDM::cmdPrint_Click()
@@ -550,11 +560,16 @@ void frmDM::cmdSearch_Click()
 
 void frmDM::ReloadDMLog(const QString& where)
 {
-    ui->ListView1->clear();
     lastListSql_ = DMLogStatements::ListSql(where);
+    ReloadList(lastListSql_);
+}
+
+void frmDM::ReloadList(const QString& sql)
+{
+    ui->ListView1->clear();
     Module_Common::Recordset rs;
     QString err;
-    if (Module_Common::ExecRS(lastListSql_, rs, err))
+    if (Module_Common::ExecRS(sql, rs, err))
         Module_Common::RecordsetToListView(ui->ListView1, &rs, true, false);
 }
 
@@ -575,59 +590,86 @@ void frmDM::LoadRow(QTreeWidgetItem* row)
                                    QStringLiteral("No entry selected"));
         return;
     }
+    const QString logId = row->text(1).trimmed();
+    // The entry as stored now, not as the list was made: another station may have amended it or
+    // attached files since. What the boxes are filled from is what a Save checks.
+    Module_Common::RowsSeen entry{DMLogStatements::EntryRowSql(logId), {}, QStringLiteral("tbDMLog")};
+    QStringList fields; // the list's columns from 1 on
+    Module_Common::Recordset rs;
+    QString readError;
+    if (Module_Common::ExecRS(entry.sql, rs, readError)) {
+        for (int f = 0; f < rs.FieldCount(); ++f)
+            fields << rs.Text(f).trimmed();
+        entry.rows = Module_Common::RowsOf(rs);
+    } else if (readError.isEmpty()) {
+        Module_Common::ShowErrorBox(QStringLiteral("DM Log ID :") + logId +
+                                        QStringLiteral(" no longer exists: it was deleted at another station "
+                                                       "since the list was made. Search again."),
+                                    this);
+        return;
+    } else {
+        // Not readable now: the list's row, as the list shows it.
+        entry = Module_Common::RowAsListed(row, entry.sql, entry.table);
+        for (int c = 1; c < row->columnCount(); ++c)
+            fields << row->text(c);
+    }
+    rs.Close();
+    // A list column's text (column 0 is the list's row number).
+    const auto text = [&fields](int column) { return fields.value(column - 1); };
     ui->SSTab1->setCurrentIndex(0);
-    ui->lblLogID->setText(row->text(1));
-    const QString count = row->text(16).trimmed();
+    ui->lblLogID->setText(logId);
     ui->lstviewFile->clear();
     clickedAttachment_.clear();
     unlisted_ = 0;
-    if (!count.isEmpty() && count != QLatin1String("0") && !GetAllFiles(row->text(1))) {
+    // Listed whatever the count says: a file may have reached the server after the count was read.
+    const int stored = Module_Common::ToLong(text(16));
+    if (!GetAllFiles(logId) && stored > 0) {
         // The files are still on the server: a Save keeps them counted, and the person is told.
-        const int stored = Module_Common::ToLong(count);
         unlisted_ = qMax(0, stored - ui->lstviewFile->topLevelItemCount());
         Module_Common::ShowErrorBox(
             QStringLiteral("The attachments of DM Log ID :%1 could not be listed: %2.\nThe entry keeps its %3 "
                            "stored attachments; a Save keeps that count. Open the entry again once the file "
                            "service answers to see them.")
-                .arg(row->text(1).trimmed(), lastListingError_)
+                .arg(logId, lastListingError_)
                 .arg(stored),
             this);
     }
     bool ok = false;
-    const bool guest = Module_Common::ToBoolean(row->text(23), &ok) && ok;
+    const bool guest = Module_Common::ToBoolean(text(23), &ok) && ok;
     if (guest) {
         optLocation_Click(0);
-        SetComboText(ui->cboProperty, row->text(2));
-        ui->txtRoomNo->setText(row->text(5));
-        ui->txtGuestName->setText(row->text(6));
-        ui->txtCheckedIn->setText(row->text(7));
-        ui->txtLanguage->setText(row->text(8));
-        ui->txtLocation->setText(row->text(9));
-        const QDateTime arrival = ReadMoment(row->text(10));
-        const QDateTime departure = ReadMoment(row->text(11));
+        SetComboText(ui->cboProperty, text(2));
+        ui->txtRoomNo->setText(text(5));
+        ui->txtGuestName->setText(text(6));
+        ui->txtCheckedIn->setText(text(7));
+        ui->txtLanguage->setText(text(8));
+        ui->txtLocation->setText(text(9));
+        const QDateTime arrival = ReadMoment(text(10));
+        const QDateTime departure = ReadMoment(text(11));
         if (arrival.isValid())
             ui->DTCIDate->setDate(arrival.date());
         if (departure.isValid())
             ui->DTCODate->setDate(departure.date());
     } else {
         optLocation_Click(1);
-        SetComboText(ui->cboProperty1, row->text(2));
-        ui->txtLocation1->setText(row->text(5));
-        SetComboText(ui->cboRequest, row->text(6));
-        SetComboText(ui->cboChooseDept, row->text(9));
+        SetComboText(ui->cboProperty1, text(2));
+        ui->txtLocation1->setText(text(5));
+        SetComboText(ui->cboRequest, text(6));
+        SetComboText(ui->cboChooseDept, text(9));
     }
-    SetComboText(ui->cboStatus, row->text(12));
-    SetComboText(ui->cboCaseGroup, row->text(13));
-    ui->txtCaseDepartment->setText(row->text(14));
-    const QDateTime incident = ReadMoment(row->text(15));
+    SetComboText(ui->cboStatus, text(12));
+    SetComboText(ui->cboCaseGroup, text(13));
+    ui->txtCaseDepartment->setText(text(14));
+    const QDateTime incident = ReadMoment(text(15));
     if (incident.isValid()) {
         ui->DTIncidentDate->setDate(incident.date());
         ui->DTIncidentTime->setTime(incident.time());
     }
-    ui->txtAttachment->setText(row->text(16));
-    ui->txtIncident->setPlainText(row->text(17));
-    ui->txtFinding->setPlainText(row->text(18));
+    UpdateAttachmentCount();
+    ui->txtIncident->setPlainText(text(17));
+    ui->txtFinding->setPlainText(text(18));
     shownTexts_ = EntryTexts();
+    shownEntry_ = entry;
 }
 
 QStringList frmDM::EntryTexts() const

@@ -14,6 +14,7 @@
 // of a type that runs as a program is not opened at all.
 //
 // Open it through MessagingWindows::OpenDMCreate, which keeps one instance.
+#include "foundation/editorstatements.h"
 #include "messaging/dmlogstatements.h"
 
 #include <QPointer>
@@ -107,6 +108,10 @@ private:
     // loaded from the list). They differ, or a file waits to be uploaded: typed work not saved.
     QStringList EntryTexts() const;
     QStringList shownTexts_;
+    // The entry's row as the boxes were filled from it (none for a new entry): its Update is
+    // refused when the stored row is no longer so.
+    Module_Common::RowsSeen shownEntry_;
+    void ReloadList(const QString& sql);
 
     std::unique_ptr<Ui::frmDM> ui;
     bool loaded_ = false;

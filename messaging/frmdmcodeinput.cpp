@@ -25,6 +25,9 @@ frmDMCodeInput::frmDMCodeInput(QWidget* parent) : QWidget(parent), ui(std::make_
         ui->txtDept->setText(row->text(3));
         ui->txtItems->setText(row->text(4));
         ui->lblItem->setText(row->text(1));
+        // What an Update checks: the code as the boxes were filled with it.
+        shown_.Take(row, row->text(1), DMLogStatements::CodeRowSql(row->text(1)), QStringLiteral("tbDMCode"),
+                    CodeName(row, QString()));
     });
     connect(ui->cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
     connect(ui->cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
@@ -38,11 +41,19 @@ frmDMCodeInput::~frmDMCodeInput() = default;
 void frmDMCodeInput::ReloadCodes()
 {
     EditorWidgets::BusyCursor busy;
-    ui->lstCode->clear();
     Module_Common::Recordset rs;
     QString err;
-    if (Module_Common::ExecRS(DMLogStatements::CodeListSql(), rs, err))
+    if (Module_Common::ExecRS(DMLogStatements::CodeListSql(), rs, err)) {
+        ui->lstCode->clear();
         Module_Common::RecordsetToListView(ui->lstCode, &rs, true, false);
+    } else if (err.isEmpty()) {
+        ui->lstCode->clear(); // no code stored
+    } else {
+        // Not read: the list keeps the codes as last read (what the boxes were filled from), and
+        // the log says why.
+        Module_Common::ReportError(this, QStringLiteral("frmDMCodeInput - ReloadCodes : "), false,
+                                   Module_Common::ErrNo::Database, err);
+    }
 }
 
 bool frmDMCodeInput::Refused(const QString& label)
@@ -106,21 +117,23 @@ bool frmDMCodeInput::cmdUpdate_Click()
     }
     if (Refused(QStringLiteral("frmDMCodeInput - Update DM Code : ")))
         return false;
-    // The code may have been changed or deleted at another station since the list was loaded.
+    // The code may have been changed or deleted at another station since its boxes were filled.
     const QString id = ui->lblItem->text().trimmed();
-    const QTreeWidgetItem* row = nullptr;
-    for (int i = 0; i < ui->lstCode->topLevelItemCount() && !row; ++i)
-        if (ui->lstCode->topLevelItem(i)->text(1).trimmed() == id)
-            row = ui->lstCode->topLevelItem(i);
+    if (!shown_.Shows(id)) {
+        lastStatements_.clear();
+        Module_Common::ReportNotSaved(this, QStringLiteral("frmDMCodeInput - Update DM Code : "),
+                                      Module_Common::ErrNo::TypeMismatch, QStringLiteral("no row chosen"));
+        return false;
+    }
     const QStringList statements{DMLogStatements::CodeUpdateSql(
         ui->txtServiceCode->text(), ui->txtDept->text(), ui->txtItems->text(), id)};
     EditorWidgets::BusyCursor busy;
     lastStatements_ = statements;
-    const bool saved = Module_Common::SaveUnlessChanged(
-        this, QStringLiteral("frmDMCodeInput - Update DM Code : "),
-        {Module_Common::RowAsListed(row, DMLogStatements::CodeRowSql(id), QStringLiteral("tbDMCode"))},
-        statements, CodeName(row, ui->txtServiceCode->text()), nullptr, {1});
+    const bool saved = Module_Common::SaveUnlessChanged(this, QStringLiteral("frmDMCodeInput - Update DM Code : "),
+                                                        {shown_.seen}, statements, shown_.what, nullptr, {1});
     ReloadCodes();
+    if (saved) // the boxes show what this station stored
+        shown_.Retake(ui->lstCode, 1);
     return saved;
 }
 

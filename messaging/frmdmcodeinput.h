@@ -6,6 +6,7 @@
 //
 // Open it through MessagingWindows::OpenDMCodeInput, which keeps one instance.
 #include "foundation/editorstatements.h"
+#include "foundation/widgets/notsaved.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -45,4 +46,6 @@ private:
 
     std::unique_ptr<Ui::frmDMCodeInput> ui;
     QStringList lastStatements_;
+    // The code the boxes were filled from, as the list showed it then.
+    Module_Common::ShownRow shown_;
 };

@@ -223,24 +223,6 @@ void EscalationPathTabs::ReloadPagers()
         LoadPager(c);
 }
 
-bool EscalationPathTabs::Add(const char* label, const QString& duplicateSql, const QString& table,
-                             const QStringList& inserts, const QStringList& seen)
-{
-    QString err;
-    Module_Common::RowsChange change;
-    // Inside the transaction: of two stations adding the same row at once, the second is told.
-    if (Module_Common::ExecTransactionIfUnchanged({Module_Common::RowsSeen{duplicateSql, seen, table}}, inserts,
-                                                  err, &change))
-        return true;
-    if (change.Changed()) {
-        Module_Common::ClearError();
-        Module_Common::ShowPlainBox(kDuplicate, Window());
-        return false;
-    }
-    Module_Common::ReportNotSaved(Window(), QLatin1String(label), err);
-    return false;
-}
-
 void EscalationPathTabs::Fail(const char* label, const QString& why)
 {
     Module_Common::ReportNotSaved(Window(), QLatin1String(label), 5, why);
@@ -282,8 +264,11 @@ void EscalationPathTabs::cmdAdd2_Click()
         return Refuse(label, QStringLiteral("The level is not a whole number"));
     const QString room = ui->cboRoom->currentText();
     const QString jobType = ui->cboJobType->currentText();
-    if (Add(label, CS::ExtensionDuplicateSql(room, jobType, *level), kExtTable,
-            {CS::ExtensionInsert(room, jobType, *level, ui->cboPager->currentText())}))
+    // Looked for inside the write: two stations adding the same path store it once.
+    if (Module_Common::SaveUnlessDuplicate(Window(), QLatin1String(label), CS::ExtensionDuplicateSql(room, jobType, *level),
+                                           QStringLiteral("tbRoomEscalationDetail"),
+                                           {CS::ExtensionInsert(room, jobType, *level, ui->cboPager->currentText())},
+                                           kDuplicate))
         ReloadExtension(QString());
 }
 
@@ -357,17 +342,21 @@ void EscalationPathTabs::Command1_Click()
         return Refuse(label, QStringLiteral("The level is not a whole number"));
     const CS::BatchRow row{ui->cboJobType1->currentText(), *level, ui->txtStartTime->text(),
                            ui->txtEndTime->text(), ui->cboPager1->currentText()};
+    // The rooms that have the path already, as read now, are checked again inside the write: a
+    // room another station gave it meanwhile stops the batch instead of getting it twice.
+    const Module_Common::RowsSeen had =
+        Module_Common::ReadRowsSeen(CS::BatchDuplicatesSql(row) + QStringLiteral(" order by sRoom"),
+                                    QStringLiteral("tbRoomEscalationDetail"));
+    QSet<QString> hadRooms;
+    for (const QString& r : had.rows)
+        hadRooms.insert(Module_Common::FieldsOf(r).value(0).trimmed().toUpper());
     QStringList duplicates;
-    // In order, so the same rows read again inside the insert's transaction compare equal.
-    const QString duplicatesSql = CS::BatchDuplicatesSql(row) + QStringLiteral(" order by sRoom");
-    const QStringList seen = Module_Common::ReadRowsSeen(duplicatesSql, kExtTable).rows;
-    QSet<QString> seenRooms;
-    for (const QString& room : seen)
-        seenRooms.insert(room.toUpper());
-    const QStringList inserts = CS::BatchCreate(rooms, row, existing, seenRooms, &duplicates);
+    const QStringList inserts = CS::BatchCreate(rooms, row, existing, hadRooms, &duplicates);
     for (qsizetype i = 0; i < duplicates.size(); ++i)
         Module_Common::ShowInfoBox(kDuplicate, Window());
-    if (!Add(label, duplicatesSql, kExtTable, inserts, seen))
+    if (!Module_Common::SaveUnlessChanged(Window(), QLatin1String(label), {had}, inserts,
+                                          QStringLiteral("The call paths of job type ") + row.jobType.trimmed() +
+                                              QStringLiteral(" at level ") + row.level))
         return;
     Module_Common::ShowInfoBox(QString::number(inserts.size()) + QStringLiteral(" Room(s) Created."),
                                Window());
@@ -444,9 +433,12 @@ void EscalationPathTabs::Command11_Click()
     BusyCursor busy;
     const QString room = ui->cboRoomByCode->currentText().trimmed();
     const QString code = ui->cboJobCodeByCode->currentText();
-    if (Add("frmEscalation - Add tbRoomEscalationDetailByJob : ", CS::ByJobDuplicateSql(code, room), kByJobTable,
-            {CS::ByJobInsert(room, code, ui->txtJobStartTime->text().trimmed(), ui->TxtJobEndTime->text(),
-                             ui->cboPagerByCode->currentText())}))
+    if (Module_Common::SaveUnlessDuplicate(Window(), QStringLiteral("frmEscalation - Add tbRoomEscalationDetailByJob : "),
+                                           CS::ByJobDuplicateSql(code, room),
+                                           QStringLiteral("tbRoomEscalationDetailByJob"),
+                                           {CS::ByJobInsert(room, code, ui->txtJobStartTime->text().trimmed(),
+                                                            ui->TxtJobEndTime->text(), ui->cboPagerByCode->currentText())},
+                                           kDuplicate))
         ReloadExtensionByJob(QString());
 }
 
@@ -524,8 +516,9 @@ void EscalationPathTabs::cmdAdd3_Click()
     if (!level || !minutes)
         return Refuse(label, QStringLiteral("The level or the minutes are not a whole number"));
     const QString jobType = ui->cboJobType3->currentText();
-    if (Add(label, CS::ExpireTimingDuplicateSql(jobType, *level), kTimingTable,
-            {CS::ExpireTimingInsert(jobType, *level, *minutes)})) {
+    if (Module_Common::SaveUnlessDuplicate(Window(), QLatin1String(label), CS::ExpireTimingDuplicateSql(jobType, *level),
+                                           QStringLiteral("tbJobExpireAction"),
+                                           {CS::ExpireTimingInsert(jobType, *level, *minutes)}, kDuplicate)) {
         ReloadExpireTiming(QString());
         ReloadPagers();
     }
@@ -609,8 +602,9 @@ void EscalationPathTabs::Command3_Click()
     if (!level || !minutes)
         return Refuse(label, QStringLiteral("The level or the minutes are not a whole number"));
     const QString code = ui->cboJobCode->currentText();
-    if (Add(label, CS::ExpireByJobDuplicateSql(code, *level), kByCodeTable,
-            {CS::ExpireByJobInsert(code, *level, *minutes)}))
+    if (Module_Common::SaveUnlessDuplicate(Window(), QLatin1String(label), CS::ExpireByJobDuplicateSql(code, *level),
+                                           QStringLiteral("tbJobExpireByJob"),
+                                           {CS::ExpireByJobInsert(code, *level, *minutes)}, kDuplicate))
         ReloadExpireByJob(QString());
 }
 

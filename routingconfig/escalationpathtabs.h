@@ -88,11 +88,6 @@ private:
     void lstExtByJob_ItemClick(QTreeWidgetItem* item);
     void lstExpireTiming_ItemClick(QTreeWidgetItem* item);
     void lstExpireByJob_ItemClick(QTreeWidgetItem* item);
-    // Inserts unless the duplicate check (seen: the rows it gave when the window looked, none
-    // for a single Add) reads otherwise inside the insert's transaction; a duplicate is told as
-    // "Record Already Exist !!".
-    bool Add(const char* label, const QString& duplicateSql, const QString& table, const QStringList& inserts,
-             const QStringList& seen = {});
     void Fail(const char* label, const QString& why);
     // Tells the operator why nothing was written (a box), then reports it as Fail does.
     void Refuse(const char* label, const QString& why);

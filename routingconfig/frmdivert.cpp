@@ -134,6 +134,8 @@ void frmDivert::ListView1_ItemClick(QTreeWidgetItem* item)
     ui->cboPagerNumber->setEditText(item->text(ColCalling));
     ui->cboDivertPageName->setEditText(item->text(ColDivertPager));
     ui->cboDivertPageNumber->setEditText(item->text(ColDivertCalling));
+    shown_.Take(item, item->text(ColId), RS::DivertRowSql(item->text(ColId).trimmed()),
+                QStringLiteral("tbPagingGroupDivert"), QStringLiteral("The divert of pager ") + item->text(ColPager).trimmed());
     ui->ListView1->setFocus();
 }
 
@@ -143,18 +145,12 @@ void frmDivert::cmdAdd_Click()
     const RS::Divert d{ui->cboPagerName->currentText().trimmed(), ui->cboPagerNumber->currentText().trimmed(),
                        ui->cboDivertPageName->currentText().trimmed(),
                        ui->cboDivertPageNumber->currentText().trimmed()};
-    Module_Common::Recordset rs;
-    QString err;
-    if (Module_Common::ExecRS(RS::DivertDuplicateSql(d.pagerNo), rs, err)) {
-        rs.Close();
-        Module_Common::ShowPlainBox(QStringLiteral("Record Already Exist !!"), this);
-        return;
-    }
     const QString sql = RS::DivertInsert(d, ModifiedNow());
-    if (!Module_Common::ExecOnSharedConnection(sql, err)) {
-        Module_Common::ReportNotSaved(this, QStringLiteral("JobDivert - Add"), err);
+    // The pager's divert is looked for inside the write: two stations adding one store it once.
+    if (!Module_Common::SaveUnlessDuplicate(this, QStringLiteral("JobDivert - Add"), RS::DivertDuplicateSql(d.pagerNo),
+                                            QStringLiteral("tbPagingGroupDivert"), {sql},
+                                            QStringLiteral("Record Already Exist !!")))
         return;
-    }
     Module_Common::WriteLog(QStringLiteral("JobDivert Add ") + sql);
     ReloadList();
 }
@@ -166,43 +162,29 @@ void frmDivert::cmdUpdate_Click()
                        ui->cboDivertPageName->currentText().trimmed(),
                        ui->cboDivertPageNumber->currentText().trimmed()};
     const QString id = ui->ID->text().trimmed();
-    if (id.isEmpty()) {
+    if (!shown_.Shows(id)) {
         Module_Common::ReportNotSaved(this, QStringLiteral("frmEditJob - Update"),
                                       Module_Common::ErrNo::InvalidArgument, QStringLiteral("no row chosen"));
         return;
     }
-    // A pager has one divert: an update that would make a second is refused as an add is.
-    Module_Common::Recordset rs;
-    QString err;
-    if (Module_Common::ExecRS(RS::DivertOtherOfPagerSql(d.pagerNo, id), rs, err)) {
-        rs.Close();
-        Module_Common::ShowPlainBox(QStringLiteral("Record Already Exist !!"), this);
-        return;
-    }
-    // Checked again in the change itself, with the row: another station may have added a divert
-    // of the pager or deleted this one meanwhile.
+    // A pager has one divert: an update that would make a second is refused as an add is. Both
+    // are checked in the change itself, with the row: another station may have added a divert of
+    // the pager or changed or deleted this one meanwhile.
     const QString table = QStringLiteral("tbPagingGroupDivert");
     const QString sql = RS::DivertUpdate(d, ModifiedNow(), id);
     bool changed = false;
-    if (!Module_Common::SaveUnlessChanged(
-            this, QStringLiteral("frmEditJob - Update"),
-            {Module_Common::RowAsListed(ListedRow(id), RS::DivertRowSql(id), table),
-             Module_Common::RowsSeen{RS::DivertOtherOfPagerSql(d.pagerNo, id), {}, table}},
-            {sql}, QStringLiteral("The divert of pager ") + d.pagerNo, &changed, {1})) {
+    if (!Module_Common::SaveUnlessDuplicate(this, QStringLiteral("frmEditJob - Update"),
+                                            RS::DivertOtherOfPagerSql(d.pagerNo, id), table, {sql},
+                                            QStringLiteral("Record Already Exist !!"), nullptr,
+                                            {shown_.seen}, QStringLiteral("The divert of pager ") + d.pagerNo,
+                                            &changed, {1})) {
         if (changed)
             ReloadList();
         return;
     }
     Module_Common::WriteLog(QStringLiteral("Divert Updated ") + sql);
     ReloadList();
-}
-
-const QTreeWidgetItem* frmDivert::ListedRow(const QString& id) const
-{
-    for (int i = 0; i < ui->ListView1->topLevelItemCount(); ++i)
-        if (ui->ListView1->topLevelItem(i)->text(1).trimmed() == id.trimmed())
-            return ui->ListView1->topLevelItem(i);
-    return nullptr;
+    shown_.Retake(ui->ListView1, ColId); // the boxes show what was stored
 }
 
 void frmDivert::cmdDelete_Click()
@@ -210,9 +192,8 @@ void frmDivert::cmdDelete_Click()
     BusyCursor busy;
     const QString id = ui->ID->text().trimmed();
     const QString sql = RS::DivertDelete(id);
-    // The divert as listed: another station may have changed or deleted it since.
-    const QTreeWidgetItem* row = ListedRow(id);
-    if (!row) {
+    // The divert as the boxes show it: another station may have changed or deleted it since.
+    if (!shown_.Shows(id)) {
         Module_Common::ReportNotSaved(this, QStringLiteral("frmEditJob - Deleted"),
                                       Module_Common::ErrNo::InvalidArgument, QStringLiteral("no row chosen"));
         return;
@@ -220,8 +201,7 @@ void frmDivert::cmdDelete_Click()
     bool changed = false;
     if (!Module_Common::SaveUnlessChanged(
             this, QStringLiteral("frmEditJob - Deleted"),
-            {Module_Common::RowAsListed(row, RS::DivertRowSql(id), QStringLiteral("tbPagingGroupDivert"))}, {sql},
-            QStringLiteral("The divert of pager ") + row->text(2).trimmed(), &changed, {1})) {
+            {shown_.seen}, {sql}, shown_.what, &changed, {1})) {
         if (changed)
             ReloadList();
         return;

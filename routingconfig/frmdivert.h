@@ -8,6 +8,8 @@
 // their text only ever becomes one of their entries (type-ahead), and choosing one fills its
 // partner from the directory. The writes run on the shared connection, which is opened first
 // when it is closed.
+#include "foundation/widgets/notsaved.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -41,12 +43,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // The listed row of the divert id (null when none is listed).
-    const QTreeWidgetItem* ListedRow(const QString& id) const;
     void ListView1_ItemClick(QTreeWidgetItem* item);
     void FillPartner(QComboBox* combo);
 
     std::unique_ptr<Ui::frmDivert> ui;
     EditorWidgets::TypeAheadCombos* combos_ = nullptr;
     bool loaded_ = false;
+    // The divert the boxes were filled from, as the list showed it: what Update and Delete check.
+    Module_Common::ShownRow shown_;
 };

@@ -99,35 +99,49 @@ void frmEditJob::ClearLevels()
     seen_.clear();
 }
 
-void frmEditJob::FillExpiry()
+void frmEditJob::FillFromRow(const QTreeWidgetItem* row)
 {
     ClearLevels();
-    seenCode_ = ui->txtCode->text().trimmed();
-    seen_ = {Module_Common::ReadRowsSeen(RS::JobRowOfCodeSql(seenCode_), QStringLiteral("tbJobInput")),
-             Module_Common::ReadRowsSeen(RS::ExpiryLevelsOfCodeSql(seenCode_),
-                                         QStringLiteral("tbJobExpireByJob"))};
-    Module_Common::Recordset rs;
-    QString err;
-    if (!Module_Common::ExecRS(RS::ExpiryOfCodeSql(ui->txtCode->text().trimmed()), rs, err))
-        return;
+    const QString code = row->text(ColCode).trimmed();
+    ui->txtCode->setText(row->text(ColCode));
+    ui->txtGroup->setText(row->text(ColGroup));
+    ui->txtDesc->setText(row->text(ColDesc));
+    ui->txtID->setText(row->text(ColId));
+    // What an Update checks is what the boxes show: the catalogue row as the list holds it, and
+    // the levels as this one read gives them to the boxes.
+    seenCode_ = code;
+    const Module_Common::RowsSeen levels =
+        Module_Common::ReadRowsSeen(RS::ExpiryLevelsOfCodeSql(code), QStringLiteral("tbJobExpireByJob"));
+    seen_ = {Module_Common::RowAsListed(row, RS::JobByCodeSql(code), QStringLiteral("tbJobInput")), levels};
     const QList<QLineEdit*> boxes = LevelBoxes();
-    for (; !rs.IsEOF(); rs.MoveNext()) {
-        const qint32 level = Module_Common::ToLong(rs.Text(2));
+    for (const QString& stored : levels.rows) {
+        const QStringList fields = Module_Common::FieldsOf(stored);
+        const qint32 level = Module_Common::ToLong(fields.value(0));
         if (level >= 1 && level <= 6)
-            boxes.at(level - 1)->setText(rs.Text(3));
+            boxes.at(level - 1)->setText(fields.value(1));
     }
-    rs.Close();
+}
+
+void frmEditJob::ShowStoredAfterRefusal()
+{
+    const QString code = seenCode_;
+    ReloadList();
+    for (int i = 0; i < ui->lstJob->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = ui->lstJob->topLevelItem(i);
+        if (row->text(ColCode).trimmed() == code) {
+            FillFromRow(row);
+            return;
+        }
+    }
+    // Deleted there: nothing stored is shown any more.
+    ClearLevels();
 }
 
 void frmEditJob::lstJob_ItemClick(QTreeWidgetItem* item)
 {
     if (!item)
         return;
-    ui->txtCode->setText(item->text(ColCode));
-    ui->txtGroup->setText(item->text(ColGroup));
-    ui->txtDesc->setText(item->text(ColDesc));
-    ui->txtID->setText(item->text(ColId));
-    FillExpiry();
+    FillFromRow(item);
 }
 
 bool frmEditJob::eventFilter(QObject* watched, QEvent* event)
@@ -147,10 +161,7 @@ void frmEditJob::txtCode_Enter()
         QTreeWidgetItem* row = ui->lstJob->topLevelItem(i);
         if (row->text(ColCode) != code)
             continue;
-        ui->txtGroup->setText(row->text(ColGroup));
-        ui->txtDesc->setText(row->text(ColDesc));
-        ui->txtID->setText(row->text(ColId));
-        FillExpiry();
+        FillFromRow(row);
         ui->txtTimer1->setFocus();
         return;
     }
@@ -183,16 +194,11 @@ void frmEditJob::cmdAdd_Click()
         return;
     BusyCursor busy;
     const QString code = ui->txtCode->text().trimmed();
-    Module_Common::Recordset rs;
-    QString err;
-    if (Module_Common::ExecRS(RS::JobByCodeSql(code), rs, err)) {
-        rs.Close();
-        Module_Common::ShowPlainBox(QStringLiteral("Record Already Exist !!"), this);
-        return;
-    }
     const QString sql = RS::JobInsert(code, ui->txtGroup->text().trimmed(), ui->txtDesc->text().trimmed());
-    if (!Module_Common::ExecTransaction(QStringList{sql} + RS::ExpiryRewrite(code, minutes), err)) {
-        Module_Common::ReportNotSaved(this, QStringLiteral("frmEditJob - Add"), err);
+    // The code is looked for inside the write: two stations adding it at once store it once.
+    if (!Module_Common::SaveUnlessDuplicate(this, QStringLiteral("frmEditJob - Add"), RS::JobByCodeSql(code),
+                                            QStringLiteral("tbJobInput"), QStringList{sql} + RS::ExpiryRewrite(code, minutes),
+                                            QStringLiteral("Record Already Exist !!"))) {
         return;
     }
     Module_Common::WriteLog(QStringLiteral("JobCode Add ") + sql);
@@ -228,10 +234,8 @@ void frmEditJob::Command1_Click()
                                           seen ? seen_ : QList<Module_Common::RowsSeen>{},
                                           QStringList{sql} + RS::ExpiryRewrite(code, minutes),
                                           QStringLiteral("The job code ") + code, &changed, {1})) {
-        if (changed) {
-            ReloadList();
-            FillExpiry();
-        }
+        if (changed)
+            ShowStoredAfterRefusal();
         return;
     }
     Module_Common::WriteLog(QStringLiteral("JobCode Updated ") + sql);
@@ -251,10 +255,8 @@ void frmEditJob::cmdDelete_Click()
                                           seen ? seen_ : QList<Module_Common::RowsSeen>{},
                                           {sql, RS::ExpiryDelete(code)}, QStringLiteral("The job code ") + code,
                                           &changed, seen ? QList<int>{1} : QList<int>{})) {
-        if (changed) {
-            ReloadList();
-            FillExpiry();
-        }
+        if (changed)
+            ShowStoredAfterRefusal();
         return;
     }
     Module_Common::WriteLog(QStringLiteral("JobCode Deleted ") + sql);

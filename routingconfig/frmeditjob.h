@@ -42,7 +42,11 @@ protected:
 private:
     void lstJob_ItemClick(QTreeWidgetItem* item);
     void txtCode_Enter();
-    void FillExpiry();
+    // Fills the boxes from a row of the list and the code's expiry levels read now; an Update
+    // checks exactly that.
+    void FillFromRow(const QTreeWidgetItem* row);
+    // After a refusal: the list and the boxes show the stored code (none when it was deleted).
+    void ShowStoredAfterRefusal();
     void ClearLevels();
     QList<QLineEdit*> LevelBoxes() const;
     // The six boxes as minutes; false (the operator told, the box focused) when one is no number.

@@ -310,15 +310,13 @@ void frmScheduleJob::cmdAdd_Click()
         Module_Common::ShowPlainBox(why, this);
         return;
     }
-    if (First(SS::DuplicateSql(s.jobCode, s.location))) {
-        Module_Common::ShowPlainBox(QStringLiteral("Record Already Exist !!"), this);
+    // The code's schedule at the location is looked for inside the write: two stations adding it
+    // at once store it once.
+    if (!Module_Common::SaveUnlessDuplicate(this, QStringLiteral("frmScheduler - Add cmdAdd_Click : "),
+                                            SS::DuplicateSql(s.jobCode, s.location), QStringLiteral("tbPM"),
+                                            {SS::Insert(s, QDateTime::currentDateTime())},
+                                            QStringLiteral("Record Already Exist !!")))
         return;
-    }
-    QString err;
-    if (!Module_Common::ExecTransaction({SS::Insert(s, QDateTime::currentDateTime())}, err)) {
-        Module_Common::ReportNotSaved(this, QStringLiteral("frmScheduler - Add cmdAdd_Click : "), err);
-        return;
-    }
     const QString category = ui->cboCategory->currentText();
     ReloadCategoryCombo();
     ui->cboCategory->setEditText(category);

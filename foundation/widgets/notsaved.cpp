@@ -5,6 +5,7 @@
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
 
+#include <QTreeWidget>
 #include <QTreeWidgetItem>
 #include <QWidget>
 
@@ -74,6 +75,39 @@ bool SaveRowsUnlessChanged(QWidget* window, const QString& label, const QList<Ro
     return false;
 }
 
+bool SaveUnlessDuplicate(QWidget* window, const QString& label, const QString& duplicateSql, const QString& table,
+                         const QStringList& statements, const QString& duplicateText, bool* duplicate,
+                         const QList<RowsSeen>& guards, const QString& what, bool* changed,
+                         const QList<int>& rowsChanged)
+{
+    if (duplicate)
+        *duplicate = false;
+    if (changed)
+        *changed = false;
+    // The rows seen first, then "no such row yet" as one more guard: a row there now is a duplicate.
+    QList<RowsSeen> all = guards;
+    all << RowsSeen{duplicateSql, {}, table};
+    QString err;
+    RowsChange change;
+    if (ExecTransactionIfUnchanged(all, statements, err, &change, nullptr, rowsChanged))
+        return true;
+    if (change.Changed() && change.guard == guards.size() && change.gone.isEmpty()) {
+        ClearError();
+        if (duplicate)
+            *duplicate = true;
+        ShowPlainBox(duplicateText, window);
+        return false;
+    }
+    if (!change.Changed()) {
+        ReportNotSaved(window, label, err);
+        return false;
+    }
+    if (changed)
+        *changed = true;
+    TellChangedElsewhere(window, label, all, change, QStringList{what});
+    return false;
+}
+
 void TellChangedElsewhere(QWidget* window, const QString& label, const QList<RowsSeen>& guards,
                           const RowsChange& change, const QStringList& whats)
 {
@@ -98,6 +132,28 @@ RowsSeen RowAsListed(const QTreeWidgetItem* row, const QString& rowSql, const QS
 {
     return RowsSeen{rowSql, {row ? row->data(0, LoadedRowRole).toString() : QString()}, table};
 }
+
+void ShownRow::Take(const QTreeWidgetItem* row, const QString& rowKey, const QString& rowSql, const QString& table,
+                    const QString& rowName)
+{
+    key = rowKey.trimmed();
+    seen = RowAsListed(row, rowSql, table);
+    what = rowName;
+}
+
+void ShownRow::Retake(const QTreeWidget* list, int keyColumn)
+{
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = list->topLevelItem(i);
+        if (row->text(keyColumn).trimmed() == key) {
+            seen = RowAsListed(row, seen.sql, seen.table);
+            return;
+        }
+    }
+    *this = ShownRow{};
+}
+
+bool ShownRow::Shows(const QString& rowKey) const { return !key.isEmpty() && rowKey.trimmed() == key; }
 
 bool DeleteListedUnlessChanged(QWidget* window, const QString& label, const QList<QTreeWidgetItem*>& rows,
                                const std::function<QString(const QTreeWidgetItem*)>& rowSql,

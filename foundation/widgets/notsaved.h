@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
 
@@ -42,6 +43,18 @@ bool SaveRowsUnlessChanged(QWidget* window, const QString& label, const QList<Ro
                            const QStringList& statements, const QStringList& whats, bool* changed = nullptr,
                            const QList<int>& rowsChanged = {});
 
+// An Add (or a change) that must not give a second row of a kind: runs the statements in one
+// transaction after checking, inside it and after the other guards' check, that duplicateSql (the
+// rows that would be the same) gives no row; table: the table it reads, locked on PostgreSQL as a
+// guard's is, so two stations adding the same row at once cannot both pass the check. True when it
+// ran. A row there: the plain box says duplicateText, nothing is written, *duplicate (when given)
+// is set. The other guards' rows changed or a refusal of the database: as SaveUnlessChanged, with
+// *changed.
+bool SaveUnlessDuplicate(QWidget* window, const QString& label, const QString& duplicateSql, const QString& table,
+                         const QStringList& statements, const QString& duplicateText, bool* duplicate = nullptr,
+                         const QList<RowsSeen>& guards = {}, const QString& what = QString(),
+                         bool* changed = nullptr, const QList<int>& rowsChanged = {});
+
 // The box and log line of a change refused because the guards' rows changed (change.Changed()),
 // as SaveRowsUnlessChanged gives them.
 void TellChangedElsewhere(QWidget* window, const QString& label, const QList<RowsSeen>& guards,
@@ -50,6 +63,23 @@ void TellChangedElsewhere(QWidget* window, const QString& label, const QList<Row
 // The check that a row of a list filled from a record set (RecordsetToListView) is still as the
 // list showed it: rowSql reads that row alone, with the columns the list was filled from.
 RowsSeen RowAsListed(const QTreeWidgetItem* row, const QString& rowSql, const QString& table = QString());
+
+// The row a window's boxes were filled from, as its list showed it at that moment: what the
+// window's Update checks, though the list may be reloaded meanwhile (after a refusal, or when its
+// reload failed) while the boxes still show this row. Empty until a row is taken.
+struct ShownRow {
+    QString key;   // the row's key, trimmed
+    RowsSeen seen; // the row as listed; seen.sql reads it alone
+    QString what;  // how a box names the row
+    // Takes a row of a list filled from a record set, as RowAsListed checks it.
+    void Take(const QTreeWidgetItem* row, const QString& rowKey, const QString& rowSql, const QString& table,
+              const QString& rowName);
+    // After this station's own save: the row with the key as the reloaded list now shows it
+    // (keyColumn: where the list shows the key); empty when the list no longer holds it.
+    void Retake(const QTreeWidget* list, int keyColumn);
+    // True when the boxes were filled from the row with this key.
+    bool Shows(const QString& rowKey) const;
+};
 
 // The Delete of listed rows (the rows chosen, in list order): the statements delete them, one row
 // per id as rowsChanged says, after checking that each row is still as listed (rowSql(row) reads

@@ -239,6 +239,24 @@ std::future<QString> WriteElsewhereHolding(Road road, const QString& sqliteFile,
     return done;
 }
 
+QString CutDatabase(Road road, const QString& sqliteFile, bool cut)
+{
+    const QString away = sqliteFile + QStringLiteral(".away");
+    QString why;
+    if (road == Road::Odbc) {
+        Globals::Workstation.DBUser = cut ? QStringLiteral("olv_nobody") : kLogin;
+    } else if (cut) {
+        if (!QFile::rename(sqliteFile, away))
+            why = QStringLiteral("cannot move ") + sqliteFile + QStringLiteral(" aside");
+    } else {
+        QFile::remove(sqliteFile); // one the driver made meanwhile
+        if (!QFile::rename(away, sqliteFile))
+            why = QStringLiteral("cannot move ") + sqliteFile + QStringLiteral(" back");
+    }
+    Module_Common::ResetConnections();
+    return why;
+}
+
 QString RunElsewhere(Road road, const QString& sqliteFile, const QString& sql)
 {
     if (road == Road::Odbc)

@@ -48,6 +48,10 @@ QString RunElsewhere(Road road, const QString& sqliteFile, const QString& sql);
 // write failed); the future gives "" or why not when the transaction has ended.
 std::future<QString> WriteElsewhereHolding(Road road, const QString& sqliteFile, const QString& sql, int holdMs);
 
+// The client's database goes away (cut: its connection is dropped and no new one opens; SQLite:
+// the file is moved aside, ODBC: the login is one the server refuses) or comes back. "" or why not.
+QString CutDatabase(Road road, const QString& sqliteFile, bool cut);
+
 // What the server stand-in opens on the road (StandinDb::OpenExecutor(road == Odbc, ...)).
 QString RoadSource(Road road, const QString& sqliteFile);
 

@@ -192,15 +192,8 @@ protected:
     // comes back.
     void CutDatabase(bool cut)
     {
-        if (std::get<0>(GetParam()) == Roads::Road::Odbc) {
-            Globals::Workstation.DBUser = cut ? QStringLiteral("olv_nobody") : QStringLiteral("olvtest");
-        } else if (cut) {
-            ASSERT_TRUE(QFile::rename(dbFile_, dbFile_ + QStringLiteral(".away")));
-        } else {
-            QFile::remove(dbFile_); // one the driver made meanwhile
-            ASSERT_TRUE(QFile::rename(dbFile_ + QStringLiteral(".away"), dbFile_));
-        }
-        Module_Common::ResetConnections();
+        const QString why = Roads::CutDatabase(std::get<0>(GetParam()), dbFile_, cut);
+        ASSERT_TRUE(why.isEmpty()) << why.toStdString();
     }
     static QString Status(const Hands& op) { return op.Control<QLabel>("StatusBar1_1")->text(); }
     static void ClickRefresh(const Hands& op)

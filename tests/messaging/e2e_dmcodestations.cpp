@@ -18,6 +18,12 @@ protected:
             EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
         return w;
     }
+    // The database goes away (the connection is dropped and no new one opens) or comes back.
+    void CutDatabase(bool cut)
+    {
+        const QString why = Roads::CutDatabase(road_, dbFile_, cut);
+        ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    }
     // Another station's write, on a connection of its own.
     void Elsewhere(const QString& sql)
     {
@@ -105,6 +111,37 @@ TEST_P(DMCodeStations, AnUpdateOrDeleteOfACodeChangedOrDeletedElsewhereIsTold)
         else
             EXPECT_EQ(op.Row("lstCode", 4, QStringLiteral("Airport transfer")), nullptr);
     }
+}
+
+// The database goes away after a code was chosen, and comes back. The Update during the outage
+// is refused; the list keeps the codes it showed. Once the database answers, the Update checks
+// the code as its boxes show it (nothing changed elsewhere) and saves.
+TEST_P(DMCodeStations, AnUpdateAfterAnOutageChecksTheCodeTheBoxesShow)
+{
+    frmDMCodeInput* w = Open();
+    ASSERT_NE(w, nullptr);
+    Hands op{w};
+    op.ClickRow("lstCode", 4, QStringLiteral("Airport transfer"));
+    const QString id = op.Label("lblItem")->text();
+    ASSERT_FALSE(id.isEmpty());
+    op.Type("txtItems", QStringLiteral("Airport limousine"));
+    const QStringList listed = op.Column("lstCode", 4);
+
+    ASSERT_NO_FATAL_FAILURE(CutDatabase(true));
+    MsgBoxSeam::Clear();
+    op.Click("cmdUpdate");
+    EXPECT_FALSE(MsgBoxSeam::ShownTexts().isEmpty());
+    EXPECT_EQ(op.Column("lstCode", 4), listed);
+    ASSERT_NO_FATAL_FAILURE(CutDatabase(false));
+    EXPECT_EQ(Rows(QStringLiteral("select Items from tbDMCode where id = ") + id),
+              QStringList{QStringLiteral("Airport transfer")});
+
+    MsgBoxSeam::Clear();
+    op.Click("cmdUpdate");
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("select Items from tbDMCode where id = ") + id),
+              QStringList{QStringLiteral("Airport limousine")});
+    EXPECT_NE(op.Row("lstCode", 4, QStringLiteral("Airport limousine")), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, DMCodeStations, Roads::Both(), Roads::Name);

@@ -297,6 +297,63 @@ TEST_P(DMLogTest, AnEntryOpenedWhileTheFileServiceIsDownKeepsItsAttachments)
     EXPECT_EQ(w->Attachments(), QStringList{"notes.txt"});
 }
 
+// Another station attaches a file to an entry and amends its incident after the search list was
+// made. Opened from that list, the entry shows what is stored (the file listed, the incident
+// text), and its Save keeps both. An amendment made elsewhere after the entry was opened refuses
+// the Save: the other station's text is not written over.
+TEST_P(DMLogTest, AnEntryOpenedFromAnOldListShowsAndKeepsWhatAnotherStationStored)
+{
+    frmDM* w = Open();
+    ASSERT_NE(w, nullptr);
+    Hands op{w};
+    op.Type("txtRoomNo", QStringLiteral("1105"));
+    ASSERT_TRUE(w->cmdSave_Click()) << TodaysLog().toStdString();
+    const qint64 id = w->LastSavedId();
+    const QString entry = QString::number(id);
+    ASSERT_EQ(SearchRow(w, QStringLiteral("1105")), entry);
+    ASSERT_EQ(op.Row("ListView1", 1, entry)->text(16), QStringLiteral("0"));
+
+    // The other station's Save of its attachment, after the list was made.
+    QDir().mkpath(Path(QStringLiteral("www/uploads/DMLog/") + entry));
+    TestSupport::WriteFile(Remote(id, QStringLiteral("other.txt")), "text");
+    const auto elsewhere = [&](const QString& sql) {
+        const QString why = Roads::RunElsewhere(road_, dbFile_, sql);
+        ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    };
+    ASSERT_NO_FATAL_FAILURE(elsewhere(
+        QStringLiteral("UPDATE tbDMLog SET sAttachment = '1', IncidentDetail = 'Seen by the night manager' "
+                       "WHERE ID = ") +
+        entry));
+
+    MsgBoxSeam::Clear();
+    op.ClickRow("ListView1", 1, entry, true);
+    ASSERT_EQ(op.Label("lblLogID")->text(), entry);
+    EXPECT_EQ(w->Attachments(), QStringList{QStringLiteral("other.txt")});
+    EXPECT_EQ(op.Box("txtAttachment")->text(), QStringLiteral("1"));
+    EXPECT_EQ(op.Control<QPlainTextEdit>("txtIncident")->toPlainText(), QStringLiteral("Seen by the night manager"));
+    op.Type("txtLocation", QStringLiteral("Lobby"));
+    ASSERT_TRUE(w->cmdSave_Click()) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("select sLocation,sAttachment,IncidentDetail from tbDMLog where ID=") + entry),
+              QStringList{QStringLiteral("Lobby|1|Seen by the night manager")});
+
+    // Opened again; amended elsewhere meanwhile: the Save is refused and says so.
+    ASSERT_EQ(SearchRow(w, QStringLiteral("1105")), entry);
+    op.ClickRow("ListView1", 1, entry, true);
+    ASSERT_NO_FATAL_FAILURE(elsewhere(
+        QStringLiteral("UPDATE tbDMLog SET IncidentDetail = 'Guest moved to 1207' WHERE ID = ") + entry));
+    op.Type("txtLocation", QStringLiteral("Pool"));
+    MsgBoxSeam::Clear();
+    EXPECT_FALSE(w->cmdSave_Click());
+    const QStringList told = MsgBoxSeam::ShownTexts();
+    ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
+    EXPECT_TRUE(told.first().startsWith(QStringLiteral("DM Log ID :") + entry +
+                                        QStringLiteral(" was changed at another station since you opened it")))
+        << told.first().toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("select sLocation,IncidentDetail from tbDMLog where ID=") + entry),
+              QStringList{QStringLiteral("Lobby|Guest moved to 1207")});
+    EXPECT_EQ(op.Box("txtLocation")->text(), QStringLiteral("Pool"));
+}
+
 TEST_P(DMLogTest, AFailedUploadIsReportedAndKeepsTheFiles)
 {
     frmDM* w = Open();

@@ -16,6 +16,7 @@
 
 #include <QTabWidget>
 
+#include <future>
 #include <ostream>
 #include <tuple>
 
@@ -278,6 +279,71 @@ TEST_P(EditorStations, AnAssignmentChangedOrRemovedElsewhereIsNeitherOverwritten
         EXPECT_EQ(op.Row("lstAssignRoom", RmRoom, QLatin1String(c.room))->text(RmAssignTo),
                   QString::fromLatin1(c.stored).section(QLatin1Char('|'), 0, 0));
     }
+}
+
+// The description another station changed before the row was clicked (the list was loaded before
+// it) or after: the Update checks the row the boxes show, so it is refused and the boxes then show
+// the stored row; the change made again over it keeps the other station's description.
+TEST_P(EditorStations, AJobCodeUpdateChecksTheRowItsBoxesShowAndThenShowsTheStoredOne)
+{
+    const struct {
+        const char* name;
+        bool beforeClick;
+    } cases[] = {{"ChangedBeforeTheClick", true}, {"ChangedAfterTheClick", false}};
+    const QString changed = QStringLiteral("Extra Pillows (2)");
+    const QString level1 =
+        QStringLiteral("select nExpireTimer from tbJobExpireByJob where sJobCode = '1002' and nExpireLevel = 1");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(
+            Elsewhere(QStringLiteral("UPDATE tbJobInput SET JobDetail = 'Extra Pillows' WHERE sJobCode = '1002'")));
+        Hands<frmEditJob> op = Open<frmEditJob>();
+        const QString other = QStringLiteral("UPDATE tbJobInput SET JobDetail = '") + changed +
+                              QStringLiteral("' WHERE sJobCode = '1002'");
+        if (c.beforeClick)
+            ASSERT_NO_FATAL_FAILURE(Elsewhere(other));
+        op.ClickRow("lstJob", JobCode, QStringLiteral("1002"));
+        ASSERT_EQ(op.Box("txtDesc")->text(), QStringLiteral("Extra Pillows"));
+        if (!c.beforeClick)
+            ASSERT_NO_FATAL_FAILURE(Elsewhere(other));
+        op.Type("txtTimer1", QStringLiteral("7"));
+        MsgBoxSeam::Clear();
+        op.Click("Command1");
+        ASSERT_NO_FATAL_FAILURE(
+            RowChangeTold::ExpectTold(MsgBoxSeam::ShownTexts(), QStringLiteral("The job code 1002"), false));
+        EXPECT_EQ(Value(QStringLiteral("select JobDetail from tbJobInput where sJobCode = '1002'")), changed);
+        EXPECT_EQ(op.Box("txtDesc")->text(), changed);
+
+        // Made again over what the boxes now show: saved, the other station's description kept.
+        MsgBoxSeam::Clear();
+        op.Type("txtTimer1", QStringLiteral("7"));
+        op.Click("Command1");
+        EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+        EXPECT_EQ(Value(QStringLiteral("select JobDetail from tbJobInput where sJobCode = '1002'")), changed);
+        EXPECT_EQ(Value(level1), QStringLiteral("7"));
+    }
+}
+
+// Two stations add the same new code at once: the other station's insert is being written when
+// Add is pressed. The Add looks for the code inside its own write, so it waits, finds the code
+// and is refused; the code is stored once.
+TEST_P(EditorStations, TwoStationsAddingTheSameJobCodeAtOnceStoreItOnce)
+{
+    Hands<frmEditJob> op = Open<frmEditJob>();
+    op.Type("txtCode", QStringLiteral("1999"));
+    op.Type("txtGroup", QStringLiteral("009"));
+    op.Type("txtDesc", QStringLiteral("Added here"));
+    MsgBoxSeam::Clear();
+    std::future<QString> other = Roads::WriteElsewhereHolding(
+        road_, dbFile_,
+        QStringLiteral("INSERT INTO tbJobInput (ID, sJobGroup, JobDetail, sJobCode) VALUES (1999, '009', "
+                       "'Added there', '1999')"),
+        800);
+    op.Click("cmdAdd");
+    EXPECT_EQ(other.get(), QString());
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("Record Already Exist !!")});
+    EXPECT_EQ(Rows(QStringLiteral("select JobDetail from tbJobInput where sJobCode = '1999'")),
+              QStringList{QStringLiteral("Added there")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, EditorStations, Roads::Both(), Roads::Name);
