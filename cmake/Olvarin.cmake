@@ -1,3 +1,39 @@
+# Precompiled headers: the Qt, GoogleTest and standard headers nearly every file includes are
+# parsed once per build, not once per file. One header per kind of target (core library, widget
+# library, core test program, widget test program), made by the first target of that kind and
+# reused by the others (olv_use_pch). Off by default until a whole build with them has been
+# measured; ccache caches no compilation that uses one unless told to (sloppiness
+# pch_defines,time_macros).
+option(OLV_PRECOMPILED_HEADERS "Precompile the common Qt and GoogleTest headers" OFF)
+
+set(OLV_PCH_CORE
+  <algorithm> <functional> <memory> <optional> <utility> <vector>
+  <QByteArray> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash> <QList> <QMap> <QObject> <QPointer>
+  <QRegularExpression> <QSettings> <QSqlDatabase> <QSqlError> <QSqlQuery> <QSqlRecord> <QString>
+  <QStringList> <QTimer> <QVariant>)
+set(OLV_PCH_WIDGETS ${OLV_PCH_CORE}
+  <QAction> <QApplication> <QCheckBox> <QComboBox> <QDateEdit> <QDateTimeEdit> <QDialog>
+  <QGroupBox> <QHeaderView> <QImage> <QLabel> <QLineEdit> <QListWidget> <QMainWindow> <QMenu>
+  <QMessageBox> <QPainter> <QPixmap> <QPlainTextEdit> <QPushButton> <QRadioButton> <QStatusBar>
+  <QTabWidget> <QTableWidget> <QTextEdit> <QToolBar> <QTreeWidget> <QVBoxLayout> <QWidget>)
+set(OLV_PCH_TEST <gtest/gtest.h> <gmock/gmock.h> <QSignalSpy> <QTest>)
+
+# olv_use_pch(<target> <kind> <headers>...)
+# <target> uses the precompiled header of <kind> (core, widgets, test_core, test_widgets): the
+# first target of a kind makes it from <headers>, the others reuse that one.
+function(olv_use_pch target kind)
+  if(NOT OLV_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  get_property(_donor GLOBAL PROPERTY OLV_PCH_DONOR_${kind})
+  if(_donor)
+    target_precompile_headers(${target} REUSE_FROM ${_donor})
+  else()
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+    set_property(GLOBAL PROPERTY OLV_PCH_DONOR_${kind} ${target})
+  endif()
+endfunction()
+
 # olv_subsystem(<name> [DEPENDS <targets>...])
 # Builds every *.cpp (and *.ui) of the current folder into a static library named <name>.
 # A subsystem with no sources yet is an interface library, so dependants link either way.
@@ -17,6 +53,24 @@ function(olv_subsystem name)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
     target_compile_options(${name} PRIVATE -Wall -Wextra)
+    # A library with widgets: one that links Qt6::Widgets or a library with widgets.
+    set(_widgets FALSE)
+    foreach(_d IN LISTS ARG_DEPENDS)
+      if(_d STREQUAL "Qt6::Widgets")
+        set(_widgets TRUE)
+      elseif(TARGET ${_d})
+        get_target_property(_dw ${_d} OLV_WIDGETS)
+        if(_dw)
+          set(_widgets TRUE)
+        endif()
+      endif()
+    endforeach()
+    set_target_properties(${name} PROPERTIES OLV_WIDGETS ${_widgets})
+    if(_widgets)
+      olv_use_pch(${name} widgets ${OLV_PCH_WIDGETS})
+    else()
+      olv_use_pch(${name} core ${OLV_PCH_CORE})
+    endif()
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
@@ -143,6 +197,11 @@ function(olv_test_folder label)
     if(_has)
       add_executable(${_target} ${_files})
       target_link_libraries(${_target} PRIVATE ${_support} ${ARG_DEPENDS})
+      if(ARG_CORE)
+        olv_use_pch(${_target} test_core ${OLV_PCH_CORE} ${OLV_PCH_TEST})
+      else()
+        olv_use_pch(${_target} test_widgets ${OLV_PCH_WIDGETS} ${OLV_PCH_TEST})
+      endif()
       target_compile_definitions(${_target} PRIVATE
         OLV_SOURCE_DIR="${PROJECT_SOURCE_DIR}" OLV_BINARY_DIR="${PROJECT_BINARY_DIR}")
       gtest_discover_tests(${_target}

@@ -16,6 +16,7 @@
 #include <QSqlRecord>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 
 namespace Reports {
@@ -85,6 +86,28 @@ bool ReadReportFile(const QString& path, QJsonObject& definition, QString& errTe
         return false;
     }
     return true;
+}
+
+// ---- the load's state -------------------------------------------------------------------------
+
+void LoadState::SetInterrupt(std::function<void()> interrupt)
+{
+    {
+        const std::lock_guard<std::mutex> lock(interruptLock_);
+        interrupt_ = std::move(interrupt);
+    }
+    disarmed_.notify_all();
+}
+
+void LoadState::Interrupt()
+{
+    std::unique_lock<std::mutex> lock(interruptLock_);
+    while (interrupt_) {
+        interrupt_();
+        interruptsGiven.fetch_add(1);
+        if (disarmed_.wait_for(lock, std::chrono::milliseconds(20), [this] { return !interrupt_; }))
+            break;
+    }
 }
 
 // ---- the report object ------------------------------------------------------------------------
@@ -282,13 +305,19 @@ bool ReportDocument::Execute(QSqlDatabase& db, const QString& sql, const QVarian
     }
     // A cancel stops the statement itself, in the database, not only at the next row: the
     // thread is let go at once and its connection closed, however long the database would take.
+    // The embedded database's interrupt may come at any time while the connection is open, so it
+    // stays armed while the rows are stepped through; an ODBC cancel only while the statement
+    // executes (a driver may take a cancel outside of that for a close of the statement, which
+    // would free the rows being fetched under this thread): the fetch stops at the next check.
     struct InFlight {
         LoadState* state;
-        ~InFlight()
+        void Disarm()
         {
             if (state)
                 state->SetInterrupt({});
+            state = nullptr;
         }
+        ~InFlight() { Disarm(); }
     } inFlight{state_};
     if (state_)
         state_->SetInterrupt(Module_Common::StatementInterrupt(query));
@@ -298,7 +327,12 @@ bool ReportDocument::Execute(QSqlDatabase& db, const QString& sql, const QVarian
     }
     for (const QVariant& v : values)
         query.addBindValue(v);
-    if (!query.exec()) {
+    if (state_ && state_->beforeStatement)
+        state_->beforeStatement();
+    const bool executed = query.exec();
+    if (db.driverName() != QLatin1String("QSQLITE"))
+        inFlight.Disarm();
+    if (!executed || Cancelled()) {
         errText = Cancelled() ? CancelledText() : query.lastError().text().trimmed();
         return false;
     }

@@ -39,6 +39,7 @@
 #include <QVector>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -57,23 +58,23 @@ struct LoadState {
     std::atomic<bool> cancel{false}; // set to stop: the read or layout ends at its next check
     bool Cancelled() const { return cancel.load(std::memory_order_relaxed); }
 
-    // The statement in flight: the reading thread sets how to stop it before it runs and clears
+    // The statement in flight: the reading thread arms how to stop it before it runs and disarms
     // it (an empty function) before the statement ends. Interrupt stops it from any thread (it
     // may wait on the database's driver: a window's thread calls it from a thread of its own).
-    void SetInterrupt(std::function<void()> interrupt)
-    {
-        const std::lock_guard<std::mutex> lock(interruptLock_);
-        interrupt_ = std::move(interrupt);
-    }
-    void Interrupt()
-    {
-        const std::lock_guard<std::mutex> lock(interruptLock_);
-        if (interrupt_)
-            interrupt_();
-    }
+    // A database forgets an interrupt given before its statement starts, so a cancel that comes
+    // between the arming and the start would miss the statement: Interrupt gives it again every
+    // few tens of milliseconds until the reading thread disarms it.
+    void SetInterrupt(std::function<void()> interrupt);
+    void Interrupt();
+    std::atomic<int> interruptsGiven{0}; // how often Interrupt told a statement to stop
+
+    // Runs in the reading thread after the interrupt is armed and the cancel last looked at,
+    // just before the statement starts (tests cancel there); none when empty.
+    std::function<void()> beforeStatement;
 
 private:
     std::mutex interruptLock_;
+    std::condition_variable disarmed_;
     std::function<void()> interrupt_;
 };
 

@@ -1,16 +1,38 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs the whole
-# suite (all arguments go to ctest, e.g. `sanitize.sh -L foundation`). SANITIZE_BUILD_DIR
-# names the build folder (default build-asan). Leaks are not reported: Qt keeps its own
-# caches to the end of the process.
+# Builds with AddressSanitizer and UndefinedBehaviorSanitizer (or, with --thread as the first
+# argument, ThreadSanitizer) and runs the suite; the other arguments go to ctest, e.g.
+# `sanitize.sh -L foundation`, `sanitize.sh --thread -R ReportRoads --repeat until-fail:20`.
+# SANITIZE_BUILD_DIR names the build folder (default build-asan, build-tsan with --thread);
+# SANITIZE_TARGETS, when set, builds only those targets (e.g. "reports_tests reports_e2e_tests":
+# run only their tests then), SANITIZE_JOBS the build's and ctest's parallel jobs (default all
+# cores). Leaks are not reported: Qt keeps its own caches to the end of the process.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$(pwd)
-dir=${SANITIZE_BUILD_DIR:-build-asan}
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOLV_SANITIZE=ON -DOLV_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build "$dir" -j "$(nproc)"
+mode=address
+if [ "${1:-}" = "--thread" ]; then
+  mode=thread
+  shift
+fi
+jobs=${SANITIZE_JOBS:-$(nproc)}
+if [ "$mode" = thread ]; then
+  dir=${SANITIZE_BUILD_DIR:-build-tsan}
+  flags=(-DOLV_SANITIZE_THREAD=ON)
+else
+  dir=${SANITIZE_BUILD_DIR:-build-asan}
+  flags=(-DOLV_SANITIZE=ON)
+fi
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${flags[@]}" -DOLV_BUILD_BENCHMARKS=OFF >/dev/null
+targets=()
+for t in ${SANITIZE_TARGETS:-}; do
+  targets+=(--target "$t")
+done
+cmake --build "$dir" -j "$jobs" "${targets[@]}"
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Qt's libraries are not built with the sanitizer: what they synchronise inside themselves
+# (their own locks, atomics and event queues) ThreadSanitizer cannot see.
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$repo/scripts/tsan.supp"
 if [ -z "${OLV_PG_PORT:-}" ]; then
   OLV_PG_PORT=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
   export OLV_PG_PORT
@@ -21,4 +43,4 @@ if [ -z "${OLV_PG_PORT:-}" ]; then
 fi
 export OLV_PG_PORT
 cd "$dir"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 600 "$@"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" --timeout 600 "$@"

@@ -754,8 +754,10 @@ TEST_P(DemoLists, EveryListAnswersToTheKeysAsToTheMouse)
     const std::pair<Qt::Key, ListGrid* frmMain::*> walk[] = {
         {Qt::Key_Down, &frmMain::grdFollowUp}, {Qt::Key_Down, &frmMain::grdReminder},
         {Qt::Key_Up, &frmMain::grdFollowUp}, {Qt::Key_Up, &frmMain::grdJob}};
-    for (const auto& [key, shown] : walk) {
-        Keyboard::Key(key);
+    for (const auto& step : walk) {
+        // No structured binding: clang before 16 cannot capture one in a lambda.
+        ListGrid* frmMain::*shown = step.second;
+        Keyboard::Key(step.first);
         EXPECT_TRUE(WaitFor([&] { return !(main_->*shown)->isHidden(); })) << (main_->*shown)->objectName().toStdString();
     }
 }

@@ -23,9 +23,11 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonObject>
 #include <QMap>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 
 #include <atomic>
 #include <chrono>
@@ -371,7 +373,7 @@ private:
 // statement go (the embedded database's 5 s busy wait; never on PostgreSQL while the lock is
 // held). On the ODBC road the statement is cancelled in the database, so its thread ends while
 // the lock is still held; on both roads the thread closes its connection: none is left behind,
-// in the program or in the database.
+// in the program or in the database, also when the window's thread was busy just before.
 TEST_F(ReportRoads, ClosingTheViewerWhileTheDatabaseStallsReturnsAtOnceAndLeavesNoConnection)
 {
     QList<bool> roads;
@@ -426,6 +428,12 @@ TEST_F(ReportRoads, ClosingTheViewerWhileTheDatabaseStallsReturnsAtOnceAndLeaves
             std::optional<LockBreaker> breaker;
             if (odbc)
                 breaker.emplace();
+            // The window's thread is busy just before the close (a long paint, a reload): the
+            // load's progress and whatever its thread posts meanwhile wait for it.
+            QElapsedTimer busy;
+            busy.start();
+            while (busy.elapsed() < 300)
+                QThread::yieldCurrentThread();
             QElapsedTimer closing;
             closing.start();
             delete viewer;
@@ -450,6 +458,59 @@ TEST_F(ReportRoads, ClosingTheViewerWhileTheDatabaseStallsReturnsAtOnceAndLeaves
             EXPECT_TRUE(QTest::qWaitFor([&] { return scalar(sessionsSql) == sessions; }, 15000))
                 << scalar(sessionsSql) << " sessions against " << sessions;
         Module_Common::RemoveConnection(watch);
+    }
+}
+
+// A cancel that comes after the report's statement was armed to be stopped and before it
+// started still stops it, on each road: the statement here would never end by itself.
+TEST_F(ReportRoads, ACancelBetweenArmingAndStartingStillStopsTheStatement)
+{
+    QList<bool> roads;
+    ViewerRoads(roads);
+    if (HasFatalFailure())
+        return;
+    QString err;
+    const auto endless = Reports::ReportDocument::FromJson(
+        QJsonObject{{QStringLiteral("name"), QStringLiteral("Endless")},
+                    {QStringLiteral("sql"), QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 "
+                                                           "FROM c) SELECT count(*) AS n FROM c WHERE {selection}")}},
+        QString(), err);
+    ASSERT_TRUE(endless) << err.toStdString();
+    for (const bool odbc : roads) {
+        SCOPED_TRACE(odbc ? "ODBC" : "embedded");
+        Reports::LoadState state;
+        std::thread canceller;
+        // The window's cancel, in the gap: the statement starts once the interrupt was given.
+        state.beforeStatement = [&] {
+            state.cancel.store(true);
+            canceller = std::thread([&] { state.Interrupt(); });
+            while (state.interruptsGiven.load() == 0)
+                std::this_thread::yield();
+        };
+        endless->SetLoadState(&state);
+        std::atomic<bool> done{false};
+        bool read = true;
+        QString readErr;
+        std::thread reader([&] {
+            const QString name = QStringLiteral("endless_read");
+            if (Module_Common::OpenConnection(name, odbc,
+                                              odbc ? QStringLiteral("VuviVedari") : QStringLiteral("VuviVedari.db")))
+                read = endless->Read(QSqlDatabase::database(name, false), readErr);
+            else
+                readErr = QStringLiteral("not opened");
+            Module_Common::RemoveConnection(name);
+            done.store(true);
+        });
+        const bool ended = QTest::qWaitFor([&] { return done.load(); }, 20000);
+        if (!ended) // let the statement go, so that the test ends
+            state.Interrupt();
+        reader.join();
+        if (canceller.joinable())
+            canceller.join();
+        endless->SetLoadState(nullptr);
+        EXPECT_TRUE(ended) << "the cancel missed the statement";
+        EXPECT_FALSE(read);
+        EXPECT_EQ(readErr, Reports::ReportDocument::CancelledText());
     }
 }
 
@@ -500,7 +561,9 @@ TEST_F(ReportRoads, HostileFilterTextsSelectExactlyTheirOwnRows)
          "tbPagingGroup.sCallingNo"},
     };
     const QStringList texts = HostileTexts();
-    for (const auto& [connection, sqlServer] : roads) {
+    for (const auto& road : roads) {
+        // No structured binding: clang before 16 cannot capture one in a lambda.
+        const QString& connection = road.first;
         for (const auto& f : filters) {
             const auto rows = [&](const QString& value, QString& err) {
                 ReportRequest r = May2025(QLatin1String(f.number));
