@@ -151,7 +151,7 @@ void frmDivert::cmdAdd_Click()
         return;
     }
     const QString sql = RS::DivertInsert(d, ModifiedNow());
-    if (!Module_Common::ExecOnSharedConnection(sql, err)) {
+    if (!Module_Common::ExecTransaction({sql}, err)) {
         Module_Common::ReportNotSaved(this, QStringLiteral("JobDivert - Add"), err);
         return;
     }
