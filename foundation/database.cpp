@@ -6,7 +6,9 @@
 #include "foundation/programfolder.h"
 #include "foundation/sqlitefunctions.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
@@ -14,9 +16,14 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlResult>
+#include <QThread>
+#include <QTimer>
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlite3.h>
+
+#include <atomic>
+#include <memory>
 
 namespace Module_Common {
 namespace {
@@ -33,6 +40,28 @@ QMutex& DialectsLock()
 {
     static QMutex lock;
     return lock;
+}
+
+// The lock wait each open connection was given, by name (for the words of a wait given up).
+QHash<QString, int>& LockWaits()
+{
+    static QHash<QString, int> waits;
+    return waits;
+}
+
+// A statement given up because another session held a lock longer than the connection waits:
+// SQLite's busy or locked, PostgreSQL's lock_not_available, SQL Server's lock time-out.
+bool GivenUpWaitingForALock(const QSqlDatabase& db, const QSqlError& error)
+{
+    const QString code = error.nativeErrorCode().trimmed();
+    if (db.driverName() == QLatin1String("QSQLITE") && (code == QLatin1String("5") || code == QLatin1String("6")))
+        return true;
+    const QString text = error.databaseText() + QLatin1Char(' ') + error.driverText();
+    for (const char* words : {"database is locked", "database table is locked", "lock timeout",
+                              "lock request time out"})
+        if (text.contains(QLatin1String(words), Qt::CaseInsensitive))
+            return true;
+    return false;
 }
 
 QString Describe(const QSqlError& error)
@@ -79,8 +108,13 @@ SqlDialect::Target FindDialect(const QSqlDatabase& db)
     return SqlDialect::Target::PassThrough;
 }
 
-// How long a statement on the embedded database waits for another session's lock.
-constexpr int kSqliteBusyMs = 5000;
+// The lock wait a connection was opened with, in seconds (the setting's when it is not known).
+int ConnectionLockWait(const QSqlDatabase& db)
+{
+    const int seconds = LockWaitSeconds();
+    const QMutexLocker lock(&DialectsLock());
+    return LockWaits().value(db.connectionName(), seconds);
+}
 
 // The embedded database's handle behind a driver; null on another road.
 sqlite3* SqliteHandle(const QSqlDriver* driver)
@@ -91,12 +125,18 @@ sqlite3* SqliteHandle(const QSqlDriver* driver)
     return *static_cast<sqlite3* const*>(connection.constData());
 }
 
-// The wait for a lock of a statement that may be stopped: as long as the usual busy time, and
-// over once stopped.
-int BusyUnlessStopped(void* stop, int tries)
+// The wait for a lock of a statement that may be stopped: as long as the connection's lock wait,
+// and over once stopped.
+struct BusyWait {
+    const StatementStop* stop;
+    int limitMs;
+};
+
+int BusyUnlessStopped(void* wait, int tries)
 {
     constexpr int kStepMs = 10;
-    if (static_cast<const StatementStop*>(stop)->Stopped() || tries >= kSqliteBusyMs / kStepMs)
+    const auto* w = static_cast<const BusyWait*>(wait);
+    if (w->stop->Stopped() || tries >= w->limitMs / kStepMs)
         return 0;
     sqlite3_sleep(kStepMs);
     return 1;
@@ -124,21 +164,24 @@ bool ExecOne(QSqlDatabase& db, SqlDialect::Target target, QStringView statement,
     struct Disarm {
         StatementStop* stop = nullptr;
         sqlite3* lite = nullptr;
+        int busyMs = 0;
         ~Disarm()
         {
             if (stop)
                 stop->Arm({});
             if (lite)
-                sqlite3_busy_timeout(lite, kSqliteBusyMs);
+                sqlite3_busy_timeout(lite, busyMs);
         }
     } disarm;
+    BusyWait busy{stop, 0};
     bool ran = false;
     if (!stop) {
         ran = query.exec(text);
     } else if (sqlite3* lite = SqliteHandle(db.driver())) {
         disarm.stop = stop;
         disarm.lite = lite;
-        sqlite3_busy_handler(lite, BusyUnlessStopped, stop);
+        disarm.busyMs = busy.limitMs = ConnectionLockWait(db) * 1000;
+        sqlite3_busy_handler(lite, BusyUnlessStopped, &busy);
         if (!stop->Arm([lite] { sqlite3_interrupt(lite); }))
             return Stopped(errText);
         ran = query.exec(text);
@@ -151,7 +194,8 @@ bool ExecOne(QSqlDatabase& db, SqlDialect::Target target, QStringView statement,
     if (!ran) {
         if (stop && stop->Stopped())
             return Stopped(errText);
-        errText = Describe(query.lastError());
+        errText = GivenUpWaitingForALock(db, query.lastError()) ? LockWaitText(ConnectionLockWait(db))
+                                                                : Describe(query.lastError());
         SetError(ErrNo::Database, errText);
         return false;
     }
@@ -168,12 +212,50 @@ bool ExecOne(QSqlDatabase& db, SqlDialect::Target target, QStringView statement,
     return true;
 }
 
+// How long the connection's statements wait for another session's lock, in the words of its
+// database; a database that takes none of them keeps its own.
+void SetLockWait(QSqlDatabase& db, SqlDialect::Target target, int seconds)
+{
+    const QString ms = QString::number(seconds * 1000);
+    QString sql;
+    if (db.driverName() == QLatin1String("QSQLITE"))
+        return; // the busy time-out was given as it opened
+    if (target == SqlDialect::Target::PostgreSQL)
+        sql = QStringLiteral("SET lock_timeout = ") + ms;
+    else if (target == SqlDialect::Target::SQLite)
+        sql = QStringLiteral("PRAGMA busy_timeout = ") + ms;
+    else
+        sql = QStringLiteral("SET LOCK_TIMEOUT ") + ms;
+    QSqlQuery query(db);
+    query.exec(sql);
+}
+
 } // namespace
+
+int LockWaitSeconds()
+{
+    const int seconds = Globals::Workstation.LockWaitSeconds;
+    return seconds >= 1 && seconds <= 600 ? seconds : Globals::WorkstationSettings().LockWaitSeconds;
+}
+
+QString LockWaitText(int seconds)
+{
+    return QStringLiteral("Another station was saving to the same rows: this change waited %1 seconds for it "
+                          "to finish and was given up. Try again in a moment; if it keeps waiting, ask at the "
+                          "other stations whether a save or a report is still running.")
+        .arg(seconds);
+}
+
+bool IsLockWaitText(const QString& description)
+{
+    static const QString head = LockWaitText(0).section(QLatin1Char(':'), 0, 0);
+    return description.startsWith(head);
+}
 
 bool OpenConnection(const QString& connectionName, bool odbc, const QString& source)
 {
     return OpenConnection(connectionName, ConnectionLogin{odbc, source, Globals::Workstation.DBUser,
-                                                          Globals::Workstation.DBPassword});
+                                                          Globals::Workstation.DBPassword, LockWaitSeconds()});
 }
 
 bool OpenConnection(const QString& connectionName, const ConnectionLogin& login)
@@ -183,7 +265,9 @@ bool OpenConnection(const QString& connectionName, const ConnectionLogin& login)
     {
         const QMutexLocker lock(&DialectsLock());
         Dialects().remove(connectionName);
+        LockWaits().remove(connectionName);
     }
+    const int lockWait = login.lockWaitSeconds >= 1 ? login.lockWaitSeconds : LockWaitSeconds();
     QSqlDatabase db =
         QSqlDatabase::addDatabase(odbc ? QStringLiteral("QODBC") : QStringLiteral("QSQLITE"), connectionName);
     if (!db.isValid()) {
@@ -202,15 +286,17 @@ bool OpenConnection(const QString& connectionName, const ConnectionLogin& login)
             return false;
         }
         db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kSqliteBusyMs));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(lockWait * 1000));
     }
     if (!db.open()) {
         SetError(ErrNo::Database, Describe(db.lastError()));
         return false;
     }
     const SqlDialect::Target target = FindDialect(db);
+    SetLockWait(db, target, lockWait);
     const QMutexLocker lock(&DialectsLock());
     Dialects().insert(connectionName, target);
+    LockWaits().insert(connectionName, lockWait);
     return true;
 }
 
@@ -249,6 +335,90 @@ std::function<void()> StatementInterrupt(const QSqlQuery& query)
     return [stmt] { SQLCancel(stmt); };
 }
 
+namespace {
+
+WaitNoticeHook& WaitNotice()
+{
+    static WaitNoticeHook hook;
+    return hook;
+}
+
+// What the work left behind on its thread, for the calling thread.
+struct OwnConnectionOutcome {
+    bool opened = false;
+    bool ok = false;
+    QString errText;
+    bool hasError = false;
+    ErrorInfo error;
+};
+
+OwnConnectionOutcome RunWork(const ConnectionLogin& login,
+                             const std::function<bool(QSqlDatabase&, QString&)>& work)
+{
+    static std::atomic<int> serial{0};
+    const QString name = QStringLiteral("Olvarin.Write.") + QString::number(++serial);
+    OwnConnectionOutcome outcome;
+    ClearError();
+    if (OpenConnection(name, login)) {
+        outcome.opened = true;
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        outcome.ok = work(db, outcome.errText);
+    }
+    outcome.hasError = HasError();
+    outcome.error = CurrentError();
+    ClearError();
+    RemoveConnection(name);
+    return outcome;
+}
+
+} // namespace
+
+void SetWaitNoticeHook(WaitNoticeHook hook) { WaitNotice() = std::move(hook); }
+
+bool RunOnConnectionOfItsOwn(const ConnectionLogin& login,
+                             const std::function<bool(QSqlDatabase& db, QString& errText)>& work, QString& errText)
+{
+    errText.clear();
+    OwnConnectionOutcome outcome;
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) {
+        outcome = RunWork(login, work);
+    } else {
+        // The window's thread keeps its event loop: painting, timers and the link go on, and the
+        // person's keys and clicks wait in the queue until the work has ended.
+        std::unique_ptr<QThread> thread(QThread::create([&outcome, &login, &work] { outcome = RunWork(login, work); }));
+        QEventLoop loop;
+        QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+        std::function<void()> hideNotice;
+        QTimer notice;
+        notice.setSingleShot(true);
+        QObject::connect(&notice, &QTimer::timeout, &loop, [&hideNotice, &login] {
+            if (WaitNotice())
+                hideNotice = WaitNotice()(login.lockWaitSeconds >= 1 ? login.lockWaitSeconds : LockWaitSeconds());
+        });
+        thread->start();
+        notice.start(250);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        thread->wait();
+        notice.stop();
+        if (hideNotice)
+            hideNotice();
+    }
+    if (!outcome.opened) {
+        // As ConnectDB tells it: the log line, then the failure the caller gives on.
+        SetError(outcome.hasError ? outcome.error.number : ErrNo::Database,
+                 outcome.hasError ? outcome.error.description : QStringLiteral("The database could not be opened."));
+        ReportError(nullptr, QStringLiteral("ConnectDB"), false);
+        errText = QStringLiteral("The database could not be opened.");
+        SetError(ErrNo::Database, errText);
+        return false;
+    }
+    errText = outcome.errText;
+    if (outcome.hasError)
+        SetError(outcome.error.number, outcome.error.description);
+    return outcome.ok;
+}
+
 void RemoveConnection(const QString& connectionName)
 {
     if (connectionName.isEmpty() || !QSqlDatabase::contains(connectionName))
@@ -260,6 +430,7 @@ void RemoveConnection(const QString& connectionName)
     {
         const QMutexLocker lock(&DialectsLock());
         Dialects().remove(connectionName);
+        LockWaits().remove(connectionName);
     }
     QSqlDatabase::removeDatabase(connectionName);
 }

@@ -72,10 +72,40 @@ struct ConnectionLogin {
     QString source; // the SQLite file or the ODBC data source
     QString user;
     QString password;
+    // How long a statement waits for a lock another session holds (LockWaitSeconds()).
+    int lockWaitSeconds = 10;
 };
 bool OpenConnection(const QString& connectionName, const ConnectionLogin& login);
 // The login of the shared main connection, from the workstation's settings now.
 ConnectionLogin MainConnectionLogin();
+// [General] LockWaitSeconds: how long a statement waits for a lock another station holds before
+// it is given up. Every connection OpenConnection opens gets it: the busy time-out on an SQLite
+// file, lock_timeout on PostgreSQL, LOCK_TIMEOUT on SQL Server. From 1 to 600, 10 by default.
+int LockWaitSeconds();
+// The words a statement given up after waiting that long reports in place of the database's own
+// ("database is locked", "canceling statement due to lock timeout" ...): what waited, that it was
+// given up, and what to do. The caller says what was not saved.
+QString LockWaitText(int seconds);
+// Whether a failure's description is those words.
+bool IsLockWaitText(const QString& description);
+
+// Runs work with a connection of its own to the call-center database (login), opened and closed
+// on a thread of its own, so the program's main thread keeps answering while the database waits
+// for another station's lock: its event loop runs meanwhile without the person's input (held,
+// and delivered once the work ends), and after a moment the wait notice shows (see
+// SetWaitNoticeHook). On any other thread the work runs on the calling thread. The work's result
+// is returned and its current error (Module_Common::SetError) is set on the calling thread. When
+// the connection cannot be opened the work is not run: the failure is reported under "ConnectDB"
+// as ConnectDB reports it, errText = "The database could not be opened.", the current error set,
+// false.
+bool RunOnConnectionOfItsOwn(const ConnectionLogin& login,
+                             const std::function<bool(QSqlDatabase& db, QString& errText)>& work, QString& errText);
+// What shows while the main thread waits for such work: called with the longest wait
+// (LockWaitSeconds) once the work has run for a moment; the function it returns takes the notice
+// away. The widgets library installs it; without one nothing is shown.
+using WaitNoticeHook = std::function<std::function<void()>(int seconds)>;
+void SetWaitNoticeHook(WaitNoticeHook hook);
+
 // Closes and unregisters a connection opened by OpenConnection.
 void RemoveConnection(const QString& connectionName);
 // The dialect the bridge uses for a connection (found out when it was opened).

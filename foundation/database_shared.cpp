@@ -113,7 +113,7 @@ ConnectionLogin MainConnectionLogin()
 {
     const bool odbc = Globals::Workstation.SQLServer;
     return {odbc, odbc ? kMainDsn : Globals::Workstation.DataSource, Globals::Workstation.DBUser,
-            Globals::Workstation.DBPassword};
+            Globals::Workstation.DBPassword, LockWaitSeconds()};
 }
 
 void ResetConnections()

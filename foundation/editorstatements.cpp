@@ -190,6 +190,74 @@ bool CheckGuards(QSqlDatabase& db, const QList<RowsSeen>& guards, RowsChange& ch
 
 } // namespace
 
+namespace {
+
+// The change on db, in one transaction that holds the write lock from its start (see
+// ExecTransactionIfUnchanged).
+bool RunChange(QSqlDatabase& db, const QList<RowsSeen>& guards, const QStringList& statements, QString& errText,
+               RowsChange* change, int* failedAt, const QList<int>& rowsChanged, Recordset* lastRows = nullptr)
+{
+    if (!BeginWriteTransaction(db, errText))
+        return false;
+    if (!guards.isEmpty()) {
+        RowsChange found;
+        if (!CheckGuards(db, guards, found, errText)) {
+            db.rollback();
+            SetError(ErrNo::Database, errText);
+            return false;
+        }
+        if (found.Changed()) {
+            db.rollback();
+            errText = QStringLiteral("The rows were changed at another station since they were read.");
+            SetError(ErrNo::Database, errText);
+            if (change)
+                *change = found;
+            return false;
+        }
+    }
+    for (qsizetype k = 0; k < statements.size(); ++k) {
+        QString description;
+        int rows = -1;
+        const int expected = rowsChanged.value(k, -1);
+        if (!ExecCounted(db, statements.at(k), rows, description,
+                         k == statements.size() - 1 ? lastRows : nullptr)) {
+            // A wait given up is told in its own words, without the statement.
+            errText = IsLockWaitText(description) ? description
+                                                  : statements.at(k) + QStringLiteral(" : ") + description;
+        } else if (expected >= 0 && rows != expected) {
+            errText = statements.at(k) +
+                      QStringLiteral(" : %1 rows were changed where %2 were expected: the rows are no longer "
+                                     "as shown.")
+                          .arg(rows)
+                          .arg(expected);
+            // The rows shown are not there as shown: told as gone, as a guard tells it.
+            const qsizetype g = std::min<qsizetype>(k, guards.size() - 1);
+            if (change && g >= 0 && !guards.at(g).rows.isEmpty()) {
+                change->guard = static_cast<int>(g);
+                change->gone = guards.at(g).rows;
+            }
+        } else {
+            continue;
+        }
+        if (failedAt)
+            *failedAt = static_cast<int>(k);
+        db.rollback();
+        SetError(ErrNo::Database, errText);
+        return false;
+    }
+    if (!db.commit()) {
+        errText = db.lastError().text();
+        db.rollback();
+        if (failedAt)
+            *failedAt = static_cast<int>(statements.size());
+        SetError(ErrNo::Database, errText);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool ExecTransactionIfUnchanged(const QList<RowsSeen>& guards, const QStringList& statements,
                                 QString& errText, RowsChange* change, int* failedAt, const QList<int>& rowsChanged)
 {
@@ -200,70 +268,29 @@ bool ExecTransactionIfUnchanged(const QList<RowsSeen>& guards, const QStringList
         *change = RowsChange{};
     if (statements.isEmpty() && guards.isEmpty())
         return true;
-    if (!ConnectDB()) {
-        // ConnectDB has reported why; the caller learns that the change did not run.
-        if (!HasError())
-            SetError(ErrNo::Database, QStringLiteral("The database could not be opened."));
-        errText = CurrentError().description;
-        return false;
-    }
-    bool ok = true;
-    {
-        // The handle ends before the connection is closed.
-        QSqlDatabase db = DBConnection();
-        if (!BeginWriteTransaction(db, errText))
-            ok = false;
-        if (ok && !guards.isEmpty()) {
-            RowsChange found;
-            if (!CheckGuards(db, guards, found, errText)) {
-                db.rollback();
-                SetError(ErrNo::Database, errText);
-                ok = false;
-            } else if (found.Changed()) {
-                db.rollback();
-                errText = QStringLiteral("The rows were changed at another station since they were read.");
-                SetError(ErrNo::Database, errText);
-                if (change)
-                    *change = found;
-                ok = false;
-            }
-        }
-        for (qsizetype k = 0; ok && k < statements.size(); ++k) {
-            QString description;
-            int rows = -1;
-            const int expected = rowsChanged.value(k, -1);
-            if (!ExecCounted(db, statements.at(k), rows, description)) {
-                errText = statements.at(k) + QStringLiteral(" : ") + description;
-            } else if (expected >= 0 && rows != expected) {
-                errText = statements.at(k) +
-                          QStringLiteral(" : %1 rows were changed where %2 were expected: the rows are no longer "
-                                         "as shown.")
-                              .arg(rows)
-                              .arg(expected);
-                // The rows shown are not there as shown: told as gone, as a guard tells it.
-                const qsizetype g = std::min<qsizetype>(k, guards.size() - 1);
-                if (change && g >= 0 && !guards.at(g).rows.isEmpty()) {
-                    change->guard = static_cast<int>(g);
-                    change->gone = guards.at(g).rows;
-                }
-            } else {
-                continue;
-            }
-            if (failedAt)
-                *failedAt = static_cast<int>(k);
-            db.rollback();
-            SetError(ErrNo::Database, errText);
-            ok = false;
-        }
-        if (ok && !db.commit()) {
-            errText = db.lastError().text();
-            db.rollback();
-            SetError(ErrNo::Database, errText);
-            ok = false;
-        }
-    }
-    CloseDB();
-    return ok;
+    // On a connection of its own, off the window's thread: a wait for another station's lock
+    // leaves the window answering.
+    return RunOnConnectionOfItsOwn(
+        MainConnectionLogin(),
+        [&](QSqlDatabase& db, QString& err) {
+            return RunChange(db, guards, statements, err, change, failedAt, rowsChanged);
+        },
+        errText);
+}
+
+bool ExecWriteReading(const QString& sql, Recordset& rs, QString& errText)
+{
+    rs.Close();
+    if (RunOnConnectionOfItsOwn(
+            MainConnectionLogin(),
+            [&](QSqlDatabase& db, QString& err) { return RunChange(db, {}, {sql}, err, nullptr, nullptr, {}, &rs); },
+            errText))
+        return true;
+    // The database's words alone, as ExecRS gives them.
+    const QString prefix = sql + QStringLiteral(" : ");
+    if (errText.startsWith(prefix))
+        errText = errText.mid(prefix.size());
+    return false;
 }
 
 bool ExecOnSharedConnection(const QString& sql, QString& errText)

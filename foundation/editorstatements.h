@@ -26,11 +26,14 @@ QString SqlNText(const QString& text);
 QStringList BatchedDeleteStatements(const QString& prefix, const QString& idColumn, const QStringList& ids,
                                     int perStatement = 11);
 
-// Runs the statements in order in one transaction on the shared connection, opened afresh for
-// them and closed after them (as ExecQuery does for one statement): all of them or none. At
-// the first failing statement everything before it is rolled back; errText = that statement,
-// " : " and the database's description; *failedAt (when given) = its position; the current
-// error is set; false. An empty list runs nothing and gives true.
+// Runs the statements in order in one transaction on a connection of its own to the call-center
+// database, off the window's thread (RunOnConnectionOfItsOwn: the window keeps answering and says
+// that it waits for another station): all of them or none. At the first failing statement
+// everything before it is rolled back; errText = that statement, " : " and the database's
+// description (a wait for another station's lock given up: LockWaitText alone); *failedAt (when
+// given) = its position; the current error is set; false. *failedAt = the number of statements:
+// the commit failed (the database may have been lost as it committed); -1: nothing ran (no
+// connection, the write lock not had, a guard). An empty list runs nothing and gives true.
 bool ExecTransaction(const QStringList& statements, QString& errText, int* failedAt = nullptr);
 
 // What a window saw of rows it is about to change or replace (another station may change them
@@ -90,6 +93,11 @@ QString RowByKeySql(const QString& selectFrom, const QString& keyColumn, const Q
 // What BatchedDeleteStatements(…, ids, perStatement) changes, statement by statement: one row
 // per id.
 QList<int> BatchedDeleteCounts(qsizetype ids, int perStatement = 11);
+
+// One statement that writes and reads (an insert that gives its new row's id) in a transaction as
+// ExecTransaction runs it, off the window's thread; rs gets its rows (closed when it gave none).
+// A failure: errText = the database's description (or LockWaitText), the current error set, false.
+bool ExecWriteReading(const QString& sql, Recordset& rs, QString& errText);
 
 // Runs one statement on the shared connection as it is held, opening it first when there is
 // none or it is closed (ConnectDB). The connection stays open afterwards. A failure: errText =

@@ -45,6 +45,10 @@ struct WorkstationSettings {
     QString DBUser = QStringLiteral("sa");
     QString DBPassword = QStringLiteral("qxt");
 
+    // How long a statement waits for another station's lock before it is given up ([General]
+    // LockWaitSeconds; the access layer applies it to every connection it opens).
+    int LockWaitSeconds = 10;
+
     // Job entry: which window the main window opens ([General] LoadNewJob: "1" the tabbed
     // window, else the single-list one) and whether common-area runners are found by location
     // alone ([General] ExpireLocationByRoom).

@@ -458,6 +458,12 @@ bool ReadClientSettings()
     Globals::Workstation.DBUser = Main(general, QStringLiteral("DBUser"), defaults.DBUser, 200).trimmed();
     Globals::Workstation.DBPassword =
         Main(general, QStringLiteral("DBPassword"), defaults.DBPassword, 200).trimmed();
+    // A value that is no number of seconds from 1 to 600 leaves the default.
+    const int lockWait = Main(general, QStringLiteral("LockWaitSeconds"),
+                              QString::number(defaults.LockWaitSeconds), 200)
+                             .trimmed()
+                             .toInt(&ok);
+    Globals::Workstation.LockWaitSeconds = ok && lockWait >= 1 && lockWait <= 600 ? lockWait : defaults.LockWaitSeconds;
 
     // The call-center server's address (the server link reads it as it loads): a key that is
     // there but blank names no server, and the login could only say the server was not reached.

@@ -74,7 +74,7 @@ void frmItemCatalogue::cmdAdd_Click()
 {
     BusyCursor busy;
     QString err;
-    if (!Module_Common::ExecQuery(ItemInsertSql(kind_, ui->txtItemDescription->text()), err)) {
+    if (!Module_Common::ExecTransaction({ItemInsertSql(kind_, ui->txtItemDescription->text())}, err)) {
         Module_Common::ReportNotSaved(this, Label(QStringLiteral("Insert")), err);
         return;
     }

@@ -304,7 +304,7 @@ void frmLostAndFound::Command2_Click()
         return;
     BusyCursor busy;
     QString err;
-    if (!Module_Common::ExecQuery(LostClaimSql(selectedLostId_, Globals::User.UserID, Clock::Now()), err)) {
+    if (!Module_Common::ExecTransaction({LostClaimSql(selectedLostId_, Globals::User.UserID, Clock::Now())}, err)) {
         Module_Common::ReportNotSaved(this, QStringLiteral("frmLostAndFound - Command2 : "), err);
         return;
     }

@@ -110,7 +110,7 @@ void frmRADatabase::cmdAdd_Click()
     const QString sql =
         RaInsertSql(ui->cboProperty->currentText(), ui->cboRA->currentText(), ui->cboSupervisor->currentText());
     QString err;
-    if (!Module_Common::ExecQuery(sql, err)) {
+    if (!Module_Common::ExecTransaction({sql}, err)) {
         Module_Common::ReportNotSaved(this, QStringLiteral("frmRADatabase - Insert tbDutyRosterRA : "), err);
         return;
     }

@@ -376,8 +376,8 @@ void frmRoomAssignment::cmdUnselect_Click()
         if (!Module_Common::ExecTransaction(releases, err, &failedAt)) {
             Module_Common::ReportError(this, label_ + QStringLiteral(" - cmdUnselect_Click : "), false);
             Module_Common::ShowErrorBox(
-                (failedAt >= 0 ? QStringLiteral("No room was released: nothing was changed.")
-                               : QStringLiteral("The rooms may not have been released.")) +
+                (failedAt == releases.size() ? QStringLiteral("The rooms may not have been released.")
+                                             : QStringLiteral("No room was released: nothing was changed.")) +
                     QStringLiteral(" The list stays as it is: press <- Del to try again.\r\n") + err,
                 this);
             return;
@@ -392,13 +392,14 @@ void frmRoomAssignment::cmdUnselect_Click()
     ui->lstRoom->sortItems(ColRoom, Qt::AscendingOrder);
 }
 
-QString frmRoomAssignment::SaveFailureText(int failedAt, const QString& err) const
+QString frmRoomAssignment::SaveFailureText(bool atCommit, const QString& err) const
 {
-    // A statement refused: the transaction was rolled back. Otherwise the database may have
-    // been lost at the commit. A Save writes the whole list in place of the old one, so saving
-    // again gives the same roster either way.
-    return (failedAt >= 0 ? QStringLiteral("The roster was not saved: nothing of it was changed.")
-                          : QStringLiteral("The roster may not have been saved.")) +
+    // Only a failed commit leaves the outcome open (the database may have been lost as it
+    // committed); any other failure, a wait for another station given up included, rolled back
+    // or wrote nothing. A Save writes the whole list in place of the old one, so saving again
+    // gives the same roster either way.
+    return (atCommit ? QStringLiteral("The roster may not have been saved.")
+                     : QStringLiteral("The roster was not saved: nothing of it was changed.")) +
            QStringLiteral(" The list stays as it is: press Save to try again.\r\n") + err;
 }
 
@@ -508,7 +509,7 @@ bool frmRoomAssignment::SaveOrRefuse(const QString& staff, const QStringList& st
         return false;
     }
     Module_Common::ReportError(this, label, false);
-    Module_Common::ShowErrorBox(SaveFailureText(failedAt, err), this);
+    Module_Common::ShowErrorBox(SaveFailureText(failedAt == statements.size(), err), this);
     return false;
 }
 

@@ -75,9 +75,8 @@ protected:
     // False, after telling the operator, when the second window's staff box holds a text that is
     // no "name || code" entry.
     bool StaffChosen();
-    // What the operator is told when a Save's transaction failed (at statement failedAt, -1:
-    // at the connection or the commit).
-    QString SaveFailureText(int failedAt, const QString& err) const;
+    // What the operator is told when a Save's transaction failed (atCommit: at its commit).
+    QString SaveFailureText(bool atCommit, const QString& err) const;
 
     // The list a Save replaces as it was loaded, and for which mode, date and staff.
     QString ListKey() const;

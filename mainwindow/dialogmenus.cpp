@@ -39,6 +39,14 @@ frmChangePassword* ChangePasswordForm(QWidget* owner)
     return form;
 }
 frmAbout* AboutForm(QWidget* owner) { return Shared(aboutForm, owner); }
+
+QString PendingSendText()
+{
+    if (changePasswordForm && changePasswordForm->Sending())
+        return QStringLiteral("A password change is with the server and it has not answered yet. Exit once the "
+                              "Change Password window has told whether the password was changed.");
+    return QString();
+}
 frmUpdates* UpdatesForm(QWidget* owner) { return Shared(updatesForm, owner); }
 
 void ShowShared(QWidget* window)

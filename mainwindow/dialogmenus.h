@@ -2,6 +2,8 @@
 // The foundation's dialogs as the main window opens them: each on its one shared instance,
 // modeless, so the main window's refresh goes on while they are open; and the splitter bars
 // of its two docked panes.
+#include <QString>
+
 class QWidget;
 
 class frmMain;
@@ -20,6 +22,9 @@ frmOption* OptionForm(QWidget* owner = nullptr);
 frmChangePassword* ChangePasswordForm(QWidget* owner = nullptr);
 frmAbout* AboutForm(QWidget* owner = nullptr);
 frmUpdates* UpdatesForm(QWidget* owner = nullptr);
+
+// What Exit is told while the password change waits for the server's answer ("" when none does).
+QString PendingSendText();
 
 // Shows a shared window (loading it when it is not shown yet) and brings it to the front.
 void ShowShared(QWidget* window);

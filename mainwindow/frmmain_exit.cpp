@@ -11,6 +11,7 @@
 #include "foundation/widgets/unsentwork.h"
 #include "housekeeping/housekeepingwindows.h"
 #include "jobentry/jobentryform.h"
+#include "mainwindow/dialogmenus.h"
 #include "joblookup/joblookupwindows.h"
 #include "mainwindow/layoutstore.h"
 #include "messaging/messagingwindows.h"
@@ -37,11 +38,13 @@ void frmMain::mnuFileExit_Click()
     if (exiting_)
         return;
     // A request that can store something and waits for its answer (a job, a follow-up, a
-    // re-assignment, a courtesy call, a check-out, an ad-hoc message) would be cut off, and the
+    // re-assignment, a courtesy call, a check-out, an ad-hoc message, a password change, a
+    // duty-manager attachment sent to or deleted from the file server) would be cut off, and the
     // operator never told what was stored: Exit waits for it. A window that only reads does not
     // hold Exit back.
     for (const QString& pending : {JobEntryForm::PendingSendText(), JobLookupWindows::PendingSendText(),
-                                   HousekeepingWindows::PendingSendText(), MessagingWindows::PendingSendText()}) {
+                                   HousekeepingWindows::PendingSendText(), MessagingWindows::PendingSendText(),
+                                   FoundationDialogs::PendingSendText()}) {
         if (!pending.isEmpty()) {
             Module_Common::ShowErrorBox(pending, this);
             return;

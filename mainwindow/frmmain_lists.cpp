@@ -147,20 +147,20 @@ ChangeResult RunInOneTransaction(QSqlDatabase db, const QList<Step>& steps, QStr
         errText = QStringLiteral("Operation is not allowed when the object is closed.");
         return ChangeResult::Failed;
     }
-    if (!db.transaction()) {
-        errText = db.lastError().text();
+    if (!Module_Common::BeginWriteTransaction(db, errText))
         return ChangeResult::Failed;
-    }
-    const SqlDialect::Target target = Module_Common::DialectOf(db);
     ChangeResult result = ChangeResult::Done;
     for (const Step& step : steps) {
-        QSqlQuery query(db);
-        if (!query.exec(SqlDialect::Translate(step.sql, target))) {
-            errText = step.sql + QStringLiteral(" : ") + query.lastError().text();
+        int rows = -1;
+        QString description;
+        if (!Module_Common::ExecCounted(db, step.sql, rows, description)) {
+            // A wait for another station's lock given up is told in its own words.
+            errText = Module_Common::IsLockWaitText(description) ? description
+                                                                 : step.sql + QStringLiteral(" : ") + description;
             result = ChangeResult::Failed;
             break;
         }
-        if (step.mustTouchRow && query.numRowsAffected() == 0) {
+        if (step.mustTouchRow && rows == 0) {
             result = ChangeResult::NothingToChange;
             break;
         }
@@ -543,20 +543,26 @@ void frmMain::grdScheduledJob_KeyDown(int keyCode)
     e.now = Clock::Now();
     // The row goes first: when another workstation erased the job meanwhile nothing is
     // logged a second time.
+    // On a connection of its own, off the window's thread: a wait for another station's lock
+    // leaves the window answering.
     QString err;
     ChangeResult result = ChangeResult::Failed;
-    if (Module_Common::ConnectDB())
-        result = RunInOneTransaction(
-            Module_Common::DBConnection(),
-            {{ListQueries::ScheduleDelete(e.jobNo), true}, {ListQueries::ScheduleLogInsert(e)}}, err);
-    else
-        err = Module_Common::CurrentError().description;
-    Module_Common::CloseDB();
+    Module_Common::RunOnConnectionOfItsOwn(
+        Module_Common::MainConnectionLogin(),
+        [&](QSqlDatabase& db, QString& errText) {
+            result = RunInOneTransaction(
+                db, {{ListQueries::ScheduleDelete(e.jobNo), true}, {ListQueries::ScheduleLogInsert(e)}}, errText);
+            return result != ChangeResult::Failed;
+        },
+        err);
     const QString job = QString::number(e.jobNo);
     if (result == ChangeResult::Failed) {
         Module_Common::ReportError(this, QStringLiteral("grdScheduledJob_KeyDown : "), false,
                                    Module_Common::ErrNo::Database, err);
-        Module_Common::ShowErrorBox(ScheduleEraseFailedText(job), this);
+        Module_Common::ShowErrorBox(ScheduleEraseFailedText(job) +
+                                        (Module_Common::IsLockWaitText(err) ? QStringLiteral("\r\n") + err
+                                                                            : QString()),
+                                    this);
         return;
     }
     if (result == ChangeResult::NothingToChange)

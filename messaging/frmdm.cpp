@@ -4,6 +4,7 @@
 
 #include "foundation/clock.h"
 #include "foundation/database.h"
+#include "foundation/editorstatements.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
 #include "foundation/textutil.h"
@@ -417,8 +418,13 @@ bool frmDM::cmdSave_Click()
                                               ? Module_Common::DialectOf(Module_Common::DBConnection())
                                               : SqlDialect::Target::SQLite;
         Module_Common::Recordset rs;
-        const bool row = Module_Common::ExecRS(DMLogStatements::InsertSql(entry, now, user, target), rs, err);
-        if (!row && !err.isEmpty()) {
+        // Off the window's thread: a wait for another station's save leaves the window answering.
+        const bool ran =
+            Module_Common::ExecWriteReading(DMLogStatements::InsertSql(entry, now, user, target), rs, err);
+        const bool row = ran && rs.IsOpen() && rs.RecordCount() > 0;
+        if (row)
+            rs.MoveFirst();
+        if (!ran) {
             ReportFailure(label, Module_Common::ErrNo::Database, err, false);
             Module_Common::ShowErrorBox(QStringLiteral("The entry was not saved: ") + err, this);
             return false;
@@ -739,6 +745,7 @@ bool frmDM::Transfer(const QString& what, const std::function<bool()>& work)
     if (transferRunning_)
         return false;
     transferRunning_ = true;
+    transferStores_ = what.startsWith(QLatin1String("Uploading")) || what.startsWith(QLatin1String("Deleting"));
     cancelRequested_ = false;
     ui->SSTab1->setEnabled(false);
     ui->lblTransfer->setText(what);

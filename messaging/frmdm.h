@@ -86,6 +86,8 @@ public:
     QString DownloadFolder();
     void SetDownloadFolder(const QString& folder) { downloadFolder_ = folder; }
     bool TransferRunning() const { return transferRunning_; }
+    // True while a transfer changes what the file server holds (an upload, a delete): Exit waits.
+    bool Storing() const { return transferRunning_ && transferStores_; }
     void CancelTransfer();
 
     // How a file is handed to the desktop (tests replace it); QDesktopServices::openUrl by default.
@@ -117,6 +119,7 @@ private:
     bool loaded_ = false;
     bool entryGuest_ = true;
     bool transferRunning_ = false;
+    bool transferStores_ = false;
     bool cancelRequested_ = false;
     qint64 lastSavedId_ = 0;
     // The moment of a new entry stored whose id could not be read (invalid: none).

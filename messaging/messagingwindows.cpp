@@ -100,6 +100,9 @@ QString PendingSendText()
             return QStringLiteral("An ad-hoc message is being sent and the server has not answered yet. Exit "
                                   "once its window has told whom it reached.");
     }
+    if (dmLog && dmLog->Storing())
+        return QStringLiteral("The DM Log window is sending or deleting attachments on the file server. Exit "
+                              "once it has told how that went.");
     return QString();
 }
 

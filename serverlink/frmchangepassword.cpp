@@ -114,6 +114,7 @@ void frmChangePassword::cmdOK_Click()
     // dialog is not deleted under the waiting call.
     QPointer<frmChangePassword> self(this);
     cmdOK->setEnabled(false);
+    sending_ = true;
     bool changed = false;
     bool unanswered = false;
     if (outcomeUnknown_) {
@@ -126,6 +127,7 @@ void frmChangePassword::cmdOK_Click()
         changed = link->SendChangePasswordCmd(Globals::User.UserID, txtExistingPW->text(), txtNewPW->text());
     if (!self)
         return;
+    sending_ = false;
     cmdOK->setEnabled(true);
     if (!changed && link->ServerUnreachable()) {
         // A request that went out without an answer may have been carried out.

@@ -34,6 +34,8 @@ public:
 
     // What the operator is told when the server took the change but its answer never came.
     static QString OutcomeUnknownText();
+    // True while the change is with the server and its answer has not come (Exit waits for it).
+    bool Sending() const { return sending_; }
 
     QLabel* lblExistingPW = nullptr;
     QLineEdit* txtExistingPW = nullptr;
@@ -57,5 +59,6 @@ private:
     std::unique_ptr<Ui::frmChangePassword> ui;
     // The last change was sent but its answer never came: the next OK looks first.
     bool outcomeUnknown_ = false;
+    bool sending_ = false;
     QPointer<frmSocket> link_;
 };

@@ -1,6 +1,8 @@
 #include "foundation/widgets/msgbox.h"
 
+#include "foundation/database.h"
 #include "foundation/errors.h"
+#include "foundation/widgets/waitnotice.h"
 #include "foundation/widgets/sharedwindows.h"
 
 #include <QApplication>
@@ -222,12 +224,15 @@ qint16 ShowPlainBox(const QString& prompt, QWidget* parent)
 
 namespace {
 
-// The core's error reporter and file routines show their boxes through these presenters. They
+// The core's error reporter and file routines show their boxes through these presenters (and the
+// access layer its wait notice). They
 // are installed while the program's static objects are built; the library's link line names
 // the marker below, so this file is linked into every program that links the widgets library.
 const bool g_presentersInstalled = [] {
     Module_Common::SetErrorBoxHook([](const QString& text) { Module_Common::ShowErrorBox(text); });
     Module_Common::SetInfoBoxHook([](const QString& text) { Module_Common::ShowInfoBox(text); });
+    // And the note a window shows while its change waits for another station.
+    Module_Common::SetWaitNoticeHook(&EditorWidgets::ShowWaitNotice);
     return true;
 }();
 

@@ -848,6 +848,38 @@ TEST_P(DMLogTest, ScreenshotsOfTheLogAndTheCodeEditor)
     EXPECT_TRUE(codes->grab().save(folder + QStringLiteral("/dm-code-editor.png")));
 }
 
+// Exit while the entry's attachment is on its way to the file server: Exit is told to wait (it
+// asks MessagingWindows::PendingSendText, as for the ad-hoc messages), and nothing is said once
+// the upload has told its outcome.
+TEST_P(DMLogTest, ExitWaitsForAnAttachmentUpload)
+{
+    frmDM* w = Open();
+    ASSERT_NE(w, nullptr);
+    Hands op{w};
+    TestSupport::WriteFile(pics_ + QStringLiteral("/big.txt"), QByteArray(4 << 20, 'x'));
+    op.Type("txtRoomNo", QStringLiteral("1101"));
+    Keyboard::KeyInto(op.Box("txtRoomNo"), Qt::Key_Return);
+    Attach(w, QStringLiteral("big.txt"));
+    QString toldAtExit;
+    bool asked = false;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (asked || !w->TransferRunning())
+            return;
+        asked = true;
+        toldAtExit = MessagingWindows::PendingSendText();
+    });
+    ticker.start(0);
+    MsgBoxSeam::Clear();
+    ASSERT_TRUE(w->cmdSave_Click()) << TodaysLog().toStdString();
+    ticker.stop();
+    ASSERT_TRUE(asked) << "the upload never ran the event loop";
+    EXPECT_TRUE(toldAtExit.startsWith(QStringLiteral("The DM Log window is sending or deleting attachments")))
+        << toldAtExit.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(Remote(w->LastSavedId(), QStringLiteral("big.txt"))));
+    EXPECT_EQ(MessagingWindows::PendingSendText(), QString());
+}
+
 INSTANTIATE_TEST_SUITE_P(Roads, DMLogTest, Roads::Both(), Roads::Name);
 
 } // namespace
