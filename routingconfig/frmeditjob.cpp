@@ -28,14 +28,23 @@ constexpr int kDescriptionMax = 255;
 
 bool DescriptionRefused(QWidget* window, QLineEdit* box)
 {
-    const int length = Module_Common::CharacterCount(box->text().trimmed());
-    if (length <= kDescriptionMax)
+    const QString text = box->text().trimmed();
+    const int length = Module_Common::CharacterCount(text);
+    // A letter with many marks is one character but takes the column's room of each of them.
+    if (length <= kDescriptionMax && text.size() <= kDescriptionMax)
         return false;
-    Module_Common::ShowErrorBox(QStringLiteral("The description holds %1 characters; a job code's description "
-                                               "holds at most %2. Nothing was saved: shorten it and save again.")
-                                    .arg(length)
-                                    .arg(kDescriptionMax),
-                                window);
+    const QString told =
+        length > kDescriptionMax
+            ? QStringLiteral("The description holds %1 characters; a job code's description holds at most %2. "
+                             "Nothing was saved: shorten it and save again.")
+                  .arg(length)
+                  .arg(kDescriptionMax)
+            : QStringLiteral("The description's %1 characters carry %2 letters and marks; a job code's description "
+                             "holds at most %3. Nothing was saved: shorten it and save again.")
+                  .arg(length)
+                  .arg(text.size())
+                  .arg(kDescriptionMax);
+    Module_Common::ShowErrorBox(told, window);
     box->setFocus();
     return true;
 }
@@ -106,6 +115,9 @@ void frmEditJob::FillExpiry()
     seen_ = {Module_Common::ReadRowsSeen(RS::JobRowOfCodeSql(seenCode_), QStringLiteral("tbJobInput")),
              Module_Common::ReadRowsSeen(RS::ExpiryLevelsOfCodeSql(seenCode_),
                                          QStringLiteral("tbJobExpireByJob"))};
+    // A change there is told by the captions the window shows its fields under.
+    seen_[0].captions = {ui->lblGroup->text().trimmed(), ui->lblDesc->text().trimmed()};
+    seen_[1].captions = {QStringLiteral("Level"), QStringLiteral("Minutes")};
     Module_Common::Recordset rs;
     QString err;
     if (!Module_Common::ExecRS(RS::ExpiryOfCodeSql(ui->txtCode->text().trimmed()), rs, err))
