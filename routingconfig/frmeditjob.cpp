@@ -39,8 +39,9 @@ bool DescriptionRefused(QWidget* window, QLineEdit* box)
                              "Nothing was saved: shorten it and save again.")
                   .arg(length)
                   .arg(kDescriptionMax)
-            : QStringLiteral("The description's %1 characters carry %2 letters and marks; a job code's description "
-                             "holds at most %3. Nothing was saved: shorten it and save again.")
+            : QStringLiteral("The description's %1 characters take %2 places; a job code's description holds at "
+                             "most %3 (an emoji, or a letter with its accents, takes more than one). Nothing was "
+                             "saved: shorten it and save again.")
                   .arg(length)
                   .arg(text.size())
                   .arg(kDescriptionMax);
