@@ -108,8 +108,82 @@ RowsChange CompareRows(const QStringList& seen, const QStringList& now)
     return change;
 }
 
+namespace {
+
+// The text of ChangedElsewhereText: rows added or removed named by `name`, a changed row (its key,
+// the first field, on both sides) told by `changed`.
+QString ChangedElsewhere(const QString& what, const RowsChange& change,
+                         const std::function<QString(const QStringList&)>& name,
+                         const std::function<QString(const QStringList&, const QStringList&)>& changedRow,
+                         const QString& whatToDo);
+
+} // namespace
+
 QString ChangedElsewhereText(const QString& what, const RowsChange& change,
                              const std::function<QString(const QStringList&)>& name, const QString& whatToDo)
+{
+    return ChangedElsewhere(
+        what, change, name,
+        [&name](const QStringList& before, const QStringList& after) {
+            const QString was = name(before);
+            const QString now = name(after);
+            return was == now ? now : was + QStringLiteral(" to ") + now;
+        },
+        whatToDo);
+}
+
+QString ShownFields(const QStringList& fields, const QStringList& captions)
+{
+    QStringList shown;
+    for (qsizetype k = 0; k < fields.size(); ++k)
+        if (!captions.value(k).isEmpty() && !fields.at(k).isEmpty())
+            shown << fields.at(k);
+    return shown.join(QStringLiteral(" / "));
+}
+
+QString ChangedFields(const QStringList& before, const QStringList& after, const QStringList& captions)
+{
+    QStringList changed;
+    const qsizetype n = std::max(before.size(), after.size());
+    for (qsizetype k = 0; k < n; ++k) {
+        const QString caption = captions.value(k);
+        if (caption.isEmpty() || before.value(k) == after.value(k))
+            continue;
+        changed << caption + QStringLiteral(" \"") + before.value(k) + QStringLiteral("\" to \"") + after.value(k) +
+                       QLatin1Char('"');
+    }
+    return changed.join(QStringLiteral(", "));
+}
+
+QString ChangedElsewhereText(const QString& what, const RowsChange& change, const QStringList& captions,
+                             bool rowNamed, const QString& whatToDo)
+{
+    const auto name = [&captions](const QStringList& fields) {
+        const QString shown = ShownFields(fields, captions);
+        return shown.isEmpty() ? fields.join(QStringLiteral(" / ")) : shown;
+    };
+    return ChangedElsewhere(
+        what, change, name,
+        [&](const QStringList& before, const QStringList& after) {
+            QString fields = ChangedFields(before, after, captions);
+            if (fields.isEmpty())
+                fields = QStringLiteral("what the list does not show");
+            if (!rowNamed)
+                return fields;
+            // The row by its key under the key's caption ("Level 1"), else by what the list shows.
+            const QString row = captions.value(0).isEmpty() ? name(before)
+                                                            : captions.value(0) + QLatin1Char(' ') + before.value(0);
+            return row + QStringLiteral(": ") + fields;
+        },
+        whatToDo);
+}
+
+namespace {
+
+QString ChangedElsewhere(const QString& what, const RowsChange& change,
+                         const std::function<QString(const QStringList&)>& name,
+                         const std::function<QString(const QStringList&, const QStringList&)>& changedRow,
+                         const QString& whatToDo)
 {
     auto names = [&](const QStringList& rows) {
         QStringList out;
@@ -131,9 +205,7 @@ QString ChangedElsewhereText(const QString& what, const RowsChange& change,
             added << row;
             continue;
         }
-        const QString before = name(FieldsOf(gone.takeAt(at)));
-        const QString after = name(now);
-        changed << (before == after ? after : before + QStringLiteral(" to ") + after);
+        changed << changedRow(FieldsOf(gone.takeAt(at)), now);
     }
     QStringList parts;
     if (!added.isEmpty())
@@ -147,6 +219,8 @@ QString ChangedElsewhereText(const QString& what, const RowsChange& change,
     return what + QStringLiteral(" was changed at another station since you opened it (") +
            parts.join(QStringLiteral("; ")) + QStringLiteral(").\r\nNothing was saved. ") + whatToDo;
 }
+
+} // namespace
 
 namespace {
 

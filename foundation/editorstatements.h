@@ -45,6 +45,10 @@ struct RowsSeen {
     QString sql;
     QStringList rows;
     QString table;
+    // The caption of each field as the window's list shows it (its column's caption); "" for a
+    // field the list does not show (an internal number). None: the rows are named by all their
+    // fields.
+    QStringList captions = {};
 };
 // A window's list as it loads it: the statement's rows as RowsSeen holds them (none when the read
 // fails or gives no row; errText says which).
@@ -71,6 +75,18 @@ RowsChange CompareRows(const QStringList& seen, const QStringList& now);
 // what to do.
 QString ChangedElsewhereText(const QString& what, const RowsChange& change,
                              const std::function<QString(const QStringList&)>& name, const QString& whatToDo);
+// The same for rows read with their fields' captions (RowsSeen::captions): a row added or removed
+// is named by the fields the list shows; a changed row by each shown field that changed, under
+// its column's caption (Description "Hand Towel" to "Hand Towel (white)"), after the row's name
+// when rowNamed is true (a guard of several rows): its key under the key's caption ("Level 1"),
+// or its shown fields. A change of fields the list does not show only is told as such.
+QString ChangedElsewhereText(const QString& what, const RowsChange& change, const QStringList& captions,
+                             bool rowNamed, const QString& whatToDo);
+// A row by the fields its list shows (captions as RowsSeen holds them), " / " between them.
+QString ShownFields(const QStringList& fields, const QStringList& captions);
+// The fields that differ between two versions of a row, each by its caption:
+// Caption "before" to "after", ", " between them; "" when no shown field differs.
+QString ChangedFields(const QStringList& before, const QStringList& after, const QStringList& captions);
 
 // ExecTransaction that first reads every guard's statement again inside the transaction, on its
 // connection: when one of them gives other rows than were seen, nothing is written, *change

@@ -266,8 +266,14 @@ QList<qsizetype> CharacterBounds(const QString& text)
 {
     QList<qsizetype> bounds{0};
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    while (finder.toNextBoundary() > 0)
-        bounds << finder.position();
+    while (finder.toNextBoundary() > 0) {
+        // The finder may put a boundary between the halves of a surrogate pair (an emoji after
+        // a virama): no character ends there.
+        const qsizetype at = finder.position();
+        if (at < text.size() && text.at(at - 1).isHighSurrogate() && text.at(at).isLowSurrogate())
+            continue;
+        bounds << at;
+    }
     if (bounds.last() != text.size())
         bounds << text.size();
     return bounds;

@@ -2,6 +2,8 @@
 // The small pieces of widget behaviour that both job-entry windows and the job-code picker
 // share: the keys of the entry road, the type-ahead of the code and runner combos, the green
 // "next field" colour, and the header-click sort of their lists.
+#include "foundation/widgets/typeahead.h"
+
 #include <QChar>
 #include <QString>
 
@@ -15,28 +17,16 @@ namespace JobEntry {
 // Enter or the keypad's Enter.
 bool IsEnterKey(const QKeyEvent* key);
 
-// The character a key gives the type-ahead: Backspace as Chr(8), a printable character as
-// itself; a null character for keys the box handles itself (arrows, Tab, Delete ...).
-QChar TypedChar(const QKeyEvent* key);
-
-// Type-ahead in an editable combo: the key continues the typed prefix (text left of the caret,
-// or shortened by Backspace), the first entry that begins with it (without case) is selected
-// and shown whole with its rest selected. A key that continues no entry is not lost: the box
-// shows what was typed, with no entry chosen, and the bell rings (the box is marked by
-// MarkUnmatched). Returns the chosen index, or -1.
-int ComboTypeAhead(QComboBox* box, QChar key);
-
-// True when an editable combo shows text that is none of its entries (typed past every entry).
-bool MatchesNoEntry(const QComboBox* box);
-// Marks the box's text red while it matches no entry, in its normal colour otherwise; the
-// windows run it on every change of the box's text.
-void MarkUnmatched(QComboBox* box);
-// Marks a box's text red (a typed value the box cannot take as it stands), or normal.
-void MarkRefused(QWidget* box, bool refused);
-
-// The system bell, for a key the entry road cannot take; counted, so that a test hears it.
-void Bell();
-int BellsRung();
+// The type-ahead of the code and runner boxes is the one of every completing box
+// (foundation/widgets/typeahead.h): these are its names on the entry road.
+using ListTypeAhead::Bell;
+using ListTypeAhead::BellsRung;
+using ListTypeAhead::MarkRefused;
+using ListTypeAhead::MarkUnmatched;
+using ListTypeAhead::MatchesNoEntry;
+using ListTypeAhead::TypedChar;
+// One key of the type-ahead (ListTypeAhead::Key): returns the chosen index, or -1.
+inline int ComboTypeAhead(QComboBox* box, QChar key) { return ListTypeAhead::Key(box, key); }
 
 // The field that expects input next is green; a field that is left gets the normal colour.
 void PaintEntryField(QWidget* box, bool green);

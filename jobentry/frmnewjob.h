@@ -71,11 +71,9 @@ protected:
     void Clear() override;
     void ToolbarButtonClick(const QString& key) override;
     void RunnerEnter() override;
-    void RunnerTypedAhead(int index) override
-    {
-        if (index >= 0)
-            runnerIndex_ = index;
-    }
+    // A box the type-ahead left choosing nobody (emptied, or typed past every entry) remembers
+    // nobody: Enter then adds no item for the runner shown before.
+    void RunnerTypedAhead(int index) override { runnerIndex_ = index; }
     void ForgetRunnerPick() override { runnerIndex_ = -1; }
     void AreaPropertyChosen() override;
     void FirstRunnerLoaded() override { runnerIndex_ = 0; }

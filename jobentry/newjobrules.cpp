@@ -2,6 +2,7 @@
 
 #include "foundation/textutil.h"
 #include "foundation/widgets/formcaptions.h"
+#include "foundation/widgets/typeahead.h"
 #include "jobentry/runnerrule.h"
 
 namespace NewJobRules {
@@ -201,22 +202,11 @@ bool IsAllProperties(const QString& property)
     return t.isEmpty() || t == QLatin1String("*");
 }
 
-QString TypeAheadPrefix(const QString& text, int caret, QChar key)
-{
-    caret = qBound(0, caret, int(text.size()));
-    if (key == QChar(8) && caret > 0)
-        return text.left(caret - 1);
-    if (key == QChar(8))
-        return text.left(caret);
-    return text.left(caret) + key;
-}
+QString TypeAheadPrefix(const QString& text, int caret, QChar key) { return ListTypeAhead::Prefix(text, caret, key); }
 
 int FirstEntryWithPrefix(const QStringList& entries, const QString& prefix)
 {
-    for (int i = 0; i < entries.size(); ++i)
-        if (entries.at(i).startsWith(prefix, Qt::CaseInsensitive))
-            return i;
-    return -1;
+    return ListTypeAhead::FirstEntryWithPrefix(entries, prefix);
 }
 
 AssigneeKind KindForKey(bool tbaBox, const QString& textBeforeKey)

@@ -43,6 +43,17 @@ QString StatusWord(const QString& entry) { return entry.mid(4); }
 
 QString RunnerIdOf(const QString& entry) { return Module_Common::GetLeftOf(entry, QStringLiteral(" - ")); }
 
+QString NoRunnerChosenText(const QString& typed)
+{
+    if (typed.trimmed().isEmpty())
+        return QStringLiteral("No runner chosen: the job is recorded as settled by you. To name the runner, type "
+                              "the first letters of the name (or choose one with the arrow keys).");
+    return QStringLiteral("No runner's name begins with \"%1\", so no runner was chosen and nothing was sent. "
+                          "The text stays in the runner box: correct it (Backspace) or choose a runner from its "
+                          "list.")
+        .arg(typed);
+}
+
 bool ReadExtension(const QString& dayText, const QString& hourText, const QString& minuteText, Extension* out,
                    QString* problem)
 {

@@ -27,6 +27,9 @@ QString StatusWord(const QString& entry);
 // runner id may itself hold "-", as calling numbers such as "60-3101" do); the whole text,
 // trimmed, when it holds no " - ".
 QString RunnerIdOf(const QString& entry);
+// What Enter (or Send) says when the runner box chooses nobody: typed names no runner, or the box
+// is empty (the job is then recorded as settled by the operator).
+QString NoRunnerChosenText(const QString& typed);
 
 // The extension typed into the day, hour and minute boxes.
 struct Extension {

@@ -10,7 +10,7 @@
 #include "foundation/textutil.h"
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/unsentwork.h"
-#include "joblookup/combotypeahead.h"
+#include "foundation/widgets/typeahead.h"
 #include "joblookup/jobchangecheck.h"
 #include "joblookup/lookupwindowutil.h"
 #include "serverlink/frmsocket.h"
@@ -34,25 +34,13 @@ frmAssignJob::frmAssignJob(QWidget* parent) : QWidget(parent), ui(std::make_uniq
     c.jobIdLabel = ui->lblJobID;
     panel_ = JobDetailPanelSetup::Make(this, JobDetailPanel::Variant::Assign, c);
 
-    connect(ui->cboIndv, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (index >= 0)
-            remembered_ = index;
-    });
     auto* typeAhead = new ComboTypeAhead(ui->cboIndv);
-    typeAhead->onEnter = [this] {
-        // Before a runner is chosen Enter chooses none (not the directory's first entry): the
-        // person is told how to choose one, and the keyboard stays in the box.
-        if (remembered_ < 0 || remembered_ >= ui->cboIndv->count()) {
-            AssignJobSnapshot none = Snapshot();
-            none.cboIndv.clear(); // a text no entry of the directory is, is no runner either
-            none.runnerChosen = true;
-            Module_Common::ShowErrorBox(JobStatements::NoAssigneeText(none, Module_Common::ToLong(jobId_)), this);
-            ui->cboIndv->setFocus(Qt::OtherFocusReason);
-            return true;
-        }
-        ui->cboIndv->setCurrentIndex(remembered_);
-        ui->cboIndv->setEditText(ui->cboIndv->itemText(remembered_));
-        return false;
+    // Enter on an emptied box, or on a text no runner's name begins with, chooses nobody (not the
+    // directory's first entry, nor the runner shown before): the person is told how to choose
+    // one, and the keyboard stays in the box.
+    typeAhead->onNobodyChosen = [this](const QString& typed) {
+        Module_Common::ShowErrorBox(NobodyChosenText(typed), this);
+        ui->cboIndv->setFocus(Qt::OtherFocusReason);
     };
     // Alt+S updates from any box of the window, as the other settling windows send.
     LookupWindowUtil::KeyOnButton(ui->cmdUpdate, u'S');
@@ -73,7 +61,6 @@ void frmAssignJob::Load()
     loaded_ = true;
     const QSignalBlocker block(ui->cboIndv);
     ui->cboIndv->clear();
-    remembered_ = -1; // no runner chosen yet
     Module_Common::Recordset rs;
     QString err;
     if (Module_Common::ExecRS(QStringLiteral("select sPagerNo,sCallingNo,sPagingName from tbPagingGroup order by "
@@ -124,6 +111,17 @@ AssignJobSnapshot frmAssignJob::Snapshot() const
     return s;
 }
 
+QString frmAssignJob::NobodyChosenText(const QString& typed) const
+{
+    const qint32 jobNo = Module_Common::ToLong(jobId_);
+    if (!typed.trimmed().isEmpty())
+        return JobStatements::NoSuchRunnerText(typed, jobNo);
+    AssignJobSnapshot none = Snapshot();
+    none.cboIndv.clear();
+    none.runnerChosen = true;
+    return JobStatements::NoAssigneeText(none, jobNo);
+}
+
 bool frmAssignJob::Refuse(const QString& text)
 {
     return LookupWindowUtil::RefuseSave(this, text);
@@ -141,7 +139,11 @@ bool frmAssignJob::SaveJob()
     const qint32 jobNo = *target;
     // While the outcome of the last Update is not known, the same re-assignment is sent again.
     const AssignJobSnapshot snapshot = pending_ ? *pending_ : Snapshot();
-    if (const QString none = JobStatements::NoAssigneeText(snapshot, jobNo); !none.isEmpty()) {
+    QString none = JobStatements::NoAssigneeText(snapshot, jobNo);
+    // A text no runner's name begins with is no runner (its words would be sent as a name).
+    if (none.isEmpty() && !pending_ && snapshot.runnerChosen && ListTypeAhead::MatchesNoEntry(ui->cboIndv))
+        none = JobStatements::NoSuchRunnerText(snapshot.cboIndv, jobNo);
+    if (!none.isEmpty()) {
         Refuse(none);
         // The keyboard goes to the box that names the assignee.
         (snapshot.runnerChosen ? static_cast<QWidget*>(ui->cboIndv) : ui->txtAssign)

@@ -72,6 +72,8 @@ protected:
 private:
     void Load();
     bool Refuse(const QString& text);
+    // What Enter on a runner box that chooses nobody says (typed: the box's text).
+    QString NobodyChosenText(const QString& typed) const;
     // The job's follow-ups with the re-assignment's remark; -1 when they cannot be counted.
     int SavedCount(const AssignJobSnapshot& s, qint32 jobNo) const;
     // The job as it is now (JobChangeCheck::ReadWaiting), the command saying what it waits for.
@@ -85,7 +87,6 @@ private:
     std::unique_ptr<JobDetailPanel> panel_;
     frmSocket* link_ = nullptr;
     QString jobId_;
-    int remembered_ = -1; // the runner chosen last in the box; -1 before any
     bool sending_ = false;
     bool reading_ = false; // the job is read at Send (off the GUI thread)
     bool loading_ = false; // the job (its history) is being read through the link

@@ -14,7 +14,7 @@
 #include "foundation/widgets/formcaptions.h"
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/unsentwork.h"
-#include "joblookup/combotypeahead.h"
+#include "foundation/widgets/typeahead.h"
 #include "joblookup/followuprules.h"
 #include "joblookup/jobchangecheck.h"
 #include "joblookup/lookupwindowutil.h"
@@ -56,16 +56,17 @@ frmReplyMessage::frmReplyMessage(QWidget* parent) : QMainWindow(parent), ui(std:
     LookupWindowUtil::AddStatusPanels(ui->StatusBar1);
 
     connect(ui->cboStatus, &QComboBox::currentIndexChanged, this, &frmReplyMessage::StatusClicked);
+    // The runner is the entry the box chooses; a box that chooses nobody names no runner.
     connect(ui->cboRunner, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (index >= 0)
-            runnerId_ = ui->cboRunner->itemData(index).toString().trimmed();
+        runnerId_ = index >= 0 ? ui->cboRunner->itemData(index).toString().trimmed() : QString();
     });
     auto* typeAhead = new ComboTypeAhead(ui->cboRunner);
     typeAhead->onEnter = [this] {
-        const QString text = ui->cboRunner->currentText();
-        if (!text.trimmed().isEmpty())
-            runnerId_ = F::RunnerIdOf(text);
+        runnerId_ = F::RunnerIdOf(ui->cboRunner->currentText());
         return true;
+    };
+    typeAhead->onNobodyChosen = [this](const QString& typed) {
+        Module_Common::ShowErrorBox(F::NoRunnerChosenText(typed), this);
     };
     for (QAction* a : {ui->Toolbar1_1, ui->Toolbar1_3})
         connect(a, &QAction::triggered, this, [this, a] { ToolbarButtonClick(a->property("Key").toString()); });
@@ -278,6 +279,10 @@ bool frmReplyMessage::SaveFollowUp(const QString& strJobId)
                                   ui->cboMin->currentText(), &change.ext, &problem))
                 return Refuse(problem);
         } else if (position == F::Completed || position == F::Cancelled) {
+            // A text no runner's name begins with names nobody: it is neither sent nor taken for
+            // the operator.
+            if (ListTypeAhead::MatchesNoEntry(ui->cboRunner))
+                return Refuse(F::NoRunnerChosenText(ui->cboRunner->currentText()));
             if (runnerId_.trimmed().isEmpty())
                 runnerId_ = Globals::User.UserID;
             // A runner id pasted into the box is stored as it stands, or refused.

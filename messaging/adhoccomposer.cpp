@@ -7,6 +7,7 @@
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
+#include "foundation/widgets/textboxes.h"
 #include "jobentry/frmjobtemplate.h"
 
 #include <QApplication>
@@ -59,6 +60,14 @@ AdhocComposer::AdhocComposer(QWidget* window, AS::Variant variant, const Control
             Recount();
     });
     connect(c_.txtMessage, &QPlainTextEdit::textChanged, this, [this] { LimitCheck(); });
+    // A key or a paste is weighed before it changes the message: one refused leaves the text,
+    // its selection and the undo history as they were.
+    if (auto* box = qobject_cast<TextBoxes::PlainTextBox*>(c_.txtMessage))
+        box->limit = [this](const QString& after) {
+            const AS::Fitted fitted = AS::FitChange(accepted_, after, Globals::Workstation.GCM);
+            NoteNotAdded(fitted.cut);
+            return fitted.text;
+        };
     notAddedTimer_ = new QTimer(this);
     notAddedTimer_->setSingleShot(true);
     connect(notAddedTimer_, &QTimer::timeout, this, &AdhocComposer::TellPendingNotAdded);
@@ -397,7 +406,9 @@ void AdhocComposer::LimitCheck()
     // What the change added beyond the limit is refused; the text typed before it stays.
     const AS::Fitted fitted = AS::FitChange(accepted_, text, Globals::Workstation.GCM);
     if (fitted.text != text) {
-        c_.txtMessage->setPlainText(fitted.text);
+        // Only what went over is taken out, in the same undo step as the change that brought it
+        // (an input method's text, say): the history before it stays.
+        TextBoxes::ReplaceDiffering(c_.txtMessage, fitted.text, true);
         QTextCursor cursor = c_.txtMessage->textCursor();
         cursor.setPosition(fitted.cursor);
         c_.txtMessage->setTextCursor(cursor);
@@ -409,12 +420,17 @@ void AdhocComposer::LimitCheck()
     c_.lblCount->setText(QStringLiteral("No of Character(s): ") +
                          QString::number(Module_Common::CharacterCount(fitted.text)));
     checking_ = false;
-    if (fitted.cut.isEmpty() || quietCut_)
+    NoteNotAdded(fitted.cut);
+}
+
+void AdhocComposer::NoteNotAdded(const QString& cut)
+{
+    if (cut.isEmpty() || quietCut_)
         return;
     // Keys typed on into a full message are refused one by one: the box comes once the typing
     // pauses and names every character refused since the last box (a box at the first key
     // would take the keys that follow, and name only that one).
-    notAdded_ += fitted.cut;
+    notAdded_ += cut;
     notAddedTimer_->start(NotAddedPauseMs);
 }
 
@@ -431,8 +447,8 @@ void AdhocComposer::TellPendingNotAdded()
 void AdhocComposer::TellNotAdded(const QString& left)
 {
     QString shown = left;
-    if (Module_Common::CharacterCount(shown) > 80)
-        shown = Module_Common::FirstCharacters(shown, 80) + QStringLiteral("...");
+    if (Module_Common::CharacterCount(shown) > 80 || shown.size() > 160)
+        shown = AS::FirstCharactersWithin(shown, 80, 160) + QStringLiteral("...");
     const QString rule =
         Globals::Workstation.GCM
             ? QStringLiteral("A message holds at most 900 characters.")
@@ -476,7 +492,8 @@ void AdhocComposer::cmdTemplate_Click()
     }
     // The template fills the message up to its room; whatever of it stays out is told once.
     quietCut_ = true;
-    c_.txtMessage->setPlainText(AS::AppendTemplate(text, picked, Globals::Workstation.GCM));
+    // Appended as one undo step: Ctrl+Z takes the template back, not the message.
+    TextBoxes::ReplaceDiffering(c_.txtMessage, AS::AppendTemplate(text, picked, Globals::Workstation.GCM));
     quietCut_ = false;
     c_.txtMessage->moveCursor(QTextCursor::End);
     const QString left = picked.mid(c_.txtMessage->toPlainText().size() - text.size());

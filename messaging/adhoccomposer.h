@@ -129,6 +129,8 @@ private:
     // is refused, and the operator is told what was not added.
     void LimitCheck();
     void TellNotAdded(const QString& left);
+    // Keeps what a change could not add, for the box that comes once the typing pauses.
+    void NoteNotAdded(const QString& cut);
     // Puts a whole text into the message (fromStart: cut at its end when it is too long).
     void SetMessageFitted(const QString& text, bool fromStart);
     void AddChosen(const QString& name, const QString& number, const QString& description);

@@ -244,6 +244,15 @@ bool IsEndpointAddress(const QString& address, const QString& baseUrl)
     return path.startsWith(basePath) && path.size() > basePath.size();
 }
 
+QString FirstCharactersWithin(const QString& text, int n, qsizetype maxUnits)
+{
+    const QList<qsizetype> bounds = Module_Common::CharacterBounds(text);
+    int k = qBound(0, n, int(bounds.size()) - 1);
+    while (k > 0 && bounds.at(k) > maxUnits)
+        --k;
+    return text.left(bounds.at(k));
+}
+
 Limit MessageLimit(const QString& text, bool gcm)
 {
     if (gcm)
@@ -255,7 +264,12 @@ Fitted FitChange(const QString& before, const QString& after, bool gcm)
 {
     using Module_Common::CharacterBounds;
     using Module_Common::CharacterCount;
-    auto fits = [gcm](const QString& text) { return CharacterCount(text) <= MessageLimit(text, gcm).limit; };
+    // Whole characters within the limit, and no more UTF-16 units than the box, the column and
+    // the frame take (a letter with a thousand marks is one character).
+    auto fits = [gcm](const QString& text) {
+        const Limit l = MessageLimit(text, gcm);
+        return CharacterCount(text) <= l.limit && text.size() <= l.maxLength;
+    };
     if (fits(after))
         return {after, QString(), int(after.size())};
     // The change is what lies between the common head and the common tail of the two texts,
@@ -295,8 +309,8 @@ Fitted FitChange(const QString& before, const QString& after, bool gcm)
         return {text, added.mid(units), int(head + units)};
     }
     // Over its limit before the change (no addition to refuse): its first characters stay.
-    const int limit = MessageLimit(after, gcm).limit;
-    const QString kept = Module_Common::FirstCharacters(after, limit);
+    const Limit limit = MessageLimit(after, gcm);
+    const QString kept = FirstCharactersWithin(after, limit.limit, limit.maxLength);
     return {kept, after.mid(kept.size()), int(kept.size())};
 }
 
@@ -310,11 +324,12 @@ Limit TemplateLimit(const QString& text, bool gcm)
 
 QString AppendTemplate(const QString& text, const QString& templateText, bool gcm)
 {
-    const int n = TemplateLimit(text, gcm).limit;
+    const Limit limit = TemplateLimit(text, gcm);
     const int length = Module_Common::CharacterCount(text);
-    if (length >= n)
+    if (length >= limit.limit || text.size() >= limit.maxLength)
         return text;
-    return text + Module_Common::FirstCharacters(templateText, n - length);
+    return text + FirstCharactersWithin(templateText, limit.limit - length,
+                                                       limit.maxLength - text.size());
 }
 
 QString MessagePrefix(const QString& userId)

@@ -65,6 +65,11 @@ QString PhotoAddress(const QString& baseUrl, const QString& sPath);
 // and port of the base address, below its path.
 bool IsEndpointAddress(const QString& address, const QString& baseUrl);
 
+// The first n characters of the text (whole characters), fewer while they take more than maxUnits
+// UTF-16 units (what the box, the column and the frame carry): a letter with a thousand marks is
+// one character, but no short one.
+QString FirstCharactersWithin(const QString& text, int n, qsizetype maxUnits);
+
 // The message's length limit: what the window's limit check sets after every change.
 struct Limit {
     int limit;     // the characters a message may hold

@@ -139,7 +139,11 @@ bool frmDMCodeInput::cmdUpdate_Click()
 
 QString frmDMCodeInput::CodeName(const QTreeWidgetItem* row, const QString& typed)
 {
-    return QStringLiteral("The code ") + (row ? row->text(2) : typed).trimmed();
+    // The row by what the list shows of it: several rows may share a code.
+    if (!row)
+        return QStringLiteral("The code ") + typed.trimmed();
+    return QStringLiteral("The code \"%1 / %2 / %3\"")
+        .arg(row->text(2).trimmed(), row->text(3).trimmed(), row->text(4).trimmed());
 }
 
 bool frmDMCodeInput::cmdDelete_Click()

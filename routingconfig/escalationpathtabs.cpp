@@ -259,6 +259,8 @@ void EscalationPathTabs::cmdAdd2_Click()
 {
     BusyCursor busy;
     const char* label = "frmEscalation - Add tbRoomEscalationDetail : ";
+    if (roomTypeAhead_->RefuseUnmatched(Window()))
+        return;
     const auto level = CS::Level(ui->cboLevel->currentText());
     if (!level)
         return Refuse(label, QStringLiteral("The level is not a whole number"));

@@ -142,6 +142,8 @@ void frmDivert::ListView1_ItemClick(QTreeWidgetItem* item)
 void frmDivert::cmdAdd_Click()
 {
     BusyCursor busy;
+    if (combos_->RefuseUnmatched(this))
+        return;
     const RS::Divert d{ui->cboPagerName->currentText().trimmed(), ui->cboPagerNumber->currentText().trimmed(),
                        ui->cboDivertPageName->currentText().trimmed(),
                        ui->cboDivertPageNumber->currentText().trimmed()};
@@ -158,6 +160,8 @@ void frmDivert::cmdAdd_Click()
 void frmDivert::cmdUpdate_Click()
 {
     BusyCursor busy;
+    if (combos_->RefuseUnmatched(this))
+        return;
     const RS::Divert d{ui->cboPagerName->currentText().trimmed(), ui->cboPagerNumber->currentText().trimmed(),
                        ui->cboDivertPageName->currentText().trimmed(),
                        ui->cboDivertPageNumber->currentText().trimmed()};

@@ -28,14 +28,24 @@ constexpr int kDescriptionMax = 255;
 
 bool DescriptionRefused(QWidget* window, QLineEdit* box)
 {
-    const int length = Module_Common::CharacterCount(box->text().trimmed());
-    if (length <= kDescriptionMax)
+    const QString text = box->text().trimmed();
+    const int length = Module_Common::CharacterCount(text);
+    // A letter with many marks is one character but takes the column's room of each of them.
+    if (length <= kDescriptionMax && text.size() <= kDescriptionMax)
         return false;
-    Module_Common::ShowErrorBox(QStringLiteral("The description holds %1 characters; a job code's description "
-                                               "holds at most %2. Nothing was saved: shorten it and save again.")
-                                    .arg(length)
-                                    .arg(kDescriptionMax),
-                                window);
+    const QString told =
+        length > kDescriptionMax
+            ? QStringLiteral("The description holds %1 characters; a job code's description holds at most %2. "
+                             "Nothing was saved: shorten it and save again.")
+                  .arg(length)
+                  .arg(kDescriptionMax)
+            : QStringLiteral("The description's %1 characters take %2 places; a job code's description holds at "
+                             "most %3 (an emoji, or a letter with its accents, takes more than one). Nothing was "
+                             "saved: shorten it and save again.")
+                  .arg(length)
+                  .arg(text.size())
+                  .arg(kDescriptionMax);
+    Module_Common::ShowErrorBox(told, window);
     box->setFocus();
     return true;
 }
@@ -110,8 +120,10 @@ void frmEditJob::FillFromRow(const QTreeWidgetItem* row)
     // What an Update checks is what the boxes show: the catalogue row as the list holds it, and
     // the levels as this one read gives them to the boxes.
     seenCode_ = code;
-    const Module_Common::RowsSeen levels =
+    Module_Common::RowsSeen levels =
         Module_Common::ReadRowsSeen(RS::ExpiryLevelsOfCodeSql(code), QStringLiteral("tbJobExpireByJob"));
+    // A change there is told by the captions the window shows its fields under.
+    levels.captions = {QStringLiteral("Level"), QStringLiteral("Minutes")};
     seen_ = {Module_Common::RowAsListed(row, RS::JobByCodeSql(code), QStringLiteral("tbJobInput")), levels};
     const QList<QLineEdit*> boxes = LevelBoxes();
     for (const QString& stored : levels.rows) {

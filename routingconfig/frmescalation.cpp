@@ -314,9 +314,13 @@ void frmEscalation::cmdDelete_Click()
 Module_Common::RowsSeen frmEscalation::DirectoryRowAsListed(const QTreeWidgetItem* row)
 {
     QStringList listed;
-    for (int c = DirPager; c <= DirDepartment; ++c)
+    QStringList captions; // each field by its column's caption, for the box of a change there
+    for (int c = DirPager; c <= DirDepartment; ++c) {
         listed << row->text(c).trimmed();
-    return {RS::DirectoryRowSql(row->text(DirId)), {listed.join(QLatin1Char('\t'))}, QStringLiteral("tbPagingGroup")};
+        captions << (row->treeWidget() ? row->treeWidget()->headerItem()->text(c).trimmed() : QString());
+    }
+    return {RS::DirectoryRowSql(row->text(DirId)), {listed.join(QLatin1Char('\t'))}, QStringLiteral("tbPagingGroup"),
+            captions};
 }
 
 void frmEscalation::cmdUpdate_Click()

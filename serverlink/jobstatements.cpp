@@ -444,6 +444,14 @@ QString NoAssigneeText(const AssignJobSnapshot& f, qint32 jobNo)
                                        "runner from the list, then Update.");
 }
 
+QString NoSuchRunnerText(const QString& typed, qint32 jobNo)
+{
+    return QStringLiteral("No runner's name begins with \"%1\": job %2 was not re-assigned. The text stays in the "
+                          "runner box: correct it (Backspace) or choose a runner from its list, then Update.")
+        .arg(typed)
+        .arg(jobNo);
+}
+
 QString AssignRemark(const AssignChange& c)
 {
     return QStringLiteral("ReAssign Job ") + QString::number(c.jobNo) + QStringLiteral(" By:") + c.user +

@@ -4,6 +4,8 @@
 #include "foundation/globals.h"
 #include "foundation/recordset.h"
 #include "foundation/widgets/listutil.h"
+#include "foundation/widgets/msgbox.h"
+#include "foundation/widgets/typeahead.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -187,6 +189,7 @@ void TypeAheadCombos::Add(QComboBox* combo)
     // any filter on the line edit.
     combo->installEventFilter(this);
     connect(combo, &QComboBox::activated, this, [this, combo](int index) { Choose(combo, index); });
+    connect(combo, &QComboBox::editTextChanged, this, [combo] { ListTypeAhead::MarkUnmatched(combo); });
 }
 
 QComboBox* TypeAheadCombos::ComboOf(QObject* watched) const
@@ -207,18 +210,17 @@ void TypeAheadCombos::Choose(QComboBox* combo, int index)
     emit entryChosen(combo, index);
 }
 
-bool TypeAheadCombos::TypeAhead(QComboBox* combo, const QString& typed)
+bool TypeAheadCombos::RefuseUnmatched(QWidget* window)
 {
-    const QString wanted = typed.toUpper();
-    for (int i = 0; i < combo->count(); ++i) {
-        const QString entry = combo->itemText(i);
-        if (entry.left(typed.size()).toUpper() != wanted)
+    for (const QPointer<QComboBox>& c : combos_) {
+        if (!c || !ListTypeAhead::MatchesNoEntry(c))
             continue;
-        Choose(combo, i);
-        if (QLineEdit* edit = combo->lineEdit()) {
-            edit->setText(entry);
-            edit->setSelection(static_cast<int>(typed.size()), static_cast<int>(entry.size() - typed.size()));
-        }
+        Module_Common::ShowErrorBox(
+            QStringLiteral("No entry of the list begins with \"%1\", so nothing was saved. The text stays in "
+                           "the box: correct it (Backspace) or choose an entry from its list, then save again.")
+                .arg(c->currentText()),
+            window);
+        c->setFocus(Qt::OtherFocusReason);
         return true;
     }
     return false;
@@ -234,28 +236,27 @@ bool TypeAheadCombos::eventFilter(QObject* watched, QEvent* event)
     // A key this filter takes never reaches the combo's own handling (Enter there would choose a
     // second time); the rest (arrows, Home, End, Tab, Escape, shortcuts) go on to the combo.
     auto* key = static_cast<QKeyEvent*>(event);
-    QLineEdit* edit = combo->lineEdit();
-    const int caret = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
-    const QString left = edit->text().left(caret);
     switch (key->key()) {
     case Qt::Key_Delete: return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (rememberedIndex_ >= 0 && rememberedIndex_ < combo->count())
+        // A combo emptied, or showing a text no entry begins with, chooses nothing: it says so.
+        if (ListTypeAhead::ChoosesNobody(combo)) {
+            if (combo->currentIndex() >= 0)
+                combo->setCurrentIndex(-1);
+            Module_Common::ShowErrorBox(ListTypeAhead::NobodyChosenText(combo->currentText()), combo->window());
+        } else if (rememberedIndex_ >= 0 && rememberedIndex_ < combo->count()) {
             Choose(combo, rememberedIndex_);
-        return true;
-
-    case Qt::Key_Backspace:
-        if (caret > 0)
-            TypeAhead(combo, left.chopped(1));
+        }
         return true;
     default: break;
     }
-    const QString text = key->text();
-    if (text.isEmpty() || !text.at(0).isPrint() ||
-        (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+    const QChar typed = ListTypeAhead::TypedChar(key);
+    if (typed.isNull() || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         return false;
-    TypeAhead(combo, left + text);
+    const int index = ListTypeAhead::Key(combo, typed);
+    if (index >= 0)
+        Choose(combo, index); // as a click chooses: remembered and announced
     return true;
 }
 

@@ -58,19 +58,15 @@ QList<QTreeWidgetItem*> SelectedInListOrder(const QTreeWidget* list);
 // hides the column in effect (it keeps its text for the code that reads it).
 void SetColumnTwips(QTreeWidget* list, std::initializer_list<int> twips);
 
-// A set of editable combos with type-ahead limited to their entries. The combos share one
-// remembered position and entry: a click on an entry, or a type-ahead match, in any of them
-// stores that combo's selected position and entry; Enter in any of them selects the entry at
-// the remembered position in that combo (nothing happens when it has no such entry).
-//
-// Keys in a combo's text: Delete does nothing; Backspace with the caret after the first
-// character takes the text left of the caret less its last character as the typed text; any
-// other character key appends itself to the text left of the caret. The key itself is not
-// inserted: the first entry whose leading characters equal the typed text (compared in upper
-// case) is selected, shown whole, with the untyped rest highlighted; with no such entry nothing
-// changes. Every selection (click, match, Enter) is announced by entryChosen. The keys are taken
-// on the combo itself, which holds the keyboard focus; arrows, Home, End, Tab and Escape are left
-// to the combo.
+// A set of editable combos with the one type-ahead of every completing box (ListTypeAhead::Key:
+// a key no entry continues stays as typed, red, with the bell; an emptied combo chooses nobody).
+// The combos share one remembered position and entry: a click on an entry, or a type-ahead
+// match, in any of them stores that combo's selected position and entry; Enter in a combo that
+// shows an entry selects the entry at the remembered position in that combo (nothing happens
+// when it has no such entry); Enter in a combo that chooses nobody says so and chooses nothing.
+// Delete does nothing. Every selection (click, match, Enter) is announced by entryChosen. The
+// keys are taken on the combo itself, which holds the keyboard focus; arrows, Home, End, Tab and
+// Escape are left to the combo.
 class TypeAheadCombos : public QObject {
     Q_OBJECT
 public:
@@ -78,6 +74,10 @@ public:
     void Add(QComboBox* combo);
 
     int RememberedIndex() const { return rememberedIndex_; }
+    // Before a save: when a combo of the set shows a text none of its entries is, the person is
+    // told (nothing was saved, the text stays to be corrected), the combo takes the keyboard, and
+    // true is returned.
+    bool RefuseUnmatched(QWidget* window);
     QString RememberedText() const { return rememberedText_; }
 
 signals:
@@ -89,7 +89,6 @@ protected:
 private:
     QComboBox* ComboOf(QObject* watched) const;
     void Choose(QComboBox* combo, int index);
-    bool TypeAhead(QComboBox* combo, const QString& typed);
 
     QList<QPointer<QComboBox>> combos_;
     int rememberedIndex_ = 0;

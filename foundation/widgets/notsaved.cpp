@@ -13,6 +13,16 @@ namespace Module_Common {
 
 namespace {
 const QString kSeparator = QStringLiteral(" : ");
+
+// What changed in a guard's rows: by the captions of the list's columns where the guard has them
+// (the row's name when it held several), else by every field.
+QString TextOfChange(const QString& what, const RowsSeen& guard, const RowsChange& change, const QString& reload)
+{
+    if (!guard.captions.isEmpty())
+        return ChangedElsewhereText(what, change, guard.captions, guard.rows.size() != 1, reload);
+    return ChangedElsewhereText(what, change, [](const QStringList& f) { return f.join(QStringLiteral(" / ")); },
+                                reload);
+}
 } // namespace
 
 QString NotSavedReason(const QString& errText)
@@ -121,8 +131,7 @@ void TellChangedElsewhere(QWidget* window, const QString& label, const QList<Row
                    QStringLiteral(" no longer exists: it was deleted at another station since the list was "
                                   "loaded.\r\nNothing was saved. ") +
                    reload
-             : ChangedElsewhereText(
-                   what, change, [](const QStringList& f) { return f.join(QStringLiteral(" / ")); }, reload);
+             : TextOfChange(what, guards.at(change.guard), change, reload);
     ClearError();
     ReportError(window, label, false, ErrNo::Database, text);
     ShowErrorBox(text, window);
@@ -130,7 +139,23 @@ void TellChangedElsewhere(QWidget* window, const QString& label, const QList<Row
 
 RowsSeen RowAsListed(const QTreeWidgetItem* row, const QString& rowSql, const QString& table)
 {
-    return RowsSeen{rowSql, {row ? row->data(0, LoadedRowRole).toString() : QString()}, table};
+    return RowsSeen{rowSql, {row ? row->data(0, LoadedRowRole).toString() : QString()}, table, ListedCaptions(row)};
+}
+
+QStringList ListedCaptions(const QTreeWidgetItem* row)
+{
+    const QTreeWidget* list = row ? row->treeWidget() : nullptr;
+    if (!list)
+        return {};
+    // Field k of the loaded row stands in column k + 1 (column 0 numbers the rows).
+    const int fields = int(FieldsOf(row->data(0, LoadedRowRole).toString()).size());
+    QStringList captions;
+    for (int k = 0; k < fields; ++k) {
+        const int column = k + 1;
+        const bool shown = column < list->columnCount() && !list->isColumnHidden(column) && list->columnWidth(column) > 2;
+        captions << (shown ? list->headerItem()->text(column).trimmed() : QString());
+    }
+    return captions;
 }
 
 void ShownRow::Take(const QTreeWidgetItem* row, const QString& rowKey, const QString& rowSql, const QString& table,

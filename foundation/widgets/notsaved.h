@@ -29,7 +29,8 @@ void ReportNotSaved(QWidget* window, const QString& label, qint32 number, const 
 // transaction after checking, inside it, that every guard's rows are still those seen (see
 // ExecTransactionIfUnchanged). True when it ran. Otherwise one box over the window, and the log
 // line under the label: a row that is gone is named as deleted at another station ("<what> no
-// longer exists"), other changes as ChangedElsewhereText names them (a row by its fields, " / " between),
+// longer exists"), other changes as ChangedElsewhereText names them (by the captions of the list's
+// columns when the guard has them, else a row by its fields, " / " between),
 // a refusal of the database as ReportNotSaved says it; *changed (when given) tells the first two
 // from the third, so the window reloads its list.
 // rowsChanged: the rows each statement must change (see ExecTransactionIfUnchanged); an Update or
@@ -62,7 +63,11 @@ void TellChangedElsewhere(QWidget* window, const QString& label, const QList<Row
 
 // The check that a row of a list filled from a record set (RecordsetToListView) is still as the
 // list showed it: rowSql reads that row alone, with the columns the list was filled from.
+// The guard carries the captions of the list's columns (ListedCaptions): the box names each
+// changed field by its column's caption, and leaves out the fields the list hides.
 RowsSeen RowAsListed(const QTreeWidgetItem* row, const QString& rowSql, const QString& table = QString());
+// The caption of each field of a listed row (its column's caption), "" for a hidden column.
+QStringList ListedCaptions(const QTreeWidgetItem* row);
 
 // The row a window's boxes were filled from, as its list showed it at that moment: what the
 // window's Update checks, though the list may be reloaded meanwhile (after a refusal, or when its

@@ -6,9 +6,11 @@
 // missing source, or one with no formats at all, which the X11 clipboard hands over after it
 // is cleared), Ctrl+V, Shift+Insert, the context menu's Paste and a drop do nothing: Qt's own
 // insert reads the first format of such a source blindly and takes the program down.
-// Tab and Shift+Tab move the focus on, as in a single-line box. Everything else is
-// QPlainTextEdit's own behaviour.
+// Tab and Shift+Tab move the focus on, as in a single-line box. A box may carry a limit (see
+// PlainTextBox::limit). Everything else is QPlainTextEdit's own behaviour.
 #include <QPlainTextEdit>
+
+#include <functional>
 
 class QMimeData;
 
@@ -18,15 +20,34 @@ namespace TextBoxes {
 // that is there and carries text.
 bool CarriesText(const QMimeData* source);
 
+// Makes the box hold `to` by changing only the part of its text that differs, as one step of
+// its undo history (joined to the last step when join is true, so that a change and its
+// correction undo together); the caret then stands after the changed part. Nothing happens
+// when the box holds `to` already: its selection and undo history stay as they are.
+void ReplaceDiffering(QPlainTextEdit* box, const QString& to, bool join = false);
+
 class PlainTextBox : public QPlainTextEdit {
     Q_OBJECT
 public:
     explicit PlainTextBox(QWidget* parent = nullptr);
     explicit PlainTextBox(const QString& text, QWidget* parent = nullptr);
 
+    // A limit on what the box takes (none when empty): given the text the box would hold after
+    // a typed character or a paste or drop, the text it keeps. The change is weighed before it
+    // is made: one refused whole leaves the text, its selection and the undo history exactly as
+    // they were; one cut short puts in what is kept as one undo step.
+    std::function<QString(const QString& after)> limit;
+
 protected:
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+
+private:
+    // True when the limit took the insertion of `inserted` over the selection (kept all, part or
+    // none of it): the caller then inserts nothing itself.
+    bool LimitTook(const QString& inserted);
 };
 
 } // namespace TextBoxes

@@ -16,9 +16,9 @@ namespace RowChangeTold {
 inline const QString kReload = QStringLiteral(
     "\r\nNothing was saved. The list now shows the stored rows: choose the row again to make your change.");
 
-// One box was shown: what (the row's name) no longer exists, or was changed there, and the list
-// was reloaded.
-inline void ExpectTold(const QStringList& shown, const QString& what, bool gone)
+// One box was shown: what (the row's name) no longer exists, or was changed there (what changed
+// there, when given: each changed field by its column's caption), and the list was reloaded.
+inline void ExpectTold(const QStringList& shown, const QString& what, bool gone, const QString& changedThere = {})
 {
     ASSERT_EQ(shown.size(), 1) << shown.join(u'\n').toStdString();
     if (gone)
@@ -29,6 +29,11 @@ inline void ExpectTold(const QStringList& shown, const QString& what, bool gone)
     else
         EXPECT_TRUE(shown.first().startsWith(
             what + QStringLiteral(" was changed at another station since you opened it (changed there: ")))
+            << shown.first().toStdString();
+    if (!gone && !changedThere.isEmpty())
+        EXPECT_EQ(shown.first(), what + QStringLiteral(" was changed at another station since you opened it (changed "
+                                                       "there: ") +
+                                     changedThere + QStringLiteral(").") + kReload)
             << shown.first().toStdString();
     EXPECT_TRUE(shown.first().endsWith(kReload)) << shown.first().toStdString();
 }

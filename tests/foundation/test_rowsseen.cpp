@@ -59,4 +59,46 @@ TEST(RowsSeen, AChangedRowIsShownAsItWasAndAsItIs)
                        "Ben Tan to 3102 / Ben Tan (nights)).\r\nNothing was saved. "));
 }
 
+// With the captions of the list's columns, a changed row is told by the fields that changed, each
+// under its caption, never by the internal numbers the list hides; a row added or removed by the
+// fields the list shows; a row of a guard of several rows by its key under the key's caption.
+TEST(RowsSeen, AChangeIsToldByTheCaptionsOfTheFieldsThatChanged)
+{
+    const QStringList item{QString(), QStringLiteral("Description")}; // the id is hidden
+    const QStringList speedDial{QString(), QStringLiteral("Code"), QStringLiteral("Message"),
+                                QStringLiteral("Property"), QStringLiteral("Page")};
+    const QStringList levels{QStringLiteral("Level"), QStringLiteral("Minutes")};
+    const struct {
+        const char* name;
+        QStringList captions;
+        bool rowNamed;
+        QStringList seen, now;
+        const char* told; // the part in brackets
+    } cases[] = {
+        {"one field", item, false, {"2\tHand Towel"}, {"2\tHand Towel (white)"},
+         "changed there: Description \"Hand Towel\" to \"Hand Towel (white)\""},
+        {"the message once, the fields unchanged left out", speedDial, false,
+         {"4\t102\tFire on floor 3\tHarbour Tower\t_GW"}, {"4\t102\tFire on floor 4\tHarbour Tower\t_GW"},
+         "changed there: Message \"Fire on floor 3\" to \"Fire on floor 4\""},
+        {"two fields", speedDial, false, {"4\t102\tFire\tHarbour Tower\t_GW"},
+         {"4\t102\tSmoke\tHarbour Tower\t_HT"},
+         "changed there: Message \"Fire\" to \"Smoke\", Page \"_GW\" to \"_HT\""},
+        {"a hidden field only", item, false, {"2\tHand Towel\tx"}, {"2\tHand Towel\ty"},
+         "changed there: what the list does not show"},
+        {"a row of several, by its key", levels, true, {"1\t10", "2\t20"}, {"1\t15", "2\t20"},
+         "changed there: Level 1: Minutes \"10\" to \"15\""},
+        {"added and removed rows by their shown fields", item, false, {"2\tHand Towel"}, {"3\tBath Mat"},
+         "added there: Bath Mat; removed there: Hand Towel"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RowsChange change = CompareRows(c.seen, c.now);
+        change.guard = 0;
+        EXPECT_EQ(ChangedElsewhereText(QStringLiteral("The row"), change, c.captions, c.rowNamed, QString()),
+                  QStringLiteral("The row was changed at another station since you opened it (") +
+                      QString::fromUtf8(c.told) + QStringLiteral(").\r\nNothing was saved. "));
+    }
+    EXPECT_EQ(ShownFields({"4", "102", "Fire", "", "_GW"}, speedDial), QStringLiteral("102 / Fire / _GW"));
+}
+
 } // namespace

@@ -95,7 +95,8 @@ struct RowCase {
     const char* changedText;
     const char* deleted; // the other station's delete of the row
     const char* table;
-    const char* what; // how the box names the row
+    const char* what;         // how the box names the row
+    const char* changedThere; // how it names the other station's change: by the column's caption
 };
 void PrintTo(const RowCase& c, std::ostream* os) { *os << c.name; }
 
@@ -103,16 +104,18 @@ const RowCase kRows[] = {
     {"StaffList", &HousekeepingWindows::OpenRADatabase,
      [] { return static_cast<QWidget*>(HousekeepingWindows::RADatabase()); }, "lstRA", 3, "3101",
      "UPDATE tbDutyRosterRA SET Property = 'Garden Wing' WHERE RA = '3101'", 2, "Garden Wing",
-     "DELETE FROM tbDutyRosterRA WHERE RA = '3101'", "tbDutyRosterRA", "The staff entry 3101"},
+     "DELETE FROM tbDutyRosterRA WHERE RA = '3101'", "tbDutyRosterRA", "The staff entry 3101",
+     "Property \"Harbour Tower\" to \"Garden Wing\""},
     {"LinenItems", &HousekeepingWindows::OpenLinenItem,
      [] { return static_cast<QWidget*>(HousekeepingWindows::LinenItem()); }, "lstLinen", 2, "Hand Towel",
      "UPDATE tbLinenItem SET itemDesc = 'Hand Towel (white)' WHERE itemDesc = 'Hand Towel'", 2,
      "Hand Towel (white)", "DELETE FROM tbLinenItem WHERE itemDesc = 'Hand Towel'", "tbLinenItem",
-     "The item \"Hand Towel\""},
+     "The item \"Hand Towel\"", "Description \"Hand Towel\" to \"Hand Towel (white)\""},
     {"MaterialItems", &HousekeepingWindows::OpenMaterialItem,
      [] { return static_cast<QWidget*>(HousekeepingWindows::MaterialItem()); }, "lstMaterial", 2, "Soap",
      "UPDATE tbMaterialItem SET itemDesc = 'Soap (lavender)' WHERE itemDesc = 'Soap'", 2, "Soap (lavender)",
-     "DELETE FROM tbMaterialItem WHERE itemDesc = 'Soap'", "tbMaterialItem", "The item \"Soap\""},
+     "DELETE FROM tbMaterialItem WHERE itemDesc = 'Soap'", "tbMaterialItem", "The item \"Soap\"",
+     "Description \"Soap\" to \"Soap (lavender)\""},
 };
 
 class RowStations : public HousekeepingFixture,
@@ -155,7 +158,8 @@ TEST_P(RowStations, AChangeOfARowChangedOrDeletedElsewhereIsToldAndTheListReload
     MsgBoxSeam::Clear();
 
     Click(w, remove ? "cmdDelete" : "cmdUpdate");
-    ASSERT_NO_FATAL_FAILURE(RowChangeTold::ExpectTold(MsgBoxSeam::ShownTexts(), QLatin1String(c.what), gone));
+    ASSERT_NO_FATAL_FAILURE(RowChangeTold::ExpectTold(MsgBoxSeam::ShownTexts(), QLatin1String(c.what), gone,
+                                                      QString::fromUtf8(c.changedThere)));
     EXPECT_EQ(Rows(All(c)), stored);
     if (gone)
         EXPECT_FALSE(Column(w, c.list, c.column).contains(QLatin1String(c.row)));
@@ -178,7 +182,8 @@ TEST_P(RowStations, AnUpdateWhileAnotherStationWritesTheRowWaitsAndIsTold)
 
     Click(w, "cmdUpdate");
     EXPECT_EQ(other.get(), QString());
-    ASSERT_NO_FATAL_FAILURE(RowChangeTold::ExpectTold(MsgBoxSeam::ShownTexts(), QLatin1String(c.what), false));
+    ASSERT_NO_FATAL_FAILURE(RowChangeTold::ExpectTold(MsgBoxSeam::ShownTexts(), QLatin1String(c.what), false,
+                                                      QString::fromUtf8(c.changedThere)));
     EXPECT_TRUE(Column(w, c.list, c.changedColumn).contains(QLatin1String(c.changedText)));
     EXPECT_FALSE(Rows(All(c)).join(u'\n').contains(QStringLiteral("Changed here")));
 }

@@ -12,6 +12,7 @@
 #include "joblookup/frmassignjob.h"
 #include "joblookup/frmcourtesy.h"
 #include "joblookup/frmquery.h"
+#include "joblookup/followuprules.h"
 #include "joblookup/frmreplymessage.h"
 
 #include <QDateEdit>
@@ -136,7 +137,9 @@ TEST_P(HostileText, FollowUpTextIsStoredAsTheBoxShowsIt)
     EXPECT_TRUE(BrokenFrameLines().isEmpty()) << BrokenFrameLines().join(u'\n').toStdString();
 }
 
-TEST_P(HostileText, ARunnerPastedIntoTheFollowUpIsStoredAsTypedOrRefused)
+// A text pasted into the follow-up's runner box is no runner of its list: Enter says so and chooses
+// nobody, and Send refuses it (nothing is stored, nothing reaches a frame), whatever it holds.
+TEST_P(HostileText, ARunnerPastedIntoTheFollowUpIsRefusedAsNoRunner)
 {
     // Job 10005 is cancelled: cancelling it again records only who settled it.
     const QString job = QStringLiteral("10005");
@@ -152,33 +155,18 @@ TEST_P(HostileText, ARunnerPastedIntoTheFollowUpIsStoredAsTypedOrRefused)
         JobLookupWindows::OpenFollowUp(job);
         frmReplyMessage* dialog = Windows<frmReplyMessage>().value(0);
         ASSERT_NE(dialog, nullptr);
-        QPointer<frmReplyMessage> guard(dialog);
         Control<QComboBox>(dialog, "cboStatus")->setCurrentIndex(3);
         auto* runner = Control<QComboBox>(dialog, "cboRunner");
         runner->setFocus();
         runner->lineEdit()->insert(t.text); // pasted: the type-ahead sees no key
         Keyboard::KeyInto(runner, Qt::Key_Return);
         ClickToolbar(dialog, "Toolbar1_1");
-        if (t.unsendable) {
-            ASSERT_EQ(MsgBoxSeam::ShownTexts().size(), 1);
-            EXPECT_TRUE(MsgBoxSeam::ShownTexts().first().startsWith(QStringLiteral("Runner holds ")))
-                << MsgBoxSeam::ShownTexts().first().toStdString();
-            EXPECT_TRUE(dialog->isVisible());
-            EXPECT_EQ(Count(QStringLiteral("select count(*) from tbJobFollowUp where nJobID = ") + job),
-                      followUps);
-            EXPECT_EQ(DbValue(QStringLiteral("select sSettledBy from tbJobMaster where nJobID = ") + job),
-                      settledBy);
-            delete dialog;
-            continue;
-        }
-        EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
-        ASSERT_TRUE(WaitFor([&] { return guard.isNull(); }, 5000));
-        EXPECT_EQ(Count(QStringLiteral("select count(*) from tbJobFollowUp where nJobID = ") + job),
-                  followUps + 1);
-        EXPECT_EQ(DbValue(QStringLiteral("select sSettledBy from tbJobMaster where nJobID = ") + job),
-                  t.text);
-        EXPECT_EQ(DbValue(QStringLiteral("select nStatus from tbJobMaster where nJobID = ") + job),
-                  QStringLiteral("3"));
+        const QString told = FollowUpRules::NoRunnerChosenText(runner->currentText());
+        EXPECT_EQ(MsgBoxSeam::ShownTexts(), (QStringList{told, told}));
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(Count(QStringLiteral("select count(*) from tbJobFollowUp where nJobID = ") + job), followUps);
+        EXPECT_EQ(DbValue(QStringLiteral("select sSettledBy from tbJobMaster where nJobID = ") + job), settledBy);
+        delete dialog;
     }
     EXPECT_EQ(OtherRows(job), others);
     EXPECT_TRUE(BrokenFrameLines().isEmpty()) << BrokenFrameLines().join(u'\n').toStdString();

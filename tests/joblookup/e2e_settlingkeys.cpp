@@ -3,6 +3,8 @@
 // and each window's button shows its key underlined.
 #include "settlingforms.h"
 
+#include "serverlink/jobstatements.h"
+
 #include <QToolBar>
 #include <QToolButton>
 
@@ -191,9 +193,17 @@ TEST_P(SettlingKeys, UpdateWithNoRunnerIsRefusedAndTheKeyboardGoesToTheRunnerBox
          "",
          "cboIndv",
          "cboIndv",
-         "No runner chosen: job 10001 was not re-assigned. Type the first",
+         "No runner's name begins with \"xy\": job 10001 was not re-assigned. The text stays",
          "chl",
          "Chloe Lim|3103"},
+        {"a letter, then Backspace",
+         {{"c"}, {nullptr, Qt::Key_Backspace}},
+         "",
+         "cboIndv",
+         "cboIndv",
+         "No runner chosen: job 10001 was not re-assigned. Type the first",
+         "ben",
+         "Ben Tan|3102"},
         {"Space on Update",
          {},
          "",
@@ -241,8 +251,10 @@ TEST_P(SettlingKeys, UpdateWithNoRunnerIsRefusedAndTheKeyboardGoesToTheRunnerBox
         EXPECT_EQ(Rows(QStringLiteral("select count(*) from tbJobFollowUp where nJobID = 10001")), followUps);
         EXPECT_EQ(listsChanged_->size(), 0);
 
-        // The operator types the assignee where the keyboard now is, and updates again.
+        // The operator selects what the box holds, types the assignee over it where the keyboard
+        // now is, and updates again.
         MsgBoxSeam::Clear();
+        Keyboard::Key(Qt::Key_A, Qt::ControlModifier);
         Keyboard::Type(QLatin1String(c.next));
         Keyboard::Key(Qt::Key_S, Qt::AltModifier);
         EXPECT_TRUE(WaitFor([&] { return alive.isNull(); }))
@@ -255,24 +267,28 @@ TEST_P(SettlingKeys, UpdateWithNoRunnerIsRefusedAndTheKeyboardGoesToTheRunnerBox
     }
 }
 
-// Enter in the runner box before a runner is chosen (the box empty, or letters no name begins
-// with) chooses none, not the directory's first entry: one box says how to choose one and the
-// keyboard stays in the box; Alt+S then re-assigns nothing. The runner typed next is the one
-// re-assigned.
+// Enter in the runner box before a runner is chosen (the box empty or emptied, or letters no
+// name begins with, kept as typed) chooses none, not the directory's first entry nor the runner
+// shown before: one box says so and the keyboard stays in the box; Alt+S then re-assigns
+// nothing. The runner typed next is the one re-assigned.
 TEST_P(SettlingKeys, EnterBeforeARunnerIsChosenIsToldAndChoosesNone)
 {
     using K = Keyboard::Stroke;
+    const QString none = QStringLiteral(
+        "No runner chosen: job 10001 was not re-assigned. Type the first letters of the new runner's name in the "
+        "list (or choose the runner with the arrow keys), then Update.");
     const struct {
         const char* name;
         std::vector<K> keys; // before Enter
+        const char* shown;   // what the box shows then
     } cases[] = {
-        {"the box empty", {}},
-        {"letters no name begins with", {{"xy"}}},
+        {"the box empty", {}, ""},
+        {"letters no name begins with", {{"xy"}}, "xy"},
+        {"a letter, then Backspace", {{"c"}, {nullptr, Qt::Key_Backspace}}, ""},
+        {"a runner's first letter, then one no name continues", {{"cav"}}, "cav"},
     };
-    const QString told = QStringLiteral(
-        "No runner chosen: job 10001 was not re-assigned. Type the first letters of the new runner's name in the "
-        "list (or choose the runner with the arrow keys), then Update.");
     for (const auto& c : cases) {
+        const QString told = *c.shown ? JobStatements::NoSuchRunnerText(QLatin1String(c.shown), 10001) : none;
         SCOPED_TRACE(c.name);
         MsgBoxSeam::Clear();
         const QStringList before =
@@ -283,7 +299,8 @@ TEST_P(SettlingKeys, EnterBeforeARunnerIsChosenIsToldAndChoosesNone)
         Keyboard::Press(c.keys);
         Keyboard::Enter();
         EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{told});
-        EXPECT_EQ(runners->currentText(), QString());
+        EXPECT_EQ(runners->currentText(), QLatin1String(c.shown));
+        EXPECT_EQ(runners->currentIndex(), -1);
         QWidget* focused = Keyboard::Focused();
         EXPECT_EQ(focused ? focused->objectName() : QString(), QStringLiteral("cboIndv"));
 
@@ -296,8 +313,9 @@ TEST_P(SettlingKeys, EnterBeforeARunnerIsChosenIsToldAndChoosesNone)
             Rows(QStringLiteral("select sAssignToDept, sAssignToUser from tbJobMaster where nJobID = 10001")),
             before);
 
-        // The runner typed then, with Enter, is the one re-assigned.
+        // The runner typed then over what the box holds, with Enter, is the one re-assigned.
         MsgBoxSeam::Clear();
+        Keyboard::Key(Qt::Key_A, Qt::ControlModifier);
         Keyboard::Type(QStringLiteral("chl"));
         Keyboard::Enter();
         EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();

@@ -20,6 +20,7 @@
 #include <QKeySequence>
 #include <QGroupBox>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -694,6 +695,75 @@ TEST_P(AdhocWindowTest, TextBeyondTheLimitIsRefusedAndTold)
             << shown.first().toStdString();
         EXPECT_TRUE(shown.first().contains(QStringLiteral("at most 256 characters, or 140")));
     }
+}
+
+// A key the full message refuses changes nothing at all: the text, the selection (its anchor and
+// its caret) and the undo history stay exactly as they were, so Ctrl+Z still takes back what was
+// typed before. The same for a paste refused whole and for the part of a paste that is cut off.
+TEST_P(AdhocWindowTest, ARefusedChangeLeavesTextSelectionAndUndoAsTheyWere)
+{
+    Hands op = OpenAdhocWindow();
+    auto* box = op.Control<QPlainTextEdit>("txtMessage");
+    const QString wide = QString(QChar(0x4E2D));
+    const QString hello = QString(100, QLatin1Char('a')) + QStringLiteral("HELLO") + QString(100, QLatin1Char('b'));
+    // A key with a character, at the focused box (a wide one has no key of its own).
+    const auto press = [](const QString& text) {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+        QApplication::sendEvent(Keyboard::Focused(), &down);
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, text);
+        QApplication::sendEvent(Keyboard::Focused(), &up);
+    };
+    const struct {
+        const char* name;
+        QString typed;         // typed first, key by key
+        int anchor, position;  // the selection then
+        std::function<void()> act;
+    } cases[] = {
+        {"a key into a full message", QString(256, QLatin1Char('d')), 256, 256,
+         [&] { Keyboard::Type(QStringLiteral("x")); }},
+        {"a wide character over a selection, anchored after it", hello, 105, 100, [&] { press(wide); }},
+        {"a wide character over a selection, anchored before it", hello, 100, 105, [&] { press(wide); }},
+        {"a paste into a full message, refused whole", QString(256, QLatin1Char('d')), 20, 20,
+         [&] {
+             QApplication::clipboard()->setText(QString(30, QLatin1Char('p')));
+             Keyboard::Key(Qt::Key_V, Qt::ControlModifier);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        op.TypeMessage(c.typed);
+        ASSERT_EQ(op.Message(), c.typed);
+        ASSERT_TRUE(Keyboard::Focus(box));
+        QTextCursor selection = box->textCursor();
+        selection.setPosition(c.anchor);
+        selection.setPosition(c.position, QTextCursor::KeepAnchor);
+        box->setTextCursor(selection);
+        const int undoSteps = box->document()->availableUndoSteps();
+        ASSERT_GT(undoSteps, 0);
+        c.act();
+        EXPECT_EQ(op.Message(), c.typed);
+        EXPECT_EQ(box->textCursor().anchor(), c.anchor);
+        EXPECT_EQ(box->textCursor().position(), c.position);
+        EXPECT_EQ(box->document()->availableUndoSteps(), undoSteps);
+        // Ctrl+Z takes back the typing (the box was emptied and typed into).
+        Keyboard::Key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_NE(op.Message(), c.typed) << "Ctrl+Z did nothing: the undo history was lost";
+        TestSupport::WaitFor([] { return !MsgBoxSeam::ShownTexts().isEmpty(); }, 5000);
+        MsgBoxSeam::Clear();
+    }
+
+    // A paste cut short: what is kept is one undo step, Ctrl+Z takes it back whole.
+    op.TypeMessage(QString(250, QLatin1Char('e')));
+    ASSERT_TRUE(Keyboard::Focus(box));
+    box->moveCursor(QTextCursor::End);
+    QApplication::clipboard()->setText(QString(10, QLatin1Char('p')));
+    Keyboard::Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(op.Message(), QString(250, QLatin1Char('e')) + QString(6, QLatin1Char('p')));
+    EXPECT_EQ(box->textCursor().position(), 256);
+    Keyboard::Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(op.Message(), QString(250, QLatin1Char('e')));
+    TestSupport::WaitFor([] { return !MsgBoxSeam::ShownTexts().isEmpty(); }, 5000);
+    MsgBoxSeam::Clear();
 }
 
 // A code stored for every property is a code of a station fixed to one property, in the recall

@@ -58,7 +58,7 @@ TEST_P(DMCodeStations, AnUpdateOfACodeDeletedElsewhereIsTold)
     op.Click("cmdUpdate");
     EXPECT_EQ(
         MsgBoxSeam::ShownTexts(),
-        QStringList{QStringLiteral("The code Request no longer exists: it was deleted at another station "
+        QStringList{QStringLiteral("The code \"Request / Concierge / Airport transfer\" no longer exists: it was deleted at another station "
                                    "since the list was loaded.\r\nNothing was saved. The list now shows the "
                                    "stored rows: choose the row again to make your change.")});
     EXPECT_EQ(Rows(QStringLiteral("select count(*) from tbDMCode where Items like 'Airport%'")),
@@ -76,11 +76,15 @@ TEST_P(DMCodeStations, AnUpdateOrDeleteOfACodeChangedOrDeletedElsewhereIsTold)
         const char* shownItem; // a row of the list after it ("" for none)
     } cases[] = {
         {"UpdateOfAChangedCode", "cmdUpdate", "UPDATE tbDMCode SET Dept = 'Bell Desk' WHERE Items = 'Airport transfer'",
-         "The code Request was changed at another station since you opened it (changed there: ", "Bell Desk"},
+         "The code \"Request / Concierge / Airport transfer\" was changed at another station since you opened it "
+         "(changed there: Dept \"Concierge\" to \"Bell Desk\").",
+         "Bell Desk"},
         {"DeleteOfAChangedCode", "cmdDelete", "UPDATE tbDMCode SET Dept = 'Bell Desk' WHERE Items = 'Airport transfer'",
-         "The code Request was changed at another station since you opened it (changed there: ", "Bell Desk"},
+         "The code \"Request / Concierge / Airport transfer\" was changed at another station since you opened it "
+         "(changed there: Dept \"Concierge\" to \"Bell Desk\").",
+         "Bell Desk"},
         {"DeleteOfADeletedCode", "cmdDelete", "DELETE FROM tbDMCode WHERE Items = 'Airport transfer'",
-         "The code Request no longer exists: it was deleted at another station since the list was loaded.", ""},
+         "The code \"Request / Concierge / Airport transfer\" no longer exists: it was deleted at another station since the list was loaded.", ""},
     };
     const QString reload = QStringLiteral(
         "\r\nNothing was saved. The list now shows the stored rows: choose the row again to make your change.");

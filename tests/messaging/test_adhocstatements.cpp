@@ -279,6 +279,37 @@ TEST(AdhocStatements, TheLimitCountsAndKeepsWholeCharacters)
         EXPECT_FALSE(f.text.back().isHighSurrogate()) << c.name;
     }
     EXPECT_EQ(Module_Common::CharacterCount(g139 + smile + eAcute), 141);
+
+    // After a virama (Devanagari, Tamil, Malayalam) an emoji is still one whole character: no
+    // bound between its halves, counted once, kept or refused whole.
+    for (const char16_t virama : {u'\u094D', u'\u0BCD', u'\u0D4D'}) {
+        SCOPED_TRACE(int(virama));
+        const QString halant = QString(QChar(u'\u0915')) + QChar(virama); // a letter with its virama
+        const QString text = halant + smile + smile + QStringLiteral("x");
+        for (const qsizetype at : Module_Common::CharacterBounds(text))
+            EXPECT_FALSE(at > 0 && at < text.size() && text.at(at - 1).isHighSurrogate()) << "a bound at " << at;
+        EXPECT_EQ(Module_Common::CharacterCount(halant + smile), Module_Common::CharacterCount(halant) + 1);
+        EXPECT_EQ(Module_Common::FirstCharacters(text, Module_Common::CharacterCount(halant) + 1), halant + smile);
+        const QString before = halant + QString(139 - Module_Common::CharacterCount(halant), QLatin1Char('g'));
+        const AS::Fitted f = AS::FitChange(before, before + smile + smile, false);
+        EXPECT_EQ(f.text, before + smile);
+        EXPECT_EQ(f.cut, smile) << "the text not added begins with a whole character";
+    }
+
+    // A letter with a thousand marks is one character, but more than the box, the column and the
+    // frame carry: it is refused whole, and the marks typed onto a kept letter too.
+    const QString marked = QStringLiteral("a") + QString(1000, QChar(0x0301));
+    EXPECT_EQ(Module_Common::CharacterCount(marked), 1);
+    for (const bool gcm : {false, true}) {
+        const AS::Fitted whole = AS::FitChange(QStringLiteral("x"), QStringLiteral("x") + marked, gcm);
+        EXPECT_EQ(whole.text, QStringLiteral("x"));
+        EXPECT_EQ(whole.cut, marked);
+        const AS::Fitted onto = AS::FitChange(QStringLiteral("xa"), QStringLiteral("x") + marked, gcm);
+        EXPECT_EQ(onto.text, QStringLiteral("xa"));
+        EXPECT_LE(AS::AppendTemplate(QStringLiteral("x"), marked, gcm).size(), AS::TemplateLimit({}, gcm).maxLength);
+    }
+    EXPECT_EQ(AS::FirstCharactersWithin(QStringLiteral("ab") + marked, 3, 10), QStringLiteral("ab"));
+    EXPECT_EQ(AS::FirstCharactersWithin(QStringLiteral("ab") + marked, 2, 10), QStringLiteral("ab"));
     EXPECT_EQ(AS::AppendTemplate(QString(255, QLatin1Char('t')), smile + QStringLiteral("x"), false),
               QString(255, QLatin1Char('t')) + smile);
 }

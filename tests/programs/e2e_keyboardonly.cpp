@@ -138,6 +138,56 @@ TEST_F(KeyboardOnly, AJobsWholeLifeWithoutAClick)
     ExpectClientRunning("at the end");
 }
 
+// The re-assignment's runner box with the keys, as a new user tries it: "c" then Backspace
+// empties the box, and Enter and Alt+S each say that no runner is chosen (the directory's first
+// entry, a group pager, is not chosen); "cav" stays as typed (no runner's name begins so), and
+// Enter and Alt+S each say so instead of giving the job to Chloe Lim. Nothing is re-assigned
+// until a runner's first letters are typed over it.
+TEST_F(KeyboardOnly, TheRunnerBoxChoosesNobodyWhenEmptiedOrWhenNoNameBeginsSo)
+{
+    const QString main = StartAndLogIn(QStringLiteral("operator"), QStringLiteral("oper1234"));
+    ASSERT_FALSE(main.isEmpty());
+    const QString assign = FromRowMenu(main, QStringLiteral("Menu"), 3, QStringLiteral(":: [0-9]+$"));
+    ASSERT_FALSE(assign.isEmpty()) << "the Menu key's Assign Job opened no window";
+    const QString job = Screen().Title(assign).section(QStringLiteral(":: "), -1).trimmed();
+    const QString who = QStringLiteral("select sAssignToDept, sAssignToUser from tbJobMaster where nJobID = %1").arg(job);
+    const QStringList before = Rows(who);
+    ASSERT_EQ(before.size(), 1) << "job " << job.toStdString();
+
+    const struct {
+        QStringList keys; // typed into the runner box, which has the keyboard
+        const char* enter;
+        const char* update;
+    } cases[] = {
+        {{QStringLiteral("c"), QStringLiteral("BackSpace")}, "of Enter on the emptied runner box",
+         "of Alt+S with the runner box emptied"},
+        {{QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("v")}, "of Enter on \"cav\"",
+         "of Alt+S with \"cav\" in the runner box"},
+    };
+    for (const auto& c : cases) {
+        Screen().Key(QStringLiteral("ctrl+a"));
+        Screen().Key(c.keys);
+        ExpectBoxAnsweredWithEnter(QStringLiteral("Return"), c.enter);
+        EXPECT_TRUE(Poll([&] { return Screen().ActiveWindow() == assign; }, 10000))
+            << "the re-assignment window is not back with the keyboard";
+        ExpectBoxAnsweredWithEnter(QStringLiteral("alt+s"), c.update);
+        EXPECT_TRUE(Poll([&] { return Screen().ActiveWindow() == assign; }, 10000));
+        EXPECT_EQ(Rows(who), before) << c.update;
+    }
+
+    // A runner's first letters typed over what the box holds, Alt+S: the job is his.
+    Screen().Key(QStringLiteral("ctrl+a"));
+    Screen().Type(QStringLiteral("ben"));
+    Screen().Key(QStringLiteral("alt+s"));
+    EXPECT_TRUE(WaitUntilGone(assign, 15000)) << "Alt+S did not re-assign the job";
+    EXPECT_FALSE(WaitForRows(QStringLiteral("select nJobID from tbJobMaster where nJobID = %1 and sAssignToDept = "
+                                            "'Ben Tan' and sAssignToUser = '3102'")
+                                 .arg(job),
+                             QStringLiteral("the job re-assigned to Ben Tan"))
+                     .isEmpty());
+    ExpectClientRunning("at the end");
+}
+
 // Every menu and item has its letter: Alt+M opens Main, whose J is Schedule Job; F10 opens the menu
 // bar too, where A is Adhoc Messaging. Each window comes with the keyboard and Esc closes it.
 TEST_F(KeyboardOnly, TheMenusOpenByTheirLettersAndF10)

@@ -134,8 +134,9 @@ TEST_P(CallPathTabs, RoomTypeAheadListsThatRoom)
     EXPECT_EQ(room->currentText(), QStringLiteral("2103"));
     EXPECT_EQ(op.List("lstExt")->topLevelItemCount(), 10);
     EXPECT_EQ(op.Column("lstExt", ExtRoom).removeDuplicates(), 9);
-    Keyboard::Type(QStringLiteral("9")); // no room begins 21039: nothing changes
-    EXPECT_EQ(room->currentText(), QStringLiteral("2103"));
+    Keyboard::Type(QStringLiteral("9")); // no room begins 21039: kept as typed, no room chosen
+    EXPECT_EQ(room->currentText(), QStringLiteral("21039"));
+    EXPECT_EQ(room->currentIndex(), -1);
 }
 
 TEST_P(CallPathTabs, ExtensionUpdateActsOnTheRowClickedOrOnNothing)

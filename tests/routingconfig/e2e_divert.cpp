@@ -55,8 +55,11 @@ TEST_P(DivertWindow, AddChoosesPagersByTypeAheadAndRefusesASecondDivert)
     EXPECT_EQ(op.Combo("cboDivertPageNumber")->currentText(), QStringLiteral("60-3101"));
     TypeAhead(op, "cboDivertPageNumber", QStringLiteral("60-3103"));
     EXPECT_EQ(op.Combo("cboDivertPageName")->currentText(), QStringLiteral("3103"));
-    // A key no entry continues changes nothing.
+    // A key no entry continues stays as typed, choosing nothing; Backspace takes it back.
     Keyboard::KeyInto(op.Combo("cboDivertPageNumber"), Qt::Key_X);
+    EXPECT_EQ(op.Combo("cboDivertPageNumber")->currentText(), QStringLiteral("60-3103x"));
+    EXPECT_EQ(op.Combo("cboDivertPageNumber")->currentIndex(), -1);
+    Keyboard::KeyInto(op.Combo("cboDivertPageNumber"), Qt::Key_Backspace);
     EXPECT_EQ(op.Combo("cboDivertPageNumber")->currentText(), QStringLiteral("60-3103"));
 
     op.Click("cmdAdd");

@@ -127,7 +127,8 @@ TEST_P(EditJobWindow, ADescriptionTooLongIsRefusedNotCut)
 {
     const QString smile = QString::fromUcs4(U"\U0001F600");
     const QString tooLong = QString(255, QLatin1Char('d')) + QStringLiteral("efgh");
-    const QString longest = QString(254, QLatin1Char('d')) + smile;
+    // The column takes 255 places: an emoji takes two.
+    const QString longest = QString(253, QLatin1Char('d')) + smile;
     Hands<frmEditJob> op = Open();
     for (const char* code : {"1012", "1001"}) {
         SCOPED_TRACE(code);

@@ -53,10 +53,7 @@ TEST_P(EditorStations, ADirectoryUpdateOfAnEntryChangedElsewhereIsRefusedAndTheL
     } cases[] = {
         {"Changed", "UPDATE tbPagingGroup SET sPagingName = 'Ben Tan (nights)' WHERE sPagerNo = '3102'",
          "The directory entry of pager 3102 was changed at another station since you opened it (changed "
-         "there: "
-         "3102 / 60-3102 / Ben Tan / Harbour Tower / Housekeeping to 3102 / 60-3102 / Ben Tan (nights) / "
-         "Harbour "
-         "Tower / Housekeeping).",
+         "there: Pager Description \"Ben Tan\" to \"Ben Tan (nights)\").",
          "3102|60-3102|Ben Tan (nights)"},
         {"Deleted", "DELETE FROM tbPagingGroup WHERE sPagerNo = '3102'",
          "The directory entry of pager 3102 no longer exists: it was deleted at another station since the "
@@ -78,7 +75,8 @@ TEST_P(EditorStations, ADirectoryUpdateOfAnEntryChangedElsewhereIsRefusedAndTheL
         ASSERT_NO_FATAL_FAILURE(Elsewhere(QLatin1String(c.elsewhere)));
 
         op.Click("cmdUpdate");
-        EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QLatin1String(c.told) + kReload});
+        EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QLatin1String(c.told) + kReload})
+            << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
         const QStringList stored = Rows(QStringLiteral(
             "select sPagerNo,sCallingNo,sPagingName from tbPagingGroup where sPagerNo in ('3102','3112')"));
         EXPECT_EQ(stored,
@@ -154,8 +152,9 @@ TEST_P(EditorStations, AJobCodeUpdateOverExpiryLevelsChangedElsewhereIsRefusedAn
     EXPECT_EQ(
         MsgBoxSeam::ShownTexts(),
         QStringList{QStringLiteral("The job code 1001 was changed at another station since you opened it "
-                                   "(changed there: 1 / 10 to 1 / 15).") +
-                    kReload});
+                                   "(changed there: Level 1: Minutes \"10\" to \"15\").") +
+                    kReload})
+        << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
     EXPECT_EQ(Value(QStringLiteral("select nExpireTimer from tbJobExpireByJob where sJobCode = '1001' and "
                                    "nExpireLevel = 1")),
               QStringLiteral("15"));
@@ -365,6 +364,7 @@ struct RowEditor {
     const char* deleted; // the other station's delete of the row
     const char* table;   // the table the window writes
     const char* what;    // how the box names the row
+    const char* changedThere; // how it names the other station's change: by the column's caption
 };
 void PrintTo(const RowEditor& c, std::ostream* os) { *os << c.name; }
 
@@ -374,33 +374,35 @@ const RowEditor kRowEditors[] = {
     {"SpeedDial", [] { return static_cast<QWidget*>(new frmAdhocSpeedDial()); }, -1, "lstAdhoc", 2, "102",
      "cmdUpdate", "cmdDelete", "UPDATE tbEmergency SET sPageGroup = '_GW Engineering' WHERE code = '102'", 5,
      "_GW Engineering", "DELETE FROM tbEmergency WHERE code = '102'", "tbEmergency",
-     "The speed dial 102 of Harbour Tower"},
+     "The speed dial 102 of Harbour Tower", "Page \"_HT Housekeeping\" to \"_GW Engineering\""},
     {"Schedule", [] { return static_cast<QWidget*>(new frmScheduleJob()); }, -1, "lstSchedule", 3, "2001",
      "cmdUpdate", "cmdDelete", "UPDATE tbPM SET Category = 'Engineering' WHERE JobCode = '2001'", 2,
      "Engineering", "DELETE FROM tbPM WHERE JobCode = '2001'", "tbPM",
-     "The schedule of job code 2001 at 1201"},
+     "The schedule of job code 2001 at 1201", "Category \"Preventive Maintenance\" to \"Engineering\""},
     {"AssignRoomStaff", [] { return static_cast<QWidget*>(new frmAssignRoom()); }, 0, "lstStaff", 4,
      "Chloe Lim", "cmdStaffUpdate", "cmdStaffDelete",
      "UPDATE tbAssignRA SET Remarks = 'Nights' WHERE RAName = 'Chloe Lim'", 6, "Nights",
-     "DELETE FROM tbAssignRA WHERE RAName = 'Chloe Lim'", "tbAssignRA", "The attendant Chloe Lim"},
+     "DELETE FROM tbAssignRA WHERE RAName = 'Chloe Lim'", "tbAssignRA", "The attendant Chloe Lim",
+     "Remarks \"\" to \"Nights\""},
     {"PagingGroupMember", [] { return static_cast<QWidget*>(new frmEscalation()); }, 1, "lstPageGroup", 4,
      "3102", "cmdUpdate1", "cmdDelete1",
      "UPDATE tbPagingGroupDetail SET sCallingNo = '60-3199' WHERE sPagerNo = '3102'", 3, "60-3199",
      "DELETE FROM tbPagingGroupDetail WHERE sPagerNo = '3102'", "tbPagingGroupDetail",
-     "The member 3102 of group _HT Housekeeping"},
+     "The member 3102 of group _HT Housekeeping", "Group Number \"60-3102\" to \"60-3199\", Description \"Ben Tan\" to \"\""},
     {"DirectoryEntry", [] { return static_cast<QWidget*>(new frmEscalation()); }, 0, "lstGroupPage", 2, "3103",
      "cmdUpdate", "cmdDelete", "UPDATE tbPagingGroup SET sPagingName = 'Chloe Lim (nights)' WHERE sPagerNo = '3103'",
      4, "Chloe Lim (nights)", "DELETE FROM tbPagingGroup WHERE sPagerNo = '3103'", "tbPagingGroup",
-     "The directory entry of pager 3103"},
+     "The directory entry of pager 3103", "Pager Description \"Chloe Lim\" to \"Chloe Lim (nights)\""},
     {"Divert", [] { return static_cast<QWidget*>(new frmDivert()); }, -1, "ListView1", 2, "3104", "cmdUpdate",
      "cmdDelete",
      "UPDATE tbPagingGroupDivert SET sDivertPagerNo = '3103', sDivertCallingNo = '60-3103' WHERE sPagerNo = '3104'",
      4, "3103", "DELETE FROM tbPagingGroupDivert WHERE sPagerNo = '3104'", "tbPagingGroupDivert",
-     "The divert of pager 3104"},
+     "The divert of pager 3104",
+     "DivertPageName \"3105\" to \"3103\", DivertPageNo \"60-3105\" to \"60-3103\""},
     {"JobCode", [] { return static_cast<QWidget*>(new frmEditJob()); }, -1, "lstJob", 4, "1002", "Command1",
      "cmdDelete", "UPDATE tbJobInput SET JobDetail = 'Extra Pillows (2)' WHERE sJobCode = '1002'", 3,
      "Extra Pillows (2)", "DELETE FROM tbJobInput WHERE sJobCode = '1002'", "tbJobInput",
-     "The job code 1002"},
+     "The job code 1002", "Description \"Extra Pillows\" to \"Extra Pillows (2)\""},
     // The call-path and expiry tabs: "Extension Page", "Page By Job", "Expire Timing", "Expire By Job".
     {"CallPath", &CallPathTabs, 2, "lstExt", 7, "11", "cmdUpdate3", "cmdDelete2",
      "UPDATE tbRoomEscalationDetail SET sPagerNo = '4199' WHERE ID = 11", 4, "4199",
@@ -462,7 +464,8 @@ TEST_P(RowEditorStations, AChangeOfARowChangedOrDeletedElsewhereIsToldAndTheList
     MsgBoxSeam::Clear();
 
     op.Click(button);
-    ASSERT_NO_FATAL_FAILURE(RowChangeTold::ExpectTold(MsgBoxSeam::ShownTexts(), QLatin1String(c.what), gone));
+    ASSERT_NO_FATAL_FAILURE(RowChangeTold::ExpectTold(MsgBoxSeam::ShownTexts(), QLatin1String(c.what), gone,
+                                                      QString::fromUtf8(c.changedThere)));
     EXPECT_EQ(Rows(all), stored);
     if (gone)
         EXPECT_EQ(op.Row(c.list, c.column, QLatin1String(c.row)), nullptr);

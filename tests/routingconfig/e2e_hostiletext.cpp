@@ -278,10 +278,11 @@ TEST_P(HostileText, DivertCombos)
                 Module_Common::ExecQuery(QStringLiteral("delete from tbPagingGroupDivert where sPagerNo = ") +
                                              Module_Common::SqlText(pager),
                                          err));
-        });
+        },
+        {}, true); // a pager no directory entry is: refused
 
     for (const auto& f : fields)
-        Update(op, f.control, row, QLatin1String(f.column), select, "cmdUpdate");
+        Update(op, f.control, row, QLatin1String(f.column), select, "cmdUpdate", true);
 }
 
 TEST_P(HostileText, SpeedDialFields)

@@ -3,6 +3,8 @@
 #include "foundation/globals.h"
 #include "foundation/recordset.h"
 #include "foundation/widgets/editorwidgets.h"
+#include "foundation/widgets/msgbox.h"
+#include "foundation/widgets/typeahead.h"
 #include "keyboard.h"
 #include "testsupport.h"
 
@@ -128,16 +130,16 @@ TEST_F(TypeAhead, KeysAtTheFocusedComboCompleteTheFirstEntryAndHighlightTheRest)
         int chosen;           // entryChosen signals
     } cases[] = {
         {"each matching key chooses", {{"ab"}}, 0, "AB12", "12", 2},
-        {"a character no entry continues is lost", {{"abz"}}, 0, "AB12", "12", 2},
+        {"a character no entry continues stays as typed, choosing nothing", {{"abz"}}, -1, "abz", "", 2},
         {"Delete does nothing", {{"ab"}, {nullptr, Qt::Key_Delete}}, 0, "AB12", "12", 2},
         {"the next character picks the next entry", {{"ab3"}}, 1, "ab3", "", 3},
-        {"no entry begins so: nothing changes", {{"x"}}, -1, "", "", 0},
-        {"Backspace after the first character: the first entry",
+        {"no entry begins so: the character stays, nothing chosen", {{"x"}}, -1, "x", "", 0},
+        {"Backspace to an empty combo chooses nothing, not the first entry",
          {{"c"}, {nullptr, Qt::Key_Backspace}},
-         0,
-         "AB12",
-         "AB12",
-         2},
+         -1,
+         "",
+         "",
+         1},
         {"Backspace shortens the typed text once",
          {{"ab3"}, {nullptr, Qt::Key_Backspace}},
          0,
@@ -176,12 +178,37 @@ TEST_F(TypeAhead, EnterChoosesTheRememberedPositionInThisComboOnce)
     qRegisterMetaType<QComboBox*>();
     QSignalSpy chosen(&group_, &TypeAheadCombos::entryChosen);
     Keyboard::TypeInto(names_, QStringLiteral("c")); // position 2
+    numbers_->setCurrentIndex(0);                    // shows an entry, not chosen by a person
     chosen.clear();
     Keyboard::KeyInto(numbers_, Qt::Key_Return);
     EXPECT_EQ(numbers_->currentIndex(), 2);
     EXPECT_EQ(numbers_->currentText(), QStringLiteral("70-1"));
     ASSERT_EQ(chosen.count(), 1);
     EXPECT_EQ(chosen.at(0).at(0).value<QComboBox*>(), numbers_);
+}
+
+TEST_F(TypeAhead, EnterInAComboThatChoosesNothingSaysSoAndChoosesNothing)
+{
+    qRegisterMetaType<QComboBox*>();
+    for (const char* typed : {"abz", ""}) {
+        SCOPED_TRACE(typed);
+        names_->setCurrentIndex(-1);
+        names_->setEditText(QString());
+        Keyboard::TypeInto(names_, QStringLiteral("c")); // a position is remembered
+        numbers_->setCurrentIndex(-1);
+        numbers_->setEditText(QString());
+        MsgBoxSeam::Clear();
+        QSignalSpy chosen(&group_, &TypeAheadCombos::entryChosen);
+        if (*typed)
+            Keyboard::TypeInto(numbers_, QString::fromLatin1(typed));
+        Keyboard::KeyInto(numbers_, Qt::Key_Return);
+        EXPECT_EQ(numbers_->currentIndex(), -1);
+        EXPECT_EQ(numbers_->currentText(), QLatin1String(typed));
+        EXPECT_EQ(chosen.count(), 0);
+        EXPECT_EQ(MsgBoxSeam::ShownTexts(),
+                  QStringList{ListTypeAhead::NobodyChosenText(QString::fromLatin1(typed))});
+        EXPECT_EQ(group_.RefuseUnmatched(&window_), *typed != 0) << "a save is refused on a text no entry is";
+    }
 }
 
 TEST_F(EditorWidgetsTest, BusyCursorShowsTheHourglassWhileItLives)

@@ -1,0 +1,168 @@
+#include "foundation/widgets/typeahead.h"
+
+#include "foundation/widgets/msgbox.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace ListTypeAhead {
+
+QString Prefix(const QString& text, int caret, QChar key)
+{
+    caret = qBound(0, caret, int(text.size()));
+    if (key == QChar(8) && caret > 0)
+        return text.left(caret - 1);
+    if (key == QChar(8))
+        return text.left(caret);
+    return text.left(caret) + key;
+}
+
+int FirstEntryWithPrefix(const QStringList& entries, const QString& prefix)
+{
+    for (int i = 0; i < entries.size(); ++i)
+        if (entries.at(i).startsWith(prefix, Qt::CaseInsensitive))
+            return i;
+    return -1;
+}
+
+QChar TypedChar(const QKeyEvent* key)
+{
+    if (key->key() == Qt::Key_Backspace)
+        return QChar(8);
+    const QString text = key->text();
+    if (text.size() == 1 && text.at(0).unicode() >= 32 && key->key() != Qt::Key_Delete)
+        return text.at(0);
+    return QChar();
+}
+
+int Key(QComboBox* box, QChar key)
+{
+    QLineEdit* edit = box->lineEdit();
+    if (!edit)
+        return -1;
+    QStringList entries;
+    for (int i = 0; i < box->count(); ++i)
+        entries << box->itemText(i);
+    const int caret = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+    const QString prefix = Prefix(edit->text(), caret, key);
+    // The keys as the person typed them: the prefix takes an entry's own letters from the text
+    // shown, the person's are kept beside it (compared without case).
+    QString typed = prefix;
+    const QString before = box->property("typedKeys").toString();
+    const qsizetype same = qMin(before.size(), prefix.size() - (key == QChar(8) ? 0 : 1));
+    if (same > 0 && before.left(same).compare(prefix.left(same), Qt::CaseInsensitive) == 0)
+        typed.replace(0, same, before.left(same));
+    box->setProperty("typedKeys", typed);
+    // An emptied box chooses nobody: every entry begins with nothing, none was asked for.
+    const int index = prefix.isEmpty() ? -1 : FirstEntryWithPrefix(entries, prefix);
+    if (index < 0) {
+        // What was typed stays in view, and nothing is chosen: Enter then says so.
+        if (box->currentIndex() >= 0)
+            box->setCurrentIndex(-1);
+        edit->setText(typed);
+        edit->setCursorPosition(int(typed.size()));
+        if (key != QChar(8) && !prefix.isEmpty())
+            Bell();
+        return -1;
+    }
+    box->setCurrentIndex(index);
+    const QString entry = box->itemText(index);
+    edit->setText(entry);
+    edit->setSelection(int(entry.size()), -int(entry.size() - prefix.size()));
+    return index;
+}
+
+bool MatchesNoEntry(const QComboBox* box)
+{
+    const QString text = box->currentText();
+    return !text.isEmpty() && box->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0;
+}
+
+bool ChoosesNobody(const QComboBox* box) { return box->currentText().isEmpty() || MatchesNoEntry(box); }
+
+void MarkUnmatched(QComboBox* box) { MarkRefused(box, MatchesNoEntry(box)); }
+
+void MarkRefused(QWidget* box, bool refused)
+{
+    if (!box || box->property("refused").toBool() == refused)
+        return;
+    box->setProperty("refused", refused);
+    QPalette p = box->palette();
+    p.setColor(QPalette::Text, refused ? QColor(Qt::red) : QApplication::palette(box).color(QPalette::Text));
+    box->setPalette(p);
+}
+
+QString NobodyChosenText(const QString& typed)
+{
+    if (typed.trimmed().isEmpty())
+        return QStringLiteral("The box is empty, so nothing was chosen. Type the first letters of an entry "
+                              "(or choose one with the arrow keys), then press Enter.");
+    return QStringLiteral("No entry begins with \"%1\", so nothing was chosen. The text stays in the box: "
+                          "correct it (Backspace) or choose an entry from its list, then press Enter.")
+        .arg(typed);
+}
+
+namespace {
+int g_bells = 0;
+}
+
+void Bell()
+{
+    ++g_bells;
+    QApplication::beep();
+}
+
+int BellsRung() { return g_bells; }
+
+} // namespace ListTypeAhead
+
+ComboTypeAhead::ComboTypeAhead(QComboBox* box) : QObject(box), box_(box)
+{
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setCompleter(nullptr);
+    // The keys reach the box: it has the focus and feeds its line edit by a direct call, past
+    // any filter on the line edit.
+    box->installEventFilter(this);
+    connect(box, &QComboBox::editTextChanged, this, [box] { ListTypeAhead::MarkUnmatched(box); });
+}
+
+int ComboTypeAhead::FindPrefix(const QComboBox* box, const QString& prefix)
+{
+    QStringList entries;
+    for (int i = 0; i < box->count(); ++i)
+        entries << box->itemText(i);
+    return ListTypeAhead::FirstEntryWithPrefix(entries, prefix);
+}
+
+bool ComboTypeAhead::eventFilter(QObject* watched, QEvent* event)
+{
+    // The type is asked first: while the box is being destroyed, events still come through here.
+    if (event->type() != QEvent::KeyPress || watched != box_ || !box_->lineEdit())
+        return QObject::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Delete)
+        return true;
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        if (!ListTypeAhead::ChoosesNobody(box_))
+            return onEnter ? onEnter() : false;
+        if (box_->currentIndex() >= 0)
+            box_->setCurrentIndex(-1);
+        const QString typed = box_->currentText();
+        if (onNobodyChosen)
+            onNobodyChosen(typed);
+        else
+            Module_Common::ShowErrorBox(ListTypeAhead::NobodyChosenText(typed), box_->window());
+        return true;
+    }
+    // Ctrl and Alt make a shortcut (Ctrl+A selects all), not a character of the prefix.
+    const QChar typed = ListTypeAhead::TypedChar(key);
+    if (typed.isNull() || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return QObject::eventFilter(watched, event);
+    const int index = ListTypeAhead::Key(box_, typed);
+    if (onTyped)
+        onTyped(index);
+    return true;
+}

@@ -1,0 +1,83 @@
+#pragma once
+// The one type-ahead of every box that completes from its list (the job-entry code and runner
+// boxes, the re-assignment and follow-up runner boxes, the divert and escalation boxes).
+//
+// Each key continues the typed prefix (the text left of the caret, or that text shortened by
+// Backspace); the first entry that begins with it (letter case ignored) is chosen and shown
+// whole, its untyped rest selected. A key that continues no entry is not lost: the box shows
+// what was typed, chooses no entry, its text turns red and the bell rings. A box emptied by
+// Backspace chooses nobody (not its first entry). Enter on a box that chooses nobody says so and
+// chooses nothing.
+#include <QChar>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QComboBox;
+class QKeyEvent;
+class QWidget;
+
+namespace ListTypeAhead {
+
+// The prefix a key makes of the text with the caret at `caret`: Backspace (8) with the caret
+// after the first character shortens it, any other character continues the first `caret`
+// characters.
+QString Prefix(const QString& text, int caret, QChar key);
+// The first entry that begins with the prefix, compared without case; -1 when none does.
+int FirstEntryWithPrefix(const QStringList& entries, const QString& prefix);
+
+// The character a key gives the type-ahead: Backspace as Chr(8), a printable character as
+// itself; a null character for keys the box handles itself (arrows, Tab, Delete ...).
+QChar TypedChar(const QKeyEvent* key);
+
+// One key of the type-ahead in an editable combo (see above). Returns the chosen index, or -1
+// (no entry continues the text, or the box was emptied).
+int Key(QComboBox* box, QChar key);
+
+// True when an editable combo shows text that is none of its entries (typed past every entry).
+bool MatchesNoEntry(const QComboBox* box);
+// True when the box chooses nobody: it is empty, or shows text that is none of its entries.
+bool ChoosesNobody(const QComboBox* box);
+// Marks the box's text red while it matches no entry, in its normal colour otherwise.
+void MarkUnmatched(QComboBox* box);
+// Marks a box's text red (a typed value the box cannot take as it stands), or normal.
+void MarkRefused(QWidget* box, bool refused);
+
+// What Enter on a box that chooses nobody says when its window has no words of its own: what
+// was typed names no entry (or the box is empty), nothing was chosen, and how to choose.
+QString NobodyChosenText(const QString& typed);
+
+// The system bell, for a key the box cannot take; counted, so that a test hears it.
+void Bell();
+int BellsRung();
+
+} // namespace ListTypeAhead
+
+// The type-ahead fitted to one combo of a window: the keys are taken on the box itself, which
+// holds the keyboard focus; Delete is swallowed; arrows, Home, End, Tab and Escape are left to
+// the box. Its text is marked red while it matches no entry.
+class ComboTypeAhead : public QObject {
+    Q_OBJECT
+public:
+    explicit ComboTypeAhead(QComboBox* box);
+
+    // Enter in a box that shows one of its entries; return true to swallow the key.
+    std::function<bool()> onEnter;
+    // Enter in a box that chooses nobody (empty, or text no entry begins with): the window says so
+    // (given the box's text); without it the box says NobodyChosenText. The key is swallowed and
+    // nothing is chosen.
+    std::function<void(const QString& typed)> onNobodyChosen;
+    // After every key of the type-ahead, with the index it chose (-1: nobody).
+    std::function<void(int index)> onTyped;
+
+    // The first entry (in list order) that begins with the prefix, letter case ignored; -1 for none.
+    static int FindPrefix(const QComboBox* box, const QString& prefix);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QComboBox* box_;
+};
