@@ -134,16 +134,22 @@ void frmLostAndFound::ReloadJobs(const QString& DCode)
     // Only the date range is offered; a code names nothing more.
     Q_UNUSED(DCode);
     FillFrom(LostListSql(ui->DTStartDate->date(), ui->DTEndDate->date()));
+    listFound_ = false;
     ForgetItemNotListed();
+}
+
+QTreeWidgetItem* frmLostAndFound::ListedRow(qint32 lostId) const
+{
+    for (int i = 0; i < ui->lstJobs->topLevelItemCount(); ++i)
+        if (Module_Common::ToLong(ui->lstJobs->topLevelItem(i)->text(ColId)) == lostId)
+            return ui->lstJobs->topLevelItem(i);
+    return nullptr;
 }
 
 void frmLostAndFound::ForgetItemNotListed()
 {
-    if (!itemChosen_)
+    if (!itemChosen_ || ListedRow(selectedLostId_))
         return;
-    for (int i = 0; i < ui->lstJobs->topLevelItemCount(); ++i)
-        if (Module_Common::ToLong(ui->lstJobs->topLevelItem(i)->text(ColId)) == selectedLostId_)
-            return;
     // The chosen item is no longer listed: its photos go with it.
     AbortDownload();
     ClearPhotos();
@@ -154,6 +160,7 @@ void frmLostAndFound::ForgetItemNotListed()
 void frmLostAndFound::Command1_Click()
 {
     FillFrom(LostFindSql(ui->DTStartDate->date(), ui->DTEndDate->date(), ui->txtSearch->text()));
+    listFound_ = true;
     ForgetItemNotListed();
 }
 
@@ -196,7 +203,6 @@ void frmLostAndFound::lstJobs_ItemClick(QTreeWidgetItem* item)
     ClearPhotos();
     selectedLostId_ = Module_Common::ToLong(item->text(ColId));
     selectedItemDesc_ = item->text(ColDesc);
-    selectedItemStatus_ = Module_Common::ToInteger(item->text(ColStatus));
     itemChosen_ = true;
     DeleteCopies();
 
@@ -287,27 +293,36 @@ void frmLostAndFound::EndPhotos(const QString& failure)
 
 void frmLostAndFound::Command2_Click()
 {
-    if (!itemChosen_ || ui->lstJobs->selectedItems().isEmpty()) {
+    // The item as the list shows it now: what the claim checks and what the question names.
+    const QTreeWidgetItem* row = itemChosen_ ? ListedRow(selectedLostId_) : nullptr;
+    if (!row || ui->lstJobs->selectedItems().isEmpty()) {
         Module_Common::ShowPlainBox(QStringLiteral("Please choose an item of the list first."), this);
         return;
     }
     const QString id = QString::number(selectedLostId_);
-    if (selectedItemStatus_ == 0) {
+    selectedItemDesc_ = row->text(ColDesc);
+    if (Module_Common::ToInteger(row->text(ColStatus)) == 0) {
         Module_Common::ShowPlainBox(QStringLiteral("id: ") + id + QStringLiteral("\r\nItem: ") + selectedItemDesc_ +
                                         QStringLiteral("\r\n Already MARKED AS Claimed !!"),
                                     this);
         return;
     }
+    const Module_Common::RowsSeen seen =
+        Module_Common::RowAsListed(row, LostRowSql(selectedLostId_, listFound_), QStringLiteral("tbLostAndFound"));
     if (Module_Common::AskYesNo(QStringLiteral("Mark As Claimed for id: ") + id + QStringLiteral("\r\nItem: ") +
                                     selectedItemDesc_ + QStringLiteral("\r\nAre you sure to continue ?"),
                                 this) != Module_Common::BoxYes)
         return;
     BusyCursor busy;
-    QString err;
-    if (!Module_Common::ExecTransaction({LostClaimSql(selectedLostId_, Globals::User.UserID, Clock::Now())}, err)) {
-        Module_Common::ReportNotSaved(this, QStringLiteral("frmLostAndFound - Command2 : "), err);
+    // Not over a claim (or another change) made at another station since the list was loaded.
+    bool changed = false;
+    if (!Module_Common::SaveUnlessChanged(this, QStringLiteral("frmLostAndFound - Command2 : "), {seen},
+                                          {LostClaimSql(selectedLostId_, Globals::User.UserID, Clock::Now())},
+                                          QStringLiteral("The item ") + id + QStringLiteral(" (") +
+                                              selectedItemDesc_.trimmed() + QLatin1Char(')'),
+                                          &changed, {1}) &&
+        !changed)
         return;
-    }
     ReloadJobs(QString());
 }
 

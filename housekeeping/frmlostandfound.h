@@ -66,6 +66,8 @@ private:
     // After a reload or a search: an item chosen that the list no longer holds is forgotten, its
     // photos cleared.
     void ForgetItemNotListed();
+    // The list's row of the item; null when the list does not hold it.
+    QTreeWidgetItem* ListedRow(qint32 lostId) const;
     void DeleteCopies();
     void AbortDownload();
     void NextPhoto();
@@ -81,8 +83,8 @@ private:
 
     qint32 selectedLostId_ = 0;
     QString selectedItemDesc_;
-    qint16 selectedItemStatus_ = 0;
     bool itemChosen_ = false;
+    bool listFound_ = false; // the list holds a search's rows (LostFindSql's columns)
 
     QString photoFolder_;
     QStringList photoFiles_{QString(), QString(), QString()};

@@ -360,21 +360,41 @@ void frmRoomAssignment::cmdSelect_Click()
 void frmRoomAssignment::cmdUnselect_Click()
 {
     BusyCursor busy;
+    const bool supervisor = Mode() == RosterMode::Supervisor;
+    const QString staff = StaffCode();
     QList<QTreeWidgetItem*> checked;
     QStringList releases;
+    QList<Module_Common::RowsSeen> guards;
+    QStringList whats;
     for (int i = 0; i < ui->lstRoomSelected->topLevelItemCount(); ++i) {
         QTreeWidgetItem* row = ui->lstRoomSelected->topLevelItem(i);
         if (row->checkState(0) != Qt::Checked)
             continue;
         checked << row;
-        releases << ReleaseSupervisorSql(WorkDate(), row->text(ColRoom));
+        // A room ticked over since the list was loaded is not stored on it: it only goes back.
+        if (!supervisor || !row->data(0, Module_Common::LoadedRowRole).isValid())
+            continue;
+        const QString room = row->text(ColRoom);
+        releases << ReleaseSupervisorSql(WorkDate(), room);
+        // Released as the list shows the room: not when another station changed or took it since.
+        guards << Module_Common::RowAsListed(row, SupervisedRoomRowSql(WorkDate(), staff, room),
+                                             QStringLiteral("tbDutyRoster"));
+        whats << QStringLiteral("Room %1 on the list of %2").arg(room.trimmed(), staff.trimmed());
     }
     // The supervisor's rooms are released together: all of them or none.
-    if (Mode() == RosterMode::Supervisor) {
+    if (!releases.isEmpty()) {
+        const QString label = label_ + QStringLiteral(" - cmdUnselect_Click : ");
         QString err;
         int failedAt = -1;
-        if (!Module_Common::ExecTransaction(releases, err, &failedAt)) {
-            Module_Common::ReportError(this, label_ + QStringLiteral(" - cmdUnselect_Click : "), false);
+        Module_Common::RowsChange change;
+        if (!Module_Common::ExecTransactionIfUnchanged(guards, releases, err, &change, &failedAt,
+                                                       QList<int>(releases.size(), 1))) {
+            if (change.Changed()) {
+                Module_Common::TellChangedElsewhere(this, label, guards, change, whats);
+                cboAssignTo_Click();
+                return;
+            }
+            Module_Common::ReportError(this, label, false);
             Module_Common::ShowErrorBox(
                 (failedAt == releases.size() ? QStringLiteral("The rooms may not have been released.")
                                              : QStringLiteral("No room was released: nothing was changed.")) +

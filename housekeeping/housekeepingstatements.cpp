@@ -102,11 +102,15 @@ QString RoomListSql2(const QStringList& taken, const QString& block)
     return sql + QStringLiteral(" order by Roomno");
 }
 
+namespace {
+const QString kAssignedList = QStringLiteral(
+    "select roomnumber,Guestname,maid,priority from tbDutyRoster left outer join room on roomnumber=roomno  where "
+    "workDate =");
+} // namespace
+
 QString AssignedListSql(RosterMode mode, const QDate& day, const QString& staff)
 {
-    QString sql = QStringLiteral("select roomnumber,Guestname,maid,priority from tbDutyRoster left outer join room on "
-                                 "roomnumber=roomno  where workDate =") +
-                  SqlText(RosterDateD(day));
+    QString sql = kAssignedList + SqlText(RosterDateD(day));
     if (mode == RosterMode::RA)
         sql += QStringLiteral(" AND maid=") + SqlText(staff) + QStringLiteral(" and maidInTime is null");
     else
@@ -260,6 +264,12 @@ QString ReleaseSupervisorSql(const QDate& day, const QString& room)
            QStringLiteral(" AND workDate=") + SqlText(RosterDateD(day));
 }
 
+QString SupervisedRoomRowSql(const QDate& day, const QString& staff, const QString& room)
+{
+    return kAssignedList + SqlText(RosterDateD(day)) + QStringLiteral(" AND supervisor=") + SqlText(staff) +
+           QStringLiteral(" AND roomnumber=") + SqlText(room);
+}
+
 // ---- roster staff list ----------------------------------------------------------------------
 
 QString PropertiesByNameSql() { return QStringLiteral("select BlockDesc from BlockNo order by BlockDesc"); }
@@ -379,20 +389,23 @@ QString LostRange(const QDate& start, const QDate& end)
            QStringLiteral(" AND ") + SqlText(end.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59"));
 }
 
+// The columns of the list; a search leaves out who updated the item last.
+QString LostColumns(bool found)
+{
+    return QStringLiteral("select LostID,itemdesc,locationId,postdatetime,lastupdate,maid_id,status,numberOfPhoto") +
+           (found ? QString() : QStringLiteral(",lastupdate_maid_id")) + QStringLiteral(" from tbLostAndFound");
+}
+
 } // namespace
 
 QString LostListSql(const QDate& start, const QDate& end)
 {
-    return QStringLiteral("select LostID,itemdesc,locationId,postdatetime,lastupdate,maid_id,status,numberOfPhoto,"
-                          "lastupdate_maid_id from tbLostAndFound") +
-           LostRange(start, end) + QStringLiteral(" order by LostID");
+    return LostColumns(false) + LostRange(start, end) + QStringLiteral(" order by LostID");
 }
 
 QString LostFindSql(const QDate& start, const QDate& end, const QString& searchText)
 {
-    QString sql = QStringLiteral("select LostID,itemdesc,locationId,postdatetime,lastupdate,maid_id,status,"
-                                 "numberOfPhoto from tbLostAndFound") +
-                  LostRange(start, end);
+    QString sql = LostColumns(true) + LostRange(start, end);
     const QString t = searchText.trimmed();
     if (!t.isEmpty()) {
         // The pattern's own % and _ are left as the operator typed them (wildcards, as before).
@@ -415,6 +428,11 @@ QString LostClaimSql(qint32 lostId, const QString& userId, const QDateTime& now)
            QStringLiteral(",lastupdate=") +
            SqlText(now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral(".000")) +
            QStringLiteral(" where LostID=") + SqlNumber(lostId);
+}
+
+QString LostRowSql(qint32 lostId, bool found)
+{
+    return LostColumns(found) + QStringLiteral(" where LostID=") + SqlNumber(lostId);
 }
 
 // ---- front desk -----------------------------------------------------------------------------

@@ -95,6 +95,9 @@ QString RosterRoomsElsewhereSql(RosterMode mode, bool secondList, const QDate& d
                                 const QStringList& rooms);
 // v1 "<- Del" in Supervisor mode: the room's supervisor emptied.
 QString ReleaseSupervisorSql(const QDate& day, const QString& room);
+// The row of the room on the supervisor's list of the date, with the columns AssignedListSql
+// (Supervisor) lists: what "<- Del" checks is still as the list showed it.
+QString SupervisedRoomRowSql(const QDate& day, const QString& staff, const QString& room);
 
 // ---- roster staff list ----------------------------------------------------------------------
 
@@ -143,6 +146,9 @@ QString LostListSql(const QDate& start, const QDate& end);
 QString LostFindSql(const QDate& start, const QDate& end, const QString& searchText);
 QString LostPhotoRowsSql(qint32 lostId);
 QString LostClaimSql(qint32 lostId, const QString& userId, const QDateTime& now);
+// The item alone, with the columns of the list it was shown in (found: LostFindSql's, otherwise
+// LostListSql's): what a claim checks is still as the list showed it.
+QString LostRowSql(qint32 lostId, bool found);
 
 // ---- front desk -----------------------------------------------------------------------------
 
