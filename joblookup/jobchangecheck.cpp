@@ -233,10 +233,9 @@ State ReadWaiting(qint32 jobNo, const std::function<void(bool waiting)>& waiting
     Module_Common::BackgroundQuery::Outcome out = query.Take();
     State s;
     if (out.failed) {
-        // A database that answered, or one whose lock the read waited for until it gave up (an
-        // SQLite file locked for writing cannot even show its catalogue meanwhile).
-        s.waitedOut = out.reachable || out.errText.contains(QLatin1String("locked"), Qt::CaseInsensitive) ||
-                      out.errText.contains(QLatin1String("lock timeout"), Qt::CaseInsensitive);
+        // A database that answered, or one whose lock the read waited for until the access layer
+        // gave it up (an SQLite file locked for writing cannot even show its catalogue meanwhile).
+        s.waitedOut = out.reachable || Module_Common::IsLockWaitText(out.errText);
         return s;
     }
     s.read = true;

@@ -66,6 +66,7 @@ protected:
     void SetUp() override
     {
         road_ = GetParam();
+        lockWaitSeconds_ = Globals::Workstation.LockWaitSeconds;
         SettlingFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
@@ -82,6 +83,7 @@ protected:
             program_.waitForFinished(5000);
         }
         SettlingFixture::TearDown();
+        Globals::Workstation.LockWaitSeconds = lockWaitSeconds_;
     }
     // The stand-in program in place of the stand-in of the test's own process, on the same
     // database, and the link connected to it.
@@ -137,6 +139,7 @@ protected:
 
     QProcess program_;
     quint16 programPort_ = 0;
+    int lockWaitSeconds_ = 0; // the setting before the test, given back after it
 };
 
 TEST_P(SlowDatabase, TheBatchThatRunsSecondStoresNothingAndItsStationIsTold)
@@ -287,10 +290,13 @@ TEST_P(SlowDatabase, TwoFollowUpsThatLeaveTheRowAsItWasStoreOnlyOne)
 // job table (PostgreSQL: LOCK TABLE; SQLite: an exclusive lock on the file, which readers wait
 // for too), the window answers and says it waits for another station; once the lock is given
 // back the change is stored. A wait that runs out (PostgreSQL: the read is cancelled, as its
-// lock time-out does; SQLite: the busy time-out) ends in a box in words, nothing is stored, and
-// the window keeps what was entered for the next Send.
+// lock time-out does; SQLite: the busy time-out, [General] LockWaitSeconds) ends in a box in
+// words, nothing is stored, and the window keeps what was entered for the next Send.
 TEST_P(SlowDatabase, TheReadAtSendWaitsOffTheGuiThreadAndAWaitThatRunsOutIsTold)
 {
+    // A short wait for another station's lock, as the station's settings give it: every
+    // connection opened from now on waits that long.
+    Globals::Workstation.LockWaitSeconds = 2;
     const struct {
         Form form;
         const char* job;
@@ -315,10 +321,6 @@ TEST_P(SlowDatabase, TheReadAtSendWaitsOffTheGuiThreadAndAWaitThatRunsOutIsTold)
         const int before = Count(countSql);
 
         for (const bool runsOut : {true, false}) {
-            // On SQLite a wait runs out after the busy time-out: the follow-up stands for the three
-            // windows, which share the read.
-            if (runsOut && !Odbc() && c.form != Form::FollowUp)
-                continue;
             SCOPED_TRACE(runsOut ? "the wait runs out" : "the lock is given back");
             QPointer<QWidget> alive = OpenShown(c.form, QLatin1String(c.job), c.status);
             ASSERT_FALSE(alive.isNull());
