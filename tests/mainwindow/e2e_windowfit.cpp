@@ -5,11 +5,14 @@
 // short, none drawn over another control, on every page of its tab boxes.
 #include "everywindow.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
+#include <QRegion>
 #include <QRegularExpression>
 #include <QStyleOptionGroupBox>
 
@@ -160,8 +163,14 @@ void LookNow(QWidget* window, Seen& seen)
             if (other == w || other->window() != window || !Paints(other) || w->isAncestorOf(other) ||
                 other->isAncestorOf(w))
                 continue;
-            const QRect overlap = text & QRect(other->mapTo(window, QPoint(0, 0)), other->size());
-            if (overlap.width() > 2 && overlap.height() > 2)
+            // What the control paints: a masked one (the keyboard's frame round the focused box)
+            // paints its mask alone, and the control inside its frame shows through.
+            const QPoint at = other->mapTo(window, QPoint(0, 0));
+            const QRegion painted =
+                other->mask().isEmpty() ? QRegion(QRect(at, other->size())) : other->mask().translated(at);
+            const QRegion overlap = painted & text;
+            if (std::any_of(overlap.begin(), overlap.end(),
+                            [](const QRect& r) { return r.width() > 2 && r.height() > 2; }))
                 seen.covered << Name(w) + QStringLiteral(" over ") + Name(other);
         }
     }

@@ -19,10 +19,15 @@ protected:
     // The main window active again (as Alt+Tab makes it), the new job chosen in its job list with
     // the keys (newest first: Ctrl+Home), then the pop-up menu opened with the key and its entry
     // chosen with the arrows: the window that opens, activated ("" and a failure when none).
-    QString FromRowMenu(const QString& main, const QString& menuKey, int downs, const QString& titlePattern)
+    // `rowsDown` more rows with Down after Ctrl+Home.
+    QString FromRowMenu(const QString& main, const QString& menuKey, int downs, const QString& titlePattern,
+                        int rowsDown = 0)
     {
         EXPECT_TRUE(Screen().Activate(main));
-        if (ChooseRow(main, {}, QStringLiteral("ctrl+Home"), [](int y) { return y >= 0; }) < 0) {
+        QStringList choose{QStringLiteral("ctrl+Home")};
+        for (int k = 0; k < rowsDown; ++k)
+            choose << QStringLiteral("Down");
+        if (ChooseRow(main, {}, choose, [](int y) { return y >= 0; }) < 0) {
             ADD_FAILURE() << "Ctrl+Home chose no row of the job list";
             return {};
         }
@@ -147,7 +152,10 @@ TEST_F(KeyboardOnly, TheRunnerBoxChoosesNobodyWhenEmptiedOrWhenNoNameBeginsSo)
 {
     const QString main = StartAndLogIn(QStringLiteral("operator"), QStringLiteral("oper1234"));
     ASSERT_FALSE(main.isEmpty());
-    const QString assign = FromRowMenu(main, QStringLiteral("Menu"), 3, QStringLiteral(":: [0-9]+$"));
+    // The list's first row is the demo's wake-up call scheduled for tomorrow, which is no job of
+    // the job table yet (its re-assignment window says it was not found); the next is the
+    // newest job received.
+    const QString assign = FromRowMenu(main, QStringLiteral("Menu"), 3, QStringLiteral(":: [0-9]+$"), 1);
     ASSERT_FALSE(assign.isEmpty()) << "the Menu key's Assign Job opened no window";
     const QString job = Screen().Title(assign).section(QStringLiteral(":: "), -1).trimmed();
     const QString who = QStringLiteral("select sAssignToDept, sAssignToUser from tbJobMaster where nJobID = %1").arg(job);
