@@ -83,12 +83,6 @@ bool ReadExtension(const QString& dayText, const QString& hourText, const QStrin
     return true;
 }
 
-QString JobTimesSql(qint32 jobNo)
-{
-    return QStringLiteral("Select dtNextExpire,nturnaroundtime from tbJobMaster where nJobID=") +
-           Module_Common::SqlNumber(jobNo);
-}
-
 bool Extend(const JobTimes& now, const Extension& ext, JobTimes* out, QString* problem)
 {
     if (!now.nextExpire.isValid()) {

@@ -43,8 +43,6 @@ struct Extension {
 bool ReadExtension(const QString& dayText, const QString& hourText, const QString& minuteText, Extension* out,
                    QString* problem);
 
-// The job's expiry and turnaround time as the extension reads them from the database.
-QString JobTimesSql(qint32 jobNo);
 struct JobTimes {
     QDateTime nextExpire;
     qint32 turnaround = 0;

@@ -181,7 +181,6 @@ TEST(FollowUpRules, NoTextCanAddAStatementOrAFrameField)
         EXPECT_FALSE(batch.contains(QChar(code))) << code;
     EXPECT_TRUE(batch.contains(QStringLiteral("a''); delete from tbJobMaster; --")));
     EXPECT_EQ(F::RequestTitle(10003), QStringLiteral("Add FollowUp for Job : 10003"));
-    EXPECT_EQ(F::JobTimesSql(10006), QStringLiteral("Select dtNextExpire,nturnaroundtime from tbJobMaster where nJobID=10006"));
 }
 
 TEST(FollowUpRules, TheSavedCountLooksForTheInsertByItsNaturalKey)
