@@ -39,10 +39,18 @@
 # OLV_DEMO_FTP_USER names the FTP user (else VADazuze.ini's FTPUser, else olvftp).
 # OLV_DEMO_PG_DIR (demo-run/pg) moves the database server's cluster: run as root, the server
 # runs as the postgres account, which must be able to reach that folder (not so under a home
-# folder only root may enter).
+# folder only root may enter). OLV_DEMO_PG_SHARED=1: a PostgreSQL server of the same kind (made by
+# scripts/pg-test-server.sh) already runs on OLV_DEMO_PG_PORT; the demo neither starts nor stops
+# it, and keeps the hotel in a database of its own there, OLV_DEMO_PG_DB (vuvivedari).
+# OLV_DEMO_CACHE names a folder for what is the same on every run (the photos, the alert
+# sounds): made there once and copied from there, so many demo folders are made quickly.
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
+# The interpreter's own path, asked once: a version manager's shim in front of python3 can cost
+# seconds on every call on a busy machine.
+PYTHON=$(python3 -c 'import sys; print(sys.executable)')
+CACHE_DIR=${OLV_DEMO_CACHE:-}
 BUILD_DIR=${BUILD_DIR:-$repo/build}
 DEMO_DIR=${DEMO_DIR:-$repo/demo-run}
 CC_PORT=${OLV_DEMO_CC_PORT:-2000}
@@ -52,6 +60,7 @@ FTP_PORT=${OLV_DEMO_FTP_PORT:-2121}
 WIRE_ENCODING=${OLV_DEMO_WIRE_ENCODING:-UTF-8}
 
 PG_PORT=${OLV_DEMO_PG_PORT:-54330}
+PG_SHARED=${OLV_DEMO_PG_SHARED:-0}
 
 reset=0
 standins_only=0
@@ -132,13 +141,35 @@ fi
 # The demo's photos on the web endpoint: the runner's two photos of job 10001 and the two of
 # lost item 904, as the database names them (made once; replace them with your own if you like).
 # They are JPEG files, as the phones' photos are and as the photo chooser lists them.
+make_photo() { # colour text file
+  command -v convert >/dev/null || return 0
+  convert -size 480x320 "xc:$1" -font DejaVu-Sans -fill white -gravity center -pointsize 36 -annotate 0 "$2" "$3" \
+    2>/dev/null || true
+}
+# Made once into the cache (when there is one; a new file under another name first, so another
+# demo copying it never sees half of it) and copied from there.
+from_cache() { # name maker arguments...
+  local name=$1; shift
+  local cached=$CACHE_DIR/$name
+  if [ ! -e "$cached" ]; then
+    mkdir -p "$(dirname "$cached")"
+    local tmp; tmp=$(mktemp -d "$CACHE_DIR/.new.XXXXXX")
+    "$@" "$tmp/$(basename "$name")"
+    # -T: where another demo put it meanwhile, theirs stays.
+    if [ -e "$tmp/$(basename "$name")" ]; then mv -fT "$tmp/$(basename "$name")" "$cached" 2>/dev/null || true; fi
+    rm -rf "$tmp"
+  fi
+}
 demo_photo() {
   local file=$WEB_ROOT/$1 colour=$2 text=$3
   [ -e "$file" ] && return 0
   mkdir -p "$(dirname "$file")"
-  command -v convert >/dev/null || return 0
-  convert -size 480x320 "xc:$colour" -font DejaVu-Sans -fill white -gravity center -pointsize 36 -annotate 0 "$text" "$file" \
-    2>/dev/null || true
+  if [ -n "$CACHE_DIR" ]; then
+    from_cache "photos/$1" make_photo "$colour" "$text"
+    [ ! -e "$CACHE_DIR/photos/$1" ] || cp "$CACHE_DIR/photos/$1" "$file"
+  else
+    make_photo "$colour" "$text" "$file"
+  fi
 }
 demo_photo uploads/job/10001/IMG_10001_1.jpg steelblue "Room 1101: towels"
 demo_photo uploads/job/10001/IMG_10001_2.jpg seagreen "Towels delivered"
@@ -170,7 +201,7 @@ if [ "$odbc" -eq 1 ] && [ -z "${OLV_DEMO_PG_DIR:-}" ] && [ "$(id -u)" = 0 ] &&
   PG_DIR=/tmp/olv-demo-pg-$(printf '%s' "$DEMO_DIR" | md5sum | cut -c1-12)
   echo "the postgres account cannot enter $DEMO_DIR: the database server's cluster is in $PG_DIR"
 fi
-PG_DB=vuvivedari
+PG_DB=${OLV_DEMO_PG_DB:-vuvivedari}
 # The login of the private server (it trusts loopback connections; the settings file and the
 # call-center stand-in give it all the same, as a site's SQL Server login).
 PG_USER=olvtest
@@ -205,7 +236,7 @@ fi
 
 # The client's settings file (VADazuze.ini): -k writes a key only when it is missing, so the
 # operator's value stays; -s writes it when it is missing or differs.
-settings_of() { local file=$1; shift; python3 "$repo/scripts/make-demo-settings.py" "$file" "$@"; }
+settings_of() { local file=$1; shift; "$PYTHON" "$repo/scripts/make-demo-settings.py" "$file" "$@"; }
 settings() { settings_of "$DEMO_DIR/VADazuze.ini" "$@"; }
 
 # Tessarund: its data source over the demo database, then the program; no stand-ins.
@@ -231,7 +262,7 @@ port_open() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 # The demo's own database server, left running by a demo that was killed, may hold its port.
 pg_ours() { [ -f "$PG_DIR/postmaster.pid" ] && [ "$(sed -n 4p "$PG_DIR/postmaster.pid" 2>/dev/null)" = "$PG_PORT" ]; }
 ports=("$CC_PORT" "$CONTROL_PORT" "$HTTP_PORT" "$FTP_PORT")
-[ "$odbc" -eq 1 ] && ! pg_ours && ports+=("$PG_PORT")
+[ "$odbc" -eq 1 ] && [ "$PG_SHARED" != 1 ] && ! pg_ours && ports+=("$PG_PORT")
 for p in "${ports[@]}"; do
   if port_open "$p"; then
     echo "port $p is already in use on 127.0.0.1; set OLV_DEMO_*_PORT (see --help)" >&2
@@ -255,8 +286,15 @@ fi
 
 # The alert sounds of the demo, our own short tones (kept when already there): the client
 # plays NewJob.wav for a new-job notice and Timeout.wav for a reminder, from its program folder.
+make_sounds() { "$PYTHON" "$repo/scripts/make-demo-sounds.py" "$1"; }
 for dir in "${station_dirs[@]}"; do
-  python3 "$repo/scripts/make-demo-sounds.py" "$dir"
+  if [ -n "$CACHE_DIR" ]; then
+    from_cache sounds make_sounds
+    mkdir -p "$dir"
+    cp -n "$CACHE_DIR/sounds/"*.wav "$dir/"
+  else
+    make_sounds "$dir"
+  fi
 done
 
 # The FTP account: OLV_DEMO_FTP_USER, else the settings file's, else the demo's. The password
@@ -327,8 +365,12 @@ trap 'exit 130' INT TERM
 # demo hotel in it. The hotel is made as an SQLite file first (its dates are reckoned from the
 # day it is made) and copied over row by row.
 if [ "$odbc" -eq 1 ]; then
-  pg_started=1
-  pg_server start >/dev/null
+  if [ "$PG_SHARED" = 1 ]; then
+    pg_server status || { echo "no database server answers on 127.0.0.1:$PG_PORT (OLV_DEMO_PG_SHARED)" >&2; exit 1; }
+  else
+    pg_started=1
+    pg_server start >/dev/null
+  fi
   pg_sql() { PGOPTIONS="-c client_min_messages=warning" psql -X -q -v ON_ERROR_STOP=1 -h 127.0.0.1 -p "$PG_PORT" -U postgres "$@"; }
   have_db=$(pg_sql -d postgres -tAc "SELECT 1 FROM pg_database WHERE datname = '$PG_DB'")
   if [ "$reset" -eq 1 ] || [ "$have_db" != 1 ]; then
@@ -337,7 +379,7 @@ if [ "$odbc" -eq 1 ]; then
     bash "$repo/scripts/make-demo-db.sh" "$hotel/hotel.db" >/dev/null
     pg_sql -d postgres -c "DROP DATABASE IF EXISTS $PG_DB WITH (FORCE)" -c "CREATE DATABASE $PG_DB OWNER $PG_USER"
     pg_sql -d "$PG_DB" -f "$repo/db/schema-postgres.sql" -f "$repo/db/postgres-compat.sql"
-    python3 "$repo/scripts/copy-demo-to-postgres.py" "$hotel/hotel.db" -h 127.0.0.1 -p "$PG_PORT" -U postgres -d "$PG_DB"
+    "$PYTHON" "$repo/scripts/copy-demo-to-postgres.py" "$hotel/hotel.db" -h 127.0.0.1 -p "$PG_PORT" -U postgres -d "$PG_DB"
     rm -rf "$hotel"
   fi
 fi

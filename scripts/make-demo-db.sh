@@ -41,14 +41,14 @@ make_db() {
   mkdir -p -- "$dir"
   local tmp; tmp=$(mktemp "$dir/.make-demo-db.XXXXXX")
   rm -f -- "$tmp"
-  local f
-  for f in "$@"; do
-    if ! sqlite3 -bail "$tmp" < "$f"; then
-      rm -f -- "$tmp"
-      echo "loading $f failed" >&2
-      return 1
-    fi
-  done
+  # One sqlite3 for all the files, read in order; -bail stops at the first error.
+  local f reads=()
+  for f in "$@"; do reads+=(".read '${f//\'/\'\'}'"); done
+  if ! sqlite3 -bail "$tmp" "${reads[@]}" </dev/null; then
+    rm -f -- "$tmp"
+    echo "loading $* failed" >&2
+    return 1
+  fi
   mv -f -- "$tmp" "$target"
   echo "created $target"
 }

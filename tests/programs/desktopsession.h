@@ -14,7 +14,8 @@
 //
 // Several stations on one database server (UseStations): the demo script's --odbc road, its
 // PostgreSQL server holding the hotel (its cluster in a temporary folder, its log kept as
-// pg-server.log), and one client per station, each with its program folder (demo/stationK/,
+// pg-server.log; where the test run has a server of its own, OLV_PG_PORT as scripts/test.sh
+// gives it, a database of the test's own there instead, dropped at the end), and one client per station, each with its program folder (demo/stationK/,
 // its logs in demo/stationK/Log/) and its output (clientK.log); the database checks then read
 // that server.
 #include "desktop.h"
@@ -217,8 +218,9 @@ private:
     void StopStandins();
     void StopClient();
     QString WaitForWindowOf(qint64 pid, const QString& titlePattern, int ms);
-    // The statement through psql on the stations' database server: its rows, or false.
-    bool Psql(const QString& sql, QStringList* rows) const;
+    // The statement through psql on the stations' database server (the stations' database, or
+    // the one named): its rows, or false.
+    bool Psql(const QString& sql, QStringList* rows, const QString& database = {}) const;
 
     Desktop::Display desktop_;
     QElapsedTimer clock_;
@@ -231,6 +233,8 @@ private:
     std::unique_ptr<QTemporaryDir> pgDir_; // the database server's cluster, on several stations
     quint16 controlPort_ = 0;
     quint16 pgPort_ = 0;
+    // The stations' database on that server: the demo's on a server of its own.
+    QString pgDatabase_ = QStringLiteral("vuvivedari");
 };
 
 // Runs until the condition holds (true) or the time is up (false), looking every 100 ms (a

@@ -264,14 +264,16 @@ QImage Display::Screen() const
 {
     QProcess p;
     p.setProcessEnvironment(Environment());
+    // Raw pixels (PPM): a compressed picture costs import and the test more processor time than
+    // reading the pixels does, and the lists' tests take many.
     p.start(QStringLiteral("import"),
-            {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
+            {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("ppm:-")});
     if (!p.waitForFinished(20000)) {
         p.kill();
         p.waitForFinished(1000);
         return {};
     }
-    return QImage::fromData(p.readAllStandardOutput(), "PNG");
+    return QImage::fromData(p.readAllStandardOutput(), "PPM");
 }
 
 bool Display::SaveScreen(const QString& file) const

@@ -87,9 +87,27 @@ QString MissingForStations()
         "odbc-postgresql)");
 }
 
-// The demo's database server and its login (scripts/demo.sh --odbc).
-const QString kPgDatabase = QStringLiteral("vuvivedari");
+// The login of the demo's database server (scripts/demo.sh --odbc).
 const QString kPgUser = QStringLiteral("olvtest");
+
+// The port of the test run's own database server (scripts/test.sh starts one and names it in
+// OLV_PG_PORT) when it answers; 0 when there is none.
+quint16 TestRunPgPort()
+{
+    const int port = qEnvironmentVariableIntValue("OLV_PG_PORT");
+    if (port <= 0 || port > 65535 || PostgresBin().isEmpty())
+        return 0;
+    QProcess ready;
+    ready.start(PostgresBin() + QStringLiteral("/pg_isready"),
+                {QStringLiteral("-q"), QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"),
+                 QString::number(port)});
+    if (!ready.waitForFinished(10000)) {
+        ready.kill();
+        ready.waitForFinished(1000);
+        return 0;
+    }
+    return ready.exitStatus() == QProcess::NormalExit && ready.exitCode() == 0 ? quint16(port) : 0;
+}
 
 } // namespace
 
@@ -163,6 +181,10 @@ void DesktopSession::TearDown()
         // The database server's log is kept in the test's folder; its cluster goes.
         QFile::copy(pgDir_->path() + QStringLiteral("/server.log"), run_ + QStringLiteral("/pg-server.log"));
         pgDir_.reset();
+    } else if (pgPort_ > 0) {
+        // The test's own database on the test run's server goes.
+        Psql(QStringLiteral("drop database if exists %1 with (force)").arg(pgDatabase_), nullptr,
+             QStringLiteral("postgres"));
     }
     desktop_.Stop();
     if (QDir(DemoFolder()).exists())
@@ -179,8 +201,19 @@ bool DesktopSession::StartStandins(QString* why)
     // On several stations the script starts the database server first and loads the hotel; its
     // cluster in a folder of its own that the postgres account can reach (the server runs as
     // that account when the test runs as root, and the test's folder may lie where it cannot).
-    const int portCount = stations_ > 0 ? 5 : 4;
-    if (stations_ > 0) {
+    // Where the test run has a database server of its own, the hotel goes into a database of
+    // this test's there, and no cluster is made for the one test.
+    const quint16 shared = stations_ > 0 ? TestRunPgPort() : 0;
+    if (shared > 0) {
+        pgDatabase_ = QStringLiteral("olvdemo_%1_%2")
+                          .arg(QCoreApplication::applicationPid())
+                          .arg(QUuid::createUuid().toString(QUuid::Id128).left(8));
+        Note(QStringLiteral("the stations' database: %1 on the test run's server (port %2)")
+                 .arg(pgDatabase_)
+                 .arg(shared));
+    }
+    const int portCount = stations_ > 0 && shared == 0 ? 5 : 4;
+    if (stations_ > 0 && shared == 0) {
         pgDir_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/olv-demo-pg-XXXXXX"));
         if (!pgDir_->isValid()) {
             *why = QStringLiteral("no folder for the database server: ") + pgDir_->errorString();
@@ -200,11 +233,17 @@ bool DesktopSession::StartStandins(QString* why)
         env.insert(QStringLiteral("DEMO_DIR"), DemoFolder());
         env.insert(QStringLiteral("BUILD_DIR"), kBuild);
         env.insert(QStringLiteral("OLV_DEMO_NO_BUILD"), QStringLiteral("1"));
+        // The photos and the alert sounds are made once for every test.
+        env.insert(QStringLiteral("OLV_DEMO_CACHE"), kBuild + QStringLiteral("/tests/programs/runs/.demo-cache"));
         env.insert(QStringLiteral("OLV_DEMO_CC_PORT"), QString::number(ports[0]));
         env.insert(QStringLiteral("OLV_DEMO_CONTROL_PORT"), QString::number(ports[1]));
         env.insert(QStringLiteral("OLV_DEMO_HTTP_PORT"), QString::number(ports[2]));
         env.insert(QStringLiteral("OLV_DEMO_FTP_PORT"), QString::number(ports[3]));
-        if (stations_ > 0) {
+        if (shared > 0) {
+            env.insert(QStringLiteral("OLV_DEMO_PG_SHARED"), QStringLiteral("1"));
+            env.insert(QStringLiteral("OLV_DEMO_PG_PORT"), QString::number(shared));
+            env.insert(QStringLiteral("OLV_DEMO_PG_DB"), pgDatabase_);
+        } else if (stations_ > 0) {
             env.insert(QStringLiteral("OLV_DEMO_PG_PORT"), QString::number(ports[4]));
             env.insert(QStringLiteral("OLV_DEMO_PG_DIR"), pgDir_->path());
         }
@@ -224,7 +263,7 @@ bool DesktopSession::StartStandins(QString* why)
              stations_ > 0 ? kStartMs : 60000);
         if (demo_.state() == QProcess::Running && ReadText(log).contains(kReady)) {
             controlPort_ = ports[1];
-            pgPort_ = stations_ > 0 ? ports[4] : 0;
+            pgPort_ = shared > 0 ? shared : stations_ > 0 ? ports[4] : 0;
             return true;
         }
         StopStandins();
@@ -733,7 +772,7 @@ bool RunOnFile(const QString& file, const QString& sql, QStringList* rows)
 
 } // namespace
 
-bool DesktopSession::Psql(const QString& sql, QStringList* rows) const
+bool DesktopSession::Psql(const QString& sql, QStringList* rows, const QString& database) const
 {
     // Unaligned, fields parted by "|" as the file's rows are, each row ended by a zero byte
     // (a value may hold a line break); NULL is an empty field, as on the file.
@@ -745,7 +784,7 @@ bool DesktopSession::Psql(const QString& sql, QStringList* rows) const
             {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"),
              QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"), QStringLiteral("127.0.0.1"),
              QStringLiteral("-p"), QString::number(pgPort_), QStringLiteral("-U"), kPgUser,
-             QStringLiteral("-d"), kPgDatabase, QStringLiteral("-tA"), QStringLiteral("-F"),
+             QStringLiteral("-d"), database.isEmpty() ? pgDatabase_ : database, QStringLiteral("-tA"), QStringLiteral("-F"),
              QStringLiteral("|"), QStringLiteral("-0"), QStringLiteral("-c"), sql});
     if (!p.waitForFinished(20000)) {
         p.kill();

@@ -24,12 +24,24 @@ protected:
                         int rowsDown = 0)
     {
         EXPECT_TRUE(Screen().Activate(main));
-        QStringList choose{QStringLiteral("ctrl+Home")};
-        for (int k = 0; k < rowsDown; ++k)
-            choose << QStringLiteral("Down");
-        if (ChooseRow(main, {}, choose, [](int y) { return y >= 0; }) < 0) {
+        const int top = ChooseRow(main, {}, QStringLiteral("ctrl+Home"), [](int y) { return y >= 0; });
+        if (top < 0) {
             ADD_FAILURE() << "Ctrl+Home chose no row of the job list";
             return {};
+        }
+        // Rows further down: the highlight must have left the first row (the list may still be
+        // filling as the keys come: a Down while it holds one row leaves the first row chosen,
+        // and then the keys are pressed again).
+        if (rowsDown > 0) {
+            QStringList choose{QStringLiteral("ctrl+Home")};
+            for (int k = 0; k < rowsDown; ++k)
+                choose << QStringLiteral("Down");
+            const int row = ChooseRow(main, {}, choose, [top](int y) { return y > top; });
+            if (row <= top) {
+                ADD_FAILURE() << choose.join(QLatin1Char(' ')).toStdString()
+                              << " did not move the highlight below the first row";
+                return {};
+            }
         }
         QStringList keys{menuKey};
         for (int k = 0; k < downs; ++k)
