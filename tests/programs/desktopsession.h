@@ -129,8 +129,9 @@ protected:
     // are pressed again, as a person does); a click at `inList` (a point of the window below
     // the list's rows) gives the list the keyboard first, unless it is null (a click there may
     // take the highlight away and leave the current row: only a key that moves from it brings
-    // the highlight back). Each try waits 5 s. The highlighted row's top line (-1 when none
-    // came).
+    // the highlight back). Each try waits 5 s; keys that begin at an end of the list (Home,
+    // End) are pressed again within a try while no row is highlighted. The highlighted row's
+    // top line (-1 when none came).
     int ChooseRow(const QString& window, QPoint inList, const QStringList& keys,
                   const std::function<bool(int)>& wanted, int tries = 3);
     int ChooseRow(const QString& window, QPoint inList, const QString& key,

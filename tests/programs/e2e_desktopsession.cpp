@@ -605,17 +605,34 @@ int DesktopSession::ChooseRow(const QString& window, QPoint inList, const QStrin
 {
     // A row is taken once two looks in a row see it, so that a row the highlight only
     // passed on the way (one key of several) is not.
+    // Keys that begin at an end of the list (Home, End) lead to the same row however often they
+    // are pressed: while no row is highlighted yet (the list still filling, say), they are
+    // pressed again after a second and a half rather than after the try's five seconds.
+    const QString firstKey = keys.value(0);
+    const bool fromAnEnd = firstKey.endsWith(QLatin1String("Home"), Qt::CaseInsensitive) ||
+                           firstKey.endsWith(QLatin1String("End"), Qt::CaseInsensitive);
     int row = -1;
-    for (int i = 0; i < tries; ++i) {
+    const auto press = [&] {
         if (!inList.isNull())
             desktop_.ClickIn(window, inList);
         desktop_.Key(keys);
+    };
+    for (int i = 0; i < tries; ++i) {
+        press();
+        QElapsedTimer sincePress;
+        sincePress.start();
         int seen = -2;
         if (Poll(
                 [&] {
                     row = HighlightedRow();
                     const bool settled = row == seen;
                     seen = row;
+                    if (settled && row < 0 && fromAnEnd && sincePress.elapsed() > 1500) {
+                        press();
+                        sincePress.restart();
+                        seen = -2;
+                        return false;
+                    }
                     return settled && wanted(row);
                 },
                 5000))
