@@ -203,6 +203,7 @@ void BM_MainWindowMemory(benchmark::State& state)
     state.counters["trim_ms"] = given.longestTrimMs;
     state.counters["trim_cpu_ms"] = given.longestTrimCpuMs;
     state.counters["trims"] = given.trims;
+    state.counters["heap_hold_ms"] = given.longestHoldMs;
     state.counters["gap_giveback_ms"] = gapMs;
     state.counters["idle_gap_ms"] = idleMs;
     std::string missed;
