@@ -10,11 +10,12 @@
 // faults are first_load_faults); goal: a reload of the same size takes its pages from the heap,
 // at most a fifth of the first load's faults (a reload after a trim faults again on most pages).
 // Giving back: giveback_call_ms (the longest the GUI thread was held by a request to give memory
-// back; goal kGoalCallMs), trim_ms (the longest trim, on a thread of its own) and trim_cpu_ms (the
-// processor time it took), trims, and gap_giveback_ms (the GUI thread's largest gap, a 10 ms
-// timer's, from the lists of one job settled, when memory is asked back, over the 2 s quiet; goal
-// kGoalGapMs), beside idle_gap_ms (the same timer over 1 s with nothing to do: the machine's own
-// noise). A missed goal is named in the label (GOAL MISSED) and the program exits 2; a run that
+// back; goal kGoalCallMs), trim_ms (the longest give back, on a thread of its own) and trim_cpu_ms
+// (the processor time it took), trims, heap_hold_ms (the longest the give back held the heap, for
+// which any thread that allocates waits; goal kGoalHoldMs), and gap_giveback_ms (the GUI thread's
+// largest gap, a 10 ms timer's, from the lists of one job settled, when memory is asked back,
+// over the 2 s quiet; goal kGoalGapMs), beside idle_gap_ms (the same timer over 1 s with nothing
+// to do: the machine's own noise, which the gap takes in as well). A missed goal is named in the label (GOAL MISSED) and the program exits 2; a run that
 // cannot do its work exits 1.
 #include "bench/benchmain.h"
 #include "bench/eventloopprobe.h"
@@ -54,7 +55,8 @@ constexpr int kLoads = 5;
 constexpr double kGoalBack = 1.2;
 constexpr double kGoalFaultShare = 0.2; // a same-size reload's faults against the first load's
 constexpr double kGoalCallMs = 50;
-constexpr double kGoalGapMs = 100;
+constexpr double kGoalGapMs = 50;
+constexpr double kGoalHoldMs = 50;
 
 // The process's page faults and processor time so far.
 struct Usage {
@@ -203,6 +205,7 @@ void BM_MainWindowMemory(benchmark::State& state)
     state.counters["trim_ms"] = given.longestTrimMs;
     state.counters["trim_cpu_ms"] = given.longestTrimCpuMs;
     state.counters["trims"] = given.trims;
+    state.counters["heap_hold_ms"] = given.longestHoldMs;
     state.counters["gap_giveback_ms"] = gapMs;
     state.counters["idle_gap_ms"] = idleMs;
     std::string missed;
@@ -212,6 +215,8 @@ void BM_MainWindowMemory(benchmark::State& state)
         missed += " a reload of the same size faulted more than a fifth of the first load;";
     if (given.longestCallMs > kGoalCallMs)
         missed += " giving back held the GUI thread over " + std::to_string(int(kGoalCallMs)) + " ms;";
+    if (given.longestHoldMs > kGoalHoldMs)
+        missed += " giving back held the heap over " + std::to_string(int(kGoalHoldMs)) + " ms;";
     if (gapMs > kGoalGapMs)
         missed += " the GUI thread's gap while memory went back over " + std::to_string(int(kGoalGapMs)) + " ms;";
     if (!missed.empty())

@@ -7,6 +7,10 @@
 #include <mutex>
 #include <thread>
 #include <ctime>
+#include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -28,6 +32,70 @@ double ThreadCpuMs()
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
+
+#if defined(__GLIBC__)
+// Pieces of free memory taken from the heap at a time, largest first.
+constexpr size_t kLargestPiece = size_t(64) << 20;
+constexpr size_t kSmallestPiece = size_t(32) << 10;
+#endif
+
+} // namespace
+
+GiveBackPieces GiveBackInPieces(size_t freeBytes, const std::function<void()>& betweenPieces)
+{
+    GiveBackPieces done;
+#if defined(__GLIBC__)
+    const auto pageSize = uintptr_t(sysconf(_SC_PAGESIZE));
+    std::vector<void*> held;
+    held.reserve(freeBytes / kSmallestPiece + 1);
+    size_t taken = 0;
+    for (size_t size = kLargestPiece; size >= kSmallestPiece;) {
+        if (taken + size > freeBytes) {
+            size /= 2;
+            continue;
+        }
+        const auto* const breakBefore = static_cast<const char*>(sbrk(0));
+        const Clock::time_point start = Clock::now();
+        auto* const piece = static_cast<char*>(std::malloc(size));
+        done.longestHoldMs = std::max(done.longestHoldMs, MsSince(start));
+        if (!piece)
+            break;
+        held.push_back(piece);
+        // The piece's whole pages (the heap's own header lies before it): the piece is ours now,
+        // so no other thread touches them while they go back.
+        const uintptr_t first = (uintptr_t(piece) + pageSize - 1) & ~(pageSize - 1);
+        const uintptr_t end = (uintptr_t(piece) + size) & ~(pageSize - 1);
+        if (end > first && madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED) == 0) {
+            done.bytes += end - first;
+            ++done.pieces;
+        }
+        if (sbrk(0) != breakBefore || piece + size > breakBefore) {
+            // No free piece of this size left: the heap grew for it (the piece then begins with
+            // the heap's free top, given back with it), or the C library mapped it on its own.
+            // Smaller ones may remain.
+            size /= 2;
+        } else {
+            taken += size;
+        }
+        if (betweenPieces)
+            betweenPieces();
+    }
+    for (void* piece : held) {
+        const Clock::time_point start = Clock::now();
+        std::free(piece);
+        done.longestHoldMs = std::max(done.longestHoldMs, MsSince(start));
+    }
+    // No trim of the C library's after them: it would go over every free block again, each
+    // piece's pages included, holding the heap's lock throughout. What stays is the free blocks
+    // smaller than a piece, and the heap's address space (its pages given back).
+#else
+    (void)freeBytes;
+    (void)betweenPieces;
+#endif
+    return done;
+}
+
+namespace {
 
 // The thread that measures the heap and trims it, asked by GiveBackFreeMemory. It lives as long
 // as the process (never destroyed: no static destructor waits on it at exit).
@@ -67,12 +135,13 @@ private:
             const int asked = record_.asked; // the requests made meanwhile are served by this one
             hold.unlock();
             double trimMs = -1, trimCpuMs = 0;
+            GiveBackPieces pieces;
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
             const struct mallinfo2 heap = mallinfo2();
             if (rule_.Decide(heap.uordblks, heap.fordblks)) {
                 const Clock::time_point start = Clock::now();
                 const double cpu = ThreadCpuMs();
-                malloc_trim(0);
+                pieces = GiveBackInPieces(heap.fordblks);
                 trimCpuMs = ThreadCpuMs() - cpu;
                 trimMs = MsSince(start);
             }
@@ -84,6 +153,7 @@ private:
                     record_.longestTrimMs = trimMs;
                     record_.longestTrimCpuMs = trimCpuMs;
                 }
+                record_.longestHoldMs = std::max(record_.longestHoldMs, pieces.longestHoldMs);
             }
             served_ = asked;
             done_.notify_all();

@@ -5,6 +5,7 @@
 // and a freed heap top above a threshold it moves as it goes, back to the system, and a later
 // read touches those pages afresh, one page fault per 4 KB.
 #include <cstddef>
+#include <functional>
 
 namespace Module_Common {
 
@@ -19,8 +20,8 @@ void KeepFreedBlocks();
 
 // Called once a load is done: the heap's free pages go back to the system when the lists have
 // really shrunk (GiveBackRule); a reload of the same size keeps them, and takes its pages from the
-// heap. The measure and the trim run on a thread of their own (a trim of hundreds of megabytes
-// takes the processor tens of milliseconds): this returns at once.
+// heap. The measure and the give back (GiveBackInPieces) run on a thread of their own (giving
+// back hundreds of megabytes takes the processor tens of milliseconds): this returns at once.
 void GiveBackFreeMemory();
 
 // When to give memory back, from what the heap holds in use and free after each load: once the
@@ -38,6 +39,21 @@ private:
     size_t largest_ = 0; // the most in use after a load since the last give back
 };
 
+// Gives the heap's free pages back to the system without holding the heap for long: free memory
+// is taken from the heap a piece at a time (64 MiB down to 32 KiB, no more than freeBytes in all;
+// a piece the heap had to grow for, or mapped on its own, ends pieces of that size), each piece's
+// pages are given back while the other threads keep allocating, then the pieces are freed. The
+// C library's trim is not used: it gives back every free block in one call holding the heap's
+// lock throughout (tens of milliseconds for hundreds of megabytes, while every thread that
+// allocates waits). What stays is the free blocks smaller than a piece, and the heap's address
+// space without its pages. betweenPieces runs after each piece (tests).
+struct GiveBackPieces {
+    int pieces = 0;   // pieces whose pages went back
+    size_t bytes = 0; // the bytes of those pages
+    double longestHoldMs = 0; // the longest call into the heap (a piece taken or freed)
+};
+GiveBackPieces GiveBackInPieces(size_t freeBytes, const std::function<void()>& betweenPieces = {});
+
 // What giving memory back has done in this process so far (benchmarks read it).
 struct GiveBackRecord {
     int asked = 0;              // calls of GiveBackFreeMemory
@@ -45,6 +61,7 @@ struct GiveBackRecord {
     double longestTrimMs = 0;   // the longest trim, on the give-back thread
     double longestTrimCpuMs = 0; // the processor time that trim took (the rest: waiting for a processor)
     double longestCallMs = 0;   // the longest a caller of GiveBackFreeMemory was held in it
+    double longestHoldMs = 0;   // the longest call into the heap while giving back (others wait)
 };
 // Waits until every give back asked so far is done; then the record.
 GiveBackRecord WaitGiveBackDone();

@@ -12,8 +12,13 @@
 #include <QSqlQuery>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -82,6 +87,85 @@ TEST(HeapPolicy, MemoryGoesBackWhenTheListsShrinkAndNotBetweenLoadsOfOneSize)
             EXPECT_EQ(rule.Decide(inUse * MiB, freeMiB * MiB), trimmed == 1) << c.name << ", load " << k + 1;
         }
     }
+}
+
+// The process's resident size in bytes.
+size_t ResidentBytes()
+{
+    long pages = 0, resident = 0;
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f)
+        return 0;
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+        resident = 0;
+    std::fclose(f);
+    return size_t(resident) * size_t(sysconf(_SC_PAGESIZE));
+}
+
+// Free memory inside the heap, between blocks still in use (the heap's top cannot take it back),
+// goes back to the system in pieces, while other threads allocate between them; the blocks in
+// use keep their contents and the heap serves again afterwards.
+TEST(HeapPolicy, FreeMemoryBetweenBlocksInUseGoesBackInPieces)
+{
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+    constexpr size_t kBlock = size_t(96) << 10; // below the size the heap maps on its own
+    constexpr int kBlocksPerHole = 80;           // 7.5 MiB of free memory per hole
+    constexpr int kHoles = 8;
+    constexpr size_t kKeep = 4096;
+    std::vector<char*> kept;
+    std::vector<char*> freed;
+    for (int h = 0; h < kHoles; ++h) {
+        for (int b = 0; b < kBlocksPerHole; ++b) {
+            auto* block = static_cast<char*>(std::malloc(kBlock));
+            ASSERT_NE(block, nullptr);
+            std::memset(block, 0x5a, kBlock); // resident
+            freed.push_back(block);
+        }
+        auto* keep = static_cast<char*>(std::malloc(kKeep)); // too large for the small-block caches
+        ASSERT_NE(keep, nullptr);
+        std::memset(keep, 'a' + h, kKeep);
+        kept.push_back(keep);
+    }
+    for (char* block : freed)
+        std::free(block);
+    const size_t holes = size_t(kHoles) * kBlocksPerHole * kBlock;
+    const size_t residentBefore = ResidentBytes();
+    int between = 0;
+    const Module_Common::GiveBackPieces done =
+        Module_Common::GiveBackInPieces(mallinfo2().fordblks, [&between] {
+            ++between;
+            // Another thread allocates while the pages go back: the heap is not held.
+            std::thread other([] {
+                for (int k = 0; k < 100; ++k)
+                    std::free(std::malloc(size_t(16) * (k + 1)));
+            });
+            other.join();
+        });
+    EXPECT_GE(done.pieces, kHoles);
+    EXPECT_EQ(between, done.pieces);
+    EXPECT_GE(done.bytes, holes / 2);
+    EXPECT_LE(ResidentBytes() + holes / 2, residentBefore);
+    for (int h = 0; h < kHoles; ++h)
+        for (size_t k = 0; k < kKeep; ++k)
+            ASSERT_EQ(kept[h][k], char('a' + h)) << "hole " << h;
+    // The heap serves the same memory again, zeroed or written, as any fresh block.
+    std::vector<char*> again;
+    for (int b = 0; b < kHoles * kBlocksPerHole; ++b) {
+        auto* block = static_cast<char*>(std::malloc(kBlock));
+        ASSERT_NE(block, nullptr);
+        std::memset(block, 0x33, kBlock);
+        again.push_back(block);
+    }
+    for (char* block : again) {
+        EXPECT_EQ(block[0], 0x33);
+        EXPECT_EQ(block[kBlock - 1], 0x33);
+        std::free(block);
+    }
+    for (char* keep : kept)
+        std::free(keep);
+#else
+    GTEST_SKIP() << "the heap's figures are read from glibc";
+#endif
 }
 
 } // namespace
