@@ -349,7 +349,7 @@ private:
     void Run()
     {
         std::unique_lock<std::mutex> lock(mutex_);
-        if (wake_.wait_for(lock, std::chrono::seconds(10), [this] { return stop_; }))
+        if (wake_.wait_for(lock, std::chrono::milliseconds(TestSupport::Scaled(10000)), [this] { return stop_; }))
             return;
         broke_.store(true);
         const QString name = QStringLiteral("lock_breaker");
@@ -416,11 +416,12 @@ TEST_F(ReportRoads, ClosingTheViewerWhileTheDatabaseStallsReturnsAtOnceAndLeaves
         // The report's statement waits on the lock.
         const Reports::LoadState& state = viewer->Viewer()->Loader()->State();
         ASSERT_TRUE(
-            QTest::qWaitFor([&] { return state.stage.load() == Reports::LoadState::Reading; }, 10000));
+            QTest::qWaitFor([&] { return state.stage.load() == Reports::LoadState::Reading; },
+                            TestSupport::Scaled(10000)));
         if (odbc)
             ASSERT_TRUE(QTest::qWaitFor(
                 [&] { return scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted")) > 0; },
-                10000));
+                TestSupport::Scaled(10000)));
         else
             QTest::qWait(200);
         ASSERT_TRUE(viewer->Loading());
@@ -437,11 +438,12 @@ TEST_F(ReportRoads, ClosingTheViewerWhileTheDatabaseStallsReturnsAtOnceAndLeaves
             QElapsedTimer closing;
             closing.start();
             delete viewer;
-            EXPECT_LT(closing.elapsed(), 2000) << "the close waited for the database";
+            EXPECT_LT(closing.elapsed(), TestSupport::Scaled(2000)) << "the close waited for the database";
             EXPECT_TRUE(!breaker || !breaker->Broke()) << "the close waited until the lock was broken";
             if (odbc)
                 EXPECT_TRUE(
-                    QTest::qWaitFor([&] { return QSqlDatabase::connectionNames() == withHold; }, 8000))
+                    QTest::qWaitFor([&] { return QSqlDatabase::connectionNames() == withHold; },
+                                                    TestSupport::Scaled(8000)))
                     << "the statement was not cancelled in the database";
         }
         {
@@ -452,10 +454,12 @@ TEST_F(ReportRoads, ClosingTheViewerWhileTheDatabaseStallsReturnsAtOnceAndLeaves
                 QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         }
         Module_Common::RemoveConnection(hold);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return QSqlDatabase::connectionNames() == connections; }, 15000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QSqlDatabase::connectionNames() == connections; },
+                                     TestSupport::Scaled(15000)))
             << QSqlDatabase::connectionNames().join(QLatin1Char(' ')).toStdString();
         if (odbc)
-            EXPECT_TRUE(QTest::qWaitFor([&] { return scalar(sessionsSql) == sessions; }, 15000))
+            EXPECT_TRUE(QTest::qWaitFor([&] { return scalar(sessionsSql) == sessions; },
+                                         TestSupport::Scaled(15000)))
                 << scalar(sessionsSql) << " sessions against " << sessions;
         Module_Common::RemoveConnection(watch);
     }
@@ -501,7 +505,7 @@ TEST_F(ReportRoads, ACancelBetweenArmingAndStartingStillStopsTheStatement)
             Module_Common::RemoveConnection(name);
             done.store(true);
         });
-        const bool ended = QTest::qWaitFor([&] { return done.load(); }, 20000);
+        const bool ended = QTest::qWaitFor([&] { return done.load(); }, TestSupport::Scaled(20000));
         if (!ended) // let the statement go, so that the test ends
             state.Interrupt();
         reader.join();
