@@ -337,8 +337,9 @@ public:
     ~LockBreaker()
     {
         {
+            // Stored under the lock, so that it cannot fall between Run's look and its wait.
             const std::lock_guard<std::mutex> lock(mutex_);
-            stop_ = true;
+            stop_.store(true);
         }
         wake_.notify_all();
         thread_.join();
@@ -349,7 +350,7 @@ private:
     void Run()
     {
         std::unique_lock<std::mutex> lock(mutex_);
-        if (wake_.wait_for(lock, std::chrono::milliseconds(TestSupport::Scaled(10000)), [this] { return stop_; }))
+        if (wake_.wait_for(lock, std::chrono::milliseconds(TestSupport::Scaled(10000)), [this] { return stop_.load(); }))
             return;
         broke_.store(true);
         const QString name = QStringLiteral("lock_breaker");
@@ -363,7 +364,8 @@ private:
     const QString password_;
     std::mutex mutex_;
     std::condition_variable wake_;
-    bool stop_ = false;
+    // Atomic as well as locked: the thread that sets it and the thread that reads it are two.
+    std::atomic<bool> stop_{false};
     std::atomic<bool> broke_{false};
     std::thread thread_;
 };
