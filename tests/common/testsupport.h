@@ -10,6 +10,29 @@
 
 namespace TestSupport {
 
+// How many times a plain build's time a wait may take in this build: under AddressSanitizer a
+// program runs a few times slower, under ThreadSanitizer many times. A deadline a test waits
+// against is Scaled, never dropped: what never comes still fails, only later.
+constexpr int WaitScale()
+{
+#if defined(__SANITIZE_THREAD__)
+    return 10;
+#elif defined(__SANITIZE_ADDRESS__)
+    return 4;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+    return 10;
+#elif __has_feature(address_sanitizer)
+    return 4;
+#else
+    return 1;
+#endif
+#else
+    return 1;
+#endif
+}
+constexpr int Scaled(int ms) { return ms * WaitScale(); }
+
 // Runs the event loop until the condition holds (true) or the time is up (false).
 bool WaitFor(const std::function<bool()>& condition, int ms = 10000);
 

@@ -277,7 +277,7 @@ bool PreviewToPdf(frmReportMain* menu, const QString& pdfPath)
         if (!viewer)
             return;
         QString err;
-        exported = QTest::qWaitFor([viewer] { return !viewer->Loading(); }, 60000) &&
+        exported = QTest::qWaitFor([viewer] { return !viewer->Loading(); }, TestSupport::Scaled(60000)) &&
                    viewer->Viewer()->HasReport() && viewer->Viewer()->ExportPdf(pdfPath, err);
         viewer->close();
     });

@@ -23,11 +23,11 @@ protected:
 };
 
 // Waits while the window's report is read and laid out on its thread, the events running;
-// true once no load runs (false when one still runs after ms).
+// true once no load runs (false when one still runs after ms, scaled for a sanitizer's build).
 template <typename W>
 bool WaitForLoad(W* window, int ms = 60000)
 {
-    return QTest::qWaitFor([window] { return !window->Loading(); }, ms);
+    return QTest::qWaitFor([window] { return !window->Loading(); }, TestSupport::Scaled(ms));
 }
 // A viewer's load of the request, waited for: true when the report is shown.
 template <typename W, typename R>

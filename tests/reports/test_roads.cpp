@@ -337,8 +337,9 @@ public:
     ~LockBreaker()
     {
         {
+            // Stored under the lock, so that it cannot fall between Run's look and its wait.
             const std::lock_guard<std::mutex> lock(mutex_);
-            stop_ = true;
+            stop_.store(true);
         }
         wake_.notify_all();
         thread_.join();
@@ -349,7 +350,7 @@ private:
     void Run()
     {
         std::unique_lock<std::mutex> lock(mutex_);
-        if (wake_.wait_for(lock, std::chrono::seconds(10), [this] { return stop_; }))
+        if (wake_.wait_for(lock, std::chrono::milliseconds(TestSupport::Scaled(10000)), [this] { return stop_.load(); }))
             return;
         broke_.store(true);
         const QString name = QStringLiteral("lock_breaker");
@@ -363,7 +364,8 @@ private:
     const QString password_;
     std::mutex mutex_;
     std::condition_variable wake_;
-    bool stop_ = false;
+    // Atomic as well as locked: the thread that sets it and the thread that reads it are two.
+    std::atomic<bool> stop_{false};
     std::atomic<bool> broke_{false};
     std::thread thread_;
 };
@@ -416,11 +418,12 @@ TEST_F(ReportRoads, ClosingTheViewerWhileTheDatabaseStallsReturnsAtOnceAndLeaves
         // The report's statement waits on the lock.
         const Reports::LoadState& state = viewer->Viewer()->Loader()->State();
         ASSERT_TRUE(
-            QTest::qWaitFor([&] { return state.stage.load() == Reports::LoadState::Reading; }, 10000));
+            QTest::qWaitFor([&] { return state.stage.load() == Reports::LoadState::Reading; },
+                            TestSupport::Scaled(10000)));
         if (odbc)
             ASSERT_TRUE(QTest::qWaitFor(
                 [&] { return scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted")) > 0; },
-                10000));
+                TestSupport::Scaled(10000)));
         else
             QTest::qWait(200);
         ASSERT_TRUE(viewer->Loading());
@@ -437,11 +440,12 @@ TEST_F(ReportRoads, ClosingTheViewerWhileTheDatabaseStallsReturnsAtOnceAndLeaves
             QElapsedTimer closing;
             closing.start();
             delete viewer;
-            EXPECT_LT(closing.elapsed(), 2000) << "the close waited for the database";
+            EXPECT_LT(closing.elapsed(), TestSupport::Scaled(2000)) << "the close waited for the database";
             EXPECT_TRUE(!breaker || !breaker->Broke()) << "the close waited until the lock was broken";
             if (odbc)
                 EXPECT_TRUE(
-                    QTest::qWaitFor([&] { return QSqlDatabase::connectionNames() == withHold; }, 8000))
+                    QTest::qWaitFor([&] { return QSqlDatabase::connectionNames() == withHold; },
+                                                    TestSupport::Scaled(8000)))
                     << "the statement was not cancelled in the database";
         }
         {
@@ -452,10 +456,12 @@ TEST_F(ReportRoads, ClosingTheViewerWhileTheDatabaseStallsReturnsAtOnceAndLeaves
                 QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         }
         Module_Common::RemoveConnection(hold);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return QSqlDatabase::connectionNames() == connections; }, 15000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QSqlDatabase::connectionNames() == connections; },
+                                     TestSupport::Scaled(15000)))
             << QSqlDatabase::connectionNames().join(QLatin1Char(' ')).toStdString();
         if (odbc)
-            EXPECT_TRUE(QTest::qWaitFor([&] { return scalar(sessionsSql) == sessions; }, 15000))
+            EXPECT_TRUE(QTest::qWaitFor([&] { return scalar(sessionsSql) == sessions; },
+                                         TestSupport::Scaled(15000)))
                 << scalar(sessionsSql) << " sessions against " << sessions;
         Module_Common::RemoveConnection(watch);
     }
@@ -501,7 +507,7 @@ TEST_F(ReportRoads, ACancelBetweenArmingAndStartingStillStopsTheStatement)
             Module_Common::RemoveConnection(name);
             done.store(true);
         });
-        const bool ended = QTest::qWaitFor([&] { return done.load(); }, 20000);
+        const bool ended = QTest::qWaitFor([&] { return done.load(); }, TestSupport::Scaled(20000));
         if (!ended) // let the statement go, so that the test ends
             state.Interrupt();
         reader.join();
