@@ -9,7 +9,8 @@
 //               of the rows to hold), as written, on the test database.
 // While it holds, whileHeld (when given) runs on that thread with a runner of statements on its
 // connection (PostgreSQL only: true when the statement ran, *value its first field), e.g. to end
-// another session that waits on it.
+// another session that waits on it. Release() gives the lock back before holdMs have passed: a
+// test that knows what it waits for holds only until it happened (holdMs then bounds the wait).
 #include "roads.h"
 
 #include <QSqlDatabase>
@@ -21,6 +22,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -49,6 +51,15 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         return held_;
     }
+    // Ends the hold now (the lock is given back once whileHeld, if any, returned).
+    void Release()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            released_ = true;
+        }
+        release_.notify_all();
+    }
     // Waits until the lock is given back.
     void Join()
     {
@@ -75,7 +86,8 @@ private:
         const auto start = std::chrono::steady_clock::now();
         if (whileHeld_)
             whileHeld_(run);
-        std::this_thread::sleep_until(start + std::chrono::milliseconds(holdMs_));
+        std::unique_lock<std::mutex> lock(mutex_);
+        release_.wait_until(lock, start + std::chrono::milliseconds(holdMs_), [this] { return released_; });
     }
     void HoldOnSqlite()
     {
@@ -145,6 +157,8 @@ private:
     std::atomic<bool> held_{false};
     std::atomic<bool> done_{false};
     mutable std::mutex mutex_;
+    std::condition_variable release_;
+    bool released_ = false;
     QString error_;
     std::thread thread_;
 };

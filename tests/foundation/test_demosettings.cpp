@@ -2,6 +2,7 @@
 // changes only the keys it is told to, leaves every other byte of the file alone, and the
 // client's own profile reader reads what it wrote.
 #include "foundation/settings.h"
+#include "python.h"
 #include "testsupport.h"
 
 #include <QFile>
@@ -25,7 +26,7 @@ protected:
     ToolRun Settings(const QStringList& args)
     {
         QProcess p;
-        p.start(QStringLiteral("python3"),
+        p.start(TestSupport::Python(),
                 QStringList{QStringLiteral(OLV_SOURCE_DIR "/scripts/make-demo-settings.py"), Ini()} + args);
         ToolRun r;
         if (!p.waitForFinished(30000)) {

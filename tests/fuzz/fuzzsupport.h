@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -69,14 +71,19 @@ private:
 }
 
 // Once per process: a core application and a program folder of its own (the error reporter
-// writes its log there).
+// writes its log there, the settings target its file). The folder is in memory where the machine
+// has a shared-memory file system: a settings file is synced to its disk as it is saved, which
+// on a disk made each input of that target wait some milliseconds.
 inline void Initialise()
 {
     static int argc = 1;
     static char name[] = "fuzz";
     static char* argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv);
-    static QTemporaryDir folder;
+    const QString inMemory = QStringLiteral("/dev/shm");
+    static QTemporaryDir folder((QFileInfo(inMemory).isDir() && QFileInfo(inMemory).isWritable() ? inMemory
+                                                                                                  : QDir::tempPath()) +
+                                QStringLiteral("/olv-fuzz-XXXXXX"));
     Module_Main::SetProgramFolder(folder.path());
 }
 

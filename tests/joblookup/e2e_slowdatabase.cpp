@@ -1,7 +1,7 @@
 // Two stations settle one job while the database is slow: another session holds a lock on the
-// job's row (PostgreSQL) or the database's write lock (SQLite) for a few seconds, so the
-// call-center server (the stand-in program, olv-ccserver, in a process of its own) has both
-// stations' batches in its queue before it runs either. Each window's check before it sends
+// job's row (PostgreSQL) or the database's write lock (SQLite) until the second station's batch
+// is sent, so the call-center server (the stand-in program, olv-ccserver, in a process of its
+// own) has both stations' batches in its queue before it runs either. Each window's check before it sends
 // passes (the job is not changed yet), so the database decides: the batch that runs second finds
 // the job no longer as its window saw it, nothing of it is stored, and that window names who did
 // what and when, as when its own check finds the change. The second Send comes a second after
@@ -23,6 +23,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 #include <utility>
 
@@ -125,6 +126,22 @@ protected:
     }
     int Count(const QString& sql) { return Rows(sql).value(0).toInt(); }
 
+    // The longest a lock is held; it is given back as soon as what it waits for happened.
+    static constexpr int kHoldAtMostMs = 30000;
+    // Gives the holder's lock back once sent() holds, looked at from the event loop: a window is
+    // Sending only once its read of the job is done and its batch was written to the link, so
+    // the server then has that batch, behind the one that waits on the lock.
+    static void ReleaseOnceSending(QTimer& watch, Roads::LockHolder& holder, std::function<bool()> sent)
+    {
+        QObject::connect(&watch, &QTimer::timeout, [&watch, &holder, sent = std::move(sent)] {
+            if (sent()) {
+                watch.stop();
+                holder.Release();
+            }
+        });
+        watch.start(1);
+    }
+
     // A station's request as its window sends it: its batch and the request's "CHK".
     QString Request(const QString& user, const QString& batch, const QString& checks, int counter) const
     {
@@ -159,10 +176,11 @@ TEST_P(SlowDatabase, TheBatchThatRunsSecondStoresNothingAndItsStationIsTold)
         const int followUpsBefore = Count(followUpsSql);
         const int callsBefore = Count(callsSql);
 
+        // The lock is held until the second station's batch is on its way (kHoldAtMostMs at most).
         Roads::LockHolder holder(road_, dbFile_,
                                  QStringLiteral("SELECT nJobID FROM tbJobMaster WHERE nJobID = ") + job +
                                      QStringLiteral(" FOR UPDATE"),
-                                 4000);
+                                 kHoldAtMostMs);
         ASSERT_TRUE(holder.WaitHeld()) << holder.Error().toStdString();
 
         QElapsedTimer clock;
@@ -184,6 +202,9 @@ TEST_P(SlowDatabase, TheBatchThatRunsSecondStoresNothingAndItsStationIsTold)
             QTimer::singleShot(c.gapMs, second.data(), sendSecond);
         else
             atOnce.start(0);
+        QTimer bothSent;
+        ReleaseOnceSending(bothSent, holder,
+                           [&] { return secondAtNs >= 0 && !second.isNull() && Sending(c.second, second); });
         Globals::User.UserID = QStringLiteral("operator");
         clock.start();
         Send(c.first, first);
@@ -256,7 +277,9 @@ TEST_P(SlowDatabase, TwoFollowUpsThatLeaveTheRowAsItWasStoreOnlyOne)
                                      3000);
             ASSERT_TRUE(holder.WaitHeld()) << holder.Error().toStdString();
             // Both Sends at once: each window's read finds the job as it saw it, and both batches
-            // wait at the server behind the lock.
+            // wait at the server behind the lock. (The Send that came first reads in an event loop
+            // under the other's wait for its answer: that its read is done cannot be seen from
+            // here, so the lock is held for a time.)
             int sent = 0;
             for (int k = 0; k < 2; ++k)
                 QTimer::singleShot(0, windows[k].data(), [&, k] {

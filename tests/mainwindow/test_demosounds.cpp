@@ -1,5 +1,6 @@
 // The alert sounds the demo makes for the notice window: files that the sound player decodes,
 // short and small, one per kind of notice; an operator's own files are kept.
+#include "python.h"
 #include "testsupport.h"
 
 #include <QCryptographicHash>
@@ -20,7 +21,7 @@ protected:
     int MakeSounds(const QStringList& extra = {})
     {
         QProcess maker;
-        maker.start(QStringLiteral("python3"),
+        maker.start(TestSupport::Python(),
                     QStringList{QStringLiteral(OLV_SOURCE_DIR "/scripts/make-demo-sounds.py"), dir_.path()} +
                         extra);
         if (!maker.waitForFinished(60000)) {
