@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # toolchain
   g++ cmake ninja-build pkg-config
+  # a faster linker for the many test programs (the build falls back to the default without it)
+  mold
   # Qt 6: widgets, network, sql (SQLite and ODBC drivers), multimedia, charts (its CMake
   # package needs the OpenGL one), http server
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc
