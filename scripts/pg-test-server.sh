@@ -28,11 +28,21 @@ case "${1:-start}" in
     fi
     # No Unix-domain socket (everything connects over TCP): a socket's path in a deep $DIR
     # would pass the system's length limit and the server would not start.
+    # Throwaway data: nothing is flushed, and no more WAL is written than a crash restart needs
+    # (the tests copy template databases many times over, each copy a checkpoint).
     as_pg "$PGBIN/pg_ctl" -D "$DIR" -l "$DIR/server.log" -w -t 60 \
-      -o "-c listen_addresses=127.0.0.1 -p $PORT -k '' -c fsync=off" start >/dev/null
+      -o "-c listen_addresses=127.0.0.1 -p $PORT -k '' -c fsync=off -c synchronous_commit=off \
+          -c full_page_writes=off -c wal_level=minimal -c max_wal_senders=0" start >/dev/null
     "$PGBIN/psql" -h 127.0.0.1 -p "$PORT" -U postgres -d postgres -qtA -c \
       "DO \$\$BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname='olvtest') THEN
          CREATE ROLE olvtest LOGIN SUPERUSER PASSWORD 'olvtest'; END IF; END\$\$;" >/dev/null
+    # The template databases the tests made (tests/common/pgtestdb.h) are made again on first
+    # use: a new start begins without those of older scripts and demo data.
+    for db in $("$PGBIN/psql" -h 127.0.0.1 -p "$PORT" -U postgres -d postgres -qtA -c \
+                  "SELECT datname FROM pg_database WHERE datname LIKE 'olvtpl\\_%'"); do
+      "$PGBIN/psql" -h 127.0.0.1 -p "$PORT" -U postgres -d postgres -qtA \
+        -c "DROP DATABASE IF EXISTS $db WITH (FORCE)" >/dev/null
+    done
     echo "$PORT"
     ;;
   stop)

@@ -3,13 +3,16 @@
 #include "foundation/pgcompat.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QThread>
 
 namespace PgTestDb {
 namespace {
@@ -49,6 +52,110 @@ QString Exec(const QString& connection, const QString& sql)
     if (!query.exec(sql))
         return sql + QStringLiteral(" : ") + query.lastError().text();
     return QString();
+}
+
+// The thread whose connections the tests' own session is among.
+QThread*& SessionThread()
+{
+    static QThread* thread = nullptr;
+    return thread;
+}
+
+QString& CompatTemplate()
+{
+    static QString name;
+    return name;
+}
+
+// A template database's name: "olvtpl_" and a digest of what it was made from, so a changed
+// script or demo row makes a new one.
+QString TemplateName(const QByteArray& key)
+{
+    return QStringLiteral("olvtpl_") +
+           QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(24));
+}
+
+bool DatabaseExists(const QString& name)
+{
+    QSqlQuery query(QSqlDatabase::database(kAdmin, false));
+    return query.exec(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = '%1'").arg(name)) && query.next();
+}
+
+// Runs work on a connection of its own to the database connectionString names, closed again
+// before it returns (a database someone is in cannot be copied or renamed).
+QString WithConnection(const QString& connectionString, const std::function<QString(QSqlDatabase&)>& work)
+{
+    const QString name = QStringLiteral("PgTestDb.build");
+    QString why;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name);
+        db.setDatabaseName(connectionString);
+        why = db.open() ? work(db) : db.lastError().text();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return why;
+}
+
+// Makes the template database name when the server has none: a copy of base that fill(its
+// connection string) completes. Test processes start side by side: one makes it under an
+// advisory lock of the server while the others wait for it, and it gets its name only once
+// complete. "" or why not.
+QString EnsureTemplate(const QString& name, const QString& base, const std::function<QString(const QString&)>& fill)
+{
+    if (DatabaseExists(name))
+        return QString();
+    const QString lockKey = QStringLiteral("hashtext('%1')").arg(name);
+    QString why = Exec(kAdmin, QStringLiteral("SELECT pg_advisory_lock(%1)").arg(lockKey));
+    if (!why.isEmpty())
+        return why;
+    if (!DatabaseExists(name)) {
+        const QString building = name + QStringLiteral("_new");
+        Exec(kAdmin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(building)); // a failed try's
+        why = Exec(kAdmin, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(building, base));
+        if (why.isEmpty())
+            why = fill(AdminConnectionString(building));
+        if (why.isEmpty())
+            why = Exec(kAdmin, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, name));
+        if (!why.isEmpty())
+            Exec(kAdmin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(building));
+    }
+    Exec(kAdmin, QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(lockKey));
+    return why;
+}
+
+// The test database made again as a copy of the template database, and the tests' own
+// session opened in it.
+QString CloneInto(const QString& templateName)
+{
+    QSqlDatabase test = QSqlDatabase::contains(kTest) ? QSqlDatabase::database(kTest, false)
+                                                      : QSqlDatabase::addDatabase(QStringLiteral("QODBC"), kTest);
+    test.close();
+    Exec(kAdmin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(DatabaseName()));
+    QString why = Exec(
+        kAdmin, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(DatabaseName(), templateName));
+    if (!why.isEmpty())
+        return why;
+    // A copy does not take the settings of its template (db/schema-postgres.sql's search_path).
+    QSqlQuery settings(QSqlDatabase::database(kAdmin, false));
+    if (!settings.exec(QStringLiteral("SELECT unnest(setconfig) FROM pg_db_role_setting s JOIN pg_database d ON "
+                                      "d.oid = s.setdatabase WHERE s.setrole = 0 AND d.datname = '%1'")
+                           .arg(templateName)))
+        return settings.lastError().text();
+    QStringList given;
+    while (settings.next())
+        given << settings.value(0).toString();
+    settings.finish();
+    for (const QString& setting : std::as_const(given)) {
+        const qsizetype is = setting.indexOf(QLatin1Char('='));
+        why = Exec(kAdmin, QStringLiteral("ALTER DATABASE %1 SET %2 = %3")
+                               .arg(DatabaseName(), setting.left(is), setting.mid(is + 1)));
+        if (!why.isEmpty())
+            return why;
+    }
+    test.setDatabaseName(AdminConnectionString(DatabaseName()));
+    SessionThread() = QThread::currentThread();
+    return test.open() ? QString() : test.lastError().text();
 }
 
 class DropAtEnd : public ::testing::Environment {
@@ -103,24 +210,45 @@ QString PrepareDatabase(const QString& compatScript)
             return QStringLiteral("The PostgreSQL server on port %1 does not answer: %2")
                 .arg(Port())
                 .arg(admin.lastError().text());
-        Exec(kAdmin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(DatabaseName()));
-        QString why = Exec(kAdmin, QStringLiteral("CREATE DATABASE %1").arg(DatabaseName()));
-        if (!why.isEmpty())
-            return why;
-        ::testing::AddGlobalTestEnvironment(new DropAtEnd);
-        QSqlDatabase test = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), kTest);
-        test.setDatabaseName(AdminConnectionString(DatabaseName()));
-        if (!test.open())
-            return test.lastError().text();
         QFile file(compatScript);
         if (!file.open(QIODevice::ReadOnly))
             return compatScript + QStringLiteral(" cannot be read");
-        QString err;
-        if (!Module_Common::RunSqlScript(test, QString::fromUtf8(file.readAll()), err))
-            return err;
+        const QString compat = QString::fromUtf8(file.readAll());
+        CompatTemplate() = TemplateName(QByteArray("compat\n") + compat.toUtf8());
+        // The compatibility layer is made once per server; each process starts from a copy.
+        QString why = EnsureTemplate(CompatTemplate(), QStringLiteral("template1"), [&](const QString& target) {
+            return WithConnection(target, [&](QSqlDatabase& db) {
+                QString err;
+                Module_Common::RunSqlScript(db, compat, err);
+                return err;
+            });
+        });
+        if (!why.isEmpty())
+            return why;
+        why = CloneInto(CompatTemplate());
+        if (!why.isEmpty())
+            return why;
+        ::testing::AddGlobalTestEnvironment(new DropAtEnd);
         return QString();
     }();
     return result;
+}
+
+QString FromTemplate(const QByteArray& key, const std::function<QString(const QString&)>& fill)
+{
+    const QString tested = TestConnectionString();
+    QSqlQuery others(QSqlDatabase::database(kTest, false));
+    if (!others.exec(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                    "AND pid <> pg_backend_pid()")) ||
+        !others.next())
+        return others.lastError().text();
+    // A session of the process is in the test database: it stays, and the database is filled
+    // where it is.
+    if (others.value(0).toInt() > 0)
+        return fill(tested);
+    const QString name = TemplateName(CompatTemplate().toUtf8() + '\n' + key);
+    const QString why = EnsureTemplate(name, CompatTemplate(), fill);
+    return why.isEmpty() ? CloneInto(name) : why;
 }
 
 void DropDatabase()
@@ -133,9 +261,14 @@ void DropDatabase()
 
 QString TestConnectionString() { return AdminConnectionString(DatabaseName()); }
 
+QSqlDatabase Session()
+{
+    return QThread::currentThread() == SessionThread() ? QSqlDatabase::database(kTest, false) : QSqlDatabase();
+}
+
 QString RunScript(const QString& script)
 {
-    QSqlDatabase test = QSqlDatabase::database(kTest, false);
+    QSqlDatabase test = Session();
     QString err;
     Module_Common::RunSqlScript(test, script, err);
     return err;

@@ -7,9 +7,15 @@
 //   "VuviVedari" -> the fresh PostgreSQL database DatabaseName() on 127.0.0.1:OLV_PG_PORT,
 //                   when OLV_PG_PORT is set.
 // PrepareDatabase creates that database once per process (role olvtest), with
-// db/postgres-compat.sql applied, and drops it when the tests end.
+// db/postgres-compat.sql applied, and drops it when the tests end. What every process would
+// make alike is made once per server as a template database ("olvtpl_<digest>") that each
+// process copies.
 #include <gtest/gtest.h>
+#include <QByteArray>
+#include <QSqlDatabase>
 #include <QString>
+
+#include <functional>
 
 namespace PgTestDb {
 
@@ -20,11 +26,20 @@ QString SmsDbFile();
 QString DatabaseName();
 // "" when the database is ready, else why not. compatScript: db/postgres-compat.sql.
 QString PrepareDatabase(const QString& compatScript);
+// Makes the test database again, fresh: a copy of the server's template for key (anything that
+// tells one content from another), which fill(connection string of a new database, holding
+// only db/postgres-compat.sql's objects) makes first when the server has none. When a session
+// of the process is still in the test database, fill runs on the test database itself instead
+// (that session stays); after a copy the tests' own session (RunScript) is a new one. "" or why not.
+QString FromTemplate(const QByteArray& key, const std::function<QString(const QString&)>& fill);
 // Drops the database PrepareDatabase made, if it did (the tests' runner does it at the end; a
 // program without that runner calls it last).
 void DropDatabase();
 // The ODBC connection string of the test database (for a connection of a test's own).
 QString TestConnectionString();
+// The tests' own session in the test database (opened by PrepareDatabase, in the thread that
+// called it; EndOtherSessions and AllowConnections leave it).
+QSqlDatabase Session();
 // Runs a script on the test database as written (no bridge); "" or the failure.
 QString RunScript(const QString& script);
 // Ends every session of the test database but the tests' own (as a restart of the server

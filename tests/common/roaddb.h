@@ -49,10 +49,19 @@ public:
         return why;
     }
 
-    // Every row of a query, each as its fields' texts (a null field as ""), read on a
-    // connection of its own.
+    // Every row of a query, each as its fields' texts (a null field as ""). PostgreSQL: on the
+    // tests' own session (on another thread, a connection of its own); SQLite: on a connection
+    // of its own.
     QList<QStringList> Table(const QString& sql) const
     {
+        if (Odbc()) {
+            QSqlDatabase session = PgTestDb::Session();
+            if (session.isOpen()) {
+                QSqlQuery path(session);
+                path.exec(QStringLiteral("SET search_path = dbo, public"));
+                return Read(session, sql);
+            }
+        }
         QList<QStringList> rows;
         {
             QSqlDatabase db;
@@ -70,15 +79,7 @@ public:
                 db.setDatabaseName(file_);
                 db.open();
             }
-            EXPECT_TRUE(db.isOpen()) << db.lastError().text().toStdString();
-            QSqlQuery q(db);
-            EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
-            while (q.next()) {
-                QStringList fields;
-                for (int f = 0; f < q.record().count(); ++f)
-                    fields << Text(q.value(f));
-                rows << fields;
-            }
+            rows = Read(db, sql);
             db.close();
         }
         QSqlDatabase::removeDatabase(kName);
@@ -131,6 +132,20 @@ private:
         case QMetaType::QTime: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
         default: return v.toString();
         }
+    }
+    static QList<QStringList> Read(QSqlDatabase db, const QString& sql)
+    {
+        QList<QStringList> rows;
+        EXPECT_TRUE(db.isOpen()) << db.lastError().text().toStdString();
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+        while (q.next()) {
+            QStringList fields;
+            for (int f = 0; f < q.record().count(); ++f)
+                fields << Text(q.value(f));
+            rows << fields;
+        }
+        return rows;
     }
     static inline const QString kName = QStringLiteral("Roads.RoadDb");
     Road road_;

@@ -3,6 +3,7 @@
 #include "foundation/database.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
+#include "foundation/pgcompat.h"
 #include "testsupport.h"
 
 #include <QDate>
@@ -17,6 +18,7 @@
 #include <QThread>
 #include <QTime>
 
+#include <functional>
 #include <memory>
 
 namespace Roads {
@@ -51,19 +53,30 @@ QVariant ForColumn(const QVariant& v, const QString& type)
     return s;
 }
 
-QString CopyTable(QSqlDatabase from, QSqlDatabase to, const QString& table)
+// The data type of every column of schema dbo, by lower-case table and column name.
+QHash<QString, QHash<QString, QString>> ColumnTypes(QSqlDatabase to, QString& why)
 {
-    QHash<QString, QString> types;
+    QHash<QString, QHash<QString, QString>> types;
     QSqlQuery cols(to);
-    if (!cols.exec(QStringLiteral("SELECT column_name, data_type FROM information_schema.columns WHERE "
-                                  "table_schema = 'dbo' AND lower(table_name) = lower('%1')")
-                       .arg(table)))
-        return table + QStringLiteral(": ") + cols.lastError().text();
+    if (!cols.exec(QStringLiteral("SELECT lower(table_name), lower(column_name), data_type FROM "
+                                  "information_schema.columns WHERE table_schema = 'dbo'")))
+        why = cols.lastError().text();
     while (cols.next())
-        types.insert(cols.value(0).toString().toLower(), cols.value(1).toString());
+        types[cols.value(0).toString()].insert(cols.value(1).toString(), cols.value(2).toString());
+    return types;
+}
+
+// The rows of a table go over in statements of this many rows each (one exchange with the
+// server per statement, not per row).
+constexpr int kRowsPerInsert = 100;
+
+QString CopyTable(QSqlDatabase from, QSqlDatabase to, const QString& table,
+                  const QHash<QString, QString>& types)
+{
     if (types.isEmpty())
         return QString(); // a table of the embedded database only
     QSqlQuery read(from);
+    read.setForwardOnly(true);
     if (!read.exec(QStringLiteral("SELECT * FROM \"%1\"").arg(table)))
         return table + QStringLiteral(": ") + read.lastError().text();
     const QSqlRecord rec = read.record();
@@ -77,13 +90,27 @@ QString CopyTable(QSqlDatabase from, QSqlDatabase to, const QString& table)
     QSqlQuery clear(to);
     if (!clear.exec(QStringLiteral("DELETE FROM dbo.%1").arg(table)))
         return table + QStringLiteral(": ") + clear.lastError().text();
-    QSqlQuery write(to);
-    if (!write.prepare(QStringLiteral("INSERT INTO dbo.%1 (%2) VALUES (%3)")
-                           .arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))))
-        return table + QStringLiteral(": ") + write.lastError().text();
+    QList<QVariantList> rows;
     while (read.next()) {
+        QVariantList row;
         for (int i = 0; i < rec.count(); ++i)
-            write.bindValue(i, ForColumn(read.value(i), types.value(names[i].toLower())));
+            row << ForColumn(read.value(i), types.value(names[i].toLower()));
+        rows << row;
+    }
+    const QString oneRow = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+    for (qsizetype first = 0; first < rows.size(); first += kRowsPerInsert) {
+        const qsizetype count = qMin<qsizetype>(kRowsPerInsert, rows.size() - first);
+        QStringList values;
+        for (qsizetype r = 0; r < count; ++r)
+            values << oneRow;
+        QSqlQuery write(to);
+        if (!write.prepare(QStringLiteral("INSERT INTO dbo.%1 (%2) VALUES %3")
+                               .arg(table, names.join(QLatin1Char(',')), values.join(QLatin1Char(',')))))
+            return table + QStringLiteral(": ") + write.lastError().text();
+        int at = 0;
+        for (qsizetype r = first; r < first + count; ++r)
+            for (const QVariant& value : std::as_const(rows[r]))
+                write.bindValue(at++, value);
         if (!write.exec())
             return table + QStringLiteral(": ") + write.lastError().text();
     }
@@ -108,6 +135,45 @@ QString MoveIdentities(QSqlDatabase to)
             return table + QStringLiteral(": ") + move.lastError().text();
     }
     return QString();
+}
+
+// Runs work on a connection of its own (olvtest's login) to the PostgreSQL database target, an
+// ODBC connection string or data source. "" or why not.
+QString OnPostgres(const QString& target, const std::function<QString(QSqlDatabase&)>& work)
+{
+    QString why;
+    if (!Module_Common::OpenConnection(kTo, Module_Common::ConnectionLogin{true, target, kLogin, kLogin,
+                                                                            Module_Common::LockWaitSeconds()}))
+        why = Module_Common::CurrentError().description;
+    else {
+        QSqlDatabase to = QSqlDatabase::database(kTo);
+        why = work(to);
+    }
+    Module_Common::RemoveConnection(kTo);
+    return why;
+}
+
+// Copies the rows of the SQLite tables into schema dbo of to, in one transaction, and moves
+// each identity past the highest id copied.
+QString CopyRows(QSqlDatabase from, const QStringList& tables, QSqlDatabase& to)
+{
+    QString why;
+    const QHash<QString, QHash<QString, QString>> types = ColumnTypes(to, why);
+    if (!why.isEmpty())
+        return why;
+    to.transaction();
+    for (const QString& table : tables) {
+        why = CopyTable(from, to, table, types.value(table.toLower()));
+        if (!why.isEmpty())
+            break;
+    }
+    if (why.isEmpty())
+        why = MoveIdentities(to);
+    if (why.isEmpty())
+        to.commit();
+    else
+        to.rollback();
+    return why;
 }
 
 QString ReadSource(const QString& relative)
@@ -144,43 +210,30 @@ QString CopySqliteToPostgres(const QString& sqliteFile)
     const QString schema = ReadSource(QStringLiteral("db/schema-postgres.sql"));
     if (schema.isEmpty())
         return QStringLiteral("db/schema-postgres.sql cannot be read");
-    QString why = PgTestDb::RunScript(QStringLiteral("DROP SCHEMA IF EXISTS dbo CASCADE;\n") + schema);
-    if (!why.isEmpty())
+    if (!Module_Common::OpenConnection(kFrom, false, sqliteFile)) {
+        const QString why = Module_Common::CurrentError().description;
+        Module_Common::RemoveConnection(kFrom);
         return why;
-    const QString savedUser = Globals::Workstation.DBUser;
-    const QString savedPassword = Globals::Workstation.DBPassword;
-    Globals::Workstation.DBUser = kLogin;
-    Globals::Workstation.DBPassword = kLogin;
-    const bool opened = Module_Common::OpenConnection(kFrom, false, sqliteFile) &&
-                        Module_Common::OpenConnection(kTo, true, QStringLiteral("VuviVedari"));
-    Globals::Workstation.DBUser = savedUser;
-    Globals::Workstation.DBPassword = savedPassword;
-    if (!opened)
-        why = Module_Common::CurrentError().description;
-    else {
-        QSqlDatabase from = QSqlDatabase::database(kFrom);
-        QSqlDatabase to = QSqlDatabase::database(kTo);
-        QStringList tables;
-        QSqlQuery list(from);
-        list.exec(QStringLiteral(
-            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' ORDER BY name"));
-        while (list.next())
-            tables << list.value(0).toString();
-        to.transaction();
-        for (const QString& table : tables) {
-            why = CopyTable(from, to, table);
-            if (!why.isEmpty())
-                break;
-        }
-        if (why.isEmpty())
-            why = MoveIdentities(to);
-        if (why.isEmpty())
-            to.commit();
-        else
-            to.rollback();
     }
+    QSqlDatabase from = QSqlDatabase::database(kFrom);
+    QStringList tables;
+    QSqlQuery list(from);
+    list.exec(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' ORDER BY name"));
+    while (list.next())
+        tables << list.value(0).toString();
+    // The schema is the same for every copy: the server keeps it made as a template.
+    QString why = PgTestDb::FromTemplate(QByteArray("dbo schema\n") + schema.toUtf8(), [&](const QString& target) {
+        return OnPostgres(target, [&](QSqlDatabase& to) {
+            QString err;
+            Module_Common::RunSqlScript(to, QStringLiteral("DROP SCHEMA IF EXISTS dbo CASCADE;\n") + schema, err);
+            return err;
+        });
+    });
+    if (why.isEmpty())
+        why = OnPostgres(PgTestDb::TestConnectionString(),
+                         [&](QSqlDatabase& to) { return CopyRows(from, tables, to); });
     Module_Common::RemoveConnection(kFrom);
-    Module_Common::RemoveConnection(kTo);
     return why;
 }
 

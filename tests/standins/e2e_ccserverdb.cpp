@@ -3,7 +3,9 @@
 // ends them) is opened afresh and the batch runs once more; while the database refuses new
 // connections the batch fails as "database unreachable" (the reply's "ERR" "DB"), and the next
 // batch after the outage runs; a statement the database itself refuses is never run twice, and
-// nothing of its batch is kept.
+// nothing of its batch is kept. Every copy of an SQLite database into the test database (its
+// schema from a template the server keeps) is fresh and holds the rows of that file.
+#include "roaddb.h"
 #include "roads.h"
 #include "standins/callcenterserver.h"
 #include "standins/sqlbatch.h"
@@ -83,6 +85,43 @@ TEST_F(StandinConnection, AStatementTheDatabaseRefusesRunsOnce)
     ASSERT_TRUE(rows.ok) << rows.error.toStdString();
     // The batch is one transaction: the insert before the refused statement is undone with it.
     EXPECT_TRUE(rows.dta.endsWith(QChar(4) + QStringLiteral("0") + QChar(4))) << rows.dta.toStdString();
+}
+
+TEST_F(StandinConnection, EveryCopyIntoTheTestDatabaseIsFreshAndHoldsTheRowsOfItsFile)
+{
+    const Roads::RoadDb pg(Roads::Road::Odbc, QString());
+    const QString count = QStringLiteral("select count(*) from tbPagingGroup");
+    const QString ours = QStringLiteral("select count(*) from tbPagingGroup where sPagingName = 'Copy Check'");
+    const QString demo = pg.Value(count);
+    ASSERT_NE(demo, QStringLiteral("0"));
+    ASSERT_EQ(pg.Run(QStringLiteral("DELETE FROM tbPagingGroup;")), QString()); // a test's write
+    const QString file = Path(QStringLiteral("changed.db"));
+    ASSERT_TRUE(TestSupport::CopyDemoDatabase(file));
+    const Roads::RoadDb changed(Roads::Road::SQLite, file);
+    ASSERT_EQ(changed.Run(QStringLiteral("INSERT INTO tbPagingGroup (sPagerNo, sCallingNo, sPagingName) VALUES "
+                                         "('799', '65-799', 'Copy Check');")),
+              QString());
+    const auto copies = [&](const char* what, const QString& sqliteFile, int extra) {
+        SCOPED_TRACE(what);
+        ASSERT_EQ(Roads::CopySqliteToPostgres(sqliteFile), QString());
+        EXPECT_EQ(pg.Value(count).toInt(), demo.toInt() + extra);
+        EXPECT_EQ(pg.Value(ours), QString::number(extra));
+    };
+    // Nobody else in the test database: it is made again from the server's template.
+    run_ = nullptr;
+    Module_Common::ResetConnections();
+    copies("the changed file", file, 1);
+    copies("the demo hotel", Path(QStringLiteral("hotel.db")), 0);
+    copies("the changed file again", file, 1);
+    // The stand-in's session in the test database stays, and sees the new copy.
+    QString error;
+    run_ = StandinDb::OpenExecutor(true, Roads::RoadSource(Roads::Road::Odbc, QString()), &error);
+    ASSERT_TRUE(run_) << error.toStdString();
+    ASSERT_TRUE(Count().ok);
+    copies("the demo hotel with a session in the database", Path(QStringLiteral("hotel.db")), 0);
+    const BatchOutcome after = Count();
+    ASSERT_TRUE(after.ok) << after.error.toStdString();
+    EXPECT_TRUE(after.dta.contains(QChar(4) + demo + QChar(4))) << after.dta.toStdString();
 }
 
 } // namespace
