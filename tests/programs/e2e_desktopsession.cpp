@@ -1,6 +1,7 @@
 // DesktopTests::DesktopSession (desktopsession.h).
 #include "desktopsession.h"
 
+#include "python.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>
@@ -314,7 +315,7 @@ void DesktopSession::SetClientSetting(const QString& section, const QString& key
                                       int station)
 {
     QProcess p;
-    p.start(QStringLiteral("python3"), {kSource + QStringLiteral("/scripts/make-demo-settings.py"),
+    p.start(TestSupport::Python(), {kSource + QStringLiteral("/scripts/make-demo-settings.py"),
                                         ProgramFolder(station) + QStringLiteral("/VADazuze.ini"),
                                         QStringLiteral("-s"), section, key, value});
     ASSERT_TRUE(p.waitForFinished(20000) && p.exitCode() == 0)
