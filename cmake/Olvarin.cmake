@@ -1,6 +1,6 @@
 # Precompiled headers: the Qt, GoogleTest and standard headers nearly every file includes are
 # parsed once per build, not once per file. One header per kind of target (core library, widget
-# library, and core or widget test programs of one test folder), made by the first target of that
+# library, core test program, widget test program), made by the first target of that
 # kind and reused by the others (olv_use_pch). ccache caches no compilation that uses one unless
 # told to (CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime).
 option(OLV_PRECOMPILED_HEADERS "Precompile the common Qt and GoogleTest headers" ON)
@@ -196,14 +196,10 @@ function(olv_test_folder label)
     if(_has)
       add_executable(${_target} ${_files})
       target_link_libraries(${_target} PRIVATE ${_support} ${ARG_DEPENDS})
-      # Qt's test library defines the test's source and build folders on each program, and a
-      # precompiled header serves only files compiled with its own definitions: one header per
-      # kind and test folder.
-      string(MAKE_C_IDENTIFIER "${CMAKE_CURRENT_SOURCE_DIR}" _folder)
       if(ARG_CORE)
-        olv_use_pch(${_target} test_core_${_folder} ${OLV_PCH_CORE} ${OLV_PCH_TEST})
+        olv_use_pch(${_target} test_core ${OLV_PCH_CORE} ${OLV_PCH_TEST})
       else()
-        olv_use_pch(${_target} test_widgets_${_folder} ${OLV_PCH_WIDGETS} ${OLV_PCH_TEST})
+        olv_use_pch(${_target} test_widgets ${OLV_PCH_WIDGETS} ${OLV_PCH_TEST})
       endif()
       target_compile_definitions(${_target} PRIVATE
         OLV_SOURCE_DIR="${PROJECT_SOURCE_DIR}" OLV_BINARY_DIR="${PROJECT_BINARY_DIR}")
