@@ -54,6 +54,20 @@ protected:
                 << "the window opened from the pop-up menu does not have the keyboard";
         return window;
     }
+
+    // In the re-assignment window `assign` of `job`: the first letters of Ben Tan typed into the
+    // runner box that has the keyboard, Alt+S; the window goes and the job is his.
+    void ReassignToBen(const QString& assign, const QString& job)
+    {
+        Screen().Type(QStringLiteral("ben"));
+        Screen().Key(QStringLiteral("alt+s"));
+        EXPECT_TRUE(WaitUntilGone(assign, 15000)) << "Alt+S did not re-assign the job";
+        EXPECT_FALSE(WaitForRows(QStringLiteral("select nJobID from tbJobMaster where nJobID = %1 and sAssignToDept = "
+                                                "'Ben Tan' and sAssignToUser = '3102'")
+                                     .arg(job),
+                                 QStringLiteral("the job re-assigned to Ben Tan"))
+                         .isEmpty());
+    }
 };
 
 TEST_F(KeyboardOnly, AJobsWholeLifeWithoutAClick)
@@ -116,14 +130,7 @@ TEST_F(KeyboardOnly, AJobsWholeLifeWithoutAClick)
     // keyboard; the first letters of Ben Tan, Alt+S. The job is his.
     const QString assign = FromRowMenu(main, QStringLiteral("Menu"), 3, QStringLiteral(":: ") + job + QLatin1Char('$'));
     ASSERT_FALSE(assign.isEmpty()) << "the Menu key's Assign Job opened no window of the job";
-    Screen().Type(QStringLiteral("ben"));
-    Screen().Key(QStringLiteral("alt+s"));
-    EXPECT_TRUE(WaitUntilGone(assign, 15000)) << "Alt+S did not re-assign the job";
-    EXPECT_FALSE(WaitForRows(QStringLiteral("select nJobID from tbJobMaster where nJobID = %1 and sAssignToDept = "
-                                            "'Ben Tan' and sAssignToUser = '3102'")
-                                 .arg(job),
-                             QStringLiteral("the job re-assigned to Ben Tan"))
-                     .isEmpty());
+    ReassignToBen(assign, job);
     Note(QStringLiteral("job ") + job + QStringLiteral(" re-assigned"));
 
     // The courtesy call (Courtesy Call, the second entry) by Shift+F10: "Call Made By" has the
@@ -197,14 +204,7 @@ TEST_F(KeyboardOnly, TheRunnerBoxChoosesNobodyWhenEmptiedOrWhenNoNameBeginsSo)
 
     // A runner's first letters typed over what the box holds, Alt+S: the job is his.
     Screen().Key(QStringLiteral("ctrl+a"));
-    Screen().Type(QStringLiteral("ben"));
-    Screen().Key(QStringLiteral("alt+s"));
-    EXPECT_TRUE(WaitUntilGone(assign, 15000)) << "Alt+S did not re-assign the job";
-    EXPECT_FALSE(WaitForRows(QStringLiteral("select nJobID from tbJobMaster where nJobID = %1 and sAssignToDept = "
-                                            "'Ben Tan' and sAssignToUser = '3102'")
-                                 .arg(job),
-                             QStringLiteral("the job re-assigned to Ben Tan"))
-                     .isEmpty());
+    ReassignToBen(assign, job);
     ExpectClientRunning("at the end");
 }
 
