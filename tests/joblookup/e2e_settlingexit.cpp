@@ -7,9 +7,12 @@
 
 #include "housekeeping/frmfrontdesk.h"
 #include "housekeeping/housekeepingwindows.h"
+#include "mainwindow/dialogmenus.h"
 #include "mainwindow/frmmain.h"
+#include "serverlink/frmchangepassword.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 
 #include <functional>
@@ -17,6 +20,40 @@
 namespace {
 
 using TestSupport::WaitFor;
+
+// What Exit did when it was chosen in the middle of a request: the boxes it had shown and how often
+// the program had ended by then.
+struct ExitMidway {
+    bool chosen = false;
+    QStringList told;
+    int ended = -1;
+};
+
+// Runs `request`, which returns once it is answered, while Exit is chosen on `main` the first time
+// `waiting` holds. `keepLink`: the link is held back from Exit, so that it stays for what follows.
+ExitMidway ChooseExitWhile(frmMain& main, const int& ended, const std::function<bool()>& waiting,
+                           const std::function<void()>& request, bool keepLink)
+{
+    ExitMidway exit;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (exit.chosen || !waiting())
+            return;
+        exit.chosen = true;
+        const QPointer<QWidget> link = Globals::SocketForm;
+        if (keepLink)
+            Globals::SocketForm = nullptr;
+        main.mnuFileExit_Click();
+        if (keepLink)
+            Globals::SocketForm = link;
+        exit.told = MsgBoxSeam::ShownTexts();
+        exit.ended = ended;
+    });
+    ticker.start(0);
+    request();
+    ticker.stop();
+    return exit;
+}
 
 class SettlingExit : public SettlingFixture, public ::testing::WithParamInterface<Roads::Road> {
 protected:
@@ -54,23 +91,12 @@ TEST_P(SettlingExit, ExitWaitsForEverySettlingSend)
         MsgBoxSeam::Clear();
         QPointer<QWidget> alive = OpenShown(c.form, QLatin1String(c.job));
         ASSERT_FALSE(alive.isNull());
-        QStringList toldAtExit;
-        bool exitChosen = false;
-        QTimer ticker;
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            if (exitChosen || !alive || !Sending(c.form, alive))
-                return;
-            exitChosen = true;
-            main.mnuFileExit_Click();
-            toldAtExit = MsgBoxSeam::ShownTexts();
-        });
-        ticker.start(0);
-        Send(c.form, alive);
-        ticker.stop();
-        ASSERT_TRUE(exitChosen) << "the send never waited";
+        const ExitMidway exit = ChooseExitWhile(
+            main, ended, [&] { return alive && Sending(c.form, alive); }, [&] { Send(c.form, alive); }, false);
+        ASSERT_TRUE(exit.chosen) << "the send never waited";
         EXPECT_EQ(ended, 0);
-        ASSERT_EQ(toldAtExit.size(), 1);
-        EXPECT_TRUE(toldAtExit[0].startsWith(QLatin1String(c.told))) << toldAtExit[0].toStdString();
+        ASSERT_EQ(exit.told.size(), 1);
+        EXPECT_TRUE(exit.told[0].startsWith(QLatin1String(c.told))) << exit.told[0].toStdString();
         // The send finished on the link Exit left alone, and its window closed as after any save.
         EXPECT_TRUE(WaitFor([&] { return alive.isNull(); }));
         EXPECT_EQ(Rows(QLatin1String(c.storedSql)), QStringList{QLatin1String(c.stored)});
@@ -116,38 +142,57 @@ TEST_P(SettlingExit, ExitWaitsForWhatCanStoreAndForNothingElse)
         int ended = 0;
         main.EndProgram = [&] { ++ended; };
         MsgBoxSeam::Clear();
-        bool exitChosen = false;
-        QStringList toldAtExit;
-        int endedAtExit = -1;
-        QTimer ticker;
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            if (exitChosen || !c.waiting())
-                return;
-            exitChosen = true;
-            // The link stays for the next case: Exit leaves a link it is not given alone.
-            const QPointer<QWidget> link = Globals::SocketForm;
-            Globals::SocketForm = nullptr;
-            main.mnuFileExit_Click();
-            Globals::SocketForm = link;
-            toldAtExit = MsgBoxSeam::ShownTexts();
-            endedAtExit = ended;
-        });
-        ticker.start(0);
-        c.start();
-        ticker.stop();
-        ASSERT_TRUE(exitChosen) << "the request never waited";
+        // The link stays for the next case: Exit leaves a link it is not given alone.
+        const ExitMidway exit = ChooseExitWhile(main, ended, c.waiting, c.start, true);
+        ASSERT_TRUE(exit.chosen) << "the request never waited";
         if (*c.told) {
-            EXPECT_EQ(endedAtExit, 0);
-            ASSERT_FALSE(toldAtExit.isEmpty());
-            EXPECT_TRUE(toldAtExit[0].startsWith(QLatin1String(c.told))) << toldAtExit[0].toStdString();
+            EXPECT_EQ(exit.ended, 0);
+            ASSERT_FALSE(exit.told.isEmpty());
+            EXPECT_TRUE(exit.told[0].startsWith(QLatin1String(c.told))) << exit.told[0].toStdString();
         } else {
-            EXPECT_EQ(endedAtExit, 1);
-            EXPECT_TRUE(toldAtExit.isEmpty()) << toldAtExit.join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(exit.ended, 1);
+            EXPECT_TRUE(exit.told.isEmpty()) << exit.told.join(QLatin1Char('\n')).toStdString();
         }
         CloseWindows();
         if (QWidget* desk = HousekeepingWindows::FrontDesk())
             delete desk;
     }
+}
+
+// Exit while a password change waits for the call-center server's answer (the dialog is not
+// modal, so the main window's Exit can be chosen meanwhile): the program does not end under the
+// change, whose new password would be stored and never told; Exit says what it waits for, the
+// dialog tells its outcome, and the next Exit ends the program.
+TEST_P(SettlingExit, ExitWaitsForAPasswordChangeWithTheServer)
+{
+    frmMain main;
+    int ended = 0;
+    main.EndProgram = [&] { ++ended; };
+    QPointer<frmChangePassword> form = FoundationDialogs::ChangePasswordForm(nullptr);
+    FoundationDialogs::ShowShared(form);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    for (const auto& [name, text] : {std::pair{"txtExistingPW", "oper1234"}, std::pair{"txtNewPW", "fresh5678"},
+                                     std::pair{"txtVerifyPW", "fresh5678"}})
+        QTest::keyClicks(form->findChild<QLineEdit*>(QLatin1String(name)), QLatin1String(text));
+
+    MsgBoxSeam::Clear();
+    // The link stays for the change: Exit leaves a link it is not given alone.
+    const ExitMidway exit = ChooseExitWhile(
+        main, ended, [&] { return form && form->Sending(); },
+        [&] { QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton); }, true);
+    ASSERT_TRUE(exit.chosen) << "the change never waited";
+    EXPECT_EQ(exit.ended, 0);
+    ASSERT_EQ(exit.told.size(), 1);
+    EXPECT_TRUE(exit.told[0].startsWith(QStringLiteral("A password change is with the server")))
+        << exit.told[0].toStdString();
+    // The change finished and told its outcome; then Exit ends the program.
+    EXPECT_EQ(MsgBoxSeam::ShownTexts().value(1),
+              QStringLiteral("Password changed.  Please use the New Password for next Login."));
+    EXPECT_EQ(Rows(QStringLiteral("select sUserPassword from tbSecurityUser where sUserID = 'operator'")),
+              QStringList{QStringLiteral("fresh5678")});
+    EXPECT_EQ(FoundationDialogs::PendingSendText(), QString());
+    main.mnuFileExit_Click();
+    EXPECT_EQ(ended, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, SettlingExit, Roads::Both(), Roads::Name);
