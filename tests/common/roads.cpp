@@ -6,6 +6,8 @@
 #include "foundation/pgcompat.h"
 #include "testsupport.h"
 
+#include <QCryptographicHash>
+#include <QDataStream>
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
@@ -70,47 +72,79 @@ QHash<QString, QHash<QString, QString>> ColumnTypes(QSqlDatabase to, QString& wh
 // server per statement, not per row).
 constexpr int kRowsPerInsert = 100;
 
-QString CopyTable(QSqlDatabase from, QSqlDatabase to, const QString& table,
-                  const QHash<QString, QString>& types)
+// The rows of one table of the embedded database, as read.
+struct TableRows {
+    QString table;
+    QStringList names;
+    QList<QVariantList> rows;
+};
+
+// Every row of the tables, read from the embedded database; the first failure in why.
+QList<TableRows> ReadTables(QSqlDatabase from, const QStringList& tables, QString& why)
+{
+    QList<TableRows> read;
+    for (const QString& table : tables) {
+        QSqlQuery q(from);
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("SELECT * FROM \"%1\"").arg(table))) {
+            why = table + QStringLiteral(": ") + q.lastError().text();
+            return {};
+        }
+        TableRows t{table, {}, {}};
+        const QSqlRecord rec = q.record();
+        for (int i = 0; i < rec.count(); ++i)
+            t.names << rec.fieldName(i);
+        while (q.next()) {
+            QVariantList row;
+            for (int i = 0; i < rec.count(); ++i)
+                row << q.value(i);
+            t.rows << row;
+        }
+        read << t;
+    }
+    return read;
+}
+
+// What the rows are, exactly (table, columns, each value with its type): the name of the
+// server's template that holds them.
+QByteArray Digest(const QList<TableRows>& tables)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    for (const TableRows& t : tables) {
+        out << t.table << t.names << qsizetype(t.rows.size());
+        for (const QVariantList& row : t.rows)
+            out << row;
+    }
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex();
+}
+
+QString CopyTable(const TableRows& t, QSqlDatabase to, const QHash<QString, QString>& types)
 {
     if (types.isEmpty())
         return QString(); // a table of the embedded database only
-    QSqlQuery read(from);
-    read.setForwardOnly(true);
-    if (!read.exec(QStringLiteral("SELECT * FROM \"%1\"").arg(table)))
-        return table + QStringLiteral(": ") + read.lastError().text();
-    const QSqlRecord rec = read.record();
-    QStringList names;
+    const QString& table = t.table;
     QStringList marks;
-    for (int i = 0; i < rec.count(); ++i) {
-        names << rec.fieldName(i);
+    for (qsizetype i = 0; i < t.names.size(); ++i)
         marks << QStringLiteral("?");
-    }
     // Only the copied rows stay: the counter rows db/schema-postgres.sql puts in go first.
     QSqlQuery clear(to);
     if (!clear.exec(QStringLiteral("DELETE FROM dbo.%1").arg(table)))
         return table + QStringLiteral(": ") + clear.lastError().text();
-    QList<QVariantList> rows;
-    while (read.next()) {
-        QVariantList row;
-        for (int i = 0; i < rec.count(); ++i)
-            row << ForColumn(read.value(i), types.value(names[i].toLower()));
-        rows << row;
-    }
     const QString oneRow = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
-    for (qsizetype first = 0; first < rows.size(); first += kRowsPerInsert) {
-        const qsizetype count = qMin<qsizetype>(kRowsPerInsert, rows.size() - first);
+    for (qsizetype first = 0; first < t.rows.size(); first += kRowsPerInsert) {
+        const qsizetype count = qMin<qsizetype>(kRowsPerInsert, t.rows.size() - first);
         QStringList values;
         for (qsizetype r = 0; r < count; ++r)
             values << oneRow;
         QSqlQuery write(to);
         if (!write.prepare(QStringLiteral("INSERT INTO dbo.%1 (%2) VALUES %3")
-                               .arg(table, names.join(QLatin1Char(',')), values.join(QLatin1Char(',')))))
+                               .arg(table, t.names.join(QLatin1Char(',')), values.join(QLatin1Char(',')))))
             return table + QStringLiteral(": ") + write.lastError().text();
         int at = 0;
         for (qsizetype r = first; r < first + count; ++r)
-            for (const QVariant& value : std::as_const(rows[r]))
-                write.bindValue(at++, value);
+            for (qsizetype i = 0; i < t.names.size(); ++i)
+                write.bindValue(at++, ForColumn(t.rows[r][i], types.value(t.names[i].toLower())));
         if (!write.exec())
             return table + QStringLiteral(": ") + write.lastError().text();
     }
@@ -153,17 +187,17 @@ QString OnPostgres(const QString& target, const std::function<QString(QSqlDataba
     return why;
 }
 
-// Copies the rows of the SQLite tables into schema dbo of to, in one transaction, and moves
-// each identity past the highest id copied.
-QString CopyRows(QSqlDatabase from, const QStringList& tables, QSqlDatabase& to)
+// Copies the rows read from the SQLite tables into schema dbo of to, in one transaction, and
+// moves each identity past the highest id copied.
+QString CopyRows(const QList<TableRows>& tables, QSqlDatabase& to)
 {
     QString why;
     const QHash<QString, QHash<QString, QString>> types = ColumnTypes(to, why);
     if (!why.isEmpty())
         return why;
     to.transaction();
-    for (const QString& table : tables) {
-        why = CopyTable(from, to, table, types.value(table.toLower()));
+    for (const TableRows& table : tables) {
+        why = CopyTable(table, to, types.value(table.table.toLower()));
         if (!why.isEmpty())
             break;
     }
@@ -215,26 +249,32 @@ QString CopySqliteToPostgres(const QString& sqliteFile)
         Module_Common::RemoveConnection(kFrom);
         return why;
     }
-    QSqlDatabase from = QSqlDatabase::database(kFrom);
-    QStringList tables;
-    QSqlQuery list(from);
-    list.exec(QStringLiteral(
-        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' ORDER BY name"));
-    while (list.next())
-        tables << list.value(0).toString();
-    // The schema is the same for every copy: the server keeps it made as a template.
-    QString why = PgTestDb::FromTemplate(QByteArray("dbo schema\n") + schema.toUtf8(), [&](const QString& target) {
-        return OnPostgres(target, [&](QSqlDatabase& to) {
-            QString err;
-            Module_Common::RunSqlScript(to, QStringLiteral("DROP SCHEMA IF EXISTS dbo CASCADE;\n") + schema, err);
-            return err;
-        });
-    });
-    if (why.isEmpty())
-        why = OnPostgres(PgTestDb::TestConnectionString(),
-                         [&](QSqlDatabase& to) { return CopyRows(from, tables, to); });
+    QString why;
+    QList<TableRows> rows;
+    {
+        QSqlDatabase from = QSqlDatabase::database(kFrom);
+        QStringList tables;
+        QSqlQuery list(from);
+        list.exec(QStringLiteral(
+            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' ORDER BY name"));
+        while (list.next())
+            tables << list.value(0).toString();
+        rows = ReadTables(from, tables, why);
+    }
     Module_Common::RemoveConnection(kFrom);
-    return why;
+    if (!why.isEmpty())
+        return why;
+    // The schema and the rows are the same for most tests: the server keeps them made as a
+    // template (one per content), and each test gets a copy of it.
+    return PgTestDb::FromTemplate(QByteArray("dbo schema and rows\n") + schema.toUtf8() + '\n' + Digest(rows),
+                                  [&](const QString& target) {
+                                      return OnPostgres(target, [&](QSqlDatabase& to) {
+                                          QString err;
+                                          Module_Common::RunSqlScript(
+                                              to, QStringLiteral("DROP SCHEMA IF EXISTS dbo CASCADE;\n") + schema, err);
+                                          return err.isEmpty() ? CopyRows(rows, to) : err;
+                                      });
+                                  });
 }
 
 QString MakeDemoHotel(Road road, const QString& sqliteFile)

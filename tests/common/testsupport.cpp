@@ -11,6 +11,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -190,6 +191,12 @@ bool CopyDemoDatabase(const QString& target)
 {
     static QTemporaryDir dir;
     QString& made = MadeDemoDatabase();
+#ifdef OLV_DEMO_DB
+    // The build made it (tests/CMakeLists.txt); a test program started without the build's
+    // folder makes its own.
+    if (made.isEmpty() && QFileInfo(QStringLiteral(OLV_DEMO_DB)).isFile())
+        made = QStringLiteral(OLV_DEMO_DB);
+#endif
     if (made.isEmpty()) {
         const QString file = dir.filePath(QStringLiteral("demo.db"));
         QProcess make;
