@@ -85,28 +85,51 @@ void Recordset::Load(QSqlQuery& query)
     for (int i = 0; i < count; ++i)
         names.append(record.fieldName(i));
     QVector<bool> dates = SqliteDateColumns(query, count);
-    // The rows go straight into the set's own storage, whose capacity a reload reuses.
-    QVector<QVariant> values = std::move(values_);
-    values.clear();
+    // The rows go straight into the set's own blocks, which a reload reuses.
     while (query.next())
         for (int i = 0; i < count; ++i)
-            values.emplaceBack(query.value(i));
-    SetData(names, std::move(values));
+            Append(query.value(i));
+    SetNames(names);
     if (dates.contains(true))
         dates_ = std::move(dates);
 }
 
 void Recordset::SetData(const QStringList& names, QVector<QVariant> flatValues)
 {
+    ClearValues();
+    for (QVariant& value : flatValues)
+        Append(std::move(value));
+    SetNames(names);
+}
+
+void Recordset::SetNames(const QStringList& names)
+{
     names_ = names;
     index_.clear();
     for (int i = int(names_.size()) - 1; i >= 0; --i)
         index_.insert(names_[i].toLower(), i);
-    values_ = std::move(flatValues);
     dates_.clear();
-    rows_ = names_.isEmpty() ? 0 : int(values_.size() / names_.size());
+    rows_ = names_.isEmpty() ? 0 : int(count_ / names_.size());
     pos_ = 0;
     open_ = true;
+}
+
+void Recordset::ClearValues()
+{
+    for (QVector<QVariant>& block : blocks_)
+        block.clear(); // keeps its capacity
+    count_ = 0;
+}
+
+void Recordset::Append(QVariant&& value)
+{
+    const size_t block = size_t(count_ / kBlockValues);
+    if (block == blocks_.size()) {
+        blocks_.emplace_back();
+        blocks_.back().reserve(kBlockValues);
+    }
+    blocks_[block].append(std::move(value));
+    ++count_;
 }
 
 void Recordset::Close()
@@ -116,7 +139,7 @@ void Recordset::Close()
     pos_ = 0;
     names_.clear();
     index_.clear();
-    values_.clear(); // keeps its capacity for the next load
+    ClearValues();
     dates_.clear();
 }
 
@@ -139,7 +162,8 @@ QVariant Recordset::At(int row, int field) const
 {
     if (!open_ || row < 0 || row >= rows_ || field < 0 || field >= names_.size())
         return QVariant();
-    const QVariant& v = values_.at(qsizetype(row) * names_.size() + field);
+    const qsizetype at = qsizetype(row) * names_.size() + field;
+    const QVariant& v = blocks_[size_t(at / kBlockValues)].at(at % kBlockValues);
     // Date columns of SQLite hold ISO text: made a date when read (reading, not loading,
     // pays for the conversion).
     if (!dates_.isEmpty() && dates_[field] && !v.isNull() && v.metaType().id() == QMetaType::QString) {

@@ -9,6 +9,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <vector>
+
 class QSqlQuery;
 
 namespace Module_Common {
@@ -56,13 +58,25 @@ public:
     // A field of any row.
     QVariant At(int row, int field) const;
 
+    // The values are kept in blocks of this many (1 MiB each), row-major, FieldCount per row: a
+    // set of 80,000 rows needs no single block of tens of megabytes, which the heap could only
+    // give from a hole that large (or by growing, its pages touched afresh); blocks of one size
+    // freed by the rows a reload replaces serve the next reload, whatever was allocated between
+    // them meanwhile by other threads.
+    static constexpr qsizetype kBlockValues = 32768;
+
 private:
+    void ClearValues(); // keeps the blocks for the next load
+    void Append(QVariant&& value);
+    void SetNames(const QStringList& names);
+
     bool open_ = false;
     int rows_ = 0;
     int pos_ = 0;
     QStringList names_;
     QHash<QString, int> index_; // lower-case name -> first position
-    QVector<QVariant> values_;  // row-major, FieldCount per row
+    std::vector<QVector<QVariant>> blocks_; // the values, kBlockValues a block
+    qsizetype count_ = 0;                   // the values held
     QVector<bool> dates_;       // columns declared as dates whose values are ISO text
 };
 

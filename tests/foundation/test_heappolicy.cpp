@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #if defined(__GLIBC__)
@@ -53,6 +54,64 @@ TEST(HeapPolicy, ReadingRecordSetsLeavesTheProcessHeapAsItWas)
     ASSERT_NE(block, nullptr);
     EXPECT_GE(mallinfo2().hblkhd, mappedBefore + kBlock);
     std::free(block);
+#else
+    GTEST_SKIP() << "the heap's figures are read from glibc";
+#endif
+}
+
+// A record set of many rows takes no block of memory as large as its values: a reload's rows fit
+// in the holes the rows they replace left, whatever another thread allocated in those holes
+// meanwhile (the list is read on a thread of its own while the window's thread allocates). One
+// growing block of 64 MiB for 80,000 jobs needed a free hole of 64 MiB on each reload; when the
+// other thread's blocks had split the hole, the heap grew for it and the reload touched its pages
+// afresh. Shown in a child process whose heap maps every block over 2 MiB on its own (counted in
+// hblkhd), so the process's own heap keeps its settings.
+TEST(HeapPolicy, ALargeRecordSetTakesNoBlockOverTwoMebibytes)
+{
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+    constexpr int kRows = 100000; // 400,000 values: 12 MiB in all
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipeEnds[0]);
+        mallopt(M_MMAP_THRESHOLD, 2 << 20);
+        long long mapped = -1;
+        int rows = -1;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("blocks"));
+            db.setDatabaseName(QStringLiteral(":memory:"));
+            if (db.open()) {
+                QSqlQuery q(db);
+                q.setForwardOnly(true); // as the program reads (no cache of the driver's)
+                if (q.exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n "
+                                          "limit %1) select i, i * 2, 'row ' || i, null from n")
+                               .arg(kRows))) {
+                    const size_t before = mallinfo2().hblkhd;
+                    Module_Common::Recordset rs;
+                    rs.Load(q);
+                    rows = rs.RecordCount();
+                    rs.Move(kRows - 1);
+                    if (rs.Value(1).toInt() != 2 * kRows || rs.Text(2) != QStringLiteral("row %1").arg(kRows))
+                        rows = -2;
+                    mapped = (long long)(mallinfo2().hblkhd - before);
+                }
+            }
+        }
+        const long long report[2] = {rows, mapped};
+        const bool sent = write(pipeEnds[1], report, sizeof report) == ssize_t(sizeof report);
+        _exit(sent ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    long long report[2] = {-3, -3};
+    const bool read_ = read(pipeEnds[0], report, sizeof report) == ssize_t(sizeof report);
+    close(pipeEnds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(read_);
+    EXPECT_EQ(report[0], kRows) << "the rows read (-2: the last row's values were wrong)";
+    EXPECT_EQ(report[1], 0) << "bytes in blocks of 2 MiB or more while the record set was held";
 #else
     GTEST_SKIP() << "the heap's figures are read from glibc";
 #endif
