@@ -3,6 +3,7 @@
 
 #include "foundation/errors.h"
 #include "foundation/globals.h"
+#include "foundation/odbcstatement.h"
 #include "foundation/programfolder.h"
 #include "foundation/sqlitefunctions.h"
 
@@ -77,14 +78,9 @@ QString Describe(const QSqlError& error)
 // The database product behind an ODBC connection ("PostgreSQL", "Microsoft SQL Server" ...).
 QString OdbcDbmsName(const QSqlDatabase& db)
 {
-    if (!db.driver())
+    SQLHDBC hdbc = OdbcConnectionHandle(db);
+    if (!hdbc)
         return QString();
-    const QVariant handle = db.driver()->handle();
-    // Qt hands the connection handle over as SQLHANDLE, a void pointer.
-    if (!handle.isValid() ||
-        (qstrcmp(handle.typeName(), "SQLHANDLE") != 0 && qstrcmp(handle.typeName(), "void*") != 0))
-        return QString();
-    SQLHANDLE hdbc = *static_cast<const SQLHANDLE*>(handle.constData());
     SQLCHAR name[128] = {0};
     SQLSMALLINT length = 0;
     if (!SQL_SUCCEEDED(SQLGetInfo(hdbc, SQL_DBMS_NAME, name, sizeof(name), &length)))
@@ -132,6 +128,13 @@ struct BusyWait {
     int limitMs;
 };
 
+// Ends a statement of the embedded database once stopped: an interrupt given before the
+// statement started is forgotten by the database, the stop is not.
+int EndOnceStopped(void* stop)
+{
+    return static_cast<const StatementStop*>(stop)->Stopped() ? 1 : 0;
+}
+
 int BusyUnlessStopped(void* wait, int tries)
 {
     constexpr int kStepMs = 10;
@@ -152,15 +155,65 @@ bool Stopped(QString& errText)
     return false;
 }
 
+// A failed statement: the database's words, or the lock wait's when it waited for another session.
+bool Failed(const QSqlDatabase& db, const QSqlError& error, QString& errText)
+{
+    errText = GivenUpWaitingForALock(db, error) ? LockWaitText(ConnectionLockWait(db)) : Describe(error);
+    SetError(ErrNo::Database, errText);
+    return false;
+}
+
+// A statement that may be stopped on the ODBC road: through a statement of our own whose
+// cancel reaches only its execution (odbcstatement.h), never a call beside it.
+bool ExecStoppableOdbc(QSqlDatabase& db, const QString& text, Recordset* rs, QString& errText, int* rowsChanged,
+                       StatementStop& stop)
+{
+    StoppableOdbcStatement statement(db);
+    // Disarmed before the statement goes: a stop in progress is waited for.
+    struct Disarm {
+        StatementStop& stop;
+        ~Disarm() { stop.Arm({}); }
+    } disarm{stop};
+    if (!stop.Arm([&statement] { statement.Stop(); }))
+        return Stopped(errText);
+    if (!statement.Prepare(text))
+        return Failed(db, statement.LastError(), errText);
+    if (stop.beforeStatement)
+        stop.beforeStatement();
+    statement.afterFirstRow = stop.whileFetching;
+    switch (statement.Execute()) {
+    case StoppableOdbcStatement::Outcome::Stopped:
+        return Stopped(errText);
+    case StoppableOdbcStatement::Outcome::Failed:
+        return Failed(db, statement.LastError(), errText);
+    case StoppableOdbcStatement::Outcome::Executed:
+        break;
+    }
+    if (rowsChanged)
+        *rowsChanged = statement.RowsAffected();
+    if (rs)
+        rs->Load(statement);
+    // Stopped while the rows came: what was read is not the whole answer.
+    if (statement.Stopped()) {
+        if (rs)
+            rs->Close();
+        return Stopped(errText);
+    }
+    return true;
+}
+
 bool ExecOne(QSqlDatabase& db, SqlDialect::Target target, QStringView statement, Recordset* rs,
              QString& errText, int* rowsChanged = nullptr, StatementStop* stop = nullptr)
 {
+    const QString text = SqlDialect::Translate(statement, target);
+    sqlite3* lite = stop ? SqliteHandle(db.driver()) : nullptr;
+    if (stop && !lite && OdbcConnectionHandle(db))
+        return ExecStoppableOdbc(db, text, rs, errText, rowsChanged, *stop);
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    const QString text = SqlDialect::Translate(statement, target);
-    // A statement that may be stopped: on the embedded database the connection's interrupt, and
-    // a wait on another session's lock that ends once stopped; elsewhere the statement is
-    // prepared first (the ODBC cancel needs its handle).
+    // A statement that may be stopped on the embedded database: the connection's interrupt, a
+    // look at the stop every thousand steps of the statement (an interrupt that came before it
+    // started is forgotten), and a wait on another session's lock that ends once stopped.
     struct Disarm {
         StatementStop* stop = nullptr;
         sqlite3* lite = nullptr;
@@ -169,35 +222,32 @@ bool ExecOne(QSqlDatabase& db, SqlDialect::Target target, QStringView statement,
         {
             if (stop)
                 stop->Arm({});
-            if (lite)
+            if (lite) {
                 sqlite3_busy_timeout(lite, busyMs);
+                sqlite3_progress_handler(lite, 0, nullptr, nullptr);
+            }
         }
     } disarm;
     BusyWait busy{stop, 0};
     bool ran = false;
-    if (!stop) {
+    if (!lite) {
         ran = query.exec(text);
-    } else if (sqlite3* lite = SqliteHandle(db.driver())) {
+    } else {
         disarm.stop = stop;
         disarm.lite = lite;
         disarm.busyMs = busy.limitMs = ConnectionLockWait(db) * 1000;
         sqlite3_busy_handler(lite, BusyUnlessStopped, &busy);
+        sqlite3_progress_handler(lite, 1000, EndOnceStopped, stop);
         if (!stop->Arm([lite] { sqlite3_interrupt(lite); }))
             return Stopped(errText);
+        if (stop->beforeStatement)
+            stop->beforeStatement();
         ran = query.exec(text);
-    } else if (query.prepare(text)) {
-        disarm.stop = stop;
-        if (!stop->Arm(StatementInterrupt(query)))
-            return Stopped(errText);
-        ran = query.exec();
     }
     if (!ran) {
         if (stop && stop->Stopped())
             return Stopped(errText);
-        errText = GivenUpWaitingForALock(db, query.lastError()) ? LockWaitText(ConnectionLockWait(db))
-                                                                : Describe(query.lastError());
-        SetError(ErrNo::Database, errText);
-        return false;
+        return Failed(db, query.lastError(), errText);
     }
     if (rowsChanged)
         *rowsChanged = query.numRowsAffected();
@@ -313,26 +363,10 @@ bool DatabaseAnswers(const QSqlDatabase& db)
 
 std::function<void()> StatementInterrupt(const QSqlQuery& query)
 {
-    const QSqlDriver* driver = query.driver();
-    if (!driver)
+    sqlite3* db = SqliteHandle(query.driver());
+    if (!db)
         return {};
-    const QVariant connection = driver->handle();
-    if (connection.isValid() && qstrcmp(connection.typeName(), "sqlite3*") == 0) {
-        sqlite3* db = SqliteHandle(driver);
-        if (!db)
-            return {};
-        return [db] { sqlite3_interrupt(db); };
-    }
-    const QSqlResult* result = query.result();
-    const QVariant statement = result ? result->handle() : QVariant();
-    // Qt hands the ODBC statement handle over as SQLHANDLE, a void pointer.
-    if (!statement.isValid() ||
-        (qstrcmp(statement.typeName(), "SQLHANDLE") != 0 && qstrcmp(statement.typeName(), "void*") != 0))
-        return {};
-    SQLHANDLE stmt = *static_cast<const SQLHANDLE*>(statement.constData());
-    if (!stmt)
-        return {};
-    return [stmt] { SQLCancel(stmt); };
+    return [db] { sqlite3_interrupt(db); };
 }
 
 namespace {

@@ -113,10 +113,11 @@ SqlDialect::Target DialectOf(const QSqlDatabase& db);
 // Whether the database behind an open connection answers a statement that reads it: after a
 // failed statement, a database that answers refused it; one that does not cannot be reached.
 bool DatabaseAnswers(const QSqlDatabase& db);
-// How to stop query's statement while another thread runs it: the embedded database's interrupt
-// of the connection, the ODBC cancel of the statement. Taken in the running thread once the
-// query is prepared; callable from any thread until the query ends (the caller makes sure it is
-// not called after). Empty when the driver has no such handle.
+// How to stop query's statement on the embedded database while another thread runs it: the
+// interrupt of the connection, which may come at any time while the connection is open (before
+// the statement starts it is forgotten). Taken in the running thread; callable from any thread
+// until the connection is closed. Empty on another road: an ODBC statement that may be stopped
+// runs through StoppableOdbcStatement (odbcstatement.h), whose cancel reaches only its execution.
 std::function<void()> StatementInterrupt(const QSqlQuery& query);
 // Runs a batch of statements separated by Chr(6) on db, each through the bridge; rs gets the
 // last statement's rows (closed when it returned none). Stops at the first failing statement:
@@ -124,7 +125,8 @@ std::function<void()> StatementInterrupt(const QSqlQuery& query);
 bool RunOnConnection(QSqlDatabase& db, const QString& sql, Recordset& rs, QString& errText);
 // A read that another thread may stop: the thread that runs the statements gives it to
 // RunOnConnection; Stop(), from any thread, cancels the statement running in the database (the
-// embedded database's interrupt, the ODBC cancel) and keeps the batch's later ones from starting.
+// embedded database's interrupt, the ODBC cancel while it executes, the read of its rows at the
+// next row) and keeps the batch's later ones from starting.
 // A batch stopped fails with kStoppedText, its rows not kept. Stop may wait on the database's
 // driver (the ODBC cancel reaches the server).
 class StatementStop {
@@ -136,6 +138,11 @@ public:
     // For the running thread: how to stop the statement it is about to run (an empty function
     // once it has ended). False when the read is already stopped.
     bool Arm(std::function<void()> interrupt);
+
+    // Run in the reading thread just before the statement starts, and after the first row was
+    // read (tests stop there); none when empty.
+    std::function<void()> beforeStatement;
+    std::function<void()> whileFetching;
 
 private:
     mutable std::mutex lock_;

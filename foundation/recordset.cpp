@@ -1,5 +1,7 @@
 #include "recordset.h"
 
+#include "foundation/odbcstatement.h"
+
 #include <QDateTime>
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -85,13 +87,31 @@ void Recordset::Load(QSqlQuery& query)
     for (int i = 0; i < count; ++i)
         names.append(record.fieldName(i));
     QVector<bool> dates = SqliteDateColumns(query, count);
-    // The rows go straight into the set's own blocks, which a reload reuses.
-    while (query.next())
-        for (int i = 0; i < count; ++i)
-            Append(query.value(i));
-    SetNames(names);
+    LoadRows(names, [&query] { return query.next(); }, [&query](int i) { return query.value(i); });
     if (dates.contains(true))
         dates_ = std::move(dates);
+}
+
+void Recordset::Load(StoppableOdbcStatement& statement)
+{
+    Close();
+    if (!statement.IsSelect())
+        return;
+    LoadRows(
+        statement.Names(), [&statement] { return statement.Next(); },
+        [&statement](int i) { return statement.Value(i); });
+}
+
+template <typename NextRow, typename ValueAt>
+void Recordset::LoadRows(const QStringList& names, NextRow next, ValueAt value)
+{
+    // The rows go straight into the set's own blocks, which a reload reuses.
+    const qsizetype count = names.size();
+    ClearValues();
+    while (next())
+        for (int i = 0; i < count; ++i)
+            Append(value(i));
+    SetNames(names);
 }
 
 void Recordset::SetData(const QStringList& names, QVector<QVariant> flatValues)

@@ -15,11 +15,15 @@ class QSqlQuery;
 
 namespace Module_Common {
 
+class StoppableOdbcStatement;
+
 class Recordset {
 public:
     // Reads every remaining row of an executed query. A statement that returned no rows
     // at all (an update) leaves the set closed; a query leaves it open, on its first row.
     void Load(QSqlQuery& query);
+    // The same from a statement that may be stopped (a stopped read keeps the rows read so far).
+    void Load(StoppableOdbcStatement& statement);
     // Fills the set from names and rows (each row as long as names); open, on the first row.
     void SetData(const QStringList& names, QVector<QVariant> flatValues);
     void Close();
@@ -69,6 +73,8 @@ private:
     void ClearValues(); // keeps the blocks for the next load
     void Append(QVariant&& value);
     void SetNames(const QStringList& names);
+    template <typename NextRow, typename ValueAt>
+    void LoadRows(const QStringList& names, NextRow next, ValueAt value);
 
     bool open_ = false;
     int rows_ = 0;

@@ -4,6 +4,7 @@
 #include "foundation/database.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
+#include "foundation/odbcstatement.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -294,66 +295,19 @@ bool ReportDocument::ComposeSql(SqlDialect::Target target, const QString& formul
     return true;
 }
 
-bool ReportDocument::Execute(QSqlDatabase& db, const QString& sql, const QVariantList& values,
-                             QVector<ReportRow>& rows, QString& errText) const
+template <typename Next, typename Value>
+bool ReportDocument::FetchAll(Next next, Value value, qsizetype count, QVector<QVariantList>& fetched,
+                              QString& errText) const
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.prepare(SqlDialect::Translate(sql, Module_Common::DialectOf(db)))) {
-        errText = query.lastError().text().trimmed();
-        return false;
-    }
-    // A cancel stops the statement itself, in the database, not only at the next row: the
-    // thread is let go at once and its connection closed, however long the database would take.
-    // The embedded database's interrupt may come at any time while the connection is open, so it
-    // stays armed while the rows are stepped through; an ODBC cancel only while the statement
-    // executes (a driver may take a cancel outside of that for a close of the statement, which
-    // would free the rows being fetched under this thread): the fetch stops at the next check.
-    struct InFlight {
-        LoadState* state;
-        void Disarm()
-        {
-            if (state)
-                state->SetInterrupt({});
-            state = nullptr;
-        }
-        ~InFlight() { Disarm(); }
-    } inFlight{state_};
-    if (state_)
-        state_->SetInterrupt(Module_Common::StatementInterrupt(query));
-    if (Cancelled()) {
-        errText = CancelledText();
-        return false;
-    }
-    for (const QVariant& v : values)
-        query.addBindValue(v);
-    if (state_ && state_->beforeStatement)
-        state_->beforeStatement();
-    const bool executed = query.exec();
-    if (db.driverName() != QLatin1String("QSQLITE"))
-        inFlight.Disarm();
-    if (!executed || Cancelled()) {
-        errText = Cancelled() ? CancelledText() : query.lastError().text().trimmed();
-        return false;
-    }
-    const QJsonArray derived = definition_.value(QStringLiteral("derived")).toArray();
-    const QSqlRecord record = query.record();
-    QStringList names;
-    for (int i = 0; i < record.count(); ++i)
-        names << record.fieldName(i).toLower();
-    rows.clear();
     if (!Tick()) {
         errText = CancelledText();
         return false;
     }
-    // The values first, the statement then finished: on the embedded database a read holds the
-    // file's read lock, which a save of the program's windows waits for, until it ends.
-    QVector<QVariantList> fetched;
-    while (query.next()) {
+    while (next()) {
         QVariantList v;
-        v.reserve(names.size());
-        for (int i = 0; i < names.size(); ++i)
-            v.append(query.value(i));
+        v.reserve(count);
+        for (int i = 0; i < count; ++i)
+            v.append(value(i));
         fetched.append(std::move(v));
         if ((fetched.size() & 0xff) == 0 && !Tick(0x100)) {
             errText = CancelledText();
@@ -364,11 +318,136 @@ bool ReportDocument::Execute(QSqlDatabase& db, const QString& sql, const QVarian
         errText = CancelledText();
         return false;
     }
+    return true;
+}
+
+namespace {
+
+// Disarms the load's interrupt when the statement ends (a cancel in progress is waited for).
+struct InFlight {
+    LoadState* state;
+    void Disarm()
+    {
+        if (state)
+            state->SetInterrupt({});
+        state = nullptr;
+    }
+    ~InFlight() { Disarm(); }
+};
+
+} // namespace
+
+bool ReportDocument::ReadOdbc(QSqlDatabase& db, const QString& text, const QVariantList& values, QStringList& names,
+                              QVector<QVariantList>& fetched, QString& errText) const
+{
+    // A cancel stops the statement itself, in the database, not only at the next row: the
+    // thread is let go at once and its connection closed, however long the database would take.
+    // The statement runs through our own ODBC statement, whose cancel reaches only its
+    // execution (a cancel beside another call on the statement would change it under this
+    // thread) and is kept when it comes before; while the rows are fetched a cancel ends the
+    // read at the next row.
+    Module_Common::StoppableOdbcStatement statement(db);
+    InFlight inFlight{state_};
+    if (state_)
+        state_->SetInterrupt([&statement] { statement.Stop(); });
+    if (Cancelled()) {
+        errText = CancelledText();
+        return false;
+    }
+    if (!statement.Prepare(text, values)) {
+        errText = statement.LastError().text().trimmed();
+        return false;
+    }
+    if (state_ && state_->beforeStatement)
+        state_->beforeStatement();
+    if (state_)
+        statement.afterFirstRow = state_->whileFetching;
+    const auto outcome = statement.Execute();
+    if (outcome != Module_Common::StoppableOdbcStatement::Outcome::Executed || Cancelled()) {
+        errText = outcome == Module_Common::StoppableOdbcStatement::Outcome::Failed && !Cancelled()
+                      ? statement.LastError().text().trimmed()
+                      : CancelledText();
+        return false;
+    }
+    for (const QString& name : statement.Names())
+        names << name.toLower();
+    if (!FetchAll([&statement] { return statement.Next(); }, [&statement](int i) { return statement.Value(i); },
+                  names.size(), fetched, errText))
+        return false;
+    if (statement.Stopped() || Cancelled()) {
+        errText = CancelledText();
+        return false;
+    }
+    if (statement.LastError().isValid()) { // the read broke off
+        errText = statement.LastError().text().trimmed();
+        return false;
+    }
+    return true;
+}
+
+bool ReportDocument::ReadQuery(QSqlDatabase& db, const QString& text, const QVariantList& values, QStringList& names,
+                               QVector<QVariantList>& fetched, QString& errText) const
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(text)) {
+        errText = query.lastError().text().trimmed();
+        return false;
+    }
+    // The embedded database's interrupt may come at any time while the connection is open, so
+    // it stays armed while the rows are stepped through.
+    InFlight inFlight{state_};
+    if (state_)
+        state_->SetInterrupt(Module_Common::StatementInterrupt(query));
+    if (Cancelled()) {
+        errText = CancelledText();
+        return false;
+    }
+    for (const QVariant& v : values)
+        query.addBindValue(v);
+    if (state_ && state_->beforeStatement)
+        state_->beforeStatement();
+    if (!query.exec() || Cancelled()) {
+        errText = Cancelled() ? CancelledText() : query.lastError().text().trimmed();
+        return false;
+    }
+    const QSqlRecord record = query.record();
+    for (int i = 0; i < record.count(); ++i)
+        names << record.fieldName(i).toLower();
+    // The values first, the statement then finished: on the embedded database a read holds the
+    // file's read lock, which a save of the program's windows waits for, until it ends.
+    bool first = true;
+    const auto next = [&] {
+        if (!query.next())
+            return false;
+        if (first && state_ && state_->whileFetching)
+            state_->whileFetching();
+        first = false;
+        return true;
+    };
+    if (!FetchAll(next, [&query](int i) { return query.value(i); }, names.size(), fetched, errText))
+        return false;
     if (query.lastError().isValid()) { // the read broke off
         errText = query.lastError().text().trimmed();
         return false;
     }
     query.finish();
+    return true;
+}
+
+bool ReportDocument::Execute(QSqlDatabase& db, const QString& sql, const QVariantList& values,
+                             QVector<ReportRow>& rows, QString& errText) const
+{
+    const QString text = SqlDialect::Translate(sql, Module_Common::DialectOf(db));
+    QStringList names;
+    QVector<QVariantList> fetched;
+    rows.clear();
+    const bool read = Module_Common::OdbcConnectionHandle(db)
+                          ? ReadOdbc(db, text, values, names, fetched, errText)
+                          : ReadQuery(db, text, values, names, fetched, errText);
+    if (!read)
+        return false;
+    const QJsonArray derived = definition_.value(QStringLiteral("derived")).toArray();
     rows.reserve(fetched.size());
     for (qsizetype r = 0; r < fetched.size(); ++r) {
         ReportRow row;

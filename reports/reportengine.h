@@ -61,16 +61,19 @@ struct LoadState {
     // The statement in flight: the reading thread arms how to stop it before it runs and disarms
     // it (an empty function) before the statement ends. Interrupt stops it from any thread (it
     // may wait on the database's driver: a window's thread calls it from a thread of its own).
-    // A database forgets an interrupt given before its statement starts, so a cancel that comes
-    // between the arming and the start would miss the statement: Interrupt gives it again every
-    // few tens of milliseconds until the reading thread disarms it.
+    // The embedded database forgets an interrupt given before its statement starts, so a cancel
+    // that comes between the arming and the start would miss the statement: Interrupt gives it
+    // again every few tens of milliseconds until the reading thread disarms it. (On the ODBC road
+    // the statement itself keeps a stop that comes before it starts.)
     void SetInterrupt(std::function<void()> interrupt);
     void Interrupt();
     std::atomic<int> interruptsGiven{0}; // how often Interrupt told a statement to stop
 
     // Runs in the reading thread after the interrupt is armed and the cancel last looked at,
-    // just before the statement starts (tests cancel there); none when empty.
+    // just before the statement starts, and once the first row was read (tests cancel there);
+    // none when empty.
     std::function<void()> beforeStatement;
+    std::function<void()> whileFetching;
 
 private:
     std::mutex interruptLock_;
@@ -186,6 +189,13 @@ private:
                     QString& errText) const;
     bool Execute(QSqlDatabase& db, const QString& sql, const QVariantList& values, QVector<ReportRow>& rows,
                  QString& errText) const;
+    // The statement's column names (lower case) and rows, on the ODBC road and through Qt's query.
+    bool ReadOdbc(QSqlDatabase& db, const QString& text, const QVariantList& values, QStringList& names,
+                  QVector<QVariantList>& fetched, QString& errText) const;
+    bool ReadQuery(QSqlDatabase& db, const QString& text, const QVariantList& values, QStringList& names,
+                   QVector<QVariantList>& fetched, QString& errText) const;
+    template <typename Next, typename Value>
+    bool FetchAll(Next next, Value value, qsizetype count, QVector<QVariantList>& fetched, QString& errText) const;
     // Reads a linked sub-report ({column} = {field}) for every row in one statement.
     bool ReadLinkedOnce(QSqlDatabase& db, ReportDocument& sub, const QString& column, const QString& field,
                         QString& errText) const;

@@ -16,6 +16,7 @@
 #include "foundation/database.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
+#include "foundation/odbcstatement.h"
 #include "foundation/sqldialect.h"
 #include "foundation/textutil.h"
 #include "foundation/widgets/msgbox.h"
@@ -32,6 +33,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -467,41 +469,37 @@ TEST_F(ReportRoads, ClosingTheViewerWhileTheDatabaseStallsReturnsAtOnceAndLeaves
     }
 }
 
-// A cancel that comes after the report's statement was armed to be stopped and before it
-// started still stops it, on each road: the statement here would never end by itself.
-TEST_F(ReportRoads, ACancelBetweenArmingAndStartingStillStopsTheStatement)
+// A cancel given from another thread at a point of the read (just before the statement starts,
+// or once its first row was read) ends the read, on each road, as cancelled; on the ODBC road
+// no cancel reaches the statement outside its execution.
+void CancelAt(const QList<bool>& roads, const QString& sql, std::function<void()> Reports::LoadState::*point)
 {
-    QList<bool> roads;
-    ViewerRoads(roads);
-    if (HasFatalFailure())
-        return;
     QString err;
-    const auto endless = Reports::ReportDocument::FromJson(
-        QJsonObject{{QStringLiteral("name"), QStringLiteral("Endless")},
-                    {QStringLiteral("sql"), QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 "
-                                                           "FROM c) SELECT count(*) AS n FROM c WHERE {selection}")}},
-        QString(), err);
-    ASSERT_TRUE(endless) << err.toStdString();
+    const auto report = Reports::ReportDocument::FromJson(
+        QJsonObject{{QStringLiteral("name"), QStringLiteral("Cancelled")}, {QStringLiteral("sql"), sql}}, QString(),
+        err);
+    ASSERT_TRUE(report) << err.toStdString();
     for (const bool odbc : roads) {
         SCOPED_TRACE(odbc ? "ODBC" : "embedded");
+        const int outside = Module_Common::StoppableOdbcStatement::CancelsOutsideExecution();
         Reports::LoadState state;
         std::thread canceller;
-        // The window's cancel, in the gap: the statement starts once the interrupt was given.
-        state.beforeStatement = [&] {
+        // The window's cancel: the read goes on once the interrupt was given.
+        state.*point = [&] {
             state.cancel.store(true);
             canceller = std::thread([&] { state.Interrupt(); });
             while (state.interruptsGiven.load() == 0)
                 std::this_thread::yield();
         };
-        endless->SetLoadState(&state);
+        report->SetLoadState(&state);
         std::atomic<bool> done{false};
         bool read = true;
         QString readErr;
         std::thread reader([&] {
-            const QString name = QStringLiteral("endless_read");
+            const QString name = QStringLiteral("cancelled_read");
             if (Module_Common::OpenConnection(name, odbc,
                                               odbc ? QStringLiteral("VuviVedari") : QStringLiteral("VuviVedari.db")))
-                read = endless->Read(QSqlDatabase::database(name, false), readErr);
+                read = report->Read(QSqlDatabase::database(name, false), readErr);
             else
                 readErr = QStringLiteral("not opened");
             Module_Common::RemoveConnection(name);
@@ -513,11 +511,40 @@ TEST_F(ReportRoads, ACancelBetweenArmingAndStartingStillStopsTheStatement)
         reader.join();
         if (canceller.joinable())
             canceller.join();
-        endless->SetLoadState(nullptr);
+        report->SetLoadState(nullptr);
         EXPECT_TRUE(ended) << "the cancel missed the statement";
         EXPECT_FALSE(read);
         EXPECT_EQ(readErr, Reports::ReportDocument::CancelledText());
+        EXPECT_EQ(Module_Common::StoppableOdbcStatement::CancelsOutsideExecution(), outside)
+            << "a cancel reached the statement beside another call on it";
     }
+}
+
+// A cancel that comes after the report's statement was armed to be stopped and before it
+// started still stops it, on each road: the statement here would never end by itself.
+TEST_F(ReportRoads, ACancelBetweenArmingAndStartingStillStopsTheStatement)
+{
+    QList<bool> roads;
+    ViewerRoads(roads);
+    if (HasFatalFailure())
+        return;
+    CancelAt(roads,
+             QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) AS n "
+                            "FROM c WHERE {selection}"),
+             &Reports::LoadState::beforeStatement);
+}
+
+// A cancel that comes while the rows are fetched ends the read there, on each road.
+TEST_F(ReportRoads, ACancelWhileTheRowsAreFetchedEndsTheRead)
+{
+    QList<bool> roads;
+    ViewerRoads(roads);
+    if (HasFatalFailure())
+        return;
+    CancelAt(roads,
+             QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 20000) "
+                            "SELECT x AS n FROM c WHERE {selection}"),
+             &Reports::LoadState::whileFetching);
 }
 
 // The same cases on the embedded road alone (this runs where no PostgreSQL server is set up).
