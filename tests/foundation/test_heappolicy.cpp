@@ -24,7 +24,7 @@
 #include <malloc.h>
 #endif
 
-namespace {
+namespace test_heappolicy {
 
 TEST(HeapPolicy, ReadingRecordSetsLeavesTheProcessHeapAsItWas)
 {
@@ -168,4 +168,4 @@ TEST(HeapPolicy, FreeMemoryBetweenBlocksInUseGoesBackInPieces)
 #endif
 }
 
-} // namespace
+} // namespace test_heappolicy
