@@ -40,7 +40,7 @@ using namespace ReportTests;
 using Reports::PrintRequest;
 using Reports::ReportRequest;
 
-namespace {
+namespace test_roads {
 
 using Module_Common::SqlText;
 
@@ -876,4 +876,4 @@ TEST_F(ReportRoads, LostAndFoundPrintOutsKeepTheRangesEnds)
         Module_Common::RemoveConnection(road.first);
 }
 
-} // namespace
+} // namespace test_roads
