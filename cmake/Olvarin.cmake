@@ -21,7 +21,7 @@ set(OLV_PCH_TEST <gtest/gtest.h> <gmock/gmock.h> <QSignalSpy> <QTest>)
 # translation unit (CMake's UNITY_BUILD), so the precompiled header is loaded and the Qt and
 # GoogleTest templates are instantiated once per batch instead of once per file. Each test file
 # keeps its helpers in names of its own so that it can share a unit with the others.
-option(OLV_UNITY_BUILD "Compile the test programs' sources in batches (unity build)" OFF)
+option(OLV_UNITY_BUILD "Compile the test programs' sources in batches (unity build)" ON)
 set(OLV_UNITY_BATCH_SIZE 8 CACHE STRING "Test sources per unity batch")
 
 # olv_use_pch(<target> <kind> <headers>...)
