@@ -17,6 +17,13 @@ set(OLV_PCH_WIDGETS ${OLV_PCH_CORE}
   <QTabWidget> <QTableWidget> <QTextEdit> <QToolBar> <QTreeWidget> <QVBoxLayout> <QWidget>)
 set(OLV_PCH_TEST <gtest/gtest.h> <gmock/gmock.h> <QSignalSpy> <QTest>)
 
+# Unity build of the test programs: a test program's sources are compiled a few at a time as one
+# translation unit (CMake's UNITY_BUILD), so the precompiled header is loaded and the Qt and
+# GoogleTest templates are instantiated once per batch instead of once per file. Each test file
+# keeps its helpers in names of its own so that it can share a unit with the others.
+option(OLV_UNITY_BUILD "Compile the test programs' sources in batches (unity build)" ON)
+set(OLV_UNITY_BATCH_SIZE 8 CACHE STRING "Test sources per unity batch")
+
 # olv_use_pch(<target> <kind> <headers>...)
 # <target> uses the precompiled header of <kind> (core, widgets, test_core, test_widgets): the
 # first target of a kind makes it from <headers>, the others reuse that one.
@@ -195,6 +202,13 @@ function(olv_test_folder label)
     endforeach()
     if(_has)
       add_executable(${_target} ${_files})
+      if(OLV_UNITY_BUILD)
+        set_target_properties(${_target} PROPERTIES
+          UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${OLV_UNITY_BATCH_SIZE})
+        # GCC takes each test file included into a batch for a header, and warns for every
+        # TEST_F whose fixture lives in the file's anonymous namespace.
+        target_compile_options(${_target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+      endif()
       target_link_libraries(${_target} PRIVATE ${_support} ${ARG_DEPENDS})
       if(ARG_CORE)
         olv_use_pch(${_target} test_core ${OLV_PCH_CORE} ${OLV_PCH_TEST})

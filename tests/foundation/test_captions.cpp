@@ -7,7 +7,7 @@
 
 using namespace Module_Main;
 
-namespace {
+namespace test_captions {
 
 // Records the numbers asked of the language object by answering with a text that names them.
 class Captions : public TestSupport::ProgramFolderFixture {
@@ -68,4 +68,4 @@ TEST_F(Captions, UnknownProgIdFails)
     Globals::Workstation.LangProgID = QStringLiteral("Lindquay.clsLanguage");
 }
 
-} // namespace
+} // namespace test_captions

@@ -14,7 +14,7 @@
 
 using namespace Module_Main;
 
-namespace {
+namespace test_captions_zh {
 
 const QString kEnglish = QStringLiteral(OLV_SOURCE_DIR "/foundation/lang/captions.txt");
 const QString kChinese = QStringLiteral(OLV_SOURCE_DIR "/foundation/lang/captions-zh-CN.txt");
@@ -178,4 +178,4 @@ TEST_F(ChineseCaptions, EveryNumberedCaptionHasATextInBothLanguages)
     EXPECT_EQ(Chinese(26), QStringLiteral("<none>"));
 }
 
-} // namespace
+} // namespace test_captions_zh

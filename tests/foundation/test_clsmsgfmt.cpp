@@ -5,7 +5,7 @@
 #include <QList>
 #include <QPair>
 
-namespace {
+namespace test_clsmsgfmt {
 
 using Fields = QList<QPair<QString, QString>>; // tag, expected GetField
 
@@ -212,4 +212,4 @@ TEST(MsgFrameChecks, WholeFramesAndUnsendableTexts)
             << qPrintable(c.text);
 }
 
-} // namespace
+} // namespace test_clsmsgfmt

@@ -13,7 +13,7 @@
 
 #include <limits>
 
-namespace {
+namespace test_clsrsformat {
 
 // Builds a record-set text: rows joined by Chr(5) within, "\n" in the pattern marks Chr(4).
 // "a,b\n1,2\n" -> a Chr(5) b Chr(4) 1 Chr(5) 2 Chr(4)
@@ -453,4 +453,4 @@ TEST_F(RSFormatDb, InterprateRSFailures)
     }
 }
 
-} // namespace
+} // namespace test_clsrsformat

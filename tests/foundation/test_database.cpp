@@ -13,7 +13,7 @@
 
 using namespace Module_Common;
 
-namespace {
+namespace test_database {
 
 class SqliteRoad : public TestSupport::ProgramFolderFixture {
 protected:
@@ -280,4 +280,4 @@ TEST_F(SqliteRoad, BatchOnAConnectionReturnsTheLastRows)
     RemoveConnection(QStringLiteral("server"));
 }
 
-} // namespace
+} // namespace test_database

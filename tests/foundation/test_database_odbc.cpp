@@ -15,7 +15,7 @@
 
 using namespace Module_Common;
 
-namespace {
+namespace test_database_odbc {
 
 class OdbcRoad : public TestSupport::ProgramFolderFixture {
 protected:
@@ -188,4 +188,4 @@ TEST_P(PgStatements, GiveTheSameRowsAsTheEmbeddedRoad)
 INSTANTIATE_TEST_SUITE_P(Client, PgStatements, ::testing::ValuesIn(DbCases::Cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-} // namespace
+} // namespace test_database_odbc

@@ -4,7 +4,7 @@
 
 using namespace Module_Common;
 
-namespace {
+namespace test_dateformat {
 
 struct FormatCase {
     const char* pattern;
@@ -96,14 +96,14 @@ TEST(DateFormat, TwelveHourClockAroundMidnightAndNoon)
               QStringLiteral("29/02/2024 02:01:02 PM"));
 }
 
-struct ParseCase {
+struct DateParseCase {
     const char* text;
     QDateTime expected; // invalid = not a date
 };
 
 TEST(DateFormat, ParseBack)
 {
-    const ParseCase cases[] = {
+    const DateParseCase cases[] = {
         {"05/03/2024 09:07:04 AM", QDateTime(QDate(2024, 3, 5), QTime(9, 7, 4))},
         {"25/11/2024 11:59:58 PM", QDateTime(QDate(2024, 11, 25), QTime(23, 59, 58))},
         {"01/01/2024 12:00:00 AM", QDateTime(QDate(2024, 1, 1), QTime(0, 0))},
@@ -140,4 +140,4 @@ TEST(DateFormat, RoundTripOfTheListForm)
     }
 }
 
-} // namespace
+} // namespace test_dateformat

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace test_demosettings {
 
 using Module_Common::ReadProfileString;
 
@@ -121,4 +121,4 @@ TEST_F(DemoSettings, ReadsAValueAsTheClientDoes)
     EXPECT_TRUE(missing.out.isEmpty());
 }
 
-} // namespace
+} // namespace test_demosettings

@@ -7,7 +7,7 @@
 
 using namespace Module_Common;
 
-namespace {
+namespace test_errors {
 
 class ErrorReporter : public TestSupport::ProgramFolderFixture {};
 
@@ -74,4 +74,4 @@ TEST(ConcatParts, AppendsEveryPartAndCounts)
     EXPECT_EQ(target, QStringLiteral("abcd12"));
 }
 
-} // namespace
+} // namespace test_errors

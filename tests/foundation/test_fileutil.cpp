@@ -11,7 +11,7 @@ using namespace Module_Common;
 using namespace Module_Main;
 using TestSupport::WriteFile;
 
-namespace {
+namespace test_fileutil {
 
 class FileRoutines : public TestSupport::ProgramFolderFixture {
 protected:
@@ -152,4 +152,4 @@ TEST_F(FileRoutines, RunAndWaitPassesArgumentsWithoutAShell)
     EXPECT_EQ(RunAndWait(QString()), -1);
 }
 
-} // namespace
+} // namespace test_fileutil

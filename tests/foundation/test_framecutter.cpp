@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace test_framecutter {
 
 struct CutCase {
     const char* name;
@@ -114,4 +114,4 @@ TEST(FrameCutter, KeepsMultiByteTextWhole)
     EXPECT_EQ(QString::fromUtf8(second.frames[0]), QStringLiteral("MSGQ|QRYselect '李'|"));
 }
 
-} // namespace
+} // namespace test_framecutter

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace test_globals {
 
 TEST(Globals, ResetBringsEveryGroupBackToItsDefaults)
 {
@@ -50,4 +50,4 @@ TEST(Globals, ResetBringsEveryGroupBackToItsDefaults)
     EXPECT_EQ(Globals::Session.SelectedCount, 0);
 }
 
-} // namespace
+} // namespace test_globals

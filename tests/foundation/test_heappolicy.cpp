@@ -25,7 +25,7 @@
 #include <malloc.h>
 #endif
 
-namespace {
+namespace test_heappolicy {
 
 TEST(HeapPolicy, ReadingRecordSetsLeavesTheProcessHeapAsItWas)
 {
@@ -227,4 +227,4 @@ TEST(HeapPolicy, FreeMemoryBetweenBlocksInUseGoesBackInPieces)
 #endif
 }
 
-} // namespace
+} // namespace test_heappolicy

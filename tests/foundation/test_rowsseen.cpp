@@ -6,7 +6,7 @@
 
 using namespace Module_Common;
 
-namespace {
+namespace test_rowsseen {
 
 QString Room(const QStringList& fields) { return QStringLiteral("room ") + fields.value(0); }
 
@@ -101,4 +101,4 @@ TEST(RowsSeen, AChangeIsToldByTheCaptionsOfTheFieldsThatChanged)
     EXPECT_EQ(ShownFields({"4", "102", "Fire", "", "_GW"}, speedDial), QStringLiteral("102 / Fire / _GW"));
 }
 
-} // namespace
+} // namespace test_rowsseen

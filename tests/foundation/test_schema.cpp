@@ -9,7 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-namespace {
+namespace test_schema {
 
 const QString kSource = QStringLiteral(OLV_SOURCE_DIR);
 
@@ -358,4 +358,4 @@ TEST_F(PostgresSchema, CompatibilityFunctionsLoadOverTheSchema)
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
 }
 
-} // namespace
+} // namespace test_schema

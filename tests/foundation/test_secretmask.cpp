@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace test_secretmask {
 
 const QChar F(5), R(4), STX(2), ETX(3);
 
@@ -40,4 +40,4 @@ TEST(SecretMask, PasswordLiteralsOfStatementsAreWithheld)
     }
 }
 
-} // namespace
+} // namespace test_secretmask

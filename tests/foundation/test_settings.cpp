@@ -10,7 +10,7 @@ using namespace Module_Common;
 using TestSupport::ReadFile;
 using TestSupport::WriteFile;
 
-namespace {
+namespace test_settings {
 
 class Settings : public TestSupport::ProgramFolderFixture {
 protected:
@@ -343,4 +343,4 @@ TEST_F(Settings, ReaderAndWriterAgreeOnLines)
     }
 }
 
-} // namespace
+} // namespace test_settings

@@ -5,7 +5,7 @@
 
 using SqlDialect::Target;
 
-namespace {
+namespace test_sqldialect {
 
 struct Rewrite {
     const char* in;
@@ -213,4 +213,4 @@ TEST(JetDates, ReadOrRefuse)
     }
 }
 
-} // namespace
+} // namespace test_sqldialect

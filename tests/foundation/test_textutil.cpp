@@ -5,7 +5,7 @@
 
 using namespace Module_Common;
 
-namespace {
+namespace test_textutil {
 
 struct SplitCase {
     const char* text;
@@ -228,4 +228,4 @@ TEST(TextRoutines, PathPieces)
     EXPECT_EQ(StripTrailingBackslash(QStringLiteral("/a/\t")), QStringLiteral("/a/\t"));
 }
 
-} // namespace
+} // namespace test_textutil

@@ -14,7 +14,7 @@
 
 using namespace UserView;
 
-namespace {
+namespace test_userview {
 
 const QVariant Null{};
 
@@ -353,4 +353,4 @@ TEST_F(UserViewDb, LastLoginUserLivesInTheUserSettingsArea)
               QStringLiteral(" ops "));
 }
 
-} // namespace
+} // namespace test_userview

@@ -8,7 +8,7 @@
 
 #include <QSignalSpy>
 
-namespace {
+namespace e2e_catalogues {
 
 class Catalogues : public HousekeepingRoadFixture {};
 
@@ -186,4 +186,4 @@ TEST_P(Catalogues, ScreenshotOfTheLinenItems)
 
 INSTANTIATE_TEST_SUITE_P(Roads, Catalogues, Roads::Both(), Roads::Name);
 
-} // namespace
+} // namespace e2e_catalogues

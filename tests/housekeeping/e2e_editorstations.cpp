@@ -13,7 +13,7 @@
 #include <ostream>
 #include <tuple>
 
-namespace {
+namespace e2e_editorstations {
 
 struct GoneCase {
     const char* name;
@@ -193,4 +193,4 @@ INSTANTIATE_TEST_SUITE_P(Roads, RowStations,
                                             ::testing::Bool()),
                          [](const auto& info) { return RowChangeTold::Name(info.param); });
 
-} // namespace
+} // namespace e2e_editorstations

@@ -12,7 +12,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 
-namespace {
+namespace e2e_frontdesk {
 
 class FrontDesk : public HousekeepingRoadFixture {
 protected:
@@ -178,4 +178,4 @@ TEST_P(FrontDesk, ScreenshotOfTheWindow)
 
 INSTANTIATE_TEST_SUITE_P(Roads, FrontDesk, Roads::Both(), Roads::Name);
 
-} // namespace
+} // namespace e2e_frontdesk

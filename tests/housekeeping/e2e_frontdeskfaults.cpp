@@ -18,7 +18,7 @@
 #include <ostream>
 #include <tuple>
 
-namespace {
+namespace e2e_frontdeskfaults {
 
 using Fault = CallCenterServer::Fault;
 using TestSupport::WaitFor;
@@ -46,7 +46,7 @@ const char kInsertLost[] = "Fail To Save this Job.\r\n"
                            "The call-center server could not be reached or did not answer.\r\n"
                            "Checked out: 1101.\r\nNot checked out: 1102, 1103.\r\n";
 
-const FaultCase kCases[] = {
+const FaultCase kFrontDeskFaultCases[] = {
     {"CounterLostBeforeItRan", "CounterJob", "", Fault::StopBeforeRunning, false, false, kCounterLost, 1, 1,
      2, 3},
     {"CounterRanReplyLost", "CounterJob", "", Fault::StopAfterRunning, false, false, kCounterLost, 1, 1, 2,
@@ -152,7 +152,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Roads, FrontDeskFault,
-                         ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kCases)), ParamName);
+                         ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kFrontDeskFaultCases)), ParamName);
 
 TEST_P(FrontDeskFault, TheOperatorIsToldWhichRoomsWereCheckedOutAndCheckOutAgainRaisesEachOnce)
 {
@@ -247,4 +247,4 @@ TEST_P(FrontDeskFault, TheOperatorIsToldWhichRoomsWereCheckedOutAndCheckOutAgain
     EXPECT_EQ(announced.size(), c.announced);
 }
 
-} // namespace
+} // namespace e2e_frontdeskfaults

@@ -20,7 +20,7 @@
 
 #include <QListWidget>
 
-namespace {
+namespace e2e_hostiletext {
 
 using TestSupport::WaitFor;
 
@@ -344,4 +344,4 @@ TEST_P(Hostile, TheFrontDeskRoomBoxFindsNoRoomAndTheGuestNamesReachTheJob)
     EXPECT_EQ(link_->Status(), 1);
 }
 
-} // namespace
+} // namespace e2e_hostiletext

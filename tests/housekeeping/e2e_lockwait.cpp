@@ -19,7 +19,7 @@
 #include <ostream>
 #include <tuple>
 
-namespace {
+namespace e2e_lockwait {
 
 constexpr int kLockWaitSeconds = 2;
 constexpr int kHeldMs = 8000; // far longer than the wait
@@ -89,7 +89,7 @@ QWidget* AddToRoster()
     return w;
 }
 
-const WaitCase kCases[] = {
+const WaitCase kWaitCases[] = {
     {"CatalogueUpdate", "tbLinenItem", &RenameLinenItem, "cmdUpdate", "Nothing was saved.\n"},
     {"RosterSave", "tbDutyRoster", &AddToRoster, "cmdSave",
      "The roster was not saved: nothing of it was changed. The list stays as it is: press Save to try again.\r\n"},
@@ -150,7 +150,7 @@ TEST_P(LockWait, ASaveWaitsAnsweringForTheSettingThenSaysInWordsThatNothingWasSa
     EXPECT_TRUE(TodaysLog().contains(Module_Common::LockWaitText(kLockWaitSeconds)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, LockWait, ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kCases)),
+INSTANTIATE_TEST_SUITE_P(Roads, LockWait, ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kWaitCases)),
                          [](const auto& info) { return Roads::NameWithCase(info); });
 
-} // namespace
+} // namespace e2e_lockwait

@@ -12,7 +12,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
-namespace {
+namespace e2e_lostandfound {
 
 using TestSupport::WaitFor;
 
@@ -204,4 +204,4 @@ TEST_P(LostAndFound, ScreenshotOfTheWindow)
 
 INSTANTIATE_TEST_SUITE_P(Roads, LostAndFound, Roads::Both(), Roads::Name);
 
-} // namespace
+} // namespace e2e_lostandfound

@@ -8,7 +8,7 @@
 
 #include <QImage>
 
-namespace {
+namespace e2e_lostfoundfaults {
 
 using TestSupport::WaitFor;
 
@@ -102,4 +102,4 @@ TEST_P(LostFoundFaults, PhotosFitTheirBoxesAndTheListKeepsItsRows)
 
 INSTANTIATE_TEST_SUITE_P(Roads, LostFoundFaults, Roads::Both(), Roads::Name);
 
-} // namespace
+} // namespace e2e_lostfoundfaults

@@ -5,7 +5,7 @@
 #include "housekeeping/frmroomassignment.h"
 #include "housekeeping/housekeepingwindows.h"
 
-namespace {
+namespace e2e_openers {
 
 class Openers : public HousekeepingRoadFixture {};
 
@@ -51,4 +51,4 @@ TEST_P(Openers, TheRosterEntryFollowsTheSetting)
 
 INSTANTIATE_TEST_SUITE_P(Roads, Openers, Roads::Both(), Roads::Name);
 
-} // namespace
+} // namespace e2e_openers

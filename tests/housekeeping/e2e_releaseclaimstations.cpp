@@ -12,7 +12,7 @@
 #include <ostream>
 #include <tuple>
 
-namespace {
+namespace e2e_releaseclaimstations {
 
 using TestSupport::WaitFor;
 
@@ -148,4 +148,4 @@ TEST_P(ClaimStations, AClaimOfAnItemChangedElsewhereIsToldAndKeepsTheOtherStatio
 INSTANTIATE_TEST_SUITE_P(Roads, ClaimStations, ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kClaim)),
                          [](const auto& info) { return Roads::NameWithCase(info); });
 
-} // namespace
+} // namespace e2e_releaseclaimstations

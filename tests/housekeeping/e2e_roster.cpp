@@ -9,7 +9,7 @@
 
 #include <QSignalSpy>
 
-namespace {
+namespace e2e_roster {
 
 enum Column { ColNumber = 0, ColRoom = 1, ColStaff = 3, ColPriority = 4, ColActive = 5, ColRemark = 6 };
 
@@ -372,4 +372,4 @@ TEST_P(Roster2, ScreenshotOfTheSecondRoster)
 INSTANTIATE_TEST_SUITE_P(Roads, Roster, Roads::Both(), Roads::Name);
 INSTANTIATE_TEST_SUITE_P(Roads, Roster2, Roads::Both(), Roads::Name);
 
-} // namespace
+} // namespace e2e_roster

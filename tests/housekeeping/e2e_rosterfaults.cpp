@@ -11,7 +11,7 @@
 
 #include <functional>
 
-namespace {
+namespace e2e_rosterfaults {
 
 enum Column { ColRoom = 1 };
 
@@ -187,4 +187,4 @@ TEST_P(RosterFaults, AListTooLongToSaveIsTold)
 
 INSTANTIATE_TEST_SUITE_P(Roads, RosterFaults, Roads::Both(), Roads::Name);
 
-} // namespace
+} // namespace e2e_rosterfaults

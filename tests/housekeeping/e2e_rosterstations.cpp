@@ -14,7 +14,7 @@
 #include <ostream>
 #include <tuple>
 
-namespace {
+namespace e2e_rosterstations {
 
 enum Column { ColRoom = 1 };
 
@@ -291,4 +291,4 @@ INSTANTIATE_TEST_SUITE_P(Roads, RosterSaveKeeps,
                          ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kKept)),
                          [](const auto& info) { return Roads::NameWithCase(info); });
 
-} // namespace
+} // namespace e2e_rosterstations

@@ -10,7 +10,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 
-namespace {
+namespace e2e_usage {
 
 class Usage : public HousekeepingRoadFixture {
 protected:
@@ -123,4 +123,4 @@ TEST_P(Usage, ScreenshotOfTheLinenView)
 
 INSTANTIATE_TEST_SUITE_P(Roads, Usage, Roads::Both(), Roads::Name);
 
-} // namespace
+} // namespace e2e_usage

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace test_housekeepingstatements {
 
 using namespace Housekeeping;
 
@@ -148,4 +148,4 @@ TEST(UsageButtons, SixPerViewWithTheirKeys)
     EXPECT_STREQ(UsageButtons(ItemKind::Linen).at(5).key, "LinenDetailByRoom");
 }
 
-} // namespace
+} // namespace test_housekeepingstatements

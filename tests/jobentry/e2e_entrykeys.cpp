@@ -14,7 +14,7 @@
 #include <ostream>
 #include <tuple>
 
-namespace {
+namespace e2e_entrykeys {
 
 using namespace JobEntryTests;
 
@@ -155,4 +155,4 @@ TEST_P(EntryLists, TheItemsRunnerIsShownWithoutScrolling)
     EXPECT_GE(header->sectionSize(2), 120); // the description keeps room for a few words
 }
 
-} // namespace
+} // namespace e2e_entrykeys

@@ -22,7 +22,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
-namespace {
+namespace e2e_entrytyped {
 
 using namespace JobEntryTests;
 namespace R = NewJobRules;
@@ -419,4 +419,4 @@ TEST_P(TypedEntry, TheReadmesRoadAddsAnItemAndSendWithoutOneSaysHow)
     EXPECT_EQ(op.Row("lstJobItems", 0).value(0), QStringLiteral("1002"));
 }
 
-} // namespace
+} // namespace e2e_entrytyped

@@ -12,7 +12,7 @@
 #include <ostream>
 #include <tuple>
 
-namespace {
+namespace e2e_jobentryfaults {
 
 using namespace JobEntryTests;
 using TestSupport::WaitFor;
@@ -217,4 +217,4 @@ TEST_P(JobSaveLinkFault, TheOperatorIsToldWhatWasSavedAndSendingAgainStoresEachI
     EXPECT_TRUE(BrokenFrameLines().isEmpty()) << BrokenFrameLines().join('\n').toStdString();
 }
 
-} // namespace
+} // namespace e2e_jobentryfaults

@@ -13,7 +13,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 
-namespace {
+namespace e2e_jobentryhostile {
 
 using namespace JobEntryTests;
 using TestSupport::WaitFor;
@@ -320,4 +320,4 @@ TEST_P(HostileText, SearchBoxesTakeTheTextLiterally)
     EXPECT_TRUE(BrokenFrameLines().isEmpty()) << BrokenFrameLines().join('\n').toStdString();
 }
 
-} // namespace
+} // namespace e2e_jobentryhostile

@@ -26,7 +26,7 @@
 
 #include <memory>
 
-namespace {
+namespace e2e_jobentrymenus {
 
 using JobEntryTests::Hands;
 using JobEntryTests::Rows;
@@ -182,4 +182,4 @@ TEST_P(SingleListInTheProgram, TheCommandsOpenTheSingleListWindowAndTheRefreshAl
     EXPECT_TRUE(refresh->isActive());
 }
 
-} // namespace
+} // namespace e2e_jobentrymenus

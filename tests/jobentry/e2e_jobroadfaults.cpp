@@ -9,7 +9,7 @@
 
 using namespace JobEntryTests;
 
-namespace {
+namespace e2e_jobroadfaults {
 
 class JobRoadFaults : public EntryLinkFixture, public ::testing::WithParamInterface<Roads::Road> {
 protected:
@@ -128,4 +128,4 @@ TEST_P(JobRoadFaults, ExitWaitsForAPendingJobSend)
     EXPECT_EQ(ended, 1);
 }
 
-} // namespace
+} // namespace e2e_jobroadfaults

@@ -35,7 +35,7 @@
 
 #include <functional>
 
-namespace {
+namespace e2e_newjob {
 
 using JobEntryTests::Rows;
 using TestSupport::WaitFor;
@@ -646,4 +646,4 @@ TEST_P(NewJobInTheProgram, NewJobFromTheMenuAndAnIncomingCallEndInTheJobList)
     EXPECT_TRUE(WaitFor([&] { return JobIds(main->grdJob).contains(callJob); })) << callJob.toStdString();
 }
 
-} // namespace
+} // namespace e2e_newjob

@@ -37,7 +37,7 @@
 #include <algorithm>
 #include <type_traits>
 
-namespace {
+namespace e2e_newjob2 {
 
 using JobEntryTests::Hands;
 using JobEntryTests::Rows;
@@ -835,4 +835,4 @@ TEST_P(SingleListWindow, JobTemplateScreenshot)
     EXPECT_TRUE(saved);
 }
 
-} // namespace
+} // namespace e2e_newjob2

@@ -16,7 +16,7 @@
 #include <ostream>
 #include <tuple>
 
-namespace {
+namespace e2e_sendoutcome {
 
 using namespace JobEntryTests;
 using TestSupport::WaitFor;
@@ -267,4 +267,4 @@ TEST_P(RefusedItem, GoesBackIntoTheEntryBoxesToBeCorrectedThere)
         QStringList{QStringLiteral("1001|2|soft")});
 }
 
-} // namespace
+} // namespace e2e_sendoutcome

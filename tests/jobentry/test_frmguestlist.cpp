@@ -13,7 +13,7 @@
 
 #include <functional>
 
-namespace {
+namespace test_frmguestlist {
 
 using JobEntry::GuestListRS;
 namespace Rules = JobEntry::GuestListRules;
@@ -153,4 +153,4 @@ TEST_F(GuestPicker, CancelAndTheCloseBoxGiveNoChoice)
     EXPECT_FALSE(empty.bOK);
 }
 
-} // namespace
+} // namespace test_frmguestlist

@@ -16,7 +16,7 @@
 
 namespace R = NewJobRules;
 
-namespace {
+namespace test_jobsearch {
 
 TEST(JobSearchStatements, WildcardsAreEscapedAndQuotesDoubled)
 {
@@ -157,4 +157,4 @@ protected:
 
 TEST_F(JobSearchPostgres, SearchTextsAreTakenLiterally) { ExpectEverySearchLiteral(); }
 
-} // namespace
+} // namespace test_jobsearch

@@ -6,7 +6,7 @@
 
 namespace R = NewJobRules;
 
-namespace {
+namespace test_newjobrules {
 
 JobItemEntry Item(const QString& code, const QString& description, const QString& qty, const QString& assignee)
 {
@@ -197,4 +197,4 @@ TEST(NewJobStatements, TypedValuesAreQuotedAndStarMeansEveryProperty)
         EXPECT_EQ(c.sql, QString::fromUtf8(c.expected));
 }
 
-} // namespace
+} // namespace test_newjobrules

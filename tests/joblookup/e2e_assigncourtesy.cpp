@@ -11,7 +11,7 @@
 #include <QTabWidget>
 #include <QTimeEdit>
 
-namespace {
+namespace e2e_assigncourtesy {
 
 using TestSupport::WaitFor;
 
@@ -154,4 +154,4 @@ TEST_P(SettlingForms, ASecondSaveNeverRecordsTheCallTwice)
 
 INSTANTIATE_TEST_SUITE_P(Roads, SettlingForms, Roads::Both(), Roads::Name);
 
-} // namespace
+} // namespace e2e_assigncourtesy

@@ -9,7 +9,7 @@
 #include "joblookup/frmreplymessage.h"
 
 
-namespace {
+namespace e2e_followup {
 
 using TestSupport::WaitFor;
 
@@ -373,4 +373,4 @@ TEST_P(FollowUpDialog, ScreenshotOfTheDialog)
 
 INSTANTIATE_TEST_SUITE_P(Roads, FollowUpDialog, Roads::Both(), Roads::Name);
 
-} // namespace
+} // namespace e2e_followup

@@ -22,7 +22,7 @@
 #include <QToolButton>
 #include <QTreeView>
 
-namespace {
+namespace e2e_hostiletext {
 
 using TestSupport::WaitFor;
 
@@ -373,4 +373,4 @@ TEST_P(HostileText, QueryBoxesSearchVerbatimOrRefuse)
 
 INSTANTIATE_TEST_SUITE_P(Roads, HostileText, Roads::Both(), Roads::Name);
 
-} // namespace
+} // namespace e2e_hostiletext

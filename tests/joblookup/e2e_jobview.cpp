@@ -13,7 +13,7 @@
 #include <QImage>
 #include <QPainter>
 
-namespace {
+namespace e2e_jobview {
 
 using TestSupport::WaitFor;
 
@@ -306,4 +306,4 @@ TEST_F(JobView, PhotosShowWholeWithTheirProportionsAtEverySize)
     delete w;
 }
 
-} // namespace
+} // namespace e2e_jobview

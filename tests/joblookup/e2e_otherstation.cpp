@@ -5,7 +5,7 @@
 // its own; on both database roads (on the ODBC road, one PostgreSQL database for all).
 #include "settlingforms.h"
 
-namespace {
+namespace e2e_otherstation {
 
 using TestSupport::WaitFor;
 
@@ -44,7 +44,7 @@ protected:
     }
 };
 
-const StationCase kCases[] = {
+const StationCase kStationCases[] = {
     {"CompletedThereCompletedHere", Form::FollowUp, 0, "10003", Act::Complete, "10003",
      "Status already updated as completed !\nJob 10003 was changed at another station after this window "
      "opened: "
@@ -66,7 +66,7 @@ const StationCase kCases[] = {
 
 TEST_P(OtherStation, AJobChangedAtAnotherStationIsNotOverwritten)
 {
-    for (const StationCase& c : kCases) {
+    for (const StationCase& c : kStationCases) {
         SCOPED_TRACE(c.name);
         MsgBoxSeam::Clear();
         const QString job = QLatin1String(c.job);
@@ -99,4 +99,4 @@ TEST_P(OtherStation, AJobChangedAtAnotherStationIsNotOverwritten)
 
 INSTANTIATE_TEST_SUITE_P(Roads, OtherStation, Roads::Both(), Roads::Name);
 
-} // namespace
+} // namespace e2e_otherstation

@@ -17,7 +17,7 @@
 
 #include <functional>
 
-namespace {
+namespace e2e_settlingexit {
 
 using TestSupport::WaitFor;
 
@@ -197,4 +197,4 @@ TEST_P(SettlingExit, ExitWaitsForAPasswordChangeWithTheServer)
 
 INSTANTIATE_TEST_SUITE_P(Roads, SettlingExit, Roads::Both(), Roads::Name);
 
-} // namespace
+} // namespace e2e_settlingexit

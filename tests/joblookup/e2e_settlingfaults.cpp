@@ -11,7 +11,7 @@
 #include <ostream>
 #include <tuple>
 
-namespace {
+namespace e2e_settlingfaults {
 
 using TestSupport::WaitFor;
 using Fault = CallCenterServer::Fault;
@@ -29,7 +29,7 @@ struct FaultCase {
 
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
-const FaultCase kCases[] = {
+const FaultCase kSettlingFaultCases[] = {
     {"FollowUpLostBeforeItRan", Form::FollowUp, "into tbJobFollowUp", Fault::StopBeforeRunning, false,
      "The call-center server did not answer, and the follow-up of job 10003 is not in the database: it was "
      "not "
@@ -148,7 +148,7 @@ protected:
     int CompletionPages() const { return int(PageTexts().count(QStringLiteral("4201 4201 OK#10003"))); }
 };
 
-INSTANTIATE_TEST_SUITE_P(Roads, SettlingFault, ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kCases)),
+INSTANTIATE_TEST_SUITE_P(Roads, SettlingFault, ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kSettlingFaultCases)),
                          ParamName);
 
 TEST_P(SettlingFault, TheOperatorIsToldWhatWasSavedAndSendingAgainWritesOnce)
@@ -244,4 +244,4 @@ TEST_P(SettlingFault, TheOperatorIsToldWhatWasSavedAndSendingAgainWritesOnce)
     EXPECT_EQ(listsChanged_->size(), 1);
 }
 
-} // namespace
+} // namespace e2e_settlingfaults

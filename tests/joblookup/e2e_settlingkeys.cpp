@@ -10,7 +10,7 @@
 
 #include <vector>
 
-namespace {
+namespace e2e_settlingkeys {
 
 using TestSupport::WaitFor;
 
@@ -333,4 +333,4 @@ TEST_P(SettlingKeys, EnterBeforeARunnerIsChosenIsToldAndChoosesNone)
 
 INSTANTIATE_TEST_SUITE_P(Roads, SettlingKeys, Roads::Both(), Roads::Name);
 
-} // namespace
+} // namespace e2e_settlingkeys

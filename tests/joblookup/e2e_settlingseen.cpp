@@ -14,7 +14,7 @@
 
 #include <ctime>
 
-namespace {
+namespace e2e_settlingseen {
 
 using TestSupport::WaitFor;
 
@@ -462,4 +462,4 @@ TEST_P(SettlingSeen, TheCauseIsReadFromTheReplyToThisRequestOnly)
 
 INSTANTIATE_TEST_SUITE_P(Roads, SettlingSeen, Roads::Both(), Roads::Name);
 
-} // namespace
+} // namespace e2e_settlingseen

@@ -27,7 +27,7 @@
 #include <thread>
 #include <utility>
 
-namespace {
+namespace e2e_slowdatabase {
 
 using TestSupport::WaitFor;
 
@@ -44,7 +44,7 @@ struct SlowCase {
 };
 
 // One job each, as the demo hotel has it.
-const SlowCase kCases[] = {
+const SlowCase kSlowCases[] = {
     {"CompletedThenCancelledASecondLater", "10001", Form::FollowUp, 0, Form::FollowUp, 3, 1000,
      "Job 10001 was changed at another station after this window opened: operator completed it at ",
      "0|operator"},
@@ -161,7 +161,7 @@ protected:
 
 TEST_P(SlowDatabase, TheBatchThatRunsSecondStoresNothingAndItsStationIsTold)
 {
-    for (const SlowCase& c : kCases) {
+    for (const SlowCase& c : kSlowCases) {
         SCOPED_TRACE(c.name);
         MsgBoxSeam::Clear();
         const QString job = QLatin1String(c.job);
@@ -507,4 +507,4 @@ TEST_P(SlowDatabase, TwoSendsLessThanAMillisecondApartStoreOnlyTheFirst)
 
 INSTANTIATE_TEST_SUITE_P(Roads, SlowDatabase, Roads::Both(), Roads::Name);
 
-} // namespace
+} // namespace e2e_slowdatabase

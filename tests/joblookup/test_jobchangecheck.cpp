@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace test_jobchangecheck {
 
 using namespace JobChangeCheck;
 
@@ -92,4 +92,4 @@ TEST(JobChangeCheck, TheTextNamesWhoDidWhatAndWhen)
             tail);
 }
 
-} // namespace
+} // namespace test_jobchangecheck

@@ -3,8 +3,8 @@
 
 #include "testsupport.h"
 
-namespace R = JobDetailRules;
-using R::Variant;
+namespace DR = JobDetailRules;
+using DR::Variant;
 
 namespace {
 
@@ -58,12 +58,12 @@ TEST(JobDetailRules, StatusTextsAndDates)
     } cases[] = {{"0", "Completed"}, {"1", "Opened"}, {"2", "Pending"}, {"3", "Cancelled"},
                  {"4", "Extended"},  {"7", "Time-out"}, {"8", "8"},       {"", ""}};
     for (const auto& c : cases)
-        EXPECT_EQ(R::StatusText(QLatin1String(c.code)), QLatin1String(c.text)) << c.code;
-    EXPECT_EQ(R::DateText(QStringLiteral("2026-12-13 00:05:07")), QStringLiteral("13/12/2026 12:05:07 AM"));
-    EXPECT_EQ(R::DateText(QStringLiteral("2026-12-13 14:05:07.000")), QStringLiteral("13/12/2026 02:05:07 PM"));
-    EXPECT_EQ(R::DateText(QStringLiteral("soon")), QStringLiteral("soon"));
-    EXPECT_EQ(R::DateText(QString()), QString());
-    EXPECT_EQ(R::AdderPagerSql(QStringLiteral("60-31'01")),
+        EXPECT_EQ(DR::StatusText(QLatin1String(c.code)), QLatin1String(c.text)) << c.code;
+    EXPECT_EQ(DR::DateText(QStringLiteral("2026-12-13 00:05:07")), QStringLiteral("13/12/2026 12:05:07 AM"));
+    EXPECT_EQ(DR::DateText(QStringLiteral("2026-12-13 14:05:07.000")), QStringLiteral("13/12/2026 02:05:07 PM"));
+    EXPECT_EQ(DR::DateText(QStringLiteral("soon")), QStringLiteral("soon"));
+    EXPECT_EQ(DR::DateText(QString()), QString());
+    EXPECT_EQ(DR::AdderPagerSql(QStringLiteral("60-31'01")),
               QStringLiteral("Select sPagerNo from tbPagingGroup where sCallingNo='60-31''01' and RIGHT (sPagerNo,3) "
                              "<> 'Grp'"));
 }
@@ -85,7 +85,7 @@ TEST(JobDetailRules, EachWindowShowsItsOwnValues)
         {Variant::Assign, "", "Call Centre - 60-3101", "3101", "7", "60-5101", "1001"},
     };
     for (const auto& c : cases) {
-        const R::Detail d = R::DetailOf(settled, c.variant, QLatin1String(c.pager), QStringLiteral("Housekeeping"));
+        const DR::Detail d = DR::DetailOf(settled, c.variant, QLatin1String(c.pager), QStringLiteral("Housekeeping"));
         EXPECT_EQ(d.addedBy, QLatin1String(c.addedBy)) << int(c.variant);
         EXPECT_EQ(d.assignTo, QLatin1String(c.assignTo)) << int(c.variant);
         EXPECT_EQ(d.status, QLatin1String(c.status)) << int(c.variant);
@@ -99,12 +99,12 @@ TEST(JobDetailRules, EachWindowShowsItsOwnValues)
     }
     // Nobody settled it, nobody's department.
     const clsRSFormat open = Table({Names(34), JobRow(QString(), QString(), QStringLiteral("  "), QString())});
-    const R::Detail view = R::DetailOf(open, Variant::JobView, QStringLiteral("3101"), QString());
+    const DR::Detail view = DR::DetailOf(open, Variant::JobView, QStringLiteral("3101"), QString());
     EXPECT_EQ(view.addedBy, QStringLiteral("60-3101"));
     EXPECT_EQ(view.settledBy, QStringLiteral(" - "));
     EXPECT_EQ(view.dateSettled, QString());
     EXPECT_EQ(view.jobType, QStringLiteral("001 - "));
-    EXPECT_EQ(R::DetailOf(open, Variant::Query, QString(), QString()).settledBy, QStringLiteral(" -"));
+    EXPECT_EQ(DR::DetailOf(open, Variant::Query, QString(), QString()).settledBy, QStringLiteral(" -"));
 }
 
 TEST(JobDetailRules, HistoryKeysAreUniqueWhateverTheRows)
@@ -128,13 +128,13 @@ TEST(JobDetailRules, HistoryKeysAreUniqueWhateverTheRows)
                                           QStringLiteral("2"), QStringLiteral("more"), QStringLiteral("9901"),
                                           QStringLiteral("60-9901")}});
     for (Variant v : {Variant::JobView, Variant::Courtesy}) {
-        QSet<QString> used{R::RootKey()};
-        const QList<R::Node> f = R::FollowUpNodes(followUps, used);
-        const QList<R::Node> r = R::ReminderNodes(reminders, v, used);
+        QSet<QString> used{DR::RootKey()};
+        const QList<DR::Node> f = DR::FollowUpNodes(followUps, used);
+        const QList<DR::Node> r = DR::ReminderNodes(reminders, v, used);
         ASSERT_EQ(f.size(), 1);
         ASSERT_EQ(r.size(), 4);
-        QSet<QString> keys{R::RootKey()};
-        for (const R::Node& n : f + r)
+        QSet<QString> keys{DR::RootKey()};
+        for (const DR::Node& n : f + r)
             keys.insert(n.key);
         EXPECT_EQ(keys.size(), 6) << int(v);
         EXPECT_EQ(f[0].key, QStringLiteral("FLW:5"));
@@ -158,7 +158,7 @@ TEST(JobDetailRules, HistoryKeysAreUniqueWhateverTheRows)
                                      {QStringLiteral("11"), QString(), QString(), QString(), QString(), QString(), QString()},
                                      {QStringLiteral("10"), QString(), QString(), QString(), QString(), QString(), QString()}});
     QSet<QString> used;
-    const QList<R::Node> r = R::ReminderNodes(clash, Variant::JobView, used);
+    const QList<DR::Node> r = DR::ReminderNodes(clash, Variant::JobView, used);
     ASSERT_EQ(r.size(), 2);
     EXPECT_EQ(r[0].key, QStringLiteral("RMD:11"));
     EXPECT_EQ(r[1].key, QStringLiteral("RMD:11#2"));

@@ -4,7 +4,7 @@
 #include "joblookup/lookupwindowutil.h"
 #include "testsupport.h"
 
-namespace {
+namespace test_lookupcaptions {
 
 class LookupCaptions : public TestSupport::ProgramFolderFixture {
 protected:
@@ -32,4 +32,4 @@ TEST_F(LookupCaptions, TheLanguagesOffsetIsAddedOnce)
     EXPECT_EQ(LookupWindowUtil::Caption(75, QStringLiteral("default")), QStringLiteral("按类别搜索"));
 }
 
-} // namespace
+} // namespace test_lookupcaptions

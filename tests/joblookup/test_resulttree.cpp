@@ -14,7 +14,7 @@ using ResultTrees::BuildRoomTree;
 namespace {
 
 // A record-set text from rows of cells (row 0: the field names).
-QString Table(const QList<QStringList>& rows)
+QString TreeTable(const QList<QStringList>& rows)
 {
     QString text;
     for (const QStringList& row : rows)
@@ -60,9 +60,9 @@ TEST(ResultTree, RoomTreeShapeAndOrder)
 {
     Script server;
     server.replies = {
-        Table({kJobFields, Job("9001", "1101", "Extra Towels"), Job("9031", "1101", "More Towels")}),
-        Table({kHistoryFields, {"5", "9031", "07/05/2025 07:50:00 AM", "1", "escalated"}}),
-        Table({kHistoryFields,
+        TreeTable({kJobFields, Job("9001", "1101", "Extra Towels"), Job("9031", "1101", "More Towels")}),
+        TreeTable({kHistoryFields, {"5", "9031", "07/05/2025 07:50:00 AM", "1", "escalated"}}),
+        TreeTable({kHistoryFields,
                {"7", "9001", "01/05/2025 07:10:00 AM", "0", "Done"},
                {"8", "9031", "07/05/2025 07:40:00 AM", "0", "Done too"}}),
     };
@@ -109,8 +109,8 @@ TEST(ResultTree, AJobWhoseStoredRoomDiffersInCaseOrTrailingBlanksHangsUnderTheSe
                  {"O'Hara", "o'hara"}};
     for (const auto& c : cases) {
         Script server;
-        server.replies = {Table({kJobFields, Job("9001", QString::fromUtf8(c.stored), "x")}),
-                          Table({kHistoryFields, {"5", "9001", "07/05/2025 07:50:00 AM", "1", "r"}}),
+        server.replies = {TreeTable({kJobFields, Job("9001", QString::fromUtf8(c.stored), "x")}),
+                          TreeTable({kHistoryFields, {"5", "9001", "07/05/2025 07:50:00 AM", "1", "r"}}),
                           QString()};
         ResultTree tree;
         const QString searched = QString::fromUtf8(c.searched);
@@ -125,7 +125,7 @@ TEST(ResultTree, AJobWhoseStoredRoomDiffersInCaseOrTrailingBlanksHangsUnderTheSe
 TEST(ResultTree, FailedOrEmptyStepsAddNothingAndTheNextStepRuns)
 {
     Script server;
-    server.replies = {QString(), Table({kHistoryFields}), Table({kHistoryFields})};
+    server.replies = {QString(), TreeTable({kHistoryFields}), TreeTable({kHistoryFields})};
     ResultTree tree;
     QStringList texts;
     ResultTrees::Progress progress;
@@ -140,7 +140,7 @@ TEST(ResultTree, FailedOrEmptyStepsAddNothingAndTheNextStepRuns)
 TEST(ResultTree, AJobListedTwiceHangsOnce)
 {
     Script server;
-    server.replies = {Table({kJobFields, Job("9001", "1101", "a"), Job("9001", "1101", "a")}), QString(),
+    server.replies = {TreeTable({kJobFields, Job("9001", "1101", "a"), Job("9001", "1101", "a")}), QString(),
                       QString()};
     ResultTree tree;
     EXPECT_TRUE(BuildRoomTree(tree, server.Sender(), kRoomSql, "1101", "root").ok);
@@ -154,15 +154,15 @@ TEST(ResultTree, ANodeWithoutItsParentStopsTheBuildKeepingWhatWasAdded)
         const char* error;
         QStringList outline;
     } cases[] = {
-        {{Table({kJobFields, Job("9001", "1101", "a"), Job("9002", "1102", "b")}), QString(), QString()},
+        {{TreeTable({kJobFields, Job("9001", "1101", "a"), Job("9002", "1102", "b")}), QString(), QString()},
          "no node keyed \"LVL:1102\" for \"JOB:9002\"",
          {"Result|root", "  LVL:1101|1101", "    JOB:9001|Job Id : 9001 - a"}},
-        {{Table({kJobFields, Job("9001", "1101", "a")}),
-          Table({kHistoryFields, {"5", "9999", "07/05/2025 07:50:00 AM", "1", "r"}}), QString()},
+        {{TreeTable({kJobFields, Job("9001", "1101", "a")}),
+          TreeTable({kHistoryFields, {"5", "9999", "07/05/2025 07:50:00 AM", "1", "r"}}), QString()},
          "no node keyed \"JOB:9999\" for \"RMD:5\"",
          {"Result|root", "  LVL:1101|1101", "    JOB:9001|Job Id : 9001 - a"}},
-        {{Table({kJobFields, Job("9001", "1101", "a")}), QString(),
-          Table({kHistoryFields, {"7", "9001", "x", "1", "r"}, {"7", "9001", "y", "1", "s"}})},
+        {{TreeTable({kJobFields, Job("9001", "1101", "a")}), QString(),
+          TreeTable({kHistoryFields, {"7", "9001", "x", "1", "r"}, {"7", "9001", "y", "1", "s"}})},
          "the key \"FLW:7\" is already in the tree",
          {"Result|root", "  LVL:1101|1101", "    JOB:9001|Job Id : 9001 - a", "      FLW:7|x - r"}},
     };
@@ -181,12 +181,12 @@ TEST(ResultTree, GroupingByDepartment)
 {
     Script server;
     server.replies = {
-        Table({{"sAssignToDept"}, {"Aisha Rahman"}, {"Henry Chua"}, {"henry chua "}}),
-        Table({kJobFields, Job("9001", "1101", "a", "51101", "Aisha Rahman"),
+        TreeTable({{"sAssignToDept"}, {"Aisha Rahman"}, {"Henry Chua"}, {"henry chua "}}),
+        TreeTable({kJobFields, Job("9001", "1101", "a", "51101", "Aisha Rahman"),
                Job("9002", "2102", "b", "52102", "Henry Chua "),
                Job("9032", "2102", "c", "52102", "HENRY CHUA")}),
-        Table({kHistoryFields}),
-        Table({kHistoryFields, {"1", "9002", "04/05/2025 12:27:00 PM", "0", "Done"}}),
+        TreeTable({kHistoryFields}),
+        TreeTable({kHistoryFields, {"1", "9002", "04/05/2025 12:27:00 PM", "0", "Done"}}),
     };
     ResultTree tree;
     QStringList texts;
@@ -211,8 +211,8 @@ TEST(ResultTree, GroupingByDateUsesTheDayOfTheJob)
 {
     Script server;
     server.replies = {
-        Table({{"dtAddedDate"}, {"01/May/2025"}, {"04/May/2025"}}),
-        Table({kJobFields, Job("9001", "1101", "a", "1", "d", "01/05/2025 07:00:00 AM"),
+        TreeTable({{"dtAddedDate"}, {"01/May/2025"}, {"04/May/2025"}}),
+        TreeTable({kJobFields, Job("9001", "1101", "a", "1", "d", "01/05/2025 07:00:00 AM"),
                Job("9002", "2102", "b", "2", "d", "04/05/2025 12:17:00 PM")}),
         QString(),
         QString(),
@@ -228,7 +228,7 @@ TEST(ResultTree, GroupingByDateUsesTheDayOfTheJob)
 
 TEST(ResultTree, AGroupingWithoutLevelsKeepsTheRootAlone)
 {
-    for (const QString& reply : {QString(), Table({{"sExtNo"}})}) {
+    for (const QString& reply : {QString(), TreeTable({{"sExtNo"}})}) {
         Script server;
         server.replies = {reply};
         ResultTree tree;
@@ -252,7 +252,7 @@ TEST(ResultTree, ProgressIsCountedEveryFewRowsAndAtTheEnds)
     for (int i = 0; i < 1000; ++i)
         rows << Job(QString::number(20000 + i), "1101", "x");
     Script server;
-    server.replies = {Table(rows), QString(), QString()};
+    server.replies = {TreeTable(rows), QString(), QString()};
     QList<qint32> counted;
     ResultTrees::Progress progress;
     progress.count = [&](const QString& t, qint32 n) {
@@ -268,9 +268,9 @@ TEST(ResultTree, ProgressIsCountedEveryFewRowsAndAtTheEnds)
 TEST(ResultTree, TheModelShowsTheTree)
 {
     Script server;
-    server.replies = {Table({kJobFields, Job("9001", "1101", "Extra Towels"), Job("9031", "1101", "More")}),
-                      Table({kHistoryFields, {"5", "9031", "07/05/2025 07:50:00 AM", "1", "escalated"}}),
-                      Table({kHistoryFields, {"7", "9001", "01/05/2025 07:10:00 AM", "0", "Done"}})};
+    server.replies = {TreeTable({kJobFields, Job("9001", "1101", "Extra Towels"), Job("9031", "1101", "More")}),
+                      TreeTable({kHistoryFields, {"5", "9031", "07/05/2025 07:50:00 AM", "1", "escalated"}}),
+                      TreeTable({kHistoryFields, {"7", "9001", "01/05/2025 07:10:00 AM", "0", "Done"}})};
     ResultTree tree;
     ASSERT_TRUE(BuildRoomTree(tree, server.Sender(), kRoomSql, "1101", "Query by Room No").ok);
     ResultTreeModel model;

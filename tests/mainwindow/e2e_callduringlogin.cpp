@@ -20,7 +20,7 @@
 #include <QTest>
 #include <QTimer>
 
-namespace {
+namespace e2e_callduringlogin {
 
 class CallDuringLogin : public TestSupport::ProgramFolderFixture {
 protected:
@@ -113,4 +113,4 @@ TEST_F(CallDuringLogin, TheCallsEntryWindowOpensOnceTheMainWindowIsUp)
     EXPECT_EQ(rooms, QStringList{QStringLiteral("1104")});
 }
 
-} // namespace
+} // namespace e2e_callduringlogin

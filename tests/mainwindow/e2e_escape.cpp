@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace e2e_escape {
 
 using EveryWindow::Opening;
 using TestSupport::WaitFor;
@@ -122,4 +122,4 @@ TEST_F(EscapeKey, EscAsksBeforeTypedWorkIsThrownAway)
     }
 }
 
-} // namespace
+} // namespace e2e_escape

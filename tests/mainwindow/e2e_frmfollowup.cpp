@@ -13,7 +13,7 @@
 #include <QPointer>
 #include <QTimer>
 
-namespace {
+namespace e2e_frmfollowup {
 
 class FollowUpViewer : public RoadLinkFixture {
 protected:
@@ -137,4 +137,4 @@ TEST_P(FollowUpViewer, WithoutTheServerLinkNothingIsShown)
 
 INSTANTIATE_TEST_SUITE_P(Roads, FollowUpViewer, Roads::Both(), Roads::Name);
 
-} // namespace
+} // namespace e2e_frmfollowup

@@ -45,29 +45,9 @@
 #include <memory>
 #include <utility>
 
-namespace {
+namespace e2e_lists {
 
 using TestSupport::WaitFor;
-
-// Types the operator's name and password into the login dialog once it is on screen.
-void LogInWhenAsked(QObject* owner, const QString& user, const QString& password)
-{
-    auto* timer = new QTimer(owner);
-    QObject::connect(timer, &QTimer::timeout, owner, [timer, user, password] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* dialog = qobject_cast<frmLogin*>(w);
-            if (!dialog || !dialog->isVisible())
-                continue;
-            timer->stop();
-            timer->deleteLater();
-            QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("txtUserName")), user);
-            QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("txtPassword")), password);
-            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
-            return;
-        }
-    });
-    timer->start(20);
-}
 
 class DemoLists : public TestSupport::ProgramFolderFixture,
                   public ::testing::WithParamInterface<Roads::Road> {
@@ -920,4 +900,4 @@ TEST_P(DemoLists, TheOutageBoxGoesSoonAfterTheOutageEnds)
 
 INSTANTIATE_TEST_SUITE_P(Roads, DemoLists, Roads::Both(), Roads::Name);
 
-} // namespace
+} // namespace e2e_lists

@@ -15,7 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
+namespace e2e_loginhostile {
 
 using MainWindowTest::Shown;
 
@@ -138,4 +138,4 @@ TEST_P(LoginHostile, EveryHostileUserIdAndPasswordLogsInAsTypedOrIsRefusedByName
 
 INSTANTIATE_TEST_SUITE_P(Roads, LoginHostile, Roads::Both(), Roads::Name);
 
-} // namespace
+} // namespace e2e_loginhostile

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace e2e_notifywildcards {
 
 class NotifyWildcards : public TestSupport::ProgramFolderFixture,
                         public ::testing::WithParamInterface<Roads::Road> {
@@ -94,4 +94,4 @@ TEST_P(NotifyWildcards, AUserSeesOnlyTheJobsWhoseNotifyListNamesThem)
     }
 }
 
-} // namespace
+} // namespace e2e_notifywildcards

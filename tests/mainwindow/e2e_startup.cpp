@@ -38,33 +38,9 @@
 #include <functional>
 #include <memory>
 
-namespace {
+namespace e2e_startup {
 
 using TestSupport::WaitFor;
-
-// Types the operator's name and password into the login dialog once it is on screen.
-void LogInWhenAsked(QObject* owner, const QString& user, const QString& password)
-{
-    auto* timer = new QTimer(owner);
-    QObject::connect(timer, &QTimer::timeout, owner, [timer, user, password] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* dialog = qobject_cast<frmLogin*>(w);
-            if (!dialog || !dialog->isVisible())
-                continue;
-            timer->stop();
-            timer->deleteLater();
-            auto* userBox = dialog->findChild<QLineEdit*>(QStringLiteral("txtUserName"));
-            auto* passwordBox = dialog->findChild<QLineEdit*>(QStringLiteral("txtPassword"));
-            userBox->clear();
-            QTest::keyClicks(userBox, user);
-            passwordBox->clear();
-            QTest::keyClicks(passwordBox, password);
-            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
-            return;
-        }
-    });
-    timer->start(20);
-}
 
 bool RunOnFile(const QString& file, const QString& sql)
 {
@@ -259,4 +235,4 @@ TEST_F(StartupToMainWindow, ABurstOfNoticesFromTheServerReloadsTheListsTwiceNotO
     EXPECT_EQ(main->PanelText(1), QStringLiteral("Job : 7 Message(s). 0 Completed Job(s)."));
 }
 
-} // namespace
+} // namespace e2e_startup

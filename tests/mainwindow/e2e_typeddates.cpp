@@ -8,7 +8,7 @@
 
 #include <functional>
 
-namespace {
+namespace e2e_typeddates {
 
 using EveryWindow::Opening;
 using Section = QDateTimeEdit::Section;
@@ -163,4 +163,4 @@ TEST_F(DateBoxesOfEveryWindow, TabLeavesTheBoxAndTheSeparatorGoesToTheNextPart)
     EXPECT_GE(scheduleTimes, 2) << "the schedule's date and time were not tried together";
 }
 
-} // namespace
+} // namespace e2e_typeddates

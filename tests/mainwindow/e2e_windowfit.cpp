@@ -16,7 +16,7 @@
 #include <QRegularExpression>
 #include <QStyleOptionGroupBox>
 
-namespace {
+namespace e2e_windowfit {
 
 using EveryWindow::Opening;
 
@@ -241,4 +241,4 @@ TEST_F(WindowsOnTheScreen, EveryWindowFitsA1366x768ScreenWithEveryCaptionWhole)
     EXPECT_EQ(windows, int(Openings().size()));
 }
 
-} // namespace
+} // namespace e2e_windowfit

@@ -14,7 +14,7 @@
 #include <QTabBar>
 #include <QTreeWidget>
 
-namespace {
+namespace e2e_windowkeys {
 
 using TestSupport::WaitFor;
 
@@ -166,4 +166,4 @@ TEST_F(MainWindowKeys, TabLeavesAListAndF6GoesFromPaneToPane)
     EXPECT_EQ(FocusName(), QStringLiteral("vbalSMS"));
 }
 
-} // namespace
+} // namespace e2e_windowkeys

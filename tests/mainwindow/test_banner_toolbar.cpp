@@ -17,7 +17,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
-namespace {
+namespace test_banner_toolbar {
 
 using MainWindowTest::WindowFixture;
 
@@ -163,4 +163,4 @@ TEST(CommandIconSet, EveryIconInEverySizeWithItsLicence)
     EXPECT_FALSE(CommandIcons::NoticeWindowIcon().isNull());
 }
 
-} // namespace
+} // namespace test_banner_toolbar

@@ -24,7 +24,7 @@
 
 #include <functional>
 
-namespace {
+namespace test_boxesinfront {
 
 // What a person would see of the first modal window the action opens; it is then closed.
 struct SeenModal {
@@ -210,4 +210,4 @@ TEST_F(BoxesInFront, EachWindowsBoxOpensOverThatWindow)
     }
 }
 
-} // namespace
+} // namespace test_boxesinfront

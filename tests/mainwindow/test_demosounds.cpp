@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace test_demosounds {
 
 class DemoSounds : public TestSupport::ProgramFolderFixture {
 protected:
@@ -81,4 +81,4 @@ TEST_F(DemoSounds, AnOperatorsOwnSoundIsKeptUnlessForced)
     EXPECT_EQ(StatusOf(Path(QStringLiteral("NewJob.wav"))), QSoundEffect::Ready);
 }
 
-} // namespace
+} // namespace test_demosounds

@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QTest>
 
-namespace {
+namespace test_dialogmenus {
 
 using DialogMenus = TestSupport::ProgramFolderFixture;
 
@@ -29,4 +29,4 @@ TEST_F(DialogMenus, TheChangePasswordDialogIsReleasedWhenItClosesAndReopensEmpty
     delete second;
 }
 
-} // namespace
+} // namespace test_dialogmenus

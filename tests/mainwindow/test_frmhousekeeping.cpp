@@ -20,7 +20,7 @@
 #include <QPushButton>
 #include <QTest>
 
-namespace {
+namespace test_frmhousekeeping {
 
 class HouseKeeping : public TestSupport::ProgramFolderFixture {
 protected:
@@ -205,4 +205,4 @@ TEST_F(HouseKeeping, HostileDaysAreRefusedWithTheMessageAndDeleteNothing)
     }
 }
 
-} // namespace
+} // namespace test_frmhousekeeping

@@ -18,7 +18,7 @@
 #include <QTimer>
 #include <QWindow>
 
-namespace {
+namespace test_frmincomingmessage {
 
 class NoticeWindow : public MainWindowTest::WindowFixture {
 protected:
@@ -256,4 +256,4 @@ TEST_F(NoticeWindow, HasItsOwnIcon)
     EXPECT_FALSE(notice_->windowIcon().pixmap(22, 22).isNull());
 }
 
-} // namespace
+} // namespace test_frmincomingmessage

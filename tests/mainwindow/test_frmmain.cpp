@@ -27,7 +27,7 @@ namespace {
 using MainWindowTest::WindowFixture;
 
 // Jobs of 5 March 2024 (the clock stands at 10:00): every status, one job of another user.
-const char* const kJobs = R"SQL(
+const char* const kMainJobs = R"SQL(
 INSERT INTO tbJobDetail (sJobType, Description) VALUES ('001', 'Housekeeping'), ('002', 'Engineering');
 INSERT INTO tbJobMaster (nJobID, dtAddedDate, sAddedBy, nStatus, sRoomNo, sGuestName, sJobType, nAssignType,
     sAssignToUser, sAssignToDept, sRemarks, dtSettledDate, sNotifyUsers, nCount, sAddedUserDept, sCourtesy,
@@ -63,7 +63,7 @@ protected:
     void SetUp() override
     {
         WindowFixture::SetUp();
-        ASSERT_EQ(MainWindowTest::MakeDatabase(Globals::Workstation.DataSource, false, QString::fromUtf8(kJobs)), QString());
+        ASSERT_EQ(MainWindowTest::MakeDatabase(Globals::Workstation.DataSource, false, QString::fromUtf8(kMainJobs)), QString());
         Clock::SetFixed(kNow);
     }
     static int RowOf(ListGrid* grid, const QString& jobId)

@@ -6,7 +6,7 @@
 #include <functional>
 #include <ostream>
 
-namespace {
+namespace test_joblistquery {
 
 using JobListQuery::Inputs;
 
@@ -141,4 +141,4 @@ TEST(JobListStatementPieces, StatusFilterLengthLimit)
     EXPECT_FALSE(JobListQuery::BuildStatement(in).contains(in.userStatusFilter));
 }
 
-} // namespace
+} // namespace test_joblistquery

@@ -20,7 +20,7 @@
 #include <map>
 #include <vector>
 
-namespace {
+namespace test_languageswitch {
 
 using MainWindowTest::WindowFixture;
 
@@ -232,4 +232,4 @@ TEST_F(LanguageSwitch, AStoredOffsetOtherThanZeroStartsInChineseAndIsWrittenBack
     }
 }
 
-} // namespace
+} // namespace test_languageswitch

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace test_listqueries {
 
 using JobListQuery::Inputs;
 
@@ -328,4 +328,4 @@ TEST_F(ListModelTest, RowsOfOneKeyPairInTurnAndAnEmptyLoadEmptiesTheList)
     EXPECT_TRUE(resets.isEmpty());
 }
 
-} // namespace
+} // namespace test_listqueries

@@ -10,11 +10,11 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 
-namespace {
+namespace test_listreload {
 
 // 5 March 2024, 10:00: 60 rows in each list (jobs 1001-1060 of op1 with a follow-up and a
 // reminder each, scheduled jobs 2001-2060, failed messages 1-60).
-const char* const kData = R"SQL(
+const char* const kListReloadData = R"SQL(
 INSERT INTO tbJobDetail (sJobType, Description) VALUES ('001', 'Housekeeping');
 WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60)
 INSERT INTO tbJobMaster (nJobID, dtAddedDate, sAddedBy, nStatus, sRoomNo, sGuestName, sJobType, nAssignType,
@@ -142,7 +142,7 @@ protected:
         window_.reset();
         Module_Common::ResetConnections();
         EXPECT_EQ(
-            MainWindowTest::MakeDatabase(Globals::Workstation.DataSource, false, QString::fromUtf8(kData)),
+            MainWindowTest::MakeDatabase(Globals::Workstation.DataSource, false, QString::fromUtf8(kListReloadData)),
             QString());
         QFile::remove(PgTestDb::SmsDbFile());
         RunOnSms({MainWindowTest::SourceFile(QStringLiteral("db/sms-schema-sqlite.sql")),
@@ -260,4 +260,4 @@ TEST_F(ListReload, AListAtItsTopShowsTheNewRows)
     EXPECT_EQ(w.grdJob->Text(0, jobs.keyColumn), QStringLiteral("1062"));
 }
 
-} // namespace
+} // namespace test_listreload

@@ -16,14 +16,14 @@
 #include <QSqlRecord>
 #include <QToolBar>
 
-namespace {
+namespace test_lists {
 
 using MainWindowTest::WindowFixture;
 
 // 5 March 2024, the clock at 10:00. Jobs of the operator op1 (101-104, 99), one of another
 // desk (109), one of yesterday (100); follow-ups and reminders of them; scheduled jobs in
 // every colour of their own.
-const char* const kData = R"SQL(
+const char* const kListsData = R"SQL(
 INSERT INTO tbJobDetail (sJobType, Description) VALUES ('001', 'Housekeeping'), ('002', 'Engineering');
 INSERT INTO tbJobMaster (nJobID, dtAddedDate, sAddedBy, nStatus, sRoomNo, sGuestName, sJobType, nAssignType,
     sAssignToUser, sAssignToDept, sRemarks, sNotifyUsers, nCount, sAddedUserDept, dtNextExpire, sMobileNo) VALUES
@@ -64,7 +64,7 @@ INSERT INTO tbJobMasterSchedule (nJobID, dtAddedDate, sAddedBy, nStatus, sRoomNo
 (205, '2024-03-06 09:00:00', 'else', 1, '2208', 'Hidden', '001', 0, '9999', 'Other', 'Not mine', '', 0, 'Other');
 )SQL";
 
-const QDateTime kNow(QDate(2024, 3, 5), QTime(10, 0, 0));
+const QDateTime kListsNow(QDate(2024, 3, 5), QTime(10, 0, 0));
 const QDate kToday(2024, 3, 5);
 
 class Lists : public WindowFixture {
@@ -74,9 +74,9 @@ protected:
         PgTestDb::OdbcFolder(); // the SMS gateway's data source, before any ODBC use
         WindowFixture::SetUp();
         ASSERT_EQ(
-            MainWindowTest::MakeDatabase(Globals::Workstation.DataSource, false, QString::fromUtf8(kData)),
+            MainWindowTest::MakeDatabase(Globals::Workstation.DataSource, false, QString::fromUtf8(kListsData)),
             QString());
-        Clock::SetFixed(kNow);
+        Clock::SetFixed(kListsNow);
         Globals::User.ReplyAllowed = false;
         GridCommands::OpenJobView = nullptr;
         GridCommands::OpenFollowUp = nullptr;
@@ -774,4 +774,4 @@ TEST_F(FailedSms, WithoutTheGatewaysDatabaseTheStatementsReportFailure)
               QStringList({"1", "2", "3"}));
 }
 
-} // namespace
+} // namespace test_lists

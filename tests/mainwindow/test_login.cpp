@@ -38,7 +38,7 @@
 #include <functional>
 #include <memory>
 
-namespace {
+namespace test_login {
 
 // Runs action once on the first visible top-level window of type T (a modal dialog's exec
 // returns control to the test this way).
@@ -478,4 +478,4 @@ TEST_F(StartupFixture, BadSettingsEndTheStartWithALogLineABoxAndNoWindowLeft)
     EXPECT_TRUE(Module_Main::AcquireInstanceLock());
 }
 
-} // namespace
+} // namespace test_login

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace test_mainwindowrules {
 
 using namespace MainWindowRules;
 
@@ -97,4 +97,4 @@ TEST(JobRowCells, CountDownAndAssignee)
     EXPECT_TRUE(row.courtesyIcon);
 }
 
-} // namespace
+} // namespace test_mainwindowrules

@@ -15,7 +15,7 @@
 
 #include <sqlite3.h>
 
-namespace {
+namespace test_msgtrees {
 
 using MainWindowTest::WindowFixture;
 
@@ -263,4 +263,4 @@ TEST_F(Trees, TheFolderTreeSwitchesTheListOnShow)
     EXPECT_FALSE(w.grdJob->isHidden());
 }
 
-} // namespace
+} // namespace test_msgtrees

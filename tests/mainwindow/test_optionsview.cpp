@@ -11,9 +11,9 @@
 #include <QPushButton>
 #include <QTest>
 
-namespace {
+namespace test_optionsview {
 
-const char* const kData = R"SQL(
+const char* const kOptionsData = R"SQL(
 INSERT INTO BlockNo (nBlock, BlockDesc) VALUES (1, 'Harbour Tower');
 INSERT INTO tbJobDetail (sJobType, Description) VALUES ('001', 'Housekeeping'), ('002', 'Engineering');
 INSERT INTO tbSecurityUser (sUserID, sUserPassword, UserGroupId, sDept, sShowByType, sShowAddedBy,
@@ -35,7 +35,7 @@ protected:
     {
         WindowFixture::SetUp();
         ASSERT_EQ(
-            MainWindowTest::MakeDatabase(Globals::Workstation.DataSource, false, QString::fromUtf8(kData)),
+            MainWindowTest::MakeDatabase(Globals::Workstation.DataSource, false, QString::fromUtf8(kOptionsData)),
             QString());
         Clock::SetFixed(QDateTime(QDate(2024, 3, 5), QTime(10, 0, 0)));
     }
@@ -107,4 +107,4 @@ TEST_F(OptionsThenRefresh, HostileTextsInTheNumberBoxesWriteNothing)
     }
 }
 
-} // namespace
+} // namespace test_optionsview

@@ -10,9 +10,9 @@
 #include <QTest>
 #include <QTimer>
 
-namespace {
+namespace test_reloads {
 
-const char* const kJobs = R"SQL(
+const char* const kReloadJobs = R"SQL(
 INSERT INTO tbJobDetail (sJobType, Description) VALUES ('001', 'Housekeeping');
 INSERT INTO tbJobMaster (nJobID, dtAddedDate, sAddedBy, nStatus, sRoomNo, sGuestName, sJobType, nAssignType,
     sAssignToUser, sAssignToDept, sRemarks, sNotifyUsers, nCount, sAddedUserDept, dtNextExpire, sMobileNo) VALUES
@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         WindowFixture::SetUp();
-        ASSERT_EQ(MainWindowTest::MakeDatabase(Globals::Workstation.DataSource, false, QString::fromUtf8(kJobs)), QString());
+        ASSERT_EQ(MainWindowTest::MakeDatabase(Globals::Workstation.DataSource, false, QString::fromUtf8(kReloadJobs)), QString());
         Clock::SetFixed(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
         Globals::Workstation.AlertNewJobSound.clear();
         Globals::Workstation.AlertTimeoutSound.clear();
@@ -185,4 +185,4 @@ TEST_F(Reloads, AWindowClosedInTheMiddleOfAReloadGivesBackTheBusyFlagAndPointer)
     EXPECT_TRUE(notice_->AddNewMessage(2, QStringLiteral("y")));
 }
 
-} // namespace
+} // namespace test_reloads

@@ -12,7 +12,7 @@
 #include <QSessionManager>
 #include <QSettings>
 
-namespace {
+namespace test_sessionend {
 
 using MainWindowTest::WindowFixture;
 
@@ -116,4 +116,4 @@ TEST_F(SessionEnd, TheCaptionCarriesTheBuildsVersion)
     QCoreApplication::setApplicationVersion(saved);
 }
 
-} // namespace
+} // namespace test_sessionend

@@ -33,7 +33,7 @@
 
 #include <functional>
 
-namespace {
+namespace e2e_adhoc_window {
 
 const QString Prefix = QStringLiteral("From: operator--> ");
 
@@ -998,4 +998,4 @@ TEST_P(AdhocWindowTest, ScreenshotsOfTheWindowAndThePhotoChooser)
 
 INSTANTIATE_TEST_SUITE_P(Roads, AdhocWindowTest, Roads::Both(), Roads::Name);
 
-} // namespace
+} // namespace e2e_adhoc_window

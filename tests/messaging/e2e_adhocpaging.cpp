@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace e2e_adhocpaging {
 
 // The ad-hoc window as the link sees it, without its controls.
 class PlainAdhocWindow : public AdhocWindow {
@@ -73,4 +73,4 @@ TEST_P(AdhocPaging, EachPersonIsPagedOnceWithTheTextAsTyped)
         EXPECT_TRUE(r.contains(QStringLiteral("O'Neil in 1203 needs help"))) << r.toStdString();
 }
 
-} // namespace
+} // namespace e2e_adhocpaging

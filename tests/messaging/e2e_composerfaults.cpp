@@ -11,7 +11,7 @@
 
 #include <functional>
 
-namespace {
+namespace e2e_composerfaults {
 
 const QString Composed = QStringLiteral("Pool closed at 6, use the spa entrance");
 const QString VipMessage = QStringLiteral("VIP arrival at the main lobby in 10 minutes");
@@ -87,4 +87,4 @@ TEST_P(SpeedDialRecall, OnlyACodeFoundReplacesTheComposedMessage)
 
 INSTANTIATE_TEST_SUITE_P(Roads, SpeedDialRecall, Roads::Both(), Roads::Name);
 
-} // namespace
+} // namespace e2e_composerfaults

@@ -6,7 +6,7 @@
 #include "messaging/frmdmcodeinput.h"
 #include "messaging/messagingwindows.h"
 
-namespace {
+namespace e2e_dmcodestations {
 
 class DMCodeStations : public MessagingRoadFixture {
 protected:
@@ -150,4 +150,4 @@ TEST_P(DMCodeStations, AnUpdateAfterAnOutageChecksTheCodeTheBoxesShow)
 
 INSTANTIATE_TEST_SUITE_P(Roads, DMCodeStations, Roads::Both(), Roads::Name);
 
-} // namespace
+} // namespace e2e_dmcodestations

@@ -15,7 +15,7 @@
 #include <QTcpServer>
 #include <QThread>
 
-namespace {
+namespace e2e_dmfaults {
 
 class DMAttachmentFaults : public MessagingRoadFixture {
 protected:
@@ -122,4 +122,4 @@ TEST_P(DMAttachmentFaults, ANewEntryWhoseIdIsNotGivenBackIsSavedOnce)
 
 INSTANTIATE_TEST_SUITE_P(Roads, DMAttachmentFaults, Roads::Both(), Roads::Name);
 
-} // namespace
+} // namespace e2e_dmfaults

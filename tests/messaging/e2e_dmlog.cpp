@@ -26,7 +26,7 @@
 
 #include <atomic>
 
-namespace {
+namespace e2e_dmlog {
 
 class DMLogTest : public MessagingRoadFixture {
 protected:
@@ -882,4 +882,4 @@ TEST_P(DMLogTest, ExitWaitsForAnAttachmentUpload)
 
 INSTANTIATE_TEST_SUITE_P(Roads, DMLogTest, Roads::Both(), Roads::Name);
 
-} // namespace
+} // namespace e2e_dmlog

@@ -16,7 +16,7 @@
 #include <QCheckBox>
 #include <QTabWidget>
 
-namespace {
+namespace e2e_hostiletext {
 
 class HostileInput : public MessagingRoadFixture {
 protected:
@@ -336,4 +336,4 @@ TEST_P(HostileInput, DutyManagerEntriesSearchesAndCodes)
 
 INSTANTIATE_TEST_SUITE_P(Roads, HostileInput, Roads::Both(), Roads::Name);
 
-} // namespace
+} // namespace e2e_hostiletext

@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <tuple>
 
-namespace {
+namespace e2e_messagingfaults {
 
 using Fault = CallCenterServer::Fault;
 enum class Request { Store, Page, Members };
@@ -377,4 +377,4 @@ TEST_P(DMLogSaveFaults, AnUploadBrokenBetweenTwoFilesIsFinishedByTheNextSaveWith
 
 INSTANTIATE_TEST_SUITE_P(Roads, DMLogSaveFaults, Roads::Both(), Roads::Name);
 
-} // namespace
+} // namespace e2e_messagingfaults

@@ -8,7 +8,7 @@
 #include "messaging/frmemergency.h"
 #include "messaging/messagingwindows.h"
 
-namespace {
+namespace e2e_pickers_emergency {
 
 class PickerTest : public MessagingRoadFixture {};
 
@@ -176,4 +176,4 @@ TEST_P(PickerTest, ScreenshotsOfThePickersAndTheSinglePaneWindow)
 
 INSTANTIATE_TEST_SUITE_P(Roads, PickerTest, Roads::Both(), Roads::Name);
 
-} // namespace
+} // namespace e2e_pickers_emergency

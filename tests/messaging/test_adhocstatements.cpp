@@ -8,7 +8,7 @@
 
 namespace AS = AdhocStatements;
 
-namespace {
+namespace test_adhocstatements {
 
 TEST(AdhocStatements, DirectoryStatementsByVariantAndDialect)
 {
@@ -348,4 +348,4 @@ TEST(AdhocStatements, OnlyHttpAddressesOfThePhotoFolderOpen)
     EXPECT_EQ(AS::PhotoBaseUrl(QString(), QStringLiteral("10.0.0.5")), QStringLiteral("http://10.0.0.5"));
 }
 
-} // namespace
+} // namespace test_adhocstatements

@@ -10,7 +10,7 @@
 
 namespace DM = DMLogStatements;
 
-namespace {
+namespace test_dmlogstatements {
 
 DM::Entry GuestEntry()
 {
@@ -287,4 +287,4 @@ TEST(DMLogFtp, ListingNamesThatCouldLeaveTheFolderAreRefused)
     EXPECT_EQ(DMLogFtp::FileUrl("ftp://host", "12", "a b#?.txt"), "ftp://host/DMLog/12/a%20b%23%3F.txt");
 }
 
-} // namespace
+} // namespace test_dmlogstatements

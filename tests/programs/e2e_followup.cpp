@@ -3,7 +3,7 @@
 // with Alt+S.
 #include "desktopsession.h"
 
-namespace {
+namespace e2e_followup {
 
 class FollowUpAtDesktop : public DesktopTests::DesktopSession {};
 
@@ -41,4 +41,4 @@ TEST_F(FollowUpAtDesktop, AJobOfTheListIsFollowedUpToCompletion)
     ExpectClientRunning("at the end");
 }
 
-} // namespace
+} // namespace e2e_followup

@@ -10,7 +10,7 @@
 #include <QImage>
 #include <QRegularExpression>
 
-namespace {
+namespace e2e_jobentry {
 
 using DesktopTests::DesktopSession;
 using DesktopTests::kPillows;
@@ -316,4 +316,4 @@ TEST_F(EntryAtDesktop, ARefusedItemIsCorrectedInTheEntryBoxesWithTheKeyboardAlon
     ExpectHandedToServer(job[0], kPillows);
 }
 
-} // namespace
+} // namespace e2e_jobentry

@@ -8,7 +8,7 @@
 // the main window's panes by F6 and the arrows.
 #include "desktopsession.h"
 
-namespace {
+namespace e2e_keyboardonly {
 
 using DesktopTests::kPillows;
 using DesktopTests::kWaitMs;
@@ -264,4 +264,4 @@ TEST_F(KeyboardOnly, EveryPaneOfTheMainWindowWithoutAClick)
     ExpectClientRunning("at the end");
 }
 
-} // namespace
+} // namespace e2e_keyboardonly

@@ -10,7 +10,7 @@
 #include <QRegularExpression>
 #include <QThread>
 
-namespace {
+namespace e2e_language {
 
 using DesktopTests::DesktopSession;
 
@@ -133,4 +133,4 @@ TEST_F(LanguageAtDesktop, ChosenByTheMenusLettersBothWays)
     ExpectClientRunning("after the two choices");
 }
 
-} // namespace
+} // namespace e2e_language

@@ -6,7 +6,7 @@
 
 #include <QDir>
 
-namespace {
+namespace e2e_login {
 
 using DesktopTests::DesktopSession;
 
@@ -91,4 +91,4 @@ TEST_F(DesktopSession, ABlankSqlServerKeyIsToldBeforeTheProgramEnds)
     EXPECT_TRUE(log.contains(QStringLiteral("[General] SQLServer of "))) << log.toStdString();
 }
 
-} // namespace
+} // namespace e2e_login

@@ -3,7 +3,7 @@
 // desktop's clipboard of a fresh screen holds nothing); Esc on a message typed and not sent.
 #include "desktopsession.h"
 
-namespace {
+namespace e2e_messaging {
 
 using DesktopTests::DesktopSession;
 
@@ -97,4 +97,4 @@ TEST_F(DesktopSession, EscAsksBeforeATypedAdhocMessageIsThrownAway)
     ExpectClientRunning("at the end");
 }
 
-} // namespace
+} // namespace e2e_messaging

@@ -3,7 +3,7 @@
 // while a long report loads is taken at once.
 #include "desktopsession.h"
 
-namespace {
+namespace e2e_notice {
 
 using DesktopTests::DesktopSession;
 
@@ -76,4 +76,4 @@ TEST_F(DesktopSession, ANoticeIsTakenWhileALongReportLoads)
     ExpectClientRunning("at the end");
 }
 
-} // namespace
+} // namespace e2e_notice

@@ -13,7 +13,7 @@
 
 #include <cstdlib>
 
-namespace {
+namespace e2e_stations {
 
 using DesktopTests::kPillows;
 using DesktopTests::kWaitMs;
@@ -282,4 +282,4 @@ TEST_F(StationsAtDesktop, AMessageAndADutyManagerEntryShowAtTheOtherStation)
     ExpectClientRunning("at the end");
 }
 
-} // namespace
+} // namespace e2e_stations

@@ -32,7 +32,7 @@
 
 #include <odbcinst.h>
 
-namespace {
+namespace test_tessarund {
 
 const char* kSqliteDriver = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
 
@@ -372,4 +372,4 @@ TEST_F(Tessarund, ScreenshotOfTheReportMenu)
     EXPECT_TRUE(menu->grab().save(folder + QStringLiteral("/tessarund.png")));
 }
 
-} // namespace
+} // namespace test_tessarund

@@ -11,7 +11,7 @@
 using namespace Reports;
 using SqlDialect::Target;
 
-namespace {
+namespace test_formula {
 
 FormulaScope JobScope()
 {
@@ -694,4 +694,4 @@ TEST(FormulaTranslator, IsNullReadsAFieldWithoutValue)
         TranslateFormula(QStringLiteral("IsNull({tbOther.x})"), JobScope(), Target::SQLite, out, err));
 }
 
-} // namespace
+} // namespace test_formula

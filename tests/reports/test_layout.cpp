@@ -34,7 +34,7 @@ using namespace ReportTests;
 using Reports::PrintRequest;
 using Reports::ReportRequest;
 
-namespace {
+namespace test_layout {
 
 // ---- charts ---------------------------------------------------------------------------------
 
@@ -372,4 +372,4 @@ TEST_F(ReportLayout, ALongLoadRunsBesideTheWindowWithProgressAndCancel)
     EXPECT_EQ(QSqlDatabase::connectionNames(), connections);
 }
 
-} // namespace
+} // namespace test_layout

@@ -42,7 +42,7 @@ using namespace ReportTests;
 using Reports::PrintRequest;
 using Reports::ReportRequest;
 
-namespace {
+namespace test_roads {
 
 using Module_Common::SqlText;
 
@@ -903,4 +903,4 @@ TEST_F(ReportRoads, LostAndFoundPrintOutsKeepTheRangesEnds)
         Module_Common::RemoveConnection(road.first);
 }
 
-} // namespace
+} // namespace test_roads

@@ -23,7 +23,7 @@ using namespace ReportTests;
 using Reports::PrintRequest;
 using Reports::ReportRequest;
 
-namespace {
+namespace test_windows {
 
 class ReportWindows : public ReportFolderFixture {
 protected:
@@ -342,4 +342,4 @@ TEST_F(ReportWindows, ScreenshotOfThePreviews)
     shoot(*w, QStringLiteral("print-job.png"));
 }
 
-} // namespace
+} // namespace test_windows

@@ -19,7 +19,7 @@
 
 #include <memory>
 
-namespace {
+namespace e2e_allornothing {
 
 enum class Road { SQLite, PostgreSQL };
 void PrintTo(Road road, std::ostream* os) { *os << (road == Road::SQLite ? "SQLite" : "PostgreSQL"); }
@@ -268,4 +268,4 @@ INSTANTIATE_TEST_SUITE_P(Roads, AllOrNothing, ::testing::Values(Road::SQLite, Ro
                              return info.param == Road::SQLite ? "SQLite" : "PostgreSQL";
                          });
 
-} // namespace
+} // namespace e2e_allornothing

@@ -13,7 +13,7 @@
 
 #include <memory>
 
-namespace {
+namespace e2e_assignroom {
 
 enum { StName = 4 };
 enum { RmRoom = 2, RmAssignTo = 5, RmId = 10 };
@@ -209,4 +209,4 @@ TEST_P(AssignRoomWindow, ScreenshotOfTheWindow)
 
 INSTANTIATE_TEST_SUITE_P(Roads, AssignRoomWindow, Roads::Both(), Roads::Name);
 
-} // namespace
+} // namespace e2e_assignroom

@@ -12,7 +12,7 @@
 
 #include <memory>
 
-namespace {
+namespace e2e_callpaths {
 
 enum { ExtRoom = 1, ExtJobType = 2, ExtLevel = 3, ExtPager = 4, ExtId = 7 };
 enum { UpdId = 1, UpdRoom = 2 };
@@ -407,4 +407,4 @@ TEST_P(CallPathTabs, ScreenshotOfTheTabs)
 
 INSTANTIATE_TEST_SUITE_P(Roads, CallPathTabs, Roads::Both(), Roads::Name);
 
-} // namespace
+} // namespace e2e_callpaths

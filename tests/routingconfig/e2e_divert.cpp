@@ -8,7 +8,7 @@
 
 #include <memory>
 
-namespace {
+namespace e2e_divert {
 
 enum { ColId = 1, ColPager = 2, ColCalling = 3, ColDivertPager = 4, ColDivertCalling = 5 };
 
@@ -121,4 +121,4 @@ TEST_P(DivertWindow, ScreenshotOfTheWindow)
 
 INSTANTIATE_TEST_SUITE_P(Roads, DivertWindow, Roads::Both(), Roads::Name);
 
-} // namespace
+} // namespace e2e_divert

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-namespace {
+namespace e2e_editjob {
 
 enum { ColId = 1, ColGroup = 2, ColDesc = 3, ColCode = 4 };
 
@@ -210,4 +210,4 @@ TEST_P(EditJobWindow, ScreenshotOfTheWindow)
 
 INSTANTIATE_TEST_SUITE_P(Roads, EditJobWindow, Roads::Both(), Roads::Name);
 
-} // namespace
+} // namespace e2e_editjob

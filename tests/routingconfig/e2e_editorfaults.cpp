@@ -19,7 +19,7 @@
 #include <functional>
 #include <memory>
 
-namespace {
+namespace e2e_editorfaults {
 
 enum { DirPager = 2 };
 enum { FirstPathTab = 2, LastPathTab = 7 };
@@ -250,4 +250,4 @@ TEST_P(EditorFaults, ADeleteTheDatabaseRefusesIsToldInOneBoxOverTheWindow)
 
 INSTANTIATE_TEST_SUITE_P(Roads, EditorFaults, Roads::Both(), Roads::Name);
 
-} // namespace
+} // namespace e2e_editorfaults

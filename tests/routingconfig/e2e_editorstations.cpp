@@ -20,7 +20,7 @@
 #include <ostream>
 #include <tuple>
 
-namespace {
+namespace e2e_editorstations {
 
 enum { DirPager = 2 };
 enum { DivPager = 2 };
@@ -368,7 +368,7 @@ struct RowEditor {
 };
 void PrintTo(const RowEditor& c, std::ostream* os) { *os << c.name; }
 
-QWidget* CallPathTabs() { return new frmEscalation(); }
+QWidget* NewCallPathTabs() { return new frmEscalation(); }
 
 const RowEditor kRowEditors[] = {
     {"SpeedDial", [] { return static_cast<QWidget*>(new frmAdhocSpeedDial()); }, -1, "lstAdhoc", 2, "102",
@@ -404,19 +404,19 @@ const RowEditor kRowEditors[] = {
      "Extra Pillows (2)", "DELETE FROM tbJobInput WHERE sJobCode = '1002'", "tbJobInput",
      "The job code 1002", "Description \"Extra Pillows\" to \"Extra Pillows (2)\""},
     // The call-path and expiry tabs: "Extension Page", "Page By Job", "Expire Timing", "Expire By Job".
-    {"CallPath", &CallPathTabs, 2, "lstExt", 7, "11", "cmdUpdate3", "cmdDelete2",
+    {"CallPath", &NewCallPathTabs, 2, "lstExt", 7, "11", "cmdUpdate3", "cmdDelete2",
      "UPDATE tbRoomEscalationDetail SET sPagerNo = '4199' WHERE ID = 11", 4, "4199",
      "DELETE FROM tbRoomEscalationDetail WHERE ID = 11", "tbRoomEscalationDetail",
      "The call path of room 1102, job type 002, level 0"},
-    {"CallPathByJob", &CallPathTabs, 7, "lstExtByJob", 1, "2", "Command13", "Command12",
+    {"CallPathByJob", &NewCallPathTabs, 7, "lstExtByJob", 1, "2", "Command13", "Command12",
      "UPDATE tbRoomEscalationDetailByJob SET sPagerNo = '7199' WHERE ID = 2", 7, "7199",
      "DELETE FROM tbRoomEscalationDetailByJob WHERE ID = 2", "tbRoomEscalationDetailByJob",
      "The call path of room 1302 for job code 3001"},
-    {"ExpireTiming", &CallPathTabs, 5, "lstExpireTiming", 3, "10", "cmdUpdate4", "cmdDelete3",
+    {"ExpireTiming", &NewCallPathTabs, 5, "lstExpireTiming", 3, "10", "cmdUpdate4", "cmdDelete3",
      "UPDATE tbJobExpireAction SET nExpireTimer = 11 WHERE sJobType = '008' AND nExpireLevel = 1", 3, "11",
      "DELETE FROM tbJobExpireAction WHERE sJobType = '008' AND nExpireLevel = 1", "tbJobExpireAction",
      "The expiry time of job type 008, level 1"},
-    {"ExpireByJob", &CallPathTabs, 6, "lstExpireByJob", 1, "10", "Command5", "Command4",
+    {"ExpireByJob", &NewCallPathTabs, 6, "lstExpireByJob", 1, "10", "Command5", "Command4",
      "UPDATE tbJobExpireByJob SET nExpireTimer = 17 WHERE ID = 10", 5, "17",
      "DELETE FROM tbJobExpireByJob WHERE ID = 10", "tbJobExpireByJob", "The expiry time of job code 5004, level 1"},
 };
@@ -478,4 +478,4 @@ INSTANTIATE_TEST_SUITE_P(Roads, RowEditorStations,
                                             ::testing::Bool()),
                          [](const auto& info) { return RowChangeTold::Name(info.param); });
 
-} // namespace
+} // namespace e2e_editorstations

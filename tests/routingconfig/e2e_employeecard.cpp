@@ -18,7 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace {
+namespace e2e_employeecard {
 
 class EmployeeCard : public RoadLinkFixture {
 protected:
@@ -222,4 +222,4 @@ TEST_P(EmployeeCard, ScreenshotOfTheCard)
 
 INSTANTIATE_TEST_SUITE_P(Roads, EmployeeCard, Roads::Both(), Roads::Name);
 
-} // namespace
+} // namespace e2e_employeecard

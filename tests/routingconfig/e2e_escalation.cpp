@@ -14,7 +14,7 @@
 
 #include <memory>
 
-namespace {
+namespace e2e_escalation {
 
 enum { DirId = 1, DirPager = 2, DirCalling = 3, DirName = 4, DirProperty = 5 };
 enum { MemId = 1, MemGroup = 2, MemCalling = 3, MemPager = 4, MemName = 5 };
@@ -258,4 +258,4 @@ TEST_P(EscalationWindow, ScreenshotOfTheWindow)
 
 INSTANTIATE_TEST_SUITE_P(Roads, EscalationWindow, Roads::Both(), Roads::Name);
 
-} // namespace
+} // namespace e2e_escalation

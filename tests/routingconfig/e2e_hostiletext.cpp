@@ -17,7 +17,7 @@
 #include <functional>
 #include <memory>
 
-namespace {
+namespace e2e_hostiletext {
 
 using Hostile::What;
 
@@ -628,4 +628,4 @@ TEST_P(HostileText, CallPathAndExpiryTabs)
 
 INSTANTIATE_TEST_SUITE_P(Roads, HostileText, Roads::Both(), Roads::Name);
 
-} // namespace
+} // namespace e2e_hostiletext

@@ -11,7 +11,7 @@
 
 #include <memory>
 
-namespace {
+namespace e2e_jobroad {
 
 // A job-entry window as far as the runner lookups see it.
 class RunnerBox : public RunnerLookupTarget {
@@ -94,4 +94,4 @@ TEST_P(JobRoad, NewJobsTakeTheLevelOneMinutesWrittenByTheEditor)
 
 INSTANTIATE_TEST_SUITE_P(Roads, JobRoad, Roads::Both(), Roads::Name);
 
-} // namespace
+} // namespace e2e_jobroad

@@ -12,7 +12,7 @@
 #include "routingconfig/frmschedulejob.h"
 #include "routingconfig/routingwindows.h"
 
-namespace {
+namespace e2e_openers {
 
 class Openers : public RoutingFixture {};
 
@@ -57,4 +57,4 @@ TEST_F(Openers, EachMenuItemShowsOneInstanceOfItsWindow)
     }
 }
 
-} // namespace
+} // namespace e2e_openers

@@ -16,7 +16,7 @@
 
 #include <memory>
 
-namespace {
+namespace e2e_schedule_raised {
 
 class ScheduleJobRaised : public RoadRoutingFixture {
 protected:
@@ -111,4 +111,4 @@ TEST_P(ScheduleJobRaised, AddedScheduleReachesTheScheduledJobList)
 
 INSTANTIATE_TEST_SUITE_P(Roads, ScheduleJobRaised, Roads::Both(), Roads::Name);
 
-} // namespace
+} // namespace e2e_schedule_raised

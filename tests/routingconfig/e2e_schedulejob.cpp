@@ -13,7 +13,7 @@
 
 #include <memory>
 
-namespace {
+namespace e2e_schedulejob {
 
 enum { ColId = 1, ColCategory = 2, ColJobCode = 3, ColLocation = 5, ColStatus = 6 };
 
@@ -196,4 +196,4 @@ TEST_P(ScheduleJobWindow, ScreenshotOfTheWindow)
 
 INSTANTIATE_TEST_SUITE_P(Roads, ScheduleJobWindow, Roads::Both(), Roads::Name);
 
-} // namespace
+} // namespace e2e_schedulejob

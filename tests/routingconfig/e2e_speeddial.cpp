@@ -7,7 +7,7 @@
 
 #include <memory>
 
-namespace {
+namespace e2e_speeddial {
 
 enum { ColId = 1, ColCode = 2, ColMessage = 3, ColProperty = 4, ColGroup = 5 };
 
@@ -118,4 +118,4 @@ TEST_P(SpeedDialWindow, ScreenshotOfTheWindow)
 
 INSTANTIATE_TEST_SUITE_P(Roads, SpeedDialWindow, Roads::Both(), Roads::Name);
 
-} // namespace
+} // namespace e2e_speeddial

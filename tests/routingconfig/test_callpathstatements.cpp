@@ -6,7 +6,7 @@
 
 namespace CS = CallPathStatements;
 
-namespace {
+namespace test_callpathstatements {
 
 TEST(CallPathStatements, RoomRangePadsToTheFirstRoomOrRefuses)
 {
@@ -108,4 +108,4 @@ TEST(CallPathStatements, TypedValuesAreQuotedAndIdsAreNumbers)
     EXPECT_TRUE(CS::BatchUpdate({}, QStringLiteral("3101"), QString(), QString()).isEmpty());
 }
 
-} // namespace
+} // namespace test_callpathstatements

@@ -7,7 +7,7 @@
 
 using namespace Module_Common;
 
-namespace {
+namespace test_editorstatements {
 
 class EditorStatements : public TestSupport::ProgramFolderFixture {
 protected:
@@ -79,4 +79,4 @@ TEST_F(EditorStatements, SharedConnectionStatementOpensAClosedConnectionAndLeave
     EXPECT_TRUE(DBConnectionOpen());
 }
 
-} // namespace
+} // namespace test_editorstatements

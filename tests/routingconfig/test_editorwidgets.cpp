@@ -20,7 +20,7 @@
 
 using namespace EditorWidgets;
 
-namespace {
+namespace test_editorwidgets {
 
 class EditorWidgetsTest : public TestSupport::ProgramFolderFixture {};
 
@@ -226,4 +226,4 @@ TEST_F(EditorWidgetsTest, BusyCursorShowsTheHourglassWhileItLives)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-} // namespace
+} // namespace test_editorwidgets

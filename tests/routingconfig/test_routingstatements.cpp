@@ -7,7 +7,7 @@
 
 namespace RS = RoutingStatements;
 
-namespace {
+namespace test_routingstatements {
 
 struct StatementCase {
     const char* name;
@@ -257,4 +257,4 @@ TEST(SqlNText, IsAUnicodeLiteralWithQuotesDoubled)
     EXPECT_EQ(Module_Common::SqlNText(QString()), QStringLiteral("N''"));
 }
 
-} // namespace
+} // namespace test_routingstatements

@@ -32,7 +32,7 @@ void PrintTo(const AdhocRecipient& r, std::ostream* os)
     *os << '{' << r.name.toStdString() << ", " << r.number.toStdString() << '}';
 }
 
-namespace {
+namespace e2e_adhoc {
 
 const QString FtpUser = QStringLiteral("olvftp");
 const QString FtpSecret = QStringLiteral("Ftp-S3cret");
@@ -493,4 +493,4 @@ TEST_F(AdhocEndToEnd, CheckOutJobsForTwoRooms)
     EXPECT_TRUE(notices.join(QLatin1Char(' ')).contains(QStringLiteral("JOB2|")));
 }
 
-} // namespace
+} // namespace e2e_adhoc

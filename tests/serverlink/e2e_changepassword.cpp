@@ -13,7 +13,7 @@
 
 #include <functional>
 
-namespace {
+namespace e2e_changepassword {
 
 using MainWindowTest::HostileTexts;
 using MainWindowTest::Shown;
@@ -311,4 +311,4 @@ TEST_P(ChangePasswordDialog, AChangeWhoseAnswerIsLostIsLookedForBeforeItIsSentAg
 
 INSTANTIATE_TEST_SUITE_P(Roads, ChangePasswordDialog, Roads::Both(), Roads::Name);
 
-} // namespace
+} // namespace e2e_changepassword

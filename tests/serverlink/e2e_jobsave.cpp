@@ -6,7 +6,7 @@
 
 using namespace JobSaveTest;
 
-namespace {
+namespace e2e_jobsave {
 
 TEST_P(JobSaveE2E, TwoItemImmediateJobIsStoredFramedAndAnnounced)
 {
@@ -344,4 +344,4 @@ TEST_P(JobSaveE2E, JobDurationFallsBackFromTheCodeToTheType)
 
 INSTANTIATE_TEST_SUITE_P(Roads, JobSaveE2E, Roads::Both(), Roads::Name);
 
-} // namespace
+} // namespace e2e_jobsave

@@ -5,7 +5,7 @@
 
 using namespace JobSaveTest;
 
-namespace {
+namespace e2e_jobsave_followup {
 
 // The server dies with the second item's insert: stored, or lost before it ran.
 TEST_P(JobSaveE2E, AnUnconfirmedItemIsSettledWithTheServerAndNeverStoredTwice)
@@ -339,4 +339,4 @@ TEST_P(FollowUpE2E, AReminderQueryThatFailsIsAFailureNotNobody)
 
 INSTANTIATE_TEST_SUITE_P(Roads, FollowUpE2E, Roads::Both(), Roads::Name);
 
-} // namespace
+} // namespace e2e_jobsave_followup

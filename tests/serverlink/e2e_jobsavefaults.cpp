@@ -5,7 +5,7 @@
 
 using namespace JobSaveTest;
 
-namespace {
+namespace e2e_jobsavefaults {
 
 // A TBA item sent beside a runner item stays TBA, and a runner item stays assigned whatever the
 // window's kind was when the send started.
@@ -82,4 +82,4 @@ TEST_P(JobSaveE2E, ACommonAreaJobKeepsItsRequesterAndPropertyOnEveryRoadAndInSch
     }
 }
 
-} // namespace
+} // namespace e2e_jobsavefaults

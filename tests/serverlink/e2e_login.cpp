@@ -4,7 +4,7 @@
 #include "foundation/widgets/sharedwindows.h"
 #include "linkfixture.h"
 
-namespace {
+namespace e2e_login {
 
 // Every case runs on both database roads (the SQLite file, PostgreSQL through ODBC).
 class LoginLink : public RoadLinkFixture {};
@@ -145,4 +145,4 @@ TEST_P(LoginLink, NoTypedTextAddsAFrameAFieldOrAStatement)
 
 INSTANTIATE_TEST_SUITE_P(Roads, LoginLink, Roads::Both(), Roads::Name);
 
-} // namespace
+} // namespace e2e_login

@@ -10,7 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
+namespace e2e_passwordcase {
 
 class PasswordCase : public RoadLinkFixture {
 protected:
@@ -123,4 +123,4 @@ TEST_P(PasswordCase, AStoredPasswordNoFrameCanCarrySendsItsUserToAnAdministrator
 
 INSTANTIATE_TEST_SUITE_P(Roads, PasswordCase, Roads::Both(), Roads::Name);
 
-} // namespace
+} // namespace e2e_passwordcase

@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QTest>
 
-namespace {
+namespace e2e_passwordminimise {
 
 using PasswordMinimise = RoadLinkFixture;
 INSTANTIATE_TEST_SUITE_P(Roads, PasswordMinimise, Roads::Both(), Roads::Name);
@@ -41,4 +41,4 @@ TEST_P(PasswordMinimise, MinimisingKeepsTheTypedBoxesAndClosingEmptiesThem)
     EXPECT_EQ(texts(), (QStringList{"", "", ""}));
 }
 
-} // namespace
+} // namespace e2e_passwordminimise

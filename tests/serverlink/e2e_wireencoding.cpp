@@ -2,7 +2,7 @@
 #include "foundation/clsrsformat.h"
 #include "linkfixture.h"
 
-namespace {
+namespace e2e_wireencoding {
 
 class WireEncodingLink : public LinkFixture {
 protected:
@@ -32,4 +32,4 @@ TEST_F(WireEncodingLink, NonAsciiTextTravelsBothWays)
     EXPECT_EQ(rs.GetData(0, 0), name);
 }
 
-} // namespace
+} // namespace e2e_wireencoding

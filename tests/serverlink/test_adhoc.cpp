@@ -6,14 +6,16 @@
 #include "serverlink/frmsocket.h"
 #include "serverlink/frontdeskwindow.h"
 #include "serverlink/ftpupload.h"
+#include "framechars.h"
+#include "qstringprint.h"
 #include "testsupport.h"
 
-namespace {
+namespace test_adhoc {
 
-const QString S = QString(QChar(2));
-const QString E = QString(QChar(3));
-const QString R = QString(QChar(4));
-const QString F = QString(QChar(5));
+using FrameChars::E;
+using FrameChars::F;
+using FrameChars::R;
+using FrameChars::S;
 const QDateTime At(QDate(2024, 3, 5), QTime(14, 5, 9));
 
 const AdhocMessage::Target Person{QStringLiteral("1234"), QStringLiteral("Ann Lee"), QString()};
@@ -220,4 +222,4 @@ TEST_F(AdhocSend, NoRecipientIsRefusedWithABox)
     EXPECT_EQ(link.CommandCounter(), 1);
 }
 
-} // namespace
+} // namespace test_adhoc

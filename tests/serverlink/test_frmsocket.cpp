@@ -4,6 +4,8 @@
 #include "foundation/globals.h"
 #include "scriptedpeer.h"
 #include "serverlink/frmsocket.h"
+#include "framechars.h"
+#include "qstringprint.h"
 #include "testsupport.h"
 
 #include <QListWidget>
@@ -13,10 +15,10 @@
 
 namespace {
 
-const QString S = QString(QChar(2));
-const QString E = QString(QChar(3));
-const QString R = QString(QChar(4));
-const QString F = QString(QChar(5));
+using FrameChars::E;
+using FrameChars::F;
+using FrameChars::R;
+using FrameChars::S;
 
 QString Reply(qint32 cnt, const QString& ret, const QString& dta = QString())
 {

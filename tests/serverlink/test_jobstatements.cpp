@@ -1,13 +1,12 @@
 // The statements and frames of the job save and the follow-up commands, as exact text.
 #include "foundation/sqldialect.h"
 #include "serverlink/jobstatements.h"
+#include "qstringprint.h"
 
 #include <gtest/gtest.h>
 
 #include <ctime>
 #include <ostream>
-
-static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 using namespace JobStatements;
 

@@ -1,6 +1,7 @@
 // The statements of the server link's queries and runner lookups, letter for letter, in both
 // date-literal forms, with outside values made safe.
 #include "serverlink/querystatements.h"
+#include "qstringprint.h"
 
 #include <gtest/gtest.h>
 

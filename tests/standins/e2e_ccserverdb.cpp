@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace e2e_ccserverdb {
 
 class StandinConnection : public TestSupport::ProgramFolderFixture {
 protected:
@@ -124,4 +124,4 @@ TEST_F(StandinConnection, EveryCopyIntoTheTestDatabaseIsFreshAndHoldsTheRowsOfIt
     EXPECT_TRUE(after.dta.contains(QChar(4) + demo + QChar(4))) << after.dta.toStdString();
 }
 
-} // namespace
+} // namespace e2e_ccserverdb

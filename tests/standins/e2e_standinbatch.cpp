@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace e2e_standinbatch {
 
 using namespace StandinTest;
 
@@ -182,4 +182,4 @@ TEST_P(StandinBatch, ABatchWhoseCheckedStatementChangesNoRowKeepsNothingAndSaysS
 
 INSTANTIATE_TEST_SUITE_P(Roads, StandinBatch, Roads::Both(), Roads::Name);
 
-} // namespace
+} // namespace e2e_standinbatch

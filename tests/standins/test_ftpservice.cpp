@@ -6,7 +6,7 @@
 
 #include <curl/curl.h>
 
-namespace {
+namespace test_ftpservice {
 
 size_t Collect(char* data, size_t size, size_t count, void* out)
 {
@@ -121,4 +121,4 @@ TEST_F(FtpServiceStart, WithoutUserFailsAndReports)
     EXPECT_TRUE(TodaysLog().contains(QStringLiteral("FtpServiceProcess.Start : ")));
 }
 
-} // namespace
+} // namespace test_ftpservice

@@ -10,7 +10,7 @@
 
 using namespace StandinTest;
 
-namespace {
+namespace test_httpendpoint {
 
 class HttpEndpointTest : public TestSupport::ProgramFolderFixture {
 protected:
@@ -134,4 +134,4 @@ TEST(HttpEndpointForm, DecodesFields)
     EXPECT_EQ(fields[4], qMakePair(QStringLiteral("d"), QString()));
 }
 
-} // namespace
+} // namespace test_httpendpoint

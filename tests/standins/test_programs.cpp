@@ -10,7 +10,7 @@
 
 using namespace StandinTest;
 
-namespace {
+namespace test_programs {
 
 QString Program(const char* name)
 {
@@ -132,4 +132,4 @@ TEST_F(StandinPrograms, HttpEndpointProgramRecordsPosts)
                     .contains(QStringLiteral("POST /DERUdavaz.php maid_id=77&action=completejob")));
 }
 
-} // namespace
+} // namespace test_programs

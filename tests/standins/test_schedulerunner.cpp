@@ -10,7 +10,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-namespace {
+namespace test_schedulerunner {
 
 using StandinSchedules::NextRunAfter;
 using StandinSchedules::RaiseDueSchedules;
@@ -169,4 +169,4 @@ TEST_F(ScheduleRunnerTest, ControlCommandRunsTheSchedulesWhenTheServerHasARunner
     EXPECT_TRUE(server.LogLines().join('\n').contains(QStringLiteral("run schedules: 3 job(s) raised")));
 }
 
-} // namespace
+} // namespace test_schedulerunner

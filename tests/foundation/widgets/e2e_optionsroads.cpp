@@ -20,7 +20,7 @@
 
 #include <memory>
 
-namespace {
+namespace e2e_optionsroads {
 
 using Roads::Road;
 
@@ -118,4 +118,4 @@ TEST_P(OptionsOnRoad, ASaveTheDatabaseRefusesChangesNothingAndIsTold)
 
 INSTANTIATE_TEST_SUITE_P(Roads, OptionsOnRoad, Roads::Both(), Roads::Name);
 
-} // namespace
+} // namespace e2e_optionsroads

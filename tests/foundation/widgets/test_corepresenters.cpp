@@ -11,7 +11,7 @@
 
 using namespace Module_Common;
 
-namespace {
+namespace test_corepresenters {
 
 class ErrorReporter : public TestSupport::ProgramFolderFixture {};
 
@@ -39,4 +39,4 @@ TEST_F(ErrorReporter, InfoBoxOfTheFileRoutinesIsAMessageBox)
     EXPECT_TRUE(TestSupport::HookedBoxes().isEmpty());
 }
 
-} // namespace
+} // namespace test_corepresenters

@@ -17,7 +17,7 @@
 #include <QTest>
 #include <QTimer>
 
-namespace {
+namespace test_dialogs_about {
 
 class AboutBox : public TestSupport::ProgramFolderFixture {
 protected:
@@ -184,4 +184,4 @@ TEST(VersionHistory, TypingChangesNothing)
     EXPECT_EQ(box->toPlainText(), before);
 }
 
-} // namespace
+} // namespace test_dialogs_about

@@ -28,7 +28,7 @@ using namespace OptionStatements;
 using TestSupport::ReadFile;
 using TestSupport::WriteFile;
 
-namespace {
+namespace test_dialogs_option {
 
 class OptionDialog : public TestSupport::ProgramFolderFixture {
 protected:
@@ -436,4 +436,4 @@ TEST(OptionStatements, Filters)
     EXPECT_EQ(StatusFilter({}), QString());
 }
 
-} // namespace
+} // namespace test_dialogs_option

@@ -17,7 +17,7 @@
 
 using TestSupport::WriteFile;
 
-namespace {
+namespace test_dialogs_settings {
 
 class SettingsDialog : public TestSupport::ProgramFolderFixture {
 protected:
@@ -254,4 +254,4 @@ TEST(SettingsModel, OrdersOfReadingAndWriting)
     EXPECT_EQ(written, SettingsModel::WriteOrder());
 }
 
-} // namespace
+} // namespace test_dialogs_settings

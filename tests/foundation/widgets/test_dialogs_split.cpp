@@ -10,7 +10,7 @@
 
 using namespace SplitGeometry;
 
-namespace {
+namespace test_dialogs_split {
 
 TEST(SplitGeometry, HitTestOnTheStripOfEachAlignment)
 {
@@ -267,4 +267,4 @@ TEST(cMDISplit, AnyPartMayGoFirstEvenDuringADrag)
     }
 }
 
-} // namespace
+} // namespace test_dialogs_split

@@ -19,7 +19,7 @@
 
 #include <functional>
 
-namespace {
+namespace test_firstrun {
 
 class EnvGuard {
 public:
@@ -344,4 +344,4 @@ TEST_F(FirstRunTest, ASiteTemplateInTheProgramFolderIsUsed)
     EXPECT_EQ(text, QStringLiteral("[VuviVedari]\r\nDriver = FreeTDS\r\nServer = h\\i\r\nPort = h\\i\r\n"));
 }
 
-} // namespace
+} // namespace test_firstrun

@@ -12,7 +12,7 @@
 
 using namespace Module_Common;
 
-namespace {
+namespace test_listutil {
 
 // A record source over rows given in the test; an invalid QVariant is a Null value.
 class TableSource : public RecordSource {
@@ -400,4 +400,4 @@ TEST_F(ListSortTest, ItemNumberReadsAtMost31Characters)
     EXPECT_EQ(Module_ListView::CompareListItems(item, item, &view), 0);
 }
 
-} // namespace
+} // namespace test_listutil

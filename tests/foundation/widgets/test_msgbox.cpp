@@ -14,7 +14,7 @@
 
 #include <memory>
 
-namespace {
+namespace test_msgbox {
 
 class BoxOwner : public TestSupport::ProgramFolderFixture {
 protected:
@@ -118,4 +118,4 @@ TEST_F(BoxOwner, TheCoresBoxOpensOverTheActiveWindow)
     EXPECT_EQ(MsgBoxSeam::ShownBoxes()[0].parent, main.get());
 }
 
-} // namespace
+} // namespace test_msgbox

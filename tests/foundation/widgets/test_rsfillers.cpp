@@ -16,7 +16,7 @@
 #include <functional>
 #include <memory>
 
-namespace {
+namespace test_rsfillers {
 
 // Builds a record-set text: "," marks Chr(5), "\n" marks Chr(4).
 QString RS(const QString& pattern)
@@ -379,4 +379,4 @@ TEST_F(RsFillersTest, DataToJobTypeTabKeepsRemovedPages)
     EXPECT_EQ(tab.findChild<QTreeWidget*>(QStringLiteral("ListView2")), inner);
 }
 
-} // namespace
+} // namespace test_rsfillers

@@ -17,7 +17,7 @@
 #include <QPushButton>
 #include <QTest>
 
-namespace {
+namespace test_settingsfaults {
 
 const char* const kIni = "[General]\r\nCCServerIP=192.168.1.5\r\nCCServerPort=2000\r\nMAC=ST07\r\n";
 
@@ -158,4 +158,4 @@ TEST_F(SettingsFaults, AFileThatCannotBeWrittenIsToldAndTheDialogStays)
     EXPECT_TRUE(TodaysLog().contains(QStringLiteral("Save : "))) << TodaysLog().toStdString();
 }
 
-} // namespace
+} // namespace test_settingsfaults

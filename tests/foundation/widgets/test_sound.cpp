@@ -3,7 +3,7 @@
 
 using namespace Module_Main;
 
-namespace {
+namespace test_sound {
 
 class FileRoutines : public TestSupport::ProgramFolderFixture {};
 
@@ -14,4 +14,4 @@ TEST_F(FileRoutines, PlayASoundFileReturnsAtOnce)
     EXPECT_TRUE(TodaysLog().isEmpty());
 }
 
-} // namespace
+} // namespace test_sound

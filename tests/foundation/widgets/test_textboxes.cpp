@@ -25,7 +25,7 @@
 
 using TextBoxes::PlainTextBox;
 
-namespace {
+namespace test_textboxes {
 
 // The box's paste entry points, reached as Qt reaches them.
 struct OpenBox : PlainTextBox {
@@ -216,4 +216,4 @@ TEST(PlainTextBox, EveryFormUsesIt)
     }
 }
 
-} // namespace
+} // namespace test_textboxes

@@ -15,7 +15,7 @@
 #include <functional>
 #include <memory>
 
-namespace {
+namespace test_unsentwork {
 
 class UnsentWorkTest : public TestSupport::ProgramFolderFixture {
 protected:
@@ -153,4 +153,4 @@ TEST_F(UnsentWorkTest, EnterOnTheQuestionKeepsTheWorkOnlyYesThrowsItAway)
     }
 }
 
-} // namespace
+} // namespace test_unsentwork

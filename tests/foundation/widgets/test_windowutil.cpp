@@ -15,7 +15,7 @@
 
 using namespace Module_Common;
 
-namespace {
+namespace test_windowutil {
 
 class WindowRoutines : public TestSupport::ProgramFolderFixture {};
 
@@ -121,4 +121,4 @@ TEST_F(WindowRoutines, DisableWincloseKeepsProgramCloses)
     EXPECT_TRUE(TodaysLog().contains(QStringLiteral("\tDisableWinclose : \t5-")));
 }
 
-} // namespace
+} // namespace test_windowutil

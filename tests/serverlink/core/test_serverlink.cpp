@@ -16,7 +16,7 @@
 #include <QTest>
 #include <QTimer>
 
-namespace {
+namespace test_serverlink {
 
 const QString S(QChar(2)), E(QChar(3)), R(QChar(4)), F(QChar(5));
 
@@ -178,4 +178,4 @@ TEST_F(ServerLinkTest, ALostPeerWakesTheWaitAndIsToldAsAStateChange)
     EXPECT_NE(states_->last().at(0).toInt(), int(ServerLink::sckConnected));
 }
 
-} // namespace
+} // namespace test_serverlink
