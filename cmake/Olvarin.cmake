@@ -22,7 +22,7 @@ set(OLV_PCH_TEST <gtest/gtest.h> <gmock/gmock.h> <QSignalSpy> <QTest>)
 # GoogleTest templates are instantiated once per batch instead of once per file. Each test file
 # keeps its helpers in names of its own so that it can share a unit with the others.
 option(OLV_UNITY_BUILD "Compile the test programs' sources in batches (unity build)" ON)
-set(OLV_UNITY_BATCH_SIZE 8 CACHE STRING "Test sources per unity batch")
+set(OLV_UNITY_BATCH_SIZE 16 CACHE STRING "Test sources per unity batch")
 
 # olv_use_pch(<target> <kind> <headers>...)
 # <target> uses the precompiled header of <kind> (core, widgets, test_core, test_widgets): the
@@ -31,6 +31,11 @@ function(olv_use_pch target kind)
   if(NOT OLV_PRECOMPILED_HEADERS)
     return()
   endif()
+  # A target's moc output (mocs_compilation.cpp) is small, often empty: it compiles in a moment
+  # on its own, where loading the header would take seconds.
+  get_target_property(_bin ${target} BINARY_DIR)
+  set_source_files_properties(${_bin}/${target}_autogen/mocs_compilation.cpp TARGET_DIRECTORY ${target}
+                              PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   get_property(_donor GLOBAL PROPERTY OLV_PCH_DONOR_${kind})
   if(_donor)
     target_precompile_headers(${target} REUSE_FROM ${_donor})
