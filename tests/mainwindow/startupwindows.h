@@ -25,6 +25,18 @@ inline void ReleaseStartupWindows()
     Module_Main::ReleaseInstanceLock();
 }
 
+// Types the operator's name and password into the login dialog and presses OK.
+inline void TypeLogin(frmLogin* dialog, const QString& user, const QString& password)
+{
+    auto* userBox = dialog->findChild<QLineEdit*>(QStringLiteral("txtUserName"));
+    auto* passwordBox = dialog->findChild<QLineEdit*>(QStringLiteral("txtPassword"));
+    userBox->clear();
+    QTest::keyClicks(userBox, user);
+    passwordBox->clear();
+    QTest::keyClicks(passwordBox, password);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+}
+
 // Types the operator's name and password into the login dialog once it is on screen.
 inline void LogInWhenAsked(QObject* owner, const QString& user, const QString& password)
 {
@@ -36,13 +48,7 @@ inline void LogInWhenAsked(QObject* owner, const QString& user, const QString& p
                 continue;
             timer->stop();
             timer->deleteLater();
-            auto* userBox = dialog->findChild<QLineEdit*>(QStringLiteral("txtUserName"));
-            auto* passwordBox = dialog->findChild<QLineEdit*>(QStringLiteral("txtPassword"));
-            userBox->clear();
-            QTest::keyClicks(userBox, user);
-            passwordBox->clear();
-            QTest::keyClicks(passwordBox, password);
-            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+            TypeLogin(dialog, user, password);
             return;
         }
     });

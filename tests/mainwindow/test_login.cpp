@@ -59,17 +59,6 @@ void WhenShown(QObject* owner, std::function<void(T*)> action)
     timer->start(20);
 }
 
-void TypeLogin(frmLogin* dialog, const QString& user, const QString& password)
-{
-    auto* userBox = dialog->findChild<QLineEdit*>(QStringLiteral("txtUserName"));
-    auto* passwordBox = dialog->findChild<QLineEdit*>(QStringLiteral("txtPassword"));
-    userBox->clear();
-    QTest::keyClicks(userBox, user);
-    passwordBox->clear();
-    QTest::keyClicks(passwordBox, password);
-    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
-}
-
 class LoginFixture : public TestSupport::ProgramFolderFixture {
 protected:
     void SetUp() override
