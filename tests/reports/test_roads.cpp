@@ -27,6 +27,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QSqlError>
+#include <QSet>
 #include <QSqlQuery>
 #include <QThread>
 
@@ -394,9 +395,17 @@ TEST_F(ReportRoads, ClosingTheViewerWhileTheDatabaseStallsReturnsAtOnceAndLeaves
             QSqlQuery q(QSqlDatabase::database(watch));
             return q.exec(sql) && q.next() ? q.value(0).toInt() : -1;
         };
-        const QString sessionsSql =
-            QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database()");
-        const int sessions = odbc ? scalar(sessionsSql) : 0;
+        // The database's sessions by server process: the close must leave none that was not there
+        // before (one that was still ending when they were listed may be gone by then).
+        const auto sessionPids = [&] {
+            QSet<int> pids;
+            QSqlQuery q(QSqlDatabase::database(watch));
+            if (q.exec(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = current_database()")))
+                while (q.next())
+                    pids.insert(q.value(0).toInt());
+            return pids;
+        };
+        const QSet<int> sessions = odbc ? sessionPids() : QSet<int>();
         const QStringList connections = QSqlDatabase::connectionNames();
 
         // The other session's lock on the jobs, held in an open transaction.
@@ -462,9 +471,10 @@ TEST_F(ReportRoads, ClosingTheViewerWhileTheDatabaseStallsReturnsAtOnceAndLeaves
                                      TestSupport::Scaled(15000)))
             << QSqlDatabase::connectionNames().join(QLatin1Char(' ')).toStdString();
         if (odbc)
-            EXPECT_TRUE(QTest::qWaitFor([&] { return scalar(sessionsSql) == sessions; },
+            EXPECT_TRUE(QTest::qWaitFor([&] { return sessions.contains(sessionPids()); },
                                          TestSupport::Scaled(15000)))
-                << scalar(sessionsSql) << " sessions against " << sessions;
+                << sessionPids().size() << " sessions, " << (sessionPids() - sessions).size()
+                << " of them new";
         Module_Common::RemoveConnection(watch);
     }
 }
