@@ -33,6 +33,27 @@ constexpr int WaitScale()
 }
 constexpr int Scaled(int ms) { return ms * WaitScale(); }
 
+// The sanitizer this build runs under ("" in a plain build). A sanitizer brings an allocator of
+// its own: glibc's heap figures and settings say nothing about the memory the program uses then.
+constexpr const char* SanitizerName()
+{
+#if defined(__SANITIZE_THREAD__)
+    return "ThreadSanitizer";
+#elif defined(__SANITIZE_ADDRESS__)
+    return "AddressSanitizer";
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+    return "ThreadSanitizer";
+#elif __has_feature(address_sanitizer)
+    return "AddressSanitizer";
+#else
+    return "";
+#endif
+#else
+    return "";
+#endif
+}
+
 // Runs the event loop until the condition holds (true) or the time is up (false).
 bool WaitFor(const std::function<bool()>& condition, int ms = 10000);
 

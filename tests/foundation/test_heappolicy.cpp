@@ -5,6 +5,7 @@
 #include "foundation/clsrsformat.h"
 #include "foundation/heappolicy.h"
 #include "foundation/recordset.h"
+#include "testsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -27,8 +29,21 @@
 
 namespace test_heappolicy {
 
+// Under a sanitizer the sanitizer's allocator serves malloc: glibc's heap, its figures and its
+// settings are not the program's memory then, and a test that reads them does not apply.
+bool GlibcHeapInUse(std::string* why)
+{
+    const std::string sanitizer = TestSupport::SanitizerName();
+    if (sanitizer.empty())
+        return true;
+    *why = sanitizer + " replaces glibc's malloc: the heap's figures are not glibc's";
+    return false;
+}
+
 TEST(HeapPolicy, ReadingRecordSetsLeavesTheProcessHeapAsItWas)
 {
+    if (std::string why; !GlibcHeapInUse(&why))
+        GTEST_SKIP() << why;
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("heap"));
@@ -68,6 +83,8 @@ TEST(HeapPolicy, ReadingRecordSetsLeavesTheProcessHeapAsItWas)
 // hblkhd), so the process's own heap keeps its settings.
 TEST(HeapPolicy, ALargeRecordSetTakesNoBlockOverTwoMebibytes)
 {
+    if (std::string why; !GlibcHeapInUse(&why))
+        GTEST_SKIP() << why;
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
     constexpr int kRows = 100000; // 400,000 values: 12 MiB in all
     int pipeEnds[2];
@@ -166,6 +183,8 @@ size_t ResidentBytes()
 // use keep their contents and the heap serves again afterwards.
 TEST(HeapPolicy, FreeMemoryBetweenBlocksInUseGoesBackInPieces)
 {
+    if (std::string why; !GlibcHeapInUse(&why))
+        GTEST_SKIP() << why;
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
     constexpr size_t kBlock = size_t(96) << 10; // below the size the heap maps on its own
     constexpr int kBlocksPerHole = 80;           // 7.5 MiB of free memory per hole
