@@ -34,6 +34,14 @@ protected:
         notice_.reset();
         WindowFixture::TearDown();
     }
+    // The lines once `count` are listed: a line that comes after the event loop's pass has had its
+    // share of time waits for the next pass, so the lines are read once they are all there.
+    QStringList LinesOnceListed(int count) const
+    {
+        EXPECT_TRUE(TestSupport::WaitFor([&] { return notice_->MessageCount() >= count; }))
+            << notice_->MessageCount() << " of " << count << " lines listed";
+        return Lines();
+    }
     QStringList Lines() const
     {
         QStringList lines;
@@ -66,7 +74,8 @@ TEST_F(NoticeWindow, NoticesAddLinesInOrderAndCentreTheWindow)
         EXPECT_TRUE(result);
         EXPECT_TRUE(Centred());
     }
-    EXPECT_EQ(Lines(), QStringList({first, second, QStringLiteral("x")}));
+    EXPECT_EQ(LinesOnceListed(3), QStringList({first, second, QStringLiteral("x")}));
+    EXPECT_TRUE(Centred());
     EXPECT_EQ(notice_->lstMessages->font().family(), QStringLiteral("Courier New"));
 }
 
@@ -93,7 +102,7 @@ TEST_F(NoticeWindow, CloseEmptiesParksAndReloadsTheMainWindow)
     EXPECT_TRUE(notice_->IsParked());
     EXPECT_TRUE(Lines().isEmpty());
     notice_->AddNewMessage(1, QStringLiteral("c"));
-    EXPECT_EQ(Lines(), QStringList({QStringLiteral("c")}));
+    EXPECT_EQ(LinesOnceListed(1), QStringList({QStringLiteral("c")}));
 
     // A close from the program unloads it.
     EXPECT_TRUE(notice_->close());
@@ -165,6 +174,7 @@ TEST_F(NoticeWindow, EachFieldOfANoticeStandsUnderItsColumnHeader)
     };
     for (const Case& c : cases)
         ASSERT_TRUE(notice_->AddNewMessage(c.type, c.line));
+    ASSERT_EQ(LinesOnceListed(int(std::size(cases))).size(), int(std::size(cases)));
     QApplication::processEvents();
 
     QTableWidget* list = notice_->lstMessages;
@@ -246,6 +256,7 @@ TEST_F(NoticeWindow, ScreenshotOfTheWindow)
     notice_->AddNewMessage(1, QStringLiteral("05/03/2024 10:00:01 AM\t\tRMN\t\t42\tTowels overdue"));
     notice_->AddNewMessage(1, QStringLiteral("05/03/2024 10:02:15 AM\t\tRMN\t\t10007\tCot for room 1203 not "
                                              "delivered; the guest called twice"));
+    LinesOnceListed(3);
     QApplication::processEvents();
     EXPECT_TRUE(notice_->grab().save(folder + QStringLiteral("/notice-window.png")));
 }
