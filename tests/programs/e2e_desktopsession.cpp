@@ -514,8 +514,12 @@ QString DesktopSession::AnswerBoxWithEnter(const QStringList& before, const char
         return {};
     }
     EXPECT_EQ(desktop_.Pid(box), ClientPid(station)) << "the message box " << what << " is not the station's";
-    EXPECT_TRUE(desktop_.OnTop(box)) << "the message box " << what << " is hidden behind another window";
-    EXPECT_EQ(desktop_.ActiveWindow(), box) << "the message box " << what << " does not have the keyboard";
+    // The box is mapped before the window manager has raised it and given it the keyboard.
+    EXPECT_TRUE(Poll([&] { return desktop_.OnTop(box); }, kWaitMs))
+        << "the message box " << what << " is hidden behind another window";
+    EXPECT_TRUE(Poll([&] { return desktop_.ActiveWindow() == box; }, kWaitMs))
+        << "the message box " << what << " does not have the keyboard (window "
+        << desktop_.ActiveWindow().toStdString() << " has it)";
     desktop_.Key(QStringLiteral("Return"));
     EXPECT_TRUE(WaitUntilGone(box)) << "Enter did not take the message box " << what << " away";
     return box;

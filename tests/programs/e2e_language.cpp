@@ -95,6 +95,8 @@ TEST_F(LanguageAtDesktop, ChineseAndBackToEnglishByKeyboardReCaptionsTheBarsBoth
     ASSERT_TRUE(DesktopTests::Poll([&] { return StoredLanguage() == QStringLiteral("10000"); },
                                    DesktopTests::kWaitMs))
         << "Chinese(Simplified) was not chosen: the settings file says " << StoredLanguage().toStdString();
+    // The bars repaint in the new language at their own pace: waited for, then read once settled.
+    EXPECT_TRUE(DesktopTests::Poll([&] { return Difference(english, Bars(main)) > 0.01; }, DesktopTests::kWaitMs));
     const QImage chinese = SettledBars(main);
     Note(QStringLiteral("Chinese: %1 of the bars' pixels changed").arg(Difference(english, chinese)));
     EXPECT_GT(Difference(english, chinese), 0.01) << "the menu bar and the toolbar did not change";
@@ -103,6 +105,8 @@ TEST_F(LanguageAtDesktop, ChineseAndBackToEnglishByKeyboardReCaptionsTheBarsBoth
     ASSERT_TRUE(
         DesktopTests::Poll([&] { return StoredLanguage() == QStringLiteral("0"); }, DesktopTests::kWaitMs))
         << "English was not chosen: the settings file says " << StoredLanguage().toStdString();
+    EXPECT_TRUE(
+        DesktopTests::Poll([&] { return Difference(english, Bars(main)) <= 0.001; }, DesktopTests::kWaitMs));
     const QImage back = SettledBars(main);
     Note(QStringLiteral("English again: %1 of the bars' pixels differ from the first")
              .arg(Difference(english, back)));

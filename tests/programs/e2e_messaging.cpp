@@ -49,7 +49,8 @@ TEST_F(DesktopSession, EscAsksBeforeATypedAdhocMessageIsThrownAway)
     QString question = WaitForNewWindow(before, 10000);
     ASSERT_FALSE(question.isEmpty()) << "Esc asked nothing";
     EXPECT_TRUE(Screen().Windows().contains(adhoc)) << "Esc closed the window before the answer";
-    EXPECT_EQ(Screen().ActiveWindow(), question) << "the question does not have the keyboard";
+    EXPECT_TRUE(DesktopTests::Poll([&] { return Screen().ActiveWindow() == question; }, DesktopTests::kWaitMs))
+        << "the question does not have the keyboard";
     Screen().Key(QStringLiteral("Escape")); // No
     ASSERT_TRUE(WaitUntilGone(question, 10000));
     ASSERT_TRUE(Screen().Windows().contains(adhoc)) << "No closed the window";

@@ -18,7 +18,7 @@ TEST_F(DesktopSession, AnErrorBoxRaisedUnderTheNoticeWindowIsSeenAndAnswered)
     ASSERT_TRUE(Control({QStringLiteral("push-newjob"), QStringLiteral("--job"), QStringLiteral("10001")}));
     const QString notice = NoticeInMiddle();
     ASSERT_FALSE(notice.isEmpty());
-    EXPECT_TRUE(Screen().OnTop(notice));
+    EXPECT_TRUE(DesktopTests::Poll([&] { return Screen().OnTop(notice); }, DesktopTests::kWaitMs));
 
     // Send with nothing entered, in the entry window: "Invalid Room No.", which must not hide
     // behind the notice window.
