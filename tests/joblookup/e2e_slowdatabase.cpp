@@ -24,6 +24,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <utility>
 
@@ -102,9 +103,10 @@ protected:
              QStringLiteral("--quiet"), QStringLiteral("--log"), Path(QStringLiteral("ccserver.log")),
              QStringLiteral("--program-folder"), Path(QStringLiteral("ccserver"))});
         program_.start();
-        ASSERT_TRUE(program_.waitForStarted(5000));
+        // A busy machine may take long to start a program: the waits end as soon as it answers.
+        ASSERT_TRUE(program_.waitForStarted(30000));
         ASSERT_TRUE(WaitFor(
-            [&] { return program_.canReadLine() || program_.state() == QProcess::NotRunning; }, 15000));
+            [&] { return program_.canReadLine() || program_.state() == QProcess::NotRunning; }, 60000));
         const QString line = QString::fromUtf8(program_.readLine()).trimmed();
         const auto port = QRegularExpression(QStringLiteral("port (\\d+)")).match(line);
         ASSERT_TRUE(port.hasMatch()) << line.toStdString() << program_.readAllStandardError().toStdString();
@@ -121,7 +123,7 @@ protected:
         link_->Load();
         link_->Timer1()->stop();
         link_->Timer2()->stop();
-        ASSERT_TRUE(WaitFor([this] { return link_->Status() == 1; }, 5000));
+        ASSERT_TRUE(WaitFor([this] { return link_->Status() == 1; }, 30000));
         Globals::SocketForm = link_.get();
     }
     int Count(const QString& sql) { return Rows(sql).value(0).toInt(); }
@@ -466,27 +468,41 @@ TEST_P(SlowDatabase, TwoSendsLessThanAMillisecondApartStoreOnlyTheFirst)
                                 job + QStringLiteral("), (select count(*) from tbCourtesy where JobID = ") +
                                 job + QStringLiteral(")");
         const QStringList before = Rows(rowsSql).value(0).split(u'|');
-        StandinTest::FrameClient station1;
-        StandinTest::FrameClient station2;
-        ASSERT_TRUE(station1.Connect(programPort_));
-        ASSERT_TRUE(station2.Connect(programPort_));
-        // A keep-alive first on each connection, so the two Sends take the warm road.
-        for (StandinTest::FrameClient* station : {&station1, &station2})
-            station->Send(MsgFrame::Build(QStringLiteral("TEST"),
-                                          {{QStringLiteral("MSG"), QStringLiteral("U There?")}}));
-        StandinTest::Pump(50);
         const QByteArray frames[2] = {c.first.toUtf8(), c.second.toUtf8()};
-        QElapsedTimer clock;
-        clock.start();
+        std::unique_ptr<StandinTest::FrameClient> station1;
+        std::unique_ptr<StandinTest::FrameClient> station2;
+        qint64 apartNs = -1;
         // Both frames are handed to their connections before either goes out; the event loop then
-        // sends them together.
-        station1.Socket()->write(frames[0]);
-        station2.Socket()->write(frames[1]);
-        const qint64 apartNs = clock.nsecsElapsed();
+        // sends them together. A busy machine may take the processor away between the two: such
+        // a pair is thrown away unsent (abort drops what a socket has not sent) and the stations
+        // connect and hand theirs over again, until a pair is handed over less than a
+        // millisecond apart.
+        for (int attempt = 0; attempt < 100 && (apartNs < 0 || apartNs >= 1000000); ++attempt) {
+            if (station1)
+                station1->Socket()->abort();
+            if (station2)
+                station2->Socket()->abort();
+            station1 = std::make_unique<StandinTest::FrameClient>();
+            station2 = std::make_unique<StandinTest::FrameClient>();
+            ASSERT_TRUE(station1->Connect(programPort_));
+            ASSERT_TRUE(station2->Connect(programPort_));
+            // A keep-alive first on each connection, so the two Sends take the warm road.
+            for (StandinTest::FrameClient* station : {station1.get(), station2.get()})
+                station->Send(MsgFrame::Build(QStringLiteral("TEST"),
+                                              {{QStringLiteral("MSG"), QStringLiteral("U There?")}}));
+            StandinTest::Pump(50);
+            QElapsedTimer clock;
+            clock.start();
+            station1->Socket()->write(frames[0]);
+            station2->Socket()->write(frames[1]);
+            apartNs = clock.nsecsElapsed();
+            ASSERT_EQ(station1->Socket()->bytesToWrite(), frames[0].size()) << "the first went out alone";
+            ASSERT_EQ(station2->Socket()->bytesToWrite(), frames[1].size());
+        }
         RecordProperty(std::string(c.name) + "_apartNs", std::to_string(apartNs));
         EXPECT_LT(apartNs, 1000000) << "the two Sends are less than a millisecond apart";
-        const clsMsgFmt replies[2] = {StandinTest::Parse(station1.Next(20000)),
-                                      StandinTest::Parse(station2.Next(20000))};
+        const clsMsgFmt replies[2] = {StandinTest::Parse(station1->Next(20000)),
+                                      StandinTest::Parse(station2->Next(20000))};
         // The server runs them in the order it reads them: the one it runs first is stored.
         const int stored = replies[0].GetField(QStringLiteral("RET")) == QLatin1String("1") ? 0 : 1;
         EXPECT_EQ(replies[stored].GetField(QStringLiteral("RET")), QStringLiteral("1"));
