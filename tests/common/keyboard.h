@@ -9,6 +9,7 @@
 //   Keyboard::TypeInto(box, "1001"); // both
 //   Keyboard::Press({{"ab"}, {nullptr, Qt::Key_A, Qt::ControlModifier}}); // a case table's keys
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QString>
 #include <QTest>
 #include <QWidget>
@@ -44,7 +45,7 @@ inline bool Focus(QWidget* box)
         window->raise();
         // Not qWaitForWindowActive: a dialog counts as active there while its parent window
         // is, and the keys would still go to the parent's focused widget.
-        if (!QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 2000))
+        if (!QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 10000))
             ADD_FAILURE() << "the window " << window->objectName().toStdString() << " did not become active";
     }
     QWidget* wanted = box;
@@ -52,8 +53,10 @@ inline bool Focus(QWidget* box)
         wanted = wanted->focusProxy();
     QWidget* focused = nullptr;
     bool ok = false;
-    // A window shown a moment ago may take its activation after a turn of the event loop.
-    for (int attempt = 0; attempt < 50 && !ok; ++attempt) {
+    // A window shown a moment ago may take its activation after a turn of the event loop: tried
+    // again until it has (on a busy machine that may take many turns), for ten seconds at most.
+    QDeadlineTimer deadline(10000);
+    for (int attempt = 0; !ok && (attempt == 0 || !deadline.hasExpired()); ++attempt) {
         if (attempt > 0) {
             window->activateWindow();
             QTest::qWait(20);

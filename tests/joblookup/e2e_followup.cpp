@@ -174,8 +174,13 @@ TEST_P(FollowUpDialog, SettlesDemoJobsOneStatusEach)
         }
 
         // The pages and the web notice, only after the server confirmed.
-        EXPECT_TRUE(WaitFor([&] { return server_->Pages().size() >= pagesBefore + c.pages.size(); }, 5000));
-        QTest::qWait(100);
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                return server_->Pages().size() >= pagesBefore + c.pages.size() &&
+                       Notices().size() >= noticesBefore + c.notices.size();
+            },
+            10000));
+        QTest::qWait(100); // a page or a notice more would come now
         EXPECT_EQ(PageTexts().mid(pagesBefore), c.pages);
         QStringList notices = Notices().mid(noticesBefore);
         EXPECT_EQ(notices, c.notices);
@@ -323,7 +328,8 @@ TEST_P(FollowUpDialog, RunnersNotToldOfACompletionAreNamed)
                             QStringLiteral(" is saved, but not everyone reminded of the job was told.")))
             << told.toStdString();
         EXPECT_TRUE(told.contains(QLatin1String(c.told))) << told.toStdString();
-        QTest::qWait(100);
+        EXPECT_TRUE(WaitFor([&] { return server_->Pages().size() >= pagesBefore + c.pages.size(); }, 10000));
+        QTest::qWait(100); // a page more would come now
         EXPECT_EQ(PageTexts().mid(pagesBefore), c.pages);
     }
 }

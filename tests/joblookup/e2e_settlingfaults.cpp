@@ -231,16 +231,26 @@ TEST_P(SettlingFault, TheOperatorIsToldWhatWasSavedAndSendingAgainWritesOnce)
         else
             EXPECT_TRUE(toldAgain.isEmpty()) << toldAgain.toStdString();
     }
+    const bool announcedWhileDown = c.doneAtOnce && c.form == Form::Assign; // the notice could not go
+    const int announcements = announcedWhileDown ? 0 : 1;
+    const int completionPages = c.form == Form::FollowUp && !c.doneAtOnce ? 1 : 0;
+    // The announcement, the page and the lists' reload travel on their own: they are waited for,
+    // then a moment more shows that nothing comes twice.
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return Announced(c.form) >= announcements && CompletionPages() >= completionPages &&
+                   listsChanged_->size() >= 1;
+        },
+        10000));
     QTest::qWait(100);
 
     // Exactly one row written, nothing else; the job as the form leaves it; one announcement.
     EXPECT_EQ(Written(c.form), writtenBefore + 1);
     EXPECT_EQ(AllRows(), allBefore + 1);
     EXPECT_EQ(JobState(c.form), Done(c.form));
-    const bool announcedWhileDown = c.doneAtOnce && c.form == Form::Assign; // the notice could not go
-    EXPECT_EQ(Announced(c.form), announcedWhileDown ? 0 : 1);
+    EXPECT_EQ(Announced(c.form), announcements);
     if (c.form == Form::FollowUp)
-        EXPECT_EQ(CompletionPages(), c.doneAtOnce ? 0 : 1);
+        EXPECT_EQ(CompletionPages(), completionPages);
     EXPECT_EQ(listsChanged_->size(), 1);
 }
 

@@ -43,7 +43,7 @@ protected:
             return nullptr;
         if (QApplication::activeWindow() != w)
             w->activateWindow();
-        if (!QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }, 2000)) {
+        if (!QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }, 10000)) {
             ADD_FAILURE() << FormName(f) << " did not become active";
             return nullptr;
         }

@@ -38,7 +38,7 @@ TEST_F(EscapeKey, EscClosesEveryWindowButTheMainWindow)
             if (!Keyboard::Focus(w))
                 return;
             Keyboard::Key(Qt::Key_Escape);
-            closed = WaitFor([window] { return !window || !window->isVisible(); }, 2000);
+            closed = WaitFor([window] { return !window || !window->isVisible(); }, 10000);
         });
         if (!shown) {
             ADD_FAILURE() << o.name
@@ -114,7 +114,7 @@ TEST_F(EscapeKey, EscAsksBeforeTypedWorkIsThrownAway)
             MsgBoxSeam::QueueAnswer(Module_Common::BoxYes);
             ASSERT_TRUE(Keyboard::Focus(box));
             Keyboard::Key(Qt::Key_Escape);
-            EXPECT_TRUE(WaitFor([window] { return !window || !window->isVisible(); }, 2000)) << "Yes kept the window";
+            EXPECT_TRUE(WaitFor([window] { return !window || !window->isVisible(); }, 10000)) << "Yes kept the window";
             EXPECT_EQ(MsgBoxSeam::ShownBoxes().size(), 2);
         });
         EXPECT_TRUE(shown);

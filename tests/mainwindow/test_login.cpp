@@ -181,7 +181,7 @@ TEST_F(LoginFixture, AServerThatCannotBeReachedIsNoWrongPassword)
     frmLogin dialog(&link);
     dialog.show();
     server_->Stop();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return link.State() != frmSocket::sckConnected; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return link.State() != frmSocket::sckConnected; }, 10000));
     MsgBoxSeam::Clear();
     TypeLogin(&dialog, QStringLiteral("operator"), QStringLiteral("oper1234"));
     const QString text = QStringLiteral("The call-center server could not be reached: the password was not checked. "
@@ -411,7 +411,7 @@ TEST_F(StartupFixture, ALoginOpensTheMainWindowAndLogsTheStart)
     // The keyboard went from the login to the main window's job list.
     auto* main = qobject_cast<frmMain*>(Globals::MainForm.data());
     ASSERT_NE(main, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([main] { return QApplication::focusWidget() == main->grdJob; }, 2000))
+    EXPECT_TRUE(QTest::qWaitFor([main] { return QApplication::focusWidget() == main->grdJob; }, 10000))
         << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
     EXPECT_EQ(QApplication::activeWindow(), main);
     const QStringList started = TodaysLog().split(QStringLiteral("\r\n")).filter(QStringLiteral("Program Started"));

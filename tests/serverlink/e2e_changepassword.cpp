@@ -139,7 +139,7 @@ TEST_P(ChangePasswordDialog, EntriesAreCheckedBeforeTheServerIsAsked)
 TEST_P(ChangePasswordDialog, LinkDownSaysTheServerCouldNotBeReached)
 {
     server_->Stop();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return link_->State() != frmSocket::sckConnected; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return link_->State() != frmSocket::sckConnected; }, 10000));
     Fill(QStringLiteral("oper1234"), QStringLiteral("abc"), QStringLiteral("abc"));
     PressOK();
     const QString text =

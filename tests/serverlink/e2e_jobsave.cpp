@@ -297,7 +297,8 @@ TEST_P(JobSaveE2E, LinkLostWhileWaitingLeavesTheItemUnconfirmedAndStopsTheSave)
     // The server did store the unconfirmed item; the third was never sent.
     EXPECT_EQ(Rows(QStringLiteral("select sJobCode from tbJobMaster order by nJobID")),
               (QList<QStringList>{{"H01"}, {"H02"}}));
-    QTest::qWait(100);
+    EXPECT_TRUE(WaitFor([this] { return !Received(QStringLiteral("MNEW")).isEmpty(); }));
+    QTest::qWait(100); // a second notice would come now
     EXPECT_EQ(Received(QStringLiteral("MNEW")).size(), 1);
     EXPECT_TRUE(TodaysLog().contains(QStringLiteral("SendSaveJobCmd : items saved: 1; not saved: 2, 3")));
 }

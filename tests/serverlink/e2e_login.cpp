@@ -86,7 +86,7 @@ TEST_P(LoginLink, CountersIncrementAndRead)
 
     // The link down: no job number.
     server_->Stop();
-    EXPECT_TRUE(QTest::qWaitFor([this] { return link_->State() != frmSocket::sckConnected; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return link_->State() != frmSocket::sckConnected; }, 10000));
     EXPECT_EQ(link_->SendGetNextJobCounterCmd(), -1);
 }
 

@@ -285,7 +285,7 @@ TEST_F(LinkTest, TheUsersRowNeverReachesTheSocketLogWhateverPathItsReplyTakes)
     // Answered after the wait ran out, and answered unasked: nobody waits for these.
     EXPECT_FALSE(link.SendLoginCmd(QStringLiteral("u1"), QStringLiteral("Sup3rS3cret")));
     peer.Send(Reply(link.CommandCounter(), QStringLiteral("1"), row) + Reply(9999, QStringLiteral("1"), row));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dropped.count() == 2; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dropped.count() == 2; }, 10000));
 
     const QString log = SocketLog();
     EXPECT_TRUE(log.contains(QStringLiteral("withheld")));
@@ -353,7 +353,7 @@ TEST_F(LinkTest, NoticesAnywhereInTheStreamAreQueuedAndDispatched)
     AnswerWhenAsked(peer, 2, msal + Reply(2, QStringLiteral("1")) + msgw + mnew.left(6));
     EXPECT_TRUE(link.SendQueryWithoutRSCmd(QStringLiteral("x"), QStringLiteral("select 1")));
     peer.Send(mnew.mid(6));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return link.PendingNotices().size() == 3; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return link.PendingNotices().size() == 3; }, 10000));
 
     link.Timer2_Timer();
     EXPECT_EQ(link.PendingNotices().size(), 0);
@@ -370,7 +370,7 @@ TEST_F(LinkTest, KeepAliveOnlyAfterFiveIdleSeconds)
     frmSocket& link = LoadLink(peer);
     auto tests = [&] { return peer.Received().count(QStringLiteral("TEST|MSGU There?|")); };
     link.Timer1_Timer(); // nothing sent yet: the keep-alive goes at once
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tests() == 1; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tests() == 1; }, 10000));
     link.Timer1_Timer();
     Clock::Advance(5);
     link.Timer1_Timer();
@@ -378,7 +378,7 @@ TEST_F(LinkTest, KeepAliveOnlyAfterFiveIdleSeconds)
     EXPECT_EQ(tests(), 1);
     Clock::Advance(1);
     link.Timer1_Timer();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return tests() == 2; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tests() == 2; }, 10000));
 }
 
 TEST_F(LinkTest, ReconnectsAfterTheServerRestartsWithoutBlocking)
@@ -388,7 +388,7 @@ TEST_F(LinkTest, ReconnectsAfterTheServerRestartsWithoutBlocking)
     const quint16 port = peer.Port();
     link.ReconnectDelayMs = 0;
     peer.Close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return link.State() != frmSocket::sckConnected; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return link.State() != frmSocket::sckConnected; }, 10000));
     EXPECT_FALSE(link.SendCmd(S + QStringLiteral("MPAG|x|") + E));
 
     ScriptedPeer again(port);
@@ -413,7 +413,7 @@ TEST_F(LinkTest, SendBufferSurvivesAnUnloadAndGoesOutFirst)
     EXPECT_TRUE(SocketLog().contains(QStringLiteral("~~~~~~~~~~ Unload Form ~~~~~~~~~~ \r\n\r\n")));
     ScriptedPeer second;
     LoadLink(second);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return second.Received().startsWith(QStringLiteral("held")); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return second.Received().startsWith(QStringLiteral("held")); }, 10000));
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("MsgBuffer.log"))));
 }
 

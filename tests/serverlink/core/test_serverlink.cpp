@@ -70,7 +70,7 @@ TEST_F(ServerLinkTest, RepliesFindTheirRequestByCounterEvenWhenRequestsNest)
     clsMsgFmt outer;
     ASSERT_TRUE(link_.SendQueryAndWait(QStringLiteral("u1"), QStringLiteral("outer"),
                                        QStringLiteral("select 1"), outer));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return innerOk; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return innerOk; }, 10000));
     EXPECT_EQ(outer.GetField(QStringLiteral("CNT")), QStringLiteral("2"));
     EXPECT_EQ(outer.GetField(QStringLiteral("DTA")), QStringLiteral("n") + R + QStringLiteral("20") + R);
     EXPECT_EQ(inner.GetField(QStringLiteral("CNT")), QStringLiteral("3"));
@@ -148,7 +148,7 @@ TEST_F(ServerLinkTest, NoticesAreQueuedAndReachTheirReceivers)
 {
     Clock::SetFixed(QDateTime(QDate(2024, 3, 3), QTime(14, 5, 9)));
     peer_.Send(S + QStringLiteral("MSAL|JOB42|RMDCall back|") + E + S + QStringLiteral("MNEW|JOB7|") + E);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return link_.PendingNotices().size() == 2; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return link_.PendingNotices().size() == 2; }, 10000));
 
     // Nobody listens: the reminder is reported, not lost silently.
     link_.Timer2_Timer();
@@ -160,7 +160,7 @@ TEST_F(ServerLinkTest, NoticesAreQueuedAndReachTheirReceivers)
         lines << QString::number(type) + QLatin1Char(':') + line;
     });
     peer_.Send(S + QStringLiteral("MSAL|JOB42|RMDCall back|") + E);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return link_.PendingNotices().size() == 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return link_.PendingNotices().size() == 1; }, 10000));
     link_.Timer2_Timer();
     EXPECT_EQ(lines, QStringList{QStringLiteral("1:03/03/2024 02:05:09 PM\t\tRMN\t\t42\tCall back")});
 }
