@@ -3,8 +3,7 @@
 // road the rows streamed from the server a hundred at a time (the driver's UseDeclareFetch), an
 // error raised by a later row's fetch, and the session ended from another one mid-read. Every
 // such read fails with the database's words and keeps no rows, whether it may be stopped or not.
-#include "pgtestdb.h"
-#include "testsupport.h"
+#include "dbroadfixture.h"
 
 #include "foundation/database.h"
 #include "foundation/errors.h"
@@ -40,30 +39,9 @@ int WaitingFetch(QSqlDatabase& session)
     return 0;
 }
 
-class BrokenReads : public TestSupport::ProgramFolderFixture, public ::testing::WithParamInterface<BrokenRoad> {
+class BrokenReads : public DbRoadFixture, public ::testing::WithParamInterface<BrokenRoad> {
 protected:
-    void SetUp() override
-    {
-        PgTestDb::OdbcFolder(); // before any ODBC use of the process
-        ProgramFolderFixture::SetUp();
-        ResetConnections();
-        if (GetParam() == BrokenRoad::Odbc) {
-            OLV_REQUIRE_PG();
-        } else {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
-            db.setDatabaseName(Path(QStringLiteral("VuviVedari.db")));
-            ASSERT_TRUE(db.open());
-            ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("create table t (x integer)")));
-            db.close();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
-        }
-    }
-    void TearDown() override
-    {
-        ResetConnections();
-        ProgramFolderFixture::TearDown();
-    }
+    void SetUp() override { SetUpRoad(GetParam() == BrokenRoad::Odbc); }
     bool Odbc() const { return GetParam() == BrokenRoad::Odbc; }
 
     struct Outcome {

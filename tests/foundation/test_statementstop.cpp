@@ -3,8 +3,7 @@
 // kept, a stop while it runs cancels it in the database, a stop while the rows come ends the
 // read, and no cancel ever reaches the statement beside another call on it; the rows it reads
 // are the values Qt's ODBC driver gives.
-#include "pgtestdb.h"
-#include "testsupport.h"
+#include "dbroadfixture.h"
 
 #include "foundation/database.h"
 #include "foundation/globals.h"
@@ -31,32 +30,9 @@ enum class Road { SQLite, Odbc };
 const QString kEndless = QStringLiteral(
     "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) AS n FROM c");
 
-class StopRoads : public TestSupport::ProgramFolderFixture, public ::testing::WithParamInterface<Road> {
+class StopRoads : public DbRoadFixture, public ::testing::WithParamInterface<Road> {
 protected:
-    void SetUp() override
-    {
-        PgTestDb::OdbcFolder(); // before any ODBC use of the process
-        ProgramFolderFixture::SetUp();
-        ResetConnections();
-        if (GetParam() == Road::Odbc) {
-            OLV_REQUIRE_PG();
-            Globals::Workstation.DBUser = QStringLiteral("olvtest");
-            Globals::Workstation.DBPassword = QStringLiteral("olvtest");
-        } else {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
-            db.setDatabaseName(Path(QStringLiteral("VuviVedari.db")));
-            ASSERT_TRUE(db.open());
-            ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("create table t (x integer)")));
-            db.close();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
-        }
-    }
-    void TearDown() override
-    {
-        ResetConnections();
-        ProgramFolderFixture::TearDown();
-    }
+    void SetUp() override { SetUpRoad(GetParam() == Road::Odbc); }
 
     bool Open(const QString& name) const
     {
