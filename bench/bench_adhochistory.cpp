@@ -163,13 +163,4 @@ BENCHMARK(BM_AdhocHistory)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    PgTestDb::OdbcFolder();
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    const int failed = BenchMain::Run();
-    Module_Common::ResetConnections();
-    PgTestDb::DropDatabase(); // the database of the ODBC road, if it was made
-    return failed;
-}
+int main(int argc, char** argv) { return BenchPg::CoreMain(argc, argv); }

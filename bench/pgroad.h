@@ -2,9 +2,12 @@
 // The ODBC road of the benchmarks: the client's SQL Server statements through the data source
 // "VuviVedari" to a PostgreSQL database on 127.0.0.1:OLV_PG_PORT, set up as the tests set it up
 // (tests/common/pgtestdb.h, roads.h). PgTestDb::OdbcFolder() must run before any ODBC use.
+#include "bench/benchmain.h"
+#include "foundation/database.h"
 #include "pgtestdb.h"
 #include "roads.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 namespace BenchPg {
@@ -22,6 +25,19 @@ inline QString CopyToPostgres(const QString& sqliteFile)
     if (!why.isEmpty())
         return why;
     return Roads::CopySqliteToPostgres(sqliteFile);
+}
+
+// The whole program of a benchmark on a QCoreApplication that may take the ODBC road: the data
+// sources first, then the benchmarks; the road's database is dropped at the end.
+inline int CoreMain(int argc, char** argv)
+{
+    PgTestDb::OdbcFolder();
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    const int failed = BenchMain::Run();
+    Module_Common::ResetConnections();
+    PgTestDb::DropDatabase(); // the database of the ODBC road, if it was made
+    return failed;
 }
 
 } // namespace BenchPg

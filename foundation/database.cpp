@@ -199,6 +199,13 @@ bool ExecStoppableOdbc(QSqlDatabase& db, const QString& text, Recordset* rs, QSt
             rs->Close();
         return Stopped(errText);
     }
+    // A read the database broke off after some rows (an error at a later row, the session
+    // ended): the rows read are not the answer either.
+    if (statement.LastError().isValid()) {
+        if (rs)
+            rs->Close();
+        return Failed(db, statement.LastError(), errText);
+    }
     return true;
 }
 
@@ -258,6 +265,11 @@ bool ExecOne(QSqlDatabase& db, SqlDialect::Target target, QStringView statement,
         if (rs)
             rs->Close();
         return Stopped(errText);
+    }
+    // Broken off by the database after some rows: the step or the fetch of a later row failed.
+    if (rs && query.lastError().isValid()) {
+        rs->Close();
+        return Failed(db, query.lastError(), errText);
     }
     return true;
 }

@@ -7,6 +7,7 @@
 #include <sqlucode.h>
 
 #include <chrono>
+#include <memory>
 #include <type_traits>
 
 namespace Module_Common {
@@ -157,6 +158,28 @@ bool IsNullValue(const QVariant& v)
     }
 }
 
+// The number of the server process behind a connection to PostgreSQL; 0 for another database.
+qint64 PostgresProcess(SQLHDBC hdbc)
+{
+    SQLCHAR name[128] = {0};
+    SQLSMALLINT length = 0;
+    if (!SQL_SUCCEEDED(SQLGetInfo(hdbc, SQL_DBMS_NAME, name, sizeof(name), &length)) ||
+        !QByteArray(reinterpret_cast<const char*>(name)).contains("PostgreSQL"))
+        return 0;
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, hdbc, &stmt)))
+        return 0;
+    SQLBIGINT process = 0;
+    SQLLEN indicator = 0;
+    char text[] = "select pg_backend_pid()";
+    if (!SQL_SUCCEEDED(SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(text), SQL_NTS)) ||
+        !SQL_SUCCEEDED(SQLFetch(stmt)) ||
+        !SQL_SUCCEEDED(SQLGetData(stmt, 1, SQL_C_SBIGINT, &process, sizeof(process), &indicator)))
+        process = 0;
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    return process;
+}
+
 } // namespace
 
 void* OdbcConnectionHandle(const QSqlDatabase& db)
@@ -172,6 +195,69 @@ void* OdbcConnectionHandle(const QSqlDatabase& db)
 
 int StoppableOdbcStatement::CancelsOutsideExecution() { return OutsideExecution().load(); }
 
+namespace {
+
+// A session of its own: the handles, freed in order.
+struct OwnSession {
+    SQLHENV env = SQL_NULL_HENV;
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    bool tried = false;
+    bool open = false;
+    std::mutex lock;
+    ~OwnSession()
+    {
+        if (open)
+            SQLDisconnect(dbc);
+        if (dbc)
+            SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        if (env)
+            SQLFreeHandle(SQL_HANDLE_ENV, env);
+    }
+    bool Open(const QString& connection)
+    {
+        if (tried)
+            return open;
+        tried = true;
+        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)) ||
+            !SQL_SUCCEEDED(SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, SQLPOINTER(SQL_OV_ODBC3), SQL_IS_UINTEGER)) ||
+            !SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc)))
+            return false;
+        open = SQL_SUCCEEDED(SQLDriverConnectW(
+            dbc, nullptr, const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(connection.utf16())),
+            SQLSMALLINT(connection.size()), nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT));
+        return open;
+    }
+};
+
+} // namespace
+
+std::function<void()> OnSessionOfItsOwn(const QSqlDatabase& db, const QString& sql)
+{
+    // The data source as Qt's ODBC driver names it when it opens one.
+    const QString source = db.databaseName();
+    QString connection = source.contains(QLatin1String(".dsn"), Qt::CaseInsensitive) ? QStringLiteral("FILEDSN=") + source
+                         : source.contains(QLatin1String("DRIVER="), Qt::CaseInsensitive) ||
+                                 source.contains(QLatin1String("SERVER="), Qt::CaseInsensitive)
+                             ? source
+                             : QStringLiteral("DSN=") + source;
+    if (!db.userName().isEmpty())
+        connection += QStringLiteral(";UID=") + db.userName();
+    if (!db.password().isEmpty())
+        connection += QStringLiteral(";PWD=") + db.password();
+    auto session = std::make_shared<OwnSession>();
+    return [session, connection, sql] {
+        const std::lock_guard<std::mutex> hold(session->lock);
+        if (!session->Open(connection))
+            return;
+        SQLHSTMT stmt = SQL_NULL_HSTMT;
+        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, session->dbc, &stmt)))
+            return;
+        SQLExecDirectW(stmt, const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(sql.utf16())),
+                       SQLINTEGER(sql.size()));
+        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    };
+}
+
 StoppableOdbcStatement::StoppableOdbcStatement(const QSqlDatabase& db)
 {
     SQLHDBC hdbc = OdbcConnectionHandle(db);
@@ -181,6 +267,10 @@ StoppableOdbcStatement::StoppableOdbcStatement(const QSqlDatabase& db)
     else
         error_ = QSqlError(QStringLiteral("QODBC: Unable to allocate statement handle"), QString(),
                            QSqlError::StatementError);
+    // PostgreSQL's driver cancels only an execution: a fetch that waits on the server for the rows
+    // it streams is cancelled by the server process's number, from a session of its own.
+    if (const qint64 process = stmt_ ? PostgresProcess(hdbc) : 0)
+        cancelFetch = OnSessionOfItsOwn(db, QStringLiteral("select pg_cancel_backend(%1)").arg(process));
 }
 
 StoppableOdbcStatement::~StoppableOdbcStatement()
@@ -200,8 +290,15 @@ bool StoppableOdbcStatement::Prepare(const QString& text, const QVariantList& va
 {
     if (!stmt_)
         return false;
-    call_.store(Call::Prepare);
     SQLSetStmtAttr(stmt_, SQL_ATTR_CURSOR_TYPE, SQLPOINTER(SQL_CURSOR_FORWARD_ONLY), SQL_IS_UINTEGER);
+    // Without values the text goes with the execution itself: a driver keeps memory of every
+    // prepared statement the database refused (PostgreSQL's, a few hundred bytes each).
+    direct_ = values.isEmpty();
+    if (direct_) {
+        text_ = text;
+        return true;
+    }
+    call_.store(Call::Prepare);
     SQLRETURN r = SQLPrepareW(stmt_, const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(text.utf16())),
                               SQLINTEGER(text.size()));
     call_.store(Call::None);
@@ -310,7 +407,10 @@ StoppableOdbcStatement::Outcome StoppableOdbcStatement::Execute()
         executing_ = true;
         call_.store(Call::Execute);
     }
-    const SQLRETURN r = SQLExecute(stmt_);
+    const SQLRETURN r =
+        direct_ ? SQLExecDirectW(stmt_, const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(text_.utf16())),
+                                 SQLINTEGER(text_.size()))
+                : SQLExecute(stmt_);
     {
         // Waits for a cancel in progress: none is given once this is through.
         const std::lock_guard<std::mutex> hold(gate_);
@@ -333,11 +433,16 @@ void StoppableOdbcStatement::Stop()
 {
     std::unique_lock<std::mutex> hold(gate_);
     stopped_.store(true);
-    while (executing_) {
-        if (call_.load() != Call::Execute)
-            OutsideExecution().fetch_add(1);
-        SQLCancel(stmt_);
-        if (executed_.wait_for(hold, std::chrono::milliseconds(20), [this] { return !executing_; }))
+    while (executing_ || fetching_) {
+        const Call inside = executing_ ? Call::Execute : Call::Fetch;
+        if (executing_ || !cancelFetch) {
+            if (call_.load() != inside)
+                OutsideExecution().fetch_add(1);
+            SQLCancel(stmt_);
+        } else {
+            cancelFetch();
+        }
+        if (executed_.wait_for(hold, std::chrono::milliseconds(20), [this] { return !executing_ && !fetching_; }))
             break;
     }
 }
@@ -382,10 +487,26 @@ int StoppableOdbcStatement::RowsAffected()
 
 bool StoppableOdbcStatement::Next()
 {
-    if (!stmt_ || names_.isEmpty() || stopped_.load())
+    if (!stmt_ || names_.isEmpty())
         return false;
-    call_.store(Call::Fetch);
+    {
+        const std::lock_guard<std::mutex> hold(gate_);
+        if (stopped_.load())
+            return false;
+        fetching_ = true;
+        call_.store(Call::Fetch);
+    }
     const SQLRETURN r = SQLFetch(stmt_);
+    {
+        // Waits for a cancel in progress: none is given once this is through.
+        const std::lock_guard<std::mutex> hold(gate_);
+        fetching_ = false;
+    }
+    executed_.notify_all();
+    if (stopped_.load()) {
+        call_.store(Call::None);
+        return false;
+    }
     if (!SQL_SUCCEEDED(r)) {
         call_.store(Call::None);
         if (r != SQL_NO_DATA)

@@ -111,6 +111,12 @@ QString NotInJobsText(qint32 jobNo)
     const QString due = scheduled ? When(rs.Text(0)) : QString();
     const QString what = scheduled ? rs.Text(1).trimmed() : QString();
     Module_Common::ClearError();
+    // A read that failed (or was broken off) found nothing either way.
+    if (!scheduled && !err.isEmpty())
+        return QStringLiteral("Job ") + job +
+               QStringLiteral(" is not among the jobs in the database, and whether it is a scheduled job "
+                              "cannot be read now (") +
+               err.trimmed() + QStringLiteral(").\nNothing was saved. Try again in a moment.");
     if (scheduled)
         return QStringLiteral("Job ") + job + QStringLiteral(" is a scheduled job") +
                (what.isEmpty() ? QString() : QStringLiteral(" (") + what + QLatin1Char(')')) +

@@ -50,8 +50,15 @@ bool Control(QSqlDatabase& db, const QString& sql, QString* value = nullptr, QSt
             *error = query.lastError().text();
         return false;
     }
-    if (value)
+    if (value) {
         *value = query.next() ? query.value(0).toString() : QString();
+        // A value the database broke off is no value.
+        if (query.lastError().isValid()) {
+            if (error)
+                *error = query.lastError().text();
+            return false;
+        }
+    }
     return true;
 }
 

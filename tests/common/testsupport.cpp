@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -241,6 +242,28 @@ QString ProgramFolderFixture::Path(const QString& relative) const
 QString ProgramFolderFixture::TodaysLog() const
 {
     return ReadFile(Module_Common::DailyLogPath(Clock::Today()));
+}
+
+bool WaitActing(const std::atomic<bool>& done, int ms, const std::function<bool()>& act)
+{
+    QElapsedTimer waited;
+    waited.start();
+    bool acted = !act;
+    while (!done.load() && waited.elapsed() < Scaled(ms)) {
+        if (!acted)
+            acted = act();
+        QThread::msleep(5);
+    }
+    return done.load();
+}
+
+QString ReadsSeven(QSqlDatabase& db)
+{
+    Module_Common::Recordset rs;
+    QString err;
+    if (!Module_Common::RunOnConnection(db, QStringLiteral("select 7 as seven"), rs, err))
+        return err;
+    return rs.Value(0).toInt() == 7 ? QString() : QStringLiteral("read ") + rs.Text(0);
 }
 
 } // namespace TestSupport

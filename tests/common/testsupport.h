@@ -6,7 +6,10 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <functional>
+
+class QSqlDatabase;
 
 namespace TestSupport {
 
@@ -115,5 +118,11 @@ protected:
     QTemporaryDir dir_;
     QString savedFolder_;
 };
+
+// A read on another thread: until done, act (when given) is called every few milliseconds until
+// it returns true; waits at most Scaled(ms). Whether done came.
+bool WaitActing(const std::atomic<bool>& done, int ms, const std::function<bool()>& act);
+// Whether db still reads: "" when "select 7" gives 7, else why not.
+QString ReadsSeven(QSqlDatabase& db);
 
 } // namespace TestSupport

@@ -3,8 +3,7 @@
 // kept, a stop while it runs cancels it in the database, a stop while the rows come ends the
 // read, and no cancel ever reaches the statement beside another call on it; the rows it reads
 // are the values Qt's ODBC driver gives.
-#include "pgtestdb.h"
-#include "testsupport.h"
+#include "dbroadfixture.h"
 
 #include "foundation/database.h"
 #include "foundation/globals.h"
@@ -31,32 +30,9 @@ enum class Road { SQLite, Odbc };
 const QString kEndless = QStringLiteral(
     "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) AS n FROM c");
 
-class StopRoads : public TestSupport::ProgramFolderFixture, public ::testing::WithParamInterface<Road> {
+class StopRoads : public DbRoadFixture, public ::testing::WithParamInterface<Road> {
 protected:
-    void SetUp() override
-    {
-        PgTestDb::OdbcFolder(); // before any ODBC use of the process
-        ProgramFolderFixture::SetUp();
-        ResetConnections();
-        if (GetParam() == Road::Odbc) {
-            OLV_REQUIRE_PG();
-            Globals::Workstation.DBUser = QStringLiteral("olvtest");
-            Globals::Workstation.DBPassword = QStringLiteral("olvtest");
-        } else {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
-            db.setDatabaseName(Path(QStringLiteral("VuviVedari.db")));
-            ASSERT_TRUE(db.open());
-            ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("create table t (x integer)")));
-            db.close();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
-        }
-    }
-    void TearDown() override
-    {
-        ResetConnections();
-        ProgramFolderFixture::TearDown();
-    }
+    void SetUp() override { SetUpRoad(GetParam() == Road::Odbc); }
 
     bool Open(const QString& name) const
     {
@@ -82,29 +58,19 @@ protected:
             if (Open(name)) {
                 QSqlDatabase db = QSqlDatabase::database(name, false);
                 read.ok = RunOnConnection(db, sql, read.rs, read.err, stop);
-                Recordset again;
-                QString err;
-                if (!RunOnConnection(db, QStringLiteral("select 7 as seven"), again, err))
-                    read.afterwards = err;
-                else if (again.Value(0).toInt() != 7)
-                    read.afterwards = QStringLiteral("read ") + again.Text(0);
+                read.afterwards = TestSupport::ReadsSeven(db);
             } else {
                 read.err = QStringLiteral("not opened");
             }
             RemoveConnection(name);
             read.done.store(true);
         });
-        QElapsedTimer waited;
-        waited.start();
-        bool stopped = !stopWhen;
-        while (!read.done.load() && waited.elapsed() < TestSupport::Scaled(20000)) {
-            if (!stopped && stopWhen()) {
-                stop.Stop();
-                stopped = true;
-            }
-            QThread::msleep(5);
-        }
-        const bool ended = read.done.load();
+        const bool ended = TestSupport::WaitActing(read.done, 20000, stopWhen ? std::function<bool()>([&] {
+            if (!stopWhen())
+                return false;
+            stop.Stop();
+            return true;
+        }) : std::function<bool()>());
         if (!ended)
             stop.Stop();
         reader.join();
@@ -297,12 +263,12 @@ TEST_P(OdbcStops, EveryColumnTypeReadsAsQtReadsIt)
         EXPECT_TRUE(bindStatement.Value(i) == bindQuery.value(i)) << i;
     }
 
-    // A failing statement fails in the words Qt gives for it prepared, as a read that may be
-    // stopped was run before.
+    // A failing statement fails in the words Qt gives for it run as it is, as the read that may
+    // not be stopped runs it (a statement without values is not prepared).
     const QString wrong = QStringLiteral("select nothing from nowhere_at_all");
     QSqlQuery failing(db);
     failing.setForwardOnly(true);
-    EXPECT_FALSE(failing.prepare(wrong) && failing.exec());
+    EXPECT_FALSE(failing.exec(wrong));
     StoppableOdbcStatement failingStatement(db);
     const bool prepared = failingStatement.Prepare(wrong);
     EXPECT_FALSE(prepared && failingStatement.Execute() == StoppableOdbcStatement::Outcome::Executed);
