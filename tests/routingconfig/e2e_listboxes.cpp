@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
+#include <cstring>
 #include <functional>
 
 namespace e2e_listboxes {
