@@ -106,7 +106,9 @@ TEST_F(WordsInTheChosenLanguage, EnterOnAnEmptiedListBoxSaysSoInChinese)
     ListBoxes::Fit({box}, false);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    Keyboard::TypeInto(box, QStringLiteral("c"));
+    ASSERT_TRUE(Keyboard::Focus(box));
+    Keyboard::Key(Qt::Key_A, Qt::ControlModifier);
+    Keyboard::Type(QStringLiteral("c"));
     ASSERT_EQ(box->currentText(), QStringLiteral("Chloe Lim"));
     Keyboard::Key(Qt::Key_A, Qt::ControlModifier);
     Keyboard::Key(Qt::Key_Backspace);
