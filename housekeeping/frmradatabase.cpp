@@ -5,6 +5,7 @@
 #include "foundation/database.h"
 #include "foundation/errors.h"
 #include "foundation/textutil.h"
+#include "foundation/widgets/listboxes.h"
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/notsaved.h"
 #include "housekeeping/editorhelpers.h"
@@ -26,6 +27,7 @@ frmRADatabase::frmRADatabase(QWidget* parent) : QWidget(parent), ui(std::make_un
     // The key column is a few twips wide: there for the code that reads it, not seen.
     EditorWidgets::SetColumnTwips(ui->lstRA, {500, 15, 2400, 1400, 1200});
     connect(ui->cboProperty, &QComboBox::activated, this, [this] { cboProperty_Click(); });
+    ListBoxes::Fit({ui->cboProperty, ui->cboRA});
     connect(ui->cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
     connect(ui->cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
     connect(ui->cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
@@ -106,6 +108,8 @@ void frmRADatabase::lstRA_ItemClick(QTreeWidgetItem* item)
 
 void frmRADatabase::cmdAdd_Click()
 {
+    if (ListBoxes::RefuseUnmatched(this, {ui->cboProperty, ui->cboRA}))
+        return;
     BusyCursor busy;
     const QString sql =
         RaInsertSql(ui->cboProperty->currentText(), ui->cboRA->currentText(), ui->cboSupervisor->currentText());

@@ -6,6 +6,7 @@
 #include "foundation/database.h"
 #include "foundation/editorstatements.h"
 #include "foundation/errors.h"
+#include "foundation/widgets/listboxes.h"
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
@@ -76,6 +77,7 @@ frmRoomAssignment::frmRoomAssignment(bool version2, QWidget* parent)
     }
 
     connect(ui->cboAssignRoomProperty, &QComboBox::activated, this, [this] { cboAssignRoomProperty_Click(); });
+    ListBoxes::Fit({ui->cboAssignRoomProperty, ui->cboAssignTo});
     connect(ui->cboAssignTo, &QComboBox::activated, this, [this] {
         if (MayLeaveList())
             cboAssignTo_Click();
@@ -167,6 +169,8 @@ QString frmRoomAssignment::StaffCode() const { return ui->cboAssignTo->currentTe
 
 bool frmRoomAssignment::StaffChosen()
 {
+    if (ListBoxes::RefuseUnmatched(this, {ui->cboAssignRoomProperty, ui->cboAssignTo}))
+        return false;
     // The second window reads the code after "||" of a "name || code" entry; of a text without
     // it the code would not be what the box shows.
     if (!v2_ || ui->cboAssignTo->currentText().contains(QStringLiteral("||")))

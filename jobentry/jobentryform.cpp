@@ -6,6 +6,7 @@
 #include "foundation/errors.h"
 #include "foundation/globals.h"
 #include "foundation/programfolder.h"
+#include "foundation/widgets/listboxes.h"
 #include "foundation/widgets/formcaptions.h"
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
@@ -85,6 +86,16 @@ void JobEntryForm::showEvent(QShowEvent* event)
 
 bool JobEntryForm::ValidateData()
 {
+    if (!IsGuestRoomMode()) {
+        // The common area's boxes choose what they show: a text that names no entry is refused (the
+        // requester's list only when no name is typed beside it).
+        const JobEntry::EntryControls& c = panel_->Controls();
+        QList<QComboBox*> chosen{c.cboChooseProperty, c.cboFloor, c.cboChooseDept};
+        if (c.txtRequest->text().trimmed().isEmpty())
+            chosen << c.cboRequest;
+        if (ListBoxes::RefuseUnmatched(this, chosen))
+            return false;
+    }
     const JobEntrySnapshot s = Snapshot();
     NewJobRules::ValidationInput in;
     in.room = s.txtRoomNo;
@@ -278,6 +289,11 @@ void JobEntryForm::SetPanel(const JobEntry::EntryControls& c)
     panel_->OnUnread([this](const QString& what) { ListUnread(what); });
     // The control that has the keyboard is framed; the road's green goes where the keyboard goes.
     new JobEntry::KeyboardMark(this, {c.txtQuantity, c.txtOthers, c.cboIndv});
+    // The code and runner boxes take the type-ahead on the window's own key road (EntryRoadEvent);
+    // the common area's boxes and the department filter take it as every list box does.
+    ListBoxes::MarkTypeAhead(c.cboCode);
+    ListBoxes::MarkTypeAhead(c.cboIndv);
+    ListBoxes::Fit({c.cboChooseProperty, c.cboFloor, c.cboChooseDept, c.cboRequest, c.cboFilterDept});
 }
 
 // ---- lists the database did not give -------------------------------------------------------

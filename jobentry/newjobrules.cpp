@@ -38,12 +38,14 @@ QString ValidationMessage(const ValidationInput& in)
 
 QString NoItemText()
 {
-    return QStringLiteral(
-        "No item is in the list yet, so there is nothing to send. To add one: choose the job (type its "
-        "code in the code box and press Enter, or press Enter on it in the job list), type the quantity "
-        "and press Enter, press Enter past the other details (Shift+Enter starts a new line there), then "
-        "choose the runner (type the first letters of the name) and press Enter. The item then shows in "
-        "the list.");
+    return Module_Main::CaptionText(
+        824,
+        QStringLiteral(
+            "No item is in the list yet, so there is nothing to send. To add one: choose the job (type its "
+            "code in the code box and press Enter, or press Enter on it in the job list), type the quantity "
+            "and press Enter, press Enter past the other details (Shift+Enter starts a new line there), then "
+            "choose the runner (type the first letters of the name) and press Enter. The item then shows in "
+            "the list."));
 }
 
 QString NoRunnerChosenText(bool freeText)
@@ -111,11 +113,15 @@ QString NotAQuantityText(const QString& qty)
 QString MatchesNoEntryText(bool code, const QString& typed)
 {
     if (code)
-        return QStringLiteral("No job code begins with \"%1\", so no job was chosen. The text stays in the "
-                              "code box: correct it (Backspace) or pick a code from its list, then press Enter.")
+        return Module_Main::CaptionText(
+                   826, QStringLiteral("No job code begins with \"%1\", so no job was chosen. The text stays in "
+                                       "the code box: correct it (Backspace) or pick a code from its list, then "
+                                       "press Enter."))
             .arg(typed);
-    return QStringLiteral("No runner's name begins with \"%1\", so no item was added. The text stays in the "
-                          "runner box: correct it (Backspace) or pick a runner from its list, then press Enter.")
+    return Module_Main::CaptionText(
+               827, QStringLiteral("No runner's name begins with \"%1\", so no item was added. The text stays in "
+                                   "the runner box: correct it (Backspace) or pick a runner from its list, then "
+                                   "press Enter."))
         .arg(typed);
 }
 

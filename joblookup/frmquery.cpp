@@ -8,6 +8,7 @@
 #include "foundation/errors.h"
 #include "foundation/globals.h"
 #include "foundation/textutil.h"
+#include "foundation/widgets/listboxes.h"
 #include "foundation/widgets/cmdisplit.h"
 #include "foundation/widgets/formcaptions.h"
 #include "foundation/widgets/keyroads.h"
@@ -111,6 +112,7 @@ frmQuery::frmQuery(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<U
     connect(ui->cboSearchType, &QComboBox::activated, this, [this] { SearchTypeClick(); });
     connect(ui->cboChooseProperty, &QComboBox::activated, this, [this] { PropertyClick(); });
     connect(ui->cboFloor, &QComboBox::activated, this, [this] { FloorClick(); });
+    ListBoxes::Fit({ui->cboChooseProperty, ui->cboFloor, ui->cboLocation});
     connect(ui->Picture1, &QToolButton::clicked, this, [this] { SearchClick(); });
     connect(ui->txtValue, &QLineEdit::returnPressed, this, [this] { SearchEnter(); });
     connect(ui->tvwResult, &QTreeView::clicked, this,
@@ -305,6 +307,8 @@ void frmQuery::SearchEnter() { Search(true); }
 void frmQuery::Search(bool byEnter)
 {
     if (searching_)
+        return;
+    if (ListBoxes::RefuseUnmatched(this, {ui->cboChooseProperty, ui->cboFloor, ui->cboLocation}))
         return;
     QString refusal;
     std::function<void()> run;

@@ -11,6 +11,7 @@
 #include "foundation/globals.h"
 #include "foundation/smshttp.h"
 #include "foundation/textutil.h"
+#include "foundation/widgets/listboxes.h"
 #include "foundation/widgets/formcaptions.h"
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/unsentwork.h"
@@ -97,6 +98,7 @@ void frmReplyMessage::Load()
     for (int d = 1; d <= 10; ++d)
         ui->cboDay->addItem(QString::number(d));
     for (QComboBox* box : {ui->cboDay, ui->cboHour, ui->cboMin}) {
+        ListBoxes::MarkTyped(box, QStringLiteral("a number is typed; the list offers the usual ones"));
         box->setInsertPolicy(QComboBox::NoInsert);
         box->setCurrentIndex(-1);
         box->setEditText(QStringLiteral("0"));

@@ -1,5 +1,6 @@
 #include "joblookup/jobchangecheck.h"
 
+#include "foundation/widgets/formcaptions.h"
 #include "foundation/backgroundquery.h"
 #include "foundation/database.h"
 #include "foundation/dateformat.h"
@@ -132,10 +133,11 @@ QString NotInJobsText(qint32 jobNo)
 // The read at Send ran out of time waiting (or the database refused it).
 QString WaitedOutText(qint32 jobNo)
 {
-    return QStringLiteral("Job ") + QString::number(jobNo) +
-           QStringLiteral(" could not be read: another station is writing to it, and this station waited "
-                          "for it as long as it waits for a database lock.\nNothing was saved. What you "
-                          "entered is kept: send again in a moment.");
+    return Module_Main::CaptionText(
+               829, QStringLiteral("Job %1 could not be read: another station is writing to it, and this station "
+                                   "waited for it as long as it waits for a database lock. Nothing was saved. "
+                                   "What you entered is kept: send again in a moment."))
+        .arg(jobNo);
 }
 
 } // namespace
@@ -187,20 +189,21 @@ QString Describe(qint32 jobNo, const State& seen, const State& now, const Latest
         acts << Who(now.settledBy) + QStringLiteral(" settled it at ") + When(now.settledDate);
     if (now.courtesyCalls > seen.courtesyCalls || (acts.isEmpty() && now.courtesy != seen.courtesy))
         acts << (latest.callAgent.trimmed().isEmpty()
-                     ? QStringLiteral("a courtesy call was recorded")
+                     ? Module_Main::CaptionText(834, QStringLiteral("a courtesy call was recorded"))
                      : latest.callAgent.trimmed() + QStringLiteral(" recorded a courtesy call")) +
                     (latest.callDate.trimmed().isEmpty()
                          ? QString()
                          : QStringLiteral(" made at ") + CallMoment(latest.callDate, latest.callTime));
     if (!now.found)
-        acts << QStringLiteral("the job is no longer there");
+        acts << Module_Main::CaptionText(832, QStringLiteral("the job is no longer there"));
     if (acts.isEmpty())
-        acts << QStringLiteral("its status or its assignee changed");
-    return QStringLiteral("Job ") + job +
-           QStringLiteral(" was changed at another station after this window opened: ") +
-           acts.join(QStringLiteral("; ")) +
-           QStringLiteral(
-               ".\nNothing was saved. Close this window and open the job again to see it as it is now.");
+        acts << Module_Main::CaptionText(833, QStringLiteral("its status or its assignee changed"));
+    return Module_Main::CaptionText(830, QStringLiteral("Job %1 was changed at another station after this window "
+                                                        "opened: %2."))
+               .arg(job, acts.join(QStringLiteral("; "))) +
+           QLatin1Char('\n') +
+           Module_Main::CaptionText(831, QStringLiteral("Nothing was saved. Close this window and open the job "
+                                                        "again to see it as it is now."));
 }
 
 State Read(qint32 jobNo)
@@ -251,7 +254,7 @@ State ReadWaiting(qint32 jobNo, const std::function<void(bool waiting)>& waiting
     return FromRow(*out.rows);
 }
 
-QString WaitingText() { return QStringLiteral("Waiting for another station..."); }
+QString WaitingText() { return Module_Main::CaptionText(825, QStringLiteral("Waiting for another station...")); }
 
 QString UnreadAtOpenText(qint32 jobNo, const State& seen)
 {

@@ -8,6 +8,7 @@
 #include "foundation/errors.h"
 #include "foundation/globals.h"
 #include "foundation/textutil.h"
+#include "foundation/widgets/listboxes.h"
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
@@ -86,6 +87,10 @@ frmDM::frmDM(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::frmDM>(
     connect(ui->optLocation_1, &QRadioButton::clicked, this, [this] { optLocation_Click(1); });
     connect(ui->txtRoomNo, &QLineEdit::returnPressed, this, &frmDM::txtRoomNo_Enter);
     connect(ui->cboChooseDept, &QComboBox::activated, this, [this] { cboChooseDept_Click(); });
+    // "Requested By" completes from the department's staff and takes a name typed as well.
+    ListBoxes::Fit({ui->cboProperty, ui->cboProperty1, ui->cboChooseDept, ui->cboRequest, ui->cboStatus,
+                    ui->cboCaseGroup, ui->cboChooseProperty, ui->cboChooseCaseGroup, ui->cboChooseCaseDept,
+                    ui->cboChooseCreatedBy, ui->cboChooseStatus});
     connect(ui->Command3, &QPushButton::clicked, this, &frmDM::Command3_Click);
     connect(ui->Command2, &QPushButton::clicked, this, &frmDM::Command2_Click);
     connect(ui->Command4, &QPushButton::clicked, this, &frmDM::Command4_Click);
@@ -376,6 +381,11 @@ bool frmDM::cmdSave_Click()
 {
     if (transferRunning_)
         return false;
+    const QList<QComboBox*> chosen =
+        entryGuest_ ? QList<QComboBox*>{ui->cboProperty, ui->cboStatus, ui->cboCaseGroup}
+                    : QList<QComboBox*>{ui->cboProperty1, ui->cboChooseDept, ui->cboStatus, ui->cboCaseGroup};
+    if (ListBoxes::RefuseUnmatched(this, chosen))
+        return false;
     EditorWidgets::BusyCursor busy;
     const QString label = QStringLiteral("frmDM - Save : ");
     const DMLogStatements::Entry entry = CurrentEntry();
@@ -530,6 +540,9 @@ void frmDM::cmdPrint_Click()
 
 void frmDM::cmdSearch_Click()
 {
+    if (ListBoxes::RefuseUnmatched(this, {ui->cboChooseStatus, ui->cboChooseCreatedBy, ui->cboChooseCaseGroup,
+                                          ui->cboChooseCaseDept, ui->cboChooseProperty}))
+        return;
     printSelection_.clear();
     DMLogStatements::Criteria c;
     c.room = ui->txtChooseRoom->text();

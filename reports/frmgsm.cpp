@@ -10,6 +10,7 @@
 #include "foundation/database.h"
 #include "foundation/errors.h"
 #include "foundation/recordset.h"
+#include "foundation/widgets/listboxes.h"
 #include "foundation/widgets/msgbox.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@ frmGSM::frmGSM(QWidget* parent) : QWidget(parent, Qt::Window), ui(std::make_uniq
     if (QWidget* main = QApplication::activeWindow())
         setWindowIcon(main->windowIcon());
     connect(ui->Command1, &QPushButton::clicked, this, [this] { LoadReport(); });
+    ListBoxes::Fit({ui->cboProperty});
     connect(ui->CRV, &Reports::ReportViewer::loadFinished, this, &frmGSM::LoadEnded);
 
     // The properties.
@@ -84,6 +86,8 @@ Reports::StatisticsRequest frmGSM::Request() const
 
 bool frmGSM::LoadReport()
 {
+    if (ListBoxes::RefuseUnmatched(this, {ui->cboProperty}))
+        return false;
     Reports::LoadedReport prepared;
     if (!Reports::PrepareStatistics(Request(), prepared)) {
         ReportFailure(prepared);

@@ -10,6 +10,7 @@
 #include "foundation/database.h"
 #include "foundation/errors.h"
 #include "foundation/recordset.h"
+#include "foundation/widgets/listboxes.h"
 #include "foundation/widgets/windowutil.h"
 
 #include <QCoreApplication>
@@ -118,6 +119,8 @@ frmReportMain::frmReportMain(std::shared_ptr<Reports::ReportMenuServices> servic
     connect(ui->cmdDeSel, &QPushButton::clicked, this, [this] { SetAllGroups(false); });
     connect(ui->cmdFind, &QPushButton::clicked, this, &frmReportMain::Find);
     connect(ui->cmdPreview, &QPushButton::clicked, this, &frmReportMain::Preview);
+    ListBoxes::Fit({ui->cboProperty});
+    ListBoxes::MarkTyped(ui->cboYear, QStringLiteral("a year is typed, four digits; the list offers the near ones"));
     Load();
 }
 
@@ -267,6 +270,8 @@ Reports::MenuInputs frmReportMain::Inputs() const
 
 void frmReportMain::Preview()
 {
+    if (ListBoxes::RefuseUnmatched(this, {ui->cboProperty}))
+        return;
     Reports::MenuInputs in = Inputs();
     // The chosen site's description (client) or default runner (reporting program), found by
     // the site's whole block number.

@@ -5,6 +5,7 @@
 #include "foundation/database.h"
 #include "foundation/editorstatements.h"
 #include "foundation/errors.h"
+#include "foundation/widgets/listboxes.h"
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
@@ -120,6 +121,13 @@ EscalationPathTabs::EscalationPathTabs(QWidget* parent)
 
     roomTypeAhead_ = new EditorWidgets::TypeAheadCombos(this);
     roomTypeAhead_->Add(ui->cboRoom);
+    // The other boxes of these tabs take their texts as typed: a call path names rooms, levels,
+    // job types and pagers that need not be listed yet.
+    for (QComboBox* box : {ui->cboJobType, ui->cboLevel, ui->cboPager, ui->cboStartRm, ui->cboEndRm,
+                           ui->cboJobType1, ui->cboLevel1, ui->cboPager1, ui->cboPager2, ui->cboJobType3,
+                           ui->cboLevel3, ui->cboJobCode, ui->cboLevel4, ui->cboRoomByCode,
+                           ui->cboJobCodeByCode, ui->cboPagerByCode})
+        ListBoxes::MarkTyped(box, QStringLiteral("a call path's text is taken as typed"));
     connect(roomTypeAhead_, &EditorWidgets::TypeAheadCombos::entryChosen, this,
             [this](QComboBox* combo, int index) { ReloadExtension(combo->itemText(index).trimmed()); });
 

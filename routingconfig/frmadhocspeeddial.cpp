@@ -5,6 +5,7 @@
 #include "foundation/database.h"
 #include "foundation/editorstatements.h"
 #include "foundation/errors.h"
+#include "foundation/widgets/listboxes.h"
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/notsaved.h"
@@ -28,6 +29,7 @@ frmAdhocSpeedDial::frmAdhocSpeedDial(QWidget* parent)
     connect(ui->cmdUpdate, &QPushButton::clicked, this, &frmAdhocSpeedDial::cmdUpdate_Click);
     connect(ui->cmdDelete, &QPushButton::clicked, this, &frmAdhocSpeedDial::cmdDelete_Click);
     connect(ui->cboProperty, &QComboBox::activated, this, [this] { cboProperty_Click(); });
+    ListBoxes::Fit({ui->cboProperty, ui->cboPager});
     connect(ui->lstAdhoc, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { lstAdhoc_ItemClick(item); });
 }
@@ -105,6 +107,8 @@ void frmAdhocSpeedDial::lstAdhoc_ItemClick(QTreeWidgetItem* item)
 
 void frmAdhocSpeedDial::cmdAdd_Click()
 {
+    if (ListBoxes::RefuseUnmatched(this, {ui->cboProperty, ui->cboPager}))
+        return;
     BusyCursor busy;
     const RS::SpeedDial s{ui->txtCode->text().trimmed(), ui->txtMessage->toPlainText().trimmed(),
                           ui->cboProperty->currentText().trimmed(), ui->cboPager->currentText().trimmed()};
@@ -119,6 +123,8 @@ void frmAdhocSpeedDial::cmdAdd_Click()
 
 void frmAdhocSpeedDial::cmdUpdate_Click()
 {
+    if (ListBoxes::RefuseUnmatched(this, {ui->cboProperty, ui->cboPager}))
+        return;
     BusyCursor busy;
     const QString label = QStringLiteral("frmAdhocSpeedidial - Update  : ");
     QTreeWidgetItem* row = ui->lstAdhoc->currentItem();

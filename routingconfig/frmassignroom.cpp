@@ -7,6 +7,7 @@
 #include "foundation/editorstatements.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
+#include "foundation/widgets/listboxes.h"
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
@@ -42,6 +43,7 @@ frmAssignRoom::frmAssignRoom(QWidget* parent) : QWidget(parent), ui(std::make_un
     connect(ui->cboAssignRoomProperty, &QComboBox::activated, this,
             [this] { cboAssignRoomProperty_Click(); });
     connect(ui->cboAssignTo, &QComboBox::activated, this, [this] { cboAssignTo_Click(); });
+    ListBoxes::Fit({ui->cboRAProperty, ui->cboRATitle, ui->cboAssignRoomProperty, ui->cboAssignTo});
     connect(ui->cmdStaffAdd, &QPushButton::clicked, this, &frmAssignRoom::cmdStaffAdd_Click);
     connect(ui->cmdStaffUpdate, &QPushButton::clicked, this, &frmAssignRoom::cmdStaffUpdate_Click);
     connect(ui->cmdStaffDelete, &QPushButton::clicked, this, &frmAssignRoom::cmdStaffDelete_Click);
@@ -149,13 +151,19 @@ void frmAssignRoom::cboAssignRoomProperty_Click()
 
 void frmAssignRoom::cboAssignTo_Click()
 {
+    // The floor and pager of the attendant the box shows; none for an empty box.
+    QString floor;
+    QString pager;
     Module_Common::Recordset rs;
     QString err;
-    if (Module_Common::ExecRS(AS::AttendantSql(ui->cboAssignTo->currentText()), rs, err) && !rs.IsEOF()) {
-        ui->lblFloor->setText(rs.Text(0).trimmed());
-        ui->lblPagerNo->setText(rs.Text(1).trimmed());
+    if (!ui->cboAssignTo->currentText().trimmed().isEmpty() &&
+        Module_Common::ExecRS(AS::AttendantSql(ui->cboAssignTo->currentText()), rs, err) && !rs.IsEOF()) {
+        floor = rs.Text(0).trimmed();
+        pager = rs.Text(1).trimmed();
     }
     rs.Close();
+    ui->lblFloor->setText(floor);
+    ui->lblPagerNo->setText(pager);
 }
 
 void frmAssignRoom::lstStaff_ItemClick(QTreeWidgetItem* item)
@@ -206,6 +214,8 @@ AS::Attendant FromStaffBoxes(const Ui::frmAssignRoom& ui)
 
 void frmAssignRoom::cmdStaffAdd_Click()
 {
+    if (ListBoxes::RefuseUnmatched(this, {ui->cboRAProperty, ui->cboRATitle}))
+        return;
     BusyCursor busy;
     QString err;
     if (!Module_Common::ExecTransaction({AS::StaffInsert(FromStaffBoxes(*ui))}, err)) {
@@ -219,6 +229,8 @@ void frmAssignRoom::cmdStaffAdd_Click()
 
 void frmAssignRoom::cmdStaffUpdate_Click()
 {
+    if (ListBoxes::RefuseUnmatched(this, {ui->cboRAProperty, ui->cboRATitle}))
+        return;
     BusyCursor busy;
     const QString label = QStringLiteral("frmAssignRoom - Update cmdStaffUpdate_Click : ");
     QTreeWidgetItem* row = ui->lstStaff->currentItem();
@@ -269,7 +281,12 @@ void frmAssignRoom::cmdStaffDelete_Click()
 
 void frmAssignRoom::cmdAssignRoom_Click()
 {
+    if (ListBoxes::RefuseUnmatched(this, {ui->cboAssignRoomProperty, ui->cboAssignTo}))
+        return;
     BusyCursor busy;
+    // The attendant is the one the box shows now, typed or chosen: the floor and pager are read
+    // for that name, not kept from the last entry chosen in the list.
+    cboAssignTo_Click();
     AS::Assignment a;
     a.date = Module_Common::FormatDate(ui->DTPicker1->date(), QStringLiteral("dd/mm/yyyy"));
     a.property = ui->cboAssignRoomProperty->currentText();

@@ -7,6 +7,7 @@
 #include "foundation/errors.h"
 #include "foundation/globals.h"
 #include "foundation/smshttp.h"
+#include "foundation/widgets/listboxes.h"
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
@@ -87,6 +88,7 @@ frmEscalation::frmEscalation(QWidget* parent) : QWidget(parent), ui(std::make_un
     connect(ui->cmPrint1, &QPushButton::clicked, this, &frmEscalation::cmPrint1_Click);
     connect(ui->Command15, &QPushButton::clicked, this, &frmEscalation::Command15_Click);
     connect(ui->cboChooseGroup, &QComboBox::activated, this, [this] { cboChooseGroup_Click(); });
+    ListBoxes::Fit({ui->cboProperty, ui->cboDepartment, ui->cboChooseGroup});
     connect(ui->lstGroupPage, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { lstGroupPage_ItemClick(item); });
     connect(ui->lstPageGroup, &QTreeWidget::itemClicked, this,
@@ -267,6 +269,8 @@ void frmEscalation::AfterDirectoryChange()
 
 void frmEscalation::cmdAdd_Click()
 {
+    if (ListBoxes::RefuseUnmatched(this, {ui->cboProperty, ui->cboDepartment}))
+        return;
     if (busy_)
         return;
     const QScopedValueRollback<bool> guard(busy_, true);
@@ -325,6 +329,8 @@ Module_Common::RowsSeen frmEscalation::DirectoryRowAsListed(const QTreeWidgetIte
 
 void frmEscalation::cmdUpdate_Click()
 {
+    if (ListBoxes::RefuseUnmatched(this, {ui->cboProperty, ui->cboDepartment}))
+        return;
     if (busy_)
         return;
     const QScopedValueRollback<bool> guard(busy_, true);

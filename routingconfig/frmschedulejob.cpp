@@ -6,6 +6,7 @@
 #include "foundation/editorstatements.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
+#include "foundation/widgets/listboxes.h"
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
@@ -108,6 +109,9 @@ frmScheduleJob::frmScheduleJob(QWidget* parent) : QWidget(parent), ui(std::make_
     connect(ui->Picture2, &QToolButton::clicked, this, &frmScheduleJob::Picture2_Click);
     connect(ui->cboJobCode, &QComboBox::activated, this, [this] { cboJobCode_Click(); });
     connect(ui->cboLocation, &QComboBox::activated, this, [this] { cboLocation_Click(); });
+    // The category completes from the stored ones, and a new one is named by typing it.
+    ListBoxes::Fit({ui->cboCategory, ui->cboJobCode, ui->cboStatus, ui->cboLocation, ui->cboIntervalType,
+                    ui->cboInterval});
     connect(ui->optLocation_0, &QRadioButton::clicked, this, [this] { optLocation_Click(0); });
     connect(ui->optLocation_1, &QRadioButton::clicked, this, [this] { optLocation_Click(1); });
     connect(ui->lstSchedule, &QTreeWidget::itemClicked, this,
@@ -304,6 +308,8 @@ SS::Schedule FromBoxes(const Ui::frmScheduleJob& ui, int locationType)
 
 void frmScheduleJob::cmdAdd_Click()
 {
+    if (RefuseUnmatched())
+        return;
     BusyCursor busy;
     const SS::Schedule s = FromBoxes(*ui, LocationType());
     if (const QString why = SS::Refusal(s); !why.isEmpty()) {
@@ -326,6 +332,8 @@ void frmScheduleJob::cmdAdd_Click()
 
 void frmScheduleJob::cmdUpdate_Click()
 {
+    if (RefuseUnmatched())
+        return;
     BusyCursor busy;
     const QString label = QStringLiteral("frmScheduleJob - Update : ");
     QTreeWidgetItem* row = ui->lstSchedule->currentItem();
@@ -352,6 +360,12 @@ void frmScheduleJob::cmdUpdate_Click()
     ui->cboCategory->setEditText(category);
     ReloadSchedule(QString());
     ui->cboCategory->setFocus();
+}
+
+bool frmScheduleJob::RefuseUnmatched()
+{
+    return ListBoxes::RefuseUnmatched(
+        this, {ui->cboJobCode, ui->cboStatus, ui->cboLocation, ui->cboIntervalType, ui->cboInterval});
 }
 
 QString frmScheduleJob::ScheduleName(const QTreeWidgetItem* row)

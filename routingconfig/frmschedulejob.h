@@ -58,6 +58,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Before a save: a chooser box whose text names no entry is told and refused.
+    bool RefuseUnmatched();
     // How a box names a listed schedule: its job code and location.
     static QString ScheduleName(const QTreeWidgetItem* row);
     void lstSchedule_ItemClick(QTreeWidgetItem* item);

@@ -3,6 +3,7 @@
 
 #include "foundation/globals.h"
 #include "foundation/recordset.h"
+#include "foundation/widgets/listboxes.h"
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/typeahead.h"
@@ -185,6 +186,7 @@ void TypeAheadCombos::Add(QComboBox* combo)
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setCompleter(nullptr);
     combos_ << combo;
+    ListBoxes::MarkTypeAhead(combo);
     // The keys reach the combo: it has the focus and feeds its line edit by a direct call, past
     // any filter on the line edit.
     combo->installEventFilter(this);
@@ -215,11 +217,7 @@ bool TypeAheadCombos::RefuseUnmatched(QWidget* window)
     for (const QPointer<QComboBox>& c : combos_) {
         if (!c || !ListTypeAhead::MatchesNoEntry(c))
             continue;
-        Module_Common::ShowErrorBox(
-            QStringLiteral("No entry of the list begins with \"%1\", so nothing was saved. The text stays in "
-                           "the box: correct it (Backspace) or choose an entry from its list, then save again.")
-                .arg(c->currentText()),
-            window);
+        Module_Common::ShowErrorBox(ListBoxes::UnmatchedText(c->currentText()), window);
         c->setFocus(Qt::OtherFocusReason);
         return true;
     }

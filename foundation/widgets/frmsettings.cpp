@@ -1,4 +1,5 @@
 // frmSettings: the settings dialog.
+#include "foundation/widgets/listboxes.h"
 #include "foundation/widgets/frmsettings.h"
 
 #include "foundation/errors.h"
@@ -66,6 +67,7 @@ frmSettings::frmSettings(QWidget* parent) : QDialog(parent), ui(std::make_unique
     txtFrontDesk = ui->txtFrontDesk;
     Label8 = ui->Label8;
     cboDrive = ui->cboDrive;
+    ListBoxes::MarkTyped(cboDrive, QStringLiteral("the mapped drive is written as it stands"));
     txtMappedDrive = ui->txtMappedDrive;
     Label9 = ui->Label9;
     cmdSave = ui->cmdSave;

@@ -1,5 +1,7 @@
 #include "foundation/widgets/typeahead.h"
 
+#include "foundation/widgets/formcaptions.h"
+#include "foundation/widgets/listboxes.h"
 #include "foundation/widgets/msgbox.h"
 
 #include <QApplication>
@@ -97,10 +99,11 @@ void MarkRefused(QWidget* box, bool refused)
 QString NobodyChosenText(const QString& typed)
 {
     if (typed.trimmed().isEmpty())
-        return QStringLiteral("The box is empty, so nothing was chosen. Type the first letters of an entry "
-                              "(or choose one with the arrow keys), then press Enter.");
-    return QStringLiteral("No entry begins with \"%1\", so nothing was chosen. The text stays in the box: "
-                          "correct it (Backspace) or choose an entry from its list, then press Enter.")
+        return Module_Main::CaptionText(
+            822, QStringLiteral("The box is empty, so nothing was chosen. Type the first letters of an entry "
+                                "(or choose one with the arrow keys), then press Enter."));
+    return Module_Main::CaptionText(823, QStringLiteral("No entry begins with \"%1\", so nothing was chosen. The text stays in the box: "
+                          "correct it (Backspace) or choose an entry from its list, then press Enter."))
         .arg(typed);
 }
 
@@ -123,6 +126,7 @@ ComboTypeAhead::ComboTypeAhead(QComboBox* box) : QObject(box), box_(box)
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setCompleter(nullptr);
+    ListBoxes::MarkTypeAhead(box);
     // The keys reach the box: it has the focus and feeds its line edit by a direct call, past
     // any filter on the line edit.
     box->installEventFilter(this);

@@ -4,6 +4,7 @@
 // assignment needs a real property.
 #include "routingfixture.h"
 
+#include "foundation/widgets/listboxes.h"
 #include "routingconfig/frmassignroom.h"
 #include "routingconfig/printrequests.h"
 
@@ -130,6 +131,40 @@ TEST_P(AssignRoomWindow, AssignAsksBeforeChangingAnAssignedRoom)
     EXPECT_EQ(Rows("select Date,AssignTo,Floor,sPagerNo,Remarks from tbAssignRoom where Room = '1101'"),
               QStringList{"12/05/2025|Chloe Lim|2|3103|VIP arrival, check the minibar"});
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// An attendant typed over the one chosen (the box completes the name, no entry activated) is
+// stored with that attendant's own floor and pager, read for the name the box shows at the save.
+TEST_P(AssignRoomWindow, AnAttendantTypedIsStoredWithItsOwnFloorAndPager)
+{
+    Hands<frmAssignRoom> op = Open();
+    op.Control<QTabWidget>("SSTab1")->setCurrentIndex(1);
+    Choose(op.Combo("cboAssignTo"), QStringLiteral("Chloe Lim"));
+    ASSERT_EQ(op.Control<QLabel>("lblPagerNo")->text(), QStringLiteral("3103"));
+    const QStringList aisha = Rows("select Floor,sPagerNo from tbAssignRA where RAName = 'Aisha Rahman'");
+    ASSERT_EQ(aisha.size(), 1);
+    ASSERT_NE(aisha.first(), QStringLiteral("2|3103"));
+    op.TypeCombo("cboAssignTo", QStringLiteral("ai"));
+    ASSERT_EQ(op.Combo("cboAssignTo")->currentText(), QStringLiteral("Aisha Rahman"));
+    Tick(op, {"1103"});
+    op.Click("cmdAssignRoom");
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList());
+    EXPECT_EQ(Rows("select AssignTo,Floor,sPagerNo from tbAssignRoom where Room = '1103'"),
+              QStringList{QStringLiteral("Aisha Rahman|") + aisha.first()});
+}
+
+// A name typed that no attendant has is refused in words at the save, and nothing is stored.
+TEST_P(AssignRoomWindow, AnAttendantNoEntryNamesIsRefusedAtTheSave)
+{
+    Hands<frmAssignRoom> op = Open();
+    op.Control<QTabWidget>("SSTab1")->setCurrentIndex(1);
+    Choose(op.Combo("cboAssignTo"), QStringLiteral("Chloe Lim"));
+    op.TypeCombo("cboAssignTo", QStringLiteral("Zed"));
+    Tick(op, {"1103"});
+    op.Click("cmdAssignRoom");
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{ListBoxes::UnmatchedText(QStringLiteral("Zed"))});
+    EXPECT_EQ(Count("tbAssignRoom where Room = '1103'"), 0);
+    EXPECT_EQ(op.Combo("cboAssignTo")->currentText(), QStringLiteral("Zed"));
 }
 
 TEST_P(AssignRoomWindow, AssignIsAllOrNothing)

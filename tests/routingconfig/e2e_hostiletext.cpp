@@ -31,6 +31,14 @@ protected:
         QString where = {}; // "x = 1" matches the row when the table has no single key
     };
 
+    // A box that chooses from a list takes only a text that names one of its entries: another text
+    // is refused in words at the save (a schedule's category is typed, a new one named so).
+    static bool ChoosesFromList(const char* control)
+    {
+        return QLatin1String(control).startsWith(QLatin1String("cbo")) &&
+               QLatin1String(control) != QLatin1String("cboCategory");
+    }
+
     // Each hostile text pasted into the control, then the update of one row: select() puts the
     // row in the window, fill(shown) may type more, then the button. The column takes what the
     // control shows, or a box says why not and nothing changed.
@@ -164,7 +172,7 @@ TEST_P(HostileText, EscalationDirectoryFields)
                   {"cboProperty", "sProperty"},
                   {"cboDepartment", "sDepartment"}};
     for (const auto& f : fields)
-        Update(op, f.control, row, QLatin1String(f.column), select, "cmdUpdate");
+        Update(op, f.control, row, QLatin1String(f.column), select, "cmdUpdate", ChoosesFromList(f.control));
     // The web notice carried the last calling number whole.
     const std::optional<QString> calling =
         Hostile::Field(row.table, QStringLiteral("sCallingNo"), row.key, id);
@@ -178,6 +186,10 @@ TEST_P(HostileText, EscalationDirectoryFields)
         [&](const QString& text) {
             op.Type("txtPagerNo", QStringLiteral("3199"));
             op.Type("txtPagingNumber", QStringLiteral("60-3199"));
+            // The list boxes show entries of their lists again (the loops above left hostile
+            // texts in them, which a save refuses).
+            op.TypeCombo("cboProperty", QStringLiteral("Harbour Tower"));
+            op.TypeCombo("cboDepartment", QStringLiteral("Housekeeping"));
             op.Paste("txtDescription", text);
             return text;
         },
@@ -304,7 +316,7 @@ TEST_P(HostileText, SpeedDialFields)
                   {"cboPager", "sPageGroup"},
                   {"txtCode", "code"}};
     for (const auto& f : fields)
-        Update(op, f.control, row, QLatin1String(f.column), select, "cmdUpdate");
+        Update(op, f.control, row, QLatin1String(f.column), select, "cmdUpdate", ChoosesFromList(f.control));
 
     Add(
         op, "txtMessage", QStringLiteral("tbEmergency"), QStringLiteral("sMessage"),
@@ -380,9 +392,10 @@ TEST_P(HostileText, AssignRoomStaffAndRemarks)
                   {"cboRATitle", "sPagerNo"},
                   {"cboRAProperty", "Property"}};
     for (const auto& f : fields)
-        Update(op, f.control, row, QLatin1String(f.column), select, "cmdStaffUpdate");
+        Update(op, f.control, row, QLatin1String(f.column), select, "cmdStaffUpdate", ChoosesFromList(f.control));
 
-    // The remark of a new assignment, and a typed attendant's name.
+    // The remark of a new assignment, and a typed attendant's name (refused in words when no
+    // attendant has it).
     op.Control<QTabWidget>("SSTab1")->setCurrentIndex(1);
     Add(
         op, "cboAssignTo", QStringLiteral("tbAssignRoom"), QStringLiteral("AssignTo"),
@@ -397,7 +410,8 @@ TEST_P(HostileText, AssignRoomStaffAndRemarks)
             ASSERT_TRUE(Module_Common::ExecQuery(
                 QStringLiteral("delete from tbAssignRoom where Room = '1108'"), err));
             op.Click("cmdUnAssign"); // reloads the list; nothing ticked
-        });
+        },
+        {}, /*mayRefuse=*/true);
     Add(
         op, "txtOtherRemark", QStringLiteral("tbAssignRoom"), QStringLiteral("Remarks"),
         [&](const QString& text) {
@@ -405,6 +419,8 @@ TEST_P(HostileText, AssignRoomStaffAndRemarks)
             EXPECT_GT(to->count(), 0);
             to->setCurrentIndex(0);
             emit to->activated(0);
+            // 1108 stays ticked after a name refused above.
+            op.Row("lstAssignRoom", 2, QStringLiteral("1108"))->setCheckState(0, Qt::Unchecked);
             op.Row("lstAssignRoom", 2, QStringLiteral("1107"))->setCheckState(0, Qt::Checked);
             op.Paste("txtOtherRemark", text);
             return text;
@@ -450,7 +466,7 @@ TEST_P(HostileText, ScheduleFieldsAndPickerSearches)
                   {"cboLocation", "Location"},
                   {"cboInterval", "Interval"}};
     for (const auto& f : fields)
-        Update(op, f.control, row, QLatin1String(f.column), select, "cmdUpdate");
+        Update(op, f.control, row, QLatin1String(f.column), select, "cmdUpdate", ChoosesFromList(f.control));
     // The status and the interval type are stored as numbers: other texts are refused.
     for (const char* control : {"cboStatus", "cboIntervalType"})
         Update(op, control, row, QLatin1String(control + 3), select, "cmdUpdate", /*mayRefuse=*/true);
