@@ -5,6 +5,9 @@
 // handler and its boxes are the same. Counters: rooms (rows written per run) and click_ms (the
 // whole handler: range, room and duplicate reads, the transaction). Between runs the rows are
 // removed outside the timing. A run that does not write a row for every room fails the program.
+// The goal: the handler holds the window at most 500 ms on average for the 2,000 rooms (a quarter
+// of a millisecond a room: one transaction on the embedded database writes thousands of rows in
+// that time); over it the label says GOAL MISSED and the program exits 2.
 #include "bench/benchmain.h"
 #include "routingconfig/escalationpathtabs.h"
 
@@ -26,6 +29,7 @@
 namespace {
 
 constexpr int kRooms = 2000;
+constexpr double kGoalMs = 500;
 
 bool Exec(const QString& file, const QByteArray& sql)
 {
@@ -102,7 +106,12 @@ void BM_BatchCreate2000Rooms(benchmark::State& state)
     if (rooms != kRooms)
         state.SkipWithError("the batch create did not write a row for every room");
     state.counters["rooms"] = rooms;
-    state.counters["click_ms"] = clickMs / double(state.iterations());
+    const double meanMs = clickMs / double(state.iterations());
+    state.counters["click_ms"] = meanMs;
+    state.counters["goal_ms"] = kGoalMs;
+    if (meanMs > kGoalMs)
+        BenchMain::MissedGoal(state, "the batch create took " + std::to_string(int(meanMs)) + " ms (goal " +
+                                         std::to_string(int(kGoalMs)) + ")");
     Module_Common::ResetConnections();
 }
 BENCHMARK(BM_BatchCreate2000Rooms)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -1,4 +1,5 @@
-// The main window at a real display with 10,000 open jobs: the GUI thread's largest gap (an
+// The main window at a real display with 10,000 and with 80,000 open jobs (jobs:): the GUI
+// thread's largest gap (an
 // event-loop probe, a 10 ms timer that records the largest interval between its ticks) while
 //   - one notice comes in (the notice window shows it, the lists reload): BM_AtDisplay/what:0,
 //   - F5 reloads the lists (the Refresh command): what:1,
@@ -10,7 +11,8 @@
 // include what drawing 10,000 rows costs where a person sees them: the program runs itself
 // again on that screen and gives back its exit code. It fails (exit code 1) when it cannot
 // measure (no X server, no window manager, a road without its database); a largest gap above
-// 100 ms is labelled GOAL MISSED.
+// 100 ms is labelled GOAL MISSED (at either size: a busy hotel's day keeps the window as quick to
+// answer as a quiet one's) and the program exits 2.
 //
 // largest_gap_ms: the largest gap of any run; total_ms: the mean time until the lists are
 // settled; job_list_loads: the mean number of job-list loads a run caused.
@@ -46,13 +48,14 @@ namespace {
 using BenchLoop::EventLoopProbe;
 using BenchLoop::RunUntil;
 
-constexpr int kJobs = 10000;
 constexpr int kBurst = 1000;
 constexpr double kGoalMs = 100;
 const char* const kAtDisplay = "OLV_BENCH_AT_DISPLAY";
 
-// The main window over 10,000 jobs, shown, and the notice window that asks it to reload.
+// The main window over `jobs` jobs, shown, and the notice window that asks it to reload.
 struct Rig {
+    explicit Rig(int jobs_) : jobs(jobs_) {}
+    const int jobs;
     QTemporaryDir dir;
     QString file;
     std::unique_ptr<frmMain> window;
@@ -65,7 +68,7 @@ struct Rig {
         Module_Main::SetProgramFolder(dir.path());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
         file = dir.path() + QStringLiteral("/VuviVedari.db");
-        if (!BenchDb::MakeJobDatabase(file, kJobs))
+        if (!BenchDb::MakeJobDatabase(file, jobs))
             return false;
         Roads::UseRoad(Roads::Road::SQLite, file);
         BenchDb::UseJobListUser();
@@ -86,7 +89,15 @@ struct Rig {
         QObject::connect(notice.get(), &frmIncomingMessage::refreshRequested, window.get(), &frmMain::RefreshGrd);
         QObject::connect(window.get(), &frmMain::jobListLoadStarted, [this] { ++loads; });
         window->grdJob->setFocus();
-        return window->grdJob->rowCount() == kJobs;
+        return window->grdJob->rowCount() == jobs;
+    }
+
+    void End()
+    {
+        notice.reset();
+        Globals::MainForm = nullptr;
+        window.reset();
+        Module_Common::ResetConnections();
     }
 
     // The road of the next runs; "" or why it cannot be taken.
@@ -104,31 +115,43 @@ struct Rig {
         window->LoadPauseMs = 0;
         window->RefreshGrd();
         RunUntil([this] { return !window->ReloadActive(); });
-        return window->grdJob->rowCount() == kJobs ? QString()
+        return window->grdJob->rowCount() == jobs ? QString()
                                                    : QStringLiteral("the main window did not list every job");
     }
 };
 
-Rig& TheRig()
+// The one rig of the program: over the jobs of the benchmark that runs (a rig over another count
+// ends first); null when none is open.
+std::unique_ptr<Rig>& TheRig()
 {
-    static Rig rig;
+    static std::unique_ptr<Rig> rig;
     return rig;
 }
 
-bool RigStarted()
+// The rig over `jobs` jobs, started; null when it could not start.
+Rig* RigOver(int jobs)
 {
-    static const bool started = TheRig().Start();
-    return started;
+    static bool started = false;
+    std::unique_ptr<Rig>& rig = TheRig();
+    if (rig && rig->jobs == jobs)
+        return started ? rig.get() : nullptr;
+    if (rig)
+        rig->End();
+    rig = std::make_unique<Rig>(jobs);
+    started = rig->Start();
+    return started ? rig.get() : nullptr;
 }
 
-// state.range(0): 0 a notice, 1 F5, 2 a burst of notices; state.range(1): 1 on the ODBC road.
+// state.range(0): 0 a notice, 1 F5, 2 a burst of notices; state.range(1): 1 on the ODBC road;
+// state.range(2): the open jobs.
 void BM_AtDisplay(benchmark::State& state)
 {
-    if (!RigStarted()) {
+    Rig* const opened = RigOver(int(state.range(2)));
+    if (!opened) {
         state.SkipWithError("the main window did not list every job on the screen");
         return;
     }
-    Rig& rig = TheRig();
+    Rig& rig = *opened;
     const int what = int(state.range(0));
     const bool odbc = state.range(1) == 1;
     if (const QString why = rig.UseRoad(odbc); !why.isEmpty()) {
@@ -179,14 +202,21 @@ void BM_AtDisplay(benchmark::State& state)
     state.counters["job_list_loads"] = loads / n;
     state.counters["rows"] = rig.window->grdJob->rowCount();
     const char* names[] = {"a notice", "F5", "1,000 notices"};
-    state.SetLabel(std::string(odbc ? "ODBC, " : "embedded, ") + names[what] +
-                   (largestMs > kGoalMs ? " GOAL MISSED" : ""));
+    const std::string label = std::string(odbc ? "ODBC, " : "embedded, ") + std::to_string(rig.jobs) + " jobs, " +
+                              names[what];
+    if (largestMs > kGoalMs)
+        BenchMain::MissedGoal(state, label + ": the GUI thread was held " + std::to_string(int(largestMs)) +
+                                         " ms in one step (goal " + std::to_string(int(kGoalMs)) + ")");
+    else
+        state.SetLabel(label);
     if (odbc)
         rig.UseRoad(false);
 }
+// The first argument varies fastest: every case at one size before the next size (one window
+// open at a time).
 BENCHMARK(BM_AtDisplay)
-    ->ArgNames({"what", "odbc"})
-    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->ArgNames({"what", "odbc", "jobs"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}, {10000, 80000}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5)
     ->UseManualTime();
@@ -229,10 +259,9 @@ int main(int argc, char** argv)
     MsgBoxSeam::Enable(true);
     benchmark::Initialize(&argc, argv);
     const int failed = BenchMain::Run();
-    TheRig().notice.reset();
-    Globals::MainForm = nullptr;
-    TheRig().window.reset();
-    Module_Common::ResetConnections();
+    if (TheRig())
+        TheRig()->End();
+    TheRig().reset();
     PgTestDb::DropDatabase(); // the database of the ODBC road, if it was made
     return failed;
 }

@@ -3,6 +3,9 @@
 // codes; the single-list window's the properties and the paging directory; all directly from
 // the database; then the window is shown and closed again. And the single-list window's job
 // search (the whole catalogue, and a text), as the operator's Find runs it.
+// Goals, each run of each measured on its own: a window opens (read, shown, closed) within 250 ms
+// (the operator opens it with a guest on the line), a search within 100 ms (the list answers the
+// Find as a person types); over a goal the label says GOAL MISSED and the program exits 2.
 #include "bench/benchmain.h"
 #include "foundation/database.h"
 #include "foundation/globals.h"
@@ -12,12 +15,34 @@
 #include "jobentry/newjobrules.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
+
+constexpr double kGoalOpenMs = 250;
+constexpr double kGoalSearchMs = 100;
+
+// Times each run of the benchmark's body; the slowest against the goal.
+template <typename Body>
+void Timed(benchmark::State& state, double goalMs, const char* what, Body body)
+{
+    double slowestMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        body();
+        slowestMs = qMax(slowestMs, double(t.nsecsElapsed()) / 1e6);
+    }
+    state.counters["slowest_ms"] = slowestMs;
+    state.counters["goal_ms"] = goalMs;
+    if (slowestMs > goalMs)
+        BenchMain::MissedGoal(state, std::string(what) + " took " + std::to_string(int(slowestMs)) + " ms (goal " +
+                                         std::to_string(int(goalMs)) + ")");
+}
 
 struct Rig {
     QTemporaryDir dir;
@@ -44,14 +69,14 @@ void BM_OpenNewJobWindow(benchmark::State& state)
         state.SkipWithError("the demo database could not be made");
         return;
     }
-    for (auto _ : state) {
+    Timed(state, kGoalOpenMs, "opening the window", [] {
         QPointer<frmNewJob> window = new frmNewJob();
         window->show(); // loads the lists
         QApplication::processEvents();
         benchmark::DoNotOptimize(window->Loaded());
         window->close(); // deletes itself
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    });
 }
 BENCHMARK(BM_OpenNewJobWindow)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -63,14 +88,14 @@ void BM_OpenSingleListWindow(benchmark::State& state)
         state.SkipWithError("the demo database could not be made");
         return;
     }
-    for (auto _ : state) {
+    Timed(state, kGoalOpenMs, "opening the window", [] {
         QPointer<frmNewJob2> window = new frmNewJob2();
         window->show();
         QApplication::processEvents();
         benchmark::DoNotOptimize(window->Loaded());
         window->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    });
 }
 BENCHMARK(BM_OpenSingleListWindow)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -83,11 +108,11 @@ void BM_JobListSearch(benchmark::State& state)
         return;
     }
     const QString search = state.range(0) ? QStringLiteral("50% o'clock") : QString();
-    for (auto _ : state) {
+    Timed(state, kGoalSearchMs, "the search", [&search] {
         Module_Common::Recordset rs;
         QString err;
         benchmark::DoNotOptimize(Module_Common::ExecRS(NewJobRules::JobListSql(search, false), rs, err));
-    }
+    });
 }
 BENCHMARK(BM_JobListSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -1,7 +1,8 @@
 // Loading 10,000 rows into each of the main window's five lists: the whole load (the job
 // list with its pause before the query switched off; the other lists load at once), and,
-// apart, the list's query on its own (connection opened, rows read, connection closed), so the
-// time spent outside the query (building the statement, handing the rows to the list's model,
+// apart, the list's query on its own (the statement run and every row read on a connection
+// already open: opening and closing it are not timed, as the lists' loads keep theirs open), so
+// the time spent outside the query (building the statement, handing the rows to the list's model,
 // drawing the rows on screen) can be read off. Each benchmark reports load_ms, query_ms and
 // their ratio; the goal is a ratio of at most 1.5. The job list is measured on the embedded road
 // (odbc:0) and on the ODBC road (odbc:1: the same jobs copied into PostgreSQL, skipped when
@@ -114,8 +115,9 @@ Rig& TheRig()
     return rig;
 }
 
-// Times the raw query and the list's whole load (the rows drawn on screen included) in turn.
-void Measure(benchmark::State& state, ListGrid* grid, const std::function<void()>& query,
+// Times the raw query and the list's whole load (the rows drawn on screen included) in turn. The
+// query times itself (its ms; below 0 when it did not read every row).
+void Measure(benchmark::State& state, ListGrid* grid, const std::function<double()>& query,
              const std::function<void()>& load)
 {
     if (!TheRig().ok) {
@@ -126,11 +128,14 @@ void Measure(benchmark::State& state, ListGrid* grid, const std::function<void()
     double loadMs = 0;
     grid->show();
     for (auto _ : state) {
+        const double ms = query();
+        if (ms < 0) {
+            state.SkipWithError("the query did not read every row");
+            return;
+        }
+        queryMs += ms;
         QElapsedTimer t;
         t.start();
-        query();
-        queryMs += double(t.nsecsElapsed()) / 1e6;
-        t.restart();
         load();
         grid->viewport()->repaint();
         loadMs += double(t.nsecsElapsed()) / 1e6;
@@ -147,13 +152,31 @@ void Measure(benchmark::State& state, ListGrid* grid, const std::function<void()
         BenchMain::MissedGoal(state, "the load took " + std::to_string(loadMs / queryMs) + "x the query");
 }
 
-void MainQuery(const QString& sql)
+// A list's statement on the connection, opened before the timing and closed after it: the ms
+// it took to run and read every row, or -1 when it did not read them all.
+double TimedQuery(const std::function<bool()>& connect, const std::function<bool(Module_Common::Recordset&)>& exec,
+                  const std::function<void()>& close)
 {
-    Module_Common::ConnectDB();
+    if (!connect())
+        return -1;
     Module_Common::Recordset rs;
-    QString err;
-    Module_Common::ExecRS(sql, rs, err);
-    Module_Common::CloseDB();
+    QElapsedTimer t;
+    t.start();
+    const bool ok = exec(rs);
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    close();
+    return ok && rs.RecordCount() == kRows ? ms : -1;
+}
+
+double MainQuery(const QString& sql)
+{
+    return TimedQuery(
+        [] { return Module_Common::ConnectDB(); },
+        [&sql](Module_Common::Recordset& rs) {
+            QString err;
+            return Module_Common::ExecRS(sql, rs, err);
+        },
+        [] { Module_Common::CloseDB(); });
 }
 
 // The ODBC road: the jobs of MakeJobDatabase alone copied into PostgreSQL, once. "" or why not.
@@ -189,7 +212,7 @@ void BM_LoadJobMaster10000(benchmark::State& state)
     const QString sql = JobListQuery::BuildStatement(JobListQuery::FromGlobals(today, today));
     qint16 status = 1;
     Measure(
-        state, w->grdJob, [&] { MainQuery(sql); },
+        state, w->grdJob, [&] { return MainQuery(sql); },
         [&] {
             w->LoadJobMaster(status, today, today);
             Settle(*w);
@@ -215,7 +238,7 @@ void BM_LoadFollowUp10000(benchmark::State& state)
     qint16 all = -1;
     const QString sql = ListQueries::FollowUpStatement(JobListQuery::FromGlobals(today, today), all);
     Measure(
-        state, w->grdFollowUp, [&] { MainQuery(sql); }, [&] { w->LoadFollowUp(all, today, today); });
+        state, w->grdFollowUp, [&] { return MainQuery(sql); }, [&] { w->LoadFollowUp(all, today, today); });
 }
 BENCHMARK(BM_LoadFollowUp10000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -230,7 +253,7 @@ void BM_LoadReminder10000(benchmark::State& state)
     qint16 all = -1;
     const QString sql = ListQueries::ReminderStatement(JobListQuery::FromGlobals(today, today), all);
     Measure(
-        state, w->grdReminder, [&] { MainQuery(sql); }, [&] { w->LoadReminder(all, today, today); });
+        state, w->grdReminder, [&] { return MainQuery(sql); }, [&] { w->LoadReminder(all, today, today); });
 }
 BENCHMARK(BM_LoadReminder10000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -245,7 +268,7 @@ void BM_LoadScheduleJob10000(benchmark::State& state)
     qint16 all = -1;
     const QString sql = ListQueries::ScheduledJobStatement(JobListQuery::FromGlobals(today, today), all);
     Measure(
-        state, w->grdScheduledJob, [&] { MainQuery(sql); }, [&] { w->LoadScheduleJob(all); });
+        state, w->grdScheduledJob, [&] { return MainQuery(sql); }, [&] { w->LoadScheduleJob(all); });
 }
 BENCHMARK(BM_LoadScheduleJob10000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -260,11 +283,13 @@ void BM_LoadSMSFail10000(benchmark::State& state)
     Measure(
         state, w->vbalSMS,
         [&] {
-            Module_Common::ConnectDBSMS();
-            Module_Common::Recordset rs;
-            QString err;
-            Module_Common::ExecRSSMS(ListQueries::SmsFailSelect(), rs, err);
-            Module_Common::CloseDBSMS();
+            return TimedQuery(
+                [] { return Module_Common::ConnectDBSMS(); },
+                [](Module_Common::Recordset& rs) {
+                    QString err;
+                    return Module_Common::ExecRSSMS(ListQueries::SmsFailSelect(), rs, err);
+                },
+                [] { Module_Common::CloseDBSMS(); });
         },
         [&] { w->LoadSMSFail(all); });
 }

@@ -9,6 +9,9 @@
 // notice timer, apart from the reloads). The pause before the job-list query keeps its usual
 // 500 ms.
 //
+// The goal of both: the GUI thread never held over 100 ms in one step (a person at the window
+// feels a longer freeze); a larger gap says GOAL MISSED in the label and the program exits 2.
+//
 // OLV_BENCH_NOTICES sets the size of the burst (default 1000).
 #include "bench/benchmain.h"
 #include "bench/eventloopprobe.h"
@@ -36,6 +39,7 @@
 namespace {
 
 constexpr int kJobs = 10000;
+constexpr double kGoalGapMs = 100;
 
 using BenchLoop::EventLoopProbe;
 using BenchLoop::RunUntil;
@@ -106,6 +110,10 @@ struct Figures {
         state.counters["total_ms"] = totalMs / n;
         state.counters["job_list_loads"] = loads / n;
         state.counters["rows"] = TheRig().window->grdJob->rowCount();
+        state.counters["goal_gap_ms"] = kGoalGapMs;
+        if (largestGapMs > kGoalGapMs)
+            BenchMain::MissedGoal(state, "the GUI thread was held " + std::to_string(int(largestGapMs)) +
+                                             " ms in one step (goal " + std::to_string(int(kGoalGapMs)) + ")");
     }
 };
 

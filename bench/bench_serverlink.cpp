@@ -1,5 +1,8 @@
 // Round trip of one query through the server link: SendQueryWithRS of a one-row query
-// against the call-center server stand-in on loopback, on a fresh demo database.
+// against the call-center server stand-in on loopback, on a fresh demo database; goal: each
+// round trip within 10 ms (on loopback the link's wait, in 1 ms passes, takes the reply in a few
+// passes). And a junk frame (BM_JunkFrame, below). A missed goal says GOAL MISSED in the label
+// and the program exits 2.
 #include "bench/benchmain.h"
 #include "foundation/clock.h"
 #include "foundation/clsrsformat.h"
@@ -30,6 +33,14 @@
 #include <thread>
 
 namespace {
+
+constexpr double kGoalRoundTripMs = 10;
+// The junk frame: the GUI thread never held over 100 ms, the memory it takes at most twice the
+// junk (what was received and one copy) and 8 MiB (the link's own buffers), and the log at most
+// 64 KB (no junk written to it).
+constexpr double kGoalJunkOwnMiB = 8;
+constexpr double kGoalJunkGapMs = 100;
+constexpr double kGoalJunkLogKB = 64;
 
 struct Rig {
     QTemporaryDir dir;
@@ -72,12 +83,21 @@ void BM_SendQueryWithRS(benchmark::State& state)
         state.SkipWithError("the stand-in did not start");
         return;
     }
+    double slowestMs = 0;
     for (auto _ : state) {
         clsRSFormat rs;
+        QElapsedTimer t;
+        t.start();
         if (!rig.link->SendQueryWithRS(QStringLiteral("bench"), QStringLiteral("select CounterNo from CounterJob"), rs))
             state.SkipWithError("no reply");
+        slowestMs = std::max(slowestMs, double(t.nsecsElapsed()) / 1e6);
         benchmark::DoNotOptimize(rs.NumRow());
     }
+    state.counters["slowest_ms"] = slowestMs;
+    state.counters["goal_ms"] = kGoalRoundTripMs;
+    if (slowestMs > kGoalRoundTripMs)
+        BenchMain::MissedGoal(state, "a round trip took " + std::to_string(slowestMs) + " ms (goal " +
+                                         std::to_string(int(kGoalRoundTripMs)) + ")");
 }
 BENCHMARK(BM_SendQueryWithRS)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -152,12 +172,17 @@ struct JunkFigures {
 
 // One junk run in this process: the link reads the junk and the notice after it. False when the
 // notice never came.
+// The junk's size: OLV_BENCH_JUNK_MIB changes it (0 shows the machine's own timer gaps).
+qsizetype JunkBytes()
+{
+    return qEnvironmentVariableIsSet("OLV_BENCH_JUNK_MIB")
+               ? qsizetype(qEnvironmentVariableIntValue("OLV_BENCH_JUNK_MIB")) * 1024 * 1024
+               : qsizetype(17) * 1024 * 1024;
+}
+
 bool MeasureJunk(JunkFigures& figures)
 {
-    // OLV_BENCH_JUNK_MIB changes the junk's size (0 shows the machine's own timer gaps).
-    const qsizetype kJunk = qEnvironmentVariableIsSet("OLV_BENCH_JUNK_MIB")
-                                ? qsizetype(qEnvironmentVariableIntValue("OLV_BENCH_JUNK_MIB")) * 1024 * 1024
-                                : qsizetype(17) * 1024 * 1024;
+    const qsizetype kJunk = JunkBytes();
     QTemporaryDir dir;
     Module_Main::SetProgramFolder(dir.path());
     Globals::Workstation.LogQuery = 1;
@@ -234,6 +259,17 @@ void BM_JunkFrame(benchmark::State& state)
     state.counters["rss_growth_MiB"] = figures.rssMiB;
     state.counters["cutter_held_MiB"] = figures.heldMiB;
     state.counters["longest_gap_ms"] = figures.gapMs;
+    const double junkMiB = double(JunkBytes()) / (1024 * 1024);
+    std::string missed;
+    if (figures.gapMs > kGoalJunkGapMs)
+        missed += " the GUI thread was held " + std::to_string(int(figures.gapMs)) + " ms;";
+    if (figures.rssMiB > 2 * junkMiB + kGoalJunkOwnMiB)
+        missed += " memory grew " + std::to_string(int(figures.rssMiB)) + " MiB for " + std::to_string(int(junkMiB)) +
+                  " MiB of junk;";
+    if (figures.logKB > kGoalJunkLogKB)
+        missed += " the log grew " + std::to_string(int(figures.logKB)) + " KB;";
+    if (!missed.empty())
+        BenchMain::MissedGoal(state, missed.substr(1));
 }
 BENCHMARK(BM_JunkFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -4,12 +4,14 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib> // defines __GLIBC__ where the C library is glibc
+#include <deque>
 #include <mutex>
 #include <thread>
 #include <ctime>
 #include <vector>
 
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #if defined(__GLIBC__)
@@ -79,6 +81,8 @@ GiveBackPieces GiveBackInPieces(size_t freeBytes, const std::function<void()>& b
         }
         if (betweenPieces)
             betweenPieces();
+        // Another thread that wants the processor (the GUI thread) runs before the next piece.
+        std::this_thread::yield();
     }
     for (void* piece : held) {
         const Clock::time_point start = Clock::now();
@@ -119,25 +123,54 @@ public:
         wake_.notify_one();
     }
 
+    void Release(std::function<void()> release)
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        releases_.push_back(std::move(release));
+        wake_.notify_one();
+    }
+
     GiveBackRecord WaitDone()
     {
         std::unique_lock<std::mutex> hold(lock_);
-        done_.wait(hold, [this] { return served_ == record_.asked; });
+        done_.wait(hold, [this] { return served_ == record_.asked && releases_.empty() && !releasing_; });
         return record_;
     }
 
 private:
     void Run()
     {
+        // Below the GUI thread's share of the processor: on a busy machine the window's thread runs
+        // first when both want to (freeing and giving back take what the window leaves). On Linux
+        // the nice value is the calling thread's own.
+#if defined(__linux__)
+        setpriority(PRIO_PROCESS, 0, 10);
+#endif
         std::unique_lock<std::mutex> hold(lock_);
         for (;;) {
-            wake_.wait(hold, [this] { return served_ != record_.asked; });
+            wake_.wait(hold, [this] { return served_ != record_.asked || !releases_.empty(); });
+            if (!releases_.empty()) {
+                // Freed here, in the order asked, before a give back asked after them measures.
+                std::function<void()> release = std::move(releases_.front());
+                releases_.pop_front();
+                releasing_ = true;
+                hold.unlock();
+                release();
+                release = nullptr;
+                hold.lock();
+                releasing_ = false;
+                done_.notify_all();
+                continue;
+            }
             const int asked = record_.asked; // the requests made meanwhile are served by this one
             hold.unlock();
-            double trimMs = -1, trimCpuMs = 0;
+            double trimMs = -1, trimCpuMs = 0, measureMs = 0;
             GiveBackPieces pieces;
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+            // The measure goes over every free block holding the heap: it counts as a hold.
+            const Clock::time_point measured = Clock::now();
             const struct mallinfo2 heap = mallinfo2();
+            measureMs = MsSince(measured);
             if (rule_.Decide(heap.uordblks, heap.fordblks)) {
                 const Clock::time_point start = Clock::now();
                 const double cpu = ThreadCpuMs();
@@ -147,6 +180,7 @@ private:
             }
 #endif
             hold.lock();
+            record_.longestHoldMs = std::max(record_.longestHoldMs, measureMs);
             if (trimMs >= 0) {
                 ++record_.trims;
                 if (trimMs > record_.longestTrimMs) {
@@ -165,6 +199,8 @@ private:
     std::condition_variable done_;
     GiveBackRecord record_;
     int served_ = 0;
+    std::deque<std::function<void()>> releases_;
+    bool releasing_ = false;
     GiveBackRule rule_; // used by the thread alone
 };
 
@@ -196,6 +232,12 @@ void GiveBackFreeMemory()
     const Clock::time_point start = Clock::now();
     GiveBackThread& keeper = GiveBackThread::Get();
     keeper.Ask(MsSince(start));
+}
+
+void ReleaseLater(std::function<void()> release)
+{
+    if (release)
+        GiveBackThread::Get().Release(std::move(release));
 }
 
 GiveBackRecord WaitGiveBackDone() { return GiveBackThread::Get().WaitDone(); }

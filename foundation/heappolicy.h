@@ -24,6 +24,12 @@ void KeepFreedBlocks();
 // back hundreds of megabytes takes the processor tens of milliseconds): this returns at once.
 void GiveBackFreeMemory();
 
+// Runs release on the give-back thread, before any give back asked after it, at that thread's
+// lower priority: what release frees (the record set a reload replaced, hundreds of thousands of
+// values) is not freed on the GUI thread, which goes on answering meanwhile. release must own
+// what it frees, and touch nothing else.
+void ReleaseLater(std::function<void()> release);
+
 // When to give memory back, from what the heap holds in use and free after each load: once the
 // memory in use has fallen to half or less of the most it held after a load since the last give
 // back (the lists have shrunk), and at least kLeast lies free. Two loads of the same size, or a
@@ -61,9 +67,10 @@ struct GiveBackRecord {
     double longestTrimMs = 0;   // the longest trim, on the give-back thread
     double longestTrimCpuMs = 0; // the processor time that trim took (the rest: waiting for a processor)
     double longestCallMs = 0;   // the longest a caller of GiveBackFreeMemory was held in it
-    double longestHoldMs = 0;   // the longest call into the heap while giving back (others wait)
+    double longestHoldMs = 0;   // the longest call into the heap while giving back, the measure of
+                                // what it holds included (others wait)
 };
-// Waits until every give back asked so far is done; then the record.
+// Waits until every give back and release asked so far is done; then the record.
 GiveBackRecord WaitGiveBackDone();
 
 } // namespace Module_Common

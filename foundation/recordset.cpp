@@ -73,6 +73,20 @@ QVector<bool> SqliteDateColumns(const QSqlQuery& query, int count)
     return dates;
 }
 
+// The first block is sized to the set: it starts at the set's values when they are known (at most
+// a whole block), else at a row's, and doubles up to a whole block as the set grows; the blocks
+// after it are whole. A set of a few values (a settings row, a name looked up) takes a few
+// values' room, not a block of a large list's.
+constexpr qsizetype kFirstBlockValues = 64;
+
+void ReserveFirstBlock(std::vector<QVector<QVariant>>& blocks, qsizetype values)
+{
+    if (blocks.empty() && values > 0) {
+        blocks.emplace_back();
+        blocks.back().reserve(qMin(values, Recordset::kBlockValues));
+    }
+}
+
 } // namespace
 
 void Recordset::Load(QSqlQuery& query)
@@ -108,6 +122,7 @@ void Recordset::LoadRows(const QStringList& names, NextRow next, ValueAt value)
     // The rows go straight into the set's own blocks, which a reload reuses.
     const qsizetype count = names.size();
     ClearValues();
+    ReserveFirstBlock(blocks_, count);
     while (next())
         for (int i = 0; i < count; ++i)
             Append(value(i));
@@ -117,6 +132,7 @@ void Recordset::LoadRows(const QStringList& names, NextRow next, ValueAt value)
 void Recordset::SetData(const QStringList& names, QVector<QVariant> flatValues)
 {
     ClearValues();
+    ReserveFirstBlock(blocks_, flatValues.size());
     for (QVariant& value : flatValues)
         Append(std::move(value));
     SetNames(names);
@@ -146,9 +162,12 @@ void Recordset::Append(QVariant&& value)
     const size_t block = size_t(count_ / kBlockValues);
     if (block == blocks_.size()) {
         blocks_.emplace_back();
-        blocks_.back().reserve(kBlockValues);
+        blocks_.back().reserve(block == 0 ? kFirstBlockValues : kBlockValues);
     }
-    blocks_[block].append(std::move(value));
+    QVector<QVariant>& values = blocks_[block];
+    if (values.size() == values.capacity())
+        values.reserve(qMin(kBlockValues, qMax(kFirstBlockValues, values.capacity() * 2)));
+    values.append(std::move(value));
     ++count_;
 }
 

@@ -1,6 +1,7 @@
 #include "mainwindow/listmodels.h"
 
 #include "foundation/dateformat.h"
+#include "foundation/heappolicy.h"
 #include "foundation/textutil.h"
 
 #include <QHash>
@@ -11,7 +12,9 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <memory>
 #include <numeric>
+#include <utility>
 
 namespace ListModels {
 
@@ -79,6 +82,20 @@ void PairByKey(const Module_Common::Recordset& before, int beforeCount, const Mo
     }
 }
 
+// A record set a reload replaced, and the rows worked out for it: a large one (tens of thousands
+// of rows, hundreds of thousands of values, each freed on its own) is freed off the GUI thread,
+// which goes on drawing the new rows meanwhile; a small one here.
+void ReleaseReplaced(std::unique_ptr<Module_Common::Recordset> rs, std::vector<std::optional<Row>> rows)
+{
+    constexpr qint64 kFreedHere = 4096; // values
+    const qint64 values = rs && rs->IsOpen() ? qint64(qMax(0, rs->RecordCount())) * rs->FieldCount() : 0;
+    if (values + qint64(rows.size()) < kFreedHere)
+        return;
+    auto replaced = std::make_shared<std::pair<std::unique_ptr<Module_Common::Recordset>, std::vector<std::optional<Row>>>>(
+        std::move(rs), std::move(rows));
+    Module_Common::ReleaseLater([replaced]() mutable { replaced.reset(); });
+}
+
 } // namespace
 
 } // namespace ListModels
@@ -129,13 +146,14 @@ void ListModel::Merge(std::unique_ptr<Module_Common::Recordset> rs, ListModels::
         // Nothing on view: the rows come in one insert.
         if (count > 0)
             beginInsertRows(QModelIndex(), 0, count - 1);
-        rs_ = std::move(rs);
+        std::unique_ptr<Module_Common::Recordset> replaced = std::exchange(rs_, std::move(rs));
         builder_ = std::move(builder);
         count_ = count;
         order_.clear();
         rows_.assign(size_t(count), std::nullopt);
         if (count > 0)
             endInsertRows();
+        ListModels::ReleaseReplaced(std::move(replaced), {});
         return;
     }
     std::vector<int> newOf;
@@ -158,14 +176,15 @@ void ListModel::Merge(std::unique_ptr<Module_Common::Recordset> rs, ListModels::
         rows[size_t(now)] = std::move(rows_[size_t(record)]);
         record = now;
     }
-    rs_ = std::move(rs);
+    std::unique_ptr<Module_Common::Recordset> replaced = std::exchange(rs_, std::move(rs));
     builder_ = std::move(builder);
-    rows_ = std::move(rows);
+    std::vector<std::optional<Row>> replacedRows = std::exchange(rows_, std::move(rows));
 
     RestoreQueryOrder();
     InsertNewRows(oldOf);
     order_.clear(); // every record, in the query's order
     RedrawChangedRows();
+    ListModels::ReleaseReplaced(std::move(replaced), std::move(replacedRows));
 }
 
 void ListModel::RemoveLeftRows(const std::vector<int>& newOf)
@@ -269,15 +288,16 @@ void ListModel::RedrawChangedRows()
 void ListModel::Clear()
 {
     if (count_ == 0) {
-        rs_.reset();
+        ListModels::ReleaseReplaced(std::move(rs_), {});
         return;
     }
     beginRemoveRows(QModelIndex(), 0, count_ - 1);
-    rs_.reset();
+    std::unique_ptr<Module_Common::Recordset> replaced = std::move(rs_);
     count_ = 0;
     order_.clear();
-    rows_.clear();
+    std::vector<std::optional<Row>> replacedRows = std::exchange(rows_, {});
     endRemoveRows();
+    ListModels::ReleaseReplaced(std::move(replaced), std::move(replacedRows));
 }
 
 Row ListModel::BuildRow(int record) const

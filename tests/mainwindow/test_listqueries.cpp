@@ -1,6 +1,7 @@
 // The statements of the follow-up, reminder, scheduled-job and failed-SMS lists and of their
 // commands, and the lists' model: header sort kinds, directions and orders, rows worked out
 // when first drawn, mark-as-read in place.
+#include "foundation/heappolicy.h"
 #include "foundation/recordset.h"
 #include "mainwindow/listmodels.h"
 #include "mainwindow/listqueries.h"
@@ -8,8 +9,12 @@
 #include <QPersistentModelIndex>
 #include <QSignalSpy>
 #include <QStringList>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
 
 namespace test_listqueries {
 
@@ -326,6 +331,57 @@ TEST_F(ListModelTest, RowsOfOneKeyPairInTurnAndAnEmptyLoadEmptiesTheList)
     model_.Merge(std::move(none), Builder(), 0);
     EXPECT_EQ(model_.rowCount(), 0);
     EXPECT_TRUE(resets.isEmpty());
+}
+
+// The last copy of a value that says on which thread it was freed.
+struct FreedOn {
+    explicit FreedOn(std::atomic<QThread*>* seen_) : seen(seen_) {}
+    ~FreedOn() { seen->store(QThread::currentThread()); }
+    std::atomic<QThread*>* seen;
+};
+
+// A large list that a reload replaces or that is emptied is freed off the GUI thread (its values
+// one by one took the window tens of milliseconds at tens of thousands of rows); the list shows
+// the new rows at once.
+TEST(ListModelRelease, ALargeListReplacedOrEmptiedIsFreedOffTheGuiThread)
+{
+    struct Case {
+        const char* name;
+        bool emptied;
+    };
+    for (const Case& c : {Case{"replaced by a reload", false}, Case{"emptied", true}}) {
+        std::atomic<QThread*> freedOn{nullptr};
+        ListModel model;
+        model.SetColumns({{QStringLiteral("JobID"), QStringLiteral("JobID"), 0, 50}}, {});
+        const auto builder = [](const Module_Common::Recordset& r) {
+            ListModels::Row row;
+            row.cells.resize(1);
+            row.cells[0].text = r.Text(0);
+            return row;
+        };
+        constexpr int kRows = 20000;
+        QVector<QVariant> values;
+        for (int r = 0; r < kRows; ++r)
+            values << QString::number(r) << QVariant();
+        values[1] = QVariant::fromValue(std::make_shared<FreedOn>(&freedOn));
+        auto large = std::make_unique<Module_Common::Recordset>();
+        large->SetData({QStringLiteral("id"), QStringLiteral("witness")}, std::move(values));
+        model.Merge(std::move(large), builder, 0);
+        ASSERT_EQ(model.rowCount(), kRows) << c.name;
+        if (c.emptied) {
+            model.Clear();
+            EXPECT_EQ(model.rowCount(), 0) << c.name;
+        } else {
+            auto next = std::make_unique<Module_Common::Recordset>();
+            next->SetData({QStringLiteral("id"), QStringLiteral("witness")}, {QStringLiteral("7"), QVariant()});
+            model.Merge(std::move(next), builder, 0);
+            ASSERT_EQ(model.rowCount(), 1) << c.name;
+            EXPECT_EQ(model.Text(0, 0), QStringLiteral("7")) << c.name;
+        }
+        Module_Common::WaitGiveBackDone();
+        EXPECT_NE(freedOn.load(), nullptr) << c.name << ": the list's values were not freed";
+        EXPECT_NE(freedOn.load(), QThread::currentThread()) << c.name << ": freed on the GUI thread";
+    }
 }
 
 } // namespace test_listqueries
