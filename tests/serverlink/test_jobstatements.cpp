@@ -409,9 +409,10 @@ TEST(FollowUpStatements, TheJobAsSeenGuardsTheBatch)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(JobAsSeenGuard(1234, c.seen, c.sqlServer), c.guard);
         const QString batch = QStringLiteral("update tbJobMaster set sCourtesy = 1 where nJobID = 1234");
+        const QString lock = QStringLiteral("update tbJobMaster set nIsNew = nIsNew where nJobID = 1234");
         EXPECT_EQ(GuardedBatch(1234, c.seen, c.sqlServer, batch),
-                  c.guard.isEmpty() ? batch : c.guard + QChar(6) + batch);
-        EXPECT_EQ(GuardPositions(c.seen), c.guard.isEmpty() ? QString() : QStringLiteral("1"));
+                  c.guard.isEmpty() ? batch : lock + QChar(6) + c.guard + QChar(6) + batch);
+        EXPECT_EQ(GuardPositions(c.seen), c.guard.isEmpty() ? QString() : QStringLiteral("1,2"));
     }
 
     // The re-assignment and the courtesy call carry it.
