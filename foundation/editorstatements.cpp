@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 
@@ -222,27 +223,56 @@ QString ChangedElsewhere(const QString& what, const RowsChange& change,
 
 } // namespace
 
+QString KeyRowsSql(const QString& table, const QList<QPair<QString, QString>>& key)
+{
+    QStringList columns;
+    QStringList where;
+    for (const auto& [column, value] : key) {
+        columns << column;
+        where << QStringLiteral("upper(ltrim(rtrim(") + column + QStringLiteral("))) = upper(") +
+                     SqlNText(value.trimmed()) + QLatin1Char(')');
+    }
+    return QStringLiteral("select ") + columns.join(QLatin1Char(',')) + QStringLiteral(" from ") + table +
+           QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
+}
+
+QString GuardLockSql(SqlDialect::Target target, const QString& table)
+{
+    static const QRegularExpression name(QStringLiteral("^[\\w.]+$"));
+    if (!name.match(table).hasMatch())
+        return QString();
+    switch (target) {
+    case SqlDialect::Target::PostgreSQL:
+        // The mode conflicts with itself and with every writer: readers go on, a second guarded
+        // change (or a plain insert of another station) waits here, and then reads what it wrote.
+        return QStringLiteral("LOCK TABLE ") + table + QStringLiteral(" IN SHARE ROW EXCLUSIVE MODE");
+    case SqlDialect::Target::PassThrough:
+        // SQL Server: a lock of the application's own, named by the table, held to the end of the
+        // transaction; the wait is bounded by the connection's lock time-out.
+        return QStringLiteral("exec sp_getapplock @Resource = N'olv.guard.") + table +
+               QStringLiteral("', @LockMode = N'Exclusive', @LockOwner = N'Transaction'");
+    case SqlDialect::Target::SQLite: break; // BEGIN IMMEDIATE already holds the only write lock of the file
+    }
+    return QString();
+}
+
 namespace {
 
 // Reads the guards again on db, in the open transaction. False with errText when a read failed;
 // change->guard >= 0 when rows differ.
 bool CheckGuards(QSqlDatabase& db, const QList<RowsSeen>& guards, RowsChange& change, QString& errText)
 {
-    if (DialectOf(db) == SqlDialect::Target::PostgreSQL) {
-        QStringList tables;
-        for (const RowsSeen& g : guards)
-            if (!g.table.isEmpty() && !tables.contains(g.table, Qt::CaseInsensitive))
-                tables << g.table;
-        // The mode conflicts with itself only: readers go on, a second guarded change waits here.
-        for (const QString& table : std::as_const(tables)) {
-            QString description;
-            if (!ExecStatement(db,
-                               QStringLiteral("LOCK TABLE ") + table +
-                                   QStringLiteral(" IN SHARE ROW EXCLUSIVE MODE"),
-                               nullptr, description)) {
-                errText = description;
-                return false;
-            }
+    const SqlDialect::Target target = DialectOf(db);
+    QStringList tables;
+    for (const RowsSeen& g : guards)
+        if (!g.table.isEmpty() && !tables.contains(g.table, Qt::CaseInsensitive))
+            tables << g.table;
+    for (const QString& table : std::as_const(tables)) {
+        const QString lock = GuardLockSql(target, table);
+        QString description;
+        if (!lock.isEmpty() && !ExecStatement(db, lock, nullptr, description)) {
+            errText = description;
+            return false;
         }
     }
     for (qsizetype k = 0; k < guards.size(); ++k) {

@@ -5,7 +5,10 @@
 //
 // None of these reports: a failure sets the current error (Module_Common::SetError) and gives
 // false, and the editor reports it under its own label (Module_Common::ReportError).
+#include "foundation/sqldialect.h"
+
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -102,6 +105,19 @@ QString ChangedFields(const QStringList& before, const QStringList& after, const
 bool ExecTransactionIfUnchanged(const QList<RowsSeen>& guards, const QStringList& statements,
                                 QString& errText, RowsChange* change = nullptr, int* failedAt = nullptr,
                                 const QList<int>& rowsChanged = {});
+
+// The statement that a guarded change runs first, inside its transaction, for each guard's table:
+// it makes a second guarded change of that table wait until the first has ended, so the second
+// reads what the first wrote (PostgreSQL: LOCK TABLE ... IN SHARE ROW EXCLUSIVE MODE; SQL Server:
+// an application lock named by the table, held to the end of the transaction). "" where the
+// transaction's own start already holds the only write lock (SQLite: BEGIN IMMEDIATE), or for a
+// table name that is no plain name.
+QString GuardLockSql(SqlDialect::Target target, const QString& table);
+
+// The stored rows whose key columns hold these texts, as the look of an Add for its key reads
+// them: each column compared trimmed and without letter case (as the key columns compare),
+// "select <columns> from <table> where upper(ltrim(rtrim(c1))) = upper(N'v1') and ...".
+QString KeyRowsSql(const QString& table, const QList<QPair<QString, QString>>& key);
 
 // The select of one row by its numeric key: selectFrom + " where " + keyColumn + " = " + the key
 // as a number (a list's own select and from, so the row reads as the list showed it).

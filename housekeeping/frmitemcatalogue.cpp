@@ -73,11 +73,16 @@ void frmItemCatalogue::ItemClick(QTreeWidgetItem* item)
 void frmItemCatalogue::cmdAdd_Click()
 {
     BusyCursor busy;
-    QString err;
-    if (!Module_Common::ExecTransaction({ItemInsertSql(kind_, ui->txtItemDescription->text())}, err)) {
-        Module_Common::ReportNotSaved(this, Label(QStringLiteral("Insert")), err);
+    const QString description = ui->txtItemDescription->text().trimmed();
+    // An item is known by its description: it is stored once.
+    const Module_Common::NewRowKey key{
+        Module_Common::KeyRowsSql(ItemTable(kind_), {{QStringLiteral("itemDesc"), description}}),
+        ItemTable(kind_), QStringLiteral("The item \"") + description + QLatin1Char('"'),
+        Module_Common::ListHoldsRow(ui->lstItems, {{2, description}})};
+    if (!Module_Common::AddUnlessKeyStored(this, Label(QStringLiteral("Insert")), key,
+                                           {ItemInsertSql(kind_, ui->txtItemDescription->text())},
+                                           [this] { LoadItems(); }))
         return;
-    }
     LoadItems();
 }
 

@@ -113,11 +113,18 @@ void frmRADatabase::cmdAdd_Click()
     BusyCursor busy;
     const QString sql =
         RaInsertSql(ui->cboProperty->currentText(), ui->cboRA->currentText(), ui->cboSupervisor->currentText());
-    QString err;
-    if (!Module_Common::ExecTransaction({sql}, err)) {
-        Module_Common::ReportNotSaved(this, QStringLiteral("frmRADatabase - Insert tbDutyRosterRA : "), err);
+    const QString property = ui->cboProperty->currentText().trimmed();
+    const QString ra = ui->cboRA->currentText().trimmed();
+    // A staff member has one entry for a property.
+    const Module_Common::NewRowKey key{
+        Module_Common::KeyRowsSql(QStringLiteral("tbDutyRosterRA"),
+                                  {{QStringLiteral("Property"), property}, {QStringLiteral("RA"), ra}}),
+        QStringLiteral("tbDutyRosterRA"),
+        QStringLiteral("The staff entry ") + ra + QStringLiteral(" of property ") + property,
+        Module_Common::ListHoldsRow(ui->lstRA, {{ColProperty, property}, {ColRA, ra}})};
+    if (!Module_Common::AddUnlessKeyStored(this, QStringLiteral("frmRADatabase - Insert tbDutyRosterRA : "),
+                                           key, {sql}, [this] { LoadRAList(); }))
         return;
-    }
     LoadRAList();
 }
 

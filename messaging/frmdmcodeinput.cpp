@@ -99,9 +99,25 @@ bool frmDMCodeInput::cmdAdd_Click()
 {
     if (Refused(QStringLiteral("frmDMCodeInput - Add DM Code : ")))
         return false;
-    return Run({DMLogStatements::CodeInsertSql(ui->txtServiceCode->text(), ui->txtDept->text(),
-                                               ui->txtItems->text())},
-               QStringLiteral("frmDMCodeInput - Add DM Code : "));
+    const QString code = ui->txtServiceCode->text().trimmed();
+    const QString dept = ui->txtDept->text().trimmed();
+    const QString items = ui->txtItems->text().trimmed();
+    const QStringList statements{DMLogStatements::CodeInsertSql(code, dept, items)};
+    EditorWidgets::BusyCursor busy;
+    lastStatements_ = statements;
+    // A code (its service code, department and item together) is stored once: the look for it
+    // runs inside the insert's own transaction.
+    const Module_Common::NewRowKey key{
+        Module_Common::KeyRowsSql(QStringLiteral("tbDMCode"), {{QStringLiteral("ServiceCode"), code},
+                                                               {QStringLiteral("Dept"), dept},
+                                                               {QStringLiteral("Items"), items}}),
+        QStringLiteral("tbDMCode"), QStringLiteral("The code \"%1 / %2 / %3\"").arg(code, dept, items),
+        Module_Common::ListHoldsRow(ui->lstCode, {{2, code}, {3, dept}, {4, items}})};
+    if (!Module_Common::AddUnlessKeyStored(this, QStringLiteral("frmDMCodeInput - Add DM Code : "), key,
+                                           statements, [this] { ReloadCodes(); }))
+        return false;
+    ReloadCodes();
+    return true;
 }
 
 bool frmDMCodeInput::cmdUpdate_Click()

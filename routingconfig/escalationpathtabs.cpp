@@ -33,6 +33,13 @@ enum TimingColumn { TmType = 1, TmLevel = 2, TmMinutes = 3 };
 enum ByCodeColumn { BcId = 1, BcCode = 2, BcLevel = 4, BcMinutes = 5 };
 
 const QString kDuplicate = QStringLiteral("Record Already Exist !!");
+
+// The key of a call path or expiry time an Add looks for (the tabs' lists are not searched: the
+// box says the row is stored, not where it came from).
+Module_Common::NewRowKey PathKey(const QString& sql, const QString& table, const QString& name)
+{
+    return Module_Common::NewRowKey{sql, table, name, true};
+}
 const QString kExtTable = QStringLiteral("tbRoomEscalationDetail");
 const QString kByJobTable = QStringLiteral("tbRoomEscalationDetailByJob");
 const QString kTimingTable = QStringLiteral("tbJobExpireAction");
@@ -275,10 +282,14 @@ void EscalationPathTabs::cmdAdd2_Click()
     const QString room = ui->cboRoom->currentText();
     const QString jobType = ui->cboJobType->currentText();
     // Looked for inside the write: two stations adding the same path store it once.
-    if (Module_Common::SaveUnlessDuplicate(Window(), QLatin1String(label), CS::ExtensionDuplicateSql(room, jobType, *level),
-                                           QStringLiteral("tbRoomEscalationDetail"),
-                                           {CS::ExtensionInsert(room, jobType, *level, ui->cboPager->currentText())},
-                                           kDuplicate))
+    if (Module_Common::AddUnlessKeyStored(
+            Window(), QLatin1String(label),
+            PathKey(CS::ExtensionDuplicateSql(room, jobType, *level),
+                    QStringLiteral("tbRoomEscalationDetail"),
+                    QStringLiteral("The call path of room %1, job type %2, level %3")
+                        .arg(room.trimmed(), jobType.trimmed())
+                        .arg(*level)),
+            {CS::ExtensionInsert(room, jobType, *level, ui->cboPager->currentText())}))
         ReloadExtension(QString());
 }
 
@@ -443,12 +454,12 @@ void EscalationPathTabs::Command11_Click()
     BusyCursor busy;
     const QString room = ui->cboRoomByCode->currentText().trimmed();
     const QString code = ui->cboJobCodeByCode->currentText();
-    if (Module_Common::SaveUnlessDuplicate(Window(), QStringLiteral("frmEscalation - Add tbRoomEscalationDetailByJob : "),
-                                           CS::ByJobDuplicateSql(code, room),
-                                           QStringLiteral("tbRoomEscalationDetailByJob"),
-                                           {CS::ByJobInsert(room, code, ui->txtJobStartTime->text().trimmed(),
-                                                            ui->TxtJobEndTime->text(), ui->cboPagerByCode->currentText())},
-                                           kDuplicate))
+    if (Module_Common::AddUnlessKeyStored(
+            Window(), QStringLiteral("frmEscalation - Add tbRoomEscalationDetailByJob : "),
+            PathKey(CS::ByJobDuplicateSql(code, room), QStringLiteral("tbRoomEscalationDetailByJob"),
+                    QStringLiteral("The call path of room %1 for job code %2").arg(room, code.trimmed())),
+            {CS::ByJobInsert(room, code, ui->txtJobStartTime->text().trimmed(), ui->TxtJobEndTime->text(),
+                             ui->cboPagerByCode->currentText())}))
         ReloadExtensionByJob(QString());
 }
 
@@ -526,9 +537,13 @@ void EscalationPathTabs::cmdAdd3_Click()
     if (!level || !minutes)
         return Refuse(label, QStringLiteral("The level or the minutes are not a whole number"));
     const QString jobType = ui->cboJobType3->currentText();
-    if (Module_Common::SaveUnlessDuplicate(Window(), QLatin1String(label), CS::ExpireTimingDuplicateSql(jobType, *level),
-                                           QStringLiteral("tbJobExpireAction"),
-                                           {CS::ExpireTimingInsert(jobType, *level, *minutes)}, kDuplicate)) {
+    if (Module_Common::AddUnlessKeyStored(Window(), QLatin1String(label),
+                                          PathKey(CS::ExpireTimingDuplicateSql(jobType, *level),
+                                                  QStringLiteral("tbJobExpireAction"),
+                                                  QStringLiteral("The expiry time of job type %1, level %2")
+                                                      .arg(jobType.trimmed())
+                                                      .arg(*level)),
+                                          {CS::ExpireTimingInsert(jobType, *level, *minutes)})) {
         ReloadExpireTiming(QString());
         ReloadPagers();
     }
@@ -612,9 +627,12 @@ void EscalationPathTabs::Command3_Click()
     if (!level || !minutes)
         return Refuse(label, QStringLiteral("The level or the minutes are not a whole number"));
     const QString code = ui->cboJobCode->currentText();
-    if (Module_Common::SaveUnlessDuplicate(Window(), QLatin1String(label), CS::ExpireByJobDuplicateSql(code, *level),
-                                           QStringLiteral("tbJobExpireByJob"),
-                                           {CS::ExpireByJobInsert(code, *level, *minutes)}, kDuplicate))
+    if (Module_Common::AddUnlessKeyStored(
+            Window(), QLatin1String(label),
+            PathKey(
+                CS::ExpireByJobDuplicateSql(code, *level), QStringLiteral("tbJobExpireByJob"),
+                QStringLiteral("The expiry time of job code %1, level %2").arg(code.trimmed()).arg(*level)),
+            {CS::ExpireByJobInsert(code, *level, *minutes)}))
         ReloadExpireByJob(QString());
 }
 

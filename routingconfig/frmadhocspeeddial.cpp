@@ -112,13 +112,19 @@ void frmAdhocSpeedDial::cmdAdd_Click()
     BusyCursor busy;
     const RS::SpeedDial s{ui->txtCode->text().trimmed(), ui->txtMessage->toPlainText().trimmed(),
                           ui->cboProperty->currentText().trimmed(), ui->cboPager->currentText().trimmed()};
-    QString err;
-    if (!Module_Common::ExecTransaction({RS::SpeedDialInsert(s)}, err)) {
-        Module_Common::ReportNotSaved(this, QStringLiteral("frmAdhocSpeeddial - Insert cmdAdd_Click : "),
-                                      err);
-        return;
-    }
-    ReloadStaff(QString());
+    // A code for one group of one property is stored once (another group may share the code).
+    const Module_Common::NewRowKey key{
+        Module_Common::KeyRowsSql(QStringLiteral("tbEmergency"), {{QStringLiteral("code"), s.code},
+                                                                  {QStringLiteral("sProperty"), s.property},
+                                                                  {QStringLiteral("sPageGroup"), s.group}}),
+        QStringLiteral("tbEmergency"),
+        QStringLiteral("The speed dial ") + s.code + QStringLiteral(" of ") + s.property +
+            QStringLiteral(" for ") + s.group,
+        Module_Common::ListHoldsRow(ui->lstAdhoc,
+                                    {{ColCode, s.code}, {ColProperty, s.property}, {ColGroup, s.group}})};
+    if (Module_Common::AddUnlessKeyStored(this, QStringLiteral("frmAdhocSpeeddial - Insert cmdAdd_Click : "),
+                                          key, {RS::SpeedDialInsert(s)}, [this] { ReloadStaff(QString()); }))
+        ReloadStaff(QString());
 }
 
 void frmAdhocSpeedDial::cmdUpdate_Click()

@@ -217,12 +217,16 @@ void frmAssignRoom::cmdStaffAdd_Click()
     if (ListBoxes::RefuseUnmatched(this, {ui->cboRAProperty, ui->cboRATitle}))
         return;
     BusyCursor busy;
-    QString err;
-    if (!Module_Common::ExecTransaction({AS::StaffInsert(FromStaffBoxes(*ui))}, err)) {
-        Module_Common::ReportNotSaved(this, QStringLiteral("frmAssignRoom - Insert cmdStaffAdd_Click : "),
-                                      err);
+    const AS::Attendant a = FromStaffBoxes(*ui);
+    // An attendant is stored once: the room list finds an assignment's attendant by the name alone.
+    const Module_Common::NewRowKey key{
+        Module_Common::KeyRowsSql(QStringLiteral("tbAssignRA"), {{QStringLiteral("RAName"), a.name}}),
+        QStringLiteral("tbAssignRA"), QStringLiteral("The attendant ") + a.name,
+        Module_Common::ListHoldsRow(ui->lstStaff, {{StName, a.name}})};
+    if (!Module_Common::AddUnlessKeyStored(this,
+                                           QStringLiteral("frmAssignRoom - Insert cmdStaffAdd_Click : "), key,
+                                           {AS::StaffInsert(a)}, [this] { ReloadStaff(StaffProperty()); }))
         return;
-    }
     ReloadStaff(StaffProperty());
     LoadRA(ui->cboAssignTo);
 }

@@ -149,9 +149,12 @@ void frmDivert::cmdAdd_Click()
                        ui->cboDivertPageNumber->currentText().trimmed()};
     const QString sql = RS::DivertInsert(d, ModifiedNow());
     // The pager's divert is looked for inside the write: two stations adding one store it once.
-    if (!Module_Common::SaveUnlessDuplicate(this, QStringLiteral("JobDivert - Add"), RS::DivertDuplicateSql(d.pagerNo),
-                                            QStringLiteral("tbPagingGroupDivert"), {sql},
-                                            QStringLiteral("Record Already Exist !!")))
+    const Module_Common::NewRowKey key{RS::DivertDuplicateSql(d.pagerNo),
+                                       QStringLiteral("tbPagingGroupDivert"),
+                                       QStringLiteral("The divert of pager ") + d.pagerNo,
+                                       Module_Common::ListHoldsRow(ui->ListView1, {{ColPager, d.pagerNo}})};
+    if (!Module_Common::AddUnlessKeyStored(this, QStringLiteral("JobDivert - Add"), key, {sql},
+                                           [this] { ReloadList(); }))
         return;
     Module_Common::WriteLog(QStringLiteral("JobDivert Add ") + sql);
     ReloadList();
@@ -177,11 +180,12 @@ void frmDivert::cmdUpdate_Click()
     const QString table = QStringLiteral("tbPagingGroupDivert");
     const QString sql = RS::DivertUpdate(d, ModifiedNow(), id);
     bool changed = false;
-    if (!Module_Common::SaveUnlessDuplicate(this, QStringLiteral("frmEditJob - Update"),
-                                            RS::DivertOtherOfPagerSql(d.pagerNo, id), table, {sql},
-                                            QStringLiteral("Record Already Exist !!"), nullptr,
-                                            {shown_.seen}, QStringLiteral("The divert of pager ") + d.pagerNo,
-                                            &changed, {1})) {
+    if (!Module_Common::SaveUnlessDuplicate(
+            this, QStringLiteral("frmEditJob - Update"), RS::DivertOtherOfPagerSql(d.pagerNo, id), table,
+            {sql},
+            Module_Common::KeyStoredText(
+                {QString(), table, QStringLiteral("A divert of pager ") + d.pagerNo, true}),
+            nullptr, {shown_.seen}, QStringLiteral("The divert of pager ") + d.pagerNo, &changed, {1})) {
         if (changed)
             ReloadList();
         return;

@@ -15,6 +15,8 @@
 
 #include <QKeyEvent>
 
+#include <algorithm>
+
 namespace RS = RoutingStatements;
 using EditorWidgets::BusyCursor;
 
@@ -107,6 +109,8 @@ void frmEditJob::ClearLevels()
     // The boxes show no stored code any more: a code typed from here on was not seen as stored.
     seenCode_.clear();
     seen_.clear();
+    chosenRow_.clear();
+    listedOfCode_ = 0;
 }
 
 void frmEditJob::FillFromRow(const QTreeWidgetItem* row)
@@ -125,6 +129,9 @@ void frmEditJob::FillFromRow(const QTreeWidgetItem* row)
     // A change there is told by the captions the window shows its fields under.
     levels.captions = {QStringLiteral("Level"), QStringLiteral("Minutes")};
     seen_ = {Module_Common::RowAsListed(row, RS::JobByCodeSql(code), QStringLiteral("tbJobInput")), levels};
+    chosenRow_ = Module_Common::FieldsOf(seen_.first().rows.value(0));
+    for (int i = 0; i < ui->lstJob->topLevelItemCount(); ++i)
+        listedOfCode_ += ui->lstJob->topLevelItem(i)->text(ColCode).trimmed() == code ? 1 : 0;
     const QList<QLineEdit*> boxes = LevelBoxes();
     for (const QString& stored : levels.rows) {
         const QStringList fields = Module_Common::FieldsOf(stored);
@@ -208,11 +215,13 @@ void frmEditJob::cmdAdd_Click()
     const QString code = ui->txtCode->text().trimmed();
     const QString sql = RS::JobInsert(code, ui->txtGroup->text().trimmed(), ui->txtDesc->text().trimmed());
     // The code is looked for inside the write: two stations adding it at once store it once.
-    if (!Module_Common::SaveUnlessDuplicate(this, QStringLiteral("frmEditJob - Add"), RS::JobByCodeSql(code),
-                                            QStringLiteral("tbJobInput"), QStringList{sql} + RS::ExpiryRewrite(code, minutes),
-                                            QStringLiteral("Record Already Exist !!"))) {
+    const Module_Common::NewRowKey key{RS::JobByCodeSql(code), QStringLiteral("tbJobInput"),
+                                       QStringLiteral("The job code ") + code,
+                                       Module_Common::ListHoldsRow(ui->lstJob, {{ColCode, code}})};
+    if (!Module_Common::AddUnlessKeyStored(this, QStringLiteral("frmEditJob - Add"), key,
+                                           QStringList{sql} + RS::ExpiryRewrite(code, minutes),
+                                           [this] { ReloadList(); }))
         return;
-    }
     Module_Common::WriteLog(QStringLiteral("JobCode Add ") + sql);
     ReloadList();
     ClearLevels();
@@ -239,6 +248,10 @@ void frmEditJob::Command1_Click()
         }
         rs.Close();
     }
+    if (seen && listedOfCode_ > 1) {
+        SaveChosenRowOfCode(false, minutes);
+        return;
+    }
     const QString sql = RS::JobUpdate(code, ui->txtGroup->text().trimmed(), ui->txtDesc->text().trimmed());
     // A code whose boxes were not filled from the database replaces what is stored now.
     bool changed = false;
@@ -262,6 +275,10 @@ void frmEditJob::cmdDelete_Click()
     const QString sql = RS::JobDelete(code);
     // A code filled from the list is deleted only as it was shown.
     const bool seen = seenCode_ == code;
+    if (seen && listedOfCode_ > 1) {
+        SaveChosenRowOfCode(true, {});
+        return;
+    }
     bool changed = false;
     if (!Module_Common::SaveUnlessChanged(this, QStringLiteral("frmEditJob - Deleted"),
                                           seen ? seen_ : QList<Module_Common::RowsSeen>{},
@@ -274,4 +291,62 @@ void frmEditJob::cmdDelete_Click()
     Module_Common::WriteLog(QStringLiteral("JobCode Deleted ") + sql);
     ReloadList();
     ClearLevels();
+}
+
+bool frmEditJob::SaveChosenRowOfCode(bool remove, const QList<std::optional<int>>& minutes)
+{
+    const QString code = seenCode_;
+    const QString listed = chosenRow_.join(QLatin1Char('\t'));
+    // The rows identical to the chosen one are one row to the person: the guard reads them all.
+    int equal = 0;
+    for (int i = 0; i < ui->lstJob->topLevelItemCount(); ++i)
+        equal +=
+            ui->lstJob->topLevelItem(i)->data(0, Module_Common::LoadedRowRole).toString() == listed ? 1 : 0;
+    equal = std::max(equal, 1);
+    Module_Common::RowsSeen row = seen_.first();
+    row.sql = RS::JobRowSql(chosenRow_);
+    row.rows = QStringList(equal, listed);
+    const QString what = QStringLiteral("The job code %1 (group %2, \"%3\")")
+                             .arg(code, chosenRow_.value(1).trimmed(), chosenRow_.value(2).trimmed());
+    QList<int> counts;
+    QStringList statements =
+        RS::JobRowReplace(chosenRow_, equal,
+                          remove ? std::nullopt
+                                 : std::optional<QPair<QString, QString>>(
+                                       {ui->txtGroup->text().trimmed(), ui->txtDesc->text().trimmed()}),
+                          &counts);
+    QList<Module_Common::RowsSeen> guards{row};
+    if (!remove) {
+        // The code's expiry levels are the code's, shared by its rows: rewritten as the boxes show them.
+        statements << RS::ExpiryRewrite(code, minutes);
+        guards << seen_.value(1);
+    }
+    bool changed = false;
+    if (!Module_Common::SaveUnlessChanged(
+            this, remove ? QStringLiteral("frmEditJob - Deleted") : QStringLiteral("frmEditJob - Update"),
+            guards, statements, what, &changed, counts)) {
+        if (changed)
+            ShowStoredAfterRefusal();
+        return false;
+    }
+    Module_Common::WriteLog(
+        (remove ? QStringLiteral("JobCode Deleted ") : QStringLiteral("JobCode Updated ")) +
+        statements.join(QStringLiteral("; ")));
+    // Said after the save: the other rows of the code were left as they are.
+    const int others = listedOfCode_ - 1;
+    const QString told =
+        QStringLiteral(
+            "The job code %1 is stored %2 times. Only the row chosen (group %3, \"%4\") was %5; the "
+            "other %6 of the code %7 as %8.")
+            .arg(code)
+            .arg(others + 1)
+            .arg(chosenRow_.value(1).trimmed(), chosenRow_.value(2).trimmed(),
+                 remove ? QStringLiteral("deleted") : QStringLiteral("updated"),
+                 others == 1 ? QStringLiteral("row") : QStringLiteral("rows"),
+                 others == 1 ? QStringLiteral("is") : QStringLiteral("are"),
+                 others == 1 ? QStringLiteral("it was") : QStringLiteral("they were"));
+    ReloadList();
+    ClearLevels();
+    Module_Common::ShowPlainBox(told, this);
+    return true;
 }

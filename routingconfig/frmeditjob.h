@@ -58,4 +58,11 @@ private:
     // replaces them, unless another station changed them since.
     QString seenCode_;
     QList<Module_Common::RowsSeen> seen_;
+    // The row chosen in the list, as listed (its fields as "select *" gives them), and the rows of
+    // its code the list showed: a code stored more than once is changed row by row.
+    QStringList chosenRow_;
+    int listedOfCode_ = 0;
+    // The Update (remove: the Delete) of the chosen row alone, for a code the list showed more
+    // than once; it says so after the save. True when it ran.
+    bool SaveChosenRowOfCode(bool remove, const QList<std::optional<int>>& minutes);
 };

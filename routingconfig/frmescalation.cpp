@@ -278,11 +278,14 @@ void frmEscalation::cmdAdd_Click()
     const RS::DirectoryEntry e{ui->txtPagerNo->text().trimmed(), ui->txtPagingNumber->text().trimmed(),
                                ui->txtDescription->text().trimmed(), ui->cboProperty->currentText().trimmed(),
                                ui->cboDepartment->currentText().trimmed()};
-    QString err;
-    if (!Module_Common::ExecTransaction({RS::DirectoryInsert(e)}, err)) {
-        Module_Common::ReportNotSaved(this, QStringLiteral("frmEscalation - Insert tbPagingGroup : "), err);
+    // A pager has one directory entry.
+    const Module_Common::NewRowKey key{
+        Module_Common::KeyRowsSql(QStringLiteral("tbPagingGroup"), {{QStringLiteral("sPagerNo"), e.pagerNo}}),
+        QStringLiteral("tbPagingGroup"), QStringLiteral("The directory entry of pager ") + e.pagerNo,
+        Module_Common::ListHoldsRow(ui->lstGroupPage, {{DirPager, e.pagerNo}})};
+    if (!Module_Common::AddUnlessKeyStored(this, QStringLiteral("frmEscalation - Insert tbPagingGroup : "),
+                                           key, {RS::DirectoryInsert(e)}, [this] { AfterDirectoryChange(); }))
         return;
-    }
     PostNotices({RS::AddNotice(e)}, false);
     AfterDirectoryChange();
 }
@@ -446,17 +449,25 @@ void frmEscalation::cmdAdd1_Click()
     }
     BusyCursor busy;
     const QString group = ui->txtGroupName->text().trimmed();
-    QString err;
-    if (!Module_Common::ExecTransaction({RS::GroupMemberInsert(group, ui->txtPagingNo->text().trimmed(),
-                                                               ui->txtPagerNo1->text().trimmed())},
-                                        err)) {
-        Module_Common::ReportNotSaved(this, QStringLiteral("frmEscalation - Insert tbPagingGroupDetail : "),
-                                      err);
+    const QString pager = ui->txtPagerNo1->text().trimmed();
+    // A pager is a member of a group once.
+    const Module_Common::NewRowKey key{
+        Module_Common::KeyRowsSql(
+            QStringLiteral("tbPagingGroupDetail"),
+            {{QStringLiteral("sGroupName"), group}, {QStringLiteral("sPagerNo"), pager}}),
+        QStringLiteral("tbPagingGroupDetail"),
+        QStringLiteral("The member ") + pager + QStringLiteral(" of group ") + group,
+        Module_Common::ListHoldsRow(ui->lstPageGroup, {{MemGroup, group}, {MemPager, pager}})};
+    const auto reload = [this, group] {
+        ReloadChooseGroup(QString());
+        ui->cboChooseGroup->setEditText(group);
+        cboChooseGroup_Click();
+    };
+    if (!Module_Common::AddUnlessKeyStored(
+            this, QStringLiteral("frmEscalation - Insert tbPagingGroupDetail : "), key,
+            {RS::GroupMemberInsert(group, ui->txtPagingNo->text().trimmed(), pager)}, reload))
         return;
-    }
-    ReloadChooseGroup(QString());
-    ui->cboChooseGroup->setEditText(group);
-    cboChooseGroup_Click();
+    reload();
 }
 
 void frmEscalation::cmdDelete1_Click()

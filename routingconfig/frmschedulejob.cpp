@@ -318,10 +318,14 @@ void frmScheduleJob::cmdAdd_Click()
     }
     // The code's schedule at the location is looked for inside the write: two stations adding it
     // at once store it once.
-    if (!Module_Common::SaveUnlessDuplicate(this, QStringLiteral("frmScheduler - Add cmdAdd_Click : "),
-                                            SS::DuplicateSql(s.jobCode, s.location), QStringLiteral("tbPM"),
-                                            {SS::Insert(s, QDateTime::currentDateTime())},
-                                            QStringLiteral("Record Already Exist !!")))
+    const Module_Common::NewRowKey key{
+        SS::DuplicateSql(s.jobCode, s.location), QStringLiteral("tbPM"),
+        QStringLiteral("The schedule of job code ") + s.jobCode.trimmed() + QStringLiteral(" at ") +
+            s.location.trimmed(),
+        Module_Common::ListHoldsRow(ui->lstSchedule, {{ColJobCode, s.jobCode}, {ColLocation, s.location}})};
+    if (!Module_Common::AddUnlessKeyStored(this, QStringLiteral("frmScheduler - Add cmdAdd_Click : "), key,
+                                           {SS::Insert(s, QDateTime::currentDateTime())},
+                                           [this] { ReloadSchedule(QString()); }))
         return;
     const QString category = ui->cboCategory->currentText();
     ReloadCategoryCombo();

@@ -335,6 +335,50 @@ QString JobInsert(const QString& code, const QString& group, const QString& desc
            QLatin1Char(',') + SqlNText(description) + QLatin1Char(',') + SqlText(code) + QLatin1Char(')');
 }
 
+namespace {
+QString JobRowWhere(const QStringList& listed)
+{
+    const QString id = listed.value(0).trimmed();
+    return QStringLiteral(" where ") +
+           (id.isEmpty() ? QStringLiteral("ID is null") : QStringLiteral("ID = ") + SqlNumber(id)) +
+           QStringLiteral(" and coalesce(sJobGroup, '') = ") + SqlText(listed.value(1).trimmed()) +
+           QStringLiteral(" and coalesce(JobDetail, '') = ") + SqlNText(listed.value(2).trimmed()) +
+           QStringLiteral(" and sJobCode = ") + SqlText(listed.value(3).trimmed());
+}
+} // namespace
+
+QString JobRowSql(const QStringList& listed)
+{
+    return QStringLiteral("select * from tbJobInput") + JobRowWhere(listed);
+}
+
+QStringList JobRowReplace(const QStringList& listed, int equal,
+                          const std::optional<QPair<QString, QString>>& update, QList<int>* rowsChanged)
+{
+    const QString id = listed.value(0).trimmed();
+    const QString group = listed.value(1).trimmed();
+    const QString description = listed.value(2).trimmed();
+    const QString code = listed.value(3).trimmed();
+    const auto insert = [&](const QString& g, const QString& d) {
+        return QStringLiteral("insert into tbJobInput (id,sJobGroup,JobDetail,sJobCode) VALUES (") +
+               (id.isEmpty() ? QStringLiteral("null") : SqlNumber(id)) + QLatin1Char(',') + SqlText(g) +
+               QLatin1Char(',') + SqlNText(d) + QLatin1Char(',') + SqlText(code) + QLatin1Char(')');
+    };
+    QStringList out{QStringLiteral("delete from tbJobInput") + JobRowWhere(listed)};
+    QList<int> counts{equal};
+    for (int k = 1; k < equal; ++k) {
+        out << insert(group, description);
+        counts << 1;
+    }
+    if (update) {
+        out << insert(update->first, update->second);
+        counts << 1;
+    }
+    if (rowsChanged)
+        *rowsChanged = counts;
+    return out;
+}
+
 QString JobUpdate(const QString& code, const QString& group, const QString& description)
 {
     return QStringLiteral("update tbJobInput set sJobGroup = ") + SqlText(group) +

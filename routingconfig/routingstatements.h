@@ -144,6 +144,15 @@ bool ParseExpiryBoxes(const QStringList& boxes, QList<std::optional<int>>& minut
 QString JobInsert(const QString& code, const QString& group, const QString& description);
 // The catalogue row of the code gets the group and the description.
 QString JobUpdate(const QString& code, const QString& group, const QString& description);
+// A code stored more than once (no key keeps it from it): the one listed row chosen, by all its
+// fields as the list showed them (ID, group, description, code, as "select *" gives them).
+// JobRowSql reads the rows equal to it; JobRowReplace changes only those: it removes the
+// `equal` rows (identical rows are one row to the person), puts back all but one, and, for an
+// Update (group and description given), stores the chosen one with them. rowsChanged: the rows
+// each statement must change.
+QString JobRowSql(const QStringList& listed);
+QStringList JobRowReplace(const QStringList& listed, int equal,
+                          const std::optional<QPair<QString, QString>>& update, QList<int>* rowsChanged);
 QString JobDelete(const QString& code);
 // The code's expiry rows replaced by the levels that have minutes.
 QStringList ExpiryRewrite(const QString& code, const QList<std::optional<int>>& minutes);

@@ -378,13 +378,18 @@ QString JobAsSeenGuard(qint32 jobNo, const JobSeen& seen, bool sqlServer)
     return s;
 }
 
+QString JobRowLock(qint32 jobNo)
+{
+    return QStringLiteral("update tbJobMaster set nIsNew = nIsNew where nJobID = ") + QString::number(jobNo);
+}
+
 QString GuardedBatch(qint32 jobNo, const JobSeen& seen, bool sqlServer, const QString& batch)
 {
     const QString guard = JobAsSeenGuard(jobNo, seen, sqlServer);
-    return guard.isEmpty() ? batch : guard + QChar(6) + batch;
+    return guard.isEmpty() ? batch : JobRowLock(jobNo) + QChar(6) + guard + QChar(6) + batch;
 }
 
-QString GuardPositions(const JobSeen& seen) { return seen.known ? QStringLiteral("1") : QString(); }
+QString GuardPositions(const JobSeen& seen) { return seen.known ? QStringLiteral("1,2") : QString(); }
 
 QString BuildAssignBatch(const AssignChange& c)
 {

@@ -114,9 +114,17 @@ QString BuildNewJobNotice(const QString& mac, const QString& uid, const QString&
 // The request names it as a statement that must change a row (GuardPositions), and the server
 // then keeps nothing of the batch. "" when nothing was seen (no check).
 QString JobAsSeenGuard(qint32 jobNo, const JobSeen& seen, bool sqlServer);
-// The batch with the guard of the job as seen before its statements (the batch alone without one).
+// The first statement of a guarded batch: it changes nothing but takes the job row's lock, so a
+// second batch of the same job waits here until the first has ended. The guard after it then runs
+// as a statement of its own and reads everything (the follow-up count too) as the first batch
+// left it; a guard that waited on the row itself would re-read the row alone after the wait, and
+// its count would be the one from before.
+QString JobRowLock(qint32 jobNo);
+// The batch with the job row's lock and the guard of the job as seen before its statements (the
+// batch alone without a guard).
 QString GuardedBatch(qint32 jobNo, const JobSeen& seen, bool sqlServer, const QString& batch);
-// The request's "CHK" for a batch from GuardedBatch: "1" when it begins with the guard, else "".
+// The request's "CHK" for a batch from GuardedBatch: "1,2" (the row's lock: the job is there; the
+// guard: as seen) when it begins with the guard, else "".
 QString GuardPositions(const JobSeen& seen);
 
 // Re-assignment: the follow-up insert and the job update, joined by Chr(6).

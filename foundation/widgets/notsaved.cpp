@@ -9,6 +9,8 @@
 #include <QTreeWidgetItem>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace Module_Common {
 
 namespace {
@@ -115,6 +117,42 @@ bool SaveUnlessDuplicate(QWidget* window, const QString& label, const QString& d
     if (changed)
         *changed = true;
     TellChangedElsewhere(window, label, all, change, QStringList{what});
+    return false;
+}
+
+QString KeyStoredText(const NewRowKey& key)
+{
+    const QString head = QStringLiteral("Record Already Exist !!\r\n");
+    if (key.listed)
+        return head + key.name + QStringLiteral(" is stored already. Nothing was saved.");
+    return head + key.name +
+           QStringLiteral(" was added at another station since the list was loaded. Nothing was saved. The "
+                          "list now shows the stored rows.");
+}
+
+bool AddUnlessKeyStored(QWidget* window, const QString& label, const NewRowKey& key,
+                        const QStringList& statements, const std::function<void()>& reloadList, bool* stored)
+{
+    bool there = false;
+    const bool saved =
+        SaveUnlessDuplicate(window, label, key.sql, key.table, statements, KeyStoredText(key), &there);
+    if (stored)
+        *stored = there;
+    if (there && !key.listed && reloadList)
+        reloadList();
+    return saved;
+}
+
+bool ListHoldsRow(const QTreeWidget* list, const QList<QPair<int, QString>>& columns)
+{
+    for (int i = 0; list && i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = list->topLevelItem(i);
+        const bool all = std::all_of(columns.cbegin(), columns.cend(), [row](const QPair<int, QString>& c) {
+            return row->text(c.first).trimmed().compare(c.second.trimmed(), Qt::CaseInsensitive) == 0;
+        });
+        if (all)
+            return true;
+    }
     return false;
 }
 

@@ -3,6 +3,8 @@
 // window saying that nothing was saved and why, and the usual line in the daily log.
 #include "foundation/editorstatements.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include <functional>
@@ -55,6 +57,28 @@ bool SaveUnlessDuplicate(QWidget* window, const QString& label, const QString& d
                          const QStringList& statements, const QString& duplicateText, bool* duplicate = nullptr,
                          const QList<RowsSeen>& guards = {}, const QString& what = QString(),
                          bool* changed = nullptr, const QList<int>& rowsChanged = {});
+
+// The key of the row an Add would store: the one look every Add of a row that has a key makes.
+struct NewRowKey {
+    QString sql;         // the select of the stored rows with that key (bound to no row of the list)
+    QString table;       // the table it reads and the Add writes (locked for the look, see GuardLockSql)
+    QString name;        // how a box names the row: "The duty-manager code D01"
+    bool listed = false; // the window's list shows a row with the key already
+};
+// The box's text for an Add refused because a row with the key is stored: "Record Already Exist !!"
+// and the row named; when the list did not show it, that it was added at another station since.
+QString KeyStoredText(const NewRowKey& key);
+// An Add of a row that has a key: looks for the key inside the Add's own write transaction, after
+// the table's guard lock (SaveUnlessDuplicate), so two stations adding the same key at once store
+// it once. True when it ran. A row with the key there: the plain box KeyStoredText, nothing is
+// written, *stored (when given) is set, and reloadList (when given) runs when the list did not
+// show the row. A refusal of the database: as ReportNotSaved.
+bool AddUnlessKeyStored(QWidget* window, const QString& label, const NewRowKey& key,
+                        const QStringList& statements, const std::function<void()>& reloadList = {},
+                        bool* stored = nullptr);
+// True when a row of the list holds each text in its column (trimmed, letter case aside, as the
+// databases compare the key columns).
+bool ListHoldsRow(const QTreeWidget* list, const QList<QPair<int, QString>>& columns);
 
 // The box and log line of a change refused because the guards' rows changed (change.Changed()),
 // as SaveRowsUnlessChanged gives them.

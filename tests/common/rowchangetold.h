@@ -1,12 +1,17 @@
 #pragma once
 // What the editors' tests of a row changed or deleted at another station share: the one box a
-// refused Update or Delete shows, and the names of the cases (road, editor, Delete, deleted).
+// refused Update or Delete shows, and the names of the cases (road, editor, Delete, deleted); and
+// an Add whose key another station stores at the same moment.
 #include "roads.h"
+
+#include "foundation/widgets/msgbox.h"
 
 #include <gtest/gtest.h>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <future>
 #include <string>
 #include <tuple>
 
@@ -44,6 +49,32 @@ std::string Name(const std::tuple<Roads::Road, Case, bool, bool>& param)
 {
     return std::string(std::get<0>(param) == Roads::Road::SQLite ? "SQLite_" : "Odbc_") + std::get<1>(param).name +
            (std::get<2>(param) ? "_Delete" : "_Update") + (std::get<3>(param) ? "_OfADeletedRow" : "_OfAChangedRow");
+}
+
+// The box of an Add refused because its key is stored: "Record Already Exist !!" and the row
+// named, as stored already where the list showed it, else as added at another station since.
+inline QString KeyStoredText(const QString& what, bool listed)
+{
+    return QStringLiteral("Record Already Exist !!\r\n") + what +
+           (listed ? QStringLiteral(" is stored already. Nothing was saved.")
+                   : QStringLiteral(" was added at another station since the list was loaded. Nothing was saved. The "
+                                    "list now shows the stored rows."));
+}
+
+// Another station's insert of the same key (elsewhere) is being written when the Add is pressed
+// (add): the Add looks for the key inside its own write, after the table's lock, so it waits,
+// finds the row and tells it as added there; the row is stored once (count: the rows with the key).
+inline void ExpectAddOfAKeyStoredAtOnceTold(Roads::Road road, const QString& sqliteFile, const QString& elsewhere,
+                                            const std::function<void()>& add,
+                                            const std::function<QString()>& count, const QString& what)
+{
+    ASSERT_EQ(count(), QStringLiteral("0"));
+    MsgBoxSeam::Clear();
+    std::future<QString> other = Roads::WriteElsewhereHolding(road, sqliteFile, elsewhere, 800);
+    add();
+    EXPECT_EQ(other.get(), QString());
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{KeyStoredText(what, false)});
+    EXPECT_EQ(count(), QStringLiteral("1")) << "stored once";
 }
 
 } // namespace RowChangeTold

@@ -193,4 +193,71 @@ INSTANTIATE_TEST_SUITE_P(Roads, RowStations,
                                             ::testing::Bool()),
                          [](const auto& info) { return RowChangeTold::Name(info.param); });
 
+// ---- an Add of a row that has a key, at two stations at once -------------------------------------
+
+struct AddCase {
+    const char* name;
+    void (*open)();
+    QWidget* (*window)();
+    QList<QPair<const char*, const char*>> boxes; // the boxes (or editable combos) and their text
+    const char* elsewhere;                        // the other station's insert of the same key
+    const char* count;                            // the rows with the key
+    const char* what;                             // how the box names the row
+};
+void PrintTo(const AddCase& c, std::ostream* os) { *os << c.name; }
+
+const AddCase kAdds[] = {
+    {"StaffList",
+     &HousekeepingWindows::OpenRADatabase,
+     [] { return static_cast<QWidget*>(HousekeepingWindows::RADatabase()); },
+     {{"cboProperty", "Garden Wing"}, {"cboRA", "3104"}},
+     "INSERT INTO tbDutyRosterRA (Property, RA, bSupervisor) VALUES ('Garden Wing', '3104', 0)",
+     "select count(*) from tbDutyRosterRA where RA = '3104'",
+     "The staff entry 3104 of property Garden Wing"},
+    {"LinenItems",
+     &HousekeepingWindows::OpenLinenItem,
+     [] { return static_cast<QWidget*>(HousekeepingWindows::LinenItem()); },
+     {{"txtItemDescription", "Face Towel"}},
+     "INSERT INTO tbLinenItem (itemDesc) VALUES ('Face Towel')",
+     "select count(*) from tbLinenItem where itemDesc = 'Face Towel'",
+     "The item \"Face Towel\""},
+    {"MaterialItems",
+     &HousekeepingWindows::OpenMaterialItem,
+     [] { return static_cast<QWidget*>(HousekeepingWindows::MaterialItem()); },
+     {{"txtItemDescription", "Lotion"}},
+     "INSERT INTO tbMaterialItem (itemDesc) VALUES ('Lotion')",
+     "select count(*) from tbMaterialItem where itemDesc = 'Lotion'",
+     "The item \"Lotion\""},
+};
+
+class AddStations : public HousekeepingFixture,
+                    public ::testing::WithParamInterface<std::tuple<Roads::Road, AddCase>> {
+protected:
+    void SetUp() override
+    {
+        road_ = std::get<0>(GetParam());
+        HousekeepingFixture::SetUp();
+    }
+};
+
+// The other station's insert of the same key is being written when Add is pressed: the Add looks
+// for the key inside its own write, after the table's lock, so it waits, finds the row and says it
+// was added there; the row is stored once.
+TEST_P(AddStations, TwoStationsAddingTheSameKeyAtOnceStoreItOnceAndTheSecondIsTold)
+{
+    const auto& [road, c] = GetParam();
+    c.open();
+    QWidget* w = c.window();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    for (const auto& [box, text] : c.boxes)
+        ASSERT_NO_FATAL_FAILURE(Paste(Control<QWidget>(w, box), QString::fromUtf8(text)));
+    RowChangeTold::ExpectAddOfAKeyStoredAtOnceTold(
+        road_, dbFile_, QLatin1String(c.elsewhere), [&] { Click(w, "cmdAdd"); },
+        [&] { return Rows(QLatin1String(c.count)).value(0); }, QLatin1String(c.what));
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, AddStations, ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kAdds)),
+                         Roads::NameWithCase<AddCase>);
+
 } // namespace e2e_editorstations

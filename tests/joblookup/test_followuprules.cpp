@@ -149,9 +149,10 @@ TEST(FollowUpRules, TheBatchBeginsWithTheGuardOfTheJobAsTheDialogSawIt)
     c.seen.known = true;
     c.seen.status = QStringLiteral("2");
     const QStringList guarded = Statements(F::BuildFollowUpBatch(c));
-    ASSERT_EQ(guarded.size(), unguarded.size() + 1);
-    EXPECT_EQ(guarded.first(), JobStatements::JobAsSeenGuard(10003, c.seen, true));
-    EXPECT_EQ(guarded.mid(1), unguarded) << "the statements themselves are as before";
+    ASSERT_EQ(guarded.size(), unguarded.size() + 2);
+    EXPECT_EQ(guarded.first(), JobStatements::JobRowLock(10003)) << "the job row's lock comes first";
+    EXPECT_EQ(guarded.at(1), JobStatements::JobAsSeenGuard(10003, c.seen, true));
+    EXPECT_EQ(guarded.mid(2), unguarded) << "the statements themselves are as before";
 }
 
 TEST(FollowUpRules, BatchInTheDesktopDialectWritesItsOwnLiterals)

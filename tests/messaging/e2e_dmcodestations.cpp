@@ -6,6 +6,8 @@
 #include "messaging/frmdmcodeinput.h"
 #include "messaging/messagingwindows.h"
 
+#include <future>
+
 namespace e2e_dmcodestations {
 
 class DMCodeStations : public MessagingRoadFixture {
@@ -146,6 +148,45 @@ TEST_P(DMCodeStations, AnUpdateAfterAnOutageChecksTheCodeTheBoxesShow)
     EXPECT_EQ(Rows(QStringLiteral("select Items from tbDMCode where id = ") + id),
               QStringList{QStringLiteral("Airport limousine")});
     EXPECT_NE(op.Row("lstCode", 4, QStringLiteral("Airport limousine")), nullptr);
+}
+
+// Two stations add the same code at once: the other station's insert is being written when Add is
+// pressed. The Add looks for the code inside its own write, after the table's lock: it waits,
+// finds the code and says it was added there; the code is stored once. Added again where the list
+// shows it, the box names the code as stored.
+TEST_P(DMCodeStations, TwoStationsAddingTheSameCodeAtOnceStoreItOnce)
+{
+    frmDMCodeInput* w = Open();
+    ASSERT_NE(w, nullptr);
+    Hands op{w};
+    op.Type("txtServiceCode", QStringLiteral("Request"));
+    op.Type("txtDept", QStringLiteral("Front Office"));
+    op.Type("txtItems", QStringLiteral("Late check-out"));
+    const QString count = QStringLiteral("select count(*) from tbDMCode where Items = 'Late check-out'");
+    ASSERT_EQ(Rows(count), QStringList{"0"});
+    MsgBoxSeam::Clear();
+    std::future<QString> other = Roads::WriteElsewhereHolding(
+        road_, dbFile_,
+        QStringLiteral("INSERT INTO tbDMCode (ServiceCode, Dept, Items) VALUES ('Request', 'Front Office', "
+                       "'Late check-out')"),
+        800);
+    op.Click("cmdAdd");
+    EXPECT_EQ(other.get(), QString());
+    const QString name = QStringLiteral("The code \"Request / Front Office / Late check-out\"");
+    EXPECT_EQ(
+        MsgBoxSeam::ShownTexts(),
+        QStringList{QStringLiteral("Record Already Exist !!\r\n") + name +
+                    QStringLiteral(" was added at another station since the list was loaded. Nothing was "
+                                   "saved. The list now shows the stored rows.")});
+    EXPECT_EQ(Rows(count), QStringList{"1"}) << "stored once";
+    EXPECT_NE(op.Row("lstCode", 4, QStringLiteral("Late check-out")), nullptr) << "the list shows it";
+
+    MsgBoxSeam::Clear();
+    op.Click("cmdAdd");
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(),
+              QStringList{QStringLiteral("Record Already Exist !!\r\n") + name +
+                          QStringLiteral(" is stored already. Nothing was saved.")});
+    EXPECT_EQ(Rows(count), QStringList{"1"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, DMCodeStations, Roads::Both(), Roads::Name);

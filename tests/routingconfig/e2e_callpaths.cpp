@@ -112,7 +112,9 @@ TEST_P(CallPathTabs, ExtensionAddRefusesADuplicateAndRunsAllDay)
     op.TypeCombo("cboLevel", QStringLiteral("0"));
     op.TypeCombo("cboPager", QStringLiteral("3105"));
     op.Click("cmdAdd2");
-    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{"Record Already Exist !!"});
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(),
+              QStringList{QStringLiteral("Record Already Exist !!\r\nThe call path of room 1101, job type "
+                                         "001, level 0 is stored already. Nothing was saved.")});
     EXPECT_EQ(Count("tbRoomEscalationDetail"), 600);
 
     op.TypeCombo("cboLevel", QStringLiteral("01"));
@@ -320,7 +322,9 @@ TEST_P(CallPathTabs, PageByJobAddsAtLevelZeroOncePerRoomAndCode)
              "where sJobCode = '1005'"),
         QStringList{"1101|1005|0|080000|235959|3104"});
     op.Click("Command11");
-    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{"Record Already Exist !!"});
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(),
+              QStringList{QStringLiteral("Record Already Exist !!\r\nThe call path of room 1101 for job code "
+                                         "1005 is stored already. Nothing was saved.")});
     EXPECT_EQ(Count("tbRoomEscalationDetailByJob"), before + 1);
 
     op.ClickRow("lstExtByJob", BjCode, QStringLiteral("1005"));
@@ -337,7 +341,9 @@ TEST_P(CallPathTabs, ExpireTimingAddUpdateDelete)
     op.TypeCombo("cboLevel3", QStringLiteral("1"));
     op.Type("txtExpireTime", QStringLiteral("5"));
     op.Click("cmdAdd3");
-    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{"Record Already Exist !!"});
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(),
+              QStringList{QStringLiteral("Record Already Exist !!\r\nThe expiry time of job type 001, level "
+                                         "1 is stored already. Nothing was saved.")});
 
     op.TypeCombo("cboLevel3", QStringLiteral("7"));
     op.Type("txtExpireTime", QStringLiteral("045"));
@@ -376,7 +382,9 @@ TEST_P(CallPathTabs, ExpireByJobListsCatalogueCodesAndAddsOncePerLevel)
     op.Type("txtExpireJob", QStringLiteral("12"));
     op.Click("Command3");
     op.Click("Command3");
-    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{"Record Already Exist !!"});
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(),
+              QStringList{QStringLiteral("Record Already Exist !!\r\nThe expiry time of job code 2001, level "
+                                         "1 is stored already. Nothing was saved.")});
     EXPECT_EQ(Rows("select sJobCode,nExpireLevel,nExpireTimer from tbJobExpireByJob where sJobCode = '2001'"),
               QStringList{"2001|1|12"});
     op.ClickRow("lstExpireByJob", BcCode, QStringLiteral("2001"));

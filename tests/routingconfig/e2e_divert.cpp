@@ -74,7 +74,10 @@ TEST_P(DivertWindow, AddChoosesPagersByTypeAheadAndRefusesASecondDivert)
     EXPECT_TRUE(TodaysLog().contains(QStringLiteral("JobDivert Add insert into tbPagingGroupDivert")));
 
     op.Click("cmdAdd");
-    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("Record Already Exist !!")});
+    EXPECT_EQ(
+        MsgBoxSeam::ShownTexts(),
+        QStringList{QStringLiteral(
+            "Record Already Exist !!\r\nThe divert of pager 3101 is stored already. Nothing was saved.")});
     EXPECT_EQ(Value(QStringLiteral("select count(*) from tbPagingGroupDivert")), QStringLiteral("2"));
 }
 

@@ -86,7 +86,9 @@ TEST_P(EditJobWindow, AddWritesTheCodeAndItsLevels)
     EXPECT_TRUE(TodaysLog().contains(QStringLiteral("JobCode Add insert into tbJobInput")));
 
     op.Click("cmdAdd");
-    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("Record Already Exist !!")});
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(),
+              QStringList{QStringLiteral(
+                  "Record Already Exist !!\r\nThe job code 1011 is stored already. Nothing was saved.")});
 }
 
 TEST_P(EditJobWindow, MinutesThatAreNoNumberWriteNothing)

@@ -109,7 +109,10 @@ TEST_P(EditorStations, ADivertUpdateThatWouldGiveAPagerASecondDivertIsRefused)
     Keyboard::Retype(op.Combo("cboPagerName"), QStringLiteral("3101"));
     ASSERT_EQ(op.Combo("cboPagerName")->currentText(), QStringLiteral("3101"));
     op.Click("cmdUpdate");
-    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("Record Already Exist !!")});
+    EXPECT_EQ(
+        MsgBoxSeam::ShownTexts(),
+        QStringList{QStringLiteral(
+            "Record Already Exist !!\r\nA divert of pager 3101 is stored already. Nothing was saved.")});
     EXPECT_EQ(Rows(all), before);
 }
 
@@ -340,9 +343,78 @@ TEST_P(EditorStations, TwoStationsAddingTheSameJobCodeAtOnceStoreItOnce)
         800);
     op.Click("cmdAdd");
     EXPECT_EQ(other.get(), QString());
-    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("Record Already Exist !!")});
+    EXPECT_EQ(
+        MsgBoxSeam::ShownTexts(),
+        QStringList{QStringLiteral(
+            "Record Already Exist !!\r\nThe job code 1999 was added at another station since the list was "
+            "loaded. Nothing was saved. The list now shows the stored rows.")});
     EXPECT_EQ(Rows(QStringLiteral("select JobDetail from tbJobInput where sJobCode = '1999'")),
               QStringList{QStringLiteral("Added there")});
+}
+
+// A code stored twice (before Adds looked for their key under a lock): the list shows both rows,
+// and an Update or a Delete acts on the row chosen alone and says so; the other row stays.
+TEST_P(EditorStations, ACodeStoredTwiceIsChangedRowByRowAsChosen)
+{
+    const struct {
+        const char* name;
+        const char* second; // how the code came to be stored twice
+        const char* chosen; // the description of the row chosen
+        const char* button; // Update (Command1) or Delete
+        const char* typed;  // the new description (Update)
+        const char* told;
+        QStringList after; // the code's rows, by description
+    } cases[] = {
+        {"UpdateTheSecond",
+         "INSERT INTO tbJobInput (ID, sJobGroup, JobDetail, sJobCode) VALUES (1002, '009', 'Added there', "
+         "'1002')",
+         "Added there",
+         "Command1",
+         "Spare Pillows",
+         "The job code 1002 is stored 2 times. Only the row chosen (group 009, \"Added there\") was updated; "
+         "the "
+         "other row of the code is as it was.",
+         {"Extra Pillows", "Spare Pillows"}},
+        {"DeleteTheSecond",
+         "INSERT INTO tbJobInput (ID, sJobGroup, JobDetail, sJobCode) VALUES (1002, '009', 'Added there', "
+         "'1002')",
+         "Added there",
+         "cmdDelete",
+         nullptr,
+         "The job code 1002 is stored 2 times. Only the row chosen (group 009, \"Added there\") was deleted; "
+         "the "
+         "other row of the code is as it was.",
+         {"Extra Pillows"}},
+        {"DeleteOneOfTwoEqualRows",
+         "INSERT INTO tbJobInput SELECT * FROM tbJobInput WHERE sJobCode = '1002'",
+         "Extra Pillows",
+         "cmdDelete",
+         nullptr,
+         "The job code 1002 is stored 2 times. Only the row chosen (group 001, \"Extra Pillows\") was "
+         "deleted; the "
+         "other row of the code is as it was.",
+         {"Extra Pillows"}},
+    };
+    const QString rows =
+        QStringLiteral("select JobDetail from tbJobInput where sJobCode = '1002' order by JobDetail");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(Elsewhere(QStringLiteral("DELETE FROM tbJobInput WHERE sJobCode = '1002'")));
+        ASSERT_NO_FATAL_FAILURE(
+            Elsewhere(QStringLiteral("INSERT INTO tbJobInput (ID, sJobGroup, JobDetail, sJobCode) VALUES "
+                                     "(1002, '001', 'Extra Pillows', '1002')")));
+        ASSERT_NO_FATAL_FAILURE(Elsewhere(QLatin1String(c.second)));
+        Hands<frmEditJob> op = Open<frmEditJob>();
+        ASSERT_EQ(op.Column("lstJob", JobCode).count(QStringLiteral("1002")), 2)
+            << "the list shows both rows";
+        op.ClickRow("lstJob", 3, QLatin1String(c.chosen));
+        if (c.typed)
+            op.Type("txtDesc", QLatin1String(c.typed));
+        MsgBoxSeam::Clear();
+        op.Click(c.button);
+        EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QString::fromUtf8(c.told)});
+        EXPECT_EQ(Rows(rows), c.after);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, EditorStations, Roads::Both(), Roads::Name);
@@ -421,12 +493,13 @@ const RowEditor kRowEditors[] = {
      "DELETE FROM tbJobExpireByJob WHERE ID = 10", "tbJobExpireByJob", "The expiry time of job code 5004, level 1"},
 };
 
-class RowEditorStations : public RoutingFixture,
-                          public ::testing::WithParamInterface<std::tuple<Roads::Road, RowEditor, bool, bool>> {
+// A window of one case on the road of the parameter's first part.
+template <class Param>
+class StationWindow : public RoutingFixture, public ::testing::WithParamInterface<Param> {
 protected:
     void SetUp() override
     {
-        road_ = std::get<0>(GetParam());
+        road_ = std::get<0>(this->GetParam());
         RoutingFixture::SetUp();
     }
     void TearDown() override
@@ -434,8 +507,19 @@ protected:
         window_.reset();
         RoutingFixture::TearDown();
     }
+    // The case's window, shown.
+    Hands<QWidget> Show(QWidget* window)
+    {
+        window_.reset(window);
+        window_->resize(1100, 640);
+        window_->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+        return Hands<QWidget>{window_.get()};
+    }
     std::unique_ptr<QWidget> window_;
 };
+
+using RowEditorStations = StationWindow<std::tuple<Roads::Road, RowEditor, bool, bool>>;
 
 // Update or Delete (the third parameter: Delete) of a row the other station changed or deleted
 // (the fourth: deleted) since the list was loaded: one box names the row and the change, nothing
@@ -444,11 +528,7 @@ TEST_P(RowEditorStations, AChangeOfARowChangedOrDeletedElsewhereIsToldAndTheList
 {
     const auto& [road, c, remove, gone] = GetParam();
     const char* button = remove ? c.remove : c.update;
-    window_.reset(c.make());
-    window_->resize(1100, 640);
-    window_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
-    Hands<QWidget> op{window_.get()};
+    Hands<QWidget> op = Show(c.make());
     // The call-path and expiry tabs, hidden as the window loads.
     if (auto* escalation = qobject_cast<frmEscalation*>(window_.get()))
         escalation->ShowPathTabs(true);
@@ -472,6 +552,91 @@ TEST_P(RowEditorStations, AChangeOfARowChangedOrDeletedElsewhereIsToldAndTheList
     else
         EXPECT_NE(op.Row(c.list, c.changedColumn, QLatin1String(c.changedText)), nullptr);
 }
+
+// ---- every Add of a row that has a key, at two stations at once ----------------------------------
+
+struct KeyedAdd {
+    const char* name;
+    QWidget* (*make)();
+    int tab;                                       // the tab the boxes are on (-1: no tabs)
+    QList<QPair<const char*, const char*>> boxes;  // line edits and their text
+    QList<QPair<const char*, const char*>> combos; // editable combos and their text
+    const char* add;                               // the Add button
+    const char* elsewhere;                         // the other station's insert of the same key
+    const char* count;                             // the rows with the key
+    const char* what;                              // how the box names the row
+};
+void PrintTo(const KeyedAdd& c, std::ostream* os) { *os << c.name; }
+
+const KeyedAdd kKeyedAdds[] = {
+    {"SpeedDial",
+     [] { return static_cast<QWidget*>(new frmAdhocSpeedDial()); },
+     -1,
+     {{"txtCode", "105"}},
+     {{"cboProperty", "Garden Wing"}, {"cboPager", "_GW Engineering"}},
+     "cmdAdd",
+     "INSERT INTO tbEmergency (code, sMessage, sProperty, sPageGroup) VALUES ('105', 'Added there', 'Garden "
+     "Wing', "
+     "'_GW Engineering')",
+     "select count(*) from tbEmergency where code = '105'",
+     "The speed dial 105 of Garden Wing for _GW Engineering"},
+    {"RoomAttendant",
+     [] { return static_cast<QWidget*>(new frmAssignRoom()); },
+     0,
+     {{"txtRAName", "Nora Ng"}, {"txtRAFloor", "3"}},
+     {{"cboRAProperty", "Garden Wing"}},
+     "cmdStaffAdd",
+     "INSERT INTO tbAssignRA (Property, Floor, RAName, sPagerNo, Remarks) VALUES ('Garden Wing', '4', 'Nora "
+     "Ng', "
+     "'3202', 'Added there')",
+     "select count(*) from tbAssignRA where RAName = 'Nora Ng'",
+     "The attendant Nora Ng"},
+    {"DirectoryEntry",
+     [] { return static_cast<QWidget*>(new frmEscalation()); },
+     0,
+     {{"txtPagerNo", "3999"}, {"txtPagingNumber", "60-3999"}, {"txtDescription", "Added here"}},
+     {},
+     "cmdAdd",
+     "INSERT INTO tbPagingGroup (sPagerNo, sCallingNo, sPagingName, sProperty, sDepartment) VALUES ('3999', "
+     "'60-3999', 'Added there', 'Garden Wing', 'Engineering')",
+     "select count(*) from tbPagingGroup where sPagerNo = '3999'",
+     "The directory entry of pager 3999"},
+    {"GroupMember",
+     [] { return static_cast<QWidget*>(new frmEscalation()); },
+     1,
+     {{"txtGroupName", "_HT Housekeeping"}, {"txtPagingNo", "60-3999"}, {"txtPagerNo1", "3999"}},
+     {},
+     "cmdAdd1",
+     "INSERT INTO tbPagingGroupDetail (sGroupName, sCallingNo, sPagerNo) VALUES ('_HT Housekeeping', "
+     "'60-3999', "
+     "'3999')",
+     "select count(*) from tbPagingGroupDetail where sPagerNo = '3999'",
+     "The member 3999 of group _HT Housekeeping"},
+};
+
+using KeyedAddStations = StationWindow<std::tuple<Roads::Road, KeyedAdd>>;
+
+// The other station's insert of the same key is being written when Add is pressed: the Add looks
+// for the key inside its own write, after the table's lock, so it waits, finds the row and is
+// refused with a box that names it as added there; the row is stored once.
+TEST_P(KeyedAddStations, TwoStationsAddingTheSameKeyAtOnceStoreItOnceAndTheSecondIsTold)
+{
+    const auto& [road, c] = GetParam();
+    Hands<QWidget> op = Show(c.make());
+    if (c.tab >= 0)
+        op.Control<QTabWidget>("SSTab1")->setCurrentIndex(c.tab);
+    for (const auto& [combo, text] : c.combos)
+        op.TypeCombo(combo, QString::fromUtf8(text));
+    for (const auto& [box, text] : c.boxes)
+        op.Type(box, QString::fromUtf8(text));
+    RowChangeTold::ExpectAddOfAKeyStoredAtOnceTold(
+        road_, dbFile_, QLatin1String(c.elsewhere), [&] { op.Click(c.add); },
+        [&] { return Value(QLatin1String(c.count)); }, QLatin1String(c.what));
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, KeyedAddStations,
+                         ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kKeyedAdds)),
+                         Roads::NameWithCase<KeyedAdd>);
 
 INSTANTIATE_TEST_SUITE_P(Roads, RowEditorStations,
                          ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kRowEditors), ::testing::Bool(),

@@ -95,7 +95,9 @@ TEST_P(ScheduleJobWindow, AddWritesTheScheduleTheServerRaises)
     // The same job code and location again, in another category: refused.
     op.TypeCombo("cboCategory", QStringLiteral("Other"));
     op.Click("cmdAdd");
-    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{"Record Already Exist !!"});
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(),
+              QStringList{QStringLiteral("Record Already Exist !!\r\nThe schedule of job code 3001 at 1205 "
+                                         "is stored already. Nothing was saved.")});
     EXPECT_EQ(Value("select count(*) from tbPM"), QStringLiteral("2"));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }

@@ -79,4 +79,30 @@ TEST_F(EditorStatements, SharedConnectionStatementOpensAClosedConnectionAndLeave
     EXPECT_TRUE(DBConnectionOpen());
 }
 
+// The lock a guarded change (and an Add's look for its key) takes first, by database, and the
+// look itself: each key column compared trimmed and without letter case, its text quoted.
+TEST(EditorStatementTexts, TheGuardLockAndTheKeyLookByDatabase)
+{
+    const struct {
+        SqlDialect::Target target;
+        const char* table;
+        const char* lock;
+    } cases[] = {
+        {SqlDialect::Target::PostgreSQL, "tbDMCode", "LOCK TABLE tbDMCode IN SHARE ROW EXCLUSIVE MODE"},
+        {SqlDialect::Target::PassThrough, "tbDMCode",
+         "exec sp_getapplock @Resource = N'olv.guard.tbDMCode', @LockMode = N'Exclusive', @LockOwner = "
+         "N'Transaction'"},
+        {SqlDialect::Target::SQLite, "tbDMCode", ""},
+        {SqlDialect::Target::PostgreSQL, "tbDMCode; drop table tbPM", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GuardLockSql(c.target, QLatin1String(c.table)), QLatin1String(c.lock)) << c.table;
+    EXPECT_EQ(
+        KeyRowsSql(QStringLiteral("tbEmergency"), {{QStringLiteral("code"), QStringLiteral(" 105 ")},
+                                                   {QStringLiteral("sPageGroup"), QStringLiteral("O'Neil")}}),
+        QStringLiteral(
+            "select code,sPageGroup from tbEmergency where upper(ltrim(rtrim(code))) = upper(N'105') "
+            "and upper(ltrim(rtrim(sPageGroup))) = upper(N'O''Neil')"));
+}
+
 } // namespace test_editorstatements

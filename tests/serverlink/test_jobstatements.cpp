@@ -409,24 +409,27 @@ TEST(FollowUpStatements, TheJobAsSeenGuardsTheBatch)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(JobAsSeenGuard(1234, c.seen, c.sqlServer), c.guard);
         const QString batch = QStringLiteral("update tbJobMaster set sCourtesy = 1 where nJobID = 1234");
+        const QString lock = QStringLiteral("update tbJobMaster set nIsNew = nIsNew where nJobID = 1234");
         EXPECT_EQ(GuardedBatch(1234, c.seen, c.sqlServer, batch),
-                  c.guard.isEmpty() ? batch : c.guard + QChar(6) + batch);
-        EXPECT_EQ(GuardPositions(c.seen), c.guard.isEmpty() ? QString() : QStringLiteral("1"));
+                  c.guard.isEmpty() ? batch : lock + QChar(6) + c.guard + QChar(6) + batch);
+        EXPECT_EQ(GuardPositions(c.seen), c.guard.isEmpty() ? QString() : QStringLiteral("1,2"));
     }
 
     // The re-assignment and the courtesy call carry it.
     AssignJobSnapshot assign;
     assign.cboIndv = QStringLiteral("Ben Tan || 502;3102");
     assign.seen = seen;
+    const QString lock = JobRowLock(1234);
     EXPECT_TRUE(BuildAssignBatch(AssignChangeOf(assign, 1234, QStringLiteral("op1"), QDateTime(), true))
-                    .startsWith(cases[0].guard + QChar(6) + QStringLiteral("INSERT into tbJobFollowUp")));
+                    .startsWith(lock + QChar(6) + cases[0].guard + QChar(6) + QStringLiteral("INSERT into tbJobFollowUp")));
     CourtesySnapshot call;
     call.seen = seen;
     const QStringList statements = BuildCourtesyBatch(call, 1234, true).split(QChar(6));
-    ASSERT_EQ(statements.size(), 3);
-    EXPECT_EQ(statements.at(0), cases[0].guard);
-    EXPECT_TRUE(statements.at(1).startsWith(QStringLiteral("insert into tbCourtesy")));
-    EXPECT_EQ(statements.at(2), BuildCourtesyUpdate(1234, true));
+    ASSERT_EQ(statements.size(), 4);
+    EXPECT_EQ(statements.at(0), lock);
+    EXPECT_EQ(statements.at(1), cases[0].guard);
+    EXPECT_TRUE(statements.at(2).startsWith(QStringLiteral("insert into tbCourtesy")));
+    EXPECT_EQ(statements.at(3), BuildCourtesyUpdate(1234, true));
 }
 
 // The guard names the settled stamp in the form it is stored (to the second, as the ISO "T" text,
