@@ -248,9 +248,12 @@ bool TypeAheadCombos::eventFilter(QObject* watched, QEvent* event)
     case Qt::Key_Enter:
         // A combo emptied, or showing a text no entry begins with, chooses nothing: it says so.
         if (ListTypeAhead::ChoosesNobody(combo)) {
-            if (combo->currentIndex() >= 0)
+            const QString typed = combo->currentText();
+            if (combo->currentIndex() >= 0) {
                 combo->setCurrentIndex(-1);
-            Module_Common::ShowErrorBox(ListTypeAhead::NobodyChosenText(combo->currentText()), combo->window());
+                combo->setEditText(typed); // the text stays as it is shown
+            }
+            Module_Common::ShowErrorBox(ListTypeAhead::NobodyChosenText(typed), combo->window());
         } else {
             // The entry this combo shows, in its own letters.
             Choose(combo, ListTypeAhead::ShownEntry(combo));

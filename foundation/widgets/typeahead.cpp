@@ -201,9 +201,12 @@ bool ComboTypeAhead::eventFilter(QObject* watched, QEvent* event)
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
         if (!ListTypeAhead::ChoosesNobody(box_))
             return onEnter ? onEnter() : false;
-        if (box_->currentIndex() >= 0)
-            box_->setCurrentIndex(-1);
+        // Nothing is chosen, and the text stays as it is shown.
         const QString typed = box_->currentText();
+        if (box_->currentIndex() >= 0) {
+            box_->setCurrentIndex(-1);
+            box_->setEditText(typed);
+        }
         if (onNobodyChosen)
             onNobodyChosen(typed);
         else

@@ -183,7 +183,7 @@ TEST_F(TypeAhead, EnterInAComboChoosesTheEntryItShows)
     const struct {
         const char* name;
         std::function<void()> before; // what the person did first
-        QComboBox* TypeAhead::*box;   // where Enter is pressed
+        bool inNumbers;               // where Enter is pressed: the numbers' combo, else the names' 
         int index;                    // what that combo then chooses
         const char* text;
     } cases[] = {
@@ -192,19 +192,19 @@ TEST_F(TypeAhead, EnterInAComboChoosesTheEntryItShows)
              Keyboard::TypeInto(names_, QStringLiteral("ab3"));
              Keyboard::TypeInto(numbers_, QStringLiteral("70"));
          },
-         &TypeAhead::names_, 1, "ab3"},
+         false, 1, "ab3"},
         {"a number shown by the program, a name typed elsewhere",
          [this] {
              Keyboard::TypeInto(names_, QStringLiteral("c"));
              numbers_->setCurrentIndex(0);
          },
-         &TypeAhead::numbers_, 0, "60-1"},
+         true, 0, "60-1"},
         {"a text in another letter case is the entry, in its own letters",
          [this] {
              Keyboard::TypeInto(numbers_, QStringLiteral("70"));
              names_->setEditText(QStringLiteral("ab12"));
          },
-         &TypeAhead::names_, 0, "AB12"},
+         false, 0, "AB12"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -213,7 +213,7 @@ TEST_F(TypeAhead, EnterInAComboChoosesTheEntryItShows)
             box->setEditText(QString());
         }
         c.before();
-        QComboBox* box = this->*c.box;
+        QComboBox* box = c.inNumbers ? numbers_ : names_;
         QSignalSpy chosen(&group_, &TypeAheadCombos::entryChosen);
         Keyboard::KeyInto(box, Qt::Key_Return);
         EXPECT_EQ(box->currentIndex(), c.index);
