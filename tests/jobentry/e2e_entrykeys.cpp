@@ -204,12 +204,13 @@ void PasteOther(QComboBox* runners)
 
 void PasteSmall(QComboBox* runners) { PasteLast(runners, true); }
 
-// The last runner's name, committed by an input method: the box completes it.
+// The last runner's entry but its last character, committed by an input method: the box
+// completes it.
 void InputMethod(QComboBox* runners)
 {
     Keyboard::Key(Qt::Key_A, Qt::ControlModifier);
     QInputMethodEvent commit;
-    commit.setCommitString(runners->itemText(runners->count() - 1).section(QStringLiteral("||"), 0, 0));
+    commit.setCommitString(runners->itemText(runners->count() - 1).chopped(1));
     QCoreApplication::sendEvent(Keyboard::Focused(), &commit);
 }
 
