@@ -8,8 +8,10 @@
 #include "foundation/clsrsformat.h"
 #include "foundation/programfolder.h"
 #include "foundation/sqldialect.h"
+#include "messaging/adhocstatements.h"
 
 #include <benchmark/benchmark.h>
+#include <QElapsedTimer>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -78,6 +80,49 @@ BENCHMARK(BM_BridgeUnclosedBracket)->RangeMultiplier(4)->Range(1 << 10, kLargest
 BENCHMARK(BM_BridgeOpenBrackets)->RangeMultiplier(4)->Range(1 << 10, kLargest)->Complexity();
 
 } // namespace
+
+// A paste of state.range(0) kilobytes into an ad-hoc message of a few words: the message keeps
+// what its limit lets in. Goal: a 100 kB paste answers within 100 ms (each kind of text below),
+// on the window's thread, where the keys wait for it.
+const struct {
+    const char* name;
+    QString unit;
+} kPastes[] = {
+    {"latin", QStringLiteral("towels ")},
+    {"chinese", QStringLiteral("\u8bf7\u9001\u6bdb\u5dfe")},
+    {"emoji", QString::fromUcs4(U"\U0001F468\u200D\U0001F469\u200D\U0001F467 ")},
+    {"hindi", QStringLiteral("\u0915\u094D\u0937\u0924\u094D\u0930 ")},
+    {"marks", QStringLiteral("a") + QString(50, QChar(0x0301))},
+};
+
+void BM_MessagePaste(benchmark::State& state)
+{
+    const auto& kind = kPastes[state.range(1)];
+    const QString before = QStringLiteral("From: operator--> Room 1203 asks for ");
+    const qsizetype units = state.range(0) * 1024 / qsizetype(sizeof(QChar));
+    const QString paste = kind.unit.repeated(units / kind.unit.size() + 1).left(units);
+    state.SetLabel(kind.name);
+    double slowestMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        const AdhocStatements::Fitted fitted = AdhocStatements::FitChange(before, before + paste, false);
+        slowestMs = std::max(slowestMs, double(clock.nsecsElapsed()) / 1e6);
+        if (!fitted.text.startsWith(before) || fitted.text.size() > AdhocStatements::MessageLimit(fitted.text, false).maxLength) {
+            Growth::Fail(state, "the message does not keep what it held, or is over its limit");
+            return;
+        }
+    }
+    state.counters["slowest_ms"] = slowestMs;
+    if (state.range(0) >= 100 && slowestMs > 100)
+        BenchMain::MissedGoal(state, std::string(kind.name) + ": slowest paste " + std::to_string(slowestMs) +
+                                         " ms, over 100 ms");
+}
+
+BENCHMARK(BM_MessagePaste)
+    ->ArgsProduct({{16, 32, 100}, {0, 1, 2, 3, 4}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 BENCHMARK(BM_RecordSetSeparators)->RangeMultiplier(2)->Range(1 << 10, 1 << 13)->Complexity();
 

@@ -181,14 +181,37 @@ bool ValidPort(const QString& text)
 
 bool ValidServerAddress(const QString& text)
 {
-    static const QRegularExpression address(QStringLiteral("^[A-Za-z0-9._:\\-]+$"));
-    return address.match(text.trimmed()).hasMatch();
+    const QString address = text.trimmed();
+    if (address.isEmpty() || address.size() > 253)
+        return false;
+    // A host name: labels of letters, digits and hyphens, joined by dots, none empty and none
+    // beginning or ending with a hyphen.
+    static const QRegularExpression label(QStringLiteral("^[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?$"));
+    const QStringList labels = address.split(QLatin1Char('.'));
+    bool allDigits = true;
+    for (const QString& part : labels) {
+        if (!label.match(part).hasMatch())
+            return false;
+        for (const QChar c : part)
+            allDigits = allDigits && c.isDigit();
+    }
+    if (!allDigits)
+        return true;
+    // Digits only: an IPv4 address, four numbers from 0 to 255.
+    if (labels.size() != 4)
+        return false;
+    for (const QString& part : labels)
+        if (part.size() > 3 || part.toInt() > 255)
+            return false;
+    return true;
 }
 
 QString ServerAddressRefusedText()
 {
-    return QStringLiteral("The call-center server address may not be blank: type its IP address or name "
-                          "(letters, digits and . - _ : only).");
+    return QStringLiteral("The call-center server address must be an IP address (four numbers from 0 to 255 "
+                          "with dots between them, such as 10.0.0.5) or a host name (letters, digits, dots "
+                          "and hyphens, with no dot or hyphen at the beginning or end of a part), without a "
+                          "port: the port has its own box.");
 }
 
 bool Save(const QString& iniFile, const BoxTexts& boxes, const Values& loaded, QString* failedKey)

@@ -70,9 +70,11 @@ bool Save(const QString& iniFile, const BoxTexts& boxes, const Values& loaded, Q
 QString SaveFailedReason(const QString& iniFile, const QString& failedKey);
 // Whether a port box holds a port: a whole number from 1 to 65535 (blanks around it allowed).
 bool ValidPort(const QString& text);
-// Whether a box holds a call-center server address the next start takes: an IP address or a
-// host name (letters, digits and . - _ :), blanks around it allowed, never blank (the start
-// refuses a blank CCServerIP, and any other character would change what the file says).
+// Whether a box holds a call-center server address the next start can connect to, blanks around
+// it allowed: an IPv4 address (four numbers from 0 to 255) or a host name (labels of letters,
+// digits and hyphens joined by dots, none empty, none beginning or ending with a hyphen, 63
+// characters a label and 253 in all). Never blank, never with a port ("10.0.0.5:4000"): the
+// port has its own key.
 bool ValidServerAddress(const QString& text);
 // What a refused server address is told with.
 QString ServerAddressRefusedText();

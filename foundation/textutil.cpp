@@ -262,20 +262,85 @@ QString DropIfControlChar(const QString& text, bool* ok)
     return text;
 }
 
+namespace {
+
+// The scripts whose characters Qt's boundary finder reads by syllable: in a stretch of text it
+// takes as one of them, a character of another script that it does not know there (an emoji
+// after a virama, a family emoji joined by ZWJ) is cut after every unit.
+bool ReadBySyllable(char32_t c)
+{
+    switch (QChar::script(c)) {
+    case QChar::Script_Devanagari:
+    case QChar::Script_Bengali:
+    case QChar::Script_Gurmukhi:
+    case QChar::Script_Gujarati:
+    case QChar::Script_Oriya:
+    case QChar::Script_Tamil:
+    case QChar::Script_Telugu:
+    case QChar::Script_Kannada:
+    case QChar::Script_Malayalam:
+    case QChar::Script_Sinhala:
+    case QChar::Script_Tibetan:
+    case QChar::Script_Myanmar:
+    case QChar::Script_Khmer:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A character that joins the one before it whatever its script: a mark, a joiner or non-joiner.
+bool JoinsThePrevious(char32_t c)
+{
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
+           category == QChar::Mark_Enclosing || c == 0x200C || c == 0x200D;
+}
+
+} // namespace
+
 QList<qsizetype> CharacterBounds(const QString& text)
 {
+    // The text is read in stretches: those of the scripts read by syllable, and the rest. Where
+    // one gives way to the other a character always ends (a mark or a joiner stays with the
+    // stretch it follows), and each stretch is read by a finder of its own, so that an emoji
+    // after Indic text is read as it would be anywhere else.
+    const qsizetype size = text.size();
     QList<qsizetype> bounds{0};
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    while (finder.toNextBoundary() > 0) {
-        // The finder may put a boundary between the halves of a surrogate pair (an emoji after
-        // a virama): no character ends there.
-        const qsizetype at = finder.position();
-        if (at < text.size() && text.at(at - 1).isHighSurrogate() && text.at(at).isLowSurrogate())
-            continue;
-        bounds << at;
+    const auto read = [&](qsizetype from, qsizetype to) {
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.constData() + from, to - from);
+        while (finder.toNextBoundary() > 0) {
+            const qsizetype at = from + finder.position();
+            // Never between the halves of a surrogate pair.
+            if (at < size && text.at(at - 1).isHighSurrogate() && text.at(at).isLowSurrogate())
+                continue;
+            if (at > bounds.last())
+                bounds << at;
+        }
+    };
+    qsizetype from = 0;
+    bool bySyllable = false;
+    for (qsizetype i = 0; i < size;) {
+        char32_t c = text.at(i).unicode();
+        qsizetype units = 1;
+        if (text.at(i).isHighSurrogate() && i + 1 < size && text.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            units = 2;
+        }
+        if (!JoinsThePrevious(c)) {
+            const bool syllable = ReadBySyllable(c);
+            if (syllable != bySyllable && i > from) {
+                read(from, i);
+                from = i;
+            }
+            bySyllable = syllable;
+        }
+        i += units;
     }
-    if (bounds.last() != text.size())
-        bounds << text.size();
+    if (from < size)
+        read(from, size);
+    if (bounds.last() != size)
+        bounds << size;
     return bounds;
 }
 

@@ -11,6 +11,7 @@
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/notsaved.h"
+#include "foundation/widgets/typeahead.h"
 #include "foundation/widgets/unsentwork.h"
 #include "reports/reportwindows.h"
 
@@ -196,10 +197,8 @@ QDate frmRoomAssignment::WorkDate() const { return ui->DTPicker1->date(); }
 int frmRoomAssignment::PropertyPosition() const
 {
     const QComboBox* c = ui->cboAssignRoomProperty;
-    const int i = c->currentIndex();
-    if (i < 0 || c->currentText() != c->itemText(i))
-        return -1;
-    return i;
+    // The property the box shows, read from its text.
+    return ListTypeAhead::ShownEntry(c);
 }
 
 QStringList frmRoomAssignment::Rows(const QString& sql) const

@@ -4,6 +4,7 @@
 #include "foundation/errors.h"
 #include "foundation/globals.h"
 #include "foundation/widgets/listutil.h"
+#include "foundation/widgets/typeahead.h"
 #include "jobentry/entrywidgets.h"
 #include "jobentry/newjobrules.h"
 
@@ -156,7 +157,8 @@ QString EntryPanel::AreaProperty() const { return c_.cboChooseProperty->currentT
 
 void EntryPanel::GuestPropertyChosen(bool guestRoomMode)
 {
-    const int index = c_.cboProperty->currentIndex();
+    // The property the box shows ("*" first: every property).
+    const int index = ListTypeAhead::ShownEntry(c_.cboProperty);
     const QString property = index < 1 ? QString() : GuestProperty();
     FillRunners(c_.cboIndv, R::RunnersOfPropertySql(property, index < 1));
     FillCombo(c_.cboFilterDept, R::DepartmentsSql(property), kDepartments, true);

@@ -16,6 +16,7 @@
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/sharedwindows.h"
+#include "foundation/widgets/textboxes.h"
 #include "jobentry/entrycaptions.h"
 #include "jobentry/entrywidgets.h"
 #include "jobentry/frmguestlist.h"
@@ -37,6 +38,8 @@ frmNewJob::frmNewJob(QWidget* parent)
     : JobEntryForm(parent), ui(std::make_unique<Ui::frmNewJob>())
 {
     ui->setupUi(this);
+    // The boxes' limits, in whole characters (the columns' lengths).
+    TextBoxes::SetWholeCharacterLimits({{ui->txtRequest, 50}, {ui->txtAssign, 50}});
     items_ = JobEntry::JobItemList(ui->lstJobItems);
     JobEntry::EntryControls c = JobEntry::EntryControlsOf(*ui);
     c.afterRequester = ui->cboCode;
@@ -84,10 +87,6 @@ frmNewJob::frmNewJob(QWidget* parent)
     connect(ui->cboProperty, &QComboBox::activated, this, &frmNewJob::PropertyReaction);
     connect(ui->cboChooseProperty, &QComboBox::activated, this, &frmNewJob::AreaPropertyChosen);
     connect(ui->cboFilterDept, &QComboBox::activated, this, &frmNewJob::DepartmentFilter);
-    connect(ui->cboIndv, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (index >= 0)
-            runnerIndex_ = index;
-    });
     connect(ui->optType_0, &QRadioButton::clicked, this, [this] { SetKind(0); });
     connect(ui->optType_1, &QRadioButton::clicked, this, [this] { SetKind(1); });
     connect(ui->optType_2, &QRadioButton::clicked, this, [this] { SetKind(2); });
@@ -193,9 +192,7 @@ void frmNewJob::SetLocationMode(int index)
 
 void frmNewJob::Clear()
 {
-    // The runner box is emptied: Enter then takes no runner the box does not show.
     panel_->ClearGuest();
-    runnerIndex_ = -1;
 }
 
 void frmNewJob::ApplySelectedLanguage()

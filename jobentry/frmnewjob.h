@@ -71,12 +71,7 @@ protected:
     void Clear() override;
     void ToolbarButtonClick(const QString& key) override;
     void RunnerEnter() override;
-    // A box the type-ahead left choosing nobody (emptied, or typed past every entry) remembers
-    // nobody: Enter then adds no item for the runner shown before.
-    void RunnerTypedAhead(int index) override { runnerIndex_ = index; }
-    void ForgetRunnerPick() override { runnerIndex_ = -1; }
     void AreaPropertyChosen() override;
-    void FirstRunnerLoaded() override { runnerIndex_ = 0; }
     RoomLookupRoad RoomRoad() const override;
 
 private:
@@ -107,5 +102,4 @@ private:
     JobEntry::JobItemList items_;
     std::function<void(frmNewJob&)> templatePicker_;
     bool bGuestRoom = true;
-    int runnerIndex_ = -1; // no runner picked yet
 };

@@ -12,6 +12,7 @@
 #include "foundation/widgets/formcaptions.h"
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/sharedwindows.h"
+#include "foundation/widgets/textboxes.h"
 #include "foundation/widgets/windowutil.h"
 #include "jobentry/entrycaptions.h"
 #include "jobentry/entrywidgets.h"
@@ -32,6 +33,8 @@ using JobEntry::PaintEntryField;
 frmNewJob2::frmNewJob2(QWidget* parent) : JobEntryForm(parent), ui(std::make_unique<Ui::frmNewJob2>())
 {
     ui->setupUi(this);
+    // The boxes' limits, in whole characters (the columns' lengths).
+    TextBoxes::SetWholeCharacterLimit(ui->txtRequest, 50);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
     items_ = JobEntry::JobItemList(ui->lstJobItems);
@@ -75,10 +78,6 @@ frmNewJob2::frmNewJob2(QWidget* parent) : JobEntryForm(parent), ui(std::make_uni
     });
     connect(ui->lstJob, &QTreeWidget::itemDoubleClicked, this, &frmNewJob2::ChooseFromList);
     connect(ui->cboFilterDept, &QComboBox::activated, this, &frmNewJob2::DepartmentFilter);
-    connect(ui->cboIndv, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (index >= 0)
-            iIndvIndex = index;
-    });
 
     // Items.
     connect(ui->cmdDelete, &QPushButton::clicked, this, [this] { items_.DeleteSelected(); });
@@ -131,7 +130,6 @@ void frmNewJob2::SetLocationMode(int index)
 void frmNewJob2::Clear()
 {
     panel_->ClearGuest();
-    iIndvIndex = -1;
 }
 
 void frmNewJob2::ApplySelectedLanguage()

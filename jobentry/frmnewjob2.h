@@ -61,11 +61,8 @@ protected:
     void ToolbarButtonClick(const QString& key) override;
     void ChooseFromCodeBox() override;
     void RunnerEnter() override;
-    void ForgetRunnerPick() override { iIndvIndex = -1; }
     void AreaPropertyChosen() override;
-    void FirstRunnerLoaded() override { iIndvIndex = 0; }
     RoomLookupRoad RoomRoad() const override;
-    void RoomFound() override { iIndvIndex = -1; }
 
 private:
     // The job list, the code box and the runner (frmnewjob2_codes.cpp).
@@ -79,5 +76,4 @@ private:
     std::unique_ptr<Ui::frmNewJob2> ui;
     JobEntry::JobItemList items_;
     bool bGuestRoomMode = true;
-    int iIndvIndex = -1;
 };

@@ -65,11 +65,10 @@ void frmNewJob2::ChooseFromCodeBox()
 
 void frmNewJob2::RunnerEnter()
 {
-    // The runner last picked; none (a list refilled or cleared since) adds nothing: the
-    // operator is told to choose one.
-    const int index = ui->cboIndv->currentIndex();
-    iIndvIndex = index;
-    if (index < 0 || index >= ui->cboIndv->count()) {
+    // The runner the box shows now; a box that shows none (emptied, or refilled without a
+    // choice) adds nothing: the operator is told to choose one.
+    const int index = ListTypeAhead::ShownEntry(ui->cboIndv);
+    if (index < 0) {
         Module_Common::ReportError(this, QStringLiteral("cboIndv_KeyDown  : "), false, 381,
                                    QStringLiteral("No runner chosen: the item was not added"));
         Module_Common::ShowErrorBox(R::NoRunnerChosenText(false), this);
@@ -93,7 +92,6 @@ void frmNewJob2::RunnerEnter()
         ui->cboIndv->setCurrentIndex(-1);
         ui->cboIndv->setEditText(QString());
     }
-    iIndvIndex = -1;
 }
 
 void frmNewJob2::DepartmentFilter()

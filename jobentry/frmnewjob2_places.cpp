@@ -21,17 +21,14 @@ void frmNewJob2::GuestPropertyChosen()
     if (bFormLoading)
         return;
     panel_->GuestPropertyChosen(bGuestRoomMode);
-    iIndvIndex = -1;
 }
 
 void frmNewJob2::LoadCommonAreaLists()
 {
     LoadAreaLists();
-    iIndvIndex = -1;
 }
 
 void frmNewJob2::AreaPropertyChosen()
 {
-    if (AreaPropertyReaction())
-        iIndvIndex = -1;
+    AreaPropertyReaction();
 }

@@ -50,12 +50,7 @@ void frmNewJob::ReloadRunnersOfDirectory()
             ui->cboIndv->addItem(R::LoadedRunnerEntry(rs.Text(2), rs.Text(1), rs.Text(0)));
     else if (!err.isEmpty())
         ListUnread(QStringLiteral("the runner list"));
-    if (ui->cboIndv->count() > 0) {
-        ui->cboIndv->setCurrentIndex(0);
-        runnerIndex_ = 0;
-    } else {
-        ui->cboIndv->setCurrentIndex(-1);
-    }
+    ui->cboIndv->setCurrentIndex(ui->cboIndv->count() > 0 ? 0 : -1);
 }
 
 void frmNewJob::TabClicked(int index)

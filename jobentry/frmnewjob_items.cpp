@@ -36,15 +36,16 @@ void frmNewJob::CloseItem()
 
 void frmNewJob::RunnerEnter()
 {
-    // No runner picked since the list was last filled or cleared: nothing is guessed.
-    if (runnerIndex_ < 0 || runnerIndex_ >= ui->cboIndv->count()) {
+    // The runner the box shows now; a box that shows none (emptied) adds nothing.
+    const int index = ListTypeAhead::ShownEntry(ui->cboIndv);
+    if (index < 0) {
         Module_Common::ReportError(this, QStringLiteral("cboIndv_KeyDown  : "), false, 381,
                                    QStringLiteral("No runner chosen: the item was not added"));
         Module_Common::ShowErrorBox(R::NoRunnerChosenText(true), this);
         return;
     }
-    ui->cboIndv->setCurrentIndex(runnerIndex_);
-    AddItem(Globals::Session.JobChoiceCode, ui->cboIndv->currentText().trimmed());
+    ui->cboIndv->setCurrentIndex(index);
+    AddItem(Globals::Session.JobChoiceCode, ui->cboIndv->itemText(index).trimmed());
     CloseItem();
 }
 

@@ -51,12 +51,7 @@ bool JobEntryForm::HoldsTypedWork() const
            !c.txtOthers->toPlainText().trimmed().isEmpty();
 }
 
-JobEntryForm::~JobEntryForm()
-{
-    // The runner list goes with the window's children, after this part of the window.
-    if (runnerModel_)
-        runnerModel_->disconnect(this);
-}
+JobEntryForm::~JobEntryForm() = default;
 
 QString JobEntryForm::BusyText()
 {
@@ -337,8 +332,7 @@ bool JobEntryForm::RereadLoadLists()
         return false;
     if (panel_->LoadProperties(this))
         AreaPropertyChosen();
-    if (panel_->LoadRunnersAtStart() > 0)
-        FirstRunnerLoaded();
+    panel_->LoadRunnersAtStart();
     return true;
 }
 
@@ -389,8 +383,7 @@ void JobEntryForm::BeginLoad()
     if (panel_->LoadProperties(this))
         AreaPropertyChosen();
     // The runners (and the requesters), the first one selected.
-    if (panel_->LoadRunnersAtStart() > 0)
-        FirstRunnerLoaded();
+    panel_->LoadRunnersAtStart();
     // The window's own icon, when the program folder has one (its absence changes nothing).
     c.txtPlenk->clear();
     const QString icon = QDir(Module_Main::ProgramFolder()).filePath(QStringLiteral("cas.ico"));
@@ -468,6 +461,9 @@ bool JobEntryForm::TakeCodeBoxChoice()
             return false;
         }
         c.cboCode->setCurrentIndex(index);
+    } else {
+        // The entry the box shows, in its own letters (typed in another case, it is the same).
+        c.cboCode->setCurrentIndex(ListTypeAhead::ShownEntry(c.cboCode));
     }
     // The first runner is proposed before the rule runs (the rule may replace it).
     if (c.cboIndv->count() > 0)
@@ -638,12 +634,11 @@ std::optional<bool> JobEntryForm::EntryRoadEvent(QObject* watched, QEvent* event
                 RunnerEnter();
             return true;
         }
+        // Ctrl and Alt make a shortcut (Ctrl+A selects all, Ctrl+X cuts), not a character.
         const QChar typed = JobEntry::TypedChar(key);
-        if (typed.isNull())
+        if (typed.isNull() || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
             return false;
-        const int index = JobEntry::ComboTypeAhead(code ? c.cboCode : c.cboIndv, typed);
-        if (!code)
-            RunnerTypedAhead(index);
+        JobEntry::ComboTypeAhead(code ? c.cboCode : c.cboIndv, typed);
         return true; // the key itself never reaches the box
     }
     // Space ticks (or unticks) the location the arrows moved to, as a click on its tick does.

@@ -136,17 +136,10 @@ protected:
     std::optional<bool> EntryRoadEvent(QObject* watched, QEvent* event);
     virtual void ChooseFromCodeBox() = 0;
     virtual void RunnerEnter() = 0;
-    // The runner box's type-ahead chose an entry (-1: none).
-    virtual void RunnerTypedAhead(int index) { Q_UNUSED(index); }
-    // The runner list was refilled (or emptied): the runner picked before is forgotten, since
-    // its position names someone else in the new list. Enter then adds nothing until a runner
-    // is picked again.
-    virtual void ForgetRunnerPick() = 0;
 
     // Loading, first half: the main window's refresh stops, "Loading ..", the window's icon,
     // the loading flags set; the property boxes (an operator's property chosen in the
-    // common-area box by AreaPropertyChosen) and the runner lists, the first runner selected
-    // (FirstRunnerLoaded). Then the window's own icon when the program folder has one, and in
+    // common-area box by AreaPropertyChosen) and the runner lists, the first runner selected. Then the window's own icon when the program folder has one, and in
     // schedule mode today's date and the time to the minute.
     void BeginLoad();
     // Loading, last half: the captions, the refresh runs again, Guest Room, the loading flag
@@ -155,7 +148,6 @@ protected:
     virtual void ApplySelectedLanguage() = 0;
     virtual void SetLocationMode(int index) = 0;
     virtual void AreaPropertyChosen() = 0;
-    virtual void FirstRunnerLoaded() {}
 
     // The incoming-call pre-fill: loads the window, writes the title, the room (a room of
     // RoomNoLen characters is looked up here), extension, guest code and name.
@@ -238,7 +230,6 @@ protected:
 
 private:
     QPointer<frmSocket> link_;
-    QPointer<QAbstractItemModel> runnerModel_;
     bool sending_ = false;
     // Work typed and not sent: items listed, a room the person typed (not the one an incoming
     // call brought, popupRoom_), other details.
@@ -273,15 +264,13 @@ void JobEntryForm::WireCommonControls(UiForm& ui, QAction* send)
     ui.cboCode->setCompleter(nullptr);
     ui.cboIndv->setCompleter(nullptr);
     // A typed code or runner that matches no entry shows in red.
-    for (QComboBox* box : {ui.cboCode, ui.cboIndv})
+    // A paste, a cut, a drop or an input method's text goes through their type-ahead too.
+    for (QComboBox* box : {ui.cboCode, ui.cboIndv}) {
         connect(box, &QComboBox::editTextChanged, this, [box] { JobEntry::MarkUnmatched(box); });
+        ListTypeAhead::FollowEdits(box);
+    }
     lastQuantity_ = ui.txtQuantity->text();
     connect(ui.txtQuantity, &QLineEdit::textChanged, this, &JobEntryForm::QuantityChanged);
-    // Every refill of the runner list (the property boxes, the department filter, a tab, the
-    // load) empties it first, with the box's own signals blocked: its model still tells.
-    runnerModel_ = ui.cboIndv->model();
-    connect(runnerModel_, &QAbstractItemModel::rowsRemoved, this, [this] { ForgetRunnerPick(); });
-    connect(runnerModel_, &QAbstractItemModel::modelReset, this, [this] { ForgetRunnerPick(); });
 
     // Mode, guest frame and Clear.
     connect(ui.optLocation_0, &QRadioButton::clicked, this, [this] { SetLocationMode(0); });

@@ -102,7 +102,9 @@ JobDetailPanel::Result frmAssignJob::RefreshJobDetail()
 AssignJobSnapshot frmAssignJob::Snapshot() const
 {
     AssignJobSnapshot s;
-    s.cboIndv = ui->cboIndv->currentText();
+    // The runner the box shows, in the entry's own letters (typed in another case, it is the same).
+    const QString shown = ListTypeAhead::ShownEntryText(ui->cboIndv);
+    s.cboIndv = shown.isEmpty() ? ui->cboIndv->currentText() : shown;
     s.runnerChosen = ui->optType_0->isChecked();
     s.txtAssign = ui->txtAssign->text();
     s.lblAssignTo = ui->lblAssignTo->text();

@@ -57,15 +57,9 @@ frmReplyMessage::frmReplyMessage(QWidget* parent) : QMainWindow(parent), ui(std:
     LookupWindowUtil::AddStatusPanels(ui->StatusBar1);
 
     connect(ui->cboStatus, &QComboBox::currentIndexChanged, this, &frmReplyMessage::StatusClicked);
-    // The runner is the entry the box chooses; a box that chooses nobody names no runner.
-    connect(ui->cboRunner, &QComboBox::currentIndexChanged, this, [this](int index) {
-        runnerId_ = index >= 0 ? ui->cboRunner->itemData(index).toString().trimmed() : QString();
-    });
+    // The runner is the entry the box shows when the follow-up is sent (RunnerId).
     auto* typeAhead = new ComboTypeAhead(ui->cboRunner);
-    typeAhead->onEnter = [this] {
-        runnerId_ = F::RunnerIdOf(ui->cboRunner->currentText());
-        return true;
-    };
+    typeAhead->onEnter = [] { return true; };
     typeAhead->onNobodyChosen = [this](const QString& typed) {
         Module_Common::ShowErrorBox(F::NoRunnerChosenText(typed), this);
     };
@@ -77,6 +71,12 @@ frmReplyMessage::frmReplyMessage(QWidget* parent) : QMainWindow(parent), ui(std:
 }
 
 frmReplyMessage::~frmReplyMessage() = default;
+
+QString frmReplyMessage::RunnerId() const
+{
+    const int index = ListTypeAhead::ShownEntry(ui->cboRunner);
+    return index < 0 ? QString() : ui->cboRunner->itemData(index).toString().trimmed();
+}
 
 void frmReplyMessage::Load()
 {
@@ -285,13 +285,14 @@ bool frmReplyMessage::SaveFollowUp(const QString& strJobId)
             // the operator.
             if (ListTypeAhead::MatchesNoEntry(ui->cboRunner))
                 return Refuse(F::NoRunnerChosenText(ui->cboRunner->currentText()));
-            if (runnerId_.trimmed().isEmpty())
-                runnerId_ = Globals::User.UserID;
-            // A runner id pasted into the box is stored as it stands, or refused.
-            if (const QString refusal = MsgFrame::Unsendable({{QStringLiteral("Runner"), runnerId_}});
+            // An empty box names nobody: the job is settled by the operator.
+            QString runnerId = RunnerId();
+            if (runnerId.isEmpty())
+                runnerId = Globals::User.UserID;
+            if (const QString refusal = MsgFrame::Unsendable({{QStringLiteral("Runner"), runnerId}});
                 !refusal.isEmpty())
                 return Refuse(refusal);
-            change.runnerId = runnerId_;
+            change.runnerId = runnerId;
         }
     }
 

@@ -66,7 +66,8 @@ public:
     // A follow-up was sent without an answer and is not (yet) found in the database.
     bool OutcomePending() const { return pending_.has_value(); }
     QString JobId() const { return jobId_; }
-    QString RunnerId() const { return runnerId_; }
+    // The runner the runner box shows now (its id); "" when it shows none.
+    QString RunnerId() const;
 
 signals:
     // A follow-up of the job was saved (the dialog closes next).
@@ -98,7 +99,6 @@ private:
     std::unique_ptr<Ui::frmReplyMessage> ui;
     frmSocket* link_ = nullptr;
     QString jobId_;
-    QString runnerId_;
     bool saved_ = false;
     bool sending_ = false;
     bool reading_ = false; // the job is read at Send (off the GUI thread)

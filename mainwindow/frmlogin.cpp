@@ -8,6 +8,7 @@
 #include "foundation/widgets/formcaptions.h"
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/sharedwindows.h"
+#include "foundation/widgets/textboxes.h"
 #include "mainwindow/joblistrows.h"
 #include "serverlink/frmsocket.h"
 #include "ui_frmlogin.h"
@@ -24,6 +25,8 @@ frmLogin::frmLogin(frmSocket* link, QWidget* parent)
       ui(std::make_unique<Ui::frmLogin>()), link_(link)
 {
     ui->setupUi(this);
+    // The boxes' limits, in whole characters (the columns' lengths).
+    TextBoxes::SetWholeCharacterLimit(ui->txtPassword, 20);
     setFixedSize(sizeHint());
     const QIcon icon = style()->standardIcon(QStyle::SP_DialogYesButton);
     ui->imgIcon->setPixmap(icon.pixmap(40, 40));

@@ -246,19 +246,29 @@ bool IsEndpointAddress(const QString& address, const QString& baseUrl)
 
 QString FirstCharactersWithin(const QString& text, int n, qsizetype maxUnits)
 {
-    const QList<qsizetype> bounds = Module_Common::CharacterBounds(text);
+    // Only the first maxUnits units can be kept: the rest is not read (a character ends at a
+    // bound whatever follows the next character).
+    const QString window = text.left(qMax<qsizetype>(0, maxUnits) + 2);
+    const QList<qsizetype> bounds = Module_Common::CharacterBounds(window);
     int k = qBound(0, n, int(bounds.size()) - 1);
     while (k > 0 && bounds.at(k) > maxUnits)
         --k;
     return text.left(bounds.at(k));
 }
 
-Limit MessageLimit(const QString& text, bool gcm)
+namespace {
+
+// The message's limit for a text that holds a wide character or not.
+Limit MessageLimitOf(bool wide, bool gcm)
 {
     if (gcm)
         return {900, 900};
-    return HasWide(text) ? Limit{140, 260} : Limit{256, 260};
+    return wide ? Limit{140, 260} : Limit{256, 260};
 }
+
+} // namespace
+
+Limit MessageLimit(const QString& text, bool gcm) { return MessageLimitOf(!gcm && HasWide(text), gcm); }
 
 Fitted FitChange(const QString& before, const QString& after, bool gcm)
 {
@@ -270,34 +280,69 @@ Fitted FitChange(const QString& before, const QString& after, bool gcm)
         const Limit l = MessageLimit(text, gcm);
         return CharacterCount(text) <= l.limit && text.size() <= l.maxLength;
     };
-    if (fits(after))
+    // No limit lets a message hold more units than this. A longer text is never counted whole:
+    // the time a change takes follows what the message can keep, not the length of a paste.
+    const qsizetype mostUnits = qMax(MessageLimitOf(false, gcm).maxLength, MessageLimitOf(true, gcm).maxLength);
+    if (after.size() <= mostUnits && fits(after))
         return {after, QString(), int(after.size())};
     // The change is what lies between the common head and the common tail of the two texts,
-    // both ending on whole characters of either text.
+    // both ending on whole characters of either text. The bounds of the text after the change
+    // are read near the two ends of the change only (a bound depends on the characters before
+    // it within its character, and one longer than the message can hold is never kept).
     const QList<qsizetype> beforeBounds = CharacterBounds(before);
-    const QList<qsizetype> afterBounds = CharacterBounds(after);
-    const auto isBound = [](const QList<qsizetype>& bounds, qsizetype at) {
-        return std::binary_search(bounds.cbegin(), bounds.cend(), at);
+    const auto isBound = [](const QList<qsizetype>& bounds, qsizetype at, qsizetype offset = 0) {
+        return std::binary_search(bounds.cbegin(), bounds.cend(), at - offset);
     };
     const qsizetype shorter = qMin(before.size(), after.size());
     qsizetype head = 0;
     while (head < shorter && before.at(head) == after.at(head))
         ++head;
-    while (head > 0 && !(isBound(beforeBounds, head) && isBound(afterBounds, head)))
+    const QList<qsizetype> headBounds = CharacterBounds(after.left(head + 2));
+    while (head > 0 && !(isBound(beforeBounds, head) && isBound(headBounds, head)))
         --head;
     qsizetype tail = 0;
     while (tail < shorter - head && before.at(before.size() - 1 - tail) == after.at(after.size() - 1 - tail))
         ++tail;
-    while (tail > 0 &&
-           !(isBound(beforeBounds, before.size() - tail) && isBound(afterBounds, after.size() - tail)))
+    const qsizetype tailFrom = qMax<qsizetype>(head, after.size() - tail - mostUnits - 2);
+    const QList<qsizetype> tailBounds = CharacterBounds(after.mid(tailFrom));
+    while (tail > 0 && !(isBound(beforeBounds, before.size() - tail) &&
+                         isBound(tailBounds, after.size() - tail, tailFrom)))
         --tail;
     const QString start = after.left(head);
     const QString end = after.right(tail);
     const QString added = after.mid(head, after.size() - head - tail);
     const bool replaced = before.size() - head - tail > 0;
-    // The most of the addition, in whole characters, that lets the text fit.
-    const QList<qsizetype> addedBounds = CharacterBounds(added);
-    for (qsizetype keep = addedBounds.size() - 1; keep >= 0; --keep) {
+    // The most of the addition, in whole characters, that lets the text fit. The characters of
+    // the head, of a part of the addition and of the tail are counted once each and added up (a
+    // text is not counted again for every length tried), over the part of the addition the
+    // message could hold at most; the length found is then checked on the whole text, and
+    // shortened while the seams join characters otherwise.
+    const QString addedWindow = added.left(mostUnits + 2);
+    QList<qsizetype> addedBounds = CharacterBounds(addedWindow);
+    if (addedWindow.size() < added.size())
+        addedBounds.removeLast(); // the window's end, not a character's
+    const int outsideCount = CharacterCount(start) + CharacterCount(end);
+    const bool outsideWide = HasWide(start) || HasWide(end);
+    qsizetype firstWide = 0; // the units of the addition before its first wide character
+    while (firstWide < addedWindow.size() && addedWindow.at(firstWide).unicode() <= 255)
+        ++firstWide;
+    const auto fitsAdded = [&](qsizetype keep) {
+        const qsizetype units = addedBounds.at(keep);
+        const Limit l = MessageLimitOf(outsideWide || units > firstWide, gcm);
+        return outsideCount + keep <= l.limit && start.size() + units + end.size() <= l.maxLength;
+    };
+    // Fitting only gets harder as more is kept: the longest that fits by count, found by halving.
+    qsizetype low = 0, high = addedBounds.size() - 1;
+    if (!fitsAdded(low))
+        high = -1;
+    while (low < high) {
+        const qsizetype mid = (low + high + 1) / 2;
+        if (fitsAdded(mid))
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    for (qsizetype keep = high; keep >= 0; --keep) {
         const qsizetype units = addedBounds.at(keep);
         const QString text = start + added.left(units) + end;
         if (!fits(text))

@@ -13,6 +13,7 @@
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/notsaved.h"
+#include "foundation/widgets/textboxes.h"
 #include "foundation/widgets/unsentwork.h"
 #include "messaging/dmftp.h"
 #include "messaging/frmchoosepicture.h"
@@ -66,6 +67,9 @@ void SetComboText(QComboBox* box, const QString& text)
 frmDM::frmDM(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::frmDM>())
 {
     ui->setupUi(this);
+    // The boxes' limits, in whole characters (the columns' lengths).
+    TextBoxes::SetWholeCharacterLimits({{ui->txtRoomNo, 50}, {ui->txtGuestName, 50}, {ui->txtCheckedIn, 50},
+                                        {ui->txtLanguage, 10}, {ui->txtLocation, 50}, {ui->txtLocation1, 50}});
     ui->Frame5->hide();
     ui->Command1->hide();
     ui->lblTransfer->hide();

@@ -10,6 +10,7 @@
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/notsaved.h"
+#include "foundation/widgets/textboxes.h"
 #include "routingconfig/callpathstatements.h"
 #include "routingconfig/routingwindowutil.h"
 
@@ -115,6 +116,10 @@ EscalationPathTabs::EscalationPathTabs(QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::EscalationPathTabs>())
 {
     ui->setupUi(this);
+    // The boxes' limits, in whole characters (the columns' lengths).
+    TextBoxes::SetWholeCharacterLimits({{ui->txtStartTime1, 6}, {ui->txtEndTime1, 6}, {ui->txtStartTime, 6},
+                                        {ui->txtEndTime, 6}, {ui->txtStartTime2, 6}, {ui->txtEndTime2, 6},
+                                        {ui->txtJobStartTime, 6}, {ui->TxtJobEndTime, 6}});
     for (int i = 0; i < ui->pathTabs->count(); ++i)
         captions_.insert(ui->pathTabs->widget(i), ui->pathTabs->tabText(i));
     EditorWidgets::SetColumnTwips(ui->lstExt, {25, 1764, 2822, 1413, 4304, 2540, 2540, 18});

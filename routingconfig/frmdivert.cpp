@@ -10,6 +10,7 @@
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/notsaved.h"
+#include "foundation/widgets/typeahead.h"
 #include "routingconfig/routingstatements.h"
 #include "routingconfig/routingwindowutil.h"
 
@@ -26,6 +27,17 @@ enum Column { ColId = 1, ColPager = 2, ColCalling = 3, ColDivertPager = 4, ColDi
 QString ModifiedNow()
 {
     return Clock::Now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral(".000");
+}
+
+// The divert the boxes show: each box's entry equal to its text, in the entry's own letters.
+RS::Divert ShownDivert(const Ui::frmDivert& ui)
+{
+    const auto shown = [](const QComboBox* c) {
+        const QString entry = ListTypeAhead::ShownEntryText(c);
+        return (entry.isEmpty() ? c->currentText() : entry).trimmed();
+    };
+    return {shown(ui.cboPagerName), shown(ui.cboPagerNumber), shown(ui.cboDivertPageName),
+            shown(ui.cboDivertPageNumber)};
 }
 
 } // namespace
@@ -144,9 +156,7 @@ void frmDivert::cmdAdd_Click()
     BusyCursor busy;
     if (combos_->RefuseUnmatched(this))
         return;
-    const RS::Divert d{ui->cboPagerName->currentText().trimmed(), ui->cboPagerNumber->currentText().trimmed(),
-                       ui->cboDivertPageName->currentText().trimmed(),
-                       ui->cboDivertPageNumber->currentText().trimmed()};
+    const RS::Divert d = ShownDivert(*ui);
     const QString sql = RS::DivertInsert(d, ModifiedNow());
     // The pager's divert is looked for inside the write: two stations adding one store it once.
     const Module_Common::NewRowKey key{RS::DivertDuplicateSql(d.pagerNo),
@@ -165,9 +175,7 @@ void frmDivert::cmdUpdate_Click()
     BusyCursor busy;
     if (combos_->RefuseUnmatched(this))
         return;
-    const RS::Divert d{ui->cboPagerName->currentText().trimmed(), ui->cboPagerNumber->currentText().trimmed(),
-                       ui->cboDivertPageName->currentText().trimmed(),
-                       ui->cboDivertPageNumber->currentText().trimmed()};
+    const RS::Divert d = ShownDivert(*ui);
     const QString id = ui->ID->text().trimmed();
     if (!shown_.Shows(id)) {
         Module_Common::ReportNotSaved(this, QStringLiteral("frmEditJob - Update"),

@@ -10,6 +10,7 @@
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/notsaved.h"
+#include "foundation/widgets/textboxes.h"
 #include "routingconfig/routingstatements.h"
 #include "routingconfig/routingwindowutil.h"
 
@@ -57,6 +58,8 @@ bool DescriptionRefused(QWidget* window, QLineEdit* box)
 frmEditJob::frmEditJob(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::frmEditJob>())
 {
     ui->setupUi(this);
+    // The boxes' limits, in whole characters (the columns' lengths).
+    TextBoxes::SetWholeCharacterLimits({{ui->txtCode, 5}, {ui->txtGroup, 50}});
     EditorWidgets::SetColumnTwips(ui->lstJob, {15, 15, 2500, 5000, 1440});
     connect(ui->cmdAdd, &QPushButton::clicked, this, &frmEditJob::cmdAdd_Click);
     connect(ui->Command1, &QPushButton::clicked, this, &frmEditJob::Command1_Click);

@@ -6,6 +6,7 @@
 #include "foundation/errors.h"
 #include "foundation/globals.h"
 #include "foundation/widgets/sharedwindows.h"
+#include "foundation/widgets/textboxes.h"
 #include "foundation/widgets/windowutil.h"
 #include "serverlink/cachedlists.h"
 #include "serverlink/frmsocket.h"
@@ -32,6 +33,9 @@ frmEmployeeInfoMaintain::frmEmployeeInfoMaintain(frmSocket* link, QWidget* paren
       record_(std::make_unique<clsEmployeeDetail>())
 {
     ui->setupUi(this);
+    // The boxes' limits, in whole characters (the columns' lengths).
+    TextBoxes::SetWholeCharacterLimits({{ui->txtFirstName, 50}, {ui->txtMiddleInitial, 50},
+                                        {ui->txtLastName, 50}, {ui->txtOtherName, 150}});
     // A fixed border, no maximise button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);

@@ -12,6 +12,7 @@
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/notsaved.h"
+#include "foundation/widgets/textboxes.h"
 #include "routingconfig/escalationpathtabs.h"
 #include "routingconfig/routingstatements.h"
 #include "routingconfig/routingwindowutil.h"
@@ -71,6 +72,10 @@ void PostNotices(const QList<RS::Notice>& notices, bool passEvents)
 frmEscalation::frmEscalation(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::frmEscalation>())
 {
     ui->setupUi(this);
+    // The boxes' limits, in whole characters (the columns' lengths).
+    TextBoxes::SetWholeCharacterLimits({{ui->txtPagerNo, 30}, {ui->txtPagingNumber, 30},
+                                        {ui->txtDescription, 40}, {ui->txtGroupName, 30}, {ui->txtPagingNo, 30},
+                                        {ui->txtPagerNo1, 30}});
     // A window of its own with a close button only (no minimise or maximise).
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);

@@ -6,6 +6,7 @@
 #include "foundation/globals.h"
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/sharedwindows.h"
+#include "foundation/widgets/textboxes.h"
 #include "serverlink/frmsocket.h"
 #include "ui_frmchangepassword.h"
 
@@ -19,6 +20,8 @@ frmChangePassword::frmChangePassword(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::frmChangePassword>())
 {
     ui->setupUi(this);
+    // The boxes' limits, in whole characters (the columns' lengths).
+    TextBoxes::SetWholeCharacterLimits({{ui->txtNewPW, 20}, {ui->txtVerifyPW, 20}});
     setWindowIcon(QApplication::windowIcon().isNull() ? style()->standardIcon(QStyle::SP_DialogApplyButton)
                                                       : QApplication::windowIcon());
     lblExistingPW = ui->lblExistingPW;

@@ -192,6 +192,12 @@ void TypeAheadCombos::Add(QComboBox* combo)
     combo->installEventFilter(this);
     connect(combo, &QComboBox::activated, this, [this, combo](int index) { Choose(combo, index); });
     connect(combo, &QComboBox::editTextChanged, this, [combo] { ListTypeAhead::MarkUnmatched(combo); });
+    // A paste, a cut, a drop or an input method's text goes through the type-ahead as keys do.
+    connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this, combo] {
+        const int index = ListTypeAhead::Edited(combo);
+        if (index >= 0)
+            Choose(combo, index); // as a key's match chooses
+    });
 }
 
 QComboBox* TypeAheadCombos::ComboOf(QObject* watched) const
@@ -207,8 +213,8 @@ void TypeAheadCombos::Choose(QComboBox* combo, int index)
     if (!combo || index < 0 || index >= combo->count())
         return;
     combo->setCurrentIndex(index);
-    rememberedIndex_ = index;
-    rememberedText_ = combo->itemText(index);
+    if (combo->currentText() != combo->itemText(index))
+        combo->setEditText(combo->itemText(index)); // the entry's own letters
     emit entryChosen(combo, index);
 }
 
@@ -240,11 +246,15 @@ bool TypeAheadCombos::eventFilter(QObject* watched, QEvent* event)
     case Qt::Key_Enter:
         // A combo emptied, or showing a text no entry begins with, chooses nothing: it says so.
         if (ListTypeAhead::ChoosesNobody(combo)) {
-            if (combo->currentIndex() >= 0)
+            const QString typed = combo->currentText();
+            if (combo->currentIndex() >= 0) {
                 combo->setCurrentIndex(-1);
-            Module_Common::ShowErrorBox(ListTypeAhead::NobodyChosenText(combo->currentText()), combo->window());
-        } else if (rememberedIndex_ >= 0 && rememberedIndex_ < combo->count()) {
-            Choose(combo, rememberedIndex_);
+                combo->setEditText(typed); // the text stays as it is shown
+            }
+            Module_Common::ShowErrorBox(ListTypeAhead::NobodyChosenText(typed), combo->window());
+        } else {
+            // The entry this combo shows, in its own letters.
+            Choose(combo, ListTypeAhead::ShownEntry(combo));
         }
         return true;
     default: break;

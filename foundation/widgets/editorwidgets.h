@@ -59,26 +59,23 @@ QList<QTreeWidgetItem*> SelectedInListOrder(const QTreeWidget* list);
 void SetColumnTwips(QTreeWidget* list, std::initializer_list<int> twips);
 
 // A set of editable combos with the one type-ahead of every completing box (ListTypeAhead::Key:
-// a key no entry continues stays as typed, red, with the bell; an emptied combo chooses nobody).
-// The combos share one remembered position and entry: a click on an entry, or a type-ahead
-// match, in any of them stores that combo's selected position and entry; Enter in a combo that
-// shows an entry selects the entry at the remembered position in that combo (nothing happens
-// when it has no such entry); Enter in a combo that chooses nobody says so and chooses nothing.
-// Delete does nothing. Every selection (click, match, Enter) is announced by entryChosen. The
-// keys are taken on the combo itself, which holds the keyboard focus; arrows, Home, End, Tab and
-// Escape are left to the combo.
+// a key no entry continues stays as typed, red, with the bell; an emptied combo chooses nobody;
+// a paste, a cut, a drop or an input method's text goes through it too). Each combo answers for
+// itself: Enter in a combo that shows an entry chooses that entry (the one equal to its text,
+// letter case ignored), whatever another combo of the set chose; Enter in a combo that chooses
+// nobody says so and chooses nothing. Delete does nothing. Every choice (click, match, Enter) is
+// announced by entryChosen. The keys are taken on the combo itself, which holds the keyboard
+// focus; arrows, Home, End, Tab and Escape are left to the combo.
 class TypeAheadCombos : public QObject {
     Q_OBJECT
 public:
     explicit TypeAheadCombos(QObject* parent = nullptr);
     void Add(QComboBox* combo);
 
-    int RememberedIndex() const { return rememberedIndex_; }
     // Before a save: when a combo of the set shows a text none of its entries is, the person is
     // told (nothing was saved, the text stays to be corrected), the combo takes the keyboard, and
     // true is returned.
     bool RefuseUnmatched(QWidget* window);
-    QString RememberedText() const { return rememberedText_; }
 
 signals:
     void entryChosen(QComboBox* combo, int index);
@@ -91,8 +88,6 @@ private:
     void Choose(QComboBox* combo, int index);
 
     QList<QPointer<QComboBox>> combos_;
-    int rememberedIndex_ = 0;
-    QString rememberedText_;
 };
 
 } // namespace EditorWidgets

@@ -1,12 +1,124 @@
 // The program's multi-line text box.
 #include "foundation/widgets/textboxes.h"
 
+#include "foundation/textutil.h"
+
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QPointer>
 #include <QTextCursor>
+#include <QValidator>
+
+#include <algorithm>
 
 namespace TextBoxes {
+
+namespace {
+
+const char* const kWholeLimit = "olvWholeCharacterLimit";
+
+// The last bound at or before `at`, and the first at or after it.
+qsizetype BoundAtOrBefore(const QList<qsizetype>& bounds, qsizetype at)
+{
+    auto it = std::upper_bound(bounds.cbegin(), bounds.cend(), at);
+    return it == bounds.cbegin() ? 0 : *(it - 1);
+}
+qsizetype BoundAtOrAfter(const QList<qsizetype>& bounds, qsizetype at)
+{
+    auto it = std::lower_bound(bounds.cbegin(), bounds.cend(), at);
+    return it == bounds.cend() ? bounds.last() : *it;
+}
+
+// The limit as a validator: QLineEdit takes the text it gives back in place of the one edited.
+class WholeCharacterValidator : public QValidator {
+public:
+    WholeCharacterValidator(QLineEdit* box, int units, const QValidator* inner)
+        : QValidator(box), units_(units), inner_(inner)
+    {
+    }
+    State validate(QString& input, int& pos) const override
+    {
+        State state = Acceptable;
+        if (inner_) {
+            state = inner_->validate(input, pos);
+            if (state == Invalid)
+                return state;
+        }
+        input = KeepWholeCharacters(input, units_, &pos);
+        return state;
+    }
+    void fixup(QString& input) const override
+    {
+        if (inner_)
+            inner_->fixup(input);
+        int pos = int(input.size());
+        input = KeepWholeCharacters(input, units_, &pos);
+    }
+    const QValidator* Inner() const { return inner_; }
+
+private:
+    int units_;
+    QPointer<const QValidator> inner_;
+};
+
+} // namespace
+
+QString KeepWholeCharacters(const QString& text, int units, int* caret)
+{
+    if (units <= 0 || text.size() <= units)
+        return text;
+    const QList<qsizetype> bounds = Module_Common::CharacterBounds(text);
+    const qsizetype at = qBound<qsizetype>(0, caret ? *caret : text.size(), text.size());
+    // What was put in ends at the caret: its end goes, whole characters of it.
+    const qsizetype end = BoundAtOrAfter(bounds, at);
+    const qsizetype start = BoundAtOrBefore(bounds, end - (text.size() - units));
+    QString kept = text.left(start) + text.mid(end);
+    qsizetype keptCaret = start;
+    if (end - (text.size() - units) < 0 || kept.size() > units) {
+        // More over the limit than lies before the caret: the first whole characters stay.
+        kept = text.left(BoundAtOrBefore(bounds, units));
+        keptCaret = qMin(at, kept.size());
+    }
+    if (caret)
+        *caret = int(keptCaret);
+    return kept;
+}
+
+void SetWholeCharacterLimit(QLineEdit* box, int units)
+{
+    if (!box)
+        return;
+    // Qt's own limit would cut a character in two before the validator sees the text.
+    box->setMaxLength(32767);
+    const QValidator* before = box->validator();
+    const auto* own = dynamic_cast<const WholeCharacterValidator*>(before);
+    box->setProperty(kWholeLimit, units);
+    box->setValidator(new WholeCharacterValidator(box, units, own ? own->Inner() : before));
+    delete own; // a limit set again replaces the one before
+    if (box->text().size() > units)
+        box->setText(KeepWholeCharacters(box->text(), units, nullptr));
+}
+
+void SetWholeCharacterLimits(std::initializer_list<std::pair<QLineEdit*, int>> boxes)
+{
+    for (const auto& [box, units] : boxes)
+        SetWholeCharacterLimit(box, units);
+}
+
+int TextLimit(const QLineEdit* box)
+{
+    const int whole = WholeCharacterLimit(box);
+    return whole > 0 ? whole : (box ? box->maxLength() : 0);
+}
+
+int WholeCharacterLimit(const QLineEdit* box)
+{
+    if (!box || !dynamic_cast<const WholeCharacterValidator*>(box->validator()))
+        return 0;
+    return box->property(kWholeLimit).toInt();
+}
 
 bool CarriesText(const QMimeData* source) { return source && source->hasText(); }
 

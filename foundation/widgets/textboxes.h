@@ -11,10 +11,32 @@
 #include <QPlainTextEdit>
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
+class QLineEdit;
 class QMimeData;
 
 namespace TextBoxes {
+
+// The length limit of a single-line box, in whole characters: the box holds at most `units`
+// UTF-16 units (what its column stores) and never part of a character (half of an emoji, a
+// letter without its marks). Whatever would make it longer (a key, a paste, a drop, a text an
+// input method commits, a text set by the program) loses the end of what was put in, a whole
+// character at a time; the rest of the text stays. Every box with a length limit takes it in
+// place of QLineEdit::setMaxLength (which counts units and cuts an emoji in two). The box's own
+// validator, if any, is asked first.
+void SetWholeCharacterLimit(QLineEdit* box, int units);
+// The same for each box and its limit.
+void SetWholeCharacterLimits(std::initializer_list<std::pair<QLineEdit*, int>> boxes);
+// The whole-character limit a box carries; 0 when it carries none.
+int WholeCharacterLimit(const QLineEdit* box);
+// The UTF-16 units a single-line box holds at most: its whole-character limit, else Qt's maxLength.
+int TextLimit(const QLineEdit* box);
+// What a box limited to `units` keeps of `text` with the caret at `caret` (where what was put in
+// ends): the text itself when it is within the limit, else the text with the end of what came
+// before the caret taken out, in whole characters; `caret` is moved to the end of what was kept.
+QString KeepWholeCharacters(const QString& text, int units, int* caret);
 
 // True when a paste or drop of source would insert anything into a plain text box: a source
 // that is there and carries text.

@@ -39,23 +39,17 @@ QChar TypedChar(const QKeyEvent* key)
     return QChar();
 }
 
-int Key(QComboBox* box, QChar key)
+namespace {
+
+// The box takes the prefix as typed: the first entry that begins with it is chosen and shown
+// whole, the rest after the prefix selected; none, and the typed text stays, nobody chosen (the
+// bell rings when `bell`).
+int TakePrefix(QComboBox* box, const QString& prefix, const QString& typed, bool bell)
 {
     QLineEdit* edit = box->lineEdit();
-    if (!edit)
-        return -1;
     QStringList entries;
     for (int i = 0; i < box->count(); ++i)
         entries << box->itemText(i);
-    const int caret = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
-    const QString prefix = Prefix(edit->text(), caret, key);
-    // The keys as the person typed them: the prefix takes an entry's own letters from the text
-    // shown, the person's are kept beside it (compared without case).
-    QString typed = prefix;
-    const QString before = box->property("typedKeys").toString();
-    const qsizetype same = qMin(before.size(), prefix.size() - (key == QChar(8) ? 0 : 1));
-    if (same > 0 && before.left(same).compare(prefix.left(same), Qt::CaseInsensitive) == 0)
-        typed.replace(0, same, before.left(same));
     box->setProperty("typedKeys", typed);
     // An emptied box chooses nobody: every entry begins with nothing, none was asked for.
     const int index = prefix.isEmpty() ? -1 : FirstEntryWithPrefix(entries, prefix);
@@ -65,7 +59,7 @@ int Key(QComboBox* box, QChar key)
             box->setCurrentIndex(-1);
         edit->setText(typed);
         edit->setCursorPosition(int(typed.size()));
-        if (key != QChar(8) && !prefix.isEmpty())
+        if (bell && !prefix.isEmpty())
             Bell();
         return -1;
     }
@@ -76,11 +70,66 @@ int Key(QComboBox* box, QChar key)
     return index;
 }
 
-bool MatchesNoEntry(const QComboBox* box)
+} // namespace
+
+int Key(QComboBox* box, QChar key)
 {
-    const QString text = box->currentText();
-    return !text.isEmpty() && box->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0;
+    QLineEdit* edit = box->lineEdit();
+    if (!edit)
+        return -1;
+    const int caret = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+    const QString prefix = Prefix(edit->text(), caret, key);
+    // The keys as the person typed them: the prefix takes an entry's own letters from the text
+    // shown, the person's are kept beside it (compared without case).
+    QString typed = prefix;
+    const QString before = box->property("typedKeys").toString();
+    const qsizetype same = qMin(before.size(), prefix.size() - (key == QChar(8) ? 0 : 1));
+    if (same > 0 && before.left(same).compare(prefix.left(same), Qt::CaseInsensitive) == 0)
+        typed.replace(0, same, before.left(same));
+    return TakePrefix(box, prefix, typed, key != QChar(8));
 }
+
+int Edited(QComboBox* box)
+{
+    QLineEdit* edit = box ? box->lineEdit() : nullptr;
+    if (!edit)
+        return -1;
+    const QString text = edit->text();
+    return TakePrefix(box, text, text, true);
+}
+
+void FollowEdits(QComboBox* box, std::function<void(int index)> chosen)
+{
+    QLineEdit* edit = box ? box->lineEdit() : nullptr;
+    if (!edit)
+        return;
+    // textEdited comes only from the person's own edits of the line (a paste, a cut, a drop, an
+    // input method): the type-ahead's keys reach the box and set its text, which does not.
+    QObject::connect(edit, &QLineEdit::textEdited, box, [box, chosen] {
+        const int index = Edited(box);
+        if (chosen)
+            chosen(index);
+    });
+}
+
+int ShownEntry(const QComboBox* box)
+{
+    const QString text = box ? box->currentText() : QString();
+    if (text.isEmpty())
+        return -1;
+    for (int i = 0; i < box->count(); ++i)
+        if (box->itemText(i).compare(text, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QString ShownEntryText(const QComboBox* box)
+{
+    const int index = ShownEntry(box);
+    return index < 0 ? QString() : box->itemText(index);
+}
+
+bool MatchesNoEntry(const QComboBox* box) { return !box->currentText().isEmpty() && ShownEntry(box) < 0; }
 
 bool ChoosesNobody(const QComboBox* box) { return box->currentText().isEmpty() || MatchesNoEntry(box); }
 
@@ -131,6 +180,10 @@ ComboTypeAhead::ComboTypeAhead(QComboBox* box) : QObject(box), box_(box)
     // any filter on the line edit.
     box->installEventFilter(this);
     connect(box, &QComboBox::editTextChanged, this, [box] { ListTypeAhead::MarkUnmatched(box); });
+    ListTypeAhead::FollowEdits(box, [this](int index) {
+        if (onTyped)
+            onTyped(index);
+    });
 }
 
 int ComboTypeAhead::FindPrefix(const QComboBox* box, const QString& prefix)
@@ -152,9 +205,12 @@ bool ComboTypeAhead::eventFilter(QObject* watched, QEvent* event)
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
         if (!ListTypeAhead::ChoosesNobody(box_))
             return onEnter ? onEnter() : false;
-        if (box_->currentIndex() >= 0)
-            box_->setCurrentIndex(-1);
+        // Nothing is chosen, and the text stays as it is shown.
         const QString typed = box_->currentText();
+        if (box_->currentIndex() >= 0) {
+            box_->setCurrentIndex(-1);
+            box_->setEditText(typed);
+        }
         if (onNobodyChosen)
             onNobodyChosen(typed);
         else

@@ -7,7 +7,12 @@
 // whole, its untyped rest selected. A key that continues no entry is not lost: the box shows
 // what was typed, chooses no entry, its text turns red and the bell rings. A box emptied by
 // Backspace chooses nobody (not its first entry). Enter on a box that chooses nobody says so and
-// chooses nothing.
+// chooses nothing. Text that comes by another road (a paste, a cut, a drop, an input method's
+// committed text) goes through the type-ahead as the keys do: the box's whole text is the
+// prefix.
+//
+// What a box chooses is what it shows: the entry equal to its text, letter case ignored, at the
+// moment the choice is used (ShownEntry); a window keeps no chosen position beside the box.
 #include <QChar>
 #include <QObject>
 #include <QString>
@@ -36,7 +41,22 @@ QChar TypedChar(const QKeyEvent* key);
 // (no entry continues the text, or the box was emptied).
 int Key(QComboBox* box, QChar key);
 
-// True when an editable combo shows text that is none of its entries (typed past every entry).
+// The entry the box shows: the first whose text equals the box's, letter case ignored; -1 when
+// the box is empty or shows none of its entries. What a box chooses, read when it is used.
+int ShownEntry(const QComboBox* box);
+// The text of the entry the box shows (its own letters, whatever the case typed); "" when it
+// shows none.
+QString ShownEntryText(const QComboBox* box);
+
+// A text put into an editable combo by another road than its keys (a paste, a cut, a drop, an
+// input method): the whole text is taken as typed (ListTypeAhead::Key's rules). Returns the
+// chosen index, or -1.
+int Edited(QComboBox* box);
+// Makes every such edit of the combo's text go through Edited; `chosen` (when given) hears the
+// index each one chose (-1: nobody).
+void FollowEdits(QComboBox* box, std::function<void(int index)> chosen = {});
+
+// True when an editable combo shows text that is none of its entries (letter case ignored).
 bool MatchesNoEntry(const QComboBox* box);
 // True when the box chooses nobody: it is empty, or shows text that is none of its entries.
 bool ChoosesNobody(const QComboBox* box);

@@ -1,4 +1,5 @@
 #include "foundation/errors.h"
+#include "foundation/frmsettingsmodel.h"
 #include "foundation/globals.h"
 #include "foundation/programfolder.h"
 #include "foundation/settings.h"
@@ -344,3 +345,37 @@ TEST_F(Settings, ReaderAndWriterAgreeOnLines)
 }
 
 } // namespace test_settings
+
+// The addresses a station takes as its call-center server: an IPv4 address or a host name.
+TEST(ServerAddress, AHostNameOrAnIpv4Address)
+{
+    const QString label63(63, QLatin1Char('a'));
+    const struct {
+        QString address;
+        bool valid;
+    } cases[] = {
+        {QStringLiteral("10.0.0.5"), true},
+        {QStringLiteral(" 192.168.1.5 "), true},
+        {QStringLiteral("255.255.255.255"), true},
+        {QStringLiteral("localhost"), true},
+        {QStringLiteral("CC01"), true},
+        {QStringLiteral("cc-server.hotel.local"), true},
+        {QStringLiteral("a"), true},
+        {label63 + QStringLiteral(".hotel"), true},
+        {QStringLiteral("a") + label63 + QStringLiteral(".hotel"), false},
+        {QStringLiteral("..."), false},
+        {QStringLiteral("-"), false},
+        {QStringLiteral(":"), false},
+        {QStringLiteral("10.0.0.5:4000"), false},
+        {QStringLiteral("cc-server."), false},
+        {QStringLiteral(".cc-server"), false},
+        {QStringLiteral("cc--x-.hotel"), false},
+        {QStringLiteral("10.0.0.256"), false},
+        {QStringLiteral("10.0.0"), false},
+        {QStringLiteral("1234.0.0.1"), false},
+        {QStringLiteral("h\u00f4tel"), false},
+        {QString(), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SettingsModel::ValidServerAddress(c.address), c.valid) << c.address.toStdString();
+}

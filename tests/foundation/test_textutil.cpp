@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Module_Common;
 
 namespace test_textutil {
@@ -229,3 +231,51 @@ TEST(TextRoutines, PathPieces)
 }
 
 } // namespace test_textutil
+
+// Whole characters as a person sees them, a table of cases: a letter with its virama is one,
+// and what follows it is counted as it would be anywhere else (an emoji sequence once, never a
+// unit at a time); long texts are counted as short ones are.
+TEST(TextRoutines, CharactersAreCountedByWhatAPersonSees)
+{
+    const QString ka = QStringLiteral("\u0915\u094D");               // क्: a consonant and its virama
+    const QString kssa = QStringLiteral("\u0915\u094D\u0937");       // क्ष: a conjunct, one character
+    const QString family = QString::fromUcs4(U"\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466");
+    const QString smile = QString::fromUcs4(U"\U0001F600");
+    const QString flag = QString::fromUcs4(U"\U0001F1EE\U0001F1F3");
+    const QString thumb = QString::fromUcs4(U"\U0001F44D\U0001F3FD"); // with its skin tone
+    const QString zwj = QStringLiteral("\u200D");
+    const QString marked = QStringLiteral("a") + QString(1000, QChar(0x0301));
+    const struct {
+        const char* name;
+        QString text;
+        int count;
+    } cases[] = {
+        {"a family emoji", family, 1},
+        {"a family emoji after a virama", ka + family, 2},
+        {"a family emoji after a virama and a joiner", ka + zwj + family, 2},
+        {"a family emoji after a conjunct", kssa + family, 2},
+        {"a conjunct", kssa, 1},
+        {"a virama, a letter, a family", ka + QStringLiteral("x") + family, 3},
+        {"a flag after a virama", ka + flag, 2},
+        {"an emoji with its skin tone after a virama", ka + thumb, 2},
+        {"an emoji after a Tamil virama", QStringLiteral("\u0B95\u0BCD") + smile, 2},
+        {"an emoji after a Malayalam virama", QStringLiteral("\u0D15\u0D4D") + smile, 2},
+        {"the family again after letters", ka + family + QStringLiteral("ab") + family, 5},
+        {"a letter with a thousand marks", marked, 1},
+        {"marks between letters", QStringLiteral("x") + marked + QStringLiteral("y"), 3},
+        {"a long text of viramas and families", (ka + family + QStringLiteral(" ")).repeated(300), 900},
+        {"a long Hindi text", (kssa + QStringLiteral("\u0924\u094D\u0930 ")).repeated(500), 1500},
+        {"a long text of emoji", (smile + family).repeated(200), 400},
+        {"an empty text", QString(), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CharacterCount(c.text), c.count);
+        const QList<qsizetype> bounds = CharacterBounds(c.text);
+        for (const qsizetype at : bounds)
+            EXPECT_FALSE(at > 0 && at < c.text.size() && c.text.at(at - 1).isHighSurrogate())
+                << "a bound between the halves of a character at " << at;
+        EXPECT_TRUE(std::is_sorted(bounds.cbegin(), bounds.cend()));
+        EXPECT_EQ(bounds.last(), c.text.size());
+    }
+}

@@ -7,8 +7,12 @@
 
 #include "jobentry/newjobrules.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QScrollBar>
 
 #include <ostream>
@@ -153,6 +157,127 @@ TEST_P(EntryLists, TheItemsRunnerIsShownWithoutScrolling)
                   items->viewport()->width())
             << "column " << column << " ends beyond the list's edge";
     EXPECT_GE(header->sectionSize(2), 120); // the description keeps room for a few words
+}
+
+} // namespace e2e_entrykeys
+
+namespace e2e_entrykeys {
+
+// ---- what the runner box chooses is what it shows ------------------------------------------
+
+// What the person does in the runner box after a code, a quantity and no details; the item
+// then goes to the runner the box shows, or to nobody (Enter says so and adds nothing).
+enum class Then { ShownRunner, Nobody };
+
+struct ShownCase {
+    const char* name;
+    Window window;
+    // The keys and clipboard actions, given the box (its entries are the demo's runners).
+    void (*act)(QComboBox* runners);
+    Then then;
+};
+
+void PrintTo(const ShownCase& c, std::ostream* os) { *os << c.name; }
+
+void CutAll(QComboBox*)
+{
+    Keyboard::Type(QStringLiteral("c"));
+    Keyboard::Key(Qt::Key_A, Qt::ControlModifier);
+    Keyboard::Key(Qt::Key_X, Qt::ControlModifier);
+}
+
+// The last runner's entry pasted over the box's text (as shown, or in small letters).
+void PasteLast(QComboBox* runners, bool small)
+{
+    const QString entry = runners->itemText(runners->count() - 1);
+    QGuiApplication::clipboard()->setText(small ? entry.toLower() : entry);
+    Keyboard::Key(Qt::Key_A, Qt::ControlModifier);
+    Keyboard::Key(Qt::Key_V, Qt::ControlModifier);
+}
+
+// Another runner pasted over the one chosen by "c".
+void PasteOther(QComboBox* runners)
+{
+    Keyboard::Type(QStringLiteral("c"));
+    PasteLast(runners, false);
+}
+
+void PasteSmall(QComboBox* runners) { PasteLast(runners, true); }
+
+// The last runner's entry but its last character, committed by an input method: the box
+// completes it.
+void InputMethod(QComboBox* runners)
+{
+    Keyboard::Key(Qt::Key_A, Qt::ControlModifier);
+    QInputMethodEvent commit;
+    commit.setCommitString(runners->itemText(runners->count() - 1).chopped(1));
+    QCoreApplication::sendEvent(Keyboard::Focused(), &commit);
+}
+
+const ShownCase kShownCases[] = {
+    {"TabbedCutEmpty", Window::Tabbed, CutAll, Then::Nobody},
+    {"SingleListCutEmpty", Window::SingleList, CutAll, Then::Nobody},
+    {"TabbedPastedOverTheChosen", Window::Tabbed, PasteOther, Then::ShownRunner},
+    {"SingleListPastedOverTheChosen", Window::SingleList, PasteOther, Then::ShownRunner},
+    {"TabbedPastedInSmallLetters", Window::Tabbed, PasteSmall, Then::ShownRunner},
+    {"SingleListPastedInSmallLetters", Window::SingleList, PasteSmall, Then::ShownRunner},
+    {"TabbedInputMethod", Window::Tabbed, InputMethod, Then::ShownRunner},
+    {"SingleListInputMethod", Window::SingleList, InputMethod, Then::ShownRunner},
+};
+
+using RunnerShown = RoadCaseFixture<ShownCase>;
+
+INSTANTIATE_TEST_SUITE_P(Roads, RunnerShown, ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kShownCases)),
+                         Roads::NameWithCase<ShownCase>);
+
+TEST_P(RunnerShown, EnterAddsTheItemForTheRunnerTheBoxShowsOrNobody)
+{
+    const ShownCase c = TheCase();
+    Hands op = Open(c.window);
+    PickProperty(op);
+    UpToTheRunner(op);
+    QComboBox* runners = op.Combo("cboIndv");
+    ASSERT_GT(runners->count(), 1);
+    const QString last = runners->itemText(runners->count() - 1);
+    c.act(runners);
+    MsgBoxSeam::Clear();
+    Keyboard::Enter();
+    QTreeWidget* items = op.List("lstJobItems");
+    if (c.then == Then::Nobody) {
+        EXPECT_EQ(items->topLevelItemCount(), 0) << op.Row("lstJobItems", 0).join(';').toStdString();
+        EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{NewJobRules::NoRunnerChosenText(c.window == Window::Tabbed)});
+    } else {
+        ASSERT_EQ(items->topLevelItemCount(), 1) << MsgBoxSeam::ShownTexts().join(';').toStdString();
+        EXPECT_EQ(op.Row("lstJobItems", 0).value(3), last.trimmed());
+        EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(';').toStdString();
+    }
+    QGuiApplication::clipboard()->clear();
+}
+
+} // namespace e2e_entrykeys
+
+namespace e2e_entrykeys {
+
+// The requester box holds 50 units of whole characters: 49 letters and a pasted emoji keep the
+// 49 letters, never half of the emoji.
+using LimitedBoxes = RoadCaseFixture<WindowCase>;
+
+INSTANTIATE_TEST_SUITE_P(Roads, LimitedBoxes, ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kBothWindows)),
+                         Roads::NameWithCase<WindowCase>);
+
+TEST_P(LimitedBoxes, TheRequesterKeepsWholeCharacters)
+{
+    const WindowCase c = TheCase();
+    Hands op = Open(c.window);
+    QTest::mouseClick(op.Control<QRadioButton>("optLocation_1"), Qt::LeftButton);
+    QLineEdit* request = op.Box("txtRequest");
+    const QString letters(49, QLatin1Char('r'));
+    op.Type(request, letters);
+    QGuiApplication::clipboard()->setText(QString::fromUcs4(U"\U0001F600"));
+    Keyboard::Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(request->text(), letters);
+    EXPECT_TRUE(request->text().isValidUtf16());
+    QGuiApplication::clipboard()->clear();
 }
 
 } // namespace e2e_entrykeys

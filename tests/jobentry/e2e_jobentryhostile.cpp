@@ -8,6 +8,7 @@
 #include "jobentry/frmguestlist.h"
 #include "jobentry/frmjobtemplate.h"
 #include "jobentry/newjobrules.h"
+#include "foundation/widgets/textboxes.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -95,7 +96,7 @@ protected:
             PutText(assign, text);
             assignTyped = assign->text().trimmed();
             // The box shows its limit: the part cut off never was in the box.
-            EXPECT_LE(assignTyped.size(), assign->maxLength());
+            EXPECT_LE(assignTyped.size(), TextBoxes::TextLimit(assign));
             op.Enter(assign);
         }
         ASSERT_EQ(op.List("lstJobItems")->topLevelItemCount(), kind == Window::Tabbed ? 2 : 1);
@@ -176,7 +177,7 @@ TEST_P(HostileText, TheRequesterIsStoredOrRefused)
         QLineEdit* request = op.Box("txtRequest");
         PutText(request, text);
         const QString typed = request->text().trimmed();
-        EXPECT_LE(typed.size(), request->maxLength());
+        EXPECT_LE(typed.size(), TextBoxes::TextLimit(request));
         op.Retype(op.Box("txtSearch"), QStringLiteral("cleaning"));
         op.Enter(op.Box("txtSearch"));
         op.DoubleClickRow(op.List("lstJob"), 4, QStringLiteral("1004"));

@@ -8,6 +8,9 @@
 #include "foundation/dateformat.h"
 #include "joblookup/frmreplymessage.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 
 namespace e2e_followup {
 
@@ -185,6 +188,53 @@ TEST_P(FollowUpDialog, SettlesDemoJobsOneStatusEach)
         QStringList notices = Notices().mid(noticesBefore);
         EXPECT_EQ(notices, c.notices);
         MsgBoxSeam::Clear();
+    }
+}
+
+// The job is settled by the runner the box shows when Send is pressed, read from its text: a
+// runner chosen and the box then cut empty is settled by the operator; another runner pasted
+// over the chosen one is that runner.
+TEST_P(FollowUpDialog, TheSettlerIsTheRunnerTheBoxShowsAtSend)
+{
+    const struct {
+        const char* name;
+        const char* job;
+        const char* listStatus;
+        bool pasteLast; // the last runner's entry pasted over the chosen one (else the box cut empty)
+    } cases[] = {
+        {"chosen, then cut empty", "10003", "Pending", false},
+        {"another runner pasted over the chosen one", "10001", "Opened", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString job = QLatin1String(c.job);
+        frmReplyMessage* dialog = Open(job, QLatin1String(c.listStatus));
+        ASSERT_NE(dialog, nullptr);
+        QPointer<frmReplyMessage> guard(dialog);
+        Control<QComboBox>(dialog, "cboStatus")->setCurrentIndex(0); // complete
+        auto* runner = Control<QComboBox>(dialog, "cboRunner");
+        ASSERT_GT(runner->count(), 1);
+        const QString lastEntry = runner->itemText(runner->count() - 1);
+        const QString lastId = runner->itemData(runner->count() - 1).toString().trimmed();
+        TypeInto(runner, QStringLiteral("60-3102"));
+        Keyboard::KeyInto(runner, Qt::Key_Return);
+        ASSERT_TRUE(runner->currentText().startsWith(QStringLiteral("60-3102")));
+        Keyboard::Key(Qt::Key_A, Qt::ControlModifier);
+        if (c.pasteLast) {
+            QGuiApplication::clipboard()->setText(lastEntry);
+            Keyboard::Key(Qt::Key_V, Qt::ControlModifier);
+        } else {
+            Keyboard::Key(Qt::Key_X, Qt::ControlModifier);
+        }
+        EXPECT_EQ(dialog->RunnerId(), c.pasteLast ? lastId : QString());
+        QTest::keyClicks(Control<QPlainTextEdit>(dialog, "txtMessage"), QStringLiteral("Done"));
+        ClickToolbar(dialog, "Toolbar1_1");
+        EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+        EXPECT_TRUE(WaitFor([&] { return guard.isNull(); }, 5000)) << "the dialog closes once saved";
+        EXPECT_EQ(DbValue(QStringLiteral("select sSettledBy from tbJobMaster where nJobID = ") + job),
+                  c.pasteLast ? lastId : QStringLiteral("operator"));
+        MsgBoxSeam::Clear();
+        QGuiApplication::clipboard()->clear();
     }
 }
 

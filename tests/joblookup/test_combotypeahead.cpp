@@ -7,7 +7,10 @@
 #include "keyboard.h"
 #include "testsupport.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTest>
 
@@ -161,4 +164,99 @@ TEST(ComboTypeAhead, FindPrefixIgnoresLetterCase)
     EXPECT_EQ(ComboTypeAhead::FindPrefix(&box.combo, QStringLiteral("AISHA")), 0);
     EXPECT_EQ(ComboTypeAhead::FindPrefix(&box.combo, QStringLiteral("ben")), 1);
     EXPECT_EQ(ComboTypeAhead::FindPrefix(&box.combo, QStringLiteral("x")), -1);
+}
+
+namespace {
+
+// What comes into the focused box by another road than its keys.
+struct Road {
+    const char* clip = nullptr;    // put on the clipboard first
+    Qt::Key key = Qt::Key_unknown; // then this key with Ctrl (select all, paste, cut)
+    const char* committed = nullptr; // or an input method commits this text (UTF-8)
+};
+
+void Take(const std::vector<Road>& roads)
+{
+    for (const Road& r : roads) {
+        if (r.clip)
+            QGuiApplication::clipboard()->setText(QString::fromUtf8(r.clip));
+        if (r.committed) {
+            QInputMethodEvent commit;
+            commit.setCommitString(QString::fromUtf8(r.committed));
+            if (QWidget* w = Keyboard::Focused())
+                QCoreApplication::sendEvent(w, &commit);
+        } else if (r.key == Qt::Key_Insert) {
+            Keyboard::Key(Qt::Key_Insert, Qt::ShiftModifier);
+        } else {
+            Keyboard::Key(r.key, Qt::ControlModifier);
+        }
+    }
+}
+
+} // namespace
+
+// A paste, a cut, a drop or an input method's text goes through the type-ahead as typed keys do:
+// a name pasted over a chosen runner is that runner, in any letter case; a Chinese name an input
+// method commits completes; a box cut empty chooses nobody, and Enter says so.
+TEST(ComboTypeAhead, PastesCutsAndInputMethodTextGoThroughTheTypeAhead)
+{
+    const struct {
+        const char* name;
+        const char* typed; // keys first
+        std::vector<Road> roads;
+        int index;
+        const char* text;   // the box's text (UTF-8)
+        bool nobody;        // Enter then says nobody was chosen
+    } cases[] = {
+        {"a runner pasted over the chosen one is kept", "a",
+         {{nullptr, Qt::Key_A}, {"Ben Tan || 60-3102;3102", Qt::Key_V}}, 1, "Ben Tan || 60-3102;3102", false},
+        {"a runner pasted in small letters is that runner", "a",
+         {{nullptr, Qt::Key_A}, {"ben tan || 60-3102;3102", Qt::Key_V}}, 1, "Ben Tan || 60-3102;3102", false},
+        {"the start of a name pasted completes it", "", {{"bene", Qt::Key_Insert}}, 2,
+         "Benedict Ho || 60-3109;3109", false},
+        {"a pasted text no name begins with stays, nobody chosen", "a",
+         {{nullptr, Qt::Key_A}, {"Zed", Qt::Key_V}}, -1, "Zed", true},
+        {"a box cut empty chooses nobody", "b", {{nullptr, Qt::Key_A}, {nullptr, Qt::Key_X}}, -1, "", true},
+        {"an input method's text completes", "", {{nullptr, Qt::Key_unknown, "\xe6\x9e\x97"}}, 3,
+         "\xe6\x9e\x97\xe7\xba\xa2 || 60-3120;3120", false},
+        {"an input method's text after typed keys", "b", {{nullptr, Qt::Key_unknown, "enedict"}}, 2,
+         "Benedict Ho || 60-3109;3109", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Box box;
+        box.combo.addItem(QString::fromUtf8("\xe6\x9e\x97\xe7\xba\xa2 || 60-3120;3120"));
+        Keyboard::Type(QString::fromLatin1(c.typed));
+        Take(c.roads);
+        EXPECT_EQ(box.combo.currentIndex(), c.index);
+        EXPECT_EQ(box.Edit()->text(), QString::fromUtf8(c.text));
+        Keyboard::Enter();
+        EXPECT_EQ(box.enters, c.nobody ? 0 : 1);
+        EXPECT_EQ(box.nobody, c.nobody ? QStringList{QString::fromUtf8(c.text)} : QStringList{});
+    }
+    QGuiApplication::clipboard()->clear();
+}
+
+// What the box chooses is read from what it shows, letter case ignored: Enter on a text equal
+// to an entry is Enter on that entry, whatever position the box kept; on any other text, nobody.
+TEST(ComboTypeAhead, TheChoiceIsTheEntryTheBoxShows)
+{
+    const struct {
+        const char* shown;
+        bool entry;
+    } cases[] = {
+        {"Ben Tan || 60-3102;3102", true},
+        {"BEN TAN || 60-3102;3102", true},
+        {"Ben Tan", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        Box box;
+        box.combo.setCurrentIndex(0); // a position kept beside the text means nothing
+        box.combo.setEditText(QString::fromLatin1(c.shown));
+        Keyboard::Enter();
+        EXPECT_EQ(box.enters, c.entry ? 1 : 0);
+        EXPECT_EQ(box.nobody, c.entry ? QStringList{} : QStringList{QString::fromLatin1(c.shown)});
+    }
 }

@@ -11,6 +11,7 @@
 #include "foundation/userview.h"
 #include "foundation/widgets/msgbox.h"
 #include "mainwindow/frmlogin.h"
+#include "foundation/widgets/textboxes.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -54,7 +55,7 @@ protected:
         return dialog.result() == QDialog::Accepted;
     }
     // The password of the user whose id is the text, as the 20-character box takes it.
-    static QString Password(const QString& text) { return (QStringLiteral("pw:") + text).left(20); }
+    static QString Password(const QString& text) { return TextBoxes::KeepWholeCharacters(QStringLiteral("pw:") + text, 20, nullptr); }
     QString SocketLog()
     {
         return TestSupport::ReadFile(Path(QStringLiteral("Log/SCK-") +
@@ -86,7 +87,7 @@ TEST_P(LoginHostile, EveryHostileUserIdAndPasswordLogsInAsTypedOrIsRefusedByName
     frmLogin dialog(link_.get());
     dialog.show();
     auto* passwordBox = dialog.findChild<QLineEdit*>(QStringLiteral("txtPassword"));
-    ASSERT_EQ(passwordBox->maxLength(), 20);
+    ASSERT_EQ(TextBoxes::WholeCharacterLimit(passwordBox), 20);
     QStringList secrets;
     for (const QString& text : texts) {
         SCOPED_TRACE(Shown(text));

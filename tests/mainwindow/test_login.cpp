@@ -21,6 +21,7 @@
 #include "serverlink/frmsocket.h"
 #include "standins/callcenterserver.h"
 #include "standins/sqlbatch.h"
+#include "foundation/widgets/textboxes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -132,7 +133,7 @@ TEST_F(LoginFixture, TheDemoOperatorLogsInAndGetsTheViewOfTheRow)
     frmLogin dialog(&Link());
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Login - Station TEST01"));
     EXPECT_EQ(Box(dialog, "txtPassword")->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(Box(dialog, "txtPassword")->maxLength(), 20);
+    EXPECT_EQ(TextBoxes::WholeCharacterLimit(Box(dialog, "txtPassword")), 20);
     dialog.show();
     TypeLogin(&dialog, QStringLiteral("operator"), QStringLiteral("oper1234"));
 

@@ -12,6 +12,7 @@
 #include "messaging/frmdmtemplate.h"
 #include "messaging/frmemergency.h"
 #include "messaging/messagingwindows.h"
+#include "foundation/widgets/textboxes.h"
 
 #include <QCheckBox>
 #include <QTabWidget>
@@ -244,8 +245,10 @@ TEST_P(HostileInput, DutyManagerEntriesSearchesAndCodes)
                 auto* combo = qobject_cast<QComboBox*>(b.box);
                 auto* line = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(b.box);
                 held << (line ? line->text() : static_cast<QPlainTextEdit*>(b.box)->toPlainText());
-                // Cut only where the box shows its limit (maxLength).
-                EXPECT_EQ(held.last(), h.text.left(line ? line->maxLength() : h.text.size())) << b.column;
+                // Cut only where the box shows its limit, in whole characters.
+                EXPECT_EQ(held.last(), line ? TextBoxes::KeepWholeCharacters(h.text, TextBoxes::TextLimit(line), nullptr)
+                                            : h.text)
+                    << b.column;
             }
             const QStringList before = Rows(all);
             MsgBoxSeam::Clear();

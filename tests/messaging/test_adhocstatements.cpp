@@ -349,3 +349,32 @@ TEST(AdhocStatements, OnlyHttpAddressesOfThePhotoFolderOpen)
 }
 
 } // namespace test_adhocstatements
+
+// A paste of any length keeps as much as the limit lets in, whole characters, the message typed
+// before it untouched (how fast is bench_hostileinput's BM_MessagePaste).
+TEST(AdhocStatements, ALongPasteKeepsWhatTheLimitLetsIn)
+{
+    const QString before = QStringLiteral("Room 1203 asks for ");
+    const QString family = QString::fromUcs4(U"\U0001F468\u200D\U0001F469\u200D\U0001F467");
+    const QString ksha = QStringLiteral("\u0915\u094D\u0937");
+    const struct {
+        const char* name;
+        QString unit;
+        int keptUnits; // of the paste, in units of `unit` (each one character here)
+        bool gcm;
+    } cases[] = {
+        {"latin", QStringLiteral("t"), 256 - 19, false},
+        {"chinese", QStringLiteral("\u6bdb"), 140 - 19, false},
+        {"a family emoji: 8 units each, 260 units at most", family, (260 - 19) / 8, false},
+        {"a conjunct after letters", ksha, (260 - 19) / 3, false},
+        {"GCM", QStringLiteral("t"), 900 - 19, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString paste = c.unit.repeated(100 * 1024 / 2 / int(c.unit.size()));
+        const AS::Fitted f = AS::FitChange(before, before + paste, c.gcm);
+        EXPECT_EQ(f.text, before + c.unit.repeated(c.keptUnits));
+        EXPECT_EQ(f.cut, paste.mid(c.unit.size() * c.keptUnits));
+        EXPECT_EQ(f.cursor, f.text.size());
+    }
+}

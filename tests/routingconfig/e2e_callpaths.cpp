@@ -6,6 +6,7 @@
 
 #include "routingconfig/frmescalation.h"
 #include "routingconfig/printrequests.h"
+#include "foundation/widgets/textboxes.h"
 
 #include <QLabel>
 #include <QTabWidget>
@@ -70,7 +71,7 @@ TEST_P(CallPathTabs, TabsFollowTheDirectoryTabsWithTheirChoices)
     EXPECT_EQ(op.Combo("cboJobCodeByCode")->count(), 39);
     EXPECT_EQ(op.Box("txtStartTime1")->text(), QStringLiteral("000000"));
     EXPECT_EQ(op.Box("txtEndTime")->text(), QStringLiteral("235959"));
-    EXPECT_EQ(op.Box("txtStartTime")->maxLength(), 6);
+    EXPECT_EQ(TextBoxes::WholeCharacterLimit(op.Box("txtStartTime")), 6);
     // A new pager of the directory reaches the pager combos.
     tabs->setCurrentIndex(0);
     op.Type("txtPagerNo", QStringLiteral("3106"));

@@ -9,6 +9,7 @@
 #include "foundation/widgets/sharedwindows.h"
 #include "routingconfig/frmemployeeinfomaintain.h"
 #include "routingconfig/routingwindows.h"
+#include "foundation/widgets/textboxes.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -153,7 +154,7 @@ TEST_P(EmployeeCard, HostileTextIsLookedUpAndShownWhole)
         first->clear();
         ASSERT_TRUE(card->LoadEmployeeDetail(QStringLiteral("E1001"))) << t.name;
         const QString carried = MsgFrame::FrameSafe(t.text);
-        EXPECT_EQ(first->text(), carried.left(first->maxLength())) << t.name;
+        EXPECT_EQ(first->text(), TextBoxes::KeepWholeCharacters(carried, TextBoxes::TextLimit(first), nullptr)) << t.name;
         EXPECT_EQ(C<QPlainTextEdit>(card, "txtRemark")->toPlainText(), carried) << t.name;
         EXPECT_EQ(Text(card, "txtLastName"), QStringLiteral("Smith")) << t.name;
         EXPECT_EQ(Text(card, "txtCompanyEmail"), QStringLiteral("j.smith@harbourtower.example")) << t.name;

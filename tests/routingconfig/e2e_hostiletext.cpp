@@ -11,6 +11,7 @@
 #include "routingconfig/frmeditjob.h"
 #include "routingconfig/frmescalation.h"
 #include "routingconfig/frmschedulejob.h"
+#include "foundation/widgets/textboxes.h"
 
 #include <QTabWidget>
 
@@ -52,7 +53,7 @@ protected:
             op.Paste(control, t.text);
             QWidget* c = op.Control(control);
             const QString shown = Hostile::Shown(c);
-            EXPECT_EQ(shown, t.text.left(Hostile::Limit(c))) << What(control, t);
+            EXPECT_EQ(shown, TextBoxes::KeepWholeCharacters(t.text, Hostile::Limit(c), nullptr)) << What(control, t);
             const QStringList before = Hostile::Dump(row.table, row.key);
             const QMap<QString, int> counts = Hostile::Counts();
             MsgBoxSeam::Clear();
@@ -90,7 +91,7 @@ protected:
             const QString pasted = fill(t.text);
             QWidget* c = op.Control(control);
             const QString shown = Hostile::Shown(c);
-            EXPECT_EQ(shown, pasted.left(Hostile::Limit(c))) << What(control, t);
+            EXPECT_EQ(shown, TextBoxes::KeepWholeCharacters(pasted, Hostile::Limit(c), nullptr)) << What(control, t);
             const QStringList before = Hostile::Dump(table, column);
             const qsizetype holding = ColumnValues(table, column).count(shown.trimmed());
             QMap<QString, int> counts = Hostile::Counts();

@@ -6,6 +6,7 @@
 #include "routingfixture.h"
 
 #include "foundation/textutil.h"
+#include "foundation/widgets/textboxes.h"
 
 #include <QPlainTextEdit>
 
@@ -77,7 +78,7 @@ inline int Limit(QWidget* c)
     if (auto* combo = qobject_cast<QComboBox*>(c))
         c = combo->lineEdit();
     if (auto* box = qobject_cast<QLineEdit*>(c))
-        return box->maxLength();
+        return TextBoxes::TextLimit(box);
     return INT_MAX;
 }
 

@@ -9,13 +9,16 @@
 #include "testsupport.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <vector>
 
 using namespace EditorWidgets;
@@ -167,24 +170,96 @@ TEST_F(TypeAhead, KeysAtTheFocusedComboCompleteTheFirstEntryAndHighlightTheRest)
         EXPECT_EQ(names_->lineEdit()->text(), QLatin1String(c.text));
         EXPECT_EQ(names_->lineEdit()->selectedText(), QLatin1String(c.selected));
         EXPECT_EQ(chosen.count(), c.chosen);
-        if (c.index >= 0)
-            EXPECT_EQ(group_.RememberedIndex(), c.index);
         EXPECT_EQ(names_->count(), 3);
     }
 }
 
-TEST_F(TypeAhead, EnterChoosesTheRememberedPositionInThisComboOnce)
+// Each combo answers for itself: Enter in a combo that shows an entry chooses that entry, once,
+// whatever another combo of the set chose last (the pager 3102 typed, the divert 60-3104 typed,
+// Enter in the pager box: the pager stays 3102).
+TEST_F(TypeAhead, EnterInAComboChoosesTheEntryItShows)
 {
     qRegisterMetaType<QComboBox*>();
-    QSignalSpy chosen(&group_, &TypeAheadCombos::entryChosen);
-    Keyboard::TypeInto(names_, QStringLiteral("c")); // position 2
-    numbers_->setCurrentIndex(0);                    // shows an entry, not chosen by a person
-    chosen.clear();
-    Keyboard::KeyInto(numbers_, Qt::Key_Return);
-    EXPECT_EQ(numbers_->currentIndex(), 2);
-    EXPECT_EQ(numbers_->currentText(), QStringLiteral("70-1"));
-    ASSERT_EQ(chosen.count(), 1);
-    EXPECT_EQ(chosen.at(0).at(0).value<QComboBox*>(), numbers_);
+    const struct {
+        const char* name;
+        std::function<void()> before; // what the person did first
+        bool inNumbers;               // where Enter is pressed: the numbers' combo, else the names' 
+        int index;                    // what that combo then chooses
+        const char* text;
+    } cases[] = {
+        {"a name typed, then a number typed in the other combo",
+         [this] {
+             Keyboard::TypeInto(names_, QStringLiteral("ab3"));
+             Keyboard::TypeInto(numbers_, QStringLiteral("70"));
+         },
+         false, 1, "ab3"},
+        {"a number shown by the program, a name typed elsewhere",
+         [this] {
+             Keyboard::TypeInto(names_, QStringLiteral("c"));
+             numbers_->setCurrentIndex(0);
+         },
+         true, 0, "60-1"},
+        {"a text in another letter case is the entry, in its own letters",
+         [this] {
+             Keyboard::TypeInto(numbers_, QStringLiteral("70"));
+             names_->setEditText(QStringLiteral("ab12"));
+         },
+         false, 0, "AB12"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (QComboBox* box : {names_, numbers_}) {
+            box->setCurrentIndex(-1);
+            box->setEditText(QString());
+        }
+        c.before();
+        QComboBox* box = c.inNumbers ? numbers_ : names_;
+        QSignalSpy chosen(&group_, &TypeAheadCombos::entryChosen);
+        Keyboard::KeyInto(box, Qt::Key_Return);
+        EXPECT_EQ(box->currentIndex(), c.index);
+        EXPECT_EQ(box->currentText(), QLatin1String(c.text));
+        ASSERT_EQ(chosen.count(), 1);
+        EXPECT_EQ(chosen.at(0).at(0).value<QComboBox*>(), box);
+        EXPECT_EQ(chosen.at(0).at(1).toInt(), c.index);
+    }
+}
+
+// A paste, a cut or a drop in a combo goes through the type-ahead as keys do: a name pasted over
+// a chosen entry is that name (in any letter case), an emptied combo chooses nobody.
+TEST_F(TypeAhead, PasteAndCutGoThroughTheTypeAhead)
+{
+    qRegisterMetaType<QComboBox*>();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const struct {
+        const char* name;
+        const char* clip;
+        std::vector<Keyboard::Stroke> keys;
+        int index;
+        const char* text;
+    } cases[] = {
+        {"a name pasted over the chosen one", "C7", {{"ab"}, {nullptr, Qt::Key_A, Qt::ControlModifier}, {nullptr, Qt::Key_V, Qt::ControlModifier}}, 2, "C7"},
+        {"a name pasted in other letters", "ab12", {{"c"}, {nullptr, Qt::Key_A, Qt::ControlModifier}, {nullptr, Qt::Key_V, Qt::ControlModifier}}, 0, "AB12"},
+        {"the start of a name pasted completes", "ab", {{nullptr, Qt::Key_Insert, Qt::ShiftModifier}}, 0, "AB12"},
+        {"a text no entry begins with stays, nobody chosen", "zz", {{"c"}, {nullptr, Qt::Key_A, Qt::ControlModifier}, {nullptr, Qt::Key_V, Qt::ControlModifier}}, -1, "zz"},
+        {"all cut: nobody", "", {{"c"}, {nullptr, Qt::Key_A, Qt::ControlModifier}, {nullptr, Qt::Key_X, Qt::ControlModifier}}, -1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        names_->setCurrentIndex(-1);
+        names_->setEditText(QString());
+        clipboard->setText(QString::fromLatin1(c.clip));
+        ASSERT_TRUE(Keyboard::Focus(names_));
+        Keyboard::Press(c.keys);
+        EXPECT_EQ(names_->currentIndex(), c.index);
+        EXPECT_EQ(names_->currentText(), QLatin1String(c.text));
+        MsgBoxSeam::Clear();
+        Keyboard::Key(Qt::Key_Return);
+        if (c.index >= 0)
+            EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'|').toStdString();
+        else
+            EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{ListTypeAhead::NobodyChosenText(QLatin1String(c.text))});
+    }
+    clipboard->clear();
 }
 
 TEST_F(TypeAhead, EnterInAComboThatChoosesNothingSaysSoAndChoosesNothing)

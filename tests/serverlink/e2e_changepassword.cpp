@@ -6,6 +6,7 @@
 #include "foundation/widgets/msgbox.h"
 #include "linkfixture.h"
 #include "serverlink/frmchangepassword.h"
+#include "foundation/widgets/textboxes.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -193,8 +194,8 @@ TEST_P(ChangePasswordDialog, NoTypedPasswordOutlivesTheDialogClosing)
 // frame sent for a refused one, no other user's row changed.
 TEST_P(ChangePasswordDialog, HostileNewPasswordsAreStoredAsTypedOrRefusedByName)
 {
-    EXPECT_EQ(Box("txtNewPW")->maxLength(), 20);
-    EXPECT_EQ(Box("txtVerifyPW")->maxLength(), 20);
+    EXPECT_EQ(TextBoxes::WholeCharacterLimit(Box("txtNewPW")), 20);
+    EXPECT_EQ(TextBoxes::WholeCharacterLimit(Box("txtVerifyPW")), 20);
     int frames = 0;
     QObject::connect(server_.get(), &CallCenterServer::frameHandled, [&frames] { ++frames; });
     const QString others =
@@ -205,7 +206,7 @@ TEST_P(ChangePasswordDialog, HostileNewPasswordsAreStoredAsTypedOrRefusedByName)
     QString current = QStringLiteral("oper1234");
     QStringList secrets;
     for (const QString& text : HostileTexts()) {
-        const QString stored = text.left(20);
+        const QString stored = TextBoxes::KeepWholeCharacters(text, 20, nullptr);
         SCOPED_TRACE(Shown(stored));
         dialog_->show();
         Paste(current, text);

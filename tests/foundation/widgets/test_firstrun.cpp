@@ -227,7 +227,11 @@ TEST_F(FirstRunTest, ARunThatFailsIsToldAndLeavesTheStationUnmarked)
 // refuses a database server name, and a set-up run with one never marks the station.
 TEST_F(FirstRunTest, AServerAddressTheStartWouldRefuseIsRefusedAndTheStationStaysUnmarked)
 {
-    for (const char* typed : {"", "   ", "10.0.0.5 6", "host=1", "[General]", "10.0.0.5;MAC=1"}) {
+    // What names no host: a blank, characters no host name has, dots or hyphens alone or at the
+    // ends of a part, a port, an IPv4 address with a number beyond 255 or one number missing.
+    for (const char* typed : {"", "   ", "10.0.0.5 6", "host=1", "[General]", "10.0.0.5;MAC=1", "...", "-", ":",
+                              "10.0.0.5:4000", ".cc-server", "cc-server.", "-cc", "cc-", "cc..hotel", "cc.-hotel",
+                              "cc_server", "10.0.0.256", "10.0.0", "1.2.3.4.5"}) {
         SCOPED_TRACE(typed);
         MsgBoxSeam::Clear();
         frmFirstRun dialog;
@@ -345,3 +349,4 @@ TEST_F(FirstRunTest, ASiteTemplateInTheProgramFolderIsUsed)
 }
 
 } // namespace test_firstrun
+

@@ -95,7 +95,8 @@ TEST_F(SettingsFaults, APortThatIsNoPortIsRefusedAndNothingIsWritten)
 // The next start refuses a blank server address: Save refuses it and writes nothing.
 TEST_F(SettingsFaults, AServerAddressTheStartWouldRefuseIsRefusedAndNothingIsWritten)
 {
-    for (const char* typed : {"", "   ", "192.168.1.5 x", "host=1", " cc-server.hotel.local "}) {
+    for (const char* typed : {"", "   ", "192.168.1.5 x", "host=1", "...", "-", ":", "10.0.0.5:4000", "cc-.local",
+                              " cc-server.hotel.local "}) {
         SCOPED_TRACE(typed);
         const bool ok = QByteArray(typed).contains("hotel");
         TestSupport::WriteFile(Module_Main::MainIni(), QByteArray(kIni));

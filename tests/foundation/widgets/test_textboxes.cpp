@@ -8,9 +8,11 @@
 #include <QClipboard>
 #include <QDir>
 #include <QDirIterator>
+#include <QDropEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QRegularExpression>
@@ -217,3 +219,116 @@ TEST(PlainTextBox, EveryFormUsesIt)
 }
 
 } // namespace test_textboxes
+
+namespace test_textboxes {
+
+// A drop of text on the box at its end, as the window system delivers one.
+void DropText(QLineEdit* box, const QString& text)
+{
+    QMimeData data;
+    data.setText(text);
+    const QPoint at(box->width() - 2, box->height() / 2);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &drop);
+}
+
+// A text an input method commits into the focused box.
+void Commit(const QString& text)
+{
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    if (QWidget* w = Keyboard::Focused())
+        QCoreApplication::sendEvent(w, &commit);
+}
+
+} // namespace test_textboxes
+
+// A limited single-line box keeps whole characters whichever way the text comes: 49 letters and
+// an emoji (two UTF-16 units) over a limit of 50 keep the 49 letters, never half the emoji.
+TEST(WholeCharacterLimit, EveryRoadKeepsWholeCharacters)
+{
+    using namespace test_textboxes;
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");  // one emoji, two units
+    const QString accented = QStringLiteral("e\u0301");           // e and its accent: one character
+    const QString a49(49, QLatin1Char('a'));
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const struct {
+        const char* name;
+        QString before;
+        std::function<void(QLineEdit*)> road;
+        QString kept;
+    } cases[] = {
+        {"an emoji pasted after 49 letters", a49,
+         [&](QLineEdit*) {
+             clipboard->setText(smile);
+             Keyboard::Key(Qt::Key_V, Qt::ControlModifier);
+         },
+         a49},
+        {"a letter and an emoji pasted after 48: the letter stays", a49.left(48),
+         [&](QLineEdit*) {
+             clipboard->setText(QStringLiteral("b") + smile);
+             Keyboard::Key(Qt::Key_V, Qt::ControlModifier);
+         },
+         a49.left(48) + QStringLiteral("b")},
+        {"an emoji pasted after 48 fits", a49.left(48),
+         [&](QLineEdit*) {
+             clipboard->setText(smile + smile);
+             Keyboard::Key(Qt::Key_Insert, Qt::ShiftModifier);
+         },
+         a49.left(48) + smile},
+        {"an accented letter is not parted from its accent", a49,
+         [&](QLineEdit*) {
+             clipboard->setText(accented);
+             Keyboard::Key(Qt::Key_V, Qt::ControlModifier);
+         },
+         a49},
+        {"an emoji dropped after 49 letters", a49, [&](QLineEdit* box) { DropText(box, smile); }, a49},
+        {"an emoji an input method commits after 49 letters", a49, [&](QLineEdit*) { Commit(smile); }, a49},
+        {"a Chinese name committed fits as far as it goes", a49.left(47),
+         [&](QLineEdit*) { Commit(QStringLiteral("\u6797\u7ea2\u6885\u82b1")); },
+         a49.left(47) + QStringLiteral("\u6797\u7ea2\u6885")},
+        {"a paste in the middle keeps the text after it", QStringLiteral("x") + a49.left(48),
+         [&](QLineEdit*) {
+             Keyboard::Key(Qt::Key_Home);
+             Keyboard::Key(Qt::Key_Right);
+             clipboard->setText(QStringLiteral("b") + smile);
+             Keyboard::Key(Qt::Key_V, Qt::ControlModifier);
+         },
+         QStringLiteral("xb") + a49.left(48)},
+        {"a text the program sets is cut to whole characters", QString(),
+         [&](QLineEdit* box) { box->setText(a49 + smile + QStringLiteral("z")); }, a49},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QLineEdit box;
+        box.setObjectName(QStringLiteral("txtGuestName"));
+        box.setAcceptDrops(true);
+        TextBoxes::SetWholeCharacterLimit(&box, 50);
+        EXPECT_EQ(TextBoxes::WholeCharacterLimit(&box), 50);
+        box.setText(c.before);
+        ASSERT_TRUE(Keyboard::Focus(&box));
+        Keyboard::Key(Qt::Key_End);
+        c.road(&box);
+        EXPECT_EQ(box.text(), c.kept);
+        EXPECT_TRUE(box.text().isValidUtf16()) << "half a character kept";
+    }
+    clipboard->clear();
+}
+
+// Typing stops at the limit on a whole character, and what a box without the limit takes is
+// not cut.
+TEST(WholeCharacterLimit, TypingStopsAtTheLimit)
+{
+    QLineEdit box;
+    box.setObjectName(QStringLiteral("txtRequest"));
+    TextBoxes::SetWholeCharacterLimit(&box, 5);
+    ASSERT_TRUE(Keyboard::Focus(&box));
+    Keyboard::Type(QStringLiteral("abcdefgh"));
+    EXPECT_EQ(box.text(), QStringLiteral("abcde"));
+    QLineEdit free;
+    EXPECT_EQ(TextBoxes::WholeCharacterLimit(&free), 0);
+}
