@@ -367,7 +367,6 @@ TEST_P(SettlingSeen, AScheduledJobIsToldAtOpenAndNothingIsOfferedToSend)
     } cases[] = {{Form::FollowUp, "Toolbar1_1"}, {Form::Assign, "cmdUpdate"}, {Form::Courtesy, "cmdSave"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(FormName(c.form));
-        const int framesBefore = QueryFrames();
         MsgBoxSeam::Clear();
         QPointer<QWidget> alive;
         if (c.form == Form::FollowUp) {
@@ -394,6 +393,8 @@ TEST_P(SettlingSeen, AScheduledJobIsToldAtOpenAndNothingIsOfferedToSend)
         } else {
             EXPECT_FALSE(Control<QPushButton>(alive, c.send)->isEnabled());
         }
+        // The window's own reads are done as it opens; Send adds no request.
+        const int framesBefore = QueryFrames();
         Send(c.form, alive);
         ASSERT_FALSE(alive.isNull()) << "the window stays";
         EXPECT_EQ(MsgBoxSeam::ShownTexts().size(), 1);
