@@ -97,12 +97,18 @@ void frmItemCatalogue::cmdUpdate_Click()
     }
     // The row as the box shows it: another station may have changed or deleted it since.
     bool changed = false;
-    const bool saved = Module_Common::SaveUnlessChanged(
-        this, Label(QStringLiteral("Update")), {shown_.seen}, {sql}, shown_.what, &changed, {1});
+    bool saved = false;
+    {
+        Module_Common::RefillAfterRefusal refill(this);
+        saved = Module_Common::SaveUnlessChanged(this, Label(QStringLiteral("Update")), {shown_.seen}, {sql},
+                                                 shown_.what, &changed, {1});
+    }
     if (saved || changed)
         LoadItems();
     if (saved) // the box shows what was stored
         shown_.Retake(ui->lstItems, 1);
+    else if (changed) // the box shows what is stored now
+        Module_Common::ShowStoredRow(shown_, ui->lstItems, 1, [this](QTreeWidgetItem* row) { ItemClick(row); });
 }
 
 QString frmItemCatalogue::ItemName(const QTreeWidgetItem* row, const QString& id)

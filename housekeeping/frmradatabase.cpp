@@ -140,12 +140,18 @@ void frmRADatabase::cmdUpdate_Click()
     }
     // The row as the boxes show it: another station may have changed or deleted it since.
     bool changed = false;
-    const bool saved = Module_Common::SaveUnlessChanged(
-        this, QStringLiteral("frmRADatabase - tbDutyRosterRA : "), {shown_.seen}, {sql}, shown_.what, &changed, {1});
+    bool saved = false;
+    {
+        Module_Common::RefillAfterRefusal refill(this);
+        saved = Module_Common::SaveUnlessChanged(this, QStringLiteral("frmRADatabase - tbDutyRosterRA : "),
+                                                 {shown_.seen}, {sql}, shown_.what, &changed, {1});
+    }
     if (saved || changed)
         LoadRAList();
     if (saved) // the boxes show what was stored
         shown_.Retake(ui->lstRA, ColId);
+    else if (changed) // the boxes show what is stored now
+        Module_Common::ShowStoredRow(shown_, ui->lstRA, ColId, [this](QTreeWidgetItem* row) { lstRA_ItemClick(row); });
 }
 
 void frmRADatabase::cmdDelete_Click()

@@ -360,6 +360,21 @@ void frmRoomAssignment::cmdSelect_Click()
         delete checked.at(i);
 }
 
+Module_Common::RowsSeen frmRoomAssignment::RosterRowAsListed(const QTreeWidgetItem* row, const QString& rowSql)
+{
+    // The list's fields: room, guest, staff, priority; the roster row's: room, staff, priority.
+    const Module_Common::RowsSeen listed = Module_Common::RowAsListed(row, rowSql, QStringLiteral("tbDutyRoster"));
+    const QStringList fields = Module_Common::FieldsOf(listed.rows.value(0));
+    const QList<int> kept = {ColRoom - 1, ColStaff - 1, ColPriority - 1};
+    QStringList rosterFields;
+    QStringList captions;
+    for (int k : kept) {
+        rosterFields << fields.value(k);
+        captions << listed.captions.value(k);
+    }
+    return Module_Common::RowsSeen{rowSql, {rosterFields.join(QLatin1Char('\t'))}, listed.table, captions};
+}
+
 void frmRoomAssignment::cmdUnselect_Click()
 {
     BusyCursor busy;
@@ -377,11 +392,12 @@ void frmRoomAssignment::cmdUnselect_Click()
         // A room ticked over since the list was loaded is not stored on it: it only goes back.
         if (!supervisor || !row->data(0, Module_Common::LoadedRowRole).isValid())
             continue;
-        const QString room = row->text(ColRoom);
+        // The room as stored (the list shows it trimmed): the release and its check find the row by it.
+        const QString room = Module_Common::StoredField(row, ColRoom - 1);
         releases << ReleaseSupervisorSql(WorkDate(), room);
-        // Released as the list shows the room: not when another station changed or took it since.
-        guards << Module_Common::RowAsListed(row, SupervisedRoomRowSql(WorkDate(), staff, room),
-                                             QStringLiteral("tbDutyRoster"));
+        // Released as the list read the roster row: not when another station changed or took it
+        // since. The guest shown beside it is Room's, not the roster's.
+        guards << RosterRowAsListed(row, SupervisedRosterRowSql(WorkDate(), staff, room));
         whats << QStringLiteral("Room %1 on the list of %2").arg(room.trimmed(), staff.trimmed());
     }
     // The supervisor's rooms are released together: all of them or none.

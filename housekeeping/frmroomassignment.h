@@ -50,6 +50,8 @@ public:
     void DTPicker1_Change();
     void cmdSelect_Click();
     void cmdUnselect_Click();
+    // The check of a room's release: its roster row (rowSql reads it) as the list read it.
+    static Module_Common::RowsSeen RosterRowAsListed(const QTreeWidgetItem* row, const QString& rowSql);
     bool cmdSave_Click();
     void PrintButton_Click(const QString& reportKey);
 

@@ -264,9 +264,10 @@ QString ReleaseSupervisorSql(const QDate& day, const QString& room)
            QStringLiteral(" AND workDate=") + SqlText(RosterDateD(day));
 }
 
-QString SupervisedRoomRowSql(const QDate& day, const QString& staff, const QString& room)
+QString SupervisedRosterRowSql(const QDate& day, const QString& staff, const QString& room)
 {
-    return kAssignedList + SqlText(RosterDateD(day)) + QStringLiteral(" AND supervisor=") + SqlText(staff) +
+    return QStringLiteral("select roomnumber,maid,priority from tbDutyRoster where workDate =") +
+           SqlText(RosterDateD(day)) + QStringLiteral(" AND supervisor=") + SqlText(staff) +
            QStringLiteral(" AND roomnumber=") + SqlText(room);
 }
 

@@ -95,9 +95,10 @@ QString RosterRoomsElsewhereSql(RosterMode mode, bool secondList, const QDate& d
                                 const QStringList& rooms);
 // v1 "<- Del" in Supervisor mode: the room's supervisor emptied.
 QString ReleaseSupervisorSql(const QDate& day, const QString& room);
-// The row of the room on the supervisor's list of the date, with the columns AssignedListSql
-// (Supervisor) lists: what "<- Del" checks is still as the list showed it.
-QString SupervisedRoomRowSql(const QDate& day, const QString& staff, const QString& room);
+// The roster row alone of the room (as stored) on the supervisor's list of the date: room, maid,
+// priority. What "<- Del" checks: the guest a room shows comes from Room and does not decide a
+// release (two Room rows of one number in other letter case show the roster row twice).
+QString SupervisedRosterRowSql(const QDate& day, const QString& staff, const QString& room);
 
 // ---- roster staff list ----------------------------------------------------------------------
 

@@ -84,6 +84,15 @@ bool frmAssignJob::ShowMessageDetail(const QString& strJobId)
     // A job that cannot be read now is not shown as it is: the window says so at once.
     if (!seen_.read && Module_Common::IsNumeric(jobId_))
         Module_Common::ShowInfoBox(JobChangeCheck::UnreadAtOpenText(Module_Common::ToLong(jobId_), seen_), this);
+    // A job not among the jobs (a scheduled one not raised yet) has nothing to settle: the window
+    // says what it is at once and offers nothing to send.
+    const QString none = Module_Common::IsNumeric(jobId_)
+                             ? JobChangeCheck::NothingToSettleText(Module_Common::ToLong(jobId_), seen_)
+                             : QString();
+    if (!none.isEmpty()) {
+        ui->cmdUpdate->setEnabled(false);
+        Module_Common::ShowInfoBox(none, this);
+    }
     // The runner box has the keyboard: the operator types the new runner's name at once.
     ui->cboIndv->setFocus(Qt::OtherFocusReason);
     LookupWindowUtil::RetryWhileBusy(

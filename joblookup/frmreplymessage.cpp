@@ -185,6 +185,16 @@ bool frmReplyMessage::ShowMessageDetail(const QString& strJobId, const QString& 
     // A job that cannot be read now is not shown as it is: the dialog says so at once.
     if (qint32 jobNo = 0; !seen_.read && JobNumber(jobId_, &jobNo))
         Module_Common::ShowInfoBox(JobChangeCheck::UnreadAtOpenText(jobNo, seen_), this);
+    // A job not among the jobs (a scheduled one not raised yet) has nothing to settle: the dialog
+    // says what it is at once and offers nothing to send.
+    if (qint32 jobNo = 0; JobNumber(jobId_, &jobNo)) {
+        if (const QString none = JobChangeCheck::NothingToSettleText(jobNo, seen_); !none.isEmpty()) {
+            ui->cboStatus->clear();
+            ui->Toolbar1_1->setEnabled(false);
+            Module_Common::ShowInfoBox(none, this);
+            return true;
+        }
+    }
     // The list the job was chosen from can be a refresh old: what changed since is told before
     // the person chooses.
     if (seen_.read) {

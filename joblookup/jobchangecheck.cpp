@@ -99,8 +99,9 @@ State FromRow(const Module_Common::Recordset& rs)
 // How long a read may take before the window says it waits for another station.
 constexpr int kGlanceMs = 250;
 
-// What the person is told when the job is not in tbJobMaster: what it is, if anything.
-QString NotInJobsText(qint32 jobNo)
+// What the person is told when the job is not in tbJobMaster: what it is, if anything. atOpen: as
+// a window opens on it (nothing is offered to send), else at Send (nothing was saved).
+QString NotInJobsText(qint32 jobNo, bool atOpen = false)
 {
     const QString job = QString::number(jobNo);
     Module_Common::Recordset rs;
@@ -122,12 +123,16 @@ QString NotInJobsText(qint32 jobNo)
         return QStringLiteral("Job ") + job + QStringLiteral(" is a scheduled job") +
                (what.isEmpty() ? QString() : QStringLiteral(" (") + what + QLatin1Char(')')) +
                QStringLiteral(", due at ") + due +
-               QStringLiteral(", and not raised yet: it cannot be followed up, re-assigned or called "
-                              "about until it is raised.\nNothing was saved. Change it in the window of "
-                              "scheduled jobs, or wait until it is raised.");
+               (atOpen ? QStringLiteral(", and not raised yet: there is nothing to settle yet.\nThis window sends "
+                                        "nothing. Change it in the window of scheduled jobs, or wait until it is "
+                                        "raised and open it again from the job list.")
+                       : QStringLiteral(", and not raised yet: it cannot be followed up, re-assigned or called "
+                                        "about until it is raised.\nNothing was saved. Change it in the window of "
+                                        "scheduled jobs, or wait until it is raised."));
     return QStringLiteral("Job ") + job +
-           QStringLiteral(" is not among the jobs in the database: it may have been removed at another "
-                          "station.\nNothing was saved. Close this window and refresh the job list.");
+           QStringLiteral(" is not among the jobs in the database: it may have been removed at another station.") +
+           (atOpen ? QStringLiteral("\nThis window sends nothing. Close it and refresh the job list.")
+                   : QStringLiteral("\nNothing was saved. Close this window and refresh the job list."));
 }
 
 // The read at Send ran out of time waiting (or the database refused it).
@@ -264,6 +269,13 @@ QString UnreadAtOpenText(qint32 jobNo, const State& seen)
            QStringLiteral(" cannot be read from the database now, so this window does not show it as it "
                           "is.\nNothing is sent before it can be read: once the database answers, Send "
                           "reads the job and shows it, and the next Send stores your change.");
+}
+
+QString NothingToSettleText(qint32 jobNo, const State& seen)
+{
+    if (!seen.read || seen.found)
+        return QString();
+    return NotInJobsText(jobNo, true);
 }
 
 State Read(const QString& jobId)

@@ -81,6 +81,10 @@ QString StaleText(qint32 jobNo, State& seen, bool completedAsked = false);
 QString StaleText(qint32 jobNo, State& seen, const State& now, bool completedAsked = false);
 // What a window says as it opens on a job it could not read: "" when it could.
 QString UnreadAtOpenText(qint32 jobNo, const State& seen);
+// What a window says as it opens on a job read as not in tbJobMaster (a scheduled job not raised
+// yet, or none): what it is, as Send would say it, and that the window sends nothing; "" when the
+// job is there or could not be read.
+QString NothingToSettleText(qint32 jobNo, const State& seen);
 
 // The status text the job list shows for an nStatus (an unknown or empty one is "Opened").
 QString StatusText(const QString& nStatus);

@@ -145,11 +145,19 @@ bool frmDMCodeInput::cmdUpdate_Click()
         ui->txtServiceCode->text(), ui->txtDept->text(), ui->txtItems->text(), id)};
     EditorWidgets::BusyCursor busy;
     lastStatements_ = statements;
-    const bool saved = Module_Common::SaveUnlessChanged(this, QStringLiteral("frmDMCodeInput - Update DM Code : "),
-                                                        {shown_.seen}, statements, shown_.what, nullptr, {1});
+    bool changed = false;
+    bool saved = false;
+    {
+        Module_Common::RefillAfterRefusal refill(this);
+        saved = Module_Common::SaveUnlessChanged(this, QStringLiteral("frmDMCodeInput - Update DM Code : "),
+                                                 {shown_.seen}, statements, shown_.what, &changed, {1});
+    }
     ReloadCodes();
     if (saved) // the boxes show what this station stored
         shown_.Retake(ui->lstCode, 1);
+    else if (changed) // the boxes show what is stored now
+        Module_Common::ShowStoredRow(shown_, ui->lstCode, 1,
+                                     [this](QTreeWidgetItem* row) { emit ui->lstCode->itemClicked(row, 0); });
     return saved;
 }
 

@@ -40,13 +40,15 @@ const QString kRoomSelect = QStringLiteral(
 
 QString AssignmentRowSql(const QString& id)
 {
-    return kRoomSelect + QStringLiteral(" AND tbAssignRoom.id = ") + SqlNumber(id.trimmed());
+    return QStringLiteral("select Date,Property,Floor,AssignTo,sPagerNo,Remarks,id from tbAssignRoom where id = ") +
+           SqlNumber(id.trimmed());
 }
 
 QString RoomRowSql(const QString& room)
 {
-    return kRoomSelect + QStringLiteral(" AND Room.RoomNo = ") + SqlText(room) +
-           QStringLiteral(" order by tbAssignRoom.id");
+    return QStringLiteral("select Date,Room,Property,Floor,AssignTo,sPagerNo,Remarks,id from tbAssignRoom where "
+                          "Room = ") +
+           SqlText(room) + QStringLiteral(" order by id");
 }
 
 QString RoomListSql(const QString& blockPosition)
@@ -125,11 +127,12 @@ QStringList Unassign(const QStringList& ids)
                                                   QStringLiteral("id"), real, 10);
 }
 
-QStringList UnassignAll(const QString& property)
+QString AssignmentsOfPropertySql(const QString& property)
 {
     if (Every(property.trimmed()))
-        return {};
-    return {QStringLiteral("delete from tbAssignRoom where Property=") + SqlNText(property)};
+        return QString();
+    return QStringLiteral("select Room,AssignTo from tbAssignRoom where Property=") + SqlNText(property) +
+           QStringLiteral(" order by Room");
 }
 
 } // namespace AssignRoomStatements

@@ -36,8 +36,11 @@ QString StaffRowSql(const QString& id);
 // their assignments: Date, RoomNo, Property, Floor, AssignTo, sPagerNo, Remarks, the assigned
 // attendant's Floor and sPagerNo, and the assignment's id; by room.
 QString RoomListSql(const QString& blockPosition);
-// The rows of that list of one assignment (by its id) and of one room (by its number): the
-// check that they are still as listed.
+// The check that a listed room is still as listed: its assignment alone (by its id; Date,
+// Property, Floor, AssignTo, sPagerNo, Remarks, id), and the assignments of a room (by its number
+// as stored; Date, Room and the same), none for a room listed free. The room and the attendant's
+// own row the list joins do not decide it: two Room rows or attendants of one name in other letter
+// case list one assignment twice.
 QString AssignmentRowSql(const QString& id);
 QString RoomRowSql(const QString& room);
 // The directory's pagers of a property ("*" or "" = every property).
@@ -57,7 +60,8 @@ QString AssignUpdate(const QString& id, const QString& floor, const QString& att
 QString AssignInsert(const Assignment& a);
 // 10 ids a statement; an empty id (a room without an assignment) is skipped.
 QStringList Unassign(const QStringList& ids);
-// Every assignment of the property; none for an empty property or "*".
-QStringList UnassignAll(const QString& property);
+// The room and attendant of every assignment of the property stored now, by room; "" for an empty
+// property or "*".
+QString AssignmentsOfPropertySql(const QString& property);
 
 } // namespace AssignRoomStatements

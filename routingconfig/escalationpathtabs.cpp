@@ -559,12 +559,15 @@ void EscalationPathTabs::cmdDelete3_Click()
     BusyCursor busy;
     const QList<QTreeWidgetItem*> rows = EditorWidgets::SelectedInListOrder(ui->lstExpireTiming);
     QList<QPair<QString, QString>> keys;
+    // Each row by its job type as stored (the list shows it trimmed).
     for (QTreeWidgetItem* row : rows)
-        keys << qMakePair(row->text(TmType), row->text(TmLevel));
+        keys << qMakePair(Module_Common::StoredField(row, TmType - 1), row->text(TmLevel));
     bool changed = false;
     if (!Module_Common::DeleteListedUnlessChanged(
             Window(), QStringLiteral("frmEscalation - Delete tbJobExpireAction : "), rows,
-            [](const QTreeWidgetItem* row) { return CS::ExpireTimingRowSql(row->text(TmType), row->text(TmLevel)); },
+            [](const QTreeWidgetItem* row) {
+                return CS::ExpireTimingRowSql(Module_Common::StoredField(row, TmType - 1), row->text(TmLevel));
+            },
             kTimingTable, CS::ExpireTimingDelete(keys), QList<int>(keys.size(), 1),
             [](const QTreeWidgetItem* row) { return TimingName(row->text(TmType), row->text(TmLevel)); }, &changed) &&
         !changed)
@@ -592,13 +595,14 @@ void EscalationPathTabs::cmdUpdate4_Click()
     if (!shown)
         return Fail(label, QStringLiteral("No row of the expiry times has job type %1 and level %2")
                                .arg(jobType.trimmed(), *level));
+    // The row by its job type as stored (the list shows it trimmed).
+    const QString storedType = Module_Common::StoredField(shown, TmType - 1);
     bool changed = false;
     if (!Module_Common::SaveUnlessChanged(
             Window(), QLatin1String(label),
-            {Module_Common::RowAsListed(shown, CS::ExpireTimingRowSql(shown->text(TmType), shown->text(TmLevel)),
-                                        kTimingTable)},
-            {CS::ExpireTimingUpdate(jobType, *level, *minutes)}, TimingName(shown->text(TmType), shown->text(TmLevel)),
-            &changed, {1}) &&
+            {Module_Common::RowAsListed(shown, CS::ExpireTimingRowSql(storedType, shown->text(TmLevel)), kTimingTable)},
+            {CS::ExpireTimingUpdate(storedType, *level, *minutes)},
+            TimingName(shown->text(TmType), shown->text(TmLevel)), &changed, {1}) &&
         !changed)
         return;
     ReloadExpireTiming(QString());

@@ -103,6 +103,13 @@ void frmAdhocSpeedDial::lstAdhoc_ItemClick(QTreeWidgetItem* item)
     ui->txtMessage->setPlainText(item->text(ColMessage));
     ui->cboProperty->setEditText(item->text(ColProperty));
     ui->cboPager->setEditText(item->text(ColGroup));
+    shown_.Take(item, item->text(ColId), RS::SpeedDialRowSql(item->text(ColId)), QStringLiteral("tbEmergency"),
+                SpeedDialName(item));
+}
+
+void frmAdhocSpeedDial::ShowStoredRow()
+{
+    Module_Common::ShowStoredRow(shown_, ui->lstAdhoc, ColId, [this](QTreeWidgetItem* row) { lstAdhoc_ItemClick(row); });
 }
 
 void frmAdhocSpeedDial::cmdAdd_Click()
@@ -138,18 +145,27 @@ void frmAdhocSpeedDial::cmdUpdate_Click()
         Module_Common::ReportNotSaved(this, label, 91, QStringLiteral("No speed dial is selected"));
         return;
     }
+    // The boxes show the chosen row: not one the list's current row moved to since.
+    if (!shown_.Shows(row->text(ColId))) {
+        Module_Common::ReportNotSaved(this, label, Module_Common::ErrNo::InvalidArgument,
+                                      Module_Common::NotReadReason(SpeedDialName(row)));
+        return;
+    }
     const RS::SpeedDial s{ui->txtCode->text().trimmed(), ui->txtMessage->toPlainText().trimmed(),
                           ui->cboProperty->currentText().trimmed(), ui->cboPager->currentText().trimmed()};
-    // The row as listed: another station may have changed or deleted it since. The first statement
-    // writes that one row.
+    // The row as the boxes show it: another station may have changed or deleted it since. The
+    // first statement writes that one row.
     bool changed = false;
-    if (!Module_Common::SaveUnlessChanged(
-            this, label,
-            {Module_Common::RowAsListed(row, RS::SpeedDialRowSql(row->text(ColId)), QStringLiteral("tbEmergency"))},
-            RS::SpeedDialUpdate(s, row->text(ColId)), SpeedDialName(row), &changed, {1}) &&
-        !changed)
+    bool saved = false;
+    {
+        Module_Common::RefillAfterRefusal refill(this);
+        saved = Module_Common::SaveUnlessChanged(this, label, {shown_.seen}, RS::SpeedDialUpdate(s, shown_.key),
+                                                 shown_.what, &changed, {1});
+    }
+    if (!saved && !changed)
         return;
     ReloadStaff(PropertyFilter());
+    ShowStoredRow();
 }
 
 QString frmAdhocSpeedDial::SpeedDialName(const QTreeWidgetItem* row)

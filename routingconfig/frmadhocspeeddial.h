@@ -5,6 +5,8 @@
 //
 // Update writes the selected row and carries the new message to every row of its code, in one
 // transaction; Delete removes every selected row (11 ids a statement) in one transaction.
+#include "foundation/widgets/notsaved.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -44,9 +46,14 @@ private:
     // How a box names a listed speed dial: its code and property.
     static QString SpeedDialName(const QTreeWidgetItem* row);
     void lstAdhoc_ItemClick(QTreeWidgetItem* item);
+    // After a save or a refusal, the list reloaded: the boxes filled again from the row they
+    // showed, as stored now (none when it is gone).
+    void ShowStoredRow();
     // The property filter as a click of the property combo gives it.
     QString PropertyFilter() const;
 
     std::unique_ptr<Ui::frmAdhocSpeedDial> ui;
     bool loaded_ = false;
+    // The row the boxes were filled from: what an Update checks and writes.
+    Module_Common::ShownRow shown_;
 };

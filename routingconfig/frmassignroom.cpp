@@ -23,7 +23,7 @@ using EditorWidgets::BusyCursor;
 namespace {
 
 enum StaffColumn { StId = 1, StProperty = 2, StFloor = 3, StName = 4, StTitle = 5, StRemarks = 6 };
-enum RoomColumn { RmRoom = 2, RmAssignTo = 5, RmId = 10 };
+enum RoomColumn { RmRoom = 2, RmProperty = 3, RmAssignTo = 5, RmId = 10 };
 
 using RoutingWindowUtil::FillCombo;
 using RoutingWindowUtil::FillList;
@@ -175,6 +175,13 @@ void frmAssignRoom::lstStaff_ItemClick(QTreeWidgetItem* item)
     ui->txtRARemark->setText(item->text(StRemarks));
     ui->cboRATitle->setEditText(item->text(StTitle));
     ui->cboRAProperty->setEditText(item->text(StProperty));
+    shownStaff_.Take(item, item->text(StId), AS::StaffRowSql(item->text(StId)), QStringLiteral("tbAssignRA"),
+                     StaffName(item));
+}
+
+void frmAssignRoom::ShowStoredStaff()
+{
+    Module_Common::ShowStoredRow(shownStaff_, ui->lstStaff, StId, [this](QTreeWidgetItem* row) { lstStaff_ItemClick(row); });
 }
 
 void frmAssignRoom::CountTicks()
@@ -242,14 +249,25 @@ void frmAssignRoom::cmdStaffUpdate_Click()
         Module_Common::ReportNotSaved(this, label, 91, QStringLiteral("No attendant is selected"));
         return;
     }
-    // The row as listed: another station may have changed or deleted it since.
+    // The boxes show the chosen row: not one the list's current row moved to since.
+    if (!shownStaff_.Shows(row->text(StId))) {
+        Module_Common::ReportNotSaved(this, label, Module_Common::ErrNo::InvalidArgument,
+                                      Module_Common::NotReadReason(StaffName(row)));
+        return;
+    }
+    // The row as the boxes show it: another station may have changed or deleted it since.
     bool changed = false;
-    if (!Module_Common::SaveUnlessChanged(
-            this, label, {Module_Common::RowAsListed(row, AS::StaffRowSql(row->text(StId)), QStringLiteral("tbAssignRA"))},
-            {AS::StaffUpdate(FromStaffBoxes(*ui), row->text(StId))}, StaffName(row), &changed, {1}) &&
-        !changed)
+    bool saved = false;
+    {
+        Module_Common::RefillAfterRefusal refill(this);
+        saved = Module_Common::SaveUnlessChanged(this, label, {shownStaff_.seen},
+                                                 {AS::StaffUpdate(FromStaffBoxes(*ui), shownStaff_.key)},
+                                                 shownStaff_.what, &changed, {1});
+    }
+    if (!saved && !changed)
         return;
     ReloadStaff(StaffProperty());
+    ShowStoredStaff();
 }
 
 QString frmAssignRoom::AssignmentName(const QTreeWidgetItem* row)
@@ -310,17 +328,19 @@ void frmAssignRoom::cmdAssignRoom_Click()
             continue;
         const QString room = row->text(RmRoom);
         const QString id = row->text(RmId).trimmed();
+        // The room as stored: its assignment is found, and a new one made, by it.
+        const QString storedRoom = Module_Common::StoredField(row, RmRoom - 1);
         if (!id.isEmpty()) {
             if (Module_Common::AskYesNo(QStringLiteral("Room ") + room +
                                             QStringLiteral(" already Assigned to -") + row->text(RmAssignTo) +
                                             QStringLiteral(". Do you still want to update?"),
                                         this) != Module_Common::BoxYes)
                 continue;
-            guards << Module_Common::RowAsListed(row, AS::AssignmentRowSql(id), QStringLiteral("tbAssignRoom"));
+            guards << AssignmentAsListed(row);
             statements << AS::AssignUpdate(id, a.floor, a.attendant, a.pager);
         } else {
-            guards << Module_Common::RowAsListed(row, AS::RoomRowSql(room), QStringLiteral("tbAssignRoom"));
-            a.room = room;
+            guards << FreeRoomAsListed(row, storedRoom);
+            a.room = storedRoom;
             statements << AS::AssignInsert(a);
         }
         whats << AssignmentName(row);
@@ -332,6 +352,46 @@ void frmAssignRoom::cmdAssignRoom_Click()
         !changed)
         return;
     ReloadRoomsOfProperty();
+}
+
+Module_Common::RowsSeen frmAssignRoom::AssignmentAsListed(const QTreeWidgetItem* row)
+{
+    // The list's fields: Date, Room (Room's), Property, Floor, AssignTo, sPagerNo, Remarks, the
+    // attendant's Floor and pager (tbAssignRA's), id; the assignment's own are all but the room and
+    // the attendant's.
+    const Module_Common::RowsSeen listed =
+        Module_Common::RowAsListed(row, AS::AssignmentRowSql(row->text(RmId)), QStringLiteral("tbAssignRoom"));
+    const QStringList fields = Module_Common::FieldsOf(listed.rows.value(0));
+    QStringList own;
+    QStringList captions;
+    for (int k : {0, 2, 3, 4, 5, 6, 9}) {
+        own << fields.value(k);
+        captions << listed.captions.value(k);
+    }
+    return {listed.sql, {own.join(QLatin1Char('\t'))}, listed.table, captions};
+}
+
+Module_Common::RowsSeen frmAssignRoom::FreeRoomAsListed(const QTreeWidgetItem* row, const QString& storedRoom)
+{
+    // No assignment of the room, as the list showed it; one there now is named by its fields.
+    const QStringList listed = Module_Common::ListedCaptions(row);
+    QStringList captions;
+    for (int k : {0, 1, 2, 3, 4, 5, 6, 9})
+        captions << listed.value(k);
+    return {AS::RoomRowSql(storedRoom), {}, QStringLiteral("tbAssignRoom"), captions};
+}
+
+bool frmAssignRoom::UnassignListed(const QString& label, const QList<QTreeWidgetItem*>& rows, const QStringList& ids,
+                                   bool* changed)
+{
+    QList<Module_Common::RowsSeen> guards;
+    QStringList whats;
+    for (const QTreeWidgetItem* row : rows) {
+        guards << AssignmentAsListed(row);
+        whats << AssignmentName(row);
+    }
+    return Module_Common::SaveRowsUnlessChanged(this, label, guards, AS::Unassign(ids), whats, changed,
+                                                Module_Common::BatchedDeleteCounts(ids.size(), 10));
 }
 
 void frmAssignRoom::cmdUnAssign_Click()
@@ -349,11 +409,7 @@ void frmAssignRoom::cmdUnAssign_Click()
     }
     // Each assignment as listed: one changed or removed at another station refuses them all.
     bool changed = false;
-    if (!Module_Common::DeleteListedUnlessChanged(
-            this, QStringLiteral("frmAssignRoom - Delete cmdUnAssign_Click : "), rows,
-            [](const QTreeWidgetItem* row) { return AS::AssignmentRowSql(row->text(RmId)); },
-            QStringLiteral("tbAssignRoom"), AS::Unassign(ids), Module_Common::BatchedDeleteCounts(ids.size(), 10),
-            &AssignmentName, &changed) &&
+    if (!UnassignListed(QStringLiteral("frmAssignRoom - Delete cmdUnAssign_Click : "), rows, ids, &changed) &&
         !changed)
         return;
     ReloadRoomsOfProperty();
@@ -362,21 +418,57 @@ void frmAssignRoom::cmdUnAssign_Click()
 
 void frmAssignRoom::cmdUnAssignALL_Click()
 {
-    const QString property = ui->cboAssignRoomProperty->currentText();
-    if (!properties_.contains(property.trimmed())) {
+    const QString property = ui->cboAssignRoomProperty->currentText().trimmed();
+    if (!properties_.contains(property)) {
         Module_Common::ShowInfoBox(QStringLiteral("Please choose a property first."), this);
         return;
     }
-    if (Module_Common::AskYesNo(
-            QStringLiteral("You are going to clear all the room assignment. Are you sure to continue ?"),
-            this) != Module_Common::BoxYes)
+    // The property's assignments as the list shows them: only those go.
+    QList<QTreeWidgetItem*> rows;
+    QStringList ids;
+    for (int i = 0; i < ui->lstAssignRoom->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = ui->lstAssignRoom->topLevelItem(i);
+        const QString id = row->text(RmId).trimmed();
+        if (!id.isEmpty() && row->text(RmProperty).trimmed().compare(property, Qt::CaseInsensitive) == 0) {
+            rows << row;
+            ids << id;
+        }
+    }
+    if (rows.isEmpty()) {
+        Module_Common::ShowInfoBox(
+            QStringLiteral("The list shows no room assignment of %1: there is nothing to clear.").arg(property), this);
+        return;
+    }
+    if (Module_Common::AskYesNo(QStringLiteral("You are going to clear the %1 room assignment%2 of %3 that the list "
+                                               "shows. Are you sure to continue ?")
+                                    .arg(rows.size())
+                                    .arg(rows.size() == 1 ? QString() : QStringLiteral("s"), property),
+                                this) != Module_Common::BoxYes)
         return;
     BusyCursor busy;
-    QString err;
-    if (!Module_Common::ExecTransaction(AS::UnassignAll(property.trimmed()), err)) {
-        Module_Common::ReportNotSaved(this, QStringLiteral("frmAssignRoom - Delete cmdUnAssignALL_Click : "),
-                                      err);
+    // Each assignment as listed: one changed or removed at another station refuses them all.
+    bool changed = false;
+    if (!UnassignListed(QStringLiteral("frmAssignRoom - Delete cmdUnAssignALL_Click : "), rows, ids, &changed)) {
+        if (changed)
+            ReloadRoomsOfProperty();
         return;
     }
     ReloadRoomsOfProperty();
+    LoadRA(ui->cboAssignTo);
+    // One made at another station since the list was loaded stays, and is told.
+    QStringList kept;
+    Module_Common::Recordset rs;
+    QString err;
+    if (Module_Common::ExecRS(AS::AssignmentsOfPropertySql(property), rs, err))
+        for (; !rs.IsEOF(); rs.MoveNext())
+            kept << QStringLiteral("room %1 (%2)").arg(rs.Text(0).trimmed(), rs.Text(1).trimmed());
+    if (!kept.isEmpty())
+        Module_Common::ShowInfoBox(
+            QStringLiteral("The %1 room assignment%2 the list showed %3 cleared. Kept, as made at another station "
+                           "since the list was loaded: %4.")
+                .arg(rows.size())
+                .arg(rows.size() == 1 ? QString() : QStringLiteral("s"),
+                     rows.size() == 1 ? QStringLiteral("was") : QStringLiteral("were"),
+                     kept.join(QStringLiteral(", "))),
+            this);
 }

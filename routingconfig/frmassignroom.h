@@ -12,6 +12,7 @@
 // assignment of the property shown, which must be one of the properties. Each command runs as
 // one transaction: all of it or none. The Print button stays disabled until
 // SetPrintEnabled(true); a click then sends printRequested ("AssignRoom" with the property).
+#include "foundation/widgets/notsaved.h"
 #include "routingconfig/printrequests.h"
 
 #include <QStringList>
@@ -60,7 +61,17 @@ private:
     static QString StaffName(const QTreeWidgetItem* row);
     // How a box names a listed room's assignment: "The assignment of room 1101".
     static QString AssignmentName(const QTreeWidgetItem* row);
+    // The check that a listed room's assignment is still as listed (AssignmentRowSql), and that a
+    // room listed free still has none (RoomRowSql of the room as stored).
+    static Module_Common::RowsSeen AssignmentAsListed(const QTreeWidgetItem* row);
+    static Module_Common::RowsSeen FreeRoomAsListed(const QTreeWidgetItem* row, const QString& storedRoom);
+    // Removes the listed rooms' assignments (ids), each only as listed; as SaveRowsUnlessChanged.
+    bool UnassignListed(const QString& label, const QList<QTreeWidgetItem*>& rows, const QStringList& ids,
+                        bool* changed);
     void lstStaff_ItemClick(QTreeWidgetItem* item);
+    // After a save or a refusal, the list reloaded: the attendant's boxes filled again from the
+    // row they showed, as stored now (none when it is gone).
+    void ShowStoredStaff();
     void CountTicks();
     QString StaffProperty() const;
     void ReloadRoomsOfProperty();
@@ -68,4 +79,6 @@ private:
     std::unique_ptr<Ui::frmAssignRoom> ui;
     bool loaded_ = false;
     QStringList properties_; // BlockDesc by nBlock
+    // The attendant the boxes were filled from: what an Update checks and writes.
+    Module_Common::ShownRow shownStaff_;
 };

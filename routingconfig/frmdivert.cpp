@@ -151,6 +151,11 @@ void frmDivert::ListView1_ItemClick(QTreeWidgetItem* item)
     ui->ListView1->setFocus();
 }
 
+void frmDivert::ShowStored()
+{
+    Module_Common::ShowStoredRow(shown_, ui->ListView1, ColId, [this](QTreeWidgetItem* row) { ListView1_ItemClick(row); });
+}
+
 void frmDivert::cmdAdd_Click()
 {
     BusyCursor busy;
@@ -188,14 +193,19 @@ void frmDivert::cmdUpdate_Click()
     const QString table = QStringLiteral("tbPagingGroupDivert");
     const QString sql = RS::DivertUpdate(d, ModifiedNow(), id);
     bool changed = false;
-    if (!Module_Common::SaveUnlessDuplicate(
-            this, QStringLiteral("frmEditJob - Update"), RS::DivertOtherOfPagerSql(d.pagerNo, id), table,
-            {sql},
-            Module_Common::KeyStoredText(
-                {QString(), table, QStringLiteral("A divert of pager ") + d.pagerNo, true}),
-            nullptr, {shown_.seen}, QStringLiteral("The divert of pager ") + d.pagerNo, &changed, {1})) {
-        if (changed)
+    bool saved = false;
+    {
+        Module_Common::RefillAfterRefusal refill(this);
+        saved = Module_Common::SaveUnlessDuplicate(
+            this, QStringLiteral("frmEditJob - Update"), RS::DivertOtherOfPagerSql(d.pagerNo, id), table, {sql},
+            Module_Common::KeyStoredText({QString(), table, QStringLiteral("A divert of pager ") + d.pagerNo, true}),
+            nullptr, {shown_.seen}, QStringLiteral("The divert of pager ") + d.pagerNo, &changed, {1});
+    }
+    if (!saved) {
+        if (changed) {
             ReloadList();
+            ShowStored();
+        }
         return;
     }
     Module_Common::WriteLog(QStringLiteral("Divert Updated ") + sql);
@@ -215,13 +225,20 @@ void frmDivert::cmdDelete_Click()
         return;
     }
     bool changed = false;
-    if (!Module_Common::SaveUnlessChanged(
-            this, QStringLiteral("frmEditJob - Deleted"),
-            {shown_.seen}, {sql}, shown_.what, &changed, {1})) {
-        if (changed)
+    bool saved = false;
+    {
+        Module_Common::RefillAfterRefusal refill(this);
+        saved = Module_Common::SaveUnlessChanged(this, QStringLiteral("frmEditJob - Deleted"), {shown_.seen}, {sql},
+                                                 shown_.what, &changed, {1});
+    }
+    if (!saved) {
+        if (changed) {
             ReloadList();
+            ShowStored();
+        }
         return;
     }
+    shown_ = {}; // the boxes show no stored divert any more
     Module_Common::WriteLog(QStringLiteral("frmdivert Deleted ") + sql);
     ReloadList();
     QCoreApplication::processEvents();

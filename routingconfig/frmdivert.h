@@ -44,6 +44,9 @@ protected:
 
 private:
     void ListView1_ItemClick(QTreeWidgetItem* item);
+    // After a refusal, the list reloaded: the boxes filled again from the divert they showed, as
+    // stored now (none when it is gone).
+    void ShowStored();
     void FillPartner(QComboBox* combo);
 
     std::unique_ptr<Ui::frmDivert> ui;

@@ -111,6 +111,7 @@ void frmEditJob::ClearLevels()
         box->clear();
     // The boxes show no stored code any more: a code typed from here on was not seen as stored.
     seenCode_.clear();
+    storedCode_.clear();
     seen_.clear();
     chosenRow_.clear();
     listedOfCode_ = 0;
@@ -127,11 +128,13 @@ void frmEditJob::FillFromRow(const QTreeWidgetItem* row)
     // What an Update checks is what the boxes show: the catalogue row as the list holds it, and
     // the levels as this one read gives them to the boxes.
     seenCode_ = code;
+    // The catalogue row is found by its code as stored (the list shows it trimmed).
+    storedCode_ = Module_Common::StoredField(row, ColCode - 1);
     Module_Common::RowsSeen levels =
         Module_Common::ReadRowsSeen(RS::ExpiryLevelsOfCodeSql(code), QStringLiteral("tbJobExpireByJob"));
     // A change there is told by the captions the window shows its fields under.
     levels.captions = {QStringLiteral("Level"), QStringLiteral("Minutes")};
-    seen_ = {Module_Common::RowAsListed(row, RS::JobByCodeSql(code), QStringLiteral("tbJobInput")), levels};
+    seen_ = {Module_Common::RowAsListed(row, RS::JobByCodeSql(storedCode_), QStringLiteral("tbJobInput")), levels};
     chosenRow_ = Module_Common::FieldsOf(seen_.first().rows.value(0));
     for (int i = 0; i < ui->lstJob->topLevelItemCount(); ++i)
         listedOfCode_ += ui->lstJob->topLevelItem(i)->text(ColCode).trimmed() == code ? 1 : 0;
@@ -146,17 +149,46 @@ void frmEditJob::FillFromRow(const QTreeWidgetItem* row)
 
 void frmEditJob::ShowStoredAfterRefusal()
 {
-    const QString code = seenCode_;
+    // Deleted there: nothing stored is shown any more.
+    if (!ShowStored(seenCode_))
+        ClearLevels();
+}
+
+bool frmEditJob::ShowStored(const QString& code)
+{
     ReloadList();
     for (int i = 0; i < ui->lstJob->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* row = ui->lstJob->topLevelItem(i);
         if (row->text(ColCode).trimmed() == code) {
             FillFromRow(row);
-            return;
+            return true;
         }
     }
-    // Deleted there: nothing stored is shown any more.
+    return false;
+}
+
+void frmEditJob::ClearBoxes()
+{
     ClearLevels();
+    for (QLineEdit* box : {ui->txtCode, ui->txtGroup, ui->txtDesc, ui->txtID})
+        box->clear();
+}
+
+bool frmEditJob::RefuseNotRead(const QString& code)
+{
+    // An Update or Delete acts only on the code the boxes were filled with from the database.
+    if (!code.isEmpty() && seenCode_ == code)
+        return false;
+    bool listed = false;
+    for (int i = 0; i < ui->lstJob->topLevelItemCount() && !listed; ++i)
+        listed = ui->lstJob->topLevelItem(i)->text(ColCode).trimmed() == code;
+    if (!listed)
+        Module_Common::ShowPlainBox(QStringLiteral("Job number not found !"), this);
+    else
+        Module_Common::ShowErrorBox(
+            Module_Common::NotSavedText(Module_Common::NotReadReason(QStringLiteral("The job code ") + code)), this);
+    ui->lstJob->setFocus();
+    return true;
 }
 
 void frmEditJob::lstJob_ItemClick(QTreeWidgetItem* item)
@@ -226,8 +258,9 @@ void frmEditJob::cmdAdd_Click()
                                            [this] { ReloadList(); }))
         return;
     Module_Common::WriteLog(QStringLiteral("JobCode Add ") + sql);
-    ReloadList();
-    ClearLevels();
+    // The boxes hold the code as stored: an Update now is checked against it.
+    if (!ShowStored(code))
+        ClearLevels();
 }
 
 void frmEditJob::Command1_Click()
@@ -239,61 +272,59 @@ void frmEditJob::Command1_Click()
         return;
     BusyCursor busy;
     const QString code = ui->txtCode->text().trimmed();
-    // A code filled from the list is checked in the change itself: deleted or changed at another
-    // station since, the box says so and the list shows what is stored.
-    const bool seen = seenCode_ == code;
-    if (!seen) {
-        Module_Common::Recordset rs;
-        QString err;
-        if (!Module_Common::ExecRS(RS::JobByCodeSql(code), rs, err)) {
-            Module_Common::ShowPlainBox(QStringLiteral("Job number not found !"), this);
-            return;
-        }
-        rs.Close();
-    }
-    if (seen && listedOfCode_ > 1) {
+    const QString label = QStringLiteral("frmEditJob - Update");
+    if (RefuseNotRead(code))
+        return;
+    // A code the list shows more than once: the row chosen alone is changed.
+    if (listedOfCode_ > 1) {
         SaveChosenRowOfCode(false, minutes);
         return;
     }
-    const QString sql = RS::JobUpdate(code, ui->txtGroup->text().trimmed(), ui->txtDesc->text().trimmed());
-    // A code whose boxes were not filled from the database replaces what is stored now.
+    const QString sql = RS::JobUpdate(storedCode_, ui->txtGroup->text().trimmed(), ui->txtDesc->text().trimmed());
+    // Checked in the change itself: deleted or changed at another station since, the box says so
+    // and the boxes show what is stored.
     bool changed = false;
-    if (!Module_Common::SaveUnlessChanged(this, QStringLiteral("frmEditJob - Update"),
-                                          seen ? seen_ : QList<Module_Common::RowsSeen>{},
-                                          QStringList{sql} + RS::ExpiryRewrite(code, minutes),
-                                          QStringLiteral("The job code ") + code, &changed, {1})) {
-        if (changed)
-            ShowStoredAfterRefusal();
-        return;
+    {
+        Module_Common::RefillAfterRefusal refill(this);
+        if (!Module_Common::SaveUnlessChanged(this, label, seen_, QStringList{sql} + RS::ExpiryRewrite(code, minutes),
+                                              QStringLiteral("The job code ") + code, &changed, {1})) {
+            if (changed)
+                ShowStoredAfterRefusal();
+            return;
+        }
     }
     Module_Common::WriteLog(QStringLiteral("JobCode Updated ") + sql);
-    ReloadList();
-    ClearLevels();
+    // The boxes hold the code as saved: the next Update is checked against it.
+    if (!ShowStored(code))
+        ClearLevels();
 }
 
 void frmEditJob::cmdDelete_Click()
 {
     BusyCursor busy;
     const QString code = ui->txtCode->text().trimmed();
-    const QString sql = RS::JobDelete(code);
-    // A code filled from the list is deleted only as it was shown.
-    const bool seen = seenCode_ == code;
-    if (seen && listedOfCode_ > 1) {
+    const QString label = QStringLiteral("frmEditJob - Deleted");
+    if (RefuseNotRead(code))
+        return;
+    if (listedOfCode_ > 1) {
         SaveChosenRowOfCode(true, {});
         return;
     }
+    const QString sql = RS::JobDelete(storedCode_);
+    // Deleted only as it was shown.
     bool changed = false;
-    if (!Module_Common::SaveUnlessChanged(this, QStringLiteral("frmEditJob - Deleted"),
-                                          seen ? seen_ : QList<Module_Common::RowsSeen>{},
-                                          {sql, RS::ExpiryDelete(code)}, QStringLiteral("The job code ") + code,
-                                          &changed, seen ? QList<int>{1} : QList<int>{})) {
-        if (changed)
-            ShowStoredAfterRefusal();
-        return;
+    {
+        Module_Common::RefillAfterRefusal refill(this);
+        if (!Module_Common::SaveUnlessChanged(this, label, seen_, {sql, RS::ExpiryDelete(code)},
+                                              QStringLiteral("The job code ") + code, &changed, {1})) {
+            if (changed)
+                ShowStoredAfterRefusal();
+            return;
+        }
     }
     Module_Common::WriteLog(QStringLiteral("JobCode Deleted ") + sql);
     ReloadList();
-    ClearLevels();
+    ClearBoxes();
 }
 
 bool frmEditJob::SaveChosenRowOfCode(bool remove, const QList<std::optional<int>>& minutes)

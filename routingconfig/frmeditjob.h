@@ -47,7 +47,13 @@ private:
     void FillFromRow(const QTreeWidgetItem* row);
     // After a refusal: the list and the boxes show the stored code (none when it was deleted).
     void ShowStoredAfterRefusal();
+    // The list reloaded and the boxes filled with the stored code; false when it is not stored.
+    bool ShowStored(const QString& code);
+    // An Update or Delete of a code the boxes were not filled with from the list: refused in
+    // words (choose it in the list; a code the list does not hold is not found); true when refused.
+    bool RefuseNotRead(const QString& code);
     void ClearLevels();
+    void ClearBoxes();
     QList<QLineEdit*> LevelBoxes() const;
     // The six boxes as minutes; false (the operator told, the box focused) when one is no number.
     bool ReadLevels(QList<std::optional<int>>& minutes);
@@ -57,6 +63,7 @@ private:
     // The code's catalogue row and expiry levels as the boxes were filled with them: an Update
     // replaces them, unless another station changed them since.
     QString seenCode_;
+    QString storedCode_; // the code as stored: the catalogue row's key
     QList<Module_Common::RowsSeen> seen_;
     // The row chosen in the list, as listed (its fields as "select *" gives them), and the rows of
     // its code the list showed: a code stored more than once is changed row by row.

@@ -262,6 +262,19 @@ void frmEscalation::lstGroupPage_ItemClick(QTreeWidgetItem* item)
     ui->cboProperty->setEditText(item->text(DirProperty));
     ui->cboDepartment->setEditText(item->text(DirDepartment));
     ui->oldmaidid->setText(item->text(DirCalling));
+    shownDirectory_.key = item->text(DirId).trimmed();
+    shownDirectory_.seen = DirectoryRowAsListed(item);
+    shownDirectory_.what = QStringLiteral("The directory entry of pager ") + item->text(DirPager);
+}
+
+void frmEscalation::ShowStoredDirectoryRow()
+{
+    Module_Common::ShowStoredRow(shownDirectory_, ui->lstGroupPage, DirId, [this](QTreeWidgetItem* row) { lstGroupPage_ItemClick(row); });
+}
+
+void frmEscalation::ShowStoredMember()
+{
+    Module_Common::ShowStoredRow(shownMember_, ui->lstPageGroup, MemId, [this](QTreeWidgetItem* row) { lstPageGroup_ItemClick(row); });
 }
 
 void frmEscalation::AfterDirectoryChange()
@@ -349,23 +362,39 @@ void frmEscalation::cmdUpdate_Click()
         Module_Common::ReportNotSaved(this, label, 91, QStringLiteral("No row of the directory is selected"));
         return;
     }
+    // The boxes show the chosen row: not one the list's current row moved to since.
+    if (!shownDirectory_.Shows(row->text(DirId))) {
+        Module_Common::ReportNotSaved(
+            this, label, Module_Common::ErrNo::InvalidArgument,
+            Module_Common::NotReadReason(QStringLiteral("The directory entry of pager ") + row->text(DirPager)));
+        return;
+    }
     const RS::DirectoryEntry e{ui->txtPagerNo->text().trimmed(), ui->txtPagingNumber->text().trimmed(),
                                ui->txtDescription->text().trimmed(), ui->cboProperty->currentText().trimmed(),
                                ui->cboDepartment->currentText().trimmed()};
-    const QString oldPager = row->text(DirPager);
-    const QString oldCalling = row->text(DirCalling);
-    // The row as listed: another station may have changed or deleted it since.
+    // The pager and number as the boxes were filled with them.
+    const QStringList shown = Module_Common::FieldsOf(shownDirectory_.seen.rows.value(0));
+    const QString oldPager = shown.value(0);
+    const QString oldCalling = shown.value(1);
+    // The row as the boxes show it: another station may have changed or deleted it since.
     bool changed = false;
-    if (!Module_Common::SaveUnlessChanged(this, label, {DirectoryRowAsListed(row)},
-                                          RS::DirectoryUpdate(e, row->text(DirId), oldPager, oldCalling),
-                                          QStringLiteral("The directory entry of pager ") + oldPager, &changed,
-                                          {1})) {
-        if (changed)
+    bool saved = false;
+    {
+        Module_Common::RefillAfterRefusal refill(this);
+        saved = Module_Common::SaveUnlessChanged(this, label, {shownDirectory_.seen},
+                                                 RS::DirectoryUpdate(e, shownDirectory_.key, oldPager, oldCalling),
+                                                 shownDirectory_.what, &changed, {1});
+    }
+    if (!saved) {
+        if (changed) {
             AfterDirectoryChange();
+            ShowStoredDirectoryRow();
+        }
         return;
     }
     PostNotices({RS::UpdateNotice(e, oldCalling)}, false);
     AfterDirectoryChange();
+    ShowStoredDirectoryRow();
 }
 
 void frmEscalation::Print(const QString& buttonName)
@@ -441,6 +470,8 @@ void frmEscalation::lstPageGroup_ItemClick(QTreeWidgetItem* item)
     ui->txtGroupName->setText(item->text(MemGroup));
     ui->txtPagingNo->setText(item->text(MemCalling));
     ui->txtPagerNo1->setText(item->text(MemPager));
+    shownMember_.Take(item, item->text(MemId), RS::GroupMemberRowSql(item->text(MemId)),
+                      QStringLiteral("tbPagingGroupDetail"), MemberName(item));
 }
 
 void frmEscalation::cmdAdd1_Click()
@@ -508,18 +539,27 @@ void frmEscalation::cmdUpdate1_Click()
         Module_Common::ReportNotSaved(this, label, 91, QStringLiteral("No member of a group is selected"));
         return;
     }
-    // The member as listed: another station may have changed or deleted it since.
+    // The boxes show the chosen member: not one the list's current row moved to since.
+    if (!shownMember_.Shows(row->text(MemId))) {
+        Module_Common::ReportNotSaved(this, label, Module_Common::ErrNo::InvalidArgument,
+                                      Module_Common::NotReadReason(MemberName(row)));
+        return;
+    }
+    // The member as the boxes show it: another station may have changed or deleted it since.
     bool changed = false;
-    if (!Module_Common::SaveUnlessChanged(
-            this, label,
-            {Module_Common::RowAsListed(row, RS::GroupMemberRowSql(row->text(MemId)),
-                                        QStringLiteral("tbPagingGroupDetail"))},
-            {RS::GroupMemberUpdate(row->text(MemId), ui->txtPagingNo->text().trimmed(),
+    bool saved = false;
+    {
+        Module_Common::RefillAfterRefusal refill(this);
+        saved = Module_Common::SaveUnlessChanged(
+            this, label, {shownMember_.seen},
+            {RS::GroupMemberUpdate(shownMember_.key, ui->txtPagingNo->text().trimmed(),
                                    ui->txtPagerNo1->text().trimmed())},
-            MemberName(row), &changed, {1}) &&
-        !changed)
+            shownMember_.what, &changed, {1});
+    }
+    if (!saved && !changed)
         return;
     cboChooseGroup_Click();
+    ShowStoredMember();
 }
 
 QString frmEscalation::MemberName(const QTreeWidgetItem* row)

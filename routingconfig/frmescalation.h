@@ -22,6 +22,7 @@
 // The Print buttons stay disabled until SetPrintEnabled(true); a click then sends
 // printRequested with the request of routingconfig/printrequests.h.
 #include "foundation/editorstatements.h"
+#include "foundation/widgets/notsaved.h"
 #include "routingconfig/printrequests.h"
 
 #include <QHash>
@@ -109,6 +110,10 @@ private:
     void lstPagerNo_ItemClick(QTreeWidgetItem* item);
     void txtSearch_Enter();
     void AfterDirectoryChange();
+    // After a save or a refusal, the lists reloaded: the boxes filled again from the directory row
+    // or group member they showed, as stored now (none when it is gone).
+    void ShowStoredDirectoryRow();
+    void ShowStoredMember();
     void Print(const QString& buttonName);
 
     std::unique_ptr<Ui::frmEscalation> ui;
@@ -119,4 +124,8 @@ private:
     bool busy_ = false;
     QHash<QWidget*, std::function<void()>> tabReloads_;
     EscalationPathTabs* pathTabs_ = nullptr;
+    // The directory row and the group member the boxes were filled from: what an Update checks
+    // and writes.
+    Module_Common::ShownRow shownDirectory_;
+    Module_Common::ShownRow shownMember_;
 };

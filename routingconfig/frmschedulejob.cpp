@@ -260,6 +260,7 @@ void frmScheduleJob::lstSchedule_ItemClick(QTreeWidgetItem* item)
 {
     if (!item)
         return;
+    shown_.Take(item, item->text(ColId), SS::RowSql(item->text(ColId)), QStringLiteral("tbPM"), ScheduleName(item));
     const int type = item->text(ColLocationType) == QLatin1String("0") ? 0 : 1;
     (type == 0 ? ui->optLocation_0 : ui->optLocation_1)->setChecked(true);
     optLocation_Click(type);
@@ -285,6 +286,11 @@ void frmScheduleJob::lstSchedule_ItemClick(QTreeWidgetItem* item)
     const QString location = ui->cboLocation->currentText();
     cboLocation_Click();
     ui->cboLocation->setEditText(location);
+}
+
+void frmScheduleJob::ShowStoredRow()
+{
+    Module_Common::ShowStoredRow(shown_, ui->lstSchedule, ColId, [this](QTreeWidgetItem* row) { lstSchedule_ItemClick(row); });
 }
 
 // ---- the commands -------------------------------------------------------------------------------
@@ -345,24 +351,37 @@ void frmScheduleJob::cmdUpdate_Click()
         Module_Common::ReportNotSaved(this, label, 91, QStringLiteral("No schedule is selected"));
         return;
     }
+    // The boxes show the chosen row: not one the list's current row moved to since.
+    if (!shown_.Shows(row->text(ColId))) {
+        Module_Common::ReportNotSaved(this, label, Module_Common::ErrNo::InvalidArgument,
+                                      Module_Common::NotReadReason(ScheduleName(row)));
+        return;
+    }
     const SS::Schedule s = FromBoxes(*ui, LocationType());
     if (const QString why = SS::Refusal(s); !why.isEmpty()) {
         Module_Common::ShowPlainBox(why, this);
         return;
     }
-    // The row as listed: another station may have changed or deleted it since.
+    // The row as the boxes show it: another station may have changed or deleted it since.
     bool changed = false;
-    if (!Module_Common::SaveUnlessChanged(
-            this, label, {Module_Common::RowAsListed(row, SS::RowSql(row->text(ColId)), QStringLiteral("tbPM"))},
-            {SS::Update(s, row->text(ColId))}, ScheduleName(row), &changed, {1})) {
-        if (changed)
+    bool saved = false;
+    {
+        Module_Common::RefillAfterRefusal refill(this);
+        saved = Module_Common::SaveUnlessChanged(this, label, {shown_.seen}, {SS::Update(s, shown_.key)},
+                                                 shown_.what, &changed, {1});
+    }
+    if (!saved) {
+        if (changed) {
             ReloadSchedule(QString());
+            ShowStoredRow();
+        }
         return;
     }
     const QString category = ui->cboCategory->currentText();
     ReloadCategoryCombo();
     ui->cboCategory->setEditText(category);
     ReloadSchedule(QString());
+    ShowStoredRow();
     ui->cboCategory->setFocus();
 }
 

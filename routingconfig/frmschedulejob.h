@@ -9,6 +9,7 @@
 // location picker (Picture2, search by common-area name); a double click takes the entry.
 // The Print button stays disabled until SetPrintEnabled(true); a click then sends
 // printRequested with the request of routingconfig/printrequests.h ("ScheduleJob").
+#include "foundation/widgets/notsaved.h"
 #include "routingconfig/printrequests.h"
 
 #include <QWidget>
@@ -63,10 +64,15 @@ private:
     // How a box names a listed schedule: its job code and location.
     static QString ScheduleName(const QTreeWidgetItem* row);
     void lstSchedule_ItemClick(QTreeWidgetItem* item);
+    // After a save or a refusal, the list reloaded: the boxes filled again from the row they
+    // showed, as stored now (none when it is gone).
+    void ShowStoredRow();
     void ListView1_DblClick();
     int LocationType() const;
 
     std::unique_ptr<Ui::frmScheduleJob> ui;
     bool loaded_ = false;
     PickerMode mode_ = PickNone;
+    // The row the boxes were filled from: what an Update checks and writes.
+    Module_Common::ShownRow shown_;
 };

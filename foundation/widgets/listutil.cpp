@@ -81,15 +81,21 @@ bool FillListView(QTreeWidget* listView, RecordSource* rs, bool clearItems, bool
         auto* item = new QTreeWidgetItem(listView);
         item->setText(0, QString::number(r));
         QStringList loaded;
+        QStringList stored;
+        bool padded = false;
         for (int i = 0; i < n; ++i) {
             if (i + 1 >= listView->columnCount()) {
                 SetError(ErrInvalidPropertyValue, QStringLiteral("Invalid property value"));
                 return FillFailed(label, listView);
             }
-            loaded << (rs->isNull(i) ? QString() : rs->text(i).trimmed());
+            stored << (rs->isNull(i) ? QString() : rs->text(i));
+            loaded << stored.constLast().trimmed();
+            padded = padded || loaded.constLast().size() != stored.constLast().size();
             item->setText(i + 1, loaded.constLast());
         }
         item->setData(0, LoadedRowRole, loaded.join(QLatin1Char('\t')));
+        if (padded)
+            item->setData(0, StoredFieldsRole, stored);
         if (!marked)
             continue;
         if (MarkField >= n) {
@@ -125,6 +131,7 @@ void MoveRow(QTreeWidget* listView, int from, int to)
     copy->setData(0, Qt::UserRole, old->data(0, Qt::UserRole));
     copy->setData(0, ItemKeyRole, old->data(0, ItemKeyRole));
     copy->setData(0, LoadedRowRole, old->data(0, LoadedRowRole));
+    copy->setData(0, StoredFieldsRole, old->data(0, StoredFieldsRole));
     const QVariant check = old->data(0, Qt::CheckStateRole);
     if (check.isValid())
         copy->setData(0, Qt::CheckStateRole, check);
@@ -308,6 +315,16 @@ void MoveSelectedDown(QTreeWidget* listView)
         else if (passedUnselected)
             MoveRow(listView, i - 1, i + 1); // after the row below
     }
+}
+
+QString StoredField(const QTreeWidgetItem* item, int field)
+{
+    if (!item)
+        return QString();
+    const QVariant stored = item->data(0, StoredFieldsRole);
+    if (stored.isValid())
+        return stored.toStringList().value(field);
+    return item->text(field + 1);
 }
 
 } // namespace Module_Common

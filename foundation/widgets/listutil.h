@@ -51,6 +51,12 @@ constexpr int ItemKeyRole = Qt::UserRole + 1;
 // A list-view item's row as the record set gave it, as RowsSeen holds rows (its fields trimmed,
 // Null as "", joined by a tab): what the person saw, whatever the window shows of it.
 constexpr int LoadedRowRole = Qt::UserRole + 2;
+// The fields as stored (not trimmed, Null as ""), a QStringList, on a row where one of them has
+// spaces around it: a statement that finds the row by a field uses its stored value.
+constexpr int StoredFieldsRole = Qt::UserRole + 3;
+// Field `field` (0-based: the list's column field + 1) of a list-view item's row as the record set
+// gave it, not trimmed; the column's text on a row not filled from a record set.
+QString StoredField(const QTreeWidgetItem* item, int field);
 
 // Column widths of a rebuilt list view, in twips (15 twips = 1 pixel).
 constexpr int TwipsPerPixel = 15;

@@ -1,7 +1,9 @@
 #include "foundation/widgets/notsaved.h"
 
+#include "foundation/captions.h"
 #include "foundation/editorstatements.h"
 #include "foundation/errors.h"
+#include "foundation/globals.h"
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
 
@@ -15,6 +17,10 @@ namespace Module_Common {
 
 namespace {
 const QString kSeparator = QStringLiteral(" : ");
+// The window property a RefillAfterRefusal sets while it lives.
+const char* const kRefills = "olvRefillsAfterRefusal";
+// The caption of RefilledText.
+constexpr qint32 kRefilledCaption = 862;
 
 // What changed in a guard's rows: by the captions of the list's columns where the guard has them
 // (the row's name when it held several), else by every field.
@@ -160,10 +166,12 @@ void TellChangedElsewhere(QWidget* window, const QString& label, const QList<Row
                           const RowsChange& change, const QStringList& whats)
 {
     const QString what = whats.value(change.guard, whats.value(0));
-    const QString reload =
-        QStringLiteral("The list now shows the stored rows: choose the row again to make your change.");
     const bool gone = change.added.isEmpty() && !change.gone.isEmpty() &&
                       change.gone.size() == guards.at(change.guard).rows.size();
+    const QString reload =
+        !gone && window && window->property(kRefills).toBool()
+            ? RefilledText()
+            : QStringLiteral("The list now shows the stored rows: choose the row again to make your change.");
     const QString text =
         gone ? what +
                    QStringLiteral(" no longer exists: it was deleted at another station since the list was "
@@ -173,6 +181,37 @@ void TellChangedElsewhere(QWidget* window, const QString& label, const QList<Row
     ClearError();
     ReportError(window, label, false, ErrNo::Database, text);
     ShowErrorBox(text, window);
+}
+
+RefillAfterRefusal::RefillAfterRefusal(QWidget* window) : window_(window)
+{
+    if (window_)
+        window_->setProperty(kRefills, true);
+}
+
+RefillAfterRefusal::~RefillAfterRefusal()
+{
+    if (window_)
+        window_->setProperty(kRefills, QVariant());
+}
+
+QString RefilledText()
+{
+    const QString english = QStringLiteral(
+        "The boxes now show the stored row: your typed values were replaced by what is stored now. Make your "
+        "change again over it.");
+    bool ok = false;
+    const QString text =
+        Module_Main::LoadLangString(kRefilledCaption + Globals::Workstation.Language, english, &ok).trimmed();
+    if (!ok)
+        ClearError();
+    return ok && !text.isEmpty() ? text : english;
+}
+
+QString NotReadReason(const QString& what)
+{
+    return what + QStringLiteral(" was not chosen in the list, so the window has not read it: choose the row in the "
+                                 "list, then make your change.");
 }
 
 RowsSeen RowAsListed(const QTreeWidgetItem* row, const QString& rowSql, const QString& table)
@@ -217,6 +256,31 @@ void ShownRow::Retake(const QTreeWidget* list, int keyColumn)
 }
 
 bool ShownRow::Shows(const QString& rowKey) const { return !key.isEmpty() && rowKey.trimmed() == key; }
+
+QTreeWidgetItem* ShownRow::Reselect(QTreeWidget* list, int keyColumn) const
+{
+    if (key.isEmpty())
+        return nullptr;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = list->topLevelItem(i);
+        if (row->text(keyColumn).trimmed() != key)
+            continue;
+        list->clearSelection();
+        list->setCurrentItem(row);
+        row->setSelected(true);
+        return row;
+    }
+    return nullptr;
+}
+
+void ShowStoredRow(ShownRow& shown, QTreeWidget* list, int keyColumn,
+                   const std::function<void(QTreeWidgetItem*)>& fill)
+{
+    if (QTreeWidgetItem* row = shown.Reselect(list, keyColumn))
+        fill(row);
+    else
+        shown = ShownRow{};
+}
 
 bool DeleteListedUnlessChanged(QWidget* window, const QString& label, const QList<QTreeWidgetItem*>& rows,
                                const std::function<QString(const QTreeWidgetItem*)>& rowSql,

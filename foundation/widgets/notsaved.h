@@ -79,6 +79,25 @@ bool AddUnlessKeyStored(QWidget* window, const QString& label, const NewRowKey& 
 // True when a row of the list holds each text in its column (trimmed, letter case aside, as the
 // databases compare the key columns).
 bool ListHoldsRow(const QTreeWidget* list, const QList<QPair<int, QString>>& columns);
+// While one lives, a refusal of a change by another station's change (TellChangedElsewhere) over
+// the window says that the window's boxes are refilled with the stored row (RefilledText) instead
+// of asking to choose the row again: the window refills them once the box is closed. A row that is
+// gone is told as before.
+class RefillAfterRefusal {
+public:
+    explicit RefillAfterRefusal(QWidget* window);
+    ~RefillAfterRefusal();
+    RefillAfterRefusal(const RefillAfterRefusal&) = delete;
+    RefillAfterRefusal& operator=(const RefillAfterRefusal&) = delete;
+
+private:
+    QWidget* window_;
+};
+// What such a box says of the boxes, in the chosen language.
+QString RefilledText();
+// The reason a box gives (ReportNotSaved) for an Update or Delete of a row the window did not read
+// (typed, not chosen in the list): what it is and what to do.
+QString NotReadReason(const QString& what);
 
 // The box and log line of a change refused because the guards' rows changed (change.Changed()),
 // as SaveRowsUnlessChanged gives them.
@@ -108,7 +127,16 @@ struct ShownRow {
     void Retake(const QTreeWidget* list, int keyColumn);
     // True when the boxes were filled from the row with this key.
     bool Shows(const QString& rowKey) const;
+    // After a save or a refusal, once the list is reloaded: the list's row with the key (keyColumn:
+    // where the list shows it), made the current, selected row, for the window to fill its boxes
+    // from again; null when the list no longer holds it.
+    QTreeWidgetItem* Reselect(QTreeWidget* list, int keyColumn) const;
 };
+
+// After a save or a refusal, the list reloaded: the boxes filled again (fill) from the row they
+// showed, as the list holds it now, made the current row; shown cleared when it is gone.
+void ShowStoredRow(ShownRow& shown, QTreeWidget* list, int keyColumn,
+                   const std::function<void(QTreeWidgetItem*)>& fill);
 
 // The Delete of listed rows (the rows chosen, in list order): the statements delete them, one row
 // per id as rowsChanged says, after checking that each row is still as listed (rowSql(row) reads

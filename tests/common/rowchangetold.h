@@ -21,9 +21,16 @@ namespace RowChangeTold {
 inline const QString kReload = QStringLiteral(
     "\r\nNothing was saved. The list now shows the stored rows: choose the row again to make your change.");
 
+// The sentence such a box ends with when the window refills its boxes with the stored row.
+inline const QString kRefilled =
+    QStringLiteral("\r\nNothing was saved. The boxes now show the stored row: your typed values were replaced by "
+                   "what is stored now. Make your change again over it.");
+
 // One box was shown: what (the row's name) no longer exists, or was changed there (what changed
 // there, when given: each changed field by its column's caption), and the list was reloaded.
-inline void ExpectTold(const QStringList& shown, const QString& what, bool gone, const QString& changedThere = {})
+// reload: how the box ends when the row was changed there (kRefilled: the window refilled its boxes).
+inline void ExpectTold(const QStringList& shown, const QString& what, bool gone, const QString& changedThere = {},
+                       const QString& reload = kReload)
 {
     ASSERT_EQ(shown.size(), 1) << shown.join(u'\n').toStdString();
     if (gone)
@@ -38,9 +45,9 @@ inline void ExpectTold(const QStringList& shown, const QString& what, bool gone,
     if (!gone && !changedThere.isEmpty())
         EXPECT_EQ(shown.first(), what + QStringLiteral(" was changed at another station since you opened it (changed "
                                                        "there: ") +
-                                     changedThere + QStringLiteral(").") + kReload)
+                                     changedThere + QStringLiteral(").") + (gone ? kReload : reload))
             << shown.first().toStdString();
-    EXPECT_TRUE(shown.first().endsWith(kReload)) << shown.first().toStdString();
+    EXPECT_TRUE(shown.first().endsWith(gone ? kReload : reload)) << shown.first().toStdString();
 }
 
 // "SQLite_LinenItems_Update_OfAChangedRow" ... for (road, case, Delete, deleted).

@@ -158,9 +158,13 @@ TEST_P(RowStations, AChangeOfARowChangedOrDeletedElsewhereIsToldAndTheListReload
     MsgBoxSeam::Clear();
 
     Click(w, remove ? "cmdDelete" : "cmdUpdate");
+    // A refused Update refills the boxes with the row as stored now, and the box says so.
     ASSERT_NO_FATAL_FAILURE(RowChangeTold::ExpectTold(MsgBoxSeam::ShownTexts(), QLatin1String(c.what), gone,
-                                                      QString::fromUtf8(c.changedThere)));
+                                                      QString::fromUtf8(c.changedThere),
+                                                      remove ? RowChangeTold::kReload : RowChangeTold::kRefilled));
     EXPECT_EQ(Rows(All(c)), stored);
+    if (auto* text = w->findChild<QLineEdit*>(QStringLiteral("txtItemDescription")); text && !remove && !gone)
+        EXPECT_EQ(text->text(), QLatin1String(c.changedText));
     if (gone)
         EXPECT_FALSE(Column(w, c.list, c.column).contains(QLatin1String(c.row)));
     else
@@ -183,7 +187,7 @@ TEST_P(RowStations, AnUpdateWhileAnotherStationWritesTheRowWaitsAndIsTold)
     Click(w, "cmdUpdate");
     EXPECT_EQ(other.get(), QString());
     ASSERT_NO_FATAL_FAILURE(RowChangeTold::ExpectTold(MsgBoxSeam::ShownTexts(), QLatin1String(c.what), false,
-                                                      QString::fromUtf8(c.changedThere)));
+                                                      QString::fromUtf8(c.changedThere), RowChangeTold::kRefilled));
     EXPECT_TRUE(Column(w, c.list, c.changedColumn).contains(QLatin1String(c.changedText)));
     EXPECT_FALSE(Rows(All(c)).join(u'\n').contains(QStringLiteral("Changed here")));
 }

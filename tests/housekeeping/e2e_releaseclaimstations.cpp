@@ -33,6 +33,26 @@ protected:
         HousekeepingFixture::SetUp();
     }
     const Case& The() const { return std::get<1>(this->GetParam()); }
+    // Rooms 1104 and 1105 of today on supervisor 3105's list (before: more writes first, "%1"
+    // today, ";" between them), and the first roster window open on that list.
+    frmRoomAssignment* OpenSupervisorsList(const QString& before = QString())
+    {
+        const QString today = this->Today();
+        this->Direct(QStringLiteral("UPDATE tbDutyRoster SET supervisor='3105' WHERE roomNumber IN ('1104','1105') "
+                                    "AND workDate='%1 00:00:00'")
+                         .arg(today));
+        for (const QString& sql : before.split(u';', Qt::SkipEmptyParts))
+            this->Direct(sql.arg(today));
+        Globals::Workstation.LoadRoomAssignment = QStringLiteral("1");
+        HousekeepingWindows::OpenRoomAssignment();
+        frmRoomAssignment* w = HousekeepingWindows::RoomAssignment();
+        EXPECT_NE(w, nullptr);
+        if (!w || !QTest::qWaitForWindowExposed(w))
+            return nullptr;
+        this->Click(w, "optRA_1");
+        this->Choose(w, "cboAssignTo", QStringLiteral("3105"));
+        return w;
+    }
 };
 
 // ---- the supervisor's "<- Del" -----------------------------------------------------------------
@@ -54,16 +74,8 @@ TEST_P(ReleaseStations, AReleaseOfARoomChangedElsewhereIsToldAndKeepsTheOtherSta
 {
     const OtherCase& c = The();
     const QString today = Today();
-    Direct(QStringLiteral("UPDATE tbDutyRoster SET supervisor='3105' WHERE roomNumber IN ('1104','1105') AND "
-                          "workDate='%1 00:00:00'")
-               .arg(today));
-    Globals::Workstation.LoadRoomAssignment = QStringLiteral("1");
-    HousekeepingWindows::OpenRoomAssignment();
-    frmRoomAssignment* w = HousekeepingWindows::RoomAssignment();
+    frmRoomAssignment* w = OpenSupervisorsList();
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-    Click(w, "optRA_1");
-    Choose(w, "cboAssignTo", QStringLiteral("3105"));
     ASSERT_EQ(Column(w, "lstRoomSelected", ColRoom), (QStringList{QStringLiteral("1104"), QStringLiteral("1105")}));
     Direct(QLatin1String(c.other).arg(today));
     const QString room1104 =
@@ -85,6 +97,53 @@ TEST_P(ReleaseStations, AReleaseOfARoomChangedElsewhereIsToldAndKeepsTheOtherSta
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, ReleaseStations, ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kRelease)),
+                         [](const auto& info) { return Roads::NameWithCase(info); });
+
+// A room whose stored number is not the list's trimmed text, or shown twice because two Room rows
+// differ only in letter case, is released as stored: the check reads the roster row by the number
+// as stored and compares it with the row as read.
+struct StoredCase {
+    const char* name;
+    const char* before; // the writes before the list is loaded ("%1": today)
+    const char* stored; // room 1104's number as stored
+};
+void PrintTo(const StoredCase& c, std::ostream* os) { *os << c.name; }
+
+const StoredCase kStored[] = {
+    {"StoredWithATrailingSpace",
+     "UPDATE tbDutyRoster SET roomNumber='1104 ' WHERE roomNumber='1104' AND workDate='%1 00:00:00'", "1104 "},
+    {"TwoRoomRowsInOtherLetterCase",
+     "UPDATE tbDutyRoster SET roomNumber='B1104' WHERE roomNumber='1104' AND workDate='%1 00:00:00';"
+     "INSERT INTO Room (RoomNo, GuestName) VALUES ('B1104', 'Guest Upper');"
+     "INSERT INTO Room (RoomNo, GuestName) VALUES ('b1104', 'Guest Lower')",
+     "B1104"},
+};
+
+using ReleaseAsStored = Stations<StoredCase>;
+
+TEST_P(ReleaseAsStored, ARoomIsReleasedByItsStoredNumber)
+{
+    const StoredCase& c = The();
+    const QString today = Today();
+    frmRoomAssignment* w = OpenSupervisorsList(QString::fromLatin1(c.before));
+    ASSERT_NE(w, nullptr);
+    const QString shown = QString::fromLatin1(c.stored).trimmed();
+    QTreeWidgetItem* row = Row(w, "lstRoomSelected", ColRoom, shown);
+    ASSERT_NE(row, nullptr) << Column(w, "lstRoomSelected", ColRoom).join(u',').toStdString();
+    MsgBoxSeam::Clear();
+    row->setCheckState(0, Qt::Checked);
+    Click(w, "cmdUnselect");
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("select supervisor from tbDutyRoster where roomNumber='%1' and workDate='%2 "
+                                  "00:00:00'")
+                       .arg(QLatin1String(c.stored), today)),
+              QStringList{QString()});
+    EXPECT_EQ(DbValue(QStringLiteral("select supervisor from tbDutyRoster where roomNumber='1105'")),
+              QStringLiteral("3105"));
+    EXPECT_TRUE(Column(w, "lstRoom", ColRoom).contains(shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, ReleaseAsStored, ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kStored)),
                          [](const auto& info) { return Roads::NameWithCase(info); });
 
 // ---- "Mark As Claimed" -------------------------------------------------------------------------

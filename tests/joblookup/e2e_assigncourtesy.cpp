@@ -82,8 +82,13 @@ TEST_P(SettlingForms, ReAssignmentOfAJobThatIsNotThereIsRefused)
     EXPECT_EQ(Text(w, "lblStatus"), QString());
     EXPECT_EQ(Control<QPlainTextEdit>(w, "txtMessage")->toPlainText(), QStringLiteral("Job 99999 was not found."));
     TypeInto(Control<QComboBox>(w, "cboIndv"), QStringLiteral("Ben"));
+    // Told at open; the window offers nothing to send.
+    EXPECT_FALSE(Control<QPushButton>(w, "cmdUpdate")->isEnabled());
     QTest::mouseClick(Control<QPushButton>(w, "cmdUpdate"), Qt::LeftButton);
-    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("Job 99999 is not loaded: it was not re-assigned.")});
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(),
+              QStringList{QStringLiteral("Job 99999 is not among the jobs in the database: it may have been removed at "
+                                         "another station.\nThis window sends nothing. Close it and refresh the job "
+                                         "list.")});
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(Rows(QStringLiteral("select * from tbJobFollowUp where nJobID = 99999")).isEmpty());
     EXPECT_EQ(listsChanged_->size(), 0);

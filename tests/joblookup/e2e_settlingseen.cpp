@@ -356,31 +356,57 @@ TEST_P(SettlingSeen, ASettledStampStoredInAnotherFormIsNoChange)
 }
 
 // A job the window cannot find in tbJobMaster (the job list shows scheduled jobs too: the demo's
-// wake-up call 10011 is in tbJobMasterSchedule) is refused with a box that says what it is;
-// nothing is sent, at the first Send or any later one.
-TEST_P(SettlingSeen, AJobNotInTheJobTableIsRefusedWithWhatItIs)
+// wake-up call 10011 is in tbJobMasterSchedule): each settling window says at open what it is, as
+// Send would (a scheduled job, due at ..., nothing to settle yet), not that it changed since the
+// list showed it; it offers nothing to send and sends nothing.
+TEST_P(SettlingSeen, AScheduledJobIsToldAtOpenAndNothingIsOfferedToSend)
 {
-    QPointer<QWidget> alive = OpenShown(Form::FollowUp, QStringLiteral("10011"), 0);
-    ASSERT_FALSE(alive.isNull());
-    for (int send = 1; send <= 2; ++send) {
-        SCOPED_TRACE(send);
-        const int framesBefore = QueryFrames();
+    const struct {
+        Form form;
+        const char* send; // the command that sends
+    } cases[] = {{Form::FollowUp, "Toolbar1_1"}, {Form::Assign, "cmdUpdate"}, {Form::Courtesy, "cmdSave"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(FormName(c.form));
         MsgBoxSeam::Clear();
-        Send(Form::FollowUp, alive);
-        ASSERT_FALSE(alive.isNull()) << "the window stays";
-        ASSERT_EQ(MsgBoxSeam::ShownTexts().size(), 1);
+        QPointer<QWidget> alive;
+        if (c.form == Form::FollowUp) {
+            // As the job list opens it on the row it shows "Scheduled".
+            Globals::Session.SelectedJobStatus = QStringLiteral("Scheduled");
+            alive = JobLookupWindows::OpenFollowUpWindow(QStringLiteral("10011"), QStringLiteral("Scheduled"));
+        } else {
+            alive = OpenShown(c.form, QStringLiteral("10011"));
+        }
+        ASSERT_FALSE(alive.isNull());
+        ASSERT_TRUE(WaitFor([&] { return !MsgBoxSeam::ShownTexts().isEmpty(); }));
+        ASSERT_EQ(MsgBoxSeam::ShownTexts().size(), 1) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
         const QString told = MsgBoxSeam::ShownTexts().first();
-        EXPECT_TRUE(told.startsWith(QStringLiteral(
-            "Job 10011 is a scheduled job (Mei Chen-1xWake-Up Call), due at ")))
+        EXPECT_TRUE(told.startsWith(QStringLiteral("Job 10011 is a scheduled job (Mei Chen-1xWake-Up Call), due at ")))
             << told.toStdString();
-        EXPECT_TRUE(told.contains(QStringLiteral("Nothing was saved."))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("not raised yet: there is nothing to settle yet.")))
+            << told.toStdString();
+        EXPECT_FALSE(told.contains(QStringLiteral("changed since"))) << told.toStdString();
+        if (c.form == Form::FollowUp) {
+            EXPECT_EQ(Control<QComboBox>(alive, "cboStatus")->count(), 0);
+            auto* send = alive->findChild<QAction*>(QLatin1String(c.send));
+            ASSERT_NE(send, nullptr);
+            EXPECT_FALSE(send->isEnabled());
+        } else {
+            EXPECT_FALSE(Control<QPushButton>(alive, c.send)->isEnabled());
+        }
+        // The window's own reads are done as it opens; Send adds no request.
+        const int framesBefore = QueryFrames();
+        Send(c.form, alive);
+        ASSERT_FALSE(alive.isNull()) << "the window stays";
+        EXPECT_EQ(MsgBoxSeam::ShownTexts().size(), 1);
         EXPECT_EQ(QueryFrames(), framesBefore);
+        delete alive.data();
     }
     EXPECT_EQ(Rows(QStringLiteral("select count(*) from tbJobFollowUp where nJobID = 10011")),
               QStringList{QStringLiteral("0")});
+    EXPECT_EQ(Rows(QStringLiteral("select count(*) from tbCourtesy where JobID = 10011")),
+              QStringList{QStringLiteral("0")});
     EXPECT_EQ(Rows(QStringLiteral("select nStatus from tbJobMasterSchedule where nJobID = 10011")),
               QStringList{QStringLiteral("8")});
-    delete alive.data();
 }
 
 // The server answers that its database cannot be reached: each window says so (not that the

@@ -2,6 +2,7 @@
 // and over a code another station changed or deleted since the list was loaded (on a connection
 // of its own). Each is told in one box; nothing is stored and the list shows the stored codes.
 #include "messagingfixture.h"
+#include "rowchangetold.h"
 
 #include "messaging/frmdmcodeinput.h"
 #include "messaging/messagingwindows.h"
@@ -76,17 +77,18 @@ TEST_P(DMCodeStations, AnUpdateOrDeleteOfACodeChangedOrDeletedElsewhereIsTold)
         const char* elsewhere;
         const char* told; // the box's text up to its reload sentence
         const char* shownItem; // a row of the list after it ("" for none)
+        bool refilled;         // the boxes show the stored code again, and the box says so
     } cases[] = {
         {"UpdateOfAChangedCode", "cmdUpdate", "UPDATE tbDMCode SET Dept = 'Bell Desk' WHERE Items = 'Airport transfer'",
          "The code \"Request / Concierge / Airport transfer\" was changed at another station since you opened it "
          "(changed there: Dept \"Concierge\" to \"Bell Desk\").",
-         "Bell Desk"},
+         "Bell Desk", true},
         {"DeleteOfAChangedCode", "cmdDelete", "UPDATE tbDMCode SET Dept = 'Bell Desk' WHERE Items = 'Airport transfer'",
          "The code \"Request / Concierge / Airport transfer\" was changed at another station since you opened it "
          "(changed there: Dept \"Concierge\" to \"Bell Desk\").",
-         "Bell Desk"},
+         "Bell Desk", false},
         {"DeleteOfADeletedCode", "cmdDelete", "DELETE FROM tbDMCode WHERE Items = 'Airport transfer'",
-         "The code \"Request / Concierge / Airport transfer\" no longer exists: it was deleted at another station since the list was loaded.", ""},
+         "The code \"Request / Concierge / Airport transfer\" no longer exists: it was deleted at another station since the list was loaded.", "", false},
     };
     const QString reload = QStringLiteral(
         "\r\nNothing was saved. The list now shows the stored rows: choose the row again to make your change.");
@@ -110,7 +112,12 @@ TEST_P(DMCodeStations, AnUpdateOrDeleteOfACodeChangedOrDeletedElsewhereIsTold)
         const QStringList shown = MsgBoxSeam::ShownTexts();
         ASSERT_EQ(shown.size(), 1) << shown.join(u'\n').toStdString();
         EXPECT_TRUE(shown.first().startsWith(QLatin1String(c.told))) << shown.first().toStdString();
-        EXPECT_TRUE(shown.first().endsWith(reload)) << shown.first().toStdString();
+        EXPECT_TRUE(shown.first().endsWith(c.refilled ? RowChangeTold::kRefilled : reload))
+            << shown.first().toStdString();
+        if (c.refilled) {
+            EXPECT_EQ(op.Box("txtDept")->text(), QStringLiteral("Bell Desk"));
+            EXPECT_EQ(op.Box("txtItems")->text(), QStringLiteral("Airport transfer"));
+        }
         EXPECT_EQ(Rows(QStringLiteral("select * from tbDMCode order by id")), stored);
         if (*c.shownItem)
             EXPECT_NE(op.Row("lstCode", 3, QLatin1String(c.shownItem)), nullptr);

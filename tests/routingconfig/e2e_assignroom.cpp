@@ -208,7 +208,8 @@ TEST_P(AssignRoomWindow, UnassignAllNeedsARealPropertyAndClearsOnlyIt)
     EXPECT_EQ(Count("tbAssignRoom"), 4);
     op.Click("cmdUnAssignALL");
     EXPECT_EQ(MsgBoxSeam::ShownTexts().last(),
-              QStringLiteral("You are going to clear all the room assignment. Are you sure to continue ?"));
+              QStringLiteral("You are going to clear the 3 room assignments of Harbour Tower that the list shows. Are "
+                             "you sure to continue ?"));
     EXPECT_EQ(Rows("select Room from tbAssignRoom"), QStringList{"2101"});
 }
 

@@ -81,7 +81,8 @@ TEST_P(EditJobWindow, AddWritesTheCodeAndItsLevels)
     EXPECT_EQ(Rows(QStringLiteral("select * from tbJobInput where sJobCode = '1011'")),
               QStringList{QStringLiteral("1011|001|Kid's Slippers|1011")});
     EXPECT_EQ(Expiry(QStringLiteral("1011")), (QStringList{"1|12", "3|36"}));
-    EXPECT_EQ(Levels(op), QStringList(6, QString()));
+    // The boxes hold the code as stored: an Update now is checked against it.
+    EXPECT_EQ(Levels(op), (QStringList{"12", "", "36", "", "", ""}));
     EXPECT_EQ(op.List("lstJob")->topLevelItemCount(), 40);
     EXPECT_TRUE(TodaysLog().contains(QStringLiteral("JobCode Add insert into tbJobInput")));
 
@@ -135,7 +136,11 @@ TEST_P(EditJobWindow, ADescriptionTooLongIsRefusedNotCut)
     for (const char* code : {"1012", "1001"}) {
         SCOPED_TRACE(code);
         const bool add = QLatin1String(code) == QLatin1String("1012");
-        op.Type("txtCode", QLatin1String(code));
+        // A new code is typed; the one updated is chosen in the list.
+        if (add)
+            op.Type("txtCode", QLatin1String(code));
+        else
+            op.ClickRow("lstJob", ColCode, QLatin1String(code));
         op.Type("txtGroup", QStringLiteral("001"));
         op.Paste("txtDesc", tooLong);
         TypeLevels(op, {"10", "", "", "", "", ""});

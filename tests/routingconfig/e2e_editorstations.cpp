@@ -7,6 +7,9 @@
 #include "routingfixture.h"
 #include "rowchangetold.h"
 
+#include "foundation/captions.h"
+#include "foundation/globals.h"
+
 #include "routingconfig/frmadhocspeeddial.h"
 #include "routingconfig/frmassignroom.h"
 #include "routingconfig/frmdivert.h"
@@ -75,7 +78,9 @@ TEST_P(EditorStations, ADirectoryUpdateOfAnEntryChangedElsewhereIsRefusedAndTheL
         ASSERT_NO_FATAL_FAILURE(Elsewhere(QLatin1String(c.elsewhere)));
 
         op.Click("cmdUpdate");
-        EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QLatin1String(c.told) + kReload})
+        // A changed entry refills the boxes with what is stored now, and the box says so.
+        EXPECT_EQ(MsgBoxSeam::ShownTexts(),
+                  QStringList{QLatin1String(c.told) + (*c.stored ? RowChangeTold::kRefilled : kReload)})
             << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
         const QStringList stored = Rows(QStringLiteral(
             "select sPagerNo,sCallingNo,sPagingName from tbPagingGroup where sPagerNo in ('3102','3112')"));
@@ -156,7 +161,7 @@ TEST_P(EditorStations, AJobCodeUpdateOverExpiryLevelsChangedElsewhereIsRefusedAn
         MsgBoxSeam::ShownTexts(),
         QStringList{QStringLiteral("The job code 1001 was changed at another station since you opened it "
                                    "(changed there: Level 1: Minutes \"10\" to \"15\").") +
-                    kReload})
+                    RowChangeTold::kRefilled})
         << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
     EXPECT_EQ(Value(QStringLiteral("select nExpireTimer from tbJobExpireByJob where sJobCode = '1001' and "
                                    "nExpireLevel = 1")),
@@ -283,6 +288,60 @@ TEST_P(EditorStations, AnAssignmentChangedOrRemovedElsewhereIsNeitherOverwritten
     }
 }
 
+// UnAssign ALL asks naming the property and how many assignments go, and removes only those the
+// list showed: an assignment another station made since is kept and told; one it changed since
+// refuses them all, as UnAssign does.
+TEST_P(EditorStations, UnassignAllRemovesOnlyTheAssignmentsTheListShowed)
+{
+    const struct {
+        const char* name;
+        const char* elsewhere;
+        const char* told;  // the box after the question ("" none)
+        const char* stored; // the property's assignments in the end, "room|attendant" by room
+    } cases[] = {
+        // In this order: the refused clear leaves the three assignments for the next one.
+        {"ChangedSince", "UPDATE tbAssignRoom SET AssignTo = 'Farid Ismail' WHERE Room = '1102'", "",
+         "1101|Aisha Rahman,1102|Farid Ismail,1201|Chloe Lim"},
+        {"AddedSince",
+         "INSERT INTO tbAssignRoom (Date, Room, Property, Floor, AssignTo, sPagerNo, Remarks) "
+         "VALUES ('14/12/2026', '1103', 'Harbour Tower', '1', 'Farid Ismail', '3201', '')",
+         "The 3 room assignments the list showed were cleared. Kept, as made at another station since the list was "
+         "loaded: room 1103 (Farid Ismail).",
+         "1103|Farid Ismail"},
+    };
+    const QString property =
+        QStringLiteral("select Room,AssignTo from tbAssignRoom where Property = 'Harbour Tower' order by Room");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Hands<frmAssignRoom> op = Open<frmAssignRoom>();
+        op.Control<QTabWidget>("SSTab1")->setCurrentIndex(1);
+        QComboBox* properties = op.Combo("cboAssignRoomProperty");
+        const int harbour = properties->findText(QStringLiteral("Harbour Tower"));
+        ASSERT_GE(harbour, 0);
+        properties->setCurrentIndex(harbour);
+        emit properties->activated(harbour);
+        ASSERT_NO_FATAL_FAILURE(Elsewhere(QLatin1String(c.elsewhere)));
+        const QStringList others =
+            Rows(QStringLiteral("select Room,AssignTo from tbAssignRoom where Property <> 'Harbour Tower'"));
+        MsgBoxSeam::Clear();
+        MsgBoxSeam::QueueAnswer(Module_Common::BoxYes);
+        op.Click("cmdUnAssignALL");
+        const QStringList shown = MsgBoxSeam::ShownTexts();
+        SCOPED_TRACE(shown.join(u'\n').toStdString());
+        ASSERT_GE(shown.size(), 1);
+        EXPECT_EQ(shown.first(), QStringLiteral("You are going to clear the 3 room assignments of Harbour Tower that "
+                                                "the list shows. Are you sure to continue ?"));
+        if (*c.told)
+            EXPECT_EQ(shown.mid(1), QStringList{QLatin1String(c.told)});
+        else
+            ASSERT_NO_FATAL_FAILURE(RowChangeTold::ExpectTold(
+                shown.mid(1), QStringLiteral("The assignment of room 1102"), false));
+        EXPECT_EQ(Rows(property).join(u','), QLatin1String(c.stored));
+        EXPECT_EQ(Rows(QStringLiteral("select Room,AssignTo from tbAssignRoom where Property <> 'Harbour Tower'")),
+                  others);
+    }
+}
+
 // The description another station changed before the row was clicked (the list was loaded before
 // it) or after: the Update checks the row the boxes show, so it is refused and the boxes then show
 // the stored row; the change made again over it keeps the other station's description.
@@ -312,7 +371,8 @@ TEST_P(EditorStations, AJobCodeUpdateChecksTheRowItsBoxesShowAndThenShowsTheStor
         MsgBoxSeam::Clear();
         op.Click("Command1");
         ASSERT_NO_FATAL_FAILURE(
-            RowChangeTold::ExpectTold(MsgBoxSeam::ShownTexts(), QStringLiteral("The job code 1002"), false));
+            RowChangeTold::ExpectTold(MsgBoxSeam::ShownTexts(), QStringLiteral("The job code 1002"), false, {},
+                                      RowChangeTold::kRefilled));
         EXPECT_EQ(Value(QStringLiteral("select JobDetail from tbJobInput where sJobCode = '1002'")), changed);
         EXPECT_EQ(op.Box("txtDesc")->text(), changed);
 
@@ -417,6 +477,95 @@ TEST_P(EditorStations, ACodeStoredTwiceIsChangedRowByRowAsChosen)
     }
 }
 
+// After a saved Update the boxes hold the code as saved: a change another station makes since is
+// refused on the next Update (its description is not set back, no expiry level is lost) and the
+// boxes then show the stored code, the box saying that the typed values were replaced.
+TEST_P(EditorStations, AJobCodeUpdateAfterASavedOneIsCheckedAgainstTheCodeAsSaved)
+{
+    const QString desc = QStringLiteral("select JobDetail from tbJobInput where sJobCode = '1002'");
+    const QString levels = QStringLiteral(
+        "select nExpireLevel,nExpireTimer from tbJobExpireByJob where sJobCode = '1002' order by nExpireLevel");
+    Hands<frmEditJob> op = Open<frmEditJob>();
+    op.ClickRow("lstJob", JobCode, QStringLiteral("1002"));
+    op.Type("txtTimer1", QStringLiteral("7"));
+    MsgBoxSeam::Clear();
+    op.Click("Command1");
+    ASSERT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+    ASSERT_EQ(Rows(levels), QStringList{QStringLiteral("1|7")});
+    EXPECT_EQ(op.Box("txtCode")->text().trimmed(), QStringLiteral("1002"));
+    EXPECT_EQ(op.Box("txtTimer1")->text(), QStringLiteral("7"));
+
+    ASSERT_NO_FATAL_FAILURE(
+        Elsewhere(QStringLiteral("UPDATE tbJobInput SET JobDetail = 'Extra Pillows (2)' WHERE sJobCode = '1002'")));
+    op.Type("txtTimer2", QStringLiteral("9"));
+    op.Click("Command1");
+    ASSERT_NO_FATAL_FAILURE(RowChangeTold::ExpectTold(MsgBoxSeam::ShownTexts(), QStringLiteral("The job code 1002"),
+                                                      false,
+                                                      QStringLiteral("Description \"Extra Pillows\" to \"Extra "
+                                                                     "Pillows (2)\""),
+                                                      RowChangeTold::kRefilled));
+    EXPECT_EQ(Value(desc), QStringLiteral("Extra Pillows (2)"));
+    EXPECT_EQ(Rows(levels), QStringList{QStringLiteral("1|7")});
+    EXPECT_EQ(op.Box("txtDesc")->text(), QStringLiteral("Extra Pillows (2)"));
+    EXPECT_EQ(op.Box("txtTimer1")->text(), QStringLiteral("7"));
+    EXPECT_EQ(op.Box("txtTimer2")->text(), QString());
+
+    // In Chinese the box says in Chinese that the typed values were replaced.
+    Globals::Workstation.Language = 10000;
+    ASSERT_TRUE(Module_Main::CreateLangObject());
+    ASSERT_TRUE(Globals::Session.LangObject->LoadFile(
+        QStringLiteral(OLV_SOURCE_DIR "/foundation/lang/captions-zh-CN.txt")));
+    ASSERT_NO_FATAL_FAILURE(
+        Elsewhere(QStringLiteral("UPDATE tbJobInput SET JobDetail = 'Extra Pillows (3)' WHERE sJobCode = '1002'")));
+    op.Type("txtDesc", QStringLiteral("Typed here"));
+    MsgBoxSeam::Clear();
+    op.Click("Command1");
+    ASSERT_EQ(MsgBoxSeam::ShownTexts().size(), 1);
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().first().endsWith(
+        QStringLiteral("\r\nNothing was saved. 输入框现在显示已存储的记录：您输入的值已被当前存储的内容替换。请在此基础上重新修改。")))
+        << MsgBoxSeam::ShownTexts().first().toStdString();
+    EXPECT_EQ(op.Box("txtDesc")->text(), QStringLiteral("Extra Pillows (3)"));
+    EXPECT_EQ(Value(desc), QStringLiteral("Extra Pillows (3)"));
+    Globals::Workstation.Language = 0;
+    Module_Main::ReleaseLangObject();
+}
+
+// A code the window did not read (typed into the Code box, or typed over the code chosen in the
+// list) is neither updated nor deleted: the box asks to choose it in the list.
+TEST_P(EditorStations, AJobCodeTypedRatherThanChosenIsNeitherUpdatedNorDeleted)
+{
+    const struct {
+        const char* name;
+        const char* button;
+        const char* chosen; // the code clicked in the list first ("" for none)
+    } cases[] = {
+        {"UpdateTyped", "Command1", ""},
+        {"DeleteTyped", "cmdDelete", ""},
+        {"UpdateTypedOverAnother", "Command1", "1001"},
+        {"DeleteTypedOverAnother", "cmdDelete", "1001"},
+    };
+    const QString all = QStringLiteral("select * from tbJobInput order by sJobCode");
+    const QString levels = QStringLiteral("select * from tbJobExpireByJob order by sJobCode,nExpireLevel");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Hands<frmEditJob> op = Open<frmEditJob>();
+        if (*c.chosen)
+            op.ClickRow("lstJob", JobCode, QLatin1String(c.chosen));
+        const QStringList before = Rows(all);
+        const QStringList levelsBefore = Rows(levels);
+        op.Type("txtCode", QStringLiteral("1002"));
+        op.Type("txtDesc", QStringLiteral("Typed here"));
+        MsgBoxSeam::Clear();
+        op.Click(c.button);
+        EXPECT_EQ(MsgBoxSeam::ShownTexts(),
+                  QStringList{QStringLiteral("Nothing was saved.\nThe job code 1002 was not chosen in the list, so the "
+                                             "window has not read it: choose the row in the list, then make your "
+                                             "change.")});
+        EXPECT_EQ(Rows(all), before);
+        EXPECT_EQ(Rows(levels), levelsBefore);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Roads, EditorStations, Roads::Both(), Roads::Name);
 
 // ---- every row editor: its Update and its Delete of a row changed or deleted elsewhere ---------
@@ -437,6 +586,7 @@ struct RowEditor {
     const char* table;   // the table the window writes
     const char* what;    // how the box names the row
     const char* changedThere; // how it names the other station's change: by the column's caption
+    int refills = 0; // after the refusal of its Update (1) or Delete (2) the window refills its boxes
 };
 void PrintTo(const RowEditor& c, std::ostream* os) { *os << c.name; }
 
@@ -446,35 +596,35 @@ const RowEditor kRowEditors[] = {
     {"SpeedDial", [] { return static_cast<QWidget*>(new frmAdhocSpeedDial()); }, -1, "lstAdhoc", 2, "102",
      "cmdUpdate", "cmdDelete", "UPDATE tbEmergency SET sPageGroup = '_GW Engineering' WHERE code = '102'", 5,
      "_GW Engineering", "DELETE FROM tbEmergency WHERE code = '102'", "tbEmergency",
-     "The speed dial 102 of Harbour Tower", "Page \"_HT Housekeeping\" to \"_GW Engineering\""},
+     "The speed dial 102 of Harbour Tower", "Page \"_HT Housekeeping\" to \"_GW Engineering\"", 1},
     {"Schedule", [] { return static_cast<QWidget*>(new frmScheduleJob()); }, -1, "lstSchedule", 3, "2001",
      "cmdUpdate", "cmdDelete", "UPDATE tbPM SET Category = 'Engineering' WHERE JobCode = '2001'", 2,
      "Engineering", "DELETE FROM tbPM WHERE JobCode = '2001'", "tbPM",
-     "The schedule of job code 2001 at 1201", "Category \"Preventive Maintenance\" to \"Engineering\""},
+     "The schedule of job code 2001 at 1201", "Category \"Preventive Maintenance\" to \"Engineering\"", 1},
     {"AssignRoomStaff", [] { return static_cast<QWidget*>(new frmAssignRoom()); }, 0, "lstStaff", 4,
      "Chloe Lim", "cmdStaffUpdate", "cmdStaffDelete",
      "UPDATE tbAssignRA SET Remarks = 'Nights' WHERE RAName = 'Chloe Lim'", 6, "Nights",
      "DELETE FROM tbAssignRA WHERE RAName = 'Chloe Lim'", "tbAssignRA", "The attendant Chloe Lim",
-     "Remarks \"\" to \"Nights\""},
+     "Remarks \"\" to \"Nights\"", 1},
     {"PagingGroupMember", [] { return static_cast<QWidget*>(new frmEscalation()); }, 1, "lstPageGroup", 4,
      "3102", "cmdUpdate1", "cmdDelete1",
      "UPDATE tbPagingGroupDetail SET sCallingNo = '60-3199' WHERE sPagerNo = '3102'", 3, "60-3199",
      "DELETE FROM tbPagingGroupDetail WHERE sPagerNo = '3102'", "tbPagingGroupDetail",
-     "The member 3102 of group _HT Housekeeping", "Group Number \"60-3102\" to \"60-3199\", Description \"Ben Tan\" to \"\""},
+     "The member 3102 of group _HT Housekeeping", "Group Number \"60-3102\" to \"60-3199\", Description \"Ben Tan\" to \"\"", 1},
     {"DirectoryEntry", [] { return static_cast<QWidget*>(new frmEscalation()); }, 0, "lstGroupPage", 2, "3103",
      "cmdUpdate", "cmdDelete", "UPDATE tbPagingGroup SET sPagingName = 'Chloe Lim (nights)' WHERE sPagerNo = '3103'",
      4, "Chloe Lim (nights)", "DELETE FROM tbPagingGroup WHERE sPagerNo = '3103'", "tbPagingGroup",
-     "The directory entry of pager 3103", "Pager Description \"Chloe Lim\" to \"Chloe Lim (nights)\""},
+     "The directory entry of pager 3103", "Pager Description \"Chloe Lim\" to \"Chloe Lim (nights)\"", 1},
     {"Divert", [] { return static_cast<QWidget*>(new frmDivert()); }, -1, "ListView1", 2, "3104", "cmdUpdate",
      "cmdDelete",
      "UPDATE tbPagingGroupDivert SET sDivertPagerNo = '3103', sDivertCallingNo = '60-3103' WHERE sPagerNo = '3104'",
      4, "3103", "DELETE FROM tbPagingGroupDivert WHERE sPagerNo = '3104'", "tbPagingGroupDivert",
      "The divert of pager 3104",
-     "DivertPageName \"3105\" to \"3103\", DivertPageNo \"60-3105\" to \"60-3103\""},
+     "DivertPageName \"3105\" to \"3103\", DivertPageNo \"60-3105\" to \"60-3103\"", 3},
     {"JobCode", [] { return static_cast<QWidget*>(new frmEditJob()); }, -1, "lstJob", 4, "1002", "Command1",
      "cmdDelete", "UPDATE tbJobInput SET JobDetail = 'Extra Pillows (2)' WHERE sJobCode = '1002'", 3,
      "Extra Pillows (2)", "DELETE FROM tbJobInput WHERE sJobCode = '1002'", "tbJobInput",
-     "The job code 1002", "Description \"Extra Pillows\" to \"Extra Pillows (2)\""},
+     "The job code 1002", "Description \"Extra Pillows\" to \"Extra Pillows (2)\"", 3},
     // The call-path and expiry tabs: "Extension Page", "Page By Job", "Expire Timing", "Expire By Job".
     {"CallPath", &NewCallPathTabs, 2, "lstExt", 7, "11", "cmdUpdate3", "cmdDelete2",
      "UPDATE tbRoomEscalationDetail SET sPagerNo = '4199' WHERE ID = 11", 4, "4199",
@@ -545,7 +695,9 @@ TEST_P(RowEditorStations, AChangeOfARowChangedOrDeletedElsewhereIsToldAndTheList
 
     op.Click(button);
     ASSERT_NO_FATAL_FAILURE(RowChangeTold::ExpectTold(MsgBoxSeam::ShownTexts(), QLatin1String(c.what), gone,
-                                                      QString::fromUtf8(c.changedThere)));
+                                                      QString::fromUtf8(c.changedThere),
+                                                      (c.refills & (remove ? 2 : 1)) ? RowChangeTold::kRefilled
+                                                                                     : RowChangeTold::kReload));
     EXPECT_EQ(Rows(all), stored);
     if (gone)
         EXPECT_EQ(op.Row(c.list, c.column, QLatin1String(c.row)), nullptr);

@@ -93,12 +93,12 @@ TEST(AssignRoomStatements, DeletesGoInBatchesAndSkipRowsWithoutAnAssignment)
     EXPECT_TRUE(AS::Unassign({QString(), QStringLiteral(" ")}).isEmpty());
 }
 
-TEST(AssignRoomStatements, UnassignAllNeedsARealProperty)
+TEST(AssignRoomStatements, TheAssignmentsOfAPropertyNeedARealProperty)
 {
-    EXPECT_TRUE(AS::UnassignAll(QString()).isEmpty());
-    EXPECT_TRUE(AS::UnassignAll(QStringLiteral("*")).isEmpty());
-    EXPECT_EQ(AS::UnassignAll(QStringLiteral("Harbour Tower")),
-              QStringList{"delete from tbAssignRoom where Property=N'Harbour Tower'"});
+    EXPECT_TRUE(AS::AssignmentsOfPropertySql(QString()).isEmpty());
+    EXPECT_TRUE(AS::AssignmentsOfPropertySql(QStringLiteral("*")).isEmpty());
+    EXPECT_EQ(AS::AssignmentsOfPropertySql(QStringLiteral("Harbour Tower")),
+              QStringLiteral("select Room,AssignTo from tbAssignRoom where Property=N'Harbour Tower' order by Room"));
     EXPECT_TRUE(AS::RoomListSql(QStringLiteral("2"))
                     .endsWith(QStringLiteral(" AND Room.BlockNo = '2' order by Room.RoomNo")));
     EXPECT_EQ(AS::StaffInsert({QStringLiteral("*"), QStringLiteral("3"), QStringLiteral("D'Souza"),
