@@ -62,7 +62,8 @@ public:
     void ApplySelectedLanguage();
 
     bool Saved() const { return saved_; }
-    bool Sending() const { return sending_; }
+    // Sending, or reading the job at Send before the send: Exit waits for both.
+    bool Sending() const { return sending_ || reading_; }
     // A follow-up was sent without an answer and is not (yet) found in the database.
     bool OutcomePending() const { return pending_.has_value(); }
     QString JobId() const { return jobId_; }
