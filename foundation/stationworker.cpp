@@ -336,6 +336,44 @@ void PostToStationWorker(const ConnectionLogin& login, StationWork work, QObject
     });
 }
 
+void PostReadToStationWorker(const QString& sql, QObject* context,
+                             std::function<void(const StationOutcome& out, const Recordset& rows)> done)
+{
+    auto rows = std::make_shared<Recordset>();
+    PostToStationWorker(
+        MainConnectionLogin(),
+        [sql, rows](QSqlDatabase& db, QString& errText) { return RunOnConnection(db, sql, *rows, errText); },
+        context, [rows, done = std::move(done)](const StationOutcome& out) {
+            if (!out.ok)
+                *rows = Recordset();
+            done(out, *rows);
+        });
+}
+
+bool ReadOnStationWorker(const QString& sql, Recordset& rs, StationOutcome& out)
+{
+    auto rows = std::make_shared<Recordset>();
+    out = RunOnStationWorker(MainConnectionLogin(), [sql, rows](QSqlDatabase& db, QString& errText) {
+        return RunOnConnection(db, sql, *rows, errText);
+    });
+    rs = out.ok ? *rows : Recordset();
+    return out.ok;
+}
+
+QString ReloadFailedText(const StationOutcome& out)
+{
+    QString why;
+    if (!out.opened)
+        why = CannotOpenText(out.openError);
+    else if (out.outage)
+        why = QStringLiteral("the database server cannot be reached.");
+    else if (IsLockWaitText(out.errText))
+        why = QStringLiteral("another station is saving the same rows; ") + out.errText;
+    else
+        why = QStringLiteral("the database refused the read: ") + out.errText;
+    return QStringLiteral("The list could not be read again and shows the rows as they were last loaded: ") + why;
+}
+
 void CloseStationConnection()
 {
     Worker& worker = Worker::Instance();

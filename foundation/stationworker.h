@@ -11,6 +11,7 @@
 // and shows the rows when the answer comes.
 #include "foundation/database.h"
 #include "foundation/errors.h"
+#include "foundation/recordset.h"
 
 #include <QPointer>
 #include <QString>
@@ -48,6 +49,18 @@ StationOutcome RunOnFreshConnection(const ConnectionLogin& login, const StationW
 // ended, unless context is gone by then (done is then dropped, the work still runs).
 void PostToStationWorker(const ConnectionLogin& login, StationWork work, QObject* context,
                          std::function<void(const StationOutcome&)> done);
+
+// Reads a statement's rows on the worker (PostToStationWorker): done gets them on the main thread,
+// with the outcome (ok false: rows closed, the outcome says why).
+void PostReadToStationWorker(const QString& sql, QObject* context,
+                             std::function<void(const StationOutcome& out, const Recordset& rows)> done);
+// Reads a statement's rows on the worker and waits for them (RunOnStationWorker: on the main
+// thread its event loop runs meanwhile, and the person's input is held and delivered after). True
+// when read (rs closed for a statement that returns no rows); out says what happened.
+bool ReadOnStationWorker(const QString& sql, Recordset& rs, StationOutcome& out);
+// What a list says when its reload failed: it shows the rows as they were last loaded, and why
+// the reload failed (a wait for another station's lock, an outage, a refusal), in words.
+QString ReloadFailedText(const StationOutcome& out);
 
 // Closes the worker's connection once the works queued before it have ended, and waits for that
 // (tests that move the database aside, the program's end).

@@ -103,6 +103,7 @@ private:
     bool saved_ = false;
     bool sending_ = false;
     bool reading_ = false; // the job is read at Send (off the GUI thread)
+    bool opening_ = false; // the job is read as the window opens (on the station's worker)
     bool loaded_ = false;
     // The follow-up sent last whose answer never came, while it is not found stored.
     std::optional<FollowUpRules::FollowUpChange> pending_;
