@@ -6,6 +6,7 @@
 #include "foundation/odbcstatement.h"
 #include "foundation/programfolder.h"
 #include "foundation/sqlitefunctions.h"
+#include "foundation/stationworker.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -209,9 +210,37 @@ bool ExecStoppableOdbc(QSqlDatabase& db, const QString& text, Recordset* rs, QSt
     return true;
 }
 
+// The rule that no statement runs on the program's main thread once its main window is up.
+std::atomic<bool> g_mainWindowUp{false};
+
+GuiThreadStatementHook& GuiThreadHook()
+{
+    static GuiThreadStatementHook hook;
+    return hook;
+}
+
+// The site named for the main thread's statements now (GuiThreadStatementsNamed), innermost last.
+QList<const char*>& NamedSites()
+{
+    static QList<const char*> sites;
+    return sites;
+}
+
+void CheckNotOnMainThread(QStringView statement)
+{
+    if (!g_mainWindowUp.load(std::memory_order_relaxed))
+        return;
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread() || !GuiThreadHook())
+        return;
+    GuiThreadHook()(statement.toString(),
+                    NamedSites().isEmpty() ? QString() : QString::fromLatin1(NamedSites().constLast()));
+}
+
 bool ExecOne(QSqlDatabase& db, SqlDialect::Target target, QStringView statement, Recordset* rs,
              QString& errText, int* rowsChanged = nullptr, StatementStop* stop = nullptr)
 {
+    CheckNotOnMainThread(statement);
     const QString text = SqlDialect::Translate(statement, target);
     sqlite3* lite = stop ? SqliteHandle(db.driver()) : nullptr;
     if (stop && !lite && OdbcConnectionHandle(db))
@@ -362,10 +391,21 @@ bool OpenConnection(const QString& connectionName, const ConnectionLogin& login)
     return true;
 }
 
+void SetMainWindowUp(bool up) { g_mainWindowUp = up; }
+
+bool MainWindowUp() { return g_mainWindowUp; }
+
+void SetGuiThreadStatementHook(GuiThreadStatementHook hook) { GuiThreadHook() = std::move(hook); }
+
+GuiThreadStatementsNamed::GuiThreadStatementsNamed(const char* site) { NamedSites().append(site); }
+
+GuiThreadStatementsNamed::~GuiThreadStatementsNamed() { NamedSites().removeLast(); }
+
 bool DatabaseAnswers(const QSqlDatabase& db)
 {
     if (!db.isOpen())
         return false;
+    CheckNotOnMainThread(u"(whether the database answers)");
     // An SQLite file is opened lazily: its catalogue is read to know it is there.
     QSqlQuery probe(db);
     return probe.exec(DialectOf(db) == SqlDialect::Target::SQLite ? QStringLiteral("select count(*) from sqlite_master")
@@ -389,35 +429,9 @@ WaitNoticeHook& WaitNotice()
     return hook;
 }
 
-// What the work left behind on its thread, for the calling thread.
-struct OwnConnectionOutcome {
-    bool opened = false;
-    bool ok = false;
-    QString errText;
-    bool hasError = false;
-    ErrorInfo error;
-};
-
-OwnConnectionOutcome RunWork(const ConnectionLogin& login,
-                             const std::function<bool(QSqlDatabase&, QString&)>& work)
-{
-    static std::atomic<int> serial{0};
-    const QString name = QStringLiteral("Olvarin.Write.") + QString::number(++serial);
-    OwnConnectionOutcome outcome;
-    ClearError();
-    if (OpenConnection(name, login)) {
-        outcome.opened = true;
-        QSqlDatabase db = QSqlDatabase::database(name, false);
-        outcome.ok = work(db, outcome.errText);
-    }
-    outcome.hasError = HasError();
-    outcome.error = CurrentError();
-    ClearError();
-    RemoveConnection(name);
-    return outcome;
-}
-
 } // namespace
+
+WaitNoticeHook& WaitNoticeOfStation() { return WaitNotice(); }
 
 void SetWaitNoticeHook(WaitNoticeHook hook) { WaitNotice() = std::move(hook); }
 
@@ -425,37 +439,27 @@ bool RunOnConnectionOfItsOwn(const ConnectionLogin& login,
                              const std::function<bool(QSqlDatabase& db, QString& errText)>& work, QString& errText)
 {
     errText.clear();
-    OwnConnectionOutcome outcome;
     const QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() != app->thread()) {
-        outcome = RunWork(login, work);
-    } else {
-        // The window's thread keeps its event loop: painting, timers and the link go on, and the
-        // person's keys and clicks wait in the queue until the work has ended.
-        std::unique_ptr<QThread> thread(QThread::create([&outcome, &login, &work] { outcome = RunWork(login, work); }));
-        QEventLoop loop;
-        QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-        std::function<void()> hideNotice;
-        QTimer notice;
-        notice.setSingleShot(true);
-        QObject::connect(&notice, &QTimer::timeout, &loop, [&hideNotice, &login] {
-            if (WaitNotice())
-                hideNotice = WaitNotice()(login.lockWaitSeconds >= 1 ? login.lockWaitSeconds : LockWaitSeconds());
-        });
-        thread->start();
-        notice.start(250);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-        thread->wait();
-        notice.stop();
-        if (hideNotice)
-            hideNotice();
-    }
+    // The window's thread waits for the station's worker (its kept connection, in turn); another
+    // thread runs the work itself.
+    const StationOutcome outcome = app && QThread::currentThread() == app->thread()
+                                       ? RunOnStationWorker(login, work)
+                                       : RunOnFreshConnection(login, work);
     if (!outcome.opened) {
-        // As ConnectDB tells it: the log line, then the failure the caller gives on.
-        SetError(outcome.hasError ? outcome.error.number : ErrNo::Database,
-                 outcome.hasError ? outcome.error.description : QStringLiteral("The database could not be opened."));
+        // As ConnectDB tells it: the log line with the server's words, then the failure the
+        // caller gives on, which names them too.
+        SetError(ErrNo::Database,
+                 outcome.openError.isEmpty() ? QStringLiteral("The database could not be opened.") : outcome.openError);
         ReportError(nullptr, QStringLiteral("ConnectDB"), false);
-        errText = QStringLiteral("The database could not be opened.");
+        errText = CannotOpenText(outcome.openError);
+        SetError(ErrNo::Database, errText);
+        return false;
+    }
+    if (outcome.outage) {
+        // The database's own words go to the log; the caller tells what it means.
+        WriteLog(QStringLiteral("The database server could not be reached: ") +
+                 (outcome.hasError ? outcome.error.description : outcome.errText));
+        errText = OutageText();
         SetError(ErrNo::Database, errText);
         return false;
     }

@@ -106,6 +106,26 @@ bool RunOnConnectionOfItsOwn(const ConnectionLogin& login,
 using WaitNoticeHook = std::function<std::function<void()>(int seconds)>;
 void SetWaitNoticeHook(WaitNoticeHook hook);
 
+// Once the program's main window is up no statement runs on the main thread: a statement there
+// waits for the database while the windows cannot answer (another station's lock holds readers
+// too). The main window says when it is up; every statement road of this layer then calls the
+// hook for a statement on the main thread, with the statement and the site named for it (see
+// GuiThreadStatementsNamed; "" for a site not named). The test harness installs a hook that
+// fails the test; without a hook nothing is done.
+void SetMainWindowUp(bool up);
+bool MainWindowUp();
+using GuiThreadStatementHook = std::function<void(const QString& statement, const QString& namedSite)>;
+void SetGuiThreadStatementHook(GuiThreadStatementHook hook);
+// Names the main thread's statements while it lives (start-up before the main window, or a site
+// still to be moved off the main thread): the hook is told the name.
+class GuiThreadStatementsNamed {
+public:
+    explicit GuiThreadStatementsNamed(const char* site);
+    ~GuiThreadStatementsNamed();
+    GuiThreadStatementsNamed(const GuiThreadStatementsNamed&) = delete;
+    GuiThreadStatementsNamed& operator=(const GuiThreadStatementsNamed&) = delete;
+};
+
 // Closes and unregisters a connection opened by OpenConnection.
 void RemoveConnection(const QString& connectionName);
 // The dialect the bridge uses for a connection (found out when it was opened).

@@ -5,6 +5,7 @@
 #include "foundation/dateformat.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
+#include "foundation/stationworker.h"
 
 namespace Module_Common {
 
@@ -118,6 +119,7 @@ ConnectionLogin MainConnectionLogin()
 
 void ResetConnections()
 {
+    CloseStationConnection();
     Release(g_main);
     Release(g_sms);
 }

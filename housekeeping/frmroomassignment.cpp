@@ -7,6 +7,7 @@
 #include "foundation/editorstatements.h"
 #include "foundation/errors.h"
 #include "foundation/widgets/listboxes.h"
+#include "foundation/stationworker.h"
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
@@ -23,6 +24,28 @@ using EditorWidgets::BusyCursor;
 using EditorWidgets::StopHeaderSort;
 
 namespace {
+
+// The roster's reads run on the station's worker while the window waits for them with its event
+// loop running (a read that waits on another station's lock never freezes it; keys typed
+// meanwhile arrive once it has ended). False when nothing was read (err says why).
+bool ReadRows(const QString& sql, Module_Common::Recordset& rs, QString& err)
+{
+    Module_Common::StationOutcome out;
+    const bool read = Module_Common::ReadOnStationWorker(sql, rs, out) && rs.IsOpen();
+    err = out.ok ? QString() : out.errText;
+    return read;
+}
+
+// What a Save of the list will replace, read the same way.
+Module_Common::RowsSeen ReadRowsSeen(const QString& sql, const QString& table)
+{
+    Module_Common::RowsSeen seen{sql, {}, table};
+    Module_Common::Recordset rs;
+    QString err;
+    if (ReadRows(sql, rs, err))
+        seen.rows = Module_Common::RowsOf(rs);
+    return seen;
+}
 
 enum Column { ColNumber = 0, ColRoom = 1, ColGuest = 2, ColStaff = 3, ColPriority = 4, ColActive = 5, ColRemark = 6 };
 
@@ -206,7 +229,7 @@ QStringList frmRoomAssignment::Rows(const QString& sql) const
     QStringList out;
     Module_Common::Recordset rs;
     QString err;
-    if (Module_Common::ExecRS(sql, rs, err))
+    if (ReadRows(sql, rs, err))
         for (; !rs.IsEOF(); rs.MoveNext())
             out << rs.Text(0);
     return out;
@@ -217,7 +240,7 @@ void frmRoomAssignment::FillList(QTreeWidget* list, const QString& sql, bool mar
     list->clear();
     Module_Common::Recordset rs;
     QString err;
-    if (!Module_Common::ExecRS(sql, rs, err))
+    if (!ReadRows(sql, rs, err))
         return;
     if (marked)
         Module_Common::RecordsetToListViewMarked(list, &rs, true, false);
@@ -235,7 +258,7 @@ void frmRoomAssignment::Load()
     ui->cboAssignRoomProperty->addItem(QStringLiteral("*"));
     Module_Common::Recordset rs;
     QString err;
-    if (Module_Common::ExecRS(PropertiesByBlockSql(), rs, err))
+    if (ReadRows(PropertiesByBlockSql(), rs, err))
         for (; !rs.IsEOF(); rs.MoveNext())
             ui->cboAssignRoomProperty->addItem(rs.Text(1));
     ui->cboAssignRoomProperty->setCurrentIndex(0);
@@ -255,13 +278,13 @@ void frmRoomAssignment::LoadRA(QComboBox* cbo)
     Module_Common::Recordset rs;
     QString err;
     if (v2_) {
-        if (Module_Common::ExecRS(RosterStaffByNameSql(property), rs, err))
+        if (ReadRows(RosterStaffByNameSql(property), rs, err))
             for (; !rs.IsEOF(); rs.MoveNext())
                 cbo->addItem(rs.Text(0).trimmed() + QStringLiteral(" || ") + rs.Text(1).trimmed());
     } else {
         const QString sql = RosterStaffSql(Mode(), property);
         Module_Common::WriteLog(sql);
-        if (Module_Common::ExecRS(sql, rs, err))
+        if (ReadRows(sql, rs, err))
             for (; !rs.IsEOF(); rs.MoveNext())
                 cbo->addItem(rs.Text(0));
     }
@@ -300,7 +323,7 @@ void frmRoomAssignment::cboAssignTo_Click()
     ui->lstRoomSelected->clear();
     // What a Save of this list will replace: read before the list, so a change between the two
     // reads is refused rather than lost.
-    seen_ = Module_Common::ReadRowsSeen(RosterListRowsSql(Mode(), v2_, WorkDate(), StaffCode()),
+    seen_ = ReadRowsSeen(RosterListRowsSql(Mode(), v2_, WorkDate(), StaffCode()),
                                         QStringLiteral("tbDutyRoster"));
     seenKey_ = ListKey();
     if (v2_)
@@ -477,7 +500,7 @@ bool frmRoomAssignment::cmdSave_Click()
     // A list never loaded for this staff, mode and date replaces what is stored now.
     const Module_Common::RowsSeen seen =
         seenKey_ == ListKey() ? seen_
-                              : Module_Common::ReadRowsSeen(RosterListRowsSql(Mode(), v2_, day, staff),
+                              : ReadRowsSeen(RosterListRowsSql(Mode(), v2_, day, staff),
                                                             QStringLiteral("tbDutyRoster"));
     QStringList statements;
     if (v2_) {

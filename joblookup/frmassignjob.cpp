@@ -7,6 +7,7 @@
 #include "foundation/dateformat.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
+#include "foundation/stationworker.h"
 #include "foundation/textutil.h"
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/unsentwork.h"
@@ -59,18 +60,27 @@ void frmAssignJob::Load()
     if (loaded_)
         return;
     loaded_ = true;
-    const QSignalBlocker block(ui->cboIndv);
-    ui->cboIndv->clear();
-    Module_Common::Recordset rs;
-    QString err;
-    if (Module_Common::ExecRS(QStringLiteral("select sPagerNo,sCallingNo,sPagingName from tbPagingGroup order by "
-                                             "sPagingName"),
-                              rs, err)) {
-        for (; !rs.IsEOF(); rs.MoveNext())
-            ui->cboIndv->addItem(rs.Text(2) + QStringLiteral(" || ") + rs.Text(1) + QStringLiteral(";") + rs.Text(0));
+    {
+        const QSignalBlocker block(ui->cboIndv);
+        ui->cboIndv->clear();
+        ui->cboIndv->setCurrentIndex(-1);
+        ui->cboIndv->setEditText(QString());
     }
-    ui->cboIndv->setCurrentIndex(-1);
-    ui->cboIndv->setEditText(QString());
+    // The runners are read on the station's worker, before the job the window opens on (the
+    // worker keeps the order): Send, which waits for the job, finds them listed. What was typed
+    // meanwhile stays in the box.
+    Module_Common::PostReadToStationWorker(
+        QStringLiteral("select sPagerNo,sCallingNo,sPagingName from tbPagingGroup order by sPagingName"), this,
+        [this](const Module_Common::StationOutcome&, const Module_Common::Recordset& rows) {
+            const QString typed = ui->cboIndv->currentText();
+            const QSignalBlocker block(ui->cboIndv);
+            Module_Common::Recordset rs = rows;
+            for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext())
+                ui->cboIndv->addItem(rs.Text(2) + QStringLiteral(" || ") + rs.Text(1) + QStringLiteral(";") +
+                                     rs.Text(0));
+            ui->cboIndv->setCurrentIndex(-1);
+            ui->cboIndv->setEditText(typed);
+        });
 }
 
 bool frmAssignJob::ShowMessageDetail(const QString& strJobId)
@@ -79,22 +89,25 @@ bool frmAssignJob::ShowMessageDetail(const QString& strJobId)
     setWindowTitle(LookupWindowUtil::Caption(93, QStringLiteral("Coutesy Call JobID :")) + QStringLiteral(" :: ") +
                    strJobId);
     jobId_ = strJobId;
-    seen_ = JobChangeCheck::Read(jobId_);
     show();
-    // A job that cannot be read now is not shown as it is: the window says so at once.
-    if (!seen_.read && Module_Common::IsNumeric(jobId_))
-        Module_Common::ShowInfoBox(JobChangeCheck::UnreadAtOpenText(Module_Common::ToLong(jobId_), seen_), this);
-    // A job not among the jobs (a scheduled one not raised yet) has nothing to settle: the window
-    // says what it is at once and offers nothing to send.
-    const QString none = Module_Common::IsNumeric(jobId_)
-                             ? JobChangeCheck::NothingToSettleText(Module_Common::ToLong(jobId_), seen_)
-                             : QString();
-    if (!none.isEmpty()) {
-        ui->cmdUpdate->setEnabled(false);
-        Module_Common::ShowInfoBox(none, this);
-    }
     // The runner box has the keyboard: the operator types the new runner's name at once.
     ui->cboIndv->setFocus(Qt::OtherFocusReason);
+    // The job as the window opens on it, read without holding the window; one that cannot be read
+    // then is not shown as it is, and the window says so.
+    const QString caption = ui->cmdUpdate->text();
+    LookupWindowUtil::ReadJobAtOpen(this, jobId_, &opening_, &seen_, [this, caption](bool reading) {
+        ui->cmdUpdate->setText(reading ? JobChangeCheck::ReadingText() : caption);
+    }, [this](const JobChangeCheck::LatestActs&) {
+        // A job not among the jobs (a scheduled one not raised yet) has nothing to settle: the
+        // window says what it is and offers nothing to send.
+        const QString none = Module_Common::IsNumeric(jobId_)
+                                 ? JobChangeCheck::NothingToSettleText(Module_Common::ToLong(jobId_), seen_)
+                                 : QString();
+        if (!none.isEmpty()) {
+            ui->cmdUpdate->setEnabled(false);
+            Module_Common::ShowInfoBox(none, this);
+        }
+    });
     LookupWindowUtil::RetryWhileBusy(
         this, [this] { return RefreshJobDetail() != JobDetailPanel::Result::Busy; }, BusyRetries, BusyRetryMs);
     return true;
@@ -142,6 +155,7 @@ bool frmAssignJob::SaveJob()
 {
     if (sending_ || loading_ || reading_)
         return false;
+    LookupWindowUtil::WaitForReadAtOpen(&opening_, &reading_);
     const std::optional<qint32> target =
         LookupWindowUtil::SaveTarget(this, jobId_, panel_->Loaded(), QStringLiteral("nothing was re-assigned."),
                                      QStringLiteral("it was not re-assigned."));

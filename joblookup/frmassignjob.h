@@ -55,7 +55,8 @@ public:
     AssignJobSnapshot Snapshot() const;
     QString JobId() const { return jobId_; }
     // A re-assignment (a call) is on its way; reading the job to show it is not.
-    bool Sending() const { return sending_; }
+    // Sending, or reading the job at Send before the send: Exit waits for both.
+    bool Sending() const { return sending_ || reading_; }
     // A re-assignment was sent without an answer and is not (yet) found in the database.
     bool OutcomePending() const { return pending_.has_value(); }
     // How often, and how far apart, the load waits for the refresh lock that another holds.
@@ -89,6 +90,7 @@ private:
     QString jobId_;
     bool sending_ = false;
     bool reading_ = false; // the job is read at Send (off the GUI thread)
+    bool opening_ = false; // the job is read as the window opens (on the station's worker)
     bool loading_ = false; // the job (its history) is being read through the link
     bool loaded_ = false;
     // The re-assignment sent last whose answer never came, and the count before it was sent.

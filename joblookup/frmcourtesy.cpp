@@ -55,22 +55,25 @@ bool frmCourtesy::ShowMessageDetail(const QString& strJobId)
     setWindowTitle(LookupWindowUtil::Caption(93, QStringLiteral("Coutesy Call JobID :")) + QStringLiteral(" :: ") +
                    strJobId);
     jobId_ = strJobId;
-    seen_ = JobChangeCheck::Read(jobId_);
     show();
-    // A job that cannot be read now is not shown as it is: the window says so at once.
-    if (!seen_.read && Module_Common::IsNumeric(jobId_))
-        Module_Common::ShowInfoBox(JobChangeCheck::UnreadAtOpenText(Module_Common::ToLong(jobId_), seen_), this);
-    // A job not among the jobs (a scheduled one not raised yet) has nothing to settle: the window
-    // says what it is at once and offers nothing to send.
-    const QString none = Module_Common::IsNumeric(jobId_)
-                             ? JobChangeCheck::NothingToSettleText(Module_Common::ToLong(jobId_), seen_)
-                             : QString();
-    if (!none.isEmpty()) {
-        ui->cmdSave->setEnabled(false);
-        Module_Common::ShowInfoBox(none, this);
-    }
     // "Call Made By" has the keyboard: the operator types who made the call at once.
     ui->txtAgent->setFocus(Qt::OtherFocusReason);
+    // The job as the window opens on it, read without holding the window; one that cannot be read
+    // then is not shown as it is, and the window says so.
+    const QString caption = ui->cmdSave->text();
+    LookupWindowUtil::ReadJobAtOpen(this, jobId_, &opening_, &seen_, [this, caption](bool reading) {
+        ui->cmdSave->setText(reading ? JobChangeCheck::ReadingText() : caption);
+    }, [this](const JobChangeCheck::LatestActs&) {
+        // A job not among the jobs (a scheduled one not raised yet) has nothing to settle: the
+        // window says what it is and offers nothing to send.
+        const QString none = Module_Common::IsNumeric(jobId_)
+                                 ? JobChangeCheck::NothingToSettleText(Module_Common::ToLong(jobId_), seen_)
+                                 : QString();
+        if (!none.isEmpty()) {
+            ui->cmdSave->setEnabled(false);
+            Module_Common::ShowInfoBox(none, this);
+        }
+    });
     LookupWindowUtil::RetryWhileBusy(
         this, [this] { return RefreshJobDetail() != JobDetailPanel::Result::Busy; }, BusyRetries, BusyRetryMs);
     return true;
@@ -136,6 +139,7 @@ bool frmCourtesy::SaveJob()
 {
     if (sending_ || loading_ || reading_)
         return false;
+    LookupWindowUtil::WaitForReadAtOpen(&opening_, &reading_);
     const std::optional<qint32> target =
         LookupWindowUtil::SaveTarget(this, jobId_, panel_->Loaded(), QStringLiteral("the call was not saved."),
                                      QStringLiteral("the call was not saved."));

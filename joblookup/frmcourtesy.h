@@ -51,7 +51,8 @@ public:
     CourtesySnapshot Snapshot() const;
     QString JobId() const { return jobId_; }
     // A call is on its way; reading the job to show it is not.
-    bool Sending() const { return sending_; }
+    // Sending, or reading the job at Send before the send: Exit waits for both.
+    bool Sending() const { return sending_ || reading_; }
     // How often, and how far apart, the load waits for the refresh lock that another holds.
     int BusyRetries = 50;
     int BusyRetryMs = 200;
@@ -79,6 +80,7 @@ private:
     QString jobId_;
     bool sending_ = false;
     bool reading_ = false; // the job is read at Send (off the GUI thread)
+    bool opening_ = false; // the job is read as the window opens (on the station's worker)
     bool loading_ = false; // the job (its history) is being read through the link
     bool callRecorded_ = false;
     // The call sent last whose record was not answered, and the job's call count before it.

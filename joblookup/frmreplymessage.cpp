@@ -88,8 +88,7 @@ void frmReplyMessage::Load()
     saved_ = false;
     // 2
     OfferStatuses(Globals::Session.SelectedJobStatus);
-    // 3
-    LoadRunners();
+    // 3: the runners are asked for once the dialog shows (ShowMessageDetail)
     // 4
     for (int h = 1; h <= 23; ++h)
         ui->cboHour->addItem(QString::number(h));
@@ -109,15 +108,18 @@ void frmReplyMessage::Load()
 
 void frmReplyMessage::LoadRunners()
 {
+    // What was typed while the list was asked for stays in the box.
+    const bool asked = Module_Main::GetRunner(LookupWindowUtil::LinkOr(link_)) && Module_Main::RunnerListRS;
+    const QString typed = ui->cboRunner->currentText();
     const QSignalBlocker block(ui->cboRunner);
     ui->cboRunner->clear();
-    if (!Module_Main::GetRunner(LookupWindowUtil::LinkOr(link_)) || !Module_Main::RunnerListRS)
+    if (!asked)
         return;
     const clsRSFormat& rs = *Module_Main::RunnerListRS;
     for (qint32 i = 0; i <= rs.NumRow(); ++i)
         ui->cboRunner->addItem(rs.GetData(i, 1) + QStringLiteral(" - ") + rs.GetData(i, 2), rs.GetData(i, 1));
     ui->cboRunner->setCurrentIndex(-1);
-    ui->cboRunner->setEditText(QString());
+    ui->cboRunner->setEditText(typed);
 }
 
 void frmReplyMessage::OfferStatuses(const QString& statusText)
@@ -175,35 +177,44 @@ bool frmReplyMessage::ShowMessageDetail(const QString& strJobId, const QString& 
     setWindowTitle(LookupWindowUtil::Caption(27, windowTitle()) + QStringLiteral(" : ") + jobId_);
     ui->lblTitle->setText(LookupWindowUtil::Caption(28, QStringLiteral("Job ID")) + QStringLiteral(" :: ") + jobId_);
     ui->lblnStatus->setText(strnStatus.trimmed());
-    // The job as the dialog opens on it: Send stores nothing once another station changed it. The
-    // dialog shows it as the database holds it, whatever the job list showed.
-    seen_ = JobChangeCheck::Read(jobId_);
-    ShowAsRead();
     show();
     raise();
     activateWindow();
-    // A job that cannot be read now is not shown as it is: the dialog says so at once.
-    if (qint32 jobNo = 0; !seen_.read && JobNumber(jobId_, &jobNo))
-        Module_Common::ShowInfoBox(JobChangeCheck::UnreadAtOpenText(jobNo, seen_), this);
-    // A job not among the jobs (a scheduled one not raised yet) has nothing to settle: the dialog
-    // says what it is at once and offers nothing to send.
-    if (qint32 jobNo = 0; JobNumber(jobId_, &jobNo)) {
-        if (const QString none = JobChangeCheck::NothingToSettleText(jobNo, seen_); !none.isEmpty()) {
-            ui->cboStatus->clear();
-            ui->Toolbar1_1->setEnabled(false);
-            Module_Common::ShowInfoBox(none, this);
-            return true;
-        }
-    }
-    // The list the job was chosen from can be a refresh old: what changed since is told before
-    // the person chooses.
-    if (seen_.read) {
-        qint32 jobNo = 0;
-        if (JobNumber(jobId_, &jobNo))
-            if (const QString changed = JobChangeCheck::ListDifference(jobNo, strnStatus, listedAssignee, seen_);
-                !changed.isEmpty())
-                Module_Common::ShowInfoBox(changed, this);
-    }
+    // The job as the dialog opens on it: Send stores nothing once another station changed it. The
+    // dialog shows it as the database holds it, whatever the job list showed; it is read without
+    // holding the dialog, which says so meanwhile (a job that cannot be read is told then).
+    LookupWindowUtil::ReadJobAtOpen(
+        this, jobId_, &opening_, &seen_,
+        [this](bool reading) {
+            if (reading)
+                ui->StatusBar1->showMessage(JobChangeCheck::ReadingText());
+            else
+                ui->StatusBar1->clearMessage();
+        },
+        [this, strnStatus, listedAssignee](const JobChangeCheck::LatestActs& latest) {
+            ShowAsRead();
+            // A job not among the jobs (a scheduled one not raised yet) has nothing to settle: the
+            // dialog says what it is and offers nothing to send.
+            if (qint32 jobNo = 0; JobNumber(jobId_, &jobNo)) {
+                if (const QString none = JobChangeCheck::NothingToSettleText(jobNo, seen_); !none.isEmpty()) {
+                    ui->cboStatus->clear();
+                    ui->Toolbar1_1->setEnabled(false);
+                    Module_Common::ShowInfoBox(none, this);
+                    return;
+                }
+            }
+            // The list the job was chosen from can be a refresh old: what changed since is told
+            // before the person chooses.
+            qint32 jobNo = 0;
+            if (seen_.read && JobNumber(jobId_, &jobNo))
+                if (const QString changed =
+                        JobChangeCheck::ListDifference(jobNo, strnStatus, listedAssignee, seen_, latest);
+                    !changed.isEmpty())
+                    Module_Common::ShowInfoBox(changed, this);
+        });
+    // The runners, from the call-center server, once the dialog is up (the wait for its answer
+    // runs the dialog's event loop).
+    LoadRunners();
     return true;
 }
 
@@ -212,6 +223,8 @@ void frmReplyMessage::ToolbarButtonClick(const QString& key)
     if (sending_ || reading_)
         return;
     saved_ = false;
+    if (key == QLatin1String("Save"))
+        LookupWindowUtil::WaitForReadAtOpen(&opening_, &reading_);
     if (key == QLatin1String("Save")) {
         if (SaveFollowUp(jobId_)) {
             saved_ = true;

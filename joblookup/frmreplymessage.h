@@ -62,7 +62,8 @@ public:
     void ApplySelectedLanguage();
 
     bool Saved() const { return saved_; }
-    bool Sending() const { return sending_; }
+    // Sending, or reading the job at Send before the send: Exit waits for both.
+    bool Sending() const { return sending_ || reading_; }
     // A follow-up was sent without an answer and is not (yet) found in the database.
     bool OutcomePending() const { return pending_.has_value(); }
     QString JobId() const { return jobId_; }
@@ -102,6 +103,7 @@ private:
     bool saved_ = false;
     bool sending_ = false;
     bool reading_ = false; // the job is read at Send (off the GUI thread)
+    bool opening_ = false; // the job is read as the window opens (on the station's worker)
     bool loaded_ = false;
     // The follow-up sent last whose answer never came, while it is not found stored.
     std::optional<FollowUpRules::FollowUpChange> pending_;

@@ -5,6 +5,8 @@
 #include "foundation/database.h"
 #include "foundation/dateformat.h"
 #include "foundation/errors.h"
+#include "foundation/recordset.h"
+#include "foundation/stationworker.h"
 #include "foundation/textutil.h"
 #include "joblookup/jobdetailrules.h"
 
@@ -265,6 +267,12 @@ QString UnreadAtOpenText(qint32 jobNo, const State& seen)
 {
     if (seen.read)
         return QString();
+    if (seen.lockWait)
+        return QStringLiteral("Job ") + QString::number(jobNo) +
+               QStringLiteral(" could not be read as this window opened: another station is writing to it, and "
+                              "this station waited for it as long as it waits for a database lock.\nNothing is "
+                              "sent before it can be read: Send reads the job and shows it, and the next Send "
+                              "stores your change.");
     return QStringLiteral("Job ") + QString::number(jobNo) +
            QStringLiteral(" cannot be read from the database now, so this window does not show it as it "
                           "is.\nNothing is sent before it can be read: once the database answers, Send "
@@ -287,22 +295,86 @@ State Read(const QString& jobId)
     return Read(qint32(n));
 }
 
-LatestActs Latest(qint32 jobNo)
+namespace {
+
+// The job's newest follow-up and courtesy call, each through read (true: a row was read).
+LatestActs LatestActsRead(const std::function<bool(const QString& sql, Module_Common::Recordset& into)>& read,
+                          qint32 jobNo)
 {
     LatestActs a;
     Module_Common::Recordset rs;
-    QString err;
-    if (Module_Common::ExecRS(LatestFollowUpSql(jobNo), rs, err)) {
+    if (read(LatestFollowUpSql(jobNo), rs)) {
         a.followUpBy = rs.Text(0);
         a.followUpAt = rs.Text(1);
         a.followUpStatus = rs.Text(2);
         a.followUpRemark = rs.Text(3);
     }
-    if (Module_Common::ExecRS(LatestCallSql(jobNo), rs, err)) {
+    if (read(LatestCallSql(jobNo), rs)) {
         a.callAgent = rs.Text(0);
         a.callDate = rs.Text(1);
         a.callTime = rs.Text(2);
     }
+    return a;
+}
+
+// The job's state, and its newest acts, read on a connection of the worker: false when the state
+// could not be read (errText says why).
+bool ReadOn(QSqlDatabase& db, qint32 jobNo, State& state, LatestActs& latest, QString& errText)
+{
+    Module_Common::Recordset rs;
+    if (!Module_Common::RunOnConnection(db, StateSql(jobNo), rs, errText))
+        return false;
+    state = State();
+    state.read = true;
+    if (rs.IsOpen() && rs.RecordCount() > 0) {
+        rs.MoveFirst();
+        state = FromRow(rs);
+    }
+    if (state.found)
+        latest = LatestActsRead([&db](const QString& sql, Module_Common::Recordset& into) {
+            QString err;
+            return Module_Common::RunOnConnection(db, sql, into, err) && !into.IsEOF();
+        }, jobNo);
+    Module_Common::ClearError();
+    return true;
+}
+
+} // namespace
+
+void ReadLater(qint32 jobNo, QObject* context, std::function<void(const State& now, const LatestActs& latest)> done)
+{
+    auto state = std::make_shared<State>();
+    auto latest = std::make_shared<LatestActs>();
+    Module_Common::PostToStationWorker(
+        Module_Common::MainConnectionLogin(),
+        [jobNo, state, latest](QSqlDatabase& db, QString& errText) {
+            return ReadOn(db, jobNo, *state, *latest, errText);
+        },
+        context,
+        [state, latest, done = std::move(done)](const Module_Common::StationOutcome& out) {
+            if (!out.opened || !out.ok) {
+                // Not read: a database that answered refused it, or the read waited for another
+                // station's lock until the connection gave it up; else the database is away.
+                State s;
+                s.lockWait = out.opened && Module_Common::IsLockWaitText(out.errText);
+                s.waitedOut = s.lockWait || (out.opened && !out.outage);
+                done(s, LatestActs());
+                return;
+            }
+            done(*state, *latest);
+        });
+}
+
+QString ReadingText() { return QStringLiteral("Reading the job from the database..."); }
+
+LatestActs Latest(qint32 jobNo)
+{
+    const LatestActs a = LatestActsRead(
+        [](const QString& sql, Module_Common::Recordset& into) {
+            QString err;
+            return Module_Common::ExecRS(sql, into, err);
+        },
+        jobNo);
     Module_Common::ClearError();
     return a;
 }
@@ -344,8 +416,26 @@ QString StatusText(const QString& nStatus)
     return text == code ? QStringLiteral("Opened") : text;
 }
 
+namespace {
+QString ListDifferenceWith(qint32 jobNo, const QString& listedStatus, const QString& listedAssignee,
+                           const State& now, const LatestActs* latest);
+} // namespace
+
 QString ListDifference(qint32 jobNo, const QString& listedStatus, const QString& listedAssignee,
                        const State& now)
+{
+    return ListDifferenceWith(jobNo, listedStatus, listedAssignee, now, nullptr);
+}
+
+QString ListDifference(qint32 jobNo, const QString& listedStatus, const QString& listedAssignee,
+                       const State& now, const LatestActs& latest)
+{
+    return ListDifferenceWith(jobNo, listedStatus, listedAssignee, now, &latest);
+}
+
+namespace {
+QString ListDifferenceWith(qint32 jobNo, const QString& listedStatus, const QString& listedAssignee,
+                           const State& now, const LatestActs* latest)
 {
     if (!now.read)
         return QString();
@@ -367,10 +457,11 @@ QString ListDifference(qint32 jobNo, const QString& listedStatus, const QString&
         shown << QStringLiteral("assigned to ") + assignee;
     return QStringLiteral("Job ") + QString::number(jobNo) +
            QStringLiteral(" has changed since the job list showed it ") + shown.join(QStringLiteral(", ")) +
-           QStringLiteral(".\nIt is now ") + AsItIs(now, Latest(jobNo)) +
+           QStringLiteral(".\nIt is now ") + AsItIs(now, latest ? *latest : Latest(jobNo)) +
            QStringLiteral(".\nThis window shows the job as it is now: choose what to do with it as it is, or "
                           "close the window.");
 }
+} // namespace
 
 QString StaleText(qint32 jobNo, State& seen, bool completedAsked)
 {

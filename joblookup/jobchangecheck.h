@@ -17,6 +17,8 @@
 
 #include <functional>
 
+class QObject;
+
 namespace JobChangeCheck {
 
 // The job as far as a station's change shows in it.
@@ -35,6 +37,8 @@ struct State {
     // Not read because the database answered with a failure: the read waited for another
     // station's lock as long as the connection waits, or the database refused it.
     bool waitedOut = false;
+    // Of those: the read waited for another station's lock (as long as the connection waits).
+    bool lockWait = false;
 };
 
 // The newest follow-up and the newest courtesy call of the job.
@@ -61,6 +65,13 @@ State Read(qint32 jobNo);
 // for another station) and waiting(false) when it ends. The wait is bounded by the connection's
 // own lock wait.
 State ReadWaiting(qint32 jobNo, const std::function<void(bool waiting)>& waiting);
+// The same without waiting: the job's state, and its newest acts, are read on the station's
+// worker, and done gets them on the GUI thread once read, unless context is gone by then. A
+// settling window opens at once and fills when they come.
+void ReadLater(qint32 jobNo, QObject* context,
+               std::function<void(const State& now, const LatestActs& latest)> done);
+// What a window shows while ReadLater reads.
+QString ReadingText();
 // What a window shows while ReadWaiting waits.
 QString WaitingText();
 // The same for a job id as a window holds it; read false when it is no whole job number.
@@ -94,6 +105,9 @@ QString StatusText(const QString& nStatus);
 // did the job's last follow-up and when (read then).
 QString ListDifference(qint32 jobNo, const QString& listedStatus, const QString& listedAssignee,
                        const State& now);
+// The same with the job's newest acts as read with it (ReadLater): nothing more is read.
+QString ListDifference(qint32 jobNo, const QString& listedStatus, const QString& listedAssignee,
+                       const State& now, const LatestActs& latest);
 
 // The state as the batch that changes the job carries it to the server, which keeps nothing of the
 // batch when the job's row no longer holds it (a state that was not read carries no check).

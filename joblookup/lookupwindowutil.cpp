@@ -15,6 +15,8 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QStatusBar>
@@ -139,6 +141,44 @@ JobChangeCheck::State ReadJobWaiting(QAbstractButton* command, bool* reading, qi
     command->setEnabled(true);
     *reading = false;
     return now;
+}
+
+void ReadJobAtOpen(QWidget* window, const QString& jobId, bool* opening, JobChangeCheck::State* seen,
+                   std::function<void(bool reading)> reading,
+                   std::function<void(const JobChangeCheck::LatestActs& latest)> read)
+{
+    bool ok = false;
+    const qint64 n = jobId.trimmed().toLongLong(&ok);
+    if (!ok || n < 0 || n > 2147483647) {
+        *seen = JobChangeCheck::State();
+        return;
+    }
+    const qint32 jobNo = qint32(n);
+    *opening = true;
+    if (reading)
+        reading(true);
+    JobChangeCheck::ReadLater(jobNo, window,
+                              [window, jobNo, opening, seen, reading = std::move(reading), read = std::move(read)](
+                                  const JobChangeCheck::State& now, const JobChangeCheck::LatestActs& latest) {
+                                  *seen = now;
+                                  *opening = false;
+                                  if (reading)
+                                      reading(false);
+                                  if (!now.read)
+                                      Module_Common::ShowInfoBox(JobChangeCheck::UnreadAtOpenText(jobNo, now), window);
+                                  if (read)
+                                      read(latest);
+                              });
+}
+
+void WaitForReadAtOpen(const bool* opening, bool* busy)
+{
+    if (!*opening)
+        return;
+    *busy = true;
+    while (*opening)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    *busy = false;
 }
 
 void KeyOnButton(QAction* command, QChar key)

@@ -51,6 +51,18 @@ std::optional<qint32> SaveTarget(QWidget* window, const QString& jobId, bool loa
 // read waits for another station.
 JobChangeCheck::State ReadJobWaiting(QAbstractButton* command, bool* reading, qint32 jobNo);
 
+// The job a settling window opens on, read without holding it (JobChangeCheck::ReadLater): the
+// window is up at once; *opening is true and reading(true) says so until the job is read; then
+// *seen holds it, reading(false), a job that could not be read is told (a wait for another
+// station's lock as such), and read runs with the job's newest acts. A job id that is no job
+// number is not read (*seen as never read).
+void ReadJobAtOpen(QWidget* window, const QString& jobId, bool* opening, JobChangeCheck::State* seen,
+                   std::function<void(bool reading)> reading,
+                   std::function<void(const JobChangeCheck::LatestActs& latest)> read = {});
+// A Send given while the job is still read at open waits for that read (the window's event loop
+// runs; a Send given meanwhile is not taken twice: *busy is true during the wait).
+void WaitForReadAtOpen(const bool* opening, bool* busy);
+
 // A toolbar command of a window without a menu bar: Alt and the key run it, from any box of the
 // window, and its button shows the key underlined; whenever the command's caption changes (a
 // language chosen) the mark follows it.

@@ -6,6 +6,7 @@
 
 #include "mainwindow/dialogmenus.h"
 
+#include "foundation/database.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
 #include "foundation/recordset.h"
@@ -134,6 +135,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 
 frmMain::~frmMain()
 {
+    Module_Common::SetMainWindowUp(false);
     // A Refresh command still waiting for its reload gives back the flag and the pointer.
     if (refreshCommand_) {
         Globals::Session.RefreshBusy = false;

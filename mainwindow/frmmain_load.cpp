@@ -139,6 +139,11 @@ void frmMain::Load()
     if (loaded_)
         return;
     loaded_ = true;
+    // The load is the end of the start-up: from its end on the window is up, and no statement
+    // runs on its thread.
+    struct WindowUp {
+        ~WindowUp() { Module_Common::SetMainWindowUp(true); }
+    } windowUp;
     int step = 0;
     auto fail = [&] {
         Globals::Session.RefreshBusy = false;

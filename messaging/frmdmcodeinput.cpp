@@ -5,6 +5,7 @@
 #include "foundation/database.h"
 #include "foundation/editorstatements.h"
 #include "foundation/errors.h"
+#include "foundation/stationworker.h"
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
@@ -15,6 +16,7 @@
 frmDMCodeInput::frmDMCodeInput(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::frmDMCodeInput>())
 {
     ui->setupUi(this);
+    caption_ = windowTitle();
     ui->lblItem->hide();
     EditorWidgets::AttachHeaderSort(ui->lstCode);
     EditorWidgets::SetColumnTwips(ui->lstCode, {300, 900, 2000, 2500, 3500});
@@ -41,19 +43,24 @@ frmDMCodeInput::~frmDMCodeInput() = default;
 void frmDMCodeInput::ReloadCodes()
 {
     EditorWidgets::BusyCursor busy;
+    // Read on the station's worker: a read that waits for another station's lock leaves the
+    // window answering, and keys typed meanwhile arrive once it has ended.
     Module_Common::Recordset rs;
-    QString err;
-    if (Module_Common::ExecRS(DMLogStatements::CodeListSql(), rs, err)) {
+    Module_Common::StationOutcome out;
+    if (Module_Common::ReadOnStationWorker(DMLogStatements::CodeListSql(), rs, out)) {
         ui->lstCode->clear();
-        Module_Common::RecordsetToListView(ui->lstCode, &rs, true, false);
-    } else if (err.isEmpty()) {
-        ui->lstCode->clear(); // no code stored
+        if (rs.IsOpen())
+            Module_Common::RecordsetToListView(ui->lstCode, &rs, true, false);
+        reloadFailed_.clear();
     } else {
         // Not read: the list keeps the codes as last read (what the boxes were filled from), and
-        // the log says why.
+        // says so; the log says why.
+        reloadFailed_ = Module_Common::ReloadFailedText(out);
         Module_Common::ReportError(this, QStringLiteral("frmDMCodeInput - ReloadCodes : "), false,
-                                   Module_Common::ErrNo::Database, err);
+                                   Module_Common::ErrNo::Database, out.errText.isEmpty() ? reloadFailed_ : out.errText);
     }
+    ui->lstCode->setToolTip(reloadFailed_);
+    setWindowTitle(reloadFailed_.isEmpty() ? caption_ : caption_ + QStringLiteral(" - ") + reloadFailed_);
 }
 
 bool frmDMCodeInput::Refused(const QString& label)

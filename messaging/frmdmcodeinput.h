@@ -32,6 +32,9 @@ public:
     void cmdPrint_Click();
     // The statements the last Add, Update or Delete ran (for the tests and the log).
     QStringList LastStatements() const { return lastStatements_; }
+    // "" while the list shows the codes as just read; else what the window says: the list shows
+    // them as last loaded, and why the reload failed.
+    QString ReloadFailed() const { return reloadFailed_; }
 
 private:
     // Runs the statements as one change, after checking that the guards' rows are as listed
@@ -46,6 +49,8 @@ private:
 
     std::unique_ptr<Ui::frmDMCodeInput> ui;
     QStringList lastStatements_;
+    QString caption_;
+    QString reloadFailed_;
     // The code the boxes were filled from, as the list showed it then.
     Module_Common::ShownRow shown_;
 };

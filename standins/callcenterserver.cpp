@@ -5,10 +5,16 @@
 #include "foundation/errors.h"
 #include "foundation/secretmask.h"
 
+#include <QPointer>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTcpServer>
 #include <QTcpSocket>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -38,12 +44,97 @@ QList<int> MustChangePositions(const QString& text, qsizetype statements, bool* 
 
 } // namespace
 
+// The thread the batches run on, one after the other.
+struct CallCenterServer::BatchThread {
+    std::mutex lock;
+    std::condition_variable wake;
+    std::deque<std::function<void()>> queue;
+    bool ending = false;
+    std::thread thread;
+
+    BatchThread()
+    {
+        thread = std::thread([this] {
+            for (;;) {
+                std::function<void()> task;
+                {
+                    std::unique_lock<std::mutex> hold(lock);
+                    wake.wait(hold, [this] { return ending || !queue.empty(); });
+                    if (queue.empty())
+                        return;
+                    task = std::move(queue.front());
+                    queue.pop_front();
+                }
+                task(); // what the task holds goes on this thread too
+            }
+        });
+    }
+    ~BatchThread()
+    {
+        {
+            const std::lock_guard<std::mutex> hold(lock);
+            ending = true;
+        }
+        wake.notify_one();
+        thread.join();
+    }
+    void Post(std::function<void()> task)
+    {
+        {
+            const std::lock_guard<std::mutex> hold(lock);
+            queue.push_back(std::move(task));
+        }
+        wake.notify_one();
+    }
+};
+
 CallCenterServer::CallCenterServer(BatchExecutor executor, QObject* parent)
     : QObject(parent), executor_(std::move(executor))
 {
 }
 
-CallCenterServer::~CallCenterServer() { Stop(); }
+CallCenterServer::~CallCenterServer()
+{
+    Stop();
+    if (batches_) // the executor's connection is closed on the thread that used it
+        batches_->Post([executor = std::move(executor_)]() mutable { executor = nullptr; });
+    batches_.reset();
+}
+
+void CallCenterServer::RunBatch(const Batch& batch, std::function<void(const BatchOutcome& out)> then)
+{
+    if (!batches_)
+        batches_ = std::make_unique<BatchThread>();
+    batchRunning_ = true;
+    batches_->Post([this, executor = executor_, batch, then = std::move(then)] {
+        auto out = std::make_shared<BatchOutcome>(executor ? executor(batch) : BatchOutcome{});
+        // Dropped when the server is gone by then.
+        QMetaObject::invokeMethod(
+            this,
+            [this, out, then] {
+                batchRunning_ = false;
+                then(*out);
+                ReadWhatWaited();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void CallCenterServer::ReadWhatWaited()
+{
+    while (!batchRunning_ && !waitingFrames_.isEmpty()) {
+        const WaitingFrame frame = waitingFrames_.takeFirst();
+        if (clients_.contains(frame.socket))
+            HandleFrame(frame.socket, frame.clientId, frame.text);
+    }
+    if (batchRunning_ || !readWaiting_)
+        return;
+    readWaiting_ = false;
+    const auto sockets = clients_.keys();
+    for (QTcpSocket* socket : sockets)
+        if (clients_.contains(socket) && socket->bytesAvailable() > 0)
+            OnReadyRead(socket);
+}
 
 bool CallCenterServer::Start(const Options& options)
 {
@@ -88,6 +179,7 @@ void CallCenterServer::Stop()
 {
     const auto sockets = clients_.keys();
     clients_.clear();
+    waitingFrames_.clear();
     for (QTcpSocket* s : sockets) {
         s->disconnect(this);
         s->abort();
@@ -143,6 +235,7 @@ void CallCenterServer::OnDisconnected(QTcpSocket* socket)
     auto it = clients_.find(socket);
     if (it == clients_.end())
         return;
+    waitingFrames_.removeIf([socket](const WaitingFrame& f) { return f.socket == socket; });
     log_.Write(ClientTag(it->id) + QStringLiteral("disconnected"));
     clients_.erase(it);
     socket->deleteLater();
@@ -153,6 +246,11 @@ void CallCenterServer::OnReadyRead(QTcpSocket* socket)
     auto it = clients_.find(socket);
     if (it == clients_.end())
         return;
+    if (batchRunning_ || !waitingFrames_.isEmpty()) {
+        // A batch runs: what came is read once it has ended, in turn.
+        readWaiting_ = true;
+        return;
+    }
     const int id = it->id;
     const FrameCutter::Cut cut = it->cutter.Feed(socket->readAll());
     for (const QByteArray& junk : cut.junk)
@@ -162,7 +260,10 @@ void CallCenterServer::OnReadyRead(QTcpSocket* socket)
         // The client may go away while a frame is handled; stop when it did.
         if (!clients_.contains(socket))
             return;
-        HandleFrame(socket, id, QStringDecoder(encoding_).decode(frame));
+        if (batchRunning_) // a frame before it started a batch: this one waits its turn
+            waitingFrames_.append({socket, id, QStringDecoder(encoding_).decode(frame)});
+        else
+            HandleFrame(socket, id, QStringDecoder(encoding_).decode(frame));
     }
 }
 
@@ -198,8 +299,12 @@ void CallCenterServer::HandleFrame(QTcpSocket* socket, int clientId, const QStri
             return;
         }
         if (fault == Fault::StopAfterRunning) {
-            if (executor_ && !statements.isEmpty() && checksRead)
-                executor_(batch);
+            if (executor_ && !statements.isEmpty() && checksRead) {
+                RunBatch(batch, [this](const BatchOutcome&) {
+                    StopByFault(QStringLiteral("after running the request, before the reply"));
+                });
+                return;
+            }
             StopByFault(QStringLiteral("after running the request, before the reply"));
             return;
         }
@@ -213,25 +318,31 @@ void CallCenterServer::HandleFrame(QTcpSocket* socket, int clientId, const QStri
                            .arg(StandinLog::Visible(msg.GetField(QStringLiteral("CHK")))));
             Reply(socket, clientId, cnt, false, QString());
         } else {
-            const BatchOutcome out = executor_ ? executor_(batch) : BatchOutcome{};
-            if (out.outcomeUnknown) {
-                log_.Write(ClientTag(clientId) +
-                           QStringLiteral("not answered: the database connection was lost while the batch "
-                                          "was committed, and whether it was kept is not known: ") +
-                           StandinLog::Visible(StandinLog::MaskPasswords(out.error)));
-                return;
-            }
-            if (out.notAsSeen)
-                log_.Write(ClientTag(clientId) +
-                           QStringLiteral("refused: a checked statement changed no row; nothing was kept"));
-            else if (!out.ok)
-                log_.Write(ClientTag(clientId) + QStringLiteral("query failed: ") +
-                           StandinLog::Visible(StandinLog::MaskPasswords(out.error)));
-            const QString cause = out.ok             ? QString()
-                                  : out.notAsSeen    ? QStringLiteral("CHG")
-                                  : out.databaseDown ? QStringLiteral("DB")
-                                                     : QString();
-            Reply(socket, clientId, cnt, out.ok, out.ok ? out.dta : QString(), cause);
+            const QPointer<QTcpSocket> alive(socket);
+            RunBatch(batch, [this, alive, socket, clientId, cnt, text](const BatchOutcome& out) {
+                if (!alive || !clients_.contains(socket))
+                    return; // the client went away meanwhile
+                if (out.outcomeUnknown) {
+                    log_.Write(ClientTag(clientId) +
+                               QStringLiteral("not answered: the database connection was lost while the batch "
+                                              "was committed, and whether it was kept is not known: ") +
+                               StandinLog::Visible(StandinLog::MaskPasswords(out.error)));
+                    return;
+                }
+                if (out.notAsSeen)
+                    log_.Write(ClientTag(clientId) +
+                               QStringLiteral("refused: a checked statement changed no row; nothing was kept"));
+                else if (!out.ok)
+                    log_.Write(ClientTag(clientId) + QStringLiteral("query failed: ") +
+                               StandinLog::Visible(StandinLog::MaskPasswords(out.error)));
+                const QString cause = out.ok             ? QString()
+                                      : out.notAsSeen    ? QStringLiteral("CHG")
+                                      : out.databaseDown ? QStringLiteral("DB")
+                                                         : QString();
+                Reply(socket, clientId, cnt, out.ok, out.ok ? out.dta : QString(), cause);
+                emit frameHandled(text);
+            });
+            return; // handled once the batch has ended
         }
     } else if (Fault fault = Fault::None; FaultBefore(header, {}, fault)) {
         return;

@@ -26,6 +26,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QTcpServer;
 class QTcpSocket;
@@ -146,8 +147,25 @@ private:
     bool FaultBefore(const QString& header, const QStringList& statements, Fault& fault);
     void StopByFault(const QString& when);
     int Broadcast(const QString& frame);
+    // Runs a batch on the server's thread for statements, as the real server is a process of its
+    // own: a batch that waits on a lock in the database never holds the thread that serves the
+    // sockets (in a test, the window under test). Frames that come meanwhile wait their turn.
+    // then runs on this thread once the batch has ended (not after the server is gone).
+    void RunBatch(const Batch& batch, std::function<void(const BatchOutcome& out)> then);
+    void ReadWhatWaited();
 
     BatchExecutor executor_;
+    struct BatchThread;
+    std::unique_ptr<BatchThread> batches_;
+    bool batchRunning_ = false;
+    // Frames read while a batch ran, handled in turn once it has ended.
+    struct WaitingFrame {
+        QTcpSocket* socket;
+        int clientId;
+        QString text;
+    };
+    QList<WaitingFrame> waitingFrames_;
+    bool readWaiting_ = false;
     QTcpServer* server_ = nullptr;
     QTcpServer* control_ = nullptr;
     QHash<QTcpSocket*, Client> clients_;

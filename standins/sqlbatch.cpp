@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 
 #include <atomic>
 #include <memory>
@@ -30,9 +31,20 @@ QString CellText(const QVariant& value)
 }
 
 // Owns the connection for as long as an executor copy lives.
+// The executor's connection, used on the thread that opened it only (a connection of the access
+// layer belongs to its thread): a batch run on another thread opens one of its own there first.
 struct Connection {
     QString name;
-    ~Connection() { Module_Common::RemoveConnection(name); }
+    QThread* thread = nullptr;
+    ~Connection() { Drop(); }
+    void Drop()
+    {
+        // Closed on its own thread; from another one it is only given up (it closes as it goes).
+        if (thread == QThread::currentThread())
+            Module_Common::RemoveConnection(name);
+        else
+            QSqlDatabase::removeDatabase(name);
+    }
 };
 
 std::function<void(QSqlDatabase&, int)>& StatementHook()
@@ -208,6 +220,7 @@ BatchExecutor OpenExecutor(bool odbc, const QString& source, QString* error)
     static std::atomic<int> counter{0};
     auto conn = std::make_shared<Connection>();
     conn->name = QStringLiteral("olv-standin-%1").arg(++counter);
+    conn->thread = QThread::currentThread();
     const QString where = odbc ? source : QFileInfo(source).absoluteFilePath();
     if (!Module_Common::OpenConnection(conn->name, odbc, where)) {
         if (error)
@@ -216,6 +229,15 @@ BatchExecutor OpenExecutor(bool odbc, const QString& source, QString* error)
         return {};
     }
     return [conn, odbc, where](const Batch& batch) {
+        if (conn->thread != QThread::currentThread()) {
+            // Run on another thread than the last batch (the server's own): the connection moves
+            // there, opened afresh.
+            conn->Drop();
+            conn->name = QStringLiteral("olv-standin-%1").arg(++counter);
+            conn->thread = QThread::currentThread();
+            Module_Common::OpenConnection(conn->name, odbc, where);
+            Module_Common::ClearError(); // a connection that did not open is told by the batch
+        }
         BatchOutcome out;
         QString xid;
         Run run = RunBatch(conn->name, batch, out, &xid);

@@ -10,7 +10,9 @@ namespace EditorWidgets {
 
 QString WaitNoticeText(int seconds)
 {
-    return QStringLiteral("Waiting for another station to finish saving (at most %1 seconds)...").arg(seconds);
+    return QStringLiteral("Waiting for another station to finish saving (at most %1 seconds)...\n"
+                          "What you type meanwhile arrives once it ends.")
+        .arg(seconds);
 }
 
 std::function<void()> ShowWaitNotice(int seconds)

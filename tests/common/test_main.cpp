@@ -18,6 +18,7 @@ int main(int argc, char** argv)
         MsgBoxSeam::Enable(true);
         MsgBoxSeam::Clear();
     });
+    TestSupport::InstallGuiThreadStatementGuard();
     TestSupport::UseProcessRegistry();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

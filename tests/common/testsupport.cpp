@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QSet>
 #include <QThread>
 
 #include <sqlite3.h>
@@ -121,6 +122,31 @@ void ExpectNoSecretInSocketLogs(const QString& folder)
 }
 
 void AddFixtureReset(std::function<void()> reset) { FixtureResets().append(std::move(reset)); }
+
+namespace {
+bool g_guiStatementsFail = false;
+} // namespace
+
+void SetGuiThreadStatementsFail(bool fail) { g_guiStatementsFail = fail; }
+
+void InstallGuiThreadStatementGuard()
+{
+    Module_Common::SetGuiThreadStatementHook([](const QString& statement, const QString& site) {
+        if (g_guiStatementsFail && site.isEmpty()) {
+            ADD_FAILURE() << "A statement ran on the GUI thread once the main window was up: "
+                          << statement.left(200).toStdString();
+            return;
+        }
+        static QSet<QString> told;
+        const QString key = site.isEmpty() ? statement.left(80) : site;
+        if (told.contains(key))
+            return;
+        told.insert(key);
+        std::fprintf(stderr, "[GUI-thread statement%s%s] %s\n", site.isEmpty() ? "" : ", left: ",
+                     site.toLocal8Bit().constData(), statement.left(200).toLocal8Bit().constData());
+    });
+    AddFixtureReset([] { Module_Common::SetMainWindowUp(false); });
+}
 
 void RecordHookedBoxes()
 {

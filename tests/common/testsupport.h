@@ -91,6 +91,14 @@ void ExpectNoSecretInSocketLogs(const QString& folder);
 // programs' main adds the message-box seam's reset here.
 void AddFixtureReset(std::function<void()> reset);
 
+// The access layer's guard against statements on the GUI thread once the main window is up
+// (Module_Common::SetMainWindowUp): installed by the widgets programs' main; each test starts with
+// the window down. A statement of a site named as left (GuiThreadStatementsNamed) is reported on
+// the test's output, once per site; one of a site not named is reported the same unless failing is
+// on (SetGuiThreadStatementsFail), when it fails the test that ran it.
+void InstallGuiThreadStatementGuard();
+void SetGuiThreadStatementsFail(bool fail);
+
 // The boxes the core asked for through its presenter hooks (Module_Common::SetErrorBoxHook and
 // SetInfoBoxHook). The core test main installs hooks that record here; in the widgets programs
 // the widgets library presents them instead (see MsgBoxSeam).

@@ -1,9 +1,13 @@
 // The duty-manager code table's Update and Delete, on both database roads: with no code chosen,
 // and over a code another station changed or deleted since the list was loaded (on a connection
 // of its own). Each is told in one box; nothing is stored and the list shows the stored codes.
+#include "gapwatch.h"
+#include "lockholder.h"
 #include "messagingfixture.h"
 #include "rowchangetold.h"
 
+#include "foundation/database.h"
+#include "foundation/globals.h"
 #include "messaging/frmdmcodeinput.h"
 #include "messaging/messagingwindows.h"
 
@@ -194,6 +198,53 @@ TEST_P(DMCodeStations, TwoStationsAddingTheSameCodeAtOnceStoreItOnce)
               QStringList{QStringLiteral("Record Already Exist !!\r\n") + name +
                           QStringLiteral(" is stored already. Nothing was saved.")});
     EXPECT_EQ(Rows(count), QStringList{"1"});
+}
+
+// Another station holds the code table so that its readers wait too (an exclusive table lock on
+// PostgreSQL, an exclusive transaction on SQLite): the Update gives up after the lock wait, and the
+// list's reload after it gives up the same way; through both the window answers (no gap of the
+// GUI thread reaches 150 ms), and the window says that its list shows the codes as last loaded.
+TEST_P(DMCodeStations, AReloadAfterAnUpdateGivenUpAnswersAndSaysTheListIsAsLastLoaded)
+{
+    constexpr int kLockWaitSeconds = 2;
+    Globals::Workstation.LockWaitSeconds = kLockWaitSeconds;
+    frmDMCodeInput* w = Open();
+    ASSERT_NE(w, nullptr);
+    Hands op{w};
+    op.ClickRow("lstCode", 4, QStringLiteral("Airport transfer"));
+    ASSERT_FALSE(op.Label("lblItem")->text().isEmpty());
+    op.Type("txtItems", QStringLiteral("Airport limousine"));
+    const QStringList listed = op.Column("lstCode", 4);
+    const QString caption = w->windowTitle();
+    MsgBoxSeam::Clear();
+
+    Roads::LockHolder other(road_, dbFile_,
+                            road_ == Roads::Road::Odbc ? QStringLiteral("LOCK TABLE tbDMCode IN ACCESS EXCLUSIVE MODE")
+                                                       : QStringLiteral("BEGIN EXCLUSIVE"),
+                            30000);
+    ASSERT_TRUE(other.WaitHeld()) << other.Error().toStdString();
+    TestSupport::GapWatch watch;
+    op.Click("cmdUpdate");
+    EXPECT_LT(watch.Largest(), 150) << "the window did not answer for that long";
+    other.Release();
+    other.Join();
+
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().join(u'\n').contains(Module_Common::LockWaitText(kLockWaitSeconds)))
+        << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+    EXPECT_EQ(op.Column("lstCode", 4), listed);
+    EXPECT_TRUE(w->ReloadFailed().startsWith(
+        QStringLiteral("The list could not be read again and shows the rows as they were last loaded: another "
+                       "station is saving the same rows")))
+        << w->ReloadFailed().toStdString();
+    EXPECT_TRUE(w->windowTitle().contains(QStringLiteral("shows the rows as they were last loaded")));
+    EXPECT_EQ(Rows(QStringLiteral("select count(*) from tbDMCode where Items = 'Airport limousine'")),
+              QStringList{"0"});
+    // Read again once the other station is done: the window no longer says it.
+    MsgBoxSeam::Clear();
+    op.Click("cmdUpdate");
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+    EXPECT_EQ(w->ReloadFailed(), QString());
+    EXPECT_EQ(w->windowTitle(), caption);
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, DMCodeStations, Roads::Both(), Roads::Name);

@@ -1,0 +1,478 @@
+// The station's worker thread and its kept connection; the input held while the main thread
+// waits for it.
+#include "foundation/stationworker.h"
+
+#include "foundation/odbcstatement.h"
+#include "foundation/programfolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <QThread>
+#include <QTimer>
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace Module_Common {
+
+WaitNoticeHook& WaitNoticeOfStation(); // database.cpp
+
+namespace {
+
+const QString kStationConnection = QStringLiteral("Olvarin.Station");
+
+bool SameLogin(const ConnectionLogin& a, const ConnectionLogin& b)
+{
+    return a.odbc == b.odbc && a.source == b.source && a.user == b.user && a.password == b.password &&
+           a.lockWaitSeconds == b.lockWaitSeconds;
+}
+
+// The file an embedded database's connection has open: a file moved aside or made anew under
+// the same name is another database.
+struct FileId {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileId&) const = default;
+};
+
+FileId FileOf(const ConnectionLogin& login)
+{
+    if (login.odbc)
+        return {};
+    const QString path =
+        QDir::isRelativePath(login.source) ? Module_Main::InProgramFolder(login.source) : login.source;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {st.st_dev, st.st_ino};
+}
+
+// A transaction the work left open is not carried into the next work.
+void EndOpenTransaction(QSqlDatabase& db)
+{
+    if (!db.isOpen())
+        return;
+    const QVariant handle = db.driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+        sqlite3* lite = *static_cast<sqlite3* const*>(handle.constData());
+        if (lite && sqlite3_get_autocommit(lite) == 0) {
+            QSqlQuery rollback(db);
+            rollback.exec(QStringLiteral("ROLLBACK"));
+        }
+        return;
+    }
+    if (void* hdbc = OdbcConnectionHandle(db)) {
+        SQLULEN autoCommit = SQL_AUTOCOMMIT_ON;
+        if (SQL_SUCCEEDED(SQLGetConnectAttr(static_cast<SQLHDBC>(hdbc), SQL_ATTR_AUTOCOMMIT, &autoCommit, 0, nullptr)) &&
+            autoCommit == SQL_AUTOCOMMIT_OFF)
+            db.rollback();
+    }
+}
+
+// True on the worker's thread.
+thread_local bool t_onWorker = false;
+
+// The worker: one thread, a queue of works, one kept connection (used on the worker's thread only).
+class Worker {
+public:
+    static Worker& Instance()
+    {
+        // Never destroyed: the thread waits for work until the program ends (its connection is
+        // closed by CloseStationConnection before the database drivers go).
+        static Worker* worker = [] {
+            // The connection is closed as the program ends, before the drivers go.
+            qAddPostRoutine(&CloseStationConnection);
+            return new Worker;
+        }();
+        return *worker;
+    }
+
+    void Post(std::function<void()> task)
+    {
+        {
+            const std::lock_guard<std::mutex> hold(lock_);
+            queue_.push_back(std::move(task));
+            ++pending_;
+        }
+        wake_.notify_one();
+    }
+
+    int Pending() const { return pending_.load(); }
+
+    // On the worker's thread.
+    StationOutcome Execute(const ConnectionLogin& login, const StationWork& work)
+    {
+        StationOutcome out;
+        ClearError();
+        if (!EnsureOpen(login, out.openError)) {
+            ClearError();
+            return out;
+        }
+        out.opened = true;
+        {
+            QSqlDatabase db = QSqlDatabase::database(kStationConnection, false);
+            out.ok = work(db, out.errText);
+            out.hasError = HasError();
+            out.error = CurrentError();
+            ClearError();
+            EndOpenTransaction(db);
+            if (!out.ok && !IsLockWaitText(out.errText) && !Answers(db))
+                out.outage = true;
+        }
+        if (out.outage)
+            Close();
+        ClearError();
+        return out;
+    }
+
+    // On the worker's thread.
+    void Close()
+    {
+        if (open_)
+            RemoveConnection(kStationConnection);
+        open_ = false;
+    }
+
+private:
+    Worker()
+    {
+        std::thread([this] { Loop(); }).detach();
+    }
+
+    void Loop()
+    {
+        t_onWorker = true;
+        for (;;) {
+            std::function<void()> task;
+            {
+                std::unique_lock<std::mutex> hold(lock_);
+                wake_.wait(hold, [this] { return !queue_.empty(); });
+                task = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            task();
+            --pending_;
+        }
+    }
+
+    // Whether the database behind the kept connection still answers: the embedded file is still
+    // the one opened; a server answers a statement that reads nothing.
+    bool Answers(const QSqlDatabase& db) const
+    {
+        if (!login_.odbc)
+            return FileOf(login_) == file_ && file_ != FileId{};
+        return DatabaseAnswers(db);
+    }
+
+    bool EnsureOpen(const ConnectionLogin& login, QString& openError)
+    {
+        if (open_ && SameLogin(login, login_)) {
+            QSqlDatabase db = QSqlDatabase::database(kStationConnection, false);
+            if (db.isOpen() && Answers(db))
+                return true;
+        }
+        Close();
+        if (!OpenConnection(kStationConnection, login)) {
+            openError = HasError() ? CurrentError().description : QString();
+            RemoveConnection(kStationConnection);
+            return false;
+        }
+        open_ = true;
+        login_ = login;
+        file_ = FileOf(login);
+        return true;
+    }
+
+    std::mutex lock_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> queue_;
+    std::atomic<int> pending_{0};
+    // The worker thread's own.
+    bool open_ = false;
+    ConnectionLogin login_;
+    FileId file_;
+};
+
+bool OnMainThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+// The held input of every wait now on (the innermost last).
+QList<HeldInput*>& Holds()
+{
+    static QList<HeldInput*> holds;
+    return holds;
+}
+
+} // namespace
+
+QString OutageText()
+{
+    return QStringLiteral("The database server cannot be reached: nothing of this change was kept in the database, "
+                          "and the window keeps what was typed. Try again once the database server is back.");
+}
+
+QString CannotOpenText(const QString& serverWords)
+{
+    QString words = serverWords.trimmed();
+    // Told as one reason: a box shows the part after the last " : " of a failure.
+    words.replace(QStringLiteral(" : "), QStringLiteral(": "));
+    if (words.isEmpty())
+        words = QStringLiteral("no reason given");
+    return QStringLiteral("The station's connection to the database could not be opened; the database server said: ") +
+           words + QStringLiteral(". Nothing was saved. Try again in a moment; if it keeps failing, tell the "
+                                  "administrator what the server said.");
+}
+
+bool IsOutageText(const QString& description) { return description.startsWith(OutageText()); }
+
+bool IsCannotOpenText(const QString& description)
+{
+    static const QString head = CannotOpenText(QString()).section(QLatin1Char(';'), 0, 0);
+    return description.startsWith(head);
+}
+
+StationOutcome RunOnFreshConnection(const ConnectionLogin& login, const StationWork& work)
+{
+    static std::atomic<int> serial{0};
+    const QString name = QStringLiteral("Olvarin.Write.") + QString::number(++serial);
+    StationOutcome out;
+    ClearError();
+    if (OpenConnection(name, login)) {
+        out.opened = true;
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        out.ok = work(db, out.errText);
+        out.hasError = HasError();
+        out.error = CurrentError();
+        if (!out.ok && !IsLockWaitText(out.errText) && !DatabaseAnswers(db))
+            out.outage = true;
+    } else {
+        out.openError = HasError() ? CurrentError().description : QString();
+    }
+    ClearError();
+    RemoveConnection(name);
+    return out;
+}
+
+StationOutcome RunOnStationWorker(const ConnectionLogin& login, const StationWork& work)
+{
+    Worker& worker = Worker::Instance();
+    if (t_onWorker) // a work that runs another cannot wait for its turn: a connection of its own
+        return RunOnFreshConnection(login, work);
+    if (!OnMainThread()) {
+        std::mutex lock;
+        std::condition_variable ended;
+        bool done = false;
+        StationOutcome out;
+        worker.Post([&] {
+            StationOutcome o = worker.Execute(login, work);
+            const std::lock_guard<std::mutex> hold(lock);
+            out = std::move(o);
+            done = true;
+            ended.notify_one();
+        });
+        std::unique_lock<std::mutex> hold(lock);
+        ended.wait(hold, [&] { return done; });
+        return out;
+    }
+    // The window's thread keeps its event loop: painting, timers and the link go on; the person's
+    // input is held until the work has ended.
+    StationOutcome out;
+    QEventLoop loop;
+    worker.Post([&] {
+        out = worker.Execute(login, work);
+        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+    });
+    HeldInput held;
+    std::function<void()> hideNotice;
+    QTimer notice;
+    notice.setSingleShot(true);
+    QObject::connect(&notice, &QTimer::timeout, &loop, [&hideNotice, &login] {
+        if (WaitNoticeOfStation())
+            hideNotice =
+                WaitNoticeOfStation()(login.lockWaitSeconds >= 1 ? login.lockWaitSeconds : LockWaitSeconds());
+    });
+    notice.start(250);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    notice.stop();
+    if (hideNotice)
+        hideNotice();
+    return out;
+}
+
+void PostToStationWorker(const ConnectionLogin& login, StationWork work, QObject* context,
+                         std::function<void(const StationOutcome&)> done)
+{
+    Worker& worker = Worker::Instance();
+    QPointer<QObject> to(context);
+    QObject* app = QCoreApplication::instance();
+    worker.Post([&worker, login, work = std::move(work), to, app, done = std::move(done)] {
+        auto out = std::make_shared<StationOutcome>(worker.Execute(login, work));
+        if (!app || !done)
+            return;
+        QMetaObject::invokeMethod(
+            app,
+            [to, out, done] {
+                if (to)
+                    done(*out);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void PostReadToStationWorker(const QString& sql, QObject* context,
+                             std::function<void(const StationOutcome& out, const Recordset& rows)> done)
+{
+    auto rows = std::make_shared<Recordset>();
+    PostToStationWorker(
+        MainConnectionLogin(),
+        [sql, rows](QSqlDatabase& db, QString& errText) { return RunOnConnection(db, sql, *rows, errText); },
+        context, [rows, done = std::move(done)](const StationOutcome& out) {
+            if (!out.ok)
+                *rows = Recordset();
+            done(out, *rows);
+        });
+}
+
+bool ReadOnStationWorker(const QString& sql, Recordset& rs, StationOutcome& out)
+{
+    auto rows = std::make_shared<Recordset>();
+    out = RunOnStationWorker(MainConnectionLogin(), [sql, rows](QSqlDatabase& db, QString& errText) {
+        return RunOnConnection(db, sql, *rows, errText);
+    });
+    rs = out.ok ? *rows : Recordset();
+    return out.ok;
+}
+
+QString ReloadFailedText(const StationOutcome& out)
+{
+    QString why;
+    if (!out.opened)
+        why = CannotOpenText(out.openError);
+    else if (out.outage)
+        why = QStringLiteral("the database server cannot be reached.");
+    else if (IsLockWaitText(out.errText))
+        why = QStringLiteral("another station is saving the same rows; ") + out.errText;
+    else
+        why = QStringLiteral("the database refused the read: ") + out.errText;
+    return QStringLiteral("The list could not be read again and shows the rows as they were last loaded: ") + why;
+}
+
+void CloseStationConnection()
+{
+    Worker& worker = Worker::Instance();
+    if (t_onWorker) {
+        worker.Close();
+        return;
+    }
+    std::mutex lock;
+    std::condition_variable ended;
+    bool done = false;
+    worker.Post([&] {
+        worker.Close();
+        const std::lock_guard<std::mutex> hold(lock);
+        done = true;
+        ended.notify_one();
+    });
+    std::unique_lock<std::mutex> hold(lock);
+    ended.wait(hold, [&] { return done; });
+}
+
+int StationWorksPending() { return Worker::Instance().Pending(); }
+
+// ---- the input held during a wait ----
+
+struct HeldInput::Impl : QObject {
+    struct Held {
+        QPointer<QObject> to;
+        std::unique_ptr<QEvent> event;
+    };
+    std::vector<Held> held;
+    QList<QPointer<QObject>> closes;
+
+    static bool IsInput(QEvent::Type type)
+    {
+        switch (type) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::InputMethod:
+        case QEvent::ContextMenu:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    bool eventFilter(QObject* to, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Close && event->spontaneous() && to->isWidgetType()) {
+            // The window manager's close: the window closes through its own close once the wait ends.
+            if (!closes.contains(to))
+                closes << QPointer<QObject>(to);
+            event->ignore();
+            return true;
+        }
+        if (!IsInput(type))
+            return false;
+        // A shortcut goes to its action or shortcut; the rest to widgets only (a window of the
+        // platform passes its input on to the widget, where it is held).
+        if (type != QEvent::Shortcut && !to->isWidgetType())
+            return false;
+        held.push_back(Held{QPointer<QObject>(to), std::unique_ptr<QEvent>(event->clone())});
+        return true;
+    }
+};
+
+HeldInput::HeldInput()
+    : impl_(new Impl)
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->installEventFilter(impl_);
+    Holds().append(this);
+}
+
+HeldInput::~HeldInput()
+{
+    Holds().removeOne(this);
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(impl_);
+    // In the order typed, each to the widget it was meant for (a wait still on around this one
+    // holds them again).
+    std::vector<Impl::Held> held = std::move(impl_->held);
+    const QList<QPointer<QObject>> closes = impl_->closes;
+    delete impl_;
+    for (Impl::Held& h : held)
+        if (h.to)
+            QCoreApplication::sendEvent(h.to, h.event.get());
+    for (const QPointer<QObject>& window : closes)
+        if (window)
+            QMetaObject::invokeMethod(window, "close", Qt::QueuedConnection);
+}
+
+bool HeldInput::Holding() { return !Holds().isEmpty(); }
+
+int HeldInput::ClosesHeld() const { return static_cast<int>(impl_->closes.size()); }
+
+} // namespace Module_Common

@@ -1,0 +1,102 @@
+#pragma once
+// The station's worker: one thread that runs the station's statements, in the order they were
+// given, on one connection to the call-center database. The connection is opened by the first
+// work and kept: it is opened again when the login changes (another data source, user or lock
+// wait), when the database stopped answering (an outage: the work that found it is told so and
+// the next work opens a new one), and after CloseStationConnection. A work never finds a
+// transaction another work left open: one left open is rolled back.
+//
+// Module_Common::RunOnConnectionOfItsOwn waits for a work on this worker; a window that reads
+// without waiting (a list, a settling window at open) posts its read with PostToStationWorker
+// and shows the rows when the answer comes.
+#include "foundation/database.h"
+#include "foundation/errors.h"
+#include "foundation/recordset.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QObject;
+
+namespace Module_Common {
+
+// What a work left behind on the worker, for the thread that waits for it.
+struct StationOutcome {
+    bool opened = false;   // the connection was there: the work ran
+    bool ok = false;       // the work's result
+    bool outage = false;   // the work failed and the database did not answer afterwards
+    QString errText;       // the work's failure text (see RunOnConnectionOfItsOwn for what it becomes)
+    bool hasError = false; // the current error the work left
+    ErrorInfo error;
+    QString openError;     // when not opened: the database's own words
+};
+
+using StationWork = std::function<bool(QSqlDatabase& db, QString& errText)>;
+
+// Runs work on the worker and waits for it. On the program's main thread the wait runs the event
+// loop (painting, timers and the server link go on); the person's keys, clicks, and closes of
+// windows are held and delivered in order once the work has ended (see HeldInput), and after a
+// moment the wait notice shows. On any other thread the caller blocks.
+StationOutcome RunOnStationWorker(const ConnectionLogin& login, const StationWork& work);
+
+// Runs work on the calling thread with a connection of its own, opened for it and closed after it
+// (a thread that is not the main thread and must not wait for the worker's queue).
+StationOutcome RunOnFreshConnection(const ConnectionLogin& login, const StationWork& work);
+
+// Queues work on the worker and returns at once; done runs on the main thread once the work has
+// ended, unless context is gone by then (done is then dropped, the work still runs).
+void PostToStationWorker(const ConnectionLogin& login, StationWork work, QObject* context,
+                         std::function<void(const StationOutcome&)> done);
+
+// Reads a statement's rows on the worker (PostToStationWorker): done gets them on the main thread,
+// with the outcome (ok false: rows closed, the outcome says why).
+void PostReadToStationWorker(const QString& sql, QObject* context,
+                             std::function<void(const StationOutcome& out, const Recordset& rows)> done);
+// Reads a statement's rows on the worker and waits for them (RunOnStationWorker: on the main
+// thread its event loop runs meanwhile, and the person's input is held and delivered after). True
+// when read (rs closed for a statement that returns no rows); out says what happened.
+bool ReadOnStationWorker(const QString& sql, Recordset& rs, StationOutcome& out);
+// What a list says when its reload failed: it shows the rows as they were last loaded, and why
+// the reload failed (a wait for another station's lock, an outage, a refusal), in words.
+QString ReloadFailedText(const StationOutcome& out);
+
+// Closes the worker's connection once the works queued before it have ended, and waits for that
+// (tests that move the database aside, the program's end).
+void CloseStationConnection();
+
+// Works queued or running on the worker now.
+int StationWorksPending();
+
+// The words of a failure that is not the database's refusal of the statement:
+// - the database server could not be reached during the work (nothing of the change was kept in
+//   the database; the window keeps what was typed);
+QString OutageText();
+// - the worker's connection could not be opened, with the database server's own words (e.g. too
+//   many connections).
+QString CannotOpenText(const QString& serverWords);
+bool IsOutageText(const QString& description);
+bool IsCannotOpenText(const QString& description);
+
+// Input held while the main thread waits for the worker: the person's keys, shortcuts, clicks and
+// wheel turns are taken from the queue, and delivered in order to the widget they were meant for
+// (the one that had the focus) once the wait ends; a window closed meanwhile (the window
+// manager's close) is closed then, through its own close, which may ask first.
+class HeldInput {
+public:
+    HeldInput();
+    ~HeldInput(); // delivers what was held
+    HeldInput(const HeldInput&) = delete;
+    HeldInput& operator=(const HeldInput&) = delete;
+    // Whether a wait is on now (a close asked meanwhile is held).
+    static bool Holding();
+    // The windows whose close was asked during this wait.
+    int ClosesHeld() const;
+
+private:
+    struct Impl;
+    Impl* impl_;
+};
+
+} // namespace Module_Common
