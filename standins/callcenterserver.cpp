@@ -103,6 +103,11 @@ CallCenterServer::~CallCenterServer()
 
 void CallCenterServer::RunBatch(const Batch& batch, std::function<void(const BatchOutcome& out)> then)
 {
+    if (!batchesOnThread_) {
+        const BatchOutcome out = executor_ ? executor_(batch) : BatchOutcome{};
+        then(out);
+        return;
+    }
     if (!batches_)
         batches_ = std::make_unique<BatchThread>();
     batchRunning_ = true;

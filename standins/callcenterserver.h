@@ -118,6 +118,11 @@ public:
     enum class Fault { None, StopBeforeRunning, StopAfterRunning, DropRequest };
     using FaultHook = std::function<Fault(const QString& header, const QStringList& statements)>;
     void SetFaultHook(FaultHook hook) { faultHook_ = std::move(hook); }
+    // Whether a batch runs on a thread of its own (frames that come meanwhile wait their turn), as
+    // the real server is a process of its own: a batch waiting on a lock in the database then never
+    // holds the thread that serves the sockets (in a test, the window under test). Off: a batch runs
+    // inside the frame's handling, as an executor that touches the server or the test's objects needs.
+    void SetBatchesOnThreadOfTheirOwn(bool on) { batchesOnThread_ = on; }
     bool IsListening() const { return server_ != nullptr; }
 
     // What the control command "run-schedules" runs: raises the recurring schedules due now and
@@ -158,6 +163,7 @@ private:
     struct BatchThread;
     std::unique_ptr<BatchThread> batches_;
     bool batchRunning_ = false;
+    bool batchesOnThread_ = false;
     // Frames read while a batch ran, handled in turn once it has ended.
     struct WaitingFrame {
         QTcpSocket* socket;
