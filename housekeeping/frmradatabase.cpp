@@ -28,6 +28,9 @@ frmRADatabase::frmRADatabase(QWidget* parent) : QWidget(parent), ui(std::make_un
     EditorWidgets::SetColumnTwips(ui->lstRA, {500, 15, 2400, 1400, 1200});
     connect(ui->cboProperty, &QComboBox::activated, this, [this] { cboProperty_Click(); });
     ListBoxes::Fit({ui->cboProperty, ui->cboRA});
+    // A staff entry is typed: a new staff member's name and property are stored as they stand.
+    ListBoxes::MarkTyped(ui->cboProperty, QStringLiteral("a staff entry's property is stored as typed"));
+    ListBoxes::MarkTyped(ui->cboRA, QStringLiteral("a new staff member's name is typed"));
     connect(ui->cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
     connect(ui->cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
     connect(ui->cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
@@ -108,8 +111,6 @@ void frmRADatabase::lstRA_ItemClick(QTreeWidgetItem* item)
 
 void frmRADatabase::cmdAdd_Click()
 {
-    if (ListBoxes::RefuseUnmatched(this, {ui->cboProperty, ui->cboRA}))
-        return;
     BusyCursor busy;
     const QString sql =
         RaInsertSql(ui->cboProperty->currentText(), ui->cboRA->currentText(), ui->cboSupervisor->currentText());

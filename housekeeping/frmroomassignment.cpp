@@ -102,6 +102,9 @@ frmRoomAssignment::frmRoomAssignment(bool version2, QWidget* parent)
 
     connect(ui->cboAssignRoomProperty, &QComboBox::activated, this, [this] { cboAssignRoomProperty_Click(); });
     ListBoxes::Fit({ui->cboAssignRoomProperty, ui->cboAssignTo});
+    // The first form stores the attendant as typed; the second reads the code of a listed entry
+    // and says so itself.
+    ListBoxes::MarkTyped(ui->cboAssignTo, QStringLiteral("the attendant is stored as typed"));
     connect(ui->cboAssignTo, &QComboBox::activated, this, [this] {
         if (MayLeaveList())
             cboAssignTo_Click();
@@ -193,7 +196,7 @@ QString frmRoomAssignment::StaffCode() const { return ui->cboAssignTo->currentTe
 
 bool frmRoomAssignment::StaffChosen()
 {
-    if (ListBoxes::RefuseUnmatched(this, {ui->cboAssignRoomProperty, ui->cboAssignTo}))
+    if (ListBoxes::RefuseUnmatched(this, {ui->cboAssignRoomProperty}))
         return false;
     // The second window reads the code after "||" of a "name || code" entry; of a text without
     // it the code would not be what the box shows.

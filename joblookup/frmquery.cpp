@@ -113,6 +113,8 @@ frmQuery::frmQuery(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<U
     connect(ui->cboChooseProperty, &QComboBox::activated, this, [this] { PropertyClick(); });
     connect(ui->cboFloor, &QComboBox::activated, this, [this] { FloorClick(); });
     ListBoxes::Fit({ui->cboChooseProperty, ui->cboFloor, ui->cboLocation});
+    // The location is searched as typed (a part of a location finds it); the list offers the stored ones.
+    ListBoxes::MarkTyped(ui->cboLocation, QStringLiteral("a location is searched as typed"));
     connect(ui->Picture1, &QToolButton::clicked, this, [this] { SearchClick(); });
     connect(ui->txtValue, &QLineEdit::returnPressed, this, [this] { SearchEnter(); });
     connect(ui->tvwResult, &QTreeView::clicked, this,
@@ -308,7 +310,7 @@ void frmQuery::Search(bool byEnter)
 {
     if (searching_)
         return;
-    if (ListBoxes::RefuseUnmatched(this, {ui->cboChooseProperty, ui->cboFloor, ui->cboLocation}))
+    if (ListBoxes::RefuseUnmatched(this, {ui->cboChooseProperty, ui->cboFloor}))
         return;
     QString refusal;
     std::function<void()> run;

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // Shared helpers of the test programs.
 #include <gtest/gtest.h>
 #include <QList>
@@ -55,6 +56,17 @@ constexpr const char* SanitizerName()
 #else
     return "";
 #endif
+}
+
+// True where glibc's heap serves malloc; under a sanitizer its allocator does, and *why says so:
+// a test that reads or sets glibc's heap does not apply then.
+inline bool GlibcHeapInUse(std::string* why)
+{
+    const std::string sanitizer = SanitizerName();
+    if (sanitizer.empty())
+        return true;
+    *why = sanitizer + " replaces glibc's malloc: the heap's figures are not glibc's";
+    return false;
 }
 
 // Runs the event loop until the condition holds (true) or the time is up (false).

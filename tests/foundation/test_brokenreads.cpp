@@ -33,7 +33,8 @@ int WaitingFetch(QSqlDatabase& session)
 {
     QSqlQuery q(session);
     if (q.exec(QStringLiteral("select pid from pg_stat_activity where state = 'active' and wait_event = 'PgSleep' "
-                              "and query ilike '%fetch % in %' and pid <> pg_backend_pid()")) &&
+                              "and query ilike '%fetch % in %' and pid <> pg_backend_pid() "
+                              "and datname = current_database()")) &&
         q.next())
         return q.value(0).toInt();
     return 0;

@@ -29,16 +29,7 @@
 
 namespace test_heappolicy {
 
-// Under a sanitizer the sanitizer's allocator serves malloc: glibc's heap, its figures and its
-// settings are not the program's memory then, and a test that reads them does not apply.
-bool GlibcHeapInUse(std::string* why)
-{
-    const std::string sanitizer = TestSupport::SanitizerName();
-    if (sanitizer.empty())
-        return true;
-    *why = sanitizer + " replaces glibc's malloc: the heap's figures are not glibc's";
-    return false;
-}
+using TestSupport::GlibcHeapInUse;
 
 TEST(HeapPolicy, ReadingRecordSetsLeavesTheProcessHeapAsItWas)
 {

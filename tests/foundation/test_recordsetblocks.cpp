@@ -3,6 +3,7 @@
 // set still keeps its values in blocks of Recordset::kBlockValues. Shown in a child process
 // whose heap maps every block of 128 KiB or more on its own (as a process's heap starts), so the
 // figures are the sets' own and this process's heap keeps its settings.
+#include "testsupport.h"
 #include "foundation/recordset.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +88,8 @@ constexpr long long kMostGrowth = 16 * kMiB;
 
 TEST(RecordsetBlocks, SmallSetsTakeRoomByTheirSize)
 {
+    if (std::string why; !TestSupport::GlibcHeapInUse(&why))
+        GTEST_SKIP() << why;
 #if defined(__GLIBC__)
     const std::vector<SmallSetCase> cases{
         {"2,000 sets of six values, filled", Fill::SetData, 2000, 1, 6},

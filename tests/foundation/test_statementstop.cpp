@@ -127,7 +127,7 @@ TEST_P(OdbcStops, AStopWhileTheStatementRunsCancelsItInTheDatabase)
             return false;
         QSqlQuery q(session);
         return q.exec(QStringLiteral("select count(*) from pg_stat_activity where state = 'active' and query like "
-                                     "'%RECURSIVE c(x)%' and pid <> pg_backend_pid()")) &&
+                                     "'%RECURSIVE c(x)%' and pid <> pg_backend_pid() and datname = current_database()")) &&
                q.next() && q.value(0).toInt() > 0;
     };
     Read read;

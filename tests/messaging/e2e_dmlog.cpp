@@ -538,7 +538,17 @@ TEST_P(DMLogTest, CodeTableEditorAddsUpdatesAndDeletes)
     op.Type("txtDept", QStringLiteral("Chef's table"));
     op.Type("txtItems", QStringLiteral("Birthday cake"));
     op.Click("cmdAdd");
-    op.Click("cmdAdd"); // the same twice gives two rows
+    // The same code again is stored once: the box names it as stored already.
+    MsgBoxSeam::Clear();
+    op.Click("cmdAdd");
+    EXPECT_EQ(Rows(QStringLiteral("select count(*) from tbDMCode where Dept='Chef''s table'")),
+              QStringList{"1"});
+    ASSERT_EQ(MsgBoxSeam::ShownTexts().size(), 1);
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().first().startsWith(QStringLiteral("Record Already Exist !!")));
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().first().contains(QStringLiteral("Birthday cake")));
+    // Another item of the department is a code of its own.
+    op.Type("txtItems", QStringLiteral("Birthday candles"));
+    op.Click("cmdAdd");
     EXPECT_EQ(Rows(QStringLiteral("select count(*) from tbDMCode where Dept='Chef''s table'")),
               QStringList{"2"});
     EXPECT_EQ(op.List("lstCode")->topLevelItemCount(), before + 2);

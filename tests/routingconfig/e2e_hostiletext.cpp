@@ -13,6 +13,7 @@
 #include "routingconfig/frmschedulejob.h"
 #include "foundation/widgets/textboxes.h"
 
+#include <QComboBox>
 #include <QTabWidget>
 
 #include <functional>
@@ -53,7 +54,14 @@ protected:
             op.Paste(control, t.text);
             QWidget* c = op.Control(control);
             const QString shown = Hostile::Shown(c);
-            EXPECT_EQ(shown, TextBoxes::KeepWholeCharacters(t.text, Hostile::Limit(c), nullptr)) << What(control, t);
+            const QString pasted = TextBoxes::KeepWholeCharacters(t.text, Hostile::Limit(c), nullptr);
+            // A paste goes through the type-ahead: a box that chooses from a list completes a text
+            // that begins one of its entries to that entry.
+            const auto* box = qobject_cast<const QComboBox*>(c);
+            const bool completed = box && ChoosesFromList(control) && shown != pasted &&
+                                   shown.startsWith(pasted, Qt::CaseInsensitive) && box->findText(shown) >= 0;
+            if (!completed)
+                EXPECT_EQ(shown, pasted) << What(control, t);
             const QStringList before = Hostile::Dump(row.table, row.key);
             const QMap<QString, int> counts = Hostile::Counts();
             MsgBoxSeam::Clear();
