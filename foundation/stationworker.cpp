@@ -336,13 +336,25 @@ void PostToStationWorker(const ConnectionLogin& login, StationWork work, QObject
     });
 }
 
+namespace {
+
+// A read is one statement, run as it is: a value in it (a text a person typed) holds no
+// separator of a batch.
+bool ReadOne(QSqlDatabase& db, const QString& sql, Recordset& rows, QString& errText)
+{
+    int changed = 0;
+    return ExecCounted(db, sql, changed, errText, &rows);
+}
+
+} // namespace
+
 void PostReadToStationWorker(const QString& sql, QObject* context,
                              std::function<void(const StationOutcome& out, const Recordset& rows)> done)
 {
     auto rows = std::make_shared<Recordset>();
     PostToStationWorker(
         MainConnectionLogin(),
-        [sql, rows](QSqlDatabase& db, QString& errText) { return RunOnConnection(db, sql, *rows, errText); },
+        [sql, rows](QSqlDatabase& db, QString& errText) { return ReadOne(db, sql, *rows, errText); },
         context, [rows, done = std::move(done)](const StationOutcome& out) {
             if (!out.ok)
                 *rows = Recordset();
@@ -354,7 +366,7 @@ bool ReadOnStationWorker(const QString& sql, Recordset& rs, StationOutcome& out)
 {
     auto rows = std::make_shared<Recordset>();
     out = RunOnStationWorker(MainConnectionLogin(), [sql, rows](QSqlDatabase& db, QString& errText) {
-        return RunOnConnection(db, sql, *rows, errText);
+        return ReadOne(db, sql, *rows, errText);
     });
     rs = out.ok ? *rows : Recordset();
     return out.ok;
@@ -395,6 +407,24 @@ void CloseStationConnection()
 }
 
 int StationWorksPending() { return Worker::Instance().Pending(); }
+
+void AfterStationWorks(QObject* context, std::function<void()> done)
+{
+    QPointer<QObject> to(context);
+    QObject* app = QCoreApplication::instance();
+    // The answers of the works before it were queued to the main thread before this one.
+    Worker::Instance().Post([to, app, done = std::move(done)] {
+        if (!app)
+            return;
+        QMetaObject::invokeMethod(
+            app,
+            [to, done] {
+                if (to)
+                    done();
+            },
+            Qt::QueuedConnection);
+    });
+}
 
 // ---- the input held during a wait ----
 

@@ -50,7 +50,8 @@ StationOutcome RunOnFreshConnection(const ConnectionLogin& login, const StationW
 void PostToStationWorker(const ConnectionLogin& login, StationWork work, QObject* context,
                          std::function<void(const StationOutcome&)> done);
 
-// Reads a statement's rows on the worker (PostToStationWorker): done gets them on the main thread,
+// Reads a statement's rows on the worker (PostToStationWorker; the statement is run as one, never
+// split as a batch): done gets them on the main thread,
 // with the outcome (ok false: rows closed, the outcome says why).
 void PostReadToStationWorker(const QString& sql, QObject* context,
                              std::function<void(const StationOutcome& out, const Recordset& rows)> done);
@@ -68,6 +69,9 @@ void CloseStationConnection();
 
 // Works queued or running on the worker now.
 int StationWorksPending();
+// Runs done on the main thread once every work queued before it has ended and its answer has been
+// given (unless context is gone by then); it opens no connection.
+void AfterStationWorks(QObject* context, std::function<void()> done);
 
 // The words of a failure that is not the database's refusal of the statement:
 // - the database server could not be reached during the work (nothing of the change was kept in

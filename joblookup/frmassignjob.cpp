@@ -9,6 +9,7 @@
 #include "foundation/globals.h"
 #include "foundation/stationworker.h"
 #include "foundation/textutil.h"
+#include "foundation/widgets/formcaptions.h"
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/unsentwork.h"
 #include "foundation/widgets/typeahead.h"
@@ -96,7 +97,7 @@ bool frmAssignJob::ShowMessageDetail(const QString& strJobId)
     // then is not shown as it is, and the window says so.
     const QString caption = ui->cmdUpdate->text();
     LookupWindowUtil::ReadJobAtOpen(this, jobId_, &opening_, &seen_, [this, caption](bool reading) {
-        ui->cmdUpdate->setText(reading ? JobChangeCheck::ReadingText() : caption);
+        ui->cmdUpdate->setText(reading ? Module_Main::WithAccessKey(JobChangeCheck::ReadingText(), u'S') : caption);
     }, [this](const JobChangeCheck::LatestActs&) {
         // A job not among the jobs (a scheduled one not raised yet) has nothing to settle: the
         // window says what it is and offers nothing to send.
@@ -156,6 +157,8 @@ bool frmAssignJob::SaveJob()
     if (sending_ || loading_ || reading_)
         return false;
     LookupWindowUtil::WaitForReadAtOpen(&opening_, &reading_);
+    if (!ui->cmdUpdate->isEnabled())
+        return false; // the read at open found nothing to settle, and said so
     const std::optional<qint32> target =
         LookupWindowUtil::SaveTarget(this, jobId_, panel_->Loaded(), QStringLiteral("nothing was re-assigned."),
                                      QStringLiteral("it was not re-assigned."));

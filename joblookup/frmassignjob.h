@@ -54,9 +54,10 @@ public:
     // What the re-assignment command reads from the window.
     AssignJobSnapshot Snapshot() const;
     QString JobId() const { return jobId_; }
-    // A re-assignment (a call) is on its way; reading the job to show it is not.
     // Sending, or reading the job at Send before the send: Exit waits for both.
     bool Sending() const { return sending_ || reading_; }
+    // The request is with the server, waiting for its answer (the read at Send is done).
+    bool AwaitingAnswer() const { return sending_; }
     // A re-assignment was sent without an answer and is not (yet) found in the database.
     bool OutcomePending() const { return pending_.has_value(); }
     // How often, and how far apart, the load waits for the refresh lock that another holds.

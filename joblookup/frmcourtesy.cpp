@@ -7,6 +7,7 @@
 #include "foundation/errors.h"
 #include "foundation/globals.h"
 #include "foundation/textutil.h"
+#include "foundation/widgets/formcaptions.h"
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/unsentwork.h"
 #include "joblookup/jobchangecheck.h"
@@ -62,7 +63,7 @@ bool frmCourtesy::ShowMessageDetail(const QString& strJobId)
     // then is not shown as it is, and the window says so.
     const QString caption = ui->cmdSave->text();
     LookupWindowUtil::ReadJobAtOpen(this, jobId_, &opening_, &seen_, [this, caption](bool reading) {
-        ui->cmdSave->setText(reading ? JobChangeCheck::ReadingText() : caption);
+        ui->cmdSave->setText(reading ? Module_Main::WithAccessKey(JobChangeCheck::ReadingText(), u'S') : caption);
     }, [this](const JobChangeCheck::LatestActs&) {
         // A job not among the jobs (a scheduled one not raised yet) has nothing to settle: the
         // window says what it is and offers nothing to send.
@@ -140,6 +141,8 @@ bool frmCourtesy::SaveJob()
     if (sending_ || loading_ || reading_)
         return false;
     LookupWindowUtil::WaitForReadAtOpen(&opening_, &reading_);
+    if (!ui->cmdSave->isEnabled())
+        return false; // the read at open found nothing to settle, and said so
     const std::optional<qint32> target =
         LookupWindowUtil::SaveTarget(this, jobId_, panel_->Loaded(), QStringLiteral("the call was not saved."),
                                      QStringLiteral("the call was not saved."));

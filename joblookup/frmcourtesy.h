@@ -50,9 +50,10 @@ public:
 
     CourtesySnapshot Snapshot() const;
     QString JobId() const { return jobId_; }
-    // A call is on its way; reading the job to show it is not.
     // Sending, or reading the job at Send before the send: Exit waits for both.
     bool Sending() const { return sending_ || reading_; }
+    // The request is with the server, waiting for its answer (the read at Send is done).
+    bool AwaitingAnswer() const { return sending_; }
     // How often, and how far apart, the load waits for the refresh lock that another holds.
     int BusyRetries = 50;
     int BusyRetryMs = 200;

@@ -25,6 +25,7 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -108,8 +109,12 @@ void frmReplyMessage::Load()
 
 void frmReplyMessage::LoadRunners()
 {
-    // What was typed while the list was asked for stays in the box.
+    // What was typed while the list was asked for stays in the box. The wait for the server's
+    // answer runs the event loop: a Send given meanwhile may have saved and closed the dialog.
+    const QPointer<frmReplyMessage> alive(this);
     const bool asked = Module_Main::GetRunner(LookupWindowUtil::LinkOr(link_)) && Module_Main::RunnerListRS;
+    if (!alive)
+        return;
     const QString typed = ui->cboRunner->currentText();
     const QSignalBlocker block(ui->cboRunner);
     ui->cboRunner->clear();
@@ -223,9 +228,10 @@ void frmReplyMessage::ToolbarButtonClick(const QString& key)
     if (sending_ || reading_)
         return;
     saved_ = false;
-    if (key == QLatin1String("Save"))
-        LookupWindowUtil::WaitForReadAtOpen(&opening_, &reading_);
     if (key == QLatin1String("Save")) {
+        LookupWindowUtil::WaitForReadAtOpen(&opening_, &reading_);
+        if (!ui->Toolbar1_1->isEnabled())
+            return; // the read at open found nothing to settle, and said so
         if (SaveFollowUp(jobId_)) {
             saved_ = true;
             hide();

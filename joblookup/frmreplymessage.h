@@ -64,6 +64,8 @@ public:
     bool Saved() const { return saved_; }
     // Sending, or reading the job at Send before the send: Exit waits for both.
     bool Sending() const { return sending_ || reading_; }
+    // The request is with the server, waiting for its answer (the read at Send is done).
+    bool AwaitingAnswer() const { return sending_; }
     // A follow-up was sent without an answer and is not (yet) found in the database.
     bool OutcomePending() const { return pending_.has_value(); }
     QString JobId() const { return jobId_; }

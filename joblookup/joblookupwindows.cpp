@@ -13,6 +13,9 @@
 #include <QPointer>
 #include <QScreen>
 
+#include <functional>
+#include <memory>
+
 namespace JobLookupWindows {
 
 LookupNotifier* Notifier()
@@ -42,29 +45,45 @@ QString PendingSendText()
     return QString();
 }
 
-frmReplyMessage* OpenFollowUpWindow(const QString& jobNo, const QString& jobStatus, const QString& jobAssignee)
+namespace {
+
+// Opens the dialog; answered (when given) learns of every follow-up it saves, from the moment it
+// opens: its load lets the event loop run (the server's answer, the lists), and a Send given
+// meanwhile can save before the caller has the window.
+frmReplyMessage* OpenFollowUp(const QString& jobNo, const QString& jobStatus, const QString& jobAssignee,
+                              std::function<void()> answered)
 {
     auto* w = new frmReplyMessage();
     QObject::connect(w, &frmReplyMessage::listsChanged, Notifier(), &LookupNotifier::listsChanged);
+    if (answered)
+        QObject::connect(w, &frmReplyMessage::followUpSaved, w, [answered = std::move(answered)] { answered(); });
+    QPointer<frmReplyMessage> alive(w);
     if (!w->ShowMessageDetail(jobNo, jobStatus, jobAssignee)) {
-        w->deleteLater();
+        if (alive)
+            alive->deleteLater();
         return nullptr;
     }
-    return w;
+    return alive;
+}
+
+} // namespace
+
+frmReplyMessage* OpenFollowUpWindow(const QString& jobNo, const QString& jobStatus, const QString& jobAssignee)
+{
+    return OpenFollowUp(jobNo, jobStatus, jobAssignee, nullptr);
 }
 
 bool ExecFollowUp(const QString& jobNo, const QString& jobStatus, const QString& jobAssignee)
 {
-    QPointer<frmReplyMessage> w = OpenFollowUpWindow(jobNo, jobStatus, jobAssignee);
+    auto saved = std::make_shared<bool>(false);
+    QPointer<frmReplyMessage> w = OpenFollowUp(jobNo, jobStatus, jobAssignee, [saved] { *saved = true; });
     if (!w)
-        return false;
-    bool saved = false;
-    QObject::connect(w, &frmReplyMessage::followUpSaved, w, [&saved] { saved = true; });
+        return *saved;
     QEventLoop loop;
     QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
     if (w)
         loop.exec();
-    return saved;
+    return *saved;
 }
 
 frmAssignJob* OpenAssignJobWindow(const QString& jobNo)

@@ -2,6 +2,10 @@
 // The largest gap between two beats of a 10 ms timer on the GUI thread while a watch lives: a
 // thread that waits for a statement misses every beat of the wait, one that keeps its event
 // loop running misses none.
+//
+// A test tells the two apart by the wait's own length: a window held by a statement that waits
+// for a lock misses beats for the whole wait, one that answers misses at most what a busy machine
+// takes from it (well under half the wait). How short the gaps are is a benchmark's figure.
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -24,6 +28,9 @@ public:
         Beat();
         return largest_;
     }
+
+    // The largest gap a window that answers can show while a statement waits lockWaitSeconds.
+    static qint64 AnsweringBound(int lockWaitSeconds) { return qint64(lockWaitSeconds) * 1000 / 2; }
 
 private:
     void Beat()

@@ -6,6 +6,7 @@
 #include "foundation/errors.h"
 #include "foundation/globals.h"
 #include "foundation/programfolder.h"
+#include "foundation/stationworker.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -20,6 +21,9 @@
 #include <QThread>
 
 #include <sqlite3.h>
+
+#include <algorithm>
+#include <memory>
 
 namespace TestSupport {
 
@@ -180,6 +184,19 @@ bool WaitFor(const std::function<bool()>& condition, int ms)
         QThread::msleep(2);
     }
     return true;
+}
+
+bool SettleStationWorker(int ms)
+{
+    QDeadlineTimer deadline(ms);
+    for (;;) {
+        auto answered = std::make_shared<bool>(false);
+        Module_Common::AfterStationWorks(QCoreApplication::instance(), [answered] { *answered = true; });
+        if (!WaitFor([answered] { return *answered; }, int(std::max<qint64>(deadline.remainingTime(), 0))))
+            return false;
+        if (Module_Common::StationWorksPending() == 0)
+            return true;
+    }
 }
 
 QString ReadFile(const QString& path)

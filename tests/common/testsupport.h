@@ -71,6 +71,10 @@ inline bool GlibcHeapInUse(std::string* why)
 
 // Runs the event loop until the condition holds (true) or the time is up (false).
 bool WaitFor(const std::function<bool()>& condition, int ms = 10000);
+// Waits, running the event loop, until the station's worker has nothing left to do and every answer
+// it gave has reached its window (including works those answers queued): what a person sees once
+// a window has filled. False when that did not happen within ms.
+bool SettleStationWorker(int ms = 30000);
 
 // Reads a whole text file ("" when missing).
 QString ReadFile(const QString& path);

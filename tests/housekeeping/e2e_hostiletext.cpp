@@ -173,12 +173,14 @@ TEST_P(Hostile, TheRosterStoresTheStaffCodeAsPastedAndFindsItByPropertyAndCode)
                   {text, text}));
         Paste(Control<QComboBox>(w, "cboAssignRoomProperty"), text);
         Click(w, "optRA_0");
+        ASSERT_TRUE(TestSupport::SettleStationWorker()); // the lists are read again
         auto* offered = Control<QComboBox>(w, "cboAssignTo");
         ASSERT_EQ(offered->count(), 1);
         EXPECT_EQ(offered->itemText(0), text);
         EXPECT_EQ(Control<QTreeWidget>(w, "lstRoom")->topLevelItemCount(), 0);
         Choose(w, "cboAssignRoomProperty", QStringLiteral("*"));
         Choose(w, "cboAssignTo", text);
+        ASSERT_TRUE(TestSupport::SettleStationWorker());
         EXPECT_EQ(Column(w, "lstRoomSelected", 1), QStringList{room});
         Click(w, "optRA_0"); // the lists start afresh
     }

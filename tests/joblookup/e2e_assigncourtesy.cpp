@@ -40,6 +40,7 @@ protected:
 TEST_P(SettlingForms, ReAssignsAJobToAnotherRunner)
 {
     JobLookupWindows::OpenAssignJob(QStringLiteral("10001"));
+    EXPECT_TRUE(TestSupport::SettleStationWorker()); // the window has read the job and its lists
     frmAssignJob* w = Only<frmAssignJob>();
     ASSERT_NE(w, nullptr);
     QPointer<frmAssignJob> guard(w);
@@ -78,6 +79,7 @@ TEST_P(SettlingForms, ReAssignmentOfAJobThatIsNotThereIsRefused)
     JobLookupWindows::OpenAssignJob(QStringLiteral("99999"));
     frmAssignJob* w = Only<frmAssignJob>();
     ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(TestSupport::SettleStationWorker());
     EXPECT_EQ(Text(w, "lblAssignTo"), QString()) << "the labels are cleared";
     EXPECT_EQ(Text(w, "lblStatus"), QString());
     EXPECT_EQ(Control<QPlainTextEdit>(w, "txtMessage")->toPlainText(), QStringLiteral("Job 99999 was not found."));
@@ -97,6 +99,7 @@ TEST_P(SettlingForms, ReAssignmentOfAJobThatIsNotThereIsRefused)
 TEST_P(SettlingForms, RecordsACourtesyCall)
 {
     JobLookupWindows::OpenCourtesy(QStringLiteral("10002"));
+    EXPECT_TRUE(TestSupport::SettleStationWorker()); // the window has read the job and its lists
     frmCourtesy* w = Only<frmCourtesy>();
     ASSERT_NE(w, nullptr);
     QPointer<frmCourtesy> guard(w);
@@ -131,6 +134,7 @@ TEST_P(SettlingForms, ASecondSaveNeverRecordsTheCallTwice)
     RefuseRows(QStringLiteral("refuse_mark"), QStringLiteral("UPDATE OF sCourtesy"),
                QStringLiteral("tbJobMaster"));
     JobLookupWindows::OpenCourtesy(QStringLiteral("10002"));
+    EXPECT_TRUE(TestSupport::SettleStationWorker()); // the window has read the job and its lists
     frmCourtesy* w = Only<frmCourtesy>();
     ASSERT_NE(w, nullptr);
     QPointer<frmCourtesy> guard(w);

@@ -22,6 +22,7 @@ protected:
     {
         Globals::Session.SelectedJobStatus = listStatus;
         JobLookupWindows::OpenFollowUp(job);
+        EXPECT_TRUE(TestSupport::SettleStationWorker()); // the window has read the job and its lists
         const QList<frmReplyMessage*> open = Windows<frmReplyMessage>();
         EXPECT_EQ(open.size(), 1);
         if (open.isEmpty())
@@ -405,7 +406,8 @@ TEST_P(FollowUpDialog, AsACommandItAnswersWhetherAFollowUpWasSaved)
                 open.first()->close();
         });
         operatorHands.start();
-        EXPECT_EQ(JobLookupWindows::ExecFollowUp(QStringLiteral("10001"), QStringLiteral("Opened")), c.saved);
+        EXPECT_EQ(JobLookupWindows::ExecFollowUp(QStringLiteral("10001"), QStringLiteral("Opened")), c.saved)
+            << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
     }
     EXPECT_EQ(FollowUps(QStringLiteral("10001")), 1);
     EXPECT_EQ(DbValue(QStringLiteral("select nStatus from tbJobMaster where nJobID = 10001")), QStringLiteral("0"));

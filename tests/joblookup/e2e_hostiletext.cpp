@@ -102,6 +102,7 @@ TEST_P(HostileText, FollowUpTextIsStoredAsTheBoxShowsIt)
         // Opened from no list row: the job's status changes from text to text.
         Globals::Session.SelectedJobStatus = QString();
         JobLookupWindows::OpenFollowUp(job);
+        EXPECT_TRUE(TestSupport::SettleStationWorker()); // the window has read the job and its lists
         frmReplyMessage* dialog = Windows<frmReplyMessage>().value(0);
         ASSERT_NE(dialog, nullptr);
         QPointer<frmReplyMessage> guard(dialog);
@@ -153,6 +154,7 @@ TEST_P(HostileText, ARunnerPastedIntoTheFollowUpIsRefusedAsNoRunner)
             DbValue(QStringLiteral("select sSettledBy from tbJobMaster where nJobID = ") + job);
         Globals::Session.SelectedJobStatus = QStringLiteral("Cancelled");
         JobLookupWindows::OpenFollowUp(job);
+        EXPECT_TRUE(TestSupport::SettleStationWorker()); // the window has read the job and its lists
         frmReplyMessage* dialog = Windows<frmReplyMessage>().value(0);
         ASSERT_NE(dialog, nullptr);
         Control<QComboBox>(dialog, "cboStatus")->setCurrentIndex(3);
@@ -182,6 +184,7 @@ TEST_P(HostileText, CourtesyAgentAndRemarksAreStoredAsTypedOrRefused)
         const QStringList callsBefore =
             Rows(QStringLiteral("select Agent, Remarks from tbCourtesy where JobID = ") + job);
         JobLookupWindows::OpenCourtesy(job);
+        EXPECT_TRUE(TestSupport::SettleStationWorker()); // the window has read the job and its lists
         frmCourtesy* w = Windows<frmCourtesy>().value(0);
         ASSERT_NE(w, nullptr);
         QPointer<frmCourtesy> guard(w);
@@ -229,6 +232,7 @@ TEST_P(HostileText, AFreeTextAssigneeIsStoredAsTypedOrRefused)
         const qint64 followUps =
             Count(QStringLiteral("select count(*) from tbJobFollowUp where nJobID = ") + job);
         JobLookupWindows::OpenAssignJob(job);
+        EXPECT_TRUE(TestSupport::SettleStationWorker()); // the window has read the job and its lists
         frmAssignJob* w = Windows<frmAssignJob>().value(0);
         ASSERT_NE(w, nullptr);
         QPointer<frmAssignJob> guard(w);

@@ -24,7 +24,6 @@ using TestSupport::WaitFor;
 
 constexpr int kLockWaitSeconds = 2;
 constexpr int kHeldMs = 20000; // far longer than the wait: the test releases it when done
-constexpr qint64 kLargestGapMs = 150;
 
 class SettlingOpen : public SettlingFixture,
                      public ::testing::WithParamInterface<std::tuple<Roads::Road, Form>> {
@@ -56,7 +55,8 @@ protected:
     {
         if (f == Form::FollowUp)
             return Control<QStatusBar>(w, "StatusBar1")->currentMessage();
-        return Control<QPushButton>(w, f == Form::Assign ? "cmdUpdate" : "cmdSave")->text();
+        // (the button keeps its access key while it reads: the key pressed meanwhile sends once read)
+        return Control<QPushButton>(w, f == Form::Assign ? "cmdUpdate" : "cmdSave")->text().remove(u'&');
     }
 };
 
@@ -88,7 +88,7 @@ TEST_P(SettlingOpen, OpensAtOnceSaysItReadsAndTellsALockAsAnotherStationsWrite)
                              QStringLiteral(" could not be read as this window opened: another station is writing to it");
     EXPECT_TRUE(WaitFor([&] { return MsgBoxSeam::ShownTexts().join(u'\n').contains(lockTold); }, 30000))
         << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
-    EXPECT_LT(watch.Largest(), kLargestGapMs) << "the window did not answer for that long";
+    EXPECT_LT(watch.Largest(), GapWatch::AnsweringBound(kLockWaitSeconds)) << "the window did not answer for that long";
     EXPECT_FALSE(MsgBoxSeam::ShownTexts().join(u'\n').contains(QStringLiteral("cannot be read from the database now")));
     ASSERT_FALSE(w.isNull());
     EXPECT_NE(ReadingShown(form, w), JobChangeCheck::ReadingText()) << "the note stays after the read";

@@ -161,6 +161,7 @@ TEST_P(SettlingSeen, AFollowUpOpenedFromAnOldListShowsTheJobAsItIsNow)
         QPointer<frmReplyMessage> w = JobLookupWindows::OpenFollowUpWindow(
             QLatin1String(c.job), QLatin1String(c.listedStatus), QLatin1String(c.listedAssignee));
         ASSERT_FALSE(w.isNull());
+        ASSERT_TRUE(TestSupport::SettleStationWorker()); // the dialog has read the job
         EXPECT_EQ(Text(w, "lblnStatus"), QLatin1String(c.shown));
         if (!*c.told) {
             EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty())

@@ -195,7 +195,7 @@ TEST_P(SlowDatabase, TheBatchThatRunsSecondStoresNothingAndItsStationIsTold)
         // At once: as soon as the first one waits for its answer (its read of the job is done).
         QTimer atOnce;
         QObject::connect(&atOnce, &QTimer::timeout, second.data(), [&] {
-            if (secondAtNs < 0 && !first.isNull() && Sending(c.first, first)) {
+            if (secondAtNs < 0 && !first.isNull() && AwaitingAnswer(c.first, first)) {
                 atOnce.stop();
                 sendSecond();
             }
@@ -206,7 +206,7 @@ TEST_P(SlowDatabase, TheBatchThatRunsSecondStoresNothingAndItsStationIsTold)
             atOnce.start(0);
         QTimer bothSent;
         ReleaseOnceSending(bothSent, holder,
-                           [&] { return secondAtNs >= 0 && !second.isNull() && Sending(c.second, second); });
+                           [&] { return secondAtNs >= 0 && !second.isNull() && AwaitingAnswer(c.second, second); });
         Globals::User.UserID = QStringLiteral("operator");
         clock.start();
         Send(c.first, first);

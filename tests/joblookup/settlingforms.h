@@ -36,6 +36,8 @@ protected:
             auto* w = JobLookupWindows::OpenFollowUpWindow(job, QString());
             if (!w)
                 return nullptr;
+            // The operator fills the window once it has read the job and its lists.
+            EXPECT_TRUE(TestSupport::SettleStationWorker());
             Control<QComboBox>(w, "cboStatus")->setCurrentIndex(followUpStatus);
             QTest::keyClicks(Control<QPlainTextEdit>(w, "txtMessage"), QStringLiteral("Air-con fixed"));
             return w;
@@ -44,6 +46,8 @@ protected:
             auto* w = JobLookupWindows::OpenAssignJobWindow(job);
             if (!w)
                 return nullptr;
+            // The operator fills the window once it has read the job and its lists.
+            EXPECT_TRUE(TestSupport::SettleStationWorker());
             TypeInto(Control<QComboBox>(w, "cboIndv"), QStringLiteral("ben"));
             return w;
         }
@@ -51,6 +55,8 @@ protected:
             auto* w = JobLookupWindows::OpenCourtesyWindow(job);
             if (!w)
                 return nullptr;
+            // The operator fills the window once it has read the job and its lists.
+            EXPECT_TRUE(TestSupport::SettleStationWorker());
             QTest::keyClicks(Control<QLineEdit>(w, "txtAgent"), QStringLiteral("Mary"));
             return w;
         }
@@ -98,13 +104,23 @@ protected:
                     QStringLiteral(" order by FollowUpIdx")) +
                Rows(QStringLiteral("select Agent from tbCourtesy where JobID = ") + job);
     }
-    static bool Sending(Form f, QWidget* w)
+    // Asks the form's window, as its own class, what ask asks.
+    template <typename Ask>
+    static bool AskForm(Form f, QWidget* w, Ask ask)
     {
         switch (f) {
-        case Form::FollowUp: return static_cast<frmReplyMessage*>(w)->Sending();
-        case Form::Assign: return static_cast<frmAssignJob*>(w)->Sending();
-        case Form::Courtesy: return static_cast<frmCourtesy*>(w)->Sending();
+        case Form::FollowUp: return ask(static_cast<frmReplyMessage*>(w));
+        case Form::Assign: return ask(static_cast<frmAssignJob*>(w));
+        case Form::Courtesy: return ask(static_cast<frmCourtesy*>(w));
         }
         return false;
+    }
+    static bool AwaitingAnswer(Form f, QWidget* w)
+    {
+        return AskForm(f, w, [](auto* form) { return form->AwaitingAnswer(); });
+    }
+    static bool Sending(Form f, QWidget* w)
+    {
+        return AskForm(f, w, [](auto* form) { return form->Sending(); });
     }
 };

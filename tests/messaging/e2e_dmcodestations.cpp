@@ -225,7 +225,7 @@ TEST_P(DMCodeStations, AReloadAfterAnUpdateGivenUpAnswersAndSaysTheListIsAsLastL
     ASSERT_TRUE(other.WaitHeld()) << other.Error().toStdString();
     TestSupport::GapWatch watch;
     op.Click("cmdUpdate");
-    EXPECT_LT(watch.Largest(), 150) << "the window did not answer for that long";
+    EXPECT_LT(watch.Largest(), TestSupport::GapWatch::AnsweringBound(kLockWaitSeconds)) << "the window did not answer for that long";
     other.Release();
     other.Join();
 
