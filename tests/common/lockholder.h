@@ -169,7 +169,7 @@ inline QString EndSessionsWaitingOnALock(const LockHolder::Runner& run, int with
 {
     const QString waiting = QStringLiteral(
         "FROM pg_stat_activity WHERE datname = current_database() AND pid <> pg_backend_pid() AND "
-        "wait_event_type = 'Lock'");
+        "backend_type = 'client backend' AND wait_event_type = 'Lock'");
     for (int waited = 0; waited < withinMs; waited += 20) {
         QString count;
         if (!run(QStringLiteral("SELECT count(*) ") + waiting, &count))

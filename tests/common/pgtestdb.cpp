@@ -124,16 +124,35 @@ QString EnsureTemplate(const QString& name, const QString& base, const std::func
     return why;
 }
 
-// The test database made again as a copy of the template database, and the tests' own
-// session opened in it.
-QString CloneInto(const QString& templateName)
+// The tests' own session, closed (made when there is none yet).
+QSqlDatabase ClosedSession()
 {
     QSqlDatabase test = QSqlDatabase::contains(kTest) ? QSqlDatabase::database(kTest, false)
                                                       : QSqlDatabase::addDatabase(QStringLiteral("QODBC"), kTest);
     test.close();
+    return test;
+}
+
+// The tests' own session opened afresh in the test database: a session takes the database's
+// settings (db/schema-postgres.sql's search_path) only when it starts.
+QString OpenSession()
+{
+    QSqlDatabase test = ClosedSession();
+    test.setDatabaseName(AdminConnectionString(DatabaseName()));
+    SessionThread() = QThread::currentThread();
+    return test.open() ? QString() : test.lastError().text();
+}
+
+// The test database made again as a copy of the template database, and the tests' own
+// session opened in it.
+QString CloneInto(const QString& templateName)
+{
+    ClosedSession();
     Exec(kAdmin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(DatabaseName()));
-    QString why = Exec(
-        kAdmin, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(DatabaseName(), templateName));
+    // Nobody comes in before the copy has its settings: a session takes them only as it starts.
+    QString why = Exec(kAdmin, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY ALLOW_CONNECTIONS "
+                                              "false")
+                                   .arg(DatabaseName(), templateName));
     if (!why.isEmpty())
         return why;
     // A copy does not take the settings of its template (db/schema-postgres.sql's search_path).
@@ -153,9 +172,8 @@ QString CloneInto(const QString& templateName)
         if (!why.isEmpty())
             return why;
     }
-    test.setDatabaseName(AdminConnectionString(DatabaseName()));
-    SessionThread() = QThread::currentThread();
-    return test.open() ? QString() : test.lastError().text();
+    why = Exec(kAdmin, QStringLiteral("ALTER DATABASE %1 WITH ALLOW_CONNECTIONS true").arg(DatabaseName()));
+    return why.isEmpty() ? OpenSession() : why;
 }
 
 class DropAtEnd : public ::testing::Environment {
@@ -237,15 +255,21 @@ QString PrepareDatabase(const QString& compatScript)
 QString FromTemplate(const QByteArray& key, const std::function<QString(const QString&)>& fill)
 {
     const QString tested = TestConnectionString();
+    // Only clients' sessions count: the server's own workers (autovacuum's) come and go in any
+    // database and leave as it is dropped.
     QSqlQuery others(QSqlDatabase::database(kTest, false));
     if (!others.exec(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
-                                    "AND pid <> pg_backend_pid()")) ||
+                                    "AND pid <> pg_backend_pid() AND backend_type = 'client backend'")) ||
         !others.next())
         return others.lastError().text();
     // A session of the process is in the test database: it stays, and the database is filled
-    // where it is.
-    if (others.value(0).toInt() > 0)
-        return fill(tested);
+    // where it is. The tests' own session started before the fill set the database's settings,
+    // so it starts again.
+    if (others.value(0).toInt() > 0) {
+        others.finish();
+        const QString why = fill(tested);
+        return why.isEmpty() ? OpenSession() : why;
+    }
     const QString name = TemplateName(CompatTemplate().toUtf8() + '\n' + key);
     const QString why = EnsureTemplate(name, CompatTemplate(), fill);
     return why.isEmpty() ? CloneInto(name) : why;

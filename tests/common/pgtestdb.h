@@ -30,7 +30,8 @@ QString PrepareDatabase(const QString& compatScript);
 // tells one content from another), which fill(connection string of a new database, holding
 // only db/postgres-compat.sql's objects) makes first when the server has none. When a session
 // of the process is still in the test database, fill runs on the test database itself instead
-// (that session stays); after a copy the tests' own session (RunScript) is a new one. "" or why not.
+// (that session stays; the server's own workers do not count). Either way the tests' own session
+// (RunScript) is a new one afterwards, with the database's settings. "" or why not.
 QString FromTemplate(const QByteArray& key, const std::function<QString(const QString&)>& fill);
 // Drops the database PrepareDatabase made, if it did (the tests' runner does it at the end; a
 // program without that runner calls it last).

@@ -364,12 +364,12 @@ TEST_P(SlowDatabase, TheReadAtSendWaitsOffTheGuiThreadAndAWaitThatRunsOutIsTold)
                         run(QStringLiteral("SELECT pg_stat_clear_snapshot()"), nullptr);
                         if (run(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = "
                                                "current_database() AND pid <> pg_backend_pid() AND "
-                                               "wait_event_type = 'Lock'"),
+                                               "backend_type = 'client backend' AND wait_event_type = 'Lock'"),
                                 &waiting) &&
                             waiting.toInt() > 0) {
                             run(QStringLiteral("SELECT pg_cancel_backend(pid) FROM pg_stat_activity WHERE "
                                                "datname = current_database() AND pid <> pg_backend_pid() AND "
-                                               "wait_event_type = 'Lock'"),
+                                               "backend_type = 'client backend' AND wait_event_type = 'Lock'"),
                                 nullptr);
                             return;
                         }

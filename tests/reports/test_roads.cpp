@@ -395,12 +395,14 @@ TEST_F(ReportRoads, ClosingTheViewerWhileTheDatabaseStallsReturnsAtOnceAndLeaves
             QSqlQuery q(QSqlDatabase::database(watch));
             return q.exec(sql) && q.next() ? q.value(0).toInt() : -1;
         };
-        // The database's sessions by server process: the close must leave none that was not there
-        // before (one that was still ending when they were listed may be gone by then).
+        // The database's client sessions by server process (the server's own workers come and go):
+        // the close must leave none that was not there before (one that was still ending when they
+        // were listed may be gone by then).
         const auto sessionPids = [&] {
             QSet<int> pids;
             QSqlQuery q(QSqlDatabase::database(watch));
-            if (q.exec(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = current_database()")))
+            if (q.exec(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = current_database() AND "
+                                      "backend_type = 'client backend'")))
                 while (q.next())
                     pids.insert(q.value(0).toInt());
             return pids;

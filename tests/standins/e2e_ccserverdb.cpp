@@ -4,7 +4,8 @@
 // connections the batch fails as "database unreachable" (the reply's "ERR" "DB"), and the next
 // batch after the outage runs; a statement the database itself refuses is never run twice, and
 // nothing of its batch is kept. Every copy of an SQLite database into the test database (its
-// schema from a template the server keeps) is fresh and holds the rows of that file.
+// schema from a template the server keeps) is fresh and holds the rows of that file; the tests'
+// own session reads it by the database's search path, also when the copy was made in place.
 #include "roaddb.h"
 #include "roads.h"
 #include "standins/callcenterserver.h"
@@ -15,6 +16,9 @@
 #include "pgtestdb.h"
 
 #include <gtest/gtest.h>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
 
 namespace e2e_ccserverdb {
 
@@ -122,6 +126,40 @@ TEST_F(StandinConnection, EveryCopyIntoTheTestDatabaseIsFreshAndHoldsTheRowsOfIt
     const BatchOutcome after = Count();
     ASSERT_TRUE(after.ok) << after.error.toStdString();
     EXPECT_TRUE(after.dta.contains(QChar(4) + demo + QChar(4))) << after.dta.toStdString();
+}
+
+// The clients' sessions in the test database other than the tests' own (-1 when unread).
+int OtherClients()
+{
+    QSqlQuery q(PgTestDb::Session());
+    return q.exec(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND "
+                                 "pid <> pg_backend_pid() AND backend_type = 'client backend'")) &&
+                   q.next()
+               ? q.value(0).toInt()
+               : -1;
+}
+
+TEST_F(StandinConnection, ACopyMadeWhereASessionStaysIsReadByTheTestsOwnSessionUnqualified)
+{
+    run_ = nullptr;
+    Module_Common::ResetConnections();
+    ASSERT_TRUE(QTest::qWaitFor([] { return OtherClients() == 0; }, TestSupport::Scaled(10000)));
+    // The test database as a process first has it: no schema dbo, no search path of its own.
+    ASSERT_EQ(PgTestDb::FromTemplate("nothing more", [](const QString&) { return QString(); }), QString());
+    // A session of the process stays in it while the demo hotel is copied in.
+    const QString stays = QStringLiteral("stays");
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), stays);
+        other.setDatabaseName(PgTestDb::TestConnectionString());
+        ASSERT_TRUE(other.open()) << other.lastError().text().toStdString();
+        ASSERT_EQ(Roads::CopySqliteToPostgres(Path(QStringLiteral("hotel.db"))), QString());
+        // The tests' own session names the tables as the client does, by the database's search path.
+        const QString why =
+            PgTestDb::RunScript(QStringLiteral("UPDATE tbPagingGroup SET sPagingName = sPagingName;"));
+        EXPECT_TRUE(why.isEmpty()) << why.toStdString();
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(stays);
 }
 
 } // namespace e2e_ccserverdb
