@@ -283,7 +283,7 @@ bool CheckGuards(QSqlDatabase& db, const QList<RowsSeen>& guards, RowsChange& ch
             return false;
         }
         RowsChange c = CompareRows(guards.at(k).rows, RowsOf(rs));
-        if (!c.gone.isEmpty() || !c.added.isEmpty() || c.reordered) {
+        if (!c.gone.isEmpty() || !c.added.isEmpty() || (c.reordered && !guards.at(k).anyOrder)) {
             c.guard = static_cast<int>(k);
             change = c;
             return true;

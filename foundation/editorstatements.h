@@ -52,6 +52,9 @@ struct RowsSeen {
     // field the list does not show (an internal number). None: the rows are named by all their
     // fields.
     QStringList captions = {};
+    // The rows may come back in any order (rows no order tells apart): only which rows are there
+    // is checked.
+    bool anyOrder = false;
 };
 // A window's list as it loads it: the statement's rows as RowsSeen holds them (none when the read
 // fails or gives no row; errText says which).

@@ -43,8 +43,8 @@ const QString kJobUpdateSelect = QStringLiteral(
     "select ID,sRoom,sJobType,nLevel,dtStartTime,dtEndTime,sPagerNo from tbRoomEscalationDetail");
 const QString kByJobSelect = QStringLiteral(
     "select ID,sRoom,sJobCode,nlevel,dtStartTime,dtEndTime,sPagerNo from tbRoomEscalationDetailByJob");
-const QString kExpireTimingSelect =
-    QStringLiteral("select sJobType,nExpireLevel,nExpireTimer from tbJobExpireAction");
+const QString kExpireTimingSelect = QStringLiteral(
+    "select sJobType,nExpireLevel,nExpireTimer,nActionType,nRecipientType from tbJobExpireAction");
 const QString kExpireByJobSelect = QStringLiteral(
     "select "
     "tbJobExpireByJob.ID,tbJobExpireByJob.sJobCode,tbJobInput.JobDetail,tbJobExpireByJob.nExpireLevel,"
@@ -270,10 +270,10 @@ QString ExpireTimingListSql()
     return kExpireTimingSelect + QStringLiteral(" order by sJobType,nExpireLevel");
 }
 
-QString ExpireTimingRowSql(const QString& jobType, const QString& level)
+QString ExpireTimingRowsOfKeySql(const QString& jobType, const QString& level)
 {
-    return kExpireTimingSelect + QStringLiteral(" where sJobType = ") + SqlText(jobType) +
-           QStringLiteral(" AND nExpireLevel = ") + SqlNumber(level);
+    return kExpireTimingSelect + QStringLiteral(" where upper(ltrim(rtrim(sJobType))) = upper(") +
+           SqlText(jobType.trimmed()) + QStringLiteral(") AND nExpireLevel = ") + SqlNumber(level);
 }
 
 QString ExpireTimingDuplicateSql(const QString& jobType, const QString& level)
@@ -290,19 +290,91 @@ QString ExpireTimingInsert(const QString& jobType, const QString& level, const Q
            SqlNumber(minutes) + QLatin1Char(')');
 }
 
-QString ExpireTimingUpdate(const QString& jobType, const QString& level, const QString& minutes)
+namespace {
+// A number field as stored: "" is Null.
+QString NumberOrNull(const QString& stored)
 {
-    return QStringLiteral("Update tbJobExpireAction Set nExpireTimer = ") + SqlNumber(minutes) +
-           QStringLiteral(" Where sJobType = ") + SqlText(jobType) + QStringLiteral(" AND nExpireLevel = ") +
-           SqlNumber(level);
+    return stored.trimmed().isEmpty() ? QStringLiteral("null") : SqlNumber(stored.trimmed());
+}
+QString NumberIs(const QString& column, const QString& stored)
+{
+    return stored.trimmed().isEmpty() ? column + QStringLiteral(" is null")
+                                      : column + QStringLiteral(" = ") + SqlNumber(stored.trimmed());
+}
+// The rows stored with every field of row, the job type as the key columns compare.
+QString TimingRowWhere(const TimingRow& row)
+{
+    return QStringLiteral(" where upper(ltrim(rtrim(coalesce(sJobType, '')))) = upper(") +
+           SqlText(row.jobType.trimmed()) + QStringLiteral(") AND ") +
+           NumberIs(QStringLiteral("nExpireLevel"), row.level) + QStringLiteral(" AND ") +
+           NumberIs(QStringLiteral("nExpireTimer"), row.minutes) + QStringLiteral(" AND ") +
+           NumberIs(QStringLiteral("nActionType"), row.actionType) + QStringLiteral(" AND ") +
+           NumberIs(QStringLiteral("nRecipientType"), row.recipientType);
+}
+} // namespace
+
+bool SameTimingRow(const TimingRow& a, const TimingRow& b)
+{
+    return a.jobType.trimmed().compare(b.jobType.trimmed(), Qt::CaseInsensitive) == 0 && a.level == b.level &&
+           a.minutes == b.minutes && a.actionType == b.actionType && a.recipientType == b.recipientType;
 }
 
-QStringList ExpireTimingDelete(const QList<QPair<QString, QString>>& typeAndLevel)
+QStringList ExpireTimingRowsChange(const QList<TimingRow>& ofKey, const QList<int>& chosen,
+                                   const std::optional<QString>& minutes, QList<int>* counts)
 {
+    const auto insert = [](const TimingRow& row) {
+        return QStringLiteral("Insert into tbJobExpireAction (sJobType,nExpireLevel,nActionType,nRecipientType,"
+                              "nExpireTimer) VALUES (") +
+               SqlText(row.jobType) + QLatin1Char(',') + NumberOrNull(row.level) + QLatin1Char(',') +
+               NumberOrNull(row.actionType) + QLatin1Char(',') + NumberOrNull(row.recipientType) +
+               QLatin1Char(',') + NumberOrNull(row.minutes) + QLatin1Char(')');
+    };
     QStringList out;
-    for (const auto& p : typeAndLevel)
-        out << QStringLiteral("delete from tbJobExpireAction where sJobType = ") + SqlText(p.first) +
-                   QStringLiteral(" AND nExpireLevel = ") + SqlNumber(p.second);
+    QList<int> changed;
+    QList<int> done;
+    for (const int c : chosen) {
+        if (c < 0 || c >= ofKey.size() || done.contains(c))
+            continue;
+        const TimingRow& row = ofKey.at(c);
+        // The rows equal to it: the chosen among them go, the others stay.
+        QList<int> same;
+        for (int k = 0; k < ofKey.size(); ++k)
+            if (SameTimingRow(ofKey.at(k), row))
+                same << k;
+        QList<int> kept;
+        int changing = 0;
+        for (const int k : same) {
+            if (chosen.contains(k)) {
+                done << k;
+                ++changing;
+            } else {
+                kept << k;
+            }
+        }
+        if (same.size() == 1) {
+            out << (minutes ? QStringLiteral("Update tbJobExpireAction Set nExpireTimer = ") + SqlNumber(*minutes)
+                            : QStringLiteral("delete from tbJobExpireAction")) +
+                       TimingRowWhere(row);
+            changed << 1;
+            continue;
+        }
+        // Rows equal in every field cannot be told apart by a statement: all of them go, and the
+        // ones not chosen come back as they were.
+        out << QStringLiteral("delete from tbJobExpireAction") + TimingRowWhere(row);
+        changed << int(same.size());
+        for (const int k : kept) {
+            out << insert(ofKey.at(k));
+            changed << 1;
+        }
+        for (int n = 0; minutes && n < changing; ++n) {
+            TimingRow updated = row;
+            updated.minutes = *minutes;
+            out << insert(updated);
+            changed << 1;
+        }
+    }
+    if (counts)
+        *counts = changed;
     return out;
 }
 

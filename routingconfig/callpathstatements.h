@@ -95,15 +95,33 @@ QStringList ByJobDelete(const QStringList& ids);
 
 // ---- expiry minutes by job type (tbJobExpireAction) --------------------------------------------
 
+// job type, level, minutes, action type, recipient type: every field of a row (the table has no
+// key of its own: a job type and level stored twice are two rows told apart by nothing else).
 QString ExpireTimingListSql();
-// The row of a job type and level, with the list's columns.
-QString ExpireTimingRowSql(const QString& jobType, const QString& level);
+// Every field of a row as the list read it ("" for Null), in the list's order.
+struct TimingRow {
+    QString jobType;
+    QString level;
+    QString minutes;
+    QString actionType;
+    QString recipientType;
+};
+// The rows of a job type and level, with the list's columns: the job type compared trimmed and
+// without letter case, as the key columns compare.
+QString ExpireTimingRowsOfKeySql(const QString& jobType, const QString& level);
 QString ExpireTimingDuplicateSql(const QString& jobType, const QString& level);
 // Action type 2, recipient type 1.
 QString ExpireTimingInsert(const QString& jobType, const QString& level, const QString& minutes);
-QString ExpireTimingUpdate(const QString& jobType, const QString& level, const QString& minutes);
-// One delete per (job type, level) pair.
-QStringList ExpireTimingDelete(const QList<QPair<QString, QString>>& typeAndLevel);
+// Rows no statement tells apart: equal in every field, the job type compared trimmed and without
+// letter case, as the key columns compare.
+bool SameTimingRow(const TimingRow& a, const TimingRow& b);
+// The Update (minutes) or Delete (none) of the rows chosen (positions in ofKey) among the rows of
+// one job type and level as listed (ofKey): each changes the rows chosen alone. A row stored once
+// is changed by one statement that finds it by every field; rows equal in every field are all
+// deleted, the ones not chosen written back as they were, then the chosen with their new minutes.
+// counts: the rows each statement changes.
+QStringList ExpireTimingRowsChange(const QList<TimingRow>& ofKey, const QList<int>& chosen,
+                                   const std::optional<QString>& minutes, QList<int>* counts);
 
 // ---- expiry minutes by job code (tbJobExpireByJob) ---------------------------------------------
 

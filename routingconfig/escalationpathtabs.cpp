@@ -14,6 +14,8 @@
 #include "routingconfig/callpathstatements.h"
 #include "routingconfig/routingwindowutil.h"
 
+#include <functional>
+
 namespace CS = CallPathStatements;
 using EditorWidgets::BusyCursor;
 
@@ -30,7 +32,7 @@ enum ExtColumn {
 };
 enum UpdColumn { UpdId = 1, UpdRoom = 2, UpdJobType = 3, UpdLevel = 4 };
 enum ByJobColumn { BjId = 1, BjRoom = 2, BjCode = 3, BjStart = 5, BjEnd = 6, BjPager = 7 };
-enum TimingColumn { TmType = 1, TmLevel = 2, TmMinutes = 3 };
+enum TimingColumn { TmType = 1, TmLevel = 2, TmMinutes = 3, TmAction = 4, TmRecipient = 5 };
 enum ByCodeColumn { BcId = 1, BcCode = 2, BcLevel = 4, BcMinutes = 5 };
 
 const QString kDuplicate = QStringLiteral("Record Already Exist !!");
@@ -69,16 +71,89 @@ QString Loaded(const QTreeWidgetItem* item)
 {
     return item ? item->data(0, Module_Common::LoadedRowRole).toString() : QString();
 }
-// The loaded row of the list whose column holds the text ("" when none).
-QString LoadedWith(const QTreeWidget* list, int column, const QString& text)
+using RoutingWindowUtil::FillList;
+
+// After an Update of the row whose column holds id, the list reloaded: the row as the list holds
+// it now given to click (the boxes show it as stored: saved, or refused as changed at another
+// station), made the current row; forget when the list no longer holds it.
+void ShowRowAsStored(QTreeWidget* list, int column, const QString& id,
+                     const std::function<void(QTreeWidgetItem*)>& click, const std::function<void()>& forget)
 {
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        if (list->topLevelItem(i)->text(column) == text)
-            return Loaded(list->topLevelItem(i));
-    return QString();
+    Module_Common::ShownRow shown;
+    shown.key = id;
+    if (QTreeWidgetItem* row = shown.Reselect(list, column))
+        click(row);
+    else
+        forget();
 }
 
-using RoutingWindowUtil::FillList;
+// ---- the expiry times by job type: a table without a key, where a job type and level may be
+// stored twice.
+
+// A listed row as stored (its job type as stored, not trimmed).
+CS::TimingRow TimingStored(const QTreeWidgetItem* row)
+{
+    return CS::TimingRow{Module_Common::StoredField(row, TmType - 1), row->text(TmLevel), row->text(TmMinutes),
+                         row->text(TmAction), row->text(TmRecipient)};
+}
+// The list's rows of a job type and level.
+QList<QTreeWidgetItem*> TimingRowsOfKey(const QTreeWidget* list, const QString& jobType, const QString& level)
+{
+    QList<QTreeWidgetItem*> out;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = list->topLevelItem(i);
+        if (row->text(TmType).compare(jobType.trimmed(), Qt::CaseInsensitive) == 0 &&
+            CS::Level(row->text(TmLevel)) == CS::Level(level))
+            out << row;
+    }
+    return out;
+}
+// What a change of rows of that job type and level checks: its rows as the list showed them.
+Module_Common::RowsSeen TimingKeySeen(const QTreeWidgetItem* row, const QList<QTreeWidgetItem*>& ofKey)
+{
+    Module_Common::RowsSeen seen = Module_Common::RowAsListed(
+        row, CS::ExpireTimingRowsOfKeySql(Module_Common::StoredField(row, TmType - 1), row->text(TmLevel)),
+        kTimingTable);
+    seen.rows.clear();
+    for (const QTreeWidgetItem* r : ofKey)
+        seen.rows << r->data(0, Module_Common::LoadedRowRole).toString();
+    seen.anyOrder = true;
+    return seen;
+}
+// The rows as stored, and the positions of the chosen among them.
+QList<CS::TimingRow> TimingRows(const QList<QTreeWidgetItem*>& rows)
+{
+    QList<CS::TimingRow> out;
+    for (const QTreeWidgetItem* row : rows)
+        out << TimingStored(row);
+    return out;
+}
+QList<int> Positions(const QList<QTreeWidgetItem*>& rows, const QList<QTreeWidgetItem*>& chosen)
+{
+    QList<int> out;
+    for (qsizetype k = 0; k < rows.size(); ++k)
+        if (chosen.contains(rows.at(k)))
+            out << int(k);
+    return out;
+}
+// Said after the change of rows of a job type and level stored more than once: the rows chosen
+// alone were changed.
+QString TimingChosenText(const QTreeWidgetItem* row, int stored, const QList<QTreeWidgetItem*>& chosen, bool remove)
+{
+    QStringList minutes;
+    for (const QTreeWidgetItem* c : chosen)
+        minutes << c->text(TmMinutes);
+    const qsizetype others = stored - chosen.size();
+    const bool one = chosen.size() == 1;
+    return QStringLiteral("The expiry time of job type %1, level %2 is stored %3 times. Only the %4 (%5 minutes) %6 "
+                          "%7; the other %8 as %9.")
+        .arg(row->text(TmType), row->text(TmLevel), QString::number(stored),
+             one ? QStringLiteral("row chosen") : QStringLiteral("%1 rows chosen").arg(chosen.size()),
+             minutes.join(QStringLiteral(", ")), one ? QStringLiteral("was") : QStringLiteral("were"),
+             remove ? QStringLiteral("deleted") : QStringLiteral("updated"),
+             others == 1 ? QStringLiteral("row is") : QStringLiteral("%1 rows are").arg(others),
+             others == 1 ? QStringLiteral("it was") : QStringLiteral("they were"));
+}
 
 // The combo refilled, its edit text kept.
 void FillCombo(QComboBox* cbo, const QString& sql)
@@ -125,7 +200,7 @@ EscalationPathTabs::EscalationPathTabs(QWidget* parent)
     EditorWidgets::SetColumnTwips(ui->lstExt, {25, 1764, 2822, 1413, 4304, 2540, 2540, 18});
     EditorWidgets::SetColumnTwips(ui->lstJobUpdate, {1764, 2, 1235, 1411, 1058, 2540, 2540, 2716});
     EditorWidgets::SetColumnTwips(ui->lstExtByJob, {2, 1413, 2540, 2540, 1413, 2540, 2540, 4304});
-    EditorWidgets::SetColumnTwips(ui->lstExpireTiming, {2, 2540, 4304, 2540});
+    EditorWidgets::SetColumnTwips(ui->lstExpireTiming, {2, 2540, 4304, 2540, 2, 2});
     EditorWidgets::SetColumnTwips(ui->lstExpireByJob, {2, 2, 1766, 9702, 1411, 1765});
     for (QTreeWidget* l :
          {ui->lstExt, ui->lstJobUpdate, ui->lstExtByJob, ui->lstExpireTiming, ui->lstExpireByJob})
@@ -333,19 +408,26 @@ void EscalationPathTabs::cmdUpdate3_Click()
     // The row the boxes were filled from, as the list showed it then.
     const QStringList shown = Module_Common::FieldsOf(extClicked_);
     bool changed = false;
-    if (!Module_Common::SaveUnlessChanged(
+    bool saved = false;
+    {
+        Module_Common::RefillAfterRefusal refill(Window());
+        saved = Module_Common::SaveUnlessChanged(
             Window(), QLatin1String(label), {Module_Common::RowsSeen{CS::ExtensionRowSql(id), {extClicked_}, kExtTable}},
             {CS::ExtensionUpdate(id, ui->cboPager->currentText(), ui->txtStartTime1->text().trimmed(),
                                  ui->txtEndTime1->text())},
             CallPathName(shown.value(ExtRoom - 1), shown.value(ExtJobType - 1), shown.value(ExtLevel - 1)),
-            &changed, {1}) &&
-        !changed)
+            &changed, {1});
+    }
+    if (!saved && !changed)
         return;
     ReloadExtension(QString());
-    // Saved: the row as the list shows it now. Changed elsewhere: to be clicked again.
-    if (changed)
-        ui->lblID->clear();
-    extClicked_ = changed ? QString() : LoadedWith(ui->lstExt, ExtId, id);
+    // The boxes show the row as stored now; deleted elsewhere: to be clicked again.
+    ShowRowAsStored(
+        ui->lstExt, ExtId, id, [this](QTreeWidgetItem* row) { lstExt_ItemClick(row); },
+        [this] {
+            ui->lblID->clear();
+            extClicked_.clear();
+        });
 }
 
 // ---- Batch Create -------------------------------------------------------------------------------
@@ -499,17 +581,24 @@ void EscalationPathTabs::Command13_Click()
         return Fail(label, QStringLiteral("No row of the call paths by job code was clicked"));
     const QStringList shown = Module_Common::FieldsOf(byJobClicked_);
     bool changed = false;
-    if (!Module_Common::SaveUnlessChanged(
+    bool saved = false;
+    {
+        Module_Common::RefillAfterRefusal refill(Window());
+        saved = Module_Common::SaveUnlessChanged(
             Window(), QLatin1String(label), {Module_Common::RowsSeen{CS::ByJobRowSql(id), {byJobClicked_}, kByJobTable}},
             {CS::ByJobUpdate(id, ui->cboPagerByCode->currentText().trimmed())},
-            ByJobName(shown.value(BjRoom - 1), shown.value(BjCode - 1)), &changed, {1}) &&
-        !changed)
+            ByJobName(shown.value(BjRoom - 1), shown.value(BjCode - 1)), &changed, {1});
+    }
+    if (!saved && !changed)
         return;
     ReloadExtensionByJob(QString());
-    // Saved: the row as the list shows it now. Changed elsewhere: to be clicked again.
-    if (changed)
-        ui->txtIDByJob->clear();
-    byJobClicked_ = changed ? QString() : LoadedWith(ui->lstExtByJob, BjId, id);
+    // The boxes show the row as stored now; deleted elsewhere: to be clicked again.
+    ShowRowAsStored(
+        ui->lstExtByJob, BjId, id, [this](QTreeWidgetItem* row) { lstExtByJob_ItemClick(row); },
+        [this] {
+            ui->txtIDByJob->clear();
+            byJobClicked_.clear();
+        });
 }
 
 // ---- Expire Timing ------------------------------------------------------------------------------
@@ -531,6 +620,7 @@ void EscalationPathTabs::lstExpireTiming_ItemClick(QTreeWidgetItem* item)
     ui->cboJobType3->setEditText(item->text(TmType));
     ui->cboLevel3->setEditText(item->text(TmLevel));
     ui->txtExpireTime->setText(item->text(TmMinutes));
+    timingClicked_ = TimingStored(item);
 }
 
 void EscalationPathTabs::cmdAdd3_Click()
@@ -558,22 +648,41 @@ void EscalationPathTabs::cmdDelete3_Click()
 {
     BusyCursor busy;
     const QList<QTreeWidgetItem*> rows = EditorWidgets::SelectedInListOrder(ui->lstExpireTiming);
-    QList<QPair<QString, QString>> keys;
-    // Each row by its job type as stored (the list shows it trimmed).
-    for (QTreeWidgetItem* row : rows)
-        keys << qMakePair(Module_Common::StoredField(row, TmType - 1), row->text(TmLevel));
+    // By job type and level: each checked as the list showed its rows, the rows chosen deleted
+    // alone (a job type and level stored twice keeps the row not chosen).
+    QList<Module_Common::RowsSeen> guards;
+    QStringList whats;
+    QStringList statements;
+    QList<int> counts;
+    QStringList told;
+    QList<QTreeWidgetItem*> done;
+    for (QTreeWidgetItem* row : rows) {
+        if (done.contains(row))
+            continue;
+        const QList<QTreeWidgetItem*> ofKey = TimingRowsOfKey(ui->lstExpireTiming, row->text(TmType), row->text(TmLevel));
+        QList<QTreeWidgetItem*> chosen;
+        for (QTreeWidgetItem* r : rows)
+            if (ofKey.contains(r))
+                chosen << r;
+        done << chosen;
+        guards << TimingKeySeen(row, ofKey);
+        whats << TimingName(row->text(TmType), row->text(TmLevel));
+        QList<int> c;
+        statements << CS::ExpireTimingRowsChange(TimingRows(ofKey), Positions(ofKey, chosen), std::nullopt, &c);
+        counts << c;
+        if (ofKey.size() > chosen.size())
+            told << TimingChosenText(row, int(ofKey.size()), chosen, true);
+    }
     bool changed = false;
-    if (!Module_Common::DeleteListedUnlessChanged(
-            Window(), QStringLiteral("frmEscalation - Delete tbJobExpireAction : "), rows,
-            [](const QTreeWidgetItem* row) {
-                return CS::ExpireTimingRowSql(Module_Common::StoredField(row, TmType - 1), row->text(TmLevel));
-            },
-            kTimingTable, CS::ExpireTimingDelete(keys), QList<int>(keys.size(), 1),
-            [](const QTreeWidgetItem* row) { return TimingName(row->text(TmType), row->text(TmLevel)); }, &changed) &&
+    if (!Module_Common::SaveRowsUnlessChanged(Window(), QStringLiteral("frmEscalation - Delete tbJobExpireAction : "),
+                                              guards, statements, whats, &changed, counts) &&
         !changed)
         return;
     ReloadExpireTiming(QString());
     ReloadPagers();
+    timingClicked_.reset();
+    if (!changed && !told.isEmpty())
+        Module_Common::ShowPlainBox(told.join(QStringLiteral("\r\n")), Window());
 }
 
 void EscalationPathTabs::cmdUpdate4_Click()
@@ -584,29 +693,61 @@ void EscalationPathTabs::cmdUpdate4_Click()
     const auto minutes = CS::Level(ui->txtExpireTime->text());
     if (!level || !minutes)
         return Refuse(label, QStringLiteral("The level or the minutes are not a whole number"));
-    // The list's row of the job type and level in the boxes, as the list shows it.
+    // The list's row of the job type and level in the boxes, as the list shows it: the row clicked
+    // when the job type and level are stored more than once.
     const QString jobType = ui->cboJobType3->currentText();
-    const QTreeWidgetItem* shown = nullptr;
-    for (int i = 0; i < ui->lstExpireTiming->topLevelItemCount() && !shown; ++i) {
-        const QTreeWidgetItem* row = ui->lstExpireTiming->topLevelItem(i);
-        if (row->text(TmType) == jobType.trimmed() && CS::Level(row->text(TmLevel)) == level)
-            shown = row;
-    }
-    if (!shown)
+    const QList<QTreeWidgetItem*> ofKey = TimingRowsOfKey(ui->lstExpireTiming, jobType, *level);
+    if (ofKey.isEmpty())
         return Fail(label, QStringLiteral("No row of the expiry times has job type %1 and level %2")
                                .arg(jobType.trimmed(), *level));
-    // The row by its job type as stored (the list shows it trimmed).
-    const QString storedType = Module_Common::StoredField(shown, TmType - 1);
-    bool changed = false;
-    if (!Module_Common::SaveUnlessChanged(
-            Window(), QLatin1String(label),
-            {Module_Common::RowAsListed(shown, CS::ExpireTimingRowSql(storedType, shown->text(TmLevel)), kTimingTable)},
-            {CS::ExpireTimingUpdate(storedType, *level, *minutes)},
-            TimingName(shown->text(TmType), shown->text(TmLevel)), &changed, {1}) &&
-        !changed)
+    QTreeWidgetItem* shown = ofKey.size() == 1 ? ofKey.first() : nullptr;
+    for (QTreeWidgetItem* row : ofKey)
+        if (timingClicked_ && CS::SameTimingRow(TimingStored(row), *timingClicked_))
+            shown = row;
+    if (!shown) {
+        Module_Common::ReportNotSaved(
+            Window(), QLatin1String(label), Module_Common::ErrNo::InvalidArgument,
+            TimingName(ofKey.first()->text(TmType), ofKey.first()->text(TmLevel)) +
+                QStringLiteral(" is stored %1 times: choose its row in the list, then make your change.")
+                    .arg(ofKey.size()));
         return;
+    }
+    const CS::TimingRow chosen = TimingStored(shown);
+    QList<int> counts;
+    const QStringList statements =
+        CS::ExpireTimingRowsChange(TimingRows(ofKey), Positions(ofKey, {shown}), *minutes, &counts);
+    bool changed = false;
+    bool saved = false;
+    {
+        Module_Common::RefillAfterRefusal refill(Window());
+        saved = Module_Common::SaveUnlessChanged(Window(), QLatin1String(label), {TimingKeySeen(shown, ofKey)},
+                                                 statements, TimingName(shown->text(TmType), shown->text(TmLevel)),
+                                                 &changed, counts);
+    }
+    if (!saved && !changed)
+        return;
+    const QString told = ofKey.size() > 1 ? TimingChosenText(shown, int(ofKey.size()), {shown}, false) : QString();
     ReloadExpireTiming(QString());
     ReloadPagers();
+    timingClicked_.reset();
+    if (saved) {
+        if (!told.isEmpty())
+            Module_Common::ShowPlainBox(told, Window());
+        return;
+    }
+    // Changed elsewhere: the boxes show the job type and level as stored now (the row as chosen
+    // when it is still there).
+    const QList<QTreeWidgetItem*> now = TimingRowsOfKey(ui->lstExpireTiming, chosen.jobType, chosen.level);
+    QTreeWidgetItem* stored = now.isEmpty() ? nullptr : now.first();
+    for (QTreeWidgetItem* row : now)
+        if (CS::SameTimingRow(TimingStored(row), chosen))
+            stored = row;
+    if (!stored)
+        return;
+    ui->lstExpireTiming->clearSelection();
+    ui->lstExpireTiming->setCurrentItem(stored);
+    stored->setSelected(true);
+    lstExpireTiming_ItemClick(stored);
 }
 
 // ---- Expire By Job ------------------------------------------------------------------------------
@@ -679,15 +820,23 @@ void EscalationPathTabs::Command5_Click()
         return Refuse(label, QStringLiteral("The minutes are not a whole number"));
     const QStringList shown = Module_Common::FieldsOf(byCodeClicked_);
     bool changed = false;
-    if (!Module_Common::SaveUnlessChanged(
-            Window(), QLatin1String(label), {Module_Common::RowsSeen{CS::ExpireByJobRowSql(id), {byCodeClicked_}, kByCodeTable}},
+    bool saved = false;
+    {
+        Module_Common::RefillAfterRefusal refill(Window());
+        saved = Module_Common::SaveUnlessChanged(
+            Window(), QLatin1String(label),
+            {Module_Common::RowsSeen{CS::ExpireByJobRowSql(id), {byCodeClicked_}, kByCodeTable}},
             {CS::ExpireByJobUpdate(id, *minutes)}, ByCodeName(shown.value(BcCode - 1), shown.value(BcLevel - 1)),
-            &changed, {1}) &&
-        !changed)
+            &changed, {1});
+    }
+    if (!saved && !changed)
         return;
     ReloadExpireByJob(QString());
-    // Saved: the row as the list shows it now. Changed elsewhere: to be clicked again.
-    if (changed)
-        ui->txtID->clear();
-    byCodeClicked_ = changed ? QString() : LoadedWith(ui->lstExpireByJob, BcId, id);
+    // The boxes show the row as stored now; deleted elsewhere: to be clicked again.
+    ShowRowAsStored(
+        ui->lstExpireByJob, BcId, id, [this](QTreeWidgetItem* row) { lstExpireByJob_ItemClick(row); },
+        [this] {
+            ui->txtID->clear();
+            byCodeClicked_.clear();
+        });
 }

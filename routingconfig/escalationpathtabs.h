@@ -10,17 +10,21 @@
 // were filled from it. An Update before any row of its list was clicked writes nothing and is
 // logged. Every change, a batch included, runs as one transaction: all of it or none. An Update
 // or Delete checks inside it that the rows it changes are still as shown (the row clicked; the
-// rows selected or ticked; for "Expire Timing" the listed row of the job type and level in the
+// rows selected or ticked; for "Expire Timing" the listed rows of the job type and level in the
 // boxes) and changes one row each: when another station changed or deleted one, nothing is
-// written, one box names it and the list reloads. An Add's duplicate check runs inside the
+// written, one box names it and the list reloads; a refused Update refills the boxes with the
+// row as stored now and says so. "Expire Timing" has no key of its own: a job type and level
+// stored twice are both listed, and an Update or Delete changes the row chosen alone and says so. An Add's duplicate check runs inside the
 // insert's transaction. The combos offer the rooms, job types, job codes, levels 0-9 (expiry: 1-9) and the
 // directory's pagers; their texts may also be typed.
+#include "routingconfig/callpathstatements.h"
 #include "routingconfig/printrequests.h"
 
 #include <QHash>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QTreeWidget;
@@ -99,6 +103,9 @@ private:
     QString extClicked_;
     QString byJobClicked_;
     QString byCodeClicked_;
+    // The row last clicked in "Expire Timing", as stored: the row an Update of its job type and
+    // level changes when they are stored more than once.
+    std::optional<CallPathStatements::TimingRow> timingClicked_;
     EditorWidgets::TypeAheadCombos* roomTypeAhead_ = nullptr;
     QHash<QWidget*, QString> captions_;
 };

@@ -1,6 +1,7 @@
 #include "standins/schedulerunner.h"
 
 #include "foundation/database.h"
+#include "foundation/editorstatements.h"
 #include "foundation/errors.h"
 #include "foundation/recordset.h"
 #include "foundation/textutil.h"
@@ -18,6 +19,17 @@ namespace {
 using Module_Common::SqlText;
 
 const QString kLabel = QStringLiteral("RaiseDueSchedules : ");
+
+std::function<void(RunStep)>& Hook()
+{
+    static std::function<void(RunStep)> hook;
+    return hook;
+}
+void Step(RunStep step)
+{
+    if (Hook())
+        Hook()(step);
+}
 const QChar kSep(6);
 
 struct Schedule {
@@ -133,6 +145,8 @@ bool Raise(QSqlDatabase& db, const Schedule& s, const QDateTime& following, QStr
 
 } // namespace
 
+void SetRunHook(std::function<void(RunStep)> hook) { Hook() = std::move(hook); }
+
 QDateTime NextRunAfter(const QDateTime& run, const QString& interval)
 {
     const QString i = interval.trimmed().toLower();
@@ -157,15 +171,29 @@ QDateTime NextRunAfter(const QDateTime& run, const QString& interval)
 
 int RaiseDueSchedules(QSqlDatabase& db, const QDateTime& now)
 {
-    Module_Common::Recordset rs;
+    // The due schedules are read inside the transaction that raises them, after the schedules'
+    // guard lock (SQLite: the write lock the transaction begins with): a second run at the same
+    // moment waits, then reads them moved on, so a schedule is raised once.
+    const auto failed = [&db](bool rollback, const QString& why) {
+        if (rollback)
+            db.rollback();
+        Module_Common::ReportError(nullptr, kLabel, false, Module_Common::ErrNo::Database, why);
+        return -1;
+    };
+    Step(RunStep::Begin);
     QString err;
+    if (!Module_Common::BeginWriteTransaction(db, err))
+        return failed(false, err);
+    Module_Common::Recordset rs;
+    const QString lock = Module_Common::GuardLockSql(Module_Common::DialectOf(db), QStringLiteral("tbPM"));
+    if (!lock.isEmpty() && !Query(db, lock, rs, err))
+        return failed(true, err);
     if (!Query(db,
                QStringLiteral("select ID,JobCode,LocationType,Location,Interval,NextRun,Expire from tbPM "
                               "where status = 1 order by ID"),
-               rs, err)) {
-        Module_Common::ReportError(nullptr, kLabel, false, Module_Common::ErrNo::Database, err);
-        return -1;
-    }
+               rs, err))
+        return failed(true, err);
+    Step(RunStep::Read);
     QList<Schedule> due;
     for (int r = 0; rs.IsOpen() && r < rs.RecordCount(); ++r) {
         Schedule s;
@@ -186,27 +214,12 @@ int RaiseDueSchedules(QSqlDatabase& db, const QDateTime& now)
         }
         due.append(s);
     }
-    if (due.isEmpty())
-        return 0;
-
-    if (!db.transaction()) {
-        Module_Common::ReportError(nullptr, kLabel, false, Module_Common::ErrNo::Database,
-                                   db.lastError().text());
-        return -1;
-    }
-    for (const Schedule& s : due) {
-        if (!Raise(db, s, NextRunAfter(s.nextRun, s.interval), err)) {
-            db.rollback();
-            Module_Common::ReportError(nullptr, kLabel, false, Module_Common::ErrNo::Database,
-                                       QStringLiteral("schedule %1: %2").arg(s.id).arg(err));
-            return -1;
-        }
-    }
+    for (const Schedule& s : due)
+        if (!Raise(db, s, NextRunAfter(s.nextRun, s.interval), err))
+            return failed(true, QStringLiteral("schedule %1: %2").arg(s.id).arg(err));
     if (!db.commit()) {
         const QString why = db.lastError().text();
-        db.rollback();
-        Module_Common::ReportError(nullptr, kLabel, false, Module_Common::ErrNo::Database, why);
-        return -1;
+        return failed(true, why);
     }
     return static_cast<int>(due.size());
 }

@@ -29,6 +29,12 @@ QDateTime NextRunAfter(const QDateTime& run, const QString& interval);
 // known is left alone (and logged through the error reporter).
 int RaiseDueSchedules(QSqlDatabase& db, const QDateTime& now);
 
+// A look at a run between its steps, on the run's thread (a test's: two runs at once in a chosen
+// order): Begin just before the run begins its transaction, Read once it has read the schedules.
+// None unless set; set it while no run is going.
+enum class RunStep { Begin, Read };
+void SetRunHook(std::function<void(RunStep)> hook);
+
 // A runner over its own connection to the call-center database (an SQLite file or an ODBC data
 // source, as StandinDb::OpenExecutor): each call raises the schedules due at the moment it is
 // given. On failure an empty function and *error set.

@@ -2,6 +2,7 @@
 // deleted the row being changed, on both database roads: Update and Delete tell the person in one
 // box, store nothing and show the stored list. A change the other station is still writing is
 // waited for, then told the same way.
+#include "chinesecaptions.h"
 #include "housekeepingfixture.h"
 #include "rowchangetold.h"
 
@@ -169,6 +170,30 @@ TEST_P(RowStations, AChangeOfARowChangedOrDeletedElsewhereIsToldAndTheListReload
         EXPECT_FALSE(Column(w, c.list, c.column).contains(QLatin1String(c.row)));
     else
         EXPECT_TRUE(Column(w, c.list, c.changedColumn).contains(QLatin1String(c.changedText)));
+}
+
+// In Chinese the refused Update says in Chinese that the boxes now show the stored row.
+TEST_P(RowStations, ARefusedUpdateSaysInChineseThatTheBoxesShowTheStoredRow)
+{
+    const auto& [road, c, remove, gone] = GetParam();
+    if (remove || gone)
+        GTEST_SKIP() << "one case per editor: the Update of a row changed elsewhere";
+    TestCaptions::ChineseWhileAlive chinese;
+    ASSERT_TRUE(chinese.loaded);
+    QWidget* w = OpenOnRow(c);
+    ASSERT_NE(w, nullptr);
+    Direct(QLatin1String(c.changed));
+    MsgBoxSeam::Clear();
+
+    Click(w, "cmdUpdate");
+    ASSERT_EQ(MsgBoxSeam::ShownTexts().size(), 1) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+    const QString shown = MsgBoxSeam::ShownTexts().constFirst();
+    EXPECT_TRUE(shown.contains(
+        QStringLiteral("输入框现在显示已存储的记录：您输入的值已被当前存储的内容替换。请在此基础上重新修改。")))
+        << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("your typed values were replaced"))) << shown.toStdString();
+    if (auto* text = w->findChild<QLineEdit*>(QStringLiteral("txtItemDescription")))
+        EXPECT_EQ(text->text(), QLatin1String(c.changedText));
 }
 
 // The other station's change is still being written when Update is pressed: the Update waits for

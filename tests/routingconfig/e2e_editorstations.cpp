@@ -4,6 +4,7 @@
 // paths and expiry times, and the room assignments refuse the change with one box naming it,
 // store nothing, post no notice and show the stored rows. An Update that would give a pager a
 // second divert is refused as an Add is.
+#include "chinesecaptions.h"
 #include "routingfixture.h"
 #include "rowchangetold.h"
 
@@ -477,6 +478,95 @@ TEST_P(EditorStations, ACodeStoredTwiceIsChangedRowByRowAsChosen)
     }
 }
 
+// An expiry time of a job type and level stored twice (the table has no key; old races and imports
+// stored such rows): the list shows both rows, and an Update or a Delete acts on the row chosen
+// alone (found by every field it has, shown or not) and says so; the other row stays as stored. An
+// Update of a job type and level typed, not chosen, is refused when it is stored twice.
+TEST_P(EditorStations, AnExpiryTimeStoredTwiceIsChangedRowByRowAsChosen)
+{
+    enum { TmType = 1, TmLevel = 2, TmMinutes = 3, TmAction = 4 };
+    // The row of job type 008, level 1 stored again as it is, or with other minutes.
+    const char* const kSame =
+        "INSERT INTO tbJobExpireAction SELECT * FROM tbJobExpireAction WHERE sJobType = '008' AND nExpireLevel = 1";
+    const char* const kAnother = "INSERT INTO tbJobExpireAction (sJobType, nExpireLevel, nActionType, "
+                                 "nRecipientType, nExpireTimer) VALUES ('008', 1, 2, 1, 25)";
+    const struct {
+        const char* name;
+        const char* second; // how the job type and level came to be stored twice
+        int column;         // the row chosen: its text in this column (0: none chosen, typed)
+        const char* chosen;
+        const char* button; // Update (cmdUpdate4) or Delete (cmdDelete3)
+        const char* typed;  // the new minutes (Update)
+        const char* told;
+        QStringList after; // the job type and level's rows: minutes, action type, recipient type
+    } cases[] = {
+        {"UpdateOneOfTwoEqualRows", kSame, TmMinutes, "10", "cmdUpdate4", "12",
+         "The expiry time of job type 008, level 1 is stored 2 times. Only the row chosen (10 minutes) was updated; "
+         "the other row is as it was.",
+         {"10|2|1", "12|2|1"}},
+        {"DeleteOneOfTwoEqualRows", kSame, TmMinutes, "10", "cmdDelete3", nullptr,
+         "The expiry time of job type 008, level 1 is stored 2 times. Only the row chosen (10 minutes) was deleted; "
+         "the other row is as it was.",
+         {"10|2|1"}},
+        {"UpdateTheSecondOfTwo", kAnother, TmMinutes, "25", "cmdUpdate4", "30",
+         "The expiry time of job type 008, level 1 is stored 2 times. Only the row chosen (25 minutes) was updated; "
+         "the other row is as it was.",
+         {"10|2|1", "30|2|1"}},
+        {"DeleteTheSecondOfTwo", kAnother, TmMinutes, "25", "cmdDelete3", nullptr,
+         "The expiry time of job type 008, level 1 is stored 2 times. Only the row chosen (25 minutes) was deleted; "
+         "the other row is as it was.",
+         {"10|2|1"}},
+        // Two rows the list shows alike: they differ in a field it does not show.
+        {"DeleteTheOneOfAnotherActionType", "INSERT INTO tbJobExpireAction (sJobType, nExpireLevel, nActionType, "
+         "nRecipientType, nExpireTimer) VALUES ('008', 1, 3, 1, 10)", TmAction, "3", "cmdDelete3", nullptr,
+         "The expiry time of job type 008, level 1 is stored 2 times. Only the row chosen (10 minutes) was deleted; "
+         "the other row is as it was.",
+         {"10|2|1"}},
+        {"UpdateTypedNotChosen", kAnother, 0, nullptr, "cmdUpdate4", "30",
+         "Nothing was saved.\nThe expiry time of job type 008, level 1 is stored 2 times: choose its row in the list, "
+         "then make your change.",
+         {"10|2|1", "25|2|1"}},
+    };
+    const QString rows = QStringLiteral(
+        "select nExpireTimer, nActionType, nRecipientType from tbJobExpireAction where sJobType = '008' AND "
+        "nExpireLevel = 1 order by nExpireTimer, nActionType");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(
+            Elsewhere(QStringLiteral("DELETE FROM tbJobExpireAction WHERE sJobType = '008' AND nExpireLevel = 1")));
+        ASSERT_NO_FATAL_FAILURE(Elsewhere(QStringLiteral(
+            "INSERT INTO tbJobExpireAction (sJobType, nExpireLevel, nActionType, nRecipientType, nExpireTimer) "
+            "VALUES ('008', 1, 2, 1, 10)")));
+        ASSERT_NO_FATAL_FAILURE(Elsewhere(QLatin1String(c.second)));
+        Hands<frmEscalation> op = Open<frmEscalation>();
+        op.w->ShowPathTabs(true);
+        op.Control<QTabWidget>("SSTab1")->setCurrentIndex(5);
+        QList<QTreeWidgetItem*> listed;
+        for (int i = 0; i < op.List("lstExpireTiming")->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* row = op.List("lstExpireTiming")->topLevelItem(i);
+            if (row->text(TmType) == u"008" && row->text(TmLevel) == u"1")
+                listed << row;
+        }
+        ASSERT_EQ(listed.size(), 2) << "the list shows both rows";
+        if (c.column > 0) {
+            QTreeWidgetItem* chosen = nullptr;
+            for (QTreeWidgetItem* row : listed)
+                if (row->text(c.column) == QLatin1String(c.chosen))
+                    chosen = row;
+            op.ClickRow("lstExpireTiming", chosen);
+        } else {
+            op.TypeCombo("cboJobType3", QStringLiteral("008"));
+            op.TypeCombo("cboLevel3", QStringLiteral("1"));
+        }
+        if (c.typed)
+            op.Type("txtExpireTime", QLatin1String(c.typed));
+        MsgBoxSeam::Clear();
+        op.Click(c.button);
+        EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QString::fromUtf8(c.told)});
+        EXPECT_EQ(Rows(rows), c.after);
+    }
+}
+
 // After a saved Update the boxes hold the code as saved: a change another station makes since is
 // refused on the next Update (its description is not set back, no expiry level is lost) and the
 // boxes then show the stored code, the box saying that the typed values were replaced.
@@ -587,6 +677,7 @@ struct RowEditor {
     const char* what;    // how the box names the row
     const char* changedThere; // how it names the other station's change: by the column's caption
     int refills = 0; // after the refusal of its Update (1) or Delete (2) the window refills its boxes
+    const char* box = nullptr; // the box that shows the changed field once refilled
 };
 void PrintTo(const RowEditor& c, std::ostream* os) { *os << c.name; }
 
@@ -596,51 +687,55 @@ const RowEditor kRowEditors[] = {
     {"SpeedDial", [] { return static_cast<QWidget*>(new frmAdhocSpeedDial()); }, -1, "lstAdhoc", 2, "102",
      "cmdUpdate", "cmdDelete", "UPDATE tbEmergency SET sPageGroup = '_GW Engineering' WHERE code = '102'", 5,
      "_GW Engineering", "DELETE FROM tbEmergency WHERE code = '102'", "tbEmergency",
-     "The speed dial 102 of Harbour Tower", "Page \"_HT Housekeeping\" to \"_GW Engineering\"", 1},
+     "The speed dial 102 of Harbour Tower", "Page \"_HT Housekeeping\" to \"_GW Engineering\"", 1, "cboPager"},
     {"Schedule", [] { return static_cast<QWidget*>(new frmScheduleJob()); }, -1, "lstSchedule", 3, "2001",
      "cmdUpdate", "cmdDelete", "UPDATE tbPM SET Category = 'Engineering' WHERE JobCode = '2001'", 2,
      "Engineering", "DELETE FROM tbPM WHERE JobCode = '2001'", "tbPM",
-     "The schedule of job code 2001 at 1201", "Category \"Preventive Maintenance\" to \"Engineering\"", 1},
+     "The schedule of job code 2001 at 1201", "Category \"Preventive Maintenance\" to \"Engineering\"", 1,
+     "cboCategory"},
     {"AssignRoomStaff", [] { return static_cast<QWidget*>(new frmAssignRoom()); }, 0, "lstStaff", 4,
      "Chloe Lim", "cmdStaffUpdate", "cmdStaffDelete",
      "UPDATE tbAssignRA SET Remarks = 'Nights' WHERE RAName = 'Chloe Lim'", 6, "Nights",
      "DELETE FROM tbAssignRA WHERE RAName = 'Chloe Lim'", "tbAssignRA", "The attendant Chloe Lim",
-     "Remarks \"\" to \"Nights\"", 1},
+     "Remarks \"\" to \"Nights\"", 1, "txtRARemark"},
     {"PagingGroupMember", [] { return static_cast<QWidget*>(new frmEscalation()); }, 1, "lstPageGroup", 4,
      "3102", "cmdUpdate1", "cmdDelete1",
      "UPDATE tbPagingGroupDetail SET sCallingNo = '60-3199' WHERE sPagerNo = '3102'", 3, "60-3199",
      "DELETE FROM tbPagingGroupDetail WHERE sPagerNo = '3102'", "tbPagingGroupDetail",
-     "The member 3102 of group _HT Housekeeping", "Group Number \"60-3102\" to \"60-3199\", Description \"Ben Tan\" to \"\"", 1},
+     "The member 3102 of group _HT Housekeeping", "Group Number \"60-3102\" to \"60-3199\", Description \"Ben Tan\" to \"\"", 1,
+     "txtPagingNo"},
     {"DirectoryEntry", [] { return static_cast<QWidget*>(new frmEscalation()); }, 0, "lstGroupPage", 2, "3103",
      "cmdUpdate", "cmdDelete", "UPDATE tbPagingGroup SET sPagingName = 'Chloe Lim (nights)' WHERE sPagerNo = '3103'",
      4, "Chloe Lim (nights)", "DELETE FROM tbPagingGroup WHERE sPagerNo = '3103'", "tbPagingGroup",
-     "The directory entry of pager 3103", "Pager Description \"Chloe Lim\" to \"Chloe Lim (nights)\"", 1},
+     "The directory entry of pager 3103", "Pager Description \"Chloe Lim\" to \"Chloe Lim (nights)\"", 1,
+     "txtDescription"},
     {"Divert", [] { return static_cast<QWidget*>(new frmDivert()); }, -1, "ListView1", 2, "3104", "cmdUpdate",
      "cmdDelete",
      "UPDATE tbPagingGroupDivert SET sDivertPagerNo = '3103', sDivertCallingNo = '60-3103' WHERE sPagerNo = '3104'",
      4, "3103", "DELETE FROM tbPagingGroupDivert WHERE sPagerNo = '3104'", "tbPagingGroupDivert",
      "The divert of pager 3104",
-     "DivertPageName \"3105\" to \"3103\", DivertPageNo \"60-3105\" to \"60-3103\"", 3},
+     "DivertPageName \"3105\" to \"3103\", DivertPageNo \"60-3105\" to \"60-3103\"", 3, "cboDivertPageName"},
     {"JobCode", [] { return static_cast<QWidget*>(new frmEditJob()); }, -1, "lstJob", 4, "1002", "Command1",
      "cmdDelete", "UPDATE tbJobInput SET JobDetail = 'Extra Pillows (2)' WHERE sJobCode = '1002'", 3,
      "Extra Pillows (2)", "DELETE FROM tbJobInput WHERE sJobCode = '1002'", "tbJobInput",
-     "The job code 1002", "Description \"Extra Pillows\" to \"Extra Pillows (2)\"", 3},
+     "The job code 1002", "Description \"Extra Pillows\" to \"Extra Pillows (2)\"", 3, "txtDesc"},
     // The call-path and expiry tabs: "Extension Page", "Page By Job", "Expire Timing", "Expire By Job".
     {"CallPath", &NewCallPathTabs, 2, "lstExt", 7, "11", "cmdUpdate3", "cmdDelete2",
      "UPDATE tbRoomEscalationDetail SET sPagerNo = '4199' WHERE ID = 11", 4, "4199",
      "DELETE FROM tbRoomEscalationDetail WHERE ID = 11", "tbRoomEscalationDetail",
-     "The call path of room 1102, job type 002, level 0"},
+     "The call path of room 1102, job type 002, level 0", nullptr, 1, "cboPager"},
     {"CallPathByJob", &NewCallPathTabs, 7, "lstExtByJob", 1, "2", "Command13", "Command12",
      "UPDATE tbRoomEscalationDetailByJob SET sPagerNo = '7199' WHERE ID = 2", 7, "7199",
      "DELETE FROM tbRoomEscalationDetailByJob WHERE ID = 2", "tbRoomEscalationDetailByJob",
-     "The call path of room 1302 for job code 3001"},
+     "The call path of room 1302 for job code 3001", nullptr, 1, "cboPagerByCode"},
     {"ExpireTiming", &NewCallPathTabs, 5, "lstExpireTiming", 3, "10", "cmdUpdate4", "cmdDelete3",
      "UPDATE tbJobExpireAction SET nExpireTimer = 11 WHERE sJobType = '008' AND nExpireLevel = 1", 3, "11",
      "DELETE FROM tbJobExpireAction WHERE sJobType = '008' AND nExpireLevel = 1", "tbJobExpireAction",
-     "The expiry time of job type 008, level 1"},
+     "The expiry time of job type 008, level 1", "Time( Min) \"10\" to \"11\"", 1, "txtExpireTime"},
     {"ExpireByJob", &NewCallPathTabs, 6, "lstExpireByJob", 1, "10", "Command5", "Command4",
      "UPDATE tbJobExpireByJob SET nExpireTimer = 17 WHERE ID = 10", 5, "17",
-     "DELETE FROM tbJobExpireByJob WHERE ID = 10", "tbJobExpireByJob", "The expiry time of job code 5004, level 1"},
+     "DELETE FROM tbJobExpireByJob WHERE ID = 10", "tbJobExpireByJob", "The expiry time of job code 5004, level 1",
+     nullptr, 1, "txtExpireJob"},
 };
 
 // A window of one case on the road of the parameter's first part.
@@ -670,6 +765,19 @@ protected:
 };
 
 using RowEditorStations = StationWindow<std::tuple<Roads::Road, RowEditor, bool, bool>>;
+
+// A box's text: a line edit's, or the text an editable combo shows.
+QString BoxText(const Hands<QWidget>& op, const char* name)
+{
+    if (auto* combo = op.w->findChild<QComboBox*>(QLatin1String(name)))
+        return combo->currentText();
+    return op.Box(name)->text();
+}
+
+// What the box says in Chinese of the boxes refilled.
+const QString kRefilledInChinese =
+    QStringLiteral("输入框现在显示已存储的记录：您输入的值已被当前存储的内容替换。请在此基础上重新修改。");
+
 
 // Update or Delete (the third parameter: Delete) of a row the other station changed or deleted
 // (the fourth: deleted) since the list was loaded: one box names the row and the change, nothing
@@ -703,6 +811,37 @@ TEST_P(RowEditorStations, AChangeOfARowChangedOrDeletedElsewhereIsToldAndTheList
         EXPECT_EQ(op.Row(c.list, c.column, QLatin1String(c.row)), nullptr);
     else
         EXPECT_NE(op.Row(c.list, c.changedColumn, QLatin1String(c.changedText)), nullptr);
+    // Refilled: the box shows the field as the other station stored it.
+    if (!gone && (c.refills & (remove ? 2 : 1)) && c.box)
+        EXPECT_EQ(BoxText(op, c.box), QLatin1String(c.changedText));
+}
+
+// In Chinese, a refused Update of a row changed elsewhere says in Chinese that the boxes now show
+// the stored row (not in English), and the boxes show it.
+using RefillStations = StationWindow<std::tuple<Roads::Road, RowEditor>>;
+
+TEST_P(RefillStations, ARefusedUpdateSaysInChineseThatTheBoxesShowTheStoredRow)
+{
+    const auto& [road, c] = GetParam();
+    TestCaptions::ChineseWhileAlive chinese;
+    ASSERT_TRUE(chinese.loaded);
+    Hands<QWidget> op = Show(c.make());
+    if (auto* escalation = qobject_cast<frmEscalation*>(window_.get()))
+        escalation->ShowPathTabs(true);
+    if (c.tab >= 0)
+        op.Control<QTabWidget>("SSTab1")->setCurrentIndex(c.tab);
+    op.ClickRow(c.list, c.column, QLatin1String(c.row));
+    const QString why = Roads::RunElsewhere(road_, dbFile_, QLatin1String(c.changed));
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    MsgBoxSeam::Clear();
+
+    op.Click(c.update);
+    ASSERT_EQ(MsgBoxSeam::ShownTexts().size(), 1) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+    const QString shown = MsgBoxSeam::ShownTexts().constFirst();
+    EXPECT_TRUE(shown.contains(kRefilledInChinese)) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("your typed values were replaced"))) << shown.toStdString();
+    ASSERT_NE(c.box, nullptr);
+    EXPECT_EQ(BoxText(op, c.box), QLatin1String(c.changedText));
 }
 
 // ---- every Add of a row that has a key, at two stations at once ----------------------------------
@@ -789,6 +928,9 @@ TEST_P(KeyedAddStations, TwoStationsAddingTheSameKeyAtOnceStoreItOnceAndTheSecon
 INSTANTIATE_TEST_SUITE_P(Roads, KeyedAddStations,
                          ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kKeyedAdds)),
                          Roads::NameWithCase<KeyedAdd>);
+
+INSTANTIATE_TEST_SUITE_P(Roads, RefillStations, ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kRowEditors)),
+                         Roads::NameWithCase<RowEditor>);
 
 INSTANTIATE_TEST_SUITE_P(Roads, RowEditorStations,
                          ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kRowEditors), ::testing::Bool(),

@@ -97,15 +97,67 @@ TEST(CallPathStatements, TypedValuesAreQuotedAndIdsAreNumbers)
         CS::ExpireTimingInsert(QStringLiteral("00'1"), QStringLiteral("1"), QStringLiteral("20")),
         QStringLiteral("Insert into tbJobExpireAction (sJobType,nExpireLevel,nActionType,nRecipientType,"
                        "nExpireTimer) VALUES ('00''1',1,2,1,20)"));
-    EXPECT_EQ(CS::ExpireTimingDelete({{QStringLiteral("001"), QStringLiteral("1")},
-                                      {QStringLiteral("002"), QStringLiteral("3")}}),
-              (QStringList{"delete from tbJobExpireAction where sJobType = '001' AND nExpireLevel = 1",
-                           "delete from tbJobExpireAction where sJobType = '002' AND nExpireLevel = 3"}));
+    QList<int> counts;
+    EXPECT_EQ(CS::ExpireTimingRowsChange({{QStringLiteral("0'1 "), QStringLiteral("1"), QStringLiteral("20"),
+                                           QStringLiteral("2"), QString()}},
+                                         {0}, std::nullopt, &counts),
+              QStringList{"delete from tbJobExpireAction where upper(ltrim(rtrim(coalesce(sJobType, '')))) = "
+                          "upper('0''1') AND nExpireLevel = 1 AND nExpireTimer = 20 AND nActionType = 2 AND "
+                          "nRecipientType is null"});
+    EXPECT_EQ(counts, QList<int>{1});
     EXPECT_EQ(CS::ByJobInsert(QStringLiteral("1301"), QStringLiteral("3002"), QStringLiteral("000000"),
                               QStringLiteral("235959"), QStringLiteral("7101")),
               QStringLiteral("Insert into tbRoomEscalationDetailByJob (sRoom,sJobCode,nLevel,dtStartTime,"
                              "dtEndTime,sPagerNo) VALUES ('1301','3002',0,'000000','235959','7101')"));
     EXPECT_TRUE(CS::BatchUpdate({}, QStringLiteral("3101"), QString(), QString()).isEmpty());
+}
+
+// A job type and level stored more than once: the rows chosen alone change. A row stored once is
+// changed by one statement; rows equal in every field are deleted together and the ones not chosen
+// written back as stored (the job type with its blanks), then the chosen with their new minutes.
+TEST(CallPathStatements, AnExpiryTimeStoredTwiceChangesTheRowsChosenAlone)
+{
+    const CS::TimingRow ten{QStringLiteral("008 "), QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("2"),
+                            QStringLiteral("1")};
+    CS::TimingRow twenty = ten;
+    twenty.minutes = QStringLiteral("20");
+    const QString where = QStringLiteral(
+        " where upper(ltrim(rtrim(coalesce(sJobType, '')))) = upper('008') AND nExpireLevel = 1 AND nExpireTimer = "
+        "%1 AND nActionType = 2 AND nRecipientType = 1");
+    const QString insert = QStringLiteral("Insert into tbJobExpireAction (sJobType,nExpireLevel,nActionType,"
+                                          "nRecipientType,nExpireTimer) VALUES ('008 ',1,2,1,%1)");
+    const struct {
+        const char* name;
+        QList<CS::TimingRow> ofKey;
+        QList<int> chosen;
+        std::optional<QString> minutes;
+        QStringList statements;
+        QList<int> counts;
+    } cases[] = {
+        {"UpdateOneOfTwoDifferent", {ten, twenty}, {1}, QStringLiteral("30"),
+         {QStringLiteral("Update tbJobExpireAction Set nExpireTimer = 30") + where.arg(20)}, {1}},
+        {"DeleteOneOfTwoDifferent", {ten, twenty}, {0}, std::nullopt,
+         {QStringLiteral("delete from tbJobExpireAction") + where.arg(10)}, {1}},
+        {"UpdateOneOfTwoEqual", {ten, ten}, {1}, QStringLiteral("30"),
+         {QStringLiteral("delete from tbJobExpireAction") + where.arg(10), insert.arg(10), insert.arg(30)}, {2, 1, 1}},
+        {"DeleteOneOfThreeEqual", {ten, ten, ten}, {2}, std::nullopt,
+         {QStringLiteral("delete from tbJobExpireAction") + where.arg(10), insert.arg(10), insert.arg(10)}, {3, 1, 1}},
+        {"DeleteBothEqual", {ten, ten}, {0, 1}, std::nullopt,
+         {QStringLiteral("delete from tbJobExpireAction") + where.arg(10)}, {2}},
+        {"DeleteAllOfThree", {ten, twenty, ten}, {0, 1, 2}, std::nullopt,
+         {QStringLiteral("delete from tbJobExpireAction") + where.arg(10),
+          QStringLiteral("delete from tbJobExpireAction") + where.arg(20)},
+         {2, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<int> counts;
+        EXPECT_EQ(CS::ExpireTimingRowsChange(c.ofKey, c.chosen, c.minutes, &counts), c.statements);
+        EXPECT_EQ(counts, c.counts);
+    }
+    EXPECT_TRUE(CS::SameTimingRow(ten, CS::TimingRow{QStringLiteral(" 008"), QStringLiteral("1"), QStringLiteral("10"),
+                                                       QStringLiteral("2"), QStringLiteral("1")}));
+    EXPECT_FALSE(CS::SameTimingRow(ten, twenty));
 }
 
 } // namespace test_callpathstatements
