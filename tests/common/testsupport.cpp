@@ -129,6 +129,12 @@ void AddFixtureReset(std::function<void()> reset) { FixtureResets().append(std::
 
 namespace {
 bool g_guiStatementsFail = false;
+
+const char* CurrentTestName()
+{
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return info ? info->name() : "";
+}
 } // namespace
 
 void SetGuiThreadStatementsFail(bool fail) { g_guiStatementsFail = fail; }
@@ -146,10 +152,25 @@ void InstallGuiThreadStatementGuard()
         if (told.contains(key))
             return;
         told.insert(key);
-        std::fprintf(stderr, "[GUI-thread statement%s%s] %s\n", site.isEmpty() ? "" : ", left: ",
-                     site.toLocal8Bit().constData(), statement.left(200).toLocal8Bit().constData());
+        const QByteArray line = QStringLiteral("[GUI-thread statement%1%2] %3 (%4)\n")
+                                    .arg(site.isEmpty() ? QString() : QStringLiteral(", left: "), site,
+                                         statement.left(200).simplified(),
+                                         QString::fromUtf8(CurrentTestName()))
+                                    .toLocal8Bit();
+        std::fputs(line.constData(), stderr);
+        // The census run collects them all in one file (a passing test's output is not kept).
+        if (const QString census = qEnvironmentVariable("OLV_GUI_STATEMENT_CENSUS"); census.size() > 1) {
+            QFile file(census);
+            if (file.open(QIODevice::Append))
+                file.write(line);
+        }
     });
-    AddFixtureReset([] { Module_Common::SetMainWindowUp(false); });
+    // OLV_GUI_STATEMENT_CENSUS set (to a file's path): every test runs as with the main window up,
+    // and each site that runs a statement on the GUI thread is named once on the test's output and
+    // in that file (the census of what is left to move onto the station's worker).
+    const bool census = qEnvironmentVariableIsSet("OLV_GUI_STATEMENT_CENSUS");
+    Module_Common::SetMainWindowUp(census);
+    AddFixtureReset([census] { Module_Common::SetMainWindowUp(census); });
 }
 
 void RecordHookedBoxes()
