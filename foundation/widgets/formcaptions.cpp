@@ -148,23 +148,6 @@ void ApplyLanguageToForm(QWidget* window)
     }
 }
 
-namespace {
-
-// The trimmed text of number + the offset into text; false (no error left behind) when the
-// lookup failed.
-bool LookUpCaption(qint32 number, const QString& current, QString* text)
-{
-    qint32 full = 0;
-    bool ok = NumberWithOffset(number, &full);
-    if (ok)
-        *text = LoadLangString(full, current, &ok).trimmed();
-    if (!ok)
-        Module_Common::ClearError();
-    return ok;
-}
-
-} // namespace
-
 bool ApplyCaption(QObject* control, qint32 number)
 {
     if (!control)
@@ -174,12 +157,6 @@ bool ApplyCaption(QObject* control, qint32 number)
         return false;
     SetCaptionOf(control, text);
     return true;
-}
-
-QString CaptionText(qint32 number, const QString& defaultText)
-{
-    QString text;
-    return LookUpCaption(number, defaultText, &text) ? text : defaultText.trimmed();
 }
 
 void ApplyColumnCaptions(QTreeWidget* list, const QList<ColumnCaption>& columns)

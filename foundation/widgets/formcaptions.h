@@ -1,6 +1,8 @@
 #pragma once
 // Captions applied on forms: the language pass over a window's controls and the statements of a
 // window's ApplySelectedLanguage. The texts come from the language object (foundation/captions.h).
+#include "foundation/captions.h"
+
 #include <QList>
 #include <QString>
 
@@ -33,9 +35,6 @@ struct CaptionItem {
 // ApplyCaption for each pair in order, each on its own (a failing one is skipped).
 void ApplyCaptions(const QList<CaptionItem>& items);
 
-// The trimmed text of number + Globals::Workstation.Language; the default, trimmed, when there is
-// none (a failed lookup leaves no error behind).
-QString CaptionText(qint32 number, const QString& defaultText);
 // ApplyCaption for column headers of a list: the column (counted from 0) and its text number.
 struct ColumnCaption {
     int column;
