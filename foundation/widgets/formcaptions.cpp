@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVariant>
@@ -175,6 +176,22 @@ void ApplyCaptions(const QList<CaptionItem>& items)
 {
     for (const CaptionItem& item : items)
         ApplyCaption(item.control, item.number);
+}
+
+void ApplyNamedCaptions(QWidget* window, const QList<NamedCaption>& items)
+{
+    for (const NamedCaption& c : items) {
+        const QString name = QLatin1String(c.control);
+        QObject* control = name.isEmpty() ? window : window->findChild<QObject*>(name);
+        if (auto* tabs = qobject_cast<QTabWidget*>(control); tabs && c.part >= 0) {
+            if (c.part < tabs->count())
+                tabs->setTabText(c.part, CaptionText(c.number, tabs->tabText(c.part)));
+        } else if (auto* list = qobject_cast<QTreeWidget*>(control); list && c.part >= 0) {
+            ApplyColumnCaptions(list, {{c.part, c.number}});
+        } else if (control) {
+            ApplyCaption(control, c.number);
+        }
+    }
 }
 
 QString WithAccessKey(const QString& caption, QChar key)

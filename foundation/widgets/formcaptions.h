@@ -42,6 +42,17 @@ struct ColumnCaption {
 };
 void ApplyColumnCaptions(QTreeWidget* list, const QList<ColumnCaption>& columns);
 
+// A window's captions named by its controls: the window's own title (control ""), a control's
+// caption (part -1), a tab's text (a tab box, part: the tab) or a list's column caption (a list,
+// part: the column). Each becomes the text of its number in the chosen language, with the
+// current caption as the default; a control the window lacks is passed over.
+struct NamedCaption {
+    const char* control;
+    int part;
+    qint32 number;
+};
+void ApplyNamedCaptions(QWidget* window, const QList<NamedCaption>& items);
+
 // The caption with its key marked as the access key (Alt and the key, shown underlined): the
 // first letter that is the key, whatever its case, at the start of a word, else anywhere; else
 // " (&K)" added, as a caption in a language without that letter shows it. A mark the caption
