@@ -120,4 +120,21 @@ QString LoadLangString(qint32 number, const QString& defaultText, bool* ok)
     return Globals::Session.LangObject->LoadString(number, defaultText);
 }
 
+bool LookUpCaption(qint32 number, const QString& defaultText, QString* text)
+{
+    qint32 full = 0;
+    bool ok = NumberWithOffset(number, &full);
+    if (ok)
+        *text = LoadLangString(full, defaultText, &ok).trimmed();
+    if (!ok)
+        Module_Common::ClearError();
+    return ok;
+}
+
+QString CaptionText(qint32 number, const QString& defaultText)
+{
+    QString text;
+    return LookUpCaption(number, defaultText, &text) ? text : defaultText.trimmed();
+}
+
 } // namespace Module_Main

@@ -54,4 +54,11 @@ QString LoadLangString(qint32 number, const QString& defaultText, bool* ok = nul
 // False).
 bool NumberWithOffset(qint64 number, qint32* out);
 
+// The trimmed text of number + Globals::Workstation.Language into *text, the default when the
+// language has none; false (no error left behind) when the lookup failed.
+bool LookUpCaption(qint32 number, const QString& defaultText, QString* text);
+// The trimmed text of number + Globals::Workstation.Language; the default, trimmed, when there is
+// none (a failed lookup leaves no error behind).
+QString CaptionText(qint32 number, const QString& defaultText);
+
 } // namespace Module_Main

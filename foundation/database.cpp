@@ -1,6 +1,7 @@
 // The connections and the statement runner under the shared procedures.
 #include "database.h"
 
+#include "foundation/captions.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
 #include "foundation/odbcstatement.h"
@@ -329,18 +330,27 @@ int LockWaitSeconds()
     return seconds >= 1 && seconds <= 600 ? seconds : Globals::WorkstationSettings().LockWaitSeconds;
 }
 
-QString LockWaitText(int seconds)
-{
-    return QStringLiteral("Another station was saving to the same rows: this change waited %1 seconds for it "
-                          "to finish and was given up. Try again in a moment; if it keeps waiting, ask at the "
-                          "other stations whether a save or a report is still running.")
-        .arg(seconds);
-}
+namespace {
+const QString kLockWaitEnglish =
+    QStringLiteral("Another station was saving to the same rows: this change waited %1 seconds for it to finish and "
+                   "was given up. Try again in a moment; if it keeps waiting, ask at the other stations whether a "
+                   "save or a report is still running.");
+constexpr qint32 kLockWaitCaption = 836;
+} // namespace
+
+QString LockWaitText(int seconds) { return Module_Main::CaptionText(kLockWaitCaption, kLockWaitEnglish).arg(seconds); }
 
 bool IsLockWaitText(const QString& description)
 {
-    static const QString head = LockWaitText(0).section(QLatin1Char(':'), 0, 0);
-    return description.startsWith(head);
+    // The words before the number of seconds, in English or in the chosen language.
+    const auto head = [](const QString& text) { return text.left(text.indexOf(QStringLiteral("%1"))); };
+    // Asked only of a language object that is there: a failed lookup would clear the current error.
+    const QString chosen = Globals::Session.LangObject ? Module_Main::CaptionText(kLockWaitCaption, kLockWaitEnglish)
+                                                       : kLockWaitEnglish;
+    for (const QString& text : {kLockWaitEnglish, chosen})
+        if (!head(text).isEmpty() && description.startsWith(head(text)))
+            return true;
+    return false;
 }
 
 bool OpenConnection(const QString& connectionName, bool odbc, const QString& source)

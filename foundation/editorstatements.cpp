@@ -1,6 +1,7 @@
 // The configuration editors' writes: Unicode literals, batched deletes, transactions.
 #include "foundation/editorstatements.h"
 
+#include "foundation/captions.h"
 #include "foundation/database.h"
 #include "foundation/errors.h"
 #include "foundation/recordset.h"
@@ -109,6 +110,8 @@ RowsChange CompareRows(const QStringList& seen, const QStringList& now)
     return change;
 }
 
+QString NothingSavedText() { return Module_Main::CaptionText(838, QStringLiteral("Nothing was saved.")); }
+
 namespace {
 
 // The text of ChangedElsewhereText: rows added or removed named by `name`, a changed row (its key,
@@ -128,7 +131,7 @@ QString ChangedElsewhereText(const QString& what, const RowsChange& change,
         [&name](const QStringList& before, const QStringList& after) {
             const QString was = name(before);
             const QString now = name(after);
-            return was == now ? now : was + QStringLiteral(" to ") + now;
+            return was == now ? now : Module_Main::CaptionText(845, QStringLiteral("%1 to %2")).arg(was, now);
         },
         whatToDo);
 }
@@ -150,8 +153,8 @@ QString ChangedFields(const QStringList& before, const QStringList& after, const
         const QString caption = captions.value(k);
         if (caption.isEmpty() || before.value(k) == after.value(k))
             continue;
-        changed << caption + QStringLiteral(" \"") + before.value(k) + QStringLiteral("\" to \"") + after.value(k) +
-                       QLatin1Char('"');
+        changed << Module_Main::CaptionText(844, QStringLiteral("%1 \"%2\" to \"%3\""))
+                       .arg(caption, before.value(k), after.value(k));
     }
     return changed.join(QStringLiteral(", "));
 }
@@ -168,7 +171,7 @@ QString ChangedElsewhereText(const QString& what, const RowsChange& change, cons
         [&](const QStringList& before, const QStringList& after) {
             QString fields = ChangedFields(before, after, captions);
             if (fields.isEmpty())
-                fields = QStringLiteral("what the list does not show");
+                fields = Module_Main::CaptionText(843, QStringLiteral("what the list does not show"));
             if (!rowNamed)
                 return fields;
             // The row by its key under the key's caption ("Level 1"), else by what the list shows.
@@ -210,15 +213,16 @@ QString ChangedElsewhere(const QString& what, const RowsChange& change,
     }
     QStringList parts;
     if (!added.isEmpty())
-        parts << QStringLiteral("added there: ") + names(added);
+        parts << Module_Main::CaptionText(839, QStringLiteral("added there: %1")).arg(names(added));
     if (!gone.isEmpty())
-        parts << QStringLiteral("removed there: ") + names(gone);
+        parts << Module_Main::CaptionText(840, QStringLiteral("removed there: %1")).arg(names(gone));
     if (!changed.isEmpty())
-        parts << QStringLiteral("changed there: ") + changed.join(QStringLiteral(", "));
+        parts << Module_Main::CaptionText(841, QStringLiteral("changed there: %1")).arg(changed.join(QStringLiteral(", ")));
     if (parts.isEmpty())
-        parts << QStringLiteral("its order changed");
-    return what + QStringLiteral(" was changed at another station since you opened it (") +
-           parts.join(QStringLiteral("; ")) + QStringLiteral(").\r\nNothing was saved. ") + whatToDo;
+        parts << Module_Main::CaptionText(842, QStringLiteral("its order changed"));
+    return Module_Main::CaptionText(837, QStringLiteral("%1 was changed at another station since you opened it (%2)."))
+               .arg(what, parts.join(QStringLiteral("; "))) +
+           QStringLiteral("\r\n") + NothingSavedText() + QLatin1Char(' ') + whatToDo;
 }
 
 } // namespace

@@ -75,6 +75,9 @@ struct RowsChange {
 // The difference between two lists of rows (guard left at -1).
 RowsChange CompareRows(const QStringList& seen, const QStringList& now);
 
+// "Nothing was saved.", in the chosen language.
+QString NothingSavedText();
+
 // The box's text for a change refused because rows changed at another station: what changed,
 // each row named by `name` from its fields ("added there", "removed there", "changed there" for
 // a row whose first field is on both sides, or "its order changed"), that nothing was saved, and

@@ -1,6 +1,7 @@
 // The settings dialog's keys: defaults, reading and the texts written back.
 #include "foundation/frmsettingsmodel.h"
 
+#include "foundation/captions.h"
 #include "foundation/globals.h"
 #include "foundation/settings.h"
 #include "foundation/textutil.h"
@@ -208,10 +209,11 @@ bool ValidServerAddress(const QString& text)
 
 QString ServerAddressRefusedText()
 {
-    return QStringLiteral("The call-center server address must be an IP address (four numbers from 0 to 255 "
+    return Module_Main::CaptionText(
+        835, QStringLiteral("The call-center server address must be an IP address (four numbers from 0 to 255 "
                           "with dots between them, such as 10.0.0.5) or a host name (letters, digits, dots "
                           "and hyphens, with no dot or hyphen at the beginning or end of a part), without a "
-                          "port: the port has its own box.");
+                          "port: the port has its own box."));
 }
 
 bool Save(const QString& iniFile, const BoxTexts& boxes, const Values& loaded, QString* failedKey)

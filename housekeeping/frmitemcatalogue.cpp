@@ -5,6 +5,7 @@
 #include "foundation/database.h"
 #include "foundation/errors.h"
 #include "foundation/widgets/editorwidgets.h"
+#include "foundation/widgets/formcaptions.h"
 #include "foundation/widgets/notsaved.h"
 #include "housekeeping/editorhelpers.h"
 #include "reports/reportwindows.h"
@@ -28,6 +29,14 @@ frmItemCatalogue::frmItemCatalogue(ItemKind kind, QWidget* parent)
     connect(ui->cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
     connect(ui->cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
     connect(ui->lstItems, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { ItemClick(item); });
+    Module_Main::ApplyNamedCaptions(this, {{"", -1, linen ? 926 : 927},
+                                           {"lblDescription", -1, 928},
+                                           {"cmdAdd", -1, 873},
+                                           {"cmdDelete", -1, 874},
+                                           {"cmdUpdate", -1, 875},
+                                           {"cmdPrint", -1, 22},
+                                           {"fraItems", -1, linen ? 929 : 930},
+                                           {linen ? "lstLinen" : "lstMaterial", 2, 765}});
 }
 
 frmItemCatalogue::~frmItemCatalogue() = default;

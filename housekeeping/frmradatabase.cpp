@@ -5,6 +5,7 @@
 #include "foundation/database.h"
 #include "foundation/errors.h"
 #include "foundation/textutil.h"
+#include "foundation/widgets/formcaptions.h"
 #include "foundation/widgets/listboxes.h"
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/notsaved.h"
@@ -36,6 +37,7 @@ frmRADatabase::frmRADatabase(QWidget* parent) : QWidget(parent), ui(std::make_un
     connect(ui->cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
     connect(ui->cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
     connect(ui->lstRA, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { lstRA_ItemClick(item); });
+    Module_Main::ApplyNamedCaptions(this, {{"", -1, 895}, {"lblProperty", -1, 731}, {"lblSupervisor", -1, 896}, {"cmdAdd", -1, 873}, {"cmdDelete", -1, 874}, {"cmdUpdate", -1, 875}, {"cmdPrint", -1, 22}, {"fraRADatabase", -1, 895}, {"lstRA", 2, 731}, {"lstRA", 4, 896}});
 }
 
 frmRADatabase::~frmRADatabase() = default;

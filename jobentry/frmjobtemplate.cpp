@@ -7,6 +7,7 @@
 #include "foundation/errors.h"
 #include "foundation/globals.h"
 #include "foundation/programfolder.h"
+#include "foundation/widgets/formcaptions.h"
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/sharedwindows.h"
 #include "jobentry/entrywidgets.h"
@@ -48,6 +49,7 @@ frmJobTemplate::frmJobTemplate(Mode mode, JobEntryForm* target, QWidget* parent)
         setWindowIcon(Globals::MainForm->windowIcon());
     FillList(NewJobRules::JobTemplateSql(QString(), Globals::Workstation.SQLServer));
     QApplication::restoreOverrideCursor();
+    Module_Main::ApplyNamedCaptions(this, {{"", -1, 909}, {"lblSearch", -1, 742}, {"Command1", -1, 774}, {"lstJob", 2, 766}, {"lstJob", 3, 765}, {"lstJob", 4, 741}});
 }
 
 frmJobTemplate::~frmJobTemplate() = default;

@@ -5,6 +5,7 @@
 #include "foundation/errors.h"
 #include "foundation/globals.h"
 #include "foundation/widgets/editorwidgets.h"
+#include "foundation/widgets/formcaptions.h"
 #include "messaging/adhocstatements.h"
 #include "messaging/pickerutil.h"
 
@@ -22,6 +23,7 @@ frmCodeTemplate::frmCodeTemplate(const QString& property, QWidget* parent)
     connect(ui->txtSearch, &QLineEdit::returnPressed, this, &frmCodeTemplate::Command1_Click);
     connect(ui->lstJob, &QTreeWidget::itemDoubleClicked, this, [this] { lstJob_DblClick(); });
     Fill(AdhocStatements::CodeListSql(property_));
+    Module_Main::ApplyNamedCaptions(this, {{"", -1, 910}, {"lblSearch", -1, 742}, {"Command1", -1, 774}, {"lstJob", 2, 911}, {"lstJob", 3, 872}, {"lstJob", 4, 731}, {"lstJob", 5, 766}});
 }
 
 frmCodeTemplate::~frmCodeTemplate() = default;

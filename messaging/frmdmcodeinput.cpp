@@ -7,6 +7,7 @@
 #include "foundation/errors.h"
 #include "foundation/stationworker.h"
 #include "foundation/widgets/editorwidgets.h"
+#include "foundation/widgets/formcaptions.h"
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/notsaved.h"
@@ -36,6 +37,7 @@ frmDMCodeInput::frmDMCodeInput(QWidget* parent) : QWidget(parent), ui(std::make_
     connect(ui->cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
     connect(ui->cmdPrint, &QPushButton::clicked, this, &frmDMCodeInput::cmdPrint_Click);
     ReloadCodes();
+    Module_Main::ApplyNamedCaptions(this, {{"", -1, 897}, {"lblServiceCode", -1, 898}, {"lblDept", -1, 757}, {"lblItems", -1, 899}, {"cmdAdd", -1, 873}, {"cmdDelete", -1, 874}, {"cmdUpdate", -1, 875}, {"cmdPrint", -1, 22}, {"Frame1", -1, 900}, {"Frame2", -1, 901}, {"lstCode", 2, 902}, {"lstCode", 3, 757}, {"lstCode", 4, 899}});
 }
 
 frmDMCodeInput::~frmDMCodeInput() = default;

@@ -5,6 +5,7 @@
 #include "foundation/errors.h"
 #include "foundation/globals.h"
 #include "foundation/widgets/editorwidgets.h"
+#include "foundation/widgets/formcaptions.h"
 #include "messaging/adhocstatements.h"
 #include "messaging/pickerutil.h"
 
@@ -18,6 +19,7 @@ frmDMTemplate::frmDMTemplate(QWidget* parent) : QWidget(parent), ui(std::make_un
     connect(ui->Command1, &QPushButton::clicked, this, &frmDMTemplate::Command1_Click);
     connect(ui->txtSearch, &QLineEdit::returnPressed, this, &frmDMTemplate::Command1_Click);
     connect(ui->lstJob, &QTreeWidget::itemDoubleClicked, this, [this] { lstJob_DblClick(); });
+    Module_Main::ApplyNamedCaptions(this, {{"", -1, 912}, {"lblSearch", -1, 742}, {"Command1", -1, 774}, {"lstJob", 2, 911}, {"lstJob", 3, 757}, {"lstJob", 4, 899}});
 }
 
 frmDMTemplate::~frmDMTemplate() = default;

@@ -10,6 +10,7 @@
 #include "foundation/recordset.h"
 #include "foundation/textutil.h"
 #include "foundation/widgets/editorwidgets.h"
+#include "foundation/widgets/formcaptions.h"
 #include "foundation/widgets/listutil.h"
 
 #include <QFileInfo>
@@ -71,6 +72,7 @@ frmJobTemplateReport::frmJobTemplateReport(QWidget* parent)
         setWindowIcon(QIcon(icon));
     Fill(Reports::JobTemplateSearchSql(QString(), Globals::Workstation.SQLServer),
          QStringLiteral("Form Load : "));
+    Module_Main::ApplyNamedCaptions(this, {{"", -1, 909}, {"lblSearch", -1, 742}, {"Command1", -1, 774}, {"lstJob", 2, 766}, {"lstJob", 3, 765}, {"lstJob", 4, 741}});
 }
 
 frmJobTemplateReport::~frmJobTemplateReport() = default;

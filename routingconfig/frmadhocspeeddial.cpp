@@ -5,6 +5,7 @@
 #include "foundation/database.h"
 #include "foundation/editorstatements.h"
 #include "foundation/errors.h"
+#include "foundation/widgets/formcaptions.h"
 #include "foundation/widgets/listboxes.h"
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/listutil.h"
@@ -32,6 +33,7 @@ frmAdhocSpeedDial::frmAdhocSpeedDial(QWidget* parent)
     ListBoxes::Fit({ui->cboProperty, ui->cboPager});
     connect(ui->lstAdhoc, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { lstAdhoc_ItemClick(item); });
+    Module_Main::ApplyNamedCaptions(this, {{"", -1, 870}, {"lblCode", -1, 741}, {"lblProperty", -1, 731}, {"lblPager", -1, 871}, {"lblMessage", -1, 872}, {"cmdAdd", -1, 873}, {"cmdDelete", -1, 874}, {"cmdUpdate", -1, 875}, {"lstAdhoc", 1, 876}, {"lstAdhoc", 2, 741}, {"lstAdhoc", 3, 872}, {"lstAdhoc", 4, 731}, {"lstAdhoc", 5, 871}});
 }
 
 frmAdhocSpeedDial::~frmAdhocSpeedDial() = default;

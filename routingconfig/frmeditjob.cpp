@@ -7,6 +7,7 @@
 #include "foundation/errors.h"
 #include "foundation/textutil.h"
 #include "foundation/widgets/editorwidgets.h"
+#include "foundation/widgets/formcaptions.h"
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/notsaved.h"
@@ -67,6 +68,7 @@ frmEditJob::frmEditJob(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
     connect(ui->lstJob, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { lstJob_ItemClick(item); });
     ui->txtCode->installEventFilter(this);
+    Module_Main::ApplyNamedCaptions(this, {{"", -1, 887}, {"lblCode", -1, 741}, {"lblGroup", -1, 766}, {"lblDesc", -1, 765}, {"lblTimer1", -1, 888}, {"lblTimer2", -1, 889}, {"lblTimer3", -1, 890}, {"lblTimer4", -1, 891}, {"lblTimer5", -1, 892}, {"lblTimer6", -1, 893}, {"cmdAdd", -1, 873}, {"Command1", -1, 875}, {"cmdDelete", -1, 874}, {"fraExpire", -1, 894}, {"lstJob", 2, 766}, {"lstJob", 3, 765}, {"lstJob", 4, 741}});
 }
 
 frmEditJob::~frmEditJob() = default;

@@ -4,6 +4,7 @@
 #include "foundation/clsmsgfmt.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
+#include "foundation/widgets/formcaptions.h"
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/sharedwindows.h"
 #include "foundation/widgets/textboxes.h"
@@ -34,6 +35,7 @@ frmChangePassword::frmChangePassword(QWidget* parent)
     cmdCancel = ui->cmdCancel;
     connect(cmdOK, &QPushButton::clicked, this, &frmChangePassword::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmChangePassword::cmdCancel_Click);
+    Module_Main::ApplyNamedCaptions(this, {{"", -1, 903}, {"lblExistingPW", -1, 904}, {"lblNewPW", -1, 905}, {"lblverifyPW", -1, 906}, {"cmdCancel", -1, 64}});
 }
 
 frmChangePassword::~frmChangePassword() = default;

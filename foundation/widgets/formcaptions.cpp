@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVariant>
@@ -148,23 +149,6 @@ void ApplyLanguageToForm(QWidget* window)
     }
 }
 
-namespace {
-
-// The trimmed text of number + the offset into text; false (no error left behind) when the
-// lookup failed.
-bool LookUpCaption(qint32 number, const QString& current, QString* text)
-{
-    qint32 full = 0;
-    bool ok = NumberWithOffset(number, &full);
-    if (ok)
-        *text = LoadLangString(full, current, &ok).trimmed();
-    if (!ok)
-        Module_Common::ClearError();
-    return ok;
-}
-
-} // namespace
-
 bool ApplyCaption(QObject* control, qint32 number)
 {
     if (!control)
@@ -174,12 +158,6 @@ bool ApplyCaption(QObject* control, qint32 number)
         return false;
     SetCaptionOf(control, text);
     return true;
-}
-
-QString CaptionText(qint32 number, const QString& defaultText)
-{
-    QString text;
-    return LookUpCaption(number, defaultText, &text) ? text : defaultText.trimmed();
 }
 
 void ApplyColumnCaptions(QTreeWidget* list, const QList<ColumnCaption>& columns)
@@ -198,6 +176,22 @@ void ApplyCaptions(const QList<CaptionItem>& items)
 {
     for (const CaptionItem& item : items)
         ApplyCaption(item.control, item.number);
+}
+
+void ApplyNamedCaptions(QWidget* window, const QList<NamedCaption>& items)
+{
+    for (const NamedCaption& c : items) {
+        const QString name = QLatin1String(c.control);
+        QObject* control = name.isEmpty() ? window : window->findChild<QObject*>(name);
+        if (auto* tabs = qobject_cast<QTabWidget*>(control); tabs && c.part >= 0) {
+            if (c.part < tabs->count())
+                tabs->setTabText(c.part, CaptionText(c.number, tabs->tabText(c.part)));
+        } else if (auto* list = qobject_cast<QTreeWidget*>(control); list && c.part >= 0) {
+            ApplyColumnCaptions(list, {{c.part, c.number}});
+        } else if (control) {
+            ApplyCaption(control, c.number);
+        }
+    }
 }
 
 QString WithAccessKey(const QString& caption, QChar key)

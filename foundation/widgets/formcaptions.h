@@ -1,6 +1,8 @@
 #pragma once
 // Captions applied on forms: the language pass over a window's controls and the statements of a
 // window's ApplySelectedLanguage. The texts come from the language object (foundation/captions.h).
+#include "foundation/captions.h"
+
 #include <QList>
 #include <QString>
 
@@ -33,15 +35,23 @@ struct CaptionItem {
 // ApplyCaption for each pair in order, each on its own (a failing one is skipped).
 void ApplyCaptions(const QList<CaptionItem>& items);
 
-// The trimmed text of number + Globals::Workstation.Language; the default, trimmed, when there is
-// none (a failed lookup leaves no error behind).
-QString CaptionText(qint32 number, const QString& defaultText);
 // ApplyCaption for column headers of a list: the column (counted from 0) and its text number.
 struct ColumnCaption {
     int column;
     qint32 number;
 };
 void ApplyColumnCaptions(QTreeWidget* list, const QList<ColumnCaption>& columns);
+
+// A window's captions named by its controls: the window's own title (control ""), a control's
+// caption (part -1), a tab's text (a tab box, part: the tab) or a list's column caption (a list,
+// part: the column). Each becomes the text of its number in the chosen language, with the
+// current caption as the default; a control the window lacks is passed over.
+struct NamedCaption {
+    const char* control;
+    int part;
+    qint32 number;
+};
+void ApplyNamedCaptions(QWidget* window, const QList<NamedCaption>& items);
 
 // The caption with its key marked as the access key (Alt and the key, shown underlined): the
 // first letter that is the key, whatever its case, at the start of a word, else anywhere; else

@@ -1,4 +1,5 @@
 // frmUpdates: the version history.
+#include "foundation/widgets/formcaptions.h"
 #include "foundation/widgets/frmupdates.h"
 
 #include "ui_frmupdates.h"
@@ -49,6 +50,7 @@ frmUpdates::frmUpdates(QWidget* parent) : QWidget(parent, Qt::Window), ui(std::m
     setWindowIcon(QApplication::windowIcon().isNull() ? style()->standardIcon(QStyle::SP_FileDialogInfoView)
                                                       : QApplication::windowIcon());
     Load();
+    Module_Main::ApplyNamedCaptions(this, {{"", -1, 907}, {"fraUpdates", -1, 908}});
 }
 
 frmUpdates::~frmUpdates() = default;

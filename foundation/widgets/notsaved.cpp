@@ -46,7 +46,7 @@ QString NotSavedReason(const QString& errText)
 
 QString NotSavedText(const QString& reason)
 {
-    const QString head = QStringLiteral("Nothing was saved.");
+    const QString head = NothingSavedText();
     return reason.isEmpty() ? head : head + QLatin1Char('\n') + reason;
 }
 
@@ -128,12 +128,15 @@ bool SaveUnlessDuplicate(QWidget* window, const QString& label, const QString& d
 
 QString KeyStoredText(const NewRowKey& key)
 {
-    const QString head = QStringLiteral("Record Already Exist !!\r\n");
+    const QString head = Module_Main::CaptionText(848, QStringLiteral("Record Already Exist !!")) + QStringLiteral("\r\n");
     if (key.listed)
-        return head + key.name + QStringLiteral(" is stored already. Nothing was saved.");
-    return head + key.name +
-           QStringLiteral(" was added at another station since the list was loaded. Nothing was saved. The "
-                          "list now shows the stored rows.");
+        return head + Module_Main::CaptionText(849, QStringLiteral("%1 is stored already.")).arg(key.name) +
+               QLatin1Char(' ') + NothingSavedText();
+    return head +
+           Module_Main::CaptionText(850, QStringLiteral("%1 was added at another station since the list was loaded."))
+               .arg(key.name) +
+           QLatin1Char(' ') + NothingSavedText() + QLatin1Char(' ') +
+           Module_Main::CaptionText(852, QStringLiteral("The list now shows the stored rows."));
 }
 
 bool AddUnlessKeyStored(QWidget* window, const QString& label, const NewRowKey& key,
@@ -171,12 +174,13 @@ void TellChangedElsewhere(QWidget* window, const QString& label, const QList<Row
     const QString reload =
         !gone && window && window->property(kRefills).toBool()
             ? RefilledText()
-            : QStringLiteral("The list now shows the stored rows: choose the row again to make your change.");
+            : Module_Main::CaptionText(847, QStringLiteral("The list now shows the stored rows: choose the row again "
+                                                             "to make your change."));
     const QString text =
-        gone ? what +
-                   QStringLiteral(" no longer exists: it was deleted at another station since the list was "
-                                  "loaded.\r\nNothing was saved. ") +
-                   reload
+        gone ? Module_Main::CaptionText(846, QStringLiteral("%1 no longer exists: it was deleted at another station "
+                                                            "since the list was loaded."))
+                       .arg(what) +
+                   QStringLiteral("\r\n") + NothingSavedText() + QLatin1Char(' ') + reload
              : TextOfChange(what, guards.at(change.guard), change, reload);
     ClearError();
     ReportError(window, label, false, ErrNo::Database, text);
@@ -210,8 +214,9 @@ QString RefilledText()
 
 QString NotReadReason(const QString& what)
 {
-    return what + QStringLiteral(" was not chosen in the list, so the window has not read it: choose the row in the "
-                                 "list, then make your change.");
+    return Module_Main::CaptionText(851, QStringLiteral("%1 was not chosen in the list, so the window has not read it: "
+                                                        "choose the row in the list, then make your change."))
+        .arg(what);
 }
 
 RowsSeen RowAsListed(const QTreeWidgetItem* row, const QString& rowSql, const QString& table)

@@ -15,16 +15,17 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QSet>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <map>
 
 namespace e2e_census {
 
 using EveryWindow::Opening;
-
-constexpr qint32 kChineseOffset = 10000;
 
 // The numbered texts of a caption file.
 QMap<qint32, QString> CaptionFile(const QString& path)
@@ -52,21 +53,46 @@ QString Bare(QString text)
     return text.trimmed();
 }
 
-// The English captions that have a Chinese text of their own: a window in Chinese shows none of
-// them.
-QSet<QString> EnglishWithChinese()
+// The Chinese texts of the captions, bare (a caption whose English reads the same in Chinese has
+// that text in the Chinese file too).
+QSet<QString> ChineseTexts()
 {
-    const QMap<qint32, QString> english = CaptionFile(QStringLiteral(OLV_SOURCE_DIR "/foundation/lang/captions.txt"));
     const QMap<qint32, QString> chinese =
         CaptionFile(QStringLiteral(OLV_SOURCE_DIR "/foundation/lang/captions-zh-CN.txt"));
     QSet<QString> texts;
-    for (auto it = english.cbegin(); it != english.cend(); ++it) {
-        const QString zh = chinese.value(it.key() + kChineseOffset);
-        // Only a text with words: "*", "ID", "->" read the same in both languages.
-        if (!zh.isEmpty() && Bare(zh) != Bare(it.value()) && Bare(it.value()).size() > 2)
-            texts.insert(Bare(it.value()));
+    for (auto it = chinese.cbegin(); it != chinese.cend(); ++it)
+        texts.insert(Bare(it.value()));
+    return texts;
+}
+
+// Every text the database holds, trimmed: names, codes and descriptions a window shows as stored.
+QSet<QString> StoredTexts()
+{
+    QSet<QString> texts;
+    QSqlDatabase db = Module_Common::DBConnection();
+    for (const QString& table : db.tables()) {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("select * from ") + table))
+            continue;
+        while (q.next())
+            for (int c = 0; c < q.record().count(); ++c)
+                if (q.value(c).typeId() == QMetaType::QString && !q.value(c).toString().trimmed().isEmpty())
+                    texts.insert(q.value(c).toString().trimmed());
     }
     return texts;
+}
+
+// Whether a text is words of a language, which a window in Chinese shows in Chinese. Not language:
+// a text without a word of two Latin letters or more (numbers, dates, times, signs, Chinese), and
+// abbreviations written in capitals (SMS, ID, GSM, PDF read the same in both languages).
+bool IsWords(const QString& bare)
+{
+    static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
+    static const QRegularExpression abbreviation(QStringLiteral("^[A-Z]{2,5}s?$"));
+    for (auto it = word.globalMatch(bare); it.hasNext();)
+        if (!abbreviation.match(it.next().captured()).hasMatch())
+            return true;
+    return false;
 }
 
 // The texts a person reads on the window, each named by its control.
@@ -124,11 +150,35 @@ void LookAtLimitedBoxes(QWidget* window, QStringList& found)
     }
 }
 
-void LookAtCaptions(QWidget* window, const QSet<QString>& english, QStringList& found)
+// The texts the census lets through in Chinese: the captions' Chinese texts, the texts the
+// database holds.
+struct NotEnglish {
+    QSet<QString> captions;
+    QSet<QString> stored;
+};
+
+// Whether a text is stored data: a text the database holds, or stored texts and numbers joined
+// by hyphens ("001 - Housekeeping", "G20000 - John Smith"), each "&" of a name shown as "&&".
+bool IsStored(const QString& bare, const QSet<QString>& stored)
 {
-    for (const auto& [control, text] : VisibleTexts(window))
-        if (english.contains(Bare(text)))
+    static const QRegularExpression hyphen(QStringLiteral("\\s*-\\s*"));
+    if (stored.contains(bare))
+        return true;
+    const QStringList parts = bare.split(hyphen, Qt::SkipEmptyParts);
+    return parts.size() > 1 && std::all_of(parts.cbegin(), parts.cend(), [&stored](const QString& part) {
+               return stored.contains(part) || !IsWords(part);
+           });
+}
+
+// In Chinese, a visible text that is words (IsWords) is a caption's Chinese text or stored data
+// (IsStored); else the window shows it in English.
+void LookAtCaptions(QWidget* window, const NotEnglish& allowed, QStringList& found)
+{
+    for (const auto& [control, text] : VisibleTexts(window)) {
+        const QString bare = Bare(text);
+        if (IsWords(bare) && !allowed.captions.contains(bare) && !IsStored(bare, allowed.stored))
             found << control + QStringLiteral(" \"") + text + QLatin1Char('"');
+    }
 }
 
 std::string Joined(QStringList list)
@@ -219,16 +269,21 @@ TEST_F(Census, EveryLimitedBoxKeepsWholeCharacters)
     ExpectNone(found);
 }
 
-// In Chinese, no visible caption shows the English text of a caption that has a Chinese one.
-// Off until the windows whose captions carry no text number take their Chinese ones: in Chinese it
-// finds English captions on 40 windows (labels, buttons, list columns of the editors).
+// In Chinese, every visible text that is words is shown in Chinese (LookAtCaptions: numbers,
+// dates, capital abbreviations and stored data are not words of a language).
+// Off until the windows that still show English in Chinese take their captions: the query, about,
+// both ad-hoc windows, assign room, courtesy call, duty-manager log, employee card, escalation,
+// first run, follow-up, front desk, guest list, job view, both usage reports, lost and found, the
+// main window's title and tabs, option, picture chooser, print-out, re-assignment, report menu and
+// viewer, both room-attendant forms, settings, splash and statistics.
 TEST_F(Census, DISABLED_EveryCaptionIsShownInTheChosenLanguage)
 {
-    const QSet<QString> english = EnglishWithChinese();
-    ASSERT_FALSE(english.isEmpty());
-    ExpectNone(EveryWindowInBothLanguages([&english](QWidget* w, bool chinese, QStringList& found) {
+    const NotEnglish allowed{ChineseTexts(), StoredTexts()};
+    ASSERT_FALSE(allowed.captions.isEmpty());
+    ASSERT_FALSE(allowed.stored.isEmpty());
+    ExpectNone(EveryWindowInBothLanguages([&allowed](QWidget* w, bool chinese, QStringList& found) {
         if (chinese)
-            LookAtCaptions(w, english, found);
+            LookAtCaptions(w, allowed, found);
     }));
 }
 

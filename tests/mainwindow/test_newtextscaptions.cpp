@@ -1,11 +1,17 @@
 // The words the program says in boxes and status lines, in the chosen language: with Chinese
 // chosen, the list boxes' refusals, the job-entry forms' "no item" and code and runner words, the
-// follow-up's waiting line, its lock-wait words and a job changed at another station are Chinese;
-// with English chosen they read as before.
+// follow-up's waiting line, its lock-wait words, a job changed at another station, a refused
+// server address, a wait for another station's lock given up and the editors' words for a row
+// changed, deleted or added at another station are Chinese; with English chosen they read as
+// before.
 #include "foundation/captions.h"
+#include "foundation/database.h"
+#include "foundation/editorstatements.h"
+#include "foundation/frmsettingsmodel.h"
 #include "foundation/globals.h"
 #include "foundation/widgets/listboxes.h"
 #include "foundation/widgets/msgbox.h"
+#include "foundation/widgets/notsaved.h"
 #include "foundation/widgets/typeahead.h"
 #include "jobentry/newjobrules.h"
 #include "joblookup/jobchangecheck.h"
@@ -78,6 +84,48 @@ protected:
             {"a job changed at another station",
              [seen, now] { return JobChangeCheck::Describe(10001, seen, now, {}); },
              "Job 10001 was changed at another station after this window opened: the job is no longer there."},
+            {"a server address refused", [] { return SettingsModel::ServerAddressRefusedText(); },
+             "The call-center server address must be an IP address"},
+            {"a wait for another station's lock given up", [] { return Module_Common::LockWaitText(10); },
+             "Another station was saving to the same rows: this change waited 10 seconds"},
+            {"an editor's row changed at another station",
+             [] {
+                 return Module_Common::ChangedElsewhereText(
+                     QStringLiteral("Speed dial 7"), Module_Common::CompareRows({QStringLiteral("7\tHand Towel")}, {QStringLiteral("7\tBath Towel")}),
+                     QStringList{QStringLiteral("Code"), QStringLiteral("Item")}, false, QString());
+             },
+             "Speed dial 7 was changed at another station since you opened it (changed there: Item \"Hand Towel\" to "
+             "\"Bath Towel\").\r\nNothing was saved."},
+            {"an editor's rows added, removed and reordered at another station",
+             [] {
+                 return Module_Common::ChangedElsewhereText(
+                     QStringLiteral("Group 3"), Module_Common::CompareRows({QStringLiteral("1"), QStringLiteral("2")}, {QStringLiteral("2"), QStringLiteral("3")}),
+                     [](const QStringList& f) { return f.join(QLatin1Char(' ')); }, QString());
+             },
+             "Group 3 was changed at another station since you opened it (added there: 3; removed there: 1)."},
+            {"an editor's row deleted at another station",
+             [] {
+                 MsgBoxSeam::Clear();
+                 Module_Common::RowsChange gone;
+                 gone.guard = 0;
+                 gone.gone = {QStringLiteral("7\tHand Towel")};
+                 Module_Common::TellChangedElsewhere(nullptr, QStringLiteral("test : "),
+                                                     {{QString(), {QStringLiteral("7\tHand Towel")}, QString()}}, gone,
+                                                     {QStringLiteral("Speed dial 7")});
+                 return MsgBoxSeam::ShownTexts().value(0);
+             },
+             "Speed dial 7 no longer exists: it was deleted at another station since the list was loaded.\r\nNothing "
+             "was saved. The list now shows the stored rows: choose the row again"},
+            {"an Add of a key added at another station",
+             [] { return Module_Common::KeyStoredText({QString(), QString(), QStringLiteral("The code D01"), false}); },
+             "Record Already Exist !!\r\nThe code D01 was added at another station since the list was loaded. Nothing "
+             "was saved. The list now shows the stored rows."},
+            {"an Add of a key listed already",
+             [] { return Module_Common::KeyStoredText({QString(), QString(), QStringLiteral("The code D01"), true}); },
+             "Record Already Exist !!\r\nThe code D01 is stored already. Nothing was saved."},
+            {"a change of a row not chosen",
+             [] { return Module_Common::NotSavedText(Module_Common::NotReadReason(QStringLiteral("The job code 9"))); },
+             "Nothing was saved.\nThe job code 9 was not chosen in the list, so the window has not read it"},
         };
     }
 };
@@ -93,6 +141,21 @@ TEST_F(WordsInTheChosenLanguage, EveryNewTextIsChineseInChinese)
         const QString chinese = s.text();
         EXPECT_TRUE(HasHan(chinese)) << chinese.toStdString();
     }
+}
+
+// A wait given up is known by its words in either language, so the windows tell it as it is.
+TEST_F(WordsInTheChosenLanguage, ALockWaitIsKnownInEitherLanguage)
+{
+    for (const qint32 language : {0, 10000}) {
+        Globals::Workstation.Language = language;
+        const QString said = Module_Common::LockWaitText(10);
+        for (const qint32 now : {0, 10000}) {
+            Globals::Workstation.Language = now;
+            EXPECT_EQ(Module_Common::IsLockWaitText(said), language == 0 || now == language)
+                << said.toStdString() << " read in " << now;
+        }
+    }
+    EXPECT_FALSE(Module_Common::IsLockWaitText(QStringLiteral("database is locked")));
 }
 
 // Enter on an emptied list box, at the keyboard, in Chinese: the box says so in Chinese.

@@ -600,7 +600,7 @@ TEST_P(EditorStations, AJobCodeUpdateAfterASavedOneIsCheckedAgainstTheCodeAsSave
     EXPECT_EQ(op.Box("txtTimer1")->text(), QStringLiteral("7"));
     EXPECT_EQ(op.Box("txtTimer2")->text(), QString());
 
-    // In Chinese the box says in Chinese that the typed values were replaced.
+    // In Chinese the box says in Chinese that nothing was saved and the typed values were replaced.
     Globals::Workstation.Language = 10000;
     ASSERT_TRUE(Module_Main::CreateLangObject());
     ASSERT_TRUE(Globals::Session.LangObject->LoadFile(
@@ -612,7 +612,7 @@ TEST_P(EditorStations, AJobCodeUpdateAfterASavedOneIsCheckedAgainstTheCodeAsSave
     op.Click("Command1");
     ASSERT_EQ(MsgBoxSeam::ShownTexts().size(), 1);
     EXPECT_TRUE(MsgBoxSeam::ShownTexts().first().endsWith(
-        QStringLiteral("\r\nNothing was saved. 输入框现在显示已存储的记录：您输入的值已被当前存储的内容替换。请在此基础上重新修改。")))
+        QStringLiteral("\r\n未保存任何内容。 输入框现在显示已存储的记录：您输入的值已被当前存储的内容替换。请在此基础上重新修改。")))
         << MsgBoxSeam::ShownTexts().first().toStdString();
     EXPECT_EQ(op.Box("txtDesc")->text(), QStringLiteral("Extra Pillows (3)"));
     EXPECT_EQ(Value(desc), QStringLiteral("Extra Pillows (3)"));
