@@ -113,6 +113,9 @@ frmQuery::frmQuery(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<U
     connect(ui->cboChooseProperty, &QComboBox::activated, this, [this] { PropertyClick(); });
     connect(ui->cboFloor, &QComboBox::activated, this, [this] { FloorClick(); });
     ListBoxes::Fit({ui->cboChooseProperty, ui->cboFloor, ui->cboLocation});
+    // No label stands beside these two: their names, for what a search says of them.
+    ui->cboChooseProperty->setAccessibleName(QStringLiteral("Property"));
+    ui->cboFloor->setAccessibleName(QStringLiteral("Floor"));
     // The location is searched as typed (a part of a location finds it); the list offers the stored ones.
     ListBoxes::MarkTyped(ui->cboLocation, QStringLiteral("a location is searched as typed"));
     connect(ui->Picture1, &QToolButton::clicked, this, [this] { SearchClick(); });

@@ -95,6 +95,7 @@ frmDM::frmDM(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::frmDM>(
     ListBoxes::Fit({ui->cboProperty, ui->cboProperty1, ui->cboChooseDept, ui->cboRequest, ui->cboStatus,
                     ui->cboCaseGroup, ui->cboChooseProperty, ui->cboChooseCaseGroup, ui->cboChooseCaseDept,
                     ui->cboChooseCreatedBy, ui->cboChooseStatus});
+    ListBoxes::MarkTyped(ui->cboRequest, QStringLiteral("a requester not listed is stored as typed"));
     connect(ui->Command3, &QPushButton::clicked, this, &frmDM::Command3_Click);
     connect(ui->Command2, &QPushButton::clicked, this, &frmDM::Command2_Click);
     connect(ui->Command4, &QPushButton::clicked, this, &frmDM::Command4_Click);

@@ -223,7 +223,7 @@ bool TypeAheadCombos::RefuseUnmatched(QWidget* window)
     for (const QPointer<QComboBox>& c : combos_) {
         if (!c || !ListTypeAhead::MatchesNoEntry(c))
             continue;
-        Module_Common::ShowErrorBox(ListBoxes::UnmatchedText(c->currentText()), window);
+        Module_Common::ShowErrorBox(ListBoxes::UnmatchedText(c->currentText(), ListBoxes::BoxName(c)), window);
         c->setFocus(Qt::OtherFocusReason);
         return true;
     }

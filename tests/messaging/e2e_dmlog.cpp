@@ -49,16 +49,7 @@ protected:
         MessagingFixture::TearDown();
     }
 
-    frmDM* Open()
-    {
-        frmDM* w = MessagingWindows::OpenDMCreate();
-        EXPECT_NE(w, nullptr);
-        if (w) {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
-            w->SetDownloadFolder(Path(QStringLiteral("dl")));
-        }
-        return w;
-    }
+    frmDM* Open() { return OpenDMLog(); }
 
     // Picks a file of the pictures folder through the attachment chooser.
     void Attach(frmDM* w, const QString& name)

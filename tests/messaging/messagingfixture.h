@@ -15,6 +15,7 @@
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/sharedwindows.h"
 #include "messaging/frmadhoc.h"
+#include "messaging/frmdm.h"
 #include "messaging/frmemergency.h"
 #include "messaging/messagingwindows.h"
 #include "serverlink/frmsocket.h"
@@ -161,6 +162,17 @@ protected:
     }
 
     // Every row of a statement, its fields joined by "|".
+    // The duty-manager log opened as its menu entry opens it, downloading into the test's folder.
+    frmDM* OpenDMLog()
+    {
+        frmDM* w = MessagingWindows::OpenDMCreate();
+        EXPECT_NE(w, nullptr);
+        if (w) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+            w->SetDownloadFolder(Path(QStringLiteral("dl")));
+        }
+        return w;
+    }
     static QStringList Rows(const QString& sql)
     {
         return TestSupport::DbRows(sql);

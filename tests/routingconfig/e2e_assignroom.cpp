@@ -137,20 +137,36 @@ TEST_P(AssignRoomWindow, AssignAsksBeforeChangingAnAssignedRoom)
 // stored with that attendant's own floor and pager, read for the name the box shows at the save.
 TEST_P(AssignRoomWindow, AnAttendantTypedIsStoredWithItsOwnFloorAndPager)
 {
-    Hands<frmAssignRoom> op = Open();
-    op.Control<QTabWidget>("SSTab1")->setCurrentIndex(1);
-    Choose(op.Combo("cboAssignTo"), QStringLiteral("Chloe Lim"));
-    ASSERT_EQ(op.Control<QLabel>("lblPagerNo")->text(), QStringLiteral("3103"));
     const QStringList aisha = Rows("select Floor,sPagerNo from tbAssignRA where RAName = 'Aisha Rahman'");
     ASSERT_EQ(aisha.size(), 1);
     ASSERT_NE(aisha.first(), QStringLiteral("2|3103"));
-    op.TypeCombo("cboAssignTo", QStringLiteral("ai"));
-    ASSERT_EQ(op.Combo("cboAssignTo")->currentText(), QStringLiteral("Aisha Rahman"));
-    Tick(op, {"1103"});
-    op.Click("cmdAssignRoom");
-    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList());
-    EXPECT_EQ(Rows("select AssignTo,Floor,sPagerNo from tbAssignRoom where Room = '1103'"),
-              QStringList{QStringLiteral("Aisha Rahman|") + aisha.first()});
+    // Typed key by key, or pasted over the attendant chosen before (in small letters).
+    const struct {
+        const char* name;
+        const char* text;
+        bool paste;
+        const char* room;
+    } cases[] = {{"typed", "ai", false, "1103"}, {"pasted", "aisha r", true, "1104"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MsgBoxSeam::Clear();
+        Hands<frmAssignRoom> op = Open();
+        op.Control<QTabWidget>("SSTab1")->setCurrentIndex(1);
+        Choose(op.Combo("cboAssignTo"), QStringLiteral("Chloe Lim"));
+        ASSERT_EQ(op.Control<QLabel>("lblPagerNo")->text(), QStringLiteral("3103"));
+        if (c.paste)
+            op.Paste("cboAssignTo", QLatin1String(c.text));
+        else
+            op.TypeCombo("cboAssignTo", QLatin1String(c.text));
+        ASSERT_EQ(op.Combo("cboAssignTo")->currentText(), QStringLiteral("Aisha Rahman"));
+        Tick(op, {c.room});
+        op.Click("cmdAssignRoom");
+        EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList());
+        EXPECT_EQ(Rows(QStringLiteral("select AssignTo,Floor,sPagerNo from tbAssignRoom where Room = '%1'")
+                           .arg(QLatin1String(c.room))),
+                  QStringList{QStringLiteral("Aisha Rahman|") + aisha.first()});
+        window_.reset();
+    }
 }
 
 // A name typed that no attendant has is refused in words at the save, and nothing is stored.
@@ -162,7 +178,7 @@ TEST_P(AssignRoomWindow, AnAttendantNoEntryNamesIsRefusedAtTheSave)
     op.TypeCombo("cboAssignTo", QStringLiteral("Zed"));
     Tick(op, {"1103"});
     op.Click("cmdAssignRoom");
-    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{ListBoxes::UnmatchedText(QStringLiteral("Zed"))});
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{ListBoxes::UnmatchedText(QStringLiteral("Zed"), QStringLiteral("AssignTo RA"))});
     EXPECT_EQ(Count("tbAssignRoom where Room = '1103'"), 0);
     EXPECT_EQ(op.Combo("cboAssignTo")->currentText(), QStringLiteral("Zed"));
 }

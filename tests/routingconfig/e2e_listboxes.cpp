@@ -1,6 +1,6 @@
 // The list boxes of the routing editors at the keyboard: each completes what is typed from its
-// list, and a text that names no entry of the list is refused in words at the save, with the text
-// kept in the box and the keyboard put back there; nothing is stored.
+// list, and a text that names no entry of the list is refused at the save in words that name the
+// box, with the text kept in the box and the keyboard put back there; nothing is stored.
 #include "routingfixture.h"
 
 #include "foundation/widgets/listboxes.h"
@@ -27,6 +27,7 @@ struct Case {
     const char* typed;
     const char* save;
     const char* count;
+    const char* label; // the box's name, as the refusal says it
 };
 
 class ListBoxesAtTheKeyboard : public OwnedWindowFixture {
@@ -49,13 +50,13 @@ protected:
                  QTest::keyClicks(op.template Control<QPlainTextEdit>("txtMessage"), QStringLiteral("Lift 2"));
                  op.TypeCombo("cboProperty", QStringLiteral("Harbour Tower"));
              }),
-             "cboPager", "Zz", "cmdAdd", "tbEmergency where code = '104'"},
+             "cboPager", "Zz", "cmdAdd", "tbEmergency where code = '104'", "Page"},
             {"speed dial, property",
              Opener<frmAdhocSpeedDial>([](Hands<frmAdhocSpeedDial>& op) {
                  op.Type("txtCode", QStringLiteral("104"));
                  QTest::keyClicks(op.template Control<QPlainTextEdit>("txtMessage"), QStringLiteral("Lift 2"));
              }),
-             "cboProperty", "Harbour Towers", "cmdAdd", "tbEmergency where code = '104'"},
+             "cboProperty", "Harbour Towers", "cmdAdd", "tbEmergency where code = '104'", "Property"},
             {"paging directory, department",
              Opener<frmEscalation>([](Hands<frmEscalation>& op) {
                  op.Type("txtPagerNo", QStringLiteral("3199"));
@@ -63,25 +64,25 @@ protected:
                  op.Type("txtDescription", QStringLiteral("Uma Patel"));
                  op.TypeCombo("cboProperty", QStringLiteral("Harbour Tower"));
              }),
-             "cboDepartment", "Nowhere", "cmdAdd", "tbPagingGroup where sPagerNo = '3199'"},
+             "cboDepartment", "Nowhere", "cmdAdd", "tbPagingGroup where sPagerNo = '3199'", "Department"},
             {"schedule, job code",
              Opener<frmScheduleJob>([](Hands<frmScheduleJob>& op) {
                  op.TypeCombo("cboCategory", QStringLiteral("Rounds"));
              }),
-             "cboJobCode", "9x", "cmdAdd", "tbPM"},
+             "cboJobCode", "9x", "cmdAdd", "tbPM", "Job Code"},
             {"schedule, interval",
              Opener<frmScheduleJob>([](Hands<frmScheduleJob>& op) {
                  op.TypeCombo("cboCategory", QStringLiteral("Rounds"));
                  op.TypeCombo("cboJobCode", QStringLiteral("3001"));
                  op.TypeCombo("cboLocation", QStringLiteral("1205"));
              }),
-             "cboInterval", "Hourly", "cmdAdd", "tbPM"},
+             "cboInterval", "Hourly", "cmdAdd", "tbPM", "Interval"},
             {"assign room, attendant's title",
              Opener<frmAssignRoom>([](Hands<frmAssignRoom>& op) {
                  op.Type("txtRAName", QStringLiteral("Siti Noor"));
                  op.Type("txtRAFloor", QStringLiteral("2"));
              }),
-             "cboRATitle", "99x", "cmdStaffAdd", "tbAssignRA where RAName = 'Siti Noor'"},
+             "cboRATitle", "99x", "cmdStaffAdd", "tbAssignRA where RAName = 'Siti Noor'", "Title"},
         };
     }
 };
@@ -100,7 +101,8 @@ TEST_P(ListBoxesAtTheKeyboard, ATextNoEntryNamesIsRefusedAtTheSave)
         op.TypeCombo(c.box, QLatin1String(c.typed));
         EXPECT_EQ(box->currentText(), QLatin1String(c.typed));
         op.Click(c.save);
-        EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{ListBoxes::UnmatchedText(QLatin1String(c.typed))});
+        EXPECT_EQ(MsgBoxSeam::ShownTexts(),
+                  QStringList{ListBoxes::UnmatchedText(QLatin1String(c.typed), QLatin1String(c.label))});
         EXPECT_EQ(Value(QStringLiteral("select count(*) from ") + QLatin1String(c.count)), before);
         EXPECT_EQ(box->currentText(), QLatin1String(c.typed));
         EXPECT_TRUE(TestSupport::WaitFor([box] { return box->hasFocus(); }));
