@@ -67,12 +67,13 @@ void frmAssignJob::Load()
         ui->cboIndv->setCurrentIndex(-1);
         ui->cboIndv->setEditText(QString());
     }
-    // The runners are read on the station's worker, before the job the window opens on (the
-    // worker keeps the order): Send, which waits for the job, finds them listed. What was typed
-    // meanwhile stays in the box.
+    // The runners are read on the station's worker as the window opens; Send waits for them, so
+    // what was typed meanwhile (it stays in the box) is matched against the list.
+    listing_ = true;
     Module_Common::PostReadToStationWorker(
         QStringLiteral("select sPagerNo,sCallingNo,sPagingName from tbPagingGroup order by sPagingName"), this,
         [this](const Module_Common::StationOutcome&, const Module_Common::Recordset& rows) {
+            listing_ = false;
             const QString typed = ui->cboIndv->currentText();
             const QSignalBlocker block(ui->cboIndv);
             Module_Common::Recordset rs = rows;
@@ -81,6 +82,9 @@ void frmAssignJob::Load()
                                      rs.Text(0));
             ui->cboIndv->setCurrentIndex(-1);
             ui->cboIndv->setEditText(typed);
+            // As the type-ahead would have taken it had the list been there.
+            if (!typed.isEmpty())
+                ListTypeAhead::Edited(ui->cboIndv);
         });
 }
 
@@ -156,6 +160,8 @@ bool frmAssignJob::SaveJob()
 {
     if (sending_ || loading_ || reading_)
         return false;
+    // What was typed before the runners were listed is matched against them.
+    LookupWindowUtil::WaitForReadAtOpen(&listing_, &reading_);
     LookupWindowUtil::WaitForReadAtOpen(&opening_, &reading_);
     if (!ui->cmdUpdate->isEnabled())
         return false; // the read at open found nothing to settle, and said so

@@ -92,6 +92,7 @@ private:
     bool sending_ = false;
     bool reading_ = false; // the job is read at Send (off the GUI thread)
     bool opening_ = false; // the job is read as the window opens (on the station's worker)
+    bool listing_ = false; // the runners are read as the window opens (on the station's worker)
     bool loading_ = false; // the job (its history) is being read through the link
     bool loaded_ = false;
     // The re-assignment sent last whose answer never came, and the count before it was sent.

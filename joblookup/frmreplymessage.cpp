@@ -125,6 +125,9 @@ void frmReplyMessage::LoadRunners()
         ui->cboRunner->addItem(rs.GetData(i, 1) + QStringLiteral(" - ") + rs.GetData(i, 2), rs.GetData(i, 1));
     ui->cboRunner->setCurrentIndex(-1);
     ui->cboRunner->setEditText(typed);
+    // As the type-ahead would have taken it had the list been there.
+    if (!typed.isEmpty())
+        ListTypeAhead::Edited(ui->cboRunner);
 }
 
 void frmReplyMessage::OfferStatuses(const QString& statusText)

@@ -150,6 +150,7 @@ TEST_P(SettlingKeys, TheRunnerBoxTakesANameOrItsFirstLettersAndTheArrows)
         MsgBoxSeam::Clear();
         QPointer<QWidget> alive = OpenActive(Form::Assign, QStringLiteral("10001"));
         ASSERT_FALSE(alive.isNull());
+        ASSERT_TRUE(TestSupport::SettleStationWorker()); // the operator sees the runners listed
         auto* runners = Control<QComboBox>(alive, "cboIndv");
         ASSERT_GT(runners->count(), 0);
         const QString runner = QLatin1String(c.runner);
