@@ -4,9 +4,7 @@
 // connections at once: the second waits on the first one's lock of the job's row, and once the
 // first has committed it finds the job changed (a follow-up more than it saw) and keeps nothing.
 // On both database roads.
-#include "roaddb.h"
-#include "roads.h"
-#include "testsupport.h"
+#include "demohotelroad.h"
 
 #include "foundation/database.h"
 #include "joblookup/followuprules.h"
@@ -27,29 +25,13 @@ namespace e2e_guardedbatches {
 
 namespace F = FollowUpRules;
 
-class GuardedBatches : public TestSupport::ProgramFolderFixture,
-                       public ::testing::WithParamInterface<Roads::Road> {
+class GuardedBatches : public DemoHotelRoad {
 protected:
-    void SetUp() override
-    {
-        PgTestDb::OdbcFolder(); // before any ODBC use of the process
-        ProgramFolderFixture::SetUp();
-        OLV_REQUIRE_ROAD(GetParam());
-        dbFile_ = Path(QStringLiteral("hotel.db"));
-        const QString why = Roads::MakeDemoHotel(GetParam(), dbFile_);
-        ASSERT_TRUE(why.isEmpty()) << why.toStdString();
-    }
     void TearDown() override
     {
         StandinDb::SetStatementHook(nullptr);
-        Module_Common::ResetConnections();
-        ProgramFolderFixture::TearDown();
+        DemoHotelRoad::TearDown();
     }
-    bool Odbc() const { return GetParam() == Roads::Road::Odbc; }
-    Roads::RoadDb Db() const { return Roads::RoadDb(GetParam(), dbFile_); }
-    QString Value(const QString& sql) const { return Db().Value(sql); }
-
-    QString dbFile_;
 };
 
 // The batch a follow-up dialog sends for the job as it saw it, split as the server splits it,
