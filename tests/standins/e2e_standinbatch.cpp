@@ -4,6 +4,7 @@
 // or just before the commit) leaves nothing and the batch runs once more, so it is stored once
 // and answered as saved; a statement the request names as one that must change a row and that
 // changes none keeps nothing, and the reply says why ("ERR" "CHG").
+#include "demohotelroad.h"
 #include "lockholder.h"
 #include "roaddb.h"
 #include "roads.h"
@@ -27,17 +28,13 @@ const QString kInsert = QStringLiteral(
     "(10001,'batchtest','2024-03-05 10:00:00.000',0,N'once',0)");
 const QString kUpdate = QStringLiteral("update tbJobMaster set nIsNew = 0 where nJobID = 10001");
 
-class StandinBatch : public TestSupport::ProgramFolderFixture,
-                     public ::testing::WithParamInterface<Roads::Road> {
+class StandinBatch : public DemoHotelRoad {
 protected:
     void SetUp() override
     {
-        PgTestDb::OdbcFolder(); // before any ODBC use of the process
-        ProgramFolderFixture::SetUp();
-        OLV_REQUIRE_ROAD(GetParam());
-        dbFile_ = Path(QStringLiteral("hotel.db"));
-        const QString why = Roads::MakeDemoHotel(GetParam(), dbFile_);
-        ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+        DemoHotelRoad::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         QString error;
         run_ = StandinDb::OpenExecutor(Odbc(), Roads::RoadSource(GetParam(), dbFile_), &error);
         ASSERT_TRUE(run_) << error.toStdString();
@@ -46,11 +43,8 @@ protected:
     {
         StandinDb::SetStatementHook(nullptr);
         run_ = nullptr;
-        Module_Common::ResetConnections();
-        ProgramFolderFixture::TearDown();
+        DemoHotelRoad::TearDown();
     }
-    bool Odbc() const { return GetParam() == Roads::Road::Odbc; }
-    Roads::RoadDb Db() const { return Roads::RoadDb(GetParam(), dbFile_); }
     int TestRows() const
     {
         return Db()
@@ -78,7 +72,6 @@ protected:
         });
     }
 
-    QString dbFile_;
     BatchExecutor run_;
 };
 
