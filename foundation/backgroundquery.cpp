@@ -2,6 +2,7 @@
 
 #include "foundation/errors.h"
 #include "foundation/globals.h"
+#include "foundation/letgo.h"
 
 #include <QSqlDatabase>
 #include <QThread>
@@ -73,7 +74,19 @@ void BackgroundQuery::Stop()
 {
     if (!thread_ || !job_)
         return;
-    std::thread([job = job_] { job->stop.Stop(); }).detach();
+    RunLetGo([job = job_] { job->stop.Stop(); });
+}
+
+void BackgroundQuery::StopAndFreeWhenEnded()
+{
+    setParent(nullptr);
+    if (!thread_) {
+        deleteLater();
+        return;
+    }
+    Stop();
+    connect(this, &BackgroundQuery::finished, this, &QObject::deleteLater);
+    WaitForItAtTheEnd(thread_);
 }
 
 void BackgroundQuery::Finish()

@@ -40,6 +40,10 @@ public:
     // (the cancel may wait on the driver), and finished() follows as for any read, the outcome
     // failed and stopped. Nothing when no read runs.
     void Stop();
+    // Stops the running read and lets the object go (a window that closes without waiting for
+    // the database): it frees itself once its read has ended, and the program's end waits for
+    // that read. Without a running read it is freed at once.
+    void StopAndFreeWhenEnded();
     // The outcome of the read that finished (given up by the object).
     Outcome Take();
 

@@ -105,10 +105,8 @@ frmAdhoc::~frmAdhoc()
     // A history read still running is stopped and let go: it frees itself when its thread ends,
     // and the window closes without waiting for the database.
     if (historyRead_->Running()) {
-        historyRead_->Stop();
         historyRead_->disconnect(this);
-        historyRead_->setParent(nullptr);
-        connect(historyRead_, &Module_Common::BackgroundQuery::finished, historyRead_, &QObject::deleteLater);
+        historyRead_->StopAndFreeWhenEnded();
     }
     if (photoReply_) {
         photoReply_->disconnect(this);

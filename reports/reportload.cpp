@@ -3,6 +3,7 @@
 
 #include "foundation/errors.h"
 #include "foundation/globals.h"
+#include "foundation/letgo.h"
 #include "foundation/programfolder.h"
 
 #include <QFileInfo>
@@ -247,9 +248,9 @@ ReportLoader::~ReportLoader()
     if (thread_->isRunning()) {
         // Closing never waits for the database: the load is cancelled and its thread let go; it
         // closes its connection, frees what it read and, once ended, its thread object.
+        // The program's end waits for it (Module_Common::LetGo).
         Cancel();
-        connect(thread_, &QThread::finished, thread_, &QObject::deleteLater);
-        if (!thread_->isFinished())
+        if (Module_Common::LetGo(thread_))
             return;
     }
     thread_->wait();
@@ -299,7 +300,7 @@ void ReportLoader::Cancel()
         return;
     // The statement in flight is stopped from a thread of its own: a driver's cancel may wait on
     // the database (a frozen server), and the window's thread never does.
-    std::thread([job = job_] { job->state.Interrupt(); }).detach();
+    Module_Common::RunLetGo([job = job_] { job->state.Interrupt(); });
 }
 
 bool ReportLoader::Running() const { return thread_ != nullptr; }

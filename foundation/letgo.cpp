@@ -1,0 +1,88 @@
+// Threads let go by their owners, waited for by the program's end.
+#include "letgo.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QList>
+#include <QPointer>
+#include <QThread>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace Module_Common {
+
+namespace {
+
+// How long the program's end waits for them: each was told to stop; a database that does not
+// answer a cancel at all is not waited for longer than this.
+constexpr int kEndWaitMs = 10000;
+
+struct LetGoThreads {
+    std::mutex lock;
+    std::condition_variable ended;
+    int running = 0;                 // RunLetGo's threads
+    QList<QPointer<QThread>> qthreads; // LetGo's (main thread only)
+};
+
+LetGoThreads& Threads()
+{
+    // Never destroyed: a thread that outlives the wait at exit may still end into it.
+    static LetGoThreads* const threads = [] {
+        qAddPostRoutine([] { WaitForLetGoThreads(kEndWaitMs); });
+        return new LetGoThreads;
+    }();
+    return *threads;
+}
+
+} // namespace
+
+void WaitForItAtTheEnd(QThread* thread)
+{
+    LetGoThreads& all = Threads();
+    all.qthreads.removeAll(nullptr);
+    all.qthreads.append(thread);
+}
+
+bool LetGo(QThread* thread)
+{
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    if (thread->isFinished()) {
+        QObject::disconnect(thread, &QThread::finished, thread, &QObject::deleteLater);
+        return false;
+    }
+    WaitForItAtTheEnd(thread);
+    return true;
+}
+
+void RunLetGo(std::function<void()> work)
+{
+    LetGoThreads& all = Threads();
+    {
+        const std::lock_guard<std::mutex> hold(all.lock);
+        ++all.running;
+    }
+    std::thread([&all, work = std::move(work)] {
+        work();
+        const std::lock_guard<std::mutex> hold(all.lock);
+        --all.running;
+        all.ended.notify_all();
+    }).detach();
+}
+
+bool WaitForLetGoThreads(int ms)
+{
+    LetGoThreads& all = Threads();
+    const QDeadlineTimer deadline(ms);
+    bool none = true;
+    for (const QPointer<QThread>& thread : std::as_const(all.qthreads)) {
+        if (thread && !thread->wait(deadline))
+            none = false;
+    }
+    std::unique_lock<std::mutex> hold(all.lock);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(deadline.remainingTime());
+    return all.ended.wait_until(hold, until, [&all] { return all.running == 0; }) && none;
+}
+
+} // namespace Module_Common

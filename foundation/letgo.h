@@ -1,0 +1,26 @@
+#pragma once
+// Threads the program lets go: a read stopped as its window closed, a report load cancelled as
+// its viewer closed, the cancel of a statement (a driver's cancel may wait on the database). The
+// window never waits for them; the program's end does: they were told to stop, and none may still
+// use the database drivers or Qt while those are taken down at exit.
+#include <functional>
+
+class QThread;
+
+namespace Module_Common {
+
+// thread, started and no longer waited for by its owner, is deleted once it has ended, and the
+// program's end waits for it. False when it had ended already: the owner deletes it as before.
+bool LetGo(QThread* thread);
+
+// The program's end waits for thread while it exists (its owner lets it go its own way).
+void WaitForItAtTheEnd(QThread* thread);
+
+// Runs work on a thread of its own that nobody waits for but the program's end.
+void RunLetGo(std::function<void()> work);
+
+// Waits up to ms for every thread let go to end; true when none runs any more. The program's end
+// calls it (with the first thread let go, as the application object goes).
+bool WaitForLetGoThreads(int ms);
+
+} // namespace Module_Common
