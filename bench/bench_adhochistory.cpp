@@ -10,9 +10,14 @@
 // history at most 1.5 times the baseline, and under 100 ms, the most the GUI thread may wait;
 // the label says GOAL MISSED otherwise. rows: the history's rows (one per message and
 // recipient: 20,000).
+//
+// BM_StopWhileAFetchWaits: a new search stops the read it replaces within 250 ms, also while that
+// read's fetch waits on the server (see there).
 #include "bench/benchmain.h"
+#include "bench/eventloopprobe.h"
 #include "bench/joblistdb.h"
 #include "bench/pgroad.h"
+#include "foundation/backgroundquery.h"
 #include "foundation/database.h"
 #include "foundation/globals.h"
 #include "foundation/programfolder.h"
@@ -21,6 +26,9 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -86,6 +94,26 @@ Rig& TheRig()
     return rig;
 }
 
+// Makes the database (once) and takes the road: on the ODBC road its rows copied by copy (once
+// for each benchmark that asks). False, the benchmark stopped with why, when it cannot.
+bool TakeRoad(benchmark::State& state, bool odbc, QString (*copy)(const QString& file))
+{
+    Rig& rig = TheRig();
+    if (!rig.made) {
+        state.SkipWithError("the database could not be made");
+        return false;
+    }
+    if (odbc) {
+        const QString why = copy(rig.file);
+        if (!why.isEmpty()) {
+            state.SkipWithError(why.toUtf8().constData());
+            return false;
+        }
+    }
+    Roads::UseRoad(odbc ? Roads::Road::Odbc : Roads::Road::SQLite, rig.file);
+    return true;
+}
+
 // One read as the window reads: the connection opened, the rows read, the connection closed.
 // The rows read (-1 on a failure) and the time taken.
 int TimedRead(const QString& sql, double& ms)
@@ -104,20 +132,10 @@ int TimedRead(const QString& sql, double& ms)
 // state.range(0): 1 on the ODBC road.
 void BM_AdhocHistory(benchmark::State& state)
 {
-    Rig& rig = TheRig();
-    if (!rig.made) {
-        state.SkipWithError("the database could not be made");
-        return;
-    }
     const bool odbc = state.range(0) == 1;
-    if (odbc) {
-        static const QString why = BenchPg::CopyToPostgres(TheRig().file);
-        if (!why.isEmpty()) {
-            state.SkipWithError(why.toUtf8().constData());
-            return;
-        }
-    }
-    Roads::UseRoad(odbc ? Roads::Road::Odbc : Roads::Road::SQLite, rig.file);
+    if (!TakeRoad(state, odbc, BenchPg::CopyToPostgres))
+        return;
+    Rig& rig = TheRig();
     const QString sql =
         AdhocStatements::HistorySql(kFrom, kTo, QString(), AdhocStatements::HistorySearch::None);
     const QString baseline = BaselineSql(kFrom, kTo);
@@ -154,6 +172,107 @@ void BM_AdhocHistory(benchmark::State& state)
     state.SetLabel(std::string(odbc ? "ODBC" : "embedded") + (missed ? " GOAL MISSED" : ""));
 }
 BENCHMARK(BM_AdhocHistory)
+    ->ArgName("odbc")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+// The stop a new search gives the read it replaces (the window's history read, a BackgroundQuery):
+// the old read waits on the database in the middle of its rows - on the embedded road a statement
+// stepping through rows it never returns, on the ODBC road the fetch of the second hundred rows
+// streamed from the server (the data source with UseDeclareFetch=1, Fetch=100) that waits at row
+// 150 - when the stop comes. stop_ms: from the stop to the read's end on the GUI thread (worst of
+// the runs); goal 250 ms. idle_ms: the event loop's own largest gap over the same time, for the
+// load of the machine.
+constexpr double kStopGoalMs = 250;
+
+// Streams the ODBC road's rows from the server a hundred at a time: the main data source's section
+// of the tests' odbc.ini (the last one) gets the driver's declare-fetch keys.
+QString StreamTheMainDataSource()
+{
+    QFile ini(qEnvironmentVariable("ODBCINI"));
+    if (!ini.open(QIODevice::ReadWrite | QIODevice::Append))
+        return QStringLiteral("the tests' odbc.ini cannot be written");
+    const QByteArray text = ini.readAll();
+    if (!text.contains("UseDeclareFetch"))
+        ini.write("UseDeclareFetch = 1\nFetch = 100\n");
+    return QString();
+}
+
+void BM_StopWhileAFetchWaits(benchmark::State& state)
+{
+    const bool odbc = state.range(0) == 1;
+    if (!TakeRoad(state, odbc, [](const QString& file) {
+            const QString copied = BenchPg::CopyToPostgres(file);
+            return copied.isEmpty() ? StreamTheMainDataSource() : copied;
+        }))
+        return;
+    Rig& rig = TheRig();
+    QSqlDatabase session = odbc ? PgTestDb::Session() : QSqlDatabase();
+    const QString sql =
+        odbc ? QStringLiteral("select x, pg_sleep(case when x = 150 then 600 else 0 end) as slept "
+                              "from generate_series(1, 1000) as g(x)")
+             : QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
+                              "SELECT x FROM c WHERE x < 150 OR x > 4000000000000");
+    double worstMs = 0, idleMs = 0;
+    bool failed = false;
+    for (auto _ : state) {
+        Module_Common::BackgroundQuery read;
+        bool ended = false;
+        QElapsedTimer sinceStop;
+        double ms = -1;
+        QObject::connect(&read, &Module_Common::BackgroundQuery::finished, [&] {
+            ended = true;
+            if (sinceStop.isValid())
+                ms = double(sinceStop.nsecsElapsed()) / 1e6;
+        });
+        if (!read.Start(sql)) {
+            failed = true;
+            break;
+        }
+        // The old read waits in its fetch: on PostgreSQL the session sleeps at row 150, on the
+        // embedded database the statement has stepped for a while.
+        QElapsedTimer waiting;
+        waiting.start();
+        BenchLoop::RunUntil([&] { return ended || waiting.elapsed() > 30000 || (odbc ? PgTestDb::WaitingFetch(session) != 0 : waiting.elapsed() > 300); });
+        if (ended || waiting.elapsed() > 30000) {
+            failed = true;
+            break;
+        }
+        sinceStop.start();
+        read.Stop(); // what a new search does to the read it replaces
+        BenchLoop::RunUntil([&] { return ended || sinceStop.elapsed() > 30000; });
+        const bool stopped = read.Take().stopped;
+        if (!ended || ms < 0 || !stopped) {
+            failed = true;
+            break;
+        }
+        state.SetIterationTime(ms / 1000.0);
+        worstMs = std::max(worstMs, ms);
+        // The idle gap of the event loop over as long as the stop took, in the same run.
+        BenchLoop::EventLoopProbe idle;
+        idle.Start();
+        QElapsedTimer still;
+        still.start();
+        BenchLoop::RunUntil([&] { return still.elapsed() >= std::max<qint64>(qint64(ms), 50); });
+        idleMs = std::max(idleMs, idle.StopLargestGapMs());
+    }
+    Roads::UseRoad(Roads::Road::SQLite, rig.file);
+    if (failed) {
+        state.SkipWithError("the read did not wait in a fetch, or the stop did not end it");
+        return;
+    }
+    state.counters["stop_ms"] = worstMs;
+    state.counters["idle_ms"] = idleMs;
+    const std::string road = odbc ? "ODBC, rows streamed" : "embedded";
+    if (worstMs > kStopGoalMs)
+        BenchMain::MissedGoal(state, road + ": the read ended more than 250 ms after the stop");
+    else
+        state.SetLabel(road);
+}
+BENCHMARK(BM_StopWhileAFetchWaits)
     ->ArgName("odbc")
     ->Arg(0)
     ->Arg(1)

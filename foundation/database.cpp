@@ -220,10 +220,11 @@ GuiThreadStatementHook& GuiThreadHook()
     return hook;
 }
 
-// The site named for the main thread's statements now (GuiThreadStatementsNamed), innermost last.
+// The site named for this thread's statements now (GuiThreadStatementsNamed), innermost last: a
+// name opened on another thread (a stand-in's batch thread) never names the main thread's.
 QList<const char*>& NamedSites()
 {
-    static QList<const char*> sites;
+    static thread_local QList<const char*> sites;
     return sites;
 }
 

@@ -20,6 +20,7 @@
 #include "foundation/widgets/windowutil.h"
 #include "mainwindow/gridcolumns.h"
 #include "mainwindow/layoutstore.h"
+#include "mainwindow/startup.h"
 #include "serverlink/frmsocket.h"
 
 #include <QAction>
@@ -144,6 +145,8 @@ void frmMain::Load()
     struct WindowUp {
         ~WindowUp() { Module_Common::SetMainWindowUp(true); }
     } windowUp;
+    // Its reads are the start-up's last (the user's rights among them).
+    const Module_Common::GuiThreadStatementsNamed startup(Module_Main::kStartupStatements);
     int step = 0;
     auto fail = [&] {
         Globals::Session.RefreshBusy = false;

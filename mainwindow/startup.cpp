@@ -1,11 +1,14 @@
 // Module_Main::Main: the start-up sequence.
 #include "mainwindow/startup.h"
 
+#include <optional>
+
 #include "mainwindow/subsystemwindows.h"
 #include "reports/reportwindows.h"
 
 #include "foundation/captions.h"
 #include "foundation/clock.h"
+#include "foundation/database.h"
 #include "foundation/dateformat.h"
 #include "foundation/errors.h"
 #include "foundation/fileutil.h"
@@ -118,6 +121,8 @@ int ExitCodeOf(StartupOutcome outcome) { return outcome == StartupOutcome::Faile
 
 StartupOutcome RunStartup(const StartupOptions& options)
 {
+    // Until the main window shows, the start-up's statements run on this thread.
+    std::optional<Module_Common::GuiThreadStatementsNamed> startup(std::in_place, kStartupStatements);
     // The program's version is the build's (the main window's caption shows it).
     if (QCoreApplication::applicationVersion().isEmpty())
         QCoreApplication::setApplicationVersion(BuildVersion::Text());
@@ -243,6 +248,7 @@ StartupOutcome RunStartup(const StartupOptions& options)
     main->LoadJobTypeList = [] { return Module_Main::LoadJobTypeList(); };
     // Each incoming call opens a job-entry window of its own.
     link->SetNewJobPopup(&JobEntryMenus::OpenNewJobPopUp);
+    startup.reset(); // the window's load names its own; what follows is the program's
     main->show();
     // The keyboard goes from the login to the main window's job list.
     main->raise();

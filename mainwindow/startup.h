@@ -15,6 +15,11 @@ class frmSocket;
 
 namespace Module_Main {
 
+// The name the start-up's statements carry on the GUI thread (Module_Common::GuiThreadStatementsNamed):
+// before the main window is up they may run there. A window of the start-up a test opens while
+// the main window counts as up names its statements with it.
+inline constexpr const char* kStartupStatements = "start-up, before the main window";
+
 enum class StartupOutcome {
     Running,         // the main window is shown
     AnotherInstance, // a copy of the program already runs in this program folder

@@ -324,7 +324,7 @@ void frmAdhoc::SSTab1_Click(int tab)
 void frmAdhoc::Command3_Click()
 {
     if (PickerUtil::SearchRefused(this, ui->lstJobs, QStringLiteral("Search"), ui->txtFind->text())) {
-        // The list stays empty: the rows of a read still running are not shown.
+        // The rows of a read still running are not shown.
         if (historyRead_->Running()) {
             historyDue_ = false;
             historyDropped_ = true;
@@ -338,7 +338,7 @@ void frmAdhoc::Command3_Click()
 
 void frmAdhoc::ReloadJobs(const QString& search)
 {
-    ui->lstJobs->clear();
+    // The rows last read stay until the new read has its rows: a read that fails leaves them.
     AS::HistorySearch where = AS::HistorySearch::None;
     QString text;
     if (!search.isEmpty()) {
@@ -387,14 +387,19 @@ void frmAdhoc::HistoryRead()
         return;
     ShowHistoryLoading(false);
     if (read.failed) {
-        // The list stays empty; the operator can ask again with Refresh or the tab.
+        // The list keeps the rows last read (a read cut short gives none of its own); the operator
+        // can ask again with Refresh or the tab.
         Module_Common::ReportError(this, kHistoryLabel, false, Module_Common::ErrNo::Database, read.errText);
         Module_Common::ShowErrorBox(QStringLiteral("The message history could not be read (") + read.errText +
-                                        QStringLiteral("). The list stays empty: click Refresh to read it again."),
+                                        (ui->lstJobs->topLevelItemCount() > 0
+                                             ? QStringLiteral("). The list shows the rows as last read")
+                                             : QStringLiteral("). The list stays empty")) +
+                                        QStringLiteral(": click Refresh to read it again."),
                                     this);
         emit historyLoaded(false);
         return;
     }
+    ui->lstJobs->clear();
     if (read.rows && read.rows->IsOpen() && read.rows->RecordCount() > 0) {
         read.rows->MoveFirst();
         Module_Common::RecordsetToListView(ui->lstJobs, read.rows.get(), true, false);

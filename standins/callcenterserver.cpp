@@ -2,6 +2,7 @@
 
 #include "foundation/clsmsgfmt.h"
 #include "foundation/clsrsformat.h"
+#include "foundation/database.h"
 #include "foundation/errors.h"
 #include "foundation/secretmask.h"
 
@@ -104,7 +105,12 @@ CallCenterServer::~CallCenterServer()
 void CallCenterServer::RunBatch(const Batch& batch, std::function<void(const BatchOutcome& out)> then)
 {
     if (!batchesOnThread_) {
-        const BatchOutcome out = executor_ ? executor_(batch) : BatchOutcome{};
+        BatchOutcome out;
+        {
+            const Module_Common::GuiThreadStatementsNamed named(kStatementsSite);
+            if (executor_)
+                out = executor_(batch);
+        }
         then(out);
         return;
     }

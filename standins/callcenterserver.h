@@ -120,9 +120,14 @@ public:
     void SetFaultHook(FaultHook hook) { faultHook_ = std::move(hook); }
     // Whether a batch runs on a thread of its own (frames that come meanwhile wait their turn), as
     // the real server is a process of its own: a batch waiting on a lock in the database then never
-    // holds the thread that serves the sockets (in a test, the window under test). Off: a batch runs
-    // inside the frame's handling, as an executor that touches the server or the test's objects needs.
+    // holds the thread that serves the sockets (in a test, the window under test). On unless turned
+    // off. Off: a batch runs inside the frame's handling, as an executor that touches the server or
+    // the test's objects needs; its statements then run on the thread that serves the sockets and
+    // are named as the stand-in's (Module_Common::GuiThreadStatementsNamed, kStatementsSite), never
+    // taken for the program's.
     void SetBatchesOnThreadOfTheirOwn(bool on) { batchesOnThread_ = on; }
+    // The name the stand-in's statements carry when they run on the thread that serves the sockets.
+    static constexpr const char* kStatementsSite = "call-center stand-in (batch in the frame's handling)";
     bool IsListening() const { return server_ != nullptr; }
 
     // What the control command "run-schedules" runs: raises the recurring schedules due now and
@@ -163,7 +168,7 @@ private:
     struct BatchThread;
     std::unique_ptr<BatchThread> batches_;
     bool batchRunning_ = false;
-    bool batchesOnThread_ = false;
+    bool batchesOnThread_ = true;
     // Frames read while a batch ran, handled in turn once it has ended.
     struct WaitingFrame {
         QTcpSocket* socket;

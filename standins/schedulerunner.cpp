@@ -1,4 +1,5 @@
 #include "standins/schedulerunner.h"
+#include "standins/sqlbatch.h"
 
 #include "foundation/database.h"
 #include "foundation/editorstatements.h"
@@ -171,6 +172,8 @@ QDateTime NextRunAfter(const QDateTime& run, const QString& interval)
 
 int RaiseDueSchedules(QSqlDatabase& db, const QDateTime& now)
 {
+    // The stand-in's statements, never the program's, on whichever thread the run is given.
+    const Module_Common::GuiThreadStatementsNamed named(StandinDb::kStatementsSite);
     // The due schedules are read inside the transaction that raises them, after the schedules'
     // guard lock (SQLite: the write lock the transaction begins with): a second run at the same
     // moment waits, then reads them moved on, so a schedule is raised once.

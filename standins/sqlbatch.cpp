@@ -229,6 +229,7 @@ BatchExecutor OpenExecutor(bool odbc, const QString& source, QString* error)
         return {};
     }
     return [conn, odbc, where](const Batch& batch) {
+        const Module_Common::GuiThreadStatementsNamed named(kStatementsSite);
         if (conn->thread != QThread::currentThread()) {
             // Run on another thread than the last batch (the server's own): the connection moves
             // there, opened afresh.

@@ -16,6 +16,11 @@ class Recordset;
 
 namespace StandinDb {
 
+// The name the stand-in's statements carry on the GUI thread (Module_Common::GuiThreadStatementsNamed):
+// a test may run a batch there, or have the server run it in the frame's handling; they are the
+// server's statements, never the program's.
+inline constexpr const char* kStatementsSite = "call-center stand-in";
+
 // An executor over the call-center database: an SQLite file (odbc false) or an ODBC data
 // source (odbc true, login Globals::Workstation.DBUser / DBPassword). On failure an empty executor and
 // *error set. Each batch runs in one transaction: all of it is kept or none. A batch cut by a lost

@@ -285,6 +285,17 @@ void DropDatabase()
 
 QString TestConnectionString() { return AdminConnectionString(DatabaseName()); }
 
+int WaitingFetch(QSqlDatabase& session)
+{
+    QSqlQuery q(session);
+    if (q.exec(QStringLiteral("select pid from pg_stat_activity where state = 'active' and wait_event = 'PgSleep' "
+                              "and query ilike '%fetch % in %' and pid <> pg_backend_pid() "
+                              "and datname = current_database()")) &&
+        q.next())
+        return q.value(0).toInt();
+    return 0;
+}
+
 QSqlDatabase Session()
 {
     return QThread::currentThread() == SessionThread() ? QSqlDatabase::database(kTest, false) : QSqlDatabase();

@@ -41,6 +41,9 @@ QString TestConnectionString();
 // The tests' own session in the test database (opened by PrepareDatabase, in the thread that
 // called it; EndOtherSessions and AllowConnections leave it).
 QSqlDatabase Session();
+// The session of the test database that waits on the server inside a later fetch of streamed rows
+// (a statement's pg_sleep), looked at from session; 0 while none does.
+int WaitingFetch(QSqlDatabase& session);
 // Runs a script on the test database as written (no bridge); "" or the failure.
 QString RunScript(const QString& script);
 // Ends every session of the test database but the tests' own (as a restart of the server

@@ -41,6 +41,7 @@ QStringList HostileTexts()
 QStringList DbRows(const QString& sql)
 {
     QStringList rows;
+    const FixtureStatements mine;
     Module_Common::Recordset rs;
     QString err;
     if (!Module_Common::ExecRS(sql, rs, err))
@@ -130,6 +131,8 @@ void AddFixtureReset(std::function<void()> reset) { FixtureResets().append(std::
 namespace {
 bool g_guiStatementsFail = false;
 
+bool FailEverywhere() { return qEnvironmentVariable("OLV_GUI_STATEMENTS_FAIL") == QLatin1String("1"); }
+
 const char* CurrentTestName()
 {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -137,40 +140,49 @@ const char* CurrentTestName()
 }
 } // namespace
 
-void SetGuiThreadStatementsFail(bool fail) { g_guiStatementsFail = fail; }
+void SetGuiThreadStatementsFail(bool fail) { g_guiStatementsFail = fail || FailEverywhere(); }
+
+bool GuiThreadStatementsFailEverywhere() { return FailEverywhere(); }
 
 void InstallGuiThreadStatementGuard()
 {
     Module_Common::SetGuiThreadStatementHook([](const QString& statement, const QString& site) {
-        if (g_guiStatementsFail && site.isEmpty()) {
-            ADD_FAILURE() << "A statement ran on the GUI thread once the main window was up: "
-                          << statement.left(200).toStdString();
-            return;
-        }
+        const bool fails = g_guiStatementsFail && site.isEmpty();
         static QSet<QString> told;
         const QString key = site.isEmpty() ? statement.left(80) : site;
-        if (told.contains(key))
-            return;
-        told.insert(key);
-        const QByteArray line = QStringLiteral("[GUI-thread statement%1%2] %3 (%4)\n")
-                                    .arg(site.isEmpty() ? QString() : QStringLiteral(", left: "), site,
-                                         statement.left(200).simplified(),
-                                         QString::fromUtf8(CurrentTestName()))
-                                    .toLocal8Bit();
-        std::fputs(line.constData(), stderr);
-        // The census run collects them all in one file (a passing test's output is not kept).
-        if (const QString census = qEnvironmentVariable("OLV_GUI_STATEMENT_CENSUS"); census.size() > 1) {
-            QFile file(census);
-            if (file.open(QIODevice::Append))
-                file.write(line);
+        if (!told.contains(key)) {
+            told.insert(key);
+            const QByteArray line = QStringLiteral("[GUI-thread statement%1%2] %3 (%4)\n")
+                                        .arg(site.isEmpty() ? QString() : QStringLiteral(", left: "), site,
+                                             statement.left(200).simplified(),
+                                             QString::fromUtf8(CurrentTestName()))
+                                        .toLocal8Bit();
+            std::fputs(line.constData(), stderr);
+            // The census run collects them all in one file (a passing test's output is not kept).
+            if (const QString census = qEnvironmentVariable("OLV_GUI_STATEMENT_CENSUS"); census.size() > 1) {
+                QFile file(census);
+                if (file.open(QIODevice::Append))
+                    file.write(line);
+            }
         }
+        if (fails)
+            ADD_FAILURE() << "A statement ran on the GUI thread once the main window was up (run it on the "
+                             "station's worker; a test's own statement goes inside a "
+                             "TestSupport::FixtureStatements): "
+                          << statement.left(200).toStdString();
     });
     // OLV_GUI_STATEMENT_CENSUS set (to a file's path): every test runs as with the main window up,
     // and each site that runs a statement on the GUI thread is named once on the test's output and
     // in that file (the census of what is left to move onto the station's worker).
-    const bool census = qEnvironmentVariableIsSet("OLV_GUI_STATEMENT_CENSUS");
-    Module_Common::SetMainWindowUp(census);
-    AddFixtureReset([census] { Module_Common::SetMainWindowUp(census); });
+    // OLV_GUI_STATEMENTS_FAIL=1: the same, and a site not named fails the test.
+    const bool failEverywhere = FailEverywhere();
+    const bool up = failEverywhere || qEnvironmentVariableIsSet("OLV_GUI_STATEMENT_CENSUS");
+    Module_Common::SetMainWindowUp(up);
+    g_guiStatementsFail = failEverywhere;
+    AddFixtureReset([up, failEverywhere] {
+        Module_Common::SetMainWindowUp(up);
+        g_guiStatementsFail = failEverywhere;
+    });
 }
 
 void RecordHookedBoxes()

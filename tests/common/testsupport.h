@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 // Shared helpers of the test programs.
+#include "foundation/database.h"
+
 #include <gtest/gtest.h>
 #include <QList>
 #include <QString>
@@ -112,8 +114,29 @@ void AddFixtureReset(std::function<void()> reset);
 // the window down. A statement of a site named as left (GuiThreadStatementsNamed) is reported on
 // the test's output, once per site; one of a site not named is reported the same unless failing is
 // on (SetGuiThreadStatementsFail), when it fails the test that ran it.
+//
+// OLV_GUI_STATEMENTS_FAIL=1: the whole suite's rule. Every test runs as with the main window up and
+// with failing on, from its start (each test's fixture sets both again): a statement on the GUI
+// thread of a site not named fails the test that ran it. The test's own statements (FixtureStatements)
+// and the stand-ins' are named and never fail it.
 void InstallGuiThreadStatementGuard();
 void SetGuiThreadStatementsFail(bool fail);
+// Whether the whole suite runs under the rule (OLV_GUI_STATEMENTS_FAIL=1).
+bool GuiThreadStatementsFailEverywhere();
+
+// The name a test's own statements carry (FixtureStatements).
+inline constexpr const char* kFixtureStatementsSite = "test fixture";
+// While it lives, the statements the test itself runs on the GUI thread (seeding rows, reading them
+// back to check them) are the test's, not the program's: the guard against statements on the GUI
+// thread is told they are the fixture's and never fails the test for them. DbRows names its own.
+// Open one around the test's own reads and writes only, never around what the program does.
+class FixtureStatements {
+public:
+    FixtureStatements() : named_(kFixtureStatementsSite) {}
+
+private:
+    Module_Common::GuiThreadStatementsNamed named_;
+};
 
 // The boxes the core asked for through its presenter hooks (Module_Common::SetErrorBoxHook and
 // SetInfoBoxHook). The core test main installs hooks that record here; in the widgets programs

@@ -27,18 +27,7 @@ enum class BrokenRoad { SQLite, Odbc };
 // The ODBC road's data source with its rows streamed from the server a hundred at a time.
 const QString kStreamed = QStringLiteral("VuviVedari;UseDeclareFetch=1;Fetch=100");
 
-// The reading session once it waits on the server inside a later fetch (the statement's
-// pg_sleep): 0 until then.
-int WaitingFetch(QSqlDatabase& session)
-{
-    QSqlQuery q(session);
-    if (q.exec(QStringLiteral("select pid from pg_stat_activity where state = 'active' and wait_event = 'PgSleep' "
-                              "and query ilike '%fetch % in %' and pid <> pg_backend_pid() "
-                              "and datname = current_database()")) &&
-        q.next())
-        return q.value(0).toInt();
-    return 0;
-}
+using PgTestDb::WaitingFetch;
 
 class BrokenReads : public DbRoadFixture, public ::testing::WithParamInterface<BrokenRoad> {
 protected:

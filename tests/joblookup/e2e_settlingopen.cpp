@@ -32,9 +32,6 @@ protected:
     {
         road_ = std::get<0>(GetParam());
         SettlingFixture::SetUp();
-        // The server runs its batches as a process of its own would: a lock that holds them never
-        // holds the window.
-        server_->SetBatchesOnThreadOfTheirOwn(true);
         Globals::Workstation.LockWaitSeconds = kLockWaitSeconds;
         // As at a station whose main window is up: the access layer's guard reports a statement on
         // the window's thread.

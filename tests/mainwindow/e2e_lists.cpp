@@ -874,6 +874,47 @@ TEST_P(DemoLists, AListWhoseQueryIsRefusedIsToldOnceByNameWhileTheOthersLoad)
     }
 }
 
+// A reload the database breaks off at one row (on the embedded database an integer overflow while
+// the statement steps, on PostgreSQL a division by zero at that row) is a failed reload, never
+// the rows read before it: the job list keeps the rows it showed, says it shows them as last
+// loaded, and the next reload that succeeds brings the counts back.
+TEST_P(DemoLists, AJobListReloadCutShortKeepsItsRowsAndSaysTheReloadFailed)
+{
+    auto reload = [this] {
+        main_->RefreshGrd();
+        return WaitFor([this] { return !main_->ReloadActive(); });
+    };
+    Show(main_->grdJob);
+    ASSERT_TRUE(reload());
+    const QStringList jobs = Rows(main_->grdJob);
+    ASSERT_GE(jobs.size(), 2);
+    const QList<QStringList> types = db_->Table(QStringLiteral("select max(sJobType) from tbJobMaster"));
+    ASSERT_EQ(types.size(), 1);
+    const QString type = types.first().value(0);
+    const QString table = Odbc() ? QStringLiteral("dbo.tbJobDetail") : QStringLiteral("tbJobDetail");
+    // The job types become a view whose row of that type breaks the read as it is reached.
+    const QString breaks = Odbc() ? QStringLiteral("1 / (CASE WHEN sJobType = '%1' THEN 0 ELSE 1 END) = 1")
+                                  : QStringLiteral("abs(CASE WHEN sJobType = '%1' THEN -9223372036854775807 - 1 "
+                                                   "ELSE 0 END) = 0");
+    ASSERT_EQ(db_->Run(QStringLiteral("ALTER TABLE %1 RENAME TO tbJobDetailRows; CREATE VIEW %1 AS SELECT * FROM "
+                                      "%2 WHERE %3")
+                           .arg(table, Odbc() ? QStringLiteral("dbo.tbJobDetailRows") : QStringLiteral("tbJobDetailRows"),
+                                breaks.arg(type))),
+              QString());
+    MsgBoxSeam::Clear();
+    ASSERT_TRUE(reload());
+    EXPECT_EQ(Rows(main_->grdJob), jobs) << "a reload cut short took the place of the rows shown";
+    EXPECT_EQ(main_->PanelText(1), frmMain::ListRefusedPanel(QStringLiteral("grdJob")));
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{frmMain::ListRefusedText(QStringLiteral("grdJob"))});
+
+    ASSERT_EQ(db_->Run(QStringLiteral("DROP VIEW %1; ALTER TABLE %2 RENAME TO tbJobDetail")
+                           .arg(table, Odbc() ? QStringLiteral("dbo.tbJobDetailRows") : QStringLiteral("tbJobDetailRows"))),
+              QString());
+    ASSERT_TRUE(reload());
+    EXPECT_EQ(Rows(main_->grdJob).size(), jobs.size()); // (their times shown have moved on meanwhile)
+    EXPECT_EQ(main_->PanelText(1), MainWindowRules::GetMsgStatText(main_->JobCounter, true));
+}
+
 // The outage ends between two refreshes: the lists try again a few seconds after it, not a
 // whole refresh interval later, and the box that told it goes.
 TEST_P(DemoLists, TheOutageBoxGoesSoonAfterTheOutageEnds)

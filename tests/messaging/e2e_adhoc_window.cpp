@@ -329,9 +329,10 @@ TEST_P(AdhocWindowTest, HistorySearchesByTextOrRecipient)
     EXPECT_EQ(op.List("lstJobs")->topLevelItemCount(), 0);
 }
 
-// The history is read off the GUI thread: the request returns at once with the list empty and
-// "Loading..." over it, and the rows come later; a search asked while a read runs replaces it
-// (only the search's rows are shown, once); the window answers meanwhile.
+// The history is read off the GUI thread: the request returns at once with "Loading..." over the
+// list (empty at first, later the rows last read until the new ones come), and the rows come
+// later; a search asked while a read runs replaces it (only the search's rows are shown, once);
+// the window answers meanwhile.
 TEST_P(AdhocWindowTest, TheHistoryIsReadWhileTheWindowAnswers)
 {
     Hands op = OpenAdhocWindow();
@@ -354,7 +355,8 @@ TEST_P(AdhocWindowTest, TheHistoryIsReadWhileTheWindowAnswers)
     op.Control<QDateTimeEdit>("DTPicker1")->setDate(QDate::currentDate().addDays(-1));
     EXPECT_TRUE(w->HistoryLoading());
     Keyboard::Key(Qt::Key_Return);
-    EXPECT_EQ(op.List("lstJobs")->topLevelItemCount(), 0);
+    EXPECT_EQ(op.Column("lstJobs", 1).mid(0, 5), (QStringList{"803", "802", "802", "802", "801"}))
+        << "the rows last read stay until the search's rows come";
     ASSERT_TRUE(HistoryLoaded(op));
     QTest::qWait(20);
     ASSERT_EQ(loaded.size(), 1);
@@ -390,7 +392,8 @@ TEST_P(AdhocWindowTest, ANewSearchStopsTheReadItReplaces)
             << "the read replaced is still waiting on the database";
         EXPECT_TRUE(w->HistoryLoading()); // the search's read, waiting in turn
         EXPECT_EQ(loaded.size(), 0);
-        EXPECT_EQ(op.List("lstJobs")->topLevelItemCount(), 0);
+        EXPECT_EQ(op.Column("lstJobs", 1).mid(0, 5), (QStringList{"803", "802", "802", "802", "801"}))
+            << "the rows last read stay until the search's rows come";
     }
     ASSERT_TRUE(HistoryLoaded(op));
     ASSERT_EQ(loaded.size(), 1);
@@ -457,6 +460,68 @@ TEST_P(AdhocWindowTest, AHistoryReadThatFailsIsToldAndTheNextOneFillsTheList)
     ASSERT_TRUE(HistoryLoaded(op));
     EXPECT_EQ(op.Column("lstJobs", 1).mid(0, 5), (QStringList{"803", "802", "802", "802", "801"}));
     EXPECT_EQ(MsgBoxSeam::ShownTexts().size(), 1);
+}
+
+// A read the database breaks off at one row (on the embedded database an integer overflow while
+// the statement steps, on PostgreSQL a division by zero at that row) is a failure: the list keeps
+// the rows last read, the box says so, and the next read that succeeds replaces them.
+TEST_P(AdhocWindowTest, AHistoryReadCutShortKeepsTheRowsLastReadAndSaysSo)
+{
+    Hands op = OpenAdhocWindow();
+    frmAdhoc* w = Window(op);
+    op.Control<QTabWidget>("SSTab1")->setCurrentIndex(1);
+    ASSERT_TRUE(HistoryLoaded(op));
+    const QStringList shown = op.Column("lstJobs", 1);
+    ASSERT_EQ(shown.mid(0, 5), (QStringList{"803", "802", "802", "802", "801"}));
+    QSignalSpy loaded(w, &frmAdhoc::historyLoaded);
+
+    // The messages' table becomes a view that breaks off at message 802.
+    const QString rows = Odbc() ? QStringLiteral("dbo.tbGroupPagingRows") : QStringLiteral("tbGroupPagingRows");
+    const QString broken =
+        Odbc() ? QStringLiteral("1 / (AdhocID - 802) * 0 + nPicture")
+               : QStringLiteral("CASE WHEN AdhocID = 802 THEN abs(-9223372036854775807 - 1) ELSE nPicture END");
+    const QString view = QStringLiteral("CREATE VIEW %1 AS SELECT AdhocID, dtAddedDate, sAddedBy, sPagingGroupNo, "
+                                        "sJobType, sRemarks, %2 AS nPicture, dtReadDate FROM %3")
+                             .arg(Odbc() ? QStringLiteral("dbo.tbGroupPaging") : QStringLiteral("tbGroupPaging"),
+                                  broken, rows);
+    {
+        const TestSupport::FixtureStatements mine;
+        QString err;
+        ASSERT_TRUE(Module_Common::ExecQuery(
+            QStringLiteral("ALTER TABLE ") +
+                (Odbc() ? QStringLiteral("dbo.tbGroupPaging") : QStringLiteral("tbGroupPaging")) +
+                QStringLiteral(" RENAME TO tbGroupPagingRows"),
+            err))
+            << err.toStdString();
+        ASSERT_TRUE(Module_Common::ExecQuery(view, err)) << err.toStdString();
+    }
+    MsgBoxSeam::Clear();
+    op.Click("Command3");
+    ASSERT_TRUE(HistoryLoaded(op));
+    ASSERT_EQ(loaded.size(), 1);
+    EXPECT_FALSE(loaded.takeFirst().at(0).toBool()) << "a read cut short was taken as the history";
+    EXPECT_EQ(op.Column("lstJobs", 1), shown) << "the rows last read are kept";
+    const QStringList told = MsgBoxSeam::ShownTexts();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.first().startsWith(QStringLiteral("The message history could not be read ("))) << told.first().toStdString();
+    EXPECT_TRUE(told.first().endsWith(
+        QStringLiteral("The list shows the rows as last read: click Refresh to read it again.")))
+        << told.first().toStdString();
+    EXPECT_EQ(op.Control<QGroupBox>("FrameJobs")->title(), QStringLiteral("List Jobs"));
+
+    {
+        const TestSupport::FixtureStatements mine;
+        QString err;
+        ASSERT_TRUE(Module_Common::ExecQuery(
+            QStringLiteral("DROP VIEW ") + (Odbc() ? QStringLiteral("dbo.tbGroupPaging") : QStringLiteral("tbGroupPaging")),
+            err))
+            << err.toStdString();
+        ASSERT_TRUE(Module_Common::ExecQuery(QStringLiteral("ALTER TABLE ") + rows + QStringLiteral(" RENAME TO tbGroupPaging"), err))
+            << err.toStdString();
+    }
+    op.Control<QDateTimeEdit>("DTPicker1")->setDate(QDate::currentDate().addDays(1));
+    ASSERT_TRUE(HistoryLoaded(op));
+    EXPECT_EQ(op.List("lstJobs")->topLevelItemCount(), 0) << "a read that succeeds with no rows empties the list";
 }
 
 TEST_P(AdhocWindowTest, PhotosOpenOnlyFromTheirWebFolder)

@@ -129,6 +129,9 @@ protected:
                 afterBatch_(statements);
             return out;
         });
+        // The fault hooks (beforeBatch_, afterBatch_) drop the link in the middle of a batch: the
+        // batches run inside the frame's handling, on the thread of the link under test.
+        server_->SetBatchesOnThreadOfTheirOwn(false);
         CallCenterServer::Options options;
         options.port = 0;
         ASSERT_TRUE(server_->Start(options));
