@@ -7,6 +7,9 @@
 #include "foundation/globals.h"
 #include "foundation/stationworker.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 namespace Module_Common {
 
 // database.cpp: one statement through the bridge of db (rs filled when given).
@@ -96,6 +99,92 @@ bool ReadRecordset(SharedConnection& c, const QString& sql, Recordset& rs, QStri
     return true;
 }
 
+// Once the main window is up, the main thread's statements on the call-center database run on
+// the station's worker, on its kept connection (stationworker.h): the main thread waits with its
+// event loop running (the windows paint, the person's input is held and delivered after), and
+// the shared connection is not used. Before that (start-up, the login) and on any other thread
+// they run on the shared connection as they always did.
+bool OnWorkerRoad()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return MainWindowUp() && app && QThread::currentThread() == app->thread();
+}
+
+// Whether the database answered after the last failed statement of ExecRS: its reconnect opened a
+// connection (a refused statement, not an outage).
+bool g_answeredAfterFailure = true;
+
+// The worker's connection could not be opened: told as ConnectDB tells it (the log line with the
+// server's words); errText the words of it for the caller, set as the current error.
+void TellCannotOpen(const StationOutcome& out, const QString& label, QString& errText)
+{
+    SetError(ErrNo::Database,
+             out.openError.isEmpty() ? QStringLiteral("The database could not be opened.") : out.openError);
+    ReportError(nullptr, label, false);
+    errText = CannotOpenText(out.openError);
+    SetError(ErrNo::Database, errText);
+}
+
+// The current error a failed work left behind, set on this thread.
+void TakeWorkError(const StationOutcome& out)
+{
+    if (out.hasError)
+        SetError(out.error.number, out.error.description);
+    else
+        SetError(ErrNo::Database, out.errText);
+}
+
+// A statement on the worker's connection: rs (when given) gets its rows.
+StationOutcome StatementOnWorker(const QString& sql, Recordset* rs)
+{
+    Recordset rows;
+    const StationOutcome out =
+        RunOnStationWorker(MainConnectionLogin(), [&sql, &rows, rs](QSqlDatabase& db, QString& err) {
+            return ExecStatement(db, sql, rs ? &rows : nullptr, err);
+        });
+    if (rs)
+        *rs = out.ok ? rows : Recordset();
+    return out;
+}
+
+// ExecRS on the worker: a failed statement is reported and followed by a reconnect, as on the
+// shared connection (the worker's connection opened afresh, "ExecRS Reconnected" in the log).
+bool ReadOnWorker(const QString& sql, Recordset& rs, QString& errText)
+{
+    rs.Close();
+    const StationOutcome out = StatementOnWorker(sql, &rs);
+    const QString label = sql + QStringLiteral(":ExecRS");
+    if (!out.opened) {
+        TellCannotOpen(out, QStringLiteral("ConnectDB"), errText);
+        ReportError(nullptr, label, false);
+        g_answeredAfterFailure = false;
+        return false;
+    }
+    if (!out.ok) {
+        errText = out.errText;
+        TakeWorkError(out);
+        ReportError(nullptr, label, false);
+        const StationOutcome again =
+            RunOnStationWorkerReopened(MainConnectionLogin(), [](QSqlDatabase&, QString&) { return true; });
+        g_answeredAfterFailure = again.opened;
+        if (again.opened) {
+            WriteLog(ReconnectedLine("ExecRS"));
+        } else {
+            QString words;
+            TellCannotOpen(again, QStringLiteral("ReConnectDB"), words);
+        }
+        return false;
+    }
+    if (!rs.IsOpen())
+        return false;
+    if (rs.RecordCount() <= 0) {
+        rs.Close();
+        return false;
+    }
+    rs.MoveFirst();
+    return true;
+}
+
 } // namespace
 
 QString MainConnectionString()
@@ -131,8 +220,25 @@ bool SMSConnectionPresent() { return !g_sms.name.isEmpty(); }
 bool SMSConnectionOpen() { return Held(g_sms).isOpen(); }
 QSqlDatabase SMSConnection() { return Held(g_sms); }
 
+namespace {
+// ConnectDB and ReConnectDB on the worker's road: its connection opened (afresh for a reconnect).
+bool OpenOnWorker(bool afresh, const char* label)
+{
+    const auto nothing = [](QSqlDatabase&, QString&) { return true; };
+    const StationOutcome out = afresh ? RunOnStationWorkerReopened(MainConnectionLogin(), nothing)
+                                      : RunOnStationWorker(MainConnectionLogin(), nothing);
+    if (out.opened)
+        return true;
+    QString words;
+    TellCannotOpen(out, QString::fromLatin1(label), words);
+    return false;
+}
+} // namespace
+
 bool ConnectDB()
 {
+    if (OnWorkerRoad())
+        return OpenOnWorker(false, "ConnectDB");
     if (!OpenMain(g_main)) {
         ReportError(nullptr, QStringLiteral("ConnectDB"), false);
         CloseDB();
@@ -143,6 +249,8 @@ bool ConnectDB()
 
 bool ReConnectDB()
 {
+    if (OnWorkerRoad())
+        return OpenOnWorker(true, "ReConnectDB");
     if (!OpenMain(g_main)) {
         ReportError(nullptr, QStringLiteral("ReConnectDB"), false);
         CloseDB();
@@ -188,9 +296,31 @@ bool ExecRS(const QString& sql, Recordset& rs, QString& errText)
         rs.Close();
         return false;
     }
+    if (OnWorkerRoad())
+        return ReadOnWorker(sql, rs, errText);
     if (!DBConnectionPresent())
         ConnectDB();
     return ReadRecordset(g_main, sql, rs, errText, "ExecRS", CloseDB, ReConnectDB, "ExecRS");
+}
+
+bool AnsweredAfterFailedRead()
+{
+    return OnWorkerRoad() ? g_answeredAfterFailure : DatabaseAnswers(DBConnection());
+}
+
+SqlDialect::Target MainDialect()
+{
+    if (OnWorkerRoad()) {
+        SqlDialect::Target target = SqlDialect::Target::PassThrough;
+        RunOnStationWorker(MainConnectionLogin(), [&target](QSqlDatabase& db, QString&) {
+            target = DialectOf(db);
+            return true;
+        });
+        return target;
+    }
+    if (!DBConnectionPresent() || !DBConnectionOpen())
+        ConnectDB();
+    return DialectOf(DBConnection());
 }
 
 bool ExecRSSMS(const QString& sql, Recordset& rs, QString& errText)
@@ -207,6 +337,21 @@ bool ExecRSSMS(const QString& sql, Recordset& rs, QString& errText)
 bool ExecQuery(const QString& sql, QString& errText)
 {
     errText.clear();
+    if (OnWorkerRoad()) {
+        const StationOutcome out = StatementOnWorker(sql, nullptr);
+        if (out.opened && out.ok)
+            return true;
+        QString description;
+        if (!out.opened) {
+            TellCannotOpen(out, QStringLiteral("ConnectDB"), description);
+        } else {
+            description = out.errText;
+            TakeWorkError(out);
+        }
+        errText = sql + QStringLiteral(" : ") + description;
+        ReportError(nullptr, sql + QStringLiteral(":ExecQuery"), false);
+        return false;
+    }
     bool result = false;
     ConnectDB(); // every statement runs on a connection opened afresh for it
     if (!DBConnectionPresent())

@@ -9,9 +9,11 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QThread>
 
 namespace Module_Common {
 
@@ -404,6 +406,13 @@ bool ExecWriteReading(const QString& sql, Recordset& rs, QString& errText)
 bool ExecOnSharedConnection(const QString& sql, QString& errText)
 {
     errText.clear();
+    if (MainWindowUp() && QCoreApplication::instance() &&
+        QThread::currentThread() == QCoreApplication::instance()->thread()) {
+        // Once the main window is up, on the station's worker (database.h).
+        return RunOnConnectionOfItsOwn(
+            MainConnectionLogin(), [&sql](QSqlDatabase& db, QString& err) { return ExecStatement(db, sql, nullptr, err); },
+            errText);
+    }
     if (!DBConnectionPresent() || !DBConnectionOpen()) {
         if (!ConnectDB()) {
             // ConnectDB has reported why; the caller learns that the statement did not run.

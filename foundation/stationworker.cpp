@@ -114,10 +114,12 @@ public:
     int Pending() const { return pending_.load(); }
 
     // On the worker's thread.
-    StationOutcome Execute(const ConnectionLogin& login, const StationWork& work)
+    StationOutcome Execute(const ConnectionLogin& login, const StationWork& work, bool reopen = false)
     {
         StationOutcome out;
         ClearError();
+        if (reopen)
+            Close();
         if (!EnsureOpen(login, out.openError)) {
             ClearError();
             return out;
@@ -270,7 +272,9 @@ StationOutcome RunOnFreshConnection(const ConnectionLogin& login, const StationW
     return out;
 }
 
-StationOutcome RunOnStationWorker(const ConnectionLogin& login, const StationWork& work)
+namespace {
+
+StationOutcome RunOnWorker(const ConnectionLogin& login, const StationWork& work, bool reopen)
 {
     Worker& worker = Worker::Instance();
     if (t_onWorker) // a work that runs another cannot wait for its turn: a connection of its own
@@ -281,7 +285,7 @@ StationOutcome RunOnStationWorker(const ConnectionLogin& login, const StationWor
         bool done = false;
         StationOutcome out;
         worker.Post([&] {
-            StationOutcome o = worker.Execute(login, work);
+            StationOutcome o = worker.Execute(login, work, reopen);
             const std::lock_guard<std::mutex> hold(lock);
             out = std::move(o);
             done = true;
@@ -296,7 +300,7 @@ StationOutcome RunOnStationWorker(const ConnectionLogin& login, const StationWor
     StationOutcome out;
     QEventLoop loop;
     worker.Post([&] {
-        out = worker.Execute(login, work);
+        out = worker.Execute(login, work, reopen);
         QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
     });
     HeldInput held;
@@ -314,6 +318,18 @@ StationOutcome RunOnStationWorker(const ConnectionLogin& login, const StationWor
     if (hideNotice)
         hideNotice();
     return out;
+}
+
+} // namespace
+
+StationOutcome RunOnStationWorker(const ConnectionLogin& login, const StationWork& work)
+{
+    return RunOnWorker(login, work, false);
+}
+
+StationOutcome RunOnStationWorkerReopened(const ConnectionLogin& login, const StationWork& work)
+{
+    return RunOnWorker(login, work, true);
 }
 
 void PostToStationWorker(const ConnectionLogin& login, StationWork work, QObject* context,

@@ -40,6 +40,9 @@ using StationWork = std::function<bool(QSqlDatabase& db, QString& errText)>;
 // windows are held and delivered in order once the work has ended (see HeldInput), and after a
 // moment the wait notice shows. On any other thread the caller blocks.
 StationOutcome RunOnStationWorker(const ConnectionLogin& login, const StationWork& work);
+// The same with the worker's connection closed first and opened afresh for the work (the
+// reconnect after a failed statement of the shared procedures, database_shared.cpp).
+StationOutcome RunOnStationWorkerReopened(const ConnectionLogin& login, const StationWork& work);
 
 // Runs work on the calling thread with a connection of its own, opened for it and closed after it
 // (a thread that is not the main thread and must not wait for the worker's queue).
@@ -62,6 +65,19 @@ bool ReadOnStationWorker(const QString& sql, Recordset& rs, StationOutcome& out)
 // What a list says when its reload failed: it shows the rows as they were last loaded, and why
 // the reload failed (a wait for another station's lock, an outage, a refusal), in words.
 QString ReloadFailedText(const StationOutcome& out);
+
+// Once the main window is up (SetMainWindowUp), the shared procedures on the call-center database
+// (ExecRS, ExecQuery, ConnectDB, ReConnectDB; database.h) called on the main thread run on this
+// worker instead, with the same results and reports: ConnectDB and ReConnectDB open the worker's
+// connection (afresh for ReConnectDB) and leave the shared one alone; a failed statement of ExecRS
+// is reported, the worker's connection opened afresh and "ExecRS Reconnected" logged; a connection
+// that cannot be opened is reported under "ConnectDB" and gives errText = CannotOpenText(the
+// server's words). Before that, and on any other thread, they use the shared connection.
+// After ExecRS failed: whether the database answered once it had failed (a statement refused, not
+// an outage).
+bool AnsweredAfterFailedRead();
+// The dialect of the call-center database behind the main connection (opened when needed).
+SqlDialect::Target MainDialect();
 
 // Closes the worker's connection once the works queued before it have ended, and waits for that
 // (tests that move the database aside, the program's end).

@@ -11,6 +11,7 @@
 #include "reports/reportwindows.h"
 
 #include <QCloseEvent>
+#include <QPointer>
 #include <QTimer>
 
 using namespace Housekeeping;
@@ -97,12 +98,21 @@ void frmUsageReport::Load()
 
 void frmUsageReport::RefreshList()
 {
+    // The read waits for the station's worker with the event loop running: the refresh timer may
+    // come meanwhile, and the window may go.
+    if (refreshing_)
+        return;
+    refreshing_ = true;
+    const QPointer<frmUsageReport> alive(this);
     BusyCursor busy;
     const QString start = UsageMoment(ui->DTStartDate->date(), ui->DTStartTime->time());
     const QString end = UsageMoment(ui->DTEndDate->date(), ui->DTEndTime->time());
     const QString sql = kind_ == ItemKind::Linen ? LinenUsageSql(start, end, ui->cboProperty->currentIndex())
                                                  : MaterialUsageSql(start, end);
     LoadList(ui->lstUsage, sql);
+    if (!alive)
+        return;
+    refreshing_ = false;
     ui->lblUpdated->setText(QStringLiteral("Last updated on ") + Module_Common::GeneralDate(Clock::Now()));
     emit refreshed();
 }

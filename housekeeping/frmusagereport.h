@@ -53,4 +53,6 @@ private:
     const Housekeeping::ItemKind kind_;
     QTimer* timer_ = nullptr;
     bool loaded_ = false;
+    // A refresh is reading (the timer that comes meanwhile does not start another).
+    bool refreshing_ = false;
 };

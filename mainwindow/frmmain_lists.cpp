@@ -9,6 +9,7 @@
 #include "foundation/globals.h"
 #include "foundation/recordset.h"
 #include "foundation/sqldialect.h"
+#include "foundation/stationworker.h"
 #include "foundation/textutil.h"
 #include "foundation/widgets/msgbox.h"
 #include "mainwindow/gridcolumns.h"
@@ -231,7 +232,7 @@ bool frmMain::QueryList(const QString& sql, Recordset& rs, QString& err, bool& r
     Module_Common::ConnectDB();
     const bool listed = Module_Common::ExecRS(sql, rs, err);
     // A failed query leaves the connection opened again; the database may answer or not.
-    reachable = err.isEmpty() || Module_Common::DatabaseAnswers(Module_Common::DBConnection());
+    reachable = err.isEmpty() || Module_Common::AnsweredAfterFailedRead();
     Module_Common::CloseDB();
     return listed;
 }
@@ -365,6 +366,8 @@ bool frmMain::LoadScheduleJob(qint16& iStatus)
 bool frmMain::LoadSMSFail(qint16&)
 {
     ListModel* model = vbalSMS->Model();
+    // The SMS gateway's database has no worker of its own yet.
+    const Module_Common::GuiThreadStatementsNamed named("the failed-SMS list (the SMS gateway's database)");
     Module_Common::ConnectDBSMS();
     auto rs = std::make_unique<Recordset>();
     QString err;
@@ -637,6 +640,7 @@ void frmMain::vbalSMS_MouseDown(Qt::MouseButton button, const QPoint& globalPos)
         steps << Step{ListQueries::SmsResendInsert(Clock::Now(), SelectedSMSReceiver, SelectedSMSText)};
     QString err;
     ChangeResult result = ChangeResult::Failed;
+    const Module_Common::GuiThreadStatementsNamed named("Resend and Delete SMS (the SMS gateway's database)");
     if (Module_Common::ConnectDBSMS())
         result = RunInOneTransaction(Module_Common::SMSConnection(), steps, err);
     else

@@ -6,6 +6,7 @@
 #include "foundation/database.h"
 #include "foundation/editorstatements.h"
 #include "foundation/errors.h"
+#include "foundation/stationworker.h"
 #include "foundation/globals.h"
 #include "foundation/textutil.h"
 #include "foundation/widgets/listboxes.h"
@@ -427,11 +428,8 @@ bool frmDM::cmdSave_Click()
     }
     const bool isNew = logId.isEmpty();
     if (isNew) {
-        if (!Module_Common::DBConnectionPresent() || !Module_Common::DBConnectionOpen())
-            Module_Common::ConnectDB();
-        const SqlDialect::Target target = Globals::Workstation.SQLServer
-                                              ? Module_Common::DialectOf(Module_Common::DBConnection())
-                                              : SqlDialect::Target::SQLite;
+        const SqlDialect::Target target =
+            Globals::Workstation.SQLServer ? Module_Common::MainDialect() : SqlDialect::Target::SQLite;
         Module_Common::Recordset rs;
         // Off the window's thread: a wait for another station's save leaves the window answering.
         const bool ran =

@@ -2,6 +2,7 @@
 // open between them (opened again after an outage), what is typed while a save waits arrives in
 // order once it ends, and a wait given up, an outage and a connection that cannot open are told
 // apart, each in its own words.
+#include "gapwatch.h"
 #include "lockholder.h"
 #include "roaddb.h"
 #include "roads.h"
@@ -167,13 +168,24 @@ TEST_P(StationWorker, AStatementOnTheGuiThreadOnceTheMainWindowIsUpFailsTheTest)
     const QString sql = QStringLiteral("select count(*) from tbLinenItem");
     {
         Strict strict;
+        // A statement on a connection of the window's thread's own.
+        ASSERT_TRUE(Module_Common::OpenConnection(QStringLiteral("test.gui"), Module_Common::MainConnectionLogin()));
         EXPECT_NONFATAL_FAILURE(
             {
+                QSqlDatabase db = QSqlDatabase::database(QStringLiteral("test.gui"), false);
                 Module_Common::Recordset rs;
                 QString err;
-                Module_Common::ExecRS(sql, rs, err);
+                Module_Common::RunOnConnection(db, sql, rs, err);
             },
             "A statement ran on the GUI thread once the main window was up: select count(*) from tbLinenItem");
+        Module_Common::RemoveConnection(QStringLiteral("test.gui"));
+        // The shared procedures run theirs on the station's worker.
+        {
+            Module_Common::Recordset rs;
+            QString err;
+            EXPECT_TRUE(Module_Common::ExecRS(sql, rs, err)) << err.toStdString();
+            EXPECT_EQ(rs.RecordCount(), 1);
+        }
         QString err;
         EXPECT_TRUE(Module_Common::RunOnConnectionOfItsOwn(
             Module_Common::MainConnectionLogin(),
@@ -270,7 +282,94 @@ TEST_P(FailureTold, EachWayASaveFailsIsToldInItsOwnWords)
     }
 }
 
+// Once the main window is up, the shared procedures (ExecRS, ExecQuery) called on the window's
+// thread run their statement on the station's worker: no statement on the window's thread, the
+// same results and reports as on the shared connection, and the window answers while a statement
+// waits for another station that holds the table so that readers wait too.
+struct SharedCase {
+    const char* name;
+    bool query;          // ExecQuery (else ExecRS)
+    const char* sql;
+    bool locked;         // another station holds tbLinenItem meanwhile
+    bool result;
+    const char* errHead; // what errText begins with ("" for empty; "*" for the lock wait's words)
+    const char* logged;  // a line of the log has it ("" for none)
+};
+void PrintTo(const SharedCase& c, std::ostream* os) { *os << c.name; }
+
+const SharedCase kShared[] = {
+    {"ReadRows", false, "select itemDesc from tbLinenItem order by itemDesc", false, true, "", ""},
+    {"ReadNoRows", false, "select itemDesc from tbLinenItem where 1 = 0", false, false, "", ""},
+    {"ReadRefused", false, "select * frm tbLinenItem", false, false, "?", "select * frm tbLinenItem:ExecRS"},
+    {"ReadUnderALock", false, "select itemDesc from tbLinenItem", true, false, "*",
+     "select itemDesc from tbLinenItem:ExecRS"},
+    {"StatementRuns", true, "update tbLinenItem set itemDesc = itemDesc where 1 = 0", false, true, "", ""},
+    {"StatementRefused", true, "update NoSuchTable set x = 1", false, false, "update NoSuchTable set x = 1 : ",
+     "update NoSuchTable set x = 1:ExecQuery"},
+};
+
+class SharedOnWorker : public OnRoad, public ::testing::WithParamInterface<std::tuple<Road, SharedCase>> {
+protected:
+    void SetUp() override { Open(std::get<0>(GetParam())); }
+};
+
+TEST_P(SharedOnWorker, RunsOnTheWorkerWithTheSameResultsAndReports)
+{
+    const SharedCase& c = std::get<1>(GetParam());
+    std::unique_ptr<Roads::LockHolder> other;
+    if (c.locked) {
+        other = std::make_unique<Roads::LockHolder>(
+            road_, dbFile_,
+            road_ == Road::Odbc ? QStringLiteral("LOCK TABLE tbLinenItem IN ACCESS EXCLUSIVE MODE")
+                                : QStringLiteral("BEGIN EXCLUSIVE"),
+            kLockWaitSeconds * 1000 + 20000);
+        ASSERT_TRUE(other->WaitHeld()) << other->Error().toStdString();
+    }
+    TestSupport::SetGuiThreadStatementsFail(true);
+    Module_Common::SetMainWindowUp(true);
+    TestSupport::GapWatch watch;
+    QString err;
+    Module_Common::Recordset rs;
+    const bool result = c.query ? Module_Common::ExecQuery(QLatin1String(c.sql), err)
+                                : Module_Common::ExecRS(QLatin1String(c.sql), rs, err);
+    const qint64 gap = watch.Largest();
+    const bool answered = Module_Common::AnsweredAfterFailedRead();
+    Module_Common::SetMainWindowUp(false);
+    TestSupport::SetGuiThreadStatementsFail(false);
+    if (other) {
+        other->Release();
+        other->Join();
+    }
+    EXPECT_EQ(result, c.result) << err.toStdString();
+    EXPECT_LT(gap, TestSupport::GapWatch::AnsweringBound(kLockWaitSeconds)) << "the window did not answer for that long";
+    const QString head = QLatin1String(c.errHead);
+    if (head.isEmpty())
+        EXPECT_EQ(err, QString());
+    else if (head == QLatin1String("*"))
+        EXPECT_EQ(err, Module_Common::LockWaitText(kLockWaitSeconds));
+    else if (head == QLatin1String("?"))
+        EXPECT_FALSE(err.isEmpty());
+    else
+        EXPECT_TRUE(err.startsWith(head)) << err.toStdString();
+    if (result && !c.query) {
+        EXPECT_GT(rs.RecordCount(), 1);
+        EXPECT_FALSE(rs.IsEOF()) << "open on its first row";
+    }
+    if (*c.logged) {
+        const QString log = TodaysLog();
+        EXPECT_TRUE(log.contains(QLatin1String(c.logged))) << log.toStdString();
+        if (!c.query) {
+            // A failed read is followed by a reconnect, as on the shared connection.
+            EXPECT_TRUE(log.contains(QStringLiteral("ExecRS Reconnected "))) << log.toStdString();
+            EXPECT_TRUE(answered) << "a refusal is not an outage";
+        }
+    }
+    EXPECT_FALSE(Module_Common::DBConnectionPresent()) << "the shared connection is not used";
+}
+
 INSTANTIATE_TEST_SUITE_P(Roads, StationWorker, Roads::Both(), Roads::Name);
+INSTANTIATE_TEST_SUITE_P(Roads, SharedOnWorker, ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kShared)),
+                         [](const auto& info) { return Roads::NameWithCase(info); });
 INSTANTIATE_TEST_SUITE_P(Roads, FailureTold, ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kFailures)),
                          [](const auto& info) { return Roads::NameWithCase(info); });
 
