@@ -11,7 +11,6 @@
 #include <vector>
 
 #include <sys/mman.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #if defined(__GLIBC__)
@@ -140,12 +139,10 @@ public:
 private:
     void Run()
     {
-        // Below the GUI thread's share of the processor: on a busy machine the window's thread runs
-        // first when both want to (freeing and giving back take what the window leaves). On Linux
-        // the nice value is the calling thread's own.
-#if defined(__linux__)
-        setpriority(PRIO_PROCESS, 0, 10);
-#endif
+        // At the GUI thread's own priority, not below it: this thread takes the heap's one lock
+        // (every block freed, the measure, each piece), and a thread of lower priority that a busy
+        // machine leaves waiting for a processor while it holds that lock holds the GUI thread,
+        // which waits on the same lock, as long (tens of milliseconds beside busy processes).
         std::unique_lock<std::mutex> hold(lock_);
         for (;;) {
             wake_.wait(hold, [this] { return served_ != record_.asked || !releases_.empty(); });
@@ -214,6 +211,13 @@ void KeepFreedBlocks()
     mallopt(M_MMAP_MAX, 0);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     mallopt(M_ARENA_MAX, 1);
+    // No lists of small freed blocks kept apart: a small block freed joins its free neighbours at
+    // once. Kept apart (the C library's default for blocks up to 128 bytes), the values of a large
+    // record set freed (hundreds of thousands of strings) lie on those lists until the next
+    // large block is asked for, which joins them all in one call holding the heap's lock (tens
+    // of milliseconds, whichever thread asks, the GUI thread too), and the heap's measure after
+    // a load walks each of them under the same lock.
+    mallopt(M_MXFAST, 0);
 #endif
 }
 

@@ -12,7 +12,9 @@ namespace Module_Common {
 // A setting of the whole process, made by a program's main before it reads anything or starts a
 // thread (never by a library): freed large blocks stay in the heap for the next read (no block on
 // a mapping of its own, the heap top not trimmed by itself), so that a reload reads with no page
-// faults and its cost follows its rows; and every thread takes its blocks from the one heap, so
+// faults and its cost follows its rows; small freed blocks join their free neighbours at once (no
+// deferred joining of them all, holding the heap, when a large block is next asked for); and
+// every thread takes its blocks from the one heap, so
 // that rows read on a thread of their own (a list read off the GUI thread) are given back with the
 // rest (the C library gives each thread's blocks an arena of its own, whose top no trim gives
 // back). Such a program gives memory back itself, with GiveBackFreeMemory.
@@ -24,8 +26,7 @@ void KeepFreedBlocks();
 // back hundreds of megabytes takes the processor tens of milliseconds): this returns at once.
 void GiveBackFreeMemory();
 
-// Runs release on the give-back thread, before any give back asked after it, at that thread's
-// lower priority: what release frees (the record set a reload replaced, hundreds of thousands of
+// Runs release on the give-back thread, before any give back asked after it: what release frees (the record set a reload replaced, hundreds of thousands of
 // values) is not freed on the GUI thread, which goes on answering meanwhile. release must own
 // what it frees, and touch nothing else.
 void ReleaseLater(std::function<void()> release);

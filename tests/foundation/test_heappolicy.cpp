@@ -125,6 +125,51 @@ TEST(HeapPolicy, ALargeRecordSetTakesNoBlockOverTwoMebibytes)
 #endif
 }
 
+// In a program that keeps its freed blocks, small blocks freed (the values of a large record set a
+// reload replaced) join their free neighbours at once: none waits on the C library's lists of
+// small freed blocks, which the next request for a large block (or the heap's measure) would go
+// over one by one, holding the heap's lock meanwhile for every thread. Shown in a child process,
+// so the process's own heap keeps its settings.
+TEST(HeapPolicy, SmallBlocksFreedJoinTheirNeighboursAtOnce)
+{
+    if (std::string why; !GlibcHeapInUse(&why))
+        GTEST_SKIP() << why;
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipeEnds[0]);
+        Module_Common::KeepFreedBlocks();
+        // Strings' sizes, every other one kept: the freed ones have no free neighbour to join
+        // until their neighbours go too.
+        constexpr int kBlocks = 20000;
+        std::vector<void*> blocks(kBlocks);
+        for (int k = 0; k < kBlocks; ++k)
+            blocks[size_t(k)] = std::malloc(size_t(24 + (k % 5) * 16));
+        for (int k = 0; k < kBlocks; k += 2)
+            std::free(blocks[size_t(k)]);
+        const long long waiting = (long long)mallinfo2().fsmblks; // bytes on the small-block lists
+        for (int k = 1; k < kBlocks; k += 2)
+            std::free(blocks[size_t(k)]);
+        const long long report[1] = {waiting + (long long)mallinfo2().fsmblks};
+        const bool sent = write(pipeEnds[1], report, sizeof report) == ssize_t(sizeof report);
+        _exit(sent ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    long long report[1] = {-1};
+    const bool read_ = read(pipeEnds[0], report, sizeof report) == ssize_t(sizeof report);
+    close(pipeEnds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(read_);
+    EXPECT_EQ(report[0], 0) << "bytes of freed small blocks left on the C library's lists apart";
+#else
+    GTEST_SKIP() << "the heap's figures are read from glibc";
+#endif
+}
+
 // Each load's heap after it (MiB in use, MiB free), in order, and whether the heap is trimmed
 // then. Right after a reload has freed the rows it replaced, the heap holds as much free as the
 // rows take again: that is kept for the next reload.
