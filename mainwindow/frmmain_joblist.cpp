@@ -90,18 +90,26 @@ void frmMain::JobListRead()
     writeSlice_->start();
 }
 
-// Step 6: the rows go to the list's model as they were read, merged by job number into the
-// rows on view; the model works out a row's cells, colour and font when the view first draws
-// it. Only the completed jobs are counted here.
+// Step 6: the completed jobs are counted, kCountSlice rows a pass of the event loop (tens of
+// thousands of rows would hold the window for tens of milliseconds); then the rows go to the
+// list's model as they were read, merged by job number into the rows on view; the model works
+// out a row's cells, colour and font when the view first draws it. loadWritten_ counts the rows
+// gone over.
 void frmMain::WriteJobListSlice()
 {
+    constexpr int kCountSlice = 10000;
     const Module_Common::Recordset& rs = *loadRows_;
     const int status = rs.FieldIndex(QStringLiteral("nStatus"));
-    loadWritten_ = qMax(0, rs.RecordCount());
-    loadCompleted_ = 0;
-    for (int r = 0; r < loadWritten_; ++r)
+    const int rows = qMax(0, rs.RecordCount());
+    const int end = qMin(rows, loadWritten_ + kCountSlice);
+    for (int r = loadWritten_; r < end; ++r)
         if (MainWindowRules::JobStatusLook(rs.At(r, status)).completed)
             ++loadCompleted_;
+    loadWritten_ = end;
+    if (end < rows) {
+        writeSlice_->start();
+        return;
+    }
     const QDateTime now = loadNow_;
     const int jobNo = rs.FieldIndex(QStringLiteral("nJobID"));
     grdJob->Reload(

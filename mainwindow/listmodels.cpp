@@ -41,9 +41,61 @@ Qt::SortOrder NextSortOrder(QString& tag)
 
 namespace {
 
-// Pairs the records of two record sets by the key in field keyField: newOf[old record] is the
-// new record of the same key, oldOf[new record] the old one (-1: none). Records of one key pair
-// in turn, the first with the first.
+bool IsWholeNumber(const QVariant& v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort: return true;
+    default: return false;
+    }
+}
+
+// True when every record's key in the field is a whole number (a job or entry number as read).
+bool WholeNumberKeys(const Module_Common::Recordset& rs, int count, int keyField)
+{
+    for (int r = 0; r < count; ++r)
+        if (!IsWholeNumber(rs.At(r, keyField)))
+            return false;
+    return true;
+}
+
+// Pairs the records by a key taken by keyOf(record set, record): see PairByKey.
+template <typename Key, typename KeyOf>
+void PairByKeyOf(const Module_Common::Recordset& before, int beforeCount, const Module_Common::Recordset& after,
+                 int afterCount, KeyOf keyOf, std::vector<int>& newOf, std::vector<int>& oldOf)
+{
+    QHash<Key, int> first; // key -> its first new record not paired yet
+    std::vector<int> next(size_t(afterCount), -1);
+    first.reserve(afterCount);
+    for (int r = afterCount - 1; r >= 0; --r) {
+        const Key key = keyOf(after, r);
+        const auto it = first.find(key);
+        if (it == first.end()) {
+            first.insert(key, r);
+        } else {
+            next[size_t(r)] = *it;
+            *it = r;
+        }
+    }
+    for (int r = 0; r < beforeCount; ++r) {
+        const auto it = first.find(keyOf(before, r));
+        if (it == first.end() || *it < 0)
+            continue;
+        const int paired = *it;
+        newOf[size_t(r)] = paired;
+        oldOf[size_t(paired)] = r;
+        *it = next[size_t(paired)];
+    }
+}
+
+// Pairs the records of two record sets by the key in field keyField (its text): newOf[old record]
+// is the new record of the same key, oldOf[new record] the old one (-1: none). Records of one key
+// pair in turn, the first with the first. This goes over every row of both sets on the GUI
+// thread: no key's text is made where the keys are whole numbers.
 void PairByKey(const Module_Common::Recordset& before, int beforeCount, const Module_Common::Recordset& after,
                int afterCount, int keyField, std::vector<int>& newOf, std::vector<int>& oldOf)
 {
@@ -58,28 +110,33 @@ void PairByKey(const Module_Common::Recordset& before, int beforeCount, const Mo
         std::iota(oldOf.begin(), oldOf.end(), 0);
         return;
     }
-    QHash<QString, int> first; // key -> its first new record not paired yet
-    std::vector<int> next(size_t(afterCount), -1);
-    first.reserve(afterCount);
-    for (int r = afterCount - 1; r >= 0; --r) {
-        const QString key = after.At(r, keyField).toString();
-        const auto it = first.find(key);
-        if (it == first.end()) {
-            first.insert(key, r);
-        } else {
-            next[size_t(r)] = *it;
-            *it = r;
-        }
+    // Whole numbers have the same text exactly when they are equal: paired by their value.
+    if (WholeNumberKeys(before, beforeCount, keyField) && WholeNumberKeys(after, afterCount, keyField)) {
+        PairByKeyOf<qint64>(
+            before, beforeCount, after, afterCount,
+            [keyField](const Module_Common::Recordset& rs, int r) { return rs.At(r, keyField).toLongLong(); },
+            newOf, oldOf);
+        return;
     }
-    for (int r = 0; r < beforeCount; ++r) {
-        const auto it = first.find(before.At(r, keyField).toString());
-        if (it == first.end() || *it < 0)
-            continue;
-        const int paired = *it;
-        newOf[size_t(r)] = paired;
-        oldOf[size_t(paired)] = r;
-        *it = next[size_t(paired)];
+    PairByKeyOf<QString>(
+        before, beforeCount, after, afterCount,
+        [keyField](const Module_Common::Recordset& rs, int r) { return rs.At(r, keyField).toString(); }, newOf,
+        oldOf);
+}
+
+// True when the value's text (QVariant::toString) is the text, without making the text of a
+// string or a whole number.
+bool HasText(const QVariant& v, const QString& text)
+{
+    if (v.metaType().id() == QMetaType::QString)
+        return *static_cast<const QString*>(v.constData()) == text;
+    if (IsWholeNumber(v)) {
+        // A whole number's text is its decimal digits, a minus sign first when below 0.
+        bool ok = false;
+        const qint64 n = text.toLongLong(&ok);
+        return ok && v.toLongLong() == n && QString::number(n) == text;
     }
+    return v.toString() == text;
 }
 
 // A record set a reload replaced, and the rows worked out for it: a large one (tens of thousands
@@ -167,7 +224,6 @@ void ListModel::Merge(std::unique_ptr<Module_Common::Recordset> rs, ListModels::
         std::iota(order_.begin(), order_.end(), 0);
     }
     RemoveLeftRows(newOf);
-
     // The rows that stay now stand for their new records; a row worked out keeps what it showed
     // until it is compared below.
     std::vector<std::optional<Row>> rows(static_cast<size_t>(count));
@@ -320,7 +376,7 @@ int ListModel::FindRowByField(int field, const QString& text) const
     if (!rs_)
         return -1;
     for (int r = 0; r < count_; ++r)
-        if (rs_->At(RecordOf(r), field).toString() == text)
+        if (ListModels::HasText(rs_->At(RecordOf(r), field), text))
             return r;
     return -1;
 }
