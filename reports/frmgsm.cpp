@@ -1,5 +1,6 @@
 // The statistics viewer.
 #include "frmgsm.h"
+#include "foundation/widgets/formcaptions.h"
 
 #include "ui_frmgsm.h"
 
@@ -44,6 +45,12 @@ frmGSM::frmGSM(QWidget* parent) : QWidget(parent, Qt::Window), ui(std::make_uniq
     ui->DTEndDate->setDateTime(now);
     ReloadServiceGroup();
     LoadReport();
+    Module_Main::ApplyNamedCaptions(this, {{"Label1", -1, 731},
+                                           {"Label2", -1, 66},
+                                           {"Label3", -1, 67},
+                                           {"cmdCancelLoad", -1, 64},
+                                           {"Command1", -1, 23},
+                                           {"Frame1", -1, 1174}});
 }
 
 frmGSM::~frmGSM() = default;
