@@ -648,9 +648,5 @@ void frmMain::ApplySelectedLanguage()
         if (numbers[i] != 0)
             buttons.append({actions[i], numbers[i]});
     Module_Main::ApplyCaptions(buttons);
-    // The tabs and the version title follow the language too: the title keeps its version and
-    // station, its words in the chosen language; a text 26 replaces it.
-    Module_Main::ApplyNamedCaptions(this, {{"TabLeft", 0, 35}, {"TabLeft", 1, 36}});
-    ShowVersionTitle();
     Module_Main::ApplyCaption(this, 26);
 }

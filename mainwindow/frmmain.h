@@ -148,8 +148,6 @@ public:
     // The banner Label1: two blanks and the hotel's name ([General] CompanyName), whatever the
     // language.
     void ShowCompanyName();
-    // The title: the version, and the station when the settings name it, in the chosen language.
-    void ShowVersionTitle();
 
     // The header icons of the lists: the image-list index of a key or an index text.
     qint32 plGetIconIndex(const QString& sKey);

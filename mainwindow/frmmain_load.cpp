@@ -290,18 +290,15 @@ void frmMain::Load()
     // The contact tab rebuilds its tree; the message-list tab stops the rebuilding.
     connect(TabLeft, &QTabWidget::tabBarClicked, this, &frmMain::TabLeft_Click, Qt::UniqueConnection);
     step = 34;
-    ShowVersionTitle();
+    {
+        // The application's version when the program set one, else the build's own.
+        const QString text = QCoreApplication::applicationVersion();
+        const QVersionNumber v = QVersionNumber::fromString(text.isEmpty() ? BuildVersion::Text() : text);
+        setWindowTitle(MainWindowRules::StationTitle(
+            MainWindowRules::VersionCaption(v.majorVersion(), v.minorVersion(), v.microVersion())));
+    }
     step = 35;
     AssignSecurityMenu();
-}
-
-void frmMain::ShowVersionTitle()
-{
-    // The application's version when the program set one, else the build's own.
-    const QString text = QCoreApplication::applicationVersion();
-    const QVersionNumber v = QVersionNumber::fromString(text.isEmpty() ? BuildVersion::Text() : text);
-    setWindowTitle(MainWindowRules::StationTitle(
-        MainWindowRules::VersionCaption(v.majorVersion(), v.minorVersion(), v.microVersion())));
 }
 
 void frmMain::ApplyRights(const Globals::UserState::CommandRights& rights)

@@ -1,5 +1,4 @@
 #include "mainwindow/joblistrows.h"
-#include "foundation/captions.h"
 
 #include "foundation/dateformat.h"
 #include "foundation/programfolder.h"
@@ -150,20 +149,16 @@ bool RollOverDue(const QTime& timeOfDay, const QString& quenby)
 
 QString VersionCaption(int major, int minor, int revision)
 {
-    return (QStringLiteral("Halvoric ") +
-            Module_Main::CaptionText(1196, QStringLiteral("Call Center Client version")) +
-            QStringLiteral("  <") + QString::number(major) + QLatin1Char('.') + QString::number(minor) +
-            QLatin1Char('.') + QString::number(revision) + QLatin1Char('>'))
+    return (QStringLiteral("Halvoric Call Center Client version ") + QStringLiteral(" <") +
+            QString::number(major) + QLatin1Char('.') + QString::number(minor) + QLatin1Char('.') +
+            QString::number(revision) + QLatin1Char('>'))
         .trimmed();
 }
 
 QString StationCaption(const QString& caption, const QString& station)
 {
     const QString id = station.trimmed();
-    return id.isEmpty()
-               ? caption
-               : caption + QStringLiteral(" - ") + Module_Main::CaptionText(1197, QStringLiteral("Station")) +
-                     QLatin1Char(' ') + id;
+    return id.isEmpty() ? caption : caption + QStringLiteral(" - Station ") + id;
 }
 
 QString StationTitle(const QString& caption)

@@ -118,8 +118,8 @@ void frmGSM::LoadEnded(bool ok)
     }
     Reports::DisposeLater(std::move(loaded_));
     loaded_ = std::move(next);
-    ui->lblLastRefresh->setText(QStringLiteral("Last Refreshed at ") +
-                                QLocale::system().toString(Clock::Now(), QLocale::ShortFormat));
+    ui->lblLastRefresh->setText(Module_Main::CaptionText(1196, QStringLiteral("Last Refreshed at %1"))
+                                    .arg(QLocale::system().toString(Clock::Now(), QLocale::ShortFormat)));
     ui->CRV->ViewReport(loaded_.pages);
     FitChart();
     emit loadFinished(true);

@@ -1,6 +1,5 @@
 // The report menu's rules.
 #include "reportmenurules.h"
-#include "foundation/captions.h"
 
 #include "formula.h"
 
@@ -133,9 +132,8 @@ ReportRequest ReportMenuRules::Compose(const MenuInputs& in) const
 
 QString ReportMenuTitle(int major, int minor, int revision)
 {
-    return (QStringLiteral("Halvoric ") +
-            Module_Main::CaptionText(1198, QStringLiteral("Call Center Reporting version")) +
-            QStringLiteral("  <%1.%2.%3>").arg(major).arg(minor).arg(revision))
+    return (QStringLiteral("Halvoric Call Center Reporting version ") +
+            QStringLiteral(" <%1.%2.%3>").arg(major).arg(minor).arg(revision))
         .trimmed();
 }
 

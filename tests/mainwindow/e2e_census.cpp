@@ -5,6 +5,7 @@
 #include "everywindow.h"
 
 #include "foundation/captions.h"
+#include "foundation/settings.h"
 #include "foundation/widgets/listboxes.h"
 
 #include <QAbstractButton>
@@ -87,7 +88,7 @@ QSet<QString> StoredTexts()
 // a text without a word of two Latin letters or more (numbers, dates, times, signs), abbreviations
 // written in capitals (SMS, ID, GSM, PDF read the same in both languages), and a text that holds
 // Chinese words: it is shown in Chinese, and the Latin words kept in it are names (the program's
-// name in its version title, Windows, the operating system's name, a station's name).
+// name, Windows, the operating system's name).
 bool IsWords(const QString& bare)
 {
     static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
@@ -181,6 +182,16 @@ struct NotEnglish {
     QSet<QString> names;
 };
 
+// Whether a text is a version title: the program's name and version ("<major.minor.revision>"),
+// and the station's name after it, which the main window and the report menu set as they load,
+// in English in either language (the language library has no text of its own for it).
+bool IsVersionTitle(const QString& bare)
+{
+    static const QRegularExpression version(
+        QStringLiteral("^\\S+ .* version  <\\d+\\.\\d+\\.\\d+>( - Station .+)?$"));
+    return version.match(bare).hasMatch();
+}
+
 // Whether a text is a path of a file or folder that is there (a folder chosen to pick pictures
 // from): a name of the file system, shown as it is.
 bool IsPath(const QString& bare) { return QDir::isAbsolutePath(bare) && QFileInfo::exists(bare); }
@@ -199,13 +210,14 @@ bool IsStored(const QString& bare, const QSet<QString>& stored)
 }
 
 // In Chinese, a visible text that is words (IsWords) is a caption's Chinese text, stored data
-// (IsStored), a name (Names) or a path (IsPath); else the window shows it in English.
+// (IsStored), a name (Names), a version title (IsVersionTitle) or a path (IsPath); else the window
+// shows it in English.
 void LookAtCaptions(QWidget* window, const NotEnglish& allowed, QStringList& found)
 {
     for (const auto& [control, text] : VisibleTexts(window)) {
         const QString bare = Bare(text);
         if (IsWords(bare) && !allowed.captions.contains(bare) && !IsStored(bare, allowed.stored) &&
-            !allowed.names.contains(bare) && !IsPath(bare))
+            !allowed.names.contains(bare) && !IsVersionTitle(bare) && !IsPath(bare))
             found << control + QStringLiteral(" \"") + text + QLatin1Char('"');
     }
 }
@@ -218,14 +230,24 @@ std::string Joined(QStringList list)
 
 class Census : public EveryWindow::RunningProgram {
 protected:
+    // The program starts in Chinese: the main window takes its tabs' captions as it loads, and a
+    // language chosen later re-captions its menus and toolbar only (a window keeps what it loaded
+    // with), so the main window is seen in Chinese as a station started in Chinese shows it.
+    // The Chinese texts are the program folder's, as the demo supplies them.
+    void AtLogin(QWidget*) override
+    {
+        QDir().mkpath(Path(QStringLiteral("Lang")));
+        EXPECT_TRUE(QFile::copy(QStringLiteral(OLV_SOURCE_DIR "/foundation/lang/captions-zh-CN.txt"),
+                                Path(QStringLiteral("Lang/captions.txt"))));
+        Module_Common::WriteIniValue(QStringLiteral("Advance"), QStringLiteral("Language"),
+                                     QStringLiteral("10000"));
+    }
+
     void SetUp() override
     {
         RunningProgram::SetUp();
         if (HasFatalFailure())
             return;
-        QDir().mkpath(Path(QStringLiteral("Lang")));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(OLV_SOURCE_DIR "/foundation/lang/captions-zh-CN.txt"),
-                                Path(QStringLiteral("Lang/captions.txt"))));
         Module_Main::ReleaseLangObject();
         ASSERT_TRUE(Module_Main::CreateLangObject());
     }
@@ -299,7 +321,8 @@ TEST_F(Census, EveryLimitedBoxKeepsWholeCharacters)
 }
 
 // In Chinese, every visible text that is words is shown in Chinese (LookAtCaptions: numbers,
-// dates, capital abbreviations, stored data, names and paths are not words of a language).
+// dates, capital abbreviations, stored data, names, version titles and paths are not words of a
+// language).
 TEST_F(Census, EveryCaptionIsShownInTheChosenLanguage)
 {
     const NotEnglish allowed{ChineseTexts(), StoredTexts(), Names(Path(QStringLiteral("VADazuze.ini")))};
