@@ -1,4 +1,6 @@
 #include "housekeeping/frmfrontdesk.h"
+#include "foundation/captions.h"
+#include "foundation/widgets/formcaptions.h"
 
 #include "ui_frmfrontdesk.h"
 
@@ -30,6 +32,8 @@ frmFrontDesk::frmFrontDesk(QWidget* parent) : QWidget(parent), ui(std::make_uniq
     connect(ui->txtRoom, &QLineEdit::returnPressed, this, [this] { txtRoom_Enter(); });
     connect(ui->LstRoom, &QListWidget::itemChanged, this, [this] { Recount(); });
     connect(ui->Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    Module_Main::ApplyNamedCaptions(
+        this, {{"", -1, 1072}, {"Label1", -1, 1073}, {"optRoom_0", -1, 1074}, {"optRoom_1", -1, 1075}});
 }
 
 frmFrontDesk::~frmFrontDesk() = default;
@@ -101,7 +105,7 @@ void frmFrontDesk::Recount()
     for (int i = 0; i < ui->LstRoom->count(); ++i)
         if (ui->LstRoom->item(i)->checkState() == Qt::Checked)
             ++n;
-    ui->lblCount->setText(QString::number(n) + QStringLiteral(" ext(s) selected"));
+    ui->lblCount->setText(Module_Main::CaptionText(1184, QStringLiteral("%1 ext(s) selected")).arg(n));
 }
 
 void frmFrontDesk::txtRoom_Enter()

@@ -1,4 +1,5 @@
 #include "housekeeping/frmitemcatalogue.h"
+#include "foundation/widgets/rownames.h"
 
 #include "ui_frmitemcatalogue.h"
 
@@ -86,7 +87,7 @@ void frmItemCatalogue::cmdAdd_Click()
     // An item is known by its description: it is stored once.
     const Module_Common::NewRowKey key{
         Module_Common::KeyRowsSql(ItemTable(kind_), {{QStringLiteral("itemDesc"), description}}),
-        ItemTable(kind_), QStringLiteral("The item \"") + description + QLatin1Char('"'),
+        ItemTable(kind_), RowNames::CatalogueItem(description),
         Module_Common::ListHoldsRow(ui->lstItems, {{2, description}})};
     if (!Module_Common::AddUnlessKeyStored(this, Label(QStringLiteral("Insert")), key,
                                            {ItemInsertSql(kind_, ui->txtItemDescription->text())},
@@ -122,7 +123,7 @@ void frmItemCatalogue::cmdUpdate_Click()
 
 QString frmItemCatalogue::ItemName(const QTreeWidgetItem* row, const QString& id)
 {
-    return QStringLiteral("The item ") + (row ? QLatin1Char('"') + row->text(2) + QLatin1Char('"') : id);
+    return row ? RowNames::CatalogueItem(row->text(2)) : RowNames::CatalogueItemId(id);
 }
 
 void frmItemCatalogue::cmdDelete_Click()

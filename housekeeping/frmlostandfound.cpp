@@ -1,4 +1,6 @@
 #include "housekeeping/frmlostandfound.h"
+#include "foundation/widgets/formcaptions.h"
+#include "foundation/widgets/rownames.h"
 
 #include "ui_frmlostandfound.h"
 
@@ -80,6 +82,30 @@ frmLostAndFound::frmLostAndFound(QWidget* parent) : QWidget(parent), ui(std::mak
         Caption(k)->setFixedHeight(2 * Caption(k)->fontMetrics().lineSpacing() + 2);
     }
     web_ = new QNetworkAccessManager(this);
+    Module_Main::ApplyNamedCaptions(this, {{"", -1, 1091},
+                                           {"lblStart", -1, 997},
+                                           {"lblEnd", -1, 998},
+                                           {"lblSearch", -1, 742},
+                                           {"lblClaimed", -1, 1092},
+                                           {"Command1", -1, 774},
+                                           {"cmdPrintDetail", -1, 1033},
+                                           {"cmdPrintSummary", -1, 1093},
+                                           {"cmdPrint", -1, 1094},
+                                           {"Command2", -1, 1095},
+                                           {"Command3", -1, 23},
+                                           {"fraDate", -1, 737},
+                                           {"fraReport", -1, 1088},
+                                           {"fraList", -1, 1096},
+                                           {"fraPhotos", -1, 945},
+                                           {"lstJobs", 0, 876},
+                                           {"lstJobs", 2, 765},
+                                           {"lstJobs", 3, 734},
+                                           {"lstJobs", 4, 1097},
+                                           {"lstJobs", 5, 1098},
+                                           {"lstJobs", 6, 1099},
+                                           {"lstJobs", 7, 1100},
+                                           {"lstJobs", 8, 939},
+                                           {"lstJobs", 9, 1101}});
 }
 
 frmLostAndFound::~frmLostAndFound()
@@ -318,9 +344,8 @@ void frmLostAndFound::Command2_Click()
     bool changed = false;
     if (!Module_Common::SaveUnlessChanged(this, QStringLiteral("frmLostAndFound - Command2 : "), {seen},
                                           {LostClaimSql(selectedLostId_, Globals::User.UserID, Clock::Now())},
-                                          QStringLiteral("The item ") + id + QStringLiteral(" (") +
-                                              selectedItemDesc_.trimmed() + QLatin1Char(')'),
-                                          &changed, {1}) &&
+                                          RowNames::LostItem(id, selectedItemDesc_.trimmed()), &changed,
+                                          {1}) &&
         !changed)
         return;
     ReloadJobs(QString());

@@ -1,4 +1,5 @@
 #include "housekeeping/frmradatabase.h"
+#include "foundation/widgets/rownames.h"
 
 #include "ui_frmradatabase.h"
 
@@ -107,8 +108,8 @@ void frmRADatabase::lstRA_ItemClick(QTreeWidgetItem* item)
     if (flag >= 0)
         ui->cboSupervisor->setCurrentIndex(flag);
     ui->lblItem->setText(item->text(ColId));
-    shown_.Take(item, item->text(ColId), RaRowSql(item->text(ColId).trimmed()), QStringLiteral("tbDutyRosterRA"),
-                QStringLiteral("The staff entry ") + item->text(ColRA).trimmed());
+    shown_.Take(item, item->text(ColId), RaRowSql(item->text(ColId).trimmed()),
+                QStringLiteral("tbDutyRosterRA"), RowNames::StaffEntry(item->text(ColRA).trimmed()));
 }
 
 void frmRADatabase::cmdAdd_Click()
@@ -122,8 +123,7 @@ void frmRADatabase::cmdAdd_Click()
     const Module_Common::NewRowKey key{
         Module_Common::KeyRowsSql(QStringLiteral("tbDutyRosterRA"),
                                   {{QStringLiteral("Property"), property}, {QStringLiteral("RA"), ra}}),
-        QStringLiteral("tbDutyRosterRA"),
-        QStringLiteral("The staff entry ") + ra + QStringLiteral(" of property ") + property,
+        QStringLiteral("tbDutyRosterRA"), RowNames::StaffEntryOf(ra, property),
         Module_Common::ListHoldsRow(ui->lstRA, {{ColProperty, property}, {ColRA, ra}})};
     if (!Module_Common::AddUnlessKeyStored(this, QStringLiteral("frmRADatabase - Insert tbDutyRosterRA : "),
                                            key, {sql}, [this] { LoadRAList(); }))
@@ -163,8 +163,9 @@ void frmRADatabase::cmdDelete_Click()
     bool changed = false;
     if (!DeleteSelectedRows(
             ui->lstRA, QStringLiteral("delete from tbDutyRosterRA where "), QStringLiteral("ID"), this,
-            QStringLiteral("frmRADatabase - Delete tbDutyRosterRA : "), &RaRowSql, QStringLiteral("tbDutyRosterRA"),
-            [](const QTreeWidgetItem* row) { return QStringLiteral("The staff entry ") + row->text(ColRA).trimmed(); },
+            QStringLiteral("frmRADatabase - Delete tbDutyRosterRA : "), &RaRowSql,
+            QStringLiteral("tbDutyRosterRA"),
+            [](const QTreeWidgetItem* row) { return RowNames::StaffEntry(row->text(ColRA).trimmed()); },
             &changed) &&
         !changed)
         return;

@@ -1,4 +1,6 @@
 #include "housekeeping/frmroomassignment.h"
+#include "foundation/widgets/formcaptions.h"
+#include "foundation/widgets/rownames.h"
 
 #include "ui_frmroomassignment.h"
 
@@ -160,6 +162,52 @@ frmRoomAssignment::frmRoomAssignment(bool version2, QWidget* parent)
         // Close and Esc ask before an attendant's list not saved is thrown away.
         UnsentWork::Watch(this, [this] { return ListChanged(); });
     }
+    Module_Main::ApplyNamedCaptions(
+        this, version2 ? QList<Module_Main::NamedCaption>{{"", -1, 1148},
+                                                          {"lblProperty", -1, 731},
+                                                          {"lblDate", -1, 737},
+                                                          {"Command1", -1, 1162},
+                                                          {"Command2", -1, 1163},
+                                                          {"Command3", -1, 1164},
+                                                          {"Command4", -1, 1165},
+                                                          {"cmdSelect", -1, 791},
+                                                          {"cmdUnselect", -1, 763},
+                                                          {"Command7", -1, 1166},
+                                                          {"Command5", -1, 1167},
+                                                          {"Command6", -1, 1168},
+                                                          {"Command8", -1, 1169},
+                                                          {"cmdSave", -1, 989},
+                                                          {"fraSelection", -1, 1158},
+                                                          {"fraReport", -1, 1088},
+                                                          {"fraAllocate", -1, 1159},
+                                                          {"lstRoom", 2, 1006},
+                                                          {"lstRoomSelected", 2, 50},
+                                                          {"lstRoomSelected", 4, 1161},
+                                                          {"lstRoomSelected", 5, 1170},
+                                                          {"lstRoomSelected", 6, 1171}}
+                       : QList<Module_Main::NamedCaption>{{"", -1, 1148},
+                                                          {"lblProperty", -1, 731},
+                                                          {"lblDate", -1, 737},
+                                                          {"optRA_1", -1, 896},
+                                                          {"Command1", -1, 1149},
+                                                          {"Command2", -1, 1150},
+                                                          {"Command11", -1, 1151},
+                                                          {"Command3", -1, 1152},
+                                                          {"Command4", -1, 1153},
+                                                          {"Command12", -1, 1154},
+                                                          {"Command10", -1, 1155},
+                                                          {"Command9", -1, 1156},
+                                                          {"Command13", -1, 1157},
+                                                          {"cmdSelect", -1, 791},
+                                                          {"cmdUnselect", -1, 763},
+                                                          {"cmdSave", -1, 989},
+                                                          {"fraSelection", -1, 1158},
+                                                          {"fraReport", -1, 1088},
+                                                          {"fraAllocate", -1, 1159},
+                                                          {"lstRoom", 2, 1006},
+                                                          {"lstRoom", 4, 1160},
+                                                          {"lstRoomSelected", 2, 50},
+                                                          {"lstRoomSelected", 4, 1161}});
 }
 
 bool frmRoomAssignment::ListChanged() const { return v2_ && EditedRows() != loadedRows_; }
@@ -564,10 +612,9 @@ bool frmRoomAssignment::SaveOrRefuse(const QString& staff, const QStringList& st
     }
     if (change.Changed()) {
         const QString text = Module_Common::ChangedElsewhereText(
-            QStringLiteral("The roster of %1 for %2")
-                .arg(staff.trimmed(), day.toString(QStringLiteral("dd/MM/yyyy"))),
-            change, [](const QStringList& f) { return QStringLiteral("room ") + f.value(0); },
-            QStringLiteral("The list now shows the stored rooms: make your changes again and press Save."));
+            RowNames::Roster(staff.trimmed(), day.toString(QStringLiteral("dd/MM/yyyy"))), change,
+            [](const QStringList& f) { return RowNames::RosterRoom(f.value(0)); },
+            RowNames::RosterReloaded());
         Module_Common::ReportError(this, label, false, Module_Common::ErrNo::Database, text);
         Module_Common::ShowErrorBox(text, this);
         cboAssignTo_Click();

@@ -1,4 +1,6 @@
 #include "housekeeping/frmusagereport.h"
+#include "foundation/captions.h"
+#include "foundation/widgets/formcaptions.h"
 
 #include "ui_frmusagereport.h"
 
@@ -53,6 +55,42 @@ frmUsageReport::frmUsageReport(ItemKind kind, QWidget* parent)
     timer_->setObjectName(QStringLiteral("Timer1"));
     timer_->setInterval(RefreshMs);
     connect(timer_, &QTimer::timeout, this, [this] { RefreshList(); });
+    Module_Main::ApplyNamedCaptions(this, linen ? QList<Module_Main::NamedCaption>{{"", -1, 1080},
+                                                                                   {"lblProperty", -1, 731},
+                                                                                   {"lblStartDate", -1, 66},
+                                                                                   {"lblEndDate", -1, 67},
+                                                                                   {"Command2", -1, 1081},
+                                                                                   {"Command3", -1, 1082},
+                                                                                   {"Command4", -1, 1083},
+                                                                                   {"Command5", -1, 1084},
+                                                                                   {"Command6", -1, 1085},
+                                                                                   {"Command7", -1, 1086},
+                                                                                   {"Command1", -1, 23},
+                                                                                   {"fraFilter", -1, 1087},
+                                                                                   {"fraReport", -1, 1088},
+                                                                                   {"fraList", -1, 1080},
+                                                                                   {"lstLinen", 2, 1089},
+                                                                                   {"lstLinen", 3, 767},
+                                                                                   {"lstLinen", 4, 1090}}
+                                                : QList<Module_Main::NamedCaption>{{"", -1, 716},
+                                                                                   {"lblStartDate", -1, 66},
+                                                                                   {"lblEndDate", -1, 67},
+                                                                                   {"Command2", -1, 1102},
+                                                                                   {"Command3", -1, 1103},
+                                                                                   {"Command4", -1, 1082},
+                                                                                   {"Command5", -1, 1083},
+                                                                                   {"Command6", -1, 1085},
+                                                                                   {"Command7", -1, 1084},
+                                                                                   {"Command1", -1, 23},
+                                                                                   {"fraFilter", -1, 1087},
+                                                                                   {"fraReport", -1, 1088},
+                                                                                   {"fraList", -1, 714},
+                                                                                   {"lstMaterial", 1, 40},
+                                                                                   {"lstMaterial", 2, 1089},
+                                                                                   {"lstMaterial", 3, 1104},
+                                                                                   {"lstMaterial", 4, 767},
+                                                                                   {"lstMaterial", 5, 1090},
+                                                                                   {"lstMaterial", 6, 1105}});
 }
 
 frmUsageReport::~frmUsageReport() = default;
@@ -113,7 +151,8 @@ void frmUsageReport::RefreshList()
     if (!alive)
         return;
     refreshing_ = false;
-    ui->lblUpdated->setText(QStringLiteral("Last updated on ") + Module_Common::GeneralDate(Clock::Now()));
+    ui->lblUpdated->setText(Module_Main::CaptionText(1185, QStringLiteral("Last updated on %1"))
+                                .arg(Module_Common::GeneralDate(Clock::Now())));
     emit refreshed();
 }
 

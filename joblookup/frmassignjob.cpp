@@ -1,4 +1,5 @@
 #include "joblookup/frmassignjob.h"
+#include "foundation/captions.h"
 
 #include "ui_frmassignjob.h"
 
@@ -45,6 +46,7 @@ frmAssignJob::frmAssignJob(QWidget* parent) : QWidget(parent), ui(std::make_uniq
         ui->cboIndv->setFocus(Qt::OtherFocusReason);
     };
     // Alt+S updates from any box of the window, as the other settling windows send.
+    ui->cmdUpdate->setText(Module_Main::CaptionText(875, ui->cmdUpdate->text()));
     LookupWindowUtil::KeyOnButton(ui->cmdUpdate, u'S');
     connect(ui->cmdUpdate, &QPushButton::clicked, this, [this] {
         if (SaveJob()) {
@@ -52,6 +54,20 @@ frmAssignJob::frmAssignJob(QWidget* parent) : QWidget(parent), ui(std::make_uniq
             UnsentWork::CloseSent(this);
         }
     });
+    Module_Main::ApplyNamedCaptions(this, {{"Label1", -1, 40},
+                                           {"lblDate", -1, 29},
+                                           {"lblAddedBy", -1, 30},
+                                           {"Label11", -1, 82},
+                                           {"Label4", -1, 55},
+                                           {"Label6", -1, 68},
+                                           {"Label10", -1, 47},
+                                           {"Label9", -1, 48},
+                                           {"Label5", -1, 52},
+                                           {"Label7", -1, 83},
+                                           {"Label8", -1, 84},
+                                           {"Label12", -1, 973},
+                                           {"Frame1", -1, 1118},
+                                           {"Frame2", -1, 1119}});
 }
 
 frmAssignJob::~frmAssignJob() = default;

@@ -218,6 +218,8 @@ void frmQuery::ApplySelectedLanguage()
     ui->Label13->setText(QStringLiteral("Job Type"));
     ui->Label14->setText(QStringLiteral("AddedBy"));
     ui->lblValue->setText(QStringLiteral("Value"));
+    Module_Main::ApplyNamedCaptions(
+        this, {{"Label13", -1, 55}, {"Label14", -1, 931}, {"lblValue", -1, 932}, {"StatusBar1_1", -1, 773}});
 }
 
 void frmQuery::ReloadServiceGroup()

@@ -165,7 +165,7 @@ void frmReplyMessage::ApplySelectedLanguage()
 {
     // No control carries a text number of its own, so the generic pass over the form is left
     // out (it would blank every label); the statements below set what the dialog shows.
-    ui->Toolbar1_1->setText(QStringLiteral("Send"));
+    ui->Toolbar1_1->setText(Module_Main::CaptionText(723, QStringLiteral("Send")));
     ui->Toolbar1_3->setText(LookupWindowUtil::Caption(16, ui->Toolbar1_3->text()));
     ui->lblTitle->setText(LookupWindowUtil::Caption(28, ui->lblTitle->text()));
     ui->lblJobStatus->setText(LookupWindowUtil::Caption(31, ui->lblJobStatus->text()));
@@ -175,6 +175,12 @@ void frmReplyMessage::ApplySelectedLanguage()
     ui->Label3->setText(QStringLiteral("Day"));
     ui->Label2->setText(QStringLiteral("Hour"));
     ui->Label1->setText(QStringLiteral("Min"));
+    Module_Main::ApplyNamedCaptions(this, {{"lblRunner", -1, 1071},
+                                           {"StatusBar1_1", -1, 773},
+                                           {"lblTimeExtend", -1, 1192},
+                                           {"Label3", -1, 1193},
+                                           {"Label2", -1, 1194},
+                                           {"Label1", -1, 1195}});
 }
 
 bool frmReplyMessage::ShowMessageDetail(const QString& strJobId, const QString& strnStatus,

@@ -94,6 +94,11 @@ void frmViewMessage::ApplySelectedLanguage()
                                 {ui->Toolbar1_4, 23},
                                 {ui->Toolbar1_6, 25},
                                 {this, 26}});
+    Module_Main::ApplyNamedCaptions(this, {{"lblPic1", -1, 1077},
+                                           {"lblPic2", -1, 1078},
+                                           {"lblPic3", -1, 1079},
+                                           {"StatusBar1_1", -1, 773},
+                                           {"Frame1", -1, 759}});
 }
 
 void frmViewMessage::Load()

@@ -149,9 +149,9 @@ bool RollOverDue(const QTime& timeOfDay, const QString& quenby)
 
 QString VersionCaption(int major, int minor, int revision)
 {
-    return (QStringLiteral("Halvoric Call Center Client version ") + QStringLiteral(" <") + QString::number(major) +
-            QLatin1Char('.') + QString::number(minor) + QLatin1Char('.') + QString::number(revision) +
-            QLatin1Char('>'))
+    return (QStringLiteral("Halvoric Call Center Client version ") + QStringLiteral(" <") +
+            QString::number(major) + QLatin1Char('.') + QString::number(minor) + QLatin1Char('.') +
+            QString::number(revision) + QLatin1Char('>'))
         .trimmed();
 }
 

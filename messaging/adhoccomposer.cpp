@@ -1,4 +1,5 @@
 #include "messaging/adhoccomposer.h"
+#include "foundation/captions.h"
 
 #include "foundation/database.h"
 #include "foundation/errors.h"
@@ -415,10 +416,10 @@ void AdhocComposer::LimitCheck()
     }
     accepted_ = fitted.text;
     limit_ = AS::MessageLimit(fitted.text, Globals::Workstation.GCM);
-    c_.lblMaxCount->setText(QStringLiteral("Max Characters : ") + QString::number(limit_.limit) +
-                            QLatin1Char(' '));
-    c_.lblCount->setText(QStringLiteral("No of Character(s): ") +
-                         QString::number(Module_Common::CharacterCount(fitted.text)));
+    c_.lblMaxCount->setText(Module_Main::CaptionText(1181, QStringLiteral("Max Characters :")) +
+                            QLatin1Char(' ') + QString::number(limit_.limit) + QLatin1Char(' '));
+    c_.lblCount->setText(Module_Main::CaptionText(1182, QStringLiteral("No of Character(s):")) +
+                         QLatin1Char(' ') + QString::number(Module_Common::CharacterCount(fitted.text)));
     checking_ = false;
     NoteNotAdded(fitted.cut);
 }
@@ -475,7 +476,8 @@ void AdhocComposer::cmdTemplate_Click()
     TellPendingNotAdded();
     const QString picked = frmJobTemplate::PickText(window_);
     if (picked.isEmpty()) {
-        c_.lblCount->setText(QStringLiteral("No of Character(s): ") +
+        c_.lblCount->setText(Module_Main::CaptionText(1182, QStringLiteral("No of Character(s):")) +
+                             QLatin1Char(' ') +
                              QString::number(Module_Common::CharacterCount(c_.txtMessage->toPlainText())));
         return;
     }
@@ -498,9 +500,10 @@ void AdhocComposer::cmdTemplate_Click()
     c_.txtMessage->moveCursor(QTextCursor::End);
     const QString left = picked.mid(c_.txtMessage->toPlainText().size() - text.size());
     limit_ = fill;
-    c_.lblMaxCount->setText(QStringLiteral("Max Characters : ") + QString::number(fill.limit) +
-                            QLatin1Char(' '));
-    c_.lblCount->setText(QStringLiteral("No of Character(s): ") +
+    c_.lblMaxCount->setText(Module_Main::CaptionText(1181, QStringLiteral("Max Characters :")) +
+                            QLatin1Char(' ') + QString::number(fill.limit) + QLatin1Char(' '));
+    c_.lblCount->setText(Module_Main::CaptionText(1182, QStringLiteral("No of Character(s):")) +
+                         QLatin1Char(' ') +
                          QString::number(Module_Common::CharacterCount(c_.txtMessage->toPlainText())));
     if (!left.isEmpty())
         TellNotAdded(left);

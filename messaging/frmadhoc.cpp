@@ -1,4 +1,6 @@
 #include "messaging/frmadhoc.h"
+#include "foundation/captions.h"
+#include "foundation/widgets/formcaptions.h"
 
 #include "ui_frmadhoc.h"
 
@@ -98,6 +100,49 @@ frmAdhoc::frmAdhoc(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::f
     historyRead_ = new Module_Common::BackgroundQuery(this);
     historyRead_->setObjectName(QStringLiteral("historyRead"));
     connect(historyRead_, &Module_Common::BackgroundQuery::finished, this, &frmAdhoc::HistoryRead);
+    Module_Main::ApplyNamedCaptions(this, {{"", -1, 933},
+                                           {"Label3", -1, 731},
+                                           {"Label4", -1, 740},
+                                           {"Label6", -1, 934},
+                                           {"Label5", -1, 935},
+                                           {"Label7", -1, 936},
+                                           {"optShowAllUser_0", -1, 937},
+                                           {"optShowAllUser_1", -1, 938},
+                                           {"Command1", -1, 873},
+                                           {"Command2", -1, 910},
+                                           {"cmdTemplate", -1, 761},
+                                           {"cmdPicture", -1, 939},
+                                           {"Command4", -1, 56},
+                                           {"Frame1", -1, 940},
+                                           {"FraPicture", -1, 939},
+                                           {"SSTab1", 0, 941},
+                                           {"SSTab1", 1, 942},
+                                           {"lstUser", 1, 721},
+                                           {"lstUser", 2, 752},
+                                           {"lstUser", 3, 765},
+                                           {"lstSelectedUser", 1, 721},
+                                           {"lstSelectedUser", 2, 752},
+                                           {"lstSelectedUser", 3, 765},
+                                           {"lstGroupUsers", 0, 943},
+                                           {"lstGroupUsers", 1, 721},
+                                           {"lstGroupUsers", 2, 752},
+                                           {"lstGroupUsers", 3, 765},
+                                           {"lblStartDate", -1, 66},
+                                           {"lblEndDate", -1, 67},
+                                           {"lblSearch", -1, 742},
+                                           {"Label8", -1, 30},
+                                           {"optSearch_0", -1, 765},
+                                           {"optSearch_1", -1, 944},
+                                           {"Command3", -1, 23},
+                                           {"FramePhotos", -1, 945},
+                                           {"lstJobs", 0, 876},
+                                           {"lstJobs", 2, 737},
+                                           {"lstJobs", 3, 931},
+                                           {"lstJobs", 4, 765},
+                                           {"lstJobs", 5, 946},
+                                           {"lstJobs", 6, 944},
+                                           {"lstJobs", 7, 947},
+                                           {"lstJobs", 8, 939}});
 }
 
 frmAdhoc::~frmAdhoc()
@@ -363,7 +408,8 @@ bool frmAdhoc::HistoryLoading() const { return historyDue_ || historyRead_->Runn
 
 void frmAdhoc::ShowHistoryLoading(bool loading)
 {
-    ui->FrameJobs->setTitle(loading ? kHistoryLoadingTitle : kHistoryTitle);
+    ui->FrameJobs->setTitle(loading ? Module_Main::CaptionText(1183, kHistoryLoadingTitle)
+                                    : Module_Main::CaptionText(1096, kHistoryTitle));
     if (loading)
         ui->lstJobs->setCursor(Qt::BusyCursor);
     else

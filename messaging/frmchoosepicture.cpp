@@ -1,4 +1,5 @@
 #include "messaging/frmchoosepicture.h"
+#include "foundation/widgets/formcaptions.h"
 
 #include "ui_frmchoosepicture.h"
 
@@ -27,6 +28,7 @@ frmChoosePicture::frmChoosePicture(Kind kind, QWidget* parent)
     });
     connect(ui->Command1, &QPushButton::clicked, this, &frmChoosePicture::Command1_Click);
     SetFolder(kind_ == Kind::Picture ? QDir::currentPath() : Module_Main::ProgramFolder());
+    Module_Main::ApplyNamedCaptions(this, {{"", -1, 1116}, {"Command1", -1, 1117}});
 }
 
 frmChoosePicture::~frmChoosePicture() = default;

@@ -1,4 +1,5 @@
 #include "messaging/frmdmcodeinput.h"
+#include "foundation/widgets/rownames.h"
 
 #include "ui_frmdmcodeinput.h"
 
@@ -120,7 +121,7 @@ bool frmDMCodeInput::cmdAdd_Click()
         Module_Common::KeyRowsSql(QStringLiteral("tbDMCode"), {{QStringLiteral("ServiceCode"), code},
                                                                {QStringLiteral("Dept"), dept},
                                                                {QStringLiteral("Items"), items}}),
-        QStringLiteral("tbDMCode"), QStringLiteral("The code \"%1 / %2 / %3\"").arg(code, dept, items),
+        QStringLiteral("tbDMCode"), RowNames::DutyManagerCode(code, dept, items),
         Module_Common::ListHoldsRow(ui->lstCode, {{2, code}, {3, dept}, {4, items}})};
     if (!Module_Common::AddUnlessKeyStored(this, QStringLiteral("frmDMCodeInput - Add DM Code : "), key,
                                            statements, [this] { ReloadCodes(); }))
@@ -174,9 +175,8 @@ QString frmDMCodeInput::CodeName(const QTreeWidgetItem* row, const QString& type
 {
     // The row by what the list shows of it: several rows may share a code.
     if (!row)
-        return QStringLiteral("The code ") + typed.trimmed();
-    return QStringLiteral("The code \"%1 / %2 / %3\"")
-        .arg(row->text(2).trimmed(), row->text(3).trimmed(), row->text(4).trimmed());
+        return RowNames::DutyManagerCodeTyped(typed.trimmed());
+    return RowNames::DutyManagerCode(row->text(2).trimmed(), row->text(3).trimmed(), row->text(4).trimmed());
 }
 
 bool frmDMCodeInput::cmdDelete_Click()

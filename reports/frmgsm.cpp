@@ -1,5 +1,6 @@
 // The statistics viewer.
 #include "frmgsm.h"
+#include "foundation/widgets/formcaptions.h"
 
 #include "ui_frmgsm.h"
 
@@ -44,6 +45,12 @@ frmGSM::frmGSM(QWidget* parent) : QWidget(parent, Qt::Window), ui(std::make_uniq
     ui->DTEndDate->setDateTime(now);
     ReloadServiceGroup();
     LoadReport();
+    Module_Main::ApplyNamedCaptions(this, {{"Label1", -1, 731},
+                                           {"Label2", -1, 66},
+                                           {"Label3", -1, 67},
+                                           {"cmdCancelLoad", -1, 64},
+                                           {"Command1", -1, 23},
+                                           {"Frame1", -1, 1174}});
 }
 
 frmGSM::~frmGSM() = default;
@@ -111,8 +118,8 @@ void frmGSM::LoadEnded(bool ok)
     }
     Reports::DisposeLater(std::move(loaded_));
     loaded_ = std::move(next);
-    ui->lblLastRefresh->setText(QStringLiteral("Last Refreshed at ") +
-                                QLocale::system().toString(Clock::Now(), QLocale::ShortFormat));
+    ui->lblLastRefresh->setText(Module_Main::CaptionText(1196, QStringLiteral("Last Refreshed at %1"))
+                                    .arg(QLocale::system().toString(Clock::Now(), QLocale::ShortFormat)));
     ui->CRV->ViewReport(loaded_.pages);
     FitChart();
     emit loadFinished(true);

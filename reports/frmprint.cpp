@@ -1,5 +1,6 @@
 // The named print-out viewer.
 #include "frmprint.h"
+#include "foundation/widgets/formcaptions.h"
 
 #include "ui_frmprint.h"
 
@@ -17,6 +18,7 @@ frmPrint::frmPrint(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::f
     setModal(false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     connect(ui->CRV, &Reports::ReportViewer::loadFinished, this, &frmPrint::LoadEnded);
+    Module_Main::ApplyNamedCaptions(this, {{"", -1, 22}});
 }
 
 frmPrint::~frmPrint() = default;

@@ -1,5 +1,6 @@
 // The numbered report viewer.
 #include "frmreport.h"
+#include "foundation/widgets/formcaptions.h"
 
 #include "ui_frmreport.h"
 
@@ -14,6 +15,7 @@ frmReport::frmReport(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui:
     ui->setupUi(this);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     connect(ui->CRV, &Reports::ReportViewer::loadFinished, this, &frmReport::LoadEnded);
+    Module_Main::ApplyNamedCaptions(this, {{"", -1, 1088}});
 }
 
 frmReport::~frmReport() = default;

@@ -1,5 +1,6 @@
 // The report menu.
 #include "frmreportmain.h"
+#include "foundation/widgets/formcaptions.h"
 
 #include "ui_frmreportmain.h"
 
@@ -122,6 +123,18 @@ frmReportMain::frmReportMain(std::shared_ptr<Reports::ReportMenuServices> servic
     ListBoxes::Fit({ui->cboProperty});
     ListBoxes::MarkTyped(ui->cboYear, QStringLiteral("a year is typed, four digits; the list offers the near ones"));
     Load();
+    Module_Main::ApplyNamedCaptions(
+        this, {{"Label1", -1, 66},       {"Label2", -1, 67},       {"Label4", -1, 47},
+               {"Label7", -1, 1120},     {"Label5", -1, 1121},     {"Label8", -1, 68},
+               {"Label3", -1, 1122},     {"cmdAll", -1, 1123},     {"cmdDeSel", -1, 1124},
+               {"Option1_0", -1, 1125},  {"Option1_1", -1, 1126},  {"Option1_2", -1, 1127},
+               {"Option1_6", -1, 1128},  {"Option1_7", -1, 1129},  {"Option1_8", -1, 1130},
+               {"Option1_9", -1, 1131},  {"Option1_10", -1, 970},  {"Option1_11", -1, 1132},
+               {"Option1_12", -1, 1133}, {"Option1_13", -1, 1134}, {"Option1_14", -1, 1135},
+               {"Option1_15", -1, 1136}, {"Option1_16", -1, 1137}, {"Option1_17", -1, 1138},
+               {"Option1_18", -1, 1139}, {"Option1_19", -1, 1140}, {"Option1_20", -1, 1141},
+               {"Option1_21", -1, 1142}, {"Option1_22", -1, 1143}, {"Option1_3", -1, 1144},
+               {"Option1_4", -1, 1145},  {"cmdPreview", -1, 1146}, {"Frame1", -1, 1147}});
 }
 
 frmReportMain::~frmReportMain() = default;

@@ -1,5 +1,6 @@
 // The report viewer control.
 #include "reportviewer.h"
+#include "foundation/captions.h"
 
 #include "foundation/widgets/msgbox.h"
 
@@ -82,9 +83,9 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent)
     toolbar_->addWidget(zoomLabel_);
     add(QStringLiteral("actZoomIn"), QStringLiteral("+"), QStringLiteral("Zoom in"), &ReportViewer::ZoomIn);
     toolbar_->addSeparator();
-    add(QStringLiteral("actPrint"), QStringLiteral("Print..."), QStringLiteral("Print the report"),
-        &ReportViewer::Print);
-    add(QStringLiteral("actExportPdf"), QStringLiteral("Export PDF..."),
+    add(QStringLiteral("actPrint"), Module_Main::CaptionText(7, QStringLiteral("Print...")),
+        QStringLiteral("Print the report"), &ReportViewer::Print);
+    add(QStringLiteral("actExportPdf"), Module_Main::CaptionText(1175, QStringLiteral("Export PDF...")),
         QStringLiteral("Save the report as a PDF file"), &ReportViewer::Export);
     layout->addWidget(toolbar_);
 
@@ -98,7 +99,7 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent)
     loadLabel_->setMinimumWidth(260);
     loadBar_ = new QProgressBar(loadStrip_);
     loadBar_->setObjectName(QStringLiteral("prgLoad"));
-    loadCancel_ = new QPushButton(QStringLiteral("Cancel"), loadStrip_);
+    loadCancel_ = new QPushButton(Module_Main::CaptionText(64, QStringLiteral("Cancel")), loadStrip_);
     loadCancel_->setObjectName(QStringLiteral("cmdCancelLoad"));
     loadCancel_->setToolTip(QStringLiteral("Stop loading the report"));
     strip->addWidget(loadLabel_);
@@ -181,26 +182,27 @@ void ReportViewer::ShowProgress()
     const LoadState& state = loader_->State();
     const QLocale locale;
     if (loader_->Cancelled()) {
-        loadLabel_->setText(QStringLiteral("Cancelling..."));
+        loadLabel_->setText(Module_Main::CaptionText(1176, QStringLiteral("Cancelling...")));
         loadBar_->setRange(0, 0);
         return;
     }
     switch (state.stage.load()) {
     case LoadState::Reading:
-        loadLabel_->setText(
-            QStringLiteral("Reading the report: %1 rows").arg(locale.toString(state.rowsRead.load())));
+        loadLabel_->setText(Module_Main::CaptionText(1177, QStringLiteral("Reading the report: %1 rows"))
+                                .arg(locale.toString(state.rowsRead.load())));
         loadBar_->setRange(0, 0);
         break;
     case LoadState::LayingOut:
     case LoadState::Done: {
         const qint64 total = state.rowsToLayOut.load();
-        loadLabel_->setText(QStringLiteral("Laying out %1 rows").arg(locale.toString(total)));
+        loadLabel_->setText(
+            Module_Main::CaptionText(1178, QStringLiteral("Laying out %1 rows")).arg(locale.toString(total)));
         loadBar_->setRange(0, 1000);
         loadBar_->setValue(total > 0 ? int(1000 * state.rowsLaidOut.load() / total) : 0);
         break;
     }
     default:
-        loadLabel_->setText(QStringLiteral("Connecting to the database..."));
+        loadLabel_->setText(Module_Main::CaptionText(1179, QStringLiteral("Connecting to the database...")));
         loadBar_->setRange(0, 0);
         break;
     }
@@ -323,8 +325,10 @@ void ReportViewer::UpdateState()
 {
     if (!pageLabel_)
         return;
-    pageLabel_->setText(hasReport_ ? QStringLiteral("%1 of %2").arg(CurrentPage()).arg(PageCount())
-                                   : QString());
+    pageLabel_->setText(
+        hasReport_
+            ? Module_Main::CaptionText(1180, QStringLiteral("%1 of %2")).arg(CurrentPage()).arg(PageCount())
+            : QString());
     zoomLabel_->setText(QStringLiteral("%1 %").arg(qRound(ZoomFactor() * 100)));
 }
 

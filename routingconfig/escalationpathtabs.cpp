@@ -1,4 +1,5 @@
 #include "routingconfig/escalationpathtabs.h"
+#include "foundation/widgets/rownames.h"
 
 #include "ui_escalationpathtabs.h"
 
@@ -51,19 +52,16 @@ const QString kByCodeTable = QStringLiteral("tbJobExpireByJob");
 // How a box names a row of each list.
 QString CallPathName(const QString& room, const QString& jobType, const QString& level)
 {
-    return QStringLiteral("The call path of room %1, job type %2, level %3").arg(room, jobType, level);
+    return RowNames::CallPathOfRoom(room, jobType, level);
 }
-QString ByJobName(const QString& room, const QString& code)
-{
-    return QStringLiteral("The call path of room %1 for job code %2").arg(room, code);
-}
+QString ByJobName(const QString& room, const QString& code) { return RowNames::CallPathForCode(room, code); }
 QString TimingName(const QString& jobType, const QString& level)
 {
-    return QStringLiteral("The expiry time of job type %1, level %2").arg(jobType, level);
+    return RowNames::ExpiryOfJobType(jobType, level);
 }
 QString ByCodeName(const QString& code, const QString& level)
 {
-    return QStringLiteral("The expiry time of job code %1, level %2").arg(code, level);
+    return RowNames::ExpiryOfJobCode(code, level);
 }
 
 // The row as its list loaded it.
@@ -366,9 +364,7 @@ void EscalationPathTabs::cmdAdd2_Click()
             Window(), QLatin1String(label),
             PathKey(CS::ExtensionDuplicateSql(room, jobType, *level),
                     QStringLiteral("tbRoomEscalationDetail"),
-                    QStringLiteral("The call path of room %1, job type %2, level %3")
-                        .arg(room.trimmed(), jobType.trimmed())
-                        .arg(*level)),
+                    RowNames::CallPathOfRoom(room.trimmed(), jobType.trimmed(), *level)),
             {CS::ExtensionInsert(room, jobType, *level, ui->cboPager->currentText())}))
         ReloadExtension(QString());
 }
@@ -463,8 +459,7 @@ void EscalationPathTabs::Command1_Click()
     for (qsizetype i = 0; i < duplicates.size(); ++i)
         Module_Common::ShowInfoBox(kDuplicate, Window());
     if (!Module_Common::SaveUnlessChanged(Window(), QLatin1String(label), {had}, inserts,
-                                          QStringLiteral("The call paths of job type ") + row.jobType.trimmed() +
-                                              QStringLiteral(" at level ") + row.level))
+                                          RowNames::CallPathsOfJobType(row.jobType.trimmed(), row.level)))
         return;
     Module_Common::ShowInfoBox(QString::number(inserts.size()) + QStringLiteral(" Room(s) Created."),
                                Window());
@@ -544,7 +539,7 @@ void EscalationPathTabs::Command11_Click()
     if (Module_Common::AddUnlessKeyStored(
             Window(), QStringLiteral("frmEscalation - Add tbRoomEscalationDetailByJob : "),
             PathKey(CS::ByJobDuplicateSql(code, room), QStringLiteral("tbRoomEscalationDetailByJob"),
-                    QStringLiteral("The call path of room %1 for job code %2").arg(room, code.trimmed())),
+                    RowNames::CallPathForCode(room, code.trimmed())),
             {CS::ByJobInsert(room, code, ui->txtJobStartTime->text().trimmed(), ui->TxtJobEndTime->text(),
                              ui->cboPagerByCode->currentText())}))
         ReloadExtensionByJob(QString());
@@ -635,9 +630,7 @@ void EscalationPathTabs::cmdAdd3_Click()
     if (Module_Common::AddUnlessKeyStored(Window(), QLatin1String(label),
                                           PathKey(CS::ExpireTimingDuplicateSql(jobType, *level),
                                                   QStringLiteral("tbJobExpireAction"),
-                                                  QStringLiteral("The expiry time of job type %1, level %2")
-                                                      .arg(jobType.trimmed())
-                                                      .arg(*level)),
+                                                  RowNames::ExpiryOfJobType(jobType.trimmed(), *level)),
                                           {CS::ExpireTimingInsert(jobType, *level, *minutes)})) {
         ReloadExpireTiming(QString());
         ReloadPagers();
@@ -777,12 +770,11 @@ void EscalationPathTabs::Command3_Click()
     if (!level || !minutes)
         return Refuse(label, QStringLiteral("The level or the minutes are not a whole number"));
     const QString code = ui->cboJobCode->currentText();
-    if (Module_Common::AddUnlessKeyStored(
-            Window(), QLatin1String(label),
-            PathKey(
-                CS::ExpireByJobDuplicateSql(code, *level), QStringLiteral("tbJobExpireByJob"),
-                QStringLiteral("The expiry time of job code %1, level %2").arg(code.trimmed()).arg(*level)),
-            {CS::ExpireByJobInsert(code, *level, *minutes)}))
+    if (Module_Common::AddUnlessKeyStored(Window(), QLatin1String(label),
+                                          PathKey(CS::ExpireByJobDuplicateSql(code, *level),
+                                                  QStringLiteral("tbJobExpireByJob"),
+                                                  RowNames::ExpiryOfJobCode(code.trimmed(), *level)),
+                                          {CS::ExpireByJobInsert(code, *level, *minutes)}))
         ReloadExpireByJob(QString());
 }
 

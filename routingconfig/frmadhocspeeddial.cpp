@@ -1,4 +1,5 @@
 #include "routingconfig/frmadhocspeeddial.h"
+#include "foundation/widgets/rownames.h"
 
 #include "ui_frmadhocspeeddial.h"
 
@@ -126,9 +127,7 @@ void frmAdhocSpeedDial::cmdAdd_Click()
         Module_Common::KeyRowsSql(QStringLiteral("tbEmergency"), {{QStringLiteral("code"), s.code},
                                                                   {QStringLiteral("sProperty"), s.property},
                                                                   {QStringLiteral("sPageGroup"), s.group}}),
-        QStringLiteral("tbEmergency"),
-        QStringLiteral("The speed dial ") + s.code + QStringLiteral(" of ") + s.property +
-            QStringLiteral(" for ") + s.group,
+        QStringLiteral("tbEmergency"), RowNames::SpeedDialFor(s.code, s.property, s.group),
         Module_Common::ListHoldsRow(ui->lstAdhoc,
                                     {{ColCode, s.code}, {ColProperty, s.property}, {ColGroup, s.group}})};
     if (Module_Common::AddUnlessKeyStored(this, QStringLiteral("frmAdhocSpeeddial - Insert cmdAdd_Click : "),
@@ -172,8 +171,7 @@ void frmAdhocSpeedDial::cmdUpdate_Click()
 
 QString frmAdhocSpeedDial::SpeedDialName(const QTreeWidgetItem* row)
 {
-    return QStringLiteral("The speed dial ") + row->text(ColCode).trimmed() + QStringLiteral(" of ") +
-           row->text(ColProperty).trimmed();
+    return RowNames::SpeedDial(row->text(ColCode).trimmed(), row->text(ColProperty).trimmed());
 }
 
 void frmAdhocSpeedDial::cmdDelete_Click()

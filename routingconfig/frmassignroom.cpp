@@ -1,4 +1,6 @@
 #include "routingconfig/frmassignroom.h"
+#include "foundation/widgets/formcaptions.h"
+#include "foundation/widgets/rownames.h"
 
 #include "ui_frmassignroom.h"
 
@@ -58,6 +60,43 @@ frmAssignRoom::frmAssignRoom(QWidget* parent) : QWidget(parent), ui(std::make_un
     connect(ui->lstAssignRoom, &QTreeWidget::itemChanged, this, [this] { CountTicks(); });
     ui->lstAssignRoom->installEventFilter(this);
     SetPrintEnabled(false);
+    Module_Main::ApplyNamedCaptions(this, {{"", -1, 948},
+                                           {"lblRAProperty", -1, 731},
+                                           {"lblRAName", -1, 721},
+                                           {"lblRATitle", -1, 949},
+                                           {"lblRAFloor", -1, 950},
+                                           {"lblRARemark", -1, 951},
+                                           {"cmdStaffAdd", -1, 873},
+                                           {"cmdStaffDelete", -1, 874},
+                                           {"cmdStaffUpdate", -1, 875},
+                                           {"fraStaff", -1, 952},
+                                           {"SSTab1", 0, 953},
+                                           {"SSTab1", 1, 948},
+                                           {"lstStaff", 1, 876},
+                                           {"lstStaff", 2, 731},
+                                           {"lstStaff", 3, 735},
+                                           {"lstStaff", 4, 721},
+                                           {"lstStaff", 5, 949},
+                                           {"lstStaff", 6, 951},
+                                           {"lblAssignRoomProperty", -1, 731},
+                                           {"lblDate", -1, 737},
+                                           {"lblAssignTo", -1, 954},
+                                           {"lblFloorCaption", -1, 735},
+                                           {"lblPagerNoCaption", -1, 955},
+                                           {"lblOtherRemark", -1, 956},
+                                           {"cmdAssignRoom", -1, 957},
+                                           {"cmdUnAssign", -1, 958},
+                                           {"cmdUnAssignALL", -1, 959},
+                                           {"cmdPrintAssignment", -1, 22},
+                                           {"fraAssignRoom", -1, 948},
+                                           {"lstAssignRoom", 0, 960},
+                                           {"lstAssignRoom", 1, 737},
+                                           {"lstAssignRoom", 3, 731},
+                                           {"lstAssignRoom", 4, 735},
+                                           {"lstAssignRoom", 5, 961},
+                                           {"lstAssignRoom", 6, 949},
+                                           {"lstAssignRoom", 7, 951},
+                                           {"lstAssignRoom", 8, 735}});
 }
 
 frmAssignRoom::~frmAssignRoom() = default;
@@ -228,7 +267,7 @@ void frmAssignRoom::cmdStaffAdd_Click()
     // An attendant is stored once: the room list finds an assignment's attendant by the name alone.
     const Module_Common::NewRowKey key{
         Module_Common::KeyRowsSql(QStringLiteral("tbAssignRA"), {{QStringLiteral("RAName"), a.name}}),
-        QStringLiteral("tbAssignRA"), QStringLiteral("The attendant ") + a.name,
+        QStringLiteral("tbAssignRA"), RowNames::Attendant(a.name),
         Module_Common::ListHoldsRow(ui->lstStaff, {{StName, a.name}})};
     if (!Module_Common::AddUnlessKeyStored(this,
                                            QStringLiteral("frmAssignRoom - Insert cmdStaffAdd_Click : "), key,
@@ -272,12 +311,12 @@ void frmAssignRoom::cmdStaffUpdate_Click()
 
 QString frmAssignRoom::AssignmentName(const QTreeWidgetItem* row)
 {
-    return QStringLiteral("The assignment of room ") + row->text(RmRoom).trimmed();
+    return RowNames::RoomAssignment(row->text(RmRoom).trimmed());
 }
 
 QString frmAssignRoom::StaffName(const QTreeWidgetItem* row)
 {
-    return QStringLiteral("The attendant ") + row->text(StName).trimmed();
+    return RowNames::Attendant(row->text(StName).trimmed());
 }
 
 void frmAssignRoom::cmdStaffDelete_Click()

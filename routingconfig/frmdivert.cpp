@@ -1,4 +1,5 @@
 #include "routingconfig/frmdivert.h"
+#include "foundation/widgets/rownames.h"
 
 #include "ui_frmdivert.h"
 
@@ -149,7 +150,8 @@ void frmDivert::ListView1_ItemClick(QTreeWidgetItem* item)
     ui->cboDivertPageName->setEditText(item->text(ColDivertPager));
     ui->cboDivertPageNumber->setEditText(item->text(ColDivertCalling));
     shown_.Take(item, item->text(ColId), RS::DivertRowSql(item->text(ColId).trimmed()),
-                QStringLiteral("tbPagingGroupDivert"), QStringLiteral("The divert of pager ") + item->text(ColPager).trimmed());
+                QStringLiteral("tbPagingGroupDivert"),
+                RowNames::DivertOfPager(item->text(ColPager).trimmed()));
     ui->ListView1->setFocus();
 }
 
@@ -168,7 +170,7 @@ void frmDivert::cmdAdd_Click()
     // The pager's divert is looked for inside the write: two stations adding one store it once.
     const Module_Common::NewRowKey key{RS::DivertDuplicateSql(d.pagerNo),
                                        QStringLiteral("tbPagingGroupDivert"),
-                                       QStringLiteral("The divert of pager ") + d.pagerNo,
+                                       RowNames::DivertOfPager(d.pagerNo),
                                        Module_Common::ListHoldsRow(ui->ListView1, {{ColPager, d.pagerNo}})};
     if (!Module_Common::AddUnlessKeyStored(this, QStringLiteral("JobDivert - Add"), key, {sql},
                                            [this] { ReloadList(); }))
@@ -199,9 +201,11 @@ void frmDivert::cmdUpdate_Click()
     {
         Module_Common::RefillAfterRefusal refill(this);
         saved = Module_Common::SaveUnlessDuplicate(
-            this, QStringLiteral("frmEditJob - Update"), RS::DivertOtherOfPagerSql(d.pagerNo, id), table, {sql},
-            Module_Common::KeyStoredText({QString(), table, QStringLiteral("A divert of pager ") + d.pagerNo, true}),
-            nullptr, {shown_.seen}, QStringLiteral("The divert of pager ") + d.pagerNo, &changed, {1});
+            this, QStringLiteral("frmEditJob - Update"), RS::DivertOtherOfPagerSql(d.pagerNo, id), table,
+            {sql},
+            Module_Common::KeyStoredText(
+                {QString(), table, QStringLiteral("A divert of pager ") + d.pagerNo, true}),
+            nullptr, {shown_.seen}, RowNames::DivertOfPager(d.pagerNo), &changed, {1});
     }
     if (!saved) {
         if (changed) {

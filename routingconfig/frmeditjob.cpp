@@ -1,4 +1,5 @@
 #include "routingconfig/frmeditjob.h"
+#include "foundation/widgets/rownames.h"
 
 #include "ui_frmeditjob.h"
 
@@ -188,7 +189,7 @@ bool frmEditJob::RefuseNotRead(const QString& code)
         Module_Common::ShowPlainBox(QStringLiteral("Job number not found !"), this);
     else
         Module_Common::ShowErrorBox(
-            Module_Common::NotSavedText(Module_Common::NotReadReason(QStringLiteral("The job code ") + code)), this);
+            Module_Common::NotSavedText(Module_Common::NotReadReason(RowNames::JobCode(code))), this);
     ui->lstJob->setFocus();
     return true;
 }
@@ -253,7 +254,7 @@ void frmEditJob::cmdAdd_Click()
     const QString sql = RS::JobInsert(code, ui->txtGroup->text().trimmed(), ui->txtDesc->text().trimmed());
     // The code is looked for inside the write: two stations adding it at once store it once.
     const Module_Common::NewRowKey key{RS::JobByCodeSql(code), QStringLiteral("tbJobInput"),
-                                       QStringLiteral("The job code ") + code,
+                                       RowNames::JobCode(code),
                                        Module_Common::ListHoldsRow(ui->lstJob, {{ColCode, code}})};
     if (!Module_Common::AddUnlessKeyStored(this, QStringLiteral("frmEditJob - Add"), key,
                                            QStringList{sql} + RS::ExpiryRewrite(code, minutes),
@@ -288,8 +289,9 @@ void frmEditJob::Command1_Click()
     bool changed = false;
     {
         Module_Common::RefillAfterRefusal refill(this);
-        if (!Module_Common::SaveUnlessChanged(this, label, seen_, QStringList{sql} + RS::ExpiryRewrite(code, minutes),
-                                              QStringLiteral("The job code ") + code, &changed, {1})) {
+        if (!Module_Common::SaveUnlessChanged(this, label, seen_,
+                                              QStringList{sql} + RS::ExpiryRewrite(code, minutes),
+                                              RowNames::JobCode(code), &changed, {1})) {
             if (changed)
                 ShowStoredAfterRefusal();
             return;
@@ -318,7 +320,7 @@ void frmEditJob::cmdDelete_Click()
     {
         Module_Common::RefillAfterRefusal refill(this);
         if (!Module_Common::SaveUnlessChanged(this, label, seen_, {sql, RS::ExpiryDelete(code)},
-                                              QStringLiteral("The job code ") + code, &changed, {1})) {
+                                              RowNames::JobCode(code), &changed, {1})) {
             if (changed)
                 ShowStoredAfterRefusal();
             return;
@@ -342,8 +344,8 @@ bool frmEditJob::SaveChosenRowOfCode(bool remove, const QList<std::optional<int>
     Module_Common::RowsSeen row = seen_.first();
     row.sql = RS::JobRowSql(chosenRow_);
     row.rows = QStringList(equal, listed);
-    const QString what = QStringLiteral("The job code %1 (group %2, \"%3\")")
-                             .arg(code, chosenRow_.value(1).trimmed(), chosenRow_.value(2).trimmed());
+    const QString what =
+        RowNames::JobCodeRow(code, chosenRow_.value(1).trimmed(), chosenRow_.value(2).trimmed());
     QList<int> counts;
     QStringList statements =
         RS::JobRowReplace(chosenRow_, equal,

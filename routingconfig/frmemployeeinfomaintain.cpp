@@ -1,4 +1,5 @@
 #include "routingconfig/frmemployeeinfomaintain.h"
+#include "foundation/widgets/formcaptions.h"
 
 #include "ui_frmemployeeinfomaintain.h"
 
@@ -44,6 +45,44 @@ frmEmployeeInfoMaintain::frmEmployeeInfoMaintain(frmSocket* link, QWidget* paren
     for (QLineEdit* box : {ui->txtFirstName, ui->txtMiddleInitial, ui->txtLastName})
         connect(box, &QLineEdit::textChanged, this, &frmEmployeeInfoMaintain::ShowDisplayName);
     ui->txtEmployeeID->installEventFilter(this);
+    Module_Main::ApplyNamedCaptions(this, {{"", -1, 1020},
+                                           {"lblEmployeeID", -1, 1021},
+                                           {"lblName", -1, 721},
+                                           {"lblOtherName", -1, 1022},
+                                           {"lblGender", -1, 1023},
+                                           {"lblGreetation", -1, 1024},
+                                           {"lblBirthDate", -1, 1025},
+                                           {"lblICNo", -1, 1026},
+                                           {"lblNationality", -1, 1027},
+                                           {"lblPassportNo", -1, 1028},
+                                           {"lblPlaceofIssue", -1, 1029},
+                                           {"lblExpiryDate", -1, 1030},
+                                           {"optGender_0", -1, 1031},
+                                           {"optGender_1", -1, 1032},
+                                           {"cmdCancel", -1, 64},
+                                           {"fraDetail", -1, 1033},
+                                           {"SSTab1", 0, 1034},
+                                           {"SSTab1", 1, 1035},
+                                           {"SSTab1", 2, 1036},
+                                           {"lblHomeAddr", -1, 1037},
+                                           {"lblHomeCountry", -1, 1038},
+                                           {"lblHomeState", -1, 1039},
+                                           {"lblHomeTelNo", -1, 1040},
+                                           {"lblHandPhoneNo", -1, 1041},
+                                           {"lblHomeEmailAddr", -1, 1042},
+                                           {"lblRemark", -1, 1043},
+                                           {"fraContact", -1, 1044},
+                                           {"lblCompanyName", -1, 1045},
+                                           {"lblPosition", -1, 1046},
+                                           {"lblDivision", -1, 1047},
+                                           {"lblSection", -1, 1048},
+                                           {"lblDepartment", -1, 740},
+                                           {"lblCompanyDID", -1, 1049},
+                                           {"lblCompanyFaxNo", -1, 1050},
+                                           {"lblCompanyExt", -1, 48},
+                                           {"lblPagerNo", -1, 1051},
+                                           {"lblCompanyEmail", -1, 1042},
+                                           {"fraCompany", -1, 1036}});
 }
 
 frmEmployeeInfoMaintain::~frmEmployeeInfoMaintain() = default;

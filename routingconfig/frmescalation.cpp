@@ -1,4 +1,6 @@
 #include "routingconfig/frmescalation.h"
+#include "foundation/widgets/formcaptions.h"
+#include "foundation/widgets/rownames.h"
 
 #include "ui_frmescalation.h"
 
@@ -115,6 +117,41 @@ frmEscalation::frmEscalation(QWidget* parent) : QWidget(parent), ui(std::make_un
     }
     connect(pathTabs_, &EscalationPathTabs::printRequested, this, &frmEscalation::printRequested);
     SetPrintEnabled(false);
+    Module_Main::ApplyNamedCaptions(this, {{"", -1, 1052},
+                                           {"lblPagerNo", -1, 955},
+                                           {"lblPagingNumber", -1, 1053},
+                                           {"lblDescription", -1, 765},
+                                           {"lblProperty", -1, 731},
+                                           {"lblDepartment", -1, 740},
+                                           {"cmdAdd", -1, 873},
+                                           {"cmdDelete", -1, 874},
+                                           {"cmdUpdate", -1, 875},
+                                           {"cmdPrint", -1, 22},
+                                           {"SSTab1", 0, 1054},
+                                           {"SSTab1", 1, 1055},
+                                           {"lstGroupPage", 2, 1056},
+                                           {"lstGroupPage", 3, 1057},
+                                           {"lstGroupPage", 4, 1058},
+                                           {"lstGroupPage", 5, 731},
+                                           {"lstGroupPage", 6, 740},
+                                           {"lblChooseGroup", -1, 766},
+                                           {"lblGroupName", -1, 1059},
+                                           {"lblPagingNo", -1, 1060},
+                                           {"lblPagerNo1", -1, 955},
+                                           {"lblSearch", -1, 742},
+                                           {"cmdAdd1", -1, 873},
+                                           {"cmdDelete1", -1, 874},
+                                           {"cmdUpdate1", -1, 875},
+                                           {"cmPrint1", -1, 1061},
+                                           {"Command15", -1, 1062},
+                                           {"fraPagerNo", -1, 1051},
+                                           {"lstPageGroup", 2, 1059},
+                                           {"lstPageGroup", 3, 1063},
+                                           {"lstPageGroup", 4, 955},
+                                           {"lstPageGroup", 5, 765},
+                                           {"lstPagerNo", 1, 955},
+                                           {"lstPagerNo", 2, 1064},
+                                           {"lstPagerNo", 3, 765}});
 }
 
 frmEscalation::~frmEscalation() = default;
@@ -264,7 +301,7 @@ void frmEscalation::lstGroupPage_ItemClick(QTreeWidgetItem* item)
     ui->oldmaidid->setText(item->text(DirCalling));
     shownDirectory_.key = item->text(DirId).trimmed();
     shownDirectory_.seen = DirectoryRowAsListed(item);
-    shownDirectory_.what = QStringLiteral("The directory entry of pager ") + item->text(DirPager);
+    shownDirectory_.what = RowNames::DirectoryEntry(item->text(DirPager));
 }
 
 void frmEscalation::ShowStoredDirectoryRow()
@@ -299,7 +336,7 @@ void frmEscalation::cmdAdd_Click()
     // A pager has one directory entry.
     const Module_Common::NewRowKey key{
         Module_Common::KeyRowsSql(QStringLiteral("tbPagingGroup"), {{QStringLiteral("sPagerNo"), e.pagerNo}}),
-        QStringLiteral("tbPagingGroup"), QStringLiteral("The directory entry of pager ") + e.pagerNo,
+        QStringLiteral("tbPagingGroup"), RowNames::DirectoryEntry(e.pagerNo),
         Module_Common::ListHoldsRow(ui->lstGroupPage, {{DirPager, e.pagerNo}})};
     if (!Module_Common::AddUnlessKeyStored(this, QStringLiteral("frmEscalation - Insert tbPagingGroup : "),
                                            key, {RS::DirectoryInsert(e)}, [this] { AfterDirectoryChange(); }))
@@ -322,7 +359,7 @@ void frmEscalation::cmdDelete_Click()
         ids << row->text(DirId);
         pagers << row->text(DirPager);
         guards << DirectoryRowAsListed(row);
-        whats << QStringLiteral("The directory entry of pager ") + row->text(DirPager);
+        whats << RowNames::DirectoryEntry(row->text(DirPager));
     }
     bool changed = false;
     if (!Module_Common::SaveRowsUnlessChanged(this, QStringLiteral("frmEscalation - Delete tbPagingGroup : "),
@@ -366,7 +403,7 @@ void frmEscalation::cmdUpdate_Click()
     if (!shownDirectory_.Shows(row->text(DirId))) {
         Module_Common::ReportNotSaved(
             this, label, Module_Common::ErrNo::InvalidArgument,
-            Module_Common::NotReadReason(QStringLiteral("The directory entry of pager ") + row->text(DirPager)));
+            Module_Common::NotReadReason(RowNames::DirectoryEntry(row->text(DirPager))));
         return;
     }
     const RS::DirectoryEntry e{ui->txtPagerNo->text().trimmed(), ui->txtPagingNumber->text().trimmed(),
@@ -491,8 +528,7 @@ void frmEscalation::cmdAdd1_Click()
         Module_Common::KeyRowsSql(
             QStringLiteral("tbPagingGroupDetail"),
             {{QStringLiteral("sGroupName"), group}, {QStringLiteral("sPagerNo"), pager}}),
-        QStringLiteral("tbPagingGroupDetail"),
-        QStringLiteral("The member ") + pager + QStringLiteral(" of group ") + group,
+        QStringLiteral("tbPagingGroupDetail"), RowNames::GroupMember(pager, group),
         Module_Common::ListHoldsRow(ui->lstPageGroup, {{MemGroup, group}, {MemPager, pager}})};
     const auto reload = [this, group] {
         ReloadChooseGroup(QString());
@@ -564,6 +600,5 @@ void frmEscalation::cmdUpdate1_Click()
 
 QString frmEscalation::MemberName(const QTreeWidgetItem* row)
 {
-    return QStringLiteral("The member ") + row->text(MemPager).trimmed() + QStringLiteral(" of group ") +
-           row->text(MemGroup).trimmed();
+    return RowNames::GroupMember(row->text(MemPager).trimmed(), row->text(MemGroup).trimmed());
 }

@@ -1,4 +1,5 @@
 #include "routingconfig/frmschedulejob.h"
+#include "foundation/widgets/rownames.h"
 
 #include "ui_frmschedulejob.h"
 
@@ -328,8 +329,7 @@ void frmScheduleJob::cmdAdd_Click()
     // at once store it once.
     const Module_Common::NewRowKey key{
         SS::DuplicateSql(s.jobCode, s.location), QStringLiteral("tbPM"),
-        QStringLiteral("The schedule of job code ") + s.jobCode.trimmed() + QStringLiteral(" at ") +
-            s.location.trimmed(),
+        RowNames::Schedule(s.jobCode.trimmed(), s.location.trimmed()),
         Module_Common::ListHoldsRow(ui->lstSchedule, {{ColJobCode, s.jobCode}, {ColLocation, s.location}})};
     if (!Module_Common::AddUnlessKeyStored(this, QStringLiteral("frmScheduler - Add cmdAdd_Click : "), key,
                                            {SS::Insert(s, QDateTime::currentDateTime())},
@@ -395,8 +395,7 @@ bool frmScheduleJob::RefuseUnmatched()
 
 QString frmScheduleJob::ScheduleName(const QTreeWidgetItem* row)
 {
-    return QStringLiteral("The schedule of job code ") + row->text(ColJobCode).trimmed() + QStringLiteral(" at ") +
-           row->text(ColLocation).trimmed();
+    return RowNames::Schedule(row->text(ColJobCode).trimmed(), row->text(ColLocation).trimmed());
 }
 
 void frmScheduleJob::cmdDelete_Click()

@@ -1,5 +1,6 @@
 // frmAbout: the About box.
 #include "foundation/widgets/frmabout.h"
+#include "foundation/captions.h"
 
 #include "foundation/userview.h"
 #include "foundation/widgets/frmsplash.h"
@@ -82,10 +83,12 @@ void frmAbout::showEvent(QShowEvent* event)
 void frmAbout::Load()
 {
     const Module_Main::VersionInfo info = Module_Main::ProgramVersion();
-    setWindowTitle(QStringLiteral("About :: ") + info.ProductName);
+    setWindowTitle(Module_Main::CaptionText(19, QStringLiteral("About")) + QStringLiteral(" :: ") +
+                   info.ProductName);
     lblTitle->setText(info.ProductName);
     lblVersion->setText(Module_Main::VersionText(info));
-    lblDescription->setText(info.FileDescription);
+    lblDescription->setText(Module_Main::CaptionText(1187, info.FileDescription));
+    cmdSysInfo->setText(Module_Main::CaptionText(1188, cmdSysInfo->text()));
     Module_Common::SetWindowAlwaysONTop(this);
 }
 

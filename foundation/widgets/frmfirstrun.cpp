@@ -1,5 +1,7 @@
 // frmFirstRun: first-run set-up of a workstation.
 #include "foundation/widgets/frmfirstrun.h"
+#include "foundation/captions.h"
+#include "foundation/widgets/formcaptions.h"
 
 #include "foundation/clock.h"
 #include "foundation/dateformat.h"
@@ -66,12 +68,14 @@ bool Is64BitMachine() { return QSysInfo::WordSize == 64; }
 
 QString MachineLabel(bool is64)
 {
-    return (is64 ? QStringLiteral("64 bit ") : QStringLiteral("32 bit ")) + QSysInfo::prettyProductName();
+    return Module_Main::CaptionText(1190, QStringLiteral("%1 bit")).arg(is64 ? 64 : 32) + QLatin1Char(' ') +
+           QSysInfo::prettyProductName();
 }
 
 QString EndsText()
 {
-    return QStringLiteral("When the set-up has run, the program ends: start it again to log in.");
+    return Module_Main::CaptionText(
+        1069, QStringLiteral("When the set-up has run, the program ends: start it again to log in."));
 }
 
 QString ExistingDataSource(const QString& installer)
@@ -147,6 +151,11 @@ frmFirstRun::frmFirstRun(QWidget* parent) : QDialog(parent), ui(std::make_unique
     setWindowIcon(QApplication::style()->standardIcon(QStyle::SP_ComputerIcon));
     connect(ui->Command1, &QPushButton::clicked, this, &frmFirstRun::Command1_Click);
     Load();
+    Module_Main::ApplyNamedCaptions(this, {{"", -1, 1065},
+                                           {"Label1", -1, 1066},
+                                           {"Label2", -1, 1067},
+                                           {"Label3", -1, 1068},
+                                           {"Command1", -1, 1070}});
 }
 
 frmFirstRun::~frmFirstRun() = default;

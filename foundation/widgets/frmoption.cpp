@@ -355,6 +355,21 @@ void frmOption::ApplySelectedLanguage()
                                         QStringLiteral("Extended"),  QStringLiteral("Timeout")};
     for (int i = 0; i < 6; ++i)
         chkStatus[i]->setText(statusCaptions[i]);
+    Module_Main::ApplyNamedCaptions(this, {{"lblRefresh", -1, 1106},
+                                           {"Label4", -1, 1107},
+                                           {"Label3", -1, 1108},
+                                           {"lblProperty", -1, 731},
+                                           {"chkCommonArea", -1, 733},
+                                           {"optAddedBy_0", -1, 1109},
+                                           {"optAddedBy_1", -1, 1110},
+                                           {"optAddedBy_2", -1, 1111},
+                                           {"chkStatus4", -1, 1112},
+                                           {"chkStatus5", -1, 1113},
+                                           {"fraView", -1, 1114},
+                                           {"fraLocation", -1, 734},
+                                           {"fraAddedBy", -1, 30},
+                                           {"fraDept", -1, 1115},
+                                           {"fraStatus", -1, 31}});
 }
 
 void frmOption::cmdSave_Click()

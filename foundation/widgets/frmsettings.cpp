@@ -144,6 +144,7 @@ void frmSettings::ApplySelectedLanguage()
     Label7->setText(QStringLiteral("FrontDesk Dept"));
     Label8->setText(QStringLiteral("Picture Folder (Mapped Drive)"));
     Label9->setText(QStringLiteral("C:\\AppServ\\www\\uploads\\"));
+    Module_Main::ApplyNamedCaptions(this, {{"lblDbPath", -1, 1172}, {"Label7", -1, 1173}});
 }
 
 void frmSettings::cmdSave_Click()

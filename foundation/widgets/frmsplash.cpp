@@ -1,5 +1,6 @@
 // frmSplash: the start-up window.
 #include "foundation/widgets/frmsplash.h"
+#include "foundation/captions.h"
 
 #include "foundation/widgets/msgbox.h"
 #include "ui_frmsplash.h"
@@ -33,8 +34,9 @@ VersionInfo ProgramVersion()
 
 QString VersionText(const VersionInfo& info)
 {
-    return QStringLiteral("Version ") + QString::number(info.Major) + QLatin1Char('.') +
-           QString::number(info.Minor) + QLatin1Char('.') + QString::number(info.Revision);
+    return Module_Main::CaptionText(1186, QStringLiteral("Version %1"))
+        .arg(QString::number(info.Major) + QLatin1Char('.') + QString::number(info.Minor) + QLatin1Char('.') +
+             QString::number(info.Revision));
 }
 
 } // namespace Module_Main
@@ -77,6 +79,7 @@ frmSplash::~frmSplash() = default;
 void frmSplash::Load(const Module_Main::VersionInfo& info)
 {
     ui->lblVersion->setText(Module_Main::VersionText(info));
+    ui->lblPlatform->setText(Module_Main::CaptionText(1189, ui->lblPlatform->text()));
     ui->lblCompany->setText(info.CompanyName);
     ui->lblCompanyProduct->setText(info.CompanyName);
     ui->lblProductName->setText(info.ProductName);

@@ -5,19 +5,21 @@
 #include "everywindow.h"
 
 #include "foundation/captions.h"
+#include "foundation/settings.h"
 #include "foundation/widgets/listboxes.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QSet>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -83,12 +85,17 @@ QSet<QString> StoredTexts()
 }
 
 // Whether a text is words of a language, which a window in Chinese shows in Chinese. Not language:
-// a text without a word of two Latin letters or more (numbers, dates, times, signs, Chinese), and
-// abbreviations written in capitals (SMS, ID, GSM, PDF read the same in both languages).
+// a text without a word of two Latin letters or more (numbers, dates, times, signs), abbreviations
+// written in capitals (SMS, ID, GSM, PDF read the same in both languages), and a text that holds
+// Chinese words: it is shown in Chinese, and the Latin words kept in it are names (the program's
+// name, Windows, the operating system's name).
 bool IsWords(const QString& bare)
 {
     static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
     static const QRegularExpression abbreviation(QStringLiteral("^[A-Z]{2,5}s?$"));
+    static const QRegularExpression chinese(QStringLiteral("\\p{Han}"));
+    if (chinese.match(bare).hasMatch())
+        return false;
     for (auto it = word.globalMatch(bare); it.hasNext();)
         if (!abbreviation.match(it.next().captured()).hasMatch())
             return true;
@@ -150,12 +157,44 @@ void LookAtLimitedBoxes(QWidget* window, QStringList& found)
     }
 }
 
+// The texts a window shows as they are, which are names, not words of a language: the names the
+// program's version information carries (its product and company names, shown by the splash and
+// About), and the values of the station's settings file (the hotel's name on the main window's
+// banner, a station's name).
+QSet<QString> Names(const QString& settingsFile)
+{
+    const Module_Main::VersionInfo info = Module_Main::ProgramVersion();
+    QSet<QString> names{info.ProductName, info.CompanyName};
+    for (const QString& line : TestSupport::ReadFile(settingsFile).split(QLatin1Char('\n'))) {
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals > 0 && !line.trimmed().startsWith(QLatin1Char('[')))
+            names.insert(line.mid(equals + 1).trimmed());
+    }
+    names.remove(QString());
+    return names;
+}
+
 // The texts the census lets through in Chinese: the captions' Chinese texts, the texts the
-// database holds.
+// database holds, and names (Names).
 struct NotEnglish {
     QSet<QString> captions;
     QSet<QString> stored;
+    QSet<QString> names;
 };
+
+// Whether a text is a version title: the program's name and version ("<major.minor.revision>"),
+// and the station's name after it, which the main window and the report menu set as they load,
+// in English in either language (the language library has no text of its own for it).
+bool IsVersionTitle(const QString& bare)
+{
+    static const QRegularExpression version(
+        QStringLiteral("^\\S+ .* version  <\\d+\\.\\d+\\.\\d+>( - Station .+)?$"));
+    return version.match(bare).hasMatch();
+}
+
+// Whether a text is a path of a file or folder that is there (a folder chosen to pick pictures
+// from): a name of the file system, shown as it is.
+bool IsPath(const QString& bare) { return QDir::isAbsolutePath(bare) && QFileInfo::exists(bare); }
 
 // Whether a text is stored data: a text the database holds, or stored texts and numbers joined
 // by hyphens ("001 - Housekeeping", "G20000 - John Smith"), each "&" of a name shown as "&&".
@@ -170,13 +209,15 @@ bool IsStored(const QString& bare, const QSet<QString>& stored)
            });
 }
 
-// In Chinese, a visible text that is words (IsWords) is a caption's Chinese text or stored data
-// (IsStored); else the window shows it in English.
+// In Chinese, a visible text that is words (IsWords) is a caption's Chinese text, stored data
+// (IsStored), a name (Names), a version title (IsVersionTitle) or a path (IsPath); else the window
+// shows it in English.
 void LookAtCaptions(QWidget* window, const NotEnglish& allowed, QStringList& found)
 {
     for (const auto& [control, text] : VisibleTexts(window)) {
         const QString bare = Bare(text);
-        if (IsWords(bare) && !allowed.captions.contains(bare) && !IsStored(bare, allowed.stored))
+        if (IsWords(bare) && !allowed.captions.contains(bare) && !IsStored(bare, allowed.stored) &&
+            !allowed.names.contains(bare) && !IsVersionTitle(bare) && !IsPath(bare))
             found << control + QStringLiteral(" \"") + text + QLatin1Char('"');
     }
 }
@@ -189,14 +230,24 @@ std::string Joined(QStringList list)
 
 class Census : public EveryWindow::RunningProgram {
 protected:
+    // The program starts in Chinese: the main window takes its tabs' captions as it loads, and a
+    // language chosen later re-captions its menus and toolbar only (a window keeps what it loaded
+    // with), so the main window is seen in Chinese as a station started in Chinese shows it.
+    // The Chinese texts are the program folder's, as the demo supplies them.
+    void AtLogin(QWidget*) override
+    {
+        QDir().mkpath(Path(QStringLiteral("Lang")));
+        EXPECT_TRUE(QFile::copy(QStringLiteral(OLV_SOURCE_DIR "/foundation/lang/captions-zh-CN.txt"),
+                                Path(QStringLiteral("Lang/captions.txt"))));
+        Module_Common::WriteIniValue(QStringLiteral("Advance"), QStringLiteral("Language"),
+                                     QStringLiteral("10000"));
+    }
+
     void SetUp() override
     {
         RunningProgram::SetUp();
         if (HasFatalFailure())
             return;
-        QDir().mkpath(Path(QStringLiteral("Lang")));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(OLV_SOURCE_DIR "/foundation/lang/captions-zh-CN.txt"),
-                                Path(QStringLiteral("Lang/captions.txt"))));
         Module_Main::ReleaseLangObject();
         ASSERT_TRUE(Module_Main::CreateLangObject());
     }
@@ -270,15 +321,11 @@ TEST_F(Census, EveryLimitedBoxKeepsWholeCharacters)
 }
 
 // In Chinese, every visible text that is words is shown in Chinese (LookAtCaptions: numbers,
-// dates, capital abbreviations and stored data are not words of a language).
-// Off until the windows that still show English in Chinese take their captions: the query, about,
-// both ad-hoc windows, assign room, courtesy call, duty-manager log, employee card, escalation,
-// first run, follow-up, front desk, guest list, job view, both usage reports, lost and found, the
-// main window's title and tabs, option, picture chooser, print-out, re-assignment, report menu and
-// viewer, both room-attendant forms, settings, splash and statistics.
-TEST_F(Census, DISABLED_EveryCaptionIsShownInTheChosenLanguage)
+// dates, capital abbreviations, stored data, names, version titles and paths are not words of a
+// language).
+TEST_F(Census, EveryCaptionIsShownInTheChosenLanguage)
 {
-    const NotEnglish allowed{ChineseTexts(), StoredTexts()};
+    const NotEnglish allowed{ChineseTexts(), StoredTexts(), Names(Path(QStringLiteral("VADazuze.ini")))};
     ASSERT_FALSE(allowed.captions.isEmpty());
     ASSERT_FALSE(allowed.stored.isEmpty());
     ExpectNone(EveryWindowInBothLanguages([&allowed](QWidget* w, bool chinese, QStringList& found) {

@@ -12,6 +12,7 @@
 #include "foundation/widgets/listboxes.h"
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/notsaved.h"
+#include "foundation/widgets/rownames.h"
 #include "foundation/widgets/typeahead.h"
 #include "jobentry/newjobrules.h"
 #include "joblookup/jobchangecheck.h"
@@ -140,6 +141,65 @@ TEST_F(WordsInTheChosenLanguage, EveryNewTextIsChineseInChinese)
         Globals::Workstation.Language = 10000;
         const QString chinese = s.text();
         EXPECT_TRUE(HasHan(chinese)) << chinese.toStdString();
+    }
+}
+
+// How the editors name a row they could not save (the job code, the divert of a pager, the roster
+// and its rooms ...): in English as before; in Chinese Chinese words around the row's key, the key
+// kept as given and no English word left.
+TEST_F(WordsInTheChosenLanguage, EveryRowNameIsChineseInChinese)
+{
+    const QString a = QStringLiteral("K7"), b = QStringLiteral("Q8"), c = QStringLiteral("Z9");
+    const struct {
+        std::function<QString()> text;
+        const char* english;
+        QStringList kept;
+    } names[] = {
+        {[&] { return RowNames::Attendant(a); }, "The attendant K7", {a}},
+        {[&] { return RowNames::RoomAssignment(a); }, "The assignment of room K7", {a}},
+        {[&] { return RowNames::DivertOfPager(a); }, "The divert of pager K7", {a}},
+        {[&] { return RowNames::DirectoryEntry(a); }, "The directory entry of pager K7", {a}},
+        {[&] { return RowNames::GroupMember(a, b); }, "The member K7 of group Q8", {a, b}},
+        {[&] { return RowNames::SpeedDial(a, b); }, "The speed dial K7 of Q8", {a, b}},
+        {[&] { return RowNames::SpeedDialFor(a, b, c); }, "The speed dial K7 of Q8 for Z9", {a, b, c}},
+        {[&] { return RowNames::JobCode(a); }, "The job code K7", {a}},
+        {[&] { return RowNames::JobCodeRow(a, b, c); }, "The job code K7 (group Q8, \"Z9\")", {a, b, c}},
+        {[&] { return RowNames::CallPathOfRoom(a, b, c); },
+         "The call path of room K7, job type Q8, level Z9",
+         {a, b, c}},
+        {[&] { return RowNames::CallPathForCode(a, b); }, "The call path of room K7 for job code Q8", {a, b}},
+        {[&] { return RowNames::ExpiryOfJobType(a, b); }, "The expiry time of job type K7, level Q8", {a, b}},
+        {[&] { return RowNames::ExpiryOfJobCode(a, b); }, "The expiry time of job code K7, level Q8", {a, b}},
+        {[&] { return RowNames::CallPathsOfJobType(a, b); },
+         "The call paths of job type K7 at level Q8",
+         {a, b}},
+        {[&] { return RowNames::Schedule(a, b); }, "The schedule of job code K7 at Q8", {a, b}},
+        {[&] { return RowNames::LostItem(a, b); }, "The item K7 (Q8)", {a, b}},
+        {[&] { return RowNames::Roster(a, b); }, "The roster of K7 for Q8", {a, b}},
+        {[&] { return RowNames::RosterRoom(a); }, "room K7", {a}},
+        {[] { return RowNames::RosterReloaded(); },
+         "The list now shows the stored rooms: make your changes again",
+         {}},
+        {[&] { return RowNames::StaffEntry(a); }, "The staff entry K7", {a}},
+        {[&] { return RowNames::StaffEntryOf(a, b); }, "The staff entry K7 of property Q8", {a, b}},
+        {[&] { return RowNames::CatalogueItem(a); }, "The item \"K7\"", {a}},
+        {[&] { return RowNames::CatalogueItemId(a); }, "The item K7", {a}},
+        {[&] { return RowNames::DutyManagerCode(a, b, c); }, "The code \"K7 / Q8 / Z9\"", {a, b, c}},
+        {[&] { return RowNames::DutyManagerCodeTyped(a); }, "The code K7", {a}},
+    };
+    static const QRegularExpression englishWord(QStringLiteral("[A-Za-z]{2,}"));
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.english);
+        Globals::Workstation.Language = 0;
+        EXPECT_TRUE(n.text().startsWith(QString::fromUtf8(n.english))) << n.text().toStdString();
+        Globals::Workstation.Language = 10000;
+        QString chinese = n.text();
+        EXPECT_TRUE(HasHan(chinese)) << chinese.toStdString();
+        for (const QString& key : n.kept) {
+            EXPECT_TRUE(chinese.contains(key)) << chinese.toStdString();
+            chinese.remove(key);
+        }
+        EXPECT_FALSE(englishWord.match(chinese).hasMatch()) << chinese.toStdString();
     }
 }
 
