@@ -177,7 +177,7 @@ TEST_P(StationWorker, AStatementOnTheGuiThreadOnceTheMainWindowIsUpFailsTheTest)
                 QString err;
                 Module_Common::RunOnConnection(db, sql, rs, err);
             },
-            "A statement ran on the GUI thread once the main window was up: select count(*) from tbLinenItem");
+            "TestSupport::FixtureStatements): select count(*) from tbLinenItem");
         Module_Common::RemoveConnection(QStringLiteral("test.gui"));
         // The shared procedures run theirs on the station's worker.
         {
