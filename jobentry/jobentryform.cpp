@@ -1,5 +1,6 @@
 #include "jobentry/jobentryform.h"
 
+#include "foundation/stationworker.h"
 #include "foundation/clock.h"
 #include "foundation/database.h"
 #include "foundation/dateformat.h"
@@ -300,7 +301,18 @@ void JobEntryForm::ListUnread(const QString& what)
     // After the reaction's own steps: one box for all it could not read.
     if (std::exchange(unreadPending_, true))
         return;
-    QTimer::singleShot(0, this, [this] {
+    TellUnreadAfterTheReads();
+}
+
+void JobEntryForm::TellUnreadAfterTheReads()
+{
+    // A read waits for the station's worker with the event loop running: the box waits for the
+    // reaction's last read, not only for the first read's end.
+    QTimer::singleShot(Module_Common::HeldInput::Holding() ? 20 : 0, this, [this] {
+        if (Module_Common::HeldInput::Holding()) {
+            TellUnreadAfterTheReads();
+            return;
+        }
         unreadPending_ = false;
         TellUnread();
     });

@@ -237,6 +237,7 @@ private:
     QString popupRoom_;
     QStringList told_; // what the save said while it ran
     void TellUnread();
+    void TellUnreadAfterTheReads();
     QStringList unread_;        // lists not read since the window last told
     bool unreadPending_ = false; // the box is due at the next turn of the event loop
     bool listsUnread_ = false;  // the status line says lists were not loaded
