@@ -10,13 +10,15 @@
 //   case 3 CourtesyOpen:  the courtesy-call window opened on a job;
 //   case 4 EditorOpen:    the divert editor opened (tbPagingGroupDivert held);
 //   case 5 EditorSave:    a save of its chosen row, which waits for the lock and goes through;
-//   case 6 RefusedReload: a save refused once the station's lock wait ran out, and the list's
-//                         reload after it, which waits until the lock is given back.
+//   case 6 RefusedReload: in the duty-manager code editor (tbDMCode held), a save of its chosen
+//                         row refused once the station's lock wait ran out, and the list's reload
+//                         after it, which waits until the lock is given back.
 //
 // Each figure is measured from the action until the lock was given back and the station's worker
 // is idle again, on the embedded road (odbc:0) and on the ODBC road (odbc:1, PostgreSQL on
-// 127.0.0.1:OLV_PG_PORT). gap_ms: the largest gap over the iterations. Goal: under 150 ms (exit 2
-// when missed); a case whose work did not happen (no window, no refusal, a lock not taken) fails.
+// 127.0.0.1:OLV_PG_PORT), each road's cases in a row at one station. gap_ms: the largest gap over
+// the iterations. Goal: under 150 ms (exit 2 when missed); a case whose work did not happen (no
+// window, no refusal, a lock not taken) fails.
 #include "bench/benchmain.h"
 #include "bench/eventloopprobe.h"
 #include "bench/pgroad.h"
@@ -32,6 +34,7 @@
 #include "joblookup/frmcourtesy.h"
 #include "joblookup/frmreplymessage.h"
 #include "joblookup/joblookupwindows.h"
+#include "messaging/frmdmcodeinput.h"
 #include "routingconfig/frmdivert.h"
 #include "serverlink/cachedlists.h"
 #include "serverlink/frmsocket.h"
@@ -191,29 +194,44 @@ bool SettleWorker(const QElapsedTimer& since)
     }
 }
 
-// The divert editor, shown with its list read (null when it could not be).
-QPointer<QWidget> OpenEditor()
+// A configuration editor as the cases drive it: the table another station holds, the list of
+// rows and the button that saves the chosen row.
+struct Editor {
+    std::function<QWidget*()> open; // shown
+    const char* table;
+    const char* list;
+    const char* save;
+};
+
+template <typename W>
+QWidget* Shown()
 {
-    auto* w = new frmDivert();
+    auto* w = new W();
     w->resize(1100, 640);
     w->show();
     return w;
 }
 
-QAbstractItemView* EditorList(QWidget* w) { return w->findChild<QAbstractItemView*>(QStringLiteral("ListView1")); }
+const Editor kDivert{Shown<frmDivert>, "tbPagingGroupDivert", "ListView1", "cmdUpdate"};
+const Editor kDutyCodes{Shown<frmDMCodeInput>, "tbDMCode", "lstCode", "cmdUpdate"};
+
+QAbstractItemView* EditorList(const Editor& e, QWidget* w)
+{
+    return w ? w->findChild<QAbstractItemView*>(QLatin1String(e.list)) : nullptr;
+}
 
 // The editor opened with the table free, its first row chosen with the mouse: "" or why not.
-QString EditorWithRowChosen(QPointer<QWidget>& w)
+QString EditorWithRowChosen(const Editor& e, QPointer<QWidget>& w)
 {
-    w = OpenEditor();
-    QAbstractItemView* list = EditorList(w);
+    w = e.open();
+    QAbstractItemView* list = EditorList(e, w);
     if (!list)
-        return QStringLiteral("the divert editor has no list ListView1");
+        return QStringLiteral("the editor has no list ") + QLatin1String(e.list);
     QElapsedTimer since;
     since.start();
     BenchLoop::RunUntil([&] { return list->model()->rowCount() > 0 || since.elapsed() > kSettleMs; });
     if (list->model()->rowCount() == 0)
-        return QStringLiteral("the divert editor's list holds no rows");
+        return QStringLiteral("the editor's list holds no rows");
     const QModelIndex first = list->model()->index(0, 2);
     list->scrollTo(first);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(first).center());
@@ -288,31 +306,47 @@ double RunCase(Rig& rig, Case c, QString& why)
     }
     case EditorOpen: {
         QPointer<QWidget> w;
-        const double gap = GapUnderLock(rig, "tbPagingGroupDivert", [&] { w = OpenEditor(); }, why);
-        if (gap >= 0 && (w.isNull() || !EditorList(w) || EditorList(w)->model()->rowCount() == 0))
+        const double gap = GapUnderLock(rig, kDivert.table, [&] { w = kDivert.open(); }, why);
+        if (gap >= 0 && (!EditorList(kDivert, w) || EditorList(kDivert, w)->model()->rowCount() == 0))
             why = QStringLiteral("the divert editor's list was not read after the lock");
         delete w.data();
         return why.isEmpty() ? gap : -1;
     }
     case EditorSave:
     case RefusedReload: {
+        const Editor& e = c == EditorSave ? kDivert : kDutyCodes;
         QPointer<QWidget> w;
-        why = EditorWithRowChosen(w);
-        auto* save = w ? w->findChild<QAbstractButton*>(QStringLiteral("cmdUpdate")) : nullptr;
+        why = EditorWithRowChosen(e, w);
+        auto* save = w ? w->findChild<QAbstractButton*>(QLatin1String(e.save)) : nullptr;
         if (why.isEmpty() && (!save || !save->isEnabled()))
-            why = QStringLiteral("the divert editor's Update is not there to click");
+            why = QStringLiteral("the editor's ") + QLatin1String(e.save) + QStringLiteral(" is not there to click");
         double gap = -1;
+        qint64 clickMs = 0;
         if (why.isEmpty()) {
             MsgBoxSeam::Clear();
-            gap = GapUnderLock(rig, "tbPagingGroupDivert", [&] { QTest::mouseClick(save, Qt::LeftButton); }, why);
+            gap = GapUnderLock(
+                rig, e.table,
+                [&] {
+                    QElapsedTimer click;
+                    click.start();
+                    QTest::mouseClick(save, Qt::LeftButton);
+                    clickMs = click.elapsed();
+                },
+                why);
         }
         const QString told = MsgBoxSeam::ShownTexts().join(u'\n');
         if (gap >= 0 && c == RefusedReload && !told.contains(Module_Common::LockWaitText(kRefusedSeconds)))
             why = QStringLiteral("the save was not refused for the lock: ") + told;
         else if (gap >= 0 && c == EditorSave && !told.isEmpty())
             why = QStringLiteral("the save said: ") + told;
-        else if (gap >= 0 && (w.isNull() || EditorList(w)->model()->rowCount() == 0))
-            why = QStringLiteral("the divert editor's list is empty after the save");
+        else if (gap >= 0 && (!EditorList(e, w) || EditorList(e, w)->model()->rowCount() == 0))
+            why = QStringLiteral("the editor's list is empty after the save");
+        else if (gap >= 0 && c == RefusedReload && !static_cast<frmDMCodeInput*>(w.data())->ReloadFailed().isEmpty())
+            why = QStringLiteral("the reload after the refusal failed: ") +
+                  static_cast<frmDMCodeInput*>(w.data())->ReloadFailed();
+        // The save (and the reload after a refusal) ran to its end within the click, the window's
+        // loop running meanwhile: it took as long as the lock held.
+        std::fprintf(stderr, "%s: the click returned after %lld ms\n", kCaseNames[c], static_cast<long long>(clickMs));
         delete w.data();
         return why.isEmpty() ? gap : -1;
     }
@@ -322,8 +356,8 @@ double RunCase(Rig& rig, Case c, QString& why)
 
 void BM_GuiGapUnderLock(benchmark::State& state)
 {
-    const auto road = state.range(0) ? Roads::Road::Odbc : Roads::Road::SQLite;
-    const auto c = static_cast<Case>(state.range(1));
+    const auto c = static_cast<Case>(state.range(0));
+    const auto road = state.range(1) ? Roads::Road::Odbc : Roads::Road::SQLite;
     QString why;
     Rig* rig = RigFor(road, why);
     if (!rig) {
@@ -351,8 +385,8 @@ void BM_GuiGapUnderLock(benchmark::State& state)
 }
 
 BENCHMARK(BM_GuiGapUnderLock)
-    ->ArgNames({"odbc", "case"})
-    ->ArgsProduct({{0, 1}, {Idle, FollowUpOpen, AssignOpen, CourtesyOpen, EditorOpen, EditorSave, RefusedReload}})
+    ->ArgNames({"case", "odbc"})
+    ->ArgsProduct({{Idle, FollowUpOpen, AssignOpen, CourtesyOpen, EditorOpen, EditorSave, RefusedReload}, {0, 1}})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
