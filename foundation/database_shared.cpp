@@ -161,7 +161,10 @@ bool ReadOnWorker(const QString& sql, Recordset& rs, QString& errText)
         return false;
     }
     if (!out.ok) {
-        errText = out.errText;
+        // A failure always has its words: an empty text means "no rows" to the callers.
+        errText = !out.errText.isEmpty() ? out.errText
+                  : out.hasError && !out.error.description.isEmpty() ? out.error.description
+                                                                     : OutageText();
         TakeWorkError(out);
         ReportError(nullptr, label, false);
         const StationOutcome again =
@@ -301,6 +304,13 @@ bool ExecRS(const QString& sql, Recordset& rs, QString& errText)
     if (!DBConnectionPresent())
         ConnectDB();
     return ReadRecordset(g_main, sql, rs, errText, "ExecRS", CloseDB, ReConnectDB, "ExecRS");
+}
+
+bool ReadFoundNoRows(const QString& errText)
+{
+    // On the worker's road a failure always has its words; on the shared connection an empty
+    // text is also what a connection that could not open leaves.
+    return errText.isEmpty() && (OnWorkerRoad() || DBConnectionPresent());
 }
 
 bool AnsweredAfterFailedRead()

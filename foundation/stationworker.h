@@ -76,6 +76,8 @@ QString ReloadFailedText(const StationOutcome& out);
 // After ExecRS failed: whether the database answered once it had failed (a statement refused, not
 // an outage).
 bool AnsweredAfterFailedRead();
+// After ExecRS returned false with errText: whether it read and found no rows (not a failure).
+bool ReadFoundNoRows(const QString& errText);
 // The dialect of the call-center database behind the main connection (opened when needed).
 SqlDialect::Target MainDialect();
 

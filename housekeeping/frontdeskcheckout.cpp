@@ -1,5 +1,6 @@
 #include "housekeeping/frontdeskcheckout.h"
 
+#include "foundation/stationworker.h"
 #include "foundation/clsmsgfmt.h"
 #include "foundation/database.h"
 #include "foundation/globals.h"
@@ -54,7 +55,7 @@ int CheckOutJobStored(qint32 jobNo, QString* runner)
     QString err;
     const bool found = Module_Common::ExecRS(CheckOutJobSql(jobNo), rs, err);
     if (!found)
-        return err.isEmpty() && Module_Common::DBConnectionPresent() ? 0 : -1;
+        return Module_Common::ReadFoundNoRows(err) ? 0 : -1;
     if (runner)
         *runner = rs.Text(1).trimmed();
     return 1;

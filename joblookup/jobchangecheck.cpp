@@ -219,7 +219,7 @@ State Read(qint32 jobNo)
     Module_Common::Recordset rs;
     QString err;
     if (!Module_Common::ExecRS(StateSql(jobNo), rs, err)) {
-        s.read = err.isEmpty() && Module_Common::DBConnectionPresent();
+        s.read = Module_Common::ReadFoundNoRows(err);
         Module_Common::ClearError();
         return s;
     }
