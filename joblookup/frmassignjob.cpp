@@ -54,18 +54,8 @@ frmAssignJob::frmAssignJob(QWidget* parent) : QWidget(parent), ui(std::make_uniq
             UnsentWork::CloseSent(this);
         }
     });
+    LookupWindowUtil::ApplyJobDetailCaptions(this);
     Module_Main::ApplyNamedCaptions(this, {{"Label1", -1, 40},
-                                           {"lblDate", -1, 29},
-                                           {"lblAddedBy", -1, 30},
-                                           {"Label11", -1, 82},
-                                           {"Label4", -1, 55},
-                                           {"Label6", -1, 68},
-                                           {"Label10", -1, 47},
-                                           {"Label9", -1, 48},
-                                           {"Label5", -1, 52},
-                                           {"Label7", -1, 83},
-                                           {"Label8", -1, 84},
-                                           {"Label12", -1, 973},
                                            {"Frame1", -1, 1118},
                                            {"Frame2", -1, 1119}});
 }

@@ -47,6 +47,7 @@ frmCourtesy::frmCourtesy(QWidget* parent) : QWidget(parent), ui(std::make_unique
             UnsentWork::CloseSent(this);
         }
     });
+    LookupWindowUtil::ApplyJobDetailCaptions(this);
     Module_Main::ApplyNamedCaptions(this, {{"lblCallDate", -1, 962},
                                            {"lblCallTime", -1, 963},
                                            {"lblAgent", -1, 964},
@@ -60,17 +61,6 @@ frmCourtesy::frmCourtesy(QWidget* parent) : QWidget(parent), ui(std::make_unique
                                            {"Frame2", -1, 971},
                                            {"SSTab1", 0, 85},
                                            {"SSTab1", 1, 972},
-                                           {"lblDate", -1, 29},
-                                           {"lblAddedBy", -1, 30},
-                                           {"Label11", -1, 82},
-                                           {"Label4", -1, 55},
-                                           {"Label6", -1, 68},
-                                           {"Label10", -1, 47},
-                                           {"Label9", -1, 48},
-                                           {"Label5", -1, 52},
-                                           {"Label7", -1, 83},
-                                           {"Label8", -1, 84},
-                                           {"Label12", -1, 973},
                                            {"Frame1", -1, 974}});
 }
 

@@ -27,6 +27,21 @@
 
 namespace LookupWindowUtil {
 
+void ApplyJobDetailCaptions(QWidget* window)
+{
+    Module_Main::ApplyNamedCaptions(window, {{"lblDate", -1, 29},
+                                             {"lblAddedBy", -1, 30},
+                                             {"Label11", -1, 82},
+                                             {"Label4", -1, 55},
+                                             {"Label6", -1, 68},
+                                             {"Label10", -1, 47},
+                                             {"Label9", -1, 48},
+                                             {"Label5", -1, 52},
+                                             {"Label7", -1, 83},
+                                             {"Label8", -1, 84},
+                                             {"Label12", -1, 973}});
+}
+
 frmSocket* LinkOr(frmSocket* given)
 {
     if (given)

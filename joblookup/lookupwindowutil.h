@@ -17,6 +17,10 @@ class frmSocket;
 
 namespace LookupWindowUtil {
 
+// The captions of the job's detail labels the re-assignment and courtesy-call windows share (the
+// date, added by, room, job, runner and remarks lines), in the chosen language.
+void ApplyJobDetailCaptions(QWidget* window);
+
 // The link given to the window, else the shared one (Globals::SocketForm); null when none.
 frmSocket* LinkOr(frmSocket* given);
 // Opens the help file (VADazuze.chm in the program folder) with the desktop's viewer.

@@ -26,27 +26,7 @@ frmEmergency::frmEmergency(QWidget* parent) : QWidget(parent), ui(std::make_uniq
     EditorWidgets::SetColumnTwips(ui->lstGroupUsers, {1000, 2040, 1440, 5000});
     connect(ui->Command2, &QPushButton::clicked, this, &frmEmergency::Command2_Click);
     connect(ui->cmdSend, &QPushButton::clicked, this, &frmEmergency::cmdSend_Click);
-    Module_Main::ApplyNamedCaptions(this, {{"", -1, 933},
-                                           {"Label3", -1, 731},
-                                           {"Label4", -1, 740},
-                                           {"Label6", -1, 934},
-                                           {"Label5", -1, 935},
-                                           {"Label7", -1, 936},
-                                           {"optShowAllUser_0", -1, 937},
-                                           {"optShowAllUser_1", -1, 938},
-                                           {"Command1", -1, 873},
-                                           {"Command2", -1, 910},
-                                           {"cmdTemplate", -1, 761},
-                                           {"Frame1", -1, 940},
-                                           {"lstUser", 1, 721},
-                                           {"lstUser", 2, 752},
-                                           {"lstUser", 3, 765},
-                                           {"lstSelectedUser", 1, 721},
-                                           {"lstSelectedUser", 2, 752},
-                                           {"lstGroupUsers", 0, 943},
-                                           {"lstGroupUsers", 1, 721},
-                                           {"lstGroupUsers", 2, 752},
-                                           {"lstGroupUsers", 3, 765}});
+    AdhocButtons::ApplyWindowCaptions(this);
 }
 
 frmEmergency::~frmEmergency() = default;
