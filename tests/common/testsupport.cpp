@@ -9,6 +9,7 @@
 #include "foundation/stationworker.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -264,15 +265,32 @@ QString& MadeDemoDatabase()
 
 } // namespace
 
+QString DemoDatabaseOfToday(const QString& built)
+{
+    const auto ofToday = [&built] { return QFileInfo(built).lastModified().date() == QDate::currentDate(); };
+    if (!QFileInfo(built).isFile())
+        return QString();
+    if (ofToday())
+        return built;
+    // The script replaces the file in one step: the programs running beside this one copy either
+    // the old file or the new.
+    QProcess make;
+    make.start(QStringLiteral("bash"),
+               {QStringLiteral(OLV_SOURCE_DIR "/scripts/make-demo-db.sh"), QStringLiteral("--force"), built});
+    if (!make.waitForFinished(60000) || make.exitCode() != 0 || !ofToday())
+        return QString();
+    return built;
+}
+
 bool CopyDemoDatabase(const QString& target)
 {
     static QTemporaryDir dir;
     QString& made = MadeDemoDatabase();
 #ifdef OLV_DEMO_DB
     // The build made it (tests/CMakeLists.txt); a test program started without the build's
-    // folder makes its own.
-    if (made.isEmpty() && QFileInfo(QStringLiteral(OLV_DEMO_DB)).isFile())
-        made = QStringLiteral(OLV_DEMO_DB);
+    // folder, or whose build's demo cannot be made of today, makes its own.
+    if (made.isEmpty())
+        made = DemoDatabaseOfToday(QStringLiteral(OLV_DEMO_DB));
 #endif
     if (made.isEmpty()) {
         const QString file = dir.filePath(QStringLiteral("demo.db"));

@@ -98,6 +98,11 @@ void UseProcessRegistry();
 // Copies a fresh demo hotel database (made once per test program by
 // scripts/make-demo-db.sh) to target; false when it could not be made or copied.
 bool CopyDemoDatabase(const QString& target);
+// The demo hotel the build made at built, made again first when it was made on another day than
+// today: its rows are dated from the moment it was made (today's jobs, tomorrow's wake-up call),
+// and a build of yesterday, or a test run that went past midnight, would find today's lists
+// empty. "" when there is none or it could not be made again.
+QString DemoDatabaseOfToday(const QString& built);
 
 // The socket log never holds a password. After each ProgramFolderFixture test, every
 // Log/SCK-*.log of its folder is searched for the passwords of every database in the folder

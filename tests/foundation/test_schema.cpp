@@ -2,12 +2,17 @@
 // the demo database made by scripts/make-demo-db.sh, and the PostgreSQL schema (when a
 // PostgreSQL server is configured through OLV_PG_PORT).
 #include <gtest/gtest.h>
+#include "testsupport.h"
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <chrono>
+#include <filesystem>
 
 namespace test_schema {
 
@@ -255,6 +260,29 @@ TEST(DemoDatabaseScript, RefusesToOverwriteUnlessForced)
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(SqliteValue(db, "select count(*) from tbJobDetail"), "9");
     EXPECT_EQ(RunProgram("bash", {script}).exitCode, 2);
+}
+
+TEST(DemoDatabaseScript, ADemoMadeOnAnotherDayIsMadeAgainBeforeItIsCopied)
+{
+    // The build's demo made yesterday, dated from then: its "today's" jobs are yesterday's.
+    QTemporaryDir dir;
+    const QString built = dir.filePath("demo.db");
+    ASSERT_EQ(RunProgram("bash", {kSource + "/scripts/make-demo-db.sh", built}).exitCode, 0);
+    Sqlite(built, "update tbJobMaster set dtAddedDate = datetime(dtAddedDate, '-1 days')");
+    const auto yesterday = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    std::filesystem::last_write_time(built.toStdString(), yesterday);
+    const QString todays = "select count(*) from tbJobMaster where nJobID between 10001 and 10009 "
+                           "and date(dtAddedDate) = date('now','localtime')";
+    ASSERT_EQ(SqliteValue(built, todays), "0");
+
+    EXPECT_EQ(TestSupport::DemoDatabaseOfToday(built), built);
+    EXPECT_EQ(SqliteValue(built, todays), "9");
+    EXPECT_EQ(QFileInfo(built).lastModified().date(), QDate::currentDate());
+    // One of today is left as it is.
+    Sqlite(built, "delete from tbJobMaster where nJobID = 10001");
+    EXPECT_EQ(TestSupport::DemoDatabaseOfToday(built), built);
+    EXPECT_EQ(SqliteValue(built, todays), "8");
+    EXPECT_EQ(TestSupport::DemoDatabaseOfToday(dir.filePath("none.db")), QString());
 }
 
 // ---- PostgreSQL ------------------------------------------------------------------------------
