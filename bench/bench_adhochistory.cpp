@@ -239,11 +239,17 @@ void BM_StopWhileAFetchWaits(benchmark::State& state)
         BenchLoop::RunUntil([&] { return ended || waiting.elapsed() > 30000 || (odbc ? PgTestDb::WaitingFetch(session) != 0 : waiting.elapsed() > 300); });
         if (ended || waiting.elapsed() > 30000) {
             failed = true;
+            // A read that did not stream its rows sleeps in the statement for minutes: ended on
+            // the server, so that the benchmark fails now rather than waiting for it.
+            if (odbc && !ended)
+                PgTestDb::EndOtherSessions();
             break;
         }
         sinceStop.start();
         read.Stop(); // what a new search does to the read it replaces
         BenchLoop::RunUntil([&] { return ended || sinceStop.elapsed() > 30000; });
+        if (!ended && odbc)
+            PgTestDb::EndOtherSessions(); // as above: the stop did not reach the statement
         const bool stopped = read.Take().stopped;
         if (!ended || ms < 0 || !stopped) {
             failed = true;
