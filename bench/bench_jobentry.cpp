@@ -9,6 +9,7 @@
 #include "bench/benchmain.h"
 #include "foundation/database.h"
 #include "foundation/globals.h"
+#include "foundation/heappolicy.h"
 #include "foundation/programfolder.h"
 #include "jobentry/frmnewjob.h"
 #include "jobentry/frmnewjob2.h"
@@ -120,6 +121,8 @@ BENCHMARK(BM_JobListSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
+    // The heap as Olvarin keeps it (its main makes the same setting).
+    Module_Common::KeepFreedBlocks();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -7,6 +7,7 @@
 #include "foundation/clock.h"
 #include "foundation/clsrsformat.h"
 #include "foundation/globals.h"
+#include "foundation/heappolicy.h"
 #include "foundation/programfolder.h"
 #include "serverlink/core/serverlink.h"
 #include "serverlink/frmsocket.h"
@@ -277,6 +278,8 @@ BENCHMARK(BM_JunkFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
+    // The heap as Olvarin keeps it (its main makes the same setting).
+    Module_Common::KeepFreedBlocks();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
