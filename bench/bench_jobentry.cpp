@@ -16,10 +16,16 @@
 #include "jobentry/newjobrules.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -117,6 +123,29 @@ void BM_JobListSearch(benchmark::State& state)
 }
 BENCHMARK(BM_JobListSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// What the program has paid before an operator opens a job-entry window, since its main window
+// is up by then: the first window of the process (the platform's first surface, the style, the
+// fonts and the first text laid out), shown and drawn once here, outside every timing. Without
+// it the first open of the run carried the process's start.
+void ShowAFirstWindow()
+{
+    QWidget first;
+    auto* layout = new QVBoxLayout(&first);
+    layout->addWidget(new QLabel(QStringLiteral("Room")));
+    layout->addWidget(new QLineEdit(QStringLiteral("1203")));
+    auto* combo = new QComboBox;
+    combo->addItem(QStringLiteral("Housekeeping"));
+    layout->addWidget(combo);
+    auto* table = new QTableWidget(3, 3);
+    table->setItem(0, 0, new QTableWidgetItem(QStringLiteral("Extra towels")));
+    layout->addWidget(table);
+    layout->addWidget(new QPushButton(QStringLiteral("OK")));
+    first.show();
+    first.repaint();
+    QApplication::processEvents();
+    first.close();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -126,6 +155,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    ShowAFirstWindow();
     benchmark::Initialize(&argc, argv);
     const int failed = BenchMain::Run();
     return failed;
