@@ -85,7 +85,9 @@ void BM_OpenNewJobWindow(benchmark::State& state)
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     });
 }
-BENCHMARK(BM_OpenNewJobWindow)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// Each repetition is reported, not only their aggregates: an aggregate keeps a label only when
+// every repetition has the same one, so a repetition's GOAL MISSED would go unseen (and exit 0).
+BENCHMARK(BM_OpenNewJobWindow)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 void BM_OpenSingleListWindow(benchmark::State& state)
 {
@@ -104,7 +106,7 @@ void BM_OpenSingleListWindow(benchmark::State& state)
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     });
 }
-BENCHMARK(BM_OpenSingleListWindow)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_OpenSingleListWindow)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 void BM_JobListSearch(benchmark::State& state)
 {

@@ -100,7 +100,9 @@ void BM_SendQueryWithRS(benchmark::State& state)
         BenchMain::MissedGoal(state, "a round trip took " + std::to_string(slowestMs) + " ms (goal " +
                                          std::to_string(int(kGoalRoundTripMs)) + ")");
 }
-BENCHMARK(BM_SendQueryWithRS)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// Each repetition is reported, not only their aggregates: an aggregate keeps a label only when
+// every repetition has the same one, so a repetition's GOAL MISSED would go unseen (and exit 0).
+BENCHMARK(BM_SendQueryWithRS)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 // Resident memory of the process, in bytes: now (VmRSS) or its peak (VmHWM, which a stalled
 // event loop cannot miss).
