@@ -6,10 +6,13 @@
 //
 // Beside the history's statement it times the statement of the history before it listed every
 // message once per recipient (an inner match on the directory, which dropped the messages to
-// numbers no longer there and doubled those with two entries): baseline_ms. The goal: the
-// history at most 1.5 times the baseline, and under 100 ms, the most the GUI thread may wait;
-// the label says GOAL MISSED otherwise. rows: the history's rows (one per message and
-// recipient: 20,000).
+// numbers no longer there and doubled those with two entries): baseline_ms. And the history read
+// as the window reads it, on a thread of its own (a BackgroundQuery), while the event loop's
+// largest gap is measured: gap_ms, the longest the GUI thread waited (worst of the runs). The
+// goal: the history at most 1.5 times the baseline, and gap_ms under 100 ms, the most the GUI
+// thread may wait; the label says GOAL MISSED otherwise. worst_ms: the slowest history read on
+// its own (no goal: the window does not wait for it). rows: the history's rows (one per message
+// and recipient: 20,000).
 //
 // BM_StopWhileAFetchWaits: a new search stops the read it replaces within 250 ms, also while that
 // read's fetch waits on the server (see there).
@@ -114,8 +117,8 @@ bool TakeRoad(benchmark::State& state, bool odbc, QString (*copy)(const QString&
     return true;
 }
 
-// One read as the window reads: the connection opened, the rows read, the connection closed.
-// The rows read (-1 on a failure) and the time taken.
+// One read: the connection opened, the rows read, the connection closed. The rows read (-1 on a
+// failure) and the time taken.
 int TimedRead(const QString& sql, double& ms)
 {
     QElapsedTimer t;
@@ -129,6 +132,23 @@ int TimedRead(const QString& sql, double& ms)
     return listed ? rs.RecordCount() : (err.isEmpty() ? 0 : -1);
 }
 
+// The read as the window makes it, on a thread of its own: the event loop's largest gap from the
+// start until its rows are handed over, or -1 when it did not list them all.
+double GuiGapOfWindowRead(const QString& sql)
+{
+    Module_Common::BackgroundQuery read;
+    bool ended = false;
+    QObject::connect(&read, &Module_Common::BackgroundQuery::finished, [&ended] { ended = true; });
+    BenchLoop::EventLoopProbe probe;
+    probe.Start();
+    if (!read.Start(sql))
+        return -1;
+    BenchLoop::RunUntil([&ended] { return ended; });
+    const double gapMs = probe.StopLargestGapMs();
+    const Module_Common::BackgroundQuery::Outcome outcome = read.Take();
+    return !outcome.failed && outcome.rows && outcome.rows->RecordCount() == kMessages ? gapMs : -1;
+}
+
 // state.range(0): 1 on the ODBC road.
 void BM_AdhocHistory(benchmark::State& state)
 {
@@ -139,8 +159,15 @@ void BM_AdhocHistory(benchmark::State& state)
     const QString sql =
         AdhocStatements::HistorySql(kFrom, kTo, QString(), AdhocStatements::HistorySearch::None);
     const QString baseline = BaselineSql(kFrom, kTo);
-    double historyMs = 0, baselineMs = 0, worstMs = 0;
+    double historyMs = 0, baselineMs = 0, worstMs = 0, gapMs = 0;
     int rows = 0, runs = 0;
+    // Each statement read once before the timings: the first read of the run found the database
+    // cold, and it was always the history's.
+    {
+        double ms = 0;
+        TimedRead(sql, ms);
+        TimedRead(baseline, ms);
+    }
     for (auto _ : state) {
         double ms = 0, oldMs = 0;
         rows = TimedRead(sql, ms);
@@ -148,6 +175,12 @@ void BM_AdhocHistory(benchmark::State& state)
             state.SkipWithError("a statement was refused");
             break;
         }
+        const double gap = GuiGapOfWindowRead(sql);
+        if (gap < 0) {
+            state.SkipWithError("the history read on its thread did not list every message");
+            break;
+        }
+        gapMs = std::max(gapMs, gap);
         state.SetIterationTime(ms / 1000.0);
         historyMs += ms;
         baselineMs += oldMs;
@@ -168,7 +201,8 @@ void BM_AdhocHistory(benchmark::State& state)
     state.counters["baseline_ms"] = baselineMs;
     state.counters["ratio"] = baselineMs > 0 ? historyMs / baselineMs : 0;
     state.counters["rows"] = rows;
-    const bool missed = historyMs > 1.5 * baselineMs || worstMs > 100;
+    state.counters["gap_ms"] = gapMs;
+    const bool missed = historyMs > 1.5 * baselineMs || gapMs > 100;
     state.SetLabel(std::string(odbc ? "ODBC" : "embedded") + (missed ? " GOAL MISSED" : ""));
 }
 BENCHMARK(BM_AdhocHistory)
@@ -239,11 +273,17 @@ void BM_StopWhileAFetchWaits(benchmark::State& state)
         BenchLoop::RunUntil([&] { return ended || waiting.elapsed() > 30000 || (odbc ? PgTestDb::WaitingFetch(session) != 0 : waiting.elapsed() > 300); });
         if (ended || waiting.elapsed() > 30000) {
             failed = true;
+            // A read that did not stream its rows sleeps in the statement for minutes: ended on
+            // the server, so that the benchmark fails now rather than waiting for it.
+            if (odbc && !ended)
+                PgTestDb::EndOtherSessions();
             break;
         }
         sinceStop.start();
         read.Stop(); // what a new search does to the read it replaces
         BenchLoop::RunUntil([&] { return ended || sinceStop.elapsed() > 30000; });
+        if (!ended && odbc)
+            PgTestDb::EndOtherSessions(); // as above: the stop did not reach the statement
         const bool stopped = read.Take().stopped;
         if (!ended || ms < 0 || !stopped) {
             failed = true;

@@ -9,6 +9,7 @@
 // of a millisecond a room: one transaction on the embedded database writes thousands of rows in
 // that time); over it the label says GOAL MISSED and the program exits 2.
 #include "bench/benchmain.h"
+#include "foundation/heappolicy.h"
 #include "routingconfig/escalationpathtabs.h"
 
 #include "foundation/database.h"
@@ -120,6 +121,8 @@ BENCHMARK(BM_BatchCreate2000Rooms)->Unit(benchmark::kMillisecond)->Iterations(5)
 
 int main(int argc, char** argv)
 {
+    // The heap as Olvarin keeps it (its main makes the same setting).
+    Module_Common::KeepFreedBlocks();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

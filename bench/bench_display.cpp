@@ -23,6 +23,7 @@
 #include "desktop.h"
 #include "foundation/database.h"
 #include "foundation/globals.h"
+#include "foundation/heappolicy.h"
 #include "foundation/programfolder.h"
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/sharedwindows.h"
@@ -254,6 +255,8 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty(kAtDisplay))
         return RunAtDisplay(argc, argv);
+    // The heap as Olvarin keeps it (its main makes the same setting).
+    Module_Common::KeepFreedBlocks();
     PgTestDb::OdbcFolder();
     QApplication app(argc, argv);
     MsgBoxSeam::Enable(true);

@@ -22,6 +22,7 @@
 #include "bench/benchmain.h"
 #include "bench/eventloopprobe.h"
 #include "bench/pgroad.h"
+#include "foundation/heappolicy.h"
 #include "lockholder.h"
 
 #include "foundation/database.h"
@@ -394,6 +395,8 @@ BENCHMARK(BM_GuiGapUnderLock)
 
 int main(int argc, char** argv)
 {
+    // The heap as Olvarin keeps it (its main makes the same setting).
+    Module_Common::KeepFreedBlocks();
     PgTestDb::OdbcFolder(); // before any ODBC use of the process
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -9,16 +9,23 @@
 #include "bench/benchmain.h"
 #include "foundation/database.h"
 #include "foundation/globals.h"
+#include "foundation/heappolicy.h"
 #include "foundation/programfolder.h"
 #include "jobentry/frmnewjob.h"
 #include "jobentry/frmnewjob2.h"
 #include "jobentry/newjobrules.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -78,7 +85,9 @@ void BM_OpenNewJobWindow(benchmark::State& state)
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     });
 }
-BENCHMARK(BM_OpenNewJobWindow)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// Each repetition is reported, not only their aggregates: an aggregate keeps a label only when
+// every repetition has the same one, so a repetition's GOAL MISSED would go unseen (and exit 0).
+BENCHMARK(BM_OpenNewJobWindow)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 void BM_OpenSingleListWindow(benchmark::State& state)
 {
@@ -97,7 +106,7 @@ void BM_OpenSingleListWindow(benchmark::State& state)
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     });
 }
-BENCHMARK(BM_OpenSingleListWindow)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_OpenSingleListWindow)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 void BM_JobListSearch(benchmark::State& state)
 {
@@ -116,13 +125,39 @@ void BM_JobListSearch(benchmark::State& state)
 }
 BENCHMARK(BM_JobListSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// What the program has paid before an operator opens a job-entry window, since its main window
+// is up by then: the first window of the process (the platform's first surface, the style, the
+// fonts and the first text laid out), shown and drawn once here, outside every timing. Without
+// it the first open of the run carried the process's start.
+void ShowAFirstWindow()
+{
+    QWidget first;
+    auto* layout = new QVBoxLayout(&first);
+    layout->addWidget(new QLabel(QStringLiteral("Room")));
+    layout->addWidget(new QLineEdit(QStringLiteral("1203")));
+    auto* combo = new QComboBox;
+    combo->addItem(QStringLiteral("Housekeeping"));
+    layout->addWidget(combo);
+    auto* table = new QTableWidget(3, 3);
+    table->setItem(0, 0, new QTableWidgetItem(QStringLiteral("Extra towels")));
+    layout->addWidget(table);
+    layout->addWidget(new QPushButton(QStringLiteral("OK")));
+    first.show();
+    first.repaint();
+    QApplication::processEvents();
+    first.close();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // The heap as Olvarin keeps it (its main makes the same setting).
+    Module_Common::KeepFreedBlocks();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    ShowAFirstWindow();
     benchmark::Initialize(&argc, argv);
     const int failed = BenchMain::Run();
     return failed;

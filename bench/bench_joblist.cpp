@@ -14,6 +14,7 @@
 #include "foundation/clock.h"
 #include "foundation/database.h"
 #include "foundation/globals.h"
+#include "foundation/heappolicy.h"
 #include "foundation/programfolder.h"
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/sharedwindows.h"
@@ -299,6 +300,8 @@ BENCHMARK(BM_LoadSMSFail10000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {
+    // The heap as Olvarin keeps it (its main makes the same setting).
+    Module_Common::KeepFreedBlocks();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     PgTestDb::OdbcFolder();

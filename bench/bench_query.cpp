@@ -6,6 +6,7 @@
 #include "bench/benchmain.h"
 #include "bench/joblistdb.h"
 #include "foundation/globals.h"
+#include "foundation/heappolicy.h"
 #include "foundation/programfolder.h"
 #include "foundation/widgets/msgbox.h"
 #include "joblookup/frmquery.h"
@@ -138,6 +139,8 @@ BENCHMARK(BM_QueryRoomSearch)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {
+    // The heap as Olvarin keeps it (its main makes the same setting).
+    Module_Common::KeepFreedBlocks();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -17,6 +17,7 @@
 #include "bench/eventloopprobe.h"
 #include "bench/joblistdb.h"
 #include "foundation/globals.h"
+#include "foundation/heappolicy.h"
 #include "foundation/programfolder.h"
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/sharedwindows.h"
@@ -191,6 +192,8 @@ BENCHMARK(BM_PeriodicRefresh10000)->Unit(benchmark::kMillisecond)->Iterations(5)
 
 int main(int argc, char** argv)
 {
+    // The heap as Olvarin keeps it (its main makes the same setting).
+    Module_Common::KeepFreedBlocks();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

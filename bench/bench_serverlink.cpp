@@ -7,6 +7,7 @@
 #include "foundation/clock.h"
 #include "foundation/clsrsformat.h"
 #include "foundation/globals.h"
+#include "foundation/heappolicy.h"
 #include "foundation/programfolder.h"
 #include "serverlink/core/serverlink.h"
 #include "serverlink/frmsocket.h"
@@ -99,7 +100,9 @@ void BM_SendQueryWithRS(benchmark::State& state)
         BenchMain::MissedGoal(state, "a round trip took " + std::to_string(slowestMs) + " ms (goal " +
                                          std::to_string(int(kGoalRoundTripMs)) + ")");
 }
-BENCHMARK(BM_SendQueryWithRS)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// Each repetition is reported, not only their aggregates: an aggregate keeps a label only when
+// every repetition has the same one, so a repetition's GOAL MISSED would go unseen (and exit 0).
+BENCHMARK(BM_SendQueryWithRS)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 // Resident memory of the process, in bytes: now (VmRSS) or its peak (VmHWM, which a stalled
 // event loop cannot miss).
@@ -277,6 +280,8 @@ BENCHMARK(BM_JunkFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
+    // The heap as Olvarin keeps it (its main makes the same setting).
+    Module_Common::KeepFreedBlocks();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
