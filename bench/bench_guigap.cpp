@@ -17,8 +17,11 @@
 // Each figure is measured from the action until the lock was given back and the station's worker
 // is idle again, on the embedded road (odbc:0) and on the ODBC road (odbc:1, PostgreSQL on
 // 127.0.0.1:OLV_PG_PORT), each road's cases in a row at one station. gap_ms: the largest gap over
-// the iterations. Goal: under 150 ms (exit 2 when missed); a case whose work did not happen (no
-// window, no refusal, a lock not taken) fails.
+// the iterations, with how the kernel counted the GUI thread's time within that gap (on a
+// processor, waiting for one, asleep: gap_cpu_ms, gap_runq_ms), which tells the program's own work
+// from a busy machine's scheduling. A window standing in for the station's main window is on the
+// screen before the first case, as at a station. Goal: under 150 ms (exit 2 when missed); a case
+// whose work did not happen (no window, no refusal, a lock not taken) fails.
 #include "bench/benchmain.h"
 #include "bench/eventloopprobe.h"
 #include "bench/pgroad.h"
@@ -46,14 +49,24 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPointer>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdio>
@@ -72,6 +85,50 @@ const QString kJob = QStringLiteral("10001");
 enum Case { Idle, FollowUpOpen, AssignOpen, CourtesyOpen, EditorOpen, EditorSave, RefusedReload, kCases };
 const char* const kCaseNames[] = {"Idle",          "FollowUpOpen", "AssignOpen",   "CourtesyOpen",
                                   "EditorOpen",    "EditorSave",   "RefusedReload"};
+
+// The station's main window as the cases find it: on the screen and painted before any settling
+// window opens, so that what the program does once, as its first window shows (the font
+// configuration read and the fonts listed, the style's and the glyphs' first paint: about 80 ms of
+// work on the GUI thread, twice that on a busy machine), is behind it as it is at a station. A
+// window with the kinds of controls the main window shows: a menu, a toolbar, a list with rows,
+// labels, a box, a status bar. It stays open for the whole run.
+std::unique_ptr<QMainWindow>& MainWindowStandIn()
+{
+    static std::unique_ptr<QMainWindow> main;
+    return main;
+}
+
+QString ShowMainWindowStandIn()
+{
+    std::unique_ptr<QMainWindow>& main = MainWindowStandIn();
+    if (main)
+        return QString();
+    main = std::make_unique<QMainWindow>();
+    main->setWindowTitle(QStringLiteral("Station"));
+    main->menuBar()->addMenu(QStringLiteral("&Main"))->addAction(QStringLiteral("E&xit"));
+    main->addToolBar(QStringLiteral("Tools"))->addAction(QStringLiteral("Reply Job"));
+    auto* centre = new QWidget();
+    auto* layout = new QVBoxLayout(centre);
+    layout->addWidget(new QLabel(QStringLiteral("Job list")));
+    auto* box = new QComboBox();
+    box->addItems({QStringLiteral("Opened"), QStringLiteral("Pending")});
+    layout->addWidget(box);
+    layout->addWidget(new QLineEdit(QStringLiteral("10001")));
+    auto* list = new QTreeWidget();
+    list->setHeaderLabels({QStringLiteral("Job"), QStringLiteral("Room"), QStringLiteral("Remarks")});
+    for (int i = 0; i < 40; ++i)
+        list->addTopLevelItem(new QTreeWidgetItem(
+            {QString::number(10001 + i), QString::number(101 + i), QStringLiteral("Air-con not cooling")}));
+    layout->addWidget(list);
+    main->setCentralWidget(centre);
+    main->statusBar()->showMessage(QStringLiteral("Ready"));
+    main->resize(1024, 700);
+    main->show();
+    if (!QTest::qWaitForWindowExposed(main.get()))
+        return QStringLiteral("the main window stand-in was not shown");
+    main->repaint();
+    return QString();
+}
 
 // One station over the demo hotel on a road: its program folder, the call-center stand-in, the
 // server link and the web endpoint, as the job list's windows find them once the main window is up.
@@ -154,7 +211,7 @@ struct Rig {
         MsgBoxSeam::Clear();
         // As in the program once its main window is up: every statement on the station's worker.
         Module_Common::SetMainWindowUp(true);
-        return QString();
+        return ShowMainWindowStandIn();
     }
 };
 
@@ -179,6 +236,73 @@ Rig* RigFor(Roads::Road road, QString& why)
     }
     return rig.get();
 }
+
+// The event loop's largest gap (a 10 ms timer's longest interval between two ticks), and how the
+// kernel counted the GUI thread's time within it (/proc/thread-self/schedstat): on a processor,
+// waiting for one while it could run, and neither (asleep: waiting for a lock, a thread or the
+// system). On a busy machine a gap mostly spent waiting for a processor is the scheduler's; one
+// spent on a processor is the program's own work on the GUI thread.
+struct Gap {
+    qint64 ns = 0, runNs = 0, waitNs = 0;
+    double Ms() const { return double(ns) / 1e6; }
+    double RunMs() const { return double(runNs) / 1e6; }
+    double WaitMs() const { return double(waitNs) / 1e6; }
+    double AsleepMs() const { return double(std::max<qint64>(0, ns - runNs - waitNs)) / 1e6; }
+};
+
+class GapProbe {
+public:
+    GapProbe()
+    {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
+    }
+    void Start()
+    {
+        largest_ = Gap();
+        clock_.start();
+        last_ = Take();
+        timer_.start();
+    }
+    // Stops the probe; the gap still open counts as well.
+    Gap Stop()
+    {
+        timer_.stop();
+        Tick();
+        return largest_;
+    }
+
+private:
+    struct Sample {
+        qint64 at = 0, run = 0, wait = 0;
+    };
+    Sample Take() const
+    {
+        Sample s;
+        s.at = clock_.nsecsElapsed();
+        if (std::FILE* f = std::fopen("/proc/thread-self/schedstat", "r")) {
+            long long run = 0, wait = 0;
+            if (std::fscanf(f, "%lld %lld", &run, &wait) == 2) {
+                s.run = run;
+                s.wait = wait;
+            }
+            std::fclose(f);
+        }
+        return s;
+    }
+    void Tick()
+    {
+        const Sample now = Take();
+        if (now.at - last_.at > largest_.ns)
+            largest_ = Gap{now.at - last_.at, now.run - last_.run, now.wait - last_.wait};
+        last_ = now;
+    }
+    QTimer timer_;
+    QElapsedTimer clock_;
+    Sample last_;
+    Gap largest_;
+};
 
 // Runs the event loop until the station's worker has nothing left to do; false when it did not
 // settle within the bound.
@@ -254,6 +378,8 @@ QWidget* OpenSettling(Case c)
 // Under the other station's lock: starts the probe, acts, runs the loop until the lock was given
 // back and the worker is idle, and gives the largest gap (negative, with why, when the work could
 // not be done).
+Gap g_lastGap; // the last GapUnderLock's, with its parts
+
 double GapUnderLock(Rig& rig, const char* table, const std::function<void()>& act, QString& why)
 {
     Roads::LockHolder other(rig.road, rig.dbFile,
@@ -265,14 +391,15 @@ double GapUnderLock(Rig& rig, const char* table, const std::function<void()>& ac
         why = QStringLiteral("the other station could not take the lock: ") + other.Error();
         return -1;
     }
-    BenchLoop::EventLoopProbe probe;
+    GapProbe probe;
     QElapsedTimer since;
     since.start();
     probe.Start();
     act();
     BenchLoop::RunUntil([&] { return since.elapsed() >= kHeldMs + 100; });
     const bool settled = SettleWorker(since);
-    const double gap = probe.StopLargestGapMs();
+    g_lastGap = probe.Stop();
+    const double gap = g_lastGap.Ms();
     other.Join();
     if (!settled) {
         why = QStringLiteral("the station's worker did not settle");
@@ -366,19 +493,27 @@ void BM_GuiGapUnderLock(benchmark::State& state)
         return;
     }
     double largest = 0;
+    Gap parts; // the largest gap's
     for (auto _ : state) {
         const double gap = RunCase(*rig, c, why);
         if (gap < 0) {
             state.SkipWithError((std::string(kCaseNames[c]) + ": " + why.toStdString()).c_str());
             return;
         }
+        if (gap >= largest)
+            parts = g_lastGap;
         largest = std::max(largest, gap);
     }
     state.counters["gap_ms"] = largest;
     state.counters["goal_ms"] = kGoalGapMs;
+    state.counters["gap_cpu_ms"] = parts.RunMs();
+    state.counters["gap_runq_ms"] = parts.WaitMs();
     state.SetLabel(kCaseNames[c]);
-    std::fprintf(stderr, "%s %s: largest GUI-thread gap %.1f ms\n",
-                 road == Roads::Road::Odbc ? "odbc" : "sqlite", kCaseNames[c], largest);
+    std::fprintf(stderr,
+                 "%s %s: largest GUI-thread gap %.1f ms (on a processor %.1f ms, waiting for one %.1f ms, "
+                 "asleep %.1f ms)\n",
+                 road == Roads::Road::Odbc ? "odbc" : "sqlite", kCaseNames[c], largest, parts.RunMs(),
+                 parts.WaitMs(), parts.AsleepMs());
     if (largest >= kGoalGapMs)
         BenchMain::MissedGoal(state, std::string(kCaseNames[c]) + ": the GUI thread's largest gap is " +
                                          std::to_string(largest) + " ms, the goal is under " +
@@ -402,6 +537,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     const int failed = BenchMain::Run();
     Current().reset();
+    MainWindowStandIn().reset();
     Module_Common::ResetConnections();
     PgTestDb::DropDatabase();
     return failed;

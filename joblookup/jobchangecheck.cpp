@@ -273,6 +273,14 @@ QString UnreadAtOpenText(qint32 jobNo, const State& seen)
                               "this station waited for it as long as it waits for a database lock.\nNothing is "
                               "sent before it can be read: Send reads the job and shows it, and the next Send "
                               "stores your change.");
+    if (!seen.failure.isEmpty())
+        return QStringLiteral("Job ") + QString::number(jobNo) +
+               QStringLiteral(" cannot be read from the database now: the read failed (") + seen.failure +
+               QStringLiteral("). This window does not show the job as it is, and does not take the failed "
+                              "read for a job that is gone.\nWhat you enter here is kept, and nothing is sent "
+                              "before the job can be read: Send reads it again and shows it, and the next Send "
+                              "stores your change. Should it keep failing, close the window and tell your "
+                              "administrator what the read said.");
     return QStringLiteral("Job ") + QString::number(jobNo) +
            QStringLiteral(" cannot be read from the database now, so this window does not show it as it "
                           "is.\nNothing is sent before it can be read: once the database answers, Send "
@@ -358,6 +366,8 @@ void ReadLater(qint32 jobNo, QObject* context, std::function<void(const State& n
                 State s;
                 s.lockWait = out.opened && Module_Common::IsLockWaitText(out.errText);
                 s.waitedOut = s.lockWait || (out.opened && !out.outage);
+                if (s.waitedOut && !s.lockWait)
+                    s.failure = out.errText.trimmed();
                 done(s, LatestActs());
                 return;
             }

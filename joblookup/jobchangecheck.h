@@ -39,6 +39,9 @@ struct State {
     bool waitedOut = false;
     // Of those: the read waited for another station's lock (as long as the connection waits).
     bool lockWait = false;
+    // Of those, when not a lock wait: the database's words (a statement refused, or a read broken
+    // off after it had started).
+    QString failure;
 };
 
 // The newest follow-up and the newest courtesy call of the job.
@@ -90,7 +93,8 @@ QString StaleText(qint32 jobNo, State& seen, bool completedAsked = false);
 // The same with the job as read just now (ReadWaiting). A job that is not in tbJobMaster is
 // refused with what it is (a scheduled job not raised yet, or none): nothing is sent unchecked.
 QString StaleText(qint32 jobNo, State& seen, const State& now, bool completedAsked = false);
-// What a window says as it opens on a job it could not read: "" when it could.
+// What a window says as it opens on a job it could not read (a read the database refused or broke
+// off says so, with its words, what is kept and what to do): "" when it could.
 QString UnreadAtOpenText(qint32 jobNo, const State& seen);
 // What a window says as it opens on a job read as not in tbJobMaster (a scheduled job not raised
 // yet, or none): what it is, as Send would say it, and that the window sends nothing; "" when the

@@ -14,10 +14,12 @@
 #include "foundation/clock.h"
 #include "foundation/database.h"
 #include "foundation/globals.h"
+#include "foundation/recordset.h"
 #include "foundation/widgets/msgbox.h"
 #include "mainwindow/frmlogin.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/gridcommands.h"
+#include "mainwindow/listmodels.h"
 #include "mainwindow/startup.h"
 #include "serverlink/frmsocket.h"
 #include "standins/callcenterserver.h"
@@ -29,6 +31,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -875,40 +878,74 @@ TEST_P(DemoLists, AListWhoseQueryIsRefusedIsToldOnceByNameWhileTheOthersLoad)
 }
 
 // A reload the database breaks off at one row (on the embedded database an integer overflow while
-// the statement steps, on PostgreSQL a division by zero at that row) is a failed reload, never
-// the rows read before it: the job list keeps the rows it showed, says it shows them as last
-// loaded, and the next reload that succeeds brings the counts back.
+// the statement steps, after the rows of newer jobs have come: the jobs are read in the order of
+// an index on their numbers; on PostgreSQL a division by zero at that row) is a failed reload,
+// never the rows read before it: the
+// job list keeps the rows it showed, says it shows them as last loaded, and the next reload that
+// succeeds brings the counts back.
 TEST_P(DemoLists, AJobListReloadCutShortKeepsItsRowsAndSaysTheReloadFailed)
 {
     auto reload = [this] {
         main_->RefreshGrd();
         return WaitFor([this] { return !main_->ReloadActive(); });
     };
+    // The list over the demo hotel's history as well (today alone holds a few jobs, or one only
+    // just after midnight).
+    struct Range {
+        const bool system = Globals::User.UseSystemDate;
+        const QDate start = Globals::User.StartDate, end = Globals::User.EndDate;
+        ~Range()
+        {
+            Globals::User.UseSystemDate = system;
+            Globals::User.StartDate = start;
+            Globals::User.EndDate = end;
+        }
+    } range;
+    Globals::User.UseSystemDate = false;
+    Globals::User.StartDate = QDate(2025, 5, 1);
+    Globals::User.EndDate = Clock::Today();
     Show(main_->grdJob);
     ASSERT_TRUE(reload());
     const QStringList jobs = Rows(main_->grdJob);
     ASSERT_GE(jobs.size(), 2);
-    const QList<QStringList> types = db_->Table(QStringLiteral("select max(sJobType) from tbJobMaster"));
-    ASSERT_EQ(types.size(), 1);
-    const QString type = types.first().value(0);
+    // The job type whose newest listed job comes last in the list's order (newest job first): the
+    // read breaks at that job's row, after the rows of the newer jobs.
+    QMap<qint64, QString> typeOfJob;
+    {
+        const Module_Common::Recordset* listed = main_->grdJob->Model()->Records();
+        ASSERT_NE(listed, nullptr);
+        Module_Common::Recordset rows = *listed;
+        const int job = rows.FieldIndex(QStringLiteral("nJobID"));
+        const int type = rows.FieldIndex(QStringLiteral("Description"));
+        for (rows.MoveFirst(); !rows.IsEOF(); rows.MoveNext())
+            typeOfJob.insert(-rows.Text(job).toLongLong(), rows.Text(type));
+    }
+    QStringList firstSeen;
+    for (const QString& type : typeOfJob)
+        if (!firstSeen.contains(type))
+            firstSeen << type;
+    ASSERT_GE(firstSeen.size(), 2) << "the list shows jobs of one type only";
+    const QString broken = firstSeen.last();
     const QString table = Odbc() ? QStringLiteral("dbo.tbJobDetail") : QStringLiteral("tbJobDetail");
-    // The job types become a view whose row of that type breaks the read as it is reached.
-    const QString breaks = Odbc() ? QStringLiteral("1 / (CASE WHEN sJobType = '%1' THEN 0 ELSE 1 END) = 1")
-                                  : QStringLiteral("abs(CASE WHEN sJobType = '%1' THEN -9223372036854775807 - 1 "
-                                                   "ELSE 0 END) = 0");
-    ASSERT_EQ(db_->Run(QStringLiteral("ALTER TABLE %1 RENAME TO tbJobDetailRows; CREATE VIEW %1 AS SELECT * FROM "
-                                      "%2 WHERE %3")
-                           .arg(table, Odbc() ? QStringLiteral("dbo.tbJobDetailRows") : QStringLiteral("tbJobDetailRows"),
-                                breaks.arg(type))),
+    const QString rowsTable = Odbc() ? QStringLiteral("dbo.tbJobDetailRows") : QStringLiteral("tbJobDetailRows");
+    // The job types become a view whose description of that type breaks the read as its row is
+    // made.
+    const QString description =
+        Odbc() ? QStringLiteral("CASE WHEN 1 / (CASE WHEN Description = %1 THEN 0 ELSE 1 END) = 1 THEN Description END")
+               : QStringLiteral("CASE WHEN Description = %1 THEN abs(-9223372036854775807 - 1) ELSE Description END");
+    ASSERT_EQ(db_->Run(QStringLiteral("ALTER TABLE %1 RENAME TO tbJobDetailRows; CREATE VIEW %1 AS SELECT sJobType, "
+                                      "%2 AS Description FROM %3")
+                           .arg(table, description.arg(Literal(broken)), rowsTable)),
               QString());
+    if (!Odbc())
+        ASSERT_EQ(db_->Run(QStringLiteral("CREATE INDEX ixJobNumbers ON tbJobMaster (nJobID)")), QString());
     MsgBoxSeam::Clear();
     ASSERT_TRUE(reload());
     EXPECT_EQ(Rows(main_->grdJob), jobs) << "a reload cut short took the place of the rows shown";
     EXPECT_EQ(main_->PanelText(1), frmMain::ListRefusedPanel(QStringLiteral("grdJob")));
     EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{frmMain::ListRefusedText(QStringLiteral("grdJob"))});
 
-    ASSERT_EQ(db_->Run(QStringLiteral("DROP VIEW %1; ALTER TABLE %2 RENAME TO tbJobDetail")
-                           .arg(table, Odbc() ? QStringLiteral("dbo.tbJobDetailRows") : QStringLiteral("tbJobDetailRows"))),
+    ASSERT_EQ(db_->Run(QStringLiteral("DROP VIEW %1; ALTER TABLE %2 RENAME TO tbJobDetail").arg(table, rowsTable)),
               QString());
     ASSERT_TRUE(reload());
     EXPECT_EQ(Rows(main_->grdJob).size(), jobs.size()); // (their times shown have moved on meanwhile)
