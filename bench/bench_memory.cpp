@@ -15,8 +15,11 @@
 // which any thread that allocates waits; goal kGoalHoldMs), and gap_giveback_ms (the GUI thread's
 // largest gap, a 10 ms timer's, from the lists of one job settled, when memory is asked back,
 // over the 2 s quiet; goal kGoalGapMs), beside idle_gap_ms (the same timer over 1 s with nothing
-// to do: the machine's own noise, which the gap takes in as well). A missed goal is named in the label (GOAL MISSED) and the program exits 2; a run that
-// cannot do its work exits 1.
+// to do: the machine's own noise, which the gap takes in as well). gui_heap_wait_ms and
+// idle_heap_wait_ms: the longest the GUI thread waited for the heap over the same two spans (a
+// block past its own cache of small blocks taken and freed every 10 ms, which waits while another
+// thread holds the heap's lock). A missed goal is named in the label (GOAL MISSED) and the program
+// exits 2; a run that cannot do its work exits 1.
 #include "bench/benchmain.h"
 #include "bench/eventloopprobe.h"
 #include "bench/joblistdb.h"
@@ -29,6 +32,7 @@
 #include "mainwindow/frmmain.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -44,6 +48,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -122,6 +127,40 @@ bool OneJobToday(const QString& file, bool one)
 
 using BenchWindow::Settle;
 
+// The longest the GUI thread waits for the heap: every 10 ms it takes and frees a block too large
+// for its own cache of small blocks, which needs the heap's lock.
+class HeapWaitProbe {
+public:
+    HeapWaitProbe()
+    {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QElapsedTimer clock;
+            clock.start();
+            void* block = std::malloc(kBlock);
+            benchmark::DoNotOptimize(block);
+            std::free(block);
+            longestNs_ = qMax(longestNs_, clock.nsecsElapsed());
+        });
+    }
+    void Start()
+    {
+        longestNs_ = 0;
+        timer_.start();
+    }
+    double StopLongestMs()
+    {
+        timer_.stop();
+        return double(longestNs_) / 1e6;
+    }
+
+private:
+    static constexpr size_t kBlock = 8192;
+    QTimer timer_;
+    qint64 longestNs_ = 0;
+};
+
 void BM_MainWindowMemory(benchmark::State& state)
 {
     QTemporaryDir dir;
@@ -134,6 +173,7 @@ void BM_MainWindowMemory(benchmark::State& state)
     }
     BenchDb::UseJobDatabase(file);
     double start = 0, full = 0, back = 0, heapFree = 0, firstFaults = 0, gapMs = 0, idleMs = 0;
+    double heapWaitMs = 0, idleHeapWaitMs = 0;
     std::vector<double> faults, cpuMs;
     int fullRows = 0, backRows = 0;
     for (auto _ : state) {
@@ -167,9 +207,12 @@ void BM_MainWindowMemory(benchmark::State& state)
         fullRows = window->grdJob->rowCount();
         Module_Common::WaitGiveBackDone();
         BenchLoop::EventLoopProbe probe;
+        HeapWaitProbe heapWait;
         probe.Start();
+        heapWait.Start();
         QTest::qWait(1000);
         idleMs = probe.StopLargestGapMs();
+        idleHeapWaitMs = heapWait.StopLongestMs();
         if (!OneJobToday(file, true)) {
             state.SkipWithError("the jobs could not be moved");
             return;
@@ -177,11 +220,15 @@ void BM_MainWindowMemory(benchmark::State& state)
         // The largest gap from the moment the lists of one job are settled and memory is asked
         // back.
         const QMetaObject::Connection readDone =
-            QObject::connect(window.get(), &frmMain::reloadsSettled, [&probe] { probe.Start(); });
+            QObject::connect(window.get(), &frmMain::reloadsSettled, [&probe, &heapWait] {
+                probe.Start();
+                heapWait.Start();
+            });
         reload();
         QObject::disconnect(readDone);
         QTest::qWait(2000);
         gapMs = probe.StopLargestGapMs();
+        heapWaitMs = heapWait.StopLongestMs();
         back = ResidentMiB();
         heapFree = HeapFreeMiB();
         backRows = window->grdJob->rowCount();
@@ -208,6 +255,8 @@ void BM_MainWindowMemory(benchmark::State& state)
     state.counters["heap_hold_ms"] = given.longestHoldMs;
     state.counters["gap_giveback_ms"] = gapMs;
     state.counters["idle_gap_ms"] = idleMs;
+    state.counters["gui_heap_wait_ms"] = heapWaitMs;
+    state.counters["idle_heap_wait_ms"] = idleHeapWaitMs;
     std::string missed;
     if (back > kGoalBack * start)
         missed += " " + std::to_string(back / start) + "x the start after the quiet;";

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include <sys/mman.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #if defined(__GLIBC__)
@@ -140,12 +139,12 @@ public:
 private:
     void Run()
     {
-        // Below the GUI thread's share of the processor: on a busy machine the window's thread runs
-        // first when both want to (freeing and giving back take what the window leaves). On Linux
-        // the nice value is the calling thread's own.
-#if defined(__linux__)
-        setpriority(PRIO_PROCESS, 0, 10);
-#endif
+        // At the priority of the thread that started it (the GUI thread), never below: nearly all
+        // this thread does is done holding the heap's one lock (each free, the heap's measure, a
+        // piece taken), and a thread that allocates waits for that lock until the holder runs
+        // again. On a busy machine a thread at a lower priority waits a hundred milliseconds and
+        // more for a processor, lock held, while the GUI thread waits on it; at the same priority
+        // it runs again within a few. It leaves the processor to the others between pieces.
         std::unique_lock<std::mutex> hold(lock_);
         for (;;) {
             wake_.wait(hold, [this] { return served_ != record_.asked || !releases_.empty(); });

@@ -24,10 +24,11 @@ void KeepFreedBlocks();
 // back hundreds of megabytes takes the processor tens of milliseconds): this returns at once.
 void GiveBackFreeMemory();
 
-// Runs release on the give-back thread, before any give back asked after it, at that thread's
-// lower priority: what release frees (the record set a reload replaced, hundreds of thousands of
-// values) is not freed on the GUI thread, which goes on answering meanwhile. release must own
-// what it frees, and touch nothing else.
+// Runs release on the give-back thread, before any give back asked after it: what release frees
+// (the record set a reload replaced, hundreds of thousands of values) is not freed on the GUI
+// thread, which goes on answering meanwhile. That thread runs at the priority of the thread that
+// first asked (never lower: it holds the heap's lock while it frees, and whoever allocates waits
+// for it). release must own what it frees, and touch nothing else.
 void ReleaseLater(std::function<void()> release);
 
 // When to give memory back, from what the heap holds in use and free after each load: once the
