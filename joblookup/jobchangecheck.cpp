@@ -147,6 +147,16 @@ QString WaitedOutText(qint32 jobNo)
         .arg(jobNo);
 }
 
+// A read the database refused, or broke off, for another reason than a lock.
+QString FailedReadText(qint32 jobNo, const QString& failure)
+{
+    return Module_Main::CaptionText(
+               1225, QStringLiteral("Job %1 could not be read: the database refused the read (%2). Nothing was "
+                                    "saved. What you entered is kept: send again; should it keep failing, close "
+                                    "the window and tell your administrator what the read said."))
+        .arg(QString::number(jobNo), failure);
+}
+
 } // namespace
 
 QString StateSql(qint32 jobNo)
@@ -251,7 +261,11 @@ State ReadWaiting(qint32 jobNo, const std::function<void(bool waiting)>& waiting
     if (out.failed) {
         // A database that answered, or one whose lock the read waited for until the access layer
         // gave it up (an SQLite file locked for writing cannot even show its catalogue meanwhile).
-        s.waitedOut = out.reachable || Module_Common::IsLockWaitText(out.errText);
+        // A refusal that was no lock wait is told with the database's words.
+        s.lockWait = Module_Common::IsLockWaitText(out.errText);
+        s.waitedOut = out.reachable || s.lockWait;
+        if (s.waitedOut && !s.lockWait)
+            s.failure = out.errText.trimmed();
         return s;
     }
     s.read = true;
@@ -482,7 +496,7 @@ QString StaleText(qint32 jobNo, State& seen, const State& now, bool completedAsk
 {
     const QString job = QString::number(jobNo);
     if (!now.read && now.waitedOut)
-        return WaitedOutText(jobNo);
+        return now.failure.isEmpty() ? WaitedOutText(jobNo) : FailedReadText(jobNo, now.failure);
     if (!seen.read) {
         // The window has never seen the job: nothing is sent before the person has.
         const State& first = now;

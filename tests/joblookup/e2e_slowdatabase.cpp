@@ -314,9 +314,11 @@ TEST_P(SlowDatabase, TwoFollowUpsThatLeaveTheRowAsItWasStoreOnlyOne)
 // The settling windows read the job at Send off the GUI thread: while another session holds the
 // job table (PostgreSQL: LOCK TABLE; SQLite: an exclusive lock on the file, which readers wait
 // for too), the window answers and says it waits for another station; once the lock is given
-// back the change is stored. A wait that runs out (PostgreSQL: the read is cancelled, as its
-// lock time-out does; SQLite: the busy time-out, [General] LockWaitSeconds) ends in a box in
-// words, nothing is stored, and the window keeps what was entered for the next Send.
+// back the change is stored. A wait that runs out (PostgreSQL: the lock time-out; SQLite: the
+// busy time-out, both [General] LockWaitSeconds) ends in a box in words, nothing is stored, and
+// the window keeps what was entered for the next Send. A read the database breaks off for another
+// reason (PostgreSQL: the waiting read cancelled) is told as a failed read with its words, not as
+// another station's lock.
 TEST_P(SlowDatabase, TheReadAtSendWaitsOffTheGuiThreadAndAWaitThatRunsOutIsTold)
 {
     // A short wait for another station's lock, as the station's settings give it: every
@@ -343,22 +345,29 @@ TEST_P(SlowDatabase, TheReadAtSendWaitsOffTheGuiThreadAndAWaitThatRunsOutIsTold)
     for (const auto& c : cases) {
         SCOPED_TRACE(FormName(c.form));
         const QString countSql = QLatin1String(c.countSql);
-        const int before = Count(countSql);
 
-        for (const bool runsOut : {true, false}) {
-            SCOPED_TRACE(runsOut ? "the wait runs out" : "the lock is given back");
+        enum class End { RunsOut, GivenBack, Cancelled };
+        for (const End end : {End::RunsOut, End::GivenBack, End::Cancelled}) {
+            if (end == End::Cancelled && !Odbc())
+                continue;
+            SCOPED_TRACE(end == End::RunsOut     ? "the wait runs out"
+                         : end == End::GivenBack ? "the lock is given back"
+                                                 : "the waiting read is cancelled");
+            const bool runsOut = end != End::GivenBack;
+            const int before = Count(countSql);
             QPointer<QWidget> alive = OpenShown(c.form, QLatin1String(c.job), c.status);
             ASSERT_FALSE(alive.isNull());
             if (c.form != Form::FollowUp)
                 ASSERT_TRUE(WaitFor([&] { return !Text(alive, "lblStatus").isEmpty(); }));
             MsgBoxSeam::Clear();
             // The holder gives the lock back once the window showed that it waits (or, for a wait
-            // that runs out, once the window told it); on PostgreSQL it then cancels the waiting read.
+            // that runs out, once the window told it); for a cancelled read it cancels the waiting
+            // read on PostgreSQL first.
             std::atomic<bool> release{false};
             std::atomic<bool> shown{false};
             Roads::LockHolder holder(road_, dbFile_, lockSql, 0, [&](const Roads::LockHolder::Runner& run) {
                 for (int waited = 0; waited < 30000 && !release; waited += 10) {
-                    if (runsOut && Odbc() && shown) {
+                    if (end == End::Cancelled && shown) {
                         QString waiting;
                         // A transaction keeps the activity it first read: read it afresh.
                         run(QStringLiteral("SELECT pg_stat_clear_snapshot()"), nullptr);
@@ -399,9 +408,14 @@ TEST_P(SlowDatabase, TheReadAtSendWaitsOffTheGuiThreadAndAWaitThatRunsOutIsTold)
             if (runsOut) {
                 ASSERT_EQ(MsgBoxSeam::ShownTexts().size(), 1);
                 const QString told = MsgBoxSeam::ShownTexts().first();
-                EXPECT_TRUE(told.startsWith(QStringLiteral("Job ") + QLatin1String(c.job) +
-                                            QStringLiteral(" could not be read: another station is writing to it")))
-                    << told.toStdString();
+                const QString job = QStringLiteral("Job ") + QLatin1String(c.job);
+                if (end == End::RunsOut)
+                    EXPECT_TRUE(told.startsWith(job + QStringLiteral(" could not be read: another station is writing to it")))
+                        << told.toStdString();
+                else
+                    EXPECT_TRUE(told.startsWith(job + QStringLiteral(" could not be read: the database refused the read (")) &&
+                                told.contains(QStringLiteral("canceling statement due to user request")))
+                        << told.toStdString();
                 EXPECT_TRUE(told.contains(QStringLiteral("Nothing was saved."))) << told.toStdString();
                 ASSERT_FALSE(alive.isNull()) << "the window stays, with what was entered";
                 EXPECT_FALSE(waitingShown(c.form, alive));
