@@ -24,19 +24,26 @@ protected:
                         int rowsDown = 0)
     {
         EXPECT_TRUE(Screen().Activate(main));
-        const int top = ChooseRow(main, {}, QStringLiteral("ctrl+Home"), [](int y) { return y >= 0; });
+        int top = ChooseRow(main, {}, QStringLiteral("ctrl+Home"), [](int y) { return y >= 0; });
         if (top < 0) {
             ADD_FAILURE() << "Ctrl+Home chose no row of the job list";
             return {};
         }
         // Rows further down: the highlight must have left the first row (the list may still be
         // filling as the keys come: a Down while it holds one row leaves the first row chosen,
-        // and then the keys are pressed again).
+        // and then the keys are pressed again). A row that comes in above the chosen one
+        // (the scheduled jobs' list is read beside the jobs') takes the highlight down with its
+        // row, so the first row's place is looked for again before each new try.
         if (rowsDown > 0) {
             QStringList choose{QStringLiteral("ctrl+Home")};
             for (int k = 0; k < rowsDown; ++k)
                 choose << QStringLiteral("Down");
-            const int row = ChooseRow(main, {}, choose, [top](int y) { return y > top; });
+            int row = -1;
+            for (int attempt = 0; attempt < 3 && row <= top; ++attempt) {
+                if (attempt > 0)
+                    top = ChooseRow(main, {}, QStringLiteral("ctrl+Home"), [](int y) { return y >= 0; });
+                row = ChooseRow(main, {}, choose, [top](int y) { return y > top; });
+            }
             if (row <= top) {
                 ADD_FAILURE() << choose.join(QLatin1Char(' ')).toStdString()
                               << " did not move the highlight below the first row";
