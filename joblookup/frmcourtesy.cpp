@@ -200,15 +200,20 @@ bool frmCourtesy::SaveJob()
             return Refuse(stale);
         }
 
-    sending_ = true;
     ui->cmdSave->setEnabled(false);
+    // The calls counted before the request goes are still the read at Send: the window is busy
+    // (Sending) but awaits no answer yet (AwaitingAnswer) until the request is with the server.
+    if (!callRecorded_ && before < 0) {
+        reading_ = true;
+        before = CallCount(jobNo);
+        reading_ = false;
+    }
+    sending_ = true;
     bool done = false;
     bool lost = false; // the call's record was sent and not answered, and is not found
     if (callRecorded_) {
         done = MarkOnly(link, snapshot, jobNo);
     } else {
-        if (before < 0)
-            before = CallCount(jobNo);
         done = link->SendSaveCourtesyCmd(snapshot, jobNo);
         // Only a request left unanswered may have run: an answered refusal kept nothing of the
         // batch, and a call counted then is another station's.

@@ -49,9 +49,11 @@ struct MainWindowUp {
     }
     ~MainWindowUp()
     {
-        Module_Common::SetMainWindowUp(false);
+        // As the test was before (the suite's rule keeps the window up and failing on).
+        Module_Common::SetMainWindowUp(wasUp_);
         TestSupport::SetGuiThreadStatementsFail(false);
     }
+    const bool wasUp_ = Module_Common::MainWindowUp();
 };
 
 // Runs the case: the editor opened (its lists read as the table is free), then under the lock.

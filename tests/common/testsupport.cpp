@@ -55,6 +55,15 @@ QStringList DbRows(const QString& sql)
     }
     return rows;
 }
+bool OnStationWorker(const std::function<bool(QSqlDatabase& db, QString& errText)>& work, QString* why)
+{
+    const Module_Common::StationOutcome out =
+        Module_Common::RunOnStationWorker(Module_Common::MainConnectionLogin(), work);
+    if (why)
+        *why = !out.opened ? QStringLiteral("not opened: ") + out.openError : out.errText;
+    return out.opened && out.ok;
+}
+
 namespace {
 
 QList<std::function<void()>>& FixtureResets()
@@ -131,8 +140,16 @@ void AddFixtureReset(std::function<void()> reset) { FixtureResets().append(std::
 
 namespace {
 bool g_guiStatementsFail = false;
+// Set before main by a test program whose program has no operator's main window
+// (ProgramWithoutTheOperatorsMainWindow).
+bool g_noOperatorsMainWindow = false;
 
-bool FailEverywhere() { return qEnvironmentVariable("OLV_GUI_STATEMENTS_FAIL") == QLatin1String("1"); }
+// The suite's rule, on unless OLV_GUI_STATEMENTS_FAIL=0 turns it off (a census of every site at once)
+// and never in a program without the operator's main window.
+bool FailEverywhere()
+{
+    return !g_noOperatorsMainWindow && qEnvironmentVariable("OLV_GUI_STATEMENTS_FAIL") != QLatin1String("0");
+}
 
 const char* CurrentTestName()
 {
@@ -144,6 +161,19 @@ const char* CurrentTestName()
 void SetGuiThreadStatementsFail(bool fail) { g_guiStatementsFail = fail || FailEverywhere(); }
 
 bool GuiThreadStatementsFailEverywhere() { return FailEverywhere(); }
+
+bool ProgramWithoutTheOperatorsMainWindow()
+{
+    g_noOperatorsMainWindow = true;
+    return true;
+}
+
+MainWindowNotUpYet::MainWindowNotUpYet() : wasUp_(Module_Common::MainWindowUp())
+{
+    Module_Common::SetMainWindowUp(false);
+}
+
+MainWindowNotUpYet::~MainWindowNotUpYet() { Module_Common::SetMainWindowUp(wasUp_); }
 
 void InstallGuiThreadStatementGuard()
 {
@@ -175,9 +205,10 @@ void InstallGuiThreadStatementGuard()
     // OLV_GUI_STATEMENT_CENSUS set (to a file's path): every test runs as with the main window up,
     // and each site that runs a statement on the GUI thread is named once on the test's output and
     // in that file (the census of what is left to move onto the station's worker).
-    // OLV_GUI_STATEMENTS_FAIL=1: the same, and a site not named fails the test.
+    // By default (OLV_GUI_STATEMENTS_FAIL=0 turns it off) the same, and a site not named fails the
+    // test. A program without the operator's main window runs as its program does: never up.
     const bool failEverywhere = FailEverywhere();
-    const bool up = failEverywhere || qEnvironmentVariableIsSet("OLV_GUI_STATEMENT_CENSUS");
+    const bool up = failEverywhere || (!g_noOperatorsMainWindow && qEnvironmentVariableIsSet("OLV_GUI_STATEMENT_CENSUS"));
     Module_Common::SetMainWindowUp(up);
     g_guiStatementsFail = failEverywhere;
     AddFixtureReset([up, failEverywhere] {

@@ -85,6 +85,12 @@ void WriteFile(const QString& path, const QByteArray& bytes);
 // Every row a statement gives on the client's shared connection (either road), its fields
 // joined by "|"; empty when the statement fails.
 QStringList DbRows(const QString& sql);
+// Runs a test's own work (rows seeded with bound values, every table read) on the station's worker,
+// on the connection the program's own statements use (database.h's MainConnectionLogin), and waits
+// for it: nothing of it runs on the GUI thread. Whether the work ran and returned true; why not in
+// *why.
+bool OnStationWorker(const std::function<bool(QSqlDatabase& db, QString& errText)>& work,
+                     QString* why = nullptr);
 
 // The texts an operator may type or paste into a text box to break something: quotes, the
 // frame's field separator and its control characters Chr(2)-Chr(6), SQL fragments, wildcards
@@ -120,14 +126,35 @@ void AddFixtureReset(std::function<void()> reset);
 // the test's output, once per site; one of a site not named is reported the same unless failing is
 // on (SetGuiThreadStatementsFail), when it fails the test that ran it.
 //
-// OLV_GUI_STATEMENTS_FAIL=1: the whole suite's rule. Every test runs as with the main window up and
-// with failing on, from its start (each test's fixture sets both again): a statement on the GUI
+// The whole suite's rule, on by default (OLV_GUI_STATEMENTS_FAIL=0 turns it off, e.g. for a census
+// of every site at once with OLV_GUI_STATEMENT_CENSUS). Every test runs as with the main window up
+// and with failing on, from its start (each test's fixture sets both again): a statement on the GUI
 // thread of a site not named fails the test that ran it. The test's own statements (FixtureStatements)
 // and the stand-ins' are named and never fail it.
 void InstallGuiThreadStatementGuard();
 void SetGuiThreadStatementsFail(bool fail);
-// Whether the whole suite runs under the rule (OLV_GUI_STATEMENTS_FAIL=1).
+// Whether the whole suite runs under the rule (by default; not with OLV_GUI_STATEMENTS_FAIL=0, nor in
+// a program without the operator's main window).
 bool GuiThreadStatementsFailEverywhere();
+// A test program whose program has no operator's main window (the reporting program: one thread,
+// its statements on it by design) says so before main, from a namespace-scope initializer:
+//   const bool kNoMainWindow = TestSupport::ProgramWithoutTheOperatorsMainWindow();
+// Its tests then run as that program does, never as with the main window up. Returns true.
+bool ProgramWithoutTheOperatorsMainWindow();
+
+// While it lives, the program is as before its main window is up (the start-up, the login): a test
+// of what a routine does on the shared connection, which only that time uses. Restores the state
+// it found.
+class MainWindowNotUpYet {
+public:
+    MainWindowNotUpYet();
+    ~MainWindowNotUpYet();
+    MainWindowNotUpYet(const MainWindowNotUpYet&) = delete;
+    MainWindowNotUpYet& operator=(const MainWindowNotUpYet&) = delete;
+
+private:
+    bool wasUp_;
+};
 
 // The name a test's own statements carry (FixtureStatements).
 inline constexpr const char* kFixtureStatementsSite = "test fixture";

@@ -30,19 +30,24 @@ protected:
     {
         return DbValue(QStringLiteral("select count(*) from ") + table).toLongLong();
     }
-    // Runs a statement with bound values on the client's connection: the values reach the
-    // database exactly, whatever they hold.
+    // Runs a statement with bound values on the client's connection (on the station's worker, as
+    // the program's statements run): the values reach the database exactly, whatever they hold.
     void Bound(const QString& sql, const QVariantList& values)
     {
-        ASSERT_TRUE(Module_Common::ConnectDB());
-        {
-            QSqlQuery q(Module_Common::DBConnection());
-            ASSERT_TRUE(q.prepare(sql)) << q.lastError().text().toStdString();
-            for (const QVariant& v : values)
-                q.addBindValue(v);
-            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
-        }
-        Module_Common::CloseDB();
+        QString why;
+        ASSERT_TRUE(TestSupport::OnStationWorker(
+            [&sql, &values](QSqlDatabase& db, QString& errText) {
+                QSqlQuery q(db);
+                bool ok = q.prepare(sql);
+                for (const QVariant& v : values)
+                    q.addBindValue(v);
+                ok = ok && q.exec();
+                if (!ok)
+                    errText = q.lastError().text();
+                return ok;
+            },
+            &why))
+            << why.toStdString();
     }
     template <typename W>
     W* Shown(W* w)

@@ -104,10 +104,13 @@ protected:
                     QStringLiteral(" order by FollowUpIdx")) +
                Rows(QStringLiteral("select Agent from tbCourtesy where JobID = ") + job);
     }
-    // Asks the form's window, as its own class, what ask asks.
+    // Asks the form's window, as its own class, what ask asks; a window already gone (closed and
+    // deleted) neither sends nor waits: false.
     template <typename Ask>
     static bool AskForm(Form f, QWidget* w, Ask ask)
     {
+        if (!w)
+            return false;
         switch (f) {
         case Form::FollowUp: return ask(static_cast<frmReplyMessage*>(w));
         case Form::Assign: return ask(static_cast<frmAssignJob*>(w));

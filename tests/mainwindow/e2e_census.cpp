@@ -67,20 +67,28 @@ QSet<QString> ChineseTexts()
     return texts;
 }
 
-// Every text the database holds, trimmed: names, codes and descriptions a window shows as stored.
+// Every text the database holds, trimmed: names, codes and descriptions a window shows as stored
+// (read on the station's worker, as the program reads).
 QSet<QString> StoredTexts()
 {
     QSet<QString> texts;
-    QSqlDatabase db = Module_Common::DBConnection();
-    for (const QString& table : db.tables()) {
-        QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("select * from ") + table))
-            continue;
-        while (q.next())
-            for (int c = 0; c < q.record().count(); ++c)
-                if (q.value(c).typeId() == QMetaType::QString && !q.value(c).toString().trimmed().isEmpty())
-                    texts.insert(q.value(c).toString().trimmed());
-    }
+    QString why;
+    const bool read = TestSupport::OnStationWorker(
+        [&texts](QSqlDatabase& db, QString&) {
+            for (const QString& table : db.tables()) {
+                QSqlQuery q(db);
+                if (!q.exec(QStringLiteral("select * from ") + table))
+                    continue;
+                while (q.next())
+                    for (int c = 0; c < q.record().count(); ++c)
+                        if (q.value(c).typeId() == QMetaType::QString &&
+                            !q.value(c).toString().trimmed().isEmpty())
+                            texts.insert(q.value(c).toString().trimmed());
+            }
+            return true;
+        },
+        &why);
+    EXPECT_TRUE(read) << why.toStdString();
     return texts;
 }
 

@@ -761,8 +761,11 @@ TEST_F(FailedSms, WithoutTheGatewaysDatabaseTheStatementsReportFailure)
     qputenv("ODBCSYSINI", QFile::encodeName(Path(QStringLiteral("nowhere"))));
     qputenv("ODBCINI", QFile::encodeName(Path(QStringLiteral("nowhere/odbc.ini"))));
     QString err;
-    EXPECT_FALSE(Module_Common::ExecQuerySMS(
-        QStringLiteral("Delete from GNS_MessageTxFailLog where msg_id = 1"), err));
+    {
+        const TestSupport::FixtureStatements mine; // the test's own, past the list's commands
+        EXPECT_FALSE(Module_Common::ExecQuerySMS(
+            QStringLiteral("Delete from GNS_MessageTxFailLog where msg_id = 1"), err));
+    }
     // The list keeps the messages last loaded, and the load says it failed.
     qint16 active = 1;
     EXPECT_FALSE(w.LoadSMSFail(active));

@@ -34,6 +34,10 @@
 
 namespace test_tessarund {
 
+// The reporting program has no operator's main window: its windows run their statements on their
+// one thread, as the program does.
+const bool kWithoutTheOperatorsMainWindow = TestSupport::ProgramWithoutTheOperatorsMainWindow();
+
 const char* kSqliteDriver = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
 
 // unixODBC finds its files through ODBCSYSINI and ODBCINI once per process: one folder for

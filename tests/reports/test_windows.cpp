@@ -289,7 +289,11 @@ TEST_F(ReportWindows, PhotosGoIntoTheirSlotsAndOnlyFromTheReportFolder)
 
 TEST_F(ReportWindows, ClosingTheNumberedViewerClosesTheSharedConnection)
 {
-    ASSERT_TRUE(Module_Common::ConnectDB());
+    {
+        // The shared connection as the start-up left it open, before the main window was up.
+        const TestSupport::MainWindowNotUpYet startUp;
+        ASSERT_TRUE(Module_Common::ConnectDB());
+    }
     ASSERT_TRUE(Module_Common::DBConnectionPresent());
     frmReport viewer;
     ASSERT_TRUE(LoadAndWait(viewer, May2025(QStringLiteral("2"))));

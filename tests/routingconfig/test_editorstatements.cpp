@@ -64,6 +64,9 @@ TEST_F(EditorStatements, TransactionRunsEveryStatementOrNone)
 
 TEST_F(EditorStatements, SharedConnectionStatementOpensAClosedConnectionAndLeavesItOpen)
 {
+    // The shared connection is the road before the main window is up; once it is, the statement
+    // runs on the station's worker (the editors' tests).
+    const TestSupport::MainWindowNotUpYet beforeTheMainWindow;
     ASSERT_FALSE(DBConnectionPresent());
     QString err;
     ASSERT_TRUE(ExecOnSharedConnection(

@@ -161,9 +161,10 @@ TEST_P(StationWorker, AStatementOnTheGuiThreadOnceTheMainWindowIsUpFailsTheTest)
         }
         ~Strict()
         {
-            Module_Common::SetMainWindowUp(false);
+            Module_Common::SetMainWindowUp(wasUp_);
             TestSupport::SetGuiThreadStatementsFail(false);
         }
+        const bool wasUp_ = Module_Common::MainWindowUp();
     };
     const QString sql = QStringLiteral("select count(*) from tbLinenItem");
     {
