@@ -103,7 +103,7 @@ void frmMain::WriteJobListSlice()
     const int rows = qMax(0, rs.RecordCount());
     const int end = qMin(rows, loadWritten_ + kCountSlice);
     for (int r = loadWritten_; r < end; ++r)
-        if (MainWindowRules::JobStatusLook(rs.At(r, status)).completed)
+        if (MainWindowRules::JobCompleted(rs.At(r, status)))
             ++loadCompleted_;
     loadWritten_ = end;
     if (end < rows) {
