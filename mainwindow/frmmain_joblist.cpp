@@ -101,12 +101,14 @@ void frmMain::WriteJobListSlice()
     const Module_Common::Recordset& rs = *loadRows_;
     const int status = rs.FieldIndex(QStringLiteral("nStatus"));
     const int rows = qMax(0, rs.RecordCount());
-    const int end = qMin(rows, loadWritten_ + kCountSlice);
-    for (int r = loadWritten_; r < end; ++r)
-        if (MainWindowRules::JobStatusLook(rs.At(r, status)).completed)
+    const int start = loadWritten_;
+    const int end = qMin(rows, start + kCountSlice);
+    for (int r = start; r < end; ++r)
+        if (MainWindowRules::JobCompleted(rs.At(r, status)))
             ++loadCompleted_;
     loadWritten_ = end;
-    if (end < rows) {
+    // The merge into the list has a pass of its own, after the last slice's.
+    if (end > start) {
         writeSlice_->start();
         return;
     }

@@ -353,7 +353,7 @@ bool frmMain::LoadScheduleJob(qint16& iStatus)
     const int status = rs->FieldIndex(QStringLiteral("nStatus"));
     qint32 completed = 0;
     for (int r = 0; r < rows; ++r)
-        if (MainWindowRules::ScheduledStatusLook(rs->At(r, status)).completed)
+        if (MainWindowRules::JobCompleted(rs->At(r, status)))
             ++completed;
     const int key = rs->FieldIndex(QStringLiteral("JobIdx"));
     grdScheduledJob->Reload(std::move(rs), ScheduledRow, key);

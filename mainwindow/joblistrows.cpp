@@ -53,9 +53,25 @@ QDateTime AsDate(const QVariant& v)
 
 } // namespace
 
+bool JobCompleted(const QVariant& s)
+{
+    if (s.isNull() || !s.isValid())
+        return false;
+    // A whole number read as such is the status without making its text.
+    switch (s.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort: return s.toLongLong() == 0;
+    default: return StatusIs(s, 0);
+    }
+}
+
 StatusLook JobStatusLook(const QVariant& s)
 {
-    if (StatusIs(s, 0))
+    if (JobCompleted(s))
         return {QStringLiteral("Completed"), QColor(0, 0, 255), true, true};
     if (StatusIs(s, 2))
         return {QStringLiteral("Pending"), QColor(0, 100, 0), false, false};

@@ -27,6 +27,9 @@ struct StatusLook {
 StatusLook JobStatusLook(const QVariant& nStatus);
 // The scheduled-job list's own two colours (green "Pending", yellow "Time-out").
 StatusLook ScheduledStatusLook(const QVariant& nStatus);
+// JobStatusLook(nStatus).completed without the look's texts and colours: a count of the
+// completed jobs goes over every row of a list.
+bool JobCompleted(const QVariant& nStatus);
 
 // The record of one list in status panel 1.
 struct MsgCounter {

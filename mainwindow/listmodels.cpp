@@ -124,31 +124,43 @@ void PairByKey(const Module_Common::Recordset& before, int beforeCount, const Mo
         oldOf);
 }
 
-// True when the value's text (QVariant::toString) is the text, without making the text of a
-// string or a whole number.
-bool HasText(const QVariant& v, const QString& text)
-{
-    if (v.metaType().id() == QMetaType::QString)
-        return *static_cast<const QString*>(v.constData()) == text;
-    if (IsWholeNumber(v)) {
+// Whether a value's text (QVariant::toString) is a given text, without making the text of a
+// string or a whole number: the text is read as a number once, not once a row.
+class TextMatch {
+public:
+    explicit TextMatch(const QString& text) : text_(text)
+    {
         // A whole number's text is its decimal digits, a minus sign first when below 0.
         bool ok = false;
-        const qint64 n = text.toLongLong(&ok);
-        return ok && v.toLongLong() == n && QString::number(n) == text;
+        number_ = text.toLongLong(&ok);
+        isNumber_ = ok && QString::number(number_) == text;
     }
-    return v.toString() == text;
-}
+
+    bool operator()(const QVariant& v) const
+    {
+        if (v.metaType().id() == QMetaType::QString)
+            return *static_cast<const QString*>(v.constData()) == text_;
+        if (IsWholeNumber(v))
+            return isNumber_ && v.toLongLong() == number_;
+        return v.toString() == text_;
+    }
+
+private:
+    QString text_;
+    qint64 number_ = 0;
+    bool isNumber_ = false;
+};
 
 // A record set a reload replaced, and the rows worked out for it: a large one (tens of thousands
 // of rows, hundreds of thousands of values, each freed on its own) is freed off the GUI thread,
 // which goes on drawing the new rows meanwhile; a small one here.
-void ReleaseReplaced(std::unique_ptr<Module_Common::Recordset> rs, std::vector<std::optional<Row>> rows)
+void ReleaseReplaced(std::unique_ptr<Module_Common::Recordset> rs, std::vector<std::unique_ptr<Row>> rows)
 {
     constexpr qint64 kFreedHere = 4096; // values
     const qint64 values = rs && rs->IsOpen() ? qint64(qMax(0, rs->RecordCount())) * rs->FieldCount() : 0;
     if (values + qint64(rows.size()) < kFreedHere)
         return;
-    auto replaced = std::make_shared<std::pair<std::unique_ptr<Module_Common::Recordset>, std::vector<std::optional<Row>>>>(
+    auto replaced = std::make_shared<std::pair<std::unique_ptr<Module_Common::Recordset>, std::vector<std::unique_ptr<Row>>>>(
         std::move(rs), std::move(rows));
     Module_Common::ReleaseLater([replaced]() mutable { replaced.reset(); });
 }
@@ -175,7 +187,8 @@ void ListModel::SetColumns(const QList<GridColumns::Column>& columns,
         captions_.append(GridColumns::CaptionOf(c));
         headerIcons_.append(!c.headerIcon.isEmpty() && iconOf ? iconOf(c.headerIcon) : QIcon());
     }
-    rows_.assign(size_t(count_), std::nullopt);
+    rows_.clear();
+    rows_.resize(size_t(count_));
     endResetModel();
 }
 
@@ -207,7 +220,8 @@ void ListModel::Merge(std::unique_ptr<Module_Common::Recordset> rs, ListModels::
         builder_ = std::move(builder);
         count_ = count;
         order_.clear();
-        rows_.assign(size_t(count), std::nullopt);
+        rows_.clear();
+        rows_.resize(size_t(count));
         if (count > 0)
             endInsertRows();
         ListModels::ReleaseReplaced(std::move(replaced), {});
@@ -226,7 +240,7 @@ void ListModel::Merge(std::unique_ptr<Module_Common::Recordset> rs, ListModels::
     RemoveLeftRows(newOf);
     // The rows that stay now stand for their new records; a row worked out keeps what it showed
     // until it is compared below.
-    std::vector<std::optional<Row>> rows(static_cast<size_t>(count));
+    std::vector<std::unique_ptr<Row>> rows(static_cast<size_t>(count));
     for (int& record : order_) {
         const int now = newOf[size_t(record)];
         rows[size_t(now)] = std::move(rows_[size_t(record)]);
@@ -234,7 +248,7 @@ void ListModel::Merge(std::unique_ptr<Module_Common::Recordset> rs, ListModels::
     }
     std::unique_ptr<Module_Common::Recordset> replaced = std::exchange(rs_, std::move(rs));
     builder_ = std::move(builder);
-    std::vector<std::optional<Row>> replacedRows = std::exchange(rows_, std::move(rows));
+    std::vector<std::unique_ptr<Row>> replacedRows = std::exchange(rows_, std::move(rows));
 
     RestoreQueryOrder();
     InsertNewRows(oldOf);
@@ -319,13 +333,13 @@ void ListModel::RedrawChangedRows()
     // Only a row that was worked out can have been seen: it is worked out again.
     std::vector<bool> changed(static_cast<size_t>(count_), false);
     for (int r = 0; r < count_; ++r) {
-        std::optional<Row>& slot = rows_[size_t(r)];
+        std::unique_ptr<Row>& slot = rows_[size_t(r)];
         if (!slot)
             continue;
         Row now = BuildRow(r);
         if (now == *slot)
             continue;
-        slot = std::move(now);
+        *slot = std::move(now);
         changed[size_t(r)] = true;
     }
     for (int r = 0; r < count_;) {
@@ -351,7 +365,7 @@ void ListModel::Clear()
     std::unique_ptr<Module_Common::Recordset> replaced = std::move(rs_);
     count_ = 0;
     order_.clear();
-    std::vector<std::optional<Row>> replacedRows = std::exchange(rows_, {});
+    std::vector<std::unique_ptr<Row>> replacedRows = std::exchange(rows_, {});
     endRemoveRows();
     ListModels::ReleaseReplaced(std::move(replaced), std::move(replacedRows));
 }
@@ -375,8 +389,9 @@ int ListModel::FindRowByField(int field, const QString& text) const
 {
     if (!rs_)
         return -1;
+    const ListModels::TextMatch matches(text);
     for (int r = 0; r < count_; ++r)
-        if (ListModels::HasText(rs_->At(RecordOf(r), field), text))
+        if (matches(rs_->At(RecordOf(r), field)))
             return r;
     return -1;
 }
@@ -387,9 +402,9 @@ const Row& ListModel::RowAt(int row) const
     const int record = RecordOf(row);
     if (record < 0)
         return empty;
-    std::optional<Row>& slot = rows_[size_t(record)];
+    std::unique_ptr<Row>& slot = rows_[size_t(record)];
     if (!slot)
-        slot = BuildRow(record);
+        slot = std::make_unique<Row>(BuildRow(record));
     return *slot;
 }
 
@@ -426,9 +441,9 @@ void ListModel::Sort(int column, SortKind kind, Qt::SortOrder order)
     else
         numbers.resize(size_t(count_));
     for (int rec = 0; rec < count_; ++rec) {
-        std::optional<Row>& slot = rows_[size_t(rec)];
+        std::unique_ptr<Row>& slot = rows_[size_t(rec)];
         if (!slot)
-            slot = BuildRow(rec);
+            slot = std::make_unique<Row>(BuildRow(rec));
         const ListModels::Cell& cell = slot->cells[size_t(column)];
         switch (kind) {
         case SortKind::Icon: numbers[size_t(rec)] = cell.icon; break;

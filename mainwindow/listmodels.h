@@ -24,7 +24,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace ListModels {
@@ -128,7 +127,9 @@ private:
     ListModels::RowBuilder builder_;
     int count_ = 0;
     std::vector<int> order_; // row -> record; empty while the rows stand in record order
-    mutable std::vector<std::optional<ListModels::Row>> rows_; // by record
+    // By record; null until worked out. One pointer a row: a reload of tens of thousands of
+    // rows makes a new vector of a few bytes a row, not of a whole row's size.
+    mutable std::vector<std::unique_ptr<ListModels::Row>> rows_;
 };
 
 // A list of the main window: a table view over its own ListModel, one whole row selected at

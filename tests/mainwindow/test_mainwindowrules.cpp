@@ -35,6 +35,25 @@ TEST(JobStatus, TextsColoursAndFonts)
     EXPECT_EQ(ScheduledStatusLook(8).color, QColor(120, 45, 55));
 }
 
+// The count of completed jobs agrees with the look of every kind of status value.
+TEST(JobStatus, CompletedAgreesWithTheLook)
+{
+    const QVariant cases[] = {0,
+                              1,
+                              2,
+                              qint64(0),
+                              qint64(1) << 40,
+                              QVariant(QMetaType::fromType<int>()), // a Null status read as a number
+                              QVariant(),
+                              QStringLiteral("0"),
+                              QStringLiteral(" 0 "),
+                              QStringLiteral("x"),
+                              0.0,
+                              0.5};
+    for (const QVariant& c : cases)
+        EXPECT_EQ(JobCompleted(c), JobStatusLook(c).completed) << c.toString().toStdString();
+}
+
 TEST(StatusPanelText, CountersWithAndWithoutCompleted)
 {
     EXPECT_EQ(GetMsgStatText({QStringLiteral("Job : "), 12, 3}, true),
