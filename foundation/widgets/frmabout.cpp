@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QLayout>
 #include <QShowEvent>
 #include <QStandardPaths>
 #include <QStyle>
@@ -74,6 +75,9 @@ void frmAbout::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous()) {
         Load();
+        // The version lines just set size the form: it takes its fixed size now, so that it is
+        // centred at the size it shows.
+        Module_Common::SettleFixedSize(this);
         if (QScreen* screen = QGuiApplication::primaryScreen())
             move(screen->availableGeometry().center() - rect().center());
     }

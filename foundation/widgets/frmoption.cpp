@@ -16,6 +16,7 @@
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/notsaved.h"
 #include "foundation/widgets/sharedwindows.h"
+#include "foundation/widgets/windowutil.h"
 #include "ui_frmoption.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QLayout>
 #include <QShowEvent>
 
 namespace {
@@ -156,8 +158,12 @@ frmOption::~frmOption() = default;
 
 void frmOption::showEvent(QShowEvent* event)
 {
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         Load();
+        // What the load put in the boxes widens the frames: the form takes its fixed size from
+        // them now, not at a later pass of the event loop once it has shown at its old size.
+        Module_Common::SettleFixedSize(this);
+    }
     QDialog::showEvent(event);
 }
 

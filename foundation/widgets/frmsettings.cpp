@@ -10,6 +10,7 @@
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/notsaved.h"
 #include "foundation/widgets/sharedwindows.h"
+#include "foundation/widgets/windowutil.h"
 #include "ui_frmsettings.h"
 
 #include <QCheckBox>
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QLayout>
 #include <QShowEvent>
 
 frmSettings::FileChooser& frmSettings::OpenFileChooser()
@@ -90,8 +92,11 @@ frmSettings::~frmSettings() = default;
 void frmSettings::showEvent(QShowEvent* event)
 {
     // Each opening reads the file afresh (a restore from the task bar does not).
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         Load();
+        // What the load put in the boxes sizes the form: it takes its fixed size now.
+        Module_Common::SettleFixedSize(this);
+    }
     QDialog::showEvent(event);
 }
 

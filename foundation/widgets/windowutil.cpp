@@ -4,6 +4,8 @@
 #include "foundation/errors.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLayout>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
@@ -152,6 +154,14 @@ void ClearForm(QWidget* window)
                 picker->setDate(Clock::Today());
         }
     }
+}
+
+void SettleFixedSize(QWidget* window)
+{
+    if (!window || !window->layout())
+        return;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    window->layout()->activate();
 }
 
 } // namespace Module_Common

@@ -19,6 +19,11 @@ bool DisableWinclose(QWidget* window);
 // True when DisableWinclose has been applied to the window.
 bool IsWincloseDisabled(const QWidget* window);
 
+// A form whose layout fixes its size takes the size of what it holds now: the frames' own
+// layouts, told of their new contents at a later pass of the event loop, are settled first.
+// For a form that fills its controls as it shows, so that it never shows at its old size.
+void SettleFixedSize(QWidget* window);
+
 // Selects every entry whose text equals `text`, in turn, so the last equal one ends
 // selected; with no equal entry a text that is not "" is added at the end and selected.
 void SelectOrAddListItem(QListWidget* list, const QString& text);
