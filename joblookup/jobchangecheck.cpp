@@ -147,6 +147,18 @@ QString WaitedOutText(qint32 jobNo)
         .arg(jobNo);
 }
 
+// A job not read: the read waited for another station's lock as long as the connection waits, or
+// a database that answered refused it (told with its words); else the database was away.
+State NotRead(bool lockWait, bool answered, const QString& errText)
+{
+    State s;
+    s.lockWait = lockWait;
+    s.waitedOut = lockWait || answered;
+    if (s.waitedOut && !lockWait)
+        s.failure = errText.trimmed();
+    return s;
+}
+
 // A read the database refused, or broke off, for another reason than a lock.
 QString FailedReadText(qint32 jobNo, const QString& failure)
 {
@@ -261,12 +273,7 @@ State ReadWaiting(qint32 jobNo, const std::function<void(bool waiting)>& waiting
     if (out.failed) {
         // A database that answered, or one whose lock the read waited for until the access layer
         // gave it up (an SQLite file locked for writing cannot even show its catalogue meanwhile).
-        // A refusal that was no lock wait is told with the database's words.
-        s.lockWait = Module_Common::IsLockWaitText(out.errText);
-        s.waitedOut = out.reachable || s.lockWait;
-        if (s.waitedOut && !s.lockWait)
-            s.failure = out.errText.trimmed();
-        return s;
+        return NotRead(Module_Common::IsLockWaitText(out.errText), out.reachable, out.errText);
     }
     s.read = true;
     if (!out.rows || !out.rows->IsOpen() || out.rows->RecordCount() <= 0)
@@ -377,12 +384,9 @@ void ReadLater(qint32 jobNo, QObject* context, std::function<void(const State& n
             if (!out.opened || !out.ok) {
                 // Not read: a database that answered refused it, or the read waited for another
                 // station's lock until the connection gave it up; else the database is away.
-                State s;
-                s.lockWait = out.opened && Module_Common::IsLockWaitText(out.errText);
-                s.waitedOut = s.lockWait || (out.opened && !out.outage);
-                if (s.waitedOut && !s.lockWait)
-                    s.failure = out.errText.trimmed();
-                done(s, LatestActs());
+                done(NotRead(out.opened && Module_Common::IsLockWaitText(out.errText), out.opened && !out.outage,
+                             out.errText),
+                     LatestActs());
                 return;
             }
             done(*state, *latest);

@@ -85,10 +85,9 @@ void WriteFile(const QString& path, const QByteArray& bytes);
 // Every row a statement gives on the client's shared connection (either road), its fields
 // joined by "|"; empty when the statement fails.
 QStringList DbRows(const QString& sql);
-// Runs a test's own work (rows seeded with bound values, every table read) on the station's worker,
-// on the connection the program's own statements use (database.h's MainConnectionLogin), and waits
-// for it: nothing of it runs on the GUI thread. Whether the work ran and returned true; why not in
-// *why.
+// Runs work of the test itself (seeding rows, reading them back) on the station's worker, over the
+// connection the program's statements use (Module_Common::MainConnectionLogin), and waits for it, so
+// none of it runs on the GUI thread. True when the work ran and returned true; else *why says why.
 bool OnStationWorker(const std::function<bool(QSqlDatabase& db, QString& errText)>& work,
                      QString* why = nullptr);
 
