@@ -1,9 +1,13 @@
 // Round trip of one query through the server link: SendQueryWithRS of a one-row query
 // against the call-center server stand-in on loopback, on a fresh demo database; goal: each
-// round trip within 10 ms (on loopback the link's wait, in 1 ms passes, takes the reply in a few
-// passes). And a junk frame (BM_JunkFrame, below). A missed goal says GOAL MISSED in the label
-// and the program exits 2.
+// round trip within 10 ms (the link waits for its reply on the event loop: on loopback a trip is
+// a fraction of a millisecond of work). Beside the slowest trip, how the kernel counted it: the
+// time the GUI thread and all the process's threads (the stand-in's batch thread among them)
+// waited for a processor within it, so a slow trip on a busy machine can be told from one the
+// program made slow. And a junk frame (BM_JunkFrame, below). A missed goal says GOAL MISSED in
+// the label and the program exits 2.
 #include "bench/benchmain.h"
+#include "bench/schedstat.h"
 #include "foundation/clock.h"
 #include "foundation/clsrsformat.h"
 #include "foundation/globals.h"
@@ -32,6 +36,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -84,21 +89,42 @@ void BM_SendQueryWithRS(benchmark::State& state)
         state.SkipWithError("the stand-in did not start");
         return;
     }
+    // The slowest trip, and how the kernel counted it: the GUI thread's and every thread's (the
+    // stand-in's batch thread among them) time waiting for a processor within it.
     double slowestMs = 0;
+    BenchSched::Times slowestGui, slowestAll;
+    std::vector<double> trips;
     for (auto _ : state) {
         clsRSFormat rs;
+        const BenchSched::Times gui0 = BenchSched::ThisThread();
+        const BenchSched::Times all0 = BenchSched::AllThreads();
         QElapsedTimer t;
         t.start();
         if (!rig.link->SendQueryWithRS(QStringLiteral("bench"), QStringLiteral("select CounterNo from CounterJob"), rs))
             state.SkipWithError("no reply");
-        slowestMs = std::max(slowestMs, double(t.nsecsElapsed()) / 1e6);
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        const BenchSched::Times gui = BenchSched::ThisThread() - gui0;
+        const BenchSched::Times all = BenchSched::AllThreads() - all0;
+        trips.push_back(ms);
+        if (ms > slowestMs) {
+            slowestMs = ms;
+            slowestGui = gui;
+            slowestAll = all;
+        }
         benchmark::DoNotOptimize(rs.NumRow());
     }
+    std::sort(trips.begin(), trips.end());
     state.counters["slowest_ms"] = slowestMs;
+    state.counters["median_ms"] = trips.empty() ? 0 : trips[trips.size() / 2];
+    state.counters["slowest_gui_wait_ms"] = slowestGui.WaitMs();
+    state.counters["slowest_all_wait_ms"] = slowestAll.WaitMs();
+    state.counters["slowest_all_run_ms"] = slowestAll.RunMs();
     state.counters["goal_ms"] = kGoalRoundTripMs;
     if (slowestMs > kGoalRoundTripMs)
         BenchMain::MissedGoal(state, "a round trip took " + std::to_string(slowestMs) + " ms (goal " +
-                                         std::to_string(int(kGoalRoundTripMs)) + ")");
+                                         std::to_string(int(kGoalRoundTripMs)) + "; of it " +
+                                         std::to_string(slowestAll.WaitMs()) +
+                                         " ms the threads waited for a processor)");
 }
 // Each repetition is reported, not only their aggregates: an aggregate keeps a label only when
 // every repetition has the same one, so a repetition's GOAL MISSED would go unseen (and exit 0).
