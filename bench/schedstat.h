@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QString>
 
+#include <sys/resource.h>
+
 #include <cstdio>
 
 namespace BenchSched {
@@ -29,6 +31,16 @@ inline Times Read(const char* path)
         std::fclose(f);
     }
     return t;
+}
+
+// The processor time of the whole process so far (user and system, every thread's, those that
+// have ended as well), in ms.
+inline double ProcessCpuMs()
+{
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(use.ru_utime) + ms(use.ru_stime);
 }
 
 // The calling thread's times so far.
