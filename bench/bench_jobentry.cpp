@@ -43,14 +43,19 @@ void Timed(benchmark::State& state, double goalMs, const char* what, Body body)
     double slowestMs = 0;
     BenchSched::Times slowestGui, slowestAll;
     for (auto _ : state) {
+        // The kernel's counts are read outside the benchmark's own time.
+        state.PauseTiming();
         const BenchSched::Times gui0 = BenchSched::ThisThread();
         const BenchSched::Times all0 = BenchSched::AllThreads();
+        state.ResumeTiming();
         QElapsedTimer t;
         t.start();
         body();
         const double ms = double(t.nsecsElapsed()) / 1e6;
+        state.PauseTiming();
         const BenchSched::Times gui = BenchSched::ThisThread() - gui0;
         const BenchSched::Times all = BenchSched::AllThreads() - all0;
+        state.ResumeTiming();
         if (ms > slowestMs) {
             slowestMs = ms;
             slowestGui = gui;

@@ -96,18 +96,23 @@ bool RigStarted()
 class Trips {
 public:
     // One round trip of the one-row query; false when no reply came.
-    bool Run(frmSocket& link)
+    bool Run(benchmark::State& state, frmSocket& link)
     {
         clsRSFormat rs;
+        // The kernel's counts are read outside the benchmark's own time.
+        state.PauseTiming();
         const BenchSched::Times gui0 = BenchSched::ThisThread();
         const BenchSched::Times all0 = BenchSched::AllThreads();
+        state.ResumeTiming();
         QElapsedTimer t;
         t.start();
         const bool replied =
             link.SendQueryWithRS(QStringLiteral("bench"), QStringLiteral("select CounterNo from CounterJob"), rs);
         const double ms = double(t.nsecsElapsed()) / 1e6;
+        state.PauseTiming();
         const BenchSched::Times gui = BenchSched::ThisThread() - gui0;
         const BenchSched::Times all = BenchSched::AllThreads() - all0;
+        state.ResumeTiming();
         ms_.push_back(ms);
         if (ms > slowestMs_) {
             slowestMs_ = ms;
@@ -148,7 +153,7 @@ void BM_SendQueryWithRS(benchmark::State& state)
     }
     Trips trips;
     for (auto _ : state)
-        if (!trips.Run(*theRig->link))
+        if (!trips.Run(state, *theRig->link))
             state.SkipWithError("no reply");
     trips.Report(state, "a round trip");
 }
@@ -180,7 +185,7 @@ void BM_SendQueryAfterKeepAlive(benchmark::State& state)
             state.SkipWithError("the keep-alive was not sent");
             return;
         }
-        if (!trips.Run(link))
+        if (!trips.Run(state, link))
             state.SkipWithError("no reply");
     }
     trips.Report(state, "a round trip after the keep-alive");
