@@ -7,6 +7,7 @@
 // (the operator opens it with a guest on the line), a search within 100 ms (the list answers the
 // Find as a person types); over a goal the label says GOAL MISSED and the program exits 2.
 #include "bench/benchmain.h"
+#include "bench/schedstat.h"
 #include "foundation/database.h"
 #include "foundation/globals.h"
 #include "foundation/heappolicy.h"
@@ -33,22 +34,43 @@ namespace {
 constexpr double kGoalOpenMs = 250;
 constexpr double kGoalSearchMs = 100;
 
-// Times each run of the benchmark's body; the slowest against the goal.
+// Times each run of the benchmark's body; the slowest against the goal. Beside it, how the kernel
+// counted the slowest run: the GUI thread's time on a processor and waiting for one, and the time
+// every thread of the process (the painting's helper threads among them) waited for one.
 template <typename Body>
 void Timed(benchmark::State& state, double goalMs, const char* what, Body body)
 {
     double slowestMs = 0;
+    BenchSched::Times slowestGui, slowestAll;
     for (auto _ : state) {
+        // The kernel's counts are read outside the benchmark's own time.
+        state.PauseTiming();
+        const BenchSched::Times gui0 = BenchSched::ThisThread();
+        const BenchSched::Times all0 = BenchSched::AllThreads();
+        state.ResumeTiming();
         QElapsedTimer t;
         t.start();
         body();
-        slowestMs = qMax(slowestMs, double(t.nsecsElapsed()) / 1e6);
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        state.PauseTiming();
+        const BenchSched::Times gui = BenchSched::ThisThread() - gui0;
+        const BenchSched::Times all = BenchSched::AllThreads() - all0;
+        state.ResumeTiming();
+        if (ms > slowestMs) {
+            slowestMs = ms;
+            slowestGui = gui;
+            slowestAll = all;
+        }
     }
     state.counters["slowest_ms"] = slowestMs;
+    state.counters["slowest_gui_run_ms"] = slowestGui.RunMs();
+    state.counters["slowest_gui_wait_ms"] = slowestGui.WaitMs();
+    state.counters["slowest_all_wait_ms"] = slowestAll.WaitMs();
     state.counters["goal_ms"] = goalMs;
     if (slowestMs > goalMs)
         BenchMain::MissedGoal(state, std::string(what) + " took " + std::to_string(int(slowestMs)) + " ms (goal " +
-                                         std::to_string(int(goalMs)) + ")");
+                                         std::to_string(int(goalMs)) + "; of it the GUI thread waited " +
+                                         std::to_string(int(slowestGui.WaitMs())) + " ms for a processor)");
 }
 
 struct Rig {

@@ -1,16 +1,21 @@
 // Loading 10,000 rows into each of the main window's five lists: the whole load (the job
 // list with its pause before the query switched off; the other lists load at once), and,
 // apart, the list's query on its own (the statement run and every row read on a connection
-// already open: opening and closing it are not timed, as the lists' loads keep theirs open), so
-// the time spent outside the query (building the statement, handing the rows to the list's model,
-// drawing the rows on screen) can be read off. Each benchmark reports load_ms, query_ms and
-// their ratio; the goal is a ratio of at most 1.5. The job list is measured on the embedded road
-// (odbc:0) and on the ODBC road (odbc:1: the same jobs copied into PostgreSQL, skipped when
-// OLV_PG_PORT is not set).
+// already open: opening and closing it are not timed; with the main window up that is the
+// station worker's kept connection, while the job list's load reads on a thread and a connection
+// of its own that it opens for each load), so the time spent outside the query (building the
+// statement, handing the rows to the list's model, drawing the rows on screen) can be read off.
+// Each benchmark reports load_ms, query_ms and their ratio; the goal is a ratio of at most 1.5.
+// Beside them the processor time each took over every thread of the process (load_cpu_ms,
+// query_cpu_ms): on a busy machine a load far slower than its query on the wall clock but not on
+// the processor waited for processors at its hand-overs between threads. The job list is
+// measured on the embedded road (odbc:0) and on the ODBC road (odbc:1: the same jobs copied into
+// PostgreSQL, skipped when OLV_PG_PORT is not set).
 #include "bench/benchmain.h"
 #include "bench/joblistdb.h"
 #include "bench/mainwindowrig.h"
 #include "bench/pgroad.h"
+#include "bench/schedstat.h"
 #include "foundation/clock.h"
 #include "foundation/database.h"
 #include "foundation/globals.h"
@@ -127,19 +132,27 @@ void Measure(benchmark::State& state, ListGrid* grid, const std::function<double
     }
     double queryMs = 0;
     double loadMs = 0;
+    // The processor time each took (every thread of the process: the reads run on threads of
+    // their own), against the wall clock's.
+    double queryCpuMs = 0;
+    double loadCpuMs = 0;
     grid->show();
     for (auto _ : state) {
+        const double cpu0 = BenchSched::ProcessCpuMs();
         const double ms = query();
+        const double cpu1 = BenchSched::ProcessCpuMs();
         if (ms < 0) {
             state.SkipWithError("the query did not read every row");
             return;
         }
         queryMs += ms;
+        queryCpuMs += cpu1 - cpu0;
         QElapsedTimer t;
         t.start();
         load();
         grid->viewport()->repaint();
         loadMs += double(t.nsecsElapsed()) / 1e6;
+        loadCpuMs += BenchSched::ProcessCpuMs() - cpu1;
         if (grid->rowCount() != kRows)
             state.SkipWithError("not every row was listed");
     }
@@ -148,6 +161,8 @@ void Measure(benchmark::State& state, ListGrid* grid, const std::function<double
     state.counters["query_ms"] = queryMs / n;
     state.counters["outside_query_ms"] = (loadMs - queryMs) / n;
     state.counters["ratio"] = queryMs > 0 ? loadMs / queryMs : 0;
+    state.counters["query_cpu_ms"] = queryCpuMs / n;
+    state.counters["load_cpu_ms"] = loadCpuMs / n;
     state.counters["rows"] = grid->rowCount();
     if (queryMs > 0 && loadMs > kGoalRatio * queryMs)
         BenchMain::MissedGoal(state, "the load took " + std::to_string(loadMs / queryMs) + "x the query");

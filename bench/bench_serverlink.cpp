@@ -1,9 +1,14 @@
 // Round trip of one query through the server link: SendQueryWithRS of a one-row query
 // against the call-center server stand-in on loopback, on a fresh demo database; goal: each
-// round trip within 10 ms (on loopback the link's wait, in 1 ms passes, takes the reply in a few
-// passes). And a junk frame (BM_JunkFrame, below). A missed goal says GOAL MISSED in the label
-// and the program exits 2.
+// round trip within 10 ms (the link waits for its reply on the event loop: on loopback a trip is
+// a fraction of a millisecond of work). Beside the slowest trip, how the kernel counted it: the
+// time the GUI thread and all the process's threads (the stand-in's batch thread among them)
+// waited for a processor within it, so a slow trip on a busy machine can be told from one the
+// program made slow. The same round trip right after the link's keep-alive (a frame the server
+// does not answer). And a junk frame (BM_JunkFrame, below). A missed goal says GOAL MISSED in
+// the label and the program exits 2.
 #include "bench/benchmain.h"
+#include "bench/schedstat.h"
 #include "foundation/clock.h"
 #include "foundation/clsrsformat.h"
 #include "foundation/globals.h"
@@ -20,6 +25,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -32,6 +38,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -76,33 +83,114 @@ struct Rig {
 // be gone before the application is, which a function's static outlives (a crash at exit).
 Rig* theRig = nullptr;
 
+// The rig started once for every round-trip benchmark; false when it could not start.
+bool RigStarted()
+{
+    static const bool started = theRig->Start();
+    return started;
+}
+
+// The round trips of one benchmark: each timed, and the slowest with how the kernel counted it
+// (the GUI thread's and every thread's time waiting for a processor within it, the stand-in's
+// batch thread among them; every thread's time on one).
+class Trips {
+public:
+    // One round trip of the one-row query; false when no reply came.
+    bool Run(benchmark::State& state, frmSocket& link)
+    {
+        clsRSFormat rs;
+        // The kernel's counts are read outside the benchmark's own time.
+        state.PauseTiming();
+        const BenchSched::Times gui0 = BenchSched::ThisThread();
+        const BenchSched::Times all0 = BenchSched::AllThreads();
+        state.ResumeTiming();
+        QElapsedTimer t;
+        t.start();
+        const bool replied =
+            link.SendQueryWithRS(QStringLiteral("bench"), QStringLiteral("select CounterNo from CounterJob"), rs);
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        state.PauseTiming();
+        const BenchSched::Times gui = BenchSched::ThisThread() - gui0;
+        const BenchSched::Times all = BenchSched::AllThreads() - all0;
+        state.ResumeTiming();
+        ms_.push_back(ms);
+        if (ms > slowestMs_) {
+            slowestMs_ = ms;
+            slowestGui_ = gui;
+            slowestAll_ = all;
+        }
+        benchmark::DoNotOptimize(rs.NumRow());
+        return replied;
+    }
+    // The figures, and GOAL MISSED when the slowest trip took over the goal.
+    void Report(benchmark::State& state, const std::string& what)
+    {
+        std::sort(ms_.begin(), ms_.end());
+        state.counters["slowest_ms"] = slowestMs_;
+        state.counters["median_ms"] = ms_.empty() ? 0 : ms_[ms_.size() / 2];
+        state.counters["slowest_gui_wait_ms"] = slowestGui_.WaitMs();
+        state.counters["slowest_all_wait_ms"] = slowestAll_.WaitMs();
+        state.counters["slowest_all_run_ms"] = slowestAll_.RunMs();
+        state.counters["goal_ms"] = kGoalRoundTripMs;
+        if (slowestMs_ > kGoalRoundTripMs)
+            BenchMain::MissedGoal(state, what + " took " + std::to_string(slowestMs_) + " ms (goal " +
+                                             std::to_string(int(kGoalRoundTripMs)) + "; of it " +
+                                             std::to_string(slowestAll_.WaitMs()) +
+                                             " ms the threads waited for a processor)");
+    }
+
+private:
+    std::vector<double> ms_;
+    double slowestMs_ = 0;
+    BenchSched::Times slowestGui_, slowestAll_;
+};
+
 void BM_SendQueryWithRS(benchmark::State& state)
 {
-    Rig& rig = *theRig;
-    static const bool started = rig.Start();
-    if (!started) {
+    if (!RigStarted()) {
         state.SkipWithError("the stand-in did not start");
         return;
     }
-    double slowestMs = 0;
-    for (auto _ : state) {
-        clsRSFormat rs;
-        QElapsedTimer t;
-        t.start();
-        if (!rig.link->SendQueryWithRS(QStringLiteral("bench"), QStringLiteral("select CounterNo from CounterJob"), rs))
+    Trips trips;
+    for (auto _ : state)
+        if (!trips.Run(state, *theRig->link))
             state.SkipWithError("no reply");
-        slowestMs = std::max(slowestMs, double(t.nsecsElapsed()) / 1e6);
-        benchmark::DoNotOptimize(rs.NumRow());
-    }
-    state.counters["slowest_ms"] = slowestMs;
-    state.counters["goal_ms"] = kGoalRoundTripMs;
-    if (slowestMs > kGoalRoundTripMs)
-        BenchMain::MissedGoal(state, "a round trip took " + std::to_string(slowestMs) + " ms (goal " +
-                                         std::to_string(int(kGoalRoundTripMs)) + ")");
+    trips.Report(state, "a round trip");
 }
 // Each repetition is reported, not only their aggregates: an aggregate keeps a label only when
 // every repetition has the same one, so a repetition's GOAL MISSED would go unseen (and exit 0).
 BENCHMARK(BM_SendQueryWithRS)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+
+// A query sent right after the link's keep-alive (the frame the connection timer sends after five
+// seconds without a send, which the server does not answer): the operator's command that follows
+// an idle spell. Each round trip within the same 10 ms.
+void BM_SendQueryAfterKeepAlive(benchmark::State& state)
+{
+    if (!RigStarted()) {
+        state.SkipWithError("the stand-in did not start");
+        return;
+    }
+    frmSocket& link = *theRig->link;
+    const QString keepAlive = QString(QChar(2)) + QStringLiteral("TEST|MSGU There?|") + QChar(3);
+    const QTcpSocket* socket = link.Link().findChild<QTcpSocket*>(QStringLiteral("Winsock1"));
+    if (!socket) {
+        state.SkipWithError("the link has no socket");
+        return;
+    }
+    Trips trips;
+    for (auto _ : state) {
+        // Sent as the timer's tick sends it: handed to the socket, which writes it on the event
+        // loop's next pass.
+        if (!link.SendData(keepAlive) || !QTest::qWaitFor([&] { return socket->bytesToWrite() == 0; }, 5000)) {
+            state.SkipWithError("the keep-alive was not sent");
+            return;
+        }
+        if (!trips.Run(state, link))
+            state.SkipWithError("no reply");
+    }
+    trips.Report(state, "a round trip after the keep-alive");
+}
+BENCHMARK(BM_SendQueryAfterKeepAlive)->Unit(benchmark::kMicrosecond)->Iterations(50)->Repetitions(3);
 
 // Resident memory of the process, in bytes: now (VmRSS) or its peak (VmHWM, which a stalled
 // event loop cannot miss).

@@ -32,6 +32,8 @@
 #include <QSignalBlocker>
 #include <QUrl>
 
+#include <optional>
+
 namespace R = NewJobRules;
 
 frmNewJob::frmNewJob(QWidget* parent)
@@ -131,6 +133,9 @@ void frmNewJob::Load()
 
 void frmNewJob::LoadTabs()
 {
+    // While the tabs are hidden and shown again the current tab moves through them; the tab
+    // reaction (two reads and a list filled) runs once, for the tab the load ends on.
+    std::optional<QSignalBlocker> quiet(std::in_place, ui->SSTab1);
     for (int i = 0; i < R::TabCount; ++i)
         ui->SSTab1->setTabVisible(i, false);
     const QString tabs = QStringLiteral("the service tabs");
@@ -165,10 +170,10 @@ void frmNewJob::LoadTabs()
     } else if (!err.isEmpty()) {
         ListUnread(tabs);
     }
+    ui->SSTab1->setCurrentIndex(first);
+    quiet.reset();
     if (ui->SSTab1->currentIndex() == first)
         TabClicked(first);
-    else
-        ui->SSTab1->setCurrentIndex(first); // runs the tab reaction
 }
 
 void frmNewJob::SetLocationMode(int index)

@@ -217,6 +217,9 @@ void CallCenterServer::OnNewConnection()
         Client client;
         client.id = nextClientId_++;
         clients_.insert(socket, client);
+        // Each frame goes out as it is written: a notice gets no reply, so a frame sent right
+        // after one would otherwise wait for the client's delayed acknowledgement.
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         log_.Write(ClientTag(client.id) + QStringLiteral("connected from %1:%2")
                                               .arg(socket->peerAddress().toString())
                                               .arg(socket->peerPort()));

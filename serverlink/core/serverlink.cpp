@@ -213,6 +213,9 @@ void ServerLink::OnConnected()
     // The connection is complete: from here sends and the keep-alive work, and whatever an
     // earlier run left in the send buffer goes out first.
     status_ = 1;
+    // Every frame goes out as it is written: the keep-alive gets no reply, so the server's
+    // acknowledgement of it waits (up to 40 ms), and a request sent meanwhile would wait with it.
+    socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     const QString saved = ReadBuffer().trimmed();
     pendingSend_ = saved + pendingSend_;
     SendBuffer();
