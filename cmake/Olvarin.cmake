@@ -23,6 +23,20 @@ set(OLV_PCH_TEST <gtest/gtest.h> <gmock/gmock.h> <QSignalSpy> <QTest>)
 # keeps its helpers in names of its own so that it can share a unit with the others.
 option(OLV_UNITY_BUILD "Compile the test programs' sources in batches (unity build)" ON)
 set(OLV_UNITY_BATCH_SIZE 16 CACHE STRING "Test sources per unity batch")
+# The libraries' sources likewise, eight at a time: a library source loads a precompiled header of
+# 185 MB (5.6 s of processor time for an empty file on this machine, half of it page faults) and
+# instantiates the same Qt templates as its neighbours. Eight foundation sources took 12 s of
+# processor time as one unit against 45 s one at a time. A source whose file-scope names clash
+# with another's of its library is compiled on its own (olv_no_unity).
+option(OLV_UNITY_LIBRARIES "Compile the libraries' sources in batches (unity build)" ON)
+set(OLV_UNITY_LIBRARY_BATCH_SIZE 8 CACHE STRING "Library sources per unity batch")
+
+# olv_no_unity(<source>...)
+# The sources of the current folder's library (names relative to the folder) that are compiled
+# on their own rather than in a batch: call before olv_subsystem.
+function(olv_no_unity)
+  set_property(DIRECTORY APPEND PROPERTY OLV_NO_UNITY ${ARGN})
+endfunction()
 
 # olv_use_pch(<target> <kind> <headers>...)
 # <target> uses the precompiled header of <kind> (core, widgets, test_core, test_widgets): the
@@ -61,6 +75,15 @@ function(olv_subsystem name)
   endforeach()
   if(_has_cpp)
     add_library(${name} STATIC ${_srcs})
+    if(OLV_UNITY_LIBRARIES)
+      set_target_properties(${name} PROPERTIES
+        UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${OLV_UNITY_LIBRARY_BATCH_SIZE})
+      # Sources whose file-scope names are also another source's of the library (olv_no_unity).
+      get_property(_alone DIRECTORY PROPERTY OLV_NO_UNITY)
+      foreach(_s IN LISTS _alone)
+        set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/${_s} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endforeach()
+    endif()
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
     target_compile_options(${name} PRIVATE -Wall -Wextra)

@@ -16,7 +16,7 @@
 namespace {
 
 constexpr qint32 kOutOfMemory = 7;
-constexpr qint32 kSubscriptOutOfRange = 9;
+constexpr qint32 kRsSubscriptOutOfRange = 9;
 constexpr qint32 kOutOfStringSpace = 14;
 constexpr qint32 kObjectClosed = 3704;
 constexpr qint32 kItemNotFound = 3265;
@@ -117,7 +117,7 @@ void clsRSFormat::TakeFieldBound()
 bool clsRSFormat::AllocateTable(qint64 firstRow, qint64 lastRow, qint32 fieldBound)
 {
     if (fieldBound < 0 || lastRow < firstRow) {
-        Module_Common::SetError(kSubscriptOutOfRange, SubscriptText());
+        Module_Common::SetError(kRsSubscriptOutOfRange, SubscriptText());
         return false;
     }
     const qint64 count = (lastRow - firstRow + 1) * (qint64(fieldBound) + 1);
@@ -177,7 +177,7 @@ size_t clsRSFormat::RowCells(qint64 row, qint32 width)
 bool clsRSFormat::StoreRow(qint32 i, const std::function<void(qint32, QStringView)>& onCell)
 {
     if (!Cell(i, 0) || i < 0 || static_cast<size_t>(i) >= rows_.size()) {
-        Module_Common::SetError(kSubscriptOutOfRange, SubscriptText());
+        Module_Common::SetError(kRsSubscriptOutOfRange, SubscriptText());
         return false;
     }
     const Span row = rows_[i];
@@ -199,7 +199,7 @@ bool clsRSFormat::StoreRow(qint32 i, const std::function<void(qint32, QStringVie
     qsizetype from = text.isEmpty() ? 1 : 0;
     for (qint32 j = 0; j <= fieldBound_; ++j) {
         if (from > text.size()) {
-            Module_Common::SetError(kSubscriptOutOfRange, SubscriptText());
+            Module_Common::SetError(kRsSubscriptOutOfRange, SubscriptText());
             return false;
         }
         qsizetype end = text.indexOf(FieldSep, from);
@@ -252,7 +252,7 @@ QString clsRSFormat::GetFieldName(qint32 iField) const
 {
     const Span* c = Cell(0, iField);
     if (!c) {
-        Module_Common::SetError(kSubscriptOutOfRange, SubscriptText());
+        Module_Common::SetError(kRsSubscriptOutOfRange, SubscriptText());
         Report("GetFieldName : ");
         return QString();
     }
@@ -286,7 +286,7 @@ void clsRSFormat::InterprateRS(QSqlQuery& rs, qint32 RecordCount)
     bool on = rs.at() == QSql::BeforeFirstRow ? rs.next() : rs.first();
     for (qint64 r = 1; on; ++r) {
         if (r > tableLastRow_) {
-            Module_Common::SetError(kSubscriptOutOfRange, SubscriptText());
+            Module_Common::SetError(kRsSubscriptOutOfRange, SubscriptText());
             Report("InterprateRS : ");
             return;
         }

@@ -44,12 +44,15 @@
 # it, and keeps the hotel in a database of its own there, OLV_DEMO_PG_DB (vuvivedari).
 # OLV_DEMO_CACHE names a folder for what is the same on every run (the photos, the alert
 # sounds): made there once and copied from there, so many demo folders are made quickly.
+# OLV_DEMO_PYTHON names the Python interpreter to run the demo's scripts with (else python3 as
+# the PATH resolves it).
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
 # The interpreter's own path, asked once: a version manager's shim in front of python3 can cost
-# seconds on every call on a busy machine.
-PYTHON=$(python3 -c 'import sys; print(sys.executable)')
+# seconds on every call on a busy machine (2.6 s for this one question under pyenv's). Whoever
+# starts the demo knowing it already names it in OLV_DEMO_PYTHON.
+PYTHON=${OLV_DEMO_PYTHON:-$(python3 -c 'import sys; print(sys.executable)')}
 CACHE_DIR=${OLV_DEMO_CACHE:-}
 BUILD_DIR=${BUILD_DIR:-$repo/build}
 DEMO_DIR=${DEMO_DIR:-$repo/demo-run}
@@ -377,7 +380,10 @@ if [ "$odbc" -eq 1 ]; then
     echo "loading the demo hotel into the database $PG_DB (127.0.0.1:$PG_PORT)"
     hotel=$(mktemp -d "$DEMO_DIR/.hotel.XXXXXX")
     bash "$repo/scripts/make-demo-db.sh" "$hotel/hotel.db" >/dev/null
-    pg_sql -d postgres -c "DROP DATABASE IF EXISTS $PG_DB WITH (FORCE)" -c "CREATE DATABASE $PG_DB OWNER $PG_USER"
+    # A file copy of the empty template: the server's default (each page through its log) took two
+    # to twenty times as long (50-480 ms against 20-30).
+    pg_sql -d postgres -c "DROP DATABASE IF EXISTS $PG_DB WITH (FORCE)" \
+      -c "CREATE DATABASE $PG_DB OWNER $PG_USER STRATEGY FILE_COPY"
     pg_sql -d "$PG_DB" -f "$repo/db/schema-postgres.sql" -f "$repo/db/postgres-compat.sql"
     "$PYTHON" "$repo/scripts/copy-demo-to-postgres.py" "$hotel/hotel.db" -h 127.0.0.1 -p "$PG_PORT" -U postgres -d "$PG_DB"
     rm -rf "$hotel"

@@ -81,6 +81,26 @@ bool DatabaseExists(const QString& name)
     return query.exec(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = '%1'").arg(name)) && query.next();
 }
 
+// Ends the sessions of the database name and waits for each until its process has gone
+// (pg_terminate_backend's wait, which looks every 10 ms). The server's own statements that need
+// a database nobody is in (DROP DATABASE ... WITH (FORCE), ALTER DATABASE ... RENAME) look again
+// for sessions only every 100 ms, and one the process has just closed is nearly always still
+// leaving then.
+void EndSessionsIn(const QString& name)
+{
+    Exec(kAdmin,
+         QStringLiteral("SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity WHERE datname = '%1' "
+                        "AND pid <> pg_backend_pid()")
+             .arg(name));
+}
+
+// Drops the database name, if there is one.
+QString DropIfExists(const QString& name)
+{
+    EndSessionsIn(name);
+    return Exec(kAdmin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+}
+
 // Runs work on a connection of its own to the database connectionString names, closed again
 // before it returns (a database someone is in cannot be copied or renamed).
 QString WithConnection(const QString& connectionString, const std::function<QString(QSqlDatabase&)>& work)
@@ -111,14 +131,16 @@ QString EnsureTemplate(const QString& name, const QString& base, const std::func
         return why;
     if (!DatabaseExists(name)) {
         const QString building = name + QStringLiteral("_new");
-        Exec(kAdmin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(building)); // a failed try's
+        DropIfExists(building); // a failed try's
         why = Exec(kAdmin, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(building, base));
         if (why.isEmpty())
             why = fill(AdminConnectionString(building));
-        if (why.isEmpty())
+        if (why.isEmpty()) {
+            EndSessionsIn(building); // the fill's, closed
             why = Exec(kAdmin, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, name));
+        }
         if (!why.isEmpty())
-            Exec(kAdmin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(building));
+            DropIfExists(building);
     }
     Exec(kAdmin, QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(lockKey));
     return why;
@@ -148,7 +170,7 @@ QString OpenSession()
 QString CloneInto(const QString& templateName)
 {
     ClosedSession();
-    Exec(kAdmin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(DatabaseName()));
+    DropIfExists(DatabaseName());
     // Nobody comes in before the copy has its settings: a session takes them only as it starts.
     QString why = Exec(kAdmin, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY ALLOW_CONNECTIONS "
                                               "false")
@@ -280,7 +302,7 @@ void DropDatabase()
     if (QSqlDatabase::contains(kTest))
         QSqlDatabase::database(kTest, false).close();
     if (QSqlDatabase::contains(kAdmin))
-        Exec(kAdmin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(DatabaseName()));
+        DropIfExists(DatabaseName());
 }
 
 QString TestConnectionString() { return AdminConnectionString(DatabaseName()); }

@@ -299,7 +299,9 @@ protected:
         sms_ = "olv_schema_sms_" + suffix;
         for (const QString& name : {main_, sms_}) {
             Psql("postgres", {"-c", "DROP DATABASE IF EXISTS " + name});
-            const ProcResult r = Psql("postgres", {"-c", "CREATE DATABASE " + name});
+            // A file copy of the empty template: the server's default (each page through its log)
+            // took two to twenty times as long (50-480 ms against 20-30).
+            const ProcResult r = Psql("postgres", {"-c", "CREATE DATABASE " + name + " STRATEGY FILE_COPY"});
             ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
         }
     }

@@ -236,6 +236,8 @@ bool DesktopSession::StartStandins(QString* why)
         env.insert(QStringLiteral("OLV_DEMO_NO_BUILD"), QStringLiteral("1"));
         // The photos and the alert sounds are made once for every test.
         env.insert(QStringLiteral("OLV_DEMO_CACHE"), kBuild + QStringLiteral("/tests/programs/runs/.demo-cache"));
+        // The interpreter as the build resolved it: asking a version manager's launcher costs seconds.
+        env.insert(QStringLiteral("OLV_DEMO_PYTHON"), TestSupport::Python());
         env.insert(QStringLiteral("OLV_DEMO_CC_PORT"), QString::number(ports[0]));
         env.insert(QStringLiteral("OLV_DEMO_CONTROL_PORT"), QString::number(ports[1]));
         env.insert(QStringLiteral("OLV_DEMO_HTTP_PORT"), QString::number(ports[2]));

@@ -248,7 +248,10 @@ public:
     }
     void Prepare() override
     {
-        ASSERT_TRUE(Psql(QStringLiteral("postgres"), QStringLiteral("CREATE DATABASE %1").arg(database_)));
+        // A file copy of the empty template: the server's default (each page through its log) took
+        // two to twenty times as long (50-480 ms against 20-30).
+        ASSERT_TRUE(Psql(QStringLiteral("postgres"),
+                         QStringLiteral("CREATE DATABASE %1 STRATEGY FILE_COPY").arg(database_)));
         created_ = true;
         Exec(QStringLiteral(
             "CREATE TABLE GNS_MessageTx (msg_id SERIAL PRIMARY KEY, "
