@@ -296,6 +296,8 @@ private:
     QDateTime loadNow_; // the count-down's "now" of the rows being written
     std::unique_ptr<Module_Common::Recordset> loadRows_;
     std::vector<std::function<void()>> otherLoads_; // the other lists' loads still due in a reload
+    quint64 loadKeysOf_ = 0;    // the job list's record set the slices compared the new jobs with
+    bool loadKeysSame_ = false; // the new jobs are those on view, in their order (so far)
     qint32 loadWritten_ = 0;
     qint32 loadCompleted_ = 0;
     bool loadFailed_ = false;          // the running job-list load was refused by the database

@@ -101,11 +101,20 @@ void frmMain::WriteJobListSlice()
     const Module_Common::Recordset& rs = *loadRows_;
     const int status = rs.FieldIndex(QStringLiteral("nStatus"));
     const int rows = qMax(0, rs.RecordCount());
+    const int jobNo = rs.FieldIndex(QStringLiteral("nJobID"));
     const int start = loadWritten_;
     const int end = qMin(rows, start + kCountSlice);
     for (int r = start; r < end; ++r)
         if (MainWindowRules::JobCompleted(rs.At(r, status)))
             ++loadCompleted_;
+    // Whether the jobs are those on view, in the same order (mostly they are), found out in the
+    // same slices: the merge then need not go over every row in one pass.
+    ListModel* model = grdJob->Model();
+    if (start == 0) {
+        loadKeysOf_ = model->RecordsGeneration();
+        loadKeysSame_ = true;
+    }
+    loadKeysSame_ = loadKeysSame_ && model->KeysMatch(rs, jobNo, start, end);
     loadWritten_ = end;
     // The merge into the list has a pass of its own, after the last slice's.
     if (end > start) {
@@ -113,10 +122,10 @@ void frmMain::WriteJobListSlice()
         return;
     }
     const QDateTime now = loadNow_;
-    const int jobNo = rs.FieldIndex(QStringLiteral("nJobID"));
+    const bool sameKeys = loadKeysSame_ && model->RecordsGeneration() == loadKeysOf_;
     grdJob->Reload(
         std::move(loadRows_),
-        [now](const Module_Common::Recordset& records) { return JobListRow(records, now); }, jobNo);
+        [now](const Module_Common::Recordset& records) { return JobListRow(records, now); }, jobNo, sameKeys);
     // The job selected before the reload stays selected while it is listed.
     if (!SelectedJobID.isEmpty()) {
         const int row = grdJob->Model()->FindRowByField(jobNo, SelectedJobID);

@@ -97,13 +97,13 @@ void PairByKeyOf(const Module_Common::Recordset& before, int beforeCount, const 
 // pair in turn, the first with the first. This goes over every row of both sets on the GUI
 // thread: no key's text is made where the keys are whole numbers.
 void PairByKey(const Module_Common::Recordset& before, int beforeCount, const Module_Common::Recordset& after,
-               int afterCount, int keyField, std::vector<int>& newOf, std::vector<int>& oldOf)
+               int afterCount, int keyField, bool sameKeys, std::vector<int>& newOf, std::vector<int>& oldOf)
 {
     newOf.assign(size_t(beforeCount), -1);
     oldOf.assign(size_t(afterCount), -1);
     // Mostly the keys are the same, in the same order: no need to look them up.
     bool same = beforeCount == afterCount;
-    for (int r = 0; same && r < afterCount; ++r)
+    for (int r = 0; same && !sameKeys && r < afterCount; ++r)
         same = before.At(r, keyField) == after.At(r, keyField);
     if (same) {
         std::iota(newOf.begin(), newOf.end(), 0);
@@ -208,10 +208,22 @@ void ListModel::SetFonts(const QFont& regular, const QFont& bold)
     bold_ = bold;
 }
 
-void ListModel::Merge(std::unique_ptr<Module_Common::Recordset> rs, ListModels::RowBuilder builder,
-                      int keyField)
+bool ListModel::KeysMatch(const Module_Common::Recordset& rs, int keyField, int from, int to) const
 {
+    if (!rs_ || !rs_->IsOpen() || !rs.IsOpen() || rs_->RecordCount() != rs.RecordCount() || count_ != rs.RecordCount())
+        return false;
+    for (int r = qMax(0, from); r < qMin(to, count_); ++r)
+        if (!(rs_->At(r, keyField) == rs.At(r, keyField)))
+            return false;
+    return true;
+}
+
+void ListModel::Merge(std::unique_ptr<Module_Common::Recordset> rs, ListModels::RowBuilder builder,
+                      int keyField, bool sameKeys)
+{
+    ++generation_;
     const int count = rs && rs->IsOpen() ? qMax(0, rs->RecordCount()) : 0;
+    sameKeys = sameKeys && count == count_;
     if (count_ == 0) {
         // Nothing on view: the rows come in one insert.
         if (count > 0)
@@ -230,7 +242,7 @@ void ListModel::Merge(std::unique_ptr<Module_Common::Recordset> rs, ListModels::
     std::vector<int> newOf;
     std::vector<int> oldOf;
     if (count > 0)
-        ListModels::PairByKey(*rs_, count_, *rs, count, keyField, newOf, oldOf);
+        ListModels::PairByKey(*rs_, count_, *rs, count, keyField, sameKeys, newOf, oldOf);
     else
         newOf.assign(size_t(count_), -1);
     if (order_.empty()) {
@@ -357,6 +369,7 @@ void ListModel::RedrawChangedRows()
 
 void ListModel::Clear()
 {
+    ++generation_;
     if (count_ == 0) {
         ListModels::ReleaseReplaced(std::move(rs_), {});
         return;
@@ -589,7 +602,7 @@ QString& ListGrid::SortTag(int column)
 }
 
 void ListGrid::Reload(std::unique_ptr<Module_Common::Recordset> rs, ListModels::RowBuilder builder,
-                      int keyField)
+                      int keyField, bool sameKeys)
 {
     // The rows in view, top first, with their places on screen: the first of them still listed
     // goes back to its place.
@@ -603,7 +616,7 @@ void ListGrid::Reload(std::unique_ptr<Module_Common::Recordset> rs, ListModels::
         for (int r = top; r >= 0 && r <= bottom; ++r)
             inView.append({QPersistentModelIndex(model_->index(r, 0)), rowViewportPosition(r)});
     }
-    model_->Merge(std::move(rs), std::move(builder), keyField);
+    model_->Merge(std::move(rs), std::move(builder), keyField, sameKeys);
     for (const auto& [row, place] : inView) {
         if (!row.isValid())
             continue;

@@ -79,12 +79,22 @@ public:
     // place (rows inserted), rows that stay are moved back into the query's order when the
     // list was sorted (a layout change their selection follows), and a staying row that was
     // worked out is worked out again and redrawn when it differs (data changed). No reset.
-    void Merge(std::unique_ptr<Module_Common::Recordset> rs, ListModels::RowBuilder builder, int keyField);
+    // sameKeys: the caller has found that rs holds, record for record, the keys of the records
+    // on view (KeysMatch over every record, with RecordsGeneration unchanged since): the merge
+    // does not go over them again.
+    void Merge(std::unique_ptr<Module_Common::Recordset> rs, ListModels::RowBuilder builder, int keyField,
+               bool sameKeys = false);
     // Every row goes (rows removed).
     void Clear();
 
     // The loaded record set (nullptr when there is none) and the record behind a row.
     const Module_Common::Recordset* Records() const { return rs_.get(); }
+    // Changes whenever the loaded record set is replaced (a merge, Clear).
+    quint64 RecordsGeneration() const { return generation_; }
+    // Whether the records [from, to) of rs hold the same keys (field keyField) as the loaded
+    // record set's records of the same numbers, which has as many records as rs. A reload of
+    // tens of thousands of rows checks this a slice at a time, between passes of the event loop.
+    bool KeysMatch(const Module_Common::Recordset& rs, int keyField, int from, int to) const;
     int RecordOf(int row) const;
     // The first row whose record holds the text in the field (by position); -1 when none.
     int FindRowByField(int field, const QString& text) const;
@@ -126,6 +136,7 @@ private:
     std::unique_ptr<Module_Common::Recordset> rs_;
     ListModels::RowBuilder builder_;
     int count_ = 0;
+    quint64 generation_ = 0;
     std::vector<int> order_; // row -> record; empty while the rows stand in record order
     // By record; null until worked out. One pointer a row: a reload of tens of thousands of
     // rows makes a new vector of a few bytes a row, not of a whole row's size.
@@ -156,7 +167,9 @@ public:
     // A reload of the list (ListModel::Merge). The selection stays on its row; the rows in
     // view stay where they are on screen, unless the list is scrolled to its top, where it
     // stays, so rows new at the top show.
-    void Reload(std::unique_ptr<Module_Common::Recordset> rs, ListModels::RowBuilder builder, int keyField);
+    // sameKeys: see ListModel::Merge.
+    void Reload(std::unique_ptr<Module_Common::Recordset> rs, ListModels::RowBuilder builder, int keyField,
+                bool sameKeys = false);
 
 signals:
     void deletePressed();

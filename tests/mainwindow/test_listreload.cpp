@@ -260,4 +260,45 @@ TEST_F(ListReload, AListAtItsTopShowsTheNewRows)
     EXPECT_EQ(w.grdJob->Text(0, jobs.keyColumn), QStringLiteral("1062"));
 }
 
+// A reload of more jobs than the window goes over in one pass: a job that left past the first
+// pass's rows, its place in the list's order taken by another (the list as long as before),
+// takes its selection with it; the job in its place shows.
+TEST_F(ListReload, AJobReplacedPastTheFirstPassOfAReloadTakesItsSelectionWithIt)
+{
+    frmMain& w = FreshWindow();
+    QString err;
+    ASSERT_TRUE(Module_Common::ExecQuery(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 15000) "
+                       "INSERT INTO tbJobMaster (nJobID, dtAddedDate, sAddedBy, nStatus, sRoomNo, sGuestName, "
+                       "sJobType, nAssignType, sAssignToUser, sAssignToDept, sRemarks, sNotifyUsers, nCount, "
+                       "sAddedUserDept, sMobileNo) SELECT 100000 + 2 * i, datetime('2024-03-05 06:00:00', '-' || i || "
+                       "' seconds'), 'op1', 1, 1000 + i, 'Guest ' || i, '001', 0, '3101', 'HK', 'Job ' || i, '', 0, "
+                       "'Call Centre', '60-3101' FROM n"),
+        err))
+        << err.toStdString();
+    Module_Common::CloseDB();
+    w.RefreshGrd();
+    Settle(w);
+    ListGrid* g = w.grdJob;
+    ASSERT_EQ(g->rowCount(), 15060);
+    const int key = kLists[0].keyColumn;
+    int row = -1;
+    for (int r = 0; r < g->rowCount() && row < 0; ++r)
+        if (g->Text(r, key) == QLatin1String("102000"))
+            row = r;
+    ASSERT_GT(row, 12000);
+    g->SelectRow(row);
+    ASSERT_EQ(g->SelectedRow(), row);
+
+    ASSERT_TRUE(Module_Common::ExecQuery(QStringLiteral("UPDATE tbJobMaster SET nJobID = 102001 WHERE nJobID = 102000"),
+                                         err))
+        << err.toStdString();
+    Module_Common::CloseDB();
+    w.RefreshGrd();
+    Settle(w);
+    ASSERT_EQ(g->rowCount(), 15060);
+    EXPECT_EQ(g->Text(row, key), QStringLiteral("102001"));
+    EXPECT_EQ(g->SelectedRow(), -1);
+}
+
 } // namespace test_listreload
