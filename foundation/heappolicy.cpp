@@ -40,6 +40,16 @@ constexpr size_t kLargestPiece = size_t(64) << 20;
 constexpr size_t kSmallestPiece = size_t(32) << 10;
 #endif
 
+// A call into the heap that held it for ms, cpuMs of it on a processor.
+template <typename Record>
+void Held(Record& r, double ms, double cpuMs)
+{
+    if (ms > r.longestHoldMs) {
+        r.longestHoldMs = ms;
+        r.longestHoldCpuMs = cpuMs;
+    }
+}
+
 } // namespace
 
 GiveBackPieces GiveBackInPieces(size_t freeBytes, const std::function<void()>& betweenPieces)
@@ -57,8 +67,10 @@ GiveBackPieces GiveBackInPieces(size_t freeBytes, const std::function<void()>& b
         }
         const auto* const breakBefore = static_cast<const char*>(sbrk(0));
         const Clock::time_point start = Clock::now();
+        const double cpu = ThreadCpuMs();
         auto* const piece = static_cast<char*>(std::malloc(size));
-        done.longestHoldMs = std::max(done.longestHoldMs, MsSince(start));
+        const double pieceCpuMs = ThreadCpuMs() - cpu; // within the call's span
+        Held(done, MsSince(start), pieceCpuMs);
         if (!piece)
             break;
         held.push_back(piece);
@@ -85,8 +97,10 @@ GiveBackPieces GiveBackInPieces(size_t freeBytes, const std::function<void()>& b
     }
     for (void* piece : held) {
         const Clock::time_point start = Clock::now();
+        const double cpu = ThreadCpuMs();
         std::free(piece);
-        done.longestHoldMs = std::max(done.longestHoldMs, MsSince(start));
+        const double freeCpuMs = ThreadCpuMs() - cpu;
+        Held(done, MsSince(start), freeCpuMs);
     }
     // No trim of the C library's after them: it would go over every free block again, each
     // piece's pages included, holding the heap's lock throughout. What stays is the free blocks
@@ -154,21 +168,31 @@ private:
                 releases_.pop_front();
                 releasing_ = true;
                 hold.unlock();
+                const Clock::time_point start = Clock::now();
+                const double cpu = ThreadCpuMs();
                 release();
                 release = nullptr;
+                const double releaseCpuMs = ThreadCpuMs() - cpu;
+                const double releaseMs = MsSince(start);
                 hold.lock();
+                if (releaseMs > record_.longestReleaseMs) {
+                    record_.longestReleaseMs = releaseMs;
+                    record_.longestReleaseCpuMs = releaseCpuMs;
+                }
                 releasing_ = false;
                 done_.notify_all();
                 continue;
             }
             const int asked = record_.asked; // the requests made meanwhile are served by this one
             hold.unlock();
-            double trimMs = -1, trimCpuMs = 0, measureMs = 0;
+            double trimMs = -1, trimCpuMs = 0, measureMs = 0, measureCpuMs = 0;
             GiveBackPieces pieces;
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
             // The measure goes over every free block holding the heap: it counts as a hold.
             const Clock::time_point measured = Clock::now();
+            const double measuredCpu = ThreadCpuMs();
             const struct mallinfo2 heap = mallinfo2();
+            measureCpuMs = ThreadCpuMs() - measuredCpu;
             measureMs = MsSince(measured);
             if (rule_.Decide(heap.uordblks, heap.fordblks)) {
                 const Clock::time_point start = Clock::now();
@@ -179,14 +203,15 @@ private:
             }
 #endif
             hold.lock();
-            record_.longestHoldMs = std::max(record_.longestHoldMs, measureMs);
+            Held(record_, measureMs, measureCpuMs);
+            record_.longestMeasureMs = std::max(record_.longestMeasureMs, measureMs);
             if (trimMs >= 0) {
                 ++record_.trims;
                 if (trimMs > record_.longestTrimMs) {
                     record_.longestTrimMs = trimMs;
                     record_.longestTrimCpuMs = trimCpuMs;
                 }
-                record_.longestHoldMs = std::max(record_.longestHoldMs, pieces.longestHoldMs);
+                Held(record_, pieces.longestHoldMs, pieces.longestHoldCpuMs);
             }
             served_ = asked;
             done_.notify_all();

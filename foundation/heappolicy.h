@@ -58,6 +58,7 @@ struct GiveBackPieces {
     int pieces = 0;   // pieces whose pages went back
     size_t bytes = 0; // the bytes of those pages
     double longestHoldMs = 0; // the longest call into the heap (a piece taken or freed)
+    double longestHoldCpuMs = 0; // the processor time within it (the rest: waiting for a processor)
 };
 GiveBackPieces GiveBackInPieces(size_t freeBytes, const std::function<void()>& betweenPieces = {});
 
@@ -70,6 +71,11 @@ struct GiveBackRecord {
     double longestCallMs = 0;   // the longest a caller of GiveBackFreeMemory was held in it
     double longestHoldMs = 0;   // the longest call into the heap while giving back, the measure of
                                 // what it holds included (others wait)
+    double longestHoldCpuMs = 0; // the processor time within that call (the rest: waiting for a
+                                 // processor, the heap held)
+    double longestMeasureMs = 0; // the longest measure of the heap (its free blocks counted)
+    double longestReleaseMs = 0; // the longest release run on the give-back thread
+    double longestReleaseCpuMs = 0; // the processor time it took
 };
 // Waits until every give back and release asked so far is done; then the record.
 GiveBackRecord WaitGiveBackDone();
