@@ -40,6 +40,14 @@ constexpr size_t kLargestPiece = size_t(64) << 20;
 constexpr size_t kSmallestPiece = size_t(32) << 10;
 #endif
 
+// Leaves the processor to the threads waiting for one, before a call that holds the heap: the
+// thread comes back with a time slice of its own before it, so the call is rarely cut short by
+// the scheduler (the heap held meanwhile, while whoever allocates waits for it).
+void LeftTheProcessor()
+{
+    std::this_thread::yield();
+}
+
 // A call into the heap that held it for ms, cpuMs of it on a processor.
 template <typename Record>
 void Held(Record& r, double ms, double cpuMs)
@@ -93,9 +101,10 @@ GiveBackPieces GiveBackInPieces(size_t freeBytes, const std::function<void()>& b
         if (betweenPieces)
             betweenPieces();
         // Another thread that wants the processor (the GUI thread) runs before the next piece.
-        std::this_thread::yield();
+        LeftTheProcessor();
     }
     for (void* piece : held) {
+        LeftTheProcessor();
         const Clock::time_point start = Clock::now();
         const double cpu = ThreadCpuMs();
         std::free(piece);
@@ -136,7 +145,7 @@ public:
         wake_.notify_one();
     }
 
-    void Release(std::function<void()> release)
+    void Release(std::function<bool()> release)
     {
         const std::lock_guard<std::mutex> hold(lock_);
         releases_.push_back(std::move(release));
@@ -164,13 +173,16 @@ private:
             wake_.wait(hold, [this] { return served_ != record_.asked || !releases_.empty(); });
             if (!releases_.empty()) {
                 // Freed here, in the order asked, before a give back asked after them measures.
-                std::function<void()> release = std::move(releases_.front());
+                std::function<bool()> release = std::move(releases_.front());
                 releases_.pop_front();
                 releasing_ = true;
                 hold.unlock();
                 const Clock::time_point start = Clock::now();
                 const double cpu = ThreadCpuMs();
-                release();
+                for (bool more = true; more;) { // a step at a time, each on a slice of its own
+                    LeftTheProcessor();
+                    more = release();
+                }
                 release = nullptr;
                 const double releaseCpuMs = ThreadCpuMs() - cpu;
                 const double releaseMs = MsSince(start);
@@ -189,6 +201,7 @@ private:
             GiveBackPieces pieces;
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
             // The measure goes over every free block holding the heap: it counts as a hold.
+            LeftTheProcessor();
             const Clock::time_point measured = Clock::now();
             const double measuredCpu = ThreadCpuMs();
             const struct mallinfo2 heap = mallinfo2();
@@ -223,7 +236,7 @@ private:
     std::condition_variable done_;
     GiveBackRecord record_;
     int served_ = 0;
-    std::deque<std::function<void()>> releases_;
+    std::deque<std::function<bool()>> releases_;
     bool releasing_ = false;
     GiveBackRule rule_; // used by the thread alone
 };
@@ -261,7 +274,16 @@ void GiveBackFreeMemory()
 void ReleaseLater(std::function<void()> release)
 {
     if (release)
-        GiveBackThread::Get().Release(std::move(release));
+        GiveBackThread::Get().Release([release = std::move(release)] {
+            release();
+            return false;
+        });
+}
+
+void ReleaseInSteps(std::function<bool()> step)
+{
+    if (step)
+        GiveBackThread::Get().Release(std::move(step));
 }
 
 GiveBackRecord WaitGiveBackDone() { return GiveBackThread::Get().WaitDone(); }

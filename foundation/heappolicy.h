@@ -31,6 +31,12 @@ void GiveBackFreeMemory();
 // for it). release must own what it frees, and touch nothing else.
 void ReleaseLater(std::function<void()> release);
 
+// The same for a release made of steps: step frees a part and returns true while more remains.
+// Each step starts as the thread comes back to a processor after leaving it to the others, so
+// that a step (a millisecond or two: keep it so) rarely loses its processor midway, holding the
+// heap's lock while the GUI thread waits for it.
+void ReleaseInSteps(std::function<bool()> step);
+
 // When to give memory back, from what the heap holds in use and free after each load: once the
 // memory in use has fallen to half or less of the most it held after a load since the last give
 // back (the lists have shrunk), and at least kLeast lies free. Two loads of the same size, or a
