@@ -15,13 +15,21 @@
 // which any thread that allocates waits; goal kGoalHoldMs), and gap_giveback_ms (the GUI thread's
 // largest gap, a 10 ms timer's, from the lists of one job settled, when memory is asked back,
 // over the 2 s quiet; goal kGoalGapMs), beside idle_gap_ms (the same timer over 1 s with nothing
-// to do: the machine's own noise, which the gap takes in as well). gui_heap_wait_ms and
+// to do: the machine's own noise, which the gap takes in as well). Each gap is split as the kernel
+// counted the GUI thread's time within it (bench/gapprobe.h): gap_cpu_ms on a processor (the
+// program's own work), gap_runq_ms waiting for one (the machine's other work at the same
+// priority), gap_asleep_ms neither (the timer's own 10 ms, and any wait for a lock another thread
+// holds), gap_end_ms when it ended; gap_own_ms is what the program itself held the GUI thread for
+// (on a processor, and asleep beyond the timer's interval); idle_* the same of the idle gap. Of the
+// give back: heap_hold_cpu_ms (the processor time within the longest hold: the rest, the holder
+// waiting for a processor, the heap held), measure_ms (the heap's measure), release_ms and
+// release_cpu_ms (the longest free of what a reload replaced). gui_heap_wait_ms and
 // idle_heap_wait_ms: the longest the GUI thread waited for the heap over the same two spans (a
 // block past its own cache of small blocks taken and freed every 10 ms, which waits while another
 // thread holds the heap's lock). A missed goal is named in the label (GOAL MISSED) and the program
 // exits 2; a run that cannot do its work exits 1.
 #include "bench/benchmain.h"
-#include "bench/eventloopprobe.h"
+#include "bench/gapprobe.h"
 #include "bench/joblistdb.h"
 #include "bench/mainwindowrig.h"
 #include "foundation/globals.h"
@@ -48,6 +56,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -62,6 +71,14 @@ constexpr double kGoalFaultShare = 0.2; // a same-size reload's faults against t
 constexpr double kGoalCallMs = 50;
 constexpr double kGoalGapMs = 50;
 constexpr double kGoalHoldMs = 50;
+constexpr double kTimerMs = 10; // the gap probe's interval, asleep by design
+
+// What the program itself held the GUI thread for within a gap: its work on a processor, and any
+// sleep past the timer's interval (a wait for a lock another thread holds).
+double OwnMs(const BenchLoop::Gap& g)
+{
+    return g.RunMs() + std::max(0.0, g.AsleepMs() - kTimerMs);
+}
 
 // The process's page faults and processor time so far.
 struct Usage {
@@ -172,7 +189,8 @@ void BM_MainWindowMemory(benchmark::State& state)
         return;
     }
     BenchDb::UseJobDatabase(file);
-    double start = 0, full = 0, back = 0, heapFree = 0, firstFaults = 0, gapMs = 0, idleMs = 0;
+    double start = 0, full = 0, back = 0, heapFree = 0, firstFaults = 0;
+    BenchLoop::Gap gap, idle;
     double heapWaitMs = 0, idleHeapWaitMs = 0;
     std::vector<double> faults, cpuMs;
     int fullRows = 0, backRows = 0;
@@ -206,12 +224,12 @@ void BM_MainWindowMemory(benchmark::State& state)
         full = ResidentMiB();
         fullRows = window->grdJob->rowCount();
         Module_Common::WaitGiveBackDone();
-        BenchLoop::EventLoopProbe probe;
+        BenchLoop::GapProbe probe;
         HeapWaitProbe heapWait;
         probe.Start();
         heapWait.Start();
         QTest::qWait(1000);
-        idleMs = probe.StopLargestGapMs();
+        idle = probe.Stop();
         idleHeapWaitMs = heapWait.StopLongestMs();
         if (!OneJobToday(file, true)) {
             state.SkipWithError("the jobs could not be moved");
@@ -227,7 +245,7 @@ void BM_MainWindowMemory(benchmark::State& state)
         reload();
         QObject::disconnect(readDone);
         QTest::qWait(2000);
-        gapMs = probe.StopLargestGapMs();
+        gap = probe.Stop();
         heapWaitMs = heapWait.StopLongestMs();
         back = ResidentMiB();
         heapFree = HeapFreeMiB();
@@ -253,10 +271,31 @@ void BM_MainWindowMemory(benchmark::State& state)
     state.counters["trim_cpu_ms"] = given.longestTrimCpuMs;
     state.counters["trims"] = given.trims;
     state.counters["heap_hold_ms"] = given.longestHoldMs;
-    state.counters["gap_giveback_ms"] = gapMs;
-    state.counters["idle_gap_ms"] = idleMs;
+    state.counters["heap_hold_cpu_ms"] = given.longestHoldCpuMs;
+    state.counters["measure_ms"] = given.longestMeasureMs;
+    state.counters["release_ms"] = given.longestReleaseMs;
+    state.counters["release_cpu_ms"] = given.longestReleaseCpuMs;
+    state.counters["gap_giveback_ms"] = gap.Ms();
+    state.counters["gap_cpu_ms"] = gap.RunMs();
+    state.counters["gap_runq_ms"] = gap.WaitMs();
+    state.counters["gap_asleep_ms"] = gap.AsleepMs();
+    state.counters["gap_end_ms"] = gap.EndMs();
+    state.counters["gap_own_ms"] = OwnMs(gap);
+    state.counters["idle_gap_ms"] = idle.Ms();
+    state.counters["idle_cpu_ms"] = idle.RunMs();
+    state.counters["idle_runq_ms"] = idle.WaitMs();
+    state.counters["idle_asleep_ms"] = idle.AsleepMs();
+    state.counters["idle_own_ms"] = OwnMs(idle);
     state.counters["gui_heap_wait_ms"] = heapWaitMs;
     state.counters["idle_heap_wait_ms"] = idleHeapWaitMs;
+    std::fprintf(stderr,
+                 "largest GUI-thread gap while memory went back %.1f ms (on a processor %.1f, waiting for one "
+                 "%.1f, asleep %.1f: the program's own %.1f), %.0f ms after the lists settled; with nothing "
+                 "to do %.1f ms (%.1f, %.1f, %.1f: own %.1f); the longest heap hold %.1f ms, %.1f of it on a "
+                 "processor\n",
+                 gap.Ms(), gap.RunMs(), gap.WaitMs(), gap.AsleepMs(), OwnMs(gap), gap.EndMs(), idle.Ms(),
+                 idle.RunMs(), idle.WaitMs(), idle.AsleepMs(), OwnMs(idle), given.longestHoldMs,
+                 given.longestHoldCpuMs);
     std::string missed;
     if (back > kGoalBack * start)
         missed += " " + std::to_string(back / start) + "x the start after the quiet;";
@@ -266,7 +305,7 @@ void BM_MainWindowMemory(benchmark::State& state)
         missed += " giving back held the GUI thread over " + std::to_string(int(kGoalCallMs)) + " ms;";
     if (given.longestHoldMs > kGoalHoldMs)
         missed += " giving back held the heap over " + std::to_string(int(kGoalHoldMs)) + " ms;";
-    if (gapMs > kGoalGapMs)
+    if (gap.Ms() > kGoalGapMs)
         missed += " the GUI thread's gap while memory went back over " + std::to_string(int(kGoalGapMs)) + " ms;";
     if (!missed.empty())
         BenchMain::MissedGoal(state, missed.substr(1));

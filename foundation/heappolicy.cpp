@@ -40,6 +40,24 @@ constexpr size_t kLargestPiece = size_t(64) << 20;
 constexpr size_t kSmallestPiece = size_t(32) << 10;
 #endif
 
+// Leaves the processor to the threads waiting for one, before a call that holds the heap: the
+// thread comes back with a time slice of its own before it, so the call is rarely cut short by
+// the scheduler (the heap held meanwhile, while whoever allocates waits for it).
+void LeftTheProcessor()
+{
+    std::this_thread::yield();
+}
+
+// A call into the heap that held it for ms, cpuMs of it on a processor.
+template <typename Record>
+void Held(Record& r, double ms, double cpuMs)
+{
+    if (ms > r.longestHoldMs) {
+        r.longestHoldMs = ms;
+        r.longestHoldCpuMs = cpuMs;
+    }
+}
+
 } // namespace
 
 GiveBackPieces GiveBackInPieces(size_t freeBytes, const std::function<void()>& betweenPieces)
@@ -57,8 +75,10 @@ GiveBackPieces GiveBackInPieces(size_t freeBytes, const std::function<void()>& b
         }
         const auto* const breakBefore = static_cast<const char*>(sbrk(0));
         const Clock::time_point start = Clock::now();
+        const double cpu = ThreadCpuMs();
         auto* const piece = static_cast<char*>(std::malloc(size));
-        done.longestHoldMs = std::max(done.longestHoldMs, MsSince(start));
+        const double pieceCpuMs = ThreadCpuMs() - cpu; // within the call's span
+        Held(done, MsSince(start), pieceCpuMs);
         if (!piece)
             break;
         held.push_back(piece);
@@ -81,12 +101,15 @@ GiveBackPieces GiveBackInPieces(size_t freeBytes, const std::function<void()>& b
         if (betweenPieces)
             betweenPieces();
         // Another thread that wants the processor (the GUI thread) runs before the next piece.
-        std::this_thread::yield();
+        LeftTheProcessor();
     }
     for (void* piece : held) {
+        LeftTheProcessor();
         const Clock::time_point start = Clock::now();
+        const double cpu = ThreadCpuMs();
         std::free(piece);
-        done.longestHoldMs = std::max(done.longestHoldMs, MsSince(start));
+        const double freeCpuMs = ThreadCpuMs() - cpu;
+        Held(done, MsSince(start), freeCpuMs);
     }
     // No trim of the C library's after them: it would go over every free block again, each
     // piece's pages included, holding the heap's lock throughout. What stays is the free blocks
@@ -122,7 +145,7 @@ public:
         wake_.notify_one();
     }
 
-    void Release(std::function<void()> release)
+    void Release(std::function<bool()> release)
     {
         const std::lock_guard<std::mutex> hold(lock_);
         releases_.push_back(std::move(release));
@@ -150,25 +173,39 @@ private:
             wake_.wait(hold, [this] { return served_ != record_.asked || !releases_.empty(); });
             if (!releases_.empty()) {
                 // Freed here, in the order asked, before a give back asked after them measures.
-                std::function<void()> release = std::move(releases_.front());
+                std::function<bool()> release = std::move(releases_.front());
                 releases_.pop_front();
                 releasing_ = true;
                 hold.unlock();
-                release();
+                const Clock::time_point start = Clock::now();
+                const double cpu = ThreadCpuMs();
+                for (bool more = true; more;) { // a step at a time, each on a slice of its own
+                    LeftTheProcessor();
+                    more = release();
+                }
                 release = nullptr;
+                const double releaseCpuMs = ThreadCpuMs() - cpu;
+                const double releaseMs = MsSince(start);
                 hold.lock();
+                if (releaseMs > record_.longestReleaseMs) {
+                    record_.longestReleaseMs = releaseMs;
+                    record_.longestReleaseCpuMs = releaseCpuMs;
+                }
                 releasing_ = false;
                 done_.notify_all();
                 continue;
             }
             const int asked = record_.asked; // the requests made meanwhile are served by this one
             hold.unlock();
-            double trimMs = -1, trimCpuMs = 0, measureMs = 0;
+            double trimMs = -1, trimCpuMs = 0, measureMs = 0, measureCpuMs = 0;
             GiveBackPieces pieces;
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
             // The measure goes over every free block holding the heap: it counts as a hold.
+            LeftTheProcessor();
             const Clock::time_point measured = Clock::now();
+            const double measuredCpu = ThreadCpuMs();
             const struct mallinfo2 heap = mallinfo2();
+            measureCpuMs = ThreadCpuMs() - measuredCpu;
             measureMs = MsSince(measured);
             if (rule_.Decide(heap.uordblks, heap.fordblks)) {
                 const Clock::time_point start = Clock::now();
@@ -179,14 +216,15 @@ private:
             }
 #endif
             hold.lock();
-            record_.longestHoldMs = std::max(record_.longestHoldMs, measureMs);
+            Held(record_, measureMs, measureCpuMs);
+            record_.longestMeasureMs = std::max(record_.longestMeasureMs, measureMs);
             if (trimMs >= 0) {
                 ++record_.trims;
                 if (trimMs > record_.longestTrimMs) {
                     record_.longestTrimMs = trimMs;
                     record_.longestTrimCpuMs = trimCpuMs;
                 }
-                record_.longestHoldMs = std::max(record_.longestHoldMs, pieces.longestHoldMs);
+                Held(record_, pieces.longestHoldMs, pieces.longestHoldCpuMs);
             }
             served_ = asked;
             done_.notify_all();
@@ -198,7 +236,7 @@ private:
     std::condition_variable done_;
     GiveBackRecord record_;
     int served_ = 0;
-    std::deque<std::function<void()>> releases_;
+    std::deque<std::function<bool()>> releases_;
     bool releasing_ = false;
     GiveBackRule rule_; // used by the thread alone
 };
@@ -236,7 +274,16 @@ void GiveBackFreeMemory()
 void ReleaseLater(std::function<void()> release)
 {
     if (release)
-        GiveBackThread::Get().Release(std::move(release));
+        GiveBackThread::Get().Release([release = std::move(release)] {
+            release();
+            return false;
+        });
+}
+
+void ReleaseInSteps(std::function<bool()> step)
+{
+    if (step)
+        GiveBackThread::Get().Release(std::move(step));
 }
 
 GiveBackRecord WaitGiveBackDone() { return GiveBackThread::Get().WaitDone(); }

@@ -31,6 +31,12 @@ void GiveBackFreeMemory();
 // for it). release must own what it frees, and touch nothing else.
 void ReleaseLater(std::function<void()> release);
 
+// The same for a release made of steps: step frees a part and returns true while more remains.
+// Each step starts as the thread comes back to a processor after leaving it to the others, so
+// that a step (a millisecond or two: keep it so) rarely loses its processor midway, holding the
+// heap's lock while the GUI thread waits for it.
+void ReleaseInSteps(std::function<bool()> step);
+
 // When to give memory back, from what the heap holds in use and free after each load: once the
 // memory in use has fallen to half or less of the most it held after a load since the last give
 // back (the lists have shrunk), and at least kLeast lies free. Two loads of the same size, or a
@@ -58,6 +64,7 @@ struct GiveBackPieces {
     int pieces = 0;   // pieces whose pages went back
     size_t bytes = 0; // the bytes of those pages
     double longestHoldMs = 0; // the longest call into the heap (a piece taken or freed)
+    double longestHoldCpuMs = 0; // the processor time within it (the rest: waiting for a processor)
 };
 GiveBackPieces GiveBackInPieces(size_t freeBytes, const std::function<void()>& betweenPieces = {});
 
@@ -70,6 +77,11 @@ struct GiveBackRecord {
     double longestCallMs = 0;   // the longest a caller of GiveBackFreeMemory was held in it
     double longestHoldMs = 0;   // the longest call into the heap while giving back, the measure of
                                 // what it holds included (others wait)
+    double longestHoldCpuMs = 0; // the processor time within that call (the rest: waiting for a
+                                 // processor, the heap held)
+    double longestMeasureMs = 0; // the longest measure of the heap (its free blocks counted)
+    double longestReleaseMs = 0; // the longest release run on the give-back thread
+    double longestReleaseCpuMs = 0; // the processor time it took
 };
 // Waits until every give back and release asked so far is done; then the record.
 GiveBackRecord WaitGiveBackDone();

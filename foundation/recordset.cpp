@@ -171,14 +171,30 @@ void Recordset::Append(QVariant&& value)
     ++count_;
 }
 
+bool Recordset::CloseInSteps()
+{
+    if (open_)
+        CloseKeepingValues(); // freed below, a block a call
+    count_ = 0;
+    if (blocks_.empty())
+        return false;
+    blocks_.pop_back();
+    return !blocks_.empty();
+}
+
 void Recordset::Close()
+{
+    CloseKeepingValues();
+    ClearValues();
+}
+
+void Recordset::CloseKeepingValues()
 {
     open_ = false;
     rows_ = 0;
     pos_ = 0;
     names_.clear();
     index_.clear();
-    ClearValues();
     dates_.clear();
 }
 

@@ -27,6 +27,10 @@ public:
     // Fills the set from names and rows (each row as long as names); open, on the first row.
     void SetData(const QStringList& names, QVector<QVariant> flatValues);
     void Close();
+    // Closes the set and frees its values a block at a time (kBlockValues values a call, each
+    // freed on its own): true while values remain to free. For freeing a set of hundreds of
+    // thousands of values in steps, off the GUI thread, without holding the heap for long.
+    bool CloseInSteps();
 
     bool IsOpen() const { return open_; }
     int RecordCount() const { return open_ ? rows_ : -1; }
@@ -71,6 +75,7 @@ public:
 
 private:
     void ClearValues(); // keeps the blocks for the next load
+    void CloseKeepingValues(); // closed, the values left to the caller to free
     void Append(QVariant&& value);
     void SetNames(const QStringList& names);
     template <typename NextRow, typename ValueAt>

@@ -162,7 +162,17 @@ void ReleaseReplaced(std::unique_ptr<Module_Common::Recordset> rs, std::vector<s
         return;
     auto replaced = std::make_shared<std::pair<std::unique_ptr<Module_Common::Recordset>, std::vector<std::unique_ptr<Row>>>>(
         std::move(rs), std::move(rows));
-    Module_Common::ReleaseLater([replaced]() mutable { replaced.reset(); });
+    // In steps of about a millisecond (a block of values, or as many rows' cells), each freed on a
+    // time slice of its own.
+    static constexpr size_t kRowsAStep = 2048;
+    Module_Common::ReleaseInSteps([replaced] {
+        auto& [set, stepRows] = *replaced;
+        if (!stepRows.empty()) {
+            stepRows.resize(stepRows.size() - std::min(stepRows.size(), kRowsAStep));
+            return true;
+        }
+        return set && set->CloseInSteps();
+    });
 }
 
 } // namespace

@@ -213,6 +213,9 @@ TEST(HeapPolicy, FreeMemoryBetweenBlocksInUseGoesBackInPieces)
     EXPECT_GE(done.pieces, kHoles);
     EXPECT_EQ(between, done.pieces);
     EXPECT_GE(done.bytes, holes / 2);
+    // The longest call into the heap, and the processor time within it (never more than the call).
+    EXPECT_GT(done.longestHoldMs, 0);
+    EXPECT_LE(done.longestHoldCpuMs, done.longestHoldMs);
     EXPECT_LE(ResidentBytes() + holes / 2, residentBefore);
     for (int h = 0; h < kHoles; ++h)
         for (size_t k = 0; k < kKeep; ++k)

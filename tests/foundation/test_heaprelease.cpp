@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -34,6 +35,32 @@ TEST(HeapRelease, ReleasesRunInOrderOffTheCallerNeverBelowItsPriorityAndAreWaite
     EXPECT_EQ(order, std::vector<int>({0, 1, 2}));
     EXPECT_TRUE(offCaller);
     EXPECT_LE(highestNice.load(), callerNice) << "the heap's thread runs below the caller's priority";
+}
+
+// A release in steps: every step, one after another until one says nothing is left, off the
+// caller, after the releases asked before it and before those asked after it; a wait for the give
+// back waits for them all.
+TEST(HeapRelease, AReleaseInStepsRunsEveryStepInOrderBeforeTheNextRelease)
+{
+    const std::thread::id caller = std::this_thread::get_id();
+    constexpr int kSteps = 5;
+    std::vector<std::string> order;
+    std::atomic<bool> offCaller{true};
+    const auto note = [&](const std::string& what) {
+        order.push_back(what);
+        offCaller = offCaller && std::this_thread::get_id() != caller;
+    };
+    Module_Common::ReleaseLater([&] { note("before"); });
+    int step = 0;
+    Module_Common::ReleaseInSteps([&] {
+        note("step " + std::to_string(++step));
+        return step < kSteps;
+    });
+    Module_Common::ReleaseLater([&] { note("after"); });
+    Module_Common::GiveBackFreeMemory();
+    Module_Common::WaitGiveBackDone();
+    EXPECT_EQ(order, std::vector<std::string>({"before", "step 1", "step 2", "step 3", "step 4", "step 5", "after"}));
+    EXPECT_TRUE(offCaller);
 }
 
 } // namespace test_heaprelease

@@ -176,3 +176,52 @@ TEST(RecordsetBlocks, ALargeSetReadsBackAcrossItsBlocks)
 }
 
 } // namespace test_recordsetblocks
+
+namespace test_recordsetblocks {
+
+// A set closed in steps: closed at the first step, its values freed a block a step from the
+// last (each block's values share one text here, left unshared once that block is freed), for
+// sets of a part of a block, whole blocks and a part more.
+TEST(RecordsetBlocks, ASetClosedInStepsFreesABlockOfValuesAStep)
+{
+    constexpr qsizetype kBlock = Module_Common::Recordset::kBlockValues;
+    struct Case {
+        const char* name;
+        qsizetype values;
+        int steps; // calls until none is left
+    };
+    const std::vector<Case> cases{
+        {"empty", 0, 1},
+        {"a part of a block", 10, 1},
+        {"two blocks", 2 * kBlock, 2},
+        {"two blocks and a part", 2 * kBlock + 3, 3},
+    };
+    for (const Case& c : cases) {
+        const qsizetype blocks = (c.values + kBlock - 1) / kBlock;
+        std::vector<QString> shared;
+        for (qsizetype b = 0; b < blocks; ++b)
+            shared.push_back(QStringLiteral("block %1").arg(b));
+        Module_Common::Recordset rs;
+        {
+            QVector<QVariant> values;
+            for (qsizetype k = 0; k < c.values; ++k)
+                values.append(shared[size_t(k / kBlock)]);
+            rs.SetData({QStringLiteral("a")}, std::move(values));
+        }
+        int steps = 0;
+        for (bool more = true; more;) {
+            more = rs.CloseInSteps();
+            ++steps;
+            EXPECT_FALSE(rs.IsOpen()) << c.name;
+            EXPECT_EQ(rs.RecordCount(), -1) << c.name;
+            for (qsizetype b = 0; b < blocks; ++b)
+                EXPECT_EQ(shared[size_t(b)].isDetached(), b >= blocks - steps)
+                    << c.name << ", block " << b << " after step " << steps;
+            ASSERT_LE(steps, c.steps) << c.name;
+        }
+        EXPECT_EQ(steps, c.steps) << c.name;
+        EXPECT_FALSE(rs.CloseInSteps()) << c.name << ": nothing left";
+    }
+}
+
+} // namespace test_recordsetblocks
