@@ -14,10 +14,14 @@
 // 100 ms is labelled GOAL MISSED (at either size: a busy hotel's day keeps the window as quick to
 // answer as a quiet one's) and the program exits 2.
 //
-// largest_gap_ms: the largest gap of any run; total_ms: the mean time until the lists are
-// settled; job_list_loads: the mean number of job-list loads a run caused.
+// largest_gap_ms: the largest gap of any run, and how the kernel counted the GUI thread's time
+// within it: gap_run_ms on a processor (the GUI thread's own work), gap_wait_ms runnable but
+// waiting for a processor (the scheduler's, on a busy machine), gap_asleep_ms neither (waiting
+// for another thread: a lock it holds); total_ms: the mean time until the lists are settled;
+// job_list_loads: the mean number of job-list loads a run caused.
 #include "bench/benchmain.h"
 #include "bench/eventloopprobe.h"
+#include "bench/gapprobe.h"
 #include "bench/joblistdb.h"
 #include "bench/pgroad.h"
 #include "desktop.h"
@@ -46,7 +50,7 @@
 
 namespace {
 
-using BenchLoop::EventLoopProbe;
+using BenchLoop::GapProbe;
 using BenchLoop::RunUntil;
 
 constexpr int kBurst = 1000;
@@ -161,12 +165,13 @@ void BM_AtDisplay(benchmark::State& state)
     }
     const int notices = what == 0 ? 1 : (what == 2 ? kBurst : 0);
     double largestMs = 0, totalMs = 0, loads = 0;
+    BenchLoop::Gap largest;
     int runs = 0;
     for (auto _ : state) {
         rig.window->LoadPauseMs = 500; // the program's own pause before the job list's query
         rig.loads = 0;
         bool delivered = false;
-        EventLoopProbe probe;
+        GapProbe probe;
         probe.Start();
         QElapsedTimer total;
         total.start();
@@ -188,9 +193,12 @@ void BM_AtDisplay(benchmark::State& state)
         // What the reload changed is drawn before the probe stops.
         QTest::qWait(50);
         const double ms = double(total.nsecsElapsed()) / 1e6;
-        const double gap = probe.StopLargestGapMs();
+        const BenchLoop::Gap gap = probe.Stop();
         state.SetIterationTime(ms / 1000.0);
-        largestMs = qMax(largestMs, gap);
+        if (gap.Ms() > largestMs) {
+            largestMs = gap.Ms();
+            largest = gap;
+        }
         totalMs += ms;
         loads += rig.loads;
         ++runs;
@@ -199,6 +207,9 @@ void BM_AtDisplay(benchmark::State& state)
     }
     const double n = qMax(1, runs);
     state.counters["largest_gap_ms"] = largestMs;
+    state.counters["gap_run_ms"] = largest.RunMs();
+    state.counters["gap_wait_ms"] = largest.WaitMs();
+    state.counters["gap_asleep_ms"] = largest.AsleepMs();
     state.counters["total_ms"] = totalMs / n;
     state.counters["job_list_loads"] = loads / n;
     state.counters["rows"] = rig.window->grdJob->rowCount();

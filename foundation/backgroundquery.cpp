@@ -17,6 +17,7 @@ struct BackgroundQuery::Job {
     ConnectionLogin login;
     Outcome outcome;
     StatementStop stop;
+    bool stoppable = true;
 
     void Run()
     {
@@ -30,7 +31,9 @@ struct BackgroundQuery::Job {
         }
         {
             QSqlDatabase db = QSqlDatabase::database(connection, false);
-            if (!RunOnConnection(db, sql, *outcome.rows, outcome.errText, stop)) {
+            const bool read = stoppable ? RunOnConnection(db, sql, *outcome.rows, outcome.errText, stop)
+                                        : RunOnConnection(db, sql, *outcome.rows, outcome.errText);
+            if (!read) {
                 outcome.failed = true;
                 outcome.rows->Close();
                 outcome.stopped = stop.Stopped();
@@ -52,16 +55,24 @@ BackgroundQuery::~BackgroundQuery()
     }
 }
 
-bool BackgroundQuery::Start(const QString& sql)
+bool BackgroundQuery::Start(const QString& sql) { return Start(sql, MainConnectionLogin(), true); }
+
+bool BackgroundQuery::Start(const QString& sql, const ConnectionLogin& login)
+{
+    return Start(sql, login, false);
+}
+
+bool BackgroundQuery::Start(const QString& sql, const ConnectionLogin& login, bool stoppable)
 {
     if (thread_)
         return false;
     auto job = std::make_shared<Job>();
+    job->stoppable = stoppable;
     job->connection = QStringLiteral("Olvarin.Background.%1.%2")
                           .arg(reinterpret_cast<quintptr>(this), 0, 16)
                           .arg(++serial_);
     job->sql = sql;
-    job->login = MainConnectionLogin();
+    job->login = login;
     job_ = job;
     thread_ = QThread::create([job] { job->Run(); });
     thread_->setObjectName(QStringLiteral("BackgroundQuery"));

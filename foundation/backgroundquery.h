@@ -35,6 +35,10 @@ public:
     // Starts reading the statement's rows (through the dialect bridge of the connection); false
     // while a read runs.
     bool Start(const QString& sql);
+    // The same through a connection of its own with the login given (another database, e.g. the
+    // SMS gateway's), its statement run as the shared connections run theirs: Stop() does not
+    // cancel it in the database (the read ends when the statement does).
+    bool Start(const QString& sql, const ConnectionLogin& login);
     bool Running() const { return thread_ != nullptr; }
     // Stops the running read: its statement is cancelled in the database, on a thread of its own
     // (the cancel may wait on the driver), and finished() follows as for any read, the outcome
@@ -51,6 +55,7 @@ signals:
     void finished();
 
 private:
+    bool Start(const QString& sql, const ConnectionLogin& login, bool stoppable);
     struct Job;
     void Finish();
 

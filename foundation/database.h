@@ -78,6 +78,8 @@ struct ConnectionLogin {
 bool OpenConnection(const QString& connectionName, const ConnectionLogin& login);
 // The login of the shared main connection, from the workstation's settings now.
 ConnectionLogin MainConnectionLogin();
+// The login of the shared SMS gateway connection (its data source, the workstation's login).
+ConnectionLogin SMSConnectionLogin();
 // [General] LockWaitSeconds: how long a statement waits for a lock another station holds before
 // it is given up. Every connection OpenConnection opens gets it: the busy time-out on an SQLite
 // file, lock_timeout on PostgreSQL, LOCK_TIMEOUT on SQL Server. From 1 to 600, 10 by default.

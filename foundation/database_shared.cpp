@@ -209,6 +209,11 @@ ConnectionLogin MainConnectionLogin()
             Globals::Workstation.DBPassword, LockWaitSeconds()};
 }
 
+ConnectionLogin SMSConnectionLogin()
+{
+    return {true, kSmsDsn, Globals::Workstation.DBUser, Globals::Workstation.DBPassword, LockWaitSeconds()};
+}
+
 void ResetConnections()
 {
     CloseStationConnection();

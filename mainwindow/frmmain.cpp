@@ -107,6 +107,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     connect(loadPause_, &QTimer::timeout, this, &frmMain::RunJobListQuery);
     jobListRead_ = new Module_Common::BackgroundQuery(this);
     connect(jobListRead_, &Module_Common::BackgroundQuery::finished, this, &frmMain::JobListRead);
+    smsRead_ = new Module_Common::BackgroundQuery(this);
+    connect(smsRead_, &Module_Common::BackgroundQuery::finished, this, &frmMain::SMSFailRead);
     writeSlice_ = new QTimer(this);
     writeSlice_->setObjectName(QStringLiteral("WriteSlice"));
     writeSlice_->setSingleShot(true);
@@ -136,6 +138,12 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 frmMain::~frmMain()
 {
     Module_Common::SetMainWindowUp(false);
+    // A failed-SMS read still running is let go: it frees itself when its thread ends (its
+    // connection closed there), and the window closes without waiting for the gateway's database.
+    if (smsRead_->Running()) {
+        smsRead_->disconnect(this);
+        smsRead_->StopAndFreeWhenEnded();
+    }
     // A Refresh command still waiting for its reload gives back the flag and the pointer.
     if (refreshCommand_) {
         Globals::Session.RefreshBusy = false;

@@ -16,7 +16,8 @@
 // A reload never holds the event loop for long: the job list's pause before its query is a
 // timer, the query runs on a thread of its own (its own connection, opened and closed there),
 // and the rows then go to the list's model in one more step (the view draws only the rows on
-// screen).
+// screen); the failed-SMS list of a reload is read the same way, on a thread and a connection
+// to the gateway's database of its own.
 // Requests that arrive while a reload is pending or running are folded into one more reload
 // after it. ReloadActive() tells whether the lists are still being loaded; reloadsSettled()
 // says when they are done.
@@ -229,6 +230,11 @@ private:
     void EndJobListLoad(bool queried);
     std::vector<std::function<void()>> OtherListLoads();
     void LoadNextOtherList();
+    // The failed-SMS list's load of a reload, off the GUI thread, and its hand-over; what a load
+    // of that list shows from its read (LoadSMSFail's outcome).
+    void StartSMSFailRead();
+    void SMSFailRead();
+    bool ShowSMSFail(bool listed, const QString& err, bool reachable, std::unique_ptr<Module_Common::Recordset> rs);
     void EndRefreshCommand();
     // The other lists' loads and the job list's selection rule (frmmain_lists.cpp).
     bool LoadNoticeList(ListGrid* grid, MainWindowRules::MsgCounter& counter, const QString& sql);
@@ -287,6 +293,8 @@ private:
     QTimer* loadPause_ = nullptr;  // the job list's pause before its query
     Module_Common::BackgroundQuery* jobListRead_ = nullptr; // the job list's query, off the GUI thread
     QTimer* writeSlice_ = nullptr; // the next slice of rows
+    Module_Common::BackgroundQuery* smsRead_ = nullptr; // the failed-SMS list's read of a reload
+    bool otherLoadPending_ = false; // a reload's list load reads off the GUI thread; it goes on by itself
     JobListPhase jobListPhase_ = JobListPhase::Idle;
     bool reloadAgain_ = false;    // a reload was asked for while one was pending or running
     bool loadOtherLists_ = false; // the running load is a reload: the other lists follow it

@@ -161,6 +161,8 @@ void frmMain::LoadNextOtherList()
         const std::function<void()> load = std::move(otherLoads_.front());
         otherLoads_.erase(otherLoads_.begin());
         load();
+        if (otherLoadPending_)
+            return; // its read hands over and goes on
         QTimer::singleShot(0, this, &frmMain::LoadNextOtherList);
         return;
     }

@@ -2,6 +2,7 @@
 // the lists (header sort, double-click, the pop-up menus, the Delete key, the selections).
 #include "mainwindow/frmmain.h"
 
+#include "foundation/backgroundquery.h"
 #include "foundation/clock.h"
 #include "foundation/database.h"
 #include "foundation/dateformat.h"
@@ -365,7 +366,6 @@ bool frmMain::LoadScheduleJob(qint16& iStatus)
 
 bool frmMain::LoadSMSFail(qint16&)
 {
-    ListModel* model = vbalSMS->Model();
     // The SMS gateway's database has no worker of its own yet.
     const Module_Common::GuiThreadStatementsNamed named("the failed-SMS list (the SMS gateway's database)");
     Module_Common::ConnectDBSMS();
@@ -374,6 +374,34 @@ bool frmMain::LoadSMSFail(qint16&)
     const bool listed = Module_Common::ExecRSSMS(ListQueries::SmsFailSelect(), *rs, err);
     const bool reachable = err.isEmpty() || Module_Common::DatabaseAnswers(Module_Common::SMSConnection());
     Module_Common::CloseDBSMS();
+    return ShowSMSFail(listed, err, reachable, std::move(rs));
+}
+
+// A reload's failed-SMS list: read on a thread of its own through a connection of its own (the
+// window goes on answering while the gateway's driver loads and connects); SMSFailRead hands
+// the rows over and goes on with the reload.
+void frmMain::StartSMSFailRead()
+{
+    otherLoadPending_ = smsRead_->Start(ListQueries::SmsFailSelect(), Module_Common::SMSConnectionLogin());
+}
+
+void frmMain::SMSFailRead()
+{
+    Module_Common::BackgroundQuery::Outcome read = smsRead_->Take();
+    const bool listed = !read.failed && read.rows && read.rows->IsOpen() && read.rows->RecordCount() > 0;
+    if (listed)
+        read.rows->MoveFirst();
+    QString err;
+    if (read.failed)
+        err = read.errText.isEmpty() ? QStringLiteral("The database could not be opened.") : read.errText;
+    ShowSMSFail(listed, err, read.reachable, std::move(read.rows));
+    otherLoadPending_ = false;
+    QTimer::singleShot(0, this, &frmMain::LoadNextOtherList);
+}
+
+bool frmMain::ShowSMSFail(bool listed, const QString& err, bool reachable, std::unique_ptr<Recordset> rs)
+{
+    ListModel* model = vbalSMS->Model();
     if (!listed && !err.isEmpty()) {
         // The rows last shown stay, and so does the operator's selection among them. A station
         // whose gateway never answered (one without a gateway) only logs it.

@@ -101,10 +101,7 @@ std::vector<std::function<void()>> frmMain::OtherListLoads()
             LoadScheduleJob(a);
         });
     if (mnuViewWebWindow->isChecked())
-        loads.push_back([this, active] {
-            qint16 a = active();
-            LoadSMSFail(a);
-        });
+        loads.push_back([this] { StartSMSFailRead(); });
     return loads;
 }
 

@@ -424,6 +424,26 @@ TEST_P(DemoLists, TheOperatorErasesAScheduledJobAndResendsAFailedSms)
     EXPECT_EQ(main_->SelectedSMSID, QString());
 }
 
+// F5 reads the failed messages through a connection of its own, off the GUI thread (the window
+// goes on answering while the gateway's driver loads and connects), and the list shows them.
+TEST_P(DemoLists, F5ReadsTheFailedMessagesOffTheGuiThread)
+{
+    ListGrid* sms = main_->vbalSMS;
+    ASSERT_EQ(Column(sms, 1), QStringList({"501", "502", "503"}));
+    ASSERT_EQ(sms_->Db().Run(QStringLiteral("DELETE FROM GNS_MessageTxFailLog WHERE msg_id = 502")), QString());
+    QStringList onGuiThread;
+    Module_Common::SetGuiThreadStatementHook([&onGuiThread](const QString& statement, const QString& site) {
+        onGuiThread << site + QStringLiteral(": ") + statement;
+    });
+    main_->activateWindow();
+    main_->grdJob->setFocus();
+    QTest::keyClick(main_->grdJob, Qt::Key_F5);
+    const bool shown = WaitFor([&] { return !main_->ReloadActive() && Column(sms, 1) == QStringList({"501", "503"}); });
+    TestSupport::InstallGuiThreadStatementGuard();
+    EXPECT_TRUE(shown) << Column(sms, 1).join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(onGuiThread.isEmpty()) << onGuiThread.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_P(DemoLists, TheJobListSortsByEachKindOfColumnAndOpensTheJobView)
 {
     ListGrid* g = main_->grdJob;

@@ -260,6 +260,25 @@ TEST_F(ListReload, AListAtItsTopShowsTheNewRows)
     EXPECT_EQ(w.grdJob->Text(0, jobs.keyColumn), QStringLiteral("1062"));
 }
 
+// A reload reads the failed messages through a connection of its own, off the GUI thread: the
+// window goes on answering while the gateway's driver loads and connects.
+TEST_F(ListReload, AReloadReadsTheFailedMessagesOffTheGuiThread)
+{
+    frmMain& w = FreshWindow();
+    ASSERT_EQ(w.vbalSMS->rowCount(), 60);
+    RunOnSms({QStringLiteral("DELETE FROM GNS_MessageTxFailLog WHERE msg_id = 7")});
+    QStringList onGuiThread;
+    Module_Common::SetGuiThreadStatementHook([&onGuiThread](const QString& statement, const QString& site) {
+        onGuiThread << site + QStringLiteral(": ") + statement;
+    });
+    w.RefreshGrd();
+    Settle(w);
+    TestSupport::InstallGuiThreadStatementGuard();
+    EXPECT_TRUE(onGuiThread.isEmpty()) << onGuiThread.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(w.vbalSMS->rowCount(), 59);
+    EXPECT_FALSE(Keys(w.vbalSMS, 0).contains(QStringLiteral("7")));
+}
+
 // A reload of more jobs than the window goes over in one pass: a job that left past the first
 // pass's rows, its place in the list's order taken by another (the list as long as before),
 // takes its selection with it; the job in its place shows.
