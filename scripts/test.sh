@@ -22,10 +22,7 @@ if [ -z "${OLV_PG_PORT:-}" ] || ! OLV_PG_PORT=$OLV_PG_PORT bash scripts/pg-test-
 fi
 export OLV_PG_PORT
 cd "$BUILD_DIR"
-# Two tests more than there are cores: many of them spend part of their time waiting (a lock
-# another station holds, the database server, the X server of the desktop tests), and a core
-# that one of them leaves idle meanwhile is taken by the next.
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(( $(nproc) + 2 ))" --timeout 300
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 300
 # The fuzz targets: a clang build of their own, each run for a bounded number of inputs.
 cd "$repo"
 FUZZ_BUILD_DIR="${FUZZ_BUILD_DIR:-${BUILD_DIR}-fuzz}" bash scripts/fuzz.sh
