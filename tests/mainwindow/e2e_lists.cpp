@@ -435,9 +435,8 @@ TEST_P(DemoLists, F5ReadsTheFailedMessagesOffTheGuiThread)
     Module_Common::SetGuiThreadStatementHook([&onGuiThread](const QString& statement, const QString& site) {
         onGuiThread << site + QStringLiteral(": ") + statement;
     });
-    main_->activateWindow();
-    main_->grdJob->setFocus();
-    QTest::keyClick(main_->grdJob, Qt::Key_F5);
+    ASSERT_TRUE(Keyboard::Focus(main_->grdJob));
+    Keyboard::Key(Qt::Key_F5);
     const bool shown = WaitFor([&] { return !main_->ReloadActive() && Column(sms, 1) == QStringList({"501", "503"}); });
     TestSupport::InstallGuiThreadStatementGuard();
     EXPECT_TRUE(shown) << Column(sms, 1).join(QLatin1Char(' ')).toStdString();
