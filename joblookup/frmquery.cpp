@@ -7,6 +7,7 @@
 #include "foundation/database.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
+#include "foundation/heldchoice.h"
 #include "foundation/textutil.h"
 #include "foundation/widgets/listboxes.h"
 #include "foundation/widgets/cmdisplit.h"
@@ -109,6 +110,14 @@ frmQuery::frmQuery(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<U
     c.history = ui->tvwHistory;
     panel_ = JobDetailPanelSetup::Make(this, JobDetailPanel::Variant::Query, c);
 
+    // A choice made while the window cannot act on it waits for it (see NodeClick).
+    const auto busy = [this] { return Module_Common::HeldChoice::RefreshHeld() || searching_; };
+    nodeChoice_ = new Module_Common::HeldChoice(this, busy, [this] {
+        if (ui->tvwResult->currentIndex().isValid())
+            NodeClick(ui->tvwResult->currentIndex().data(ResultTreeModel::KeyRole).toString());
+    });
+    searchTypeChoice_ = new Module_Common::HeldChoice(this, busy, [this] { SearchTypeChosen(); });
+    closeChoice_ = new Module_Common::HeldChoice(this, busy, [this] { close(); });
     connect(ui->cboSearchType, &QComboBox::activated, this, [this] { SearchTypeClick(); });
     connect(ui->cboChooseProperty, &QComboBox::activated, this, [this] { PropertyClick(); });
     connect(ui->cboFloor, &QComboBox::activated, this, [this] { FloorClick(); });
@@ -252,9 +261,12 @@ QList<R::JobTypeItem> frmQuery::JobTypeItems() const
 
 // ---- the search controls --------------------------------------------------------------------
 
-void frmQuery::SearchTypeClick()
+// The search type shown in the box is applied now, or once the lists' reload or the search is over.
+void frmQuery::SearchTypeClick() { searchTypeChoice_->Ask(); }
+
+void frmQuery::SearchTypeChosen()
 {
-    if (Globals::Session.RefreshBusy || searching_ || ui->cboSearchType->currentIndex() < 0)
+    if (ui->cboSearchType->currentIndex() < 0)
         return;
     RefreshLock lock;
     ui->cboSearchType->setEnabled(false);
@@ -369,8 +381,11 @@ void frmQuery::Search(bool byEnter)
 
 void frmQuery::NodeClick(const QString& key)
 {
-    if (Globals::Session.RefreshBusy || searching_)
+    if (Globals::Session.RefreshBusy || searching_) {
+        nodeChoice_->Ask();
         return;
+    }
+    nodeChoice_->Drop();
     RefreshLock lock;
     BusyFlag busy(searching_);
     WaitCursor hourglass;
@@ -516,7 +531,9 @@ void frmQuery::closeEvent(QCloseEvent* event)
     emit loadingText(QStringLiteral("Loading ..") +
                      (Globals::Session.RefreshBusy ? QStringLiteral("True") : QStringLiteral("False")));
     if (busy) {
+        // The window closes once the lists' reload or its search is over.
         event->ignore();
+        closeChoice_->Ask();
         return;
     }
     QMainWindow::closeEvent(event);

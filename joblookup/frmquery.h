@@ -24,6 +24,9 @@ class frmQuery;
 }
 class QLabel;
 class cMDISplit;
+namespace Module_Common {
+class HeldChoice;
+}
 class frmSocket;
 
 class frmQuery : public QMainWindow {
@@ -62,7 +65,9 @@ public:
     // The refresh picture's search (the text as typed) and Enter's (the text trimmed).
     void SearchClick();
     void SearchEnter();
-    // The click on a result node, by its key.
+    // The click on a result node, by its key. While a search of the window runs or the main
+    // window's lists are being reloaded the node waits: it is shown after that, the node the
+    // tree has current then. The search type and a close wait the same way.
     void NodeClick(const QString& key);
 
     // The search type applied last (kept for the next opening).
@@ -85,6 +90,7 @@ protected:
 
 private:
     void SearchTypeClick();
+    void SearchTypeChosen();
     void ApplySearchType();
     void PropertyClick();
     void FloorClick();
@@ -104,4 +110,7 @@ private:
     bool loaded_ = false;
     bool searching_ = false;
     qint64 lastQueryNs_ = 0;
+    Module_Common::HeldChoice* nodeChoice_ = nullptr;
+    Module_Common::HeldChoice* searchTypeChoice_ = nullptr;
+    Module_Common::HeldChoice* closeChoice_ = nullptr;
 };

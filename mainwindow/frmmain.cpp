@@ -9,6 +9,7 @@
 #include "foundation/database.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
+#include "foundation/heldchoice.h"
 #include "foundation/recordset.h"
 #include "foundation/settings.h"
 #include "foundation/widgets/formcaptions.h"
@@ -109,6 +110,10 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     connect(jobListRead_, &Module_Common::BackgroundQuery::finished, this, &frmMain::JobListRead);
     smsRead_ = new Module_Common::BackgroundQuery(this);
     connect(smsRead_, &Module_Common::BackgroundQuery::finished, this, &frmMain::SMSFailRead);
+    folderChoice_ = new Module_Common::HeldChoice(this, &Module_Common::HeldChoice::RefreshHeld, [this] {
+        if (const QTreeWidgetItem* node = tvwMsgList->currentItem())
+            tvwMsgList_NodeClick(node->data(0, Qt::UserRole).toString());
+    });
     writeSlice_ = new QTimer(this);
     writeSlice_->setObjectName(QStringLiteral("WriteSlice"));
     writeSlice_->setSingleShot(true);

@@ -51,6 +51,7 @@ class Table;
 }
 namespace Module_Common {
 class BackgroundQuery;
+class HeldChoice;
 }
 
 class frmMain : public QMainWindow {
@@ -174,6 +175,8 @@ public:
     // full (indentation, icon and text, with the frames and margins around the tree).
     int ReadableTreePaneWidth() const;
     // A click on a folder ("Job", "FollowUp", "Reminder", "ScheduledJob"; others do nothing).
+    // While the lists are being reloaded the folder waits: once the reload is over, the folder
+    // the tree then has current is shown.
     void tvwMsgList_NodeClick(const QString& key);
     // A click on a tab of the left pane (0 "Message List", 1 "Contact List").
     void TabLeft_Click(int tab);
@@ -294,6 +297,7 @@ private:
     Module_Common::BackgroundQuery* jobListRead_ = nullptr; // the job list's query, off the GUI thread
     QTimer* writeSlice_ = nullptr; // the next slice of rows
     Module_Common::BackgroundQuery* smsRead_ = nullptr; // the failed-SMS list's read of a reload
+    Module_Common::HeldChoice* folderChoice_ = nullptr; // a folder chosen while the lists reload
     bool otherLoadPending_ = false; // a reload's list load reads off the GUI thread; it goes on by itself
     JobListPhase jobListPhase_ = JobListPhase::Idle;
     bool reloadAgain_ = false;    // a reload was asked for while one was pending or running

@@ -6,6 +6,7 @@
 #include "foundation/database.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
+#include "foundation/heldchoice.h"
 #include "foundation/recordset.h"
 #include "foundation/userview.h"
 #include "mainwindow/frmmain.h"
@@ -302,8 +303,13 @@ void frmMain::tvwMsgList_NodeClick(const QString& key)
         if (QTreeWidgetItem* node = FindNode(tvwMsgList, folder))
             Highlight(node, false);
     const UserView::DateRange range = UserView::ViewDateRange();
-    if (Globals::Session.RefreshBusy)
+    // The lists are being reloaded (or a window holds them): the folder is shown after that, the
+    // one the tree has current then (a click makes its folder current, as the arrows do).
+    if (Globals::Session.RefreshBusy) {
+        folderChoice_->Ask();
         return;
+    }
+    folderChoice_->Drop();
     Globals::Session.RefreshBusy = true;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 

@@ -379,17 +379,29 @@ TEST_P(QueryWindow, ClickingAJobShowsItsDetail)
     EXPECT_EQ(Queries(), before);
     EXPECT_EQ(Text(w, "lblJobId"), QStringLiteral("9035"));
 
-    // While the main window refreshes, a click does nothing and the window will not close.
+    // While the main window refreshes, a click and a close wait for it: the job clicked shows
+    // once the refresh is over, and then the window closes.
     Globals::Session.RefreshBusy = true;
     QSignalSpy loading(JobLookupWindows::Notifier(), &JobLookupWindows::LookupNotifier::loadingText);
     ClickNode(w, QStringLiteral("JOB:9005"));
     EXPECT_EQ(Text(w, "lblJobId"), QStringLiteral("9035"));
+    const qsizetype queries = Queries();
+    QPointer<frmQuery> window(w);
     EXPECT_FALSE(w->close());
     ASSERT_FALSE(loading.isEmpty());
     EXPECT_EQ(loading.last().at(0).toString(), QStringLiteral("Loading ..True"));
+    EXPECT_TRUE(window && window->isVisible()) << "the window closed while the refresh held the lists";
+    EXPECT_EQ(Queries(), queries) << "the click was made while the refresh held the lists";
     Globals::Session.RefreshBusy = false;
+    EXPECT_TRUE(WaitFor([&] { return !window || !window->isVisible(); })) << "the close asked never came";
+    EXPECT_GT(Queries(), queries) << "the job clicked was never loaded";
+}
 
-    // With the search type "JobID", a job's click loads it and empties the tree.
+// With the search type "JobID", a job's click loads it and empties the tree.
+TEST_P(QueryWindow, WithTheSearchTypeJobIdAClickLoadsTheJobAndEmptiesTheTree)
+{
+    frmQuery* w = SearchRoom1305InMay();
+    ASSERT_NE(w, nullptr);
     Choose(w, "cboSearchType", QStringLiteral("JobID"));
     ClickNode(w, QStringLiteral("JOB:9005"));
     EXPECT_EQ(Text(w, "lblJobId"), QStringLiteral("9005"));
@@ -506,7 +518,9 @@ TEST_P(QueryWindow, ScreenshotOfARoomSearch)
     EXPECT_TRUE(w->grab().save(folder + QStringLiteral("/query.png")));
 }
 
-TEST_P(QueryWindow, WhileASearchWaitsASecondSearchAClickAndClosingAreRefused)
+// While a search waits for the server a second search is refused; a close asked meanwhile waits
+// for the search and closes the window after it.
+TEST_P(QueryWindow, WhileASearchWaitsASecondSearchIsRefusedAndACloseWaitsForIt)
 {
     frmQuery* w = Open();
     ASSERT_NE(w, nullptr);
@@ -537,7 +551,8 @@ TEST_P(QueryWindow, WhileASearchWaitsASecondSearchAClickAndClosingAreRefused)
     EXPECT_EQ(Shown(w).filter(QStringLiteral("JOB:")).size(), 2);
     EXPECT_TRUE(Control<QWidget>(w, "Picture1")->isEnabled());
     EXPECT_TRUE(Control<QWidget>(w, "cboSearchType")->isEnabled());
-    EXPECT_TRUE(w->close());
+    QPointer<frmQuery> window(w);
+    EXPECT_TRUE(WaitFor([&] { return !window || !window->isVisible(); })) << "the close asked never came";
 }
 
 TEST_P(QueryWindow, ThePropertySettingChoosesTheLocationLists)

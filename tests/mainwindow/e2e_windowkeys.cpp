@@ -5,6 +5,7 @@
 #include "everywindow.h"
 
 #include "foundation/captions.h"
+#include "foundation/globals.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +26,16 @@ protected:
     {
         QWidget* w = QApplication::focusWidget();
         return w ? w->objectName() : QString();
+    }
+    // The folder tree's "Job" folder made its current row (false when the tree has none).
+    bool JobFolderCurrent() const
+    {
+        for (QTreeWidgetItemIterator it(main_->tvwMsgList); *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).toString() == QLatin1String("Job")) {
+                main_->tvwMsgList->setCurrentItem(*it);
+                return true;
+            }
+        return false;
     }
     // Every menu of the window with its entries: the menu bar (its menus' titles) and each menu
     // (its items, a sub-menu's title among them), the pop-up menus too (not the menu bar's own
@@ -130,12 +141,7 @@ TEST_F(MainWindowKeys, TabLeavesAListAndF6GoesFromPaneToPane)
         }
 
     // The folder tree's arrows show a folder's list: F6 goes to it.
-    QTreeWidgetItem* jobs = nullptr;
-    for (QTreeWidgetItemIterator it(main_->tvwMsgList); *it; ++it)
-        if ((*it)->data(0, Qt::UserRole).toString() == QLatin1String("Job"))
-            jobs = *it;
-    ASSERT_NE(jobs, nullptr);
-    main_->tvwMsgList->setCurrentItem(jobs);
+    ASSERT_TRUE(JobFolderCurrent());
     Keyboard::Key(Qt::Key_F6, Qt::ShiftModifier);
     ASSERT_EQ(FocusName(), QStringLiteral("tvwMsgList"));
     for (const char* list : {"grdFollowUp", "grdReminder", "grdScheduledJob"}) {
@@ -164,6 +170,27 @@ TEST_F(MainWindowKeys, TabLeavesAListAndF6GoesFromPaneToPane)
     EXPECT_TRUE(main_->ContactListHidden);
     Keyboard::Key(Qt::Key_F6, Qt::ShiftModifier);
     EXPECT_EQ(FocusName(), QStringLiteral("vbalSMS"));
+}
+
+// A folder chosen with the arrows while the lists are being reloaded is not lost: once the reload
+// is over, the list of the folder the tree then has current shows (the last of several chosen).
+TEST_F(MainWindowKeys, AFolderChosenWhileTheListsReloadShowsOnceTheReloadIsOver)
+{
+    ASSERT_TRUE(JobFolderCurrent());
+    ASSERT_TRUE(Keyboard::Focus(main_->tvwMsgList));
+    // F5's reload holds the lists while the job list is read off the GUI thread.
+    Keyboard::Key(Qt::Key_F5);
+    ASSERT_TRUE(Globals::Session.RefreshBusy) << "no reload under way";
+    Keyboard::Key(Qt::Key_Down); // Updated
+    Keyboard::Key(Qt::Key_Down); // Escalated
+    const bool chosenDuringTheReload = Globals::Session.RefreshBusy;
+    EXPECT_TRUE(WaitFor([&] { return !Globals::Session.RefreshBusy && main_->grdReminder->isVisible(); }))
+        << "the folder chosen during the reload never showed";
+    EXPECT_TRUE(chosenDuringTheReload) << "the reload ended before the keys: nothing was tried";
+    EXPECT_FALSE(main_->grdJob->isVisible());
+    EXPECT_FALSE(main_->grdFollowUp->isVisible());
+    Keyboard::Key(Qt::Key_F6);
+    EXPECT_EQ(FocusName(), QStringLiteral("grdReminder"));
 }
 
 } // namespace e2e_windowkeys

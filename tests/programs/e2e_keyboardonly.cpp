@@ -253,16 +253,27 @@ TEST_F(KeyboardOnly, EveryPaneOfTheMainWindowWithoutAClick)
     const QString queued = QStringLiteral("select msg_receiver from GNS_MessageTx");
     const int queuedBefore = int(SmsRows(queued).size());
 
-    // The list's current row is the first; Ctrl+End and Ctrl+Home choose it, as a click does.
-    Screen().Key({QStringLiteral("F6"), QStringLiteral("ctrl+End"), QStringLiteral("ctrl+Home"),
-                  QStringLiteral("Menu"), QStringLiteral("r")});
+    // The list's current row is the first; Ctrl+End and Ctrl+Home choose it, as a click does (its
+    // highlight seen in the lower half of the window, where the failed-SMS list lies).
+    Screen().Key(QStringLiteral("F6"));
+    const int lowerHalf = Screen().Size(main).height() / 2;
+    ASSERT_GE(ChooseRow(main, {}, {QStringLiteral("ctrl+End"), QStringLiteral("ctrl+Home")},
+                        [lowerHalf](int y) { return y > lowerHalf; }),
+              lowerHalf)
+        << "F6, Ctrl+End and Ctrl+Home chose no row of the failed-SMS list";
+    Screen().Key({QStringLiteral("Menu"), QStringLiteral("r")});
     EXPECT_TRUE(Poll([&] { return SmsRows(queued).size() == queuedBefore + 1; }, kWaitMs))
         << "F6, Ctrl+End, Ctrl+Home, the Menu key and R resent no message";
     EXPECT_EQ(SmsRows(failed).size(), 2);
     Note(QStringLiteral("a failed message resent from the keyboard"));
 
     Screen().Key({QStringLiteral("F6"), QStringLiteral("End"), QStringLiteral("Up"), QStringLiteral("Up"),
-                  QStringLiteral("F6"), QStringLiteral("ctrl+Home"), QStringLiteral("Return")});
+                  QStringLiteral("F6")});
+    // Its first row is current already: Ctrl+End and Ctrl+Home choose it (highlighted in the upper half).
+    const int chosen = ChooseRow(main, {}, {QStringLiteral("ctrl+End"), QStringLiteral("ctrl+Home")},
+                                 [lowerHalf](int y) { return y >= 0 && y < lowerHalf; });
+    ASSERT_TRUE(chosen >= 0 && chosen < lowerHalf) << "Ctrl+End and Ctrl+Home chose no row of the follow-up list";
+    Screen().Key(QStringLiteral("Return"));
     const QString view = WaitForWindow(QStringLiteral("^View Job :: "));
     ASSERT_FALSE(view.isEmpty()) << "Enter in the follow-up list opened no job view";
     Note(QStringLiteral("the follow-up list opened ") + Screen().Title(view));

@@ -1,0 +1,42 @@
+#include "foundation/heldchoice.h"
+
+#include "foundation/globals.h"
+
+#include <QTimer>
+
+namespace Module_Common {
+
+namespace {
+// How often a waiting choice looks whether it may be made: well under what a person notices.
+constexpr int kRetryMs = 25;
+} // namespace
+
+HeldChoice::HeldChoice(QObject* parent, std::function<bool()> busy, std::function<void()> make)
+    : QObject(parent), busy_(std::move(busy)), make_(std::move(make)), retry_(new QTimer(this))
+{
+    retry_->setSingleShot(true);
+    retry_->setInterval(kRetryMs);
+    connect(retry_, &QTimer::timeout, this, &HeldChoice::Retry);
+}
+
+bool HeldChoice::Ask()
+{
+    if (busy_()) {
+        if (!retry_->isActive())
+            retry_->start();
+        return false;
+    }
+    retry_->stop();
+    make_();
+    return true;
+}
+
+bool HeldChoice::Waiting() const { return retry_->isActive(); }
+
+void HeldChoice::Drop() { retry_->stop(); }
+
+void HeldChoice::Retry() { Ask(); }
+
+bool HeldChoice::RefreshHeld() { return Globals::Session.RefreshBusy; }
+
+} // namespace Module_Common
