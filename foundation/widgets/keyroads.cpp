@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QItemSelectionModel>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMenu>
@@ -31,6 +32,35 @@ bool IsMenuKey(const QKeyEvent* k)
     const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
     return (k->key() == Qt::Key_Menu && mods == Qt::NoModifier) ||
            (k->key() == Qt::Key_F10 && mods == Qt::ShiftModifier);
+}
+
+// A key that moves the current row up or down the list (with Ctrl for Home and End).
+bool IsRowMove(const QKeyEvent* k)
+{
+    const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
+    switch (k->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return mods == Qt::NoModifier;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return mods == Qt::NoModifier || mods == Qt::ControlModifier;
+    default:
+        return false;
+    }
+}
+
+// Whether the view shows the index as chosen (its row, or the cell, selected).
+bool Chosen(const QAbstractItemView* view, const QModelIndex& index)
+{
+    const QItemSelectionModel* selection = view->selectionModel();
+    if (!selection)
+        return true;
+    return view->selectionBehavior() == QAbstractItemView::SelectRows
+               ? selection->isRowSelected(index.row(), index.parent())
+               : selection->isSelected(index);
 }
 
 // Where a right click on the row of the index lands: the middle of its first cell on screen.
@@ -79,8 +109,21 @@ public:
         passing_ = false;
         event->setAccepted(true); // the windows above had their turn already
         const QModelIndex after = view_->currentIndex();
-        if (after.isValid() && QModelIndex(before) != after)
+        if (after.isValid() && QModelIndex(before) != after) {
             emit view_->clicked(after);
+        } else if (after.isValid() && IsRowMove(key) && view_->selectionMode() != QAbstractItemView::NoSelection &&
+                   !Chosen(view_, after)) {
+            // The key leads to the current row itself (Ctrl+Home on the first row, Down on the
+            // last) while nothing is chosen there, only its focus frame shown: it chooses that
+            // row, as a click on it does.
+            QItemSelectionModel::SelectionFlags flags = QItemSelectionModel::ClearAndSelect;
+            if (view_->selectionBehavior() == QAbstractItemView::SelectRows)
+                flags |= QItemSelectionModel::Rows;
+            else if (view_->selectionBehavior() == QAbstractItemView::SelectColumns)
+                flags |= QItemSelectionModel::Columns;
+            view_->selectionModel()->select(after, flags);
+            emit view_->clicked(after);
+        }
         return true;
     }
 
