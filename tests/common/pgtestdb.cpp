@@ -67,6 +67,15 @@ QString& CompatTemplate()
     return name;
 }
 
+// Whether the test database is still to be made as a copy of the compatibility template: it is
+// made when first used, unless the first use is FromTemplate, which makes it from its own template
+// straight away (a copy made and dropped again unused took a checkpoint, a copy and a drop).
+bool& CopyPending()
+{
+    static bool pending = false;
+    return pending;
+}
+
 // A template database's name: "olvtpl_" and a digest of what it was made from, so a changed
 // script or demo row makes a new one.
 QString TemplateName(const QByteArray& key)
@@ -265,17 +274,33 @@ QString PrepareDatabase(const QString& compatScript)
         });
         if (!why.isEmpty())
             return why;
-        why = CloneInto(CompatTemplate());
-        if (!why.isEmpty())
-            return why;
+        SessionThread() = QThread::currentThread();
+        CopyPending() = true;
         ::testing::AddGlobalTestEnvironment(new DropAtEnd);
         return QString();
     }();
     return result;
 }
 
+QString EnsureDatabase()
+{
+    if (!CopyPending())
+        return QString();
+    if (QThread::currentThread() != SessionThread())
+        return QStringLiteral("the test database is first used on another thread than the one that prepared it");
+    CopyPending() = false;
+    return CloneInto(CompatTemplate());
+}
+
 QString FromTemplate(const QByteArray& key, const std::function<QString(const QString&)>& fill)
 {
+    // Not made yet: made from this template at once.
+    if (CopyPending() && QThread::currentThread() == SessionThread()) {
+        CopyPending() = false;
+        const QString name = TemplateName(CompatTemplate().toUtf8() + '\n' + key);
+        const QString why = EnsureTemplate(name, CompatTemplate(), fill);
+        return why.isEmpty() ? CloneInto(name) : why;
+    }
     const QString tested = TestConnectionString();
     // Only clients' sessions count: the server's own workers (autovacuum's) come and go in any
     // database and leave as it is dropped.
@@ -299,13 +324,21 @@ QString FromTemplate(const QByteArray& key, const std::function<QString(const QS
 
 void DropDatabase()
 {
+    if (CopyPending()) {
+        CopyPending() = false; // never made
+        return;
+    }
     if (QSqlDatabase::contains(kTest))
         QSqlDatabase::database(kTest, false).close();
     if (QSqlDatabase::contains(kAdmin))
         DropIfExists(DatabaseName());
 }
 
-QString TestConnectionString() { return AdminConnectionString(DatabaseName()); }
+QString TestConnectionString()
+{
+    EnsureDatabase();
+    return AdminConnectionString(DatabaseName());
+}
 
 int WaitingFetch(QSqlDatabase& session)
 {
@@ -320,6 +353,7 @@ int WaitingFetch(QSqlDatabase& session)
 
 QSqlDatabase Session()
 {
+    EnsureDatabase();
     return QThread::currentThread() == SessionThread() ? QSqlDatabase::database(kTest, false) : QSqlDatabase();
 }
 
@@ -339,6 +373,8 @@ QString EndOtherSessions()
 
 QString AllowConnections(bool allow)
 {
+    if (const QString why = EnsureDatabase(); !why.isEmpty())
+        return why;
     // A database cannot refuse connections while the statement runs in it: the server's own
     // database does it.
     const QString why =

@@ -24,8 +24,12 @@ int Port();
 QString OdbcFolder();
 QString SmsDbFile();
 QString DatabaseName();
-// "" when the database is ready, else why not. compatScript: db/postgres-compat.sql.
+// "" when the database can be had, else why not. compatScript: db/postgres-compat.sql. The
+// database itself is made as it is first used through this interface (FromTemplate, Session,
+// RunScript, TestConnectionString ...), or by EnsureDatabase; OLV_REQUIRE_PG makes it at once.
 QString PrepareDatabase(const QString& compatScript);
+// Makes the test database PrepareDatabase prepared when it is not made yet. "" or why not.
+QString EnsureDatabase();
 // Makes the test database again, fresh: a copy of the server's template for key (anything that
 // tells one content from another), which fill(connection string of a new database, holding
 // only db/postgres-compat.sql's objects) makes first when the server has none. When a session
@@ -55,13 +59,21 @@ QString AllowConnections(bool allow);
 
 } // namespace PgTestDb
 
-// Skips a test when no PostgreSQL server is configured; fails it when one is configured
-// but cannot be used.
-#define OLV_REQUIRE_PG()                                                                                     \
+// Skips a test when no PostgreSQL server is configured; fails it when one is configured but
+// cannot be used. The test database is made as it is first used: for a fixture whose next step
+// makes it afresh from a template (FromTemplate).
+#define OLV_REQUIRE_PG_MADE_LATER()                                                                          \
     do {                                                                                                     \
         if (PgTestDb::Port() == 0)                                                                           \
             GTEST_SKIP() << "OLV_PG_PORT is not set: no PostgreSQL server for the ODBC road";                \
         const QString why_ =                                                                                 \
             PgTestDb::PrepareDatabase(QStringLiteral(OLV_SOURCE_DIR "/db/postgres-compat.sql"));             \
         ASSERT_TRUE(why_.isEmpty()) << why_.toStdString();                                                   \
+    } while (0)
+// The same with the test database made at once.
+#define OLV_REQUIRE_PG()                                                                                     \
+    do {                                                                                                     \
+        OLV_REQUIRE_PG_MADE_LATER();                                                                         \
+        const QString made_ = PgTestDb::EnsureDatabase();                                                    \
+        ASSERT_TRUE(made_.isEmpty()) << made_.toStdString();                                                 \
     } while (0)

@@ -69,5 +69,5 @@ std::string NameWithCase(const ::testing::TestParamInfo<std::tuple<Road, Case>>&
 #define OLV_REQUIRE_ROAD(road)                                                                               \
     do {                                                                                                     \
         if ((road) == ::Roads::Road::Odbc)                                                                   \
-            OLV_REQUIRE_PG();                                                                                \
+            OLV_REQUIRE_PG_MADE_LATER();                                                                     \
     } while (0)
