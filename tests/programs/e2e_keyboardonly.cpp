@@ -102,13 +102,27 @@ TEST_F(KeyboardOnly, AJobsWholeLifeWithoutAClick)
     const QString job = saved.first();
     Note(QStringLiteral("job ") + job + QStringLiteral(" saved"));
 
-    // Enter on its row opens it, as a double-click does; Esc closes the view.
-    ASSERT_TRUE(Screen().Activate(main));
-    ASSERT_GE(ChooseRow(main, {}, QStringLiteral("ctrl+Home"), [](int y) { return y >= 0; }), 0)
-        << "Ctrl+Home chose no row of the job list";
-    Screen().Key(QStringLiteral("Return"));
-    const QString view = WaitForWindow(QStringLiteral("^View Job :: ") + job + QLatin1Char('$'));
-    ASSERT_FALSE(view.isEmpty()) << "Enter on the job's row opened no job view";
+    // Enter on its row opens it, as a double-click does; Esc closes the view. The job comes to the
+    // top of the list with the reload its notice asks for: a row chosen before that (the job then
+    // at the top, which the new row pushes down) opens another job, whose view is closed, and the
+    // top row is chosen again, as a person does.
+    QString view;
+    for (int attempt = 0; attempt < 3 && view.isEmpty(); ++attempt) {
+        ASSERT_TRUE(Screen().Activate(main));
+        ASSERT_GE(ChooseRow(main, {}, QStringLiteral("ctrl+Home"), [](int y) { return y >= 0; }), 0)
+            << "Ctrl+Home chose no row of the job list";
+        Screen().Key(QStringLiteral("Return"));
+        const QString opened = WaitForWindow(QStringLiteral("^View Job :: "));
+        ASSERT_FALSE(opened.isEmpty()) << "Enter on the job's row opened no job view";
+        if (Screen().Title(opened) == QStringLiteral("View Job :: ") + job) {
+            view = opened;
+            break;
+        }
+        Note(Screen().Title(opened) + QStringLiteral(" opened before the new job came to the top"));
+        Screen().Key(QStringLiteral("Escape"));
+        ASSERT_TRUE(WaitUntilGone(opened, 10000)) << "Esc left the job view open";
+    }
+    ASSERT_FALSE(view.isEmpty()) << "job " << job.toStdString() << " never came to the top of the list";
     EXPECT_TRUE(Poll([&] { return Screen().ActiveWindow() == view; }, 10000))
         << "the job view has no keyboard";
     Screen().Key(QStringLiteral("Escape"));
