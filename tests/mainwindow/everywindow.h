@@ -11,6 +11,7 @@
 
 #include "foundation/database.h"
 #include "foundation/globals.h"
+#include "foundation/stationworker.h"
 #include "foundation/widgets/frmfirstrun.h"
 #include "foundation/widgets/frmsplash.h"
 #include "foundation/widgets/msgbox.h"
@@ -282,6 +283,10 @@ protected:
         };
         auto visit = [&](QWidget* w) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+            // The window as it stands once the reads it began as it opened are over (a button
+            // that says "Reading the job ..." meanwhile, say).
+            EXPECT_TRUE(TestSupport::WaitFor([] { return Module_Common::StationWorksPending() == 0; }));
+            QCoreApplication::processEvents();
             if (o.mode)
                 o.mode(w);
             act(w);
