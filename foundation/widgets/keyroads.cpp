@@ -122,7 +122,8 @@ public:
             else if (view_->selectionBehavior() == QAbstractItemView::SelectColumns)
                 flags |= QItemSelectionModel::Columns;
             view_->selectionModel()->select(after, flags);
-            emit view_->clicked(after);
+            if (Chosen(view_, after)) // a row that cannot be chosen stays as it was
+                emit view_->clicked(after);
         }
         return true;
     }
