@@ -19,21 +19,22 @@ HeldChoice::HeldChoice(QObject* parent, std::function<bool()> busy, std::functio
     connect(retry_, &QTimer::timeout, this, &HeldChoice::Retry);
 }
 
-bool HeldChoice::Ask()
+void HeldChoice::Ask()
+{
+    if (!WaitIfBusy())
+        make_();
+}
+
+bool HeldChoice::WaitIfBusy()
 {
     if (busy_()) {
         if (!retry_->isActive())
             retry_->start();
-        return false;
+        return true;
     }
     retry_->stop();
-    make_();
-    return true;
+    return false;
 }
-
-bool HeldChoice::Waiting() const { return retry_->isActive(); }
-
-void HeldChoice::Drop() { retry_->stop(); }
 
 void HeldChoice::Retry() { Ask(); }
 

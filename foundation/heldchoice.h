@@ -16,12 +16,11 @@ public:
     // busy: whether the choice must wait now; make: makes it, reading the control as it is.
     HeldChoice(QObject* parent, std::function<bool()> busy, std::function<void()> make);
     // Makes the choice now when nothing holds it back; else once busy() says so (one choice
-    // waits, however often it is asked for meanwhile). True when it was made now.
-    bool Ask();
-    // Whether a choice waits.
-    bool Waiting() const;
-    // The choice waiting is given up (its window goes).
-    void Drop();
+    // waits, however often it is asked for meanwhile).
+    void Ask();
+    // For a handler that makes the choice itself: true when busy() holds it back (it then waits,
+    // and is made once free); false when the handler goes on, a choice that waited given up.
+    bool WaitIfBusy();
 
     // Whether the main window's lists are being reloaded or another window holds them (the
     // session's refresh flag): what most choices wait for.

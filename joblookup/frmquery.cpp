@@ -381,11 +381,8 @@ void frmQuery::Search(bool byEnter)
 
 void frmQuery::NodeClick(const QString& key)
 {
-    if (Globals::Session.RefreshBusy || searching_) {
-        nodeChoice_->Ask();
+    if (nodeChoice_->WaitIfBusy())
         return;
-    }
-    nodeChoice_->Drop();
     RefreshLock lock;
     BusyFlag busy(searching_);
     WaitCursor hourglass;
@@ -527,13 +524,11 @@ bool frmQuery::RefreshtvwByAgentAssigned()
 
 void frmQuery::closeEvent(QCloseEvent* event)
 {
-    const bool busy = Globals::Session.RefreshBusy || searching_;
     emit loadingText(QStringLiteral("Loading ..") +
                      (Globals::Session.RefreshBusy ? QStringLiteral("True") : QStringLiteral("False")));
-    if (busy) {
+    if (closeChoice_->WaitIfBusy()) {
         // The window closes once the lists' reload or its search is over.
         event->ignore();
-        closeChoice_->Ask();
         return;
     }
     QMainWindow::closeEvent(event);

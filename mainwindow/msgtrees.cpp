@@ -305,11 +305,8 @@ void frmMain::tvwMsgList_NodeClick(const QString& key)
     const UserView::DateRange range = UserView::ViewDateRange();
     // The lists are being reloaded (or a window holds them): the folder is shown after that, the
     // one the tree has current then (a click makes its folder current, as the arrows do).
-    if (Globals::Session.RefreshBusy) {
-        folderChoice_->Ask();
+    if (folderChoice_->WaitIfBusy())
         return;
-    }
-    folderChoice_->Drop();
     Globals::Session.RefreshBusy = true;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 

@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QItemSelectionModel>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMenu>
@@ -116,12 +115,7 @@ public:
             // The key leads to the current row itself (Ctrl+Home on the first row, Down on the
             // last) while nothing is chosen there, only its focus frame shown: it chooses that
             // row, as a click on it does.
-            QItemSelectionModel::SelectionFlags flags = QItemSelectionModel::ClearAndSelect;
-            if (view_->selectionBehavior() == QAbstractItemView::SelectRows)
-                flags |= QItemSelectionModel::Rows;
-            else if (view_->selectionBehavior() == QAbstractItemView::SelectColumns)
-                flags |= QItemSelectionModel::Columns;
-            view_->selectionModel()->select(after, flags);
+            view_->setCurrentIndex(after); // selects it as the view's own rules select a current row
             if (Chosen(view_, after)) // a row that cannot be chosen stays as it was
                 emit view_->clicked(after);
         }

@@ -294,28 +294,27 @@ QString EnsureDatabase()
 
 QString FromTemplate(const QByteArray& key, const std::function<QString(const QString&)>& fill)
 {
-    // Not made yet: made from this template at once.
-    if (CopyPending() && QThread::currentThread() == SessionThread()) {
+    // Not made yet: made from this template at once, with nobody in it.
+    const bool notMade = CopyPending() && QThread::currentThread() == SessionThread();
+    if (notMade)
         CopyPending() = false;
-        const QString name = TemplateName(CompatTemplate().toUtf8() + '\n' + key);
-        const QString why = EnsureTemplate(name, CompatTemplate(), fill);
-        return why.isEmpty() ? CloneInto(name) : why;
-    }
-    const QString tested = TestConnectionString();
-    // Only clients' sessions count: the server's own workers (autovacuum's) come and go in any
-    // database and leave as it is dropped.
-    QSqlQuery others(QSqlDatabase::database(kTest, false));
-    if (!others.exec(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
-                                    "AND pid <> pg_backend_pid() AND backend_type = 'client backend'")) ||
-        !others.next())
-        return others.lastError().text();
-    // A session of the process is in the test database: it stays, and the database is filled
-    // where it is. The tests' own session started before the fill set the database's settings,
-    // so it starts again.
-    if (others.value(0).toInt() > 0) {
-        others.finish();
-        const QString why = fill(tested);
-        return why.isEmpty() ? OpenSession() : why;
+    if (!notMade) {
+        const QString tested = TestConnectionString();
+        // Only clients' sessions count: the server's own workers (autovacuum's) come and go in any
+        // database and leave as it is dropped.
+        QSqlQuery others(QSqlDatabase::database(kTest, false));
+        if (!others.exec(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                        "AND pid <> pg_backend_pid() AND backend_type = 'client backend'")) ||
+            !others.next())
+            return others.lastError().text();
+        // A session of the process is in the test database: it stays, and the database is filled
+        // where it is. The tests' own session started before the fill set the database's settings,
+        // so it starts again.
+        if (others.value(0).toInt() > 0) {
+            others.finish();
+            const QString why = fill(tested);
+            return why.isEmpty() ? OpenSession() : why;
+        }
     }
     const QString name = TemplateName(CompatTemplate().toUtf8() + '\n' + key);
     const QString why = EnsureTemplate(name, CompatTemplate(), fill);

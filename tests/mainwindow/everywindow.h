@@ -285,8 +285,9 @@ protected:
             EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
             // The window as it stands once the reads it began as it opened are over (a button
             // that says "Reading the job ..." meanwhile, say).
-            EXPECT_TRUE(TestSupport::WaitFor([] { return Module_Common::StationWorksPending() == 0; }));
-            QCoreApplication::processEvents();
+            bool settled = false;
+            Module_Common::AfterStationWorks(w, [&settled] { settled = true; });
+            EXPECT_TRUE(TestSupport::WaitFor([&settled] { return settled; }));
             if (o.mode)
                 o.mode(w);
             act(w);
