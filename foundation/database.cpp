@@ -446,22 +446,26 @@ WaitNoticeHook& WaitNoticeOfStation() { return WaitNotice(); }
 
 void SetWaitNoticeHook(WaitNoticeHook hook) { WaitNotice() = std::move(hook); }
 
-bool RunOnConnectionOfItsOwn(const ConnectionLogin& login,
-                             const std::function<bool(QSqlDatabase& db, QString& errText)>& work, QString& errText)
+namespace {
+
+bool RunOffTheWindowsThread(const ConnectionLogin& login,
+                            const std::function<bool(QSqlDatabase& db, QString& errText)>& work, QString& errText,
+                            bool afresh, const QString& openLabel)
 {
     errText.clear();
     const QCoreApplication* app = QCoreApplication::instance();
-    // The window's thread waits for the station's worker (its kept connection, in turn); another
-    // thread runs the work itself.
+    // The window's thread waits for the station's worker (its kept connection, in turn, or one
+    // opened afresh); another thread runs the work itself.
     const StationOutcome outcome = app && QThread::currentThread() == app->thread()
-                                       ? RunOnStationWorker(login, work)
+                                       ? (afresh ? RunOnStationWorkerReopened(login, work)
+                                                 : RunOnStationWorker(login, work))
                                        : RunOnFreshConnection(login, work);
     if (!outcome.opened) {
         // As ConnectDB tells it: the log line with the server's words, then the failure the
         // caller gives on, which names them too.
         SetError(ErrNo::Database,
                  outcome.openError.isEmpty() ? QStringLiteral("The database could not be opened.") : outcome.openError);
-        ReportError(nullptr, QStringLiteral("ConnectDB"), false);
+        ReportError(nullptr, openLabel, false);
         errText = CannotOpenText(outcome.openError);
         SetError(ErrNo::Database, errText);
         return false;
@@ -478,6 +482,21 @@ bool RunOnConnectionOfItsOwn(const ConnectionLogin& login,
     if (outcome.hasError)
         SetError(outcome.error.number, outcome.error.description);
     return outcome.ok;
+}
+
+} // namespace
+
+bool RunOnConnectionOfItsOwn(const ConnectionLogin& login,
+                             const std::function<bool(QSqlDatabase& db, QString& errText)>& work, QString& errText)
+{
+    return RunOffTheWindowsThread(login, work, errText, false, QStringLiteral("ConnectDB"));
+}
+
+bool RunOnConnectionOpenedForIt(const ConnectionLogin& login,
+                                const std::function<bool(QSqlDatabase& db, QString& errText)>& work,
+                                QString& errText, const QString& openLabel)
+{
+    return RunOffTheWindowsThread(login, work, errText, true, openLabel);
 }
 
 void RemoveConnection(const QString& connectionName)

@@ -102,6 +102,14 @@ bool IsLockWaitText(const QString& description);
 // false.
 bool RunOnConnectionOfItsOwn(const ConnectionLogin& login,
                              const std::function<bool(QSqlDatabase& db, QString& errText)>& work, QString& errText);
+// The same through a connection opened afresh for the work (on the main thread, the station
+// worker's, opened again with login), for a database the program opens for each use and closes
+// after it (the SMS gateway's: a gateway gone since the last use is found at once, never answered
+// by a connection kept open on it). A connection that cannot be opened is reported under
+// openLabel.
+bool RunOnConnectionOpenedForIt(const ConnectionLogin& login,
+                                const std::function<bool(QSqlDatabase& db, QString& errText)>& work,
+                                QString& errText, const QString& openLabel);
 // What shows while the main thread waits for such work: called with the longest wait
 // (LockWaitSeconds) once the work has run for a moment; the function it returns takes the notice
 // away. The widgets library installs it; without one nothing is shown.

@@ -366,15 +366,24 @@ bool frmMain::LoadScheduleJob(qint16& iStatus)
 
 bool frmMain::LoadSMSFail(qint16&)
 {
-    // The SMS gateway's database has no worker of its own yet.
-    const Module_Common::GuiThreadStatementsNamed named("the failed-SMS list (the SMS gateway's database)");
-    Module_Common::ConnectDBSMS();
+    // On a connection opened for it with the gateway's login, off the window's thread (the
+    // window goes on answering while the gateway's database works; the person's input waits).
     auto rs = std::make_unique<Recordset>();
     QString err;
-    const bool listed = Module_Common::ExecRSSMS(ListQueries::SmsFailSelect(), *rs, err);
-    const bool reachable = err.isEmpty() || Module_Common::DatabaseAnswers(Module_Common::SMSConnection());
-    Module_Common::CloseDBSMS();
-    return ShowSMSFail(listed, err, reachable, std::move(rs));
+    const bool read = Module_Common::RunOnConnectionOpenedForIt(
+        Module_Common::SMSConnectionLogin(),
+        [&rs](QSqlDatabase& db, QString& errText) {
+            int changed = 0;
+            return Module_Common::ExecCounted(db, ListQueries::SmsFailSelect(), changed, errText, rs.get());
+        },
+        err, QStringLiteral("ConnectDBSMS"));
+    if (!read && err.isEmpty())
+        err = QStringLiteral("The database could not be opened.");
+    const bool reachable = read || !(Module_Common::IsOutageText(err) || Module_Common::IsCannotOpenText(err));
+    const bool listed = read && rs->IsOpen() && rs->RecordCount() > 0;
+    if (listed)
+        rs->MoveFirst();
+    return ShowSMSFail(listed, read ? QString() : err, reachable, std::move(rs));
 }
 
 // A reload's failed-SMS list: read on a thread of its own through a connection of its own (the
@@ -666,14 +675,16 @@ void frmMain::vbalSMS_MouseDown(Qt::MouseButton button, const QPoint& globalPos)
     QList<Step> steps{{ListQueries::SmsFailDelete(SelectedSMSID), true}};
     if (resending)
         steps << Step{ListQueries::SmsResendInsert(Clock::Now(), SelectedSMSReceiver, SelectedSMSText)};
+    // On a connection opened for it, off the window's thread, as the list is read after it.
     QString err;
     ChangeResult result = ChangeResult::Failed;
-    const Module_Common::GuiThreadStatementsNamed named("Resend and Delete SMS (the SMS gateway's database)");
-    if (Module_Common::ConnectDBSMS())
-        result = RunInOneTransaction(Module_Common::SMSConnection(), steps, err);
-    else
-        err = Module_Common::CurrentError().description;
-    Module_Common::CloseDBSMS();
+    Module_Common::RunOnConnectionOpenedForIt(
+        Module_Common::SMSConnectionLogin(),
+        [&](QSqlDatabase& db, QString& errText) {
+            result = RunInOneTransaction(db, steps, errText);
+            return result != ChangeResult::Failed;
+        },
+        err, QStringLiteral("ConnectDBSMS"));
     if (result == ChangeResult::Failed) {
         Module_Common::ReportError(
             nullptr, (resending ? QStringLiteral("Resend SMS : ") : QStringLiteral("Delete SMS : ")) + err,
