@@ -6,8 +6,8 @@
 // the kernel counted it: on a machine whose every core is busy one trip in tens of thousands
 // waits a tick or more for a processor, which is the scheduler's, not the link's
 // (slowest_own_ms; slowest_ms is the slowest trip with those waits, and beside it how the GUI
-// thread's and every thread's time was counted within it). The same round trip right after the link's keep-alive (a frame the server
-// does not answer). And a junk frame (BM_JunkFrame, below). A missed goal says GOAL MISSED in
+// thread's and every thread's time was counted within it). The same round trip right after the
+// link's keep-alive (a frame the server does not answer). And a junk frame (BM_JunkFrame, below). A missed goal says GOAL MISSED in
 // the label and the program exits 2.
 #include "bench/benchmain.h"
 #include "bench/schedstat.h"

@@ -244,6 +244,13 @@ QString CannotOpenText(const QString& serverWords)
 
 bool IsOutageText(const QString& description) { return description.startsWith(OutageText()); }
 
+QString ReasonLineUnlessRefused(const QString& errText)
+{
+    if (IsLockWaitText(errText) || IsOutageText(errText) || IsCannotOpenText(errText))
+        return QStringLiteral("\r\n") + errText;
+    return QString();
+}
+
 bool IsCannotOpenText(const QString& description)
 {
     static const QString head = CannotOpenText(QString()).section(QLatin1Char(';'), 0, 0);

@@ -100,6 +100,11 @@ QString OutageText();
 QString CannotOpenText(const QString& serverWords);
 bool IsOutageText(const QString& description);
 bool IsCannotOpenText(const QString& description);
+// What the box of a failed change the person asked for adds to its own words: for a failure that
+// is not the database's refusal of a statement (a wait for another station's lock given up, the
+// database server not reached, the connection not opened) those words on a line of their own, which
+// say why and what to do; "" for a refusal (its words go to the log line).
+QString ReasonLineUnlessRefused(const QString& errText);
 
 // Input held while the main thread waits for the worker: the person's keys, shortcuts, clicks and
 // wheel turns are taken from the queue, and delivered in order to the widget they were meant for

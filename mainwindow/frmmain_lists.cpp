@@ -377,13 +377,13 @@ bool frmMain::LoadSMSFail(qint16&)
             return Module_Common::ExecCounted(db, ListQueries::SmsFailSelect(), changed, errText, rs.get());
         },
         err, QStringLiteral("ConnectDBSMS"));
-    if (!read && err.isEmpty())
+    if (!read && err.isEmpty()) // never told as an empty list: the rows shown stay
         err = QStringLiteral("The database could not be opened.");
     const bool reachable = read || !(Module_Common::IsOutageText(err) || Module_Common::IsCannotOpenText(err));
     const bool listed = read && rs->IsOpen() && rs->RecordCount() > 0;
     if (listed)
         rs->MoveFirst();
-    return ShowSMSFail(listed, read ? QString() : err, reachable, std::move(rs));
+    return ShowSMSFail(listed, err, reachable, std::move(rs));
 }
 
 // A reload's failed-SMS list: read on a thread of its own through a connection of its own (the
@@ -599,10 +599,7 @@ void frmMain::grdScheduledJob_KeyDown(int keyCode)
     if (result == ChangeResult::Failed) {
         Module_Common::ReportError(this, QStringLiteral("grdScheduledJob_KeyDown : "), false,
                                    Module_Common::ErrNo::Database, err);
-        Module_Common::ShowErrorBox(ScheduleEraseFailedText(job) +
-                                        (Module_Common::IsLockWaitText(err) ? QStringLiteral("\r\n") + err
-                                                                            : QString()),
-                                    this);
+        Module_Common::ShowErrorBox(ScheduleEraseFailedText(job) + Module_Common::ReasonLineUnlessRefused(err), this);
         return;
     }
     if (result == ChangeResult::NothingToChange)
@@ -689,7 +686,7 @@ void frmMain::vbalSMS_MouseDown(Qt::MouseButton button, const QPoint& globalPos)
         Module_Common::ReportError(
             nullptr, (resending ? QStringLiteral("Resend SMS : ") : QStringLiteral("Delete SMS : ")) + err,
             false);
-        Module_Common::ShowErrorBox(SmsChangeFailedText(resending), this);
+        Module_Common::ShowErrorBox(SmsChangeFailedText(resending) + Module_Common::ReasonLineUnlessRefused(err), this);
     } else if (result == ChangeResult::NothingToChange) {
         Module_Common::ShowInfoBox(SmsAlreadyHandledText(), this);
     }

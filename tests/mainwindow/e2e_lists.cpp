@@ -15,6 +15,7 @@
 #include "foundation/database.h"
 #include "foundation/globals.h"
 #include "foundation/recordset.h"
+#include "foundation/stationworker.h"
 #include "foundation/widgets/msgbox.h"
 #include "mainwindow/frmlogin.h"
 #include "mainwindow/frmmain.h"
@@ -247,7 +248,8 @@ protected:
         ASSERT_TRUE(why.isEmpty()) << why.toStdString();
     }
     // The scheduled-job list with every job, and the Delete key on the job's row.
-    void EraseScheduledJob(int job)
+    // beforeKey: runs once the row is chosen, before the key (the database taken away, say).
+    void EraseScheduledJob(int job, const std::function<void()>& beforeKey = {})
     {
         Globals::Workstation.ShowOnlyActiveJob = -1;
         Show(main_->grdScheduledJob);
@@ -257,12 +259,14 @@ protected:
         const int row = int(Column(s, 5).indexOf(QString::number(job)));
         ASSERT_GE(row, 0) << job;
         ClickRow(s, row);
+        if (beforeKey)
+            beforeKey();
         s->setFocus();
         MsgBoxSeam::Clear();
         QTest::keyClick(s, Qt::Key_Delete);
     }
     // The failed-SMS list reloaded, the message selected and the pop-up's entry picked.
-    void PickOnMessage(const QString& id, const char* pick)
+    void PickOnMessage(const QString& id, const char* pick, const std::function<void()>& beforePick = {})
     {
         qint16 active = 1;
         main_->LoadSMSFail(active);
@@ -271,6 +275,8 @@ protected:
         ASSERT_GE(row, 0) << id.toStdString();
         ClickRow(sms, row);
         ASSERT_EQ(main_->SelectedSMSID, id);
+        if (beforePick)
+            beforePick();
         MsgBoxSeam::Clear();
         RightClickAndPick(sms, row, pick);
     }
@@ -529,6 +535,35 @@ TEST_P(DemoLists, ACommandRefusedHalfWayLeavesNothingAndTheRetryWritesOnce)
     }
     EXPECT_EQ(sms.Value(QStringLiteral("select count(*) from GNS_MessageTx")), QStringLiteral("2"));
     EXPECT_EQ(sms.Rows(QStringLiteral("select msg_id from GNS_MessageTxFailLog")), QStringList({"501"}));
+}
+
+// A command the operator gave while its database cannot be reached: nothing is written, the row
+// stays listed, and the box says why (the connection could not be opened, with the server's words)
+// as well as what was kept, on both roads.
+TEST_P(DemoLists, ACommandWhoseDatabaseCannotBeReachedSaysWhyAndKeepsTheRow)
+{
+    const QString cannotOpen = Module_Common::CannotOpenText(QString()).section(QLatin1Char(';'), 0, 0);
+    const auto cut = [this] { CutDatabase(true); };
+    const auto firstBox = [] {
+        const QStringList shown = MsgBoxSeam::ShownTexts();
+        return shown.isEmpty() ? QString() : shown.first();
+    };
+
+    EraseScheduledJob(10051, cut);
+    const QString erased = firstBox();
+    CutDatabase(false);
+    EXPECT_TRUE(erased.startsWith(frmMain::ScheduleEraseFailedText(QStringLiteral("10051")) + QStringLiteral("\r\n") +
+                                  cannotOpen))
+        << erased.toStdString();
+    EXPECT_EQ(ScheduledCount(10051), QStringLiteral("1"));
+
+    PickOnMessage(QStringLiteral("502"), "mnuResend", cut);
+    const QString resent = firstBox();
+    CutDatabase(false);
+    EXPECT_TRUE(resent.startsWith(frmMain::SmsChangeFailedText(true) + QStringLiteral("\r\n") + cannotOpen))
+        << resent.toStdString();
+    EXPECT_EQ(sms_->Db().Rows(QStringLiteral("select msg_id from GNS_MessageTxFailLog where msg_id = 502")),
+              QStringList({"502"}));
 }
 
 // A row another workstation took care of while this window still lists it: the command
