@@ -450,14 +450,14 @@ namespace {
 
 bool RunOffTheWindowsThread(const ConnectionLogin& login,
                             const std::function<bool(QSqlDatabase& db, QString& errText)>& work, QString& errText,
-                            bool afresh, const QString& openLabel)
+                            bool ownConnection, const QString& openLabel)
 {
     errText.clear();
     const QCoreApplication* app = QCoreApplication::instance();
-    // The window's thread waits for the station's worker (its kept connection, in turn, or one
-    // opened afresh); another thread runs the work itself.
+    // The window's thread waits for the station's worker (its kept connection, or in its turn one
+    // opened for the work); another thread runs the work itself.
     const StationOutcome outcome = app && QThread::currentThread() == app->thread()
-                                       ? (afresh ? RunOnStationWorkerReopened(login, work)
+                                       ? (ownConnection ? RunOnStationWorkerOwnConnection(login, work)
                                                  : RunOnStationWorker(login, work))
                                        : RunOnFreshConnection(login, work);
     if (!outcome.opened) {

@@ -102,8 +102,8 @@ bool IsLockWaitText(const QString& description);
 // false.
 bool RunOnConnectionOfItsOwn(const ConnectionLogin& login,
                              const std::function<bool(QSqlDatabase& db, QString& errText)>& work, QString& errText);
-// The same through a connection opened afresh for the work (on the main thread, the station
-// worker's, opened again with login), for a database the program opens for each use and closes
+// The same through a connection opened for the work and closed after it (on the main thread, in
+// the station worker's turn, its kept connection left open), for a database the program opens for each use and closes
 // after it (the SMS gateway's: a gateway gone since the last use is found at once, never answered
 // by a connection kept open on it). A connection that cannot be opened is reported under
 // openLabel.

@@ -20,6 +20,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -215,13 +216,6 @@ bool OnMainThread()
     return app && QThread::currentThread() == app->thread();
 }
 
-// The held input of every wait now on (the innermost last).
-QList<HeldInput*>& Holds()
-{
-    static QList<HeldInput*> holds;
-    return holds;
-}
-
 } // namespace
 
 QString OutageText()
@@ -281,7 +275,19 @@ StationOutcome RunOnFreshConnection(const ConnectionLogin& login, const StationW
 
 namespace {
 
-StationOutcome RunOnWorker(const ConnectionLogin& login, const StationWork& work, bool reopen)
+// How the worker runs a work: on its kept connection, on it opened afresh, or on a connection
+// opened for the work alone (the kept one stays as it is).
+enum class WorkerConnection { Kept, Reopened, OwnConnection };
+
+StationOutcome ExecuteOn(Worker& worker, const ConnectionLogin& login, const StationWork& work,
+                         WorkerConnection connection)
+{
+    if (connection == WorkerConnection::OwnConnection)
+        return RunOnFreshConnection(login, work);
+    return worker.Execute(login, work, connection == WorkerConnection::Reopened);
+}
+
+StationOutcome RunOnWorker(const ConnectionLogin& login, const StationWork& work, WorkerConnection connection)
 {
     Worker& worker = Worker::Instance();
     if (t_onWorker) // a work that runs another cannot wait for its turn: a connection of its own
@@ -292,7 +298,7 @@ StationOutcome RunOnWorker(const ConnectionLogin& login, const StationWork& work
         bool done = false;
         StationOutcome out;
         worker.Post([&] {
-            StationOutcome o = worker.Execute(login, work, reopen);
+            StationOutcome o = ExecuteOn(worker, login, work, connection);
             const std::lock_guard<std::mutex> hold(lock);
             out = std::move(o);
             done = true;
@@ -307,7 +313,7 @@ StationOutcome RunOnWorker(const ConnectionLogin& login, const StationWork& work
     StationOutcome out;
     QEventLoop loop;
     worker.Post([&] {
-        out = worker.Execute(login, work, reopen);
+        out = ExecuteOn(worker, login, work, connection);
         QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
     });
     HeldInput held;
@@ -331,12 +337,17 @@ StationOutcome RunOnWorker(const ConnectionLogin& login, const StationWork& work
 
 StationOutcome RunOnStationWorker(const ConnectionLogin& login, const StationWork& work)
 {
-    return RunOnWorker(login, work, false);
+    return RunOnWorker(login, work, WorkerConnection::Kept);
 }
 
 StationOutcome RunOnStationWorkerReopened(const ConnectionLogin& login, const StationWork& work)
 {
-    return RunOnWorker(login, work, true);
+    return RunOnWorker(login, work, WorkerConnection::Reopened);
+}
+
+StationOutcome RunOnStationWorkerOwnConnection(const ConnectionLogin& login, const StationWork& work)
+{
+    return RunOnWorker(login, work, WorkerConnection::OwnConnection);
 }
 
 void PostToStationWorker(const ConnectionLogin& login, StationWork work, QObject* context,
@@ -450,14 +461,78 @@ void AfterStationWorks(QObject* context, std::function<void()> done)
 }
 
 // ---- the input held during a wait ----
+//
+// One queue for the program: what the person gives while a wait is on is taken from the event
+// queue in the order given, and delivered from the event loop once the last wait has ended and the
+// window's reaction to it is over (a lookup that moves the focus on has moved it). Until the queue
+// is empty, new input waits behind it, so that nothing overtakes what was given before.
 
-struct HeldInput::Impl : QObject {
+namespace {
+
+std::function<QObject*()>& KeyTarget()
+{
+    static std::function<QObject*()> target;
+    return target;
+}
+
+class InputQueue : public QObject {
+public:
+    static InputQueue& Instance()
+    {
+        static InputQueue* queue = new InputQueue;
+        return *queue;
+    }
+
+    void Begin()
+    {
+        // First among the application's filters (installed again, it moves to the front): no other
+        // acts on input meant to wait.
+        if (QCoreApplication* app = QCoreApplication::instance())
+            app->installEventFilter(this);
+        ++waits_;
+    }
+    void End()
+    {
+        if (--waits_ == 0 && !held_.empty())
+            PostDelivery();
+    }
+    bool Waiting() const { return waits_ > 0; }
+
+protected:
+    bool eventFilter(QObject* to, QEvent* event) override
+    {
+        // No wait on: the input passes, unless what was held before it is still to be delivered
+        // (what a delivery itself sends on passes).
+        if (waits_ == 0 && (held_.empty() || delivering_ > 0))
+            return false;
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Close && event->spontaneous() && to->isWidgetType()) {
+            // The window manager's close: the window closes through its own close at its turn
+            // (asked twice meanwhile, once).
+            const bool asked = std::any_of(held_.begin(), held_.end(),
+                                           [to](const Held& h) { return !h.event && h.to == to; });
+            if (!asked)
+                held_.push_back(Held{QPointer<QObject>(to), nullptr});
+            event->ignore();
+            return true;
+        }
+        if (!IsInput(type))
+            return false;
+        // A shortcut goes to its action or shortcut; the rest to widgets only (a window of the
+        // platform passes its input on to the widget, where it is held).
+        if (type != QEvent::Shortcut && !to->isWidgetType())
+            return false;
+        held_.push_back(Held{QPointer<QObject>(to), std::unique_ptr<QEvent>(event->clone())});
+        if (waits_ == 0)
+            PostDelivery();
+        return true;
+    }
+
+private:
     struct Held {
-        QPointer<QObject> to;
-        std::unique_ptr<QEvent> event;
+        QPointer<QObject> to;          // what it was given to
+        std::unique_ptr<QEvent> event; // none: the window manager's close of `to`
     };
-    std::vector<Held> held;
-    QList<QPointer<QObject>> closes;
 
     static bool IsInput(QEvent::Type type)
     {
@@ -476,56 +551,66 @@ struct HeldInput::Impl : QObject {
             return false;
         }
     }
-
-    bool eventFilter(QObject* to, QEvent* event) override
+    // Keys and an input method's text go where the keyboard is now, as they would had the window
+    // been slow to take them; clicks, wheel turns, menus and shortcuts to what they were given to.
+    static bool FollowsTheFocus(QEvent::Type type)
     {
-        const QEvent::Type type = event->type();
-        if (type == QEvent::Close && event->spontaneous() && to->isWidgetType()) {
-            // The window manager's close: the window closes through its own close once the wait ends.
-            if (!closes.contains(to))
-                closes << QPointer<QObject>(to);
-            event->ignore();
-            return true;
-        }
-        if (!IsInput(type))
-            return false;
-        // A shortcut goes to its action or shortcut; the rest to widgets only (a window of the
-        // platform passes its input on to the widget, where it is held).
-        if (type != QEvent::Shortcut && !to->isWidgetType())
-            return false;
-        held.push_back(Held{QPointer<QObject>(to), std::unique_ptr<QEvent>(event->clone())});
-        return true;
+        return type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::InputMethod;
     }
+
+    void PostDelivery()
+    {
+        if (std::exchange(deliveryPosted_, true))
+            return;
+        QMetaObject::invokeMethod(this, [this] { Deliver(); }, Qt::QueuedConnection);
+    }
+
+    void Deliver()
+    {
+        deliveryPosted_ = false;
+        // Inside a delivery (a box it opened runs its own loop) the one delivering goes on after
+        // it; during a wait, the wait's end delivers.
+        if (delivering_ > 0 || waits_ > 0)
+            return;
+        while (!held_.empty() && waits_ == 0) {
+            // Each after the reaction to what came before it is over, what it left for the next
+            // turn of the loop too (a box taking the focus selects its text then).
+            ++delivering_;
+            QCoreApplication::sendPostedEvents();
+            --delivering_;
+            if (held_.empty() || waits_ > 0)
+                return;
+            Held h = std::move(held_.front());
+            held_.pop_front();
+            QObject* to = h.to.data();
+            if (h.event && FollowsTheFocus(h.event->type()) && KeyTarget())
+                if (QObject* focus = KeyTarget()())
+                    to = focus;
+            if (!to)
+                continue;
+            ++delivering_;
+            if (h.event)
+                QCoreApplication::sendEvent(to, h.event.get());
+            else
+                QMetaObject::invokeMethod(to, "close", Qt::DirectConnection);
+            --delivering_;
+        }
+    }
+
+    std::deque<Held> held_;
+    int waits_ = 0;
+    int delivering_ = 0;
+    bool deliveryPosted_ = false;
 };
 
-HeldInput::HeldInput()
-    : impl_(new Impl)
-{
-    if (QCoreApplication::instance())
-        QCoreApplication::instance()->installEventFilter(impl_);
-    Holds().append(this);
-}
+} // namespace
 
-HeldInput::~HeldInput()
-{
-    Holds().removeOne(this);
-    if (QCoreApplication::instance())
-        QCoreApplication::instance()->removeEventFilter(impl_);
-    // In the order typed, each to the widget it was meant for (a wait still on around this one
-    // holds them again).
-    std::vector<Impl::Held> held = std::move(impl_->held);
-    const QList<QPointer<QObject>> closes = impl_->closes;
-    delete impl_;
-    for (Impl::Held& h : held)
-        if (h.to)
-            QCoreApplication::sendEvent(h.to, h.event.get());
-    for (const QPointer<QObject>& window : closes)
-        if (window)
-            QMetaObject::invokeMethod(window, "close", Qt::QueuedConnection);
-}
+void SetHeldKeysTarget(std::function<QObject*()> target) { KeyTarget() = std::move(target); }
 
-bool HeldInput::Holding() { return !Holds().isEmpty(); }
+HeldInput::HeldInput() { InputQueue::Instance().Begin(); }
 
-int HeldInput::ClosesHeld() const { return static_cast<int>(impl_->closes.size()); }
+HeldInput::~HeldInput() { InputQueue::Instance().End(); }
+
+bool HeldInput::Holding() { return InputQueue::Instance().Waiting(); }
 
 } // namespace Module_Common

@@ -43,6 +43,9 @@ StationOutcome RunOnStationWorker(const ConnectionLogin& login, const StationWor
 // The same with the worker's connection closed first and opened afresh for the work (the
 // reconnect after a failed statement of the shared procedures, database_shared.cpp).
 StationOutcome RunOnStationWorkerReopened(const ConnectionLogin& login, const StationWork& work);
+// The same in the worker's turn on a connection opened for the work and closed after it; the kept
+// connection stays open for the works after it (a database opened for each use, the SMS gateway's).
+StationOutcome RunOnStationWorkerOwnConnection(const ConnectionLogin& login, const StationWork& work);
 
 // Runs work on the calling thread with a connection of its own, opened for it and closed after it
 // (a thread that is not the main thread and must not wait for the worker's queue).
@@ -107,23 +110,24 @@ bool IsCannotOpenText(const QString& description);
 QString ReasonLineUnlessRefused(const QString& errText);
 
 // Input held while the main thread waits for the worker: the person's keys, shortcuts, clicks and
-// wheel turns are taken from the queue, and delivered in order to the widget they were meant for
-// (the one that had the focus) once the wait ends; a window closed meanwhile (the window
-// manager's close) is closed then, through its own close, which may ask first.
+// wheel turns are taken from the queue, and delivered in order once the last wait has ended and the
+// window's reaction to its end is over (from the event loop); a window closed meanwhile (the window
+// manager's close) is closed at its turn, through its own close, which may ask first. Keys go to
+// what has the keyboard then (SetHeldKeysTarget), as they would had the window been slow to take
+// them: a lookup that moves the focus on takes the keys typed during it with it. The rest goes to
+// what it was given to. Input given before all that was held is delivered waits behind it.
 class HeldInput {
 public:
     HeldInput();
-    ~HeldInput(); // delivers what was held
+    ~HeldInput(); // the last wait's end delivers what was held
     HeldInput(const HeldInput&) = delete;
     HeldInput& operator=(const HeldInput&) = delete;
-    // Whether a wait is on now (a close asked meanwhile is held).
+    // Whether a wait is on now.
     static bool Holding();
-    // The windows whose close was asked during this wait.
-    int ClosesHeld() const;
-
-private:
-    struct Impl;
-    Impl* impl_;
 };
+
+// Where held keys go: the widget that has the keyboard (installed by the widgets library; without
+// it, each key goes to what it was given to).
+void SetHeldKeysTarget(std::function<QObject*()> target);
 
 } // namespace Module_Common

@@ -2,6 +2,7 @@
 
 #include "foundation/database.h"
 #include "foundation/errors.h"
+#include "foundation/stationworker.h"
 #include "foundation/widgets/waitnotice.h"
 #include "foundation/widgets/sharedwindows.h"
 
@@ -233,6 +234,8 @@ const bool g_presentersInstalled = [] {
     Module_Common::SetInfoBoxHook([](const QString& text) { Module_Common::ShowInfoBox(text); });
     // And the note a window shows while its change waits for another station.
     Module_Common::SetWaitNoticeHook(&EditorWidgets::ShowWaitNotice);
+    // Keys held while a window waited for the database go where the keyboard is once it is over.
+    Module_Common::SetHeldKeysTarget([]() -> QObject* { return QApplication::focusWidget(); });
     return true;
 }();
 

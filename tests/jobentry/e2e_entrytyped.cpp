@@ -9,6 +9,7 @@
 #include "jobentrylinkfixture.h"
 
 #include "foundation/captions.h"
+#include "foundation/stationworker.h"
 #include "jobentry/entrywidgets.h"
 #include "jobentry/keyboardmark.h"
 #include "jobentry/newjobrules.h"
@@ -21,6 +22,10 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
 
 namespace e2e_entrytyped {
 
@@ -182,6 +187,59 @@ TEST_P(TypedEntry, ARoomNotFoundStaysToBeCorrectedAndIsNeverSent)
     Keyboard::Type(QStringLiteral("04"));
     EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join('\n').toStdString();
     EXPECT_EQ(op.Box("txtCustName")->text(), QStringLiteral("Anna Müller"));
+}
+
+// The operator types on while the room typed to its length is looked up (the station's worker is
+// busy with another station's work first): the keys typed meanwhile go where the lookup moves the
+// focus, as they would had the window been slow to take them, not into the room box.
+TEST_P(TypedEntry, KeysTypedWhileTheRoomIsLookedUpFollowTheFocusTheLookupMoves)
+{
+    const WindowCase c = TheCase();
+    Hands op = Open(c.window);
+    QLineEdit* room = op.Box("txtRoomNo");
+
+    // The worker is held by an earlier work until the keys have been typed during the wait.
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    Module_Common::PostToStationWorker(
+        Module_Common::MainConnectionLogin(),
+        [release](QSqlDatabase&, QString&) {
+            while (!release->load())
+                QThread::msleep(2);
+            return true;
+        },
+        nullptr, nullptr);
+    QStringList typedInto;
+    QTimer typist;
+    typist.setInterval(2);
+    QObject::connect(&typist, &QTimer::timeout, [&] {
+        if (!Module_Common::HeldInput::Holding())
+            return;
+        typist.stop();
+        QWidget* focused = QApplication::focusWidget();
+        typedInto << (focused ? focused->objectName() : QStringLiteral("nothing"));
+        Keyboard::Type(QStringLiteral("1201"));
+        release->store(true);
+    });
+    typist.start();
+    op.Type(room, QStringLiteral("1101"));
+    typist.stop();
+    release->store(true);
+    ASSERT_EQ(typedInto, QStringList{QStringLiteral("txtRoomNo")}) << "no key was typed during the lookup";
+
+    EXPECT_EQ(op.Box("txtCustName")->text(), QStringLiteral("John Smith"));
+    QWidget* next = QApplication::focusWidget();
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, room) << "the lookup left the focus in the room box";
+    const auto shown = [next] {
+        if (auto* combo = qobject_cast<QComboBox*>(next))
+            return combo->currentText();
+        if (auto* box = qobject_cast<QLineEdit*>(next))
+            return box->text();
+        return QStringLiteral("<not a box>");
+    };
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return shown() == QStringLiteral("1201"); }, 10000))
+        << next->objectName().toStdString() << " shows \"" << shown().toStdString() << "\"";
+    EXPECT_EQ(room->text(), QStringLiteral("1101"));
 }
 
 // ---- the database out of reach --------------------------------------------------------------

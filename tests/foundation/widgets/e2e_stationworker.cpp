@@ -59,14 +59,12 @@ protected:
     void SetUp() override { Open(GetParam()); }
 
     // Which session of the database a save ran on: the server's process on PostgreSQL, the
-    // connection's name on the embedded file.
-    QString SessionOfASave(QString* errText = nullptr)
+    // connection's name on the embedded file. openedForIt: a work on a connection opened for it.
+    QString SessionOfASave(QString* errText = nullptr, bool openedForIt = false)
     {
         QString session;
         QString err;
-        const bool ok = Module_Common::RunOnConnectionOfItsOwn(
-            Module_Common::MainConnectionLogin(),
-            [&](QSqlDatabase& db, QString&) {
+        const auto work = [&](QSqlDatabase& db, QString&) {
                 if (road_ == Road::SQLite) {
                     session = db.connectionName();
                     return true;
@@ -76,8 +74,10 @@ protected:
                     return false;
                 session = q.value(0).toString();
                 return true;
-            },
-            err);
+            };
+        const bool ok = openedForIt ? Module_Common::RunOnConnectionOpenedForIt(Module_Common::MainConnectionLogin(),
+                                                                                work, err, QStringLiteral("ConnectDB"))
+                                    : Module_Common::RunOnConnectionOfItsOwn(Module_Common::MainConnectionLogin(), work, err);
         if (errText)
             *errText = err;
         return ok ? session : QString();
@@ -90,6 +90,11 @@ TEST_P(StationWorker, SavesRunOnOneConnectionKeptOpenAndOpenedAgainAfterAnOutage
     ASSERT_FALSE(first.isEmpty());
     for (int k = 0; k < 4; ++k)
         EXPECT_EQ(SessionOfASave(), first) << "save " << k + 2 << " opened a connection of its own";
+    // A work on a connection opened for it (as the SMS gateway's are) leaves the kept one open.
+    const QString own = SessionOfASave(nullptr, true);
+    EXPECT_FALSE(own.isEmpty());
+    EXPECT_NE(own, first) << "the work opened for it ran on the kept connection";
+    EXPECT_EQ(SessionOfASave(), first) << "the kept connection was closed by a work on a connection opened for it";
 
     // The database goes away under the kept connection and comes back: the next save after it
     // runs on a new connection.
@@ -145,7 +150,9 @@ TEST_P(StationWorker, KeysTypedWhileASaveWaitsArriveInOrderOnceItEnds)
         err);
     EXPECT_TRUE(saved) << err.toStdString();
     EXPECT_EQ(seenWhileWaiting, QString()) << "the keys arrived while the save waited";
-    EXPECT_EQ(box.text(), QStringLiteral("abd"));
+    // They come from the event loop once the save's caller is done with its end.
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return box.text() == QStringLiteral("abd"); }, 10000))
+        << box.text().toStdString();
     other.Join();
 }
 
