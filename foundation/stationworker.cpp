@@ -469,10 +469,21 @@ void AfterStationWorks(QObject* context, std::function<void()> done)
 
 namespace {
 
-std::function<QObject*()>& KeyTarget()
+HeldInputRoads& Roads()
 {
-    static std::function<QObject*()> target;
-    return target;
+    static HeldInputRoads roads;
+    return roads;
+}
+
+QObject* BoxNow() { return Roads().box ? Roads().box() : nullptr; }
+
+QList<QPointer<QObject>> BoxesUp()
+{
+    QList<QPointer<QObject>> up;
+    if (Roads().boxesUp)
+        for (QObject* box : Roads().boxesUp())
+            up << QPointer<QObject>(box);
+    return up;
 }
 
 class InputQueue : public QObject {
@@ -502,8 +513,9 @@ protected:
     bool eventFilter(QObject* to, QEvent* event) override
     {
         // No wait on: the input passes, unless what was held before it is still to be delivered
-        // (what a delivery itself sends on passes).
-        if (waits_ == 0 && (held_.empty() || delivering_ > 0))
+        // (what a delivery itself sends on passes, and so does the answer to a box that came up
+        // since).
+        if (waits_ == 0 && (held_.empty() || delivering_ > 0 || postponedBy_))
             return false;
         const QEvent::Type type = event->type();
         if (type == QEvent::Close && event->spontaneous() && to->isWidgetType()) {
@@ -512,7 +524,7 @@ protected:
             const bool asked = std::any_of(held_.begin(), held_.end(),
                                            [to](const Held& h) { return !h.event && h.to == to; });
             if (!asked)
-                held_.push_back(Held{QPointer<QObject>(to), nullptr});
+                held_.push_back(Held{QPointer<QObject>(to), nullptr, BoxesUp()});
             event->ignore();
             return true;
         }
@@ -522,7 +534,8 @@ protected:
         // platform passes its input on to the widget, where it is held).
         if (type != QEvent::Shortcut && !to->isWidgetType())
             return false;
-        held_.push_back(Held{QPointer<QObject>(to), std::unique_ptr<QEvent>(event->clone())});
+        held_.push_back(
+            Held{QPointer<QObject>(to), std::unique_ptr<QEvent>(event->clone()), BoxesUp()});
         if (waits_ == 0)
             PostDelivery();
         return true;
@@ -532,6 +545,7 @@ private:
     struct Held {
         QPointer<QObject> to;          // what it was given to
         std::unique_ptr<QEvent> event; // none: the window manager's close of `to`
+        QList<QPointer<QObject>> boxes; // the boxes up when it was given
     };
 
     static bool IsInput(QEvent::Type type)
@@ -580,11 +594,18 @@ private:
             --delivering_;
             if (held_.empty() || waits_ > 0)
                 return;
+            // A box that came up since it was given is answered first: what was given before the
+            // person saw it never answers it, nor reaches the window behind it meanwhile.
+            if (QObject* box = BoxNow(); box && !held_.front().boxes.contains(QPointer<QObject>(box))) {
+                Postpone(box);
+                return;
+            }
+            postponedBy_.clear();
             Held h = std::move(held_.front());
             held_.pop_front();
             QObject* to = h.to.data();
-            if (h.event && FollowsTheFocus(h.event->type()) && KeyTarget())
-                if (QObject* focus = KeyTarget()())
+            if (h.event && FollowsTheFocus(h.event->type()) && Roads().keyboard)
+                if (QObject* focus = Roads().keyboard())
                     to = focus;
             if (!to)
                 continue;
@@ -597,15 +618,29 @@ private:
         }
     }
 
+    // Delivery goes on once the box is no longer the one the input would reach; the person's input
+    // meanwhile goes to the box.
+    void Postpone(QObject* box)
+    {
+        postponedBy_ = box;
+        QTimer::singleShot(20, this, [this] {
+            if (!postponedBy_ || postponedBy_ != BoxNow())
+                PostDelivery();
+            else
+                Postpone(postponedBy_);
+        });
+    }
+
     std::deque<Held> held_;
     int waits_ = 0;
     int delivering_ = 0;
     bool deliveryPosted_ = false;
+    QPointer<QObject> postponedBy_;
 };
 
 } // namespace
 
-void SetHeldKeysTarget(std::function<QObject*()> target) { KeyTarget() = std::move(target); }
+void SetHeldInputRoads(HeldInputRoads roads) { Roads() = std::move(roads); }
 
 HeldInput::HeldInput() { InputQueue::Instance().Begin(); }
 

@@ -13,6 +13,7 @@
 #include "foundation/errors.h"
 #include "foundation/recordset.h"
 
+#include <QList>
 #include <QPointer>
 #include <QString>
 
@@ -113,9 +114,10 @@ QString ReasonLineUnlessRefused(const QString& errText);
 // wheel turns are taken from the queue, and delivered in order once the last wait has ended and the
 // window's reaction to its end is over (from the event loop); a window closed meanwhile (the window
 // manager's close) is closed at its turn, through its own close, which may ask first. Keys go to
-// what has the keyboard then (SetHeldKeysTarget), as they would had the window been slow to take
-// them: a lookup that moves the focus on takes the keys typed during it with it. The rest goes to
-// what it was given to. Input given before all that was held is delivered waits behind it.
+// what has the keyboard then, as they would had the window been slow to take them: a lookup that
+// moves the focus on takes the keys typed during it with it. The rest goes to what it was given to.
+// A box that came up since the input was given is answered first (what was given before the person
+// saw it never answers it); input given before all that was held is delivered waits behind it.
 class HeldInput {
 public:
     HeldInput();
@@ -126,8 +128,14 @@ public:
     static bool Holding();
 };
 
-// Where held keys go: the widget that has the keyboard (installed by the widgets library; without
-// it, each key goes to what it was given to).
-void SetHeldKeysTarget(std::function<QObject*()> target);
+// What held input needs of the windows (installed by the widgets library; without it, each key
+// goes to what it was given to and no box is known): the widget that has the keyboard, the box
+// (modal window) that input reaches now, and every box that is up.
+struct HeldInputRoads {
+    std::function<QObject*()> keyboard;
+    std::function<QObject*()> box;
+    std::function<QList<QObject*>()> boxesUp;
+};
+void SetHeldInputRoads(HeldInputRoads roads);
 
 } // namespace Module_Common

@@ -234,8 +234,17 @@ const bool g_presentersInstalled = [] {
     Module_Common::SetInfoBoxHook([](const QString& text) { Module_Common::ShowInfoBox(text); });
     // And the note a window shows while its change waits for another station.
     Module_Common::SetWaitNoticeHook(&EditorWidgets::ShowWaitNotice);
-    // Keys held while a window waited for the database go where the keyboard is once it is over.
-    Module_Common::SetHeldKeysTarget([]() -> QObject* { return QApplication::focusWidget(); });
+    // Keys held while a window waited for the database go where the keyboard is once it is over;
+    // a box that came up meanwhile is answered first.
+    Module_Common::SetHeldInputRoads({[]() -> QObject* { return QApplication::focusWidget(); },
+                                      []() -> QObject* { return QApplication::activeModalWidget(); },
+                                      [] {
+                                          QList<QObject*> up;
+                                          for (QWidget* w : QApplication::topLevelWidgets())
+                                              if (w->isModal() && w->isVisible())
+                                                  up << w;
+                                          return up;
+                                      }});
     return true;
 }();
 

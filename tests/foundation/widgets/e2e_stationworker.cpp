@@ -15,11 +15,13 @@
 
 #include <gtest/gtest-spi.h>
 
+#include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <tuple>
@@ -113,30 +115,25 @@ TEST_P(StationWorker, SavesRunOnOneConnectionKeptOpenAndOpenedAgainAfterAnOutage
     }
 }
 
-TEST_P(StationWorker, KeysTypedWhileASaveWaitsArriveInOrderOnceItEnds)
+// A save that waits for another station's lock while `type` types (into whatever has the keyboard);
+// what `box` shows at that moment is returned. The other station is done once the keys are typed.
+QString SaveWhileTyping(Road road, const QString& dbFile, const QLineEdit& box, const std::function<void()>& type)
 {
-    QLineEdit box;
-    box.show();
-    box.activateWindow();
-    box.setFocus();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
-
-    // Another station holds the table while this one saves to it.
-    Roads::LockHolder other(road_, dbFile_,
-                            road_ == Road::Odbc ? QStringLiteral("LOCK TABLE tbLinenItem IN ACCESS EXCLUSIVE MODE")
-                                                : QStringLiteral("BEGIN EXCLUSIVE"),
+    Roads::LockHolder other(road, dbFile,
+                            road == Road::Odbc ? QStringLiteral("LOCK TABLE tbLinenItem IN ACCESS EXCLUSIVE MODE")
+                                               : QStringLiteral("BEGIN EXCLUSIVE"),
                             10000);
-    ASSERT_TRUE(other.WaitHeld()) << other.Error().toStdString();
-
+    if (!other.WaitHeld()) {
+        ADD_FAILURE() << other.Error().toStdString();
+        return {};
+    }
     QString seenWhileWaiting = QStringLiteral("<never typed>");
     QTimer typist;
     typist.setSingleShot(true);
     QObject::connect(&typist, &QTimer::timeout, [&] {
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("abc"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("d"));
+        type();
         seenWhileWaiting = box.text();
-        other.Release(); // the other station is done once the keys are typed
+        other.Release();
     });
     typist.start(50);
     QString err;
@@ -149,11 +146,68 @@ TEST_P(StationWorker, KeysTypedWhileASaveWaitsArriveInOrderOnceItEnds)
         },
         err);
     EXPECT_TRUE(saved) << err.toStdString();
+    other.Join();
+    return seenWhileWaiting;
+}
+
+void ShowAndFocus(QWidget& window, QWidget& box)
+{
+    window.show();
+    window.activateWindow();
+    box.setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
+TEST_P(StationWorker, KeysTypedWhileASaveWaitsArriveInOrderOnceItEnds)
+{
+    QLineEdit box;
+    ASSERT_NO_FATAL_FAILURE(ShowAndFocus(box, box));
+    const QString seenWhileWaiting = SaveWhileTyping(road_, dbFile_, box, [] {
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("abc"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("d"));
+    });
     EXPECT_EQ(seenWhileWaiting, QString()) << "the keys arrived while the save waited";
     // They come from the event loop once the save's caller is done with its end.
     EXPECT_TRUE(TestSupport::WaitFor([&] { return box.text() == QStringLiteral("abd"); }, 10000))
         << box.text().toStdString();
-    other.Join();
+}
+
+// The save's end brings up a box: the keys typed during the wait neither answer it nor reach the
+// window behind it while it is up; what the person types into the box goes there; once it is
+// answered, the keys typed before it arrive where they were typed.
+TEST_P(StationWorker, KeysTypedWhileASaveWaitsNeverAnswerTheBoxItsEndBringsUp)
+{
+    QLineEdit box;
+    ASSERT_NO_FATAL_FAILURE(ShowAndFocus(box, box));
+    EXPECT_EQ(SaveWhileTyping(road_, dbFile_, box,
+                              [] {
+                                  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ab"));
+                                  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                              }),
+              QString());
+
+    QDialog question(&box);
+    question.setModal(true);
+    QLineEdit answer(&question);
+    QString inBoxWhileUp = QStringLiteral("<never seen>");
+    QString behindWhileUp;
+    QTimer person;
+    person.setSingleShot(true);
+    QObject::connect(&person, &QTimer::timeout, [&] {
+        if (!QTest::qWaitFor([&] { return QApplication::focusWidget() == &answer; }, 10000))
+            ADD_FAILURE() << "the box did not take the keyboard";
+        behindWhileUp = box.text();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+        inBoxWhileUp = answer.text();
+        question.accept();
+    });
+    person.start(0);
+    question.exec();
+    EXPECT_EQ(inBoxWhileUp, QStringLiteral("x")) << "the keys typed before the box came up went into it";
+    EXPECT_EQ(behindWhileUp, QString()) << "the keys reached the window behind the box while it was up";
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return box.text() == QStringLiteral("ab"); }, 10000))
+        << box.text().toStdString();
 }
 
 // Once the main window is up, a statement on the GUI thread fails the test that runs it; the same
