@@ -251,6 +251,12 @@ void KeepFreedBlocks()
     mallopt(M_MMAP_MAX, 0);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     mallopt(M_ARENA_MAX, 1);
+    // A small block freed is merged with its free neighbours at once, by the thread that frees
+    // it. Left in the heap's fast lists, the hundreds of thousands of values a replaced record set
+    // frees (off the GUI thread, in steps) waited there until the next allocation of a block of a
+    // kilobyte or more merged them all in one go, holding the heap: on the GUI thread that was one
+    // step of a hundred milliseconds, whenever the GUI thread was that allocation.
+    mallopt(M_MXFAST, 0);
 #endif
 }
 

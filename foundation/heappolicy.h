@@ -15,7 +15,9 @@ namespace Module_Common {
 // faults and its cost follows its rows; and every thread takes its blocks from the one heap, so
 // that rows read on a thread of their own (a list read off the GUI thread) are given back with the
 // rest (the C library gives each thread's blocks an arena of its own, whose top no trim gives
-// back). Such a program gives memory back itself, with GiveBackFreeMemory.
+// back); and a small block freed is merged with its free neighbours there and then, so that no
+// later allocation (the GUI thread's among them) merges a record set's worth of them at once.
+// Such a program gives memory back itself, with GiveBackFreeMemory.
 void KeepFreedBlocks();
 
 // Called once a load is done: the heap's free pages go back to the system when the lists have

@@ -9,8 +9,14 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <array>
 #include <atomic>
+#include <cstddef>
 #include <functional>
+#include <optional>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 class QSqlDatabase;
 
@@ -58,6 +64,34 @@ constexpr const char* SanitizerName()
 #else
     return "";
 #endif
+}
+
+// Runs `work` in a child process (a fork of this one, so that a setting it makes, of its heap say,
+// stays its own) and gives back the figures it reported; none when the child could not run or
+// report.
+template <size_t N>
+std::optional<std::array<long long, N>> ReportOfChild(const std::function<std::array<long long, N>()>& work)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return std::nullopt;
+    const pid_t child = fork();
+    if (child < 0)
+        return std::nullopt;
+    if (child == 0) {
+        close(pipeEnds[0]);
+        const std::array<long long, N> report = work();
+        const bool sent = write(pipeEnds[1], report.data(), sizeof report) == ssize_t(sizeof report);
+        _exit(sent ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    std::array<long long, N> report{};
+    const bool read_ = read(pipeEnds[0], report.data(), sizeof report) == ssize_t(sizeof report);
+    close(pipeEnds[0]);
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !read_)
+        return std::nullopt;
+    return report;
 }
 
 // True where glibc's heap serves malloc; under a sanitizer its allocator does, and *why says so:

@@ -20,7 +20,6 @@
 #include <thread>
 #include <vector>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #if defined(__GLIBC__)
@@ -78,12 +77,7 @@ TEST(HeapPolicy, ALargeRecordSetTakesNoBlockOverTwoMebibytes)
         GTEST_SKIP() << why;
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
     constexpr int kRows = 100000; // 400,000 values: 12 MiB in all
-    int pipeEnds[2];
-    ASSERT_EQ(pipe(pipeEnds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(pipeEnds[0]);
+    const std::optional<std::array<long long, 2>> report = TestSupport::ReportOfChild<2>([] {
         mallopt(M_MMAP_THRESHOLD, 2 << 20);
         long long mapped = -1;
         int rows = -1;
@@ -107,19 +101,43 @@ TEST(HeapPolicy, ALargeRecordSetTakesNoBlockOverTwoMebibytes)
                 }
             }
         }
-        const long long report[2] = {rows, mapped};
-        const bool sent = write(pipeEnds[1], report, sizeof report) == ssize_t(sizeof report);
-        _exit(sent ? 0 : 1);
-    }
-    close(pipeEnds[1]);
-    long long report[2] = {-3, -3};
-    const bool read_ = read(pipeEnds[0], report, sizeof report) == ssize_t(sizeof report);
-    close(pipeEnds[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(read_);
-    EXPECT_EQ(report[0], kRows) << "the rows read (-2: the last row's values were wrong)";
-    EXPECT_EQ(report[1], 0) << "bytes in blocks of 2 MiB or more while the record set was held";
+        return std::array<long long, 2>{rows, mapped};
+    });
+    ASSERT_TRUE(report) << "the child process did not report";
+    EXPECT_EQ((*report)[0], kRows) << "the rows read (-2: the last row's values were wrong)";
+    EXPECT_EQ((*report)[1], 0) << "bytes in blocks of 2 MiB or more while the record set was held";
+#else
+    GTEST_SKIP() << "the heap's figures are read from glibc";
+#endif
+}
+
+// Under the program's heap setting, the small blocks a replaced record set frees on another
+// thread (its values' texts) are merged as they are freed: none wait in the heap's fast lists,
+// where the next allocation of a kilobyte or more (on whatever thread, the GUI thread's among
+// them) would merge them all in one go, holding the heap for as long. Shown in a child process,
+// which alone takes the setting.
+TEST(HeapPolicy, SmallBlocksFreedOnAnotherThreadWaitForNoLaterAllocationToMergeThem)
+{
+    if (std::string why; !GlibcHeapInUse(&why))
+        GTEST_SKIP() << why;
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+    constexpr int kBlocks = 200000; // a record set's texts: 9 MiB of small blocks
+    const std::optional<std::array<long long, 2>> report = TestSupport::ReportOfChild<2>([] {
+        Module_Common::KeepFreedBlocks();
+        std::vector<void*> blocks;
+        blocks.reserve(kBlocks);
+        for (int b = 0; b < kBlocks; ++b)
+            blocks.push_back(std::malloc(size_t(24 + 8 * (b % 8)))); // 32-96 bytes with the header
+        std::thread freeing([&blocks] {
+            for (void* block : blocks)
+                std::free(block);
+        });
+        freeing.join();
+        return std::array<long long, 2>{(long long)mallinfo2().fsmblks, (long long)mallinfo2().fordblks};
+    });
+    ASSERT_TRUE(report) << "the child process did not report";
+    EXPECT_EQ((*report)[0], 0) << "bytes of freed small blocks still in the fast lists, to be merged later";
+    EXPECT_GE((*report)[1], (long long)kBlocks * 32) << "the freed blocks are free in the heap";
 #else
     GTEST_SKIP() << "the heap's figures are read from glibc";
 #endif

@@ -15,7 +15,6 @@
 #include <memory>
 #include <vector>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #if defined(__GLIBC__)
@@ -96,14 +95,9 @@ TEST(RecordsetBlocks, SmallSetsTakeRoomByTheirSize)
         {"2,000 sets of two rows of three fields, read", Fill::Query, 2000, 2, 3},
     };
     for (const SmallSetCase& c : cases) {
-        int pipeEnds[2];
-        ASSERT_EQ(pipe(pipeEnds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(pipeEnds[0]);
+        const std::optional<std::array<long long, 3>> got = TestSupport::ReportOfChild<3>([&c] {
             mallopt(M_MMAP_THRESHOLD, 128 << 10);
-            long long report[3] = {-1, -1, -1};
+            std::array<long long, 3> report{-1, -1, -1};
             {
                 QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("small"));
                 db.setDatabaseName(QStringLiteral(":memory:"));
@@ -128,16 +122,10 @@ TEST(RecordsetBlocks, SmallSetsTakeRoomByTheirSize)
                     report[2] = after.residentBytes - before.residentBytes;
                 }
             }
-            const bool sent = write(pipeEnds[1], report, sizeof report) == ssize_t(sizeof report);
-            _exit(sent ? 0 : 1);
-        }
-        close(pipeEnds[1]);
-        long long report[3] = {-3, -3, -3};
-        const bool read_ = read(pipeEnds[0], report, sizeof report) == ssize_t(sizeof report);
-        close(pipeEnds[0]);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child) << c.name;
-        ASSERT_TRUE(read_) << c.name;
+            return report;
+        });
+        ASSERT_TRUE(got) << c.name << ": the child process did not report";
+        const std::array<long long, 3>& report = *got;
         EXPECT_EQ(report[0], 1) << c.name << ": the sets' values";
         EXPECT_LE(report[1], kMostGrowth) << c.name << ": the process grew by " << report[1] / kMiB << " MiB virtual";
         EXPECT_LE(report[2], kMostGrowth) << c.name << ": the process grew by " << report[2] / kMiB
