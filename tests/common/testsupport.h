@@ -76,8 +76,11 @@ std::optional<std::array<long long, N>> ReportOfChild(const std::function<std::a
     if (pipe(pipeEnds) != 0)
         return std::nullopt;
     const pid_t child = fork();
-    if (child < 0)
+    if (child < 0) {
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
         return std::nullopt;
+    }
     if (child == 0) {
         close(pipeEnds[0]);
         const std::array<long long, N> report = work();
