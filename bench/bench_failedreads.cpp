@@ -133,6 +133,13 @@ void BM_FailedReads(benchmark::State& state)
             PgTestDb::Port() == 0
                 ? BenchPg::kNoServer
                 : PgTestDb::PrepareDatabase(QStringLiteral(OLV_SOURCE_DIR "/db/postgres-compat.sql"));
+        // The connection below is the benchmark's own, not one the test database's helpers
+        // open: the database is made first.
+        static const QString made = why.isEmpty() ? PgTestDb::EnsureDatabase() : why;
+        if (!made.isEmpty()) {
+            state.SkipWithError(made.toUtf8().constData());
+            return;
+        }
         if (!why.isEmpty()) {
             state.SkipWithError(why.toUtf8().constData());
             return;
