@@ -394,7 +394,13 @@ wait_port() { # port name pid
   local i
   for i in $(seq 1 100); do
     port_open "$1" && return 0
-    kill -0 "$3" 2>/dev/null || { echo "$2 stopped; see $LOG_DIR" >&2; return 1; }
+    if ! kill -0 "$3" 2>/dev/null; then
+      # Why, when it says so: a port another program took after the check above (the tests
+      # try again with other ports when it is that).
+      grep -h "already in use" "$LOG_DIR"/*.log "$LOG_DIR"/*.out 2>/dev/null | tail -n 1 >&2
+      echo "$2 stopped; see $LOG_DIR" >&2
+      return 1
+    fi
     sleep 0.1
   done
   echo "$2 does not answer on port $1; see $LOG_DIR" >&2

@@ -15,6 +15,8 @@ namespace Desktop {
 namespace {
 
 constexpr int kServerStartMs = 15000;
+// The longest a window manager is given to do what it was asked (activate a window).
+constexpr int kOutcomeMs = 60000;
 
 bool StopProcess(QProcess& p)
 {
@@ -186,8 +188,17 @@ QString Display::ActiveWindow() const
 
 bool Display::Activate(const QString& window) const
 {
-    return Xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window}, nullptr, 5000) &&
-           ActiveWindow() == window;
+    // Asked of the window manager once, then its outcome waited for: on a machine whose every
+    // core is busy the manager may take longer than xdotool's own wait (--sync) gave it.
+    if (!Xdo({QStringLiteral("windowactivate"), window}))
+        return false;
+    const QDeadlineTimer deadline(kOutcomeMs);
+    while (ActiveWindow() != window) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
 }
 
 QSize Display::Size(const QString& window) const
