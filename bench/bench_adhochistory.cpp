@@ -36,8 +36,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <dlfcn.h>
-
 #include <algorithm>
 
 namespace {
@@ -234,12 +232,6 @@ QString StreamTheMainDataSource()
     const QByteArray text = ini.readAll();
     if (!text.contains("UseDeclareFetch"))
         ini.write("UseDeclareFetch = 1\nFetch = 100\n");
-    ini.close();
-    // The driver manager keeps what it read of odbc.ini: once an earlier benchmark has connected,
-    // the data source's new keys are read only after that copy is dropped.
-    using ClearIniCache = void (*)();
-    if (auto clear = reinterpret_cast<ClearIniCache>(dlsym(RTLD_DEFAULT, "__clear_ini_cache")))
-        clear();
     return QString();
 }
 
