@@ -129,17 +129,15 @@ void BM_FailedReads(benchmark::State& state)
     const bool stoppable = state.range(1) == 1;
     const int kind = int(state.range(2));
     if (odbc) {
-        static const QString why =
-            PgTestDb::Port() == 0
-                ? BenchPg::kNoServer
-                : PgTestDb::PrepareDatabase(QStringLiteral(OLV_SOURCE_DIR "/db/postgres-compat.sql"));
         // The connection below is the benchmark's own, not one the test database's helpers
         // open: the database is made first.
-        static const QString made = why.isEmpty() ? PgTestDb::EnsureDatabase() : why;
-        if (!made.isEmpty()) {
-            state.SkipWithError(made.toUtf8().constData());
-            return;
-        }
+        static const QString why = [] {
+            if (PgTestDb::Port() == 0)
+                return BenchPg::kNoServer;
+            const QString prepared =
+                PgTestDb::PrepareDatabase(QStringLiteral(OLV_SOURCE_DIR "/db/postgres-compat.sql"));
+            return prepared.isEmpty() ? PgTestDb::EnsureDatabase() : prepared;
+        }();
         if (!why.isEmpty()) {
             state.SkipWithError(why.toUtf8().constData());
             return;

@@ -317,8 +317,7 @@ int main(int argc, char** argv)
 {
     // The heap as Olvarin keeps it (its main makes the same setting).
     Module_Common::KeepFreedBlocks();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchMain::OffscreenUnlessSet();
     PgTestDb::OdbcFolder();
     QApplication app(argc, argv);
     MsgBoxSeam::Enable(true);

@@ -486,8 +486,7 @@ BENCHMARK(BM_ReportWindowClose)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchMain::OffscreenUnlessSet();
     PgTestDb::OdbcFolder();
     TimedApplication app(argc, argv);
     MsgBoxSeam::Enable(true);

@@ -7,11 +7,22 @@
 // pass to a script.
 #include <benchmark/benchmark.h>
 
+#include <QByteArray>
+#include <QtGlobal>
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
 namespace BenchMain {
+
+// A window benchmark runs off screen unless a platform is set (the display benchmark sets its
+// own screen). Called before the application is made.
+inline void OffscreenUnlessSet()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
 
 // What a label says when the benchmark missed its goal.
 inline constexpr const char* kGoalMissed = "GOAL MISSED";

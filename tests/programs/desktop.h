@@ -13,7 +13,18 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace Desktop {
+
+// How long a window, a row or a page may take to come, or the window manager to do what it was
+// asked (the machine may be busy with the rest of the suite; every wait ends as soon as what it
+// waits for is there).
+constexpr int kWaitMs = 30000;
+
+// Runs until the condition holds (true) or the time is up (false), looking every 100 ms (a
+// look may start xdotool or import) with the events of the test program running meanwhile.
+bool Poll(const std::function<bool()>& condition, int ms);
 
 class Display {
 public:

@@ -40,9 +40,8 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace DesktopTests {
 
-// How long a window, a row or a page may take to come (the machine may be busy with the rest
-// of the suite; every wait ends as soon as what it waits for is there).
-constexpr int kWaitMs = 30000;
+using Desktop::kWaitMs;
+using Desktop::Poll;
 // How long the client may take to start, up to its login dialog (splash, server link).
 constexpr int kStartMs = 90000;
 // The colour of a list's highlighted row (the style's highlight; a tree view's is shaded a
@@ -237,9 +236,5 @@ private:
     // The stations' database on that server: the demo's on a server of its own.
     QString pgDatabase_ = QStringLiteral("vuvivedari");
 };
-
-// Runs until the condition holds (true) or the time is up (false), looking every 100 ms (a
-// look may start xdotool or import) with the events of the test program running meanwhile.
-bool Poll(const std::function<bool()>& condition, int ms);
 
 } // namespace DesktopTests

@@ -1,6 +1,7 @@
 // Desktop::Display: Xvfb, openbox and xdotool (desktop.h).
 #include "desktop.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -15,8 +16,6 @@ namespace Desktop {
 namespace {
 
 constexpr int kServerStartMs = 15000;
-// The longest a window manager is given to do what it was asked (activate a window).
-constexpr int kOutcomeMs = 60000;
 
 bool StopProcess(QProcess& p)
 {
@@ -47,6 +46,18 @@ QString Tail(const QString& file)
 }
 
 } // namespace
+
+bool Poll(const std::function<bool()>& condition, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(100);
+    }
+    return true;
+}
 
 Display::~Display() { Stop(); }
 
@@ -190,15 +201,8 @@ bool Display::Activate(const QString& window) const
 {
     // Asked of the window manager once, then its outcome waited for: on a machine whose every
     // core is busy the manager may take longer than xdotool's own wait (--sync) gave it.
-    if (!Xdo({QStringLiteral("windowactivate"), window}))
-        return false;
-    const QDeadlineTimer deadline(kOutcomeMs);
-    while (ActiveWindow() != window) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
+    return Xdo({QStringLiteral("windowactivate"), window}) &&
+           Poll([&] { return ActiveWindow() == window; }, kWaitMs);
 }
 
 QSize Display::Size(const QString& window) const
