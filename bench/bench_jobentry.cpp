@@ -7,7 +7,7 @@
 // (the operator opens it with a guest on the line), a search within 100 ms (the list answers the
 // Find as a person types); over a goal the label says GOAL MISSED and the program exits 2.
 #include "bench/benchmain.h"
-#include "bench/schedstat.h"
+#include "tests/common/schedstat.h"
 #include "foundation/database.h"
 #include "foundation/globals.h"
 #include "foundation/heappolicy.h"
@@ -41,20 +41,20 @@ template <typename Body>
 void Timed(benchmark::State& state, double goalMs, const char* what, Body body)
 {
     double slowestMs = 0;
-    BenchSched::Times slowestGui, slowestAll;
+    SchedTimes::Times slowestGui, slowestAll;
     for (auto _ : state) {
         // The kernel's counts are read outside the benchmark's own time.
         state.PauseTiming();
-        const BenchSched::Times gui0 = BenchSched::ThisThread();
-        const BenchSched::Times all0 = BenchSched::AllThreads();
+        const SchedTimes::Times gui0 = SchedTimes::ThisThread();
+        const SchedTimes::Times all0 = SchedTimes::AllThreads();
         state.ResumeTiming();
         QElapsedTimer t;
         t.start();
         body();
         const double ms = double(t.nsecsElapsed()) / 1e6;
         state.PauseTiming();
-        const BenchSched::Times gui = BenchSched::ThisThread() - gui0;
-        const BenchSched::Times all = BenchSched::AllThreads() - all0;
+        const SchedTimes::Times gui = SchedTimes::ThisThread() - gui0;
+        const SchedTimes::Times all = SchedTimes::AllThreads() - all0;
         state.ResumeTiming();
         if (ms > slowestMs) {
             slowestMs = ms;

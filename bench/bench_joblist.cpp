@@ -15,7 +15,7 @@
 #include "bench/joblistdb.h"
 #include "bench/mainwindowrig.h"
 #include "bench/pgroad.h"
-#include "bench/schedstat.h"
+#include "tests/common/schedstat.h"
 #include "foundation/clock.h"
 #include "foundation/database.h"
 #include "foundation/globals.h"
@@ -138,9 +138,9 @@ void Measure(benchmark::State& state, ListGrid* grid, const std::function<double
     double loadCpuMs = 0;
     grid->show();
     for (auto _ : state) {
-        const double cpu0 = BenchSched::ProcessCpuMs();
+        const double cpu0 = SchedTimes::ProcessCpuMs();
         const double ms = query();
-        const double cpu1 = BenchSched::ProcessCpuMs();
+        const double cpu1 = SchedTimes::ProcessCpuMs();
         if (ms < 0) {
             state.SkipWithError("the query did not read every row");
             return;
@@ -152,7 +152,7 @@ void Measure(benchmark::State& state, ListGrid* grid, const std::function<double
         load();
         grid->viewport()->repaint();
         loadMs += double(t.nsecsElapsed()) / 1e6;
-        loadCpuMs += BenchSched::ProcessCpuMs() - cpu1;
+        loadCpuMs += SchedTimes::ProcessCpuMs() - cpu1;
         if (grid->rowCount() != kRows)
             state.SkipWithError("not every row was listed");
     }

@@ -10,7 +10,7 @@
 // link's keep-alive (a frame the server does not answer). And a junk frame (BM_JunkFrame, below). A missed goal says GOAL MISSED in
 // the label and the program exits 2.
 #include "bench/benchmain.h"
-#include "bench/schedstat.h"
+#include "tests/common/schedstat.h"
 #include "foundation/clock.h"
 #include "foundation/clsrsformat.h"
 #include "foundation/globals.h"
@@ -103,8 +103,8 @@ public:
         clsRSFormat rs;
         // The kernel's counts are read outside the benchmark's own time.
         state.PauseTiming();
-        const BenchSched::Times gui0 = BenchSched::ThisThread();
-        const BenchSched::Times all0 = BenchSched::AllThreads();
+        const SchedTimes::Times gui0 = SchedTimes::ThisThread();
+        const SchedTimes::Times all0 = SchedTimes::AllThreads();
         state.ResumeTiming();
         QElapsedTimer t;
         t.start();
@@ -112,8 +112,8 @@ public:
             link.SendQueryWithRS(QStringLiteral("bench"), QStringLiteral("select CounterNo from CounterJob"), rs);
         const double ms = double(t.nsecsElapsed()) / 1e6;
         state.PauseTiming();
-        const BenchSched::Times gui = BenchSched::ThisThread() - gui0;
-        const BenchSched::Times all = BenchSched::AllThreads() - all0;
+        const SchedTimes::Times gui = SchedTimes::ThisThread() - gui0;
+        const SchedTimes::Times all = SchedTimes::AllThreads() - all0;
         state.ResumeTiming();
         ms_.push_back(ms);
         if (ms > slowestMs_) {
@@ -153,7 +153,7 @@ public:
 private:
     std::vector<double> ms_;
     double slowestMs_ = 0;
-    BenchSched::Times slowestGui_, slowestAll_;
+    SchedTimes::Times slowestGui_, slowestAll_;
     double slowestOwnMs_ = 0;      // the slowest trip's own time (see Run)
     double slowestOwnTotalMs_ = 0; // that trip's time with the waits for a processor
 };

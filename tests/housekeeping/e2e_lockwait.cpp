@@ -3,6 +3,7 @@
 // the wait), a note says that it waits for another station, the wait ends after [General]
 // LockWaitSeconds (not when the other station lets go), and one box says in words what waited,
 // that nothing was saved and what to do. Nothing is written.
+#include "gapwatch.h"
 #include "housekeepingfixture.h"
 #include "lockholder.h"
 
@@ -15,7 +16,6 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
-#include <algorithm>
 #include <ostream>
 #include <tuple>
 
@@ -112,29 +112,26 @@ TEST_P(LockWait, ASaveWaitsAnsweringForTheSettingThenSaysInWordsThatNothingWasSa
     ASSERT_TRUE(other.WaitHeld()) << other.Error().toStdString();
 
     QElapsedTimer clock;
-    qint64 lastBeat = 0;
-    qint64 largestGap = 0;
     QString noteSeen;
-    QTimer beat;
-    beat.setInterval(10);
-    QObject::connect(&beat, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        largestGap = std::max(largestGap, now - lastBeat);
-        lastBeat = now;
+    QTimer look;
+    look.setInterval(10);
+    QObject::connect(&look, &QTimer::timeout, [&] {
         for (QWidget* top : QApplication::topLevelWidgets())
             if (top->objectName() == QLatin1String(EditorWidgets::WaitNoticeName) && top->isVisible())
                 if (auto* note = qobject_cast<QLabel*>(top))
                     noteSeen = note->text();
     });
     clock.start();
-    beat.start();
+    look.start();
+    TestSupport::GapWatch watch;
     Click(w, c.button);
     const qint64 waited = clock.elapsed();
-    beat.stop();
-    largestGap = std::max(largestGap, waited - lastBeat);
+    const qint64 largestGap = watch.Largest();
+    look.stop();
 
     // A behaviour check, not a measure: a window frozen for the wait misses every beat.
-    EXPECT_LT(largestGap, 1000) << "the window did not answer for " << largestGap << " ms";
+    EXPECT_LT(largestGap, TestSupport::GapWatch::AnsweringBound(kLockWaitSeconds))
+        << "the window did not answer for " << largestGap << " ms";
     EXPECT_EQ(noteSeen, EditorWidgets::WaitNoticeText(kLockWaitSeconds));
     // Given up after the setting, while the other station still held its lock.
     EXPECT_GE(waited, kLockWaitSeconds * 1000 - 100);

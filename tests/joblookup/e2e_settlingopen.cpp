@@ -1,7 +1,7 @@
 // The settling windows open while another station holds the job table so that its readers wait
 // too (an exclusive table lock on PostgreSQL, an exclusive transaction on SQLite): each window is
 // on the screen at once and answers throughout (a timer of the test beats on the window's thread
-// through the open; no gap reaches 150 ms), it says that it reads the job, and once the read has
+// through the open; no gap reaches half the lock wait), it says that it reads the job, and once the read has
 // waited as long as the station waits for a lock it says that another station is writing to the
 // job, never that the job cannot be read from the database. Both database roads.
 #include "gapwatch.h"

@@ -1,6 +1,7 @@
 // The duty-manager log on both database roads: a transfer of an attachment that keeps moving
 // is never cut by its time-out, however long it takes, and one that stalls ends after it; a new
 // entry whose id the insert does not give back is found and saved once.
+#include "schedstat.h"
 #include "messagingfixture.h"
 
 #include "messaging/dmftp.h"
@@ -59,7 +60,7 @@ TEST_P(DMAttachmentFaults, AnUploadToAServiceThatNeverAnswersEnds)
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
     FtpUpload::Settings s = DMLogFtp::CurrentSettings(2);
     s.port = silent.serverPort();
-    QElapsedTimer took;
+    SchedTimes::HeldTimer took;
     took.start();
     const DMLogFtp::Outcome out = DMLogFtp::Upload(s, QStringLiteral("32"), {path});
     EXPECT_FALSE(out.ok);

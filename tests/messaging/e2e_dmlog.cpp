@@ -1,5 +1,6 @@
 // The duty-manager log and its code table editor opened through their openers, as the menu
 // does, driven as an operator would, with the attachments on the FTP service stand-in.
+#include "schedstat.h"
 #include "messagingfixture.h"
 
 #include "foundation/clock.h"
@@ -502,7 +503,7 @@ TEST_P(DMLogTest, AServiceThatNeverAnswersTimesOut)
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
     FtpUpload::Settings s = DMLogFtp::CurrentSettings(2);
     s.port = silent.serverPort();
-    QElapsedTimer clock;
+    SchedTimes::HeldTimer clock;
     clock.start();
     const DMLogFtp::Outcome listing = DMLogFtp::List(s, QStringLiteral("1"));
     EXPECT_FALSE(listing.ok);

@@ -1,6 +1,7 @@
 // Every numbered report, usage key and print-out key on both database roads: the viewer's
 // formula for a request, translated for the road and run with the report's own query, selects
 // the same rows from the demo hotel on the embedded database and on PostgreSQL through ODBC.
+#include "schedstat.h"
 #include "pgtestdb.h"
 #include "reportfixture.h"
 #include "roads.h"
@@ -450,7 +451,7 @@ TEST_F(ReportRoads, ClosingTheViewerWhileTheDatabaseStallsReturnsAtOnceAndLeaves
             busy.start();
             while (busy.elapsed() < 300)
                 QThread::yieldCurrentThread();
-            QElapsedTimer closing;
+            SchedTimes::HeldTimer closing;
             closing.start();
             delete viewer;
             EXPECT_LT(closing.elapsed(), TestSupport::Scaled(2000)) << "the close waited for the database";

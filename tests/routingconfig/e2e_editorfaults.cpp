@@ -3,6 +3,7 @@
 // the edit right when shown), a batch of rooms wider than the hotel is refused at once, web
 // notices to an endpoint that never answers hold the window for one time-out and no longer (and
 // the window cannot be closed meanwhile), and a change the database refuses is told in one box.
+#include "schedstat.h"
 #include "routingfixture.h"
 
 #include "routingconfig/callpathstatements.h"
@@ -97,7 +98,7 @@ TEST(BatchRoomRange, ARangeWiderThanTheHotelIsRefusedBeforeAnyRoomIsMade)
         {"1101", "1110", -1, true, 10},
     };
     for (const Case& c : cases) {
-        QElapsedTimer took;
+        SchedTimes::HeldTimer took;
         took.start();
         QStringList rooms;
         QString why;
@@ -123,7 +124,7 @@ TEST_P(EditorFaults, BatchCreateRefusesARangeWiderThanTheHotelWithABox)
         MsgBoxSeam::Clear();
         op.TypeCombo("cboStartRm", QStringLiteral("1"));
         op.TypeCombo("cboEndRm", QLatin1String(last));
-        QElapsedTimer took;
+        SchedTimes::HeldTimer took;
         took.start();
         op.Click("Command1");
         EXPECT_LT(took.elapsed(), 1500) << last;
@@ -168,11 +169,12 @@ TEST_P(EditorFaults, NoticesToASilentEndpointShareOneTimeOutAndTheWindowStaysOpe
         closed = op.w->close();
     });
     QElapsedTimer took;
+    SchedTimes::HeldTimer held; // the wall clock less what an over-full machine kept it waiting
     took.start();
+    held.start();
     op.Click("cmdDelete");
-    const qint64 spent = took.elapsed();
-    EXPECT_LT(spent, 5000) << "five notices of up to 30 s each";
-    EXPECT_GE(spent, 1400);
+    EXPECT_LT(held.elapsed(), 5000) << "five notices of up to 30 s each";
+    EXPECT_GE(took.elapsed(), 1400);
     EXPECT_TRUE(closeAsked);
     EXPECT_FALSE(closed) << "the window closed while its notices were on their way";
     EXPECT_TRUE(op.w->isVisible());

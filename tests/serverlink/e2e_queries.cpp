@@ -1,5 +1,6 @@
 // The job, reminder, follow-up, directory and reference queries against the call-center
 // server stand-in on the demo hotel: the rows the windows will show come back.
+#include "schedstat.h"
 #include "foundation/clock.h"
 #include "foundation/clsrsformat.h"
 #include "foundation/globals.h"
@@ -248,7 +249,7 @@ TEST_F(QueryLink, FramesCarryTheirDescriptionsAndADownLinkAnswersAtOnce)
     server_->Stop();
     link_->Disconnect();
     const qint32 before = link_->CommandCounter();
-    QElapsedTimer waited;
+    SchedTimes::HeldTimer waited;
     waited.start();
     EXPECT_FALSE(link_->SendQueryDeptCodeCmd(rs));
     EXPECT_FALSE(link_->SendQueryJobMasterCmd(rs, -1, from_, to_));

@@ -1,3 +1,4 @@
+#include "schedstat.h"
 #include "foundation/clock.h"
 #include "foundation/clsmsgfmt.h"
 #include "foundation/clsrsformat.h"
@@ -392,7 +393,7 @@ TEST_F(LinkTest, ReconnectsAfterTheServerRestartsWithoutBlocking)
     EXPECT_FALSE(link.SendCmd(S + QStringLiteral("MPAG|x|") + E));
 
     ScriptedPeer again(port);
-    QElapsedTimer clock;
+    SchedTimes::HeldTimer clock;
     clock.start();
     link.Timer1_Timer(); // closes and schedules the reconnect
     link.Timer1_Timer(); // connects

@@ -3,15 +3,17 @@
 // process's threads spent on a processor, and the time they spent waiting for one while they
 // could run. A slow stretch on a busy machine that was mostly spent waiting for a processor is
 // the scheduler's; one spent on a processor, or asleep (on a lock, a thread, a socket, a
-// timer), is the program's. Read outside the stretch it describes: each read opens files.
+// timer), is the program's. Each read opens a file (the sums, one per thread): tens of
+// microseconds.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QString>
 
 #include <sys/resource.h>
 
 #include <cstdio>
 
-namespace BenchSched {
+namespace SchedTimes {
 
 struct Times {
     qint64 runNs = 0;  // on a processor
@@ -46,6 +48,24 @@ inline double ProcessCpuMs()
 // The calling thread's times so far.
 inline Times ThisThread() { return Read("/proc/thread-self/schedstat"); }
 
+// A wall clock less the time the calling thread stood ready to run while every processor was
+// taken: what the thread itself spent, at work or asleep (on a lock, a socket, a timer). A test
+// that tells a wait from no wait by the time a call took reads this one, so that an over-full
+// machine does not pass for a wait. Started and read on the same thread.
+class HeldTimer {
+public:
+    void start()
+    {
+        readyNs_ = ThisThread().waitNs;
+        wall_.start();
+    }
+    qint64 elapsed() const { return wall_.elapsed() - (ThisThread().waitNs - readyNs_) / 1000000; }
+
+private:
+    QElapsedTimer wall_;
+    qint64 readyNs_ = 0;
+};
+
 // The sums over every thread of the process so far (a thread that ended meanwhile drops out of
 // the sum: take both ends of a stretch while the same threads live).
 inline Times AllThreads()
@@ -60,4 +80,4 @@ inline Times AllThreads()
     return sum;
 }
 
-} // namespace BenchSched
+} // namespace SchedTimes
