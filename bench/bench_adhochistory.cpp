@@ -29,12 +29,12 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <odbcinst.h>
 
 #include <algorithm>
 
@@ -223,15 +223,18 @@ BENCHMARK(BM_AdhocHistory)
 constexpr double kStopGoalMs = 250;
 
 // Streams the ODBC road's rows from the server a hundred at a time: the main data source's section
-// of the tests' odbc.ini (the last one) gets the driver's declare-fetch keys.
+// of the tests' odbc.ini gets the driver's declare-fetch keys. They are written through the driver
+// manager's installer library, which also drops its copy of what it read of odbc.ini: the driver
+// reads a data source's keys through that copy, and once an earlier benchmark has connected, keys
+// written to the file behind its back would reach the driver only when the copy expires.
 QString StreamTheMainDataSource()
 {
-    QFile ini(qEnvironmentVariable("ODBCINI"));
-    if (!ini.open(QIODevice::ReadWrite | QIODevice::Append))
+    const QByteArray ini = qgetenv("ODBCINI");
+    const QByteArray section = Roads::RoadSource(Roads::Road::Odbc, QString()).toLatin1();
+    if (ini.isEmpty() ||
+        !SQLWritePrivateProfileString(section.constData(), "UseDeclareFetch", "1", ini.constData()) ||
+        !SQLWritePrivateProfileString(section.constData(), "Fetch", "100", ini.constData()))
         return QStringLiteral("the tests' odbc.ini cannot be written");
-    const QByteArray text = ini.readAll();
-    if (!text.contains("UseDeclareFetch"))
-        ini.write("UseDeclareFetch = 1\nFetch = 100\n");
     return QString();
 }
 
