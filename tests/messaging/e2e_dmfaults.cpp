@@ -35,20 +35,23 @@ protected:
 };
 
 // A slow line: every step of the transfer takes a while, the whole takes several times the
-// time-out, and the file arrives whole.
+// time-out, and the file arrives whole. The time-out also bounds the service's greeting and each
+// of its answers: at 1 s a machine whose cores each ran four things made the greeting miss it.
 TEST_P(DMAttachmentFaults, AnUploadLongerThanTheTimeOutThatKeepsMovingArrives)
 {
+    constexpr int kTimeOutSec = 3;
     const QString path = BigFile(QStringLiteral("slow.bin"), 6);
-    FtpUpload::Settings s = DMLogFtp::CurrentSettings(1);
+    FtpUpload::Settings s = DMLogFtp::CurrentSettings(kTimeOutSec);
     QElapsedTimer took;
     took.start();
+    // (some 320 steps of a 6 MiB file)
     const DMLogFtp::Outcome out = DMLogFtp::Upload(s, QStringLiteral("31"), {path}, [](qint64, qint64) {
-        QThread::msleep(25);
+        QThread::msleep(35);
         return true;
     });
     EXPECT_TRUE(out.ok) << out.error.toStdString();
     EXPECT_EQ(out.done, QStringList{path});
-    EXPECT_GT(took.elapsed(), 2500) << "the transfer was too quick to show anything";
+    EXPECT_GT(took.elapsed(), 2500 * kTimeOutSec) << "the transfer was too quick to show anything";
     EXPECT_EQ(QFileInfo(Path(QStringLiteral("www/uploads/DMLog/31/slow.bin"))).size(), 6 << 20);
 }
 

@@ -273,7 +273,7 @@ TEST_P(JobSaveE2E, LinkDownSavesNothingAndKeepsEveryItem)
 TEST_P(JobSaveE2E, LinkLostWhileWaitingLeavesTheItemUnconfirmedAndStopsTheSave)
 {
     // The server stores the second item, but the link drops before its answer arrives.
-    link_->ReplyTimeoutSec = 1;
+    link_->ReplyTimeoutSec = 3; // short, yet room for a busy machine to answer the first item
     afterBatch_ = [this](const QStringList& statements) {
         const QString batch = statements.join(QLatin1Char(' '));
         if (batch.contains(QStringLiteral("insert into tbJobMaster (")) &&

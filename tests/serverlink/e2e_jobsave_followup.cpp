@@ -14,7 +14,7 @@ TEST_P(JobSaveE2E, AnUnconfirmedItemIsSettledWithTheServerAndNeverStoredTwice)
         SCOPED_TRACE(storedBeforeTheCrash ? "stored before the crash" : "lost before it ran");
         Exec(QStringLiteral(
             "DELETE FROM tbJobMaster; DELETE FROM tbJobSent; UPDATE CounterJob SET CounterNo = 1000;"));
-        link_->ReplyTimeoutSec = 1;
+        link_->ReplyTimeoutSec = 3; // short, yet room for a busy machine to answer the first item
         auto isH02Insert = [](const QStringList& statements) {
             const QString batch = statements.join(QLatin1Char(' '));
             return batch.contains(QStringLiteral("insert into tbJobMaster (")) &&
