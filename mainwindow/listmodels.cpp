@@ -4,14 +4,18 @@
 #include "foundation/heappolicy.h"
 #include "foundation/textutil.h"
 
+#include <QApplication>
 #include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QPersistentModelIndex>
 #include <QScrollBar>
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <numeric>
 #include <utility>
@@ -570,10 +574,161 @@ Qt::ItemFlags ListModel::flags(const QModelIndex& index) const
 
 // ---- the view ------------------------------------------------------------------------------
 
+namespace {
+
+// A paint device that draws nothing and keeps the texts written on it: each run's text, font and
+// baseline. Its metrics are those of the widget it stands in for, so fonts come out the same size.
+class TextCapture : public QPaintDevice {
+public:
+    struct Written {
+        QPointF baseline;
+        QString text;
+        QFont font;
+    };
+
+    TextCapture(const QWidget* like, const QSize& size) : like_(like), size_(size), engine_(this) {}
+    ~TextCapture() override = default;
+    QPaintEngine* paintEngine() const override { return &engine_; }
+    std::vector<Written> written;
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return size_.width();
+        case PdmHeight: return size_.height();
+        case PdmDepth: return 32;
+        case PdmNumColors: return INT_MAX;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        case PdmDpiX: return like_ ? like_->logicalDpiX() : 96;
+        case PdmDpiY: return like_ ? like_->logicalDpiY() : 96;
+        case PdmPhysicalDpiX: return like_ ? like_->physicalDpiX() : 96;
+        case PdmPhysicalDpiY: return like_ ? like_->physicalDpiY() : 96;
+        case PdmWidthMM: return size_.width() * 254 / (10 * metric(PdmDpiX));
+        case PdmHeightMM: return size_.height() * 254 / (10 * metric(PdmDpiY));
+        default: return QPaintDevice::metric(m);
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        explicit Engine(TextCapture* device) : QPaintEngine(QPaintEngine::AllFeatures), device_(device) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        Type type() const override { return QPaintEngine::User; }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+        void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
+        void drawRects(const QRect*, int) override {}
+        void drawRects(const QRectF*, int) override {}
+        void drawLines(const QLine*, int) override {}
+        void drawLines(const QLineF*, int) override {}
+        void drawEllipse(const QRectF&) override {}
+        void drawEllipse(const QRect&) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawPoints(const QPointF*, int) override {}
+        void drawPoints(const QPoint*, int) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF& p, const QTextItem& item) override
+        {
+            device_->written.push_back({painter()->worldTransform().map(p), item.text(), item.font()});
+        }
+
+    private:
+        TextCapture* device_;
+    };
+
+    const QWidget* like_;
+    QSize size_;
+    mutable Engine engine_;
+};
+
+} // namespace
+
+std::vector<ListGridDelegate::Run> ListGridDelegate::ReadRuns(const QStyleOptionViewItem& option,
+                                                              const QModelIndex& index, const QFont& font) const
+{
+    QStyleOptionViewItem cell = option;
+    cell.rect = QRect(QPoint(0, 0), option.rect.size());
+    cell.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    TextCapture capture(option.widget, cell.rect.size());
+    {
+        QPainter painter(&capture);
+        QStyledItemDelegate::paint(&painter, cell, index);
+    }
+    std::vector<Run> runs;
+    for (const TextCapture::Written& written : capture.written) {
+        QFont runFont = written.font.resolve(font);
+        QStaticText text(written.text);
+        text.setTextFormat(Qt::PlainText);
+        text.prepare(QTransform(), runFont);
+        runs.push_back({QPointF(written.baseline.x(), written.baseline.y() - QFontMetricsF(runFont).ascent()), text});
+    }
+    return runs;
+}
+
+void ListGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const auto* model = qobject_cast<const ListModel*>(index.model());
+    if (!model || !index.isValid() || index.row() >= model->rowCount() ||
+        index.column() >= model->columnCount() || option.direction != Qt::LeftToRight ||
+        (option.state & QStyle::State_HasFocus)) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    const ListModels::Row& row = model->RowAt(index.row());
+    const ListModels::Cell& cell = row.cells[size_t(index.column())];
+    if (cell.icon >= 0 || cell.text.isRightToLeft()) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    // The background (the selection's colour), as the style draws an item's panel.
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, painter, widget);
+    if (cell.text.isEmpty())
+        return;
+
+    // The model's font for the row, completed by the view's, as the standard delegate takes it.
+    const QFont font = index.data(Qt::FontRole).value<QFont>().resolve(option.font);
+    QFont& laidOutFont = fonts_[row.bold ? 1 : 0];
+    if (!(font == laidOutFont) || laidOut_.size() > 5000) {
+        laidOut_.clear();
+        laidOutFont = font;
+    }
+    const Qt::Alignment align = index.data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+    const TextKey key{cell.text, option.rect.size(), row.bold, int(align)};
+    auto found = laidOut_.constFind(key);
+    if (found == laidOut_.constEnd())
+        found = laidOut_.insert(key, ReadRuns(option, index, font));
+    const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                       : (option.state & QStyle::State_Active) ? QPalette::Normal
+                                                                                 : QPalette::Inactive;
+    QColor colour;
+    if (option.state & QStyle::State_Selected)
+        colour = option.palette.color(group, QPalette::HighlightedText);
+    else if (row.colour.isValid())
+        colour = row.colour;
+    else
+        colour = option.palette.color(group, QPalette::Text);
+    painter->save();
+    painter->setClipRect(option.rect, Qt::IntersectClip);
+    painter->setFont(font);
+    painter->setPen(colour);
+    for (const Run& run : found.value())
+        painter->drawStaticText(option.rect.topLeft() + run.topLeft, run.text);
+    painter->restore();
+}
+
 ListGrid::ListGrid(QWidget* parent, const QString& name) : QTableView(parent), model_(new ListModel(this))
 {
     setObjectName(name);
     setModel(model_);
+    setItemDelegate(new ListGridDelegate(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);

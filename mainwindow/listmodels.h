@@ -18,6 +18,8 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QStaticText>
+#include <QStyledItemDelegate>
 #include <QFont>
 #include <QIcon>
 #include <QTableView>
@@ -141,6 +143,45 @@ private:
     // By record; null until worked out. One pointer a row: a reload of tens of thousands of
     // rows makes a new vector of a few bytes a row, not of a whole row's size.
     mutable std::vector<std::unique_ptr<ListModels::Row>> rows_;
+};
+
+// Draws the cells of a ListGrid as the standard delegate does, without laying out a cell's text
+// anew on every paint: what the standard delegate writes in a cell (the text as it elides it, where
+// and in which font) is read once for the cell's text, size, weight and alignment and kept, laid
+// out, so a screenful repainted after a reload (every few seconds, most cells unchanged) costs the
+// drawing and not the text shaping, which is most of a standard paint. Cells with an icon or the
+// focus frame, and right-to-left rows, go to the standard delegate.
+class ListGridDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    struct TextKey {
+        QString text;
+        QSize size;
+        bool bold = false;
+        int align = 0;
+        bool operator==(const TextKey&) const = default;
+    };
+    friend size_t qHash(const TextKey& key, size_t seed)
+    {
+        return qHashMulti(seed, key.text, key.size.width(), key.size.height(), key.bold, key.align);
+    }
+    // One run of text the standard delegate writes in a cell: where its top left stands in the
+    // cell, laid out in its font.
+    struct Run {
+        QPointF topLeft;
+        QStaticText text;
+    };
+    // What the standard delegate writes in a cell of the option's size with the text, in the font.
+    std::vector<Run> ReadRuns(const QStyleOptionViewItem& option, const QModelIndex& index, const QFont& font) const;
+    // The runs of the cells drawn, by text, size, weight and alignment, for the fonts of a regular
+    // and of a bold row in fonts_; a change of either, or more than a few screenfuls of cells
+    // (5,000), starts it anew.
+    mutable QHash<TextKey, std::vector<Run>> laidOut_;
+    mutable QFont fonts_[2];
 };
 
 // A list of the main window: a table view over its own ListModel, one whole row selected at

@@ -7,8 +7,10 @@
 #include "pgtestdb.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 
 namespace test_listreload {
 
@@ -153,6 +155,14 @@ protected:
         QApplication::processEvents();
         return w;
     }
+    // A fresh window (FreshWindow) with the case's list in view.
+    ListGrid* FreshList(const ListCase& c)
+    {
+        frmMain& w = FreshWindow();
+        if (c.folder)
+            w.tvwMsgList_NodeClick(QString::fromLatin1(c.folder));
+        return w.*c.grid;
+    }
     // Scripts run on the gateway's database file, past the client.
     static void RunOnSms(const QStringList& scripts)
     {
@@ -178,6 +188,32 @@ protected:
         }
         Module_Common::CloseDB();
     }
+    // The list's rows as they stand on screen, drawn by its own delegate.
+    static QImage Drawn(ListGrid* g)
+    {
+        g->viewport()->repaint();
+        return g->viewport()->grab().toImage();
+    }
+    // The same, drawn by Qt's standard delegate.
+    static QImage DrawnByTheStandardDelegate(ListGrid* g)
+    {
+        QAbstractItemDelegate* own = g->itemDelegate();
+        QStyledItemDelegate standard;
+        g->setItemDelegate(&standard);
+        const QImage drawn = Drawn(g);
+        g->setItemDelegate(own);
+        return drawn;
+    }
+    static int PixelsApart(const QImage& a, const QImage& b)
+    {
+        if (a.size() != b.size())
+            return a.width() * a.height();
+        int apart = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                apart += a.pixel(x, y) != b.pixel(x, y);
+        return apart;
+    }
     static QStringList Keys(ListGrid* g, int column)
     {
         QStringList keys;
@@ -191,10 +227,8 @@ TEST_F(ListReload, RowsAreUpdatedInPlaceKeepingTheSelectionAndTheRowsInView)
 {
     for (const ListCase& c : kLists) {
         SCOPED_TRACE(c.name);
-        frmMain& w = FreshWindow();
-        ListGrid* g = w.*c.grid;
-        if (c.folder)
-            w.tvwMsgList_NodeClick(QString::fromLatin1(c.folder));
+        ListGrid* g = FreshList(c);
+        frmMain& w = *window_;
         ASSERT_TRUE(g->isVisible());
         ASSERT_EQ(g->rowCount(), 60);
 
@@ -244,6 +278,31 @@ TEST_F(ListReload, RowsAreUpdatedInPlaceKeepingTheSelectionAndTheRowsInView)
             EXPECT_EQ(signal[0].toModelIndex().row(), changedRow);
             EXPECT_EQ(signal[1].toModelIndex().row(), changedRow);
         }
+    }
+}
+
+// Each list draws its cells (the texts elided to their columns, bold rows, colours, the selected
+// row) as Qt's standard delegate does, also once a reload has changed a row and a column narrowed:
+// a text laid out once and kept is drawn again only while it is what the cell holds.
+TEST_F(ListReload, EachListDrawsItsCellsAsTheStandardDelegateDoes)
+{
+    for (const ListCase& c : kLists) {
+        SCOPED_TRACE(c.name);
+        ListGrid* g = FreshList(c);
+        frmMain& w = *window_;
+        ASSERT_TRUE(g->isVisible());
+        g->SelectRow(2);
+        QApplication::processEvents();
+        EXPECT_EQ(PixelsApart(Drawn(g), DrawnByTheStandardDelegate(g)), 0);
+
+        Run(c, {QString::fromLatin1(c.change).arg(g->Text(1, c.keyColumn))});
+        w.RefreshGrd();
+        Settle(w);
+        ASSERT_EQ(g->Text(1, c.textColumn), QStringLiteral("Changed"));
+        g->horizontalHeader()->resizeSection(c.textColumn, 40);
+        g->horizontalHeader()->resizeSection(c.keyColumn, 20);
+        QApplication::processEvents();
+        EXPECT_EQ(PixelsApart(Drawn(g), DrawnByTheStandardDelegate(g)), 0);
     }
 }
 
