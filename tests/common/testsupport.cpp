@@ -239,14 +239,14 @@ QStringList HookedTexts()
 
 void ClearHookedBoxes() { Hooked().clear(); }
 
-bool WaitFor(const std::function<bool()>& condition, int ms)
+bool WaitFor(const std::function<bool()>& condition, int ms, int stepMs)
 {
     QDeadlineTimer deadline(ms);
     while (!condition()) {
         if (deadline.hasExpired())
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
+        QThread::msleep(stepMs);
     }
     return true;
 }

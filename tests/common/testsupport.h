@@ -108,8 +108,9 @@ inline bool GlibcHeapInUse(std::string* why)
     return false;
 }
 
-// Runs the event loop until the condition holds (true) or the time is up (false).
-bool WaitFor(const std::function<bool()>& condition, int ms = 10000);
+// Runs the event loop until the condition holds (true) or the time is up (false), asking the
+// condition again every stepMs.
+bool WaitFor(const std::function<bool()>& condition, int ms = 10000, int stepMs = 2);
 // Waits, running the event loop, until the station's worker has nothing left to do and every answer
 // it gave has reached its window (including works those answers queued): what a person sees once
 // a window has filled. False when that did not happen within ms.

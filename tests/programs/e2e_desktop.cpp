@@ -1,6 +1,8 @@
 // Desktop::Display: Xvfb, openbox and xdotool (desktop.h).
 #include "desktop.h"
 
+#include "testsupport.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -47,17 +49,7 @@ QString Tail(const QString& file)
 
 } // namespace
 
-bool Poll(const std::function<bool()>& condition, int ms)
-{
-    QDeadlineTimer deadline(ms);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(100);
-    }
-    return true;
-}
+bool Poll(const std::function<bool()>& condition, int ms) { return TestSupport::WaitFor(condition, ms, 100); }
 
 Display::~Display() { Stop(); }
 
