@@ -259,7 +259,13 @@ protected:
         auto* toolbar = op.Control<QToolBar>("Toolbar1");
         QTest::mouseClick(toolbar->widgetForAction(op.w->findChild<QAction*>(QStringLiteral("Toolbar1_3"))),
                           Qt::LeftButton);
-        QTest::qWait(20);
+        EXPECT_TRUE(TestSupport::WaitFor([&op] { return Status(op) != R::ListsUnreadPanel(); }))
+            << "the status line still says the lists were not loaded";
+    }
+    // Waits for the window's box (it comes once the reads a reaction makes have ended).
+    static void WaitForBox()
+    {
+        EXPECT_TRUE(TestSupport::WaitFor([] { return !MsgBoxSeam::ShownTexts().isEmpty(); })) << "no box came";
     }
 };
 
@@ -272,7 +278,7 @@ TEST_P(EntryOutage, AWindowOpenedDuringAnOutageSaysWhatItCouldNotLoadAndKeepsWha
     const bool tabbed = c.window == Window::Tabbed;
     CutDatabase(true);
     Hands op = Open(c.window);
-    QTest::qWait(20);
+    WaitForBox();
     // One box names the lists the load could not read; the status line says so.
     QStringList missing{QStringLiteral("the properties"), QStringLiteral("the runner list")};
     if (tabbed)
@@ -301,7 +307,7 @@ TEST_P(EntryOutage, AWindowOpenedDuringAnOutageSaysWhatItCouldNotLoadAndKeepsWha
     QComboBox* code = op.Combo("cboCode");
     op.Type(code, QStringLiteral("1001"));
     Keyboard::Key(Qt::Key_Return);
-    QTest::qWait(20);
+    WaitForBox();
     EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{R::JobCodesUnreadText(QStringLiteral("1001"))});
     EXPECT_EQ(code->currentText(), QStringLiteral("1001"));
 
@@ -336,9 +342,10 @@ TEST_P(EntryOutage, TheStatusLineSaysListsWereNotLoadedInTheChosenLanguage)
         Globals::Workstation.Language = language;
         ASSERT_TRUE(Module_Main::CreateLangObject());
         Hands op = Open(TheCase().window);
-        QTest::qWait(20);
-        EXPECT_EQ(Status(op), language ? QString::fromUtf8("无法连接数据库 - 列表未加载")
-                                       : QStringLiteral("Database cannot be reached - lists not loaded"));
+        const QString unread = language ? QString::fromUtf8("无法连接数据库 - 列表未加载")
+                                        : QStringLiteral("Database cannot be reached - lists not loaded");
+        EXPECT_TRUE(TestSupport::WaitFor([&] { return Status(op) == unread; }));
+        EXPECT_EQ(Status(op), unread);
         // The line a send shows while it waits, likewise.
         EXPECT_EQ(R::WaitingForServerText(3),
                   language ? QString::fromUtf8("正在发送：等待呼叫中心服务器应答 ... 3 秒")

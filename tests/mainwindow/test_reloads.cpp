@@ -71,10 +71,11 @@ TEST_F(Reloads, ABurstOfNoticesGivesOneReloadAndOneMore)
 {
     for (int i = 0; i < 1000; ++i)
         ASSERT_TRUE(notice_->AddNewMessage(2, QStringLiteral("05/03/2024 10:00:00 AM\t\tNEW\t\t%1\t---").arg(i)));
-    // A job stored while the burst is being handled shows once the lists are settled.
-    AddJob(303);
-    // The lines are taken in slices, the event loop turning between them.
+    // The lines are taken in slices, the event loop turning between them: it has not turned yet.
     EXPECT_LT(notice_->MessageCount(), 1000);
+    // A job stored while the burst is being handled shows once the lists are settled (the store
+    // waits for the station's worker with the event loop turning: slices go on meanwhile).
+    AddJob(303);
     EXPECT_TRUE(QTest::qWaitFor([this] { return notice_->MessageCount() == 1000; }));
     EXPECT_EQ(notice_->MessageLine(999), QStringLiteral("05/03/2024 10:00:00 AM\t\tNEW\t\t999\t---"));
     Settle(*main_);
