@@ -12,6 +12,7 @@
 #include "mainwindow/frmmain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QPainter>
@@ -315,10 +316,18 @@ void frmMain::tvwMsgList_NodeClick(const QString& key)
         if (a->property("Key").toString() == QLatin1String("Reply"))
             reply = a;
     qint16 active = Globals::Workstation.ShowOnlyActiveJob;
+    // The folder's list takes the place of the one on show, and the keyboard with it when that one
+    // had it (F6 typed while a reload held the folder's choice went to the list then on show).
     auto show = [this](QWidget* grid) {
-        for (QWidget* g : {static_cast<QWidget*>(grdJob), static_cast<QWidget*>(grdFollowUp),
-                           static_cast<QWidget*>(grdReminder), static_cast<QWidget*>(grdScheduledJob)})
-            g->setVisible(g == grid);
+        const QList<QWidget*> lists{grdJob, grdFollowUp, grdReminder, grdScheduledJob};
+        QWidget* const focused = QApplication::focusWidget();
+        const bool listHadKeyboard = focused != grid && lists.contains(focused);
+        grid->setVisible(true);
+        if (listHadKeyboard)
+            grid->setFocus(Qt::OtherFocusReason);
+        for (QWidget* g : lists)
+            if (g != grid)
+                g->setVisible(false);
     };
     bool switched = true;
     if (key == QLatin1String("Job")) {

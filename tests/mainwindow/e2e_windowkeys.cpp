@@ -191,6 +191,21 @@ TEST_F(MainWindowKeys, AFolderChosenWhileTheListsReloadShowsOnceTheReloadIsOver)
     EXPECT_FALSE(main_->grdFollowUp->isVisible());
     Keyboard::Key(Qt::Key_F6);
     EXPECT_EQ(FocusName(), QStringLiteral("grdReminder"));
+
+    // F6 typed before that reload is over goes to the list then on show; the folder's list that
+    // takes its place takes the keyboard with it.
+    Keyboard::Key(Qt::Key_F6, Qt::ShiftModifier);
+    ASSERT_EQ(FocusName(), QStringLiteral("tvwMsgList"));
+    Keyboard::Key(Qt::Key_F5);
+    ASSERT_TRUE(Globals::Session.RefreshBusy) << "no reload under way";
+    Keyboard::Key(Qt::Key_Down); // ScheduledJob
+    Keyboard::Key(Qt::Key_F6);
+    const bool typedDuringTheReload = Globals::Session.RefreshBusy;
+    EXPECT_EQ(FocusName(), QStringLiteral("grdReminder")) << "F6 went to no list";
+    EXPECT_TRUE(WaitFor([&] { return !Globals::Session.RefreshBusy && main_->grdScheduledJob->isVisible(); }))
+        << "the folder chosen during the reload never showed";
+    EXPECT_TRUE(typedDuringTheReload) << "the reload ended before the keys: nothing was tried";
+    EXPECT_EQ(FocusName(), QStringLiteral("grdScheduledJob"));
 }
 
 } // namespace e2e_windowkeys
