@@ -165,9 +165,9 @@ private:
         int align = 0;
         bool operator==(const TextKey&) const = default;
     };
-    friend size_t qHash(const TextKey& key, size_t seed)
+    friend size_t qHash(const TextKey& key, size_t salt)
     {
-        return qHashMulti(seed, key.text, key.size.width(), key.size.height(), key.bold, key.align);
+        return qHashMulti(salt, key.text, key.size.width(), key.size.height(), key.bold, key.align);
     }
     // One run of text the standard delegate writes in a cell: where its top left stands in the
     // cell, laid out in its font.
