@@ -5,6 +5,7 @@
 #include "foundation/dateformat.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
+#include "foundation/readresult.h"
 #include "foundation/stationworker.h"
 
 #include <QCoreApplication>
@@ -309,6 +310,51 @@ bool ExecRS(const QString& sql, Recordset& rs, QString& errText)
     if (!DBConnectionPresent())
         ConnectDB();
     return ReadRecordset(g_main, sql, rs, errText, "ExecRS", CloseDB, ReConnectDB, "ExecRS");
+}
+
+ReadResult ReadRows(const QString& sql)
+{
+    const QString label = sql + QStringLiteral(":ExecRS");
+    if (OnWorkerRoad()) {
+        Recordset rows;
+        StationOutcome out = StatementOnWorker(sql, &rows);
+        if (out.ok)
+            return ReadResult::Read(std::move(rows));
+        // Told in the log as ExecRS tells it; the worker opens its connection again only when the
+        // database was gone (a refused read keeps it).
+        if (!out.opened) {
+            QString words;
+            TellCannotOpen(out, QStringLiteral("ConnectDB"), words);
+        } else {
+            TakeWorkError(out);
+        }
+        ReportError(nullptr, label, false);
+        return ReadResult::Failure(std::move(out));
+    }
+    if (!DBConnectionPresent() || !DBConnectionOpen())
+        ConnectDB();
+    StationOutcome out;
+    if (!DBConnectionOpen()) {
+        out.openError = HasError() ? CurrentError().description : QString();
+        ReportError(nullptr, label, false);
+        return ReadResult::Failure(std::move(out));
+    }
+    out.opened = true;
+    Recordset rows;
+    QString errText;
+    if (ExecOnHeld(g_main, sql, &rows, errText))
+        return ReadResult::Read(std::move(rows));
+    out.errText = errText;
+    out.hasError = HasError();
+    out.error = CurrentError();
+    out.outage = !IsLockWaitText(errText) && !DatabaseAnswers(DBConnection());
+    ReportError(nullptr, label, false);
+    if (out.outage) {
+        CloseDB();
+        if (ReConnectDB())
+            WriteLog(ReconnectedLine("ExecRS"));
+    }
+    return ReadResult::Failure(std::move(out));
 }
 
 bool ReadFoundNoRows(const QString& errText)

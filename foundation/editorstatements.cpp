@@ -84,16 +84,17 @@ QStringList RowsOf(const Recordset& rs)
 
 QStringList FieldsOf(const QString& row) { return row.split(QLatin1Char('\t')); }
 
-RowsSeen ReadRowsSeen(const QString& sql, const QString& table, QString* errText)
+ReadResult ReadRowsSeen(const QString& sql, const QString& table, RowsSeen& seen)
 {
-    RowsSeen seen{sql, {}, table};
-    Recordset rs;
-    QString err;
-    if (ExecRS(sql, rs, err))
-        seen.rows = RowsOf(rs);
-    if (errText)
-        *errText = err;
-    return seen;
+    ReadResult read = ReadRows(sql);
+    if (Recordset* rs = read.Rows()) {
+        seen = RowsSeen{sql, {}, table};
+        if (rs->IsOpen() && rs->RecordCount() > 0) {
+            rs->MoveFirst();
+            seen.rows = RowsOf(*rs);
+        }
+    }
+    return read;
 }
 
 RowsChange CompareRows(const QStringList& seen, const QStringList& now)

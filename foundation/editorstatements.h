@@ -5,6 +5,7 @@
 //
 // None of these reports: a failure sets the current error (Module_Common::SetError) and gives
 // false, and the editor reports it under its own label (Module_Common::ReportError).
+#include "foundation/readresult.h"
 #include "foundation/sqldialect.h"
 
 #include <QList>
@@ -56,9 +57,9 @@ struct RowsSeen {
     // is checked.
     bool anyOrder = false;
 };
-// A window's list as it loads it: the statement's rows as RowsSeen holds them (none when the read
-// fails or gives no row; errText says which).
-RowsSeen ReadRowsSeen(const QString& sql, const QString& table, QString* errText = nullptr);
+// A window's list as it loads it (ReadRows): when the read succeeds, seen becomes the statement's rows
+// as RowsSeen holds them; when it fails, seen is left as it was and the result says why.
+ReadResult ReadRowsSeen(const QString& sql, const QString& table, RowsSeen& seen);
 // The rows of a record set from its current row to its end, as RowsSeen holds them.
 QStringList RowsOf(const Recordset& rs);
 // One held row's fields.

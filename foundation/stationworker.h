@@ -57,18 +57,8 @@ StationOutcome RunOnFreshConnection(const ConnectionLogin& login, const StationW
 void PostToStationWorker(const ConnectionLogin& login, StationWork work, QObject* context,
                          std::function<void(const StationOutcome&)> done);
 
-// Reads a statement's rows on the worker (PostToStationWorker; the statement is run as one, never
-// split as a batch): done gets them on the main thread,
-// with the outcome (ok false: rows closed, the outcome says why).
-void PostReadToStationWorker(const QString& sql, QObject* context,
-                             std::function<void(const StationOutcome& out, const Recordset& rows)> done);
-// Reads a statement's rows on the worker and waits for them (RunOnStationWorker: on the main
-// thread its event loop runs meanwhile, and the person's input is held and delivered after). True
-// when read (rs closed for a statement that returns no rows); out says what happened.
-bool ReadOnStationWorker(const QString& sql, Recordset& rs, StationOutcome& out);
-// What a list says when its reload failed: it shows the rows as they were last loaded, and why
-// the reload failed (a wait for another station's lock, an outage, a refusal), in words.
-QString ReloadFailedText(const StationOutcome& out);
+// Reads go through ReadRows and PostReadToStationWorker (readresult.h): their rows come with their
+// outcome.
 
 // Once the main window is up (SetMainWindowUp), the shared procedures on the call-center database
 // (ExecRS, ExecQuery, ConnectDB, ReConnectDB; database.h) called on the main thread run on this

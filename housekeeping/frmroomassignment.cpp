@@ -9,6 +9,7 @@
 #include "foundation/editorstatements.h"
 #include "foundation/errors.h"
 #include "foundation/widgets/listboxes.h"
+#include "foundation/readresult.h"
 #include "foundation/stationworker.h"
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/listutil.h"
@@ -29,23 +30,22 @@ namespace {
 
 // The roster's reads run on the station's worker while the window waits for them with its event
 // loop running (a read that waits on another station's lock never freezes it; keys typed
-// meanwhile arrive once it has ended). False when nothing was read (err says why).
+// meanwhile arrive once it has ended). False when nothing was read (err says why; a failure is
+// told by the road's box).
 bool ReadRows(const QString& sql, Module_Common::Recordset& rs, QString& err)
 {
-    Module_Common::StationOutcome out;
-    const bool read = Module_Common::ReadOnStationWorker(sql, rs, out) && rs.IsOpen();
-    err = out.ok ? QString() : out.errText;
-    return read;
+    Module_Common::ReadResult read = Module_Common::ReadRows(sql);
+    Module_Common::Recordset* rows = read.Rows();
+    err = rows ? QString() : read.Why();
+    rs = rows ? std::move(*rows) : Module_Common::Recordset();
+    return rows && rs.IsOpen();
 }
 
 // What a Save of the list will replace, read the same way.
 Module_Common::RowsSeen ReadRowsSeen(const QString& sql, const QString& table)
 {
     Module_Common::RowsSeen seen{sql, {}, table};
-    Module_Common::Recordset rs;
-    QString err;
-    if (ReadRows(sql, rs, err))
-        seen.rows = Module_Common::RowsOf(rs);
+    Module_Common::ReadResult read = Module_Common::ReadRowsSeen(sql, table, seen);
     return seen;
 }
 

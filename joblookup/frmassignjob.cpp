@@ -8,6 +8,7 @@
 #include "foundation/dateformat.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
+#include "foundation/readresult.h"
 #include "foundation/stationworker.h"
 #include "foundation/textutil.h"
 #include "foundation/widgets/formcaptions.h"
@@ -78,14 +79,14 @@ void frmAssignJob::Load()
     listing_ = true;
     Module_Common::PostReadToStationWorker(
         QStringLiteral("select sPagerNo,sCallingNo,sPagingName from tbPagingGroup order by sPagingName"), this,
-        [this](const Module_Common::StationOutcome&, const Module_Common::Recordset& rows) {
+        [this](Module_Common::ReadResult& read) {
             listing_ = false;
             const QString typed = ui->cboIndv->currentText();
             const QSignalBlocker block(ui->cboIndv);
-            Module_Common::Recordset rs = rows;
-            for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext())
-                ui->cboIndv->addItem(rs.Text(2) + QStringLiteral(" || ") + rs.Text(1) + QStringLiteral(";") +
-                                     rs.Text(0));
+            if (Module_Common::Recordset* rs = read.Rows())
+                for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext())
+                    ui->cboIndv->addItem(rs->Text(2) + QStringLiteral(" || ") + rs->Text(1) + QStringLiteral(";") +
+                                         rs->Text(0));
             ui->cboIndv->setCurrentIndex(-1);
             ui->cboIndv->setEditText(typed);
             // As the type-ahead would have taken it had the list been there.

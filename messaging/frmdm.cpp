@@ -7,6 +7,7 @@
 #include "foundation/database.h"
 #include "foundation/editorstatements.h"
 #include "foundation/errors.h"
+#include "foundation/readresult.h"
 #include "foundation/stationworker.h"
 #include "foundation/globals.h"
 #include "foundation/textutil.h"
@@ -529,8 +530,14 @@ bool frmDM::cmdSave_Click()
     } else {
         // Stored only over the entry as it was opened: another station's amendment or attachment
         // since is never written over.
-        if (shownEntry_.sql.isEmpty())
-            shownEntry_ = Module_Common::ReadRowsSeen(DMLogStatements::EntryRowSql(logId), QStringLiteral("tbDMLog"));
+        if (shownEntry_.sql.isEmpty()) {
+            Module_Common::ReadResult read =
+                Module_Common::ReadRowsSeen(DMLogStatements::EntryRowSql(logId), QStringLiteral("tbDMLog"), shownEntry_);
+            if (read.Failed()) {
+                read.Tell(this, QStringLiteral("DM Log ID :") + logId, Module_Common::NothingSavedText());
+                return false;
+            }
+        }
         bool changed = false;
         if (!Module_Common::SaveUnlessChanged(this, label, {shownEntry_},
                                               {DMLogStatements::UpdateSql(entry, logId, now, user)},
@@ -541,7 +548,16 @@ bool frmDM::cmdSave_Click()
         }
     }
     // The entry as this station stored it: what its next Save (after a failed upload) checks.
-    shownEntry_ = Module_Common::ReadRowsSeen(DMLogStatements::EntryRowSql(logId), QStringLiteral("tbDMLog"));
+    {
+        // What the next Save checks; unread, that Save reads it first.
+        Module_Common::ReadResult read =
+            Module_Common::ReadRowsSeen(DMLogStatements::EntryRowSql(logId), QStringLiteral("tbDMLog"), shownEntry_);
+        if (read.Failed()) {
+            shownEntry_ = {};
+            read.Tell(this, QStringLiteral("DM Log ID :") + logId,
+                      QStringLiteral("The entry was saved; its next Save reads it again first."));
+        }
+    }
     lastSavedId_ = logId.toLongLong();
     const QStringList waiting = LocalAttachments();
     if (!UploadNewFile(logId)) {

@@ -6,6 +6,7 @@
 #include "foundation/database.h"
 #include "foundation/editorstatements.h"
 #include "foundation/errors.h"
+#include "foundation/readresult.h"
 #include "foundation/stationworker.h"
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/formcaptions.h"
@@ -48,19 +49,19 @@ void frmDMCodeInput::ReloadCodes()
     EditorWidgets::BusyCursor busy;
     // Read on the station's worker: a read that waits for another station's lock leaves the
     // window answering, and keys typed meanwhile arrive once it has ended.
-    Module_Common::Recordset rs;
-    Module_Common::StationOutcome out;
-    if (Module_Common::ReadOnStationWorker(DMLogStatements::CodeListSql(), rs, out)) {
+    Module_Common::ReadResult read = Module_Common::ReadRows(DMLogStatements::CodeListSql());
+    if (Module_Common::Recordset* rs = read.Rows()) {
         ui->lstCode->clear();
-        if (rs.IsOpen())
-            Module_Common::RecordsetToListView(ui->lstCode, &rs, true, false);
+        if (rs->IsOpen())
+            Module_Common::RecordsetToListView(ui->lstCode, rs, true, false);
         reloadFailed_.clear();
     } else {
         // Not read: the list keeps the codes as last read (what the boxes were filled from), and
-        // says so; the log says why.
-        reloadFailed_ = Module_Common::ReloadFailedText(out);
-        Module_Common::ReportError(this, QStringLiteral("frmDMCodeInput - ReloadCodes : "), false,
-                                   Module_Common::ErrNo::Database, out.errText.isEmpty() ? reloadFailed_ : out.errText);
+        // says so in the title and the list's tip; the log says why.
+        reloadFailed_ = Module_Main::CaptionText(
+                            1226, QStringLiteral("The list could not be read again and shows the rows as they were last loaded: %1."))
+                            .arg(read.Why());
+        read.Told();
     }
     ui->lstCode->setToolTip(reloadFailed_);
     setWindowTitle(reloadFailed_.isEmpty() ? caption_ : caption_ + QStringLiteral(" - ") + reloadFailed_);

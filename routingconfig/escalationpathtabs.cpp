@@ -448,9 +448,13 @@ void EscalationPathTabs::Command1_Click()
                            ui->txtEndTime->text(), ui->cboPager1->currentText()};
     // The rooms that have the path already, as read now, are checked again inside the write: a
     // room another station gave it meanwhile stops the batch instead of getting it twice.
-    const Module_Common::RowsSeen had =
-        Module_Common::ReadRowsSeen(CS::BatchDuplicatesSql(row) + QStringLiteral(" order by sRoom"),
-                                    QStringLiteral("tbRoomEscalationDetail"));
+    Module_Common::RowsSeen had;
+    Module_Common::ReadResult read = Module_Common::ReadRowsSeen(
+        CS::BatchDuplicatesSql(row) + QStringLiteral(" order by sRoom"), QStringLiteral("tbRoomEscalationDetail"), had);
+    if (read.Failed()) {
+        read.Tell(Window(), QStringLiteral("The rooms that have this call path already"), Module_Common::NothingSavedText());
+        return;
+    }
     QSet<QString> hadRooms;
     for (const QString& r : had.rows)
         hadRooms.insert(Module_Common::FieldsOf(r).value(0).trimmed().toUpper());

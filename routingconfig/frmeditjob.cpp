@@ -133,8 +133,9 @@ void frmEditJob::FillFromRow(const QTreeWidgetItem* row)
     seenCode_ = code;
     // The catalogue row is found by its code as stored (the list shows it trimmed).
     storedCode_ = Module_Common::StoredField(row, ColCode - 1);
-    Module_Common::RowsSeen levels =
-        Module_Common::ReadRowsSeen(RS::ExpiryLevelsOfCodeSql(code), QStringLiteral("tbJobExpireByJob"));
+    Module_Common::RowsSeen levels;
+    Module_Common::ReadResult read =
+        Module_Common::ReadRowsSeen(RS::ExpiryLevelsOfCodeSql(code), QStringLiteral("tbJobExpireByJob"), levels);
     // A change there is told by the captions the window shows its fields under.
     levels.captions = {QStringLiteral("Level"), QStringLiteral("Minutes")};
     seen_ = {Module_Common::RowAsListed(row, RS::JobByCodeSql(storedCode_), QStringLiteral("tbJobInput")), levels};

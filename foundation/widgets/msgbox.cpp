@@ -2,6 +2,7 @@
 
 #include "foundation/database.h"
 #include "foundation/errors.h"
+#include "foundation/readresult.h"
 #include "foundation/stationworker.h"
 #include "foundation/widgets/waitnotice.h"
 #include "foundation/widgets/sharedwindows.h"
@@ -13,6 +14,8 @@
 #include <QPointer>
 #include <QQueue>
 #include <QScreen>
+#include <QSet>
+#include <QTimer>
 #include <QWindow>
 
 namespace MsgBoxSeam {
@@ -234,6 +237,25 @@ const bool g_presentersInstalled = [] {
     Module_Common::SetInfoBoxHook([](const QString& text) { Module_Common::ShowInfoBox(text); });
     // And the note a window shows while its change waits for another station.
     Module_Common::SetWaitNoticeHook(&EditorWidgets::ShowWaitNotice);
+    // A read that failed and that its window did not tell: the road's box, over the window that
+    // asked, or over the window the person is at once the reader is done (one box for one text
+    // while it waits to be shown).
+    Module_Common::SetReadFailedBoxHook([](QObject* window, const QString& text, bool now) {
+        QWidget* over = window && window->isWidgetType() ? static_cast<QWidget*>(window)->window() : nullptr;
+        if (now) {
+            Module_Common::ShowErrorBox(text, over);
+            return;
+        }
+        static QSet<QString> waiting;
+        if (!QCoreApplication::instance() || waiting.contains(text))
+            return;
+        waiting.insert(text);
+        QPointer<QWidget> to(over);
+        QTimer::singleShot(0, QCoreApplication::instance(), [text, to] {
+            waiting.remove(text);
+            Module_Common::ShowErrorBox(text, to);
+        });
+    });
     // Keys held while a window waited for the database go where the keyboard is once it is over;
     // a box that came up meanwhile is answered first.
     Module_Common::SetHeldInputRoads({[]() -> QObject* { return QApplication::focusWidget(); },

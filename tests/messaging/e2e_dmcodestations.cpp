@@ -234,7 +234,7 @@ TEST_P(DMCodeStations, AReloadAfterAnUpdateGivenUpAnswersAndSaysTheListIsAsLastL
     EXPECT_EQ(op.Column("lstCode", 4), listed);
     EXPECT_TRUE(w->ReloadFailed().startsWith(
         QStringLiteral("The list could not be read again and shows the rows as they were last loaded: another "
-                       "station is saving the same rows")))
+                       "station is saving the rows it reads")))
         << w->ReloadFailed().toStdString();
     EXPECT_TRUE(w->windowTitle().contains(QStringLiteral("shows the rows as they were last loaded")));
     EXPECT_EQ(Rows(QStringLiteral("select count(*) from tbDMCode where Items = 'Airport limousine'")),

@@ -10,6 +10,7 @@
 
 #include "foundation/database.h"
 #include "foundation/globals.h"
+#include "foundation/readresult.h"
 #include "foundation/stationworker.h"
 #include "foundation/widgets/msgbox.h"
 
@@ -50,6 +51,16 @@ protected:
     {
         Module_Common::ResetConnections();
         ProgramFolderFixture::TearDown();
+    }
+
+    // Another station holding tbLinenItem so that readers wait too, for holdMs.
+    std::unique_ptr<Roads::LockHolder> HoldLinenItems(int holdMs) const
+    {
+        return std::make_unique<Roads::LockHolder>(road_, dbFile_,
+                                                   road_ == Road::Odbc
+                                                       ? QStringLiteral("LOCK TABLE tbLinenItem IN ACCESS EXCLUSIVE MODE")
+                                                       : QStringLiteral("BEGIN EXCLUSIVE"),
+                                                   holdMs);
     }
 
     Road road_ = Road::SQLite;
@@ -289,11 +300,7 @@ TEST_P(FailureTold, EachWayASaveFailsIsToldInItsOwnWords)
     std::unique_ptr<Roads::LockHolder> other;
     QString serverWords;
     if (c.failure == Failure::WaitGivenUp) {
-        other = std::make_unique<Roads::LockHolder>(
-            road_, dbFile_,
-            road_ == Road::Odbc ? QStringLiteral("LOCK TABLE tbLinenItem IN ACCESS EXCLUSIVE MODE")
-                                : QStringLiteral("BEGIN EXCLUSIVE"),
-            kLockWaitSeconds * 1000 + 6000);
+        other = HoldLinenItems(kLockWaitSeconds * 1000 + 6000);
         ASSERT_TRUE(other->WaitHeld()) << other->Error().toStdString();
     } else if (c.failure == Failure::CannotOpen) {
         if (road_ == Road::Odbc) {
@@ -380,11 +387,7 @@ TEST_P(SharedOnWorker, RunsOnTheWorkerWithTheSameResultsAndReports)
     const SharedCase& c = std::get<1>(GetParam());
     std::unique_ptr<Roads::LockHolder> other;
     if (c.locked) {
-        other = std::make_unique<Roads::LockHolder>(
-            road_, dbFile_,
-            road_ == Road::Odbc ? QStringLiteral("LOCK TABLE tbLinenItem IN ACCESS EXCLUSIVE MODE")
-                                : QStringLiteral("BEGIN EXCLUSIVE"),
-            kLockWaitSeconds * 1000 + 20000);
+        other = HoldLinenItems(kLockWaitSeconds * 1000 + 20000);
         ASSERT_TRUE(other->WaitHeld()) << other->Error().toStdString();
     }
     TestSupport::SetGuiThreadStatementsFail(true);
@@ -429,8 +432,119 @@ TEST_P(SharedOnWorker, RunsOnTheWorkerWithTheSameResultsAndReports)
     EXPECT_FALSE(Module_Common::DBConnectionPresent()) << "the shared connection is not used";
 }
 
+// A read's rows come with its outcome: a read that failed gives no rows (never "none found"), says
+// why in the road's words, and when its reader does not tell it the road's box does, once.
+struct ReadCase {
+    const char* name;
+    const char* sql;
+    bool locked;      // another station holds tbLinenItem meanwhile
+    int rows;         // the rows read; -1: the read fails
+    const char* why;  // what Why() has ("" for a read that did not fail)
+};
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
+const ReadCase kReads[] = {
+    {"Rows", "select itemDesc from tbLinenItem order by itemDesc", false, 4, ""},
+    {"NoRows", "select itemDesc from tbLinenItem where 1 = 0", false, 0, ""},
+    {"Refused", "select * frm tbLinenItem", false, -1, "the database refused the read: "},
+    {"UnderALock", "select itemDesc from tbLinenItem", true, -1, "the read waited 2 seconds for it and was given up"},
+};
+
+class ReadResults : public OnRoad, public ::testing::WithParamInterface<std::tuple<Road, ReadCase>> {
+protected:
+    void SetUp() override
+    {
+        Open(std::get<0>(GetParam()));
+        if (IsSkipped())
+            return;
+        const ReadCase& c = std::get<1>(GetParam());
+        if (c.locked) {
+            other_ = HoldLinenItems(kLockWaitSeconds * 1000 + 20000);
+            ASSERT_TRUE(other_->WaitHeld()) << other_->Error().toStdString();
+        }
+        TestSupport::SetGuiThreadStatementsFail(true);
+        Module_Common::SetMainWindowUp(true);
+        MsgBoxSeam::Clear();
+    }
+    void TearDown() override
+    {
+        Module_Common::SetMainWindowUp(false);
+        TestSupport::SetGuiThreadStatementsFail(false);
+        if (other_) {
+            other_->Release();
+            other_->Join();
+        }
+        OnRoad::TearDown();
+    }
+    // What a read gave, as the case says it.
+    static void Check(const ReadCase& c, Module_Common::ReadResult& read)
+    {
+        Module_Common::Recordset* rs = read.Rows();
+        if (c.rows < 0) {
+            EXPECT_TRUE(read.Failed());
+            EXPECT_EQ(rs, nullptr) << "a failed read gives no rows";
+            EXPECT_TRUE(read.Why().contains(QLatin1String(c.why))) << read.Why().toStdString();
+            EXPECT_FALSE(read.Why().contains(u'\t')) << "one line";
+        } else {
+            ASSERT_NE(rs, nullptr) << read.Why().toStdString();
+            EXPECT_EQ(std::max(rs->RecordCount(), 0), c.rows);
+            EXPECT_TRUE(read.Why().isEmpty());
+        }
+    }
+    // The boxes shown once the event loop has turned (the road's box is shown from it).
+    static QStringList BoxesAfterTheLoop()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        return MsgBoxSeam::ShownTexts();
+    }
+
+    std::unique_ptr<Roads::LockHolder> other_;
+};
+
+TEST_P(ReadResults, AFailedReadGivesNoRowsAndIsToldByItsReaderOrByTheRoad)
+{
+    const ReadCase& c = std::get<1>(GetParam());
+    {
+        Module_Common::ReadResult read = Module_Common::ReadRows(QLatin1String(c.sql));
+        Check(c, read);
+        if (read.Failed())
+            read.Told();
+    }
+    EXPECT_EQ(BoxesAfterTheLoop(), QStringList()) << "told by its reader: no box of the road's";
+    {
+        Module_Common::ReadResult read = Module_Common::ReadRows(QLatin1String(c.sql));
+        Check(c, read);
+    }
+    const QStringList boxes = BoxesAfterTheLoop();
+    if (c.rows >= 0) {
+        EXPECT_EQ(boxes, QStringList());
+        return;
+    }
+    ASSERT_EQ(boxes.size(), 1) << boxes.join(u'\n').toStdString();
+    EXPECT_TRUE(boxes.first().contains(QStringLiteral("could not be read: "))) << boxes.first().toStdString();
+    EXPECT_TRUE(boxes.first().contains(QLatin1String(c.why))) << boxes.first().toStdString();
+    EXPECT_TRUE(boxes.first().contains(QStringLiteral("shows what it showed before the read")));
+}
+
+TEST_P(ReadResults, APostedReadHandsItsRowsWithItsOutcome)
+{
+    const ReadCase& c = std::get<1>(GetParam());
+    QObject context;
+    bool done = false;
+    Module_Common::PostReadToStationWorker(QLatin1String(c.sql), &context, [&](Module_Common::ReadResult& read) {
+        Check(c, read);
+        done = true;
+    });
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return done; }, TestSupport::Scaled(30000)));
+    const QStringList boxes = BoxesAfterTheLoop();
+    EXPECT_EQ(boxes.size(), c.rows < 0 ? 1 : 0) << "a failure its reader left untold is told by the road";
+}
+
 INSTANTIATE_TEST_SUITE_P(Roads, StationWorker, Roads::Both(), Roads::Name);
 INSTANTIATE_TEST_SUITE_P(Roads, SharedOnWorker, ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kShared)),
+                         [](const auto& info) { return Roads::NameWithCase(info); });
+INSTANTIATE_TEST_SUITE_P(Roads, ReadResults, ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kReads)),
                          [](const auto& info) { return Roads::NameWithCase(info); });
 INSTANTIATE_TEST_SUITE_P(Roads, FailureTold, ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kFailures)),
                          [](const auto& info) { return Roads::NameWithCase(info); });

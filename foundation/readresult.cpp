@@ -1,0 +1,168 @@
+// A read's rows and outcome together, and the road's words and box for a read that failed.
+#include "foundation/readresult.h"
+
+#include "foundation/captions.h"
+#include "foundation/database.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <memory>
+#include <utility>
+
+namespace Module_Common {
+
+namespace {
+
+ReadFailedBoxHook& ReadFailedPresenter()
+{
+    static ReadFailedBoxHook hook;
+    return hook;
+}
+
+// A server's words as one clause of a sentence: one line, no trailing stop or question mark.
+QString AsClause(QString words)
+{
+    words.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    words.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    words.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    words = words.simplified();
+    while (!words.isEmpty() && (words.endsWith(QLatin1Char('.')) || words.endsWith(QLatin1Char('?')) ||
+                                words.endsWith(QLatin1Char(';')) || words.endsWith(QLatin1Char(':'))))
+        words.chop(1);
+    return words.trimmed();
+}
+
+} // namespace
+
+QString ReadFailedWhy(const StationOutcome& outcome)
+{
+    if (!outcome.opened) {
+        const QString said = AsClause(outcome.openError);
+        return said.isEmpty()
+                   ? Module_Main::CaptionText(1230, QStringLiteral("the station's connection to the database could not be opened"))
+                   : Module_Main::CaptionText(1231, QStringLiteral("the station's connection to the database could not be opened; the database server said: %1"))
+                         .arg(said);
+    }
+    if (outcome.outage)
+        return Module_Main::CaptionText(1232, QStringLiteral("the database server cannot be reached"));
+    if (IsLockWaitText(outcome.errText))
+        return Module_Main::CaptionText(1233, QStringLiteral("another station is saving the rows it reads: the read waited %1 seconds for it and was given up"))
+            .arg(LockWaitSeconds());
+    QString said = AsClause(outcome.errText);
+    if (said.isEmpty() && outcome.hasError)
+        said = AsClause(outcome.error.description);
+    if (said.isEmpty())
+        return Module_Main::CaptionText(1234, QStringLiteral("the database refused the read"));
+    return Module_Main::CaptionText(1235, QStringLiteral("the database refused the read: %1")).arg(said);
+}
+
+QString ReadFailedText(const StationOutcome& outcome, const QString& what, const QString& kept)
+{
+    const QString subject =
+        what.isEmpty() ? Module_Main::CaptionText(1236, QStringLiteral("What this window shows")) : what;
+    QString text = Module_Main::CaptionText(1237, QStringLiteral("%1 could not be read: %2.")).arg(subject, ReadFailedWhy(outcome));
+    text += QLatin1Char(' ');
+    text += kept.isEmpty()
+                ? Module_Main::CaptionText(1238, QStringLiteral("The window shows what it showed before the read; nothing was changed."))
+                : kept;
+    text += QLatin1Char(' ');
+    text += Module_Main::CaptionText(1239, QStringLiteral("Try again in a moment (the same command reads again); if it keeps failing, tell the administrator what the database said."));
+    return text;
+}
+
+ReadResult ReadResult::Read(Recordset rows)
+{
+    ReadResult read;
+    read.outcome_.opened = true;
+    read.outcome_.ok = true;
+    read.rows_ = std::move(rows);
+    return read;
+}
+
+ReadResult ReadResult::Failure(StationOutcome outcome)
+{
+    ReadResult read;
+    read.failed_ = true;
+    outcome.ok = false;
+    read.outcome_ = std::move(outcome);
+    return read;
+}
+
+ReadResult ReadResult::FromOutcome(const StationOutcome& outcome, Recordset rows)
+{
+    if (!outcome.ok)
+        return Failure(outcome);
+    ReadResult read = Read(std::move(rows));
+    read.outcome_ = outcome;
+    return read;
+}
+
+ReadResult::ReadResult(ReadResult&& other) noexcept
+    : failed_(other.failed_), told_(other.told_), outcome_(std::move(other.outcome_)), rows_(std::move(other.rows_))
+{
+    other.told_ = true; // the moved-to result answers for the failure
+}
+
+ReadResult& ReadResult::operator=(ReadResult&& other) noexcept
+{
+    if (this != &other) {
+        if (failed_ && !told_ && ReadFailedPresenter())
+            ReadFailedPresenter()(nullptr, FailureText(QString(), QString()), false);
+        failed_ = other.failed_;
+        told_ = other.told_;
+        outcome_ = std::move(other.outcome_);
+        rows_ = std::move(other.rows_);
+        other.told_ = true;
+    }
+    return *this;
+}
+
+ReadResult::~ReadResult()
+{
+    if (failed_ && !told_ && ReadFailedPresenter())
+        ReadFailedPresenter()(nullptr, FailureText(QString(), QString()), false);
+}
+
+QString ReadResult::Why() const { return failed_ ? ReadFailedWhy(outcome_) : QString(); }
+
+QString ReadResult::FailureText(const QString& what, const QString& kept) const
+{
+    return ReadFailedText(outcome_, what, kept);
+}
+
+void ReadResult::Tell(QObject* window, const QString& what, const QString& kept)
+{
+    told_ = true;
+    if (failed_ && ReadFailedPresenter())
+        ReadFailedPresenter()(window, FailureText(what, kept), true);
+}
+
+void SetReadFailedBoxHook(ReadFailedBoxHook hook) { ReadFailedPresenter() = std::move(hook); }
+
+namespace {
+
+// A read is one statement, run as it is: a value in it (a text a person typed) holds no
+// separator of a batch.
+bool ReadOneStatement(QSqlDatabase& db, const QString& sql, Recordset& rows, QString& errText)
+{
+    int changed = 0;
+    return ExecCounted(db, sql, changed, errText, &rows);
+}
+
+} // namespace
+
+void PostReadToStationWorker(const QString& sql, QObject* context, std::function<void(ReadResult& read)> done)
+{
+    auto rows = std::make_shared<Recordset>();
+    PostToStationWorker(
+        MainConnectionLogin(),
+        [sql, rows](QSqlDatabase& db, QString& errText) { return ReadOneStatement(db, sql, *rows, errText); }, context,
+        [rows, done = std::move(done)](const StationOutcome& out) {
+            ReadResult read = ReadResult::FromOutcome(out, out.ok ? std::move(*rows) : Recordset());
+            if (done)
+                done(read);
+        });
+}
+
+} // namespace Module_Common
