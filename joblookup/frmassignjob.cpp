@@ -77,22 +77,46 @@ void frmAssignJob::Load()
     // The runners are read on the station's worker as the window opens; Send waits for them, so
     // what was typed meanwhile (it stays in the box) is matched against the list.
     listing_ = true;
-    Module_Common::PostReadToStationWorker(
-        QStringLiteral("select sPagerNo,sCallingNo,sPagingName from tbPagingGroup order by sPagingName"), this,
-        [this](Module_Common::ReadResult& read) {
-            listing_ = false;
-            const QString typed = ui->cboIndv->currentText();
-            const QSignalBlocker block(ui->cboIndv);
-            if (Module_Common::Recordset* rs = read.Rows())
-                for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext())
-                    ui->cboIndv->addItem(rs->Text(2) + QStringLiteral(" || ") + rs->Text(1) + QStringLiteral(";") +
-                                         rs->Text(0));
-            ui->cboIndv->setCurrentIndex(-1);
-            ui->cboIndv->setEditText(typed);
-            // As the type-ahead would have taken it had the list been there.
-            if (!typed.isEmpty())
-                ListTypeAhead::Edited(ui->cboIndv);
-        });
+    Module_Common::PostReadToStationWorker(RunnersSql(), this, [this](Module_Common::ReadResult& read) {
+        listing_ = false;
+        if (!ListRunners(read))
+            read.Tell(this, RunnersWhat(), RunnersKept());
+    });
+}
+
+QString frmAssignJob::RunnersSql()
+{
+    return QStringLiteral("select sPagerNo,sCallingNo,sPagingName from tbPagingGroup order by sPagingName");
+}
+
+QString frmAssignJob::RunnersWhat()
+{
+    return Module_Main::CaptionText(1357, QStringLiteral("The runners (the paging directory)"));
+}
+
+QString frmAssignJob::RunnersKept()
+{
+    return Module_Main::CaptionText(1358, QStringLiteral("The runner box keeps what you typed, and Update reads the "
+                                                         "runners again before it sends anything."));
+}
+
+bool frmAssignJob::ListRunners(Module_Common::ReadResult& read)
+{
+    Module_Common::Recordset* rs = read.Rows();
+    runnersRead_ = rs != nullptr;
+    if (!rs)
+        return false; // the box keeps what was typed, and the list what it had
+    const QString typed = ui->cboIndv->currentText();
+    const QSignalBlocker block(ui->cboIndv);
+    ui->cboIndv->clear();
+    for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext())
+        ui->cboIndv->addItem(rs->Text(2) + QStringLiteral(" || ") + rs->Text(1) + QStringLiteral(";") + rs->Text(0));
+    ui->cboIndv->setCurrentIndex(-1);
+    ui->cboIndv->setEditText(typed);
+    // As the type-ahead would have taken it had the list been there.
+    if (!typed.isEmpty())
+        ListTypeAhead::Edited(ui->cboIndv);
+    return true;
 }
 
 bool frmAssignJob::ShowMessageDetail(const QString& strJobId)
@@ -173,10 +197,20 @@ bool frmAssignJob::SaveJob()
     if (!ui->cmdUpdate->isEnabled())
         return false; // the read at open found nothing to settle, and said so
     const std::optional<qint32> target =
-        LookupWindowUtil::SaveTarget(this, jobId_, panel_->Loaded(), QStringLiteral("nothing was re-assigned."),
-                                     QStringLiteral("it was not re-assigned."));
+        LookupWindowUtil::SaveTarget(this, jobId_, QStringLiteral("nothing was re-assigned."));
     if (!target)
         return false;
+    // Runners that could not be read as the window opened are read now, and what was typed is
+    // matched against them; while they cannot be read, nothing is sent.
+    if (!runnersRead_ && !pending_) {
+        reading_ = true;
+        Module_Common::ReadResult read = Module_Common::ReadRows(RunnersSql());
+        reading_ = false;
+        if (!ListRunners(read)) {
+            read.Told();
+            return Refuse(read.FailureText(RunnersWhat(), RunnersKept()));
+        }
+    }
     const qint32 jobNo = *target;
     // While the outcome of the last Update is not known, the same re-assignment is sent again.
     const AssignJobSnapshot snapshot = pending_ ? *pending_ : Snapshot();
@@ -228,6 +262,10 @@ bool frmAssignJob::SaveJob()
             RefreshJobDetail();
         return Refuse(stale);
     }
+    // Details that could not be read when the window opened are read now and shown; nothing is
+    // sent before the person has seen them.
+    if (!panel_->Loaded())
+        return Refuse(LookupWindowUtil::DetailsReadAtSendText(jobNo, RefreshJobDetail(), panel_->Message()));
 
     sending_ = true;
     ui->cmdUpdate->setEnabled(false);

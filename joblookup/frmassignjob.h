@@ -33,6 +33,9 @@
 namespace Ui {
 class frmAssignJob;
 }
+namespace Module_Common {
+class ReadResult;
+}
 class frmSocket;
 
 class frmAssignJob : public QWidget {
@@ -73,6 +76,13 @@ protected:
 
 private:
     void Load();
+    // The runners' statement, and what a failed read of them is told with.
+    static QString RunnersSql();
+    static QString RunnersWhat();
+    static QString RunnersKept();
+    // The runners as read into the runner box, what was typed matched against them; false (the box
+    // as it was) when the read failed.
+    bool ListRunners(Module_Common::ReadResult& read);
     bool Refuse(const QString& text);
     // What Enter on a runner box that chooses nobody says (typed: the box's text).
     QString NobodyChosenText(const QString& typed) const;
@@ -93,6 +103,7 @@ private:
     bool reading_ = false; // the job is read at Send (off the GUI thread)
     bool opening_ = false; // the job is read as the window opens (on the station's worker)
     bool listing_ = false; // the runners are read as the window opens (on the station's worker)
+    bool runnersRead_ = false; // the runner box lists the runners as read
     bool loading_ = false; // the job (its history) is being read through the link
     bool loaded_ = false;
     // The re-assignment sent last whose answer never came, and the count before it was sent.

@@ -158,9 +158,7 @@ bool frmCourtesy::SaveJob()
     LookupWindowUtil::WaitForReadAtOpen(&opening_, &reading_);
     if (!ui->cmdSave->isEnabled())
         return false; // the read at open found nothing to settle, and said so
-    const std::optional<qint32> target =
-        LookupWindowUtil::SaveTarget(this, jobId_, panel_->Loaded(), QStringLiteral("the call was not saved."),
-                                     QStringLiteral("the call was not saved."));
+    const std::optional<qint32> target = LookupWindowUtil::SaveTarget(this, jobId_, QStringLiteral("the call was not saved."));
     if (!target)
         return false;
     const qint32 jobNo = *target;
@@ -199,6 +197,10 @@ bool frmCourtesy::SaveJob()
                 RefreshJobDetail();
             return Refuse(stale);
         }
+    // Details that could not be read when the window opened are read now and shown; nothing is
+    // sent before the person has seen them.
+    if (!callRecorded_ && !panel_->Loaded())
+        return Refuse(LookupWindowUtil::DetailsReadAtSendText(jobNo, RefreshJobDetail(), panel_->Message()));
 
     ui->cmdSave->setEnabled(false);
     // The calls counted before the request goes are still the read at Send: the window is busy

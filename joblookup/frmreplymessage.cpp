@@ -107,19 +107,32 @@ void frmReplyMessage::Load()
     ApplySelectedLanguage();
 }
 
-void frmReplyMessage::LoadRunners()
+QString frmReplyMessage::RunnersUnreadText() const
+{
+    frmSocket* link = LookupWindowUtil::LinkOr(link_);
+    return Module_Main::CaptionText(1359, QStringLiteral("The runners could not be read: %1. The runner box keeps what "
+                                                         "you typed, and Send reads the runners again before it saves a "
+                                                         "completion or a cancellation."))
+        .arg(!link || link->ServerUnreachable()
+                 ? Module_Main::CaptionText(1360, QStringLiteral("the call-center server did not answer"))
+                 : Module_Main::CaptionText(1361, QStringLiteral("the call-center server could not read them from the "
+                                                                 "database (another station may be saving to them)")));
+}
+
+bool frmReplyMessage::LoadRunners()
 {
     // What was typed while the list was asked for stays in the box. The wait for the server's
     // answer runs the event loop: a Send given meanwhile may have saved and closed the dialog.
     const QPointer<frmReplyMessage> alive(this);
     const bool asked = Module_Main::GetRunner(LookupWindowUtil::LinkOr(link_)) && Module_Main::RunnerListRS;
     if (!alive)
-        return;
+        return false;
+    runnersRead_ = asked;
+    if (!asked)
+        return false; // the box keeps what was typed, and the list what it had
     const QString typed = ui->cboRunner->currentText();
     const QSignalBlocker block(ui->cboRunner);
     ui->cboRunner->clear();
-    if (!asked)
-        return;
     const clsRSFormat& rs = *Module_Main::RunnerListRS;
     for (qint32 i = 0; i <= rs.NumRow(); ++i)
         ui->cboRunner->addItem(rs.GetData(i, 1) + QStringLiteral(" - ") + rs.GetData(i, 2), rs.GetData(i, 1));
@@ -128,6 +141,7 @@ void frmReplyMessage::LoadRunners()
     // As the type-ahead would have taken it had the list been there.
     if (!typed.isEmpty())
         ListTypeAhead::Edited(ui->cboRunner);
+    return true;
 }
 
 void frmReplyMessage::OfferStatuses(const QString& statusText)
@@ -227,8 +241,10 @@ bool frmReplyMessage::ShowMessageDetail(const QString& strJobId, const QString& 
                     Module_Common::ShowInfoBox(changed, this);
         });
     // The runners, from the call-center server, once the dialog is up (the wait for its answer
-    // runs the dialog's event loop).
-    LoadRunners();
+    // runs the dialog's event loop); a list that could not be read is told.
+    const QPointer<frmReplyMessage> alive(this);
+    if (!LoadRunners() && alive)
+        Module_Common::ShowErrorBox(RunnersUnreadText(), this);
     return true;
 }
 
@@ -319,6 +335,19 @@ bool frmReplyMessage::SaveFollowUp(const QString& strJobId)
                                   ui->cboMin->currentText(), &change.ext, &problem))
                 return Refuse(problem);
         } else if (position == F::Completed || position == F::Cancelled) {
+            // Runners that could not be read as the dialog opened are read now, and what was typed
+            // is matched against them; while they cannot be read, nothing is sent.
+            if (!runnersRead_) {
+                const QPointer<frmReplyMessage> alive(this);
+                reading_ = true;
+                const bool listed = LoadRunners();
+                if (!alive)
+                    return false;
+                reading_ = false;
+                if (!listed)
+                    return Refuse(RunnersUnreadText() + QLatin1Char('\n') +
+                                  Module_Main::CaptionText(1393, QStringLiteral("Nothing was saved.")));
+            }
             // A text no runner's name begins with names nobody: it is neither sent nor taken for
             // the operator.
             if (ListTypeAhead::MatchesNoEntry(ui->cboRunner))

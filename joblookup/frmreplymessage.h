@@ -83,7 +83,11 @@ protected:
 
 private:
     void Load();
-    void LoadRunners();
+    // The runners into the runner box (what was typed matched against them); false when the
+    // server could not give them (the box as it was).
+    bool LoadRunners();
+    // What a failed read of the runners is told with.
+    QString RunnersUnreadText() const;
     void StatusClicked();
     // The statuses offered for a job of the status text; the one chosen stays while offered.
     void OfferStatuses(const QString& statusText);
@@ -107,6 +111,7 @@ private:
     bool reading_ = false; // the job is read at Send (off the GUI thread)
     bool opening_ = false; // the job is read as the window opens (on the station's worker)
     bool loaded_ = false;
+    bool runnersRead_ = false; // the runner box lists the runners as read
     // The follow-up sent last whose answer never came, while it is not found stored.
     std::optional<FollowUpRules::FollowUpChange> pending_;
     // The job as the dialog opened on it.

@@ -5,6 +5,7 @@
 #include "foundation/database.h"
 #include "foundation/dateformat.h"
 #include "foundation/errors.h"
+#include "foundation/readresult.h"
 #include "foundation/recordset.h"
 #include "foundation/stationworker.h"
 #include "foundation/textutil.h"
@@ -106,21 +107,22 @@ constexpr int kGlanceMs = 250;
 QString NotInJobsText(qint32 jobNo, bool atOpen = false)
 {
     const QString job = QString::number(jobNo);
-    Module_Common::Recordset rs;
-    QString err;
-    const bool scheduled = Module_Common::ExecRS(
+    Module_Common::ReadResult read = Module_Common::ReadRows(
         QStringLiteral("select dtAddedDate, sRemarks from tbJobMasterSchedule where nJobID = ") +
-            Module_Common::SqlNumber(jobNo),
-        rs, err);
-    const QString due = scheduled ? When(rs.Text(0)) : QString();
-    const QString what = scheduled ? rs.Text(1).trimmed() : QString();
+        Module_Common::SqlNumber(jobNo));
+    Module_Common::Recordset* rs = read.Rows();
     Module_Common::ClearError();
-    // A read that failed (or was broken off) found nothing either way.
-    if (!scheduled && !err.isEmpty())
+    // A read that failed (or was broken off) found nothing either way: told in this text.
+    if (!rs) {
+        read.Told();
         return QStringLiteral("Job ") + job +
                QStringLiteral(" is not among the jobs in the database, and whether it is a scheduled job "
                               "cannot be read now (") +
-               err.trimmed() + QStringLiteral(").\nNothing was saved. Try again in a moment.");
+               read.Why() + QStringLiteral(").\nNothing was saved. Try again in a moment.");
+    }
+    const bool scheduled = rs->IsOpen() && !rs->IsEOF();
+    const QString due = scheduled ? When(rs->Text(0)) : QString();
+    const QString what = scheduled ? rs->Text(1).trimmed() : QString();
     if (scheduled)
         return QStringLiteral("Job ") + job + QStringLiteral(" is a scheduled job") +
                (what.isEmpty() ? QString() : QStringLiteral(" (") + what + QLatin1Char(')')) +
@@ -237,15 +239,22 @@ QString Describe(qint32 jobNo, const State& seen, const State& now, const Latest
 
 State Read(qint32 jobNo)
 {
-    State s;
-    Module_Common::Recordset rs;
-    QString err;
-    if (!Module_Common::ExecRS(StateSql(jobNo), rs, err)) {
-        s.read = Module_Common::ReadFoundNoRows(err);
-        Module_Common::ClearError();
+    Module_Common::ReadResult read = Module_Common::ReadRows(StateSql(jobNo));
+    Module_Common::ClearError();
+    Module_Common::Recordset* rs = read.Rows();
+    if (!rs) {
+        // Not read: told by the caller's text (StaleText, RefusedText), never as a job that is gone.
+        read.Told();
+        const Module_Common::StationOutcome& out = read.Outcome();
+        return NotRead(out.opened && Module_Common::IsLockWaitText(out.errText), out.opened && !out.outage,
+                       out.errText);
+    }
+    if (!rs->IsOpen() || rs->IsEOF()) {
+        State s;
+        s.read = true; // read: the job is not there
         return s;
     }
-    return FromRow(rs);
+    return FromRow(*rs);
 }
 
 State ReadWaiting(qint32 jobNo, const std::function<void(bool waiting)>& waiting)
@@ -397,10 +406,15 @@ QString ReadingText() { return QStringLiteral("Reading the job from the database
 
 LatestActs Latest(qint32 jobNo)
 {
+    // A read that fails leaves the act unnamed, and is told by the road's box.
     const LatestActs a = LatestActsRead(
         [](const QString& sql, Module_Common::Recordset& into) {
-            QString err;
-            return Module_Common::ExecRS(sql, into, err);
+            Module_Common::ReadResult read = Module_Common::ReadRows(sql);
+            Module_Common::Recordset* rs = read.Rows();
+            if (!rs || !rs->IsOpen() || rs->IsEOF())
+                return false;
+            into = std::move(*rs);
+            return true;
         },
         jobNo);
     Module_Common::ClearError();

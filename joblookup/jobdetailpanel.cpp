@@ -1,14 +1,20 @@
 #include "joblookup/jobdetailpanel.h"
 
+#include "foundation/captions.h"
 #include "foundation/clock.h"
-#include "foundation/database.h"
+#include "foundation/clsmsgfmt.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
+#include "foundation/readresult.h"
 #include "serverlink/cachedlists.h"
 #include "serverlink/frmsocket.h"
 
+#include "foundation/widgets/msgbox.h"
+
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QTreeWidget>
@@ -74,10 +80,28 @@ void SetText(QLabel* label, const QString& text)
         label->setText(text);
 }
 
+// The server answered the last query and found no rows (not a read that failed there, nor a
+// request left unanswered).
+bool ServerAnsweredNone(const frmSocket* link)
+{
+    if (link->Link().LastExchange() != ServerLink::Exchange::Answered || link->Link().LastReplyText().isEmpty())
+        return false;
+    clsMsgFmt reply;
+    reply.SetMsg(link->Link().LastReplyText());
+    const bool answered = reply.GetField(QStringLiteral("RET")) == QLatin1String("1");
+    Module_Common::ClearError();
+    return answered;
+}
+
 } // namespace
 
 JobDetailPanel::JobDetailPanel(Variant variant, Controls controls) : variant_(variant), c_(controls)
 {
+}
+
+QString JobDetailPanel::ReadingText()
+{
+    return Module_Main::CaptionText(1356, QStringLiteral("Reading the job's details..."));
 }
 
 void JobDetailPanel::SayLoading()
@@ -145,6 +169,9 @@ JobDetailPanel::Result JobDetailPanel::RefreshJobDetail(frmSocket* link, const Q
         RefreshLock lock;
         WaitCursor hourglass;
         SayLoading();
+        // A job not shown yet shows no values meanwhile, only that it is being read.
+        if (!loaded_)
+            ClearValues(ReadingText());
 
         clsRSFormat job;
         const bool found = link && link->SendQuerySingleJobCmd(job, jobId);
@@ -153,21 +180,40 @@ JobDetailPanel::Result JobDetailPanel::RefreshJobDetail(frmSocket* link, const Q
             message_.clear();
             QString pager;
             if (variant_ == Variant::JobView) {
-                Module_Common::Recordset rs;
-                QString err;
-                if (Module_Common::ExecRS(R::AdderPagerSql(job.GetData(0, R::Pos::AddedBy)), rs, err))
-                    pager = rs.Text(0);
+                Module_Common::ReadResult read = Module_Common::ReadRows(R::AdderPagerSql(job.GetData(0, R::Pos::AddedBy)));
+                if (Module_Common::Recordset* rs = read.Rows()) {
+                    if (!rs->IsEOF())
+                        pager = rs->Text(0);
+                } else {
+                    // Told once the load is over: a box held open inside it would hold the refresh lock.
+                    const QString text = read.FailureText(
+                        Module_Main::CaptionText(1350, QStringLiteral("The pager of the job's adder")),
+                        Module_Main::CaptionText(1351, QStringLiteral("The job is shown without it; Refresh reads it again.")));
+                    read.Told();
+                    const QPointer<QWidget> over(c_.description ? c_.description->window() : nullptr);
+                    QTimer::singleShot(0, QCoreApplication::instance(),
+                                       [text, over] { Module_Common::ShowErrorBox(text, over); });
+                }
             }
             const QString typeCode = job.GetData(0, R::Pos::JobType);
             Fill(R::DetailOf(job, variant_, pager, Module_Main::GetJobType(typeCode)), jobId);
         } else {
             loaded_ = false;
-            result = Result::NotFound;
+            result = link && ServerAnsweredNone(link) ? Result::NotFound : Result::Failed;
             if (!link)
                 ClearValues(QStringLiteral("The call-center server link is not running: job ") + jobId +
                             QStringLiteral(" was not loaded."));
             else if (link->ServerUnreachable())
                 ClearValues(frmSocket::UnreachableText(QStringLiteral("job ") + jobId + QStringLiteral(" was not loaded")));
+            else if (result == Result::Failed)
+                // The server's read failed (another station's lock waited for and given up, or its
+                // database refused it): that is no answer about the job.
+                ClearValues(Module_Main::CaptionText(1352, QStringLiteral("Job %1 could not be read: the call-center server "
+                                                                          "could not read it from the database (another "
+                                                                          "station may be saving to it). This window does not "
+                                                                          "show the job as it is; its next command reads it "
+                                                                          "again."))
+                                .arg(jobId));
             else
                 ClearValues(QStringLiteral("Job ") + jobId + QStringLiteral(" was not found."));
             Module_Common::WriteLog(QStringLiteral("RefreshJobDetail : job ") + jobId + QStringLiteral(" not loaded"));
@@ -192,6 +238,11 @@ bool JobDetailPanel::RefreshtvwHistory(frmSocket* link, const QString& jobId)
     if (!link)
         return true;
 
+    // A list the server could not read is said in the tree, never shown as a job without any.
+    const auto unread = [&](const QString& what) {
+        AddNode(root, tree, QStringLiteral("UNREAD") + what, what, QStringLiteral("Unread"));
+        root->setExpanded(true);
+    };
     clsRSFormat followUps;
     if (link->SendQueryFollowUpBasedOnJobIDCmd(followUps, jobId, start, end)) {
         const QList<R::Node> nodes = R::FollowUpNodes(followUps, used);
@@ -200,6 +251,9 @@ bool JobDetailPanel::RefreshtvwHistory(frmSocket* link, const QString& jobId)
             if (i == 0)
                 tree->scrollToItem(item), root->setExpanded(true);
         }
+    } else if (!ServerAnsweredNone(link)) {
+        unread(Module_Main::CaptionText(1391, QStringLiteral("The follow-ups could not be read: the call-center server "
+                                                             "could not read them. Refresh reads them again.")));
     }
     clsRSFormat reminders;
     if (link->SendQueryReminderBasedOnJobIDCmd(reminders, jobId, start, end)) {
@@ -209,6 +263,9 @@ bool JobDetailPanel::RefreshtvwHistory(frmSocket* link, const QString& jobId)
             if (i == 0)
                 tree->scrollToItem(item), root->setExpanded(true);
         }
+    } else if (!ServerAnsweredNone(link)) {
+        unread(Module_Main::CaptionText(1392, QStringLiteral("The escalations could not be read: the call-center server "
+                                                             "could not read them. Refresh reads them again.")));
     }
     return true;
 }

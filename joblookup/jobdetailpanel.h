@@ -9,8 +9,10 @@
 // courtesy-call and the re-assignment forms skip their load while someone else holds it (Busy);
 // the query window loads all the same but leaves another holder's lock alone.
 //
-// A job that is not found (or a server that cannot be reached) clears the value labels and the
-// description and says so in the description box.
+// A job that is not found, a job whose read failed at the server (another station's lock waited
+// for, its database's refusal) and a server that cannot be reached each clear the value labels
+// and the description and say which it is in the description box: a failed read is never told
+// as a job that is not there (Result::Failed, not NotFound).
 //
 // The server queries wait with the event loop running: the window must stay alive meanwhile
 // (the windows refuse to close while a load of theirs runs).
@@ -68,6 +70,9 @@ public:
 
     // The text of the main window's fourth status panel ("Loading .." and the lock's state).
     std::function<void(const QString&)> loadingText;
+
+    // What the description box says while a job not shown yet is read.
+    static QString ReadingText();
 
     // The node of the tree with the key (null when none).
     static QTreeWidgetItem* NodeByKey(QTreeWidget* tree, const QString& key);

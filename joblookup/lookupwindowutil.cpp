@@ -7,6 +7,7 @@
 #include "foundation/database.h"
 #include "foundation/dateformat.h"
 #include "foundation/programfolder.h"
+#include "foundation/readresult.h"
 #include "foundation/textutil.h"
 #include "foundation/widgets/formcaptions.h"
 #include "foundation/widgets/msgbox.h"
@@ -112,14 +113,14 @@ QString FailureText(frmSocket* link, const QString& notDone, const QString& refu
 
 int CountOf(const QString& sql)
 {
-    Module_Common::Recordset rs;
-    QString err;
-    if (!Module_Common::ExecRS(sql, rs, err) || rs.IsEOF()) {
-        Module_Common::ClearError();
+    Module_Common::ReadResult read = Module_Common::ReadRows(sql);
+    read.Told(); // a count that cannot be read is told by the caller's own text (-1)
+    Module_Common::Recordset* rs = read.Rows();
+    Module_Common::ClearError();
+    if (!rs || !rs->IsOpen() || rs->IsEOF())
         return -1;
-    }
     bool ok = false;
-    const int n = rs.Text(0).trimmed().toInt(&ok);
+    const int n = rs->Text(0).trimmed().toInt(&ok);
     return ok ? n : -1;
 }
 
@@ -130,19 +131,33 @@ bool RefuseSave(QWidget* window, const QString& text)
     return false;
 }
 
-std::optional<qint32> SaveTarget(QWidget* window, const QString& jobId, bool loaded, const QString& notNumber,
-                                 const QString& notLoaded)
+std::optional<qint32> SaveTarget(QWidget* window, const QString& jobId, const QString& notNumber)
 {
     double v = 0;
     if (!Module_Common::IsNumeric(jobId, &v) || v != std::floor(v) || v < 0 || v > 2147483647.0) {
         RefuseSave(window, QStringLiteral("\"") + jobId + QStringLiteral("\" is no job number: ") + notNumber);
         return std::nullopt;
     }
-    if (!loaded) {
-        RefuseSave(window, QStringLiteral("Job ") + jobId + QStringLiteral(" is not loaded: ") + notLoaded);
-        return std::nullopt;
-    }
     return Module_Common::ToLong(jobId);
+}
+
+QString DetailsReadAtSendText(qint32 jobNo, JobDetailPanel::Result result, const QString& shown)
+{
+    if (result == JobDetailPanel::Result::Loaded)
+        return Module_Main::CaptionText(1353, QStringLiteral("The details of job %1 could not be read when this window "
+                                                             "opened; they are read now and the window shows them. "
+                                                             "Nothing was saved: look at them, then send again to store "
+                                                             "your change."))
+            .arg(jobNo);
+    if (result == JobDetailPanel::Result::Busy)
+        return Module_Main::CaptionText(1354, QStringLiteral("The details of job %1 could not be read when this window "
+                                                             "opened, and the job list is being read now. Nothing was "
+                                                             "saved: send again in a moment, and the window reads the "
+                                                             "job first."))
+            .arg(jobNo);
+    return shown + QLatin1Char('\n') +
+           Module_Main::CaptionText(1355, QStringLiteral("Nothing was saved. What you entered is kept: send again in a "
+                                                         "moment, and the window reads the job first."));
 }
 
 JobChangeCheck::State ReadJobWaiting(QAbstractButton* command, bool* reading, qint32 jobNo)

@@ -2,6 +2,7 @@
 // Small pieces the job-settling windows share: the server link they send through, the help
 // file, the status bar's panels and the refusal of a close while a request waits.
 #include "joblookup/jobchangecheck.h"
+#include "joblookup/jobdetailpanel.h"
 
 #include <QString>
 
@@ -44,11 +45,14 @@ QString FailureText(frmSocket* link, const QString& notDone, const QString& refu
 int CountOf(const QString& sql);
 // A save the form refuses: reported under "SaveJob : " and shown in an error box; false.
 bool RefuseSave(QWidget* window, const QString& text);
-// The number of the job a form's save goes to: a whole number from 0 to 2147483647 whose job the
-// panel loaded. Otherwise nothing, after RefuseSave of '"<id>" is no job number: ' + notNumber
-// or 'Job <id> is not loaded: ' + notLoaded.
-std::optional<qint32> SaveTarget(QWidget* window, const QString& jobId, bool loaded, const QString& notNumber,
-                                 const QString& notLoaded);
+// The number of the job a form's save goes to: a whole number from 0 to 2147483647. Otherwise
+// nothing, after RefuseSave of '"<id>" is no job number: ' + notNumber.
+std::optional<qint32> SaveTarget(QWidget* window, const QString& jobId, const QString& notNumber);
+// What a Send is refused with when the window's job details (the panel) could not be read before:
+// the Send read them again (result: how that went; shown: what the panel says now). Nothing is sent
+// this time: read, they are on view and the next Send stores the change; not read, the next Send
+// reads them again.
+QString DetailsReadAtSendText(qint32 jobNo, JobDetailPanel::Result result, const QString& shown);
 
 // The job as it is now (JobChangeCheck::ReadWaiting) for a form whose one command is the button:
 // *reading is true and the button disabled while the read runs, and the button says so while the

@@ -245,12 +245,21 @@ TEST_P(FollowUpDialog, RefusedCleanlyWhenTheServerLinkIsDown)
     frmReplyMessage* dialog = Open(QStringLiteral("10001"), QStringLiteral("Opened"));
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(Control<QComboBox>(dialog, "cboRunner")->count(), 0) << "the runner list could not be loaded";
+    // The runners not read are told as the dialog opens, never shown as a directory without any.
+    ASSERT_EQ(MsgBoxSeam::ShownTexts().size(), 1);
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().first().startsWith(
+        QStringLiteral("The runners could not be read: the call-center server did not answer")))
+        << MsgBoxSeam::ShownTexts().first().toStdString();
+    MsgBoxSeam::Clear();
     QTest::keyClicks(Control<QPlainTextEdit>(dialog, "txtMessage"), QStringLiteral("Done"));
     ClickToolbar(dialog, "Toolbar1_1");
 
+    // The completion needs the runners: Send reads them again first, and says why nothing is saved.
     ASSERT_EQ(MsgBoxSeam::ShownBoxes().size(), 1);
     EXPECT_EQ(MsgBoxSeam::ShownBoxes().first().kind, MsgBoxSeam::Kind::Error);
-    EXPECT_TRUE(MsgBoxSeam::ShownTexts().first().contains(QStringLiteral("could not be reached")))
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().first().contains(QStringLiteral("the call-center server did not answer")))
+        << MsgBoxSeam::ShownTexts().first().toStdString();
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().first().contains(QStringLiteral("Nothing was saved.")))
         << MsgBoxSeam::ShownTexts().first().toStdString();
     EXPECT_TRUE(dialog->isVisible()) << "the dialog stays open for another attempt";
     EXPECT_EQ(Control<QPlainTextEdit>(dialog, "txtMessage")->toPlainText(), QStringLiteral("Done"));

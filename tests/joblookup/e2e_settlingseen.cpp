@@ -224,16 +224,18 @@ TEST_P(SettlingSeen, AWindowThatCouldNotReadTheJobReadsItBeforeItSends)
         QPointer<QWidget> alive = OpenReady(c.form, job, c.status);
         ASSERT_FALSE(alive.isNull());
 
-        // Still out of reach: nothing is sent.
+        // Still out of reach: nothing is sent (the re-assignment reads the runners it could not read
+        // first, and says so).
         const int framesBefore = QueryFrames();
         MsgBoxSeam::Clear();
         Send(c.form, alive);
         ASSERT_EQ(MsgBoxSeam::ShownTexts().size(), 1);
         EXPECT_TRUE(MsgBoxSeam::ShownTexts().first().startsWith(
-            QStringLiteral("Job ") + job +
-            QStringLiteral(
-                " could not be read from the database when this window opened, and it cannot be read "
-                "now")))
+            c.form == Form::Assign
+                ? QStringLiteral("The runners (the paging directory) could not be read: ")
+                : QStringLiteral("Job ") + job +
+                      QStringLiteral(" could not be read from the database when this window opened, and it cannot "
+                                     "be read now")))
             << MsgBoxSeam::ShownTexts().first().toStdString();
         EXPECT_EQ(QueryFrames(), framesBefore);
         ASSERT_FALSE(alive.isNull()) << "the window stays, with what was entered";
