@@ -108,14 +108,19 @@ public:
     static QString ScheduleAlreadyErasedText(const QString& job);
     static QString SmsChangeFailedText(bool resend);
     static QString SmsAlreadyHandledText();
-    // A list load whose database could not be reached: the status-bar text, and the box shown
-    // once for each outage (sms: the SMS gateway's database, else the call-center database).
+    // A list load whose database did not answer or would not let the station in (a connection
+    // lost, refused, or that could not be opened): the status-bar text, and the box shown once for
+    // each outage (sms: the SMS gateway's database, else the call-center database), with what
+    // failed in the database's own words (words: its description of the failure).
     static QString DatabaseUnreachablePanel(bool sms);
-    static QString DatabaseUnreachableText(bool sms);
-    // A list load whose query the database refused or did not finish in time (the database
-    // answers): the status-bar text and the box, by the list's name (grdJob, grdFollowUp ...).
+    static QString DatabaseUnreachableText(bool sms, const QString& words);
+    // A list load whose query the database refused, broke off or did not finish in time (the
+    // database answers): the status-bar text and the box, by the list's name (grdJob, grdFollowUp
+    // ...), with the database's words.
     static QString ListRefusedPanel(const QString& gridName);
-    static QString ListRefusedText(const QString& gridName);
+    static QString ListRefusedText(const QString& gridName, const QString& words);
+    // A database's description of a failure as one clause of a sentence (one line, no closing stop).
+    static QString DatabaseWords(const QString& words);
     // The refresh's next try while a list's database cannot be reached, in seconds.
     int OutageRetrySeconds = 5;
     // The failed-SMS list's pop-up (Resend, Delete) and its selection.
@@ -314,8 +319,9 @@ private:
     qint32 loadCompleted_ = 0;
     bool loadFailed_ = false;          // the running job-list load was refused by the database
     QHash<const ListGrid*, LoadState> loadStates_; // each list's last load
-    QHash<const ListGrid*, bool> refusalTold_;     // the refused-query box was shown, by list
-    bool outageTold_[2] = {false, false}; // the outage box was shown: call-center, SMS database
+    QHash<const ListGrid*, QString> refusalTold_;  // the refused-query box shown, by list ("" none)
+    QString outageTold_[2];                        // the outage box shown: call-center, SMS database
+    bool contactsTold_ = false; // a failed read of the contact list was told (until one succeeds)
     bool smsAnswered_ = false;            // the SMS gateway's database answered a load once
     QTimer* uptim_ = nullptr;
     QSplitter* leftSplit_ = nullptr;   // the left pane's splitter

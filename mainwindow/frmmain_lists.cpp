@@ -3,11 +3,13 @@
 #include "mainwindow/frmmain.h"
 
 #include "foundation/backgroundquery.h"
+#include "foundation/captions.h"
 #include "foundation/clock.h"
 #include "foundation/database.h"
 #include "foundation/dateformat.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
+#include "foundation/readresult.h"
 #include "foundation/recordset.h"
 #include "foundation/sqldialect.h"
 #include "foundation/stationworker.h"
@@ -227,33 +229,61 @@ bool frmMain::LoadNoticeList(ListGrid* grid, MainWindowRules::MsgCounter& counte
     return true;
 }
 
-// One list query on the main connection opened afresh, closed afterwards.
+// One list query (on the station's worker once the window is up): true with its rows when it
+// found some; false with err "" when it found none, else with why it failed (reachable: the
+// database answered and refused it, or another station's lock was waited for).
 bool frmMain::QueryList(const QString& sql, Recordset& rs, QString& err, bool& reachable)
 {
-    Module_Common::ConnectDB();
-    const bool listed = Module_Common::ExecRS(sql, rs, err);
-    // A failed query leaves the connection opened again; the database may answer or not.
-    reachable = err.isEmpty() || Module_Common::AnsweredAfterFailedRead();
-    Module_Common::CloseDB();
-    return listed;
+    Module_Common::ReadResult read = Module_Common::ReadRows(sql);
+    read.Told(); // the list tells it its own way (ListLoadFailed)
+    Recordset* rows = read.Rows();
+    if (!rows) {
+        err = read.Why();
+        reachable = !read.Unreachable();
+        return false;
+    }
+    err.clear();
+    reachable = true;
+    if (!rows->IsOpen() || rows->RecordCount() <= 0)
+        return false;
+    rows->MoveFirst();
+    rs = std::move(*rows);
+    return true;
 }
 
 QString frmMain::DatabaseUnreachablePanel(bool sms)
 {
-    return sms ? QStringLiteral("SMS database cannot be reached - failed SMS as last loaded")
-               : QStringLiteral("Database cannot be reached - lists as last loaded");
+    return sms ? QStringLiteral("Failed SMS not loaded from the SMS database - as last loaded")
+               : QStringLiteral("Lists not loaded from the database - as last loaded");
 }
 
-QString frmMain::DatabaseUnreachableText(bool sms)
+QString frmMain::DatabaseWords(const QString& words)
 {
-    return sms ? QStringLiteral("The SMS gateway's database cannot be reached: the list of failed messages "
-                                "shows what was last loaded and is not up to date. Check the network or call "
-                                "the system administrator; the list comes up to date by itself once the "
-                                "database answers again.")
-               : QStringLiteral("The database cannot be reached: the lists show the jobs and messages last "
-                                "loaded and are not up to date. Check the network or call the system "
-                                "administrator; the lists come up to date by themselves once the database "
-                                "answers again.");
+    QString said = words;
+    said.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    said = said.simplified();
+    while (said.endsWith(QLatin1Char('.')) || said.endsWith(QLatin1Char('?')) || said.endsWith(QLatin1Char(';')))
+        said.chop(1);
+    return said.isEmpty() ? Module_Main::CaptionText(1362, QStringLiteral("it gave no reason")) : said;
+}
+
+QString frmMain::DatabaseUnreachableText(bool sms, const QString& words)
+{
+    return sms ? Module_Main::CaptionText(1363, QStringLiteral("The list of failed messages could not be loaded from "
+                                                               "the SMS gateway's database: %1. The list shows what was "
+                                                               "last loaded and is not up to date; it is loaded again "
+                                                               "every few seconds, comes up to date by itself once the "
+                                                               "database answers, and this message then closes. If it "
+                                                               "keeps failing, call the system administrator and tell "
+                                                               "them what the database said."))
+                     .arg(DatabaseWords(words))
+               : Module_Main::CaptionText(1364, QStringLiteral("The lists could not be loaded from the database: %1. They "
+                                                               "show the jobs and messages last loaded and are not up to "
+                                                               "date; they are loaded again every few seconds, come up to "
+                                                               "date by themselves once the database answers, and this "
+                                                               "message then closes. If it keeps failing, call the system "
+                                                               "administrator and tell them what the database said."))
+                     .arg(DatabaseWords(words));
 }
 
 QString frmMain::ListRefusedPanel(const QString& gridName)
@@ -261,13 +291,14 @@ QString frmMain::ListRefusedPanel(const QString& gridName)
     return ListName(gridName, true) + QStringLiteral(" could not be loaded - as last loaded");
 }
 
-QString frmMain::ListRefusedText(const QString& gridName)
+QString frmMain::ListRefusedText(const QString& gridName, const QString& words)
 {
-    return QStringLiteral("The ") + ListName(gridName, false) +
-           QStringLiteral(" could not be loaded: the database did not carry out its query (it refused it or "
-                          "did not answer in time). The list shows what was last loaded and is not up to "
-                          "date; the other lists are loaded as usual. It is tried again at every refresh; "
-                          "if this goes on, call the system administrator.");
+    return Module_Main::CaptionText(1365, QStringLiteral("The %1 could not be loaded: the database did not carry out its "
+                                                         "query: %2. The list shows what was last loaded and is not up "
+                                                         "to date; the other lists are loaded as usual. It is tried "
+                                                         "again at every refresh; if this goes on, call the system "
+                                                         "administrator and tell them what the database said."))
+        .arg(ListName(gridName, false), DatabaseWords(words));
 }
 
 QString frmMain::FailurePanel(const ListGrid* grid) const
@@ -301,12 +332,13 @@ void frmMain::ListLoadFailed(ListGrid* grid, bool reachable, const QString& err)
     // A failed call-center list keeps its words in the status bar before the SMS gateway's.
     if (!sms || FailurePanel(grdJob).isEmpty())
         SetPanel(1, FailurePanel(grid));
+    // Once for each outage or run of refusals, in the database's words of its first failure.
     QString box;
     if (state == LoadState::Unreachable) {
-        if (!std::exchange(outageTold_[sms ? 1 : 0], true))
-            box = DatabaseUnreachableText(sms);
-    } else if (!std::exchange(refusalTold_[grid], true)) {
-        box = ListRefusedText(grid->objectName());
+        if (outageTold_[sms ? 1 : 0].isEmpty())
+            box = outageTold_[sms ? 1 : 0] = DatabaseUnreachableText(sms, err);
+    } else if (refusalTold_.value(grid).isEmpty()) {
+        box = refusalTold_[grid] = ListRefusedText(grid->objectName(), err);
     }
     if (box.isEmpty())
         return;
@@ -321,10 +353,10 @@ void frmMain::ListLoadSucceeded(ListGrid* grid)
     loadStates_[grid] = LoadState::Loaded;
     // The database answers again, and the list's query runs: a box still on screen about either
     // is no longer so.
-    if (std::exchange(outageTold_[sms ? 1 : 0], false))
-        Module_Common::CloseBoxes(DatabaseUnreachableText(sms));
-    if (std::exchange(refusalTold_[grid], false))
-        Module_Common::CloseBoxes(ListRefusedText(grid->objectName()));
+    if (const QString told = std::exchange(outageTold_[sms ? 1 : 0], QString()); !told.isEmpty())
+        Module_Common::CloseBoxes(told);
+    if (const QString told = refusalTold_.take(grid); !told.isEmpty())
+        Module_Common::CloseBoxes(told);
     // The other loads write their own counts; the failed-SMS list gives back the job list's.
     if (wasSmsFailure)
         ShowCounts(grdJob, MainWindowRules::GetMsgStatText(JobCounter, true));

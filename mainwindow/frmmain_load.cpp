@@ -13,6 +13,7 @@
 #include "foundation/errors.h"
 #include "foundation/globals.h"
 #include "foundation/programfolder.h"
+#include "foundation/readresult.h"
 #include "foundation/settings.h"
 #include "foundation/textutil.h"
 #include "foundation/userview.h"
@@ -331,13 +332,17 @@ void frmMain::AssignSecurityMenu()
                                         "mnuFileOption",     "mnuEmergency",    "mnuScheduleJob",
                                         "mnuDMCreate"};
     const QString sql = UserView::RightsStatement(Globals::User.UserID);
-    Module_Common::Recordset rs;
-    QString err;
-    if (!Module_Common::ExecRS(sql, rs, err))
+    Module_Common::ReadResult read = Module_Common::ReadRows(sql);
+    Module_Common::Recordset* rs = read.Rows();
+    if (!rs) {
+        // Never taken for a user without those rights: the menus stay disabled, and the person is told.
+        read.Tell(this, Module_Main::CaptionText(1389, QStringLiteral("Your rights to the configuration menus")),
+                  Module_Main::CaptionText(1390, QStringLiteral("Those menus stay disabled until you log in again.")));
         return;
-    for (; !rs.IsEOF(); rs.MoveNext()) {
+    }
+    for (; rs->IsOpen() && !rs->IsEOF(); rs->MoveNext()) {
         bool ok = true;
-        const qint32 id = Module_Common::ToLong(rs.Text(QStringLiteral("FunctionID")), &ok);
+        const qint32 id = Module_Common::ToLong(rs->Text(QStringLiteral("FunctionID")), &ok);
         if (!ok) {
             Module_Common::ReportError(this, QStringLiteral("AssignSecurityMenu"), false);
             return;
@@ -345,5 +350,4 @@ void frmMain::AssignSecurityMenu()
         if (id >= 14 && id <= 23)
             menus_->Grant(QString::fromLatin1(items[id - 14]));
     }
-    rs.Close();
 }

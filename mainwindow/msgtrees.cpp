@@ -7,8 +7,10 @@
 #include "foundation/errors.h"
 #include "foundation/globals.h"
 #include "foundation/heldchoice.h"
+#include "foundation/readresult.h"
 #include "foundation/recordset.h"
 #include "foundation/userview.h"
+#include "foundation/widgets/msgbox.h"
 #include "mainwindow/frmmain.h"
 
 #include <QAction>
@@ -20,9 +22,12 @@
 #include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+
+#include <utility>
 
 namespace MsgTrees {
 
@@ -254,26 +259,40 @@ int frmMain::ReadableTreePaneWidth() const
 
 bool frmMain::RefreshTvwContactList()
 {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    // Both reads first: a tree is never drawn from a read that failed. It keeps what it showed,
+    // the failure is told once until a read succeeds, and the next refresh reads again.
+    Module_Common::ReadResult departmentsRead = Module_Common::ReadRows(MsgTrees::DepartmentsStatement());
+    Module_Common::ReadResult peopleRead = departmentsRead.Failed()
+                                               ? Module_Common::ReadResult::Failure(departmentsRead.Outcome())
+                                               : Module_Common::ReadRows(MsgTrees::PeopleStatement());
+    departmentsRead.Told(); // told with the people's read, below
+    Module_Common::Recordset* departmentRows = departmentsRead.Rows();
+    Module_Common::Recordset* people = peopleRead.Rows();
+    if (!departmentRows || !people) {
+        QGuiApplication::restoreOverrideCursor();
+        const QString text = peopleRead.FailureText(
+            Module_Main::CaptionText(1387, QStringLiteral("The contact list")),
+            Module_Main::CaptionText(1388, QStringLiteral("It shows the contacts as last read; it is read again at "
+                                                          "every refresh while it is open.")));
+        peopleRead.Told();
+        // After the refresh's own steps: a box held open inside a reload would hold the reload too.
+        if (!std::exchange(contactsTold_, true))
+            QTimer::singleShot(0, this, [this, text] { Module_Common::ShowErrorBox(text, this); });
+        return false;
+    }
+    contactsTold_ = false;
+    QStringList departments;
+    for (; departmentRows->IsOpen() && !departmentRows->IsEOF(); departmentRows->MoveNext())
+        departments << departmentRows->Text(0);
+    const QList<MsgTrees::Department> tree =
+        MsgTrees::ContactTree(departments, people->IsOpen() && !people->IsEOF() ? people : nullptr);
+
     tvwContactList->clear();
     auto* root = new QTreeWidgetItem(tvwContactList);
     root->setText(0, QStringLiteral("Call Center"));
     root->setData(0, Qt::UserRole, QStringLiteral("VuviVedari"));
     root->setIcon(0, TreeIcon(QStringLiteral("ContactList")));
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-
-    // The shared connection as it is: a job-list load may be using it between its steps.
-    QStringList departments;
-    QString errText;
-    {
-        Module_Common::Recordset rs;
-        if (Module_Common::ExecRS(MsgTrees::DepartmentsStatement(), rs, errText))
-            for (; !rs.IsEOF(); rs.MoveNext())
-                departments << rs.Text(0);
-    }
-    Module_Common::Recordset people;
-    const bool anyone = Module_Common::ExecRS(MsgTrees::PeopleStatement(), people, errText);
-    const QList<MsgTrees::Department> tree = MsgTrees::ContactTree(departments, anyone ? &people : nullptr);
-    people.Close();
 
     const QIcon group = TreeIcon(QStringLiteral("UserGroup"));
     const QIcon online = TreeIcon(QStringLiteral("User"));

@@ -46,6 +46,7 @@
 #include <sqlite3.h>
 
 #include <functional>
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -852,8 +853,12 @@ TEST_P(DemoLists, AListWhoseDatabaseCannotBeReachedKeepsItsRowsAndSaysSoOnce)
         const QStringList shown = Rows(grid);
         ASSERT_FALSE(shown.isEmpty());
         const QString panel = frmMain::DatabaseUnreachablePanel(c.sms);
-        const QString box = frmMain::DatabaseUnreachableText(c.sms);
-        auto told = [&box] { return int(MsgBoxSeam::ShownTexts().count(box)); };
+        // The box as it begins: the database's words follow.
+        const QString box = frmMain::DatabaseUnreachableText(c.sms, QStringLiteral("WORDS")).section(QStringLiteral("WORDS"), 0, 0);
+        auto count = [&box](const QStringList& texts) {
+            return int(std::count_if(texts.begin(), texts.end(), [&box](const QString& t) { return t.startsWith(box); }));
+        };
+        auto told = [&count] { return count(MsgBoxSeam::ShownTexts()); };
 
         MsgBoxSeam::Clear();
         CutDatabase(true);
@@ -871,7 +876,7 @@ TEST_P(DemoLists, AListWhoseDatabaseCannotBeReachedKeepsItsRowsAndSaysSoOnce)
         c.load();
         EXPECT_EQ(grid->rowCount(), shown.size());
         EXPECT_NE(main_->PanelText(1), panel);
-        EXPECT_EQ(MsgBoxSeam::ClosedTexts().count(box), 1);
+        EXPECT_EQ(count(MsgBoxSeam::ClosedTexts()), 1);
 
         // The next outage is a new one, told again.
         CutDatabase(true);
@@ -898,7 +903,6 @@ TEST_P(DemoLists, AListWhoseQueryIsRefusedIsToldOnceByNameWhileTheOthersLoad)
                                 : QStringLiteral("ALTER TABLE tbJobDetail RENAME TO tbJobDetailAway");
     const QString back = Odbc() ? QStringLiteral("ALTER TABLE dbo.tbJobDetailAway RENAME TO tbJobDetail")
                                 : QStringLiteral("ALTER TABLE tbJobDetailAway RENAME TO tbJobDetail");
-    const QString box = frmMain::ListRefusedText(QStringLiteral("grdJob"));
     const QString panel = frmMain::ListRefusedPanel(QStringLiteral("grdJob"));
     qint16 active = 1;
     for (ListGrid* shownList : {main_->grdJob, main_->grdFollowUp}) {
@@ -918,8 +922,11 @@ TEST_P(DemoLists, AListWhoseQueryIsRefusedIsToldOnceByNameWhileTheOthersLoad)
         EXPECT_EQ(main_->PanelText(1), panel);
         QTest::qWait(20);
         EXPECT_EQ(Rows(main_->grdJob), jobs);
-        EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{box});
-        EXPECT_FALSE(MsgBoxSeam::ShownTexts().contains(frmMain::DatabaseUnreachableText(false)));
+        // Once, naming the list, in the database's words of the table it misses.
+        ASSERT_EQ(MsgBoxSeam::ShownTexts().size(), 1) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+        const QString box = MsgBoxSeam::ShownTexts().first();
+        EXPECT_TRUE(box.startsWith(QStringLiteral("The job list could not be loaded"))) << box.toStdString();
+        EXPECT_TRUE(box.contains(QStringLiteral("tbjobdetail"), Qt::CaseInsensitive)) << box.toStdString();
 
         ASSERT_EQ(db_->Run(back), QString());
         ASSERT_TRUE(reload());
@@ -997,13 +1004,79 @@ TEST_P(DemoLists, AJobListReloadCutShortKeepsItsRowsAndSaysTheReloadFailed)
     ASSERT_TRUE(reload());
     EXPECT_EQ(Rows(main_->grdJob), jobs) << "a reload cut short took the place of the rows shown";
     EXPECT_EQ(main_->PanelText(1), frmMain::ListRefusedPanel(QStringLiteral("grdJob")));
-    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{frmMain::ListRefusedText(QStringLiteral("grdJob"))});
+    // Told once, in the database's own words.
+    ASSERT_EQ(MsgBoxSeam::ShownTexts().size(), 1);
+    const QString told = MsgBoxSeam::ShownTexts().first();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("The job list could not be loaded"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(Odbc() ? QStringLiteral("division by zero") : QStringLiteral("integer overflow")))
+        << told.toStdString();
 
     ASSERT_EQ(db_->Run(QStringLiteral("DROP VIEW %1; ALTER TABLE %2 RENAME TO tbJobDetail").arg(table, rowsTable)),
               QString());
     ASSERT_TRUE(reload());
     EXPECT_EQ(Rows(main_->grdJob).size(), jobs.size()); // (their times shown have moved on meanwhile)
     EXPECT_EQ(main_->PanelText(1), MainWindowRules::GetMsgStatText(main_->JobCounter, true));
+}
+
+// A reload that the database server refuses or breaks off without being away (PostgreSQL: the
+// session ended by the server while it sends the rows, the station's login refused for too many
+// connections) is told in the database's own words, never as a database that cannot be reached
+// with advice to check the network; the rows shown stay, and once a reload succeeds the box goes.
+TEST_P(DemoLists, AReloadTheServerEndsOrRefusesIsToldInTheDatabasesOwnWords)
+{
+    if (!Odbc())
+        GTEST_SKIP() << "an embedded database has no server to end a session or refuse a login";
+    auto reload = [this] {
+        main_->RefreshGrd();
+        return WaitFor([this] { return !main_->ReloadActive(); });
+    };
+    Show(main_->grdJob);
+    const struct {
+        const char* name;
+        QString set, unset; // the server's change, and its undoing
+        QString user;       // the login of the station meanwhile ("" as it is)
+        const char* words;  // the server's own words, as told
+    } cases[] = {
+        {"the session ended while the rows come",
+         QStringLiteral("ALTER TABLE dbo.tbJobDetail RENAME TO tbJobDetailRows; CREATE VIEW dbo.tbJobDetail AS SELECT "
+                        "sJobType, CASE WHEN pg_terminate_backend(pg_backend_pid()) THEN Description END AS "
+                        "Description FROM dbo.tbJobDetailRows"),
+         QStringLiteral("DROP VIEW dbo.tbJobDetail; ALTER TABLE dbo.tbJobDetailRows RENAME TO tbJobDetail"), QString(),
+         "terminating connection due to administrator command"},
+        {"too many connections",
+         QStringLiteral("DO $$BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'olvfull') THEN CREATE ROLE "
+                        "olvfull LOGIN PASSWORD 'olvfull' CONNECTION LIMIT 0; END IF; END$$"),
+         QString(), QStringLiteral("olvfull"), "too many connections"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(reload());
+        const QStringList jobs = Rows(main_->grdJob);
+        ASSERT_FALSE(jobs.isEmpty());
+        ASSERT_EQ(db_->Run(c.set), QString());
+        const QString user = Globals::Workstation.DBUser, password = Globals::Workstation.DBPassword;
+        if (!c.user.isEmpty())
+            Globals::Workstation.DBUser = Globals::Workstation.DBPassword = c.user;
+        MsgBoxSeam::Clear();
+        ASSERT_TRUE(reload());
+        Globals::Workstation.DBUser = user;
+        Globals::Workstation.DBPassword = password;
+        EXPECT_EQ(Rows(main_->grdJob), jobs) << "a failed reload took the place of the rows shown";
+        // (the failed-SMS list, read with the same login, tells its own)
+        ASSERT_TRUE(WaitFor([] { return !MsgBoxSeam::ShownTexts().isEmpty(); }));
+        const QStringList told = MsgBoxSeam::ShownTexts();
+        for (const QString& box : told) {
+            EXPECT_TRUE(box.contains(QLatin1String(c.words))) << box.toStdString();
+            EXPECT_FALSE(box.contains(QStringLiteral("cannot be reached"))) << box.toStdString();
+            EXPECT_FALSE(box.contains(QStringLiteral("Check the network"))) << box.toStdString();
+        }
+        if (!c.unset.isEmpty())
+            ASSERT_EQ(db_->Run(c.unset), QString());
+        ASSERT_TRUE(reload());
+        for (const QString& box : told)
+            EXPECT_EQ(MsgBoxSeam::ClosedTexts().count(box), 1) << "the box goes once a reload succeeds";
+        EXPECT_EQ(main_->PanelText(1), MainWindowRules::GetMsgStatText(main_->JobCounter, true));
+    }
 }
 
 // The outage ends between two refreshes: the lists try again a few seconds after it, not a
@@ -1026,7 +1099,10 @@ TEST_P(DemoLists, TheOutageBoxGoesSoonAfterTheOutageEnds)
         ASSERT_TRUE(WaitFor([this] { return !main_->ReloadActive() && !Globals::Session.RefreshBusy; }));
     }
     main_->TmrReFresh()->stop();
-    EXPECT_EQ(MsgBoxSeam::ClosedTexts().count(frmMain::DatabaseUnreachableText(false)), 1);
+    const QString box = frmMain::DatabaseUnreachableText(false, QStringLiteral("WORDS")).section(QStringLiteral("WORDS"), 0, 0);
+    const QStringList closed = MsgBoxSeam::ClosedTexts();
+    EXPECT_EQ(std::count_if(closed.begin(), closed.end(), [&box](const QString& t) { return t.startsWith(box); }), 1)
+        << closed.join(u'\n').toStdString();
     EXPECT_EQ(main_->PanelText(1), MainWindowRules::GetMsgStatText(main_->JobCounter, true));
 }
 
