@@ -1,7 +1,11 @@
 #include "joblookup/frmquery.h"
 
+#include "foundation/readresult.h"
+#include "reports/listreads.h"
+
 #include "ui_frmquery.h"
 
+#include "foundation/captions.h"
 #include "foundation/clock.h"
 #include "foundation/clsmsgfmt.h"
 #include "foundation/database.h"
@@ -171,18 +175,22 @@ void frmQuery::Load()
     ui->cboStartDate->setDate(QDate(today.year(), today.month(), 1));
     ui->cboEndDate->setDate(today);
 
-    ReloadServiceGroup();
-
+    // The job types and the properties (a list that cannot be read is told, and read again by
+    // the next search).
     ui->cboChooseProperty->clear();
     ui->cboChooseProperty->addItem(QStringLiteral("*"));
-    {
-        Module_Common::Recordset rs;
-        QString err;
-        if (Module_Common::ExecRS(R::PropertiesSql(), rs, err))
-            for (; !rs.IsEOF(); rs.MoveNext())
-                ui->cboChooseProperty->addItem(rs.Text(QStringLiteral("BlockDesc")));
-    }
     ui->cboChooseProperty->setCurrentIndex(0);
+    lists_.Add(Reports::ListReads::JobTypesText(), R::JobTypesSql(),
+               [this](Module_Common::Recordset& rs) { FillJobTypes(rs); });
+    lists_.Add(Module_Main::CaptionText(1377, QStringLiteral("The properties")), R::PropertiesSql(),
+               [this](Module_Common::Recordset& rs) {
+                   ui->cboChooseProperty->clear();
+                   ui->cboChooseProperty->addItem(QStringLiteral("*"));
+                   for (; rs.IsOpen() && !rs.IsEOF(); rs.MoveNext())
+                       ui->cboChooseProperty->addItem(rs.Text(QStringLiteral("BlockDesc")));
+                   ui->cboChooseProperty->setCurrentIndex(0);
+               });
+    lists_.ReadAll();
 
     const QString property = Globals::Workstation.Property.trimmed();
     if (property != QLatin1String("*")) {
@@ -233,17 +241,18 @@ void frmQuery::ApplySelectedLanguage()
 
 void frmQuery::ReloadServiceGroup()
 {
+    lists_.ReadNow(Reports::ListReads::JobTypesText());
+}
+
+void frmQuery::FillJobTypes(Module_Common::Recordset& rs)
+{
     ui->lstJobType->clear();
-    Module_Common::Recordset rs;
-    QString err;
-    if (Module_Common::ExecRS(R::JobTypesSql(), rs, err)) {
-        for (; !rs.IsEOF(); rs.MoveNext()) {
-            auto* item = new QListWidgetItem(
-                R::JobTypeEntry(rs.Text(QStringLiteral("sJobType")), rs.Text(QStringLiteral("description"))),
-                ui->lstJobType);
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(Qt::Unchecked);
-        }
+    for (; rs.IsOpen() && !rs.IsEOF(); rs.MoveNext()) {
+        auto* item = new QListWidgetItem(
+            R::JobTypeEntry(rs.Text(QStringLiteral("sJobType")), rs.Text(QStringLiteral("description"))),
+            ui->lstJobType);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
     }
     if (ui->lstJobType->count() > 0)
         ui->lstJobType->setCurrentRow(0);
@@ -294,13 +303,20 @@ void frmQuery::PropertyClick()
         return;
     ui->cboFloor->clear();
     ui->cboFloor->addItem(QStringLiteral("*"));
-    Module_Common::Recordset rs;
-    QString err;
-    if (Module_Common::ExecRS(R::FloorsSql(property), rs, err))
-        for (; !rs.IsEOF(); rs.MoveNext())
-            if (!rs.Value(0).isNull())
-                ui->cboFloor->addItem(rs.Text(0));
     ui->cboFloor->setCurrentIndex(0);
+    Module_Common::ReadResult read = Module_Common::ReadRows(R::FloorsSql(property));
+    Module_Common::Recordset* rs = read.Rows();
+    if (!rs) {
+        // No floors of another property stand in for them; the property chosen again reads them.
+        ui->cboLocation->clear();
+        read.Tell(this, Module_Main::CaptionText(1383, QStringLiteral("The floors of the property")),
+                  Module_Main::CaptionText(1384, QStringLiteral("The lists of floors and locations stay empty; "
+                                                                "choose the property again to read them.")));
+        return;
+    }
+    for (; rs->IsOpen() && !rs->IsEOF(); rs->MoveNext())
+        if (!rs->Value(0).isNull())
+            ui->cboFloor->addItem(rs->Text(0));
     FloorClick();
 }
 
@@ -309,12 +325,19 @@ void frmQuery::FloorClick()
     const QString property = ui->cboChooseProperty->currentText().trimmed();
     const QString floor = ui->cboFloor->currentText().trimmed();
     ui->cboLocation->clear();
-    Module_Common::Recordset rs;
-    QString err;
-    if (Module_Common::ExecRS(R::LocationsSql(property, floor), rs, err))
-        for (; !rs.IsEOF(); rs.MoveNext())
-            ui->cboLocation->addItem(
-                R::LocationEntry(rs.Text(QStringLiteral("LocationID")), rs.Text(QStringLiteral("Location"))));
+    ui->cboLocation->setCurrentIndex(-1);
+    ui->cboLocation->setEditText(QString());
+    Module_Common::ReadResult read = Module_Common::ReadRows(R::LocationsSql(property, floor));
+    Module_Common::Recordset* rs = read.Rows();
+    if (!rs) {
+        read.Tell(this, Module_Main::CaptionText(1385, QStringLiteral("The locations of the floor")),
+                  Module_Main::CaptionText(1386, QStringLiteral("The list of locations stays empty; choose the "
+                                                                "floor again to read them.")));
+        return;
+    }
+    for (; rs->IsOpen() && !rs->IsEOF(); rs->MoveNext())
+        ui->cboLocation->addItem(
+            R::LocationEntry(rs->Text(QStringLiteral("LocationID")), rs->Text(QStringLiteral("Location"))));
     ui->cboLocation->setCurrentIndex(-1);
     ui->cboLocation->setEditText(QString());
 }
@@ -326,6 +349,9 @@ void frmQuery::SearchEnter() { Search(true); }
 void frmQuery::Search(bool byEnter)
 {
     if (searching_)
+        return;
+    // Lists that could not be read as the window opened are read first (nothing is searched then).
+    if (!lists_.ReadBeforeCommand())
         return;
     if (ListBoxes::RefuseUnmatched(this, {ui->cboChooseProperty, ui->cboFloor}))
         return;

@@ -14,6 +14,7 @@
 #include "joblookup/jobdetailpanel.h"
 #include "joblookup/queryrules.h"
 #include "joblookup/resulttree.h"
+#include "reports/listreads.h"
 
 #include <QMainWindow>
 
@@ -89,6 +90,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void FillJobTypes(Module_Common::Recordset& rs);
     void SearchTypeClick();
     void SearchTypeChosen();
     void ApplySearchType();
@@ -108,6 +110,7 @@ private:
     QLabel* panel1_ = nullptr;
     frmSocket* link_ = nullptr;
     bool loaded_ = false;
+    Reports::ListReads lists_{this}; // the job types and the properties
     bool searching_ = false;
     qint64 lastQueryNs_ = 0;
     Module_Common::HeldChoice* nodeChoice_ = nullptr;

@@ -1,10 +1,13 @@
 #include "joblookup/frmviewmessage.h"
 
+#include "reports/listreads.h"
 #include "reports/reportwindows.h"
 
 #include "ui_frmviewmessage.h"
 
+#include "foundation/captions.h"
 #include "foundation/database.h"
+#include "foundation/readresult.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
 #include "foundation/textutil.h"
@@ -169,17 +172,24 @@ void frmViewMessage::LoadPhotos()
         emit photosLoaded();
         return;
     }
-    Module_Common::Recordset rs;
-    QString err;
-    if (!Module_Common::ExecRS(JobPhotos::PhotoRowsSql(Module_Common::ToLong(jobId_)), rs, err)) {
+    Module_Common::ReadResult read = Module_Common::ReadRows(JobPhotos::PhotoRowsSql(Module_Common::ToLong(jobId_)));
+    Module_Common::Recordset* rs = read.Rows();
+    photosRead_ = rs != nullptr;
+    if (!rs) {
+        // Never taken for a job without photos: told, and read again by Refresh and Print.
+        Reports::TellWhenShown(this, read, Module_Main::CaptionText(1381, QStringLiteral("The job's photos")),
+                               Module_Main::CaptionText(1382, QStringLiteral("The window shows the job without "
+                                                                             "them; Refresh and Print read them again.")));
         emit photosLoaded();
         return;
     }
-    int pathColumn = rs.FieldIndex(QStringLiteral("sPath"));
+    if (rs->IsOpen() && rs->RecordCount() > 0)
+        rs->MoveFirst();
+    int pathColumn = rs->FieldIndex(QStringLiteral("sPath"));
     if (pathColumn < 0)
         pathColumn = 1;
-    for (; !rs.IsEOF() && photoPaths_.size() < JobPhotos::kSlots; rs.MoveNext())
-        photoPaths_ << rs.Text(pathColumn);
+    for (; rs->IsOpen() && !rs->IsEOF() && photoPaths_.size() < JobPhotos::kSlots; rs->MoveNext())
+        photoPaths_ << rs->Text(pathColumn);
     photoFolder_ = JobPhotos::ReportFolder(true);
     NextPhoto();
 }
@@ -269,7 +279,15 @@ void frmViewMessage::ToolbarButtonClick(const QString& key)
             connect(reply, &frmReplyMessage::followUpSaved, this, [this] { RefreshJobDetail(); });
     } else if (key == QLatin1String("Refresh")) {
         RefreshJobDetail();
+        if (!photosRead_ && !PhotosLoading())
+            LoadPhotos();
     } else if (key == QLatin1String("Print")) {
+        // A print-out never goes without photos that could not be read: they are read again first.
+        if (!photosRead_ && !PhotosLoading()) {
+            LoadPhotos();
+            if (!photosRead_)
+                return;
+        }
         const JobPhotos::PrintRequest job = PrintRequest();
         emit printRequested(job);
         Reports::PrintRequest request;

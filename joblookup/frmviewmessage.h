@@ -81,6 +81,7 @@ private:
     frmSocket* link_ = nullptr;
     QString jobId_;
     bool loading_ = false;
+    bool photosRead_ = true; // the photos' rows were read by the last read (none before it)
     bool loaded_ = false;
     QStringList photoFiles_{QString(), QString(), QString()};
     QPixmap photos_[3];      // the pictures as they came, each shown whole in its box

@@ -10,6 +10,7 @@
 #include "foundation/errors.h"
 #include "foundation/globals.h"
 #include "foundation/programfolder.h"
+#include "foundation/readresult.h"
 #include "foundation/recordset.h"
 #include "foundation/settings.h"
 #include "foundation/textutil.h"
@@ -57,13 +58,25 @@ QString OdbcText(const char* section, const char* key, const char* file)
 // the client's viewer reporting through them.
 class ProgramServices : public Reports::ReportMenuServices {
 public:
-    bool Query(const QString& sql, Module_Common::Recordset& rs) override
+    // On the program's one thread, its connection opened afresh for the query: a connection that
+    // cannot be opened, or a statement that fails, is logged here and told by the menu.
+    Module_Common::ReadResult Query(const QString& sql) override
     {
-        modGeneral::ConnectDB();
-        QString err;
-        const bool rows = modGeneral::ExecRS(sql, rs, err);
-        modGeneral::CloseDB();
-        return rows;
+        Module_Common::RemoveConnection(kConnection);
+        Module_Common::StationOutcome out;
+        if (!Module_Common::OpenConnection(kConnection, true, DataSourceName())) {
+            out.openError = Module_Common::CurrentError().description;
+            ReportError(nullptr, QStringLiteral("ConnectDB"), false, true);
+            return Module_Common::ReadResult::Failure(out);
+        }
+        out.opened = true;
+        Module_Common::Recordset rs;
+        QSqlDatabase db = QSqlDatabase::database(kConnection, false);
+        if (!Module_Common::RunOnConnection(db, sql, rs, out.errText)) {
+            ReportError(nullptr, QStringLiteral("ExecRS"), false, true);
+            return Module_Common::ReadResult::Failure(out);
+        }
+        return Module_Common::ReadResult::Read(std::move(rs));
     }
     void ReportFailure(const QObject* window, const QString& label, qint32 number,
                        const QString& description) override
@@ -78,8 +91,8 @@ public:
             Module_Common::SetError(number, description);
             ReportError(nullptr, label, true, true);
         });
-        viewer.LoadRequest(request);
-        if (viewer.Loaded().refused)
+        // A request refused or a report that could not be opened was told: no empty viewer follows.
+        if (!viewer.LoadRequest(request))
             return false;
         viewer.exec();
         return viewer.LoadSucceeded();

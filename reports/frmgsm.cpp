@@ -7,8 +7,8 @@
 #include "reports/reportmenurules.h"
 #include "reports/reportviewer.h"
 
+#include "foundation/captions.h"
 #include "foundation/clock.h"
-#include "foundation/database.h"
 #include "foundation/errors.h"
 #include "foundation/recordset.h"
 #include "foundation/widgets/listboxes.h"
@@ -28,23 +28,25 @@ frmGSM::frmGSM(QWidget* parent) : QWidget(parent, Qt::Window), ui(std::make_uniq
     ListBoxes::Fit({ui->cboProperty});
     connect(ui->CRV, &Reports::ReportViewer::loadFinished, this, &frmGSM::LoadEnded);
 
-    // The properties.
+    // The properties and the job types (a list that cannot be read is told, and read again by
+    // Refresh).
     ui->cboProperty->addItem(QStringLiteral("*"));
-    Module_Common::ConnectDB();
-    Module_Common::Recordset rs;
-    QString err;
-    if (Module_Common::ExecRS(QStringLiteral("select nBlock,BlockDesc from BlockNo order by nBlock"), rs,
-                              err)) {
-        for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext())
-            ui->cboProperty->addItem(rs.Text(0) + QStringLiteral(" - ") + rs.Text(1));
-    }
     ui->cboProperty->setCurrentIndex(0);
-    Module_Common::CloseDB();
+    lists_.Add(Module_Main::CaptionText(1377, QStringLiteral("The properties")),
+               QStringLiteral("select nBlock,BlockDesc from BlockNo order by nBlock"), [this](Module_Common::Recordset& rs) {
+                   ui->cboProperty->clear();
+                   ui->cboProperty->addItem(QStringLiteral("*"));
+                   for (; rs.IsOpen() && !rs.IsEOF(); rs.MoveNext())
+                       ui->cboProperty->addItem(rs.Text(0) + QStringLiteral(" - ") + rs.Text(1));
+                   ui->cboProperty->setCurrentIndex(0);
+               });
+    lists_.Add(Reports::ListReads::JobTypesText(), JobTypesSql(),
+               [this](Module_Common::Recordset& rs) { FillJobTypes(rs); });
     const QDateTime now = Clock::Now();
     ui->DTStartDate->setDateTime(now);
     ui->DTEndDate->setDateTime(now);
-    ReloadServiceGroup();
-    LoadReport();
+    lists_.ReadAll();
+    LoadReportAsShown();
     Module_Main::ApplyNamedCaptions(this, {{"Label1", -1, 731},
                                            {"Label2", -1, 66},
                                            {"Label3", -1, 67},
@@ -57,23 +59,25 @@ frmGSM::~frmGSM() = default;
 
 Reports::ReportViewer* frmGSM::Viewer() const { return ui->CRV; }
 
+QString frmGSM::JobTypesSql()
+{
+    return QStringLiteral("select distinct sJobType,description from tbJobDetail order by sJobType");
+}
+
 void frmGSM::ReloadServiceGroup()
 {
+    lists_.ReadNow(Reports::ListReads::JobTypesText());
+}
+
+void frmGSM::FillJobTypes(Module_Common::Recordset& rs)
+{
     ui->lstJobType->clear();
-    Module_Common::ConnectDB();
-    Module_Common::Recordset rs;
-    QString err;
-    if (Module_Common::ExecRS(
-            QStringLiteral("select distinct sJobType,description from tbJobDetail order by sJobType"), rs,
-            err)) {
-        for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
-            auto* item = new QListWidgetItem(
-                rs.Text(0).trimmed() + QStringLiteral(" - ") + rs.Text(1).trimmed(), ui->lstJobType);
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(Qt::Unchecked);
-        }
+    for (; rs.IsOpen() && !rs.IsEOF(); rs.MoveNext()) {
+        auto* item =
+            new QListWidgetItem(rs.Text(0).trimmed() + QStringLiteral(" - ") + rs.Text(1).trimmed(), ui->lstJobType);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
     }
-    Module_Common::CloseDB();
     if (ui->lstJobType->count() > 0)
         ui->lstJobType->setCurrentRow(0);
 }
@@ -92,6 +96,11 @@ Reports::StatisticsRequest frmGSM::Request() const
 }
 
 bool frmGSM::LoadReport()
+{
+    return lists_.ReadBeforeCommand() && LoadReportAsShown();
+}
+
+bool frmGSM::LoadReportAsShown()
 {
     if (ListBoxes::RefuseUnmatched(this, {ui->cboProperty}))
         return false;
@@ -127,7 +136,13 @@ void frmGSM::LoadEnded(bool ok)
 
 void frmGSM::ReportFailure(const Reports::LoadedReport& failed)
 {
-    Module_Common::ShowErrorBox(Reports::LoadFailureText(failed), this);
+    // The statistics read before stay on view while a refresh fails.
+    Module_Common::ShowErrorBox(
+        Reports::LoadFailureText(failed, ui->CRV->HasReport()
+                                             ? Module_Main::CaptionText(1370, QStringLiteral("The window shows the "
+                                                                                             "statistics as last read."))
+                                             : QString()),
+        this);
     Module_Common::ReportError(this, QStringLiteral("LoadReport : "), false, failed.errNumber,
                                failed.errText);
 }

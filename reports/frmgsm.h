@@ -3,6 +3,7 @@
 // in a date range, optionally of one property and of the ticked job types, loaded when the
 // window opens and again on "Refresh". It always shows its own report: the print-outs asked
 // for elsewhere do not change what it shows.
+#include "reports/listreads.h"
 #include "reports/reportload.h"
 
 #include <QRectF>
@@ -24,7 +25,8 @@ public:
     explicit frmGSM(QWidget* parent = nullptr);
     ~frmGSM() override;
 
-    // Refills the job types, none ticked, the first one current.
+    // Refills the job types, none ticked, the first one current (a read that fails keeps them, and
+    // says so).
     void ReloadServiceGroup();
     // The request the controls make now.
     Reports::StatisticsRequest Request() const;
@@ -33,7 +35,9 @@ public:
     // Cancel (true: loadFinished follows). When a step fails (false, or loadFinished(false)): a
     // box says the report could not be loaded, one "LoadReport : " line goes to the log, the
     // viewer keeps what it showed and the last-refreshed label is not updated. The chart is
-    // zoomed to fit the viewer's pane (again whenever the window changes size).
+    // zoomed to fit the viewer's pane (again whenever the window changes size). The properties and
+    // the job types that could not be read as the window opened are read first: nothing is loaded
+    // then (false), the person looks at them and refreshes again.
     bool LoadReport();
     bool Loading() const;
     // The chart's place on the first page, in points (empty when the report has no chart).
@@ -52,10 +56,15 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The report with the controls as they are (the lists as read or not).
+    bool LoadReportAsShown();
+    static QString JobTypesSql();
+    void FillJobTypes(Module_Common::Recordset& rs);
     void FitChart();
     void LoadEnded(bool ok);
     void ReportFailure(const Reports::LoadedReport& failed);
 
     std::unique_ptr<Ui::frmGSM> ui;
     Reports::LoadedReport loaded_;
+    Reports::ListReads lists_{this}; // the properties and the job types
 };

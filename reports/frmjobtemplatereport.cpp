@@ -3,7 +3,9 @@
 
 #include "ui_frmjobtemplatereport.h"
 
+#include "foundation/captions.h"
 #include "foundation/database.h"
+#include "foundation/readresult.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
 #include "foundation/programfolder.h"
@@ -12,6 +14,8 @@
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/formcaptions.h"
 #include "foundation/widgets/listutil.h"
+
+#include "reports/listreads.h"
 
 #include <QFileInfo>
 #include <QIcon>
@@ -79,18 +83,25 @@ frmJobTemplateReport::~frmJobTemplateReport() = default;
 
 void frmJobTemplateReport::Fill(const QString& sql, const QString& label)
 {
-    ui->lstJob->clear();
-    Module_Common::ConnectDB();
-    Module_Common::Recordset rs;
-    QString err;
-    if (Module_Common::ExecRS(sql, rs, err)) {
-        if (rs.FieldCount() < 4) {
-            Module_Common::ReportError(this, label, false, Module_Common::ErrNo::InvalidArgument,
-                                       QStringLiteral("The job codes came back without their four fields."));
-            return;
-        }
-        Module_Common::RecordsetToListView(ui->lstJob, &rs, true, false);
+    Module_Common::ReadResult read = Module_Common::ReadRows(sql);
+    Module_Common::Recordset* rs = read.Rows();
+    if (!rs) {
+        // The job codes shown stay; Search reads them again.
+        Reports::TellWhenShown(this, read, Module_Main::CaptionText(1379, QStringLiteral("The job codes")),
+                               Module_Main::CaptionText(1380, QStringLiteral("The list shows the job codes as last "
+                                                                             "read; Search reads them again.")));
+        return;
     }
+    ui->lstJob->clear();
+    if (!rs->IsOpen() || rs->RecordCount() <= 0)
+        return;
+    if (rs->FieldCount() < 4) {
+        Module_Common::ReportError(this, label, false, Module_Common::ErrNo::InvalidArgument,
+                                   QStringLiteral("The job codes came back without their four fields."));
+        return;
+    }
+    rs->MoveFirst();
+    Module_Common::RecordsetToListView(ui->lstJob, rs, true, false);
 }
 
 void frmJobTemplateReport::Command1_Click()
@@ -116,6 +127,5 @@ bool frmJobTemplateReport::PickSelected()
 
 void frmJobTemplateReport::done(int result)
 {
-    Module_Common::CloseDB();
     QDialog::done(result);
 }

@@ -55,9 +55,14 @@ bool frmPrint::Loading() const { return ui->CRV->Loading(); }
 
 void frmPrint::LoadEnded(bool ok)
 {
-    if (ui->CRV->TakeAndView(ok, loaded_))
+    const bool failed = ui->CRV->TakeAndView(ok, loaded_);
+    if (failed)
         ReportFailure();
     emit loadFinished(ok);
+    // A print-out that could not be read has no page to show: once told, the viewer closes, and
+    // the window it was asked from asks again.
+    if (failed && isVisible())
+        close();
 }
 
 void frmPrint::ReportFailure()

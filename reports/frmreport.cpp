@@ -52,15 +52,22 @@ bool frmReport::Loading() const { return ui->CRV->Loading(); }
 void frmReport::LoadEnded(bool ok)
 {
     loadOk_ = ok;
-    if (ui->CRV->TakeAndView(ok, loaded_))
+    const bool failed = ui->CRV->TakeAndView(ok, loaded_);
+    if (failed)
         ReportFailure();
     emit loadFinished(ok);
+    // A report that could not be read has no page to show: once told, the viewer closes, and the
+    // menu's Preview reads it again.
+    if (failed && isVisible())
+        reject();
 }
 
 void frmReport::ReportFailure()
 {
     if (reporter_) {
-        reporter_(QStringLiteral("frmReport - "), loaded_.errNumber, loaded_.errText);
+        reporter_(QStringLiteral("frmReport - "), loaded_.errNumber,
+                  loaded_.failedAt == Reports::LoadedReport::Step::Preparing ? loaded_.errText
+                                                                            : Reports::LoadFailureText(loaded_));
         return;
     }
     // The viewer says so; the log keeps the line.

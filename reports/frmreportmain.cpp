@@ -7,6 +7,7 @@
 #include "frmjobtemplatereport.h"
 #include "reportwindows.h"
 
+#include "foundation/captions.h"
 #include "foundation/clock.h"
 #include "foundation/database.h"
 #include "foundation/errors.h"
@@ -29,14 +30,7 @@ namespace {
 
 class ClientServices : public ReportMenuServices {
 public:
-    bool Query(const QString& sql, Module_Common::Recordset& rs) override
-    {
-        Module_Common::ConnectDB();
-        QString err;
-        const bool rows = Module_Common::ExecRS(sql, rs, err);
-        Module_Common::CloseDB();
-        return rows;
-    }
+    Module_Common::ReadResult Query(const QString& sql) override { return Module_Common::ReadRows(sql); }
     void ReportFailure(const QObject* window, const QString& label, qint32 number,
                        const QString& description) override
     {
@@ -74,7 +68,7 @@ using Reports::ReportMenuRules;
 frmReportMain::frmReportMain(std::shared_ptr<Reports::ReportMenuServices> services,
                              Reports::ReportProgram program, QWidget* parent)
     : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::frmReportMain>()), services_(std::move(services)),
-      rules_(program)
+      rules_(program), lists_(this, [services = services_](const QString& sql) { return services->Query(sql); })
 {
     ui->setupUi(this);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
@@ -170,17 +164,21 @@ void frmReportMain::Load()
     // 3. The title, with the program's version.
     const QVersionNumber v = QVersionNumber::fromString(QCoreApplication::applicationVersion());
     setWindowTitle(Reports::ReportMenuTitle(v.majorVersion(), v.minorVersion(), v.microVersion()));
-    // 4. Sites.
+    // 4. Sites; 5. service groups (a list that cannot be read is told, and read again by Preview).
     ui->cboProperty->clear();
     ui->cboProperty->addItem(QStringLiteral("*"));
-    Module_Common::Recordset rs;
-    if (services_->Query(QStringLiteral("select nBlock,BlockDesc from BlockNo order by nBlock"), rs)) {
-        for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext())
-            ui->cboProperty->addItem(rs.Text(0) + QStringLiteral(" - ") + rs.Text(1));
-    }
     ui->cboProperty->setCurrentIndex(0);
-    // 5. Service groups; 6. statuses.
-    ReloadServiceGroup();
+    lists_.Add(Module_Main::CaptionText(1373, QStringLiteral("The sites")),
+               QStringLiteral("select nBlock,BlockDesc from BlockNo order by nBlock"), [this](Module_Common::Recordset& rs) {
+                   ui->cboProperty->clear();
+                   ui->cboProperty->addItem(QStringLiteral("*"));
+                   for (; !rs.IsEOF(); rs.MoveNext())
+                       ui->cboProperty->addItem(rs.Text(0) + QStringLiteral(" - ") + rs.Text(1));
+                   ui->cboProperty->setCurrentIndex(0);
+               });
+    lists_.Add(ServiceGroupsText(), ServiceGroupsSql(), [this](Module_Common::Recordset& rs) { FillServiceGroups(rs); });
+    lists_.ReadAll();
+    // 6. Statuses.
     if (rules_.HasStatus())
         for (const QString& s : ReportMenuRules::StatusNames())
             Reports::AddTickEntry(ui->lstStatus, s);
@@ -189,22 +187,31 @@ void frmReportMain::Load()
     ChoiceClicked(0);
 }
 
+QString frmReportMain::ServiceGroupsText()
+{
+    return Module_Main::CaptionText(1374, QStringLiteral("The service groups"));
+}
+
+QString frmReportMain::ServiceGroupsSql()
+{
+    return QStringLiteral("select distinct sJobType,description from tbJobDetail order by sJobType");
+}
+
 void frmReportMain::ReloadServiceGroup()
 {
+    lists_.ReadNow(ServiceGroupsText());
+}
+
+void frmReportMain::FillServiceGroups(Module_Common::Recordset& rs)
+{
     ui->lstJobType->clear();
-    Module_Common::Recordset rs;
-    if (services_->Query(
-            QStringLiteral("select distinct sJobType,description from tbJobDetail order by sJobType"), rs)) {
-        if (rs.FieldCount() < 2) {
-            services_->ReportFailure(this, QStringLiteral("frmMain - ReloadServiceGroup"),
-                                     Module_Common::ErrNo::InvalidArgument,
-                                     QStringLiteral("The job types came back without their descriptions."));
-            return;
-        }
-        for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext())
-            Reports::AddTickEntry(ui->lstJobType,
-                                  rs.Text(0).trimmed() + QStringLiteral(" - ") + rs.Text(1).trimmed());
+    if (rs.IsOpen() && rs.FieldCount() < 2) {
+        services_->ReportFailure(this, QStringLiteral("frmMain - ReloadServiceGroup"), Module_Common::ErrNo::InvalidArgument,
+                                 QStringLiteral("The job types came back without their descriptions."));
+        return;
     }
+    for (; rs.IsOpen() && !rs.IsEOF(); rs.MoveNext())
+        Reports::AddTickEntry(ui->lstJobType, rs.Text(0).trimmed() + QStringLiteral(" - ") + rs.Text(1).trimmed());
     SetAllGroups(rules_.GroupsTickedAtLoad());
 }
 
@@ -283,16 +290,27 @@ Reports::MenuInputs frmReportMain::Inputs() const
 
 void frmReportMain::Preview()
 {
+    // Lists that could not be read as the menu opened are read first (nothing is shown this time).
+    if (!lists_.ReadBeforeCommand())
+        return;
     if (ListBoxes::RefuseUnmatched(this, {ui->cboProperty}))
         return;
     Reports::MenuInputs in = Inputs();
     // The chosen site's description (client) or default runner (reporting program), found by
-    // the site's whole block number.
+    // the site's whole block number; a site that cannot be read shows no report without it.
     const QString lookup = rules_.SiteLookupSql(in.site);
     if (!lookup.isEmpty()) {
-        Module_Common::Recordset rs;
-        if (services_->Query(lookup, rs))
-            in.siteValue = rs.Text(0).trimmed();
+        Module_Common::ReadResult read = services_->Query(lookup);
+        Module_Common::Recordset* rs = read.Rows();
+        if (!rs) {
+            read.Tell(this, Module_Main::CaptionText(1375, QStringLiteral("The site chosen")),
+                      Module_Main::CaptionText(1376, QStringLiteral("No report was shown; Preview reads it again.")));
+            return;
+        }
+        if (rs->IsOpen() && rs->RecordCount() > 0) {
+            rs->MoveFirst();
+            in.siteValue = rs->Text(0).trimmed();
+        }
     }
     last_ = rules_.Compose(in);
     emit PreviewRequested(last_);

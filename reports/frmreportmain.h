@@ -7,6 +7,8 @@
 //
 // What differs between the two programs (their database routines, their error reporter and
 // their viewer) comes in through ReportMenuServices.
+#include "foundation/readresult.h"
+#include "reports/listreads.h"
 #include "reports/reportmenurules.h"
 
 #include <QWidget>
@@ -18,10 +20,6 @@ namespace Ui {
 class frmReportMain;
 }
 
-namespace Module_Common {
-class Recordset;
-}
-
 class QLabel;
 class QTimer;
 
@@ -30,9 +28,9 @@ namespace Reports {
 class ReportMenuServices {
 public:
     virtual ~ReportMenuServices() = default;
-    // Runs one query the program's way (its connection opened afresh before it and closed
-    // after it). True when rows came back; failures are reported by the program's routines.
-    virtual bool Query(const QString& sql, Module_Common::Recordset& rs) = 0;
+    // Runs one query the program's way: its rows with its outcome (a failure is logged by the
+    // program's routines; the menu tells it).
+    virtual Module_Common::ReadResult Query(const QString& sql) = 0;
     // Reports a failure of the menu's own routines (ReloadServiceGroup).
     virtual void ReportFailure(const QObject* window, const QString& label, qint32 number,
                                const QString& description) = 0;
@@ -70,6 +68,10 @@ signals:
 
 private:
     void Load();
+    // The service groups' statement, their name in the person's words, and the list filled from rows.
+    static QString ServiceGroupsSql();
+    static QString ServiceGroupsText();
+    void FillServiceGroups(Module_Common::Recordset& rs);
     void ChoiceClicked(int index);
     void SetAllGroups(bool ticked);
     void Find();
@@ -80,6 +82,8 @@ private:
     std::shared_ptr<Reports::ReportMenuServices> services_;
     Reports::ReportMenuRules rules_;
     Reports::ReportRequest last_;
+    // The sites and the service groups, read as the menu opens and again by Preview while they failed.
+    Reports::ListReads lists_;
     QLabel* capsPanel_ = nullptr;
     QLabel* datePanel_ = nullptr;
     QLabel* timePanel_ = nullptr;

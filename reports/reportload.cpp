@@ -1,6 +1,7 @@
 // The load sequences of the report windows.
 #include "reportload.h"
 
+#include "foundation/captions.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
 #include "foundation/letgo.h"
@@ -8,6 +9,7 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <QRegularExpression>
 #include <QThread>
 #include <QThreadPool>
 
@@ -61,12 +63,34 @@ void YieldToTheWindow()
 
 } // namespace
 
-QString LoadFailureText(const LoadedReport& loaded)
+QString LoadFailureText(const LoadedReport& loaded, const QString& kept)
 {
     const QString name = loaded.report && !loaded.report->Name().isEmpty()
                              ? QStringLiteral("The report \"%1\"").arg(loaded.report->Name())
                              : QStringLiteral("The report");
-    return name + QStringLiteral(" could not be loaded.\n\n") + loaded.errText;
+    if (loaded.failedAt == LoadedReport::Step::Preparing)
+        return name + QStringLiteral(" could not be loaded.\n\n") + loaded.errText;
+    // The database's words, without the driver's own note on them ("QODBC: Unable to fetch next").
+    QString words = loaded.errText;
+    static const QRegularExpression driverNote(QStringLiteral("\\s*QODBC3?: [^\\n]*$"));
+    if (const QString without = QString(words).remove(driverNote).trimmed(); !without.isEmpty())
+        words = without;
+    words = words.simplified();
+    while (words.endsWith(QLatin1Char('.')) || words.endsWith(QLatin1Char(';')))
+        words.chop(1);
+    const QString why =
+        loaded.failedAt == LoadedReport::Step::LoggingOn
+            ? Module_Main::CaptionText(1366, QStringLiteral("%1 could not be read: the connection to the database could "
+                                                            "not be opened; the database server said: %2."))
+            : Module_Main::CaptionText(1367, QStringLiteral("%1 could not be read: the database refused the read or broke it "
+                                                            "off: %2."));
+    return why.arg(name, words) + QLatin1Char('\n') +
+           (kept.isEmpty() ? Module_Main::CaptionText(1368, QStringLiteral("No page of it is shown, and nothing of it can "
+                                                                          "be printed or exported."))
+                           : kept) +
+           QLatin1Char(' ') +
+           Module_Main::CaptionText(1369, QStringLiteral("Ask for the report again in a moment (it is read again); if it "
+                                                         "keeps failing, tell the administrator what the database said."));
 }
 
 QString ReportFolder(const QString& folder)
@@ -176,11 +200,14 @@ bool ReadAndLayOut(LoadedReport& out, LoadState* state, bool logOff)
         stage(LoadState::Connecting);
         if (!out.app->LoggedOn() && !out.app->LogOnServer()) {
             ok = FailFromCurrentError(out);
+            out.failedAt = LoadedReport::Step::LoggingOn;
         } else {
             stage(LoadState::Reading);
             QString err;
-            if (!out.report->Read(out.app->Connection(), err))
+            if (!out.report->Read(out.app->Connection(), err)) {
                 ok = Fail(out, Module_Common::ErrNo::Database, err);
+                out.failedAt = LoadedReport::Step::Reading;
+            }
         }
         if (logOff)
             out.app->LogOff();

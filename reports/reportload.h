@@ -24,6 +24,10 @@ struct LoadedReport {
     bool failed = false; // a load step failed: errNumber / errText are for the log
     qint32 errNumber = 0;
     QString errText;
+    // Where it failed: before the database was asked (the request, the report file), at the
+    // log-on, or while the rows were read (a read broken off or refused: the database's words).
+    enum class Step { Preparing, LoggingOn, Reading };
+    Step failedAt = Step::Preparing;
 };
 
 // The report folders under the program folder ("Report_SQL" or "Report").
@@ -99,7 +103,9 @@ private:
 void DisposeLater(LoadedReport&& old);
 void DisposeLater(ReportPages&& old);
 
-// The text of the box a viewer shows when its report cannot be loaded.
-QString LoadFailureText(const LoadedReport& loaded);
+// The text of the box a viewer shows when its report cannot be loaded: what failed (for a log-on
+// or a read, in the database's own words), that no page of it is shown, and what to do. kept: what
+// the viewer shows meanwhile ("" for nothing of the report).
+QString LoadFailureText(const LoadedReport& loaded, const QString& kept = QString());
 
 } // namespace Reports

@@ -24,7 +24,7 @@
 namespace Reports {
 namespace {
 
-constexpr double kMargin = 36;
+constexpr double kPaintMargin = 36;
 // How much wider and taller printed text comes out than the screen's metrics measure it.
 constexpr double kPrintedWidth = 1.08;
 
@@ -225,15 +225,15 @@ void PaintPage(QPainter& painter, double deviceWidth, const ReportPages& pages, 
     painter.setPen(Qt::black);
 
     // Page header: the report's name, its title and the print date; a rule under them.
-    const double width = page.width() - 2 * kMargin;
+    const double width = page.width() - 2 * kPaintMargin;
     painter.setFont(ReportFont(14, true, false));
-    painter.drawText(QRectF(kMargin, kMargin, width, 20), Qt::AlignLeft | Qt::AlignVCenter, pages.reportName);
+    painter.drawText(QRectF(kPaintMargin, kPaintMargin, width, 20), Qt::AlignLeft | Qt::AlignVCenter, pages.reportName);
     painter.setFont(ReportFont(9, false, false));
-    painter.drawText(QRectF(kMargin, kMargin + 20, width, 14), Qt::AlignLeft | Qt::AlignVCenter, pages.title);
-    painter.drawText(QRectF(kMargin, kMargin + 20, width, 14), Qt::AlignRight | Qt::AlignVCenter,
+    painter.drawText(QRectF(kPaintMargin, kPaintMargin + 20, width, 14), Qt::AlignLeft | Qt::AlignVCenter, pages.title);
+    painter.drawText(QRectF(kPaintMargin, kPaintMargin + 20, width, 14), Qt::AlignRight | Qt::AlignVCenter,
                      QStringLiteral("Printed ") +
                          QLocale::c().toString(pages.printed, QStringLiteral("dd/MMM/yyyy HH:mm")));
-    painter.drawLine(QPointF(kMargin, kMargin + 38), QPointF(page.width() - kMargin, kMargin + 38));
+    painter.drawLine(QPointF(kPaintMargin, kPaintMargin + 38), QPointF(page.width() - kPaintMargin, kPaintMargin + 38));
 
     if (index >= 0 && index < pages.pages.size()) {
         for (const PageItem& item : pages.pages[index].items) {
@@ -280,11 +280,11 @@ void PaintPage(QPainter& painter, double deviceWidth, const ReportPages& pages, 
 
     // Page footer.
     painter.setFont(ReportFont(8, false, false));
-    const double y = page.height() - kMargin + 6;
-    painter.drawLine(QPointF(kMargin, y - 4), QPointF(page.width() - kMargin, y - 4));
-    painter.drawText(QRectF(kMargin, y, width, 12), Qt::AlignRight | Qt::AlignVCenter,
+    const double y = page.height() - kPaintMargin + 6;
+    painter.drawLine(QPointF(kPaintMargin, y - 4), QPointF(page.width() - kPaintMargin, y - 4));
+    painter.drawText(QRectF(kPaintMargin, y, width, 12), Qt::AlignRight | Qt::AlignVCenter,
                      QStringLiteral("Page %1 of %2").arg(index + 1).arg(qMax(1, pages.Count())));
-    painter.drawText(QRectF(kMargin, y, width, 12), Qt::AlignLeft | Qt::AlignVCenter, pages.reportName);
+    painter.drawText(QRectF(kPaintMargin, y, width, 12), Qt::AlignLeft | Qt::AlignVCenter, pages.reportName);
     painter.restore();
 }
 

@@ -325,6 +325,10 @@ void ReportViewer::UpdateState()
 {
     if (!pageLabel_)
         return;
+    // Without a report nothing is paged through, printed or exported.
+    for (QAction* a : toolbar_->actions())
+        if (!a->isSeparator() && !a->objectName().isEmpty())
+            a->setEnabled(hasReport_);
     pageLabel_->setText(
         hasReport_
             ? Module_Main::CaptionText(1180, QStringLiteral("%1 of %2")).arg(CurrentPage()).arg(PageCount())

@@ -47,8 +47,8 @@ bool Render(LoadedReport& loaded, bool ok, const QString& pdfPath, QString& errT
 bool ShowNumberedReport(const ReportRequest& request, QWidget* parent)
 {
     frmReport viewer(parent);
-    viewer.LoadRequest(request);
-    if (viewer.Loaded().refused)
+    // A request refused or a report that could not be opened was told: no empty viewer follows.
+    if (!viewer.LoadRequest(request))
         return false;
     viewer.exec();
     return viewer.LoadSucceeded();

@@ -4,6 +4,7 @@
 #include "schedstat.h"
 #include "pgtestdb.h"
 #include "reportfixture.h"
+#include "roaddb.h"
 #include "roads.h"
 #include "testsupport.h"
 
@@ -22,6 +23,7 @@
 #include "foundation/textutil.h"
 #include "foundation/widgets/msgbox.h"
 
+#include <QAction>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
@@ -327,6 +329,58 @@ TEST_F(ReportRoads, TheViewerLoadsOnAThreadOfItsOwnAndLeavesNoConnection)
         EXPECT_TRUE(MsgBoxSeam::ShownBoxes().isEmpty());
     }
     EXPECT_TRUE(TodaysLog().isEmpty()) << TodaysLog().toStdString();
+}
+
+// A report whose read the database breaks off partway (the job types' descriptions break at the
+// last type: on the embedded database an integer overflow, on PostgreSQL a division by zero while
+// the rows come) is told in the database's own words with what to do, never as the driver's bare
+// note; the viewer shows no page of it, offers nothing to print or export, and closes once told
+// (the menu's Preview reads it again). On each road.
+TEST_F(ReportRoads, AReportCutShortIsToldInTheDatabasesWordsAndLeavesNoPageToPrint)
+{
+    QList<bool> roads;
+    ViewerRoads(roads);
+    if (HasFatalFailure())
+        return;
+    for (const bool odbc : roads) {
+        SCOPED_TRACE(odbc ? "ODBC" : "embedded");
+        Globals::Workstation.SQLServer = odbc;
+        const Roads::RoadDb db(odbc ? Roads::Road::Odbc : Roads::Road::SQLite, Path(QStringLiteral("VuviVedari.db")));
+        const QString schema = odbc ? QStringLiteral("dbo.") : QString();
+        const QString breaks =
+            odbc ? QStringLiteral("CASE WHEN 1 / (CASE WHEN sJobType = (SELECT max(sJobType) FROM %1tbJobDetailRows) "
+                                  "THEN 0 ELSE 1 END) = 1 THEN Description END")
+                 : QStringLiteral("CASE WHEN sJobType = (SELECT max(sJobType) FROM %1tbJobDetailRows) THEN "
+                                  "abs(-9223372036854775807 - 1) ELSE Description END");
+        ASSERT_EQ(db.Run(QStringLiteral("ALTER TABLE %1tbJobDetail RENAME TO tbJobDetailRows; CREATE VIEW %1tbJobDetail "
+                                        "AS SELECT sJobType, %2 AS Description FROM %1tbJobDetailRows;")
+                             .arg(schema, breaks.arg(schema))),
+                  QString());
+        MsgBoxSeam::Clear();
+        frmReport viewer;
+        viewer.show();
+        ASSERT_TRUE(viewer.LoadRequest(May2025(QStringLiteral("13"))));
+        ASSERT_TRUE(WaitForLoad(&viewer));
+        ASSERT_EQ(db.Run(QStringLiteral("DROP VIEW %1tbJobDetail; ALTER TABLE %1tbJobDetailRows RENAME TO tbJobDetail;")
+                             .arg(schema)),
+                  QString());
+        EXPECT_FALSE(viewer.LoadSucceeded());
+        ASSERT_EQ(MsgBoxSeam::ShownBoxes().size(), 1);
+        const QString told = MsgBoxSeam::ShownBoxes().first().text;
+        EXPECT_TRUE(told.startsWith(QStringLiteral("The report \"Detail Service with Follow up\" could not be read: ")))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(odbc ? QStringLiteral("division by zero") : QStringLiteral("integer overflow")))
+            << told.toStdString();
+        EXPECT_FALSE(told.contains(QStringLiteral("QODBC"))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("tell the administrator what the database said"))) << told.toStdString();
+        EXPECT_FALSE(viewer.Viewer()->HasReport());
+        for (const char* command : {"actPrint", "actExportPdf"}) {
+            const QAction* action = viewer.Viewer()->findChild<QAction*>(QLatin1String(command));
+            ASSERT_NE(action, nullptr) << command;
+            EXPECT_FALSE(action->isEnabled()) << command << " offered with no page to print";
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&viewer] { return !viewer.isVisible(); }, 5000)) << "the viewer stays open, empty";
+    }
 }
 
 // A session of its own that, after a while, cancels every statement of the test database
