@@ -453,11 +453,15 @@ ResultTrees::Sender frmQuery::Sender()
 {
     frmSocket* link = Link();
     lastQueryNs_ = 0;
+    unread_.clear();
     return [this, link](const QString& title, const QString& sql, clsRSFormat& rs) {
         QElapsedTimer waited;
         waited.start();
         const bool answered = link && link->SendQueryWithRS(title, sql, rs);
         lastQueryNs_ += waited.nsecsElapsed();
+        // A query the server could not read is no part of the search without rows: it is named.
+        if (!answered && link && !link->ServerUnreachable())
+            unread_ << title;
         return answered;
     };
 }
@@ -489,6 +493,17 @@ bool frmQuery::Build(
     frmSocket* link = Link();
     if (!link || link->ServerUnreachable())
         SetPanelText(frmSocket::UnreachableText(QStringLiteral("the search was not answered")));
+    if (!unread_.isEmpty()) {
+        // What the tree shows is what was read; the rest is told, and the next search reads it all.
+        const QString text = Module_Main::CaptionText(1394, QStringLiteral("The search could not be read whole: the "
+                                                                           "call-center server could not read %1 (another "
+                                                                           "station may be saving to them). The tree shows "
+                                                                           "only what was read; search again in a moment."))
+                                 .arg(unread_.join(QStringLiteral(", ")));
+        SetPanelText(text);
+        Module_Common::ShowErrorBox(text, this);
+        return false;
+    }
     if (outcome.ok && expand)
         ExpandAllNodes();
     return outcome.ok;

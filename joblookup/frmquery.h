@@ -113,6 +113,7 @@ private:
     Reports::ListReads lists_{this}; // the job types and the properties
     bool searching_ = false;
     qint64 lastQueryNs_ = 0;
+    QStringList unread_; // the queries of the last search the server could not read, by title
     Module_Common::HeldChoice* nodeChoice_ = nullptr;
     Module_Common::HeldChoice* searchTypeChoice_ = nullptr;
     Module_Common::HeldChoice* closeChoice_ = nullptr;

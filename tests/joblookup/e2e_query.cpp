@@ -11,6 +11,7 @@
 #include "foundation/widgets/cmdisplit.h"
 #include "foundation/widgets/sharedwindows.h"
 #include "joblookup/frmquery.h"
+#include "reports/listreads.h"
 
 #include <QDateEdit>
 #include <QListWidget>
@@ -141,6 +142,60 @@ protected:
 };
 
 } // namespace
+
+// A read the database fails is never shown as an answer: the job types the window could not read
+// as it opened are told, and the next search reads them first (and searches once they are on view);
+// a search whose reminders the call-center server could not read names them and shows only what
+// was read. Both roads (the tables taken away, as a failed read at another site).
+TEST_P(QueryWindow, AListOrASearchThatCouldNotBeReadIsToldAndReadAgain)
+{
+    const QString schema = Odbc() ? QStringLiteral("dbo.") : QString();
+    const auto away = [&](const char* table, bool gone) {
+        Direct(gone ? QStringLiteral("ALTER TABLE %1%2 RENAME TO %2Away").arg(schema, QLatin1String(table))
+                    : QStringLiteral("ALTER TABLE %1%2Away RENAME TO %2").arg(schema, QLatin1String(table)));
+    };
+    away("tbJobDetail", true);
+    MsgBoxSeam::Clear();
+    frmQuery* w = Open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(WaitFor([] { return !MsgBoxSeam::ShownTexts().isEmpty(); }));
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().first().startsWith(QStringLiteral("The job types could not be read: ")))
+        << MsgBoxSeam::ShownTexts().first().toStdString();
+    EXPECT_EQ(Control<QListWidget>(w, "lstJobType")->count(), 0);
+    away("tbJobDetail", false);
+
+    // The next search reads the job types first and shows them; nothing is searched yet.
+    Choose(w, "cboSearchType", QStringLiteral("by RoomNo"));
+    Range(w, QDate(2025, 5, 1), QDate(2025, 5, 31));
+    Type(w, QStringLiteral("1305"));
+    MsgBoxSeam::Clear();
+    const qsizetype before = Queries();
+    Enter(w);
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{Reports::ListReads::ReadNowText({QStringLiteral("The job types")})});
+    EXPECT_GT(Control<QListWidget>(w, "lstJobType")->count(), 0);
+    EXPECT_EQ(Queries(), before);
+
+    // A search whose reminders cannot be read names them; the jobs read are shown.
+    away("tbJobReminder", true);
+    MsgBoxSeam::Clear();
+    Enter(w);
+    away("tbJobReminder", false);
+    ASSERT_EQ(MsgBoxSeam::ShownTexts().size(), 1) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().first().startsWith(
+        QStringLiteral("The search could not be read whole: the call-center server could not read Query Reminder "
+                       "List by Date Added")))
+        << MsgBoxSeam::ShownTexts().first().toStdString();
+    EXPECT_EQ(Panel(w), MsgBoxSeam::ShownTexts().first());
+    EXPECT_EQ(Shown(w).filter(QStringLiteral("JOB:")).size(), 2);
+    EXPECT_TRUE(Shown(w).filter(QStringLiteral("RMD:")).isEmpty());
+
+    // Once it can be read, the search shows it all.
+    MsgBoxSeam::Clear();
+    Enter(w);
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+    EXPECT_EQ(Shown(w).filter(QStringLiteral("RMD:")).size(), 2);
+    EXPECT_EQ(Panel(w), QStringLiteral("Ready."));
+}
 
 TEST_P(QueryWindow, OpensOnceWithItsLists)
 {
