@@ -1,15 +1,19 @@
 // Every numbered report, usage key and print-out key on both database roads: the viewer's
 // formula for a request, translated for the road and run with the report's own query, selects
 // the same rows from the demo hotel on the embedded database and on PostgreSQL through ODBC.
-#include "schedstat.h"
+#include "lockholder.h"
 #include "pgtestdb.h"
 #include "reportfixture.h"
 #include "roaddb.h"
 #include "roads.h"
+#include "schedstat.h"
 #include "testsupport.h"
 
+#include "reports/frmgsm.h"
 #include "reports/frmjobtemplatereport.h"
 #include "reports/frmreport.h"
+#include "reports/frmreportmain.h"
+#include "reports/listreads.h"
 #include "reports/reportengine.h"
 #include "reports/reportload.h"
 #include "reports/reportviewer.h"
@@ -24,15 +28,20 @@
 #include "foundation/widgets/msgbox.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonObject>
+#include <QListWidget>
 #include <QMap>
+#include <QPointer>
+#include <QPushButton>
 #include <QSqlError>
 #include <QSet>
 #include <QSqlQuery>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
@@ -381,6 +390,93 @@ TEST_F(ReportRoads, AReportCutShortIsToldInTheDatabasesWordsAndLeavesNoPageToPri
         }
         EXPECT_TRUE(QTest::qWaitFor([&viewer] { return !viewer.isVisible(); }, 5000)) << "the viewer stays open, empty";
     }
+}
+
+// The report menu and the statistics window opened while another session holds the tables of
+// their lists (PostgreSQL: an exclusive table lock; the embedded database: an exclusive
+// transaction) past the station's lock wait: each says which list could not be read and keeps "*"
+// as the one site, never an empty list without a word. Once the lock is given back, Preview and
+// Refresh read the lists first and put them on view, showing nothing this time; the next Preview
+// shows the report, the next Refresh the statistics. On each road.
+TEST_F(ReportRoads, TheMenusListsReadUnderALockAreToldAndReadAgainByTheNextCommand)
+{
+    QList<bool> roads;
+    ViewerRoads(roads);
+    if (HasFatalFailure())
+        return;
+    const int lockWait = Globals::Workstation.LockWaitSeconds;
+    for (const bool odbc : roads) {
+        SCOPED_TRACE(odbc ? "ODBC" : "embedded");
+        Globals::Workstation.SQLServer = odbc;
+        Globals::Workstation.LockWaitSeconds = 1;
+        Module_Common::ResetConnections(); // opened again with that wait
+        Roads::LockHolder other(odbc ? Roads::Road::Odbc : Roads::Road::SQLite, Path(QStringLiteral("VuviVedari.db")),
+                                odbc ? QStringLiteral("LOCK TABLE BlockNo, tbJobDetail IN ACCESS EXCLUSIVE MODE")
+                                     : QStringLiteral("BEGIN EXCLUSIVE"),
+                                60000);
+        ASSERT_TRUE(other.WaitHeld()) << other.Error().toStdString();
+        MsgBoxSeam::Clear();
+        QPointer<frmReportMain> menu = Reports::OpenReportMenu();
+        ASSERT_FALSE(menu.isNull());
+        const QStringList lists{QStringLiteral("The sites"), QStringLiteral("The service groups")};
+        const auto toldOf = [](const QString& list) {
+            return MsgBoxSeam::ShownTexts().filter(list + QStringLiteral(" could not be read: ")).size();
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return toldOf(lists[0]) == 1 && toldOf(lists[1]) == 1; }, 30000))
+            << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+        auto* sites = menu->findChild<QComboBox*>(QStringLiteral("cboProperty"));
+        auto* groups = menu->findChild<QListWidget*>(QStringLiteral("lstJobType"));
+        ASSERT_TRUE(sites && groups);
+        EXPECT_EQ(sites->count(), 1);
+        EXPECT_EQ(groups->count(), 0);
+        MsgBoxSeam::Clear();
+        QPointer<frmGSM> statistics = Reports::OpenStatistics(nullptr);
+        ASSERT_FALSE(statistics.isNull());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return toldOf(QStringLiteral("The properties")) == 1; }, 30000))
+            << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+        ASSERT_TRUE(WaitForLoad(statistics.data()));
+        other.Release();
+        other.Join();
+        EXPECT_EQ(other.Error(), QString());
+
+        // The next command reads the lists and shows them; nothing is shown this time.
+        int viewersShown = 0;
+        QTimer closeViewer;
+        QObject::connect(&closeViewer, &QTimer::timeout, [&] {
+            if (auto* viewer = qobject_cast<frmReport*>(QApplication::activeModalWidget())) {
+                ++viewersShown;
+                WaitForLoad(viewer);
+                viewer->close();
+            }
+        });
+        closeViewer.start(10);
+        MsgBoxSeam::Clear();
+        QTest::mouseClick(menu->findChild<QPushButton*>(QStringLiteral("cmdPreview")), Qt::LeftButton);
+        EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{Reports::ListReads::ReadNowText(lists)});
+        EXPECT_EQ(viewersShown, 0);
+        EXPECT_EQ(sites->count(), 3);
+        EXPECT_GT(groups->count(), 3);
+        MsgBoxSeam::Clear();
+        QTest::mouseClick(statistics->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+        EXPECT_EQ(MsgBoxSeam::ShownTexts().size(), 1);
+        EXPECT_TRUE(MsgBoxSeam::ShownTexts().value(0).startsWith(QStringLiteral("The properties; The job types: read now")))
+            << MsgBoxSeam::ShownTexts().value(0).toStdString();
+        EXPECT_FALSE(statistics->Loading());
+
+        // The command after it works as ever.
+        MsgBoxSeam::Clear();
+        QTest::mouseClick(menu->findChild<QPushButton*>(QStringLiteral("cmdPreview")), Qt::LeftButton);
+        EXPECT_EQ(viewersShown, 1);
+        QTest::mouseClick(statistics->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+        ASSERT_TRUE(WaitForLoad(statistics.data()));
+        EXPECT_TRUE(statistics->Viewer()->HasReport());
+        EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+        closeViewer.stop();
+        delete menu.data();
+        delete statistics.data();
+    }
+    Globals::Workstation.LockWaitSeconds = lockWait;
+    Module_Common::ResetConnections();
 }
 
 // A session of its own that, after a while, cancels every statement of the test database
