@@ -233,6 +233,39 @@ TEST_F(JobView, AJobThatIsNotThereClearsTheLabelsAndSaysSo)
     EXPECT_TRUE(root->child(1)->text(0).endsWith(QStringLiteral(" ** Notified : 4201-60-4201")));
 }
 
+// Reads that fail are never shown as a job without photos or history: the photos' rows this
+// station could not read and the follow-ups the call-center server could not read are each said
+// (a box for the photos, a line of the history for the follow-ups); Refresh reads both again and
+// shows them once they can be read.
+TEST_F(JobView, PhotosAndFollowUpsThatCouldNotBeReadAreSaidAndRefreshReadsThemAgain)
+{
+    Direct(QStringLiteral("ALTER TABLE tbMobilePhoto RENAME TO tbMobilePhotoAway"));
+    Direct(QStringLiteral("ALTER TABLE tbJobFollowUp RENAME TO tbJobFollowUpAway"));
+    MsgBoxSeam::Clear();
+    frmViewMessage* w = Open(QStringLiteral("10003"));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(WaitFor([] { return !MsgBoxSeam::ShownTexts().isEmpty(); }));
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().first().startsWith(QStringLiteral("The job's photos could not be read: ")))
+        << MsgBoxSeam::ShownTexts().first().toStdString();
+    auto* tree = Control<QTreeWidget>(w, "tvwHistory");
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    QStringList history;
+    for (int i = 0; i < tree->topLevelItem(0)->childCount(); ++i)
+        history << tree->topLevelItem(0)->child(i)->text(0);
+    EXPECT_TRUE(history.join(u'\n').contains(QStringLiteral("The follow-ups could not be read"))) << history.join(u'\n').toStdString();
+
+    Direct(QStringLiteral("ALTER TABLE tbMobilePhotoAway RENAME TO tbMobilePhoto"));
+    Direct(QStringLiteral("ALTER TABLE tbJobFollowUpAway RENAME TO tbJobFollowUp"));
+    MsgBoxSeam::Clear();
+    w->findChild<QAction*>(QStringLiteral("Toolbar1_4"))->trigger();
+    EXPECT_TRUE(WaitFor([w] { return !w->PhotosLoading(); }, 10000));
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    ASSERT_EQ(tree->topLevelItem(0)->childCount(), 2) << "one follow-up, then one reminder";
+    EXPECT_TRUE(tree->topLevelItem(0)->child(0)->data(0, JobDetailPanel::KeyRole).toString().startsWith(QStringLiteral("FLW:")));
+    EXPECT_FALSE(TodaysLog().isEmpty()); // the failed reads are in the log
+}
+
 TEST_F(JobView, WaitsForARefreshLockItDoesNotHoldAndNeverReleasesIt)
 {
     // The job view, the courtesy-call and the re-assignment forms share the detail loader.
