@@ -245,7 +245,7 @@ QString KeyRowsSql(const QString& table, const QList<QPair<QString, QString>>& k
 
 QString GuardLockSql(SqlDialect::Target target, const QString& table)
 {
-    static const QRegularExpression name(QStringLiteral("^[\\w.]+$"));
+    static const QRegularExpression name(QRegularExpression::anchoredPattern(QStringLiteral("[\\w.]+")));
     if (!name.match(table).hasMatch())
         return QString();
     switch (target) {

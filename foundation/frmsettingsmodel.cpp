@@ -128,8 +128,9 @@ QList<QPair<QString, QString>> SaveTexts(const BoxTexts& boxes, const Values& lo
         {QStringLiteral("LogQuery"), boxes.LogQuery ? QStringLiteral("1") : QStringLiteral("0")},
         {QStringLiteral("AlertNewJobSound"), boxes.AlertNewJobSound},
         {QStringLiteral("AlertTimeoutSound"), boxes.AlertTimeoutSound},
-        {QStringLiteral("CCServerIP"), boxes.CCServerIP},
-        {QStringLiteral("CCServerPort"), boxes.CCServerPort},
+        // The address and port as the link dials them, without the blanks their boxes allow.
+        {QStringLiteral("CCServerIP"), boxes.CCServerIP.trimmed()},
+        {QStringLiteral("CCServerPort"), boxes.CCServerPort.trimmed()},
         {QStringLiteral("MAC"), boxes.MAC},
         {QStringLiteral("DATA_SOURCE"), boxes.DATA_SOURCE},
         {QStringLiteral("FrontDesk"), boxes.FrontDesk},
@@ -186,8 +187,10 @@ bool ValidServerAddress(const QString& text)
     if (address.isEmpty() || address.size() > 253)
         return false;
     // A host name: labels of letters, digits and hyphens, joined by dots, none empty and none
-    // beginning or ending with a hyphen.
-    static const QRegularExpression label(QStringLiteral("^[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?$"));
+    // beginning or ending with a hyphen. The whole label matches, to its last character (a "$"
+    // would let a line feed end it).
+    static const QRegularExpression label(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?")));
     const QStringList labels = address.split(QLatin1Char('.'));
     bool allDigits = true;
     for (const QString& part : labels) {

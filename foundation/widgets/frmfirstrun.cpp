@@ -115,7 +115,8 @@ QString ReadTemplate(bool is64, QString& path)
 
 bool IsValidServerName(const QString& name)
 {
-    static const QRegularExpression allowed(QStringLiteral("^[A-Za-z0-9.\\-_\\\\: ]+$"));
+    static const QRegularExpression allowed(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9.\\-_\\\\: ]+")));
     return !name.trimmed().isEmpty() && allowed.match(name).hasMatch();
 }
 
@@ -217,7 +218,8 @@ bool frmFirstRun::PerformFirstRun(QString* failure)
         (Use64BitTemplate ? QStringLiteral("Create DSN x64 ") : QStringLiteral("Create DSN x86 ")) + CRLF;
 
     if (!templateText.isEmpty()) {
-        const QString serverName = ui->txtDSN->text();
+        // The name as the data source takes it, without the blanks the box allows around it.
+        const QString serverName = ui->txtDSN->text().trimmed();
         if (!FirstRun::IsValidServerName(serverName)) {
             fail(Module_Common::ErrNo::InvalidArgument,
                  QStringLiteral("Invalid database server name: ") + serverName);
@@ -278,7 +280,8 @@ bool frmFirstRun::PerformFirstRun(QString* failure)
     record += QStringLiteral("Create DSN ") + CRLF;
 
     // An address the next start would refuse is not written: the station stays to be set up.
-    const QString address = ui->txtServerIP->text();
+    // It is written as the link dials it, without the blanks the box allows around it.
+    const QString address = ui->txtServerIP->text().trimmed();
     if (!SettingsModel::ValidServerAddress(address))
         fail(Module_Common::ErrNo::InvalidArgument, SettingsModel::ServerAddressRefusedText());
     else if (Module_Common::WriteProfileString(Module_Main::MainIni(), QStringLiteral("General"),

@@ -375,6 +375,11 @@ TEST(ServerAddress, AHostNameOrAnIpv4Address)
         {QStringLiteral("1234.0.0.1"), false},
         {QStringLiteral("h\u00f4tel"), false},
         {QString(), false},
+        // A line feed ends no label: not inside an address, and only as a blank around it.
+        {QStringLiteral("abc\n.com"), false},
+        {QStringLiteral("10.0.0.5\n.1"), false},
+        {QStringLiteral("cc-server\n.hotel"), false},
+        {QStringLiteral("cc-server.hotel\n"), true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SettingsModel::ValidServerAddress(c.address), c.valid) << c.address.toStdString();

@@ -10,6 +10,8 @@
 #include "foundation/widgets/frmfirstrun.h"
 #include "foundation/widgets/msgbox.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -82,7 +84,8 @@ TEST_F(FirstRunTest, InstallsTheDataSourceAndRecordsTheRun)
 
     dialog.Use64BitTemplate = true;
     dialog.show();
-    Run(dialog, QStringLiteral(" 10.0.0.5 "), QStringLiteral("dbhost\\SQLEXPRESS"));
+    // Blanks typed around the address and the name are no part of them.
+    Run(dialog, QStringLiteral(" 10.0.0.5 "), QStringLiteral(" dbhost\\SQLEXPRESS "));
 
     EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("Completed.\nWhen the set-up has run, the "
                                                                    "program ends: start it again to log in.")});
@@ -94,10 +97,9 @@ TEST_F(FirstRunTest, InstallsTheDataSourceAndRecordsTheRun)
     const QString written = TestSupport::ReadFile(Path(QStringLiteral("ZAVADA.ini")));
     EXPECT_TRUE(written.contains(QStringLiteral("Server = dbhost\\SQLEXPRESS\n")));
     EXPECT_FALSE(written.contains(QStringLiteral("<<<RIR PATH>>>")));
-    EXPECT_EQ(Module_Common::ReadProfileString(Path(QStringLiteral("VADazuze.ini")),
-                                               QStringLiteral("General"), QStringLiteral("CCServerIP"),
-                                               QStringLiteral("missing"), 200),
-              QStringLiteral("10.0.0.5"));
+    // The address as the link dials it, without the blanks typed around it.
+    const QString settings = TestSupport::ReadFile(Path(QStringLiteral("VADazuze.ini")));
+    EXPECT_TRUE(settings.contains(QStringLiteral("CCServerIP=10.0.0.5\r\n"))) << settings.toStdString();
 
     const QStringList lines = FirstRunDat().split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 8) << FirstRunDat().toStdString();
@@ -110,7 +112,7 @@ TEST_F(FirstRunTest, InstallsTheDataSourceAndRecordsTheRun)
     EXPECT_EQ(lines[2], QStringLiteral("dwOSVersionInfoSize =  148"));
     EXPECT_EQ(lines[3], QStringLiteral("Create DSN x64 "));
     EXPECT_EQ(lines[4], QStringLiteral("Create DSN "));
-    EXPECT_EQ(lines[5], QStringLiteral("Write the Server IP :  10.0.0.5 "));
+    EXPECT_EQ(lines[5], QStringLiteral("Write the Server IP : 10.0.0.5"));
     EXPECT_EQ(lines[6], QString()); // the record ends with an empty line
 }
 
@@ -255,6 +257,24 @@ TEST_F(FirstRunTest, AServerAddressTheStartWouldRefuseIsRefusedAndTheStationStay
                   QStringLiteral("<none>"));
         QFile::remove(Path(QStringLiteral("odbc/odbc.ini")));
     }
+    // An address pasted with a line feed inside it names no host either.
+    for (const char* pasted : {"abc\n.com", "10.0.0.5\n.1"}) {
+        SCOPED_TRACE(pasted);
+        MsgBoxSeam::Clear();
+        frmFirstRun dialog;
+        dialog.Use64BitTemplate = true;
+        dialog.show();
+        ASSERT_TRUE(Keyboard::Focus(dialog.findChild<QLineEdit*>(QStringLiteral("txtServerIP"))));
+        QApplication::clipboard()->setText(QLatin1String(pasted));
+        Keyboard::Key(Qt::Key_A, Qt::ControlModifier);
+        Keyboard::Key(Qt::Key_V, Qt::ControlModifier);
+        Keyboard::Retype(dialog.findChild<QLineEdit*>(QStringLiteral("txtDSN")), QStringLiteral("dbhost"));
+        Keyboard::KeyInto(dialog.findChild<QPushButton*>(QStringLiteral("Command1")), Qt::Key_Space);
+        EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{SettingsModel::ServerAddressRefusedText()});
+        EXPECT_FALSE(Marked());
+        EXPECT_FALSE(QFile::exists(Path(QStringLiteral("VADazuze.ini"))));
+    }
+    QApplication::clipboard()->clear();
     // An address with blanks around it is taken (the start reads it trimmed).
     MsgBoxSeam::Clear();
     frmFirstRun dialog;

@@ -12,6 +12,8 @@
 #include "foundation/widgets/frmsettings.h"
 #include "foundation/widgets/msgbox.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -106,7 +108,8 @@ TEST_F(SettingsFaults, AServerAddressTheStartWouldRefuseIsRefusedAndNothingIsWri
         Save();
         if (ok) {
             EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'|').toStdString();
-            EXPECT_EQ(Key("CCServerIP"), QStringLiteral("cc-server.hotel.local"));
+            // Written as the link dials it, without the blanks the box allows.
+            EXPECT_TRUE(File().contains(QStringLiteral("CCServerIP=cc-server.hotel.local\r\n"))) << File().toStdString();
             continue;
         }
         EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{SettingsModel::ServerAddressRefusedText()});
@@ -114,6 +117,37 @@ TEST_F(SettingsFaults, AServerAddressTheStartWouldRefuseIsRefusedAndNothingIsWri
         EXPECT_EQ(QApplication::focusWidget(), Box("txtServerIP"));
         EXPECT_EQ(File(), QLatin1String(kIni));
     }
+}
+
+// An address pasted with a line feed inside it names no host: Save refuses it and writes nothing.
+TEST_F(SettingsFaults, AnAddressWithALineFeedInsideIsRefused)
+{
+    for (const char* pasted : {"abc\n.com", "10.0.0.5\n.1"}) {
+        SCOPED_TRACE(pasted);
+        TestSupport::WriteFile(Module_Main::MainIni(), QByteArray(kIni));
+        Open();
+        MsgBoxSeam::Clear();
+        ASSERT_TRUE(Keyboard::Focus(Box("txtServerIP")));
+        QApplication::clipboard()->setText(QLatin1String(pasted));
+        Keyboard::Key(Qt::Key_A, Qt::ControlModifier);
+        Keyboard::Key(Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(Box("txtServerIP")->text(), QLatin1String(pasted));
+        Save();
+        EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{SettingsModel::ServerAddressRefusedText()});
+        EXPECT_EQ(File(), QLatin1String(kIni));
+    }
+    QApplication::clipboard()->clear();
+}
+
+// The port is written as the link dials it, without the blanks the box allows around it.
+TEST_F(SettingsFaults, ThePortIsWrittenTrimmed)
+{
+    TestSupport::WriteFile(Module_Main::MainIni(), QByteArray(kIni));
+    Open();
+    Keyboard::Retype(Box("txtPortNo"), QStringLiteral(" 2100 "));
+    Save();
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'|').toStdString();
+    EXPECT_TRUE(File().contains(QStringLiteral("CCServerPort=2100\r\n"))) << File().toStdString();
 }
 
 TEST_F(SettingsFaults, SaveWritesOnlyWhatThePersonChanged)
