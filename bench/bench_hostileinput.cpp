@@ -1,4 +1,5 @@
-// Foundation parsers on long hostile inputs: each must take time in proportion to the input.
+// Foundation parsers and boxes on long hostile inputs: each must take time in proportion to the
+// input, and a paste answer within its goal.
 // Google Benchmark fits the complexity (the "BigO" line should read N, not N^2); the bridge's
 // largest run also reports "fit_x_per_doubling", the growth per doubling of a least-squares line
 // through the processor time of every size (2.0 = linear), and the label says SUPERLINEAR above
@@ -8,10 +9,15 @@
 #include "foundation/clsrsformat.h"
 #include "foundation/programfolder.h"
 #include "foundation/sqldialect.h"
+#include "foundation/widgets/textboxes.h"
 #include "messaging/adhocstatements.h"
 
 #include <benchmark/benchmark.h>
+#include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTest>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -95,6 +101,15 @@ const struct {
     {"marks", QStringLiteral("a") + QString(50, QChar(0x0301))},
 };
 
+// The goal of a paste: the slowest of a 100 kB paste within 100 ms.
+void PasteGoal(benchmark::State& state, const char* kind, double slowestMs)
+{
+    state.counters["slowest_ms"] = slowestMs;
+    if (state.range(0) >= 100 && slowestMs > 100)
+        BenchMain::MissedGoal(state, std::string(kind) + ": slowest paste " + std::to_string(slowestMs) +
+                                         " ms, over 100 ms");
+}
+
 void BM_MessagePaste(benchmark::State& state)
 {
     const auto& kind = kPastes[state.range(1)];
@@ -113,13 +128,51 @@ void BM_MessagePaste(benchmark::State& state)
             return;
         }
     }
-    state.counters["slowest_ms"] = slowestMs;
-    if (state.range(0) >= 100 && slowestMs > 100)
-        BenchMain::MissedGoal(state, std::string(kind.name) + ": slowest paste " + std::to_string(slowestMs) +
-                                         " ms, over 100 ms");
+    PasteGoal(state, kind.name, slowestMs);
 }
 
 BENCHMARK(BM_MessagePaste)
+    ->ArgsProduct({{16, 32, 100}, {0, 1, 2, 3, 4}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A paste of state.range(0) kilobytes by Ctrl+V into a single-line box limited to 50 units
+// (the requester box of a job) that holds a few words: the box keeps what fits, in whole
+// characters, and one Ctrl+Z takes the paste back. Goal: a 100 kB paste answers within 100 ms
+// (each kind of text above), on the window's thread, where the keys wait for it.
+void BM_LimitedBoxPaste(benchmark::State& state)
+{
+    const auto& kind = kPastes[state.range(1)];
+    const QString before = QStringLiteral("Front desk");
+    const qsizetype units = state.range(0) * 1024 / qsizetype(sizeof(QChar));
+    QApplication::clipboard()->setText(kind.unit.repeated(units / kind.unit.size() + 1).left(units));
+    QLineEdit box;
+    box.setObjectName(QStringLiteral("txtRequest"));
+    TextBoxes::SetWholeCharacterLimit(&box, 50);
+    box.show();
+    box.activateWindow();
+    box.setFocus();
+    state.SetLabel(kind.name);
+    double slowestMs = 0;
+    for (auto _ : state) {
+        box.setText(before);
+        box.end(false);
+        QElapsedTimer clock;
+        clock.start();
+        QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+        slowestMs = std::max(slowestMs, double(clock.nsecsElapsed()) / 1e6);
+        const QString kept = box.text();
+        box.undo();
+        if (!kept.startsWith(before) || kept.size() > 50 || !kept.isValidUtf16() || box.text() != before) {
+            Growth::Fail(state, "the box does not keep what it held within its limit, or Ctrl+Z does not take "
+                                "the paste back");
+            return;
+        }
+    }
+    PasteGoal(state, kind.name, slowestMs);
+}
+
+BENCHMARK(BM_LimitedBoxPaste)
     ->ArgsProduct({{16, 32, 100}, {0, 1, 2, 3, 4}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
@@ -131,6 +184,8 @@ int main(int argc, char** argv)
     // The parser reports its failures to the daily log: keep that out of the build folder.
     QTemporaryDir folder;
     Module_Main::SetProgramFolder(folder.path());
+    BenchMain::OffscreenUnlessSet();
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     const int failed = BenchMain::Run();
     return failed;

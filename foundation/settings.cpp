@@ -24,11 +24,12 @@ QString StripTrailingBlanks(QString s)
     return s;
 }
 
+// What the reader's buffer holds of a value: its first characters, whole (never half an emoji).
 QString CutToBuffer(const QString& s, int bufferSize)
 {
     if (bufferSize <= 1)
         return QString();
-    return s.left(bufferSize - 1);
+    return s.left(WholeCharactersWithin(s, bufferSize - 1));
 }
 
 // One pair of matching quotes around the whole value goes, as the profile reader drops them.

@@ -2,6 +2,7 @@
 
 #include "foundation/errors.h"
 
+#include <algorithm>
 #include <cmath>
 #include <QLocale>
 #include <QTextBoundaryFinder>
@@ -345,6 +346,21 @@ QList<qsizetype> CharacterBounds(const QString& text)
 }
 
 int CharacterCount(const QString& text) { return int(CharacterBounds(text).size()) - 1; }
+
+qsizetype WholeCharactersWithin(const QString& text, qsizetype units)
+{
+    if (units <= 0 || text.isEmpty())
+        return 0;
+    if (text.size() <= units)
+        return text.size();
+    // A bound depends on the characters before it and the one after it: the window holds both.
+    const QString window = text.left(units + 2);
+    QList<qsizetype> bounds = CharacterBounds(window);
+    if (window.size() < text.size())
+        bounds.removeLast(); // the window's end, not a character's
+    auto it = std::upper_bound(bounds.cbegin(), bounds.cend(), units);
+    return it == bounds.cbegin() ? 0 : *(it - 1);
+}
 
 QString FirstCharacters(const QString& text, int n)
 {

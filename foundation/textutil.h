@@ -56,6 +56,9 @@ QString DropIfControlChar(const QString& text, bool* ok = nullptr);
 QList<qsizetype> CharacterBounds(const QString& text);
 int CharacterCount(const QString& text);
 QString FirstCharacters(const QString& text, int n);
+// How many UTF-16 units of the text's beginning fit into `units`, ending on a whole character
+// (only that beginning is read, however long the text).
+qsizetype WholeCharactersWithin(const QString& text, qsizetype units);
 
 } // namespace Module_Common
 

@@ -20,6 +20,7 @@
 #include "foundation/widgets/keyroads.h"
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/sharedwindows.h"
+#include "foundation/widgets/textboxes.h"
 #include "mainwindow/buildversion.h"
 #include "mainwindow/frmincomingmessage.h"
 #include "mainwindow/frmlogin.h"
@@ -128,6 +129,8 @@ StartupOutcome RunStartup(const StartupOptions& options)
         QCoreApplication::setApplicationVersion(BuildVersion::Text());
     // Esc closes the windows the operator opens, as Alt+F4 does.
     KeyRoads::InstallEscapeCloses();
+    // Ctrl+Y puts back what Ctrl+Z took in every box, as on the desktops the program came from.
+    TextBoxes::InstallRedoKey();
     // 1-2: the two keys the start-up reads itself.
     if (!ReadStartupKeys())
         return FailBeforeWindows();

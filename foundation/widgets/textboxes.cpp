@@ -3,15 +3,20 @@
 
 #include "foundation/textutil.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextCursor>
 #include <QValidator>
-
-#include <algorithm>
 
 namespace TextBoxes {
 
@@ -19,24 +24,94 @@ namespace {
 
 const char* const kWholeLimit = "olvWholeCharacterLimit";
 
-// The last bound at or before `at`, and the first at or after it.
-qsizetype BoundAtOrBefore(const QList<qsizetype>& bounds, qsizetype at)
+// How many UTF-16 units two texts share at their beginning and at their end (what lies between is
+// what changed), neither inside a surrogate pair nor overlapping.
+std::pair<qsizetype, qsizetype> CommonEnds(const QString& from, const QString& to)
 {
-    auto it = std::upper_bound(bounds.cbegin(), bounds.cend(), at);
-    return it == bounds.cbegin() ? 0 : *(it - 1);
-}
-qsizetype BoundAtOrAfter(const QList<qsizetype>& bounds, qsizetype at)
-{
-    auto it = std::lower_bound(bounds.cbegin(), bounds.cend(), at);
-    return it == bounds.cend() ? bounds.last() : *it;
+    const qsizetype shorter = qMin(from.size(), to.size());
+    qsizetype head = 0;
+    while (head < shorter && from.at(head) == to.at(head))
+        ++head;
+    while (head > 0 && to.at(head - 1).isHighSurrogate())
+        --head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && from.at(from.size() - 1 - tail) == to.at(to.size() - 1 - tail))
+        ++tail;
+    while (tail > 0 && to.at(to.size() - tail).isLowSurrogate())
+        --tail;
+    return {head, tail};
 }
 
-// The limit as a validator: QLineEdit takes the text it gives back in place of the one edited.
+// Makes the next change of the box a step of its undo history of its own, as Qt's paste does:
+// moving the caret ends the step typed before; the selection (or the caret) is put back.
+void EndUndoStep(QLineEdit* box)
+{
+    const int length = int(box->selectedText().size());
+    const int start = box->selectionStart();
+    const int caret = box->cursorPosition();
+    const int elsewhere = caret > 0 ? caret - 1 : caret + 1;
+    if (elsewhere > box->text().size())
+        return; // an empty box: no step to end
+    box->setCursorPosition(elsewhere);
+    if (length > 0 && caret == start)
+        box->setSelection(start + length, -length);
+    else if (length > 0)
+        box->setSelection(start, length);
+    else
+        box->setCursorPosition(caret);
+}
+
+// A key that changes the text by itself: a character typed, Backspace or Delete (no Ctrl, Alt or
+// Meta: those make commands).
+bool EditingKey(const QKeyEvent* key)
+{
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)
+        return true;
+    const QString text = key->text();
+    return !text.isEmpty() && (text.at(0).isPrint() || text.at(0).isSurrogate());
+}
+
+// Ctrl+Y puts back what Ctrl+Z took, in every box, as Ctrl+Shift+Z does: the platform's keys for
+// it differ (an X11 desktop has Ctrl+Shift+Z only).
+class RedoKey : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Y || (key->modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier)
+            return false;
+        if (auto* line = qobject_cast<QLineEdit*>(watched); line && !line->isReadOnly()) {
+            line->redo();
+            return true;
+        }
+        if (auto* plain = qobject_cast<QPlainTextEdit*>(watched); plain && !plain->isReadOnly()) {
+            plain->redo();
+            return true;
+        }
+        return false;
+    }
+};
+
+// The limit as a validator of the box's text (a text the program sets, and any road not taken
+// below), and as a filter of the roads a person puts text in by: a key, a paste (the keys, the
+// context menu, the middle button), a drop and an input method's text. Of these, what fits is
+// put in as the box would put it in, and what does not is never put in: the box's undo history
+// is kept (a validator that changes the text makes the box forget it) and a long paste is never
+// laid out in the box only to be cut.
 class WholeCharacterValidator : public QValidator {
 public:
     WholeCharacterValidator(QLineEdit* box, int units, const QValidator* inner)
-        : QValidator(box), units_(units), inner_(inner)
+        : QValidator(box), box_(box), units_(units), inner_(inner), accepted_(box->text())
     {
+        box->installEventFilter(this);
+        QObject::connect(box, &QLineEdit::textChanged, this, [this](const QString& text) { accepted_ = text; });
     }
     State validate(QString& input, int& pos) const override
     {
@@ -46,43 +121,184 @@ public:
             if (state == Invalid)
                 return state;
         }
-        input = KeepWholeCharacters(input, units_, &pos);
+        input = KeepWholeCharacters(accepted_, input, units_, &pos);
         return state;
     }
     void fixup(QString& input) const override
     {
         if (inner_)
             inner_->fixup(input);
-        int pos = int(input.size());
-        input = KeepWholeCharacters(input, units_, &pos);
+        input = KeepWholeCharacters(accepted_, input, units_);
     }
     const QValidator* Inner() const { return inner_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != box_ || box_->isReadOnly())
+            return QValidator::eventFilter(watched, event);
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            return KeyPress(static_cast<QKeyEvent*>(event));
+        case QEvent::ContextMenu:
+            return ContextMenu(static_cast<QContextMenuEvent*>(event));
+        case QEvent::MouseButtonRelease: {
+            // The middle button pastes the selection where the system has one.
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection())
+                return false;
+            box_->deselect();
+            Paste(QGuiApplication::clipboard()->text(QClipboard::Selection));
+            return true;
+        }
+        case QEvent::Drop:
+            return Drop(static_cast<QDropEvent*>(event));
+        case QEvent::InputMethod: {
+            auto* input = static_cast<QInputMethodEvent*>(event);
+            // A text committed whole (no composition under way) is weighed as a typed one.
+            if (!input->preeditString().isEmpty() || input->replacementLength() != 0 ||
+                input->commitString().isEmpty())
+                return false;
+            return Typed(input->commitString(), event);
+        }
+        default:
+            return false;
+        }
+    }
+
 private:
+    // The part of `inserted` that fits in place of the box's selection (at its caret).
+    QString Fitting(const QString& inserted) const
+    {
+        const qsizetype held = box_->text().size() - box_->selectedText().size();
+        return inserted.left(Module_Common::WholeCharactersWithin(inserted, units_ - held));
+    }
+
+    // A typed text: all of it goes in as the box puts it in; part of it is put in for it (one
+    // step with what was typed before, as typing is); none of it, and nothing changes.
+    bool Typed(const QString& text, QEvent* event)
+    {
+        const QString fitting = Fitting(text);
+        if (fitting == text)
+            return false;
+        if (!fitting.isEmpty())
+            box_->insert(fitting);
+        event->accept();
+        return true;
+    }
+
+    bool KeyPress(QKeyEvent* key)
+    {
+        if (key->matches(QKeySequence::Paste)) {
+            Paste(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
+            return true;
+        }
+        // A command (Ctrl, Alt, Meta) or a move is the box's own.
+        if (!EditingKey(key))
+            return false;
+        // Each key that edits is a step of the undo history of its own: Ctrl+Z takes back the
+        // last key, not all the typing before it.
+        EndUndoStep(box_);
+        const QString text = key->text();
+        if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete || text.isEmpty())
+            return false;
+        return Typed(text, key);
+    }
+
+    // A paste: what fits, as one step of the undo history; nothing at all when none of it fits.
+    void Paste(const QString& clip)
+    {
+        const QString fitting = Fitting(clip);
+        if (fitting.isEmpty() && (!clip.isEmpty() || !box_->hasSelectedText()))
+            return;
+        EndUndoStep(box_);
+        box_->insert(fitting);
+        EndUndoStep(box_);
+    }
+
+    // The box's own menu, whose Paste goes through the limit.
+    bool ContextMenu(QContextMenuEvent* event)
+    {
+        if (box_->contextMenuPolicy() != Qt::DefaultContextMenu)
+            return false;
+        QMenu* menu = box_->createStandardContextMenu();
+        if (!menu)
+            return false;
+        // Its Paste is the one action that calls the box's paste (connected by name or by address).
+        for (QAction* action : menu->actions())
+            if (QObject::disconnect(action, SIGNAL(triggered()), box_, SLOT(paste())) ||
+                QObject::disconnect(action, &QAction::triggered, box_, &QLineEdit::paste))
+                QObject::connect(action, &QAction::triggered, this,
+                                 [this] { Paste(QGuiApplication::clipboard()->text(QClipboard::Clipboard)); });
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(event->globalPos());
+        event->accept();
+        return true;
+    }
+
+    // A drop from elsewhere goes in where it falls, as much of it as fits (a text dragged within
+    // the box only moves).
+    bool Drop(QDropEvent* drop)
+    {
+        const QMimeData* data = drop->mimeData();
+        if (!data || !data->hasText() || drop->source() == box_)
+            return false;
+        const QString text = data->text();
+        const int at = box_->cursorPositionAt(drop->position().toPoint());
+        const qsizetype room = units_ - box_->text().size();
+        const QString fitting = text.left(Module_Common::WholeCharactersWithin(text, room));
+        if (fitting == text)
+            return false;
+        drop->acceptProposedAction();
+        if (fitting.isEmpty())
+            return true;
+        box_->setCursorPosition(at);
+        EndUndoStep(box_);
+        box_->insert(fitting);
+        EndUndoStep(box_);
+        box_->setFocus(Qt::MouseFocusReason);
+        return true;
+    }
+
+    QLineEdit* box_;
     int units_;
     QPointer<const QValidator> inner_;
+    QString accepted_; // the box's text as the last change left it
 };
 
 } // namespace
 
-QString KeepWholeCharacters(const QString& text, int units, int* caret)
+void InstallRedoKey()
 {
-    if (units <= 0 || text.size() <= units)
-        return text;
-    const QList<qsizetype> bounds = Module_Common::CharacterBounds(text);
-    const qsizetype at = qBound<qsizetype>(0, caret ? *caret : text.size(), text.size());
-    // What was put in ends at the caret: its end goes, whole characters of it.
-    const qsizetype end = BoundAtOrAfter(bounds, at);
-    const qsizetype start = BoundAtOrBefore(bounds, end - (text.size() - units));
-    QString kept = text.left(start) + text.mid(end);
-    qsizetype keptCaret = start;
-    if (end - (text.size() - units) < 0 || kept.size() > units) {
-        // More over the limit than lies before the caret: the first whole characters stay.
-        kept = text.left(BoundAtOrBefore(bounds, units));
-        keptCaret = qMin(at, kept.size());
+    static QPointer<QObject> installed;
+    if (installed || !qApp)
+        return;
+    installed = new RedoKey(qApp);
+    qApp->installEventFilter(installed);
+}
+
+QString KeepWholeCharacters(const QString& before, const QString& after, int units, int* caret)
+{
+    if (units <= 0 || after.size() <= units)
+        return after;
+    // What lies between the texts' common head and tail, never inside a surrogate pair.
+    const auto [head, tail] = CommonEnds(before, after);
+    const qsizetype added = after.size() - head - tail;
+    // A change that only put text in, with the caret after it (a text set by the program has its
+    // caret at its end, wherever it differs): what was there stays, and of what was put in the
+    // whole characters that fit.
+    const bool putIn = head + tail == before.size() && before.size() <= units &&
+                       (!caret || (*caret >= head && *caret <= head + added));
+    if (putIn) {
+        const qsizetype keep = Module_Common::WholeCharactersWithin(after.mid(head, added), units - before.size());
+        if (caret)
+            *caret = int(head + keep);
+        return after.left(head + keep) + after.right(tail);
     }
+    // Any other (a text set by the program): its first whole characters.
+    const QString kept = after.left(Module_Common::WholeCharactersWithin(after, units));
     if (caret)
-        *caret = int(keptCaret);
+        *caret = int(kept.size());
     return kept;
 }
 
@@ -95,10 +311,11 @@ void SetWholeCharacterLimit(QLineEdit* box, int units)
     const QValidator* before = box->validator();
     const auto* own = dynamic_cast<const WholeCharacterValidator*>(before);
     box->setProperty(kWholeLimit, units);
+    InstallRedoKey();
     box->setValidator(new WholeCharacterValidator(box, units, own ? own->Inner() : before));
     delete own; // a limit set again replaces the one before
     if (box->text().size() > units)
-        box->setText(KeepWholeCharacters(box->text(), units, nullptr));
+        box->setText(KeepWholeCharacters(QString(), box->text(), units));
 }
 
 void SetWholeCharacterLimits(std::initializer_list<std::pair<QLineEdit*, int>> boxes)
@@ -124,11 +341,16 @@ bool CarriesText(const QMimeData* source) { return source && source->hasText(); 
 
 // Tab and Shift+Tab move on to the next box and back, as in every other box of a form: a tab
 // character in a message or a log entry is never wanted, and the keyboard must be able to leave.
-PlainTextBox::PlainTextBox(QWidget* parent) : QPlainTextEdit(parent) { setTabChangesFocus(true); }
+PlainTextBox::PlainTextBox(QWidget* parent) : QPlainTextEdit(parent)
+{
+    setTabChangesFocus(true);
+    InstallRedoKey();
+}
 
 PlainTextBox::PlainTextBox(const QString& text, QWidget* parent) : QPlainTextEdit(text, parent)
 {
     setTabChangesFocus(true);
+    InstallRedoKey();
 }
 
 bool PlainTextBox::canInsertFromMimeData(const QMimeData* source) const
@@ -155,6 +377,15 @@ void PlainTextBox::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // Each key that edits (a character, a line break, Backspace, Delete) is a step of the undo
+    // history of its own: Ctrl+Z takes back the last key, not all the typing before it.
+    if (!isReadOnly() && (EditingKey(event) || (!command && typed == QStringLiteral("\n")))) {
+        QTextCursor step(document());
+        step.beginEditBlock();
+        QPlainTextEdit::keyPressEvent(event);
+        step.endEditBlock();
+        return;
+    }
     QPlainTextEdit::keyPressEvent(event);
 }
 
@@ -164,6 +395,14 @@ void PlainTextBox::inputMethodEvent(QInputMethodEvent* event)
     if (limit && !isReadOnly() && event->preeditString().isEmpty() && event->replacementLength() == 0 &&
         !event->commitString().isEmpty() && LimitTook(event->commitString())) {
         event->accept();
+        return;
+    }
+    // A text committed whole is a step of its own, as a typed key is.
+    if (!isReadOnly() && event->preeditString().isEmpty() && !event->commitString().isEmpty()) {
+        QTextCursor step(document());
+        step.beginEditBlock();
+        QPlainTextEdit::inputMethodEvent(event);
+        step.endEditBlock();
         return;
     }
     QPlainTextEdit::inputMethodEvent(event);
@@ -188,18 +427,7 @@ void ReplaceDiffering(QPlainTextEdit* box, const QString& to, bool join)
     const QString from = box->toPlainText();
     if (from == to)
         return;
-    const qsizetype shorter = qMin(from.size(), to.size());
-    qsizetype head = 0;
-    while (head < shorter && from.at(head) == to.at(head))
-        ++head;
-    // Never inside a surrogate pair.
-    if (head > 0 && head < shorter && from.at(head - 1).isHighSurrogate())
-        --head;
-    qsizetype tail = 0;
-    while (tail < shorter - head && from.at(from.size() - 1 - tail) == to.at(to.size() - 1 - tail))
-        ++tail;
-    if (tail > 0 && from.at(from.size() - tail).isLowSurrogate())
-        --tail;
+    const auto [head, tail] = CommonEnds(from, to);
     QTextCursor cursor(box->document());
     if (join)
         cursor.joinPreviousEditBlock();

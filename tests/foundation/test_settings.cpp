@@ -143,6 +143,8 @@ TEST_F(Settings, ProfileReaderRules)
         {"Sec", "Long", "", 300, QString(299, QLatin1Char('z'))},
         {"Sec", "Long", "", 200, QString(199, QLatin1Char('z'))},
         {"Sec", "Missing", "abcdef", 4, QStringLiteral("abc")},
+        // The buffer holds whole characters: an emoji that does not fit whole is left out.
+        {"Sec", "Missing", "ab\xF0\x9F\x98\x80", 4, QStringLiteral("ab")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.section) + "/" + c.key);

@@ -55,7 +55,7 @@ protected:
         return dialog.result() == QDialog::Accepted;
     }
     // The password of the user whose id is the text, as the 20-character box takes it.
-    static QString Password(const QString& text) { return TextBoxes::KeepWholeCharacters(QStringLiteral("pw:") + text, 20, nullptr); }
+    static QString Password(const QString& text) { return TextBoxes::KeepWholeCharacters(QString(), QStringLiteral("pw:") + text, 20); }
     QString SocketLog()
     {
         return TestSupport::ReadFile(Path(QStringLiteral("Log/SCK-") +

@@ -831,6 +831,57 @@ TEST_P(AdhocWindowTest, ARefusedChangeLeavesTextSelectionAndUndoAsTheyWere)
     MsgBoxSeam::Clear();
 }
 
+// Undo after a refused key takes back the last edit only: the message typed to its limit key by
+// key, an emoji refused (typed, or committed by an input method), Ctrl+Z takes back the last key
+// typed and no more, Ctrl+Y puts it back (as Ctrl+Shift+Z does); a paste is one step as before.
+TEST_P(AdhocWindowTest, UndoAfterARefusedKeyTakesBackTheLastEditOnly)
+{
+    Hands op = OpenAdhocWindow();
+    auto* box = op.Control<QPlainTextEdit>("txtMessage");
+    const QString smile = QString::fromUcs4(U"\U0001F600");
+    const struct {
+        const char* name;
+        std::function<void()> refused;
+    } cases[] = {
+        {"an emoji typed",
+         [&] {
+             QKeyEvent down(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, smile);
+             QApplication::sendEvent(Keyboard::Focused(), &down);
+         }},
+        {"an emoji an input method commits",
+         [&] {
+             QInputMethodEvent typed;
+             typed.setCommitString(smile);
+             QApplication::sendEvent(Keyboard::Focused(), &typed);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        op.TypeMessage(QStringLiteral("Room 1203 asks for two more towels and soap. "));
+        ASSERT_TRUE(Keyboard::Focus(box));
+        box->moveCursor(QTextCursor::End);
+        Keyboard::Type(QString(256 - op.Message().size(), QLatin1Char('d')));
+        const QString full = op.Message();
+        ASSERT_EQ(full.size(), 256);
+        MsgBoxSeam::Clear();
+        c.refused();
+        EXPECT_EQ(op.Message(), full);
+        TestSupport::WaitFor([] { return !MsgBoxSeam::ShownTexts().isEmpty(); }, 5000);
+        ASSERT_TRUE(Keyboard::Focus(box));
+        Keyboard::Key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(op.Message(), full.left(255)) << "Ctrl+Z took back more than the last key";
+        Keyboard::Key(Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(op.Message(), full) << "Ctrl+Y did not put the key back";
+        Keyboard::Key(Qt::Key_Z, Qt::ControlModifier);
+        Keyboard::Key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(op.Message(), full.left(254));
+        Keyboard::Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(op.Message(), full.left(255));
+        EXPECT_EQ(op.Label("lblCount")->text(), QStringLiteral("No of Character(s): 255"));
+        MsgBoxSeam::Clear();
+    }
+}
+
 // A code stored for every property is a code of a station fixed to one property, in the recall
 // and in the picker alike, on either database.
 TEST_P(AdhocWindowTest, AStationOfOnePropertyRecallsAndListsTheCodesOfEveryProperty)

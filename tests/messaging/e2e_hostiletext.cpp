@@ -246,7 +246,7 @@ TEST_P(HostileInput, DutyManagerEntriesSearchesAndCodes)
                 auto* line = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(b.box);
                 held << (line ? line->text() : static_cast<QPlainTextEdit*>(b.box)->toPlainText());
                 // Cut only where the box shows its limit, in whole characters.
-                EXPECT_EQ(held.last(), line ? TextBoxes::KeepWholeCharacters(h.text, TextBoxes::TextLimit(line), nullptr)
+                EXPECT_EQ(held.last(), line ? TextBoxes::KeepWholeCharacters(QString(), h.text, TextBoxes::TextLimit(line))
                                             : h.text)
                     << b.column;
             }

@@ -1,6 +1,7 @@
 // Messages with the real client at a desktop: an ad-hoc message to a person of the paging
 // directory, with Ctrl+V pressed in the message box while the clipboard is empty (the
-// desktop's clipboard of a fresh screen holds nothing); Esc on a message typed and not sent.
+// desktop's clipboard of a fresh screen holds nothing); Esc on a message typed and not sent;
+// Ctrl+Z and Ctrl+Y in the message.
 #include "desktopsession.h"
 
 namespace e2e_messaging {
@@ -96,6 +97,30 @@ TEST_F(DesktopSession, EscAsksBeforeATypedAdhocMessageIsThrownAway)
     EXPECT_TRUE(WaitUntilGone(adhoc, 10000)) << "Yes kept the window";
     EXPECT_EQ(int(Pages().size()), pages);
     ExpectClientRunning("at the end");
+}
+
+// Ctrl+Z in the message takes back the last key typed, not all the typing, and Ctrl+Y puts it back
+// on the X desktop too (whose own key for it is Ctrl+Shift+Z): the message paged is the one typed,
+// less the one key taken back.
+TEST_F(DesktopSession, CtrlZTakesBackTheLastKeyOfTheMessageAndCtrlYPutsItBack)
+{
+    const QString main = StartAndLogIn(QStringLiteral("operator"), QStringLiteral("oper1234"));
+    ASSERT_FALSE(main.isEmpty());
+    const QString adhoc = OpenAdhocMessaging(main);
+    ASSERT_FALSE(adhoc.isEmpty());
+    AddFirstPersonAndGoToMessage();
+    Screen().Type(QStringLiteral(" Pool closed at 6 pm"));
+    Screen().Key(QStringLiteral("ctrl+z"));
+    Screen().Key(QStringLiteral("ctrl+z"));
+    Screen().Key(QStringLiteral("ctrl+y"));
+    ClickSendNow(adhoc);
+    WaitForPage(
+        [](const QStringList& p) {
+            return p.value(1) == QStringLiteral("3101") && p.value(3).contains(QStringLiteral("Pool closed at 6 p")) &&
+                   !p.value(3).contains(QStringLiteral("6 pm"));
+        },
+        QStringLiteral("of the message less its last key"));
+    ExpectClientRunning("after the message was sent");
 }
 
 } // namespace e2e_messaging

@@ -154,7 +154,7 @@ TEST_P(EmployeeCard, HostileTextIsLookedUpAndShownWhole)
         first->clear();
         ASSERT_TRUE(card->LoadEmployeeDetail(QStringLiteral("E1001"))) << t.name;
         const QString carried = MsgFrame::FrameSafe(t.text);
-        EXPECT_EQ(first->text(), TextBoxes::KeepWholeCharacters(carried, TextBoxes::TextLimit(first), nullptr)) << t.name;
+        EXPECT_EQ(first->text(), TextBoxes::KeepWholeCharacters(QString(), carried, TextBoxes::TextLimit(first))) << t.name;
         EXPECT_EQ(C<QPlainTextEdit>(card, "txtRemark")->toPlainText(), carried) << t.name;
         EXPECT_EQ(Text(card, "txtLastName"), QStringLiteral("Smith")) << t.name;
         EXPECT_EQ(Text(card, "txtCompanyEmail"), QStringLiteral("j.smith@harbourtower.example")) << t.name;

@@ -54,7 +54,7 @@ protected:
             op.Paste(control, t.text);
             QWidget* c = op.Control(control);
             const QString shown = Hostile::Shown(c);
-            const QString pasted = TextBoxes::KeepWholeCharacters(t.text, Hostile::Limit(c), nullptr);
+            const QString pasted = TextBoxes::KeepWholeCharacters(QString(), t.text, Hostile::Limit(c));
             // A paste goes through the type-ahead: a box that chooses from a list completes a text
             // that begins one of its entries to that entry.
             const auto* box = qobject_cast<const QComboBox*>(c);
@@ -99,7 +99,7 @@ protected:
             const QString pasted = fill(t.text);
             QWidget* c = op.Control(control);
             const QString shown = Hostile::Shown(c);
-            EXPECT_EQ(shown, TextBoxes::KeepWholeCharacters(pasted, Hostile::Limit(c), nullptr)) << What(control, t);
+            EXPECT_EQ(shown, TextBoxes::KeepWholeCharacters(QString(), pasted, Hostile::Limit(c))) << What(control, t);
             const QStringList before = Hostile::Dump(table, column);
             const qsizetype holding = ColumnValues(table, column).count(shown.trimmed());
             QMap<QString, int> counts = Hostile::Counts();

@@ -206,7 +206,7 @@ TEST_P(ChangePasswordDialog, HostileNewPasswordsAreStoredAsTypedOrRefusedByName)
     QString current = QStringLiteral("oper1234");
     QStringList secrets;
     for (const QString& text : HostileTexts()) {
-        const QString stored = TextBoxes::KeepWholeCharacters(text, 20, nullptr);
+        const QString stored = TextBoxes::KeepWholeCharacters(QString(), text, 20);
         SCOPED_TRACE(Shown(stored));
         dialog_->show();
         Paste(current, text);

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QDirIterator>
 #include <QDropEvent>
@@ -13,9 +14,12 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QTest>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
@@ -301,6 +305,13 @@ TEST(WholeCharacterLimit, EveryRoadKeepsWholeCharacters)
          QStringLiteral("xb") + a49.left(48)},
         {"a text the program sets is cut to whole characters", QString(),
          [&](QLineEdit* box) { box->setText(a49 + smile + QStringLiteral("z")); }, a49},
+        // A row loaded over the one shown: its own beginning, never the old text kept.
+        {"a text the program sets over one its end repeats", QStringLiteral("Lee"),
+         [&](QLineEdit* box) { box->setText(a49 + QStringLiteral(" Lee")); }, a49 + QStringLiteral(" ")},
+        {"a text the program sets over one it begins like", a49,
+         [&](QLineEdit* box) { box->setText(a49 + smile); }, a49},
+        {"a text the program sets in place of another", a49 + QStringLiteral("b"),
+         [&](QLineEdit* box) { box->setText(a49.left(48) + smile + QStringLiteral("c")); }, a49.left(48) + smile},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -331,4 +342,203 @@ TEST(WholeCharacterLimit, TypingStopsAtTheLimit)
     EXPECT_EQ(box.text(), QStringLiteral("abcde"));
     QLineEdit free;
     EXPECT_EQ(TextBoxes::WholeCharacterLimit(&free), 0);
+}
+
+namespace test_textboxes {
+
+// A key that types `text` (an emoji, a mark: what a keyboard layout or an input method's key
+// gives), at the focused box.
+void TypeKey(const QString& text)
+{
+    QWidget* w = Keyboard::Focused();
+    if (!w)
+        return;
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(w, &down);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(w, &up);
+}
+
+// Paste from the focused box's context menu: the Menu key (the window system makes it the
+// context menu's event for the focused widget), then the menu's Paste.
+void PasteFromTheMenu()
+{
+    if (QWidget* w = Keyboard::Focused()) {
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, w->rect().center(), w->mapToGlobal(w->rect().center()));
+        QCoreApplication::sendEvent(w, &menuKey);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }))
+        << "the Menu key opened no menu";
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction* paste = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text().startsWith(QStringLiteral("&Paste")))
+            paste = a;
+    ASSERT_NE(paste, nullptr);
+    menu->setActiveAction(paste);
+    QTest::keyClick(menu, Qt::Key_Return);
+    // The keys go to the box again once the menu has gone.
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+}
+
+} // namespace test_textboxes
+
+// What a limited box holds stays: only what is put in and does not fit is refused, whole. A mark
+// that would join the last letter, or a skin tone that would join the emoji, and make it longer
+// than the limit is refused, by every road; the letter or the emoji stays. The undo history
+// stays too: Ctrl+Z still takes back what was typed before.
+TEST(WholeCharacterLimit, WhatTheBoxHoldsStays)
+{
+    using namespace test_textboxes;
+    const QString acute = QStringLiteral("\u0301");
+    const QString thumbs = QString::fromUtf8("\xF0\x9F\x91\x8D");
+    const QString tone = QString::fromUtf8("\xF0\x9F\x8F\xBD");
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const auto paste = [clipboard](const QString& text) {
+        clipboard->setText(text);
+        Keyboard::Key(Qt::Key_V, Qt::ControlModifier);
+    };
+    const struct {
+        const char* name;
+        int units;
+        QString typed; // key by key, first
+        std::function<void(QLineEdit*)> road;
+        QString kept;
+    } cases[] = {
+        {"a mark typed after hello, in a box of 5", 5, QStringLiteral("hello"), [&](QLineEdit*) { TypeKey(acute); },
+         QStringLiteral("hello")},
+        {"a mark pasted after hello", 5, QStringLiteral("hello"), [&](QLineEdit*) { paste(acute); },
+         QStringLiteral("hello")},
+        {"a mark an input method commits", 5, QStringLiteral("hello"), [&](QLineEdit*) { Commit(acute); },
+         QStringLiteral("hello")},
+        {"a mark dropped", 5, QStringLiteral("hello"), [&](QLineEdit* box) { DropText(box, acute); },
+         QStringLiteral("hello")},
+        {"a skin tone typed after a thumbs-up, in a box of 2", 2, QString(),
+         [&](QLineEdit*) {
+             TypeKey(thumbs);
+             TypeKey(tone);
+         },
+         thumbs},
+        {"a skin tone pasted after a thumbs-up", 2, QString(),
+         [&](QLineEdit*) {
+             TypeKey(thumbs);
+             paste(tone);
+         },
+         thumbs},
+        {"a thumbs-up with its tone pasted into a box of 2: one character, refused whole", 2, QString(),
+         [&](QLineEdit*) { paste(thumbs + tone); }, QString()},
+        {"of a letter and an accented letter, the letter that fits", 5, QStringLiteral("abc"),
+         [&](QLineEdit*) { paste(QStringLiteral("de\u0301")); }, QStringLiteral("abcd")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QLineEdit box;
+        box.setObjectName(QStringLiteral("txtRequest"));
+        box.setAcceptDrops(true);
+        TextBoxes::SetWholeCharacterLimit(&box, c.units);
+        ASSERT_TRUE(Keyboard::Focus(&box));
+        Keyboard::Type(c.typed);
+        c.road(&box);
+        EXPECT_EQ(box.text(), c.kept);
+        EXPECT_TRUE(box.text().isValidUtf16());
+        if (box.text().isEmpty())
+            continue;
+        // The history is as it was: Ctrl+Z takes back what was typed (one step, typed key by key).
+        EXPECT_TRUE(box.isUndoAvailable()) << "the undo history was lost";
+        Keyboard::Key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_NE(box.text(), c.kept);
+    }
+    clipboard->clear();
+    EXPECT_EQ(TextBoxes::KeepWholeCharacters(QStringLiteral("hello"), QStringLiteral("hello") + acute, 5),
+              QStringLiteral("hello"));
+    EXPECT_EQ(TextBoxes::KeepWholeCharacters(thumbs, thumbs + tone, 2), thumbs);
+}
+
+// A paste cut short to the limit is one step of the box's undo history, as any paste: Ctrl+Z takes
+// it back whole (a 100 kB paste included), Ctrl+Y puts it back, and what is typed after it and
+// each key typed before it is a step of its own. By every road a paste comes: Ctrl+V, Shift+Insert
+// and the context menu.
+TEST(WholeCharacterLimit, APasteCutShortIsOneUndoStep)
+{
+    using namespace test_textboxes;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const struct {
+        const char* name;
+        std::function<void()> paste;
+    } roads[] = {
+        {"Ctrl+V", [] { Keyboard::Key(Qt::Key_V, Qt::ControlModifier); }},
+        {"Shift+Insert", [] { Keyboard::Key(Qt::Key_Insert, Qt::ShiftModifier); }},
+        {"the context menu", [] { PasteFromTheMenu(); }},
+    };
+    const QString large = QStringLiteral("towels ").repeated(100 * 1024 / 14);
+    for (const auto& r : roads) {
+        for (const QString& clip : {large, QStringLiteral("XYZ")}) {
+            SCOPED_TRACE(std::string(r.name) + (clip.size() > 3 ? ", 100 kB" : ", a word that fits"));
+            QLineEdit box;
+            box.setObjectName(QStringLiteral("txtRequest"));
+            TextBoxes::SetWholeCharacterLimit(&box, 50);
+            ASSERT_TRUE(Keyboard::Focus(&box));
+            Keyboard::Type(QStringLiteral("abc"));
+            clipboard->setText(clip);
+            r.paste();
+            const QString pasted = QStringLiteral("abc") + clip.left(47);
+            ASSERT_EQ(box.text(), pasted);
+            Keyboard::Key(Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(box.text(), QStringLiteral("abc"));
+            Keyboard::Key(Qt::Key_Y, Qt::ControlModifier);
+            EXPECT_EQ(box.text(), pasted);
+            Keyboard::Key(Qt::Key_Backspace);
+            Keyboard::Key(Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(box.text(), pasted) << "what was done after the paste is a step of its own";
+            Keyboard::Key(Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(box.text(), QStringLiteral("abc"));
+            // Each key typed before it is a step of its own.
+            Keyboard::Key(Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(box.text(), QStringLiteral("ab"));
+        }
+    }
+    clipboard->clear();
+}
+
+// Undo after a key the limit refused takes back the last key typed only, and Ctrl+Y puts it back,
+// in a limited single-line box and in a multi-line box (the ad-hoc message's, tested with its
+// window, is one).
+TEST(WholeCharacterLimit, UndoAfterARefusedKeyTakesBackTheLastKeyOnly)
+{
+    using namespace test_textboxes;
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
+    QLineEdit line;
+    line.setObjectName(QStringLiteral("txtGuestName"));
+    TextBoxes::SetWholeCharacterLimit(&line, 10);
+    PlainTextBox plain;
+    plain.setObjectName(QStringLiteral("txtRemark"));
+    plain.limit = [](const QString& after) { return after.left(10); };
+    const struct {
+        const char* name;
+        QWidget* box;
+        std::function<QString()> text;
+    } boxes[] = {
+        {"single-line", &line, [&line] { return line.text(); }},
+        {"multi-line", &plain, [&plain] { return plain.toPlainText(); }},
+    };
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.name);
+        ASSERT_TRUE(Keyboard::Focus(b.box));
+        Keyboard::Type(QStringLiteral("Pool 6 pm!"));
+        TypeKey(smile);
+        EXPECT_EQ(b.text(), QStringLiteral("Pool 6 pm!"));
+        Keyboard::Key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(b.text(), QStringLiteral("Pool 6 pm"));
+        Keyboard::Key(Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(b.text(), QStringLiteral("Pool 6 pm!"));
+        // Backspace is a key of its own too.
+        Keyboard::Key(Qt::Key_Backspace);
+        Keyboard::Key(Qt::Key_Backspace);
+        EXPECT_EQ(b.text(), QStringLiteral("Pool 6 p"));
+        Keyboard::Key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(b.text(), QStringLiteral("Pool 6 pm"));
+        Keyboard::Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(b.text(), QStringLiteral("Pool 6 p"));
+    }
 }
