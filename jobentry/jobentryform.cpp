@@ -289,6 +289,8 @@ void JobEntryForm::SetPanel(const JobEntry::EntryControls& c)
     // the common area's boxes and the department filter take it as every list box does.
     ListBoxes::MarkTypeAhead(c.cboCode);
     ListBoxes::MarkTypeAhead(c.cboIndv);
+    // A runner is found by name or by number.
+    ListTypeAhead::FindByEveryPart(c.cboIndv);
     ListBoxes::Fit({c.cboChooseProperty, c.cboFloor, c.cboChooseDept, c.cboRequest, c.cboFilterDept});
 }
 

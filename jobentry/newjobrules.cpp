@@ -119,7 +119,7 @@ QString MatchesNoEntryText(bool code, const QString& typed)
                                        "press Enter."))
             .arg(typed);
     return Module_Main::CaptionText(
-               827, QStringLiteral("No runner's name begins with \"%1\", so no item was added. The text stays in "
+               827, QStringLiteral("No runner's name or number begins with \"%1\", so no item was added. The text stays in "
                                    "the runner box: correct it (Backspace) or pick a runner from its list, then "
                                    "press Enter."))
         .arg(typed);

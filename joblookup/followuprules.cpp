@@ -47,10 +47,10 @@ QString NoRunnerChosenText(const QString& typed)
 {
     if (typed.trimmed().isEmpty())
         return QStringLiteral("No runner chosen: the job is recorded as settled by you. To name the runner, type "
-                              "the first letters of the name (or choose one with the arrow keys).");
-    return QStringLiteral("No runner's name begins with \"%1\", so no runner was chosen and nothing was sent. "
-                          "The text stays in the runner box: correct it (Backspace) or choose a runner from its "
-                          "list.")
+                              "the first letters of the name or number (or choose one with the arrow keys).");
+    return QStringLiteral("No runner's name or number begins with \"%1\", so no runner was chosen and nothing was "
+                          "sent. The text stays in the runner box: correct it (Backspace) or choose a runner from "
+                          "its list.")
         .arg(typed);
 }
 

@@ -39,9 +39,10 @@ frmAssignJob::frmAssignJob(QWidget* parent) : QWidget(parent), ui(std::make_uniq
     panel_ = JobDetailPanelSetup::Make(this, JobDetailPanel::Variant::Assign, c);
 
     auto* typeAhead = new ComboTypeAhead(ui->cboIndv);
-    // Enter on an emptied box, or on a text no runner's name begins with, chooses nobody (not the
-    // directory's first entry, nor the runner shown before): the person is told how to choose
-    // one, and the keyboard stays in the box.
+    ListTypeAhead::FindByEveryPart(ui->cboIndv); // a runner is found by name or by number
+    // Enter on an emptied box, or on a text no runner's name or number begins with, chooses nobody
+    // (not the directory's first entry, nor the runner shown before): the person is told how to
+    // choose one, and the keyboard stays in the box.
     typeAhead->onNobodyChosen = [this](const QString& typed) {
         Module_Common::ShowErrorBox(NobodyChosenText(typed), this);
         ui->cboIndv->setFocus(Qt::OtherFocusReason);
@@ -215,7 +216,7 @@ bool frmAssignJob::SaveJob()
     // While the outcome of the last Update is not known, the same re-assignment is sent again.
     const AssignJobSnapshot snapshot = pending_ ? *pending_ : Snapshot();
     QString none = JobStatements::NoAssigneeText(snapshot, jobNo);
-    // A text no runner's name begins with is no runner (its words would be sent as a name).
+    // A text no runner's name or number begins with is no runner (its words would be sent as a name).
     if (none.isEmpty() && !pending_ && snapshot.runnerChosen && ListTypeAhead::MatchesNoEntry(ui->cboIndv))
         none = JobStatements::NoSuchRunnerText(snapshot.cboIndv, jobNo);
     if (!none.isEmpty()) {

@@ -60,6 +60,7 @@ frmReplyMessage::frmReplyMessage(QWidget* parent) : QMainWindow(parent), ui(std:
     connect(ui->cboStatus, &QComboBox::currentIndexChanged, this, &frmReplyMessage::StatusClicked);
     // The runner is the entry the box shows when the follow-up is sent (RunnerId).
     auto* typeAhead = new ComboTypeAhead(ui->cboRunner);
+    ListTypeAhead::FindByEveryPart(ui->cboRunner); // a runner is found by name or by number
     typeAhead->onEnter = [] { return true; };
     typeAhead->onNobodyChosen = [this](const QString& typed) {
         Module_Common::ShowErrorBox(F::NoRunnerChosenText(typed), this);
@@ -348,8 +349,8 @@ bool frmReplyMessage::SaveFollowUp(const QString& strJobId)
                     return Refuse(RunnersUnreadText() + QLatin1Char('\n') +
                                   Module_Main::CaptionText(1393, QStringLiteral("Nothing was saved.")));
             }
-            // A text no runner's name begins with names nobody: it is neither sent nor taken for
-            // the operator.
+            // A text no runner's name or number begins with names nobody: it is neither sent nor
+            // taken for the operator.
             if (ListTypeAhead::MatchesNoEntry(ui->cboRunner))
                 return Refuse(F::NoRunnerChosenText(ui->cboRunner->currentText()));
             // An empty box names nobody: the job is settled by the operator.

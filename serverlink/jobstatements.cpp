@@ -451,8 +451,9 @@ QString NoAssigneeText(const AssignJobSnapshot& f, qint32 jobNo)
 
 QString NoSuchRunnerText(const QString& typed, qint32 jobNo)
 {
-    return QStringLiteral("No runner's name begins with \"%1\": job %2 was not re-assigned. The text stays in the "
-                          "runner box: correct it (Backspace) or choose a runner from its list, then Update.")
+    return QStringLiteral("No runner's name or number begins with \"%1\": job %2 was not re-assigned. The text "
+                          "stays in the runner box: correct it (Backspace) or choose a runner from its list, then "
+                          "Update.")
         .arg(typed)
         .arg(jobNo);
 }

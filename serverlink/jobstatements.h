@@ -148,7 +148,8 @@ AssignChange AssignChangeOf(const AssignJobSnapshot& f, qint32 jobNo, const QStr
 // nor a pager would be written (no runner chosen, or the free-text option with no name), so the
 // job is not re-assigned.
 QString NoAssigneeText(const AssignJobSnapshot& f, qint32 jobNo);
-// What Update (or Enter) says when the runner box holds a text no runner's name begins with.
+// What Update (or Enter) says when the runner box holds a text no runner's name or number begins
+// with.
 QString NoSuchRunnerText(const QString& typed, qint32 jobNo);
 // The remark of the re-assignment's follow-up row, before it is made SQL-safe.
 QString AssignRemark(const AssignChange& c);

@@ -1,5 +1,6 @@
 #include "foundation/widgets/typeahead.h"
 
+#include "foundation/textutil.h"
 #include "foundation/widgets/formcaptions.h"
 #include "foundation/widgets/listboxes.h"
 #include "foundation/widgets/msgbox.h"
@@ -8,25 +9,79 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 namespace ListTypeAhead {
 
 QString Prefix(const QString& text, int caret, QChar key)
 {
     caret = qBound(0, caret, int(text.size()));
-    if (key == QChar(8) && caret > 0)
-        return text.left(caret - 1);
-    if (key == QChar(8))
-        return text.left(caret);
-    return text.left(caret) + key;
+    const QString typed = text.left(caret);
+    if (key != QChar(8))
+        return typed + key;
+    const QList<qsizetype> bounds = Module_Common::CharacterBounds(typed);
+    return typed.left(bounds.size() > 1 ? bounds.at(bounds.size() - 2) : 0);
 }
 
 int FirstEntryWithPrefix(const QStringList& entries, const QString& prefix)
 {
     for (int i = 0; i < entries.size(); ++i)
+        if (entries.at(i).compare(prefix, Qt::CaseInsensitive) == 0)
+            return i;
+    for (int i = 0; i < entries.size(); ++i)
         if (entries.at(i).startsWith(prefix, Qt::CaseInsensitive))
             return i;
     return -1;
+}
+
+namespace {
+
+constexpr char kEveryPart[] = "typeAheadEveryPart";
+// Where the keys typed into a runner box begin in the entry it shows, and that entry.
+constexpr char kTypedFrom[] = "typeAheadTypedFrom";
+constexpr char kTypedIn[] = "typeAheadTypedIn";
+
+// The parts of an entry: where each begins and ends (blanks around a separator left out).
+QList<std::pair<qsizetype, qsizetype>> EntryParts(const QString& entry)
+{
+    static const QRegularExpression separator(QStringLiteral("\\s+-\\s+|\\s*\\|\\|\\s*|\\s*;\\s*"));
+    QList<std::pair<qsizetype, qsizetype>> parts;
+    qsizetype from = 0;
+    for (auto it = separator.globalMatch(entry); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        parts.append({from, m.capturedStart()});
+        from = m.capturedEnd();
+    }
+    parts.append({from, entry.size()});
+    return parts;
+}
+
+} // namespace
+
+void FindByEveryPart(QComboBox* box)
+{
+    if (box)
+        box->setProperty(kEveryPart, true);
+}
+
+bool FindsByEveryPart(const QComboBox* box) { return box && box->property(kEveryPart).toBool(); }
+
+Found FindByParts(const QStringList& entries, const QString& prefix)
+{
+    for (int i = 0; i < entries.size(); ++i)
+        if (entries.at(i).compare(prefix, Qt::CaseInsensitive) == 0)
+            return {i, 0};
+    for (int i = 0; i < entries.size(); ++i)
+        for (const auto& [from, to] : EntryParts(entries.at(i)))
+            if (QStringView(entries.at(i)).mid(from, to - from).compare(prefix, Qt::CaseInsensitive) == 0)
+                return {i, from};
+    if (const int begins = FirstEntryWithPrefix(entries, prefix); begins >= 0)
+        return {begins, 0};
+    for (int i = 0; i < entries.size(); ++i)
+        for (const auto& [from, to] : EntryParts(entries.at(i)))
+            if (QStringView(entries.at(i)).mid(from, to - from).startsWith(prefix, Qt::CaseInsensitive))
+                return {i, from};
+    return {};
 }
 
 QChar TypedChar(const QKeyEvent* key)
@@ -41,19 +96,28 @@ QChar TypedChar(const QKeyEvent* key)
 
 namespace {
 
-// The box takes the prefix as typed: the first entry that begins with it is chosen and shown
-// whole, the rest after the prefix selected; none, and the typed text stays, nobody chosen (the
-// bell rings when `bell`).
-int TakePrefix(QComboBox* box, const QString& prefix, const QString& typed, bool bell)
+QStringList Entries(const QComboBox* box)
 {
-    QLineEdit* edit = box->lineEdit();
     QStringList entries;
     for (int i = 0; i < box->count(); ++i)
         entries << box->itemText(i);
+    return entries;
+}
+
+// The box takes the prefix as typed: the entry it names is chosen and shown whole, the rest
+// after the prefix selected; none, and the typed text stays, nobody chosen (the bell rings when
+// `bell`).
+int TakePrefix(QComboBox* box, const QString& prefix, const QString& typed, bool bell)
+{
+    QLineEdit* edit = box->lineEdit();
     box->setProperty("typedKeys", typed);
+    box->setProperty(kTypedIn, QVariant());
     // An emptied box chooses nobody: every entry begins with nothing, none was asked for.
-    const int index = prefix.isEmpty() ? -1 : FirstEntryWithPrefix(entries, prefix);
-    if (index < 0) {
+    Found found;
+    if (!prefix.isEmpty())
+        found = FindsByEveryPart(box) ? FindByParts(Entries(box), prefix)
+                                      : Found{FirstEntryWithPrefix(Entries(box), prefix), 0};
+    if (found.index < 0) {
         // What was typed stays in view, and nothing is chosen: Enter then says so.
         if (box->currentIndex() >= 0)
             box->setCurrentIndex(-1);
@@ -63,11 +127,16 @@ int TakePrefix(QComboBox* box, const QString& prefix, const QString& typed, bool
             Bell();
         return -1;
     }
-    box->setCurrentIndex(index);
-    const QString entry = box->itemText(index);
+    box->setCurrentIndex(found.index);
+    const QString entry = box->itemText(found.index);
     edit->setText(entry);
-    edit->setSelection(int(entry.size()), -int(entry.size() - prefix.size()));
-    return index;
+    const qsizetype typedEnd = found.at + prefix.size();
+    edit->setSelection(int(entry.size()), -int(entry.size() - typedEnd));
+    if (found.at > 0) {
+        box->setProperty(kTypedFrom, int(found.at));
+        box->setProperty(kTypedIn, entry);
+    }
+    return found.index;
 }
 
 } // namespace
@@ -77,8 +146,15 @@ int Key(QComboBox* box, QChar key)
     QLineEdit* edit = box->lineEdit();
     if (!edit)
         return -1;
+    const QString text = edit->text();
     const int caret = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
-    const QString prefix = Prefix(edit->text(), caret, key);
+    // In a runner box showing the entry a part of which was typed, the keys continue what was
+    // typed (while the caret stands in it or after it).
+    int from = 0;
+    if (box->property(kTypedIn).toString() == text && !text.isEmpty() &&
+        box->property(kTypedFrom).toInt() <= caret)
+        from = box->property(kTypedFrom).toInt();
+    const QString prefix = Prefix(text.mid(from), caret - from, key);
     // The keys as the person typed them: the prefix takes an entry's own letters from the text
     // shown, the person's are kept beside it (compared without case).
     QString typed = prefix;
@@ -188,10 +264,9 @@ ComboTypeAhead::ComboTypeAhead(QComboBox* box) : QObject(box), box_(box)
 
 int ComboTypeAhead::FindPrefix(const QComboBox* box, const QString& prefix)
 {
-    QStringList entries;
-    for (int i = 0; i < box->count(); ++i)
-        entries << box->itemText(i);
-    return ListTypeAhead::FirstEntryWithPrefix(entries, prefix);
+    const QStringList entries = ListTypeAhead::Entries(box);
+    return ListTypeAhead::FindsByEveryPart(box) ? ListTypeAhead::FindByParts(entries, prefix).index
+                                                : ListTypeAhead::FirstEntryWithPrefix(entries, prefix);
 }
 
 bool ComboTypeAhead::eventFilter(QObject* watched, QEvent* event)

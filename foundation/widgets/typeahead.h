@@ -3,13 +3,18 @@
 // boxes, the re-assignment and follow-up runner boxes, the divert and escalation boxes).
 //
 // Each key continues the typed prefix (the text left of the caret, or that text shortened by
-// Backspace); the first entry that begins with it (letter case ignored) is chosen and shown
-// whole, its untyped rest selected. A key that continues no entry is not lost: the box shows
-// what was typed, chooses no entry, its text turns red and the bell rings. A box emptied by
-// Backspace chooses nobody (not its first entry). Enter on a box that chooses nobody says so and
-// chooses nothing. Text that comes by another road (a paste, a cut, a drop, an input method's
-// committed text) goes through the type-ahead as the keys do: the box's whole text is the
-// prefix.
+// Backspace by one whole character); the entry it names is chosen and shown whole, its untyped
+// rest selected: an entry equal to it (letter case ignored), else the first that begins with it.
+// A key that continues no entry is not lost: the box shows what was typed, chooses no entry, its
+// text turns red and the bell rings. A box emptied by Backspace chooses nobody (not its first
+// entry). Enter on a box that chooses nobody says so and chooses nothing. Text that comes by
+// another road (a paste, a cut, a drop, an input method's committed text) goes through the
+// type-ahead as the keys do: the box's whole text is the prefix.
+//
+// A runner box (FindByEveryPart) finds an entry by any of its parts as well: its runner's name
+// or numbers ("ai", "ben tan" or "3101" find "60-3101 - Aisha Rahman" or "Aisha Rahman || 60-3101
+// ; 3101"). The entry is shown whole, what was typed picked out in it and the part's rest
+// selected; the keys that follow continue what was typed.
 //
 // What a box chooses is what it shows: the entry equal to its text, letter case ignored, at the
 // moment the choice is used (ShownEntry); a window keeps no chosen position beside the box.
@@ -27,11 +32,26 @@ class QWidget;
 namespace ListTypeAhead {
 
 // The prefix a key makes of the text with the caret at `caret`: Backspace (8) with the caret
-// after the first character shortens it, any other character continues the first `caret`
-// characters.
+// after the first character takes the whole character before the caret off (an emoji, a letter
+// with its accents), any other character continues the first `caret` characters.
 QString Prefix(const QString& text, int caret, QChar key);
-// The first entry that begins with the prefix, compared without case; -1 when none does.
+// The entry the prefix names: the first equal to it, else the first that begins with it,
+// compared without case; -1 when none does.
 int FirstEntryWithPrefix(const QStringList& entries, const QString& prefix);
+
+// A runner box: its entries join a runner's name and numbers, and the type-ahead finds an entry
+// by the beginning of any of its parts (the texts between " - ", "||" and ";") too. An entry one
+// of whose parts the prefix names exactly comes before one that only begins with it.
+void FindByEveryPart(QComboBox* box);
+bool FindsByEveryPart(const QComboBox* box);
+// The entry a prefix names in such a list, and where in it the prefix begins (0: the entry's
+// own beginning): an entry equal to it; an entry with a part equal to it; the first that begins
+// with it; the first with a part that begins with it. Letter case ignored; -1 when none.
+struct Found {
+    int index = -1;
+    qsizetype at = 0;
+};
+Found FindByParts(const QStringList& entries, const QString& prefix);
 
 // The character a key gives the type-ahead: Backspace as Chr(8), a printable character as
 // itself; a null character for keys the box handles itself (arrows, Tab, Delete ...).
@@ -92,7 +112,8 @@ public:
     // After every key of the type-ahead, with the index it chose (-1: nobody).
     std::function<void(int index)> onTyped;
 
-    // The first entry (in list order) that begins with the prefix, letter case ignored; -1 for none.
+    // The entry the prefix names (ListTypeAhead::FirstEntryWithPrefix, or FindByParts in a
+    // runner box); -1 for none.
     static int FindPrefix(const QComboBox* box, const QString& prefix);
 
 protected:

@@ -15,7 +15,9 @@
 #include "jobentry/newjobrules.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QFile>
 #include <QImage>
 #include <QKeySequence>
@@ -109,6 +111,54 @@ TEST_P(TypedEntry, ACodeOrRunnerThatMatchesNothingStaysAsTypedAndEnterChoosesNot
     ASSERT_EQ(items->topLevelItemCount(), 1);
     EXPECT_TRUE(op.Row("lstJobItems", 0).value(3).startsWith(QStringLiteral("Chloe Lim")));
     EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join('\n').toStdString();
+}
+
+// The runner box finds a runner by name or by number, by keys or a paste at the focused box, and
+// Enter adds the item for the runner it shows; an exact name is not lost to a longer one.
+TEST_P(TypedEntry, ARunnerIsFoundByNameOrByNumber)
+{
+    using K = Keyboard::Stroke;
+    const WindowCase c = TheCase();
+    const struct {
+        const char* name;
+        std::vector<K> keys;
+        const char* pasted;
+        const char* runner; // the item's runner
+    } cases[] = {
+        {"a calling number", {{"60-3103"}}, nullptr, "Chloe Lim"},
+        {"a pager number pasted", {}, "3102", "Ben Tan"},
+        {"a name's first letters", {{"dan"}}, nullptr, "Daniel Wong"},
+    };
+    Hands op = Open(c.window);
+    op.Retype(op.Box("txtRoomNo"), QStringLiteral("1104"));
+    QTreeWidget* items = op.List("lstJobItems");
+    QComboBox* runner = op.Combo("cboIndv");
+    int added = 0;
+    for (const auto& r : cases) {
+        SCOPED_TRACE(r.name);
+        MsgBoxSeam::Clear();
+        ASSERT_TRUE(Keyboard::Focus(op.Combo("cboCode")));
+        Keyboard::Type(QStringLiteral("1001"));
+        Keyboard::Key(Qt::Key_Return);
+        op.Enter(op.Box("txtQuantity"));
+        op.Enter(op.Control<QPlainTextEdit>("txtOthers"));
+        ASSERT_TRUE(runner->hasFocus());
+        Keyboard::Key(Qt::Key_A, Qt::ControlModifier);
+        Keyboard::Key(Qt::Key_Backspace);
+        Keyboard::Press(r.keys);
+        if (r.pasted) {
+            QGuiApplication::clipboard()->setText(QLatin1String(r.pasted));
+            Keyboard::Key(Qt::Key_V, Qt::ControlModifier);
+        }
+        EXPECT_TRUE(runner->currentText().startsWith(QLatin1String(r.runner) + QStringLiteral(" ||")))
+            << runner->currentText().toStdString();
+        Keyboard::Key(Qt::Key_Return);
+        EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join('\n').toStdString();
+        ASSERT_EQ(items->topLevelItemCount(), ++added);
+        EXPECT_TRUE(op.Row("lstJobItems", added - 1).value(3).startsWith(QLatin1String(r.runner)))
+            << op.Row("lstJobItems", added - 1).value(3).toStdString();
+    }
+    QGuiApplication::clipboard()->clear();
 }
 
 TEST_P(TypedEntry, TheQuantityTakesDigitsOnlyAndANumberBeyondNinetyNineIsShownAndRefused)

@@ -5,6 +5,10 @@
 
 #include "serverlink/jobstatements.h"
 
+#include "foundation/widgets/typeahead.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -194,7 +198,7 @@ TEST_P(SettlingKeys, UpdateWithNoRunnerIsRefusedAndTheKeyboardGoesToTheRunnerBox
          "",
          "cboIndv",
          "cboIndv",
-         "No runner's name begins with \"xy\": job 10001 was not re-assigned. The text stays",
+         "No runner's name or number begins with \"xy\": job 10001 was not re-assigned. The text stays",
          "chl",
          "Chloe Lim|3103"},
         {"a letter, then Backspace",
@@ -330,6 +334,58 @@ TEST_P(SettlingKeys, EnterBeforeARunnerIsChosenIsToldAndChoosesNone)
         Direct(QStringLiteral("update tbJobMaster set sAssignToDept = 'Aisha Rahman', sAssignToUser = '3101' "
                               "where nJobID = 10001"));
     }
+}
+
+// The runner boxes of the follow-up and the re-assignment find a runner by name or by number
+// (the follow-up lists "60-3101 - Aisha Rahman", the re-assignment "Aisha Rahman || 60-3101;3101"),
+// by keys or a paste at the focused box; Alt+S then settles or re-assigns the job with the runner
+// the box shows.
+TEST_P(SettlingKeys, ARunnerIsFoundByNameOrByNumber)
+{
+    using K = Keyboard::Stroke;
+    const struct {
+        Form form;
+        const char* name;
+        std::vector<K> keys;
+        const char* pasted;
+        const char* stored; // the settling runner's id, or the runner re-assigned to
+    } cases[] = {
+        {Form::FollowUp, "a name's first letters", {{"ai"}}, nullptr, "60-3101"},
+        {Form::FollowUp, "another name's", {{"ben"}}, nullptr, "60-3102"},
+        {Form::FollowUp, "a whole name pasted", {}, "Ben Tan", "60-3102"},
+        {Form::FollowUp, "a name in small letters", {{"chloe l"}}, nullptr, "60-3103"},
+        {Form::FollowUp, "a number", {{"60-3105"}}, nullptr, "60-3105"},
+        {Form::Assign, "a calling number", {{"60-3103"}}, nullptr, "Chloe Lim"},
+        {Form::Assign, "a pager number pasted", {}, "3104", "Daniel Wong"},
+        {Form::Assign, "a whole name pasted", {}, "esther ng", "Esther Ng"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(FormName(c.form)) + ", " + c.name);
+        MsgBoxSeam::Clear();
+        QPointer<QWidget> alive = OpenShown(c.form, QStringLiteral("10001"));
+        ASSERT_FALSE(alive.isNull());
+        auto* runners = Control<QComboBox>(alive, c.form == Form::FollowUp ? "cboRunner" : "cboIndv");
+        ASSERT_TRUE(WaitFor([runners] { return runners->count() > 0; }));
+        ASSERT_TRUE(Keyboard::Focus(runners));
+        Keyboard::Key(Qt::Key_A, Qt::ControlModifier);
+        Keyboard::Key(Qt::Key_Backspace);
+        Keyboard::Press(c.keys);
+        if (c.pasted) {
+            QGuiApplication::clipboard()->setText(QLatin1String(c.pasted));
+            Keyboard::Key(Qt::Key_V, Qt::ControlModifier);
+        }
+        EXPECT_GE(ListTypeAhead::ShownEntry(runners), 0) << runners->currentText().toStdString();
+        Keyboard::Key(Qt::Key_S, Qt::AltModifier);
+        EXPECT_TRUE(WaitFor([&] { return alive.isNull(); })) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+        delete alive.data();
+        EXPECT_EQ(Rows(QStringLiteral("select %1 from tbJobMaster where nJobID = 10001")
+                           .arg(c.form == Form::FollowUp ? QStringLiteral("sSettledBy") : QStringLiteral("sAssignToDept"))),
+                  QStringList{QLatin1String(c.stored)});
+        // The next case starts from the job as the demo has it.
+        Direct(QStringLiteral("update tbJobMaster set nStatus = 1, sSettledBy = null, sAssignToDept = 'Aisha Rahman', "
+                              "sAssignToUser = '3101' where nJobID = 10001"));
+    }
+    QGuiApplication::clipboard()->clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, SettlingKeys, Roads::Both(), Roads::Name);

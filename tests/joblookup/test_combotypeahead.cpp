@@ -260,3 +260,163 @@ TEST(ComboTypeAhead, TheChoiceIsTheEntryTheBoxShows)
         EXPECT_EQ(box.nobody, c.entry ? QStringList{} : QStringList{QString::fromLatin1(c.shown)});
     }
 }
+
+namespace test_combotypeahead {
+
+// A box fitted with the type-ahead over entries of its own, holding the keyboard.
+struct ListBox {
+    QComboBox combo;
+    explicit ListBox(const QStringList& entries, bool runners = false)
+    {
+        combo.setObjectName(QStringLiteral("cboRunner"));
+        combo.addItems(entries);
+        new ComboTypeAhead(&combo);
+        if (runners)
+            ListTypeAhead::FindByEveryPart(&combo);
+        combo.setCurrentIndex(-1);
+        combo.setEditText(QString());
+        Keyboard::Focus(&combo);
+    }
+};
+
+// Put in by the clipboard, at the focused box.
+void Paste(const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    Keyboard::Key(Qt::Key_V, Qt::ControlModifier);
+}
+
+} // namespace test_combotypeahead
+
+// Backspace takes off one whole character before the caret: an emoji (two UTF-16 units) or a
+// letter with its accent goes whole, and the box never holds half a character.
+TEST(ComboTypeAhead, BackspaceTakesOffAWholeCharacter)
+{
+    using namespace test_combotypeahead;
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString thumbs = QString::fromUtf8("\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"); // with a skin tone
+    const struct {
+        const char* name;
+        QString pasted;
+        QString after; // after End and Backspace
+        int index;     // the entry then chosen
+    } cases[] = {
+        {"an emoji after a letter", QStringLiteral("Q") + smile, QStringLiteral("Q"), -1},
+        {"an emoji with its skin tone", QStringLiteral("Q") + thumbs, QStringLiteral("Q"), -1},
+        {"a letter with its accent", QStringLiteral("Qe\u0301"), QStringLiteral("Q"), -1},
+        {"back to an entry", QStringLiteral("Ben") + smile, QStringLiteral("Ben Tan"), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListBox box({QStringLiteral("Aisha Rahman"), QStringLiteral("Ben Tan")});
+        Paste(c.pasted);
+        EXPECT_EQ(box.combo.currentText(), c.pasted);
+        Keyboard::Key(Qt::Key_End);
+        Keyboard::Key(Qt::Key_Backspace);
+        EXPECT_EQ(box.combo.currentText(), c.after);
+        EXPECT_TRUE(box.combo.currentText().isValidUtf16());
+        EXPECT_EQ(box.combo.currentIndex(), c.index);
+        EXPECT_EQ(ListTypeAhead::ShownEntry(&box.combo), c.index);
+    }
+    QGuiApplication::clipboard()->clear();
+    EXPECT_EQ(ListTypeAhead::Prefix(QStringLiteral("Q") + smile, 3, QChar(8)), QStringLiteral("Q"));
+}
+
+// An entry the text names exactly is chosen, even with a longer one that begins with it before
+// it in the list; typed on, the text goes on to the longer one.
+TEST(ComboTypeAhead, AnEntryNamedExactlyIsChosen)
+{
+    using namespace test_combotypeahead;
+    using K = Keyboard::Stroke;
+    const struct {
+        const char* name;
+        bool runners;
+        QStringList entries;
+        std::vector<K> keys;
+        QString pasted; // then pasted over all (when not empty)
+        int index;
+    } cases[] = {
+        {"typed", false, {QStringLiteral("Lee Ann"), QStringLiteral("Lee")}, {{"Lee"}}, QString(), 1},
+        {"typed in small letters", false, {QStringLiteral("Lee Ann"), QStringLiteral("Lee")}, {{"lee"}}, QString(), 1},
+        {"pasted", false, {QStringLiteral("Lee Ann"), QStringLiteral("Lee")}, {}, QStringLiteral("Lee"), 1},
+        {"typed on to the longer", false, {QStringLiteral("Lee Ann"), QStringLiteral("Lee")}, {{"Lee "}}, QString(), 0},
+        {"a runner's name typed", true,
+         {QStringLiteral("Lee Ann || 60-3301 ; 3301"), QStringLiteral("Lee || 60-3302 ; 3302")}, {{"Lee"}}, QString(), 1},
+        {"a runner's name pasted", true,
+         {QStringLiteral("60-3301 - Lee Ann"), QStringLiteral("60-3302 - Lee")}, {}, QStringLiteral("lee"), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListBox box(c.entries, c.runners);
+        Keyboard::Press(c.keys);
+        if (!c.pasted.isEmpty()) {
+            Keyboard::Key(Qt::Key_A, Qt::ControlModifier);
+            Paste(c.pasted);
+        }
+        EXPECT_EQ(box.combo.currentIndex(), c.index);
+        EXPECT_EQ(box.combo.currentText(), c.entries.at(c.index));
+        EXPECT_EQ(ListTypeAhead::ShownEntry(&box.combo), c.index);
+        EXPECT_EQ(ComboTypeAhead::FindPrefix(&box.combo, QStringLiteral("LEE")), 1);
+    }
+    QGuiApplication::clipboard()->clear();
+    EXPECT_EQ(ListTypeAhead::FirstEntryWithPrefix({QStringLiteral("Lee Ann"), QStringLiteral("Lee")}, QStringLiteral("lee")), 1);
+    EXPECT_EQ(ListTypeAhead::FirstEntryWithPrefix({QStringLiteral("Lee Ann"), QStringLiteral("Lee")}, QStringLiteral("le")), 0);
+}
+
+// A runner box finds a runner by the first letters of the name or of a number, whichever part
+// of the entry comes first; the entry is shown whole with what was typed picked out, and the
+// keys go on from what was typed (Backspace included).
+TEST(ComboTypeAhead, ARunnerIsFoundByNameOrByNumber)
+{
+    using namespace test_combotypeahead;
+    using K = Keyboard::Stroke;
+    const QStringList byNumber{QStringLiteral("60-3101 - Aisha Rahman"), QStringLiteral("60-3102 - Ben Tan"),
+                               QStringLiteral("60-3109 - Benedict Ho")};
+    const QStringList byName{QStringLiteral("Aisha Rahman || 60-3101 ; 3101"),
+                             QStringLiteral("Ben Tan || 60-3102 ; 3102"),
+                             QStringLiteral("Benedict Ho || 60-3109 ; 3109")};
+    const struct {
+        const char* name;
+        const QStringList& entries;
+        std::vector<K> keys;
+        QString pasted;  // pasted after the keys (when not empty)
+        int index;       // -1: nobody
+        QString text;    // the box's text when nobody is chosen
+        QString picked;  // what was typed, as the entry shows it (the selection follows it)
+    } cases[] = {
+        {"a name's first letters", byNumber, {{"ai"}}, QString(), 0, QString(), QStringLiteral("Ai")},
+        {"a name in capitals", byNumber, {{"BEN"}}, QString(), 1, QString(), QStringLiteral("Ben")},
+        {"a longer name", byNumber, {{"bene"}}, QString(), 2, QString(), QStringLiteral("Bene")},
+        {"a whole name pasted", byNumber, {}, QStringLiteral("Ben Tan"), 1, QString(), QStringLiteral("Ben Tan")},
+        {"a pager number", byNumber, {{"60-3109"}}, QString(), 2, QString(), QStringLiteral("60-3109")},
+        {"Backspace goes on from what was typed", byNumber, {{"bene"}, {nullptr, Qt::Key_Backspace}}, QString(), 1,
+         QString(), QStringLiteral("Ben")},
+        {"Backspace to nothing chooses nobody", byNumber,
+         {{"ai"}, {nullptr, Qt::Key_Backspace}, {nullptr, Qt::Key_Backspace}}, QString(), -1, QString(), QString()},
+        {"letters no part begins with", byNumber, {{"aix"}}, QString(), -1, QStringLiteral("aix"), QString()},
+        {"a calling number", byName, {{"60-3102"}}, QString(), 1, QString(), QStringLiteral("60-3102")},
+        {"a pager number pasted", byName, {}, QStringLiteral("3109"), 2, QString(), QStringLiteral("3109")},
+        {"a name", byName, {{"ben"}}, QString(), 1, QString(), QStringLiteral("Ben")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListBox box(c.entries, true);
+        Keyboard::Press(c.keys);
+        if (!c.pasted.isEmpty())
+            Paste(c.pasted);
+        EXPECT_EQ(box.combo.currentIndex(), c.index);
+        EXPECT_EQ(ListTypeAhead::ShownEntry(&box.combo), c.index);
+        QLineEdit* edit = box.combo.lineEdit();
+        if (c.index < 0) {
+            EXPECT_EQ(edit->text(), c.text);
+            continue;
+        }
+        const QString entry = c.entries.at(c.index);
+        EXPECT_EQ(edit->text(), entry);
+        // What was typed stands before the caret, the rest of the entry selected after it.
+        const int caret = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+        EXPECT_EQ(entry.left(caret).right(c.picked.size()), c.picked);
+        EXPECT_EQ(edit->selectedText(), entry.mid(caret));
+    }
+    QGuiApplication::clipboard()->clear();
+}

@@ -80,7 +80,7 @@ protected:
             {"the code box names no code", [] { return NewJobRules::MatchesNoEntryText(true, QStringLiteral("9x")); },
              "No job code begins with \"9x\""},
             {"the runner box names nobody", [] { return NewJobRules::MatchesNoEntryText(false, QStringLiteral("Zed")); },
-             "No runner's name begins with \"Zed\""},
+             "No runner's name or number begins with \"Zed\""},
             {"the follow-up's waiting line", [] { return JobChangeCheck::WaitingText(); }, "Waiting for another station"},
             {"a job changed at another station",
              [seen, now] { return JobChangeCheck::Describe(10001, seen, now, {}); },
