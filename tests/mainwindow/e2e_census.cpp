@@ -7,8 +7,10 @@
 #include "foundation/captions.h"
 #include "foundation/settings.h"
 #include "foundation/widgets/listboxes.h"
+#include "foundation/widgets/textboxes.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -148,20 +150,87 @@ void LookAtListBoxes(QWidget* window, QStringList& found)
             found << box->objectName();
 }
 
-// The mark the whole-character limit (TextBoxes::SetWholeCharacterLimit) sets on its box: the
-// number of units it keeps.
-constexpr char kWholeLimit[] = "olvWholeCharacterLimit";
+// The boxes that carry a length limit, by window class: the length of the column each stores
+// into (UTF-16 units), kept in whole characters (TextBoxes::SetWholeCharacterLimit). A box whose
+// limit is taken away, or given Qt's own (maxLength, which counts units and cuts an emoji in two)
+// in its place, is found by this table; a box given a limit the table does not know is found too,
+// so that the table stays the list of every limited box.
+const std::map<QString, std::map<QString, int>>& LimitedBoxes()
+{
+    static const std::map<QString, std::map<QString, int>> boxes = {
+        {QStringLiteral("frmLogin"), {{QStringLiteral("txtPassword"), 20}}},
+        {QStringLiteral("frmChangePassword"), {{QStringLiteral("txtNewPW"), 20}, {QStringLiteral("txtVerifyPW"), 20}}},
+        {QStringLiteral("frmNewJob"), {{QStringLiteral("txtRequest"), 50}, {QStringLiteral("txtAssign"), 50}}},
+        {QStringLiteral("frmNewJob2"), {{QStringLiteral("txtRequest"), 50}}},
+        {QStringLiteral("frmDM"),
+         {{QStringLiteral("txtRoomNo"), 50}, {QStringLiteral("txtGuestName"), 50}, {QStringLiteral("txtCheckedIn"), 50},
+          {QStringLiteral("txtLanguage"), 10}, {QStringLiteral("txtLocation"), 50}, {QStringLiteral("txtLocation1"), 50}}},
+        {QStringLiteral("frmEditJob"), {{QStringLiteral("txtCode"), 5}, {QStringLiteral("txtGroup"), 50}}},
+        {QStringLiteral("frmEmployeeInfoMaintain"),
+         {{QStringLiteral("txtFirstName"), 50}, {QStringLiteral("txtMiddleInitial"), 50},
+          {QStringLiteral("txtLastName"), 50}, {QStringLiteral("txtOtherName"), 150}}},
+        {QStringLiteral("frmEscalation"),
+         {{QStringLiteral("txtPagerNo"), 30}, {QStringLiteral("txtPagingNumber"), 30},
+          {QStringLiteral("txtDescription"), 40}, {QStringLiteral("txtGroupName"), 30},
+          {QStringLiteral("txtPagingNo"), 30}, {QStringLiteral("txtPagerNo1"), 30},
+          {QStringLiteral("txtStartTime1"), 6}, {QStringLiteral("txtEndTime1"), 6}, {QStringLiteral("txtStartTime"), 6},
+          {QStringLiteral("txtEndTime"), 6}, {QStringLiteral("txtStartTime2"), 6}, {QStringLiteral("txtEndTime2"), 6},
+          {QStringLiteral("txtJobStartTime"), 6}, {QStringLiteral("TxtJobEndTime"), 6}}},
+    };
+    return boxes;
+}
 
-// A box whose length is limited keeps whole characters: Qt's own limit (maxLength) counts units
-// and cuts a character in two, so a box limited by it alone is one that lacks the mark.
+// A limited box's limit as a person meets it: the box takes the keyboard, its text is selected
+// and a paste of one letter short of the limit and an emoji goes over it; the letters stay and
+// the emoji is refused whole. Ctrl+Z then gives the box back its text.
+QString PasteOverTheLimit(QLineEdit* box, int units)
+{
+    if (!Keyboard::Focus(box))
+        return QStringLiteral("cannot take the keyboard");
+    const QString before = box->text();
+    const QString letters(units - 1, QLatin1Char('a'));
+    QApplication::clipboard()->setText(letters + QString::fromUtf8("\xF0\x9F\x98\x80"));
+    Keyboard::Key(Qt::Key_A, Qt::ControlModifier);
+    Keyboard::Key(Qt::Key_V, Qt::ControlModifier);
+    const QString pasted = box->text();
+    Keyboard::Key(Qt::Key_Z, Qt::ControlModifier);
+    QApplication::clipboard()->clear();
+    if (pasted != letters)
+        return QStringLiteral("a paste over the limit kept %1 of its %2 units").arg(pasted.size()).arg(units + 1);
+    if (box->text() != before)
+        return QStringLiteral("Ctrl+Z after the paste did not give the box back its text");
+    return QString();
+}
+
+// Every single-line box of the window (shown or not): none carries Qt's own limit; a box of the
+// table carries its column's length in whole characters, and keeps it when a paste goes over it
+// (those shown); a box with a limit is in the table.
 void LookAtLimitedBoxes(QWidget* window, QStringList& found)
 {
+    const auto table = LimitedBoxes().find(QString::fromLatin1(window->metaObject()->className()));
+    const std::map<QString, int> limited = table == LimitedBoxes().end() ? std::map<QString, int>{} : table->second;
+    for (const auto& [name, units] : limited) {
+        auto* box = window->findChild<QLineEdit*>(name);
+        if (!box) {
+            found << name + QStringLiteral(" (not on the window)");
+            continue;
+        }
+        if (TextBoxes::WholeCharacterLimit(box) != units)
+            found << name + QStringLiteral(" (whole-character limit %1, not %2)")
+                                .arg(TextBoxes::WholeCharacterLimit(box))
+                                .arg(units);
+        else if (box->isVisible() && box->isEnabled() && !box->isReadOnly())
+            if (const QString fault = PasteOverTheLimit(box, units); !fault.isEmpty())
+                found << name + QStringLiteral(" (") + fault + QLatin1Char(')');
+    }
     for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
         // A combo's own line edit is the combo's: its text is an entry of the list.
-        if (!box->isVisible() || box->isReadOnly() || qobject_cast<QComboBox*>(box->parentWidget()))
+        if (qobject_cast<QComboBox*>(box->parentWidget()))
             continue;
-        if (box->maxLength() < 32767 && box->property(kWholeLimit).toInt() <= 0)
-            found << box->objectName();
+        if (box->maxLength() < 32767)
+            found << box->objectName() + QStringLiteral(" (Qt's limit of %1 units)").arg(box->maxLength());
+        if (TextBoxes::WholeCharacterLimit(box) > 0 && !limited.count(box->objectName()))
+            found << box->objectName() + QStringLiteral(" (a limit the census does not know)");
     }
 }
 
@@ -242,8 +311,15 @@ protected:
     // language chosen later re-captions its menus and toolbar only (a window keeps what it loaded
     // with), so the main window is seen in Chinese as a station started in Chinese shows it.
     // The Chinese texts are the program folder's, as the demo supplies them.
-    void AtLogin(QWidget*) override
+    void AtLogin(QWidget* dialog) override
     {
+        // The login's limited boxes, as it waits for the operator (no paste: the login types on).
+        for (QLineEdit* box : dialog->findChildren<QLineEdit*>()) {
+            const auto limited = LimitedBoxes().at(QStringLiteral("frmLogin"));
+            const int units = limited.count(box->objectName()) ? limited.at(box->objectName()) : 0;
+            if (box->maxLength() < 32767 || TextBoxes::WholeCharacterLimit(box) != units)
+                atLogin_ << box->objectName();
+        }
         QDir().mkpath(Path(QStringLiteral("Lang")));
         EXPECT_TRUE(QFile::copy(QStringLiteral(OLV_SOURCE_DIR "/foundation/lang/captions-zh-CN.txt"),
                                 Path(QStringLiteral("Lang/captions.txt"))));
@@ -265,8 +341,19 @@ protected:
     std::map<std::string, QStringList> EveryWindowInBothLanguages(
         const std::function<void(QWidget*, bool chinese, QStringList&)>& look)
     {
+        return EveryWindowIn({false, true}, look);
+    }
+    // The same in English only, for what does not depend on the language.
+    std::map<std::string, QStringList> EveryWindowInOneLanguage(
+        const std::function<void(QWidget*, bool chinese, QStringList&)>& look)
+    {
+        return EveryWindowIn({false}, look);
+    }
+    std::map<std::string, QStringList> EveryWindowIn(
+        std::initializer_list<bool> languages, const std::function<void(QWidget*, bool chinese, QStringList&)>& look)
+    {
         std::map<std::string, QStringList> found;
-        for (const bool chinese : {false, true}) {
+        for (const bool chinese : languages) {
             if (chinese)
                 main_->mnuLangChinese->trigger();
             else
@@ -301,6 +388,8 @@ protected:
         for (const auto& [window, controls] : found)
             ADD_FAILURE() << window << ": " << Joined(controls);
     }
+
+    QStringList atLogin_; // the login's limited boxes not as the census expects them
 };
 
 // Every editable box that chooses from a list, on every window, takes the one type-ahead, or is a
@@ -311,21 +400,22 @@ TEST_F(Census, EveryListBoxTakesTheTypeAhead)
         EveryWindowInBothLanguages([](QWidget* w, bool, QStringList& found) { LookAtListBoxes(w, found); }));
 }
 
-// Every box with a length limit keeps whole characters.
+// Every box with a length limit keeps whole characters: the login's, and each window's on every
+// page (LookAtLimitedBoxes).
 TEST_F(Census, EveryLimitedBoxKeepsWholeCharacters)
 {
-    int marked = 0;
-    const auto found = EveryWindowInBothLanguages([&marked](QWidget* w, bool, QStringList& found) {
-        LookAtLimitedBoxes(w, found);
-        for (QLineEdit* box : w->findChildren<QLineEdit*>())
-            marked += box->property(kWholeLimit).toInt() > 0 ? 1 : 0;
-    });
-    // The limit is built beside this census: until a box of the program carries it, the census
-    // has nothing to tell a limited box by.
-    if (marked == 0 && !found.empty())
-        GTEST_SKIP() << "no box carries the whole-character limit yet; limited boxes: " << found.size()
-                     << " windows, " << found.begin()->first << ": " << Joined(found.begin()->second);
+    QSet<QString> seen{QStringLiteral("frmLogin")};
+    std::map<std::string, QStringList> found =
+        EveryWindowInOneLanguage([&seen](QWidget* w, bool, QStringList& here) {
+            seen.insert(QString::fromLatin1(w->metaObject()->className()));
+            LookAtLimitedBoxes(w, here);
+        });
+    if (!atLogin_.isEmpty())
+        found["login"] = atLogin_;
     ExpectNone(found);
+    // A window of the table the walk never came to would pass unseen.
+    for (const auto& [window, boxes] : LimitedBoxes())
+        EXPECT_TRUE(seen.contains(window)) << window.toStdString() << " was never looked at";
 }
 
 // In Chinese, every visible text that is words is shown in Chinese (LookAtCaptions: numbers,
