@@ -4,6 +4,7 @@
 #include "foundation/captions.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
+#include "foundation/letgo.h"
 #include "foundation/odbcstatement.h"
 #include "foundation/programfolder.h"
 #include "foundation/sqlitefunctions.h"
@@ -27,6 +28,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 namespace Module_Common {
 namespace {
@@ -109,9 +111,13 @@ SqlDialect::Target FindDialect(const QSqlDatabase& db)
 // The lock wait a connection was opened with, in seconds (the setting's when it is not known).
 int ConnectionLockWait(const QSqlDatabase& db)
 {
-    const int seconds = LockWaitSeconds();
-    const QMutexLocker lock(&DialectsLock());
-    return LockWaits().value(db.connectionName(), seconds);
+    {
+        const QMutexLocker lock(&DialectsLock());
+        const auto it = LockWaits().constFind(db.connectionName());
+        if (it != LockWaits().constEnd())
+            return it.value();
+    }
+    return LockWaitSeconds();
 }
 
 // The embedded database's handle behind a driver; null on another road.
@@ -336,23 +342,83 @@ const QString kLockWaitEnglish =
     QStringLiteral("Another station was saving to the same rows: this change waited %1 seconds for it to finish and "
                    "was given up. Try again in a moment; if it keeps waiting, ask at the other stations whether a "
                    "save or a report is still running.");
+const QString kReadLockWaitEnglish =
+    QStringLiteral("Another station was saving to the rows this window reads: the read waited %1 seconds for it to "
+                   "finish and was given up. Try again in a moment; if it keeps waiting, ask at the other stations "
+                   "whether a save or a report is still running.");
 constexpr qint32 kLockWaitCaption = 836;
+constexpr qint32 kReadLockWaitCaption = 1244;
+
+// In the chosen language on the application's thread, which sets the language; in English on the
+// threads that run statements (the caller words it again: RunOnConnectionOfItsOwn, ReadResult).
+// Asked only of a language object that is there: a failed lookup would clear the current error.
+QString LockWaitWords(StationWorkKind kind)
+{
+    const bool read = kind == StationWorkKind::Reads;
+    const QString& english = read ? kReadLockWaitEnglish : kLockWaitEnglish;
+    const QCoreApplication* app = QCoreApplication::instance();
+    const bool chosen = app && QThread::currentThread() == app->thread() && Globals::Session.LangObject;
+    return chosen ? Module_Main::CaptionText(read ? kReadLockWaitCaption : kLockWaitCaption, english) : english;
+}
 } // namespace
 
-QString LockWaitText(int seconds) { return Module_Main::CaptionText(kLockWaitCaption, kLockWaitEnglish).arg(seconds); }
+QString LockWaitText(int seconds, StationWorkKind kind) { return LockWaitWords(kind).arg(seconds); }
 
 bool IsLockWaitText(const QString& description)
 {
     // The words before the number of seconds, in English or in the chosen language.
     const auto head = [](const QString& text) { return text.left(text.indexOf(QStringLiteral("%1"))); };
-    // Asked only of a language object that is there: a failed lookup would clear the current error.
-    const QString chosen = Globals::Session.LangObject ? Module_Main::CaptionText(kLockWaitCaption, kLockWaitEnglish)
-                                                       : kLockWaitEnglish;
-    for (const QString& text : {kLockWaitEnglish, chosen})
+    for (const QString& text : {kLockWaitEnglish, kReadLockWaitEnglish, LockWaitWords(StationWorkKind::Changes),
+                                LockWaitWords(StationWorkKind::Reads)})
         if (!head(text).isEmpty() && description.startsWith(head(text)))
             return true;
     return false;
 }
+
+namespace {
+
+// The database layer's end (PrepareDatabaseLayer). Qt's drivers' registry takes itself down in a
+// routine of the application object's end, and registers that routine again whenever a driver is
+// looked up afterwards (a connection made): two threads that do so at once put it on the list
+// twice, and the application's end then runs it for ever. So no connection is made once the
+// application object is going: the lock below is held while one is made, and while the end is
+// marked.
+std::mutex& MakingConnections()
+{
+    static std::mutex lock;
+    return lock;
+}
+bool g_layerEnded = false; // under MakingConnections()
+std::atomic<int> g_connectionsOpened{0};
+
+// How long the program's end waits for a statement still running on a worker or a thread let go:
+// it was told to stop (a let-go thread) or has the lock wait for its bound.
+constexpr int kEndWaitMs = 10000;
+
+void EndDatabaseLayer()
+{
+    {
+        const std::lock_guard<std::mutex> hold(MakingConnections());
+        g_layerEnded = true;
+    }
+    EndStationWorkers(std::max(kEndWaitMs, LockWaitSeconds() * 1000 + 5000));
+    WaitForLetGoThreads(kEndWaitMs);
+}
+
+} // namespace
+
+void PrepareDatabaseLayer()
+{
+    static std::once_flag prepared;
+    std::call_once(prepared, [] {
+        // The drivers' registry first: its own end routine is then on the list before this one's,
+        // which runs first (the list runs from its last).
+        QSqlDatabase::drivers();
+        qAddPostRoutine(&EndDatabaseLayer);
+    });
+}
+
+int ConnectionsOpened() { return g_connectionsOpened.load(); }
 
 bool OpenConnection(const QString& connectionName, bool odbc, const QString& source)
 {
@@ -370,8 +436,16 @@ bool OpenConnection(const QString& connectionName, const ConnectionLogin& login)
         LockWaits().remove(connectionName);
     }
     const int lockWait = login.lockWaitSeconds >= 1 ? login.lockWaitSeconds : LockWaitSeconds();
-    QSqlDatabase db =
-        QSqlDatabase::addDatabase(odbc ? QStringLiteral("QODBC") : QStringLiteral("QSQLITE"), connectionName);
+    PrepareDatabaseLayer();
+    QSqlDatabase db;
+    {
+        const std::lock_guard<std::mutex> hold(MakingConnections());
+        if (g_layerEnded) {
+            SetError(ErrNo::Database, QStringLiteral("The program is ending: no connection is opened."));
+            return false;
+        }
+        db = QSqlDatabase::addDatabase(odbc ? QStringLiteral("QODBC") : QStringLiteral("QSQLITE"), connectionName);
+    }
     if (!db.isValid()) {
         SetError(ErrNo::Database, QStringLiteral("The database driver is not available."));
         return false;
@@ -394,6 +468,7 @@ bool OpenConnection(const QString& connectionName, const ConnectionLogin& login)
         SetError(ErrNo::Database, Describe(db.lastError()));
         return false;
     }
+    ++g_connectionsOpened;
     const SqlDialect::Target target = FindDialect(db);
     SetLockWait(db, target, lockWait);
     const QMutexLocker lock(&DialectsLock());
@@ -450,15 +525,15 @@ namespace {
 
 bool RunOffTheWindowsThread(const ConnectionLogin& login,
                             const std::function<bool(QSqlDatabase& db, QString& errText)>& work, QString& errText,
-                            bool ownConnection, const QString& openLabel)
+                            bool ownConnection, const QString& openLabel, StationWorkKind kind)
 {
     errText.clear();
     const QCoreApplication* app = QCoreApplication::instance();
     // The window's thread waits for the station's worker (its kept connection, or in its turn one
     // opened for the work); another thread runs the work itself.
     const StationOutcome outcome = app && QThread::currentThread() == app->thread()
-                                       ? (ownConnection ? RunOnStationWorkerOwnConnection(login, work)
-                                                 : RunOnStationWorker(login, work))
+                                       ? (ownConnection ? RunOnStationWorkerOwnConnection(login, work, kind)
+                                                        : RunOnStationWorker(login, work, kind))
                                        : RunOnFreshConnection(login, work);
     if (!outcome.opened) {
         // As ConnectDB tells it: the log line with the server's words, then the failure the
@@ -474,11 +549,14 @@ bool RunOffTheWindowsThread(const ConnectionLogin& login,
         // The database's own words go to the log; the caller tells what it means.
         WriteLog(QStringLiteral("The database server could not be reached: ") +
                  (outcome.hasError ? outcome.error.description : outcome.errText));
-        errText = OutageText();
+        errText = OutageText(kind);
         SetError(ErrNo::Database, errText);
         return false;
     }
     errText = outcome.errText;
+    // A wait given up is told in the chosen language, and as a read's when the work reads.
+    if (IsLockWaitText(errText))
+        errText = LockWaitText(login.lockWaitSeconds >= 1 ? login.lockWaitSeconds : LockWaitSeconds(), kind);
     if (outcome.hasError)
         SetError(outcome.error.number, outcome.error.description);
     return outcome.ok;
@@ -487,16 +565,17 @@ bool RunOffTheWindowsThread(const ConnectionLogin& login,
 } // namespace
 
 bool RunOnConnectionOfItsOwn(const ConnectionLogin& login,
-                             const std::function<bool(QSqlDatabase& db, QString& errText)>& work, QString& errText)
+                             const std::function<bool(QSqlDatabase& db, QString& errText)>& work, QString& errText,
+                             StationWorkKind kind)
 {
-    return RunOffTheWindowsThread(login, work, errText, false, QStringLiteral("ConnectDB"));
+    return RunOffTheWindowsThread(login, work, errText, false, QStringLiteral("ConnectDB"), kind);
 }
 
 bool RunOnConnectionOpenedForIt(const ConnectionLogin& login,
                                 const std::function<bool(QSqlDatabase& db, QString& errText)>& work,
-                                QString& errText, const QString& openLabel)
+                                QString& errText, const QString& openLabel, StationWorkKind kind)
 {
-    return RunOffTheWindowsThread(login, work, errText, true, openLabel);
+    return RunOffTheWindowsThread(login, work, errText, true, openLabel, kind);
 }
 
 void RemoveConnection(const QString& connectionName)

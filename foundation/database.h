@@ -26,6 +26,19 @@
 
 namespace Module_Common {
 
+// Whether a work on the station's worker reads or changes: the words of its wait and of its
+// failure say which.
+enum class StationWorkKind { Changes, Reads };
+
+// Prepares the database layer on the calling thread, once: Qt's registry of database drivers is
+// made here, and the program's end then takes the layer down before Qt takes the drivers down
+// (the station's workers ended, the threads let go waited for, and no connection opened any more:
+// OpenConnection refuses once the application object is going). OpenConnection and the station's
+// workers call it; a program whose own threads open connections with Qt directly calls it first.
+void PrepareDatabaseLayer();
+// The connections OpenConnection opened since the program started (every thread).
+int ConnectionsOpened();
+
 // The connection strings the original built (the SQL Server ones carry the password: keep
 // them out of logs). Qt opens the same sources from the parts, not from these strings.
 QString MainConnectionString();
@@ -86,9 +99,9 @@ ConnectionLogin SMSConnectionLogin();
 int LockWaitSeconds();
 // The words a statement given up after waiting that long reports in place of the database's own
 // ("database is locked", "canceling statement due to lock timeout" ...): what waited, that it was
-// given up, and what to do. The caller says what was not saved.
-QString LockWaitText(int seconds);
-// Whether a failure's description is those words.
+// given up, and what to do. The caller says what was not saved; a read's words say it read.
+QString LockWaitText(int seconds, StationWorkKind kind = StationWorkKind::Changes);
+// Whether a failure's description is those words (of a change or of a read).
 bool IsLockWaitText(const QString& description);
 
 // Runs work with a connection of its own to the call-center database (login), opened and closed
@@ -100,8 +113,10 @@ bool IsLockWaitText(const QString& description);
 // the connection cannot be opened the work is not run: the failure is reported under "ConnectDB"
 // as ConnectDB reports it, errText = "The database could not be opened.", the current error set,
 // false.
+// kind: whether the work reads or changes (the wait notice's words, and a lock wait's).
 bool RunOnConnectionOfItsOwn(const ConnectionLogin& login,
-                             const std::function<bool(QSqlDatabase& db, QString& errText)>& work, QString& errText);
+                             const std::function<bool(QSqlDatabase& db, QString& errText)>& work, QString& errText,
+                             StationWorkKind kind = StationWorkKind::Changes);
 // The same through a connection opened for the work and closed after it (on the main thread, in
 // the station worker's turn, its kept connection left open), for a database the program opens for each use and closes
 // after it (the SMS gateway's: a gateway gone since the last use is found at once, never answered
@@ -109,11 +124,13 @@ bool RunOnConnectionOfItsOwn(const ConnectionLogin& login,
 // openLabel.
 bool RunOnConnectionOpenedForIt(const ConnectionLogin& login,
                                 const std::function<bool(QSqlDatabase& db, QString& errText)>& work,
-                                QString& errText, const QString& openLabel);
+                                QString& errText, const QString& openLabel,
+                                StationWorkKind kind = StationWorkKind::Changes);
 // What shows while the main thread waits for such work: called with the longest wait
-// (LockWaitSeconds) once the work has run for a moment; the function it returns takes the notice
-// away. The widgets library installs it; without one nothing is shown.
-using WaitNoticeHook = std::function<std::function<void()>(int seconds)>;
+// (LockWaitSeconds) and whether the work reads or changes once the work has run for a moment; the
+// function it returns takes the notice away. The widgets library installs it; without one nothing
+// is shown.
+using WaitNoticeHook = std::function<std::function<void()>(int seconds, StationWorkKind kind)>;
 void SetWaitNoticeHook(WaitNoticeHook hook);
 
 // Once the program's main window is up no statement runs on the main thread: a statement there

@@ -135,21 +135,22 @@ void TakeWorkError(const StationOutcome& out)
         SetError(ErrNo::Database, out.errText);
 }
 
-// A statement on the worker's connection: rs (when given) gets its rows.
+// A statement on the worker's connection: rs (when given) gets its rows; it reads when rs is given.
 StationOutcome StatementOnWorker(const QString& sql, Recordset* rs)
 {
     Recordset rows;
-    const StationOutcome out =
-        RunOnStationWorker(MainConnectionLogin(), [&sql, &rows, rs](QSqlDatabase& db, QString& err) {
-            return ExecStatement(db, sql, rs ? &rows : nullptr, err);
-        });
+    const StationOutcome out = RunOnStationWorker(
+        MainConnectionLogin(),
+        [&sql, &rows, rs](QSqlDatabase& db, QString& err) { return ExecStatement(db, sql, rs ? &rows : nullptr, err); },
+        rs ? StationWorkKind::Reads : StationWorkKind::Changes);
     if (rs)
         *rs = out.ok ? rows : Recordset();
     return out;
 }
 
-// ExecRS on the worker: a failed statement is reported and followed by a reconnect, as on the
-// shared connection (the worker's connection opened afresh, "ExecRS Reconnected" in the log).
+// ExecRS on the worker: a failed statement is reported. A database that refused it still answers
+// and the connection stays; one that no longer answers (the worker closed the connection) is
+// reconnected to, as on the shared connection ("ExecRS Reconnected" in the log).
 bool ReadOnWorker(const QString& sql, Recordset& rs, QString& errText)
 {
     rs.Close();
@@ -165,11 +166,18 @@ bool ReadOnWorker(const QString& sql, Recordset& rs, QString& errText)
         // A failure always has its words: an empty text means "no rows" to the callers.
         errText = !out.errText.isEmpty() ? out.errText
                   : out.hasError && !out.error.description.isEmpty() ? out.error.description
-                                                                     : OutageText();
+                                                                     : OutageText(StationWorkKind::Reads);
         TakeWorkError(out);
+        if (IsLockWaitText(errText)) {
+            errText = LockWaitText(LockWaitSeconds(), StationWorkKind::Reads);
+            SetError(ErrNo::Database, errText);
+        }
         ReportError(nullptr, label, false);
-        const StationOutcome again =
-            RunOnStationWorkerReopened(MainConnectionLogin(), [](QSqlDatabase&, QString&) { return true; });
+        g_answeredAfterFailure = !out.outage;
+        if (!out.outage)
+            return false;
+        const StationOutcome again = RunOnStationWorker(
+            MainConnectionLogin(), [](QSqlDatabase&, QString&) { return true; }, StationWorkKind::Reads);
         g_answeredAfterFailure = again.opened;
         if (again.opened) {
             WriteLog(ReconnectedLine("ExecRS"));
@@ -234,8 +242,8 @@ namespace {
 bool OpenOnWorker(bool afresh, const char* label)
 {
     const auto nothing = [](QSqlDatabase&, QString&) { return true; };
-    const StationOutcome out = afresh ? RunOnStationWorkerReopened(MainConnectionLogin(), nothing)
-                                      : RunOnStationWorker(MainConnectionLogin(), nothing);
+    const StationOutcome out = afresh ? RunOnStationWorkerReopened(MainConnectionLogin(), nothing, StationWorkKind::Reads)
+                                      : RunOnStationWorker(MainConnectionLogin(), nothing, StationWorkKind::Reads);
     if (out.opened)
         return true;
     QString words;
@@ -373,10 +381,13 @@ SqlDialect::Target MainDialect()
 {
     if (OnWorkerRoad()) {
         SqlDialect::Target target = SqlDialect::Target::PassThrough;
-        RunOnStationWorker(MainConnectionLogin(), [&target](QSqlDatabase& db, QString&) {
-            target = DialectOf(db);
-            return true;
-        });
+        RunOnStationWorker(
+            MainConnectionLogin(),
+            [&target](QSqlDatabase& db, QString&) {
+                target = DialectOf(db);
+                return true;
+            },
+            StationWorkKind::Reads);
         return target;
     }
     if (!DBConnectionPresent() || !DBConnectionOpen())

@@ -1,6 +1,8 @@
 // Threads let go by their owners, waited for by the program's end.
 #include "letgo.h"
 
+#include "foundation/database.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QList>
@@ -15,10 +17,6 @@ namespace Module_Common {
 
 namespace {
 
-// How long the program's end waits for them: each was told to stop; a database that does not
-// answer a cancel at all is not waited for longer than this.
-constexpr int kEndWaitMs = 10000;
-
 struct LetGoThreads {
     std::mutex lock;
     std::condition_variable ended;
@@ -28,9 +26,11 @@ struct LetGoThreads {
 
 LetGoThreads& Threads()
 {
-    // Never destroyed: a thread that outlives the wait at exit may still end into it.
+    // Never destroyed: a thread that outlives the wait at exit may still end into it. The
+    // program's end waits for them once it has ended the database layer (a thread let go that
+    // opens a connection then is refused).
     static LetGoThreads* const threads = [] {
-        qAddPostRoutine([] { WaitForLetGoThreads(kEndWaitMs); });
+        PrepareDatabaseLayer();
         return new LetGoThreads;
     }();
     return *threads;

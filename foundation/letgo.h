@@ -20,7 +20,8 @@ void WaitForItAtTheEnd(QThread* thread);
 void RunLetGo(std::function<void()> work);
 
 // Waits up to ms for every thread let go to end; true when none runs any more. The program's end
-// calls it (with the first thread let go, as the application object goes).
+// calls it as the application object goes, once no connection opens any more (the database
+// layer's end, database.h).
 bool WaitForLetGoThreads(int ms);
 
 } // namespace Module_Common

@@ -20,25 +20,12 @@ ReadFailedBoxHook& ReadFailedPresenter()
     return hook;
 }
 
-// A server's words as one clause of a sentence: one line, no trailing stop or question mark.
-QString AsClause(QString words)
-{
-    words.replace(QLatin1Char('\t'), QLatin1Char(' '));
-    words.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    words.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    words = words.simplified();
-    while (!words.isEmpty() && (words.endsWith(QLatin1Char('.')) || words.endsWith(QLatin1Char('?')) ||
-                                words.endsWith(QLatin1Char(';')) || words.endsWith(QLatin1Char(':'))))
-        words.chop(1);
-    return words.trimmed();
-}
-
 } // namespace
 
 QString ReadFailedWhy(const StationOutcome& outcome)
 {
     if (!outcome.opened) {
-        const QString said = AsClause(outcome.openError);
+        const QString said = ServerWordsAsClause(outcome.openError);
         return said.isEmpty()
                    ? Module_Main::CaptionText(1230, QStringLiteral("the station's connection to the database could not be opened"))
                    : Module_Main::CaptionText(1231, QStringLiteral("the station's connection to the database could not be opened; the database server said: %1"))
@@ -49,9 +36,9 @@ QString ReadFailedWhy(const StationOutcome& outcome)
     if (IsLockWaitText(outcome.errText))
         return Module_Main::CaptionText(1233, QStringLiteral("another station is saving the rows it reads: the read waited %1 seconds for it and was given up"))
             .arg(LockWaitSeconds());
-    QString said = AsClause(outcome.errText);
+    QString said = ServerWordsAsClause(outcome.errText);
     if (said.isEmpty() && outcome.hasError)
-        said = AsClause(outcome.error.description);
+        said = ServerWordsAsClause(outcome.error.description);
     if (said.isEmpty())
         return Module_Main::CaptionText(1234, QStringLiteral("the database refused the read"));
     return Module_Main::CaptionText(1235, QStringLiteral("the database refused the read: %1")).arg(said);

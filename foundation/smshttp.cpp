@@ -103,6 +103,11 @@ QString SMSHttp::httpPost(const QString& url, const QString& body, const QString
     if (!reply->isFinished())
         loop.exec();
     timer.stop();
+    // The loop also ends when the application quits: a request still on its way then is given up,
+    // never taken for an answer.
+    const bool cutShort = !timedOut && !reply->isFinished();
+    if (cutShort)
+        reply->abort();
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     QString result;
@@ -111,6 +116,9 @@ QString SMSHttp::httpPost(const QString& url, const QString& body, const QString
     if (timedOut) {
         failed = true;
         description = QStringLiteral("The operation timed out");
+    } else if (cutShort) {
+        failed = true;
+        description = QStringLiteral("The operation was cut short as the program ended");
     } else if (reply->error() != QNetworkReply::NoError && !status.isValid()) {
         failed = true;
         description = reply->errorString();

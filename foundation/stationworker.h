@@ -1,12 +1,21 @@
 #pragma once
-// The station's worker: one thread that runs the station's statements, in the order they were
-// given, on one connection to the call-center database. The connection is opened by the first
-// work and kept: it is opened again when the login changes (another data source, user or lock
-// wait), when the database stopped answering (an outage: the work that found it is told so and
-// the next work opens a new one), and after CloseStationConnection. A work never finds a
+// The station's workers: threads that run the station's statements off the window's thread, each
+// on a connection it keeps to one database (a lane). A database's works start in the order given,
+// each on a free lane of that database; a window's works run one after the other in its order, and
+// a change of many statements runs on one lane, one connection, one transaction. A work that has
+// gone on longer than a moment (it waits on another station's lock, or reads much) does not hold
+// the works behind it: while every lane of the database is taken by such works, another lane is
+// opened, up to a few (more for works a thread waits for, a save the person asked for). The SMS
+// gateway's works run on lanes of their own, so neither database waits for the other.
+//
+// A lane's connection is opened by its first work and kept: it is opened again when the login
+// changes (another data source, user or lock wait), when the database stopped answering (an
+// outage: the work that found it is told so and the next work opens a new one), and after
+// CloseStationConnection; a statement the database refused keeps it. A lane other than its
+// database's first closes its connection once unused for a minute. A work never finds a
 // transaction another work left open: one left open is rolled back.
 //
-// Module_Common::RunOnConnectionOfItsOwn waits for a work on this worker; a window that reads
+// Module_Common::RunOnConnectionOfItsOwn waits for a work on these workers; a window that reads
 // without waiting (a list, a settling window at open) posts its read with PostToStationWorker
 // and shows the rows when the answer comes.
 #include "foundation/database.h"
@@ -36,24 +45,31 @@ struct StationOutcome {
 
 using StationWork = std::function<bool(QSqlDatabase& db, QString& errText)>;
 
-// Runs work on the worker and waits for it. On the program's main thread the wait runs the event
-// loop (painting, timers and the server link go on); the person's keys, clicks, and closes of
-// windows are held and delivered in order once the work has ended (see HeldInput), and after a
-// moment the wait notice shows. On any other thread the caller blocks.
-StationOutcome RunOnStationWorker(const ConnectionLogin& login, const StationWork& work);
-// The same with the worker's connection closed first and opened afresh for the work (the
-// reconnect after a failed statement of the shared procedures, database_shared.cpp).
-StationOutcome RunOnStationWorkerReopened(const ConnectionLogin& login, const StationWork& work);
+// Runs work on the worker and waits for it; kind says whether it reads or changes (the words of the
+// wait notice). On the program's main thread the wait runs the event loop (painting, timers and the
+// server link go on); the person's keys, clicks, and closes of windows are held and delivered in
+// order once the work has ended (see HeldInput), and after a moment the wait notice shows. On any
+// other thread the caller blocks. It returns once the work has ended, also when the application
+// quits the event loop meanwhile (the work may use what lives in the caller's frame); a work the
+// program's end took back before it started is not run (not opened).
+StationOutcome RunOnStationWorker(const ConnectionLogin& login, const StationWork& work,
+                                  StationWorkKind kind = StationWorkKind::Changes);
+// The same with the lane's connection closed first and opened afresh for the work (ReConnectDB,
+// and the reconnect after a read that found the database gone, database_shared.cpp).
+StationOutcome RunOnStationWorkerReopened(const ConnectionLogin& login, const StationWork& work,
+                                          StationWorkKind kind = StationWorkKind::Changes);
 // The same in the worker's turn on a connection opened for the work and closed after it; the kept
 // connection stays open for the works after it (a database opened for each use, the SMS gateway's).
-StationOutcome RunOnStationWorkerOwnConnection(const ConnectionLogin& login, const StationWork& work);
+StationOutcome RunOnStationWorkerOwnConnection(const ConnectionLogin& login, const StationWork& work,
+                                               StationWorkKind kind = StationWorkKind::Changes);
 
 // Runs work on the calling thread with a connection of its own, opened for it and closed after it
 // (a thread that is not the main thread and must not wait for the worker's queue).
 StationOutcome RunOnFreshConnection(const ConnectionLogin& login, const StationWork& work);
 
 // Queues work on the worker and returns at once; done runs on the main thread once the work has
-// ended, unless context is gone by then (done is then dropped, the work still runs).
+// ended, unless context is gone by then (done is then dropped, the work still runs). The works
+// posted for one context (its window) run in the order given.
 void PostToStationWorker(const ConnectionLogin& login, StationWork work, QObject* context,
                          std::function<void(const StationOutcome&)> done);
 
@@ -64,9 +80,11 @@ void PostToStationWorker(const ConnectionLogin& login, StationWork work, QObject
 // (ExecRS, ExecQuery, ConnectDB, ReConnectDB; database.h) called on the main thread run on this
 // worker instead, with the same results and reports: ConnectDB and ReConnectDB open the worker's
 // connection (afresh for ReConnectDB) and leave the shared one alone; a failed statement of ExecRS
-// is reported, the worker's connection opened afresh and "ExecRS Reconnected" logged; a connection
-// that cannot be opened is reported under "ConnectDB" and gives errText = CannotOpenText(the
-// server's words). Before that, and on any other thread, they use the shared connection.
+// is reported; when the database no longer answers, the worker's connection is opened afresh and
+// "ExecRS Reconnected" logged (a statement the database refused keeps the connection, which still
+// answers); a connection that cannot be opened is reported under "ConnectDB" and gives errText =
+// CannotOpenText(the server's words). Before that, and on any other thread, they use the shared
+// connection.
 // After ExecRS failed: whether the database answered once it had failed (a statement refused, not
 // an outage).
 bool AnsweredAfterFailedRead();
@@ -75,9 +93,13 @@ bool ReadFoundNoRows(const QString& errText);
 // The dialect of the call-center database behind the main connection (opened when needed).
 SqlDialect::Target MainDialect();
 
-// Closes the worker's connection once the works queued before it have ended, and waits for that
-// (tests that move the database aside, the program's end).
+// Closes the workers' connections once the works queued before it have ended, and waits for that
+// (tests that move the database aside); the works queued after it wait for it.
 void CloseStationConnection();
+// The program's end (the database layer's end, database.h): the works not started are not run
+// (RunOnStationWorker's callers get "not opened"), the running ones are waited for up to waitMs,
+// the connections are closed and the threads end. Nothing runs on the workers afterwards.
+void EndStationWorkers(int waitMs);
 
 // Works queued or running on the worker now.
 int StationWorksPending();
@@ -85,15 +107,19 @@ int StationWorksPending();
 // given (unless context is gone by then); it opens no connection.
 void AfterStationWorks(QObject* context, std::function<void()> done);
 
-// The words of a failure that is not the database's refusal of the statement:
-// - the database server could not be reached during the work (nothing of the change was kept in
-//   the database; the window keeps what was typed);
-QString OutageText();
+// The words of a failure that is not the database's refusal of the statement, in the chosen
+// language; a box that gives them says first what was not saved or read:
+// - the database server could not be reached during the work (a change: the window keeps what was
+//   typed; a read: the window shows what it showed before);
+QString OutageText(StationWorkKind kind = StationWorkKind::Changes);
 // - the worker's connection could not be opened, with the database server's own words (e.g. too
-//   many connections).
+//   many connections) as one clause.
 QString CannotOpenText(const QString& serverWords);
 bool IsOutageText(const QString& description);
 bool IsCannotOpenText(const QString& description);
+// A server's words as one clause of a sentence: one line (no tab nor line break), no stop, question
+// mark or colon at its end.
+QString ServerWordsAsClause(QString words);
 // What the box of a failed change the person asked for adds to its own words: for a failure that
 // is not the database's refusal of a statement (a wait for another station's lock given up, the
 // database server not reached, the connection not opened) those words on a line of their own, which

@@ -11,6 +11,7 @@
 #include "foundation/textutil.h"
 #include "joblookup/jobdetailrules.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QStringList>
 #include <QTimer>
@@ -274,6 +275,9 @@ State ReadWaiting(qint32 jobNo, const std::function<void(bool waiting)>& waiting
     });
     glance.start(kGlanceMs);
     loop.exec();
+    // The loop also ends when the application quits: the read's outcome is taken once it ended.
+    while (query.Running())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     glance.stop();
     if (shown && waiting)
         waiting(false);

@@ -408,7 +408,7 @@ bool frmMain::LoadSMSFail(qint16&)
             int changed = 0;
             return Module_Common::ExecCounted(db, ListQueries::SmsFailSelect(), changed, errText, rs.get());
         },
-        err, QStringLiteral("ConnectDBSMS"));
+        err, QStringLiteral("ConnectDBSMS"), Module_Common::StationWorkKind::Reads);
     if (!read && err.isEmpty()) // never told as an empty list: the rows shown stay
         err = QStringLiteral("The database could not be opened.");
     const bool reachable = read || !(Module_Common::IsOutageText(err) || Module_Common::IsCannotOpenText(err));

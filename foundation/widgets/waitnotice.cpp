@@ -1,5 +1,7 @@
 #include "foundation/widgets/waitnotice.h"
 
+#include "foundation/captions.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QLabel>
@@ -8,21 +10,26 @@
 
 namespace EditorWidgets {
 
-QString WaitNoticeText(int seconds)
+QString WaitNoticeText(int seconds, Module_Common::StationWorkKind kind)
 {
-    return QStringLiteral("Waiting for another station to finish saving (at most %1 seconds)...\n"
-                          "What you type meanwhile arrives once it ends.")
-        .arg(seconds);
+    const QString head =
+        kind == Module_Common::StationWorkKind::Reads
+            ? Module_Main::CaptionText(1245, QStringLiteral("Reading: waiting for another station to finish saving "
+                                                            "(at most %1 seconds)..."))
+            : Module_Main::CaptionText(1246, QStringLiteral("Saving: waiting for another station to finish saving "
+                                                            "(at most %1 seconds)..."));
+    return head.arg(seconds) + QLatin1Char('\n') +
+           Module_Main::CaptionText(1247, QStringLiteral("What you type meanwhile arrives once it ends."));
 }
 
-std::function<void()> ShowWaitNotice(int seconds)
+std::function<void()> ShowWaitNotice(int seconds, Module_Common::StationWorkKind kind)
 {
     QWidget* over = QApplication::activeModalWidget();
     if (!over)
         over = QApplication::activeWindow();
     if (!over && QApplication::focusWidget())
         over = QApplication::focusWidget()->window();
-    auto* note = new QLabel(WaitNoticeText(seconds), nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
+    auto* note = new QLabel(WaitNoticeText(seconds, kind), nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
     note->setObjectName(QLatin1String(WaitNoticeName));
     note->setAttribute(Qt::WA_ShowWithoutActivating);
     note->setAttribute(Qt::WA_DeleteOnClose);

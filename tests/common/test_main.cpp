@@ -1,5 +1,6 @@
 // The main of every test program that links widgets: a QApplication on the offscreen platform,
 // message boxes answered by the seam, then GoogleTest.
+#include "foundation/database.h"
 #include "foundation/widgets/msgbox.h"
 #include "testsupport.h"
 
@@ -12,6 +13,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Olvarin"));
+    // The tests' own helpers open connections with Qt directly, on threads of their own.
+    Module_Common::PrepareDatabaseLayer();
     MsgBoxSeam::Enable(true);
     // Each program-folder test starts with the seam on and nothing recorded.
     TestSupport::AddFixtureReset([] {

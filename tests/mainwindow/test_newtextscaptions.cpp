@@ -1,19 +1,22 @@
 // The words the program says in boxes and status lines, in the chosen language: with Chinese
 // chosen, the list boxes' refusals, the job-entry forms' "no item" and code and runner words, the
 // follow-up's waiting line, its lock-wait words, a job changed at another station, a refused
-// server address, a wait for another station's lock given up and the editors' words for a row
-// changed, deleted or added at another station are Chinese; with English chosen they read as
-// before.
+// server address, a wait for another station's lock given up (of a change or of a read), the
+// database server not reached, the station's connection not opened, the note of a read or a save
+// that waits, and the editors' words for a row changed, deleted or added at another station are
+// Chinese; with English chosen they read as before.
 #include "foundation/captions.h"
 #include "foundation/database.h"
 #include "foundation/editorstatements.h"
 #include "foundation/frmsettingsmodel.h"
 #include "foundation/globals.h"
+#include "foundation/stationworker.h"
 #include "foundation/widgets/listboxes.h"
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/notsaved.h"
 #include "foundation/widgets/rownames.h"
 #include "foundation/widgets/typeahead.h"
+#include "foundation/widgets/waitnotice.h"
 #include "jobentry/newjobrules.h"
 #include "joblookup/jobchangecheck.h"
 #include "keyboard.h"
@@ -89,6 +92,25 @@ protected:
              "The call-center server address must be an IP address"},
             {"a wait for another station's lock given up", [] { return Module_Common::LockWaitText(10); },
              "Another station was saving to the same rows: this change waited 10 seconds"},
+            {"a read's wait for another station's lock given up",
+             [] { return Module_Common::LockWaitText(10, Module_Common::StationWorkKind::Reads); },
+             "Another station was saving to the rows this window reads: the read waited 10 seconds"},
+            {"the database server not reached during a change",
+             [] { return Module_Common::OutageText(Module_Common::StationWorkKind::Changes); },
+             "The database server cannot be reached; the window keeps what was typed."},
+            {"the database server not reached during a read",
+             [] { return Module_Common::OutageText(Module_Common::StationWorkKind::Reads); },
+             "The database server cannot be reached; the window shows what it showed before."},
+            {"the station's connection not opened",
+             [] { return Module_Common::CannotOpenText(QStringLiteral("too many clients\t?")); },
+             "The station's connection to the database could not be opened; the database server said: too many "
+             "clients. Try again"},
+            {"the note of a read that waits",
+             [] { return EditorWidgets::WaitNoticeText(10, Module_Common::StationWorkKind::Reads); },
+             "Reading: waiting for another station to finish saving (at most 10 seconds)...\nWhat you type"},
+            {"the note of a save that waits",
+             [] { return EditorWidgets::WaitNoticeText(10, Module_Common::StationWorkKind::Changes); },
+             "Saving: waiting for another station to finish saving (at most 10 seconds)...\nWhat you type"},
             {"an editor's row changed at another station",
              [] {
                  return Module_Common::ChangedElsewhereText(
@@ -203,19 +225,38 @@ TEST_F(WordsInTheChosenLanguage, EveryRowNameIsChineseInChinese)
     }
 }
 
-// A wait given up is known by its words in either language, so the windows tell it as it is.
-TEST_F(WordsInTheChosenLanguage, ALockWaitIsKnownInEitherLanguage)
+// A wait given up, the database server not reached and a connection not opened are each known by
+// their words in either language, so the windows tell them as they are.
+TEST_F(WordsInTheChosenLanguage, TheWorkersFailuresAreKnownInEitherLanguage)
 {
-    for (const qint32 language : {0, 10000}) {
-        Globals::Workstation.Language = language;
-        const QString said = Module_Common::LockWaitText(10);
-        for (const qint32 now : {0, 10000}) {
-            Globals::Workstation.Language = now;
-            EXPECT_EQ(Module_Common::IsLockWaitText(said), language == 0 || now == language)
-                << said.toStdString() << " read in " << now;
+    const struct {
+        const char* what;
+        std::function<QString()> text;
+        std::function<bool(const QString&)> known;
+    } failures[] = {
+        {"a change's lock wait", [] { return Module_Common::LockWaitText(10); }, &Module_Common::IsLockWaitText},
+        {"a read's lock wait", [] { return Module_Common::LockWaitText(10, Module_Common::StationWorkKind::Reads); },
+         &Module_Common::IsLockWaitText},
+        {"a change's outage", [] { return Module_Common::OutageText(Module_Common::StationWorkKind::Changes); },
+         &Module_Common::IsOutageText},
+        {"a read's outage", [] { return Module_Common::OutageText(Module_Common::StationWorkKind::Reads); },
+         &Module_Common::IsOutageText},
+        {"a connection not opened", [] { return Module_Common::CannotOpenText(QStringLiteral("too many clients")); },
+         &Module_Common::IsCannotOpenText},
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.what);
+        for (const qint32 language : {0, 10000}) {
+            Globals::Workstation.Language = language;
+            const QString said = f.text();
+            for (const qint32 now : {0, 10000}) {
+                Globals::Workstation.Language = now;
+                EXPECT_EQ(f.known(said), language == 0 || now == language) << said.toStdString() << " read in " << now;
+            }
         }
     }
     EXPECT_FALSE(Module_Common::IsLockWaitText(QStringLiteral("database is locked")));
+    EXPECT_FALSE(Module_Common::IsOutageText(QStringLiteral("server closed the connection unexpectedly")));
 }
 
 // Enter on an emptied list box, at the keyboard, in Chinese: the box says so in Chinese.

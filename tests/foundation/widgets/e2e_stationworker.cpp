@@ -13,11 +13,15 @@
 #include "foundation/readresult.h"
 #include "foundation/stationworker.h"
 #include "foundation/widgets/msgbox.h"
+#include "foundation/widgets/notsaved.h"
+#include "foundation/widgets/waitnotice.h"
 
 #include <gtest/gtest-spi.h>
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QTimer>
@@ -32,6 +36,24 @@ namespace e2e_stationworker {
 using Roads::Road;
 
 constexpr int kLockWaitSeconds = 2;
+
+// While it lives the main window is up: the shared procedures called on the window's thread run on
+// the station's worker, and a statement on the window's thread fails the test.
+struct MainWindowUp {
+    MainWindowUp()
+    {
+        TestSupport::SetGuiThreadStatementsFail(true);
+        Module_Common::SetMainWindowUp(true);
+    }
+    ~MainWindowUp()
+    {
+        Module_Common::SetMainWindowUp(wasUp_);
+        TestSupport::SetGuiThreadStatementsFail(false);
+    }
+    MainWindowUp(const MainWindowUp&) = delete;
+    MainWindowUp& operator=(const MainWindowUp&) = delete;
+    const bool wasUp_ = Module_Common::MainWindowUp();
+};
 
 // The demo hotel on a road, the lock wait short.
 class OnRoad : public TestSupport::ProgramFolderFixture {
@@ -53,14 +75,16 @@ protected:
         ProgramFolderFixture::TearDown();
     }
 
-    // Another station holding tbLinenItem so that readers wait too, for holdMs.
-    std::unique_ptr<Roads::LockHolder> HoldLinenItems(int holdMs) const
+    // Another station holding tbLinenItem for holdMs: on PostgreSQL readers wait too; on the
+    // embedded file the whole database, readers too when readersWait, else its writers only.
+    std::unique_ptr<Roads::LockHolder> HoldLinenItems(int holdMs, bool readersWait = true) const
     {
-        return std::make_unique<Roads::LockHolder>(road_, dbFile_,
-                                                   road_ == Road::Odbc
-                                                       ? QStringLiteral("LOCK TABLE tbLinenItem IN ACCESS EXCLUSIVE MODE")
-                                                       : QStringLiteral("BEGIN EXCLUSIVE"),
-                                                   holdMs);
+        return std::make_unique<Roads::LockHolder>(
+            road_, dbFile_,
+            road_ == Road::Odbc ? QStringLiteral("LOCK TABLE tbLinenItem IN ACCESS EXCLUSIVE MODE")
+            : readersWait       ? QStringLiteral("BEGIN EXCLUSIVE")
+                                : QStringLiteral("update tbLinenItem set itemDesc = itemDesc"),
+            holdMs);
     }
 
     Road road_ = Road::SQLite;
@@ -124,6 +148,250 @@ TEST_P(StationWorker, SavesRunOnOneConnectionKeptOpenAndOpenedAgainAfterAnOutage
         QString err;
         EXPECT_FALSE(SessionOfASave(&err).isEmpty()) << err.toStdString();
     }
+}
+
+// A read the database refuses, or gives up after waiting for another station's lock, leaves the
+// worker's connection as it was: the database still answers, and no connection is opened for the
+// next read. A connection the database no longer answers on is opened again.
+TEST_P(StationWorker, AFailedReadKeepsTheConnectionThatStillAnswers)
+{
+    MainWindowUp up;
+    Module_Common::Recordset rs;
+    QString err;
+    ASSERT_TRUE(Module_Common::ExecRS(QStringLiteral("select itemDesc from tbLinenItem"), rs, err)) << err.toStdString();
+    const int opened = Module_Common::ConnectionsOpened();
+    const QString refused = QStringLiteral("select * frm tbLinenItem");
+    for (int k = 0; k < 20; ++k) {
+        EXPECT_FALSE(Module_Common::ExecRS(refused, rs, err));
+        EXPECT_FALSE(err.isEmpty());
+        Module_Common::ReadResult read = Module_Common::ReadRows(refused);
+        EXPECT_TRUE(read.Failed());
+        read.Told();
+    }
+    {
+        const auto other = HoldLinenItems(kLockWaitSeconds * 1000 + 20000);
+        ASSERT_TRUE(other->WaitHeld()) << other->Error().toStdString();
+        EXPECT_FALSE(Module_Common::ExecRS(QStringLiteral("select itemDesc from tbLinenItem"), rs, err));
+        EXPECT_TRUE(Module_Common::IsLockWaitText(err)) << err.toStdString();
+        other->Release();
+    }
+    EXPECT_TRUE(Module_Common::AnsweredAfterFailedRead());
+    EXPECT_EQ(Module_Common::ConnectionsOpened(), opened) << "a read that failed opened the connection again";
+    EXPECT_FALSE(TodaysLog().contains(QStringLiteral("ExecRS Reconnected")));
+    EXPECT_TRUE(TodaysLog().contains(refused + QStringLiteral(":ExecRS"))) << "each failure is logged";
+
+    // The database ends the session (the server's end, the file replaced): the next read opens a
+    // connection again and reads.
+    if (road_ == Road::Odbc) {
+        ASSERT_EQ(PgTestDb::EndOtherSessions(), QString());
+    } else {
+        const QString away = dbFile_ + QStringLiteral(".away");
+        ASSERT_TRUE(QFile::copy(dbFile_, away));
+        ASSERT_TRUE(QFile::remove(dbFile_));
+        ASSERT_TRUE(QFile::rename(away, dbFile_));
+    }
+    EXPECT_TRUE(Module_Common::ExecRS(QStringLiteral("select itemDesc from tbLinenItem"), rs, err)) << err.toStdString();
+    EXPECT_EQ(Module_Common::ConnectionsOpened(), opened + 1);
+}
+
+// The words a person reads while the window waits: a read's note says it reads, a save's that it
+// saves.
+struct NoticeCase {
+    const char* name;
+    bool read;        // ExecRS (else a save through RunOnConnectionOfItsOwn)
+    const char* head; // how the note begins
+};
+void PrintTo(const NoticeCase& c, std::ostream* os) { *os << c.name; }
+
+const NoticeCase kNotices[] = {
+    {"Read", true, "Reading: waiting for another station"},
+    {"Save", false, "Saving: waiting for another station"},
+};
+
+class WaitNotice : public OnRoad, public ::testing::WithParamInterface<std::tuple<Road, NoticeCase>> {
+protected:
+    void SetUp() override { Open(std::get<0>(GetParam())); }
+};
+
+TEST_P(WaitNotice, SaysWhetherTheWindowReadsOrSaves)
+{
+    const NoticeCase& c = std::get<1>(GetParam());
+    const auto other = HoldLinenItems(kLockWaitSeconds * 1000 + 20000);
+    ASSERT_TRUE(other->WaitHeld()) << other->Error().toStdString();
+    QString noteSeen;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String(EditorWidgets::WaitNoticeName) && top->isVisible())
+                if (auto* note = qobject_cast<QLabel*>(top)) {
+                    noteSeen = note->text();
+                    look.stop();
+                    other->Release();
+                }
+    });
+    look.start(10);
+    MainWindowUp up;
+    QString err;
+    if (c.read) {
+        Module_Common::Recordset rs;
+        EXPECT_TRUE(Module_Common::ExecRS(QStringLiteral("select itemDesc from tbLinenItem"), rs, err)) << err.toStdString();
+    } else {
+        EXPECT_TRUE(Module_Common::RunOnConnectionOfItsOwn(
+            Module_Common::MainConnectionLogin(),
+            [](QSqlDatabase& db, QString& errText) {
+                int rows = 0;
+                return Module_Common::ExecCounted(db, QStringLiteral("update tbLinenItem set itemDesc = itemDesc"), rows,
+                                                  errText);
+            },
+            err))
+            << err.toStdString();
+    }
+    look.stop();
+    EXPECT_TRUE(noteSeen.startsWith(QLatin1String(c.head))) << noteSeen.toStdString();
+    EXPECT_EQ(noteSeen, EditorWidgets::WaitNoticeText(kLockWaitSeconds, c.read ? Module_Common::StationWorkKind::Reads
+                                                                               : Module_Common::StationWorkKind::Changes));
+}
+
+// Works on the worker's lanes: a work that needs no row another station holds is not held by
+// another window's work that waits for one, waits of several windows run side by side, a
+// window's own works keep their order, and the SMS gateway's works never wait for the call
+// center's.
+class Lanes : public OnRoad, public ::testing::WithParamInterface<Road> {
+protected:
+    void SetUp() override { Open(GetParam()); }
+
+    // Another station holds rows: on PostgreSQL tbLinenItem (readers wait too), on the embedded
+    // file the database's write lock (writers wait, readers do not).
+    std::unique_ptr<Roads::LockHolder> HoldRows(int holdMs) const { return HoldLinenItems(holdMs, false); }
+    // A statement that waits for the rows held, and one that needs none of them.
+    QString Held() const
+    {
+        return road_ == Road::Odbc ? QStringLiteral("select count(*) from tbLinenItem")
+                                   : QStringLiteral("update tbLinenItem set itemDesc = itemDesc");
+    }
+    QString Free() const
+    {
+        return road_ == Road::Odbc ? QStringLiteral("update tbPagingGroup set sPagingName = sPagingName where 1 = 0")
+                                   : QStringLiteral("select count(*) from tbPagingGroup");
+    }
+
+    // A work a window posts, and when it ended (the order of the answers, from 1).
+    struct Posted {
+        bool done = false;
+        int order = 0;
+        qint64 endedMs = 0;
+        Module_Common::StationOutcome out;
+    };
+    void Post(QObject* window, const QString& sql, Posted& into)
+    {
+        Module_Common::PostToStationWorker(
+            Module_Common::MainConnectionLogin(),
+            [sql](QSqlDatabase& db, QString& errText) {
+                int rows = 0;
+                Module_Common::Recordset rs;
+                return Module_Common::ExecCounted(db, sql, rows, errText, &rs);
+            },
+            window,
+            [this, &into](const Module_Common::StationOutcome& out) {
+                into.done = true;
+                into.order = ++answers_;
+                into.endedMs = clock_.elapsed();
+                into.out = out;
+            });
+    }
+    // A save (a work the window's thread waits for) of sql.
+    bool Save(const QString& sql, QString& err, const Module_Common::ConnectionLogin& login)
+    {
+        return Module_Common::RunOnConnectionOpenedForIt(
+            login,
+            [sql](QSqlDatabase& db, QString& errText) {
+                int rows = 0;
+                Module_Common::Recordset rs;
+                return Module_Common::ExecCounted(db, sql, rows, errText, &rs);
+            },
+            err, QStringLiteral("ConnectDB"));
+    }
+
+    int answers_ = 0;
+    QElapsedTimer clock_;
+};
+
+TEST_P(Lanes, AWorkThatNeedsNoHeldRowIsNotHeldByAnotherWindowsWait)
+{
+    const auto other = HoldRows(kLockWaitSeconds * 1000 + 20000);
+    ASSERT_TRUE(other->WaitHeld()) << other->Error().toStdString();
+    clock_.start();
+    QObject windowA;
+    QObject windowB;
+    Posted held, afterIt, apart;
+    Post(&windowA, Held(), held);
+    Post(&windowA, Free(), afterIt);
+    Post(&windowB, Free(), apart);
+    // The window's thread waits for its save meanwhile.
+    QString err;
+    EXPECT_TRUE(Module_Common::RunOnConnectionOfItsOwn(
+        Module_Common::MainConnectionLogin(),
+        [this](QSqlDatabase& db, QString& errText) {
+            int rows = 0;
+            return Module_Common::ExecCounted(db, Free(), rows, errText);
+        },
+        err))
+        << err.toStdString();
+    EXPECT_FALSE(held.done) << "the save waited for another window's wait (" << clock_.elapsed() << " ms)";
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return apart.done; }, TestSupport::Scaled(20000)));
+    EXPECT_FALSE(held.done) << "another window's work waited for that wait";
+    EXPECT_TRUE(apart.out.ok) << apart.out.errText.toStdString();
+    other->Release();
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return held.done && afterIt.done; }, TestSupport::Scaled(30000)));
+    EXPECT_TRUE(held.out.ok) << held.out.errText.toStdString();
+    EXPECT_GT(afterIt.order, held.order) << "a window's works ran out of the order it gave them";
+    EXPECT_TRUE(afterIt.out.ok) << afterIt.out.errText.toStdString();
+}
+
+TEST_P(Lanes, WaitsOfSeveralWindowsRunSideBySide)
+{
+    const auto other = HoldRows(kLockWaitSeconds * 1000 * 4 + 20000);
+    ASSERT_TRUE(other->WaitHeld()) << other->Error().toStdString();
+    clock_.start();
+    QObject windows[3];
+    Posted waits[3];
+    for (int k = 0; k < 3; ++k)
+        Post(&windows[k], Held(), waits[k]);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return waits[0].done && waits[1].done && waits[2].done; },
+                                     TestSupport::Scaled(60000)));
+    other->Release();
+    const qint64 last = std::max({waits[0].endedMs, waits[1].endedMs, waits[2].endedMs});
+    for (const Posted& wait : waits)
+        EXPECT_TRUE(Module_Common::IsLockWaitText(wait.out.errText)) << wait.out.errText.toStdString();
+    // One after the other they would take three times the lock wait.
+    EXPECT_LT(last, kLockWaitSeconds * 1000 * 5 / 2) << "the waits ran one after the other";
+}
+
+TEST_P(Lanes, TheSmsGatewaysWorksDoNotWaitForTheCallCentersWaits)
+{
+    {
+        QFile::remove(PgTestDb::SmsDbFile());
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lanes.sms"));
+        db.setDatabaseName(PgTestDb::SmsDbFile());
+        ASSERT_TRUE(db.open());
+        ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("create table GNS_MessageTxFailLog (msg_id integer)")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("lanes.sms"));
+    const auto other = HoldRows(kLockWaitSeconds * 1000 + 20000);
+    ASSERT_TRUE(other->WaitHeld()) << other->Error().toStdString();
+    clock_.start();
+    QObject window;
+    Posted held;
+    Post(&window, Held(), held);
+    QString err;
+    EXPECT_TRUE(Save(QStringLiteral("delete from GNS_MessageTxFailLog where msg_id = 1"), err,
+                     Module_Common::SMSConnectionLogin()))
+        << err.toStdString();
+    EXPECT_FALSE(held.done) << "the SMS gateway's save waited for the call center's wait (" << clock_.elapsed()
+                            << " ms)";
+    other->Release();
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return held.done; }, TestSupport::Scaled(30000)));
 }
 
 // A save that waits for another station's lock while `type` types (into whatever has the keyboard);
@@ -225,22 +493,9 @@ TEST_P(StationWorker, KeysTypedWhileASaveWaitsNeverAnswerTheBoxItsEndBringsUp)
 // statement on the station's worker does not.
 TEST_P(StationWorker, AStatementOnTheGuiThreadOnceTheMainWindowIsUpFailsTheTest)
 {
-    struct Strict {
-        Strict()
-        {
-            TestSupport::SetGuiThreadStatementsFail(true);
-            Module_Common::SetMainWindowUp(true);
-        }
-        ~Strict()
-        {
-            Module_Common::SetMainWindowUp(wasUp_);
-            TestSupport::SetGuiThreadStatementsFail(false);
-        }
-        const bool wasUp_ = Module_Common::MainWindowUp();
-    };
     const QString sql = QStringLiteral("select count(*) from tbLinenItem");
     {
-        Strict strict;
+        MainWindowUp strict;
         // A statement on a connection of the window's thread's own.
         ASSERT_TRUE(Module_Common::OpenConnection(QStringLiteral("test.gui"), Module_Common::MainConnectionLogin()));
         EXPECT_NONFATAL_FAILURE(
@@ -345,9 +600,39 @@ TEST_P(FailureTold, EachWayASaveFailsIsToldInItsOwnWords)
         break;
     }
     EXPECT_FALSE(Module_Common::IsLockWaitText(err) && c.failure != Failure::WaitGivenUp);
+    // The box of a save that failed says once that nothing was saved, then why, in one line each.
+    const QString box = Module_Common::NotSavedText(Module_Common::NotSavedReason(err));
+    EXPECT_EQ(box.count(QStringLiteral("nothing"), Qt::CaseInsensitive), 1) << box.toStdString();
+    EXPECT_FALSE(box.contains(u'\t')) << box.toStdString();
+    EXPECT_FALSE(box.contains(QStringLiteral("?."))) << box.toStdString();
     if (other) {
         other->Release();
         other->Join();
+    }
+}
+
+// The database server's words in the box of a connection that could not be opened: one clause,
+// whatever lines, tabs and stops the server gave.
+TEST(WorkerWords, TheServersWordsAreOneClauseOfTheBox)
+{
+    const struct {
+        const char* said;
+        const char* clause;
+    } cases[] = {
+        {"could not connect to server: Connection refused\n\tIs the server running on host \"127.0.0.1\" and "
+         "accepting\n\tTCP/IP connections on port 5999?\n",
+         "could not connect to server: Connection refused Is the server running on host \"127.0.0.1\" and accepting "
+         "TCP/IP connections on port 5999."},
+        {"FATAL:  sorry, too many clients already\n;", "FATAL: sorry, too many clients already."},
+        {"Could not find file '/tmp/x.db'.", "Could not find file '/tmp/x.db'."},
+        {"[unixODBC]Data source name not found : and no default driver specified",
+         "[unixODBC]Data source name not found: and no default driver specified."},
+    };
+    for (const auto& c : cases) {
+        const QString text = Module_Common::CannotOpenText(QLatin1String(c.said));
+        EXPECT_TRUE(text.contains(QLatin1String(c.clause))) << text.toStdString();
+        EXPECT_TRUE(Module_Common::IsCannotOpenText(text));
+        EXPECT_FALSE(text.contains(QStringLiteral("Nothing was saved"))) << "the box says so itself";
     }
 }
 
@@ -361,7 +646,7 @@ struct SharedCase {
     const char* sql;
     bool locked;         // another station holds tbLinenItem meanwhile
     bool result;
-    const char* errHead; // what errText begins with ("" for empty; "*" for the lock wait's words)
+    const char* errHead; // what errText begins with ("" for empty; "*" for a read's lock wait words)
     const char* logged;  // a line of the log has it ("" for none)
 };
 void PrintTo(const SharedCase& c, std::ostream* os) { *os << c.name; }
@@ -410,8 +695,8 @@ TEST_P(SharedOnWorker, RunsOnTheWorkerWithTheSameResultsAndReports)
     const QString head = QLatin1String(c.errHead);
     if (head.isEmpty())
         EXPECT_EQ(err, QString());
-    else if (head == QLatin1String("*"))
-        EXPECT_EQ(err, Module_Common::LockWaitText(kLockWaitSeconds));
+    else if (head == QLatin1String("*")) // a read's words
+        EXPECT_EQ(err, Module_Common::LockWaitText(kLockWaitSeconds, Module_Common::StationWorkKind::Reads));
     else if (head == QLatin1String("?"))
         EXPECT_FALSE(err.isEmpty());
     else
@@ -424,8 +709,9 @@ TEST_P(SharedOnWorker, RunsOnTheWorkerWithTheSameResultsAndReports)
         const QString log = TodaysLog();
         EXPECT_TRUE(log.contains(QLatin1String(c.logged))) << log.toStdString();
         if (!c.query) {
-            // A failed read is followed by a reconnect, as on the shared connection.
-            EXPECT_TRUE(log.contains(QStringLiteral("ExecRS Reconnected "))) << log.toStdString();
+            // The database answered: its connection stays (one that no longer answers is opened
+            // again, "ExecRS Reconnected").
+            EXPECT_FALSE(log.contains(QStringLiteral("ExecRS Reconnected "))) << log.toStdString();
             EXPECT_TRUE(answered) << "a refusal is not an outage";
         }
     }
@@ -542,6 +828,9 @@ TEST_P(ReadResults, APostedReadHandsItsRowsWithItsOutcome)
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, StationWorker, Roads::Both(), Roads::Name);
+INSTANTIATE_TEST_SUITE_P(Roads, Lanes, Roads::Both(), Roads::Name);
+INSTANTIATE_TEST_SUITE_P(Roads, WaitNotice, ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kNotices)),
+                         [](const auto& info) { return Roads::NameWithCase(info); });
 INSTANTIATE_TEST_SUITE_P(Roads, SharedOnWorker, ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kShared)),
                          [](const auto& info) { return Roads::NameWithCase(info); });
 INSTANTIATE_TEST_SUITE_P(Roads, ReadResults, ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kReads)),
