@@ -12,7 +12,8 @@
 //   case 5 EditorSave:    a save of its chosen row, which waits for the lock and goes through;
 //   case 6 RefusedReload: in the duty-manager code editor (tbDMCode held), a save of its chosen
 //                         row refused once the station's lock wait ran out, and the list's reload
-//                         after it, which waits until the lock is given back.
+//                         after it, which waits until the lock is given back (0.3 s after the
+//                         refusal was told).
 //
 // Each figure is measured from the action until the lock was given back and the station's worker
 // is idle again, on the embedded road (odbc:0) and on the ODBC road (odbc:1, PostgreSQL on
@@ -314,10 +315,13 @@ QWidget* OpenSettling(Case c)
 
 // Under the other station's lock: starts the probe, acts, runs the loop until the lock was given
 // back and the worker is idle, and gives the largest gap (negative, with why, when the work could
-// not be done).
+// not be done). With releaseWhen, the other station gives the lock back a moment after it holds
+// (looked at from the event loop, also during the action) instead of after kHeldMs.
 Gap g_lastGap; // the last GapUnderLock's, with its parts
+constexpr int kReleaseAfterMs = 300;
 
-double GapUnderLock(Rig& rig, const char* table, const std::function<void()>& act, QString& why)
+double GapUnderLock(Rig& rig, const char* table, const std::function<void()>& act, QString& why,
+                    const std::function<bool()>& releaseWhen = {})
 {
     Roads::LockHolder other(rig.road, rig.dbFile,
                             rig.road == Roads::Road::Odbc
@@ -328,12 +332,26 @@ double GapUnderLock(Rig& rig, const char* table, const std::function<void()>& ac
         why = QStringLiteral("the other station could not take the lock: ") + other.Error();
         return -1;
     }
+    QTimer release;
+    QElapsedTimer sinceSeen;
+    if (releaseWhen) {
+        QObject::connect(&release, &QTimer::timeout, [&] {
+            if (!sinceSeen.isValid() && releaseWhen())
+                sinceSeen.start();
+            if (sinceSeen.isValid() && sinceSeen.elapsed() >= kReleaseAfterMs) {
+                release.stop();
+                other.Release();
+            }
+        });
+        release.start(10);
+    }
     GapProbe probe;
     QElapsedTimer since;
     since.start();
     probe.Start();
     act();
     BenchLoop::RunUntil([&] { return since.elapsed() >= kHeldMs + 100; });
+    release.stop();
     const bool settled = SettleWorker(since);
     g_lastGap = probe.Stop();
     const double gap = g_lastGap.Ms();
@@ -389,6 +407,14 @@ double RunCase(Rig& rig, Case c, QString& why)
         qint64 clickMs = 0;
         if (why.isEmpty()) {
             MsgBoxSeam::Clear();
+            // A refused save's reload waits for the lock until the other station gives it back, a
+            // moment after the refusal was told (the reload's own lock wait is as short as the
+            // save's: a hold of a fixed length would end about as its wait ran out).
+            std::function<bool()> refused;
+            if (c == RefusedReload)
+                refused = [] {
+                    return MsgBoxSeam::ShownTexts().join(u'\n').contains(Module_Common::LockWaitText(kRefusedSeconds));
+                };
             gap = GapUnderLock(
                 rig, e.table,
                 [&] {
@@ -397,7 +423,7 @@ double RunCase(Rig& rig, Case c, QString& why)
                     QTest::mouseClick(save, Qt::LeftButton);
                     clickMs = click.elapsed();
                 },
-                why);
+                why, refused);
         }
         const QString told = MsgBoxSeam::ShownTexts().join(u'\n');
         if (gap >= 0 && c == RefusedReload && !told.contains(Module_Common::LockWaitText(kRefusedSeconds)))
