@@ -230,17 +230,22 @@ QString ChangedElsewhere(const QString& what, const RowsChange& change,
 
 } // namespace
 
+QString KeyConditionSql(const QList<QPair<QString, QString>>& key)
+{
+    QStringList where;
+    for (const auto& [column, value] : key)
+        where << QStringLiteral("upper(ltrim(rtrim(") + column + QStringLiteral("))) = upper(") +
+                     SqlNText(value.trimmed()) + QLatin1Char(')');
+    return where.join(QStringLiteral(" and "));
+}
+
 QString KeyRowsSql(const QString& table, const QList<QPair<QString, QString>>& key)
 {
     QStringList columns;
-    QStringList where;
-    for (const auto& [column, value] : key) {
-        columns << column;
-        where << QStringLiteral("upper(ltrim(rtrim(") + column + QStringLiteral("))) = upper(") +
-                     SqlNText(value.trimmed()) + QLatin1Char(')');
-    }
+    for (const auto& column : key)
+        columns << column.first;
     return QStringLiteral("select ") + columns.join(QLatin1Char(',')) + QStringLiteral(" from ") + table +
-           QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
+           QStringLiteral(" where ") + KeyConditionSql(key);
 }
 
 QString GuardLockSql(SqlDialect::Target target, const QString& table)

@@ -125,6 +125,9 @@ QString GuardLockSql(SqlDialect::Target target, const QString& table);
 // them: each column compared trimmed and without letter case (as the key columns compare),
 // "select <columns> from <table> where upper(ltrim(rtrim(c1))) = upper(N'v1') and ...".
 QString KeyRowsSql(const QString& table, const QList<QPair<QString, QString>>& key);
+// The condition of those looks alone: "upper(ltrim(rtrim(c1))) = upper(N'v1') and ...", for a read
+// that finds a row by its key as the key compares.
+QString KeyConditionSql(const QList<QPair<QString, QString>>& key);
 
 // The select of one row by its numeric key: selectFrom + " where " + keyColumn + " = " + the key
 // as a number (a list's own select and from, so the row reads as the list showed it).

@@ -36,6 +36,10 @@ QString JobCodesSql() { return QStringLiteral("select distinct sJobCode from tbJ
 namespace {
 bool EveryRoom(const QString& room) { return room.isEmpty() || room == QLatin1String("*"); }
 
+// A lookup by the key columns: each text compared as the key compares, trimmed and without letter
+// case.
+QString PathKeyIs(const QList<QPair<QString, QString>>& key) { return Module_Common::KeyConditionSql(key); }
+
 // The lists' selects, each without its order: a row by its key reads as the list showed it.
 const QString kExtensionSelect =
     QStringLiteral("select sRoom,sJobType,nlevel,sPagerNo,dtStartTime,dtEndTime,ID from tbRoomEscalationDetail");
@@ -68,7 +72,7 @@ QString ExtensionListSql(const QString& room)
     const QString& select = kExtensionSelect;
     if (EveryRoom(room))
         return select + QStringLiteral(" order by sRoom,sJobType,nlevel,dtStartTime");
-    return select + QStringLiteral(" where sRoom = ") + SqlText(room) +
+    return select + QStringLiteral(" where ") + PathKeyIs({{QStringLiteral("sRoom"), room}}) +
            QStringLiteral(" order by sJobType,nlevel");
 }
 
@@ -79,9 +83,9 @@ QString ExtensionRowSql(const QString& id)
 
 QString ExtensionDuplicateSql(const QString& room, const QString& jobType, const QString& level)
 {
-    return QStringLiteral("select * from tbRoomEscalationDetail where sRoom = ") + SqlText(room) +
-           QStringLiteral(" AND sJobType = ") + SqlText(jobType) + QStringLiteral(" AND nLevel = ") +
-           SqlNumber(level);
+    return QStringLiteral("select * from tbRoomEscalationDetail where ") +
+           PathKeyIs({{QStringLiteral("sRoom"), room}, {QStringLiteral("sJobType"), jobType}}) +
+           QStringLiteral(" AND nLevel = ") + SqlNumber(level);
 }
 
 QString ExtensionInsert(const QString& room, const QString& jobType, const QString& level,
@@ -166,9 +170,9 @@ bool RoomRange(const QString& firstTyped, const QString& lastTyped, QStringList&
 
 QString BatchDuplicatesSql(const BatchRow& row)
 {
-    return QStringLiteral("select sRoom from tbRoomEscalationDetail where sJobType = ") +
-           SqlText(row.jobType) + QStringLiteral(" AND nLevel = ") + SqlNumber(row.level) +
-           QStringLiteral(" AND dtStartTime = ") + SqlText(row.start);
+    return QStringLiteral("select sRoom from tbRoomEscalationDetail where ") +
+           PathKeyIs({{QStringLiteral("sJobType"), row.jobType}}) + QStringLiteral(" AND nLevel = ") +
+           SqlNumber(row.level) + QStringLiteral(" AND dtStartTime = ") + SqlText(row.start);
 }
 
 QStringList BatchCreate(const QStringList& rooms, const BatchRow& row, const QSet<QString>& existingRooms,
@@ -227,7 +231,7 @@ QString ByJobListSql(const QString& room)
     const QString& select = kByJobSelect;
     if (EveryRoom(room))
         return select + QStringLiteral(" order by sRoom,sJobCode,nlevel,dtStartTime");
-    return select + QStringLiteral(" where sRoom = ") + SqlText(room) +
+    return select + QStringLiteral(" where ") + PathKeyIs({{QStringLiteral("sRoom"), room}}) +
            QStringLiteral(" order by sJobCode,nlevel");
 }
 
@@ -238,8 +242,8 @@ QString ByJobRowSql(const QString& id)
 
 QString ByJobDuplicateSql(const QString& jobCode, const QString& room)
 {
-    return QStringLiteral("select * from tbRoomEscalationDetailByJob where sJobCode = ") + SqlText(jobCode) +
-           QStringLiteral(" AND sRoom = ") + SqlText(room);
+    return QStringLiteral("select * from tbRoomEscalationDetailByJob where ") +
+           PathKeyIs({{QStringLiteral("sJobCode"), jobCode}, {QStringLiteral("sRoom"), room}});
 }
 
 QString ByJobInsert(const QString& room, const QString& jobCode, const QString& start, const QString& end,
@@ -272,13 +276,13 @@ QString ExpireTimingListSql()
 
 QString ExpireTimingRowsOfKeySql(const QString& jobType, const QString& level)
 {
-    return kExpireTimingSelect + QStringLiteral(" where upper(ltrim(rtrim(sJobType))) = upper(") +
-           SqlText(jobType.trimmed()) + QStringLiteral(") AND nExpireLevel = ") + SqlNumber(level);
+    return kExpireTimingSelect + QStringLiteral(" where ") + PathKeyIs({{QStringLiteral("sJobType"), jobType}}) +
+           QStringLiteral(" AND nExpireLevel = ") + SqlNumber(level);
 }
 
 QString ExpireTimingDuplicateSql(const QString& jobType, const QString& level)
 {
-    return QStringLiteral("select * from tbJobExpireAction where sJobType = ") + SqlText(jobType) +
+    return QStringLiteral("select * from tbJobExpireAction where ") + PathKeyIs({{QStringLiteral("sJobType"), jobType}}) +
            QStringLiteral(" AND nExpireLevel = ") + SqlNumber(level);
 }
 
@@ -392,7 +396,7 @@ QString ExpireByJobRowSql(const QString& id)
 
 QString ExpireByJobDuplicateSql(const QString& jobCode, const QString& level)
 {
-    return QStringLiteral("select * from tbJobExpireByJob where sJobCode = ") + SqlText(jobCode) +
+    return QStringLiteral("select * from tbJobExpireByJob where ") + PathKeyIs({{QStringLiteral("sJobCode"), jobCode}}) +
            QStringLiteral(" AND nExpireLevel = ") + SqlNumber(level);
 }
 

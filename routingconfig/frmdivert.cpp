@@ -3,6 +3,7 @@
 
 #include "ui_frmdivert.h"
 
+#include "foundation/captions.h"
 #include "foundation/clock.h"
 #include "foundation/database.h"
 #include "foundation/editorstatements.h"
@@ -53,7 +54,7 @@ frmDivert::frmDivert(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
          {ui->cboPagerName, ui->cboPagerNumber, ui->cboDivertPageName, ui->cboDivertPageNumber})
         combos_->Add(c);
     connect(combos_, &EditorWidgets::TypeAheadCombos::entryChosen, this,
-            [this](QComboBox* combo, int) { FillPartner(combo); });
+            [this](QComboBox* combo, int) { FillPartner(combo, false); });
     connect(ui->cmdAdd, &QPushButton::clicked, this, &frmDivert::cmdAdd_Click);
     connect(ui->cmdUpdate, &QPushButton::clicked, this, &frmDivert::cmdUpdate_Click);
     connect(ui->cmdDelete, &QPushButton::clicked, this, &frmDivert::cmdDelete_Click);
@@ -78,66 +79,89 @@ void frmDivert::Load()
     BusyCursor busy;
     RoutingWindowUtil::TakeProgramIcon(this);
     EditorWidgets::AttachHeaderSort(ui->ListView1);
-    ReloadList();
-    LoadPage();
+    // The first read that fails is told and ends the load: the next command reads again.
+    if (!ReloadList(false) || !LoadPage(false))
+        pending_.Failed(QStringLiteral("load"), [this](bool again) { return ReloadList(again) && LoadPage(again); });
 }
 
-void frmDivert::ReloadList()
+bool frmDivert::ReloadList(bool command)
 {
-    ui->ListView1->clear();
-    Module_Common::Recordset rs;
-    QString err;
-    if (Module_Common::ExecRS(RS::DivertListSql(), rs, err)) {
-        Module_Common::RecordsetToListView(ui->ListView1, &rs, true, false);
-        rs.Close();
-    }
+    // A list that could not be read keeps the diverts it showed (none before a first read), never
+    // an empty list for diverts that could not be read.
+    return pending_.Read(
+        this, QStringLiteral("list"), RS::DivertListSql(),
+        Module_Main::CaptionText(1307, QStringLiteral("The pager diverts")), ui->ListView1->topLevelItemCount() > 0,
+        command,
+        [this](Module_Common::Recordset& rs) {
+            ui->ListView1->clear();
+            if (rs.IsOpen())
+                Module_Common::RecordsetToListView(ui->ListView1, &rs, true, false);
+        },
+        [this](bool again) { return ReloadList(again); });
 }
 
-void frmDivert::LoadPage()
+bool frmDivert::LoadPage(bool command)
 {
-    Module_Common::Recordset rs;
-    QString err;
-    ui->cboPagerName->clear();
-    ui->cboDivertPageName->clear();
-    if (Module_Common::ExecRS(RS::PagersByPagerNoSql(), rs, err)) {
-        for (; !rs.IsEOF(); rs.MoveNext()) {
-            ui->cboPagerName->addItem(rs.Text(0));
-            ui->cboDivertPageName->addItem(rs.Text(0));
-        }
-    }
-    ui->cboPagerNumber->clear();
-    ui->cboDivertPageNumber->clear();
-    if (Module_Common::ExecRS(RS::PagersByCallingNoSql(), rs, err)) {
-        for (; !rs.IsEOF(); rs.MoveNext()) {
-            ui->cboPagerNumber->addItem(rs.Text(1));
-            ui->cboDivertPageNumber->addItem(rs.Text(1));
-        }
-    }
-    // The combos start empty: an entry is chosen by a click or by typing.
-    for (QComboBox* c :
-         {ui->cboPagerName, ui->cboPagerNumber, ui->cboDivertPageName, ui->cboDivertPageNumber})
-        c->setCurrentIndex(-1);
+    // The pagers by pager number for the two pager combos, by calling number for the two number
+    // combos. What a combo shows stays: a read made again before a command keeps the choice.
+    const auto fill = [](const QList<QComboBox*>& combos, int field) {
+        return [combos, field](Module_Common::Recordset& rs) {
+            for (QComboBox* c : combos) {
+                const QString shown = c->currentText();
+                c->clear();
+                if (rs.IsOpen())
+                    for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext())
+                        c->addItem(rs.Text(field));
+                // The combos start empty: an entry is chosen by a click or by typing.
+                c->setCurrentIndex(-1);
+                c->setEditText(shown);
+            }
+        };
+    };
+    const QString what = Module_Main::CaptionText(1308, QStringLiteral("The pagers of the directory"));
+    const bool shown = ui->cboPagerName->count() > 0;
+    if (!pending_.Read(this, QStringLiteral("pagers"), RS::PagersByPagerNoSql(), what, shown, command,
+                       fill({ui->cboPagerName, ui->cboDivertPageName}, 0),
+                       [this](bool again) { return LoadPage(again); }) ||
+        !pending_.Read(this, QStringLiteral("numbers"), RS::PagersByCallingNoSql(), what, shown, command,
+                       fill({ui->cboPagerNumber, ui->cboDivertPageNumber}, 1),
+                       [this](bool again) { return LoadPage(again); }))
+        return false;
+    // An entry typed while the combos offered none is taken as chosen now: its empty partner is
+    // filled as a choice fills it.
+    for (const Partner& p : Partners())
+        if (command && p.to->currentText().isEmpty() && !p.from->currentText().isEmpty() &&
+            p.from->findText(p.from->currentText()) >= 0 && !FillPartner(p.from, true))
+            return false;
+    return true;
 }
 
-void frmDivert::FillPartner(QComboBox* combo)
+QList<frmDivert::Partner> frmDivert::Partners() const
 {
-    struct Pair {
-        QComboBox* from;
-        QComboBox* to;
-        bool byPagerNo;
-    } const pairs[] = {{ui->cboPagerName, ui->cboPagerNumber, true},
-                       {ui->cboPagerNumber, ui->cboPagerName, false},
-                       {ui->cboDivertPageName, ui->cboDivertPageNumber, true},
-                       {ui->cboDivertPageNumber, ui->cboDivertPageName, false}};
-    for (const Pair& p : pairs) {
+    return {{ui->cboPagerName, ui->cboPagerNumber, true},
+            {ui->cboPagerNumber, ui->cboPagerName, false},
+            {ui->cboDivertPageName, ui->cboDivertPageNumber, true},
+            {ui->cboDivertPageNumber, ui->cboDivertPageName, false}};
+}
+
+bool frmDivert::FillPartner(QComboBox* combo, bool command)
+{
+    for (const Partner& p : Partners()) {
         if (p.from != combo)
             continue;
-        Module_Common::Recordset rs;
-        QString err;
-        if (Module_Common::ExecRS(RS::PartnerSql(p.byPagerNo, combo->currentText()), rs, err))
-            p.to->setEditText(rs.Text(0));
-        return;
+        const QString entry = combo->currentText();
+        // The partner keeps what it showed when the read fails; the next command reads it again
+        // first, for the entry chosen then.
+        return pending_.Read(
+            this, QStringLiteral("partner ") + combo->objectName(), RS::PartnerSql(p.byPagerNo, entry),
+            Module_Main::CaptionText(1309, QStringLiteral("The directory entry of %1")).arg(entry), true, command,
+            [to = p.to](Module_Common::Recordset& rs) {
+                if (rs.IsOpen() && !rs.IsEOF())
+                    to->setEditText(rs.Text(0));
+            },
+            [this, combo](bool again) { return FillPartner(combo, again); });
     }
+    return true;
 }
 
 void frmDivert::ListView1_ItemClick(QTreeWidgetItem* item)
@@ -163,7 +187,7 @@ void frmDivert::ShowStored()
 void frmDivert::cmdAdd_Click()
 {
     BusyCursor busy;
-    if (combos_->RefuseUnmatched(this))
+    if (!pending_.ReadAgain(true) || combos_->RefuseUnmatched(this))
         return;
     const RS::Divert d = ShownDivert(*ui);
     const QString sql = RS::DivertInsert(d, ModifiedNow());
@@ -182,7 +206,7 @@ void frmDivert::cmdAdd_Click()
 void frmDivert::cmdUpdate_Click()
 {
     BusyCursor busy;
-    if (combos_->RefuseUnmatched(this))
+    if (!pending_.ReadAgain(true) || combos_->RefuseUnmatched(this))
         return;
     const RS::Divert d = ShownDivert(*ui);
     const QString id = ui->ID->text().trimmed();
@@ -222,6 +246,8 @@ void frmDivert::cmdUpdate_Click()
 void frmDivert::cmdDelete_Click()
 {
     BusyCursor busy;
+    if (!pending_.ReadAgain(true))
+        return;
     const QString id = ui->ID->text().trimmed();
     const QString sql = RS::DivertDelete(id);
     // The divert as the boxes show it: another station may have changed or deleted it since.

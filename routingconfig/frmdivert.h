@@ -9,6 +9,7 @@
 // partner from the directory. The writes run on the shared connection, which is opened first
 // when it is closed.
 #include "foundation/widgets/notsaved.h"
+#include "routingconfig/pendingreads.h"
 
 #include <QWidget>
 
@@ -32,8 +33,13 @@ public:
 
     // The window's loading: runs once, before the window is first shown.
     void Load();
-    void LoadPage();
-    void ReloadList();
+    // The pagers the four combos offer, read again (what they show stays); false when the read
+    // failed (told, the combos keep their entries, and the next command reads them again first).
+    // command: the read is made again before a command, which then does nothing when it fails.
+    bool LoadPage(bool command = false);
+    // The list read again; false when the read failed (told, the list kept, read again first by
+    // the next command).
+    bool ReloadList(bool command = false);
 
     void cmdAdd_Click();
     void cmdUpdate_Click();
@@ -47,11 +53,23 @@ private:
     // After a refusal, the list reloaded: the boxes filled again from the divert they showed, as
     // stored now (none when it is gone).
     void ShowStored();
-    void FillPartner(QComboBox* combo);
+    // The partner of a combo's entry read from the directory into the combo beside it; false when
+    // the read failed (told, the partner kept, read again first by the next command).
+    bool FillPartner(QComboBox* combo, bool command);
+    // Each combo and the combo its choice fills: by pager number (the calling number) or by calling
+    // number (the pager number).
+    struct Partner {
+        QComboBox* from;
+        QComboBox* to;
+        bool byPagerNo;
+    };
+    QList<Partner> Partners() const;
 
     std::unique_ptr<Ui::frmDivert> ui;
     EditorWidgets::TypeAheadCombos* combos_ = nullptr;
     bool loaded_ = false;
     // The divert the boxes were filled from, as the list showed it: what Update and Delete check.
     Module_Common::ShownRow shown_;
+    // The reads that failed, made again before the next Add, Update or Delete.
+    RoutingWindowUtil::PendingReads pending_;
 };

@@ -3,6 +3,7 @@
 
 #include "ui_frmeditjob.h"
 
+#include "foundation/captions.h"
 #include "foundation/database.h"
 #include "foundation/editorstatements.h"
 #include "foundation/errors.h"
@@ -19,6 +20,7 @@
 #include <QKeyEvent>
 
 #include <algorithm>
+#include <optional>
 
 namespace RS = RoutingStatements;
 using EditorWidgets::BusyCursor;
@@ -53,6 +55,28 @@ bool DescriptionRefused(QWidget* window, QLineEdit* box)
     Module_Common::ShowErrorBox(told, window);
     box->setFocus();
     return true;
+}
+
+// A job code as the catalogue's key compares it: trimmed and without letter case.
+bool SameCode(const QString& a, const QString& b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
+
+// The list's row of the code as spelt, else its first row of the code as the key compares.
+QTreeWidgetItem* ListedCode(const QTreeWidget* list, const QString& code)
+{
+    QTreeWidgetItem* found = nullptr;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = list->topLevelItem(i);
+        if (row->text(ColCode) == code.trimmed())
+            return row;
+        if (!found && SameCode(row->text(ColCode), code))
+            found = row;
+    }
+    return found;
+}
+
+QString LevelsWhat(const QString& code)
+{
+    return Module_Main::CaptionText(1304, QStringLiteral("The expiry levels of job code %1")).arg(code);
 }
 
 } // namespace
@@ -92,15 +116,31 @@ void frmEditJob::Load()
     ReloadList();
 }
 
-void frmEditJob::ReloadList()
+bool frmEditJob::ReloadList() { return ReadList(false); }
+
+bool frmEditJob::ListReadNow() { return listRead_ || ReadList(true); }
+
+bool frmEditJob::ReadList(bool command)
 {
-    ui->lstJob->clear();
-    Module_Common::Recordset rs;
-    QString err;
-    if (Module_Common::ExecRS(RS::JobListSql(), rs, err)) {
-        Module_Common::RecordsetToListView(ui->lstJob, &rs, true, false);
-        rs.Close();
+    Module_Common::ReadResult read = Module_Common::ReadRows(RS::JobListSql());
+    Module_Common::Recordset* rs = read.Rows();
+    if (!rs) {
+        // The list keeps what it showed (nothing, before a first read): never an empty list for
+        // a catalogue that could not be read.
+        const QString kept =
+            command ? Module_Main::CaptionText(1303, QStringLiteral("Nothing was saved and the boxes keep what you typed; the same command reads the job codes again first."))
+            : ui->lstJob->topLevelItemCount() > 0
+                ? Module_Main::CaptionText(1301, QStringLiteral("The list shows the job codes as last read; the next Add, Update, Delete or Enter in the Code box reads them again first."))
+                : Module_Main::CaptionText(1302, QStringLiteral("The list stays empty until the job codes are read; the next Add, Update, Delete or Enter in the Code box reads them again first."));
+        read.Tell(this, Module_Main::CaptionText(1300, QStringLiteral("The job codes")), kept);
+        listRead_ = false;
+        return false;
     }
+    ui->lstJob->clear();
+    if (rs->IsOpen())
+        Module_Common::RecordsetToListView(ui->lstJob, rs, true, false);
+    listRead_ = true;
+    return true;
 }
 
 QList<QLineEdit*> frmEditJob::LevelBoxes() const
@@ -108,16 +148,21 @@ QList<QLineEdit*> frmEditJob::LevelBoxes() const
     return {ui->txtTimer1, ui->txtTimer2, ui->txtTimer3, ui->txtTimer4, ui->txtTimer5, ui->txtTimer6};
 }
 
+void frmEditJob::ForgetShown()
+{
+    // The boxes show no stored code any more: a code typed from here on was not seen as stored.
+    seenCode_.clear();
+    seen_.clear();
+    levelsRead_ = false;
+    ofCode_.clear();
+    chosen_ = -1;
+}
+
 void frmEditJob::ClearLevels()
 {
     for (QLineEdit* box : LevelBoxes())
         box->clear();
-    // The boxes show no stored code any more: a code typed from here on was not seen as stored.
-    seenCode_.clear();
-    storedCode_.clear();
-    seen_.clear();
-    chosenRow_.clear();
-    listedOfCode_ = 0;
+    ForgetShown();
 }
 
 void frmEditJob::FillFromRow(const QTreeWidgetItem* row)
@@ -128,47 +173,91 @@ void frmEditJob::FillFromRow(const QTreeWidgetItem* row)
     ui->txtGroup->setText(row->text(ColGroup));
     ui->txtDesc->setText(row->text(ColDesc));
     ui->txtID->setText(row->text(ColId));
-    // What an Update checks is what the boxes show: the catalogue row as the list holds it, and
-    // the levels as this one read gives them to the boxes.
+    // What an Update checks is what the boxes show: the rows of the code as the list holds them
+    // (any order: a code stored more than once has rows no order tells apart), and the levels as
+    // this one read gives them to the boxes.
     seenCode_ = code;
-    // The catalogue row is found by its code as stored (the list shows it trimmed).
-    storedCode_ = Module_Common::StoredField(row, ColCode - 1);
+    Module_Common::RowsSeen rows{RS::JobByCodeSql(code), {}, QStringLiteral("tbJobInput"),
+                                 Module_Common::ListedCaptions(row), true};
+    for (int i = 0; i < ui->lstJob->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* listed = ui->lstJob->topLevelItem(i);
+        if (!SameCode(listed->text(ColCode), code))
+            continue;
+        if (listed == row)
+            chosen_ = int(ofCode_.size());
+        QStringList stored;
+        for (int field = 0; field < 4; ++field)
+            stored << Module_Common::StoredField(listed, field);
+        const QString fields = listed->data(0, Module_Common::LoadedRowRole).toString();
+        ofCode_ << RowOfCode{fields, stored};
+        rows.rows << fields;
+    }
+    seen_ = {rows, Module_Common::RowsSeen{}};
+    ReadCodeLevels(false);
+}
+
+bool frmEditJob::ReadCodeLevels(bool again)
+{
     Module_Common::RowsSeen levels;
     Module_Common::ReadResult read =
-        Module_Common::ReadRowsSeen(RS::ExpiryLevelsOfCodeSql(code), QStringLiteral("tbJobExpireByJob"), levels);
+        Module_Common::ReadRowsSeen(RS::ExpiryLevelsOfCodeSql(seenCode_), QStringLiteral("tbJobExpireByJob"), levels);
+    if (read.Failed()) {
+        // Never shown as no levels, nor stored from: Update and Delete read them again first.
+        read.Tell(this, LevelsWhat(seenCode_),
+                  again ? Module_Main::CaptionText(1306, QStringLiteral("Nothing was saved and the boxes keep what you typed; Update and Delete read the levels again first."))
+                        : Module_Main::CaptionText(1305, QStringLiteral("The level boxes stay empty until the levels are read: Update and Delete read them again first, fill in the stored minutes where a box is empty and keep the minutes you typed.")));
+        return false;
+    }
     // A change there is told by the captions the window shows its fields under.
     levels.captions = {QStringLiteral("Level"), QStringLiteral("Minutes")};
-    seen_ = {Module_Common::RowAsListed(row, RS::JobByCodeSql(storedCode_), QStringLiteral("tbJobInput")), levels};
-    chosenRow_ = Module_Common::FieldsOf(seen_.first().rows.value(0));
-    for (int i = 0; i < ui->lstJob->topLevelItemCount(); ++i)
-        listedOfCode_ += ui->lstJob->topLevelItem(i)->text(ColCode).trimmed() == code ? 1 : 0;
+    seen_[1] = levels;
+    levelsRead_ = true;
+    // Read again: a box left empty shows what is stored (no level is removed that was never
+    // shown), and what was typed stays.
     const QList<QLineEdit*> boxes = LevelBoxes();
     for (const QString& stored : levels.rows) {
         const QStringList fields = Module_Common::FieldsOf(stored);
         const qint32 level = Module_Common::ToLong(fields.value(0));
-        if (level >= 1 && level <= 6)
-            boxes.at(level - 1)->setText(fields.value(1));
+        if (level < 1 || level > 6)
+            continue;
+        QLineEdit* box = boxes.at(level - 1);
+        if (!again || box->text().trimmed().isEmpty())
+            box->setText(fields.value(1));
     }
+    return true;
 }
 
-void frmEditJob::ShowStoredAfterRefusal()
-{
-    // Deleted there: nothing stored is shown any more.
-    if (!ShowStored(seenCode_))
-        ClearLevels();
-}
+bool frmEditJob::LevelsReadNow() { return levelsRead_ || seenCode_.isEmpty() || ReadCodeLevels(true); }
 
-bool frmEditJob::ShowStored(const QString& code)
+void frmEditJob::ShowStoredRow(const std::optional<QString>& listed)
 {
-    ReloadList();
-    for (int i = 0; i < ui->lstJob->topLevelItemCount(); ++i) {
+    if (!ReloadList()) {
+        // Told; the boxes keep what they show, no longer as a row read from the list.
+        ForgetShown();
+        return;
+    }
+    for (int i = 0; listed && i < ui->lstJob->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* row = ui->lstJob->topLevelItem(i);
-        if (row->text(ColCode).trimmed() == code) {
+        if (row->data(0, Module_Common::LoadedRowRole).toString() == *listed) {
             FillFromRow(row);
-            return true;
+            return;
         }
     }
-    return false;
+    // Deleted there: nothing stored is shown any more.
+    ClearLevels();
+}
+
+void frmEditJob::ShowStored(const QString& code)
+{
+    if (!ReloadList()) {
+        ForgetShown();
+        return;
+    }
+    const QTreeWidgetItem* found = ListedCode(ui->lstJob, code);
+    if (found)
+        FillFromRow(found);
+    else
+        ClearLevels();
 }
 
 void frmEditJob::ClearBoxes()
@@ -181,12 +270,9 @@ void frmEditJob::ClearBoxes()
 bool frmEditJob::RefuseNotRead(const QString& code)
 {
     // An Update or Delete acts only on the code the boxes were filled with from the database.
-    if (!code.isEmpty() && seenCode_ == code)
+    if (!code.isEmpty() && !seenCode_.isEmpty() && SameCode(seenCode_, code))
         return false;
-    bool listed = false;
-    for (int i = 0; i < ui->lstJob->topLevelItemCount() && !listed; ++i)
-        listed = ui->lstJob->topLevelItem(i)->text(ColCode).trimmed() == code;
-    if (!listed)
+    if (!ListedCode(ui->lstJob, code))
         Module_Common::ShowPlainBox(QStringLiteral("Job number not found !"), this);
     else
         Module_Common::ShowErrorBox(
@@ -214,12 +300,11 @@ bool frmEditJob::eventFilter(QObject* watched, QEvent* event)
 
 void frmEditJob::txtCode_Enter()
 {
-    const QString code = ui->txtCode->text();
-    for (int i = 0; i < ui->lstJob->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* row = ui->lstJob->topLevelItem(i);
-        if (row->text(ColCode) != code)
-            continue;
-        FillFromRow(row);
+    if (!ListReadNow())
+        return;
+    QTreeWidgetItem* found = ListedCode(ui->lstJob, ui->txtCode->text());
+    if (found) {
+        FillFromRow(found);
         ui->txtTimer1->setFocus();
         return;
     }
@@ -251,6 +336,8 @@ void frmEditJob::cmdAdd_Click()
     if (!ReadLevels(minutes))
         return;
     BusyCursor busy;
+    if (!ListReadNow())
+        return;
     const QString code = ui->txtCode->text().trimmed();
     const QString sql = RS::JobInsert(code, ui->txtGroup->text().trimmed(), ui->txtDesc->text().trimmed());
     // The code is looked for inside the write: two stations adding it at once store it once.
@@ -263,123 +350,147 @@ void frmEditJob::cmdAdd_Click()
         return;
     Module_Common::WriteLog(QStringLiteral("JobCode Add ") + sql);
     // The boxes hold the code as stored: an Update now is checked against it.
-    if (!ShowStored(code))
-        ClearLevels();
+    ShowStored(code);
 }
 
 void frmEditJob::Command1_Click()
 {
     if (DescriptionRefused(this, ui->txtDesc))
         return;
+    BusyCursor busy;
+    if (!ListReadNow())
+        return;
+    const QString code = ui->txtCode->text().trimmed();
+    if (RefuseNotRead(code) || !LevelsReadNow())
+        return;
     QList<std::optional<int>> minutes;
     if (!ReadLevels(minutes))
         return;
-    BusyCursor busy;
-    const QString code = ui->txtCode->text().trimmed();
-    const QString label = QStringLiteral("frmEditJob - Update");
-    if (RefuseNotRead(code))
-        return;
     // A code the list shows more than once: the row chosen alone is changed.
-    if (listedOfCode_ > 1) {
+    if (ofCode_.size() > 1) {
         SaveChosenRowOfCode(false, minutes);
         return;
     }
-    const QString sql = RS::JobUpdate(storedCode_, ui->txtGroup->text().trimmed(), ui->txtDesc->text().trimmed());
+    const QString sql = RS::JobUpdate(code, ui->txtGroup->text().trimmed(), ui->txtDesc->text().trimmed());
     // Checked in the change itself: deleted or changed at another station since, the box says so
     // and the boxes show what is stored.
-    bool changed = false;
-    {
-        Module_Common::RefillAfterRefusal refill(this);
-        if (!Module_Common::SaveUnlessChanged(this, label, seen_,
-                                              QStringList{sql} + RS::ExpiryRewrite(code, minutes),
-                                              RowNames::JobCode(code), &changed, {1})) {
-            if (changed)
-                ShowStoredAfterRefusal();
-            return;
-        }
-    }
+    if (!SaveChosen(QStringLiteral("frmEditJob - Update"), seen_, QStringList{sql} + RS::ExpiryRewrite(code, minutes),
+                    {1}))
+        return;
     Module_Common::WriteLog(QStringLiteral("JobCode Updated ") + sql);
     // The boxes hold the code as saved: the next Update is checked against it.
-    if (!ShowStored(code))
-        ClearLevels();
+    ShowStored(code);
 }
 
 void frmEditJob::cmdDelete_Click()
 {
     BusyCursor busy;
-    const QString code = ui->txtCode->text().trimmed();
-    const QString label = QStringLiteral("frmEditJob - Deleted");
-    if (RefuseNotRead(code))
+    if (!ListReadNow())
         return;
-    if (listedOfCode_ > 1) {
+    const QString code = ui->txtCode->text().trimmed();
+    if (RefuseNotRead(code) || !LevelsReadNow())
+        return;
+    if (ofCode_.size() > 1) {
         SaveChosenRowOfCode(true, {});
         return;
     }
-    const QString sql = RS::JobDelete(storedCode_);
+    const QString sql = RS::JobDelete(code);
     // Deleted only as it was shown.
-    bool changed = false;
-    {
-        Module_Common::RefillAfterRefusal refill(this);
-        if (!Module_Common::SaveUnlessChanged(this, label, seen_, {sql, RS::ExpiryDelete(code)},
-                                              RowNames::JobCode(code), &changed, {1})) {
-            if (changed)
-                ShowStoredAfterRefusal();
-            return;
-        }
-    }
+    if (!SaveChosen(QStringLiteral("frmEditJob - Deleted"), seen_, {sql, RS::ExpiryDelete(code)}, {1}))
+        return;
     Module_Common::WriteLog(QStringLiteral("JobCode Deleted ") + sql);
     ReloadList();
     ClearBoxes();
 }
 
+std::optional<QString> frmEditJob::ChosenRowNow(const Module_Common::RowsChange& change) const
+{
+    const QString chosen = ofCode_.value(chosen_).listed;
+    // The levels changed, or another row of the code: the row chosen is as it was.
+    if (change.guard != 0 || !change.gone.contains(chosen))
+        return chosen;
+    // Changed there: the one row added with the key (ID) of the one row gone with it.
+    const QString id = Module_Common::FieldsOf(chosen).value(0);
+    const auto ofId = [&id](const QStringList& rows) {
+        QStringList out;
+        for (const QString& row : rows)
+            if (Module_Common::FieldsOf(row).value(0) == id)
+                out << row;
+        return out;
+    };
+    const QStringList added = ofId(change.added);
+    if (ofId(change.gone).size() == 1 && added.size() == 1)
+        return added.first();
+    return std::nullopt;
+}
+
+bool frmEditJob::SaveChosen(const QString& label, const QList<Module_Common::RowsSeen>& guards,
+                            const QStringList& statements, const QList<int>& rowsChanged)
+{
+    QString err;
+    Module_Common::RowsChange change;
+    if (Module_Common::ExecTransactionIfUnchanged(guards, statements, err, &change, nullptr, rowsChanged))
+        return true;
+    if (!change.Changed()) {
+        // Refused by the database: the boxes keep what was typed.
+        Module_Common::ReportNotSaved(this, label, err);
+        return false;
+    }
+    const std::optional<QString> chosen = ChosenRowNow(change);
+    {
+        std::optional<Module_Common::RefillAfterRefusal> refill;
+        if (chosen)
+            refill.emplace(this);
+        Module_Common::TellChangedElsewhere(this, label, guards, change, {RowNames::JobCode(seenCode_)});
+    }
+    ShowStoredRow(chosen);
+    return false;
+}
+
 bool frmEditJob::SaveChosenRowOfCode(bool remove, const QList<std::optional<int>>& minutes)
 {
     const QString code = seenCode_;
-    const QString listed = chosenRow_.join(QLatin1Char('\t'));
-    // The rows identical to the chosen one are one row to the person: the guard reads them all.
-    int equal = 0;
-    for (int i = 0; i < ui->lstJob->topLevelItemCount(); ++i)
-        equal +=
-            ui->lstJob->topLevelItem(i)->data(0, Module_Common::LoadedRowRole).toString() == listed ? 1 : 0;
-    equal = std::max(equal, 1);
-    Module_Common::RowsSeen row = seen_.first();
-    row.sql = RS::JobRowSql(chosenRow_);
-    row.rows = QStringList(equal, listed);
-    const QString what =
-        RowNames::JobCodeRow(code, chosenRow_.value(1).trimmed(), chosenRow_.value(2).trimmed());
+    const RowOfCode chosen = ofCode_.value(chosen_);
+    // The rows of the code the database compares as equal to the chosen one are one row to a
+    // statement: the change takes them all and puts the others back as they are stored.
+    QList<QStringList> alike;
+    int at = -1;
+    for (int k = 0; k < ofCode_.size(); ++k) {
+        if (!RS::SameJobRow(ofCode_.at(k).stored, chosen.stored))
+            continue;
+        if (k == chosen_)
+            at = int(alike.size());
+        alike << ofCode_.at(k).stored;
+    }
+    const QStringList shown = Module_Common::FieldsOf(chosen.listed);
     QList<int> counts;
     QStringList statements =
-        RS::JobRowReplace(chosenRow_, equal,
+        RS::JobRowReplace(alike, at,
                           remove ? std::nullopt
                                  : std::optional<QPair<QString, QString>>(
                                        {ui->txtGroup->text().trimmed(), ui->txtDesc->text().trimmed()}),
                           &counts);
-    QList<Module_Common::RowsSeen> guards{row};
+    QList<Module_Common::RowsSeen> guards{seen_.first()};
     if (!remove) {
         // The code's expiry levels are the code's, shared by its rows: rewritten as the boxes show them.
         statements << RS::ExpiryRewrite(code, minutes);
         guards << seen_.value(1);
     }
-    bool changed = false;
-    if (!Module_Common::SaveUnlessChanged(
-            this, remove ? QStringLiteral("frmEditJob - Deleted") : QStringLiteral("frmEditJob - Update"),
-            guards, statements, what, &changed, counts)) {
-        if (changed)
-            ShowStoredAfterRefusal();
+    if (!SaveChosen(remove ? QStringLiteral("frmEditJob - Deleted") : QStringLiteral("frmEditJob - Update"), guards,
+                    statements, counts))
         return false;
-    }
     Module_Common::WriteLog(
         (remove ? QStringLiteral("JobCode Deleted ") : QStringLiteral("JobCode Updated ")) +
         statements.join(QStringLiteral("; ")));
     // Said after the save: the other rows of the code were left as they are.
-    const int others = listedOfCode_ - 1;
+    const int others = int(ofCode_.size()) - 1;
     const QString told =
         QStringLiteral(
             "The job code %1 is stored %2 times. Only the row chosen (group %3, \"%4\") was %5; the "
             "other %6 of the code %7 as %8.")
             .arg(code)
             .arg(others + 1)
-            .arg(chosenRow_.value(1).trimmed(), chosenRow_.value(2).trimmed(),
+            .arg(shown.value(1), shown.value(2),
                  remove ? QStringLiteral("deleted") : QStringLiteral("updated"),
                  others == 1 ? QStringLiteral("row") : QStringLiteral("rows"),
                  others == 1 ? QStringLiteral("is") : QStringLiteral("are"),

@@ -4,6 +4,7 @@
 
 #include "ui_frmescalation.h"
 
+#include "foundation/captions.h"
 #include "foundation/database.h"
 #include "foundation/editorstatements.h"
 #include "foundation/errors.h"
@@ -181,25 +182,13 @@ void frmEscalation::Load()
     EditorWidgets::AttachHeaderSort(ui->lstGroupPage);
     EditorWidgets::AttachHeaderSort(ui->lstPageGroup);
     EditorWidgets::AttachHeaderSort(ui->lstPagerNo);
-    // 2-3. the edit buttons follow the edit right
-    Module_Common::Recordset rs;
-    QString err;
-    editAllowed_ =
-        Module_Common::ExecRS(RS::UserFunctionSql(Globals::User.UserID, RS::EditRightFunction), rs, err);
-    rs.Close();
-    for (QPushButton* b :
-         {ui->cmdAdd, ui->cmdDelete, ui->cmdUpdate, ui->cmdAdd1, ui->cmdDelete1, ui->cmdUpdate1})
-        b->setEnabled(editAllowed_);
-    pathTabs_->SetEditEnabled(editAllowed_);
+    // 2-4. the edit buttons follow the edit right; the lists and the combos. The first read that
+    // fails is told and ends the load: choosing another tab or the next command reads again.
+    if (!ReadLoad(false))
+        pending_.Failed(QStringLiteral("load"), [this](bool again) { return ReadLoad(again); });
     // The call-path and expiry-timer tabs stay out of sight: nothing a person clicks reaches
     // them (the call paths they would write carry no path name the runner lookup could follow).
     ShowPathTabs(false);
-    // 4. the lists and the combos
-    ReloadGroupPage(QString());
-    ReloadPageGroup(QString());
-    LoadPropertyTable(ui->cboProperty);
-    LoadDeptTable(ui->cboDepartment);
-    ReloadChooseGroup(QString());
     pathTabs_->LoadChoices();
     // 5. the first tab; the tab switch reloads from now on
     ui->SSTab1->setCurrentIndex(0);
@@ -228,6 +217,8 @@ void frmEscalation::ShowPathTabs(bool shown)
 
 void frmEscalation::SSTab1_Click(int tab)
 {
+    // What could not be read is read again as another tab is chosen.
+    pending_.ReadAgain(false);
     const auto it = tabReloads_.constFind(ui->SSTab1->widget(tab));
     if (it == tabReloads_.constEnd() || !it.value())
         return;
@@ -251,42 +242,80 @@ bool frmEscalation::PortToCombo(QComboBox* Combo1, Module_Common::Recordset& rs,
     return EditorWidgets::PortToCombo(Combo1, rs, Index, bClear, bAddStar);
 }
 
-void frmEscalation::LoadPropertyTable(QComboBox* cbo)
+bool frmEscalation::ReadLoad(bool command)
 {
-    cbo->clear();
-    Module_Common::Recordset rs;
-    QString err;
-    if (Module_Common::ExecRS(RS::PropertyNamesSql(), rs, err)) {
-        PortToCombo(cbo, rs, 0, true, false);
-        rs.Close();
-    }
+    return ReadEditRight(command) && ReadDirectory(QString(), command) && ReadMembers(QString(), command) &&
+           FillCombo(ui->cboProperty, QStringLiteral("properties"), RS::PropertyNamesSql(),
+                     Module_Main::CaptionText(1314, QStringLiteral("The properties")), command, false) &&
+           FillCombo(ui->cboDepartment, QStringLiteral("departments"), RS::DepartmentNamesSql(),
+                     Module_Main::CaptionText(1315, QStringLiteral("The departments")), command, false) &&
+           FillCombo(ui->cboChooseGroup, QStringLiteral("groups"), RS::GroupNamesSql(),
+                     Module_Main::CaptionText(1317, QStringLiteral("The paging groups")), command, true);
 }
 
-void frmEscalation::LoadDeptTable(QComboBox* cbo)
+bool frmEscalation::ReadEditRight(bool command)
 {
-    cbo->clear();
-    Module_Common::Recordset rs;
-    QString err;
-    if (Module_Common::ExecRS(RS::DepartmentNamesSql(), rs, err)) {
-        PortToCombo(cbo, rs, 0, true, false);
-        rs.Close();
-    }
+    // A right that could not be read is not held until it is: the edit buttons stay disabled.
+    editAllowed_ = false;
+    const bool read = pending_.Read(
+        this, QStringLiteral("right"), RS::UserFunctionSql(Globals::User.UserID, RS::EditRightFunction),
+        Module_Main::CaptionText(1313, QStringLiteral("Your right to change the paging directory")), false, command,
+        [this](Module_Common::Recordset& rs) { editAllowed_ = rs.IsOpen() && !rs.IsEOF(); },
+        [this](bool again) { return ReadEditRight(again); },
+        Module_Main::CaptionText(1319, QStringLiteral("The Add, Update and Delete buttons stay disabled until it is read; choosing another tab reads it again.")));
+    for (QPushButton* b :
+         {ui->cmdAdd, ui->cmdDelete, ui->cmdUpdate, ui->cmdAdd1, ui->cmdDelete1, ui->cmdUpdate1})
+        b->setEnabled(editAllowed_);
+    pathTabs_->SetEditEnabled(editAllowed_);
+    return read;
+}
+
+bool frmEscalation::FillCombo(QComboBox* cbo, const QString& name, const QString& sql, const QString& what,
+                              bool command, bool addStar)
+{
+    // A combo that could not be read keeps its entries, and what it shows.
+    return pending_.Read(
+        this, name, sql, what, cbo->count() > 0, command,
+        [this, cbo, addStar](Module_Common::Recordset& rs) {
+            const QString shown = cbo->currentText();
+            cbo->clear();
+            if (rs.IsOpen())
+                PortToCombo(cbo, rs, 0, true, addStar);
+            if (!shown.isEmpty())
+                cbo->setEditText(shown);
+        },
+        [this, cbo, name, sql, what, addStar](bool again) { return FillCombo(cbo, name, sql, what, again, addStar); });
 }
 
 // ---- the directory tab -----------------------------------------------------------------------
 
-void frmEscalation::ReloadGroupPage(const QString& DCode)
+void frmEscalation::ReloadGroupPage(const QString& DCode) { ReadDirectory(DCode, false); }
+
+bool frmEscalation::ReadDirectory(const QString& DCode, bool command)
 {
-    Module_Common::Recordset rs;
-    QString err;
-    ui->lstGroupPage->clear();
-    if (Module_Common::ExecRS(RS::DirectoryListSql(DCode), rs, err)) {
-        Module_Common::RecordsetToListView(ui->lstGroupPage, &rs, true, false);
-        ui->txtPagerNo->clear();
-        ui->txtPagingNumber->clear();
-        ui->txtDescription->clear();
-        rs.Close();
-    }
+    return ReadList(ui->lstGroupPage, QStringLiteral("directory"), RS::DirectoryListSql(DCode),
+                    Module_Main::CaptionText(1316, QStringLiteral("The paging directory")),
+                    {ui->txtPagerNo, ui->txtPagingNumber, ui->txtDescription}, command);
+}
+
+bool frmEscalation::ReadList(QTreeWidget* list, const QString& name, const QString& sql, const QString& what,
+                             const QList<QLineEdit*>& boxes, bool command)
+{
+    // A list that could not be read keeps its rows, and the boxes what they show.
+    return pending_.Read(
+        this, name, sql, what, list->topLevelItemCount() > 0, command,
+        [list, boxes, command](Module_Common::Recordset& rs) {
+            list->clear();
+            if (!rs.IsOpen())
+                return;
+            Module_Common::RecordsetToListView(list, &rs, true, false);
+            // A reload empties the boxes; a read made again before a command keeps what was typed.
+            if (command)
+                return;
+            for (QLineEdit* box : boxes)
+                box->clear();
+        },
+        [this, list, name, sql, what, boxes](bool again) { return ReadList(list, name, sql, what, boxes, again); });
 }
 
 void frmEscalation::lstGroupPage_ItemClick(QTreeWidgetItem* item)
@@ -324,7 +353,7 @@ void frmEscalation::AfterDirectoryChange()
 
 void frmEscalation::cmdAdd_Click()
 {
-    if (ListBoxes::RefuseUnmatched(this, {ui->cboProperty, ui->cboDepartment}))
+    if (!pending_.ReadAgain(true) || ListBoxes::RefuseUnmatched(this, {ui->cboProperty, ui->cboDepartment}))
         return;
     if (busy_)
         return;
@@ -347,7 +376,7 @@ void frmEscalation::cmdAdd_Click()
 
 void frmEscalation::cmdDelete_Click()
 {
-    if (busy_)
+    if (busy_ || !pending_.ReadAgain(true))
         return;
     const QScopedValueRollback<bool> guard(busy_, true);
     BusyCursor busy;
@@ -387,7 +416,7 @@ Module_Common::RowsSeen frmEscalation::DirectoryRowAsListed(const QTreeWidgetIte
 
 void frmEscalation::cmdUpdate_Click()
 {
-    if (ListBoxes::RefuseUnmatched(this, {ui->cboProperty, ui->cboDepartment}))
+    if (!pending_.ReadAgain(true) || ListBoxes::RefuseUnmatched(this, {ui->cboProperty, ui->cboDepartment}))
         return;
     if (busy_)
         return;
@@ -446,25 +475,17 @@ void frmEscalation::Command15_Click() { Print(QStringLiteral("Command15")); }
 
 void frmEscalation::ReloadChooseGroup(const QString& /*DCode*/)
 {
-    Module_Common::Recordset rs;
-    QString err;
-    if (Module_Common::ExecRS(RS::GroupNamesSql(), rs, err)) {
-        PortToCombo(ui->cboChooseGroup, rs, 0, true, true);
-        rs.Close();
-    }
+    FillCombo(ui->cboChooseGroup, QStringLiteral("groups"), RS::GroupNamesSql(),
+              Module_Main::CaptionText(1317, QStringLiteral("The paging groups")), false, true);
 }
 
-void frmEscalation::ReloadPageGroup(const QString& DCode)
+void frmEscalation::ReloadPageGroup(const QString& DCode) { ReadMembers(DCode, false); }
+
+bool frmEscalation::ReadMembers(const QString& DCode, bool command)
 {
-    Module_Common::Recordset rs;
-    QString err;
-    ui->lstPageGroup->clear();
-    if (Module_Common::ExecRS(RS::GroupMembersSql(DCode), rs, err)) {
-        Module_Common::RecordsetToListView(ui->lstPageGroup, &rs, true, false);
-        ui->txtPagerNo1->clear();
-        ui->txtPagingNo->clear();
-        rs.Close();
-    }
+    return ReadList(ui->lstPageGroup, QStringLiteral("members"), RS::GroupMembersSql(DCode),
+                    Module_Main::CaptionText(1318, QStringLiteral("The members of the paging groups")),
+                    {ui->txtPagerNo1, ui->txtPagingNo}, command);
 }
 
 void frmEscalation::ReloadPagerNo(const QString& DCode)
@@ -513,7 +534,7 @@ void frmEscalation::lstPageGroup_ItemClick(QTreeWidgetItem* item)
 
 void frmEscalation::cmdAdd1_Click()
 {
-    if (busy_)
+    if (busy_ || !pending_.ReadAgain(true))
         return;
     const QScopedValueRollback<bool> guard(busy_, true);
     if (!RS::ValidGroupName(ui->txtGroupName->text())) {
@@ -544,7 +565,7 @@ void frmEscalation::cmdAdd1_Click()
 
 void frmEscalation::cmdDelete1_Click()
 {
-    if (busy_)
+    if (busy_ || !pending_.ReadAgain(true))
         return;
     const QScopedValueRollback<bool> guard(busy_, true);
     BusyCursor busy;
@@ -565,7 +586,7 @@ void frmEscalation::cmdDelete1_Click()
 
 void frmEscalation::cmdUpdate1_Click()
 {
-    if (busy_)
+    if (busy_ || !pending_.ReadAgain(true))
         return;
     const QScopedValueRollback<bool> guard(busy_, true);
     BusyCursor busy;

@@ -23,6 +23,7 @@
 // printRequested with the request of routingconfig/printrequests.h.
 #include "foundation/editorstatements.h"
 #include "foundation/widgets/notsaved.h"
+#include "routingconfig/pendingreads.h"
 #include "routingconfig/printrequests.h"
 
 #include <QHash>
@@ -32,7 +33,9 @@
 #include <memory>
 
 class QComboBox;
+class QLineEdit;
 class EscalationPathTabs;
+class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace Module_Common {
@@ -62,8 +65,6 @@ public:
     void ReloadPageGroup(const QString& DCode);
     // The shared fillers.
     bool PortToCombo(QComboBox* Combo1, Module_Common::Recordset& rs, int Index, bool bClear, bool bAddStar);
-    void LoadPropertyTable(QComboBox* cbo);
-    void LoadDeptTable(QComboBox* cbo);
 
     // A further tab: its page is added to the tab control, and reload runs (with the busy
     // pointer) whenever the tab is chosen. Returns the tab's index.
@@ -115,6 +116,17 @@ private:
     void ShowStoredDirectoryRow();
     void ShowStoredMember();
     void Print(const QString& buttonName);
+    // The reads of the window, each made again before the next command (command: it is that
+    // command's, which does nothing when it fails) once it failed; true when read.
+    bool ReadLoad(bool command);
+    bool ReadEditRight(bool command);
+    bool ReadDirectory(const QString& DCode, bool command);
+    bool ReadMembers(const QString& DCode, bool command);
+    // A list read, the boxes it fills emptied (not when the read is made again before a command).
+    bool ReadList(QTreeWidget* list, const QString& name, const QString& sql, const QString& what,
+                  const QList<QLineEdit*>& boxes, bool command);
+    bool FillCombo(QComboBox* cbo, const QString& name, const QString& sql, const QString& what, bool command,
+                   bool addStar);
 
     std::unique_ptr<Ui::frmEscalation> ui;
     bool loaded_ = false;
@@ -123,6 +135,8 @@ private:
     // and a second click meanwhile starts nothing.
     bool busy_ = false;
     QHash<QWidget*, std::function<void()>> tabReloads_;
+    // The reads that failed, made again before the next command or as another tab is chosen.
+    RoutingWindowUtil::PendingReads pending_;
     EscalationPathTabs* pathTabs_ = nullptr;
     // The directory row and the group member the boxes were filled from: what an Update checks
     // and writes.

@@ -3,6 +3,7 @@
 
 #include "ui_frmschedulejob.h"
 
+#include "foundation/captions.h"
 #include "foundation/database.h"
 #include "foundation/editorstatements.h"
 #include "foundation/errors.h"
@@ -56,18 +57,6 @@ void FillCombo(QComboBox* cbo, const QString& sql)
 }
 
 using RoutingWindowUtil::FillList;
-
-// Field 0 of the first row, or nothing.
-std::optional<QString> First(const QString& sql)
-{
-    Module_Common::Recordset rs;
-    QString err;
-    if (!Module_Common::ExecRS(sql, rs, err) || rs.IsEOF())
-        return std::nullopt;
-    QString v = rs.Text(0);
-    rs.Close();
-    return v;
-}
 
 QDateTime ParseMoment(const QString& text)
 {
@@ -174,19 +163,33 @@ void frmScheduleJob::optLocation_Click(int index)
         LoadExtTable(ui->cboLocation);
 }
 
-void frmScheduleJob::cboJobCode_Click()
-{
-    if (const auto detail = First(SS::JobDetailSql(ui->cboJobCode->currentText().trimmed())))
-        ui->lblJobDetail->setText(*detail);
-}
+void frmScheduleJob::cboJobCode_Click() { ShowName(ui->lblJobDetail, ui->cboJobCode, false); }
 
 void frmScheduleJob::cboLocation_Click()
 {
     ui->lblLocation->clear();
-    if (LocationType() != 1)
-        return;
-    if (const auto name = First(SS::LocationNameSql(ui->cboLocation->currentText().trimmed())))
-        ui->lblLocation->setText(*name);
+    if (LocationType() == 1)
+        ShowName(ui->lblLocation, ui->cboLocation, false);
+}
+
+bool frmScheduleJob::ShowName(QLabel* label, QComboBox* box, bool command)
+{
+    const bool code = box == ui->cboJobCode;
+    const QString key = box->currentText().trimmed();
+    // A name that could not be read is not shown as another's: the label stays empty, the box says
+    // so, and the next command reads it again first (for what the box holds then).
+    label->clear();
+    return pending_.Read(
+        this, box->objectName(), code ? SS::JobDetailSql(key) : SS::LocationNameSql(key),
+        (code ? Module_Main::CaptionText(1320, QStringLiteral("The description of job code %1"))
+              : Module_Main::CaptionText(1321, QStringLiteral("The name of location %1")))
+            .arg(key),
+        false, command,
+        [label](Module_Common::Recordset& rs) {
+            if (rs.IsOpen() && !rs.IsEOF())
+                label->setText(rs.Text(0));
+        },
+        [this, label, box](bool again) { return ShowName(label, box, again); });
 }
 
 // ---- the pickers --------------------------------------------------------------------------------
@@ -389,7 +392,7 @@ void frmScheduleJob::cmdUpdate_Click()
 
 bool frmScheduleJob::RefuseUnmatched()
 {
-    return ListBoxes::RefuseUnmatched(
+    return !pending_.ReadAgain(true) || ListBoxes::RefuseUnmatched(
         this, {ui->cboJobCode, ui->cboStatus, ui->cboLocation, ui->cboIntervalType, ui->cboInterval});
 }
 

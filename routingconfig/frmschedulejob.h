@@ -10,6 +10,7 @@
 // The Print button stays disabled until SetPrintEnabled(true); a click then sends
 // printRequested with the request of routingconfig/printrequests.h ("ScheduleJob").
 #include "foundation/widgets/notsaved.h"
+#include "routingconfig/pendingreads.h"
 #include "routingconfig/printrequests.h"
 
 #include <QWidget>
@@ -17,6 +18,7 @@
 #include <memory>
 
 class QComboBox;
+class QLabel;
 class QTreeWidgetItem;
 namespace Ui {
 class frmScheduleJob;
@@ -59,7 +61,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Before a save: a chooser box whose text names no entry is told and refused.
+    // Before a save: the reads that failed are made again (refused, told, when one fails again), and
+    // a chooser box whose text names no entry is told and refused.
     bool RefuseUnmatched();
     // How a box names a listed schedule: its job code and location.
     static QString ScheduleName(const QTreeWidgetItem* row);
@@ -69,10 +72,15 @@ private:
     void ShowStoredRow();
     void ListView1_DblClick();
     int LocationType() const;
+    // The description of the job code, or the name of the common area, the box names, read into the
+    // label beside it; false when the read failed (told, made again before the next command).
+    bool ShowName(QLabel* label, QComboBox* box, bool command);
 
     std::unique_ptr<Ui::frmScheduleJob> ui;
     bool loaded_ = false;
     PickerMode mode_ = PickNone;
     // The row the boxes were filled from: what an Update checks and writes.
     Module_Common::ShownRow shown_;
+    // The reads that failed, made again before the next Add, Update or Delete.
+    RoutingWindowUtil::PendingReads pending_;
 };

@@ -11,6 +11,14 @@ using Module_Common::SqlText;
 
 namespace RoutingStatements {
 
+namespace {
+// A lookup by a key column: the text compared as the key compares, trimmed and without letter case.
+QString RoutingKeyIs(const QString& column, const QString& value)
+{
+    return Module_Common::KeyConditionSql({{column, value}});
+}
+} // namespace
+
 QString UserFunctionSql(const QString& userId, int function)
 {
     return QStringLiteral("select * from tbSecurityUser INNER JOIN tbSecurityUserGroupFunction ON "
@@ -33,7 +41,7 @@ QString DirectoryListSql(const QString& pagerNo)
     QString sql =
         QStringLiteral("select id,sPagerNo,sCAllingNo,SPagingName,sProperty,sDepartment from tbPagingGroup");
     if (!pagerNo.isEmpty())
-        sql += QStringLiteral(" where sPagerNo = ") + SqlText(pagerNo);
+        sql += QStringLiteral(" where ") + RoutingKeyIs(QStringLiteral("sPagerNo"), pagerNo);
     return sql + QStringLiteral(" order by sPagerNo");
 }
 
@@ -118,7 +126,7 @@ QString GroupMembersSql(const QString& groupName)
     if (groupName.isEmpty())
         return select + from +
                QStringLiteral(" ORDER BY tbPagingGroupDetail.sGroupName,tbPagingGroup.sPagingName");
-    return select + from + QStringLiteral(" WHERE tbPagingGroupDetail.sGroupName=") + SqlText(groupName) +
+    return select + from + QStringLiteral(" WHERE ") + RoutingKeyIs(QStringLiteral("tbPagingGroupDetail.sGroupName"), groupName) +
            QStringLiteral(" ORDER BY tbPagingGroup.sPagingName");
 }
 
@@ -185,14 +193,15 @@ QString PagersByCallingNoSql()
 
 QString PartnerSql(bool byPagerNo, const QString& entry)
 {
-    return byPagerNo
-               ? QStringLiteral("select sCallingNo from tbPagingGroup where sPagerNo =") + SqlText(entry)
-               : QStringLiteral("select sPagerNo from tbPagingGroup where sCallingNo =") + SqlText(entry);
+    return byPagerNo ? QStringLiteral("select sCallingNo from tbPagingGroup where ") +
+                           RoutingKeyIs(QStringLiteral("sPagerNo"), entry)
+                     : QStringLiteral("select sPagerNo from tbPagingGroup where ") +
+                           RoutingKeyIs(QStringLiteral("sCallingNo"), entry);
 }
 
 QString DivertDuplicateSql(const QString& pagerNo)
 {
-    return QStringLiteral("select * from tbPagingGroupDivert where sPagerNo = ") + SqlText(pagerNo);
+    return QStringLiteral("select * from tbPagingGroupDivert where ") + RoutingKeyIs(QStringLiteral("sPagerNo"), pagerNo);
 }
 
 QString DirectoryRowSql(const QString& id)
@@ -204,8 +213,8 @@ QString DirectoryRowSql(const QString& id)
 
 QString DivertOtherOfPagerSql(const QString& pagerNo, const QString& id)
 {
-    return QStringLiteral("select sPagerNo,sDivertPagerNo from tbPagingGroupDivert where sPagerNo = ") +
-           SqlText(pagerNo) + QStringLiteral(" AND ID <> ") + SqlNumber(id.trimmed());
+    return QStringLiteral("select sPagerNo,sDivertPagerNo from tbPagingGroupDivert where ") +
+           RoutingKeyIs(QStringLiteral("sPagerNo"), pagerNo) + QStringLiteral(" AND ID <> ") + SqlNumber(id.trimmed());
 }
 
 QString DivertRowSql(const QString& id)
@@ -243,7 +252,7 @@ QString SpeedDialListSql(const QString& property)
 {
     QString sql = QStringLiteral("select * from tbEmergency");
     if (!property.isEmpty())
-        sql += QStringLiteral(" where sProperty = ") + SqlText(property);
+        sql += QStringLiteral(" where ") + RoutingKeyIs(QStringLiteral("sProperty"), property);
     return sql + QStringLiteral(" order by sProperty,code");
 }
 
@@ -282,27 +291,19 @@ QStringList SpeedDialDelete(const QStringList& ids)
 
 // ---- job-code catalogue ----------------------------------------------------------------------
 
+namespace {
+// The rows of a job code.
+QString JobCodeWhere(const QString& code) { return QStringLiteral(" where ") + RoutingKeyIs(QStringLiteral("sJobCode"), code); }
+} // namespace
+
 QString JobListSql() { return QStringLiteral("select * from tbJobInput ORDER BY sJobGroup,sJobCode"); }
 
-QString JobByCodeSql(const QString& code)
-{
-    return QStringLiteral("select * from tbJobInput where sJobCode = ") + SqlText(code);
-}
-
-QString JobRowOfCodeSql(const QString& code)
-{
-    return QStringLiteral("select sJobGroup,JobDetail from tbJobInput where sJobCode = ") + SqlText(code);
-}
+QString JobByCodeSql(const QString& code) { return QStringLiteral("select * from tbJobInput") + JobCodeWhere(code); }
 
 QString ExpiryLevelsOfCodeSql(const QString& code)
 {
-    return QStringLiteral("select nExpireLevel,nExpireTimer from tbJobExpireByJob where sJobCode=") +
-           SqlText(code) + QStringLiteral(" order by nExpireLevel,nExpireTimer");
-}
-
-QString ExpiryOfCodeSql(const QString& code)
-{
-    return QStringLiteral("select * from tbJobExpireByJob where sJobCode=") + SqlText(code);
+    return QStringLiteral("select nExpireLevel,nExpireTimer from tbJobExpireByJob") + JobCodeWhere(code) +
+           QStringLiteral(" order by nExpireLevel,nExpireTimer");
 }
 
 bool ParseExpiryBoxes(const QStringList& boxes, QList<std::optional<int>>& minutes, int* badLevel)
@@ -335,43 +336,53 @@ QString JobInsert(const QString& code, const QString& group, const QString& desc
            QLatin1Char(',') + SqlNText(description) + QLatin1Char(',') + SqlText(code) + QLatin1Char(')');
 }
 
-namespace {
-QString JobRowWhere(const QStringList& listed)
+bool SameJobRow(const QStringList& a, const QStringList& b)
 {
-    const QString id = listed.value(0).trimmed();
+    if (a.value(0).trimmed() != b.value(0).trimmed())
+        return false;
+    for (int k = 1; k <= 3; ++k)
+        if (a.value(k).trimmed().compare(b.value(k).trimmed(), Qt::CaseInsensitive) != 0)
+            return false;
+    return true;
+}
+
+namespace {
+// The rows SameJobRow finds alike to the row: its ID, and its group, description and code as the
+// database compares texts (trimmed, without letter case; Null as "").
+QString JobRowWhere(const QStringList& row)
+{
+    const QString id = row.value(0).trimmed();
+    const auto textIs = [](const char* column, const QString& value) {
+        return QStringLiteral(" and upper(ltrim(rtrim(coalesce(") + QLatin1String(column) +
+               QStringLiteral(", '')))) = upper(") + SqlNText(value.trimmed()) + QLatin1Char(')');
+    };
     return QStringLiteral(" where ") +
            (id.isEmpty() ? QStringLiteral("ID is null") : QStringLiteral("ID = ") + SqlNumber(id)) +
-           QStringLiteral(" and coalesce(sJobGroup, '') = ") + SqlText(listed.value(1).trimmed()) +
-           QStringLiteral(" and coalesce(JobDetail, '') = ") + SqlNText(listed.value(2).trimmed()) +
-           QStringLiteral(" and sJobCode = ") + SqlText(listed.value(3).trimmed());
+           textIs("sJobGroup", row.value(1)) + textIs("JobDetail", row.value(2)) + textIs("sJobCode", row.value(3));
 }
 } // namespace
 
-QString JobRowSql(const QStringList& listed)
-{
-    return QStringLiteral("select * from tbJobInput") + JobRowWhere(listed);
-}
-
-QStringList JobRowReplace(const QStringList& listed, int equal,
+QStringList JobRowReplace(const QList<QStringList>& alike, int chosen,
                           const std::optional<QPair<QString, QString>>& update, QList<int>* rowsChanged)
 {
-    const QString id = listed.value(0).trimmed();
-    const QString group = listed.value(1).trimmed();
-    const QString description = listed.value(2).trimmed();
-    const QString code = listed.value(3).trimmed();
-    const auto insert = [&](const QString& g, const QString& d) {
+    const auto insert = [](const QStringList& fields) {
+        const QString id = fields.value(0).trimmed();
         return QStringLiteral("insert into tbJobInput (id,sJobGroup,JobDetail,sJobCode) VALUES (") +
-               (id.isEmpty() ? QStringLiteral("null") : SqlNumber(id)) + QLatin1Char(',') + SqlText(g) +
-               QLatin1Char(',') + SqlNText(d) + QLatin1Char(',') + SqlText(code) + QLatin1Char(')');
+               (id.isEmpty() ? QStringLiteral("null") : SqlNumber(id)) + QLatin1Char(',') + SqlText(fields.value(1)) +
+               QLatin1Char(',') + SqlNText(fields.value(2)) + QLatin1Char(',') + SqlText(fields.value(3)) +
+               QLatin1Char(')');
     };
-    QStringList out{QStringLiteral("delete from tbJobInput") + JobRowWhere(listed)};
-    QList<int> counts{equal};
-    for (int k = 1; k < equal; ++k) {
-        out << insert(group, description);
+    const QStringList row = alike.value(chosen);
+    QStringList out{QStringLiteral("delete from tbJobInput") + JobRowWhere(row)};
+    QList<int> counts{int(alike.size())};
+    for (int k = 0; k < alike.size(); ++k) {
+        if (k == chosen)
+            continue;
+        out << insert(alike.at(k));
         counts << 1;
     }
     if (update) {
-        out << insert(update->first, update->second);
+        out << insert({row.value(0), update->first, update->second, row.value(3)});
         counts << 1;
     }
     if (rowsChanged)
@@ -382,19 +393,12 @@ QStringList JobRowReplace(const QStringList& listed, int equal,
 QString JobUpdate(const QString& code, const QString& group, const QString& description)
 {
     return QStringLiteral("update tbJobInput set sJobGroup = ") + SqlText(group) +
-           QStringLiteral(", JobDetail = ") + SqlNText(description) + QStringLiteral(" where sJobCode = ") +
-           SqlText(code);
+           QStringLiteral(", JobDetail = ") + SqlNText(description) + JobCodeWhere(code);
 }
 
-QString JobDelete(const QString& code)
-{
-    return QStringLiteral("delete from tbJobInput where sJobCode =") + SqlText(code);
-}
+QString JobDelete(const QString& code) { return QStringLiteral("delete from tbJobInput") + JobCodeWhere(code); }
 
-QString ExpiryDelete(const QString& code)
-{
-    return QStringLiteral("Delete from tbJobExpirebyJob where sJobCode =") + SqlText(code);
-}
+QString ExpiryDelete(const QString& code) { return QStringLiteral("Delete from tbJobExpirebyJob") + JobCodeWhere(code); }
 
 QStringList ExpiryRewrite(const QString& code, const QList<std::optional<int>>& minutes)
 {
@@ -404,7 +408,7 @@ QStringList ExpiryRewrite(const QString& code, const QList<std::optional<int>>& 
         if (!m)
             continue;
         s << QStringLiteral("Insert into tbJobExpirebyJob (sJobCode,nExpireLevel,nExpireTimer) VALUES (") +
-                 SqlText(code) + QLatin1Char(',') + QString::number(level) + QLatin1Char(',') +
+                 SqlText(code.trimmed()) + QLatin1Char(',') + QString::number(level) + QLatin1Char(',') +
                  QString::number(*m) + QLatin1Char(')');
     }
     return s;

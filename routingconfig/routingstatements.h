@@ -128,13 +128,13 @@ QStringList SpeedDialDelete(const QStringList& ids);
 QString SpeedDialRowSql(const QString& id);
 
 // ---- job-code catalogue (tbJobInput, tbJobExpireByJob) --------------------------------------
+// A job code is the catalogue's key: every statement finds a code's rows as the key compares,
+// trimmed and without letter case ("5555 " and "5555", "AB12" and "ab12" are one code).
 
 QString JobListSql();
+// The catalogue rows of the code (every column, as the list reads them).
 QString JobByCodeSql(const QString& code);
-QString ExpiryOfCodeSql(const QString& code);
-// What an Update of a code replaces, read as the boxes are filled and again in the Update: the
-// code's catalogue row (group, description) and its expiry levels (level, minutes) in level order.
-QString JobRowOfCodeSql(const QString& code);
+// The code's expiry levels (level, minutes) in level order.
 QString ExpiryLevelsOfCodeSql(const QString& code);
 // The expiry minutes of levels 1 to 6 as typed: a box holding nothing but blanks has no row;
 // any other box must hold a whole number of minutes (0 to 999999999). On a box that does not:
@@ -144,17 +144,18 @@ bool ParseExpiryBoxes(const QStringList& boxes, QList<std::optional<int>>& minut
 QString JobInsert(const QString& code, const QString& group, const QString& description);
 // The catalogue row of the code gets the group and the description.
 QString JobUpdate(const QString& code, const QString& group, const QString& description);
-// A code stored more than once (no key keeps it from it): the one listed row chosen, by all its
-// fields as the list showed them (ID, group, description, code, as "select *" gives them).
-// JobRowSql reads the rows equal to it; JobRowReplace changes only those: it removes the
-// `equal` rows (identical rows are one row to the person), puts back all but one, and, for an
-// Update (group and description given), stores the chosen one with them. rowsChanged: the rows
-// each statement must change.
-QString JobRowSql(const QStringList& listed);
-QStringList JobRowReplace(const QStringList& listed, int equal,
+// A code stored more than once (no key keeps it from it): a row is changed by all its fields
+// (ID, group, description, code, as "select *" gives them), and rows whose fields the database
+// compares as equal (SameJobRow: the ID, the texts trimmed and without letter case) cannot be told
+// apart by a statement. JobRowReplace changes the row `chosen` of `alike` (those rows, each with
+// its fields as stored): it removes them all, puts back the others as stored, and, for an Update
+// (group and description given), stores the chosen one with them. rowsChanged: the rows each
+// statement must change.
+bool SameJobRow(const QStringList& a, const QStringList& b);
+QStringList JobRowReplace(const QList<QStringList>& alike, int chosen,
                           const std::optional<QPair<QString, QString>>& update, QList<int>* rowsChanged);
 QString JobDelete(const QString& code);
-// The code's expiry rows replaced by the levels that have minutes.
+// The code's expiry rows replaced by the levels that have minutes (stored under the code trimmed).
 QStringList ExpiryRewrite(const QString& code, const QList<std::optional<int>>& minutes);
 QString ExpiryDelete(const QString& code);
 

@@ -51,11 +51,13 @@ QString CommonAreasSql()
 }
 QString JobDetailSql(const QString& jobCode)
 {
-    return QStringLiteral("select JobDetail from tbJobInput where sJobCode=") + SqlText(jobCode);
+    return QStringLiteral("select JobDetail from tbJobInput where ") +
+           Module_Common::KeyConditionSql({{QStringLiteral("sJobCode"), jobCode}});
 }
 QString LocationNameSql(const QString& locationId)
 {
-    return QStringLiteral("select location from tbLocation where LocationID=") + SqlText(locationId);
+    return QStringLiteral("select location from tbLocation where ") +
+           Module_Common::KeyConditionSql({{QStringLiteral("LocationID"), locationId}});
 }
 
 namespace {
@@ -85,8 +87,8 @@ QString LocationSearchSql(const QString& text, bool sqlServer)
 
 QString DuplicateSql(const QString& jobCode, const QString& location)
 {
-    return QStringLiteral("select * from tbPM where JobCode = ") + SqlText(jobCode) +
-           QStringLiteral(" AND Location = ") + SqlText(location);
+    return QStringLiteral("select * from tbPM where ") +
+           Module_Common::KeyConditionSql({{QStringLiteral("JobCode"), jobCode}, {QStringLiteral("Location"), location}});
 }
 
 QString Insert(const Schedule& s, const QDateTime& created)

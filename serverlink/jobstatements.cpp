@@ -3,6 +3,7 @@
 #include "foundation/clsmsgfmt.h"
 #include "foundation/database.h"
 #include "foundation/dateformat.h"
+#include "foundation/editorstatements.h"
 #include "foundation/textutil.h"
 
 #include <QRegularExpression>
@@ -121,15 +122,15 @@ QString BuildJobSentInsert(qint32 jobNo, const QString& jobCode, const QString& 
 
 QString ExpiryByCodeSql(const QString& jobCode)
 {
-    return QStringLiteral("Select nExpireTimer From tbJobExpireByJob Where sJobCode = '") +
-           SqlInner(jobCode) + QStringLiteral("' AND nExpireLevel = 1");
+    return QStringLiteral("Select nExpireTimer From tbJobExpireByJob Where ") +
+           Module_Common::KeyConditionSql({{QStringLiteral("sJobCode"), jobCode}}) +
+           QStringLiteral(" AND nExpireLevel = 1");
 }
 
 QString ExpiryByTypeSql(const QString& jobType)
 {
-    return QStringLiteral(
-               "SELECT nExpireTimer From tbJobExpireAction WHERE (nExpireLevel = 1) AND (sJobType = '") +
-           SqlInner(jobType) + QStringLiteral("')");
+    return QStringLiteral("SELECT nExpireTimer From tbJobExpireAction WHERE (nExpireLevel = 1) AND (") +
+           Module_Common::KeyConditionSql({{QStringLiteral("sJobType"), jobType}}) + QLatin1Char(')');
 }
 
 namespace {

@@ -75,7 +75,8 @@ struct JobInsert {
 QString BuildJobInsert(const JobInsert& v);
 // The sent-item record.
 QString BuildJobSentInsert(qint32 jobNo, const QString& jobCode, const QString& qty);
-// The level-1 expiry minutes of a job code, and of a job type.
+// The level-1 expiry minutes of a job code, and of a job type, found by the key as the database
+// compares it (trimmed, without letter case).
 QString ExpiryByCodeSql(const QString& jobCode);
 QString ExpiryByTypeSql(const QString& jobType);
 // Reads them from the database: the code's own minutes, else the job type's, else 0.

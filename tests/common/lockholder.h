@@ -13,6 +13,8 @@
 // test that knows what it waits for holds only until it happened (holdMs then bounds the wait).
 #include "roads.h"
 
+#include <gtest/gtest.h>
+
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -24,6 +26,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -162,6 +165,21 @@ private:
     QString error_;
     std::thread thread_;
 };
+
+// Another station holds the tables so that their readers wait too (an exclusive table lock on
+// PostgreSQL; on SQLite an exclusive transaction, which holds the whole database), for holdMs or
+// until released; the hold has begun when it returns (a failure to take it fails the test).
+inline std::unique_ptr<LockHolder> HoldAgainstReaders(Road road, const QString& sqliteFile, const QString& tables,
+                                                      int holdMs)
+{
+    auto other = std::make_unique<LockHolder>(
+        road, sqliteFile,
+        road == Road::Odbc ? QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(tables)
+                           : QStringLiteral("BEGIN EXCLUSIVE"),
+        holdMs);
+    EXPECT_TRUE(other->WaitHeld()) << other->Error().toStdString();
+    return other;
+}
 
 // PostgreSQL: ends every session of the test database that waits on a lock (run by a holder
 // while it holds one), once one does; "" or why not.

@@ -1,10 +1,14 @@
 // The job-code catalogue editor (frmEditJob) on the demo hotel: codes with their expiry
 // minutes of levels 1 to 6.
+#include "editorunderlock.h"
+#include "lockholder.h"
+#include "roaddb.h"
 #include "routingfixture.h"
 
 #include "routingconfig/frmeditjob.h"
 
 #include <memory>
+#include <optional>
 
 namespace e2e_editjob {
 
@@ -203,6 +207,171 @@ TEST_P(EditJobWindow, UpdateIsKeyedOnTheCodeAndWritesEveryField)
     EXPECT_TRUE(TodaysLog().contains(QStringLiteral("JobCode Deleted delete from tbJobInput")));
     EXPECT_FALSE(TodaysLog().contains(QStringLiteral("frmEditJob - ")));
 }
+
+// A job code is one key however its letters and blanks are stored, as the database compares it:
+// two codes that differ in letter case are one code stored twice (an Update changes the row chosen
+// alone and says so, never "changed at another station"), a code stored with a blank after it shows
+// and rewrites its own levels, and Enter finds a code typed in other letters.
+TEST_P(EditJobWindow, AJobCodeIsOneKeyWhateverLettersAndBlanksItIsStoredWith)
+{
+    QString err;
+    ASSERT_TRUE(Module_Common::ExecQuery(
+        QStringLiteral("insert into tbJobInput (ID, sJobGroup, JobDetail, sJobCode) values (0, '009', 'Alpha', 'AB12'), "
+                       "(0, '009', 'Beta', 'ab12'), (7777, '007', 'Seven', '7777 ')"),
+        err))
+        << err.toStdString();
+    ASSERT_TRUE(Module_Common::ExecQuery(
+        QStringLiteral("insert into tbJobExpireByJob (sJobCode, nExpireLevel, nExpireTimer) values ('7777 ', 1, 15)"),
+        err))
+        << err.toStdString();
+    Hands<frmEditJob> op = Open();
+    {
+        SCOPED_TRACE("AB12 and ab12");
+        op.ClickRow("lstJob", ColCode, QStringLiteral("AB12"));
+        op.Type("txtDesc", QStringLiteral("Alpha's new"));
+        MsgBoxSeam::Clear();
+        op.Click("Command1");
+        EXPECT_EQ(MsgBoxSeam::ShownTexts(),
+                  QStringList{QStringLiteral("The job code AB12 is stored 2 times. Only the row chosen (group 009, "
+                                             "\"Alpha\") was updated; the other row of the code is as it was.")});
+        EXPECT_EQ(Rows(QStringLiteral("select JobDetail, sJobCode from tbJobInput where upper(sJobCode) = 'AB12' "
+                                      "order by JobDetail")),
+                  (QStringList{"Alpha's new|AB12", "Beta|ab12"}));
+    }
+    {
+        SCOPED_TRACE("7777 stored with a blank");
+        const QString levels = QStringLiteral("select nExpireLevel, nExpireTimer from tbJobExpireByJob where "
+                                              "trim(sJobCode) = '7777' order by nExpireLevel");
+        op.ClickRow("lstJob", ColCode, QStringLiteral("7777"));
+        EXPECT_EQ(Levels(op), (QStringList{"15", "", "", "", "", ""}));
+        op.Type("txtTimer2", QStringLiteral("20"));
+        MsgBoxSeam::Clear();
+        op.Click("Command1");
+        EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+        EXPECT_EQ(Rows(levels), (QStringList{"1|15", "2|20"}));
+        EXPECT_EQ(Levels(op), (QStringList{"15", "20", "", "", "", ""}));
+    }
+    {
+        SCOPED_TRACE("Enter in other letters");
+        // The row spelt as typed, else the first row of the code.
+        op.Type("txtCode", QStringLiteral("ab12"));
+        MsgBoxSeam::Clear();
+        Keyboard::KeyInto(op.Box("txtCode"), Qt::Key_Return);
+        EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+        EXPECT_EQ(op.Box("txtDesc")->text(), QStringLiteral("Beta"));
+        op.Type("txtCode", QStringLiteral("Ab12"));
+        Keyboard::KeyInto(op.Box("txtCode"), Qt::Key_Return);
+        EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+        EXPECT_EQ(op.Box("txtGroup")->text(), QStringLiteral("009"));
+    }
+}
+
+// Another station holds a table the window reads, past LockWaitSeconds, at a station whose main
+// window is up: the read that gave up is told with what the window keeps, never shown as no rows nor
+// stored from, and the next command reads again once the lock is gone.
+class EditJobUnderLock : public EditJobWindow {
+protected:
+    void SetUp() override
+    {
+        EditJobWindow::SetUp();
+        up_.emplace();
+    }
+    void TearDown() override
+    {
+        EditJobWindow::TearDown();
+        up_.reset();
+    }
+    // The lock another session holds on the table: its readers wait too.
+    std::unique_ptr<Roads::LockHolder> Hold(const char* table)
+    {
+        return Roads::HoldAgainstReaders(road_, dbFile_, QLatin1String(table), EditorUnderLock::kHeldMs);
+    }
+    static void ExpectToldOnce(const QString& what, const QString& kept)
+    {
+        const QStringList shown = MsgBoxSeam::ShownTexts();
+        ASSERT_EQ(shown.size(), 1) << shown.join(u'\n').toStdString();
+        EXPECT_TRUE(shown.first().startsWith(what + QStringLiteral(" could not be read: another station is saving")))
+            << shown.first().toStdString();
+        EXPECT_TRUE(shown.first().contains(kept)) << shown.first().toStdString();
+    }
+    std::optional<EditorUnderLock::MainWindowUp> up_;
+};
+
+// Opened while another station holds the catalogue: the list says it could not be read (not "no
+// job codes"), and Enter on a code once the lock is gone reads it: the 39 codes, the code found.
+TEST_P(EditJobUnderLock, ACatalogueOpenedUnderALockIsToldAndTheNextCommandReadsIt)
+{
+    std::unique_ptr<Roads::LockHolder> other = Hold("tbJobInput");
+    Hands<frmEditJob> op = Open();
+    ASSERT_NO_FATAL_FAILURE(ExpectToldOnce(
+        QStringLiteral("The job codes"),
+        QStringLiteral("The list stays empty until the job codes are read; the next Add, Update, Delete or Enter in "
+                       "the Code box reads them again first.")));
+    EXPECT_EQ(op.List("lstJob")->topLevelItemCount(), 0);
+
+    // A command while it is still held: told again, nothing found nor stored.
+    MsgBoxSeam::Clear();
+    op.Type("txtCode", QStringLiteral("1001"));
+    Keyboard::KeyInto(op.Box("txtCode"), Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(ExpectToldOnce(
+        QStringLiteral("The job codes"),
+        QStringLiteral("Nothing was saved and the boxes keep what you typed; the same command reads the job codes again "
+                       "first.")));
+    EXPECT_EQ(op.Box("txtCode")->text(), QStringLiteral("1001"));
+
+    other->Release();
+    other->Join();
+    MsgBoxSeam::Clear();
+    Keyboard::KeyInto(op.Box("txtCode"), Qt::Key_Return);
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+    EXPECT_EQ(op.List("lstJob")->topLevelItemCount(), 39);
+    EXPECT_EQ(op.Box("txtDesc")->text(), QStringLiteral("Extra Towels"));
+    EXPECT_EQ(Levels(op), (QStringList{"10", "20", "30", "40", "50", "60"}));
+}
+
+// A code chosen while another station holds its levels: the level boxes stay empty and the box says
+// so (not "no levels"); an Update meanwhile saves nothing and keeps the typed description; the
+// Update once the lock is gone reads the levels, keeps them and stores the description.
+TEST_P(EditJobUnderLock, ACodeChosenUnderALockOnItsLevelsIsToldAndUpdateReadsThemAgain)
+{
+    const Roads::RoadDb db(road_, dbFile_);
+    ASSERT_EQ(db.Run(QStringLiteral("DELETE FROM tbJobExpireByJob WHERE sJobCode = '1002';\n"
+                                    "INSERT INTO tbJobExpireByJob (sJobCode, nExpireLevel, nExpireTimer) VALUES "
+                                    "('1002', 1, 5), ('1002', 2, 9);")),
+              QString());
+    Hands<frmEditJob> op = Open();
+    std::unique_ptr<Roads::LockHolder> other = Hold("tbJobExpireByJob");
+    MsgBoxSeam::Clear();
+    op.ClickRow("lstJob", ColCode, QStringLiteral("1002"));
+    ASSERT_NO_FATAL_FAILURE(ExpectToldOnce(QStringLiteral("The expiry levels of job code 1002"),
+                                           QStringLiteral("The level boxes stay empty until the levels are read")));
+    EXPECT_EQ(op.Box("txtDesc")->text(), QStringLiteral("Extra Pillows"));
+    EXPECT_EQ(Levels(op), (QStringList{"", "", "", "", "", ""}));
+
+    const QString typed = QStringLiteral("Extra Pillows (feather)");
+    op.Type("txtDesc", typed);
+    MsgBoxSeam::Clear();
+    op.Click("Command1");
+    ASSERT_NO_FATAL_FAILURE(
+        ExpectToldOnce(QStringLiteral("The expiry levels of job code 1002"),
+                       QStringLiteral("Nothing was saved and the boxes keep what you typed; Update and Delete read the "
+                                      "levels again first.")));
+    EXPECT_EQ(op.Box("txtDesc")->text(), typed);
+
+    other->Release();
+    other->Join();
+    EXPECT_EQ(Value(QStringLiteral("select JobDetail from tbJobInput where sJobCode = '1002'")),
+              QStringLiteral("Extra Pillows"));
+    MsgBoxSeam::Clear();
+    op.Click("Command1");
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+    EXPECT_EQ(Value(QStringLiteral("select JobDetail from tbJobInput where sJobCode = '1002'")), typed);
+    EXPECT_EQ(Expiry(QStringLiteral("1002")), (QStringList{"1|5", "2|9"}));
+    EXPECT_EQ(op.Box("txtDesc")->text(), typed);
+    EXPECT_EQ(Levels(op), (QStringList{"5", "9", "", "", "", ""}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, EditJobUnderLock, Roads::Both(), Roads::Name);
 
 TEST_P(EditJobWindow, ScreenshotOfTheWindow)
 {

@@ -478,6 +478,56 @@ TEST_P(EditorStations, ACodeStoredTwiceIsChangedRowByRowAsChosen)
     }
 }
 
+// A code stored twice, one row chosen, and a row of the code changed or deleted at another station
+// before the Update: the box says what changed there (the row named by what the list shows), the
+// boxes show the row chosen as it is stored now and the box says that the typed values were
+// replaced; a row chosen that is gone is told so and no other row is put in the boxes.
+TEST_P(EditorStations, ARefusedChangeOfACodeStoredTwiceSaysWhatChangedAndRefillsTheRowChosen)
+{
+    const struct {
+        const char* name;
+        const char* elsewhere;
+        const char* changedThere; // how the box names the change
+        const char* reload;       // how it ends
+        const char* shown;        // the description box afterwards
+    } cases[] = {
+        {"TheRowChosenChanged", "UPDATE tbJobInput SET JobDetail = 'Changed there' WHERE JobDetail = 'Added there'",
+         "changed there: 009 / Added there / 1002: Description \"Added there\" to \"Changed there\"", "refilled",
+         "Changed there"},
+        {"TheOtherRowChanged",
+         "UPDATE tbJobInput SET JobDetail = 'Extra Pillows (2)' WHERE JobDetail = 'Extra Pillows'",
+         "changed there: 001 / Extra Pillows / 1002: Description \"Extra Pillows\" to \"Extra Pillows (2)\"",
+         "refilled", "Added there"},
+        {"TheRowChosenDeleted", "DELETE FROM tbJobInput WHERE JobDetail = 'Added there'",
+         "removed there: 009 / Added there / 1002", "reload", "Typed here"},
+    };
+    const QString rows = QStringLiteral("select sJobGroup, JobDetail from tbJobInput where sJobCode = '1002' order by "
+                                        "JobDetail");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(Elsewhere(QStringLiteral("DELETE FROM tbJobInput WHERE sJobCode = '1002'")));
+        ASSERT_NO_FATAL_FAILURE(Elsewhere(QStringLiteral(
+            "INSERT INTO tbJobInput (ID, sJobGroup, JobDetail, sJobCode) VALUES (1002, '001', 'Extra Pillows', "
+            "'1002'), (1002, '009', 'Added there', '1002')")));
+        Hands<frmEditJob> op = Open<frmEditJob>();
+        op.ClickRow("lstJob", 3, QStringLiteral("Added there"));
+        op.Type("txtDesc", QStringLiteral("Typed here"));
+        ASSERT_NO_FATAL_FAILURE(Elsewhere(QLatin1String(c.elsewhere)));
+        const QStringList stored = Rows(rows);
+        MsgBoxSeam::Clear();
+        op.Click("Command1");
+        EXPECT_EQ(MsgBoxSeam::ShownTexts(),
+                  QStringList{QStringLiteral("The job code 1002 was changed at another station since you opened it (") +
+                              QString::fromUtf8(c.changedThere) + QStringLiteral(").") +
+                              (QLatin1String(c.reload) == QLatin1String("refilled") ? RowChangeTold::kRefilled
+                                                                                    : kReload)});
+        EXPECT_EQ(Rows(rows), stored) << "nothing written";
+        EXPECT_EQ(op.Box("txtDesc")->text(), QLatin1String(c.shown));
+        if (QLatin1String(c.reload) == QLatin1String("refilled"))
+            EXPECT_EQ(op.Box("txtGroup")->text(), QStringLiteral("009")) << "the row chosen, not the other one";
+    }
+}
+
 // An expiry time of a job type and level stored twice (the table has no key; old races and imports
 // stored such rows): the list shows both rows, and an Update or a Delete acts on the row chosen
 // alone (found by every field it has, shown or not) and says so; the other row stays as stored. An
@@ -905,7 +955,26 @@ const KeyedAdd kKeyedAdds[] = {
      "The member 3999 of group _HT Housekeeping"},
 };
 
-using KeyedAddStations = StationWindow<std::tuple<Roads::Road, KeyedAdd>>;
+// A keyed Add's window, its boxes filled as the case gives them.
+class KeyedAddWindow : public StationWindow<std::tuple<Roads::Road, KeyedAdd>> {
+protected:
+    Hands<QWidget> ShowFilled(const KeyedAdd& c)
+    {
+        Hands<QWidget> op = Show(c.make());
+        // The call-path and expiry tabs, hidden as the window loads.
+        if (auto* escalation = qobject_cast<frmEscalation*>(window_.get()))
+            escalation->ShowPathTabs(true);
+        if (c.tab >= 0)
+            op.Control<QTabWidget>("SSTab1")->setCurrentIndex(c.tab);
+        for (const auto& [combo, text] : c.combos)
+            op.TypeCombo(combo, QString::fromUtf8(text));
+        for (const auto& [box, text] : c.boxes)
+            op.Type(box, QString::fromUtf8(text));
+        return op;
+    }
+};
+
+class KeyedAddStations : public KeyedAddWindow {};
 
 // The other station's insert of the same key is being written when Add is pressed: the Add looks
 // for the key inside its own write, after the table's lock, so it waits, finds the row and is
@@ -913,17 +982,120 @@ using KeyedAddStations = StationWindow<std::tuple<Roads::Road, KeyedAdd>>;
 TEST_P(KeyedAddStations, TwoStationsAddingTheSameKeyAtOnceStoreItOnceAndTheSecondIsTold)
 {
     const auto& [road, c] = GetParam();
-    Hands<QWidget> op = Show(c.make());
-    if (c.tab >= 0)
-        op.Control<QTabWidget>("SSTab1")->setCurrentIndex(c.tab);
-    for (const auto& [combo, text] : c.combos)
-        op.TypeCombo(combo, QString::fromUtf8(text));
-    for (const auto& [box, text] : c.boxes)
-        op.Type(box, QString::fromUtf8(text));
+    Hands<QWidget> op = ShowFilled(c);
     RowChangeTold::ExpectAddOfAKeyStoredAtOnceTold(
         road_, dbFile_, QLatin1String(c.elsewhere), [&] { op.Click(c.add); },
         [&] { return Value(QLatin1String(c.count)); }, QLatin1String(c.what));
 }
+
+// ---- every Add of a key stored in other letters or with blanks around it -------------------------
+
+const KeyedAdd kKeysSpeltOtherwise[] = {
+    {"JobCodeWithABlank",
+     [] { return static_cast<QWidget*>(new frmEditJob()); },
+     -1,
+     {{"txtCode", "5555"}, {"txtGroup", "005"}, {"txtDesc", "Added here"}},
+     {},
+     "cmdAdd",
+     "INSERT INTO tbJobInput (ID, sJobGroup, JobDetail, sJobCode) VALUES (5555, '005', 'Added there', '5555 ')",
+     "select count(*) from tbJobInput where upper(trim(sJobCode)) = '5555'",
+     "The job code 5555"},
+    {"JobCodeInOtherLetters",
+     [] { return static_cast<QWidget*>(new frmEditJob()); },
+     -1,
+     {{"txtCode", "ab12"}, {"txtGroup", "009"}, {"txtDesc", "Added here"}},
+     {},
+     "cmdAdd",
+     "INSERT INTO tbJobInput (ID, sJobGroup, JobDetail, sJobCode) VALUES (0, '009', 'Added there', 'AB12')",
+     "select count(*) from tbJobInput where upper(trim(sJobCode)) = 'AB12'",
+     "The job code ab12"},
+    {"Divert",
+     [] { return static_cast<QWidget*>(new frmDivert()); },
+     -1,
+     {},
+     {{"cboPagerName", "3101"}, {"cboDivertPageName", "3103"}},
+     "cmdAdd",
+     "INSERT INTO tbPagingGroupDivert (sPagerNo, sCallingNo, sDivertPagerNo, sDivertCallingNo, dtDateModified) "
+     "VALUES ('3101 ', '60-3101', '3105', '60-3105', '2026-01-05 08:00:00')",
+     "select count(*) from tbPagingGroupDivert where upper(trim(sPagerNo)) = '3101'",
+     "The divert of pager 3101"},
+    {"CallPath",
+     &NewCallPathTabs,
+     2,
+     {},
+     {{"cboRoom", "1101"}, {"cboJobType", "001"}, {"cboLevel", "5"}, {"cboPager", "3105"}},
+     "cmdAdd2",
+     "INSERT INTO tbRoomEscalationDetail (sRoom, sJobType, nLevel, dtStartTime, dtEndTime, sPagerNo) VALUES "
+     "('1101', '001 ', 5, '0:00', '23:59', '3104')",
+     "select count(*) from tbRoomEscalationDetail where nLevel = 5",
+     "The call path of room 1101, job type 001, level 5"},
+    {"CallPathByJob",
+     &NewCallPathTabs,
+     7,
+     {{"txtJobStartTime", "080000"}},
+     {{"cboRoomByCode", "1101"}, {"cboJobCodeByCode", "1005"}, {"cboPagerByCode", "3104"}},
+     "Command11",
+     "INSERT INTO tbRoomEscalationDetailByJob (sRoom, sJobCode, nLevel, dtStartTime, dtEndTime, sPagerNo) VALUES "
+     "('1101 ', '1005', 0, '080000', '235959', '3105')",
+     "select count(*) from tbRoomEscalationDetailByJob where upper(trim(sRoom)) = '1101' and "
+     "upper(trim(sJobCode)) = '1005'",
+     "The call path of room 1101 for job code 1005"},
+    {"ExpireTiming",
+     &NewCallPathTabs,
+     5,
+     {{"txtExpireTime", "5"}},
+     {{"cboJobType3", "008"}, {"cboLevel3", "9"}},
+     "cmdAdd3",
+     "INSERT INTO tbJobExpireAction (sJobType, nExpireLevel, nActionType, nRecipientType, nExpireTimer) VALUES "
+     "('008 ', 9, 2, 1, 15)",
+     "select count(*) from tbJobExpireAction where nExpireLevel = 9",
+     "The expiry time of job type 008, level 9"},
+    {"ExpireByJob",
+     &NewCallPathTabs,
+     6,
+     {{"txtExpireJob", "12"}},
+     {{"cboJobCode", "2001"}, {"cboLevel4", "2"}},
+     "Command3",
+     "INSERT INTO tbJobExpireByJob (sJobCode, nExpireLevel, nExpireTimer) VALUES ('2001 ', 2, 7)",
+     "select count(*) from tbJobExpireByJob where upper(trim(sJobCode)) = '2001' and nExpireLevel = 2",
+     "The expiry time of job code 2001, level 2"},
+    {"Schedule",
+     [] { return static_cast<QWidget*>(new frmScheduleJob()); },
+     -1,
+     {},
+     {{"cboCategory", "Rounds"}, {"cboJobCode", "3001"}, {"cboLocation", "1205"}, {"cboInterval", "Weekly"}},
+     "cmdAdd",
+     "INSERT INTO tbPM (Category, JobCode, LocationType, Location, status, IntervalType, Interval) VALUES "
+     "('Other', '3001 ', 0, '1205', 1, 1, 'Daily')",
+     "select count(*) from tbPM where upper(trim(JobCode)) = '3001' and upper(trim(Location)) = '1205'",
+     "The schedule of job code 3001 at 1205"},
+};
+
+class KeySpeltOtherwiseStations : public KeyedAddWindow {};
+
+// Another station stored the key in other letters or with a blank after it (the database compares
+// the key columns without either): the Add finds it, is refused with a box that names it, and the
+// key is stored once.
+TEST_P(KeySpeltOtherwiseStations, AnAddOfAKeyStoredInOtherLettersOrWithBlanksIsRefused)
+{
+    const auto& [road, c] = GetParam();
+    Hands<QWidget> op = ShowFilled(c);
+    ASSERT_EQ(Value(QLatin1String(c.count)), QStringLiteral("0"));
+    const QString why = Roads::RunElsewhere(road_, dbFile_, QLatin1String(c.elsewhere));
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    MsgBoxSeam::Clear();
+    op.Click(c.add);
+    const QStringList shown = MsgBoxSeam::ShownTexts();
+    ASSERT_EQ(shown.size(), 1) << shown.join(u'\n').toStdString();
+    EXPECT_TRUE(shown.first() == RowChangeTold::KeyStoredText(QLatin1String(c.what), true) ||
+                shown.first() == RowChangeTold::KeyStoredText(QLatin1String(c.what), false))
+        << shown.first().toStdString();
+    EXPECT_EQ(Value(QLatin1String(c.count)), QStringLiteral("1")) << "stored once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, KeySpeltOtherwiseStations,
+                         ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kKeysSpeltOtherwise)),
+                         Roads::NameWithCase<KeyedAdd>);
 
 INSTANTIATE_TEST_SUITE_P(Roads, KeyedAddStations,
                          ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kKeyedAdds)),

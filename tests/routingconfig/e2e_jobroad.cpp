@@ -92,6 +92,24 @@ TEST_P(JobRoad, NewJobsTakeTheLevelOneMinutesWrittenByTheEditor)
               QStringLiteral("50"));
 }
 
+// A code's (or a job type's) level-1 minutes stored under the key with a blank after it, or in other
+// letters, are still its minutes: the key is looked for as the database compares it.
+TEST_P(JobRoad, NewJobsTakeTheLevelOneMinutesOfTheirKeyHoweverItIsStored)
+{
+    QString err;
+    ASSERT_TRUE(Module_Common::ExecQuery(
+        QStringLiteral("insert into tbJobExpireByJob (sJobCode, nExpireLevel, nExpireTimer) values ('ab12 ', 1, 33)"),
+        err))
+        << err.toStdString();
+    ASSERT_TRUE(Module_Common::ExecQuery(
+        QStringLiteral("insert into tbJobExpireAction (sJobType, nExpireLevel, nActionType, nRecipientType, "
+                       "nExpireTimer) values ('00x ', 1, 2, 1, 44)"),
+        err))
+        << err.toStdString();
+    EXPECT_EQ(JobStatements::ReadExpiryMinutes(QStringLiteral("AB12"), QStringLiteral("00A")), 33);
+    EXPECT_EQ(JobStatements::ReadExpiryMinutes(QStringLiteral("X99"), QStringLiteral("00X")), 44);
+}
+
 INSTANTIATE_TEST_SUITE_P(Roads, JobRoad, Roads::Both(), Roads::Name);
 
 } // namespace e2e_jobroad

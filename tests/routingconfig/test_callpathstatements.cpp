@@ -82,7 +82,8 @@ TEST(CallPathStatements, TypedValuesAreQuotedAndIdsAreNumbers)
     EXPECT_EQ(CS::ExtensionListSql(QStringLiteral("1101' or '1'='1")),
               QStringLiteral(
                   "select sRoom,sJobType,nlevel,sPagerNo,dtStartTime,dtEndTime,ID from "
-                  "tbRoomEscalationDetail where sRoom = '1101'' or ''1''=''1' order by sJobType,nlevel"));
+                  "tbRoomEscalationDetail where upper(ltrim(rtrim(sRoom))) = upper(N'1101'' or ''1''=''1') order by "
+                  "sJobType,nlevel"));
     EXPECT_EQ(CS::ExtensionListSql(QStringLiteral("*")), CS::ExtensionListSql(QString()));
     EXPECT_EQ(CS::ExtensionUpdate(QStringLiteral("5; drop table Room"), QStringLiteral("3101"),
                                   QStringLiteral("080000"), QStringLiteral("170000")),

@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{
             "DirectoryListOfOnePager", RS::DirectoryListSql(QStringLiteral("31'01")),
             "select id,sPagerNo,sCAllingNo,SPagingName,sProperty,sDepartment from tbPagingGroup where "
-            "sPagerNo = '31''01' order by sPagerNo"},
+            "upper(ltrim(rtrim(sPagerNo))) = upper(N'31''01') order by sPagerNo"},
         StatementCase{
             "DirectoryInsert", RS::DirectoryInsert(kEntry),
             "Insert into tbPagingGroup (sPagerNo,sCallingNo,sPagingName,sProperty,sDepartment) VALUES (N' "
@@ -52,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
             "tbPagingGroupDetail.sPagerNo, tbPagingGroup.sPagingName FROM tbPagingGroupDetail "
             "tbPagingGroupDetail LEFT OUTER JOIN tbPagingGroup tbPagingGroup ON "
             "tbPagingGroupDetail.sCallingNo=tbPagingGroup.sCallingNo WHERE "
-            "tbPagingGroupDetail.sGroupName='_Night''s' ORDER BY tbPagingGroup.sPagingName"},
+            "upper(ltrim(rtrim(tbPagingGroupDetail.sGroupName))) = upper(N'_Night''s') ORDER BY "
+            "tbPagingGroup.sPagingName"},
         StatementCase{
             "PagerSearch", RS::PagerPickerSql(QStringLiteral("O'B")),
             "select sPagerNo,sCallingNo,sPagingName from tbPagingGroup where (sCallingNo like '%O''B%' "
@@ -88,11 +89,12 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{"DivertDeleteBeforeAClick", RS::DivertDelete(QString()),
                       "delete from tbPagingGroupDivert where ID =0"},
         StatementCase{"PartnerOfAPager", RS::PartnerSql(true, QStringLiteral("31'04")),
-                      "select sCallingNo from tbPagingGroup where sPagerNo ='31''04'"},
+                      "select sCallingNo from tbPagingGroup where upper(ltrim(rtrim(sPagerNo))) = upper(N'31''04')"},
         StatementCase{"PartnerOfANumber", RS::PartnerSql(false, QStringLiteral("60-3104")),
-                      "select sPagerNo from tbPagingGroup where sCallingNo ='60-3104'"},
+                      "select sPagerNo from tbPagingGroup where upper(ltrim(rtrim(sCallingNo))) = upper(N'60-3104')"},
         StatementCase{"SpeedDialListOfAProperty", RS::SpeedDialListSql(QStringLiteral("Harbour Tower")),
-                      "select * from tbEmergency where sProperty = 'Harbour Tower' order by sProperty,code"},
+                      "select * from tbEmergency where upper(ltrim(rtrim(sProperty))) = upper(N'Harbour Tower') order "
+                      "by sProperty,code"},
         StatementCase{"SpeedDialListOfAll", RS::SpeedDialListSql(QString()),
                       "select * from tbEmergency order by sProperty,code"},
         StatementCase{"SpeedDialInsert",
@@ -111,9 +113,10 @@ INSTANTIATE_TEST_SUITE_P(
             "insert into tbJobInput (id,sJobGroup,JobDetail,sJobCode) VALUES (0,'0''1',N'x','A''12')"},
         StatementCase{"JobUpdateKeyedOnTheCode",
                       RS::JobUpdate(QStringLiteral("A12"), QStringLiteral("002"), QStringLiteral("Bulb")),
-                      "update tbJobInput set sJobGroup = '002', JobDetail = N'Bulb' where sJobCode = 'A12'"},
+                      "update tbJobInput set sJobGroup = '002', JobDetail = N'Bulb' where upper(ltrim(rtrim(sJobCode))) "
+                      "= upper(N'A12')"},
         StatementCase{"JobDelete", RS::JobDelete(QStringLiteral("A'12")),
-                      "delete from tbJobInput where sJobCode ='A''12'"}),
+                      "delete from tbJobInput where upper(ltrim(rtrim(sJobCode))) = upper(N'A''12')"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RoutingStatements, DirectoryUpdateCarriesTheOldNumbersIntoGroupsAndCallPaths)
@@ -207,7 +210,7 @@ TEST(ExpiryBoxes, AreAllCheckedBeforeAnythingIsWritten)
             continue;
         const QStringList s = RS::ExpiryRewrite(QStringLiteral("1001"), minutes);
         ASSERT_EQ(s.size(), c.rewrite.size() + 1);
-        EXPECT_EQ(s[0], QStringLiteral("Delete from tbJobExpirebyJob where sJobCode ='1001'"));
+        EXPECT_EQ(s[0], QStringLiteral("Delete from tbJobExpirebyJob where upper(ltrim(rtrim(sJobCode))) = upper(N'1001')"));
         for (int k = 0; k < c.rewrite.size(); ++k)
             EXPECT_EQ(
                 s[k + 1],

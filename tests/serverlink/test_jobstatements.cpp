@@ -255,11 +255,13 @@ TEST(JobStatementsTest, ExpiryQueriesAndScheduleLog)
 {
     EXPECT_EQ(ExpiryByCodeSql(QStringLiteral("H01")),
               QStringLiteral(
-                  "Select nExpireTimer From tbJobExpireByJob Where sJobCode = 'H01' AND nExpireLevel = 1"));
+                  "Select nExpireTimer From tbJobExpireByJob Where upper(ltrim(rtrim(sJobCode))) = upper(N'H01') AND "
+                  "nExpireLevel = 1"));
     EXPECT_EQ(
         ExpiryByTypeSql(QStringLiteral("00H")),
         QStringLiteral(
-            "SELECT nExpireTimer From tbJobExpireAction WHERE (nExpireLevel = 1) AND (sJobType = '00H')"));
+            "SELECT nExpireTimer From tbJobExpireAction WHERE (nExpireLevel = 1) AND (upper(ltrim(rtrim(sJobType))) "
+            "= upper(N'00H'))"));
     EXPECT_EQ(BuildScheduleLogInsert(1003, kScheduled, QStringLiteral("op1"), QStringLiteral("0512"),
                                      QStringLiteral("Ann O'Lee"), QStringLiteral("701"),
                                      QStringLiteral("1xIron a|b"), kNow),
