@@ -139,11 +139,21 @@ int frmCourtesy::CallCount(qint32 jobNo) const
 }
 
 // The call is recorded already (and the job marked with it): the mark is written once more, as
-// the announcement's confirmation that the server is back, and the announcement goes out.
+// the announcement's confirmation that the server is back, and the announcement goes out. The mark
+// is guarded as the call's batch was, by the job as that batch left it (marked as called): a job
+// another station changed since is not written over (the server keeps nothing of the request), and
+// the call being recorded, the announcement goes out all the same.
 bool frmCourtesy::MarkOnly(frmSocket* link, const CourtesySnapshot& s, qint32 jobNo)
 {
-    if (!link->SendQueryWithoutRSCmd(QStringLiteral("Save Courtesy") + QStringLiteral("Send Courtesy"),
-                                     JobStatements::BuildCourtesyUpdate(jobNo, Globals::Workstation.SQLServer)))
+    JobSeen marked = s.seen;
+    marked.courtesy = QStringLiteral("1");
+    const bool sqlServer = Globals::Workstation.SQLServer;
+    if (!link->SendQueryWithoutRSCmd(
+            QStringLiteral("Save Courtesy") + QStringLiteral("Send Courtesy"),
+            JobStatements::GuardedBatch(jobNo, marked, sqlServer,
+                                        JobStatements::BuildCourtesyUpdate(jobNo, sqlServer)),
+            JobStatements::GuardPositions(marked)) &&
+        !link->ServerRowChanged())
         return false;
     link->SendCmd(JobStatements::BuildNewJobNotice(
         link->StationId(), Globals::User.UserID, QStringLiteral("Notification for New Job :: ") + QString::number(jobNo),
