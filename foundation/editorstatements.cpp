@@ -248,6 +248,13 @@ QString KeyRowsSql(const QString& table, const QList<QPair<QString, QString>>& k
            QStringLiteral(" where ") + KeyConditionSql(key);
 }
 
+QString KeyRowsSql(const QString& table, const QList<QPair<QString, QString>>& key, const QString& idColumn,
+                   const QString& id)
+{
+    return KeyRowsSql(table, key) + QStringLiteral(" and ") + idColumn + QStringLiteral(" <> ") +
+           SqlNumber(id.trimmed());
+}
+
 QString GuardLockSql(SqlDialect::Target target, const QString& table)
 {
     static const QRegularExpression name(QRegularExpression::anchoredPattern(QStringLiteral("[\\w.]+")));

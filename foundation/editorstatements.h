@@ -125,6 +125,10 @@ QString GuardLockSql(SqlDialect::Target target, const QString& table);
 // them: each column compared trimmed and without letter case (as the key columns compare),
 // "select <columns> from <table> where upper(ltrim(rtrim(c1))) = upper(N'v1') and ...".
 QString KeyRowsSql(const QString& table, const QList<QPair<QString, QString>>& key);
+// The same for an Update of the row whose idColumn holds id: the stored rows of other ids with the
+// key the Update would give that row.
+QString KeyRowsSql(const QString& table, const QList<QPair<QString, QString>>& key, const QString& idColumn,
+                   const QString& id);
 // The condition of those looks alone: "upper(ltrim(rtrim(c1))) = upper(N'v1') and ...", for a read
 // that finds a row by its key as the key compares.
 QString KeyConditionSql(const QList<QPair<QString, QString>>& key);

@@ -84,12 +84,7 @@ void frmItemCatalogue::cmdAdd_Click()
 {
     BusyCursor busy;
     const QString description = ui->txtItemDescription->text().trimmed();
-    // An item is known by its description: it is stored once.
-    const Module_Common::NewRowKey key{
-        Module_Common::KeyRowsSql(ItemTable(kind_), {{QStringLiteral("itemDesc"), description}}),
-        ItemTable(kind_), RowNames::CatalogueItem(description),
-        Module_Common::ListHoldsRow(ui->lstItems, {{2, description}})};
-    if (!Module_Common::AddUnlessKeyStored(this, Label(QStringLiteral("Insert")), key,
+    if (!Module_Common::AddUnlessKeyStored(this, Label(QStringLiteral("Insert")), ItemKey(description, QString()),
                                            {ItemInsertSql(kind_, ui->txtItemDescription->text())},
                                            [this] { LoadItems(); }))
         return;
@@ -105,13 +100,18 @@ void frmItemCatalogue::cmdUpdate_Click()
                                       Module_Common::ErrNo::InvalidArgument, QStringLiteral("no row chosen"));
         return;
     }
-    // The row as the box shows it: another station may have changed or deleted it since.
+    // The row as the box shows it: another station may have changed or deleted it since, or given
+    // another item the description the box gives this one (refused as an Add is).
     bool changed = false;
     bool saved = false;
     {
         Module_Common::RefillAfterRefusal refill(this);
-        saved = Module_Common::SaveUnlessChanged(this, Label(QStringLiteral("Update")), {shown_.seen}, {sql},
-                                                 shown_.what, &changed, {1});
+        saved = Module_Common::UpdateUnlessKeyStored(this, Label(QStringLiteral("Update")),
+                                                     ItemKey(ui->txtItemDescription->text().trimmed(), shown_.key),
+                                                     {shown_.seen}, {sql}, shown_.what, &changed, {1}, [this] {
+                                                         LoadItems();
+                                                         shown_.Reselect(ui->lstItems, 1);
+                                                     });
     }
     if (saved || changed)
         LoadItems();
@@ -119,6 +119,14 @@ void frmItemCatalogue::cmdUpdate_Click()
         shown_.Retake(ui->lstItems, 1);
     else if (changed) // the box shows what is stored now
         Module_Common::ShowStoredRow(shown_, ui->lstItems, 1, [this](QTreeWidgetItem* row) { ItemClick(row); });
+}
+
+Module_Common::NewRowKey frmItemCatalogue::ItemKey(const QString& description, const QString& id) const
+{
+    // An item is known by its description: it is stored once.
+    return Module_Common::RowKey(ItemTable(kind_), {{QStringLiteral("itemDesc"), 2, description}},
+                                 RowNames::CatalogueItem(description), ui->lstItems,
+                                 id.isEmpty() ? QString() : QStringLiteral("itemId"), 1, id);
 }
 
 QString frmItemCatalogue::ItemName(const QTreeWidgetItem* row, const QString& id)

@@ -50,6 +50,9 @@ private:
     QString Label(const QString& what) const;
     // How a box names a listed row: its description in quotes (the id when it is not listed).
     static QString ItemName(const QTreeWidgetItem* row, const QString& id);
+    // The key of an item with that description: as an Add stores it (id "") or an Update gives it
+    // to the item id.
+    Module_Common::NewRowKey ItemKey(const QString& description, const QString& id) const;
 
     std::unique_ptr<Ui::frmItemCatalogue> ui;
     const Housekeeping::ItemKind kind_;

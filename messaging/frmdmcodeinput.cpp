@@ -110,21 +110,12 @@ bool frmDMCodeInput::cmdAdd_Click()
 {
     if (Refused(QStringLiteral("frmDMCodeInput - Add DM Code : ")))
         return false;
-    const QString code = ui->txtServiceCode->text().trimmed();
-    const QString dept = ui->txtDept->text().trimmed();
-    const QString items = ui->txtItems->text().trimmed();
-    const QStringList statements{DMLogStatements::CodeInsertSql(code, dept, items)};
+    const QStringList statements{DMLogStatements::CodeInsertSql(ui->txtServiceCode->text(), ui->txtDept->text(),
+                                                                ui->txtItems->text())};
     EditorWidgets::BusyCursor busy;
     lastStatements_ = statements;
-    // A code (its service code, department and item together) is stored once: the look for it
-    // runs inside the insert's own transaction.
-    const Module_Common::NewRowKey key{
-        Module_Common::KeyRowsSql(QStringLiteral("tbDMCode"), {{QStringLiteral("ServiceCode"), code},
-                                                               {QStringLiteral("Dept"), dept},
-                                                               {QStringLiteral("Items"), items}}),
-        QStringLiteral("tbDMCode"), RowNames::DutyManagerCode(code, dept, items),
-        Module_Common::ListHoldsRow(ui->lstCode, {{2, code}, {3, dept}, {4, items}})};
-    if (!Module_Common::AddUnlessKeyStored(this, QStringLiteral("frmDMCodeInput - Add DM Code : "), key,
+    // The look for the code runs inside the insert's own transaction.
+    if (!Module_Common::AddUnlessKeyStored(this, QStringLiteral("frmDMCodeInput - Add DM Code : "), KeyOf(QString()),
                                            statements, [this] { ReloadCodes(); }))
         return false;
     ReloadCodes();
@@ -160,8 +151,11 @@ bool frmDMCodeInput::cmdUpdate_Click()
     bool saved = false;
     {
         Module_Common::RefillAfterRefusal refill(this);
-        saved = Module_Common::SaveUnlessChanged(this, QStringLiteral("frmDMCodeInput - Update DM Code : "),
-                                                 {shown_.seen}, statements, shown_.what, &changed, {1});
+        // Refused as an Add is when another code holds the service code, department and item the
+        // boxes give this one.
+        saved = Module_Common::UpdateUnlessKeyStored(this, QStringLiteral("frmDMCodeInput - Update DM Code : "),
+                                                     KeyOf(id), {shown_.seen}, statements, shown_.what, &changed,
+                                                     {1});
     }
     ReloadCodes();
     if (saved) // the boxes show what this station stored
@@ -170,6 +164,19 @@ bool frmDMCodeInput::cmdUpdate_Click()
         Module_Common::ShowStoredRow(shown_, ui->lstCode, 1,
                                      [this](QTreeWidgetItem* row) { emit ui->lstCode->itemClicked(row, 0); });
     return saved;
+}
+
+Module_Common::NewRowKey frmDMCodeInput::KeyOf(const QString& id) const
+{
+    // A code (its service code, department and item together) is stored once.
+    const QString code = ui->txtServiceCode->text().trimmed();
+    const QString dept = ui->txtDept->text().trimmed();
+    const QString items = ui->txtItems->text().trimmed();
+    return Module_Common::RowKey(
+        QStringLiteral("tbDMCode"),
+        {{QStringLiteral("ServiceCode"), 2, code}, {QStringLiteral("Dept"), 3, dept}, {QStringLiteral("Items"), 4, items}},
+        RowNames::DutyManagerCode(code, dept, items), ui->lstCode, id.isEmpty() ? QString() : QStringLiteral("id"), 1,
+        id);
 }
 
 QString frmDMCodeInput::CodeName(const QTreeWidgetItem* row, const QString& typed)

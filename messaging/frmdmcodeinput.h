@@ -42,6 +42,9 @@ private:
     bool Run(const QStringList& statements, const QString& label,
              const QList<Module_Common::RowsSeen>& guards = {}, const QStringList& whats = {},
              const QList<int>& rowsChanged = {});
+    // The key of the code the boxes give: as an Add stores it (id "") or an Update gives it to the
+    // code id.
+    Module_Common::NewRowKey KeyOf(const QString& id) const;
     // How a box names a listed code: its service code (the typed one when it is not listed).
     static QString CodeName(const QTreeWidgetItem* row, const QString& typed);
     // True (and the operator told) when a box holds a text no statement can carry as typed.

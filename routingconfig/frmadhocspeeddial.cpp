@@ -120,19 +120,28 @@ void frmAdhocSpeedDial::cmdAdd_Click()
     if (ListBoxes::RefuseUnmatched(this, {ui->cboProperty, ui->cboPager}))
         return;
     BusyCursor busy;
-    const RS::SpeedDial s{ui->txtCode->text().trimmed(), ui->txtMessage->toPlainText().trimmed(),
-                          ui->cboProperty->currentText().trimmed(), ui->cboPager->currentText().trimmed()};
-    // A code for one group of one property is stored once (another group may share the code).
-    const Module_Common::NewRowKey key{
-        Module_Common::KeyRowsSql(QStringLiteral("tbEmergency"), {{QStringLiteral("code"), s.code},
-                                                                  {QStringLiteral("sProperty"), s.property},
-                                                                  {QStringLiteral("sPageGroup"), s.group}}),
-        QStringLiteral("tbEmergency"), RowNames::SpeedDialFor(s.code, s.property, s.group),
-        Module_Common::ListHoldsRow(ui->lstAdhoc,
-                                    {{ColCode, s.code}, {ColProperty, s.property}, {ColGroup, s.group}})};
+    const RS::SpeedDial s = Shown();
     if (Module_Common::AddUnlessKeyStored(this, QStringLiteral("frmAdhocSpeeddial - Insert cmdAdd_Click : "),
-                                          key, {RS::SpeedDialInsert(s)}, [this] { ReloadStaff(QString()); }))
+                                          KeyOf(s), {RS::SpeedDialInsert(s)}, [this] { ReloadStaff(QString()); }))
         ReloadStaff(QString());
+}
+
+RoutingStatements::SpeedDial frmAdhocSpeedDial::Shown() const
+{
+    return {ui->txtCode->text().trimmed(), ui->txtMessage->toPlainText().trimmed(),
+            ui->cboProperty->currentText().trimmed(), ui->cboPager->currentText().trimmed()};
+}
+
+Module_Common::NewRowKey frmAdhocSpeedDial::KeyOf(const RoutingStatements::SpeedDial& s, const QString& id) const
+{
+    // A code for one group of one property is stored once (another group may share the code): an
+    // Add of it, or an Update that would give another row of it.
+    return Module_Common::RowKey(QStringLiteral("tbEmergency"),
+                                 {{QStringLiteral("code"), ColCode, s.code},
+                                  {QStringLiteral("sProperty"), ColProperty, s.property},
+                                  {QStringLiteral("sPageGroup"), ColGroup, s.group}},
+                                 RowNames::SpeedDialFor(s.code, s.property, s.group), ui->lstAdhoc,
+                                 id.isEmpty() ? QString() : QStringLiteral("id"), ColId, id);
 }
 
 void frmAdhocSpeedDial::cmdUpdate_Click()
@@ -152,16 +161,21 @@ void frmAdhocSpeedDial::cmdUpdate_Click()
                                       Module_Common::NotReadReason(SpeedDialName(row)));
         return;
     }
-    const RS::SpeedDial s{ui->txtCode->text().trimmed(), ui->txtMessage->toPlainText().trimmed(),
-                          ui->cboProperty->currentText().trimmed(), ui->cboPager->currentText().trimmed()};
-    // The row as the boxes show it: another station may have changed or deleted it since. The
-    // first statement writes that one row.
+    const RS::SpeedDial s = Shown();
+    // The row as the boxes show it: another station may have changed or deleted it since, or given
+    // another row the code, property and group the boxes give this one. The first statement
+    // writes that one row.
     bool changed = false;
     bool saved = false;
     {
         Module_Common::RefillAfterRefusal refill(this);
-        saved = Module_Common::SaveUnlessChanged(this, label, {shown_.seen}, RS::SpeedDialUpdate(s, shown_.key),
-                                                 shown_.what, &changed, {1});
+        saved = Module_Common::UpdateUnlessKeyStored(
+            this, label, KeyOf(s, shown_.key), {shown_.seen}, RS::SpeedDialUpdate(s, shown_.key), shown_.what,
+            &changed, {1}, [this] {
+                // The list shows the other row now; the boxes keep what was typed, the row stays chosen.
+                ReloadStaff(PropertyFilter());
+                shown_.Reselect(ui->lstAdhoc, ColId);
+            });
     }
     if (!saved && !changed)
         return;

@@ -17,6 +17,9 @@ class QTreeWidgetItem;
 namespace Module_Common {
 class Recordset;
 }
+namespace RoutingStatements {
+struct SpeedDial;
+}
 namespace Ui {
 class frmAdhocSpeedDial;
 }
@@ -51,6 +54,10 @@ private:
     void ShowStoredRow();
     // The property filter as a click of the property combo gives it.
     QString PropertyFilter() const;
+    // The speed dial the boxes give.
+    RoutingStatements::SpeedDial Shown() const;
+    // The key of the speed dial s: as an Add stores it (id "") or an Update gives it to row id.
+    Module_Common::NewRowKey KeyOf(const RoutingStatements::SpeedDial& s, const QString& id = QString()) const;
 
     std::unique_ptr<Ui::frmAdhocSpeedDial> ui;
     bool loaded_ = false;

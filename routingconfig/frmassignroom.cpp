@@ -258,20 +258,24 @@ AS::Attendant FromStaffBoxes(const Ui::frmAssignRoom& ui)
 }
 } // namespace
 
+Module_Common::NewRowKey frmAssignRoom::StaffKey(const QString& name, const QString& id) const
+{
+    // An attendant is stored once: the room list and Assign find an assignment's attendant by the
+    // name alone. An Add of it, or an Update that would give another attendant the name.
+    return Module_Common::RowKey(QStringLiteral("tbAssignRA"), {{QStringLiteral("RAName"), StName, name}},
+                                 RowNames::Attendant(name), ui->lstStaff,
+                                 id.isEmpty() ? QString() : QStringLiteral("id"), StId, id);
+}
+
 void frmAssignRoom::cmdStaffAdd_Click()
 {
     if (ListBoxes::RefuseUnmatched(this, {ui->cboRAProperty, ui->cboRATitle}))
         return;
     BusyCursor busy;
     const AS::Attendant a = FromStaffBoxes(*ui);
-    // An attendant is stored once: the room list finds an assignment's attendant by the name alone.
-    const Module_Common::NewRowKey key{
-        Module_Common::KeyRowsSql(QStringLiteral("tbAssignRA"), {{QStringLiteral("RAName"), a.name}}),
-        QStringLiteral("tbAssignRA"), RowNames::Attendant(a.name),
-        Module_Common::ListHoldsRow(ui->lstStaff, {{StName, a.name}})};
-    if (!Module_Common::AddUnlessKeyStored(this,
-                                           QStringLiteral("frmAssignRoom - Insert cmdStaffAdd_Click : "), key,
-                                           {AS::StaffInsert(a)}, [this] { ReloadStaff(StaffProperty()); }))
+    if (!Module_Common::AddUnlessKeyStored(this, QStringLiteral("frmAssignRoom - Insert cmdStaffAdd_Click : "),
+                                           StaffKey(a.name, QString()), {AS::StaffInsert(a)},
+                                           [this] { ReloadStaff(StaffProperty()); }))
         return;
     ReloadStaff(StaffProperty());
     LoadRA(ui->cboAssignTo);
@@ -294,14 +298,20 @@ void frmAssignRoom::cmdStaffUpdate_Click()
                                       Module_Common::NotReadReason(StaffName(row)));
         return;
     }
-    // The row as the boxes show it: another station may have changed or deleted it since.
+    // The row as the boxes show it: another station may have changed or deleted it since, or given
+    // another attendant the name the boxes give this one.
+    const AS::Attendant a = FromStaffBoxes(*ui);
     bool changed = false;
     bool saved = false;
     {
         Module_Common::RefillAfterRefusal refill(this);
-        saved = Module_Common::SaveUnlessChanged(this, label, {shownStaff_.seen},
-                                                 {AS::StaffUpdate(FromStaffBoxes(*ui), shownStaff_.key)},
-                                                 shownStaff_.what, &changed, {1});
+        saved = Module_Common::UpdateUnlessKeyStored(
+            this, label, StaffKey(a.name, shownStaff_.key), {shownStaff_.seen}, {AS::StaffUpdate(a, shownStaff_.key)},
+            shownStaff_.what, &changed, {1}, [this] {
+                // The list shows the other attendant now; the boxes keep what was typed.
+                ReloadStaff(StaffProperty());
+                shownStaff_.Reselect(ui->lstStaff, StId);
+            });
     }
     if (!saved && !changed)
         return;

@@ -68,6 +68,9 @@ private:
     // Removes the listed rooms' assignments (ids), each only as listed; as SaveRowsUnlessChanged.
     bool UnassignListed(const QString& label, const QList<QTreeWidgetItem*>& rows, const QStringList& ids,
                         bool* changed);
+    // The key of an attendant of that name: as an Add stores it (id "") or an Update gives it to
+    // the attendant id.
+    Module_Common::NewRowKey StaffKey(const QString& name, const QString& id) const;
     void lstStaff_ItemClick(QTreeWidgetItem* item);
     // After a save or a refusal, the list reloaded: the attendant's boxes filled again from the
     // row they showed, as stored now (none when it is gone).

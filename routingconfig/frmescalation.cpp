@@ -24,12 +24,36 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
 #include <QScopedValueRollback>
 
 namespace RS = RoutingStatements;
 using EditorWidgets::BusyCursor;
 
 namespace {
+
+// While one lives, what the boxes hold stays: a reload after a refusal that clears them gives them
+// back their typed texts when it goes.
+class TypedKept {
+public:
+    explicit TypedKept(std::initializer_list<QLineEdit*> boxes)
+    {
+        for (QLineEdit* box : boxes)
+            kept_.append({box, box->text()});
+    }
+    ~TypedKept()
+    {
+        for (const auto& [box, text] : kept_)
+            if (box)
+                box->setText(text);
+    }
+    TypedKept(const TypedKept&) = delete;
+    TypedKept& operator=(const TypedKept&) = delete;
+
+private:
+    QList<QPair<QPointer<QLineEdit>, QString>> kept_;
+};
 
 // The column of the directory list that holds a field.
 enum DirectoryColumn {
@@ -362,16 +386,34 @@ void frmEscalation::cmdAdd_Click()
     const RS::DirectoryEntry e{ui->txtPagerNo->text().trimmed(), ui->txtPagingNumber->text().trimmed(),
                                ui->txtDescription->text().trimmed(), ui->cboProperty->currentText().trimmed(),
                                ui->cboDepartment->currentText().trimmed()};
-    // A pager has one directory entry.
-    const Module_Common::NewRowKey key{
-        Module_Common::KeyRowsSql(QStringLiteral("tbPagingGroup"), {{QStringLiteral("sPagerNo"), e.pagerNo}}),
-        QStringLiteral("tbPagingGroup"), RowNames::DirectoryEntry(e.pagerNo),
-        Module_Common::ListHoldsRow(ui->lstGroupPage, {{DirPager, e.pagerNo}})};
     if (!Module_Common::AddUnlessKeyStored(this, QStringLiteral("frmEscalation - Insert tbPagingGroup : "),
-                                           key, {RS::DirectoryInsert(e)}, [this] { AfterDirectoryChange(); }))
+                                           DirectoryKey(e.pagerNo, QString()), {RS::DirectoryInsert(e)}, [this] {
+                                               const TypedKept typed{ui->txtPagerNo, ui->txtPagingNumber,
+                                                                     ui->txtDescription};
+                                               AfterDirectoryChange();
+                                           }))
         return;
     PostNotices({RS::AddNotice(e)}, false);
     AfterDirectoryChange();
+}
+
+Module_Common::NewRowKey frmEscalation::DirectoryKey(const QString& pagerNo, const QString& id) const
+{
+    // A pager has one directory entry: an Add of it, or an Update that would give another entry the pager.
+    return Module_Common::RowKey(QStringLiteral("tbPagingGroup"), {{QStringLiteral("sPagerNo"), DirPager, pagerNo}},
+                                 RowNames::DirectoryEntry(pagerNo), ui->lstGroupPage,
+                                 id.isEmpty() ? QString() : QStringLiteral("ID"), DirId, id);
+}
+
+Module_Common::NewRowKey frmEscalation::MemberKey(const QString& group, const QString& pagerNo,
+                                                  const QString& id) const
+{
+    // A pager is a member of a group once.
+    return Module_Common::RowKey(QStringLiteral("tbPagingGroupDetail"),
+                                 {{QStringLiteral("sGroupName"), MemGroup, group},
+                                  {QStringLiteral("sPagerNo"), MemPager, pagerNo}},
+                                 RowNames::GroupMember(pagerNo, group), ui->lstPageGroup,
+                                 id.isEmpty() ? QString() : QStringLiteral("ID"), MemId, id);
 }
 
 void frmEscalation::cmdDelete_Click()
@@ -442,14 +484,20 @@ void frmEscalation::cmdUpdate_Click()
     const QStringList shown = Module_Common::FieldsOf(shownDirectory_.seen.rows.value(0));
     const QString oldPager = shown.value(0);
     const QString oldCalling = shown.value(1);
-    // The row as the boxes show it: another station may have changed or deleted it since.
+    // The row as the boxes show it: another station may have changed or deleted it since, or given
+    // another entry the pager the boxes give this one.
     bool changed = false;
     bool saved = false;
     {
         Module_Common::RefillAfterRefusal refill(this);
-        saved = Module_Common::SaveUnlessChanged(this, label, {shownDirectory_.seen},
-                                                 RS::DirectoryUpdate(e, shownDirectory_.key, oldPager, oldCalling),
-                                                 shownDirectory_.what, &changed, {1});
+        saved = Module_Common::UpdateUnlessKeyStored(
+            this, label, DirectoryKey(e.pagerNo, shownDirectory_.key), {shownDirectory_.seen},
+            RS::DirectoryUpdate(e, shownDirectory_.key, oldPager, oldCalling), shownDirectory_.what, &changed, {1},
+            [this] {
+                const TypedKept typed{ui->txtPagerNo, ui->txtPagingNumber, ui->txtDescription};
+                AfterDirectoryChange();
+                shownDirectory_.Reselect(ui->lstGroupPage, DirId);
+            });
     }
     if (!saved) {
         if (changed) {
@@ -544,21 +592,17 @@ void frmEscalation::cmdAdd1_Click()
     BusyCursor busy;
     const QString group = ui->txtGroupName->text().trimmed();
     const QString pager = ui->txtPagerNo1->text().trimmed();
-    // A pager is a member of a group once.
-    const Module_Common::NewRowKey key{
-        Module_Common::KeyRowsSql(
-            QStringLiteral("tbPagingGroupDetail"),
-            {{QStringLiteral("sGroupName"), group}, {QStringLiteral("sPagerNo"), pager}}),
-        QStringLiteral("tbPagingGroupDetail"), RowNames::GroupMember(pager, group),
-        Module_Common::ListHoldsRow(ui->lstPageGroup, {{MemGroup, group}, {MemPager, pager}})};
     const auto reload = [this, group] {
         ReloadChooseGroup(QString());
         ui->cboChooseGroup->setEditText(group);
         cboChooseGroup_Click();
     };
     if (!Module_Common::AddUnlessKeyStored(
-            this, QStringLiteral("frmEscalation - Insert tbPagingGroupDetail : "), key,
-            {RS::GroupMemberInsert(group, ui->txtPagingNo->text().trimmed(), pager)}, reload))
+            this, QStringLiteral("frmEscalation - Insert tbPagingGroupDetail : "), MemberKey(group, pager, QString()),
+            {RS::GroupMemberInsert(group, ui->txtPagingNo->text().trimmed(), pager)}, [this, &reload] {
+                const TypedKept typed{ui->txtGroupName, ui->txtPagingNo, ui->txtPagerNo1};
+                reload();
+            }))
         return;
     reload();
 }
@@ -602,16 +646,21 @@ void frmEscalation::cmdUpdate1_Click()
                                       Module_Common::NotReadReason(MemberName(row)));
         return;
     }
-    // The member as the boxes show it: another station may have changed or deleted it since.
+    // The member as the boxes show it: another station may have changed or deleted it since, or
+    // made the pager the boxes give it a member of its group.
+    const QString pager = ui->txtPagerNo1->text().trimmed();
     bool changed = false;
     bool saved = false;
     {
         Module_Common::RefillAfterRefusal refill(this);
-        saved = Module_Common::SaveUnlessChanged(
-            this, label, {shownMember_.seen},
-            {RS::GroupMemberUpdate(shownMember_.key, ui->txtPagingNo->text().trimmed(),
-                                   ui->txtPagerNo1->text().trimmed())},
-            shownMember_.what, &changed, {1});
+        saved = Module_Common::UpdateUnlessKeyStored(
+            this, label, MemberKey(row->text(MemGroup).trimmed(), pager, shownMember_.key), {shownMember_.seen},
+            {RS::GroupMemberUpdate(shownMember_.key, ui->txtPagingNo->text().trimmed(), pager)}, shownMember_.what,
+            &changed, {1}, [this] {
+                const TypedKept typed{ui->txtPagingNo, ui->txtPagerNo1};
+                cboChooseGroup_Click();
+                shownMember_.Reselect(ui->lstPageGroup, MemId);
+            });
     }
     if (!saved && !changed)
         return;

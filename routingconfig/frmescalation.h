@@ -106,6 +106,10 @@ private:
     static Module_Common::RowsSeen DirectoryRowAsListed(const QTreeWidgetItem* row);
     // How a box names a listed group member: the pager and the group.
     static QString MemberName(const QTreeWidgetItem* row);
+    // The key of a directory entry, and of a group member, as an Add stores it (id "") or an Update
+    // gives it to the row id.
+    Module_Common::NewRowKey DirectoryKey(const QString& pagerNo, const QString& id) const;
+    Module_Common::NewRowKey MemberKey(const QString& group, const QString& pagerNo, const QString& id) const;
     void lstGroupPage_ItemClick(QTreeWidgetItem* item);
     void lstPageGroup_ItemClick(QTreeWidgetItem* item);
     void lstPagerNo_ItemClick(QTreeWidgetItem* item);

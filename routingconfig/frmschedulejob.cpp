@@ -367,13 +367,22 @@ void frmScheduleJob::cmdUpdate_Click()
         Module_Common::ShowPlainBox(why, this);
         return;
     }
-    // The row as the boxes show it: another station may have changed or deleted it since.
+    // The row as the boxes show it: another station may have changed or deleted it since, or given
+    // another schedule the job code and location the boxes give this one (refused as an Add is).
+    const Module_Common::NewRowKey key = Module_Common::RowKey(
+        QStringLiteral("tbPM"),
+        {{QStringLiteral("JobCode"), ColJobCode, s.jobCode}, {QStringLiteral("Location"), ColLocation, s.location}},
+        RowNames::Schedule(s.jobCode.trimmed(), s.location.trimmed()), ui->lstSchedule, QStringLiteral("ID"), ColId,
+        shown_.key);
     bool changed = false;
     bool saved = false;
     {
         Module_Common::RefillAfterRefusal refill(this);
-        saved = Module_Common::SaveUnlessChanged(this, label, {shown_.seen}, {SS::Update(s, shown_.key)},
-                                                 shown_.what, &changed, {1});
+        saved = Module_Common::UpdateUnlessKeyStored(this, label, key, {shown_.seen}, {SS::Update(s, shown_.key)},
+                                                     shown_.what, &changed, {1}, [this] {
+                                                         ReloadSchedule(QString());
+                                                         shown_.Reselect(ui->lstSchedule, ColId);
+                                                     });
     }
     if (!saved) {
         if (changed) {

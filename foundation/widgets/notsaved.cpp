@@ -126,6 +126,20 @@ bool SaveUnlessDuplicate(QWidget* window, const QString& label, const QString& d
     return false;
 }
 
+NewRowKey RowKey(const QString& table, const QList<KeyColumn>& key, const QString& name, const QTreeWidget* list,
+                 const QString& idColumn, int idListColumn, const QString& id)
+{
+    QList<QPair<QString, QString>> stored;
+    QList<QPair<int, QString>> listed;
+    for (const KeyColumn& k : key) {
+        stored << QPair<QString, QString>{k.column, k.value};
+        listed << QPair<int, QString>{k.listColumn, k.value};
+    }
+    const bool update = !idColumn.isEmpty();
+    return NewRowKey{update ? KeyRowsSql(table, stored, idColumn, id) : KeyRowsSql(table, stored), table, name,
+                     ListHoldsRow(list, listed, {update ? idListColumn : -1, id})};
+}
+
 QString KeyStoredText(const NewRowKey& key)
 {
     const QString head = Module_Main::CaptionText(848, QStringLiteral("Record Already Exist !!")) + QStringLiteral("\r\n");
@@ -142,9 +156,17 @@ QString KeyStoredText(const NewRowKey& key)
 bool AddUnlessKeyStored(QWidget* window, const QString& label, const NewRowKey& key,
                         const QStringList& statements, const std::function<void()>& reloadList, bool* stored)
 {
+    return UpdateUnlessKeyStored(window, label, key, {}, statements, QString(), nullptr, {}, reloadList, stored);
+}
+
+bool UpdateUnlessKeyStored(QWidget* window, const QString& label, const NewRowKey& key,
+                           const QList<RowsSeen>& guards, const QStringList& statements, const QString& what,
+                           bool* changed, const QList<int>& rowsChanged, const std::function<void()>& reloadList,
+                           bool* stored)
+{
     bool there = false;
-    const bool saved =
-        SaveUnlessDuplicate(window, label, key.sql, key.table, statements, KeyStoredText(key), &there);
+    const bool saved = SaveUnlessDuplicate(window, label, key.sql, key.table, statements, KeyStoredText(key), &there,
+                                           guards, what, changed, rowsChanged);
     if (stored)
         *stored = there;
     if (there && !key.listed && reloadList)
@@ -152,14 +174,17 @@ bool AddUnlessKeyStored(QWidget* window, const QString& label, const NewRowKey& 
     return saved;
 }
 
-bool ListHoldsRow(const QTreeWidget* list, const QList<QPair<int, QString>>& columns)
+bool ListHoldsRow(const QTreeWidget* list, const QList<QPair<int, QString>>& columns, const QPair<int, QString>& except)
 {
+    const auto same = [](const QTreeWidgetItem* row, int column, const QString& text) {
+        return row->text(column).trimmed().compare(text.trimmed(), Qt::CaseInsensitive) == 0;
+    };
     for (int i = 0; list && i < list->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* row = list->topLevelItem(i);
-        const bool all = std::all_of(columns.cbegin(), columns.cend(), [row](const QPair<int, QString>& c) {
-            return row->text(c.first).trimmed().compare(c.second.trimmed(), Qt::CaseInsensitive) == 0;
-        });
-        if (all)
+        if (except.first >= 0 && row->text(except.first).trimmed() == except.second.trimmed())
+            continue;
+        if (std::all_of(columns.cbegin(), columns.cend(),
+                        [&](const QPair<int, QString>& c) { return same(row, c.first, c.second); }))
             return true;
     }
     return false;

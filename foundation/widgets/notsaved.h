@@ -65,6 +65,18 @@ struct NewRowKey {
     QString name;        // how a box names the row: "The duty-manager code D01"
     bool listed = false; // the window's list shows a row with the key already
 };
+// One column of a row's key: its name in the table, the column of the window's list that shows it,
+// and the value the row would have.
+struct KeyColumn {
+    QString column;
+    int listColumn;
+    QString value;
+};
+// The key of the row an Add would store (id ""), or an Update of the row whose idColumn holds id
+// would give it: the look for the key's other rows (KeyRowsSql) and whether the list shows one
+// (ListHoldsRow; idListColumn: the list's column of the ids).
+NewRowKey RowKey(const QString& table, const QList<KeyColumn>& key, const QString& name, const QTreeWidget* list,
+                 const QString& idColumn = QString(), int idListColumn = -1, const QString& id = QString());
 // The box's text for an Add refused because a row with the key is stored: "Record Already Exist !!"
 // and the row named; when the list did not show it, that it was added at another station since.
 QString KeyStoredText(const NewRowKey& key);
@@ -76,9 +88,22 @@ QString KeyStoredText(const NewRowKey& key);
 bool AddUnlessKeyStored(QWidget* window, const QString& label, const NewRowKey& key,
                         const QStringList& statements, const std::function<void()>& reloadList = {},
                         bool* stored = nullptr);
+// An Update that may give its row a key: runs the statements as SaveUnlessChanged does over the
+// guards (the row as the boxes show it), after looking, inside the same transaction and after the
+// table's guard lock, for another row that holds the key the Update would give it (key.sql: the
+// stored rows of other ids with that key, KeyRowsSql with the row's id). Such a row there: refused
+// as an Add is (the plain box KeyStoredText, nothing written, the boxes kept as typed), *stored
+// (when given) set, and reloadList (when given) run when the list did not show that row. Two
+// stations giving two rows one key at once store it once. The other refusals: as SaveUnlessChanged.
+bool UpdateUnlessKeyStored(QWidget* window, const QString& label, const NewRowKey& key,
+                           const QList<RowsSeen>& guards, const QStringList& statements, const QString& what,
+                           bool* changed = nullptr, const QList<int>& rowsChanged = {},
+                           const std::function<void()>& reloadList = {}, bool* stored = nullptr);
 // True when a row of the list holds each text in its column (trimmed, letter case aside, as the
-// databases compare the key columns).
-bool ListHoldsRow(const QTreeWidget* list, const QList<QPair<int, QString>>& columns);
+// databases compare the key columns). except: a row whose column except.first holds except.second
+// (trimmed) is not looked at (the row an Update changes); column -1 looks at every row.
+bool ListHoldsRow(const QTreeWidget* list, const QList<QPair<int, QString>>& columns,
+                  const QPair<int, QString>& except = {-1, QString()});
 // While one lives, a refusal of a change by another station's change (TellChangedElsewhere) over
 // the window says that the window's boxes are refilled with the stored row (RefilledText) instead
 // of asking to choose the row again: the window refills them once the box is closed. A row that is

@@ -49,7 +49,8 @@ const QStringList kNotScanned = {QStringLiteral("tests"),   QStringLiteral("benc
 // The road functions a "checked", "guarded" or "keyed" site's runner must call.
 const QRegularExpression
     kCheckedCall(QStringLiteral("\\b(SaveUnlessChanged|SaveRowsUnlessChanged|DeleteListedUnlessChanged|"
-                                "ExecTransactionIfUnchanged|SaveUnlessDuplicate|AddUnlessKeyStored)\\s*\\("));
+                                "ExecTransactionIfUnchanged|SaveUnlessDuplicate|AddUnlessKeyStored|"
+                                "UpdateUnlessKeyStored)\\s*\\("));
 const QRegularExpression kGuardedCall(QStringLiteral("\\b(GuardedBatch|JobAsSeenGuard)\\s*\\("));
 const QRegularExpression kKeyedCall(QStringLiteral("\\bAddUnlessKeyStored\\s*\\("));
 
@@ -855,7 +856,7 @@ TEST(WriteSites, ACopyOfASourceChangedInOnePlaceFails)
         const char* told;
     } cases[] = {
         {"CheckedCallMadePlain", "routingconfig/frmschedulejob.cpp", "void frmScheduleJob::cmdUpdate_Click()",
-         "Module_Common::SaveUnlessChanged(", "Module_Common::ExecTransaction(",
+         "Module_Common::UpdateUnlessKeyStored(", "Module_Common::ExecTransaction(",
          "routingconfig/frmschedulejob.cpp: frmScheduleJob::cmdUpdate_Click runs Update without the checked "
          "road"},
         {"KeyedCallMadePlain", "messaging/frmdmcodeinput.cpp", "bool frmDMCodeInput::cmdAdd_Click()",

@@ -78,6 +78,56 @@ TEST_P(CatalogueStations, AnUpdateOfARowDeletedAtAnotherStationIsTold)
     EXPECT_TRUE(TodaysLog().contains(QStringLiteral("no longer exists")));
 }
 
+// An item given the description another item holds (typed in other letter case, with blanks
+// around), or one another station stores as Update is pressed (the Update looks for it inside its own
+// write, after the table's lock): refused as an Add is, in one box naming that item. Nothing is
+// written, the description is stored once and the box keeps what was typed.
+TEST_P(CatalogueStations, AnUpdateThatWouldGiveAnItemAnotherItemsDescriptionIsRefusedAsAnAddIs)
+{
+    const GoneCase& c = std::get<1>(GetParam());
+    const QString name = QLatin1String(c.name);
+    const QString table = name == QLatin1String("LinenItems")      ? QStringLiteral("tbLinenItem")
+                          : name == QLatin1String("MaterialItems") ? QStringLiteral("tbMaterialItem")
+                                                                   : QString();
+    if (table.isEmpty())
+        GTEST_SKIP() << "the staff list's Update changes no key";
+    c.open();
+    QWidget* w = c.window();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    const QString all = QStringLiteral("select * from ") + table + QStringLiteral(" order by 1");
+    for (const bool listed : {true, false}) {
+        SCOPED_TRACE(listed ? "listed" : "stored at once");
+        QString other = QStringLiteral("Added Item");
+        if (listed)
+            for (const QString& item : Column(w, c.list, c.column))
+                if (item != QLatin1String(c.row))
+                    other = item;
+        const QString typed = QStringLiteral(" ") + other.toUpper() + QStringLiteral(" ");
+        const QString count = QStringLiteral("select count(*) from ") + table +
+                              QStringLiteral(" where upper(itemDesc) = '") + other.toUpper() + QLatin1Char('\'');
+        ClickRow(w, c.list, c.column, QLatin1String(c.row));
+        ASSERT_NO_FATAL_FAILURE(Paste(Control<QWidget>(w, "txtItemDescription"), typed));
+        const QStringList before = Rows(all);
+        const QString what = QStringLiteral("The item \"") + other.toUpper() + QLatin1Char('"');
+        MsgBoxSeam::Clear();
+        if (listed) {
+            Click(w, "cmdUpdate");
+            EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{RowChangeTold::KeyStoredText(what, true)});
+            EXPECT_EQ(Rows(all), before);
+        } else {
+            RowChangeTold::ExpectAddOfAKeyStoredAtOnceTold(
+                road_, dbFile_,
+                QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (itemDesc) VALUES ('") + other +
+                    QStringLiteral("')"),
+                [&] { Click(w, "cmdUpdate"); }, [&] { return Rows(count).value(0); }, what);
+            EXPECT_EQ(Rows(all).mid(0, before.size()), before) << "the chosen item as it was";
+        }
+        EXPECT_EQ(Rows(count), QStringList{QStringLiteral("1")});
+        EXPECT_EQ(Control<QLineEdit>(w, "txtItemDescription")->text(), typed);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Roads, CatalogueStations,
                          ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kGone)),
                          [](const auto& info) { return Roads::NameWithCase(info); });

@@ -200,6 +200,51 @@ TEST_P(DMCodeStations, TwoStationsAddingTheSameCodeAtOnceStoreItOnce)
     EXPECT_EQ(Rows(count), QStringList{"1"});
 }
 
+// A code changed to the service code, department and item another code holds (typed in other
+// letter case, with blanks around): refused as an Add is, in one box naming that code, with the other
+// code stored before the list was read, and stored by another station as Update is pressed (the
+// Update looks for the key inside its own write, after the table's lock). Nothing is written, the
+// code is stored once and the boxes keep what was typed.
+TEST_P(DMCodeStations, AnUpdateThatWouldGiveACodeAnotherCodesKeyIsRefusedAsAnAddIs)
+{
+    const QString insert = QStringLiteral(
+        "INSERT INTO tbDMCode (ServiceCode, Dept, Items) VALUES ('Request', 'Front Office', 'Late check-out')");
+    const QString count = QStringLiteral("select count(*) from tbDMCode where Items = 'Late check-out'");
+    const QString all = QStringLiteral("select * from tbDMCode order by id");
+    const QString what = QStringLiteral("The code \"request / front office / Late Check-Out\"");
+    for (const bool listed : {true, false}) {
+        SCOPED_TRACE(listed ? "listed" : "stored at once");
+        if (listed)
+            ASSERT_NO_FATAL_FAILURE(Elsewhere(insert));
+        else
+            ASSERT_NO_FATAL_FAILURE(Elsewhere(QStringLiteral("DELETE FROM tbDMCode WHERE Items = 'Late check-out'")));
+        frmDMCodeInput* w = Open();
+        ASSERT_NE(w, nullptr);
+        Hands op{w};
+        w->ReloadCodes();
+        op.ClickRow("lstCode", 4, QStringLiteral("Airport transfer"));
+        op.Type("txtServiceCode", QStringLiteral(" request"));
+        op.Type("txtDept", QStringLiteral("front office "));
+        op.Type("txtItems", QStringLiteral("Late Check-Out"));
+        const QStringList before = Rows(all);
+        MsgBoxSeam::Clear();
+        if (listed) {
+            op.Click("cmdUpdate");
+            EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{RowChangeTold::KeyStoredText(what, true)});
+            EXPECT_EQ(Rows(all), before);
+        } else {
+            RowChangeTold::ExpectAddOfAKeyStoredAtOnceTold(
+                road_, dbFile_, insert, [&] { op.Click("cmdUpdate"); }, [&] { return Rows(count).value(0); }, what);
+            EXPECT_EQ(Rows(all).mid(0, before.size()), before) << "the chosen code as it was";
+        }
+        EXPECT_EQ(Rows(count), QStringList{"1"});
+        EXPECT_EQ(Rows(QStringLiteral("select count(*) from tbDMCode where Items = 'Airport transfer'")),
+                  QStringList{"1"});
+        EXPECT_EQ(op.Box("txtItems")->text(), QStringLiteral("Late Check-Out"));
+        EXPECT_EQ(op.Box("txtServiceCode")->text(), QStringLiteral(" request"));
+    }
+}
+
 // Another station holds the code table so that its readers wait too (an exclusive table lock on
 // PostgreSQL, an exclusive transaction on SQLite): the Update gives up after the lock wait, and the
 // list's reload after it gives up the same way; through both the window answers (no gap of the

@@ -1097,6 +1097,108 @@ INSTANTIATE_TEST_SUITE_P(Roads, KeySpeltOtherwiseStations,
                          ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kKeysSpeltOtherwise)),
                          Roads::NameWithCase<KeyedAdd>);
 
+// ---- every Update that could give its row a key another row holds --------------------------------
+
+struct KeyedUpdate {
+    const char* name;
+    QWidget* (*make)();
+    int tab;          // the tab the list is on (-1: no tabs)
+    const char* list; // the row chosen: the list, the column and the text it is found by
+    int column;
+    const char* row;
+    QList<QPair<const char*, const char*>> boxes;  // line edits typed over the row's key
+    QList<QPair<const char*, const char*>> combos; // editable combos typed over it
+    const char* update;                            // the Update button
+    const char* elsewhere;                         // the other row's insert, with the key typed
+    const char* table;                             // the table the Update writes
+    const char* count;                             // the rows with the key
+    const char* what;                              // how the box names the row with the key
+};
+void PrintTo(const KeyedUpdate& c, std::ostream* os) { *os << c.name; }
+
+const KeyedUpdate kKeyedUpdates[] = {
+    {"SpeedDial", [] { return static_cast<QWidget*>(new frmAdhocSpeedDial()); }, -1, "lstAdhoc", 2, "102",
+     {{"txtCode", "105"}}, {{"cboProperty", "Garden Wing"}, {"cboPager", "_GW Engineering"}}, "cmdUpdate",
+     "INSERT INTO tbEmergency (code, sMessage, sProperty, sPageGroup) VALUES ('105', 'Added there', 'Garden Wing', "
+     "'_GW Engineering')",
+     "tbEmergency", "select count(*) from tbEmergency where code = '105'",
+     "The speed dial 105 of Garden Wing for _GW Engineering"},
+    {"RoomAttendant", [] { return static_cast<QWidget*>(new frmAssignRoom()); }, 0, "lstStaff", 4, "Chloe Lim",
+     {{"txtRAName", "Nora Ng"}}, {}, "cmdStaffUpdate",
+     "INSERT INTO tbAssignRA (Property, Floor, RAName, sPagerNo, Remarks) VALUES ('Garden Wing', '4', ' nora NG', "
+     "'3202', 'Added there')",
+     "tbAssignRA", "select count(*) from tbAssignRA where upper(trim(RAName)) = 'NORA NG'", "The attendant Nora Ng"},
+    {"DirectoryEntry", [] { return static_cast<QWidget*>(new frmEscalation()); }, 0, "lstGroupPage", 2, "3103",
+     {{"txtPagerNo", "3999"}}, {}, "cmdUpdate",
+     "INSERT INTO tbPagingGroup (sPagerNo, sCallingNo, sPagingName, sProperty, sDepartment) VALUES ('3999', "
+     "'60-3999', 'Added there', 'Garden Wing', 'Engineering')",
+     "tbPagingGroup", "select count(*) from tbPagingGroup where sPagerNo = '3999'",
+     "The directory entry of pager 3999"},
+    {"GroupMember", [] { return static_cast<QWidget*>(new frmEscalation()); }, 1, "lstPageGroup", 4, "3102",
+     {{"txtPagingNo", "60-3999"}, {"txtPagerNo1", "3999"}}, {}, "cmdUpdate1",
+     "INSERT INTO tbPagingGroupDetail (sGroupName, sCallingNo, sPagerNo) VALUES ('_HT Housekeeping', '60-3999', "
+     "'3999')",
+     "tbPagingGroupDetail", "select count(*) from tbPagingGroupDetail where sPagerNo = '3999'",
+     "The member 3999 of group _HT Housekeeping"},
+    {"Schedule", [] { return static_cast<QWidget*>(new frmScheduleJob()); }, -1, "lstSchedule", 3, "2001", {},
+     {{"cboJobCode", "1001"}}, "cmdUpdate",
+     "INSERT INTO tbPM (Category, JobCode, LocationType, Location, status, IntervalType, Interval) VALUES "
+     "('Housekeeping', '1001', 0, '1201', 1, 1, 'Weekly')",
+     "tbPM", "select count(*) from tbPM where JobCode = '1001'", "The schedule of job code 1001 at 1201"},
+};
+
+// The chosen row, the key typed over its own: the first Update below finds the other row listed
+// (stored before the window read its list), the second finds it stored at that moment by another
+// station (the Update looks for the key inside its own write, after the table's lock, so it waits
+// and finds it). Each is refused as an Add is, in one box that names the row with the key: nothing
+// is written (an announcement of the code's other rows is not overwritten), the key is stored once
+// and the boxes keep what was typed.
+using KeyedUpdateStations = StationWindow<std::tuple<Roads::Road, KeyedUpdate, bool>>;
+
+TEST_P(KeyedUpdateStations, AnUpdateThatWouldGiveItsRowAKeyAnotherRowHoldsIsRefusedAsAnAddIs)
+{
+    const auto& [road, c, listed] = GetParam();
+    if (listed) {
+        const QString why = Roads::RunElsewhere(road_, dbFile_, QLatin1String(c.elsewhere));
+        ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    }
+    Hands<QWidget> op = Show(c.make());
+    if (c.tab >= 0)
+        op.Control<QTabWidget>("SSTab1")->setCurrentIndex(c.tab);
+    op.ClickRow(c.list, c.column, QLatin1String(c.row));
+    for (const auto& [combo, text] : c.combos)
+        op.TypeCombo(combo, QString::fromUtf8(text));
+    for (const auto& [box, text] : c.boxes)
+        op.Type(box, QString::fromUtf8(text));
+    const QString all = QStringLiteral("select * from ") + QLatin1String(c.table) + QStringLiteral(" order by 1");
+    const QStringList before = Rows(all);
+    const auto count = [&] { return Value(QLatin1String(c.count)); };
+    MsgBoxSeam::Clear();
+
+    if (listed) {
+        op.Click(c.update);
+        EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{RowChangeTold::KeyStoredText(QLatin1String(c.what), true)});
+        EXPECT_EQ(Rows(all), before);
+    } else {
+        RowChangeTold::ExpectAddOfAKeyStoredAtOnceTold(road_, dbFile_, QLatin1String(c.elsewhere),
+                                                       [&] { op.Click(c.update); }, count, QLatin1String(c.what));
+        EXPECT_EQ(Rows(all).mid(0, before.size()), before) << "the chosen row as it was";
+    }
+    EXPECT_EQ(count(), QStringLiteral("1"));
+    for (const auto& [box, text] : c.boxes)
+        EXPECT_EQ(BoxText(op, box), QString::fromUtf8(text));
+    for (const auto& [combo, text] : c.combos)
+        EXPECT_EQ(BoxText(op, combo), QString::fromUtf8(text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, KeyedUpdateStations,
+                         ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kKeyedUpdates), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param) == Roads::Road::SQLite ? "SQLite_" : "Odbc_") +
+                                    std::get<1>(info.param).name +
+                                    (std::get<2>(info.param) ? "_Listed" : "_StoredAtOnce");
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Roads, KeyedAddStations,
                          ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kKeyedAdds)),
                          Roads::NameWithCase<KeyedAdd>);
