@@ -77,7 +77,8 @@ QString AttendantNamesSql(const QString& property)
 
 QString AttendantSql(const QString& name)
 {
-    return QStringLiteral("select Floor,sPagerNo from tbAssignRA where RAName=") + SqlNText(name.trimmed());
+    return QStringLiteral("select Floor,sPagerNo from tbAssignRA where ") +
+           Module_Common::KeyConditionSql({{QStringLiteral("RAName"), name}}) + QStringLiteral(" order by id");
 }
 
 QString StaffInsert(const Attendant& a)
@@ -125,14 +126,6 @@ QStringList Unassign(const QStringList& ids)
             real << id.trimmed();
     return Module_Common::BatchedDeleteStatements(QStringLiteral("delete from tbAssignRoom where "),
                                                   QStringLiteral("id"), real, 10);
-}
-
-QString AssignmentsOfPropertySql(const QString& property)
-{
-    if (Every(property.trimmed()))
-        return QString();
-    return QStringLiteral("select Room,AssignTo from tbAssignRoom where Property=") + SqlNText(property) +
-           QStringLiteral(" order by Room");
 }
 
 } // namespace AssignRoomStatements

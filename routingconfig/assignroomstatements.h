@@ -47,7 +47,8 @@ QString RoomRowSql(const QString& room);
 QString PagersSql(const QString& property);
 // The attendants' names of a property ("*" or "" = every property).
 QString AttendantNamesSql(const QString& property);
-// Floor and pager of the attendant of that name.
+// Floor and pager of the attendant of that name, compared as the attendants' key compares (trimmed,
+// letter case aside), in the order stored.
 QString AttendantSql(const QString& name);
 
 QString StaffInsert(const Attendant& a);
@@ -60,8 +61,5 @@ QString AssignUpdate(const QString& id, const QString& floor, const QString& att
 QString AssignInsert(const Assignment& a);
 // 10 ids a statement; an empty id (a room without an assignment) is skipped.
 QStringList Unassign(const QStringList& ids);
-// The room and attendant of every assignment of the property stored now, by room; "" for an empty
-// property or "*".
-QString AssignmentsOfPropertySql(const QString& property);
 
 } // namespace AssignRoomStatements

@@ -201,6 +201,24 @@ QStringList BatchCreate(const QStringList& rooms, const BatchRow& row, const QSe
     return out;
 }
 
+QString RoomRuns(const QStringList& rooms)
+{
+    QStringList runs;
+    qsizetype first = 0;
+    const auto number = [&rooms](qsizetype i, bool* ok) { return rooms.at(i).trimmed().toLongLong(ok); };
+    for (qsizetype i = 0; i < rooms.size(); ++i) {
+        bool ok = false;
+        bool nextOk = false;
+        const qint64 n = number(i, &ok);
+        const bool runGoesOn = i + 1 < rooms.size() && ok && number(i + 1, &nextOk) == n + 1 && nextOk;
+        if (runGoesOn)
+            continue;
+        runs << (i == first ? rooms.at(i) : rooms.at(first) + QLatin1Char('-') + rooms.at(i));
+        first = i + 1;
+    }
+    return runs.join(QStringLiteral(", "));
+}
+
 // ---- batch update -----------------------------------------------------------------------------
 
 QString JobUpdateListSql()

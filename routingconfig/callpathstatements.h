@@ -72,6 +72,10 @@ QString BatchDuplicatesSql(const BatchRow& row);
 QStringList BatchCreate(const QStringList& rooms, const BatchRow& row, const QSet<QString>& existingRooms,
                         const QSet<QString>& duplicateRooms, QStringList* duplicates = nullptr);
 
+// Rooms as a box names them: each run of rooms whose numbers follow one another as its first and
+// last joined by "-" ("1105-1110"), ", " between runs, in the order given.
+QString RoomRuns(const QStringList& rooms);
+
 // ---- batch update ---------------------------------------------------------------------------
 
 // id, room, job type, level, start, end, pager of every row, by room, job type and level.

@@ -3,7 +3,9 @@
 
 #include "ui_escalationpathtabs.h"
 
+#include "foundation/captions.h"
 #include "foundation/database.h"
+#include "foundation/readresult.h"
 #include "foundation/editorstatements.h"
 #include "foundation/errors.h"
 #include "foundation/widgets/listboxes.h"
@@ -35,8 +37,6 @@ enum UpdColumn { UpdId = 1, UpdRoom = 2, UpdJobType = 3, UpdLevel = 4 };
 enum ByJobColumn { BjId = 1, BjRoom = 2, BjCode = 3, BjStart = 5, BjEnd = 6, BjPager = 7 };
 enum TimingColumn { TmType = 1, TmLevel = 2, TmMinutes = 3, TmAction = 4, TmRecipient = 5 };
 enum ByCodeColumn { BcId = 1, BcCode = 2, BcLevel = 4, BcMinutes = 5 };
-
-const QString kDuplicate = QStringLiteral("Record Already Exist !!");
 
 // The key of a call path or expiry time an Add looks for (the tabs' lists are not searched: the
 // box says the row is stored, not where it came from).
@@ -153,26 +153,43 @@ QString TimingChosenText(const QTreeWidgetItem* row, int stored, const QList<QTr
              others == 1 ? QStringLiteral("it was") : QStringLiteral("they were"));
 }
 
-// The combo refilled, its edit text kept.
-void FillCombo(QComboBox* cbo, const QString& sql)
+// The combos refilled from one read, each keeping its edit text: false when the read failed (told).
+bool FillCombos(const QList<QComboBox*>& combos, const QString& sql, const QString& what)
 {
-    const QString text = cbo->currentText();
-    RoutingWindowUtil::FillCombo(cbo, sql);
-    cbo->setEditText(text);
+    QStringList texts;
+    for (const QComboBox* c : combos)
+        texts << c->currentText();
+    const bool read = RoutingWindowUtil::FillCombos(combos, sql, what);
+    for (qsizetype i = 0; i < combos.size(); ++i)
+        combos.at(i)->setEditText(texts.at(i));
+    return read;
+}
+QString RoomsWhat() { return Module_Main::CaptionText(1339, QStringLiteral("The hotel's room numbers")); }
+QString PagersWhat() { return Module_Main::CaptionText(1330, QStringLiteral("The pagers")); }
+QString JobTypesWhat() { return Module_Main::CaptionText(1342, QStringLiteral("The job types")); }
+QString JobCodesWhat() { return Module_Main::CaptionText(1343, QStringLiteral("The job codes")); }
+QString CallPathsWhat() { return Module_Main::CaptionText(1344, QStringLiteral("The call paths")); }
+QString ExpiryTimesWhat() { return Module_Main::CaptionText(1345, QStringLiteral("The expiry times")); }
+
+// The hotel's room numbers (field 0 of every room, in upper case), read for a batch: false when
+// the read failed (told over the window: nothing was saved).
+bool RoomNumbers(QWidget* window, QSet<QString>& rooms)
+{
+    QStringList read;
+    if (!RoutingWindowUtil::ReadTexts(window, CS::RoomsSql(), 0, RoomsWhat(), read, Module_Common::NothingSavedText()))
+        return false;
+    for (const QString& room : read)
+        rooms.insert(room.toUpper());
+    return true;
 }
 
-// Field 0 of every row, in upper case.
-QSet<QString> Keys(const QString& sql)
+// The one box of a batch that found the call path stored for some of its rooms: the rooms named.
+QString BatchDuplicatesText(const CS::BatchRow& row, const QStringList& rooms)
 {
-    QSet<QString> out;
-    Module_Common::Recordset rs;
-    QString err;
-    if (!Module_Common::ExecRS(sql, rs, err))
-        return out;
-    for (; !rs.IsEOF(); rs.MoveNext())
-        out.insert(rs.Text(0).trimmed().toUpper());
-    rs.Close();
-    return out;
+    return Module_Main::CaptionText(848, QStringLiteral("Record Already Exist !!")) + QStringLiteral("\r\n") +
+           Module_Main::CaptionText(1340, QStringLiteral("These rooms have the call path of job type %1 at level %2 "
+                                                         "from %3 already and were left as they are: %4."))
+               .arg(row.jobType.trimmed(), row.level, row.start.trimmed(), CS::RoomRuns(rooms));
 }
 
 void FillLevels(QComboBox* cbo, int from)
@@ -288,32 +305,40 @@ void EscalationPathTabs::SetEditEnabled(bool enabled)
         b->setEnabled(enabled);
 }
 
-void EscalationPathTabs::LoadChoices()
+bool EscalationPathTabs::LoadChoices()
 {
-    for (QComboBox* c : {ui->cboRoom, ui->cboStartRm, ui->cboEndRm, ui->cboRoomByCode})
-        FillCombo(c, CS::RoomsSql());
-    for (QComboBox* c : {ui->cboJobType, ui->cboJobType1, ui->cboJobType3})
-        LoadJobType(c);
-    for (QComboBox* c : {ui->cboJobCode, ui->cboJobCodeByCode})
-        LoadJobCode(c);
     for (QComboBox* c : {ui->cboLevel, ui->cboLevel1})
         FillLevels(c, 0);
     for (QComboBox* c : {ui->cboLevel3, ui->cboLevel4})
         FillLevels(c, 1);
-    ReloadPagers();
+    const bool read = ReadChoices();
     for (QComboBox* c : {ui->cboRoom, ui->cboStartRm, ui->cboEndRm, ui->cboRoomByCode, ui->cboJobType,
                          ui->cboJobType1, ui->cboJobType3, ui->cboJobCode, ui->cboJobCodeByCode})
         c->setEditText(QString());
+    return read;
 }
 
-void EscalationPathTabs::LoadPager(QComboBox* cbo) { FillCombo(cbo, CS::PagersSql()); }
-void EscalationPathTabs::LoadJobType(QComboBox* cbo) { FillCombo(cbo, CS::JobTypesSql()); }
-void EscalationPathTabs::LoadJobCode(QComboBox* cbo) { FillCombo(cbo, CS::JobCodesSql()); }
-
-void EscalationPathTabs::ReloadPagers()
+bool EscalationPathTabs::ReadChoices()
 {
-    for (QComboBox* c : {ui->cboPager, ui->cboPager1, ui->cboPager2, ui->cboPagerByCode})
-        LoadPager(c);
+    // Each list read once for the boxes that offer it; the first read that fails is told and ends
+    // the load (the Add that needs the rooms reads again).
+    choicesLoaded_ = FillCombos({ui->cboRoom, ui->cboStartRm, ui->cboEndRm, ui->cboRoomByCode}, CS::RoomsSql(),
+                                RoomsWhat()) &&
+                     FillCombos({ui->cboJobType, ui->cboJobType1, ui->cboJobType3}, CS::JobTypesSql(),
+                                JobTypesWhat()) &&
+                     FillCombos({ui->cboJobCode, ui->cboJobCodeByCode}, CS::JobCodesSql(), JobCodesWhat()) &&
+                     ReloadPagers();
+    return choicesLoaded_;
+}
+
+void EscalationPathTabs::LoadPager(QComboBox* cbo) { FillCombos({cbo}, CS::PagersSql(), PagersWhat()); }
+void EscalationPathTabs::LoadJobType(QComboBox* cbo) { FillCombos({cbo}, CS::JobTypesSql(), JobTypesWhat()); }
+void EscalationPathTabs::LoadJobCode(QComboBox* cbo) { FillCombos({cbo}, CS::JobCodesSql(), JobCodesWhat()); }
+
+bool EscalationPathTabs::ReloadPagers()
+{
+    return FillCombos({ui->cboPager, ui->cboPager1, ui->cboPager2, ui->cboPagerByCode}, CS::PagersSql(),
+                      PagersWhat());
 }
 
 void EscalationPathTabs::Fail(const char* label, const QString& why)
@@ -331,7 +356,7 @@ void EscalationPathTabs::Refuse(const char* label, const QString& why)
 
 void EscalationPathTabs::ReloadExtension(const QString& DCode)
 {
-    FillList(ui->lstExt, CS::ExtensionListSql(DCode));
+    FillList(ui->lstExt, CS::ExtensionListSql(DCode), CallPathsWhat());
 }
 
 void EscalationPathTabs::lstExt_ItemClick(QTreeWidgetItem* item)
@@ -352,7 +377,8 @@ void EscalationPathTabs::cmdAdd2_Click()
 {
     BusyCursor busy;
     const char* label = "frmEscalation - Add tbRoomEscalationDetail : ";
-    if (roomTypeAhead_->RefuseUnmatched(Window()))
+    // The rooms the type-ahead checks against, read again when they could not be read before.
+    if ((!choicesLoaded_ && !ReadChoices()) || roomTypeAhead_->RefuseUnmatched(Window()))
         return;
     const auto level = CS::Level(ui->cboLevel->currentText());
     if (!level)
@@ -435,7 +461,9 @@ void EscalationPathTabs::Command1_Click()
     QStringList rooms;
     QString why;
     // No wider than the hotel's room numbers: the walk makes one text per number of the range.
-    const QSet<QString> existing = Keys(CS::RoomsSql());
+    QSet<QString> existing;
+    if (!RoomNumbers(Window(), existing))
+        return;
     if (!CS::RoomRange(ui->cboStartRm->currentText(), ui->cboEndRm->currentText(), rooms, &why,
                        CS::RoomSpan(existing))) {
         Module_Common::ShowInfoBox(why, Window());
@@ -452,7 +480,9 @@ void EscalationPathTabs::Command1_Click()
     Module_Common::ReadResult read = Module_Common::ReadRowsSeen(
         CS::BatchDuplicatesSql(row) + QStringLiteral(" order by sRoom"), QStringLiteral("tbRoomEscalationDetail"), had);
     if (read.Failed()) {
-        read.Tell(Window(), QStringLiteral("The rooms that have this call path already"), Module_Common::NothingSavedText());
+        read.Tell(Window(),
+                  Module_Main::CaptionText(1341, QStringLiteral("The rooms that have this call path already")),
+                  Module_Common::NothingSavedText());
         return;
     }
     QSet<QString> hadRooms;
@@ -460,8 +490,8 @@ void EscalationPathTabs::Command1_Click()
         hadRooms.insert(Module_Common::FieldsOf(r).value(0).trimmed().toUpper());
     QStringList duplicates;
     const QStringList inserts = CS::BatchCreate(rooms, row, existing, hadRooms, &duplicates);
-    for (qsizetype i = 0; i < duplicates.size(); ++i)
-        Module_Common::ShowInfoBox(kDuplicate, Window());
+    if (!duplicates.isEmpty())
+        Module_Common::ShowInfoBox(BatchDuplicatesText(row, duplicates), Window());
     if (!Module_Common::SaveUnlessChanged(Window(), QLatin1String(label), {had}, inserts,
                                           RowNames::CallPathsOfJobType(row.jobType.trimmed(), row.level)))
         return;
@@ -473,7 +503,8 @@ void EscalationPathTabs::Command1_Click()
 
 void EscalationPathTabs::ReloadJobUpdate(const QString& /*DCode*/)
 {
-    FillList(ui->lstJobUpdate, CS::JobUpdateListSql());
+    if (!FillList(ui->lstJobUpdate, CS::JobUpdateListSql(), CallPathsWhat()))
+        return;
     for (int i = 0; i < ui->lstJobUpdate->topLevelItemCount(); ++i)
         ui->lstJobUpdate->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
 }
@@ -519,7 +550,7 @@ void EscalationPathTabs::Command9_Click()
 
 void EscalationPathTabs::ReloadExtensionByJob(const QString& DCode)
 {
-    FillList(ui->lstExtByJob, CS::ByJobListSql(DCode));
+    FillList(ui->lstExtByJob, CS::ByJobListSql(DCode), CallPathsWhat());
 }
 
 void EscalationPathTabs::lstExtByJob_ItemClick(QTreeWidgetItem* item)
@@ -604,8 +635,8 @@ void EscalationPathTabs::Command13_Click()
 
 void EscalationPathTabs::ReloadExpireTiming(const QString& /*DCode*/)
 {
-    FillList(ui->lstExpireTiming, CS::ExpireTimingListSql());
-    if (ui->lstExpireTiming->topLevelItemCount() > 0) {
+    if (FillList(ui->lstExpireTiming, CS::ExpireTimingListSql(), ExpiryTimesWhat()) &&
+        ui->lstExpireTiming->topLevelItemCount() > 0) {
         ui->cboJobType3->setEditText(QString());
         ui->cboLevel3->setEditText(QString());
         ui->txtExpireTime->clear();
@@ -751,7 +782,7 @@ void EscalationPathTabs::cmdUpdate4_Click()
 
 void EscalationPathTabs::ReloadExpireByJob(const QString& /*DCode*/)
 {
-    FillList(ui->lstExpireByJob, CS::ExpireByJobListSql());
+    FillList(ui->lstExpireByJob, CS::ExpireByJobListSql(), ExpiryTimesWhat());
 }
 
 void EscalationPathTabs::lstExpireByJob_ItemClick(QTreeWidgetItem* item)

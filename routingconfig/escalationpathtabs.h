@@ -48,8 +48,9 @@ public:
     // The reload of a page (none for "Batch Create").
     void ReloadPage(QWidget* page);
 
-    // Fills the combos: rooms, job types, job codes, levels and pagers.
-    void LoadChoices();
+    // Fills the combos: rooms, job types, job codes, levels and pagers, each list read once on the
+    // station's worker. The first read that fails is told and ends it (false).
+    bool LoadChoices();
     void SetPrintEnabled(bool enabled);
     // The edit right of the window: enables every button that writes (the two batch buttons of
     // the by-job tabs stay disabled).
@@ -63,8 +64,8 @@ public:
     void ReloadExtensionByJob(const QString& DCode);
     void ReloadExpireTiming(const QString& DCode);
     void ReloadExpireByJob(const QString& DCode);
-    // The directory changed: the pager combos reload.
-    void ReloadPagers();
+    // The directory changed: the pager combos reload (false: not read, told).
+    bool ReloadPagers();
 
     // The handlers, as the buttons run them.
     void cmdAdd2_Click();
@@ -96,6 +97,8 @@ private:
     // Tells the operator why nothing was written (a box), then reports it as Fail does.
     void Refuse(const char* label, const QString& why);
     QWidget* Window();
+    // The combos' lists read again, the texts in the boxes kept: false when a read failed (told).
+    bool ReadChoices();
 
     std::unique_ptr<Ui::EscalationPathTabs> ui;
     // The row last clicked in "Extension Page", "Page By Job" and "Expire By Job", as its list
@@ -107,5 +110,7 @@ private:
     // level changes when they are stored more than once.
     std::optional<CallPathStatements::TimingRow> timingClicked_;
     EditorWidgets::TypeAheadCombos* roomTypeAhead_ = nullptr;
+    // The combos' lists were read to the end.
+    bool choicesLoaded_ = false;
     QHash<QWidget*, QString> captions_;
 };

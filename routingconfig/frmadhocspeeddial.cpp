@@ -3,7 +3,9 @@
 
 #include "ui_frmadhocspeeddial.h"
 
+#include "foundation/captions.h"
 #include "foundation/database.h"
+#include "foundation/readresult.h"
 #include "foundation/editorstatements.h"
 #include "foundation/errors.h"
 #include "foundation/widgets/formcaptions.h"
@@ -12,6 +14,7 @@
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/notsaved.h"
 #include "routingconfig/routingstatements.h"
+#include "routingconfig/routingwindowutil.h"
 
 namespace RS = RoutingStatements;
 using EditorWidgets::BusyCursor;
@@ -32,6 +35,7 @@ frmAdhocSpeedDial::frmAdhocSpeedDial(QWidget* parent)
     connect(ui->cmdDelete, &QPushButton::clicked, this, &frmAdhocSpeedDial::cmdDelete_Click);
     connect(ui->cboProperty, &QComboBox::activated, this, [this] { cboProperty_Click(); });
     ListBoxes::Fit({ui->cboProperty, ui->cboPager});
+    EditorWidgets::AttachHeaderSort(ui->lstAdhoc);
     connect(ui->lstAdhoc, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { lstAdhoc_ItemClick(item); });
     Module_Main::ApplyNamedCaptions(this, {{"", -1, 870}, {"lblCode", -1, 741}, {"lblProperty", -1, 731}, {"lblPager", -1, 871}, {"lblMessage", -1, 872}, {"cmdAdd", -1, 873}, {"cmdDelete", -1, 874}, {"cmdUpdate", -1, 875}, {"lstAdhoc", 1, 876}, {"lstAdhoc", 2, 741}, {"lstAdhoc", 3, 872}, {"lstAdhoc", 4, 731}, {"lstAdhoc", 5, 871}});
@@ -49,18 +53,35 @@ void frmAdhocSpeedDial::Load()
 {
     if (loaded_)
         return;
-    loaded_ = true;
-    EditorWidgets::AttachHeaderSort(ui->lstAdhoc);
+    // Read again after a first load that failed, the boxes keep what was typed in them meanwhile.
+    const bool again = loadTried_;
+    loadTried_ = true;
+    const QString property = ui->cboProperty->currentText();
+    const QString group = ui->cboPager->currentText();
+    // The first read that fails is told and ends the load: the next command reads again.
+    loaded_ = ReadProperties() && LoadPager(ui->cboPager) && ReloadStaff(QString());
+    for (const auto& [box, typed] : {std::pair{ui->cboProperty, property}, std::pair{ui->cboPager, group}})
+        if (again && !typed.isEmpty())
+            box->setEditText(typed);
+}
+
+bool frmAdhocSpeedDial::EnsureLoaded()
+{
+    Load();
+    return loaded_;
+}
+
+bool frmAdhocSpeedDial::ReadProperties()
+{
+    QStringList properties;
+    if (!RoutingWindowUtil::ReadTexts(this, RS::SpeedDialPropertiesSql(), 1,
+                                      Module_Main::CaptionText(1327, QStringLiteral("The properties")), properties))
+        return false;
     ui->cboProperty->clear();
     ui->cboProperty->addItem(QStringLiteral("*"));
-    Module_Common::Recordset rs;
-    QString err;
-    if (Module_Common::ExecRS(RS::SpeedDialPropertiesSql(), rs, err))
-        for (; !rs.IsEOF(); rs.MoveNext())
-            ui->cboProperty->addItem(rs.Text(1).trimmed());
+    ui->cboProperty->addItems(properties);
     ui->cboProperty->setCurrentIndex(0);
-    LoadPager(ui->cboPager);
-    ReloadStaff(QString());
+    return true;
 }
 
 bool frmAdhocSpeedDial::PortToCombo(QComboBox* Combo1, Module_Common::Recordset& rs, int Index, bool bClear)
@@ -68,26 +89,16 @@ bool frmAdhocSpeedDial::PortToCombo(QComboBox* Combo1, Module_Common::Recordset&
     return EditorWidgets::PortToCombo(Combo1, rs, Index, bClear, false);
 }
 
-void frmAdhocSpeedDial::LoadPager(QComboBox* cbo)
+bool frmAdhocSpeedDial::LoadPager(QComboBox* cbo)
 {
-    cbo->clear();
-    Module_Common::Recordset rs;
-    QString err;
-    if (Module_Common::ExecRS(RS::GroupNamesSql(), rs, err)) {
-        PortToCombo(cbo, rs, 0, true);
-        rs.Close();
-    }
+    return RoutingWindowUtil::FillCombo(cbo, RS::GroupNamesSql(),
+                                        Module_Main::CaptionText(1328, QStringLiteral("The paging groups")));
 }
 
-void frmAdhocSpeedDial::ReloadStaff(const QString& DCode)
+bool frmAdhocSpeedDial::ReloadStaff(const QString& DCode)
 {
-    ui->lstAdhoc->clear();
-    Module_Common::Recordset rs;
-    QString err;
-    if (Module_Common::ExecRS(RS::SpeedDialListSql(DCode), rs, err)) {
-        Module_Common::RecordsetToListView(ui->lstAdhoc, &rs, true, false);
-        rs.Close();
-    }
+    return RoutingWindowUtil::FillList(ui->lstAdhoc, RS::SpeedDialListSql(DCode),
+                                       Module_Main::CaptionText(1329, QStringLiteral("The speed dials")));
 }
 
 QString frmAdhocSpeedDial::PropertyFilter() const
@@ -96,7 +107,11 @@ QString frmAdhocSpeedDial::PropertyFilter() const
     return property == QLatin1String("*") ? QString() : property;
 }
 
-void frmAdhocSpeedDial::cboProperty_Click() { ReloadStaff(PropertyFilter()); }
+void frmAdhocSpeedDial::cboProperty_Click()
+{
+    if (EnsureLoaded())
+        ReloadStaff(PropertyFilter());
+}
 
 void frmAdhocSpeedDial::lstAdhoc_ItemClick(QTreeWidgetItem* item)
 {
@@ -117,7 +132,7 @@ void frmAdhocSpeedDial::ShowStoredRow()
 
 void frmAdhocSpeedDial::cmdAdd_Click()
 {
-    if (ListBoxes::RefuseUnmatched(this, {ui->cboProperty, ui->cboPager}))
+    if (!EnsureLoaded() || ListBoxes::RefuseUnmatched(this, {ui->cboProperty, ui->cboPager}))
         return;
     BusyCursor busy;
     const RS::SpeedDial s = Shown();
@@ -146,7 +161,7 @@ Module_Common::NewRowKey frmAdhocSpeedDial::KeyOf(const RoutingStatements::Speed
 
 void frmAdhocSpeedDial::cmdUpdate_Click()
 {
-    if (ListBoxes::RefuseUnmatched(this, {ui->cboProperty, ui->cboPager}))
+    if (!EnsureLoaded() || ListBoxes::RefuseUnmatched(this, {ui->cboProperty, ui->cboPager}))
         return;
     BusyCursor busy;
     const QString label = QStringLiteral("frmAdhocSpeedidial - Update  : ");
@@ -173,14 +188,14 @@ void frmAdhocSpeedDial::cmdUpdate_Click()
             this, label, KeyOf(s, shown_.key), {shown_.seen}, RS::SpeedDialUpdate(s, shown_.key), shown_.what,
             &changed, {1}, [this] {
                 // The list shows the other row now; the boxes keep what was typed, the row stays chosen.
-                ReloadStaff(PropertyFilter());
-                shown_.Reselect(ui->lstAdhoc, ColId);
+                if (ReloadStaff(PropertyFilter()))
+                    shown_.Reselect(ui->lstAdhoc, ColId);
             });
     }
     if (!saved && !changed)
         return;
-    ReloadStaff(PropertyFilter());
-    ShowStoredRow();
+    if (ReloadStaff(PropertyFilter()))
+        ShowStoredRow();
 }
 
 QString frmAdhocSpeedDial::SpeedDialName(const QTreeWidgetItem* row)
@@ -190,6 +205,8 @@ QString frmAdhocSpeedDial::SpeedDialName(const QTreeWidgetItem* row)
 
 void frmAdhocSpeedDial::cmdDelete_Click()
 {
+    if (!EnsureLoaded())
+        return;
     BusyCursor busy;
     const QList<QTreeWidgetItem*> rows = EditorWidgets::SelectedInListOrder(ui->lstAdhoc);
     QStringList ids;
@@ -203,6 +220,6 @@ void frmAdhocSpeedDial::cmdDelete_Click()
             &SpeedDialName, &changed) &&
         !changed)
         return;
-    ReloadStaff(PropertyFilter());
-    LoadPager(ui->cboPager);
+    if (ReloadStaff(PropertyFilter()))
+        LoadPager(ui->cboPager);
 }

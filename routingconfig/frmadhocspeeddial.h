@@ -30,11 +30,14 @@ public:
     explicit frmAdhocSpeedDial(QWidget* parent = nullptr);
     ~frmAdhocSpeedDial() override;
 
-    // The window's loading: runs once, before the window is first shown.
+    // The window's loading, before the window is first shown: the property and group choices and
+    // the list. A read that fails is told and ends it; the next command (a property chosen, Add,
+    // Update, Delete) loads again before it acts.
     void Load();
-    // The list of one property's codes ("" = every code).
-    void ReloadStaff(const QString& DCode);
-    void LoadPager(QComboBox* cbo);
+    // The list of one property's codes ("" = every code): false (told, the list as last read) when
+    // the read failed.
+    bool ReloadStaff(const QString& DCode);
+    bool LoadPager(QComboBox* cbo);
     bool PortToCombo(QComboBox* Combo1, Module_Common::Recordset& rs, int Index, bool bClear);
 
     void cmdAdd_Click();
@@ -54,6 +57,10 @@ private:
     void ShowStoredRow();
     // The property filter as a click of the property combo gives it.
     QString PropertyFilter() const;
+    // Load, when it has not run to its end; true once it has.
+    bool EnsureLoaded();
+    // "*" and the properties, "*" chosen; false (told, the entries as last read) when not read.
+    bool ReadProperties();
     // The speed dial the boxes give.
     RoutingStatements::SpeedDial Shown() const;
     // The key of the speed dial s: as an Add stores it (id "") or an Update gives it to row id.
@@ -61,6 +68,7 @@ private:
 
     std::unique_ptr<Ui::frmAdhocSpeedDial> ui;
     bool loaded_ = false;
+    bool loadTried_ = false;
     // The row the boxes were filled from: what an Update checks and writes.
     Module_Common::ShownRow shown_;
 };

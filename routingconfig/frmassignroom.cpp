@@ -4,7 +4,9 @@
 
 #include "ui_frmassignroom.h"
 
+#include "foundation/captions.h"
 #include "foundation/database.h"
+#include "foundation/readresult.h"
 #include "foundation/dateformat.h"
 #include "foundation/editorstatements.h"
 #include "foundation/errors.h"
@@ -59,6 +61,7 @@ frmAssignRoom::frmAssignRoom(QWidget* parent) : QWidget(parent), ui(std::make_un
             [this](QTreeWidgetItem* i) { lstStaff_ItemClick(i); });
     connect(ui->lstAssignRoom, &QTreeWidget::itemChanged, this, [this] { CountTicks(); });
     ui->lstAssignRoom->installEventFilter(this);
+    EditorWidgets::AttachHeaderSort(ui->lstStaff);
     SetPrintEnabled(false);
     Module_Main::ApplyNamedCaptions(this, {{"", -1, 948},
                                            {"lblRAProperty", -1, 731},
@@ -113,24 +116,53 @@ void frmAssignRoom::Load()
 {
     if (loaded_)
         return;
-    loaded_ = true;
-    EditorWidgets::AttachHeaderSort(ui->lstStaff);
-    ui->cboRAProperty->addItem(QStringLiteral("*"));
-    Module_Common::Recordset rs;
-    QString err;
-    if (Module_Common::ExecRS(AS::PropertiesSql(), rs, err)) {
-        for (; !rs.IsEOF(); rs.MoveNext())
-            properties_ << rs.Text(1).trimmed();
-        rs.Close();
+    // Read again after a first load that failed: the properties the boxes show stay chosen.
+    const bool again = loadTried_;
+    loadTried_ = true;
+    const QString staffProperty = again ? ui->cboRAProperty->currentText() : QString();
+    const QString roomProperty = again ? ui->cboAssignRoomProperty->currentText() : QString();
+    // The first read that fails is told and ends the load: the next command reads again.
+    loaded_ = ReadProperties();
+    if (loaded_) {
+        Choose(ui->cboRAProperty, staffProperty);
+        loaded_ = ReadStaffTab();
     }
-    ui->cboAssignRoomProperty->addItems(properties_);
-    ui->cboRAProperty->addItems(properties_);
-    ui->cboRAProperty->setCurrentIndex(0);
-    cboRAProperty_Click();
-    ui->cboAssignRoomProperty->setCurrentIndex(properties_.isEmpty() ? -1 : 0);
-    cboAssignRoomProperty_Click();
+    if (loaded_) {
+        Choose(ui->cboAssignRoomProperty, roomProperty);
+        loaded_ = ReadRoomTab();
+    }
+    if (again)
+        return;
     ui->DTPicker1->setDate(QDate::currentDate());
     ui->SSTab1->setCurrentIndex(0);
+}
+
+bool frmAssignRoom::EnsureLoaded()
+{
+    Load();
+    return loaded_;
+}
+
+bool frmAssignRoom::ReadProperties()
+{
+    if (!RoutingWindowUtil::ReadTexts(this, AS::PropertiesSql(), 1,
+                                      Module_Main::CaptionText(1327, QStringLiteral("The properties")), properties_))
+        return false;
+    ui->cboRAProperty->clear();
+    ui->cboRAProperty->addItem(QStringLiteral("*"));
+    ui->cboRAProperty->addItems(properties_);
+    ui->cboAssignRoomProperty->clear();
+    ui->cboAssignRoomProperty->addItems(properties_);
+    return true;
+}
+
+void frmAssignRoom::Choose(QComboBox* cbo, const QString& shown)
+{
+    // The entry the box showed (its first when none); a text that names none stays as typed.
+    const int i = shown.trimmed().isEmpty() ? 0 : cbo->findText(shown.trimmed());
+    cbo->setCurrentIndex(cbo->count() == 0 ? -1 : std::max(i, 0));
+    if (i < 0)
+        cbo->setEditText(shown);
 }
 
 QString frmAssignRoom::StaffProperty() const
@@ -139,70 +171,124 @@ QString frmAssignRoom::StaffProperty() const
     return text == QLatin1String("*") ? QString() : text;
 }
 
-void frmAssignRoom::ReloadStaff(const QString& DCode) { FillList(ui->lstStaff, AS::StaffListSql(DCode)); }
+bool frmAssignRoom::ReloadStaff(const QString& DCode)
+{
+    return FillList(ui->lstStaff, AS::StaffListSql(DCode), Module_Main::CaptionText(1346, QStringLiteral("The attendants")));
+}
 
-void frmAssignRoom::ReloadAssignRoom(const QString& DCode)
+bool frmAssignRoom::ReloadAssignRoom(const QString& DCode)
 {
     const QSignalBlocker block(ui->lstAssignRoom);
-    FillList(ui->lstAssignRoom, AS::RoomListSql(DCode));
+    if (!FillList(ui->lstAssignRoom, AS::RoomListSql(DCode),
+                  Module_Main::CaptionText(1347, QStringLiteral("The rooms and their assignments"))))
+        return false;
     for (int i = 0; i < ui->lstAssignRoom->topLevelItemCount(); ++i)
         ui->lstAssignRoom->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
+    return true;
 }
 
 // The room list of the assignment tab's property: "*" every property; a property its rooms; a
 // text that names no property no room.
-void frmAssignRoom::ReloadRoomsOfProperty()
+bool frmAssignRoom::ReloadRoomsOfProperty()
 {
     const QString text = ui->cboAssignRoomProperty->currentText();
-    if (text == QLatin1String("*")) {
-        ReloadAssignRoom(QString());
-        return;
-    }
+    if (text == QLatin1String("*"))
+        return ReloadAssignRoom(QString());
     const qsizetype position = properties_.indexOf(text.trimmed());
     if (position < 0) {
         ui->lstAssignRoom->clear();
-        return;
+        return true;
     }
-    ReloadAssignRoom(QString::number(position + 1));
+    return ReloadAssignRoom(QString::number(position + 1));
 }
 
-void frmAssignRoom::LoadPager(QComboBox* cbo)
+bool frmAssignRoom::LoadPager(QComboBox* cbo)
 {
-    FillCombo(cbo, AS::PagersSql(ui->cboRAProperty->currentText()));
+    return FillCombo(cbo, AS::PagersSql(ui->cboRAProperty->currentText()),
+                     Module_Main::CaptionText(1330, QStringLiteral("The pagers")));
 }
 
-void frmAssignRoom::LoadRA(QComboBox* cbo)
+bool frmAssignRoom::LoadRA(QComboBox* cbo)
 {
-    FillCombo(cbo, AS::AttendantNamesSql(ui->cboAssignRoomProperty->currentText()));
+    return FillCombo(cbo, AS::AttendantNamesSql(ui->cboAssignRoomProperty->currentText()),
+                     Module_Main::CaptionText(1346, QStringLiteral("The attendants")));
 }
+
+bool frmAssignRoom::ReadStaffTab() { return LoadPager(ui->cboRATitle) && ReloadStaff(StaffProperty()); }
+
+bool frmAssignRoom::ReadRoomTab() { return ReloadRoomsOfProperty() && LoadRA(ui->cboAssignTo); }
 
 void frmAssignRoom::cboRAProperty_Click()
 {
-    LoadPager(ui->cboRATitle);
-    ReloadStaff(StaffProperty());
+    if (loaded_)
+        ReadStaffTab();
+    else
+        Load(); // for the property chosen
 }
 
 void frmAssignRoom::cboAssignRoomProperty_Click()
 {
-    ReloadRoomsOfProperty();
-    LoadRA(ui->cboAssignTo);
+    if (loaded_)
+        ReadRoomTab();
+    else
+        Load();
 }
 
-void frmAssignRoom::cboAssignTo_Click()
+void frmAssignRoom::cboAssignTo_Click() { TakeAttendant(false); }
+
+bool frmAssignRoom::TakeAttendant(bool assigning)
 {
-    // The floor and pager of the attendant the box shows; none for an empty box.
-    QString floor;
-    QString pager;
-    Module_Common::Recordset rs;
-    QString err;
-    if (!ui->cboAssignTo->currentText().trimmed().isEmpty() &&
-        Module_Common::ExecRS(AS::AttendantSql(ui->cboAssignTo->currentText()), rs, err) && !rs.IsEOF()) {
-        floor = rs.Text(0).trimmed();
-        pager = rs.Text(1).trimmed();
+    // The floor and pager of the attendant the box shows; none until they are read.
+    ui->lblFloor->clear();
+    ui->lblPagerNo->clear();
+    const QString name = ui->cboAssignTo->currentText().trimmed();
+    if (name.isEmpty())
+        return false;
+    Module_Common::ReadResult read = Module_Common::ReadRows(AS::AttendantSql(name));
+    Module_Common::Recordset* rs = read.Rows();
+    if (!rs) {
+        read.Tell(this, Module_Main::CaptionText(1331, QStringLiteral("The floor and pager of the attendant %1")).arg(name),
+                  assigning ? Module_Common::NothingSavedText()
+                            : Module_Main::CaptionText(1332, QStringLiteral("The Floor and PagerNo labels stay empty until "
+                                                                            "they are read: Assign reads them again.")));
+        return false;
     }
-    rs.Close();
-    ui->lblFloor->setText(floor);
-    ui->lblPagerNo->setText(pager);
+    // Each floor and pager the name has: one, or the rooms would page whichever is read first.
+    QList<QPair<QString, QString>> pairs;
+    QStringList named;
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        const QPair<QString, QString> pair{rs->Text(0).trimmed(), rs->Text(1).trimmed()};
+        if (pairs.contains(pair))
+            continue;
+        pairs << pair;
+        named << pair.first + QStringLiteral(" / ") + pair.second;
+    }
+    if (pairs.size() == 1) {
+        ui->lblFloor->setText(pairs.first().first);
+        ui->lblPagerNo->setText(pairs.first().second);
+        return true;
+    }
+    const QString why =
+        pairs.isEmpty()
+            ? Module_Main::CaptionText(1333, QStringLiteral("The attendant %1 is not stored: it was deleted or renamed at "
+                                                            "another station since the list of attendants was read."))
+                  .arg(name)
+            : Module_Main::CaptionText(1334, QStringLiteral("The attendant %1 is stored more than once, with other floors "
+                                                            "or pagers (%2): which pager the rooms would page cannot be "
+                                                            "told. Rename or delete the others on the Staff tab."))
+                  .arg(name, named.join(QStringLiteral(", ")));
+    if (assigning)
+        Module_Common::ReportNotSaved(this, QStringLiteral("frmAssignRoom - Add cmdAssignRoom_Click : "),
+                                      Module_Common::ErrNo::InvalidArgument, why);
+    else
+        Module_Common::ShowErrorBox(why, this);
+    if (pairs.isEmpty()) {
+        // The names as stored, the box keeping the name it showed.
+        const QString shown = ui->cboAssignTo->currentText();
+        if (LoadRA(ui->cboAssignTo))
+            ui->cboAssignTo->setEditText(shown);
+    }
+    return false;
 }
 
 void frmAssignRoom::lstStaff_ItemClick(QTreeWidgetItem* item)
@@ -269,7 +355,7 @@ Module_Common::NewRowKey frmAssignRoom::StaffKey(const QString& name, const QStr
 
 void frmAssignRoom::cmdStaffAdd_Click()
 {
-    if (ListBoxes::RefuseUnmatched(this, {ui->cboRAProperty, ui->cboRATitle}))
+    if (!EnsureLoaded() || ListBoxes::RefuseUnmatched(this, {ui->cboRAProperty, ui->cboRATitle}))
         return;
     BusyCursor busy;
     const AS::Attendant a = FromStaffBoxes(*ui);
@@ -277,13 +363,13 @@ void frmAssignRoom::cmdStaffAdd_Click()
                                            StaffKey(a.name, QString()), {AS::StaffInsert(a)},
                                            [this] { ReloadStaff(StaffProperty()); }))
         return;
-    ReloadStaff(StaffProperty());
-    LoadRA(ui->cboAssignTo);
+    if (ReloadStaff(StaffProperty()))
+        LoadRA(ui->cboAssignTo);
 }
 
 void frmAssignRoom::cmdStaffUpdate_Click()
 {
-    if (ListBoxes::RefuseUnmatched(this, {ui->cboRAProperty, ui->cboRATitle}))
+    if (!EnsureLoaded() || ListBoxes::RefuseUnmatched(this, {ui->cboRAProperty, ui->cboRATitle}))
         return;
     BusyCursor busy;
     const QString label = QStringLiteral("frmAssignRoom - Update cmdStaffUpdate_Click : ");
@@ -309,14 +395,14 @@ void frmAssignRoom::cmdStaffUpdate_Click()
             this, label, StaffKey(a.name, shownStaff_.key), {shownStaff_.seen}, {AS::StaffUpdate(a, shownStaff_.key)},
             shownStaff_.what, &changed, {1}, [this] {
                 // The list shows the other attendant now; the boxes keep what was typed.
-                ReloadStaff(StaffProperty());
-                shownStaff_.Reselect(ui->lstStaff, StId);
+                if (ReloadStaff(StaffProperty()))
+                    shownStaff_.Reselect(ui->lstStaff, StId);
             });
     }
     if (!saved && !changed)
         return;
-    ReloadStaff(StaffProperty());
-    ShowStoredStaff();
+    if (ReloadStaff(StaffProperty()))
+        ShowStoredStaff();
 }
 
 QString frmAssignRoom::AssignmentName(const QTreeWidgetItem* row)
@@ -331,6 +417,8 @@ QString frmAssignRoom::StaffName(const QTreeWidgetItem* row)
 
 void frmAssignRoom::cmdStaffDelete_Click()
 {
+    if (!EnsureLoaded())
+        return;
     BusyCursor busy;
     const QList<QTreeWidgetItem*> rows = EditorWidgets::SelectedInListOrder(ui->lstStaff);
     QStringList ids;
@@ -344,20 +432,41 @@ void frmAssignRoom::cmdStaffDelete_Click()
             &StaffName, &changed) &&
         !changed)
         return;
-    ReloadStaff(StaffProperty());
-    LoadRA(ui->cboAssignTo);
+    if (ReloadStaff(StaffProperty()))
+        LoadRA(ui->cboAssignTo);
 }
 
 // ---- assignments ----------------------------------------------------------------------------------
 
+QList<QTreeWidgetItem*> frmAssignRoom::TickedRooms() const
+{
+    QList<QTreeWidgetItem*> rows;
+    for (int i = 0; i < ui->lstAssignRoom->topLevelItemCount(); ++i)
+        if (ui->lstAssignRoom->topLevelItem(i)->checkState(0) == Qt::Checked)
+            rows << ui->lstAssignRoom->topLevelItem(i);
+    return rows;
+}
+
 void frmAssignRoom::cmdAssignRoom_Click()
 {
-    if (ListBoxes::RefuseUnmatched(this, {ui->cboAssignRoomProperty, ui->cboAssignTo}))
+    if (!EnsureLoaded() || ListBoxes::RefuseUnmatched(this, {ui->cboAssignRoomProperty, ui->cboAssignTo}))
         return;
+    const QString label = QStringLiteral("frmAssignRoom - Add cmdAssignRoom_Click : ");
+    const QList<QTreeWidgetItem*> ticked = TickedRooms();
+    // A room is assigned to an attendant, never to nobody.
+    if (!ticked.isEmpty() && ui->cboAssignTo->currentText().trimmed().isEmpty()) {
+        Module_Common::ReportNotSaved(
+            this, label, Module_Common::ErrNo::InvalidArgument,
+            Module_Main::CaptionText(1335, QStringLiteral("Choose the attendant the rooms are assigned to: the AssignTo "
+                                                          "RA box is empty.")));
+        ui->cboAssignTo->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     BusyCursor busy;
     // The attendant is the one the box shows now, typed or chosen: the floor and pager are read
-    // for that name, not kept from the last entry chosen in the list.
-    cboAssignTo_Click();
+    // for that name, not kept from the last entry chosen in the list. Not read, nothing is stored.
+    if (!ticked.isEmpty() && !TakeAttendant(true))
+        return;
     AS::Assignment a;
     a.date = Module_Common::FormatDate(ui->DTPicker1->date(), QStringLiteral("dd/mm/yyyy"));
     a.property = ui->cboAssignRoomProperty->currentText();
@@ -371,10 +480,7 @@ void frmAssignRoom::cmdAssignRoom_Click()
     QStringList statements;
     QList<Module_Common::RowsSeen> guards;
     QStringList whats;
-    for (int i = 0; i < ui->lstAssignRoom->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* row = ui->lstAssignRoom->topLevelItem(i);
-        if (row->checkState(0) != Qt::Checked)
-            continue;
+    for (QTreeWidgetItem* row : ticked) {
         const QString room = row->text(RmRoom);
         const QString id = row->text(RmId).trimmed();
         // The room as stored: its assignment is found, and a new one made, by it.
@@ -395,8 +501,7 @@ void frmAssignRoom::cmdAssignRoom_Click()
         whats << AssignmentName(row);
     }
     bool changed = false;
-    if (!Module_Common::SaveRowsUnlessChanged(this, QStringLiteral("frmAssignRoom - Add cmdAssignRoom_Click : "),
-                                              guards, statements, whats, &changed,
+    if (!Module_Common::SaveRowsUnlessChanged(this, label, guards, statements, whats, &changed,
                                               QList<int>(statements.size(), 1)) &&
         !changed)
         return;
@@ -445,6 +550,8 @@ bool frmAssignRoom::UnassignListed(const QString& label, const QList<QTreeWidget
 
 void frmAssignRoom::cmdUnAssign_Click()
 {
+    if (!EnsureLoaded())
+        return;
     BusyCursor busy;
     QList<QTreeWidgetItem*> rows;
     QStringList ids;
@@ -461,28 +568,36 @@ void frmAssignRoom::cmdUnAssign_Click()
     if (!UnassignListed(QStringLiteral("frmAssignRoom - Delete cmdUnAssign_Click : "), rows, ids, &changed) &&
         !changed)
         return;
-    ReloadRoomsOfProperty();
-    LoadRA(ui->cboAssignTo);
+    if (ReloadRoomsOfProperty())
+        LoadRA(ui->cboAssignTo);
+}
+
+QList<QTreeWidgetItem*> frmAssignRoom::ListedAssignmentsOf(const QString& property) const
+{
+    QList<QTreeWidgetItem*> rows;
+    for (int i = 0; i < ui->lstAssignRoom->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = ui->lstAssignRoom->topLevelItem(i);
+        if (!row->text(RmId).trimmed().isEmpty() &&
+            row->text(RmProperty).trimmed().compare(property, Qt::CaseInsensitive) == 0)
+            rows << row;
+    }
+    return rows;
 }
 
 void frmAssignRoom::cmdUnAssignALL_Click()
 {
+    if (!EnsureLoaded())
+        return;
     const QString property = ui->cboAssignRoomProperty->currentText().trimmed();
     if (!properties_.contains(property)) {
         Module_Common::ShowInfoBox(QStringLiteral("Please choose a property first."), this);
         return;
     }
     // The property's assignments as the list shows them: only those go.
-    QList<QTreeWidgetItem*> rows;
+    const QList<QTreeWidgetItem*> rows = ListedAssignmentsOf(property);
     QStringList ids;
-    for (int i = 0; i < ui->lstAssignRoom->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* row = ui->lstAssignRoom->topLevelItem(i);
-        const QString id = row->text(RmId).trimmed();
-        if (!id.isEmpty() && row->text(RmProperty).trimmed().compare(property, Qt::CaseInsensitive) == 0) {
-            rows << row;
-            ids << id;
-        }
-    }
+    for (const QTreeWidgetItem* row : rows)
+        ids << row->text(RmId).trimmed();
     if (rows.isEmpty()) {
         Module_Common::ShowInfoBox(
             QStringLiteral("The list shows no room assignment of %1: there is nothing to clear.").arg(property), this);
@@ -502,22 +617,27 @@ void frmAssignRoom::cmdUnAssignALL_Click()
             ReloadRoomsOfProperty();
         return;
     }
-    ReloadRoomsOfProperty();
-    LoadRA(ui->cboAssignTo);
-    // One made at another station since the list was loaded stays, and is told.
+    // The list read again shows the assignments of the property made at another station since it
+    // was loaded: they stay, and are told. Those it never shows (common areas, rooms of other
+    // properties) were never asked about and stay as they are.
+    const int cleared = int(rows.size());
+    if (!ReloadRoomsOfProperty())
+        return;
     QStringList kept;
-    Module_Common::Recordset rs;
-    QString err;
-    if (Module_Common::ExecRS(AS::AssignmentsOfPropertySql(property), rs, err))
-        for (; !rs.IsEOF(); rs.MoveNext())
-            kept << QStringLiteral("room %1 (%2)").arg(rs.Text(0).trimmed(), rs.Text(1).trimmed());
-    if (!kept.isEmpty())
-        Module_Common::ShowInfoBox(
-            QStringLiteral("The %1 room assignment%2 the list showed %3 cleared. Kept, as made at another station "
-                           "since the list was loaded: %4.")
-                .arg(rows.size())
-                .arg(rows.size() == 1 ? QString() : QStringLiteral("s"),
-                     rows.size() == 1 ? QStringLiteral("was") : QStringLiteral("were"),
-                     kept.join(QStringLiteral(", "))),
-            this);
+    for (const QTreeWidgetItem* row : ListedAssignmentsOf(property))
+        kept << Module_Main::CaptionText(1336, QStringLiteral("room %1 (%2)"))
+                    .arg(row->text(RmRoom).trimmed(), row->text(RmAssignTo).trimmed());
+    LoadRA(ui->cboAssignTo);
+    if (kept.isEmpty())
+        return;
+    const QString text =
+        cleared == 1
+            ? Module_Main::CaptionText(1337, QStringLiteral("The room assignment the list showed was cleared. Kept, as "
+                                                            "made at another station since the list was loaded: %1."))
+                  .arg(kept.join(QStringLiteral(", ")))
+            : Module_Main::CaptionText(1338, QStringLiteral("The %1 room assignments the list showed were cleared. Kept, "
+                                                            "as made at another station since the list was loaded: %2."))
+                  .arg(cleared)
+                  .arg(kept.join(QStringLiteral(", ")));
+    Module_Common::ShowInfoBox(text, this);
 }

@@ -3,7 +3,8 @@
 // tbAssignRA) and the rooms assigned to them (tab "Assign Room", tbAssignRoom). Opened modeless
 // from the main window's "AssignRoom" item (right 17).
 //
-// Assign gives every ticked room the chosen attendant, with the attendant's floor and pager;
+// Assign gives every ticked room the chosen attendant, with the attendant's floor and pager as
+// read for the name the box shows at the Assign (no attendant, or one not read, stores nothing);
 // a room that already has an assignment changes only after the operator agrees. UnAssign
 // removes the assignments of the ticked rooms that have one. Assign and UnAssign check inside
 // their transaction that each ticked room is still as the list shows it: when another station
@@ -32,11 +33,17 @@ public:
     explicit frmAssignRoom(QWidget* parent = nullptr);
     ~frmAssignRoom() override;
 
+    // The window's loading, before it is first shown: the properties, then the staff tab's pagers
+    // and attendants, then the room list and attendant names of the first property. A read that
+    // fails is told and ends it; the next command (a property chosen, any button) loads again,
+    // for the properties the boxes show, before it acts.
     void Load();
-    void ReloadStaff(const QString& DCode);
-    void ReloadAssignRoom(const QString& DCode);
-    void LoadPager(QComboBox* cbo);
-    void LoadRA(QComboBox* cbo);
+    // Each refill reads on the station's worker: false when the read failed (told; the list or
+    // combo shows what it showed).
+    bool ReloadStaff(const QString& DCode);
+    bool ReloadAssignRoom(const QString& DCode);
+    bool LoadPager(QComboBox* cbo);
+    bool LoadRA(QComboBox* cbo);
     void SetPrintEnabled(bool enabled);
 
     void cboRAProperty_Click();
@@ -68,19 +75,38 @@ private:
     // Removes the listed rooms' assignments (ids), each only as listed; as SaveRowsUnlessChanged.
     bool UnassignListed(const QString& label, const QList<QTreeWidgetItem*>& rows, const QStringList& ids,
                         bool* changed);
+    // Load, when it has not run to its end; true once it has.
+    bool EnsureLoaded();
+    // The property combos' entries; false (told) when not read.
+    bool ReadProperties();
+    // The entry of cbo that shown names (the first when shown is ""; a text naming none is kept).
+    static void Choose(QComboBox* cbo, const QString& shown);
+    // The staff tab's pagers and attendants for its property; the room list and the attendant names
+    // for the assignment tab's property. False when a read failed (told).
+    bool ReadStaffTab();
+    bool ReadRoomTab();
+    // The floor and pager of the attendant the box shows, read into their labels (emptied first).
+    // False when not read (told), when no attendant has the name or several have it with other
+    // floors or pagers (told: by Assign, assigning, as nothing saved).
+    bool TakeAttendant(bool assigning);
     // The key of an attendant of that name: as an Add stores it (id "") or an Update gives it to
     // the attendant id.
     Module_Common::NewRowKey StaffKey(const QString& name, const QString& id) const;
+    // The rooms ticked in the room list, in list order.
+    QList<QTreeWidgetItem*> TickedRooms() const;
+    // The room list's rows that show an assignment of the property.
+    QList<QTreeWidgetItem*> ListedAssignmentsOf(const QString& property) const;
     void lstStaff_ItemClick(QTreeWidgetItem* item);
     // After a save or a refusal, the list reloaded: the attendant's boxes filled again from the
     // row they showed, as stored now (none when it is gone).
     void ShowStoredStaff();
     void CountTicks();
     QString StaffProperty() const;
-    void ReloadRoomsOfProperty();
+    bool ReloadRoomsOfProperty();
 
     std::unique_ptr<Ui::frmAssignRoom> ui;
     bool loaded_ = false;
+    bool loadTried_ = false;
     QStringList properties_; // BlockDesc by nBlock
     // The attendant the boxes were filled from: what an Update checks and writes.
     Module_Common::ShownRow shownStaff_;

@@ -183,6 +183,68 @@ TEST_P(AssignRoomWindow, AnAttendantNoEntryNamesIsRefusedAtTheSave)
     EXPECT_EQ(op.Combo("cboAssignTo")->currentText(), QStringLiteral("Zed"));
 }
 
+// An attendant chosen, then the box emptied at the keyboard (Ctrl+A, Ctrl+X): Assign refuses to
+// assign the ticked room to nobody, says so, and gives the box the keyboard; nothing is stored.
+TEST_P(AssignRoomWindow, AnAttendantEmptiedIsRefusedAndNothingIsStored)
+{
+    Hands<frmAssignRoom> op = Open();
+    op.Control<QTabWidget>("SSTab1")->setCurrentIndex(1);
+    QComboBox* to = op.Combo("cboAssignTo");
+    Choose(to, QStringLiteral("Chloe Lim"));
+    ASSERT_EQ(op.Control<QLabel>("lblPagerNo")->text(), QStringLiteral("3103"));
+    ASSERT_TRUE(Keyboard::Focus(to));
+    Keyboard::Key(Qt::Key_A, Qt::ControlModifier);
+    Keyboard::Key(Qt::Key_X, Qt::ControlModifier);
+    ASSERT_EQ(to->currentText(), QString());
+    Tick(op, {"1103"});
+    op.Click("cmdAssignRoom");
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(),
+              QStringList{QStringLiteral("Nothing was saved.\nChoose the attendant the rooms are assigned to: the "
+                                         "AssignTo RA box is empty.")});
+    EXPECT_EQ(Count("tbAssignRoom where Room = '1103'"), 0);
+    EXPECT_EQ(Count("tbAssignRoom"), 4);
+    EXPECT_TRUE(QApplication::focusWidget() == to || QApplication::focusWidget() == to->lineEdit());
+    EXPECT_TRUE(TodaysLog().contains(QStringLiteral("frmAssignRoom - Add cmdAssignRoom_Click : ")));
+}
+
+// An attendant stored twice with other pagers (as before names were kept one to an attendant):
+// the rooms would page whichever pager was read first, so the choice says so and Assign stores
+// nothing; the same for one deleted at another station since the names were read.
+TEST_P(AssignRoomWindow, AnAttendantWhosePagerCannotBeToldIsRefusedAtAssign)
+{
+    const QString twice = QStringLiteral(
+        "The attendant Chloe Lim is stored more than once, with other floors or pagers (2 / 3103, 3 / 3105): which "
+        "pager the rooms would page cannot be told. Rename or delete the others on the Staff tab.");
+    ASSERT_TRUE(Roads::RunElsewhere(road_, dbFile_,
+                                    QStringLiteral("INSERT INTO tbAssignRA (Property, Floor, RAName, sPagerNo, "
+                                                   "Remarks) VALUES ('Harbour Tower', '3', 'Chloe Lim', '3105', '')"))
+                    .isEmpty());
+    Hands<frmAssignRoom> op = Open();
+    op.Control<QTabWidget>("SSTab1")->setCurrentIndex(1);
+    Choose(op.Combo("cboAssignTo"), QStringLiteral("Chloe Lim"));
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{twice});
+    EXPECT_EQ(op.Control<QLabel>("lblPagerNo")->text(), QString());
+    Tick(op, {"1103"});
+    MsgBoxSeam::Clear();
+    op.Click("cmdAssignRoom");
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("Nothing was saved.\n") + twice});
+    EXPECT_EQ(Count("tbAssignRoom where Room = '1103'"), 0);
+
+    // Aisha Rahman deleted at another station after the names were read.
+    ASSERT_TRUE(
+        Roads::RunElsewhere(road_, dbFile_, QStringLiteral("DELETE FROM tbAssignRA WHERE RAName = 'Aisha Rahman'"))
+            .isEmpty());
+    op.TypeCombo("cboAssignTo", QStringLiteral("Aisha Rahman"));
+    MsgBoxSeam::Clear();
+    op.Click("cmdAssignRoom");
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(),
+              QStringList{QStringLiteral("Nothing was saved.\nThe attendant Aisha Rahman is not stored: it was deleted "
+                                         "or renamed at another station since the list of attendants was read.")});
+    EXPECT_EQ(Count("tbAssignRoom where Room = '1103'"), 0);
+    EXPECT_EQ(op.Combo("cboAssignTo")->findText(QStringLiteral("Aisha Rahman")), -1) << "the names as stored";
+    EXPECT_EQ(op.Combo("cboAssignTo")->currentText(), QStringLiteral("Aisha Rahman")) << "the box keeps the name";
+}
+
 TEST_P(AssignRoomWindow, AssignIsAllOrNothing)
 {
     Refuse("INSERT", "tbAssignRoom", "NEW.Room = '1105'");

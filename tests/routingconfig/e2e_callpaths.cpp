@@ -207,12 +207,31 @@ TEST_P(CallPathTabs, BatchCreateMakesOneRowPerRoomAndRefusesDuplicates)
         (QStringList{"1105|0|000000|235959|9901", "1106|0|000000|235959|9901", "1107|0|000000|235959|9901",
                      "1108|0|000000|235959|9901", "1109|0|000000|235959|9901", "1110|0|000000|235959|9901"}));
 
+    // Again over a wider range: one box names the rooms that have the path already, the others are
+    // created.
     MsgBoxSeam::Clear();
+    op.TypeCombo("cboStartRm", QStringLiteral("1102"));
     op.Click("Command1");
-    QStringList expected(6, QStringLiteral("Record Already Exist !!"));
-    expected << QStringLiteral("0 Room(s) Created.");
-    EXPECT_EQ(MsgBoxSeam::ShownTexts(), expected);
-    EXPECT_EQ(Count("tbRoomEscalationDetail where sJobType = '888'"), 6);
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(),
+              (QStringList{QStringLiteral("Record Already Exist !!\r\nThese rooms have the call path of job type 888 at "
+                                          "level 0 from 000000 already and were left as they are: 1105-1110."),
+                           QStringLiteral("3 Room(s) Created.")}));
+    EXPECT_EQ(Count("tbRoomEscalationDetail where sJobType = '888'"), 9);
+
+    // Once more from 1101 to 1201, room 1106's path deleted meanwhile: the rooms in runs.
+    const QString why = Roads::RunElsewhere(
+        road_, dbFile_, QStringLiteral("DELETE FROM tbRoomEscalationDetail WHERE sJobType = '888' AND sRoom = '1106'"));
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    MsgBoxSeam::Clear();
+    op.TypeCombo("cboStartRm", QStringLiteral("1101"));
+    op.TypeCombo("cboEndRm", QStringLiteral("1201"));
+    op.Click("Command1");
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(),
+              (QStringList{QStringLiteral("Record Already Exist !!\r\nThese rooms have the call path of job type 888 at "
+                                          "level 0 from 000000 already and were left as they are: 1102-1105, "
+                                          "1107-1110."),
+                           QStringLiteral("3 Room(s) Created.")}));
+    EXPECT_EQ(Count("tbRoomEscalationDetail where sJobType = '888'"), 11);
 }
 
 TEST_P(CallPathTabs, BatchCreateRefusesARangeItCannotWriteAndIsAllOrNothing)

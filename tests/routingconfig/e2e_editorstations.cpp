@@ -343,6 +343,32 @@ TEST_P(EditorStations, UnassignAllRemovesOnlyTheAssignmentsTheListShowed)
     }
 }
 
+// Assignments of the property the list never shows (a common area, a room of another property) are
+// neither cleared nor told as made at another station since the list was loaded: the question
+// named the assignments the list shows, and those go without a further word.
+TEST_P(EditorStations, UnassignAllTellsNothingOfAssignmentsTheListNeverShows)
+{
+    ASSERT_NO_FATAL_FAILURE(Elsewhere(QStringLiteral(
+        "INSERT INTO tbAssignRoom (Date, Room, Property, Floor, AssignTo, sPagerNo, Remarks) VALUES "
+        "('12/05/2025', '1L01', 'Harbour Tower', '1', 'Aisha Rahman', '3101', ''), "
+        "('12/05/2025', '2102', 'Harbour Tower', '2', 'Chloe Lim', '3103', '')")));
+    Hands<frmAssignRoom> op = Open<frmAssignRoom>();
+    op.Control<QTabWidget>("SSTab1")->setCurrentIndex(1);
+    ASSERT_EQ(op.Combo("cboAssignRoomProperty")->currentText(), QStringLiteral("Harbour Tower"));
+    ASSERT_EQ(op.Row("lstAssignRoom", RmRoom, QStringLiteral("1L01")), nullptr);
+    ASSERT_EQ(op.Row("lstAssignRoom", RmRoom, QStringLiteral("2102")), nullptr);
+    MsgBoxSeam::Clear();
+    MsgBoxSeam::QueueAnswer(Module_Common::BoxYes);
+    op.Click("cmdUnAssignALL");
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(),
+              QStringList{QStringLiteral("You are going to clear the 3 room assignments of Harbour Tower that the list "
+                                         "shows. Are you sure to continue ?")});
+    EXPECT_EQ(Rows(QStringLiteral("select Room,AssignTo from tbAssignRoom where Property = 'Harbour Tower' order by "
+                                  "Room")),
+              (QStringList{"1L01|Aisha Rahman", "2102|Chloe Lim"}));
+    EXPECT_TRUE(op.Column("lstAssignRoom", RmAssignTo).join(QString()).isEmpty()) << "the list shows none left";
+}
+
 // The description another station changed before the row was clicked (the list was loaded before
 // it) or after: the Update checks the row the boxes show, so it is refused and the boxes then show
 // the stored row; the change made again over it keeps the other station's description.

@@ -93,12 +93,8 @@ TEST(AssignRoomStatements, DeletesGoInBatchesAndSkipRowsWithoutAnAssignment)
     EXPECT_TRUE(AS::Unassign({QString(), QStringLiteral(" ")}).isEmpty());
 }
 
-TEST(AssignRoomStatements, TheAssignmentsOfAPropertyNeedARealProperty)
+TEST(AssignRoomStatements, TheRoomsOfAPropertyAndAnAttendantsRow)
 {
-    EXPECT_TRUE(AS::AssignmentsOfPropertySql(QString()).isEmpty());
-    EXPECT_TRUE(AS::AssignmentsOfPropertySql(QStringLiteral("*")).isEmpty());
-    EXPECT_EQ(AS::AssignmentsOfPropertySql(QStringLiteral("Harbour Tower")),
-              QStringLiteral("select Room,AssignTo from tbAssignRoom where Property=N'Harbour Tower' order by Room"));
     EXPECT_TRUE(AS::RoomListSql(QStringLiteral("2"))
                     .endsWith(QStringLiteral(" AND Room.BlockNo = '2' order by Room.RoomNo")));
     EXPECT_EQ(AS::StaffInsert({QStringLiteral("*"), QStringLiteral("3"), QStringLiteral("D'Souza"),
