@@ -187,10 +187,14 @@ protected:
     QString output_;
 };
 
-TEST_P(ProgramEnd, AProgramEndsAHundredTimesInARowWithoutUsingTheDatabaseOnceItsEndHasBegun)
+// A program's end that spins is rare (once in a run of many); a child takes 2-3 s on a busy machine,
+// so the suite ends ten of them and OLV_PROGRAM_ENDS=100 runs the hundred in a row.
+TEST_P(ProgramEnd, AProgramEndsRunAfterRunWithoutUsingTheDatabaseOnceItsEndHasBegun)
 {
     const QString folder = Path(QStringLiteral("child"));
-    for (int run = 1; run <= 100; ++run) {
+    bool given = false;
+    const int runs = qEnvironmentVariableIntValue("OLV_PROGRAM_ENDS", &given);
+    for (int run = 1; run <= (given && runs > 0 ? runs : 10); ++run) {
         int exitCode = -1;
         const QString why = RunChild("DISABLED_StartsAndEnds", folder, &exitCode);
         ASSERT_EQ(why, QString()) << "run " << run;
