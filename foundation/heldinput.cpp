@@ -11,6 +11,7 @@
 #include <deque>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace Module_Common {
 
@@ -58,8 +59,18 @@ public:
     }
     void End()
     {
-        if (--waits_ == 0 && !held_.empty())
+        if (--waits_ > 0)
+            return;
+        if (!held_.empty())
             PostDelivery();
+        if (!afterWaits_.empty())
+            PostAfterWaits();
+    }
+    void After(QObject* context, std::function<void()> done)
+    {
+        afterWaits_.emplace_back(QPointer<QObject>(context), std::move(done));
+        if (waits_ == 0)
+            PostAfterWaits();
     }
     bool Waiting() const { return waits_ > 0; }
 
@@ -185,7 +196,23 @@ private:
         });
     }
 
+    void PostAfterWaits()
+    {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                // A wait begun since: its end posts them again.
+                if (waits_ > 0)
+                    return;
+                for (auto& [context, done] : std::exchange(afterWaits_, {}))
+                    if (context)
+                        done();
+            },
+            Qt::QueuedConnection);
+    }
+
     std::deque<Held> held_;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> afterWaits_;
     int waits_ = 0;
     int delivering_ = 0;
     bool deliveryPosted_ = false;
@@ -201,5 +228,10 @@ HeldInput::HeldInput() { InputQueue::Instance().Begin(); }
 HeldInput::~HeldInput() { InputQueue::Instance().End(); }
 
 bool HeldInput::Holding() { return InputQueue::Instance().Waiting(); }
+
+void HeldInput::AfterWaits(QObject* context, std::function<void()> done)
+{
+    InputQueue::Instance().After(context, std::move(done));
+}
 
 } // namespace Module_Common

@@ -142,6 +142,9 @@ public:
     HeldInput& operator=(const HeldInput&) = delete;
     // Whether a wait is on now.
     static bool Holding();
+    // Runs done from the event loop once no wait is on and what was held meanwhile is delivered
+    // (a reaction's box after its last read), unless context is gone by then.
+    static void AfterWaits(QObject* context, std::function<void()> done);
 };
 
 // What held input needs of the windows (installed by the widgets library; without it, each key

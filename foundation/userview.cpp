@@ -7,6 +7,8 @@
 #include "foundation/errors.h"
 #include "foundation/globals.h"
 #include "foundation/programfolder.h"
+#include "foundation/readresult.h"
+#include "foundation/captions.h"
 #include "foundation/textutil.h"
 
 #include <QSettings>
@@ -185,30 +187,60 @@ QString RightsJobTypeStatement(const QString& userId)
            QStringLiteral("  Where sUserID = ") + Module_Common::SqlText(userId);
 }
 
+namespace {
+
+// One read of the user's view: its first row, or none (a user without a row keeps the values
+// as they were). A read that failed is told (the login does not go on: a view not read is no
+// view) and gives false, the current error set.
+bool ReadViewRow(ViewQuery query, const QString& userId, Module_Common::Recordset& row)
+{
+    Module_Common::ReadResult read = Module_Common::ReadRows(ViewStatement(query, userId));
+    Module_Common::Recordset* rs = read.Rows();
+    if (!rs) {
+        const QString why = read.Why();
+        QString what = Module_Main::CaptionText(1446, QStringLiteral("your view"));
+        what[0] = what.at(0).toUpper();
+        read.Tell(nullptr, what,
+                  Module_Main::CaptionText(1423, QStringLiteral("You are not logged in: log in again in a moment.")));
+        Module_Common::SetError(Module_Common::ErrNo::Database, why);
+        return false;
+    }
+    row = *rs;
+    return true;
+}
+
+} // namespace
+
 bool ReadUserView(const QString& userId)
 {
-    using Module_Common::ExecRS;
     using Module_Common::Recordset;
-    QString errText;
     {
         Recordset rs;
-        if (ExecRS(ViewStatement(ViewQuery::ShowBy, userId), rs, errText)) {
+        if (!ReadViewRow(ViewQuery::ShowBy, userId, rs))
+            return false;
+        if (!rs.IsEOF()) {
             Globals::User.ShowByType = ShowByTypeFrom(rs.Value(0));
             Globals::User.ShowAddedBy = ShowAddedByFrom(rs.Value(1));
         }
     }
     {
         Recordset rs;
-        if (ExecRS(ViewStatement(ViewQuery::JobTypes, userId), rs, errText))
+        if (!ReadViewRow(ViewQuery::JobTypes, userId, rs))
+            return false;
+        if (!rs.IsEOF())
             Globals::User.UserJobTypeFilter = JobTypeFilterFrom(Row(rs, 9));
     }
     {
         Recordset rs;
-        if (ExecRS(ViewStatement(ViewQuery::Statuses, userId), rs, errText))
+        if (!ReadViewRow(ViewQuery::Statuses, userId, rs))
+            return false;
+        if (!rs.IsEOF())
             Globals::User.UserStatusFilter = StatusFilterFrom(Row(rs, 6));
     }
     Recordset rs;
-    if (!ExecRS(ViewStatement(ViewQuery::Dates, userId), rs, errText))
+    if (!ReadViewRow(ViewQuery::Dates, userId, rs))
+        return false;
+    if (rs.IsEOF())
         return true;
     if (!rs.Value(0).isNull()) {
         bool ok = false;

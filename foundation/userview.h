@@ -74,12 +74,12 @@ constexpr bool TodayOnly(qint32 useSystemDate) { return useSystemDate == 1; }
 QString RightsStatement(const QString& userId);
 QString RightsJobTypeStatement(const QString& userId);
 
-// Runs the four reads for the user through Module_Common::ExecRS and sets Globals::User.ShowByType,
+// Runs the four reads for the user through Module_Common::ReadRows and sets Globals::User.ShowByType,
 // ShowAddedBy, UserJobTypeFilter, UserStatusFilter, UseSystemDate, StartDate, EndDate and
-// RefreshTime. A read that gives no row (or fails in the access layer, which reports it)
-// leaves its values as they were. A value that cannot be taken (a date that is no date, a
-// number too large) fails: the current error is set, the values read before it stay, and
-// False comes back for the caller to report.
+// RefreshTime. A read that gives no row leaves its values as they were. A read that fails (told
+// in the road's box) or a value that cannot be taken (a date that is no date, a number too
+// large) fails: the current error is set, the values read before it stay, and False comes back
+// for the caller to report.
 bool ReadUserView(const QString& userId);
 
 // The per-user application settings area, named after the executable.

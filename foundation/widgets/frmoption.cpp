@@ -16,6 +16,7 @@
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/notsaved.h"
 #include "foundation/widgets/sharedwindows.h"
+#include "foundation/widgets/windowreads.h"
 #include "foundation/widgets/windowutil.h"
 #include "ui_frmoption.h"
 
@@ -192,23 +193,27 @@ void frmOption::Load()
 bool frmOption::LoadSteps()
 {
     using namespace OptionStatements;
-    QString errText;
     if (Globals::MainForm)
         setWindowIcon(Globals::MainForm->windowIcon());
+    // One box for what could not be read; the boxes it would have filled show defaults.
+    Module_Common::WindowReads reads(
+        this, Module_Main::CaptionText(1445, QStringLiteral("The boxes show defaults, not your stored view: Save asks "
+                                                            "before it stores them, and Close leaves the view as it is.")));
+    const QString viewWhat = Module_Main::CaptionText(1446, QStringLiteral("your view"));
 
     // Properties.
     cboProperty->clear();
     cboProperty->addItem(QStringLiteral("*"));
-    {
-        Recordset rs;
-        if (Module_Common::ExecRS(PropertyListSql(), rs, errText)) {
-            for (; !rs.IsEOF(); rs.MoveNext())
-                cboProperty->addItem(rs.Text(1));
-        }
-    }
+    const bool propertiesRead =
+        reads.Read(PropertyListSql(), Module_Main::CaptionText(1406, QStringLiteral("the properties")),
+                   [this](Recordset& rs) {
+                       for (; !rs.IsEOF(); rs.MoveNext())
+                           cboProperty->addItem(rs.Text(1));
+                   });
     cboProperty->setCurrentIndex(0);
     const QString property = ReadKey(General, QStringLiteral("Property"), QStringLiteral("1"));
-    if (!property.startsWith(QLatin1Char('*'))) {
+    // The station's property is chosen from the list read: not read, "*" stays shown.
+    if (propertiesRead && !property.startsWith(QLatin1Char('*'))) {
         qint16 position = 0;
         if (!ToInteger16(property.trimmed(), position))
             return false;
@@ -251,10 +256,10 @@ bool frmOption::LoadSteps()
         return false;
     Globals::Workstation.RoomNoLen = roomNoLen;
 
-    // The user's row.
-    {
-        Recordset rs;
-        if (Module_Common::ExecRS(ShowBySql(Globals::User.UserID), rs, errText)) {
+    // The user's row. A value the row holds that is no check value ends the load (parsed false).
+    bool parsed = true;
+    reads.Read(ShowBySql(Globals::User.UserID), viewWhat, [&](Recordset& rs) {
+        if (!rs.IsEOF()) {
             const QString showBy = rs.Text(0);
             chkRoom->setChecked(showBy != QLatin1String("2"));
             chkCommonArea->setChecked(showBy != QLatin1String("1"));
@@ -264,10 +269,11 @@ bool frmOption::LoadSteps()
                                                        : 2]
                 ->setChecked(true);
         }
-    }
-    {
-        Recordset rs;
-        if (Module_Common::ExecRS(JobTypesAndDatesSql(Globals::User.UserID), rs, errText)) {
+    });
+    reads.Read(JobTypesAndDatesSql(Globals::User.UserID), viewWhat, [&](Recordset& rs) {
+        parsed = parsed && [&] {
+            if (rs.IsEOF())
+                return true;
             for (int i = 0; i < 9; ++i) {
                 qint16 value = 0;
                 if (!ColumnNumber(rs, i, value) || !SetCheckValue(chkDept[i], value))
@@ -296,11 +302,15 @@ bool frmOption::LoadSteps()
                 Globals::User.EndDate = when.date();
                 cboEndDate->setDateTime(when);
             }
-        }
-    }
-    {
-        Recordset rs;
-        if (Module_Common::ExecRS(StatusesSql(Globals::User.UserID), rs, errText)) {
+            return true;
+        }();
+    });
+    if (!parsed)
+        return false;
+    reads.Read(StatusesSql(Globals::User.UserID), viewWhat, [&](Recordset& rs) {
+        parsed = [&] {
+            if (rs.IsEOF())
+                return true;
             for (int i = 0; i < 6; ++i) {
                 qint16 value = 0;
                 if (!rs.Value(i).isNull() && !ColumnNumber(rs, i, value))
@@ -310,8 +320,12 @@ bool frmOption::LoadSteps()
             }
             txtRefreshTime->setText(rs.Value(6).isNull() ? QString::number(UserView::DefaultRefreshSeconds)
                                                          : rs.Text(6));
-        }
-    }
+            return true;
+        }();
+    });
+    viewUnread_ = reads.Failed();
+    if (!parsed)
+        return false;
 
     ApplySelectedLanguage();
     return true;
@@ -346,14 +360,15 @@ void frmOption::ApplySelectedLanguage()
     optAddedBy[1]->setText(QStringLiteral("By Department"));
     optAddedBy[2]->setText(QStringLiteral("All"));
     {
-        Recordset rs;
-        QString errText;
-        if (Module_Common::ExecRS(OptionStatements::JobDetailSql(), rs, errText)) {
-            for (int i = 0; i < 9 && !rs.IsEOF(); ++i, rs.MoveNext())
-                // An "&" of the data is shown as itself, not as a mnemonic.
-                chkDept[i]->setText(QString(rs.Text(0) + QLatin1Char('-') + rs.Text(1))
-                                        .replace(QLatin1Char('&'), QStringLiteral("&&")));
-        }
+        // Not read: the boxes keep the names they showed.
+        Module_Common::WindowReads reads(this, Module_Main::CaptionText(1447, QStringLiteral("The job-type boxes keep the names they showed.")));
+        reads.Read(OptionStatements::JobDetailSql(), Module_Main::CaptionText(1449, QStringLiteral("the job types")),
+                   [this](Recordset& rs) {
+                       for (int i = 0; i < 9 && !rs.IsEOF(); ++i, rs.MoveNext())
+                           // An "&" of the data is shown as itself, not as a mnemonic.
+                           chkDept[i]->setText(QString(rs.Text(0) + QLatin1Char('-') + rs.Text(1))
+                                                   .replace(QLatin1Char('&'), QStringLiteral("&&")));
+                   });
     }
     fraStatus->setTitle(QStringLiteral("Job Status"));
     const QStringList statusCaptions = {QStringLiteral("Completed"), QStringLiteral("Opened"),
@@ -381,6 +396,17 @@ void frmOption::ApplySelectedLanguage()
 void frmOption::cmdSave_Click()
 {
     Module_Common::ClearError();
+    // Defaults shown in place of a view that could not be read are stored only on the person's
+    // word; No reads the view again.
+    if (viewUnread_ &&
+        Module_Common::AskYesNo(
+            Module_Main::CaptionText(1448, QStringLiteral("Your view could not be read when this window opened: the "
+                                                          "boxes show defaults, not your stored view. Store what the "
+                                                          "boxes show as your view? (No reads your view again.)")),
+            this) != Module_Common::BoxYes) {
+        Load();
+        return;
+    }
     SaveSteps();
 }
 

@@ -32,7 +32,9 @@ public:
     explicit frmOption(QWidget* parent = nullptr);
     ~frmOption() override;
 
-    // The load; a failing step ends it there (reported with "Form Load : ", no box).
+    // The load; a failing step ends it there (reported with "Form Load : ", no box). A read that
+    // failed is told in a box; the boxes then show defaults, not the stored view, and Save asks
+    // before it stores them (No reads the view again).
     void Load();
     void ApplySelectedLanguage();
 
@@ -77,6 +79,9 @@ public:
     std::array<QCheckBox*, 6> chkStatus{}; // chkStatus0 .. chkStatus5
     QPushButton* cmdSave = nullptr;
     QPushButton* cmdClose = nullptr;
+
+private:
+    bool viewUnread_ = false;
 
 protected:
     void showEvent(QShowEvent* event) override;
