@@ -2,6 +2,7 @@
 
 #include "foundation/database.h"
 #include "foundation/errors.h"
+#include "foundation/readresult.h"
 #include "foundation/globals.h"
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/typeahead.h"
@@ -52,42 +53,43 @@ const QString kDepartments = QStringLiteral("the departments");
 
 } // namespace
 
-bool EntryPanel::Read(const QString& sql, Module_Common::Recordset& rs, const QString& what) const
+bool EntryPanel::Read(const QString& sql, const QString& what,
+                      const std::function<void(Module_Common::Recordset& rs)>& fill) const
 {
-    QString err;
-    if (Module_Common::ExecRS(sql, rs, err))
-        return true;
-    if (!err.isEmpty() && unread_)
-        unread_(what);
-    return false;
+    Module_Common::ReadResult read = Module_Common::ReadRows(sql);
+    Module_Common::Recordset* rs = read.Rows();
+    if (!rs) {
+        if (unread_) {
+            read.Told();
+            unread_(what);
+        }
+        return false;
+    }
+    fill(*rs);
+    return true;
 }
 
-// One field of every row (Null rows left out), after "*" when asked; nothing selected.
+// One field of every row (Null rows left out), after "*" when asked; nothing selected. A box
+// whose read failed keeps its entries.
 void EntryPanel::FillCombo(QComboBox* box, const QString& sql, const QString& what, bool star) const
 {
     if (!box)
         return;
-    const QSignalBlocker b(box);
-    box->clear();
-    if (star)
-        box->addItem(QStringLiteral("*"));
-    Module_Common::Recordset rs;
-    if (Read(sql, rs, what))
+    Read(sql, what, [box, star](Module_Common::Recordset& rs) {
+        const QSignalBlocker b(box);
+        box->clear();
+        if (star)
+            box->addItem(QStringLiteral("*"));
         for (; !rs.IsEOF(); rs.MoveNext())
             if (!rs.Value(0).isNull())
                 box->addItem(rs.Text(0));
-    box->setCurrentIndex(-1);
+        box->setCurrentIndex(-1);
+    });
 }
 
 void EntryPanel::FillRunners(QComboBox* box, const QString& sql) const
 {
-    Module_Common::Recordset rs;
-    if (Read(sql, rs, kRunners)) {
-        FillRunnerRows(box, rs);
-    } else {
-        const QSignalBlocker b(box);
-        box->clear();
-    }
+    Read(sql, kRunners, [box](Module_Common::Recordset& rs) { FillRunnerRows(box, rs); });
 }
 
 // ---- properties and runners ---------------------------------------------------------------
@@ -97,17 +99,21 @@ bool EntryPanel::LoadProperties(QWidget* window)
     {
         const QSignalBlocker b1(c_.cboProperty);
         const QSignalBlocker b2(c_.cboChooseProperty);
-        c_.cboProperty->clear();
-        c_.cboChooseProperty->clear();
-        c_.cboProperty->addItem(QStringLiteral("*"));
-        c_.cboChooseProperty->addItem(QStringLiteral("*"));
-        Module_Common::Recordset rs;
-        if (Read(R::PropertyListSql(), rs, QStringLiteral("the properties"))) {
-            for (; !rs.IsEOF(); rs.MoveNext()) {
-                c_.cboProperty->addItem(rs.Text(0) + QStringLiteral(" - ") + rs.Text(1));
-                c_.cboChooseProperty->addItem(rs.Text(1));
+        const auto fill = [this](Module_Common::Recordset* rs) {
+            c_.cboProperty->clear();
+            c_.cboChooseProperty->clear();
+            c_.cboProperty->addItem(QStringLiteral("*"));
+            c_.cboChooseProperty->addItem(QStringLiteral("*"));
+            for (; rs && !rs->IsEOF(); rs->MoveNext()) {
+                c_.cboProperty->addItem(rs->Text(0) + QStringLiteral(" - ") + rs->Text(1));
+                c_.cboChooseProperty->addItem(rs->Text(1));
             }
-        }
+        };
+        // Not read: the boxes keep the properties as last read ("*" alone before the first read).
+        if (!Read(R::PropertyListSql(), QStringLiteral("the properties"),
+                  [&fill](Module_Common::Recordset& rs) { fill(&rs); }) &&
+            c_.cboProperty->count() == 0)
+            fill(nullptr);
         c_.cboProperty->setCurrentIndex(0);
         c_.cboChooseProperty->setCurrentIndex(-1);
     }
@@ -134,18 +140,17 @@ int EntryPanel::LoadRunnersAtStart()
 {
     const QSignalBlocker b(c_.cboIndv);
     const QSignalBlocker b2(c_.cboRequest);
-    c_.cboIndv->clear();
-    c_.cboRequest->clear();
     const bool whole = Globals::Workstation.FilterPageGroup || Globals::Workstation.Property.trimmed() == QLatin1String("*");
-    Module_Common::Recordset rs;
-    if (Read(R::LoadRunnersSql(whole, Globals::Workstation.Property), rs, kRunners)) {
+    Read(R::LoadRunnersSql(whole, Globals::Workstation.Property), kRunners, [this](Module_Common::Recordset& rs) {
+        c_.cboIndv->clear();
+        c_.cboRequest->clear();
         for (; !rs.IsEOF(); rs.MoveNext()) {
             if (rs.Value(2).isNull())
                 continue;
             c_.cboIndv->addItem(R::LoadedRunnerEntry(rs.Text(2), rs.Text(1), rs.Text(0)));
             c_.cboRequest->addItem(R::RequesterEntry(rs.Text(2), rs.Text(1)));
         }
-    }
+    });
     c_.cboRequest->setCurrentIndex(-1);
     c_.cboIndv->setCurrentIndex(c_.cboIndv->count() > 0 ? 0 : -1);
     return c_.cboIndv->count();
@@ -173,10 +178,10 @@ void EntryPanel::FilterByDepartment(bool guestRoomMode)
 {
     const QString department = c_.cboFilterDept->currentText().trimmed();
     const QString property = guestRoomMode ? GuestProperty() : AreaProperty();
-    Module_Common::Recordset rs;
-    if (!Read(R::RunnersOfDepartmentSql(property, department), rs, kRunners))
-        return;
-    FillRunnerRows(c_.cboIndv, rs);
+    Read(R::RunnersOfDepartmentSql(property, department), kRunners, [this](Module_Common::Recordset& rs) {
+        if (!rs.IsEOF())
+            FillRunnerRows(c_.cboIndv, rs);
+    });
 }
 
 bool EntryPanel::ReloadJobCodes(bool quiet)
@@ -184,22 +189,24 @@ bool EntryPanel::ReloadJobCodes(bool quiet)
     // A text typed that matches no entry is the operator's, not a choice to replace.
     const QString typed = MatchesNoEntry(c_.cboCode) ? c_.cboCode->currentText() : QString();
     const QSignalBlocker b(c_.cboCode);
-    c_.cboCode->clear();
-    Module_Common::Recordset rs;
-    QString err;
-    const bool listed = Module_Common::ExecRS(R::AllJobCodesSql(), rs, err);
-    if (listed)
-        for (; !rs.IsEOF(); rs.MoveNext())
-            c_.cboCode->addItem(R::JobCodeEntry(rs.Text(3), rs.Text(2)));
-    else if (!err.isEmpty() && !quiet && unread_)
-        unread_(QStringLiteral("the job codes"));
+    Module_Common::ReadResult read = Module_Common::ReadRows(R::AllJobCodesSql());
+    if (Module_Common::Recordset* rs = read.Rows()) {
+        c_.cboCode->clear();
+        for (; !rs->IsEOF(); rs->MoveNext())
+            c_.cboCode->addItem(R::JobCodeEntry(rs->Text(3), rs->Text(2)));
+    } else {
+        // The box keeps the codes as last read; quiet, the caller tells it its own way.
+        read.Told();
+        if (!quiet && unread_)
+            unread_(QStringLiteral("the job codes"));
+    }
     // An empty catalogue leaves the box empty: nothing to select.
     if (c_.cboCode->count() > 0 && typed.isEmpty())
         c_.cboCode->setCurrentIndex(0);
     else if (!typed.isEmpty())
         c_.cboCode->setEditText(typed);
     MarkUnmatched(c_.cboCode);
-    return listed || err.isEmpty();
+    return !read.Failed();
 }
 
 // ---- guest boxes --------------------------------------------------------------------------
@@ -259,10 +266,10 @@ void EntryPanel::ClearGuest()
 void EntryPanel::FillLocations(const QString& sql)
 {
     fillingLocations_ = true;
-    c_.lstLocation->clear();
-    Module_Common::Recordset rs;
-    if (Read(sql, rs, QStringLiteral("the locations")))
+    Read(sql, QStringLiteral("the locations"), [this](Module_Common::Recordset& rs) {
+        c_.lstLocation->clear();
         Module_Common::RecordsetToListView(c_.lstLocation, &rs, true, false);
+    });
     for (int i = 0; i < c_.lstLocation->topLevelItemCount(); ++i)
         c_.lstLocation->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
     fillingLocations_ = false;
@@ -328,12 +335,13 @@ void EntryPanel::LocationTicked(QTreeWidgetItem* item)
 void EntryPanel::DepartmentChosen()
 {
     const QSignalBlocker b(c_.cboRequest);
-    c_.cboRequest->clear();
-    Module_Common::Recordset rs;
-    if (Read(R::RequestersSql(AreaProperty(), c_.cboChooseDept->currentText()), rs, QStringLiteral("the requesters")))
-        for (; !rs.IsEOF(); rs.MoveNext())
-            if (!rs.Value(2).isNull())
-                c_.cboRequest->addItem(R::RequesterEntry(rs.Text(2), rs.Text(1)));
+    Read(R::RequestersSql(AreaProperty(), c_.cboChooseDept->currentText()), QStringLiteral("the requesters"),
+         [this](Module_Common::Recordset& rs) {
+             c_.cboRequest->clear();
+             for (; !rs.IsEOF(); rs.MoveNext())
+                 if (!rs.Value(2).isNull())
+                     c_.cboRequest->addItem(R::RequesterEntry(rs.Text(2), rs.Text(1)));
+         });
     c_.cboRequest->setCurrentIndex(-1);
 }
 

@@ -123,6 +123,10 @@ public:
     // as "the runner list"); a list whose read failed keeps what it showed, or stays empty.
     using UnreadHook = std::function<void(const QString& what)>;
     void OnUnread(UnreadHook told) { unread_ = std::move(told); }
+    // Reads a statement of the window's lists: fill gets its rows when it was read (closed when it
+    // gave none), and true comes back; a failure is told through the hook as `what` (by the road's
+    // box without one) and fill is not called, so the list keeps what it showed.
+    bool Read(const QString& sql, const QString& what, const std::function<void(Module_Common::Recordset& rs)>& fill) const;
 
     // ---- properties and runners ---------------------------------------------------------
 
@@ -194,8 +198,6 @@ public:
 
 private:
     void FillLocations(const QString& sql);
-    // Runs a statement of the panel's lists; a failure (not an empty answer) is told as `what`.
-    bool Read(const QString& sql, Module_Common::Recordset& rs, const QString& what) const;
     void FillCombo(QComboBox* box, const QString& sql, const QString& what, bool star) const;
     void FillRunners(QComboBox* box, const QString& sql) const;
 

@@ -8,6 +8,7 @@
 #include "foundation/globals.h"
 #include "foundation/textutil.h"
 #include "foundation/widgets/formcaptions.h"
+#include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/sharedwindows.h"
 #include "serverlink/frmsocket.h"
 
@@ -64,8 +65,18 @@ bool Run(int searchType, const EntryControls& c, frmSocket* link, QWidget* paren
     // The rooms the picker offers: those of the operator's property, or of every property.
     clsRSFormat& rs = GuestListRS();
     rs = clsRSFormat();
-    if (link)
-        link->SendQueryGuestListDetailCmd(rs, Globals::Workstation.Property.trimmed());
+    QString why;
+    if (link && !link->SendQueryGuestListDetailCmd(rs, Globals::Workstation.Property.trimmed(), &why) &&
+        !why.isEmpty()) {
+        // No list to choose from: nothing is shown as if no guest were staying.
+        Module_Common::ShowErrorBox(
+            Module_Main::CaptionText(1404, QStringLiteral("The guest list could not be read: %1. No guest was chosen; "
+                                                          "what you typed stays. Press the search button again once "
+                                                          "the database answers."))
+                .arg(why),
+            parent);
+        return false;
+    }
 
     QLineEdit* boxes[] = {c.txtRoomNo, c.txtExtNo, c.txtCustID, c.txtCustName};
     QString criteria[4];

@@ -7,6 +7,9 @@
 #include "foundation/errors.h"
 #include "foundation/globals.h"
 #include "foundation/programfolder.h"
+#include "foundation/readresult.h"
+#include "foundation/captions.h"
+#include "foundation/widgets/windowreads.h"
 #include "foundation/widgets/formcaptions.h"
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/sharedwindows.h"
@@ -70,11 +73,13 @@ bool frmJobTemplate::ChooseForEntry(JobEntryForm& target, QWidget* parent)
 
 void frmJobTemplate::FillList(const QString& sql)
 {
-    ui->lstJob->clear();
-    Module_Common::Recordset rs;
-    QString err;
-    if (Module_Common::ExecRS(sql, rs, err))
-        Module_Common::RecordsetToListView(ui->lstJob, &rs, true, false);
+    Module_Common::ReadResult read = Module_Common::ReadRows(sql);
+    if (Module_Common::Recordset* rs = read.Rows()) {
+        ui->lstJob->clear();
+        Module_Common::RecordsetToListView(ui->lstJob, rs, true, false);
+        return;
+    }
+    read.Tell(this, Module_Main::CaptionText(1402, QStringLiteral("The job codes")), Module_Common::ListKeptText());
 }
 
 void frmJobTemplate::Find() { FillList(NewJobRules::JobTemplateSql(ui->txtSearch->text(), Globals::Workstation.SQLServer)); }

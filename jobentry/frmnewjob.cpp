@@ -139,9 +139,7 @@ void frmNewJob::LoadTabs()
     for (int i = 0; i < R::TabCount; ++i)
         ui->SSTab1->setTabVisible(i, false);
     const QString tabs = QStringLiteral("the service tabs");
-    Module_Common::Recordset rs;
-    QString err;
-    if (Module_Common::ExecRS(R::JobTypesSql(), rs, err)) {
+    panel_->Read(R::JobTypesSql(), tabs, [this](Module_Common::Recordset& rs) {
         // A job type beyond the ninth has no tab: it is left out (and logged), the load goes on.
         for (int k = 0; !rs.IsEOF(); rs.MoveNext(), ++k) {
             if (k >= R::TabCount) {
@@ -151,13 +149,10 @@ void frmNewJob::LoadTabs()
             }
             ui->SSTab1->setTabText(k, Module_Main::LiteralCaption(rs.Text(1))); // an "&" shows as "&"
         }
-    } else if (!err.isEmpty()) {
-        ListUnread(tabs);
-    }
+    });
     int first = 0;
     bool any = false;
-    Module_Common::Recordset rights;
-    if (Module_Common::ExecRS(R::UserJobTypesSql(Globals::User.UserID), rights, err)) {
+    panel_->Read(R::UserJobTypesSql(Globals::User.UserID), tabs, [&](Module_Common::Recordset& rights) {
         for (; !rights.IsEOF(); rights.MoveNext()) {
             const int tab = rights.Text(1).trimmed().toInt() - 1;
             if (tab < 0 || tab >= R::TabCount)
@@ -167,9 +162,7 @@ void frmNewJob::LoadTabs()
                 first = tab;
             any = true;
         }
-    } else if (!err.isEmpty()) {
-        ListUnread(tabs);
-    }
+    });
     ui->SSTab1->setCurrentIndex(first);
     quiet.reset();
     if (ui->SSTab1->currentIndex() == first)

@@ -20,13 +20,11 @@ using JobEntry::RunnerRuleVariant;
 
 void frmNewJob2::Find()
 {
-    ui->lstJob->clear();
-    Module_Common::Recordset rs;
-    QString err;
-    if (Module_Common::ExecRS(R::JobListSql(ui->txtSearch->text(), Globals::Workstation.SQLServer), rs, err))
-        Module_Common::RecordsetToListView(ui->lstJob, &rs, true, false);
-    else if (!err.isEmpty())
-        ListUnread(QStringLiteral("the job list"));
+    panel_->Read(R::JobListSql(ui->txtSearch->text(), Globals::Workstation.SQLServer), QStringLiteral("the job list"),
+                 [this](Module_Common::Recordset& rs) {
+                     ui->lstJob->clear();
+                     Module_Common::RecordsetToListView(ui->lstJob, &rs, true, false);
+                 });
 }
 
 void frmNewJob2::ChooseFromList()

@@ -30,26 +30,22 @@ void frmNewJob::FillTabList(int index)
     QTreeWidget* list = TabList(index);
     if (!list)
         return;
-    list->clear();
-    Module_Common::Recordset rs;
-    QString err;
-    if (Module_Common::ExecRS(R::JobCodesOfTypeSql(index + 1), rs, err))
-        Module_Common::RecordsetToListView(list, &rs, true, false);
-    else if (!err.isEmpty())
-        ListUnread(QStringLiteral("the job codes of the tab"));
+    panel_->Read(R::JobCodesOfTypeSql(index + 1), QStringLiteral("the job codes of the tab"),
+                 [list](Module_Common::Recordset& rs) {
+                     list->clear();
+                     Module_Common::RecordsetToListView(list, &rs, true, false);
+                 });
 }
 
 void frmNewJob::ReloadRunnersOfDirectory()
 {
     const QSignalBlocker b(ui->cboIndv);
-    ui->cboIndv->clear();
-    Module_Common::Recordset rs;
-    QString err;
-    if (Module_Common::ExecRS(R::RunnersOfPropertySql(QString()), rs, err))
-        for (; !rs.IsEOF(); rs.MoveNext())
-            ui->cboIndv->addItem(R::LoadedRunnerEntry(rs.Text(2), rs.Text(1), rs.Text(0)));
-    else if (!err.isEmpty())
-        ListUnread(QStringLiteral("the runner list"));
+    panel_->Read(R::RunnersOfPropertySql(QString()), QStringLiteral("the runner list"),
+                 [this](Module_Common::Recordset& rs) {
+                     ui->cboIndv->clear();
+                     for (; !rs.IsEOF(); rs.MoveNext())
+                         ui->cboIndv->addItem(R::LoadedRunnerEntry(rs.Text(2), rs.Text(1), rs.Text(0)));
+                 });
     ui->cboIndv->setCurrentIndex(ui->cboIndv->count() > 0 ? 0 : -1);
 }
 

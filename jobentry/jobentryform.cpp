@@ -7,6 +7,7 @@
 #include "foundation/errors.h"
 #include "foundation/globals.h"
 #include "foundation/programfolder.h"
+#include "foundation/readresult.h"
 #include "foundation/widgets/listboxes.h"
 #include "foundation/widgets/formcaptions.h"
 #include "foundation/widgets/listutil.h"
@@ -310,11 +311,7 @@ void JobEntryForm::TellUnreadAfterTheReads()
 {
     // A read waits for the station's worker with the event loop running: the box waits for the
     // reaction's last read, not only for the first read's end.
-    QTimer::singleShot(Module_Common::HeldInput::Holding() ? 20 : 0, this, [this] {
-        if (Module_Common::HeldInput::Holding()) {
-            TellUnreadAfterTheReads();
-            return;
-        }
+    Module_Common::HeldInput::AfterWaits(this, [this] {
         unreadPending_ = false;
         TellUnread();
     });
@@ -347,6 +344,11 @@ bool JobEntryForm::RereadLoadLists()
     if (panel_->LoadProperties(this))
         AreaPropertyChosen();
     panel_->LoadRunnersAtStart();
+    // The common area's lists were read as it was chosen: on show, they are read again too.
+    if (!IsGuestRoomMode()) {
+        panel_->ShowAllLocations();
+        LoadAreaLists();
+    }
     return true;
 }
 
@@ -538,13 +540,13 @@ bool JobEntryForm::RoomLookup(bool byLength)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString sql = NewJobRules::RoomLookupSql(room->text(),
                                                    byLength ? Globals::Workstation.Property : QStringLiteral("*"));
-    Module_Common::Recordset rs;
-    QString err;
-    const bool found = Module_Common::ExecRS(sql, rs, err);
+    Module_Common::ReadResult read = Module_Common::ReadRows(sql);
+    Module_Common::Recordset* rs = read.Rows();
+    const bool found = rs && !rs->IsEOF();
     if (found) {
         roomNotFound_ = false;
         JobEntry::MarkRefused(room, false);
-        const QString block = panel_->FillGuestFromRoom(rs);
+        const QString block = panel_->FillGuestFromRoom(*rs);
         const bool selectProperty = !(road.propertyOnEnterOnly && byLength) && !block.isEmpty();
         if (selectProperty &&
             !panel_->SelectGuestPropertyByBlock(block, road.alwaysGuestRoom || IsGuestRoomMode()))
@@ -554,11 +556,13 @@ bool JobEntryForm::RoomLookup(bool byLength)
         panel_->ReloadJobCodes();
         if (road.focusAfterFound)
             road.focusAfterFound->setFocus();
-    } else if (!err.isEmpty()) {
+    } else if (read.Failed()) {
         // The database did not answer: that is no verdict on the room, so what was typed stays.
+        read.Told();
         Module_Common::ShowErrorBox(
-            QStringLiteral("The room lookup failed: the database could not be read. Press Enter in the room "
-                           "box to try again."),
+            QStringLiteral("The room lookup failed: the database could not be read (%1). Press Enter in the room "
+                           "box to try again.")
+                .arg(read.Why()),
             this);
         room->setFocus();
     } else {

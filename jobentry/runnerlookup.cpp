@@ -4,13 +4,17 @@
 // and select the runner in the job-entry window's runner combo.
 #include "jobentry/runnerlookup.h"
 
+#include "foundation/captions.h"
 #include "foundation/clock.h"
 #include "foundation/database.h"
+#include "foundation/readresult.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
 #include "foundation/widgets/msgbox.h"
 #include "serverlink/querystatements.h"
 #include "serverlink/runnerlookuptarget.h"
+
+#include <optional>
 
 namespace QS = QueryStatements;
 
@@ -23,21 +27,38 @@ QString TimeKeyFor(const RunnerLookupTarget& target)
     return QS::TimeKey(target.IsScheduleMode() ? target.ScheduledTime() : Clock::Now().time());
 }
 
-// The result step, once a path statement returned a row (pager, calling number, name).
-void SelectFoundRunner(RunnerLookupTarget& target, const Module_Common::Recordset& path)
+// The result step, once a path statement returned a row (pager, calling number, name). False
+// when the pager's divert could not be read (told: the pager without its divert is not proposed).
+bool SelectFoundRunner(RunnerLookupTarget& target, const Module_Common::Recordset& path, bool* unread)
 {
     const QString pager = path.Text(0).trimmed();
-    Module_Common::Recordset divert;
-    QString err;
+    Module_Common::ReadResult read = Module_Common::ReadRows(QS::Divert(pager));
+    Module_Common::Recordset* divert = RunnerLookup::RunnerRows(read, target, unread);
+    if (!divert)
+        return false;
     QString entry;
-    if (Module_Common::ExecRS(QS::Divert(pager), divert, err)) {
+    if (!divert->IsEOF()) {
         target.SetDivertCaption(QStringLiteral("Diverted from: ") + pager);
-        entry = QS::RunnerEntry(divert.Text(2), divert.Text(1), divert.Text(0));
+        entry = QS::RunnerEntry(divert->Text(2), divert->Text(1), divert->Text(0));
     } else {
         target.SetDivertCaption(QString());
         entry = QS::RunnerEntry(path.Text(2), path.Text(1), path.Text(0));
     }
     target.SelectOrAddRunner(entry);
+    return true;
+}
+
+// Reads a call path: a runner selected from its first row (true), the read failed (false, told),
+// or no row (no value: the next road is tried).
+std::optional<bool> RunnerOfPath(const QString& sql, RunnerLookupTarget& target, bool* unread)
+{
+    Module_Common::ReadResult read = Module_Common::ReadRows(sql);
+    Module_Common::Recordset* rs = RunnerLookup::RunnerRows(read, target, unread);
+    if (!rs)
+        return false;
+    if (rs->IsEOF())
+        return std::nullopt;
+    return SelectFoundRunner(target, *rs, unread);
 }
 
 RunnerLookupTarget* TargetOrReport(RunnerLookupTarget* given, const QString& label)
@@ -51,7 +72,31 @@ RunnerLookupTarget* TargetOrReport(RunnerLookupTarget* given, const QString& lab
 
 } // namespace
 
-bool RunnerLookup::SendGetPagerGroup(RunnerLookupTarget* target)
+Module_Common::Recordset* RunnerLookup::RunnerRows(Module_Common::ReadResult& read, RunnerLookupTarget& target,
+                                                  bool* unread)
+{
+    Module_Common::Recordset* rows = read.Rows();
+    if (rows)
+        return rows;
+    read.Told();
+    TellRunnerUnread(target, read.Why());
+    if (unread)
+        *unread = true;
+    return nullptr;
+}
+
+void RunnerLookup::TellRunnerUnread(RunnerLookupTarget& target, const QString& why)
+{
+    target.SetDivertCaption(QString());
+    target.SelectOrAddRunner(QString());
+    Module_Common::ShowErrorBox(
+        Module_Main::CaptionText(1403, QStringLiteral("The runner of the job could not be looked up: %1. No runner was "
+                                                      "proposed: choose the job again once the database answers, or "
+                                                      "choose a runner from the list."))
+            .arg(why));
+}
+
+bool RunnerLookup::SendGetPagerGroup(RunnerLookupTarget* target, bool* unread)
 {
     RunnerLookupTarget* t = TargetOrReport(target, QStringLiteral("SendGetPagerGroup : "));
     if (!t)
@@ -59,34 +104,26 @@ bool RunnerLookup::SendGetPagerGroup(RunnerLookupTarget* target)
     const QString sql = QS::RoomByJobType(Globals::Session.JobChoiceLookupCode,
                                           Globals::Session.JobChoiceRoomNo, TimeKeyFor(*t));
     Module_Common::WriteLog(sql);
-    Module_Common::Recordset rs;
-    QString err;
-    if (Module_Common::ExecRS(sql, rs, err)) {
-        SelectFoundRunner(*t, rs);
-        return true;
-    }
+    if (const std::optional<bool> found = RunnerOfPath(sql, *t, unread))
+        return *found;
     Module_Common::ShowPlainBox(QStringLiteral("No Runner is assigned for this job!"));
     t->SelectOrAddRunner(QString());
     return false;
 }
 
-bool RunnerLookup::SendGetPagerGroupByJobCode(RunnerLookupTarget* target)
+bool RunnerLookup::SendGetPagerGroupByJobCode(RunnerLookupTarget* target, bool* unread)
 {
     RunnerLookupTarget* t = TargetOrReport(target, QStringLiteral("SendGetPagerGroupByJobCode : "));
     if (!t)
         return false;
     const QString sql =
         QS::RoomByJobCode(Globals::Session.JobChoiceCode, Globals::Session.JobChoiceRoomNo, TimeKeyFor(*t));
-    Module_Common::Recordset rs;
-    QString err;
-    if (Module_Common::ExecRS(sql, rs, err)) {
-        SelectFoundRunner(*t, rs);
-        return true;
-    }
-    return SendGetPagerGroup(t);
+    if (const std::optional<bool> found = RunnerOfPath(sql, *t, unread))
+        return *found;
+    return SendGetPagerGroup(t, unread);
 }
 
-qint16 RunnerLookup::SendGetPagerGroupByLocation(RunnerLookupTarget* target)
+qint16 RunnerLookup::SendGetPagerGroupByLocation(RunnerLookupTarget* target, bool* unread)
 {
     RunnerLookupTarget* t = TargetOrReport(target, QStringLiteral("SendGetPagerGroupByLocation : "));
     if (!t)
@@ -104,10 +141,5 @@ qint16 RunnerLookup::SendGetPagerGroupByLocation(RunnerLookupTarget* target)
         sql = QS::LocationByCodeAndFloor(Globals::Session.JobChoiceCode, t->FloorText().trimmed(), timeKey);
     }
     Module_Common::WriteLog(sql);
-    Module_Common::Recordset rs;
-    QString err;
-    if (!Module_Common::ExecRS(sql, rs, err))
-        return 0;
-    SelectFoundRunner(*t, rs);
-    return 1;
+    return RunnerOfPath(sql, *t, unread).value_or(false) ? 1 : 0;
 }

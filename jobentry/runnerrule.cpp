@@ -4,6 +4,7 @@
 #include "foundation/database.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
+#include "foundation/readresult.h"
 #include "foundation/widgets/msgbox.h"
 #include "jobentry/runnerlookup.h"
 #include "serverlink/querystatements.h"
@@ -86,17 +87,19 @@ RunnerRuleResult RunnerRule::Run(RunnerRuleWindow& window, const RunnerRuleVaria
 
     // 1. The job code's own call path.
     {
-        Module_Common::Recordset rs;
-        QString err;
-        if (Module_Common::ExecRS(
-                QS::JobCodePath(Globals::Session.JobChoiceCode, variant.codePathSite, timeKey), rs, err)) {
+        Module_Common::ReadResult read =
+            Module_Common::ReadRows(QS::JobCodePath(Globals::Session.JobChoiceCode, variant.codePathSite, timeKey));
+        Module_Common::Recordset* rs = RunnerLookup::RunnerRows(read, window, nullptr);
+        if (!rs)
+            return {RunnerStage::Unread, false};
+        if (!rs->IsEOF()) {
             if (roomEmpty) {
                 if (variant.warnEmptyRoomOnCodePath)
                     Module_Common::ShowPlainBox(RoomMessage());
             } else if (variant.setsLookupCode) {
                 Globals::Session.JobChoiceLookupCode = Globals::Session.JobChoiceCode;
             }
-            const QString entry = EntryOfFirstRow(rs);
+            const QString entry = EntryOfFirstRow(*rs);
             if (!entry.isEmpty()) {
                 window.SelectOrAddRunner(entry);
                 return {RunnerStage::JobCodePath, true};
@@ -112,23 +115,29 @@ RunnerRuleResult RunnerRule::Run(RunnerRuleWindow& window, const RunnerRuleVaria
         }
         if (variant.setsLookupCode)
             Globals::Session.JobChoiceLookupCode = Globals::Session.JobChoiceCode;
-        const bool found = Globals::Workstation.EscMode ? RunnerLookup::SendGetPagerGroup(&window)
-                                                        : RunnerLookup::SendGetPagerGroupByJobCode(&window);
-        return {RunnerStage::RoomLookup, found};
+        bool unread = false;
+        const bool found = Globals::Workstation.EscMode ? RunnerLookup::SendGetPagerGroup(&window, &unread)
+                                                        : RunnerLookup::SendGetPagerGroupByJobCode(&window, &unread);
+        return {unread ? RunnerStage::Unread : RunnerStage::RoomLookup, found};
     }
 
     // 3. Common area: the location's call path, then the floor's.
-    if (RunnerLookup::SendGetPagerGroupByLocation(&window) != 0)
+    bool unread = false;
+    if (RunnerLookup::SendGetPagerGroupByLocation(&window, &unread) != 0)
         return {RunnerStage::LocationLookup, true};
+    if (unread)
+        return {RunnerStage::Unread, false};
 
     const QString sql = QS::FloorPath(Globals::Session.JobChoiceCode, window.FloorText().trimmed(),
                                       variant.floorSite, timeKey);
     if (variant.logFloorPath)
         Module_Common::WriteLog(QStringLiteral("By Location:") + sql);
-    Module_Common::Recordset rs;
-    QString err;
-    if (Module_Common::ExecRS(sql, rs, err)) {
-        const QString entry = EntryOfFirstRow(rs);
+    Module_Common::ReadResult read = Module_Common::ReadRows(sql);
+    Module_Common::Recordset* rs = RunnerLookup::RunnerRows(read, window, nullptr);
+    if (!rs)
+        return {RunnerStage::Unread, false};
+    if (!rs->IsEOF()) {
+        const QString entry = EntryOfFirstRow(*rs);
         if (!entry.isEmpty()) {
             window.SelectOrAddRunner(entry);
             return {RunnerStage::FloorPath, true};

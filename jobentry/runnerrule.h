@@ -68,6 +68,7 @@ enum class RunnerStage {
     FloorPath,          // the floor's call path gave the runner
     NoRunner,           // nothing applies: " - " selected
     StoppedAtRoomCheck, // guest room without a room: the operator was told, nothing looked up
+    Unread,             // a read of the rule failed: no runner proposed, the operator told why
     Failed,             // the rule could not run (reported to the daily log)
 };
 

@@ -125,8 +125,9 @@ public:
     // frame could not be sent, no reply came in time or the server refused. Dates: only the day.
     bool SendQueryDeptCodeCmd(clsRSFormat& clsRS);
     bool SendQueryContactListCmd(clsRSFormat& clsRS);
-    // Read directly from the database; true unless the command itself fails.
-    bool SendQueryGuestListDetailCmd(clsRSFormat& clsRS, const QString& sBlockNo);
+    // Read directly from the database; true unless the read or the command fails. A read that
+    // failed leaves clsRS as it was and gives why (the database's words) in *why.
+    bool SendQueryGuestListDetailCmd(clsRSFormat& clsRS, const QString& sBlockNo, QString* why = nullptr);
     bool SendQuerySingleJobCmd(clsRSFormat& clsRS, const QString& strJobId);
     bool SendQuerySingleReminderCmd(clsRSFormat& clsRS, const QString& strReminderId);
     bool SendQuerySingleFollowUpCmd(clsRSFormat& clsRS, const QString& strFollowUpId);

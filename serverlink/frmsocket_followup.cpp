@@ -7,6 +7,7 @@
 #include "foundation/database.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
+#include "foundation/readresult.h"
 #include "foundation/textutil.h"
 #include "serverlink/followupwindows.h"
 #include "serverlink/jobstatements.h"
@@ -43,25 +44,25 @@ bool PageReminded(frmSocket& link, const QString& JobId, const QString& text, co
     }
     const qint32 jobId = Module_Common::ToLong(JobId);
     const QString job = QString::number(jobId);
-    Module_Common::Recordset rs;
-    QString errText;
-    // No row and a failed query both answer false: only the failure leaves its text.
-    if (!Module_Common::ExecRS(JobStatements::ReminderPagersSql(jobId), rs, errText)) {
-        if (errText.isEmpty())
-            return true; // nobody was reminded
+    Module_Common::ReadResult read = Module_Common::ReadRows(JobStatements::ReminderPagersSql(jobId));
+    Module_Common::Recordset* rs = read.Rows();
+    if (!rs) {
+        read.Told(); // told with the follow-up's outcome
         Module_Common::ReportError(&link, label, false, Module_Common::ErrNo::Database,
                                    QStringLiteral("the reminders of job ") + job +
                                        QStringLiteral(" could not be read"));
         return fail(QStringLiteral("The reminders of job ") + job +
                     QStringLiteral(" could not be read from the database: nobody reminded of it was paged."));
     }
+    if (rs->IsEOF())
+        return true; // nobody was reminded
     const QString rem = text.arg(jobId);
     QStringList unlisted;
-    for (; !rs.IsEOF(); rs.MoveNext()) {
-        const QVariant calling = rs.Value(0);
-        const QVariant pager = rs.Value(1);
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        const QVariant calling = rs->Value(0);
+        const QVariant pager = rs->Value(1);
         if (calling.isNull() || pager.isNull()) {
-            const QString named = rs.Text(2).trimmed();
+            const QString named = rs->Text(2).trimmed();
             Module_Common::WriteLog(label + QStringLiteral("a reminder of job ") + job +
                                     QStringLiteral(" has no paging-directory entry; not paged"));
             if (!unlisted.contains(named))

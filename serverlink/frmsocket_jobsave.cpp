@@ -131,6 +131,19 @@ bool SaveJobItems(frmSocket& link, JobEntryWindow& f, bool singleList, JobSaveOu
         }
 
         if (jobNo < 0) {
+            // The expiry minutes come first: a job is never stored with an expiry its code's
+            // could not be read for, and nothing of the item has been sent when they cannot be.
+            QString unread;
+            const qint32 minutes = JobStatements::ReadExpiryMinutes(item.code, jobType, &unread);
+            if (!unread.isEmpty()) {
+                Module_Common::WriteLog(label + QStringLiteral("the expiry minutes of job code ") + item.code +
+                                        QStringLiteral(" could not be read: ") + unread);
+                outcome.cause = JobSaveOutcome::Cause::Unread;
+                outcome.unread = unread;
+                giveUpFrom(i);
+                break;
+            }
+
             jobNo = link.SendGetNextJobCounterCmd();
             if (jobNo == -1) {
                 // Told once, with the rest of the save, in the summary.
@@ -151,8 +164,6 @@ bool SaveJobItems(frmSocket& link, JobEntryWindow& f, bool singleList, JobSaveOu
                 giveUpFrom(i);
                 break;
             }
-
-            const qint32 minutes = JobStatements::ReadExpiryMinutes(item.code, jobType);
 
             JobStatements::JobInsert v;
             v.jobNo = jobNo;

@@ -7,6 +7,7 @@
 #include "foundation/database.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
+#include "foundation/readresult.h"
 #include "foundation/textutil.h"
 #include "foundation/widgets/rsfillers.h"
 #include "serverlink/cachedlists.h"
@@ -217,15 +218,21 @@ bool frmSocket::SendQueryJobListCmd(clsRSFormat& clsRS)
                  clsRS, Need::Answer);
 }
 
-bool frmSocket::SendQueryGuestListDetailCmd(clsRSFormat& clsRS, const QString& sBlockNo)
+bool frmSocket::SendQueryGuestListDetailCmd(clsRSFormat& clsRS, const QString& sBlockNo, QString* why)
 {
     // The rooms are loaded with their own row count, so no separate count is read first. A
-    // failed or empty read leaves clsRS as it was (ExecRS logs a failure and renews the
-    // connection itself).
-    QString err;
-    Module_Common::Recordset rooms;
-    if (Module_Common::ExecRS(QS::GuestListDetail(sBlockNo), rooms, err)) {
-        if (!clsRS.InterprateString(FirstFourFields(rooms))) {
+    // failed or empty read leaves clsRS as it was (the read logs a failure itself); only the
+    // failure is false.
+    Module_Common::ReadResult read = Module_Common::ReadRows(QS::GuestListDetail(sBlockNo));
+    Module_Common::Recordset* rooms = read.Rows();
+    if (!rooms) {
+        read.Told(); // the caller tells it
+        if (why)
+            *why = read.Why();
+        return false;
+    }
+    if (!rooms->IsEOF()) {
+        if (!clsRS.InterprateString(FirstFourFields(*rooms))) {
             Module_Common::ReportError(this, QStringLiteral("SendQueryGuestListDetailCmd : "), false);
             return false;
         }

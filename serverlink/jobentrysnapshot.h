@@ -73,9 +73,11 @@ struct JobSaveOutcome {
     QList<int> settledMissing;
     QString refusal; // a text the frame cannot carry: nothing was sent
     // Why the items not saved were not: the server gave no answer (the link is down or the
-    // wait ran out), it answered that its own database could not be reached, or it refused.
-    enum class Cause { None, NoAnswer, DatabaseDown, Refused };
+    // wait ran out), it answered that its own database could not be reached, it refused, or
+    // the item's expiry minutes could not be read from the database (unread says why).
+    enum class Cause { None, NoAnswer, DatabaseDown, Refused, Unread };
     Cause cause = Cause::None;
+    QString unread;
     bool AllSaved() const { return notSaved.isEmpty() && !saved.isEmpty(); }
     bool Partial() const { return !saved.isEmpty() && !notSaved.isEmpty(); }
 };

@@ -1,9 +1,11 @@
 #include "serverlink/jobstatements.h"
 
+#include "foundation/captions.h"
 #include "foundation/clsmsgfmt.h"
 #include "foundation/database.h"
 #include "foundation/dateformat.h"
 #include "foundation/editorstatements.h"
+#include "foundation/readresult.h"
 #include "foundation/textutil.h"
 
 #include <QRegularExpression>
@@ -136,13 +138,19 @@ QString ExpiryByTypeSql(const QString& jobType)
 namespace {
 
 // The first field of the first row as minutes; a missing row or an empty (Null) value is none.
-bool ReadMinutes(const QString& sql, qint32& minutes)
+// A read that failed sets unread to why.
+bool ReadMinutes(const QString& sql, qint32& minutes, QString& unread)
 {
-    Module_Common::Recordset rs;
-    QString errText;
-    if (!Module_Common::ExecRS(sql, rs, errText) || rs.IsEOF())
+    Module_Common::ReadResult read = Module_Common::ReadRows(sql);
+    Module_Common::Recordset* rs = read.Rows();
+    if (!rs) {
+        read.Told(); // told with the save's outcome
+        unread = read.Why();
         return false;
-    const QVariant v = rs.Value(0);
+    }
+    if (rs->IsEOF())
+        return false;
+    const QVariant v = rs->Value(0);
     if (v.isNull() || !v.isValid())
         return false;
     minutes = static_cast<qint16>(Module_Common::ToLong(v.toString()));
@@ -162,13 +170,20 @@ QString Capitalised(const QString& text) { return text.left(1).toUpper() + text.
 
 } // namespace
 
-qint32 ReadExpiryMinutes(const QString& jobCode, const QString& jobType)
+qint32 ReadExpiryMinutes(const QString& jobCode, const QString& jobType, QString* unread)
 {
+    QString why;
     qint32 minutes = 0;
-    if (ReadMinutes(ExpiryByCodeSql(jobCode), minutes) && minutes != 0)
+    if (ReadMinutes(ExpiryByCodeSql(jobCode), minutes, why) && minutes != 0)
         return minutes;
     minutes = 0;
-    ReadMinutes(ExpiryByTypeSql(jobType), minutes);
+    if (why.isEmpty())
+        ReadMinutes(ExpiryByTypeSql(jobType), minutes, why);
+    if (!why.isEmpty()) {
+        minutes = 0;
+        if (unread)
+            *unread = why;
+    }
     return minutes;
 }
 
@@ -247,6 +262,12 @@ QString SaveSummary(const JobSaveOutcome& outcome, const QList<qint32>& unconfir
         case Cause::Refused:
             why = QStringLiteral(" The call-center server refused to store ") +
                   (one ? QStringLiteral("it.") : QStringLiteral("them."));
+            break;
+        case Cause::Unread:
+            why = QLatin1Char(' ') +
+                  Module_Main::CaptionText(1405, QStringLiteral("The expiry minutes of its job code could not be read "
+                                                                "from the database: %1; nothing of it was sent."))
+                      .arg(outcome.unread);
             break;
         case Cause::None: break;
         }

@@ -79,8 +79,9 @@ QString BuildJobSentInsert(qint32 jobNo, const QString& jobCode, const QString& 
 // compares it (trimmed, without letter case).
 QString ExpiryByCodeSql(const QString& jobCode);
 QString ExpiryByTypeSql(const QString& jobType);
-// Reads them from the database: the code's own minutes, else the job type's, else 0.
-qint32 ReadExpiryMinutes(const QString& jobCode, const QString& jobType);
+// Reads them from the database: the code's own minutes, else the job type's, else 0. A read
+// that failed gives 0 and, in *unread (when given), why it failed.
+qint32 ReadExpiryMinutes(const QString& jobCode, const QString& jobType, QString* unread = nullptr);
 
 // Whether a job is stored under the number: its row count in tbJobMaster (tbJobMasterSchedule
 // for a scheduled job).

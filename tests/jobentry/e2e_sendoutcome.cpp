@@ -52,14 +52,18 @@ const OutcomeCase kOutcomes[] = {
     {"SingleListRefused", Window::SingleList, Cause::Refused, "The call-center server refused to store it.",
      "It is still in the list; send again to save it."},
 };
-// An embedded database file cannot become unreachable: the outage is the ODBC road's.
+// An embedded database file cannot become unreachable: the outage is the ODBC road's. The item's
+// expiry minutes are read before anything of it is sent: with the database gone that read fails
+// first, and nothing is sent (the box goes on with the server's words, why cannot say them).
 const OutcomeCase kOutages[] = {
     {"TabbedDatabaseDown", Window::Tabbed, Cause::DatabaseDown,
-     "The call-center server cannot reach its database.",
-     "It is still in the list: send again once the server's database is back."},
+     "The expiry minutes of its job code could not be read from the database: the station's connection to the "
+     "database could not be opened",
+     "It is still in the list; send again to save it."},
     {"SingleListDatabaseDown", Window::SingleList, Cause::DatabaseDown,
-     "The call-center server cannot reach its database.",
-     "It is still in the list: send again once the server's database is back."},
+     "The expiry minutes of its job code could not be read from the database: the station's connection to the "
+     "database could not be opened",
+     "It is still in the list; send again to save it."},
 };
 
 class SendOutcome : public RoadCaseFixture<OutcomeCase> {
@@ -107,8 +111,14 @@ TEST_P(SendOutcome, OneBoxSaysWhatWasNotSavedWhyAndThatTheItemStays)
     ClickSend(op);
     const QStringList told = MsgBoxSeam::ShownTexts();
     ASSERT_EQ(told.size(), 1) << told.join("\n---\n").toStdString();
-    EXPECT_EQ(told.first(), QStringLiteral("Fail To Save this Job.\nNot saved: item 1. ") +
-                                QString::fromUtf8(c.why) + QLatin1Char(' ') + QString::fromUtf8(c.kept));
+    const QString head = QStringLiteral("Fail To Save this Job.\nNot saved: item 1. ") + QString::fromUtf8(c.why);
+    const QString tail = QLatin1Char(' ') + QString::fromUtf8(c.kept);
+    if (c.cause == Cause::DatabaseDown) {
+        EXPECT_TRUE(told.first().startsWith(head) && told.first().endsWith(QStringLiteral("; nothing of it was sent.") + tail))
+            << told.first().toStdString();
+    } else {
+        EXPECT_EQ(told.first().toStdString(), (head + tail).toStdString());
+    }
     EXPECT_TRUE(op.w->isVisible());
     EXPECT_EQ(op.List("lstJobItems")->topLevelItemCount(), 1);
 
