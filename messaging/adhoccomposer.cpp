@@ -4,11 +4,13 @@
 #include "foundation/database.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
+#include "foundation/readresult.h"
 #include "foundation/textutil.h"
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/textboxes.h"
+#include "foundation/widgets/windowreads.h"
 #include "jobentry/frmjobtemplate.h"
 
 #include <QApplication>
@@ -33,16 +35,17 @@ const int ColDescription = 3;
 
 bool IsGroupName(const QString& text) { return text.startsWith(QLatin1Char('_')); }
 
-// Fills a list from a statement (clearing it first when asked); false when no row came back.
-bool Fill(QTreeWidget* list, const QString& sql, bool clear)
+// Fills a list from a statement, emptied first, as one of the step's reads; a list whose read
+// failed keeps its rows (false).
+bool Fill(QTreeWidget* list, const QString& sql, Module_Common::WindowReads& reads, const QString& what)
 {
-    Module_Common::Recordset rs;
-    QString err;
-    if (!Module_Common::ExecRS(sql, rs, err))
-        return false;
-    Module_Common::RecordsetToListView(list, &rs, clear, false);
-    return true;
+    return reads.Read(sql, what, [list](Module_Common::Recordset& rs) {
+        list->clear();
+        Module_Common::RecordsetToListView(list, &rs, true, false);
+    });
 }
+
+QString DirectoryWhat() { return Module_Main::CaptionText(1437, QStringLiteral("the paging directory")); }
 
 } // namespace
 
@@ -91,14 +94,18 @@ bool AdhocComposer::Open()
     const QString label = QStringLiteral("frmEmergency - Form_Load : ");
     c_.cboProperty->clear();
     c_.cboProperty->addItem(QStringLiteral("*"));
-    Module_Common::Recordset rs;
-    QString err;
-    if (Module_Common::ExecRS(AS::PropertiesSql(), rs, err))
-        for (; !rs.IsEOF(); rs.MoveNext())
-            c_.cboProperty->addItem(rs.Text(1).trimmed());
+    Module_Common::WindowReads reads(window_, Module_Common::ListsKeptText());
+    const bool propertiesRead =
+        reads.Read(AS::PropertiesSql(), Module_Main::CaptionText(1406, QStringLiteral("the properties")),
+                   [this](Module_Common::Recordset& rs) {
+                       for (; !rs.IsEOF(); rs.MoveNext())
+                           c_.cboProperty->addItem(rs.Text(1).trimmed());
+                   });
 
     const QString fixed = Globals::Workstation.Property.trimmed();
-    const bool isFixed = fixed != QLatin1String("*");
+    // The station's own property cannot be chosen from a list not read: every property is shown
+    // (the box says why) until the window is opened again.
+    const bool isFixed = fixed != QLatin1String("*") && propertiesRead;
     if (isFixed) {
         bool ok = false;
         const int position = fixed.toInt(&ok);
@@ -121,9 +128,9 @@ bool AdhocComposer::Open()
     showAllUsers_ = true;
     c_.optShowAllUser0->setChecked(true);
     if (isFixed && variant_ == AS::Variant::Adhoc)
-        ReloadStaff(c_.cboProperty->currentText().trimmed(), QString());
+        ReloadStaff(c_.cboProperty->currentText().trimmed(), QString(), reads);
     else
-        ReloadStaff(QString(), QString());
+        ReloadStaff(QString(), QString(), reads);
     ResetMessage();
     return true;
 }
@@ -132,58 +139,74 @@ bool AdhocComposer::Open()
 
 void AdhocComposer::ReloadStaff(const QString& DCode, const QString& D2Code)
 {
+    Module_Common::WindowReads reads(window_, Module_Common::ListsKeptText());
+    ReloadStaff(DCode, D2Code, reads);
+}
+
+void AdhocComposer::ReloadStaff(const QString& DCode, const QString& D2Code, Module_Common::WindowReads& reads)
+{
     const bool sqlServer = Globals::Workstation.SQLServer;
-    c_.lstUser->clear();
+    // The people and the groups are read before the directory is emptied: one not read leaves
+    // the directory as it was.
+    Module_Common::Recordset people;
     if (showAllUsers_) {
-        Fill(c_.lstUser, AS::PeopleSql(DCode, D2Code, variant_, sqlServer), true);
-        if (DCode != QLatin1String("*") && D2Code.isEmpty()) {
-            Module_Common::Recordset rs;
-            QString err;
-            if (Module_Common::ExecRS(AS::DepartmentsSql(DCode), rs, err)) {
-                c_.cboDepartment->clear();
-                c_.cboDepartment->addItem(QStringLiteral("*"));
-                for (; !rs.IsEOF(); rs.MoveNext())
-                    if (!rs.Value(0).isNull())
-                        c_.cboDepartment->addItem(rs.Text(0).trimmed());
-                c_.cboDepartment->setCurrentIndex(0);
-            }
-        }
+        if (!reads.Read(AS::PeopleSql(DCode, D2Code, variant_, sqlServer), DirectoryWhat(),
+                        [&people](Module_Common::Recordset& rs) { people = rs; }))
+            return;
+        if (DCode != QLatin1String("*") && D2Code.isEmpty())
+            reads.Read(AS::DepartmentsSql(DCode), Module_Main::CaptionText(1428, QStringLiteral("the departments")),
+                       [this](Module_Common::Recordset& rs) {
+                           c_.cboDepartment->clear();
+                           c_.cboDepartment->addItem(QStringLiteral("*"));
+                           for (; !rs.IsEOF(); rs.MoveNext())
+                               if (!rs.Value(0).isNull())
+                                   c_.cboDepartment->addItem(rs.Text(0).trimmed());
+                           c_.cboDepartment->setCurrentIndex(0);
+                       });
     }
 
     QString groups;
     if (DCode.isEmpty()) {
         groups = AS::AllGroupsSql();
     } else {
-        Module_Common::Recordset rs;
-        QString err;
-        const int properties =
-            Module_Common::ExecRS(AS::PropertyCountSql(), rs, err) ? rs.Value(0).toInt() : 0;
+        int properties = 0;
+        if (!reads.Read(AS::PropertyCountSql(), DirectoryWhat(),
+                        [&properties](Module_Common::Recordset& rs) { properties = rs.IsEOF() ? 0 : rs.Value(0).toInt(); }))
+            return;
         if (properties == 1) {
             groups = AS::AllGroupsSql();
-        } else if (Module_Common::ExecRS(AS::GroupPrefixSql(DCode), rs, err) && !rs.Value(0).isNull()) {
-            groups = AS::GroupsWithPrefixSql(rs.Text(0).trimmed());
+        } else if (!reads.Read(AS::GroupPrefixSql(DCode), DirectoryWhat(), [&groups](Module_Common::Recordset& rs) {
+                       if (!rs.IsEOF() && !rs.Value(0).isNull())
+                           groups = AS::GroupsWithPrefixSql(rs.Text(0).trimmed());
+                   })) {
+            return;
         }
     }
-    if (groups.isEmpty())
+    Module_Common::Recordset groupRows;
+    if (!groups.isEmpty() &&
+        !reads.Read(groups, DirectoryWhat(), [&groupRows](Module_Common::Recordset& rs) { groupRows = rs; }))
         return;
-    Module_Common::Recordset rs;
-    QString err;
-    if (!Module_Common::ExecRS(groups, rs, err))
-        return;
+    c_.lstUser->clear();
+    if (showAllUsers_)
+        Module_Common::RecordsetToListView(c_.lstUser, &people, true, false);
     int row = 1;
-    for (; !rs.IsEOF(); rs.MoveNext(), ++row) {
+    for (; !groupRows.IsEOF(); groupRows.MoveNext(), ++row) {
         auto* item = new QTreeWidgetItem(c_.lstUser);
         item->setText(0, QString::number(row));
-        item->setText(ColName, rs.Text(0).trimmed());
+        item->setText(ColName, groupRows.Text(0).trimmed());
     }
 }
 
 void AdhocComposer::ReloadGroupStaff(const QString& DCode)
 {
     filling_ = true;
-    c_.lstGroupUsers->clear();
-    if (!DCode.isEmpty())
-        Fill(c_.lstGroupUsers, AS::GroupMembersSql(DCode, variant_, Globals::Workstation.SQLServer), true);
+    if (DCode.isEmpty()) {
+        c_.lstGroupUsers->clear();
+    } else {
+        Module_Common::WindowReads reads(window_, Module_Common::ListKeptText());
+        Fill(c_.lstGroupUsers, AS::GroupMembersSql(DCode, variant_, Globals::Workstation.SQLServer), reads,
+             Module_Main::CaptionText(1438, QStringLiteral("the members of the group")));
+    }
     const int count = c_.lstGroupUsers->topLevelItemCount();
     for (int i = 0; i < count; ++i)
         c_.lstGroupUsers->topLevelItem(i)->setCheckState(0, Qt::Checked);
@@ -376,12 +399,15 @@ int AdhocComposer::RecipientCount() const
             people.insert(r.number.trimmed());
             continue;
         }
-        Module_Common::Recordset rs;
-        QString err;
-        if (Module_Common::ExecRS(AS::GroupMemberNumbersSql(r.name), rs, err))
-            for (; !rs.IsEOF(); rs.MoveNext())
-                if (!rs.Text(0).trimmed().isEmpty())
-                    people.insert(rs.Text(0).trimmed());
+        Module_Common::ReadResult read = Module_Common::ReadRows(AS::GroupMemberNumbersSql(r.name));
+        Module_Common::Recordset* rs = read.Rows();
+        if (!rs) {
+            read.Told(); // the send's progress says the count is not known
+            return -1;
+        }
+        for (; !rs->IsEOF(); rs->MoveNext())
+            if (!rs->Text(0).trimmed().isEmpty())
+                people.insert(rs->Text(0).trimmed());
     }
     return int(people.size());
 }
@@ -511,11 +537,20 @@ void AdhocComposer::cmdTemplate_Click()
 
 void AdhocComposer::ReloadEmergency(const QString& DCode)
 {
-    Module_Common::Recordset rs;
-    QString err;
-    const bool found =
-        !DCode.isEmpty() && Module_Common::ExecRS(AS::SpeedDialSql(DCode, PropertyText()), rs, err);
-    if (!found) {
+    Module_Common::Recordset rows;
+    if (!DCode.isEmpty()) {
+        Module_Common::ReadResult read = Module_Common::ReadRows(AS::SpeedDialSql(DCode, PropertyText()));
+        Module_Common::Recordset* rs = read.Rows();
+        if (!rs) {
+            // No verdict on the code: the message and the recipients stay as they are.
+            read.Tell(window_, Module_Main::CaptionText(1439, QStringLiteral("The speed-dial code %1")).arg(DCode),
+                      Module_Main::CaptionText(1440, QStringLiteral("The message and the recipients stay as they are: "
+                                                                    "press Enter in the code box to read it again.")));
+            return;
+        }
+        rows = *rs;
+    }
+    if (rows.IsEOF()) {
         Module_Common::ShowPlainBox(DCode + QStringLiteral(" Not found in the database!!!!"), window_);
         cmdUnselect_Click();
         filling_ = true;
@@ -525,9 +560,9 @@ void AdhocComposer::ReloadEmergency(const QString& DCode)
         return;
     }
     cmdUnselect_Click();
-    for (; !rs.IsEOF(); rs.MoveNext()) {
-        SetMessageFitted(rs.Text(QStringLiteral("sMessage")).trimmed(), true);
-        const QString group = rs.Text(QStringLiteral("sPageGroup")).trimmed();
+    for (; !rows.IsEOF(); rows.MoveNext()) {
+        SetMessageFitted(rows.Text(QStringLiteral("sMessage")).trimmed(), true);
+        const QString group = rows.Text(QStringLiteral("sPageGroup")).trimmed();
         AddChosen(group, group, QString());
         ReloadGroupStaff(group);
         c_.lblGroups->setText(group);

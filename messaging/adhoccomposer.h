@@ -21,6 +21,10 @@ class QTimer;
 class QTreeWidgetItem;
 class QWidget;
 
+namespace Module_Common {
+class WindowReads;
+}
+
 class AdhocComposer : public QObject {
     Q_OBJECT
 public:
@@ -80,6 +84,8 @@ public:
     // Refills the directory (people when all users are shown, then the groups) and, for an
     // empty department, the department combo. "" = all properties; "" or "*" = all departments.
     void ReloadStaff(const QString& DCode, const QString& D2Code);
+    // The same as one of the step's reads: a directory whose read fails keeps its rows.
+    void ReloadStaff(const QString& DCode, const QString& D2Code, Module_Common::WindowReads& reads);
     // Shows the members of one group, all ticked, and sets both counters.
     void ReloadGroupStaff(const QString& DCode);
     // Recalls a speed-dial code: its message, its group chosen and its members shown. A code not
@@ -95,7 +101,8 @@ public:
     // The chosen rows (sub-items 1 and 2).
     QList<AdhocRecipient> SelectedRecipients() const;
     // How many people the chosen rows name (a person, or a member of a group), each counted once
-    // however often chosen: the people the send pages.
+    // however often chosen: the people the send pages. -1 when a group's members could not be
+    // read (the count is not known).
     int RecipientCount() const;
     QString MessageText() const;
     // The message box gets the prefix "From: " user "--> ".

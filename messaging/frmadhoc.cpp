@@ -13,6 +13,7 @@
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/sharedwindows.h"
 #include "foundation/widgets/unsentwork.h"
+#include "foundation/widgets/windowreads.h"
 #include "messaging/adhocstatements.h"
 #include "messaging/composebuttons.h"
 #include "messaging/frmchoosepicture.h"
@@ -257,7 +258,8 @@ void frmAdhoc::cmdSend_Click()
     refused_.reset();
     total_ = composer_->RecipientCount();
     ui->cmdSend->setEnabled(false);
-    ui->lblProgress->setText(QStringLiteral("Sending to %1 recipient(s) ...").arg(total_));
+    ui->lblProgress->setText(total_ < 0 ? QStringLiteral("Sending ...")
+                                        : QStringLiteral("Sending to %1 recipient(s) ...").arg(total_));
     const bool ok = link->SendEmergencyCmd(*this);
     sending_ = false;
     ui->cmdSend->setEnabled(true);
@@ -276,11 +278,11 @@ void frmAdhoc::cmdSend_Click()
         // with the message and the photos.
         composer_->KeepOnly(unsent_);
         ui->lblProgress->setText(
-            QStringLiteral("Stopped after %1 of %2 recipient(s)").arg(sentCount_).arg(total_));
+            QStringLiteral("Stopped after %1 of %2 recipient(s)").arg(sentCount_).arg(TotalText()));
         QString text = QStringLiteral("The send ended early: sent to %1 of %2 recipient(s).\n"
                                       "Not sent to: %3.\n")
                            .arg(sentCount_)
-                           .arg(total_)
+                           .arg(TotalText())
                            .arg(NotSentText(unsent_));
         for (const QString& line : std::as_const(stopNotes_))
             text += line + QLatin1Char('\n');
@@ -322,7 +324,13 @@ void frmAdhoc::SetSendingStatus(const QString& text)
 
 QString frmAdhoc::SentText() const
 {
-    return QStringLiteral("Sent to %1 of %2 recipient(s)").arg(sentCount_).arg(total_);
+    return QStringLiteral("Sent to %1 of %2 recipient(s)").arg(sentCount_).arg(TotalText());
+}
+
+QString frmAdhoc::TotalText() const
+{
+    // A group whose members could not be read to count them: the total is not known.
+    return total_ < 0 ? QStringLiteral("?") : QString::number(total_);
 }
 
 void frmAdhoc::KeepUnsentRecipients(const QList<AdhocRecipient>& unsent)
@@ -453,10 +461,15 @@ void frmAdhoc::lstJobs_ItemClick()
         return;
     ui->lblDescription->setText(row->text(ColDescription));
     ui->lblAddedBy->clear();
-    Module_Common::Recordset rs;
-    QString err;
-    if (Module_Common::ExecRS(AS::SenderSql(row->text(ColAddedBy)), rs, err))
-        ui->lblAddedBy->setText(rs.Text(0) + QStringLiteral(" - ") + rs.Text(1));
+    // The message's sender and photos are read together: one box tells what of them was not.
+    Module_Common::WindowReads reads(
+        this, Module_Main::CaptionText(1441, QStringLiteral("What was not read is not shown: click the message again "
+                                                            "to read it.")));
+    reads.Read(AS::SenderSql(row->text(ColAddedBy)), Module_Main::CaptionText(1442, QStringLiteral("the sender")),
+               [this](Module_Common::Recordset& rs) {
+                   if (!rs.IsEOF())
+                       ui->lblAddedBy->setText(rs.Text(0) + QStringLiteral(" - ") + rs.Text(1));
+               });
 
     // A walk still running for the row clicked before ends here.
     if (photoReply_) {
@@ -469,7 +482,10 @@ void frmAdhoc::lstJobs_ItemClick()
     photoPaths_.clear();
     photoSlot_ = 0;
     Module_Common::Recordset photos;
-    if (!Module_Common::ExecRS(AS::MessagePhotosSql(row->text(ColAdhocId)), photos, err)) {
+    if (!reads.Read(AS::MessagePhotosSql(row->text(ColAdhocId)), Module_Main::CaptionText(1443, QStringLiteral("the photos")),
+                    [&photos](Module_Common::Recordset& rs) { photos = rs; }) ||
+        photos.IsEOF()) {
+        reads.Tell();
         emit photosLoaded();
         return;
     }

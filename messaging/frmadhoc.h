@@ -131,7 +131,8 @@ private:
     // The progress line: the people paged of the people chosen.
     QString SentText() const;
     int sentCount_ = 0;
-    int total_ = 0;
+    int total_ = 0; // -1: not known
+    QString TotalText() const;
     // The history's read: the one running, the statement of a request made meanwhile.
     Module_Common::BackgroundQuery* historyRead_ = nullptr;
     QString historySql_;

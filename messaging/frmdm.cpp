@@ -18,6 +18,7 @@
 #include "foundation/widgets/notsaved.h"
 #include "foundation/widgets/textboxes.h"
 #include "foundation/widgets/unsentwork.h"
+#include "foundation/widgets/windowreads.h"
 #include "messaging/dmftp.h"
 #include "messaging/frmchoosepicture.h"
 #include "messaging/messagingwindows.h"
@@ -232,9 +233,7 @@ void frmDM::Load()
         return;
     loaded_ = true;
     EditorWidgets::BusyCursor busy;
-    FillProperties();
-    FillCodes();
-    FillFilters();
+    FillLists();
     const QDateTime now = Clock::Now();
     ui->DTIncidentDate->setDate(now.date());
     ui->DTIncidentTime->setTime(now.time());
@@ -254,67 +253,91 @@ void frmDM::Load()
 
 void frmDM::ShowTab(int index) { ui->SSTab1->setCurrentIndex(index); }
 
-void frmDM::FillProperties()
+namespace {
+
+// A list box filled again: the entries first (all after `first`), then the entry it showed, when
+// it is still there, else the first.
+void RefillBox(QComboBox* box, const QStringList& first, const QStringList& entries)
 {
-    ui->cboProperty->clear();
-    ui->cboProperty1->clear();
-    ui->cboChooseProperty->clear();
-    Module_Common::Recordset rs;
-    QString err;
-    if (Module_Common::ExecRS(DMLogStatements::PropertiesSql(), rs, err)) {
-        for (; !rs.IsEOF(); rs.MoveNext()) {
-            const QString entry = rs.Text(0).trimmed() + QStringLiteral(" - ") + rs.Text(1).trimmed();
-            ui->cboProperty->addItem(entry);
-            ui->cboProperty1->addItem(entry);
-            ui->cboChooseProperty->addItem(entry);
-        }
-    }
-    ui->cboChooseProperty->addItem(QStringLiteral("All"));
-    ui->cboProperty->setCurrentIndex(0);
-    ui->cboProperty1->setCurrentIndex(0);
-    ui->cboChooseProperty->setCurrentIndex(0);
+    const QString shown = box->currentText();
+    box->clear();
+    box->addItems(entries);
+    box->addItems(first);
+    const int at = shown.isEmpty() ? -1 : box->findText(shown);
+    box->setCurrentIndex(at >= 0 ? at : 0);
 }
 
-void frmDM::FillCodes()
+// The first field of each row (Null rows left out), trimmed; with `second`, "first - second".
+QStringList Entries(Module_Common::Recordset& rs, bool second)
 {
-    ui->cboCaseGroup->clear();
-    ui->cboChooseCaseGroup->clear();
-    ui->cboChooseCaseGroup->addItem(QStringLiteral("All"));
-    Module_Common::Recordset rs;
-    QString err;
-    if (Module_Common::ExecRS(DMLogStatements::CaseGroupsSql(), rs, err)) {
-        for (; !rs.IsEOF(); rs.MoveNext()) {
-            if (rs.Value(0).isNull())
-                continue;
-            ui->cboCaseGroup->addItem(rs.Text(0).trimmed());
-            ui->cboChooseCaseGroup->addItem(rs.Text(0).trimmed());
-        }
-    }
-    ui->cboCaseGroup->setCurrentIndex(0);
-    ui->cboChooseCaseGroup->setCurrentIndex(0);
+    QStringList entries;
+    for (; !rs.IsEOF(); rs.MoveNext())
+        if (!rs.Value(0).isNull())
+            entries << (second ? rs.Text(0).trimmed() + QStringLiteral(" - ") + rs.Text(1).trimmed()
+                               : rs.Text(0).trimmed());
+    return entries;
 }
 
-void frmDM::FillFilters()
+} // namespace
+
+void frmDM::FillProperties(Module_Common::WindowReads& reads)
 {
-    ui->cboChooseCaseDept->clear();
-    ui->cboChooseCaseDept->addItem(QStringLiteral("All"));
-    Module_Common::Recordset rs;
-    QString err;
-    if (Module_Common::ExecRS(DMLogStatements::CaseDepartmentsSql(), rs, err)) {
-        for (; !rs.IsEOF(); rs.MoveNext())
-            if (!rs.Value(0).isNull())
-                ui->cboChooseCaseDept->addItem(rs.Text(0).trimmed() + QStringLiteral(" - ") +
-                                               rs.Text(1).trimmed());
-    }
-    ui->cboChooseCaseDept->setCurrentIndex(0);
-    ui->cboChooseCreatedBy->clear();
-    ui->cboChooseCreatedBy->addItem(QStringLiteral("All"));
-    if (Module_Common::ExecRS(DMLogStatements::CreatorsSql(), rs, err)) {
-        for (; !rs.IsEOF(); rs.MoveNext())
-            if (!rs.Value(0).isNull())
-                ui->cboChooseCreatedBy->addItem(rs.Text(0).trimmed());
-    }
-    ui->cboChooseCreatedBy->setCurrentIndex(0);
+    const QStringList all{QStringLiteral("All")};
+    reads.Read(DMLogStatements::PropertiesSql(), Module_Main::CaptionText(1406, QStringLiteral("the properties")),
+               [this, &all](Module_Common::Recordset& rs) {
+                   const QStringList entries = Entries(rs, true);
+                   RefillBox(ui->cboProperty, {}, entries);
+                   RefillBox(ui->cboProperty1, {}, entries);
+                   RefillBox(ui->cboChooseProperty, all, entries); // "All" after the properties
+               });
+    if (ui->cboChooseProperty->count() == 0)
+        ui->cboChooseProperty->addItems(all);
+}
+
+void frmDM::FillCodes(Module_Common::WindowReads& reads)
+{
+    if (ui->cboChooseCaseGroup->count() == 0)
+        ui->cboChooseCaseGroup->addItem(QStringLiteral("All"));
+    reads.Read(DMLogStatements::CaseGroupsSql(), Module_Main::CaptionText(1424, QStringLiteral("the case groups")),
+               [this](Module_Common::Recordset& rs) {
+                   const QStringList entries = Entries(rs, false);
+                   RefillBox(ui->cboCaseGroup, {}, entries);
+                   RefillBox(ui->cboChooseCaseGroup, {}, QStringList{QStringLiteral("All")} + entries);
+               });
+}
+
+void frmDM::FillFilters(Module_Common::WindowReads& reads)
+{
+    for (QComboBox* box : {ui->cboChooseCaseDept, ui->cboChooseCreatedBy})
+        if (box->count() == 0)
+            box->addItem(QStringLiteral("All"));
+    reads.Read(DMLogStatements::CaseDepartmentsSql(), Module_Main::CaptionText(1425, QStringLiteral("the case departments")),
+               [this](Module_Common::Recordset& rs) {
+                   RefillBox(ui->cboChooseCaseDept, {}, QStringList{QStringLiteral("All")} + Entries(rs, true));
+               });
+    reads.Read(DMLogStatements::CreatorsSql(), Module_Main::CaptionText(1426, QStringLiteral("the creators")),
+               [this](Module_Common::Recordset& rs) {
+                   RefillBox(ui->cboChooseCreatedBy, {}, QStringList{QStringLiteral("All")} + Entries(rs, false));
+               });
+}
+
+void frmDM::FillLists()
+{
+    Module_Common::WindowReads reads(
+        this, Module_Main::CaptionText(1427, QStringLiteral("The lists show the rows as last read; Search and Save read "
+                                                            "them again.")));
+    FillProperties(reads);
+    FillCodes(reads);
+    FillFilters(reads);
+    listsUnread_ = reads.Failed();
+}
+
+bool frmDM::ListsRead()
+{
+    if (!listsUnread_)
+        return true;
+    FillLists();
+    return !listsUnread_;
 }
 
 // ---- Create / Amend -----------------------------------------------------------------------
@@ -324,15 +347,13 @@ void frmDM::optLocation_Click(int index)
     if (index == 1) {
         ui->Frame1->hide();
         ui->Frame5->show();
-        ui->cboChooseDept->clear();
-        Module_Common::Recordset rs;
-        QString err;
-        if (Module_Common::ExecRS(DMLogStatements::DepartmentsSql(), rs, err)) {
-            for (; !rs.IsEOF(); rs.MoveNext())
-                if (!rs.Value(0).isNull())
-                    ui->cboChooseDept->addItem(rs.Text(0).trimmed());
-        }
-        ui->cboChooseDept->setCurrentIndex(-1);
+        Module_Common::WindowReads reads(this, Module_Common::ListKeptText());
+        reads.Read(DMLogStatements::DepartmentsSql(), Module_Main::CaptionText(1428, QStringLiteral("the departments")),
+                   [this](Module_Common::Recordset& rs) {
+                       ui->cboChooseDept->clear();
+                       ui->cboChooseDept->addItems(Entries(rs, false));
+                       ui->cboChooseDept->setCurrentIndex(-1);
+                   });
         entryGuest_ = false;
         ui->optLocation_1->setChecked(true);
     } else {
@@ -350,35 +371,43 @@ void frmDM::cboChooseDept_Click()
     const QString blockDesc = ui->cboChooseProperty->currentText().trimmed() == QLatin1String("*")
                                   ? QString()
                                   : DMLogStatements::BlockDescOf(ui->cboProperty1->currentText());
-    Module_Common::Recordset rs;
-    QString err;
-    if (Module_Common::ExecRS(DMLogStatements::RequestersSql(dept, blockDesc), rs, err)) {
-        for (; !rs.IsEOF(); rs.MoveNext())
-            if (!rs.Value(2).isNull())
-                ui->cboRequest->addItem(rs.Text(2).trimmed() + QLatin1Char(' ') + rs.Text(1).trimmed());
-    }
-    ui->cboRequest->setCurrentIndex(-1);
+    Module_Common::WindowReads reads(this, Module_Common::ListKeptText());
+    reads.Read(DMLogStatements::RequestersSql(dept, blockDesc), Module_Main::CaptionText(1429, QStringLiteral("the requesters")),
+               [this](Module_Common::Recordset& rs) {
+                   ui->cboRequest->clear();
+                   for (; !rs.IsEOF(); rs.MoveNext())
+                       if (!rs.Value(2).isNull())
+                           ui->cboRequest->addItem(rs.Text(2).trimmed() + QLatin1Char(' ') + rs.Text(1).trimmed());
+                   ui->cboRequest->setCurrentIndex(-1);
+               });
 }
 
 void frmDM::txtRoomNo_Enter()
 {
     EditorWidgets::BusyCursor busy;
-    Module_Common::Recordset rs;
-    QString err;
-    if (!Module_Common::ExecRS(DMLogStatements::RoomSql(ui->txtRoomNo->text()), rs, err)) {
+    Module_Common::ReadResult read = Module_Common::ReadRows(DMLogStatements::RoomSql(ui->txtRoomNo->text()));
+    Module_Common::Recordset* rs = read.Rows();
+    if (!rs) {
+        // No verdict on the room: the number typed stays for another Enter.
+        read.Tell(this, Module_Main::CaptionText(1430, QStringLiteral("The room's guest")),
+                  Module_Main::CaptionText(1431, QStringLiteral("The room number stays in its box: press Enter in it to read again.")));
+        ui->txtRoomNo->setFocus();
+        return;
+    }
+    if (rs->IsEOF()) {
         Module_Common::ShowPlainBox(QStringLiteral("No room found !!"), this);
         ui->txtRoomNo->clear();
         ui->txtRoomNo->setFocus();
         return;
     }
-    ui->txtGuestName->setText(rs.Text(QStringLiteral("GuestName")).trimmed());
-    const QDateTime in = ReadMoment(rs.Text(QStringLiteral("CheckInDate")));
+    ui->txtGuestName->setText(rs->Text(QStringLiteral("GuestName")).trimmed());
+    const QDateTime in = ReadMoment(rs->Text(QStringLiteral("CheckInDate")));
     if (in.isValid())
         ui->DTCIDate->setDate(in.date());
-    ui->txtLanguage->setText(rs.Text(QStringLiteral("Language")).trimmed());
-    if (rs.FieldIndex(QStringLiteral("CheckOutDate")) >= 0 &&
-        !rs.Value(QStringLiteral("CheckOutDate")).isNull()) {
-        const QDateTime out = ReadMoment(rs.Text(QStringLiteral("CheckOutDate")));
+    ui->txtLanguage->setText(rs->Text(QStringLiteral("Language")).trimmed());
+    if (rs->FieldIndex(QStringLiteral("CheckOutDate")) >= 0 &&
+        !rs->Value(QStringLiteral("CheckOutDate")).isNull()) {
+        const QDateTime out = ReadMoment(rs->Text(QStringLiteral("CheckOutDate")));
         if (out.isValid())
             ui->DTCODate->setDate(out.date());
     }
@@ -436,19 +465,23 @@ DMLogStatements::Entry frmDM::CurrentEntry() const
     return e;
 }
 
-QString frmDM::StoredEntryId(const QDateTime& created, const QString& user) const
+bool frmDM::StoredEntryId(const QDateTime& created, const QString& user, QString& id)
 {
-    Module_Common::Recordset rs;
-    QString err;
-    QString id;
-    if (Module_Common::ExecRS(DMLogStatements::NewEntryIdSql(created, user), rs, err) && !rs.IsEOF()) {
+    id.clear();
+    Module_Common::ReadResult read = Module_Common::ReadRows(DMLogStatements::NewEntryIdSql(created, user));
+    Module_Common::Recordset* rs = read.Rows();
+    if (!rs) {
+        read.Tell(this, Module_Main::CaptionText(1432, QStringLiteral("The entry saved before")),
+                  Module_Main::CaptionText(1433, QStringLiteral("Nothing was saved now: press Save again; the entry is not added twice.")));
+        return false;
+    }
+    if (!rs->IsEOF()) {
         bool number = false;
-        const qint64 n = rs.Text(0).trimmed().toLongLong(&number);
+        const qint64 n = rs->Text(0).trimmed().toLongLong(&number);
         if (number && n > 0)
             id = QString::number(n);
     }
-    rs.Close();
-    return id;
+    return true;
 }
 
 bool frmDM::cmdSave_Click()
@@ -458,6 +491,16 @@ bool frmDM::cmdSave_Click()
     const QList<QComboBox*> chosen =
         entryGuest_ ? QList<QComboBox*>{ui->cboProperty, ui->cboStatus, ui->cboCaseGroup}
                     : QList<QComboBox*>{ui->cboProperty1, ui->cboChooseDept, ui->cboStatus, ui->cboCaseGroup};
+    // Lists not read when the window opened are read first; a choice the boxes could not offer
+    // is then the person's to make before anything is stored.
+    if (listsUnread_) {
+        if (ListsRead())
+            Module_Common::ShowPlainBox(
+                Module_Main::CaptionText(1436, QStringLiteral("The lists are read now. Nothing was saved: check the "
+                                                              "property, status and case group, then press Save.")),
+                this);
+        return false;
+    }
     if (ListBoxes::RefuseUnmatched(this, chosen))
         return false;
     EditorWidgets::BusyCursor busy;
@@ -490,7 +533,8 @@ bool frmDM::cmdSave_Click()
     QString err;
     // An entry saved before whose id could not be read: found now, it is updated, not added twice.
     if (logId.isEmpty() && unreadSave_.isValid()) {
-        logId = StoredEntryId(unreadSave_, user);
+        if (!StoredEntryId(unreadSave_, user, logId))
+            return false;
         if (!logId.isEmpty())
             ui->lblLogID->setText(logId);
     }
@@ -513,8 +557,12 @@ bool frmDM::cmdSave_Click()
         bool number = false;
         const qint64 id = row ? rs.Text(0).trimmed().toLongLong(&number) : 0;
         rs.Close();
-        // The insert gave no id back: the entry is looked for by its moment and user.
-        logId = (row && number && id > 0) ? QString::number(id) : StoredEntryId(now, user);
+        // The insert gave no id back: the entry is looked for by its moment and user (not found,
+        // or not read, the next Save looks for it again).
+        if (row && number && id > 0)
+            logId = QString::number(id);
+        else if (!StoredEntryId(now, user, logId))
+            logId.clear();
         if (logId.isEmpty()) {
             // Stored, but its number is unknown: the files stay listed for the operator, and the
             // next Save looks for the entry again before it adds one.
@@ -626,6 +674,8 @@ void frmDM::cmdPrint_Click()
 
 void frmDM::cmdSearch_Click()
 {
+    if (!ListsRead())
+        return;
     if (ListBoxes::RefuseUnmatched(this, {ui->cboChooseStatus, ui->cboChooseCreatedBy, ui->cboChooseCaseGroup,
                                           ui->cboChooseCaseDept, ui->cboChooseProperty}))
         return;
@@ -671,11 +721,11 @@ void frmDM::ReloadDMLog(const QString& where)
 
 void frmDM::ReloadList(const QString& sql)
 {
-    ui->ListView1->clear();
-    Module_Common::Recordset rs;
-    QString err;
-    if (Module_Common::ExecRS(sql, rs, err))
+    Module_Common::WindowReads reads(this, Module_Common::ListKeptText());
+    reads.Read(sql, Module_Main::CaptionText(1434, QStringLiteral("the log entries")), [this](Module_Common::Recordset& rs) {
+        ui->ListView1->clear();
         Module_Common::RecordsetToListView(ui->ListView1, &rs, true, false);
+    });
 }
 
 void frmDM::cmdPrintResults_Click()
@@ -700,25 +750,28 @@ void frmDM::LoadRow(QTreeWidgetItem* row)
     // attached files since. What the boxes are filled from is what a Save checks.
     Module_Common::RowsSeen entry{DMLogStatements::EntryRowSql(logId), {}, QStringLiteral("tbDMLog")};
     QStringList fields; // the list's columns from 1 on
-    Module_Common::Recordset rs;
-    QString readError;
-    if (Module_Common::ExecRS(entry.sql, rs, readError)) {
-        for (int f = 0; f < rs.FieldCount(); ++f)
-            fields << rs.Text(f).trimmed();
-        entry.rows = Module_Common::RowsOf(rs);
-    } else if (readError.isEmpty()) {
+    Module_Common::ReadResult read = Module_Common::ReadRows(entry.sql);
+    Module_Common::Recordset* rs = read.Rows();
+    if (rs && !rs->IsEOF()) {
+        for (int f = 0; f < rs->FieldCount(); ++f)
+            fields << rs->Text(f).trimmed();
+        entry.rows = Module_Common::RowsOf(*rs);
+    } else if (rs) {
         Module_Common::ShowErrorBox(QStringLiteral("DM Log ID :") + logId +
                                         QStringLiteral(" no longer exists: it was deleted at another station "
                                                        "since the list was made. Search again."),
                                     this);
         return;
     } else {
-        // Not readable now: the list's row, as the list shows it.
+        // Not readable now: the list's row, as the list shows it (a Save checks the entry as
+        // stored against it), and the person is told.
+        read.Tell(this, QStringLiteral("DM Log ID :") + logId,
+                  Module_Main::CaptionText(1435, QStringLiteral("The boxes show the entry as the list shows it; a Save "
+                                                                "stores nothing over a change made since.")));
         entry = Module_Common::RowAsListed(row, entry.sql, entry.table);
         for (int c = 1; c < row->columnCount(); ++c)
             fields << row->text(c);
     }
-    rs.Close();
     // A list column's text (column 0 is the list's row number).
     const auto text = [&fields](int column) { return fields.value(column - 1); };
     ui->SSTab1->setCurrentIndex(0);

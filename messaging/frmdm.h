@@ -24,6 +24,10 @@
 #include <functional>
 #include <memory>
 
+namespace Module_Common {
+class WindowReads;
+}
+
 namespace Ui {
 class frmDM;
 }
@@ -101,9 +105,16 @@ protected:
 private:
     bool Transfer(const QString& what, const std::function<bool()>& work);
     bool TransferStep(qint64 done, qint64 total);
-    void FillProperties();
-    void FillCodes();
-    void FillFilters();
+    // The lists the window reads as it opens; a list whose read fails keeps what it showed, and
+    // the next Search or Save reads them again (ListsRead).
+    void FillProperties(Module_Common::WindowReads& reads);
+    void FillCodes(Module_Common::WindowReads& reads);
+    void FillFilters(Module_Common::WindowReads& reads);
+    void FillLists();
+    // True when the lists were read; otherwise they are read again now (what the boxes show
+    // stays chosen) and true when that succeeded.
+    bool ListsRead();
+    bool listsUnread_ = false;
     void UpdateAttachmentCount();
     void ReportFailure(const QString& label, qint32 number, const QString& text, bool box);
     // The texts typed into the entry's boxes; shownTexts_: as the entry was opened (empty, or
@@ -124,8 +135,9 @@ private:
     qint64 lastSavedId_ = 0;
     // The moment of a new entry stored whose id could not be read (invalid: none).
     QDateTime unreadSave_;
-    // The id of the entry stored at that moment by that user ("" when none is found).
-    QString StoredEntryId(const QDateTime& created, const QString& user) const;
+    // The id of the entry stored at that moment by that user into id ("" when none is found);
+    // false when it could not be read (told).
+    bool StoredEntryId(const QDateTime& created, const QString& user, QString& id);
     QString printSelection_;
     QString lastListSql_;
     QString downloadFolder_;

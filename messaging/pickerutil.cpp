@@ -6,6 +6,8 @@
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
+#include "foundation/widgets/windowreads.h"
+#include "foundation/captions.h"
 #include "messaging/dmlogstatements.h"
 
 #include <QFileInfo>
@@ -29,11 +31,11 @@ void PrepareList(QTreeWidget* list, std::initializer_list<int> twips)
 
 void Fill(QTreeWidget* list, const QString& sql)
 {
-    list->clear();
-    Module_Common::Recordset rs;
-    QString err;
-    if (Module_Common::ExecRS(sql, rs, err))
+    Module_Common::WindowReads reads(list, Module_Common::ListKeptText());
+    reads.Read(sql, Module_Main::CaptionText(1444, QStringLiteral("the codes")), [list](Module_Common::Recordset& rs) {
+        list->clear();
         Module_Common::RecordsetToListView(list, &rs, true, false);
+    });
 }
 
 QTreeWidgetItem* PickedRow(const QTreeWidget* list)

@@ -15,7 +15,8 @@ namespace PickerUtil {
 void SetPickerIcon(QWidget* window);
 // Text sorting on every column header; column widths in twips.
 void PrepareList(QTreeWidget* list, std::initializer_list<int> twips);
-// Empties the list, then fills it from the statement when rows come back.
+// Fills the list from the statement when it was read (emptied first); a read that failed leaves
+// the list as it was and is told over its window.
 void Fill(QTreeWidget* list, const QString& sql);
 // The row a double-click picks: the current row when it is selected; null for none.
 QTreeWidgetItem* PickedRow(const QTreeWidget* list);
