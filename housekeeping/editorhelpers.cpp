@@ -6,6 +6,7 @@
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/notsaved.h"
+#include "foundation/widgets/windowreads.h"
 
 #include <QTreeWidget>
 
@@ -27,16 +28,12 @@ bool DeleteSelectedRows(QTreeWidget* list, const QString& deleteHead, const QStr
         Module_Common::BatchedDeleteCounts(keys.size(), 11), what, changed);
 }
 
-bool LoadList(QTreeWidget* list, const QString& sql)
+bool LoadList(QTreeWidget* list, const QString& sql, Module_Common::WindowReads& reads, const QString& what)
 {
-    list->clear();
-    Module_Common::Recordset rs;
-    QString err;
-    if (!Module_Common::ExecRS(sql, rs, err))
-        return false;
-    const bool ok = Module_Common::RecordsetToListView(list, &rs, true, false);
-    rs.Close();
-    return ok;
+    return reads.Read(sql, what, [list](Module_Common::Recordset& rs) {
+        list->clear();
+        Module_Common::RecordsetToListView(list, &rs, true, false);
+    });
 }
 
 } // namespace Housekeeping

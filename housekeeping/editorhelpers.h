@@ -9,6 +9,10 @@ class QWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace Module_Common {
+class WindowReads;
+}
+
 namespace Housekeeping {
 
 // Deletes the selected rows of the list by their key (the text of column 1), at most 11 keys
@@ -23,8 +27,9 @@ bool DeleteSelectedRows(QTreeWidget* list, const QString& deleteHead, const QStr
                         const QString& table, const std::function<QString(const QTreeWidgetItem*)>& what,
                         bool* changed);
 
-// Empties the list and fills it from the query's rows (row numbers in column 0, the fields
-// from column 1 on). False when the query failed or returned nothing.
-bool LoadList(QTreeWidget* list, const QString& sql);
+// Reads the query as one of the window's reads: when it was read, the list is emptied and filled
+// from its rows (row numbers in column 0, the fields from column 1 on); when it failed, the list
+// keeps the rows it showed, the failure waits in reads (as `what`) and false comes back.
+bool LoadList(QTreeWidget* list, const QString& sql, Module_Common::WindowReads& reads, const QString& what);
 
 } // namespace Housekeeping

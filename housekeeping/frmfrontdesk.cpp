@@ -13,6 +13,7 @@
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/sharedwindows.h"
+#include "foundation/widgets/windowreads.h"
 #include "foundation/widgets/windowutil.h"
 #include "housekeeping/frontdeskcheckout.h"
 #include "housekeeping/housekeepingstatements.h"
@@ -76,9 +77,8 @@ void frmFrontDesk::optRoom_Click()
     Module_Common::WriteProfileString(Module_Main::MainIni(), QStringLiteral("General"), QStringLiteral("ShowRoom"),
                                       QString::number(showRoom_));
     Module_Common::ConnectDB();
-    Module_Common::Recordset rs;
-    QString err;
-    if (Module_Common::ExecRS(FrontDeskRoomsSql(), rs, err)) {
+    Module_Common::WindowReads reads(this, Module_Common::ListsKeptText());
+    reads.Read(FrontDeskRoomsSql(), Module_Main::CaptionText(1416, QStringLiteral("the rooms")), [this](Module_Common::Recordset& rs) {
         const QSignalBlocker quiet(ui->LstRoom);
         ui->LstRoom->clear();
         for (; !rs.IsEOF(); rs.MoveNext()) {
@@ -90,11 +90,12 @@ void frmFrontDesk::optRoom_Click()
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(Qt::Unchecked);
         }
-    }
-    ui->cboIndv->clear();
-    if (Module_Common::ExecRS(FrontDeskPagersSql(), rs, err))
+    });
+    reads.Read(FrontDeskPagersSql(), Module_Main::CaptionText(1417, QStringLiteral("the runners")), [this](Module_Common::Recordset& rs) {
+        ui->cboIndv->clear();
         for (; !rs.IsEOF(); rs.MoveNext())
             ui->cboIndv->addItem(rs.Text(0));
+    });
     Module_Common::CloseDB();
     Recount();
 }

@@ -8,6 +8,7 @@
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/formcaptions.h"
 #include "foundation/widgets/notsaved.h"
+#include "foundation/widgets/windowreads.h"
 #include "housekeeping/editorhelpers.h"
 #include "reports/reportwindows.h"
 
@@ -67,7 +68,8 @@ void frmItemCatalogue::Load()
 void frmItemCatalogue::LoadItems()
 {
     BusyCursor busy;
-    LoadList(ui->lstItems, ItemListSql(kind_));
+    Module_Common::WindowReads reads(this, Module_Common::ListKeptText());
+    LoadList(ui->lstItems, ItemListSql(kind_), reads, Module_Main::CaptionText(1409, QStringLiteral("the items")));
 }
 
 void frmItemCatalogue::ItemClick(QTreeWidgetItem* item)

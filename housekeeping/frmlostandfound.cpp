@@ -12,6 +12,8 @@
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/notsaved.h"
+#include "foundation/widgets/windowreads.h"
+#include "foundation/readresult.h"
 #include "housekeeping/editorhelpers.h"
 #include "housekeeping/housekeepingstatements.h"
 #include "joblookup/jobphotos.h"
@@ -149,17 +151,19 @@ void frmLostAndFound::Load()
     ReloadJobs(QString());
 }
 
-void frmLostAndFound::FillFrom(const QString& sql)
+bool frmLostAndFound::FillFrom(const QString& sql)
 {
     BusyCursor busy;
-    LoadList(ui->lstJobs, sql);
+    Module_Common::WindowReads reads(this, Module_Common::ListKeptText());
+    return LoadList(ui->lstJobs, sql, reads, Module_Main::CaptionText(1413, QStringLiteral("the lost items")));
 }
 
 void frmLostAndFound::ReloadJobs(const QString& DCode)
 {
     // Only the date range is offered; a code names nothing more.
     Q_UNUSED(DCode);
-    FillFrom(LostListSql(ui->DTStartDate->date(), ui->DTEndDate->date()));
+    if (!FillFrom(LostListSql(ui->DTStartDate->date(), ui->DTEndDate->date())))
+        return; // the list as it was, the item chosen with it
     listFound_ = false;
     ForgetItemNotListed();
 }
@@ -185,7 +189,8 @@ void frmLostAndFound::ForgetItemNotListed()
 
 void frmLostAndFound::Command1_Click()
 {
-    FillFrom(LostFindSql(ui->DTStartDate->date(), ui->DTEndDate->date(), ui->txtSearch->text()));
+    if (!FillFrom(LostFindSql(ui->DTStartDate->date(), ui->DTEndDate->date(), ui->txtSearch->text())))
+        return;
     listFound_ = true;
     ForgetItemNotListed();
 }
@@ -234,13 +239,17 @@ void frmLostAndFound::lstJobs_ItemClick(QTreeWidgetItem* item)
 
     photoPaths_.clear();
     slot_ = 0;
-    Module_Common::Recordset rs;
-    QString err;
-    if (Module_Common::ExecRS(LostPhotoRowsSql(selectedLostId_), rs, err)) {
-        const int pathColumn = rs.FieldIndex(QStringLiteral("sPath"));
-        for (; !rs.IsEOF() && photoPaths_.size() < JobPhotos::kSlots; rs.MoveNext())
-            photoPaths_ << rs.Text(pathColumn);
+    Module_Common::ReadResult read = Module_Common::ReadRows(LostPhotoRowsSql(selectedLostId_));
+    Module_Common::Recordset* rs = read.Rows();
+    if (!rs) {
+        read.Tell(this, Module_Main::CaptionText(1414, QStringLiteral("The item's photos")),
+                  Module_Main::CaptionText(1415, QStringLiteral("No photo of it is shown; click the item again to read them.")));
+        emit photosLoaded();
+        return;
     }
+    const int pathColumn = rs->FieldIndex(QStringLiteral("sPath"));
+    for (; !rs->IsEOF() && photoPaths_.size() < JobPhotos::kSlots; rs->MoveNext())
+        photoPaths_ << rs->Text(pathColumn);
     if (photoPaths_.isEmpty()) {
         emit photosLoaded();
         return;

@@ -61,7 +61,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FillFrom(const QString& sql);
+    // The list from the statement; false (the list as it was, told) when it could not be read.
+    bool FillFrom(const QString& sql);
     void ClearPhotos();
     // After a reload or a search: an item chosen that the list no longer holds is forgotten, its
     // photos cleared.

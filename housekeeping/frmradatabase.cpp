@@ -10,6 +10,7 @@
 #include "foundation/widgets/listboxes.h"
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/notsaved.h"
+#include "foundation/widgets/windowreads.h"
 #include "housekeeping/editorhelpers.h"
 #include "housekeeping/housekeepingstatements.h"
 #include "reports/reportwindows.h"
@@ -56,40 +57,61 @@ void frmRADatabase::Load()
     loaded_ = true;
     BusyCursor busy;
     EditorWidgets::AttachHeaderSort(ui->lstRA);
-    Module_Common::Recordset rs;
-    QString err;
-    ui->cboProperty->clear();
-    if (Module_Common::ExecRS(PropertiesByNameSql(), rs, err))
-        for (; !rs.IsEOF(); rs.MoveNext())
-            ui->cboProperty->addItem(rs.Text(0));
-    // The first property is chosen and its pagers offered (not every pager of the directory:
-    // after the load the staff box shows what a property choice shows).
-    if (ui->cboProperty->count() > 0) {
-        ui->cboProperty->setCurrentIndex(0);
-        cboProperty_Click();
-    }
     ui->cboSupervisor->clear();
     ui->cboSupervisor->addItems({QStringLiteral("False"), QStringLiteral("True")});
     ui->cboSupervisor->setCurrentIndex(0);
     LoadRAList();
 }
 
+void frmRADatabase::ReadProperties(Module_Common::WindowReads& reads)
+{
+    const QString shown = ui->cboProperty->currentText();
+    if (!reads.Read(PropertiesByNameSql(), Module_Main::CaptionText(1406, QStringLiteral("the properties")),
+                    [this](Module_Common::Recordset& rs) {
+                        ui->cboProperty->clear();
+                        for (; !rs.IsEOF(); rs.MoveNext())
+                            ui->cboProperty->addItem(rs.Text(0));
+                    }))
+        return;
+    propertiesUnread_ = false;
+    if (!shown.isEmpty()) {
+        ui->cboProperty->setEditText(shown);
+        return;
+    }
+    // The first property is chosen and its pagers offered (not every pager of the directory:
+    // after the load the staff box shows what a property choice shows).
+    if (ui->cboProperty->count() > 0) {
+        ui->cboProperty->setCurrentIndex(0);
+        ReadPagers(reads);
+    }
+}
+
+void frmRADatabase::ReadPagers(Module_Common::WindowReads& reads)
+{
+    reads.Read(PagersOfPropertySql(ui->cboProperty->currentText()), Module_Main::CaptionText(1407, QStringLiteral("the pagers of the property")),
+               [this](Module_Common::Recordset& rs) {
+                   ui->cboRA->clear();
+                   for (; !rs.IsEOF(); rs.MoveNext())
+                       ui->cboRA->addItem(rs.Text(0));
+                   if (ui->cboRA->count() > 0)
+                       ui->cboRA->setCurrentIndex(0);
+               });
+}
+
 void frmRADatabase::cboProperty_Click()
 {
-    ui->cboRA->clear();
-    Module_Common::Recordset rs;
-    QString err;
-    if (Module_Common::ExecRS(PagersOfPropertySql(ui->cboProperty->currentText()), rs, err))
-        for (; !rs.IsEOF(); rs.MoveNext())
-            ui->cboRA->addItem(rs.Text(0));
-    if (ui->cboRA->count() > 0)
-        ui->cboRA->setCurrentIndex(0);
+    Module_Common::WindowReads reads(this, Module_Common::ListKeptText());
+    ReadPagers(reads);
 }
 
 void frmRADatabase::LoadRAList()
 {
     BusyCursor busy;
-    LoadList(ui->lstRA, RaListSql());
+    Module_Common::WindowReads reads(this, Module_Common::ListsKeptText());
+    if (propertiesUnread_)
+        ReadProperties(reads);
+    if (!LoadList(ui->lstRA, RaListSql(), reads, Module_Main::CaptionText(1408, QStringLiteral("the staff list"))))
+        return;
     // The flag reads back as a Boolean.
     for (int i = 0; i < ui->lstRA->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = ui->lstRA->topLevelItem(i);

@@ -13,6 +13,10 @@
 
 class QTreeWidgetItem;
 
+namespace Module_Common {
+class WindowReads;
+}
+
 namespace Ui {
 class frmRADatabase;
 }
@@ -25,6 +29,8 @@ public:
 
     // The window's loading: runs once, before the window is first shown.
     void Load();
+    // The staff list read again (and the properties, when their read failed before): a list
+    // whose read fails keeps its rows and the failure is told.
     void LoadRAList();
 
     void cboProperty_Click();
@@ -41,9 +47,14 @@ protected:
 
 private:
     void lstRA_ItemClick(QTreeWidgetItem* item);
+    // The properties into their box (what the box shows stays; at the first read the first
+    // property is chosen and its pagers offered).
+    void ReadProperties(Module_Common::WindowReads& reads);
+    void ReadPagers(Module_Common::WindowReads& reads);
 
     std::unique_ptr<Ui::frmRADatabase> ui;
     bool loaded_ = false;
+    bool propertiesUnread_ = true;
     // The entry the boxes were filled from, as the list showed it: what Update checks.
     Module_Common::ShownRow shown_;
 };

@@ -17,6 +17,7 @@
 #include "foundation/widgets/notsaved.h"
 #include "foundation/widgets/typeahead.h"
 #include "foundation/widgets/unsentwork.h"
+#include "foundation/widgets/windowreads.h"
 #include "reports/reportwindows.h"
 
 #include <QIcon>
@@ -28,26 +29,10 @@ using EditorWidgets::StopHeaderSort;
 
 namespace {
 
-// The roster's reads run on the station's worker while the window waits for them with its event
-// loop running (a read that waits on another station's lock never freezes it; keys typed
-// meanwhile arrive once it has ended). False when nothing was read (err says why; a failure is
-// told by the road's box).
-bool ReadRows(const QString& sql, Module_Common::Recordset& rs, QString& err)
-{
-    Module_Common::ReadResult read = Module_Common::ReadRows(sql);
-    Module_Common::Recordset* rows = read.Rows();
-    err = rows ? QString() : read.Why();
-    rs = rows ? std::move(*rows) : Module_Common::Recordset();
-    return rows && rs.IsOpen();
-}
-
-// What a Save of the list will replace, read the same way.
-Module_Common::RowsSeen ReadRowsSeen(const QString& sql, const QString& table)
-{
-    Module_Common::RowsSeen seen{sql, {}, table};
-    Module_Common::ReadResult read = Module_Common::ReadRowsSeen(sql, table, seen);
-    return seen;
-}
+// What a roster window's list is called when its read fails.
+QString RoomsWhat() { return Module_Main::CaptionText(1416, QStringLiteral("the rooms")); }
+QString AttendantsWhat() { return Module_Main::CaptionText(1418, QStringLiteral("the attendants")); }
+QString RosterWhat() { return Module_Main::CaptionText(1419, QStringLiteral("the attendant's rooms")); }
 
 enum Column { ColNumber = 0, ColRoom = 1, ColGuest = 2, ColStaff = 3, ColPriority = 4, ColActive = 5, ColRemark = 6 };
 
@@ -275,29 +260,27 @@ int frmRoomAssignment::PropertyPosition() const
     return ListTypeAhead::ShownEntry(c);
 }
 
-QStringList frmRoomAssignment::Rows(const QString& sql) const
+bool frmRoomAssignment::Rows(const QString& sql, QStringList& rows, Module_Common::WindowReads& reads,
+                             const QString& what) const
 {
-    QStringList out;
-    Module_Common::Recordset rs;
-    QString err;
-    if (ReadRows(sql, rs, err))
+    return reads.Read(sql, what, [&rows](Module_Common::Recordset& rs) {
+        rows.clear();
         for (; !rs.IsEOF(); rs.MoveNext())
-            out << rs.Text(0);
-    return out;
+            rows << rs.Text(0);
+    });
 }
 
-void frmRoomAssignment::FillList(QTreeWidget* list, const QString& sql, bool marked)
+bool frmRoomAssignment::FillList(QTreeWidget* list, const QString& sql, bool marked,
+                                 Module_Common::WindowReads& reads, const QString& what)
 {
-    list->clear();
-    Module_Common::Recordset rs;
-    QString err;
-    if (!ReadRows(sql, rs, err))
-        return;
-    if (marked)
-        Module_Common::RecordsetToListViewMarked(list, &rs, true, false);
-    else
-        Module_Common::RecordsetToListView(list, &rs, true, false);
-    AddChecks(list);
+    return reads.Read(sql, what, [list, marked](Module_Common::Recordset& rs) {
+        list->clear();
+        if (marked)
+            Module_Common::RecordsetToListViewMarked(list, &rs, true, false);
+        else
+            Module_Common::RecordsetToListView(list, &rs, true, false);
+        AddChecks(list);
+    });
 }
 
 void frmRoomAssignment::Load()
@@ -305,62 +288,74 @@ void frmRoomAssignment::Load()
     if (loaded_)
         return;
     BusyCursor busy;
+    Module_Common::WindowReads reads(this, Module_Common::ListsKeptText());
     ui->cboAssignRoomProperty->clear();
     ui->cboAssignRoomProperty->addItem(QStringLiteral("*"));
-    Module_Common::Recordset rs;
-    QString err;
-    if (ReadRows(PropertiesByBlockSql(), rs, err))
-        for (; !rs.IsEOF(); rs.MoveNext())
-            ui->cboAssignRoomProperty->addItem(rs.Text(1));
+    reads.Read(PropertiesByBlockSql(), Module_Main::CaptionText(1406, QStringLiteral("the properties")),
+               [this](Module_Common::Recordset& rs) {
+                   for (; !rs.IsEOF(); rs.MoveNext())
+                       ui->cboAssignRoomProperty->addItem(rs.Text(1));
+               });
     ui->cboAssignRoomProperty->setCurrentIndex(0);
     ui->DTPicker1->setDate(Clock::Today());
     loaded_ = true;
-    LoadRA(ui->cboAssignTo);
-    ReloadRoom(QString());
+    LoadRA(ui->cboAssignTo, reads);
+    ReloadRoom(QString(), reads);
     EditorWidgets::AttachHeaderSort(ui->lstRoom);
     EditorWidgets::AttachHeaderSort(ui->lstRoomSelected);
 }
 
 void frmRoomAssignment::LoadRA(QComboBox* cbo)
 {
-    cbo->clear();
-    cbo->setEditText(QString());
+    Module_Common::WindowReads reads(this, Module_Common::ListKeptText());
+    LoadRA(cbo, reads);
+}
+
+void frmRoomAssignment::LoadRA(QComboBox* cbo, Module_Common::WindowReads& reads)
+{
     const QString property = ui->cboAssignRoomProperty->currentText().trimmed();
-    Module_Common::Recordset rs;
-    QString err;
-    if (v2_) {
-        if (ReadRows(RosterStaffByNameSql(property), rs, err))
-            for (; !rs.IsEOF(); rs.MoveNext())
-                cbo->addItem(rs.Text(0).trimmed() + QStringLiteral(" || ") + rs.Text(1).trimmed());
-    } else {
-        const QString sql = RosterStaffSql(Mode(), property);
+    const bool byName = v2_;
+    const QString sql = v2_ ? RosterStaffByNameSql(property) : RosterStaffSql(Mode(), property);
+    if (!v2_)
         Module_Common::WriteLog(sql);
-        if (ReadRows(sql, rs, err))
+    // Not read: the box keeps the attendants as last read, and what it shows.
+    if (!reads.Read(sql, AttendantsWhat(), [cbo, byName](Module_Common::Recordset& rs) {
+            cbo->clear();
             for (; !rs.IsEOF(); rs.MoveNext())
-                cbo->addItem(rs.Text(0));
-    }
+                cbo->addItem(byName ? rs.Text(0).trimmed() + QStringLiteral(" || ") + rs.Text(1).trimmed()
+                                    : rs.Text(0));
+        }))
+        return;
     cbo->setCurrentIndex(-1);
     cbo->setEditText(QString());
 }
 
 void frmRoomAssignment::ReloadRoom(const QString& DCode)
 {
+    Module_Common::WindowReads reads(this, Module_Common::ListKeptText());
+    ReloadRoom(DCode, reads);
+}
+
+void frmRoomAssignment::ReloadRoom(const QString& DCode, Module_Common::WindowReads& reads)
+{
     const QDate day = WorkDate();
-    if (v2_) {
-        const QStringList taken = Rows(TakenRoomsSql(day, false));
-        FillList(ui->lstRoom, RoomListSql2(taken, DCode), false);
-        return;
-    }
     const RosterMode mode = Mode();
-    const QStringList taken = Rows(TakenRoomsSql(day, mode == RosterMode::Supervisor));
-    FillList(ui->lstRoom, RoomListSql(mode, day, taken, PropertyPosition()), false);
+    // The rooms on a list of the day are left out of the room list: unread, the room list is
+    // not read either (it would offer them).
+    QStringList taken;
+    if (!Rows(TakenRoomsSql(day, !v2_ && mode == RosterMode::Supervisor), taken, reads, RoomsWhat()))
+        return;
+    FillList(ui->lstRoom,
+             v2_ ? RoomListSql2(taken, DCode) : RoomListSql(mode, day, taken, PropertyPosition()), false, reads,
+             RoomsWhat());
 }
 
 void frmRoomAssignment::cboAssignRoomProperty_Click()
 {
+    Module_Common::WindowReads reads(this, Module_Common::ListsKeptText());
     const int position = PropertyPosition();
-    ReloadRoom(v2_ && position > 0 ? QString::number(position) : QString());
-    LoadRA(ui->cboAssignTo);
+    ReloadRoom(v2_ && position > 0 ? QString::number(position) : QString(), reads);
+    LoadRA(ui->cboAssignTo, reads);
 }
 
 QString frmRoomAssignment::ListKey() const
@@ -371,28 +366,43 @@ QString frmRoomAssignment::ListKey() const
 
 void frmRoomAssignment::cboAssignTo_Click()
 {
+    // Unread, the attendant's list stays empty and a Save of it is refused: it would replace the
+    // stored list.
+    Module_Common::WindowReads reads(
+        this, Module_Main::CaptionText(1420, QStringLiteral("The attendant's list shows no room and Save is refused until "
+                                                            "it is read: choose the attendant again to read it.")));
     ui->lstRoomSelected->clear();
     // What a Save of this list will replace: read before the list, so a change between the two
     // reads is refused rather than lost.
-    seen_ = ReadRowsSeen(RosterListRowsSql(Mode(), v2_, WorkDate(), StaffCode()),
-                                        QStringLiteral("tbDutyRoster"));
-    seenKey_ = ListKey();
-    if (v2_)
-        FillList(ui->lstRoomSelected, AssignedListSql2(WorkDate(), StaffCode()), true);
-    else
-        FillList(ui->lstRoomSelected, AssignedListSql(Mode(), WorkDate(), StaffCode()), false);
+    Module_Common::RowsSeen seen;
+    const bool seenRead = reads.Read(RosterListRowsSql(Mode(), v2_, WorkDate(), StaffCode()), RosterWhat(),
+                                     [&seen, this](Module_Common::Recordset& rs) {
+                                         seen = Module_Common::RowsSeen{
+                                             RosterListRowsSql(Mode(), v2_, WorkDate(), StaffCode()),
+                                             Module_Common::RowsOf(rs), QStringLiteral("tbDutyRoster")};
+                                     });
+    const bool listRead =
+        seenRead && FillList(ui->lstRoomSelected,
+                             v2_ ? AssignedListSql2(WorkDate(), StaffCode())
+                                 : AssignedListSql(Mode(), WorkDate(), StaffCode()),
+                             v2_, reads, RosterWhat());
+    listUnread_ = !listRead;
+    seen_ = seen;
+    seenKey_ = listRead ? ListKey() : QString();
     loadedRows_ = EditedRows();
     listOf_ = ui->cboAssignTo->currentText();
-    ReloadRoom(QString());
+    ReloadRoom(QString(), reads);
 }
 
 void frmRoomAssignment::optRA_Click()
 {
     ui->lstRoom->setColumnWidth(ColStaff,
                                 Mode() == RosterMode::RA ? 1 : Module_Common::TwipsToPixels(1000));
-    LoadRA(ui->cboAssignTo);
+    Module_Common::WindowReads reads(this, Module_Common::ListsKeptText());
+    LoadRA(ui->cboAssignTo, reads);
     ui->lstRoomSelected->clear();
-    ReloadRoom(QString());
+    listUnread_ = false;
+    ReloadRoom(QString(), reads);
 }
 
 void frmRoomAssignment::DTPicker1_Change()
@@ -404,6 +414,7 @@ void frmRoomAssignment::DTPicker1_Change()
         return;
     }
     ui->lstRoomSelected->clear();
+    listUnread_ = false;
     ReloadRoom(QString());
 }
 
@@ -536,6 +547,16 @@ bool frmRoomAssignment::cmdSave_Click()
     }
     if (!StaffChosen())
         return false;
+    if (listUnread_) {
+        const QString text = Module_Main::CaptionText(
+            1421, QStringLiteral("The roster was not saved: the list of the attendant could not be read, so a Save "
+                                 "would put the rooms shown in place of the stored ones. Nothing was changed: choose "
+                                 "the attendant again to read the list, then press Save."));
+        Module_Common::ReportError(this, label_ + QStringLiteral(" - Save : "), false,
+                                   Module_Common::ErrNo::InvalidArgument, text);
+        Module_Common::ShowErrorBox(text, this);
+        return false;
+    }
     BusyCursor busy;
     const QList<RosterRow> rows = EditedRows();
     if (rows.size() > MaxRosterRows) {
@@ -548,16 +569,26 @@ bool frmRoomAssignment::cmdSave_Click()
     }
     const QDate day = WorkDate();
     const QString staff = v2_ ? StaffCode() : a;
+    // What a Save reads before it writes: unread, nothing is written (a list built on rows not
+    // read would delete rooms begun, or replace a list never seen).
+    Module_Common::WindowReads reads(this, Module_Common::NothingSavedText());
     // A list never loaded for this staff, mode and date replaces what is stored now.
-    const Module_Common::RowsSeen seen =
-        seenKey_ == ListKey() ? seen_
-                              : ReadRowsSeen(RosterListRowsSql(Mode(), v2_, day, staff),
-                                                            QStringLiteral("tbDutyRoster"));
+    Module_Common::RowsSeen seen = seen_;
+    if (seenKey_ != ListKey()) {
+        seen = Module_Common::RowsSeen{RosterListRowsSql(Mode(), v2_, day, staff), {}, QStringLiteral("tbDutyRoster")};
+        if (!reads.Read(seen.sql, RosterWhat(), [&seen](Module_Common::Recordset& rs) { seen.rows = Module_Common::RowsOf(rs); }))
+            return false;
+    }
+    QStringList started;
+    if ((v2_ || Mode() == RosterMode::RA) &&
+        !Rows(v2_ ? StartedRoomsSql2(day, staff) : StartedRoomsSql(day, a), started, reads,
+              Module_Main::CaptionText(1422, QStringLiteral("the rooms begun"))))
+        return false;
     QStringList statements;
     if (v2_) {
-        statements = RosterSaveStatements2(day, staff, rows, Rows(StartedRoomsSql2(day, staff)));
+        statements = RosterSaveStatements2(day, staff, rows, started);
     } else if (Mode() == RosterMode::RA) {
-        statements = RosterSaveStatements(RosterMode::RA, day, a, rows, Rows(StartedRoomsSql(day, a)), seen.rows);
+        statements = RosterSaveStatements(RosterMode::RA, day, a, rows, started, seen.rows);
     } else {
         statements = RosterSaveStatements(RosterMode::Supervisor, day, a, rows);
     }

@@ -28,6 +28,10 @@ class QComboBox;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace Module_Common {
+class WindowReads;
+}
+
 namespace Ui {
 class frmRoomAssignment;
 }
@@ -71,8 +75,13 @@ protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    void FillList(QTreeWidget* list, const QString& sql, bool marked);
-    QStringList Rows(const QString& sql) const;
+    // The window's reads, each one of a step's (reads tells the step's failures in one box): a
+    // list is filled, and rows given, only from a read that succeeded; false when it failed.
+    bool FillList(QTreeWidget* list, const QString& sql, bool marked, Module_Common::WindowReads& reads,
+                  const QString& what);
+    bool Rows(const QString& sql, QStringList& rows, Module_Common::WindowReads& reads, const QString& what) const;
+    void LoadRA(QComboBox* cbo, Module_Common::WindowReads& reads);
+    void ReloadRoom(const QString& DCode, Module_Common::WindowReads& reads);
     QList<Housekeeping::RosterRow> EditedRows() const;
     // False, after telling the operator, when the second window's staff box holds a text that is
     // no "name || code" entry.
@@ -99,6 +108,9 @@ protected:
     std::unique_ptr<Ui::frmRoomAssignment> ui;
     Module_Common::RowsSeen seen_;
     QString seenKey_;
+    // The attendant's list (or what a Save of it replaces) could not be read: the list is empty
+    // and a Save, which would put it in place of the stored one, is refused until it is read.
+    bool listUnread_ = false;
     const bool v2_;
     bool loaded_ = false;
     QString label_; // "frmRoomAssignment"

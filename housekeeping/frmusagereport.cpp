@@ -9,6 +9,7 @@
 #include "foundation/dateformat.h"
 #include "foundation/errors.h"
 #include "foundation/widgets/editorwidgets.h"
+#include "foundation/widgets/windowreads.h"
 #include "housekeeping/editorhelpers.h"
 #include "reports/reportwindows.h"
 
@@ -50,7 +51,11 @@ frmUsageReport::frmUsageReport(ItemKind kind, QWidget* parent)
         const QString key = QLatin1String(b.key);
         connect(button, &QPushButton::clicked, this, [this, key] { ReportButton_Click(key); });
     }
-    connect(ui->Command1, &QPushButton::clicked, this, [this] { RefreshList(); });
+    connect(ui->Command1, &QPushButton::clicked, this, [this] {
+        if (propertiesUnread_)
+            ReadProperties();
+        RefreshList();
+    });
     timer_ = new QTimer(this);
     timer_->setObjectName(QStringLiteral("Timer1"));
     timer_->setInterval(RefreshMs);
@@ -123,15 +128,28 @@ void frmUsageReport::Load()
     if (kind_ == ItemKind::Linen) {
         ui->cboProperty->clear();
         ui->cboProperty->addItem(QStringLiteral("*"));
-        Module_Common::Recordset rs;
-        QString err;
-        if (Module_Common::ExecRS(PropertiesByBlockSql(), rs, err))
-            for (; !rs.IsEOF(); rs.MoveNext())
-                ui->cboProperty->addItem(rs.Text(0) + QStringLiteral(" - ") + rs.Text(1));
         ui->cboProperty->setCurrentIndex(0);
+        ReadProperties();
     }
     RefreshList();
     timer_->start();
+}
+
+void frmUsageReport::ReadProperties()
+{
+    // Not read: "*" (every property) alone is offered, and the box says why.
+    Module_Common::WindowReads reads(
+        this, Module_Main::CaptionText(1412, QStringLiteral("Only \"*\" (every property) is offered until they are "
+                                                            "read: Refresh reads them again.")));
+    const int chosen = ui->cboProperty->currentIndex();
+    propertiesUnread_ = !reads.Read(PropertiesByBlockSql(), Module_Main::CaptionText(1406, QStringLiteral("the properties")),
+                                    [this](Module_Common::Recordset& rs) {
+                                        ui->cboProperty->clear();
+                                        ui->cboProperty->addItem(QStringLiteral("*"));
+                                        for (; !rs.IsEOF(); rs.MoveNext())
+                                            ui->cboProperty->addItem(rs.Text(0) + QStringLiteral(" - ") + rs.Text(1));
+                                    });
+    ui->cboProperty->setCurrentIndex(qMax(0, chosen));
 }
 
 void frmUsageReport::RefreshList()
@@ -147,12 +165,21 @@ void frmUsageReport::RefreshList()
     const QString end = UsageMoment(ui->DTEndDate->date(), ui->DTEndTime->time());
     const QString sql = kind_ == ItemKind::Linen ? LinenUsageSql(start, end, ui->cboProperty->currentIndex())
                                                  : MaterialUsageSql(start, end);
-    LoadList(ui->lstUsage, sql);
+    // The list refreshes itself: a read that failed is told on the window's line, not in a box
+    // at every turn, and the next turn (or Refresh) reads again.
+    Module_Common::WindowReads reads(this);
+    const bool read = LoadList(ui->lstUsage, sql, reads, Module_Main::CaptionText(1410, QStringLiteral("the usage")));
+    reads.Told();
     if (!alive)
         return;
     refreshing_ = false;
-    ui->lblUpdated->setText(Module_Main::CaptionText(1185, QStringLiteral("Last updated on %1"))
-                                .arg(Module_Common::GeneralDate(Clock::Now())));
+    const QString now = Module_Common::GeneralDate(Clock::Now());
+    ui->lblUpdated->setText(
+        read ? Module_Main::CaptionText(1185, QStringLiteral("Last updated on %1")).arg(now)
+             : Module_Main::CaptionText(1411, QStringLiteral("Not updated on %1: the list could not be read: %2. It shows "
+                                                             "the rows as last read and is read again at the next "
+                                                             "refresh."))
+                   .arg(now, reads.Why()));
     emit refreshed();
 }
 

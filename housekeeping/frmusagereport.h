@@ -49,6 +49,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The linen usage's properties into their box after "*"; told in a box when not read (Refresh
+    // reads them again then).
+    void ReadProperties();
+    bool propertiesUnread_ = false;
     std::unique_ptr<Ui::frmUsageReport> ui;
     const Housekeeping::ItemKind kind_;
     QTimer* timer_ = nullptr;

@@ -4,6 +4,7 @@
 #include "foundation/clsmsgfmt.h"
 #include "foundation/database.h"
 #include "foundation/globals.h"
+#include "foundation/readresult.h"
 #include "housekeeping/housekeepingstatements.h"
 #include "serverlink/frmsocket.h"
 #include "serverlink/frontdeskwindow.h"
@@ -51,13 +52,16 @@ QString UncarriedText(const QString& room, const QString& what, const QString& t
 
 int CheckOutJobStored(qint32 jobNo, QString* runner)
 {
-    Module_Common::Recordset rs;
-    QString err;
-    const bool found = Module_Common::ExecRS(CheckOutJobSql(jobNo), rs, err);
-    if (!found)
-        return Module_Common::ReadFoundNoRows(err) ? 0 : -1;
+    Module_Common::ReadResult read = Module_Common::ReadRows(CheckOutJobSql(jobNo));
+    Module_Common::Recordset* rs = read.Rows();
+    if (!rs) {
+        read.Told(); // the check-out's report names the room as not known
+        return -1;
+    }
+    if (rs->IsEOF())
+        return 0;
     if (runner)
-        *runner = rs.Text(1).trimmed();
+        *runner = rs->Text(1).trimmed();
     return 1;
 }
 

@@ -4,8 +4,13 @@
 // Save. A Save of a list that the other station saved since it was loaded, or is saving while the
 // Save starts, is refused with a box naming the change, writes nothing and shows the stored list.
 // A Save changes only what its window shows: the first window's Save of an attendant's list
-// leaves each room's supervisor, active flag and remark, which the second window gave it.
+// leaves each room's supervisor, active flag and remark, which the second window gave it. An
+// attendant's list that could not be read (another station held the roster past the lock wait) is
+// said to be so, and is never saved in place of the stored one: its Save is refused until the
+// attendant is chosen again.
+#include "editorunderlock.h"
 #include "housekeepingfixture.h"
+#include "lockholder.h"
 
 #include "housekeeping/frmroomassignment.h"
 
@@ -286,6 +291,76 @@ TEST_P(RosterSaveKeeps, TheFirstWindowsSaveLeavesARoomOnTheSecondWindowsList)
     Choose(second, "cboAssignTo", QStringLiteral("Chloe Lim || 3103"));
     EXPECT_TRUE(Column(second, "lstRoomSelected", ColRoom).contains(QStringLiteral("1101")));
 }
+
+// ---- a list that could not be read ------------------------------------------------------------
+
+struct UnreadCase {
+    const char* name;
+    bool secondWindow;
+    const char* staff;
+};
+void PrintTo(const UnreadCase& c, std::ostream* os) { *os << c.name; }
+
+const UnreadCase kUnread[] = {
+    {"AttendantsList", false, "3102"},
+    {"SecondWindowsList", true, "Chloe Lim || 3103"},
+};
+
+using RosterListUnread = RosterStations<UnreadCase>;
+
+TEST_P(RosterListUnread, AListThatCouldNotBeReadIsToldAndNeverSavedInPlaceOfTheStoredOne)
+{
+    const UnreadCase& c = The();
+    const QString staff = QLatin1String(c.staff);
+    frmRoomAssignment* w = Station(c.secondWindow);
+    Choose(w, "cboAssignTo", staff);
+    ASSERT_NO_FATAL_FAILURE(AddAndSave(w, {QStringLiteral("1101")}));
+    ASSERT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+    const QString all = QStringLiteral("select roomNumber, maid, supervisor, priority from tbDutyRoster order by "
+                                       "roomNumber, maid");
+    const QStringList stored = Rows(all);
+
+    // The attendant chosen while another station holds the roster: the list could not be read.
+    const EditorUnderLock::MainWindowUp up;
+    {
+        Roads::LockHolder other(road_, dbFile_,
+                                road_ == Roads::Road::Odbc
+                                    ? QStringLiteral("LOCK TABLE tbDutyRoster IN ACCESS EXCLUSIVE MODE")
+                                    : QStringLiteral("BEGIN EXCLUSIVE"),
+                                EditorUnderLock::kHeldMs);
+        ASSERT_TRUE(other.WaitHeld()) << other.Error().toStdString();
+        MsgBoxSeam::Clear();
+        Choose(w, "cboAssignTo", staff);
+        ASSERT_TRUE(TestSupport::WaitFor([] { return !MsgBoxSeam::ShownTexts().isEmpty(); }, TestSupport::Scaled(30000)));
+        other.Release();
+    }
+    const QStringList told = MsgBoxSeam::ShownTexts();
+    ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
+    EXPECT_TRUE(told.first().contains(QStringLiteral("could not be read"))) << told.first().toStdString();
+    EXPECT_TRUE(told.first().contains(QStringLiteral("Save is refused until it is read"))) << told.first().toStdString();
+
+    // A room added to the list as it stands, and Save: refused, nothing changed.
+    MsgBoxSeam::Clear();
+    ASSERT_NO_FATAL_FAILURE(AddAndSave(w, {QStringLiteral("1102")}));
+    ASSERT_EQ(MsgBoxSeam::ShownTexts().size(), 1) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().first().startsWith(
+        QStringLiteral("The roster was not saved: the list of the attendant could not be read")))
+        << MsgBoxSeam::ShownTexts().first().toStdString();
+    EXPECT_EQ(Rows(all), stored);
+
+    // Chosen again, the list shows the stored rooms and saves as usual.
+    MsgBoxSeam::Clear();
+    Choose(w, "cboAssignTo", staff);
+    EXPECT_TRUE(Column(w, "lstRoomSelected", ColRoom).contains(QStringLiteral("1101")));
+    ASSERT_NO_FATAL_FAILURE(AddAndSave(w, {QStringLiteral("1102")}));
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+    EXPECT_EQ(Holders(QStringLiteral("1102")).size(), 1);
+    EXPECT_EQ(Holders(QStringLiteral("1101")).size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, RosterListUnread,
+                         ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kUnread)),
+                         [](const auto& info) { return Roads::NameWithCase(info); });
 
 INSTANTIATE_TEST_SUITE_P(Roads, RosterSaveKeeps,
                          ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kKept)),
