@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <mutex>
+#include <source_location>
 
 namespace Module_Common {
 
@@ -48,8 +49,13 @@ QString SMSConnectionString();
 bool ConnectDB();   // closes and releases the held connection, opens a new one
 bool ReConnectDB(); // opens a new one in place of the held one
 void CloseDB();     // closes and releases an open connection; otherwise nothing
-// True when a query returned at least one row; rs is then open on its first row.
-bool ExecRS(const QString& sql, Recordset& rs, QString& errText);
+// True when a query returned at least one row; rs is then open on its first row. A read that
+// failed gives false as one that found nothing does (errText tells them apart): once the main
+// window is up a window reads through ReadRows (readresult.h), whose rows come only with their
+// outcome. On the worker's road (the main window up, the main thread) ExecRS tells the hook of
+// SetWorkerRoadExecRSHook of the site that called it.
+bool ExecRS(const QString& sql, Recordset& rs, QString& errText,
+            std::source_location site = std::source_location::current());
 // Runs one statement on the shared connection opened afresh for it, closed after it.
 bool ExecQuery(const QString& sql, QString& errText);
 
@@ -143,6 +149,16 @@ void SetMainWindowUp(bool up);
 bool MainWindowUp();
 using GuiThreadStatementHook = std::function<void(const QString& statement, const QString& namedSite)>;
 void SetGuiThreadStatementHook(GuiThreadStatementHook hook);
+// ExecRS on the worker's road: a read whose failure comes back as "no rows" unless its caller
+// looks at errText. The hook is called with the statement and the site that called ExecRS
+// (ExecRSSite: "folder/file.cpp:Class::Function"); the test harness fails a test in which a site
+// it does not name does so, so every window's read goes through ReadRows. Without a hook nothing
+// is done.
+using WorkerRoadExecRSHook = std::function<void(const QString& statement, const QString& site)>;
+void SetWorkerRoadExecRSHook(WorkerRoadExecRSHook hook);
+// A caller's place as the hook names it: the file from the source tree's top folder on, and the
+// function's qualified name without its return type and parameters.
+QString ExecRSSite(const std::source_location& where);
 // Names the main thread's statements while it lives (start-up before the main window, or a site
 // still to be moved off the main thread): the hook is told the name.
 class GuiThreadStatementsNamed {

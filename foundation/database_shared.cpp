@@ -306,15 +306,47 @@ bool ReConnectDBSMS()
     return true;
 }
 
-bool ExecRS(const QString& sql, Recordset& rs, QString& errText)
+namespace {
+WorkerRoadExecRSHook& WorkerRoadExecRS()
+{
+    static WorkerRoadExecRSHook hook;
+    return hook;
+}
+} // namespace
+
+void SetWorkerRoadExecRSHook(WorkerRoadExecRSHook hook) { WorkerRoadExecRS() = std::move(hook); }
+
+QString ExecRSSite(const std::source_location& where)
+{
+    // The source tree's top folder is where this file's folder sits.
+    static const QString kSelf = QStringLiteral("foundation/database_shared.cpp");
+    static const QString top = [] {
+        const QString self = QString::fromUtf8(std::source_location::current().file_name());
+        return self.endsWith(kSelf) ? self.left(self.size() - kSelf.size()) : QString();
+    }();
+    QString file = QString::fromUtf8(where.file_name());
+    if (!top.isEmpty() && file.startsWith(top))
+        file = file.mid(top.size());
+    // "bool Ns::Class::Function(const QString&) const" -> "Ns::Class::Function"; a lambda is
+    // named by the function it is written in.
+    QString function = QString::fromUtf8(where.function_name());
+    function = function.left(function.indexOf(QLatin1Char('(')));
+    function = function.mid(function.lastIndexOf(QLatin1Char(' ')) + 1);
+    return file + QLatin1Char(':') + function;
+}
+
+bool ExecRS(const QString& sql, Recordset& rs, QString& errText, std::source_location site)
 {
     errText.clear();
     if (sql.trimmed().isEmpty()) {
         rs.Close();
         return false;
     }
-    if (OnWorkerRoad())
+    if (OnWorkerRoad()) {
+        if (WorkerRoadExecRS())
+            WorkerRoadExecRS()(sql, ExecRSSite(site));
         return ReadOnWorker(sql, rs, errText);
+    }
     if (!DBConnectionPresent())
         ConnectDB();
     return ReadRecordset(g_main, sql, rs, errText, "ExecRS", CloseDB, ReConnectDB, "ExecRS");

@@ -175,26 +175,64 @@ MainWindowNotUpYet::MainWindowNotUpYet() : wasUp_(Module_Common::MainWindowUp())
 
 MainWindowNotUpYet::~MainWindowNotUpYet() { Module_Common::SetMainWindowUp(wasUp_); }
 
+namespace {
+// A line of the census: on the test's output and, in a census run, in its file (a passing test's
+// output is not kept).
+void TellCensusLine(const QByteArray& line)
+{
+    std::fputs(line.constData(), stderr);
+    if (const QString census = qEnvironmentVariable("OLV_GUI_STATEMENT_CENSUS"); census.size() > 1) {
+        QFile file(census);
+        if (file.open(QIODevice::Append))
+            file.write(line);
+    }
+}
+
+// The sites whose reads may still go through ExecRS once the main window is up ("file:function", as
+// Module_Common::ExecRSSite names them): none. There a read gives a failure as "no rows" unless the
+// site looks at the error's text: a window reads through ReadRows. A site not named here fails the
+// test that ran it.
+const QSet<QString>& ExecRSSitesLeft()
+{
+    static const QSet<QString> sites;
+    return sites;
+}
+
+} // namespace
+
+void WorkerRoadExecRS(const QString& statement, const QString& site)
+{
+    if (site.startsWith(QLatin1String("tests/")) || site.startsWith(QLatin1String("bench/")))
+        return;
+    const bool left = ExecRSSitesLeft().contains(site);
+    static QSet<QString> told;
+    if (!told.contains(site)) {
+        told.insert(site);
+        TellCensusLine(QStringLiteral("[ExecRS on the worker's road%1] %2: %3 (%4)\n")
+                           .arg(left ? QStringLiteral(", left") : QString(), site, statement.left(200).simplified(),
+                                QString::fromUtf8(CurrentTestName()))
+                           .toLocal8Bit());
+    }
+    if (g_guiStatementsFail && !left)
+        ADD_FAILURE() << "A read ran through ExecRS once the main window was up, where a read that failed "
+                         "passes for one that found no rows (read with Module_Common::ReadRows and tell "
+                         "its failure): "
+                      << site.toStdString() << ": " << statement.left(200).toStdString();
+}
+
 void InstallGuiThreadStatementGuard()
 {
+    Module_Common::SetWorkerRoadExecRSHook(WorkerRoadExecRS);
     Module_Common::SetGuiThreadStatementHook([](const QString& statement, const QString& site) {
         const bool fails = g_guiStatementsFail && site.isEmpty();
         static QSet<QString> told;
         const QString key = site.isEmpty() ? statement.left(80) : site;
         if (!told.contains(key)) {
             told.insert(key);
-            const QByteArray line = QStringLiteral("[GUI-thread statement%1%2] %3 (%4)\n")
-                                        .arg(site.isEmpty() ? QString() : QStringLiteral(", left: "), site,
-                                             statement.left(200).simplified(),
-                                             QString::fromUtf8(CurrentTestName()))
-                                        .toLocal8Bit();
-            std::fputs(line.constData(), stderr);
-            // The census run collects them all in one file (a passing test's output is not kept).
-            if (const QString census = qEnvironmentVariable("OLV_GUI_STATEMENT_CENSUS"); census.size() > 1) {
-                QFile file(census);
-                if (file.open(QIODevice::Append))
-                    file.write(line);
-            }
+            TellCensusLine(QStringLiteral("[GUI-thread statement%1%2] %3 (%4)\n")
+                               .arg(site.isEmpty() ? QString() : QStringLiteral(", left: "), site,
+                                    statement.left(200).simplified(), QString::fromUtf8(CurrentTestName()))
+                               .toLocal8Bit());
         }
         if (fails)
             ADD_FAILURE() << "A statement ran on the GUI thread once the main window was up (run it on the "

@@ -170,6 +170,11 @@ void AddFixtureReset(std::function<void()> reset);
 // and the stand-ins' are named and never fail it.
 void InstallGuiThreadStatementGuard();
 void SetGuiThreadStatementsFail(bool fail);
+// The guard's road for a read through ExecRS on the station's worker (Module_Common::
+// SetWorkerRoadExecRSHook), by the site that called it (Module_Common::ExecRSSite): reported on the
+// test's output once per site; a program's site the harness does not name fails the test that ran
+// it while failing is on (a test's own site, under tests/ or bench/, never does).
+void WorkerRoadExecRS(const QString& statement, const QString& site);
 // Whether the whole suite runs under the rule (by default; not with OLV_GUI_STATEMENTS_FAIL=0, nor in
 // a program without the operator's main window).
 bool GuiThreadStatementsFailEverywhere();

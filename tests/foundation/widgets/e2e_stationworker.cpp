@@ -26,6 +26,8 @@
 #include <QSqlQuery>
 #include <QTimer>
 
+#include <source_location>
+
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -89,6 +91,21 @@ protected:
 
     Road road_ = Road::SQLite;
     QString dbFile_;
+};
+
+// As once the main window is up, with the guard failing what breaks the rule.
+struct Strict {
+    Strict()
+    {
+        TestSupport::SetGuiThreadStatementsFail(true);
+        Module_Common::SetMainWindowUp(true);
+    }
+    ~Strict()
+    {
+        Module_Common::SetMainWindowUp(wasUp_);
+        TestSupport::SetGuiThreadStatementsFail(false);
+    }
+    const bool wasUp_ = Module_Common::MainWindowUp();
 };
 
 class StationWorker : public OnRoad, public ::testing::WithParamInterface<Road> {
@@ -528,6 +545,27 @@ TEST_P(StationWorker, AStatementOnTheGuiThreadOnceTheMainWindowIsUpFailsTheTest)
     Module_Common::Recordset rs;
     QString err;
     EXPECT_TRUE(Module_Common::ExecRS(sql, rs, err)) << err.toStdString();
+}
+
+// Once the main window is up, a read through ExecRS on the station's worker (where a read that failed
+// passes for one that found no rows) fails the test when a site of the program's not named makes
+// it; a site the harness names as left, and a test's own read, do not.
+TEST_P(StationWorker, AReadThroughExecRSOnTheWorkersRoadFromASiteNotNamedFailsTheTest)
+{
+    const QString sql = QStringLiteral("select count(*) from tbLinenItem");
+    Strict strict;
+    EXPECT_NONFATAL_FAILURE(TestSupport::WorkerRoadExecRS(sql, QStringLiteral("jobentry/nowhere.cpp:JobEntry::Nowhere")),
+                            "A read ran through ExecRS once the main window was up");
+    // The site as the access layer names it: the file from the source tree's top, the function.
+    const QString here = Module_Common::ExecRSSite(std::source_location::current());
+    EXPECT_TRUE(here.startsWith(QStringLiteral("tests/foundation/widgets/e2e_stationworker.cpp:"))) << here.toStdString();
+    EXPECT_TRUE(here.contains(QStringLiteral("AReadThroughExecRSOnTheWorkersRoadFromASiteNotNamedFailsTheTest")))
+        << here.toStdString();
+    // The test's own read through ExecRS is its own.
+    Module_Common::Recordset rs;
+    QString err;
+    EXPECT_TRUE(Module_Common::ExecRS(sql, rs, err)) << err.toStdString();
+    EXPECT_EQ(rs.RecordCount(), 1);
 }
 
 // A save that fails in each of the three ways: the words say which, and what to do.
