@@ -19,7 +19,6 @@
 frmDMCodeInput::frmDMCodeInput(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::frmDMCodeInput>())
 {
     ui->setupUi(this);
-    caption_ = windowTitle();
     ui->lblItem->hide();
     EditorWidgets::AttachHeaderSort(ui->lstCode);
     EditorWidgets::SetColumnTwips(ui->lstCode, {300, 900, 2000, 2500, 3500});
@@ -38,8 +37,11 @@ frmDMCodeInput::frmDMCodeInput(QWidget* parent) : QWidget(parent), ui(std::make_
     connect(ui->cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
     connect(ui->cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
     connect(ui->cmdPrint, &QPushButton::clicked, this, &frmDMCodeInput::cmdPrint_Click);
-    ReloadCodes();
     Module_Main::ApplyNamedCaptions(this, {{"", -1, 897}, {"lblServiceCode", -1, 898}, {"lblDept", -1, 757}, {"lblItems", -1, 899}, {"cmdAdd", -1, 873}, {"cmdDelete", -1, 874}, {"cmdUpdate", -1, 875}, {"cmdPrint", -1, 22}, {"Frame1", -1, 900}, {"Frame2", -1, 901}, {"lstCode", 2, 902}, {"lstCode", 3, 757}, {"lstCode", 4, 899}});
+    // The caption as the chosen language gives it: a list that could not be read adds why to it
+    // (read after the captions, which would put the bare caption back).
+    caption_ = windowTitle();
+    ReloadCodes();
 }
 
 frmDMCodeInput::~frmDMCodeInput() = default;
