@@ -1,6 +1,7 @@
 #pragma once
 // Every window of the program, opened the way its caller opens it, in the running program: the
-// program started on the demo hotel (SQLite road) with the server stand-in, the administrator
+// program started on the demo hotel (the SQLite road unless a fixture names the ODBC road) with the
+// server stand-in, the administrator
 // logged in through the login dialog, the main window on screen. A test walks the table of
 // openings and does what it checks on each window while it is open (a modal one while its
 // caller waits for it); the window is closed again after each.
@@ -98,25 +99,35 @@ protected:
     void SetUp() override
     {
         ProgramFolderFixture::SetUp();
-        const QString dbFile = Path(QStringLiteral("VuviVedari.db"));
-        const QString why = Roads::MakeDemoHotel(Roads::Road::SQLite, dbFile);
+        const Roads::Road road = TheRoad();
+        OLV_REQUIRE_ROAD(road);
+        if (IsSkipped())
+            return;
+        const QString dbFile = DbFile();
+        const QString why = Roads::MakeDemoHotel(road, dbFile);
         ASSERT_TRUE(why.isEmpty()) << why.toStdString();
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Path(QStringLiteral("registry")));
         Module_Common::ResetConnections();
         QString error;
         server_ = std::make_unique<CallCenterServer>(
-            StandinDb::OpenExecutor(false, Roads::RoadSource(Roads::Road::SQLite, dbFile), &error));
+            StandinDb::OpenExecutor(road == Roads::Road::Odbc, Roads::RoadSource(road, dbFile), &error));
         ASSERT_TRUE(error.isEmpty()) << error.toStdString();
         CallCenterServer::Options options;
         options.port = 0;
         ASSERT_TRUE(server_->Start(options));
         TestSupport::WriteFile(
             Path(QStringLiteral("VADazuze.ini")),
-            QStringLiteral("[General]\r\nSQLServer=0\r\nGCM=0\r\nCompanyName=Demo Hotel\r\n"
+            QStringLiteral("[General]\r\nSQLServer=%3\r\nGCM=0\r\nCompanyName=Demo Hotel\r\n"
                            "MAC=TEST01\r\nDATA_SOURCE=%1\r\nCCServerIP=127.0.0.1\r\n"
-                           "CCServerPort=%2\r\nProperty=*\r\nLoadNewJob=1\r\n")
-                .arg(dbFile)
+                           "CCServerPort=%2\r\nProperty=*\r\nLoadNewJob=1\r\n%4")
+                .arg(Roads::RoadSource(road, dbFile))
                 .arg(server_->Port())
+                .arg(road == Roads::Road::Odbc ? 1 : 0)
+                .arg((road == Roads::Road::Odbc
+                          ? QStringLiteral("DBUser=%1\r\nDBPassword=%2\r\n")
+                                .arg(Globals::Workstation.DBUser, Globals::Workstation.DBPassword)
+                          : QString()) +
+                     MoreGeneralSettings())
                 .toUtf8());
         TestSupport::WriteFile(Path(QStringLiteral("FirstRun.dat")), "01/01/2024 09:00:00 AM\r\n");
         MsgBoxSeam::Enable(true);
@@ -161,6 +172,11 @@ protected:
 
     // The login dialog while it waits for the operator.
     virtual void AtLogin(QWidget* /*dialog*/) {}
+    // The road the program runs on, and more lines of the settings file's [General] section.
+    virtual Roads::Road TheRoad() const { return Roads::Road::SQLite; }
+    virtual QString MoreGeneralSettings() const { return QString(); }
+    // The demo hotel's SQLite file (on the ODBC road, the copy made into PostgreSQL came from it).
+    QString DbFile() const { return Path(QStringLiteral("VuviVedari.db")); }
 
     // Every window the program has, but the main window, the login dialog and the notice window
     // (which the start-up shows or keeps loaded).
