@@ -171,8 +171,8 @@ bool RoomRange(const QString& firstTyped, const QString& lastTyped, QStringList&
 QString BatchDuplicatesSql(const BatchRow& row)
 {
     return QStringLiteral("select sRoom from tbRoomEscalationDetail where ") +
-           PathKeyIs({{QStringLiteral("sJobType"), row.jobType}}) + QStringLiteral(" AND nLevel = ") +
-           SqlNumber(row.level) + QStringLiteral(" AND dtStartTime = ") + SqlText(row.start);
+           PathKeyIs({{QStringLiteral("sJobType"), row.jobType}, {QStringLiteral("dtStartTime"), row.start}}) +
+           QStringLiteral(" AND nLevel = ") + SqlNumber(row.level);
 }
 
 QStringList BatchCreate(const QStringList& rooms, const BatchRow& row, const QSet<QString>& existingRooms,

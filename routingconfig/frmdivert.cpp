@@ -127,11 +127,11 @@ bool frmDivert::LoadPage(bool command)
                        fill({ui->cboPagerNumber, ui->cboDivertPageNumber}, 1),
                        [this](bool again) { return LoadPage(again); }))
         return false;
-    // An entry typed while the combos offered none is taken as chosen now: its empty partner is
-    // filled as a choice fills it.
+    // An entry typed while the combos offered none is taken as chosen now, in whatever letters it
+    // was typed (as Add and Update take it): its empty partner is filled as a choice fills it.
     for (const Partner& p : Partners())
         if (command && p.to->currentText().isEmpty() && !p.from->currentText().isEmpty() &&
-            p.from->findText(p.from->currentText()) >= 0 && !FillPartner(p.from, true))
+            ListTypeAhead::ShownEntry(p.from) >= 0 && !FillPartner(p.from, true))
             return false;
     return true;
 }

@@ -63,17 +63,18 @@ QStringList DirectoryUpdate(const DirectoryEntry& e, const QString& id, const QS
              SqlNText(e.description) + QStringLiteral(",sProperty=") + SqlNText(e.property) +
              QStringLiteral(",sDepartment=") + SqlNText(e.department) + QStringLiteral(" Where ID = ") +
              SqlNumber(id);
+    // The rows that carry the old numbers follow them however those rows store them.
     s << QStringLiteral("Update tbPagingGroup Set sCallingNo = ") + SqlNText(e.callingNo) +
-             QStringLiteral(" Where sCallingNo = ") + SqlText(oldCallingNo);
+             QStringLiteral(" Where ") + RoutingKeyIs(QStringLiteral("sCallingNo"), oldCallingNo);
     if (e.pagerNo != oldPagerNo)
         s << QStringLiteral("Update tbPagingGroupDetail Set sCallingNo = ") + SqlText(e.callingNo) +
-                 QStringLiteral(",sPagerNo=") + SqlNText(e.pagerNo) + QStringLiteral(" Where sPagerNo = ") +
-                 SqlText(oldPagerNo);
+                 QStringLiteral(",sPagerNo=") + SqlNText(e.pagerNo) + QStringLiteral(" Where ") +
+                 RoutingKeyIs(QStringLiteral("sPagerNo"), oldPagerNo);
     else
         s << QStringLiteral("Update tbPagingGroupDetail Set sCallingNo = ") + SqlText(e.callingNo) +
-                 QStringLiteral(" Where sPagerNo = ") + SqlText(oldPagerNo);
-    s << QStringLiteral("Update tbCallPath Set sPagerNo = ") + SqlText(e.pagerNo) +
-             QStringLiteral(" Where sPagerNo = ") + SqlText(oldPagerNo);
+                 QStringLiteral(" Where ") + RoutingKeyIs(QStringLiteral("sPagerNo"), oldPagerNo);
+    s << QStringLiteral("Update tbCallPath Set sPagerNo = ") + SqlText(e.pagerNo) + QStringLiteral(" Where ") +
+             RoutingKeyIs(QStringLiteral("sPagerNo"), oldPagerNo);
     return s;
 }
 
@@ -274,8 +275,8 @@ QStringList SpeedDialUpdate(const SpeedDial& s, const QString& id)
                 QStringLiteral(", sMessage = ") + SqlNText(s.message) + QStringLiteral(",sProperty = ") +
                 SqlNText(s.property) + QStringLiteral(",sPageGroup = ") + SqlNText(s.group) +
                 QStringLiteral(" Where id = ") + SqlNumber(id),
-            QStringLiteral("Update tbEmergency Set sMessage = ") + SqlNText(s.message) +
-                QStringLiteral(" Where code = ") + SqlText(s.code)};
+            QStringLiteral("Update tbEmergency Set sMessage = ") + SqlNText(s.message) + QStringLiteral(" Where ") +
+                RoutingKeyIs(QStringLiteral("code"), s.code)};
 }
 
 QString SpeedDialRowSql(const QString& id)

@@ -127,6 +127,19 @@ protected:
         }
     }
 
+    // Rows added on the test's own connection.
+    void Add(const QString& statements)
+    {
+        if (GetParam() == Road::SQLite) {
+            QString err;
+            QSqlDatabase db = QSqlDatabase::database(kSetup);
+            ASSERT_TRUE(Module_Common::RunSqlScript(db, statements, err)) << err.toStdString();
+        } else {
+            const QString why = PgTestDb::RunScript(statements);
+            ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+        }
+    }
+
     template <typename W>
     Hands<W> Open()
     {
@@ -172,6 +185,41 @@ TEST_P(AllOrNothing, DirectoryUpdateReachesGroupsAndCallPaths)
     EXPECT_EQ(Members(), (QStringList{"_HT|60-3102|3102", "_HT|60-3199|3199"}));
     EXPECT_EQ(CallPaths(), QStringList{QStringLiteral("HK|3199")});
     EXPECT_EQ(Notices(), QStringList{QStringLiteral("update|60-3199|60-3101")});
+}
+
+// The rows that carry a changed key follow it however they store it (in other letters, with
+// blanks around it): a directory entry's members and call paths, every row of a speed-dial code.
+TEST_P(AllOrNothing, AnUpdateReachesEveryRowOfItsKeyHoweverTheRowStoresIt)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        Add(QStringLiteral("INSERT INTO tbPagingGroupDetail (sGroupName, sCallingNo, sPagerNo) VALUES "
+                           "('_FO', '60-3101', '3101 '), ('_GW', '60-3101', ' 3101');\n"
+                           "INSERT INTO tbCallPath (sPath, nLevel, sPagerNo, dtStartTime, dtEndTime) VALUES "
+                           "('FO', 0, '3101 ', '000000', '235959');\n"
+                           "INSERT INTO tbPagingGroup (sPagerNo, sCallingNo, sPagingName, sProperty, sDepartment) "
+                           "VALUES ('3120', '60-3101 ', 'Shared line', 'Harbour Tower', 'Housekeeping');\n"
+                           "INSERT INTO tbEmergency (code, sMessage, sProperty, sPageGroup) VALUES "
+                           "('101 ', 'Fire', 'Garden', '_HT');\n")));
+    Hands<frmEscalation> directory = Open<frmEscalation>();
+    UpdatePager3101(directory);
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("select sGroupName, sCallingNo, sPagerNo from tbPagingGroupDetail order by "
+                                  "sGroupName, sPagerNo")),
+              (QStringList{"_FO|60-3199|3199", "_GW|60-3199|3199", "_HT|60-3102|3102", "_HT|60-3199|3199"}));
+    EXPECT_EQ(Rows(QStringLiteral("select sPath, sPagerNo from tbCallPath order by sPath")),
+              (QStringList{"FO|3199", "HK|3199"}));
+    EXPECT_EQ(Value(QStringLiteral("select sCallingNo from tbPagingGroup where sPagerNo = '3120'")),
+              QStringLiteral("60-3199"));
+
+    Hands<frmAdhocSpeedDial> dials = Open<frmAdhocSpeedDial>();
+    dials.ClickRow("lstAdhoc", 4, QStringLiteral("*"));
+    auto* message = dials.template Control<QPlainTextEdit>("txtMessage");
+    message->clear();
+    QTest::keyClicks(message, QStringLiteral("Evacuate"));
+    dials.Click("cmdUpdate");
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("select sMessage, sProperty from tbEmergency order by sProperty")),
+              (QStringList{"Evacuate|*", "Evacuate|Garden", "Evacuate|Trap"}));
 }
 
 TEST_P(AllOrNothing, DirectoryUpdateFailingAtTheGroupsLeavesTheDirectoryAsItWas)

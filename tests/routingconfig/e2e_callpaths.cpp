@@ -232,6 +232,20 @@ TEST_P(CallPathTabs, BatchCreateMakesOneRowPerRoomAndRefusesDuplicates)
                                           "1107-1110."),
                            QStringLiteral("3 Room(s) Created.")}));
     EXPECT_EQ(Count("tbRoomEscalationDetail where sJobType = '888'"), 11);
+
+    // A path another station stored with blanks around its job type and start time is the same path.
+    const QString blanks = Roads::RunElsewhere(
+        road_, dbFile_,
+        QStringLiteral("UPDATE tbRoomEscalationDetail SET sJobType = ' 888', dtStartTime = '000000 ' WHERE "
+                       "sJobType = '888' AND sRoom = '1101'"));
+    ASSERT_TRUE(blanks.isEmpty()) << blanks.toStdString();
+    MsgBoxSeam::Clear();
+    op.Click("Command1");
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(),
+              (QStringList{QStringLiteral("Record Already Exist !!\r\nThese rooms have the call path of job type 888 at "
+                                          "level 0 from 000000 already and were left as they are: 1101-1110, 1201."),
+                           QStringLiteral("0 Room(s) Created.")}));
+    EXPECT_EQ(Count("tbRoomEscalationDetail where ltrim(rtrim(sJobType)) = '888'"), 11);
 }
 
 TEST_P(CallPathTabs, BatchCreateRefusesARangeItCannotWriteAndIsAllOrNothing)

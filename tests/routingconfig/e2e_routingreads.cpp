@@ -72,10 +72,15 @@ protected:
 };
 
 // The divert editor opened while its diverts and the directory are held: the list and the pager
-// boxes are not shown empty without a word; pagers typed meanwhile are added once the lock is gone,
-// their numbers filled as a choice fills them.
+// boxes are not shown empty without a word; pagers typed meanwhile, in whatever letters, are added
+// once the lock is gone, their numbers filled as a choice fills them.
 TEST_P(RoutingReads, TheDivertEditorOpenedUnderALockSaysSoAndAddsOnceItCanRead)
 {
+    const QString added = Roads::RunElsewhere(
+        road_, dbFile_,
+        QStringLiteral("INSERT INTO tbPagingGroup (sPagerNo, sCallingNo, sPagingName, sProperty, sDepartment) "
+                       "VALUES ('PG-7', '60-PG7', 'Night porter', 'Harbour Tower', 'Front Office')"));
+    ASSERT_TRUE(added.isEmpty()) << added.toStdString();
     auto other = Hold("tbPagingGroupDivert, tbPagingGroup");
     Hands<frmDivert> op = Open<frmDivert>();
     ASSERT_NO_FATAL_FAILURE(ExpectTold(QStringLiteral("The pager diverts"), kEmptyUntilRead));
@@ -83,16 +88,16 @@ TEST_P(RoutingReads, TheDivertEditorOpenedUnderALockSaysSoAndAddsOnceItCanRead)
     EXPECT_EQ(op.Combo("cboPagerName")->count(), 0);
     Release(other);
 
-    Keyboard::Retype(op.Combo("cboPagerName"), QStringLiteral("3101"));
+    Keyboard::Retype(op.Combo("cboPagerName"), QStringLiteral("pg-7"));
     Keyboard::Retype(op.Combo("cboDivertPageName"), QStringLiteral("3103"));
     MsgBoxSeam::Clear();
     op.Click("cmdAdd");
     EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
     EXPECT_EQ(Rows(QStringLiteral("select sPagerNo,sCallingNo,sDivertPagerNo,sDivertCallingNo from tbPagingGroupDivert "
                                   "order by sPagerNo")),
-              (QStringList{"3101|60-3101|3103|60-3103", "3104|60-3104|3105|60-3105"}));
+              (QStringList{"3104|60-3104|3105|60-3105", "PG-7|60-PG7|3103|60-3103"}));
     EXPECT_EQ(op.List("ListView1")->topLevelItemCount(), 2);
-    EXPECT_EQ(op.Combo("cboPagerName")->count(), 22);
+    EXPECT_EQ(op.Combo("cboPagerName")->count(), 23);
 }
 
 // The paging directory opened while the directory is held (on SQLite the whole database, so the

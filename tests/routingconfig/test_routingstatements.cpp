@@ -130,19 +130,22 @@ TEST(RoutingStatements, DirectoryUpdateCarriesTheOldNumbersIntoGroupsAndCallPath
                              "sDepartment=N'Housekeeping' Where ID = 5"));
     EXPECT_EQ(
         changed[1],
-        QStringLiteral("Update tbPagingGroup Set sCallingNo = N'60-3101' Where sCallingNo = '60-3100'"));
+        QStringLiteral("Update tbPagingGroup Set sCallingNo = N'60-3101' Where upper(ltrim(rtrim(sCallingNo))) = "
+                       "upper(N'60-3100')"));
     EXPECT_EQ(changed[2],
               QStringLiteral("Update tbPagingGroupDetail Set sCallingNo = '60-3101',sPagerNo=N' 3101' "
-                             "Where sPagerNo = '3''100'"));
+                             "Where upper(ltrim(rtrim(sPagerNo))) = upper(N'3''100')"));
     EXPECT_EQ(changed[3],
-              QStringLiteral("Update tbCallPath Set sPagerNo = ' 3101' Where sPagerNo = '3''100'"));
+              QStringLiteral("Update tbCallPath Set sPagerNo = ' 3101' Where upper(ltrim(rtrim(sPagerNo))) = "
+                             "upper(N'3''100')"));
 
     // An unchanged pager number rewrites the members' calling numbers only.
     const QStringList same =
         RS::DirectoryUpdate(kEntry, QStringLiteral("5"), kEntry.pagerNo, QStringLiteral("60-1"));
-    EXPECT_EQ(same[2], QStringLiteral(
-                           "Update tbPagingGroupDetail Set sCallingNo = '60-3101' Where sPagerNo = ' 3101'"));
-    EXPECT_EQ(same[3], QStringLiteral("Update tbCallPath Set sPagerNo = ' 3101' Where sPagerNo = ' 3101'"));
+    EXPECT_EQ(same[2], QStringLiteral("Update tbPagingGroupDetail Set sCallingNo = '60-3101' Where "
+                                      "upper(ltrim(rtrim(sPagerNo))) = upper(N'3101')"));
+    EXPECT_EQ(same[3], QStringLiteral("Update tbCallPath Set sPagerNo = ' 3101' Where upper(ltrim(rtrim(sPagerNo))) = "
+                                      "upper(N'3101')"));
 }
 
 TEST(RoutingStatements, SpeedDialUpdateCarriesTheMessageToTheCode)
@@ -153,7 +156,8 @@ TEST(RoutingStatements, SpeedDialUpdateCarriesTheMessageToTheCode)
     EXPECT_EQ(s, (QStringList{
                      QStringLiteral("Update tbEmergency Set code = '101', sMessage = N'It''s on',sProperty = "
                                     "N'Garden Wing',sPageGroup = N'_GW' Where id = 4"),
-                     QStringLiteral("Update tbEmergency Set sMessage = N'It''s on' Where code = '101'")}));
+                     QStringLiteral("Update tbEmergency Set sMessage = N'It''s on' Where upper(ltrim(rtrim(code))) = "
+                                    "upper(N'101')")}));
 }
 
 TEST(BatchedDelete, ElevenIdsAStatement)
