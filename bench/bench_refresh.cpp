@@ -11,10 +11,13 @@
 //
 // The goal of both: the GUI thread never held over 100 ms in one step (a person at the window
 // feels a longer freeze); a larger gap says GOAL MISSED in the label and the program exits 2.
+// Beside the largest gap, how the kernel counted the GUI thread's time in it: gap_cpu_ms on a
+// processor (the program's own work), gap_runq_ms waiting for one (a busy machine's scheduling).
 //
 // OLV_BENCH_NOTICES sets the size of the burst (default 1000).
 #include "bench/benchmain.h"
 #include "bench/eventloopprobe.h"
+#include "bench/gapprobe.h"
 #include "bench/joblistdb.h"
 #include "foundation/globals.h"
 #include "foundation/heappolicy.h"
@@ -42,7 +45,7 @@ namespace {
 constexpr int kJobs = 10000;
 constexpr double kGoalGapMs = 100;
 
-using BenchLoop::EventLoopProbe;
+using BenchLoop::GapProbe;
 using BenchLoop::RunUntil;
 
 // A loaded main window over 10,000 jobs and the notice window that asks it to reload.
@@ -88,18 +91,22 @@ bool RigStarted()
     return started;
 }
 
-// The figures of a scenario over its iterations: the largest gap of any, the mean total time
-// and the mean number of job-list loads.
+// The figures of a scenario over its iterations: the largest gap of any (with how the kernel
+// counted the GUI thread's time in it), the mean total time and the mean number of job-list loads.
 struct Figures {
     double largestGapMs = 0;
+    BenchLoop::Gap largestGap;
     double totalMs = 0;
     double loads = 0;
     int runs = 0;
 
-    void Add(benchmark::State& state, double gapMs, double runMs, int runLoads)
+    void Add(benchmark::State& state, const BenchLoop::Gap& gap, double runMs, int runLoads)
     {
         state.SetIterationTime(runMs / 1000.0);
-        largestGapMs = qMax(largestGapMs, gapMs);
+        if (gap.Ms() > largestGapMs) {
+            largestGapMs = gap.Ms();
+            largestGap = gap;
+        }
         totalMs += runMs;
         loads += runLoads;
         ++runs;
@@ -108,6 +115,8 @@ struct Figures {
     {
         const double n = qMax(1, runs);
         state.counters["largest_gap_ms"] = largestGapMs;
+        state.counters["gap_cpu_ms"] = largestGap.RunMs();
+        state.counters["gap_runq_ms"] = largestGap.WaitMs();
         state.counters["total_ms"] = totalMs / n;
         state.counters["job_list_loads"] = loads / n;
         state.counters["rows"] = TheRig().window->grdJob->rowCount();
@@ -133,7 +142,7 @@ void BM_NoticeBurst(benchmark::State& state)
         rig.window->LoadPauseMs = 500;
         rig.loads = 0;
         bool delivered = false;
-        EventLoopProbe probe;
+        GapProbe probe;
         probe.Start();
         QElapsedTimer total;
         total.start();
@@ -147,7 +156,7 @@ void BM_NoticeBurst(benchmark::State& state)
         });
         RunUntil([&] { return delivered && !rig.window->ReloadActive(); });
         const double totalMs = double(total.nsecsElapsed()) / 1e6;
-        figures.Add(state, probe.StopLargestGapMs(), totalMs, rig.loads);
+        figures.Add(state, probe.Stop(), totalMs, rig.loads);
         rig.notice->cmdCancel_Click();
         RunUntil([&] { return !rig.window->ReloadActive(); });
     }
@@ -171,7 +180,7 @@ void BM_PeriodicRefresh10000(benchmark::State& state)
         rig.loads = 0;
         rig.window->RefreshTick = 1000; // above any interval: this tick refreshes
         bool ticked = false;
-        EventLoopProbe probe;
+        GapProbe probe;
         probe.Start();
         QElapsedTimer total;
         total.start();
@@ -182,7 +191,7 @@ void BM_PeriodicRefresh10000(benchmark::State& state)
         RunUntil([&] { return ticked && !rig.window->ReloadActive() && !Globals::Session.RefreshBusy; });
         const double totalMs = double(total.nsecsElapsed()) / 1e6;
         rig.window->TmrReFresh()->stop();
-        figures.Add(state, probe.StopLargestGapMs(), totalMs, rig.loads);
+        figures.Add(state, probe.Stop(), totalMs, rig.loads);
     }
     figures.Report(state);
 }

@@ -23,6 +23,7 @@
 // above it); the run fails when the load's connection is still open 30 s later.
 #include "bench/benchmain.h"
 #include "bench/pgroad.h"
+#include "tests/common/schedstat.h"
 #include "reports/frmreport.h"
 #include "reports/reportload.h"
 #include "reports/reportviewer.h"
@@ -286,6 +287,7 @@ public:
         }
         QElapsedTimer t;
         t.start();
+        const SchedTimes::Times before = SchedTimes::ThisThread();
         const QEvent::Type type = event->type();
         const char* what = receiver->metaObject()->className();
         const bool done = QApplication::notify(receiver, event);
@@ -293,6 +295,7 @@ public:
         const double ms = double(t.nsecsElapsed()) / 1e6;
         if (ms > slowestMs) {
             slowestMs = ms;
+            slowestTimes = SchedTimes::ThisThread() - before;
             slowest = std::string(what) + " event " + std::to_string(int(type));
         }
         return done;
@@ -300,9 +303,12 @@ public:
     void ResetSlowest()
     {
         slowestMs = 0;
+        slowestTimes = {};
         slowest.clear();
     }
     double slowestMs = 0;
+    // How the kernel counted the slowest event: on a processor, waiting for one.
+    SchedTimes::Times slowestTimes;
     std::string slowest;
 
 private:
@@ -379,6 +385,7 @@ void BM_ReportWindowGap(benchmark::State& state)
 
     double gapMs = 0;
     double slowestMs = 0;
+    SchedTimes::Times slowestTimes;
     std::string slowest;
     double idleGapMs = 0;
     double reportMs = 0;
@@ -416,6 +423,7 @@ void BM_ReportWindowGap(benchmark::State& state)
         if (gap > gapMs) {
             gapMs = gap;
             slowestMs = App()->slowestMs;
+            slowestTimes = App()->slowestTimes;
             slowest = App()->slowest;
         }
         pages = viewer.Viewer()->PageCount();
@@ -426,6 +434,8 @@ void BM_ReportWindowGap(benchmark::State& state)
     state.SetLabel(std::string(odbc ? "ODBC" : "embedded") +
                    (gapMs > 100 ? " GOAL MISSED (slowest event: " + slowest + ")" : ""));
     state.counters["slowest_event_ms"] = slowestMs;
+    state.counters["slowest_cpu_ms"] = slowestTimes.RunMs();
+    state.counters["slowest_runq_ms"] = slowestTimes.WaitMs();
     state.counters["rows"] = rows;
     state.counters["pages"] = pages;
     state.counters["gap_ms"] = gapMs;

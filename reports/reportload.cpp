@@ -238,6 +238,20 @@ bool LoadStatistics(const StatisticsRequest& request, LoadedReport& out)
     return PrepareStatistics(request, out) && ReadAndLayOut(out);
 }
 
+namespace {
+
+// Frees what it is given on a thread of the pool. The task holds the only reference: one kept
+// here as well was the last whenever the pool's thread got there first, and the caller's thread
+// then freed the report after all (10,000 rows held the window's thread 70-140 ms).
+template <typename Parts>
+void FreeReportPartsOnPool(Parts&& parts)
+{
+    auto owned = std::make_shared<Parts>(std::move(parts));
+    QThreadPool::globalInstance()->start([owned = std::move(owned)]() mutable { owned.reset(); });
+}
+
+} // namespace
+
 void DisposeLater(LoadedReport&& old)
 {
     old.app.reset();
@@ -245,16 +259,14 @@ void DisposeLater(LoadedReport&& old)
         std::unique_ptr<ReportDocument> report;
         ReportPages pages;
     };
-    auto parts = std::make_shared<Parts>(Parts{std::move(old.report), std::move(old.pages)});
+    FreeReportPartsOnPool(Parts{std::move(old.report), std::move(old.pages)});
     old = LoadedReport{};
-    QThreadPool::globalInstance()->start([parts]() mutable { parts.reset(); });
 }
 
 void DisposeLater(ReportPages&& old)
 {
-    auto pages = std::make_shared<ReportPages>(std::move(old));
+    FreeReportPartsOnPool(std::move(old));
     old = ReportPages{};
-    QThreadPool::globalInstance()->start([pages]() mutable { pages.reset(); });
 }
 
 // ---- the loader ------------------------------------------------------------------------------
