@@ -32,7 +32,11 @@ export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # Qt's libraries are not built with the sanitizer: what they synchronise inside themselves
 # (their own locks, atomics and event queues) ThreadSanitizer cannot see.
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$repo/scripts/tsan.supp"
+# QProcess starts a program from a child that shares the parent's memory until it runs the
+# program (a clone with CLONE_VM|CLONE_VFORK); the test program itself then died at its next
+# thread ("starting new threads after multi-threaded fork"): every test that starts the server
+# stand-in or another program.
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:die_after_fork=0:suppressions=$repo/scripts/tsan.supp"
 if [ -z "${OLV_PG_PORT:-}" ]; then
   OLV_PG_PORT=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
   export OLV_PG_PORT
