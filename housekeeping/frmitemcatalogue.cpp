@@ -7,6 +7,7 @@
 #include "foundation/errors.h"
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/formcaptions.h"
+#include "foundation/widgets/keyroads.h"
 #include "foundation/widgets/notsaved.h"
 #include "foundation/widgets/windowreads.h"
 #include "housekeeping/editorhelpers.h"
@@ -39,6 +40,10 @@ frmItemCatalogue::frmItemCatalogue(ItemKind kind, QWidget* parent)
                                            {"cmdPrint", -1, 22},
                                            {"fraItems", -1, linen ? 929 : 930},
                                            {linen ? "lstLinen" : "lstMaterial", 2, 765}});
+    // The commands' access keys, the same in every language, and the list keys: a row chosen
+    // with the arrows is the row Update and Delete act on.
+    KeyRoads::GiveCommandKeys(
+        this, {{"cmdAdd", u'A'}, {"cmdDelete", u'D'}, {"cmdUpdate", u'U'}, {"cmdPrint", u'P'}});
 }
 
 frmItemCatalogue::~frmItemCatalogue() = default;

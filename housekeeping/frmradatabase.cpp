@@ -7,6 +7,7 @@
 #include "foundation/errors.h"
 #include "foundation/textutil.h"
 #include "foundation/widgets/formcaptions.h"
+#include "foundation/widgets/keyroads.h"
 #include "foundation/widgets/listboxes.h"
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/notsaved.h"
@@ -40,6 +41,10 @@ frmRADatabase::frmRADatabase(QWidget* parent) : QWidget(parent), ui(std::make_un
     connect(ui->cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
     connect(ui->lstRA, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { lstRA_ItemClick(item); });
     Module_Main::ApplyNamedCaptions(this, {{"", -1, 895}, {"lblProperty", -1, 731}, {"lblSupervisor", -1, 896}, {"cmdAdd", -1, 873}, {"cmdDelete", -1, 874}, {"cmdUpdate", -1, 875}, {"cmdPrint", -1, 22}, {"fraRADatabase", -1, 895}, {"lstRA", 2, 731}, {"lstRA", 4, 896}});
+    // The commands' access keys, the same in every language, and the list keys: a row chosen
+    // with the arrows is the row Update and Delete act on.
+    KeyRoads::GiveCommandKeys(
+        this, {{"cmdAdd", u'A'}, {"cmdDelete", u'D'}, {"cmdUpdate", u'U'}, {"cmdPrint", u'P'}});
 }
 
 frmRADatabase::~frmRADatabase() = default;

@@ -127,8 +127,9 @@ StartupOutcome RunStartup(const StartupOptions& options)
     // The program's version is the build's (the main window's caption shows it).
     if (QCoreApplication::applicationVersion().isEmpty())
         QCoreApplication::setApplicationVersion(BuildVersion::Text());
-    // Esc closes the windows the operator opens, as Alt+F4 does.
-    KeyRoads::InstallEscapeCloses();
+    // The program's own keys: Esc closes the windows the operator opens, as Alt+F4 does; an Alt
+    // chord no access key answers types nothing; Enter presses the button that has the keyboard.
+    KeyRoads::InstallProgramKeys();
     // Ctrl+Y puts back what Ctrl+Z took in every box, as on the desktops the program came from.
     TextBoxes::InstallRedoKey();
     // 1-2: the two keys the start-up reads itself.

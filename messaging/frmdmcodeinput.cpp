@@ -10,6 +10,7 @@
 #include "foundation/stationworker.h"
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/formcaptions.h"
+#include "foundation/widgets/keyroads.h"
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/notsaved.h"
@@ -38,6 +39,10 @@ frmDMCodeInput::frmDMCodeInput(QWidget* parent) : QWidget(parent), ui(std::make_
     connect(ui->cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
     connect(ui->cmdPrint, &QPushButton::clicked, this, &frmDMCodeInput::cmdPrint_Click);
     Module_Main::ApplyNamedCaptions(this, {{"", -1, 897}, {"lblServiceCode", -1, 898}, {"lblDept", -1, 757}, {"lblItems", -1, 899}, {"cmdAdd", -1, 873}, {"cmdDelete", -1, 874}, {"cmdUpdate", -1, 875}, {"cmdPrint", -1, 22}, {"Frame1", -1, 900}, {"Frame2", -1, 901}, {"lstCode", 2, 902}, {"lstCode", 3, 757}, {"lstCode", 4, 899}});
+    // The commands' access keys, the same in every language, and the list keys: a row chosen
+    // with the arrows is the row Update and Delete act on.
+    KeyRoads::GiveCommandKeys(
+        this, {{"cmdAdd", u'A'}, {"cmdDelete", u'D'}, {"cmdUpdate", u'U'}, {"cmdPrint", u'P'}});
     // The caption as the chosen language gives it: a list that could not be read adds why to it
     // (read after the captions, which would put the bare caption back).
     caption_ = windowTitle();

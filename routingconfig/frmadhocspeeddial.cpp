@@ -9,6 +9,7 @@
 #include "foundation/editorstatements.h"
 #include "foundation/errors.h"
 #include "foundation/widgets/formcaptions.h"
+#include "foundation/widgets/keyroads.h"
 #include "foundation/widgets/listboxes.h"
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/listutil.h"
@@ -39,6 +40,9 @@ frmAdhocSpeedDial::frmAdhocSpeedDial(QWidget* parent)
     connect(ui->lstAdhoc, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { lstAdhoc_ItemClick(item); });
     Module_Main::ApplyNamedCaptions(this, {{"", -1, 870}, {"lblCode", -1, 741}, {"lblProperty", -1, 731}, {"lblPager", -1, 871}, {"lblMessage", -1, 872}, {"cmdAdd", -1, 873}, {"cmdDelete", -1, 874}, {"cmdUpdate", -1, 875}, {"lstAdhoc", 1, 876}, {"lstAdhoc", 2, 741}, {"lstAdhoc", 3, 872}, {"lstAdhoc", 4, 731}, {"lstAdhoc", 5, 871}});
+    // The commands' access keys, the same in every language, and the list keys: a row chosen
+    // with the arrows is the row Update and Delete act on.
+    KeyRoads::GiveCommandKeys(this, {{"cmdAdd", u'A'}, {"cmdDelete", u'D'}, {"cmdUpdate", u'U'}});
 }
 
 frmAdhocSpeedDial::~frmAdhocSpeedDial() = default;

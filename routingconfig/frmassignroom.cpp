@@ -1,5 +1,6 @@
 #include "routingconfig/frmassignroom.h"
 #include "foundation/widgets/formcaptions.h"
+#include "foundation/widgets/keyroads.h"
 #include "foundation/widgets/rownames.h"
 
 #include "ui_frmassignroom.h"
@@ -100,6 +101,15 @@ frmAssignRoom::frmAssignRoom(QWidget* parent) : QWidget(parent), ui(std::make_un
                                            {"lstAssignRoom", 6, 949},
                                            {"lstAssignRoom", 7, 951},
                                            {"lstAssignRoom", 8, 735}});
+    // The commands' access keys, the same in every language (each page shows its own buttons),
+    // and the list keys: a row chosen with the arrows is the row Update and Delete act on.
+    KeyRoads::GiveCommandKeys(this, {{"cmdStaffAdd", u'A'},
+                                     {"cmdStaffDelete", u'D'},
+                                     {"cmdStaffUpdate", u'U'},
+                                     {"cmdAssignRoom", u'A'},
+                                     {"cmdUnAssign", u'U'},
+                                     {"cmdUnAssignALL", u'L'},
+                                     {"cmdPrintAssignment", u'P'}});
 }
 
 frmAssignRoom::~frmAssignRoom() = default;

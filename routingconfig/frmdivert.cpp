@@ -10,6 +10,7 @@
 #include "foundation/errors.h"
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/formcaptions.h"
+#include "foundation/widgets/keyroads.h"
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/notsaved.h"
@@ -61,6 +62,9 @@ frmDivert::frmDivert(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
     connect(ui->ListView1, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { ListView1_ItemClick(item); });
     Module_Main::ApplyNamedCaptions(this, {{"", -1, 877}, {"lblPagerName", -1, 878}, {"lblPagerNumber", -1, 879}, {"cmdAdd", -1, 873}, {"cmdDelete", -1, 874}, {"cmdUpdate", -1, 875}, {"fraAmend", -1, 880}, {"fraDivertList", -1, 881}, {"ListView1", 2, 882}, {"ListView1", 3, 883}, {"ListView1", 4, 884}, {"ListView1", 5, 885}, {"ListView1", 6, 886}});
+    // The commands' access keys, the same in every language, and the list keys: a row chosen
+    // with the arrows is the row Update and Delete act on.
+    KeyRoads::GiveCommandKeys(this, {{"cmdAdd", u'A'}, {"cmdDelete", u'D'}, {"cmdUpdate", u'U'}});
 }
 
 frmDivert::~frmDivert() = default;

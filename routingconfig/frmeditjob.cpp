@@ -10,6 +10,7 @@
 #include "foundation/textutil.h"
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/formcaptions.h"
+#include "foundation/widgets/keyroads.h"
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/notsaved.h"
@@ -94,6 +95,9 @@ frmEditJob::frmEditJob(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
             [this](QTreeWidgetItem* item) { lstJob_ItemClick(item); });
     ui->txtCode->installEventFilter(this);
     Module_Main::ApplyNamedCaptions(this, {{"", -1, 887}, {"lblCode", -1, 741}, {"lblGroup", -1, 766}, {"lblDesc", -1, 765}, {"lblTimer1", -1, 888}, {"lblTimer2", -1, 889}, {"lblTimer3", -1, 890}, {"lblTimer4", -1, 891}, {"lblTimer5", -1, 892}, {"lblTimer6", -1, 893}, {"cmdAdd", -1, 873}, {"Command1", -1, 875}, {"cmdDelete", -1, 874}, {"fraExpire", -1, 894}, {"lstJob", 2, 766}, {"lstJob", 3, 765}, {"lstJob", 4, 741}});
+    // The commands' access keys, the same in every language, and the list keys: a row chosen
+    // with the arrows is the row Update and Delete act on.
+    KeyRoads::GiveCommandKeys(this, {{"cmdAdd", u'A'}, {"Command1", u'U'}, {"cmdDelete", u'D'}});
 }
 
 frmEditJob::~frmEditJob() = default;

@@ -1,5 +1,6 @@
 #include "routingconfig/frmescalation.h"
 #include "foundation/widgets/formcaptions.h"
+#include "foundation/widgets/keyroads.h"
 #include "foundation/widgets/rownames.h"
 
 #include "ui_frmescalation.h"
@@ -177,6 +178,17 @@ frmEscalation::frmEscalation(QWidget* parent) : QWidget(parent), ui(std::make_un
                                            {"lstPagerNo", 1, 955},
                                            {"lstPagerNo", 2, 1064},
                                            {"lstPagerNo", 3, 765}});
+    // The commands' access keys, the same in every language (each page shows its own buttons),
+    // and the list keys: a row chosen with the arrows is the row Update and Delete act on.
+    KeyRoads::GiveCommandKeys(this, {{"cmdAdd", u'A'},
+                                     {"cmdDelete", u'D'},
+                                     {"cmdUpdate", u'U'},
+                                     {"cmdPrint", u'P'},
+                                     {"cmdAdd1", u'A'},
+                                     {"cmdDelete1", u'D'},
+                                     {"cmdUpdate1", u'U'},
+                                     {"cmPrint1", u'G'},
+                                     {"Command15", u'S'}});
 }
 
 frmEscalation::~frmEscalation() = default;

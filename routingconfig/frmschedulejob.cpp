@@ -9,6 +9,7 @@
 #include "foundation/errors.h"
 #include "foundation/globals.h"
 #include "foundation/widgets/formcaptions.h"
+#include "foundation/widgets/keyroads.h"
 #include "foundation/widgets/listboxes.h"
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/listutil.h"
@@ -111,6 +112,10 @@ frmScheduleJob::frmScheduleJob(QWidget* parent) : QWidget(parent), ui(std::make_
     ui->txtSearch->installEventFilter(this);
     SetPrintEnabled(false);
     Module_Main::ApplyNamedCaptions(this, {{"", -1, 913}, {"Label1", -1, 914}, {"Label2", -1, 743}, {"Label3", -1, 68}, {"Label4", -1, 734}, {"Label5", -1, 915}, {"Label6", -1, 916}, {"Label7", -1, 917}, {"Label8", -1, 918}, {"cmdAdd", -1, 873}, {"cmdUpdate", -1, 875}, {"cmdDelete", -1, 874}, {"cmdPrint", -1, 22}, {"lstSchedule", 2, 914}, {"lstSchedule", 3, 919}, {"lstSchedule", 5, 734}, {"lstSchedule", 6, 920}, {"lstSchedule", 7, 921}, {"lstSchedule", 8, 922}, {"lstSchedule", 9, 916}, {"lstSchedule", 10, 923}, {"lstSchedule", 11, 924}, {"lstSchedule", 12, 925}, {"lstSchedule", 13, 918}});
+    // The commands' access keys, the same in every language, and the list keys: a row chosen
+    // with the arrows is the row Update and Delete act on.
+    KeyRoads::GiveCommandKeys(
+        this, {{"cmdAdd", u'A'}, {"cmdDelete", u'D'}, {"cmdUpdate", u'U'}, {"cmdPrint", u'P'}});
 }
 
 frmScheduleJob::~frmScheduleJob() = default;

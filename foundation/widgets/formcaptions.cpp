@@ -226,6 +226,15 @@ QString WithAccessKey(const QString& caption, QChar key)
     return plain.trimmed() + QStringLiteral(" (&") + key.toUpper() + QLatin1Char(')');
 }
 
+void MarkAccessKeys(QWidget* window, const QList<NamedAccessKey>& keys)
+{
+    if (!window)
+        return;
+    for (const NamedAccessKey& k : keys)
+        if (QObject* control = window->findChild<QObject*>(QLatin1String(k.control)))
+            SetCaptionOf(control, WithAccessKey(CaptionOf(control), QChar(k.key)));
+}
+
 QString LiteralCaption(const QString& text)
 {
     return QString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));

@@ -58,6 +58,14 @@ void ApplyNamedCaptions(QWidget* window, const QList<NamedCaption>& items);
 // " (&K)" added, as a caption in a language without that letter shows it. A mark the caption
 // had is taken out first; "&&" (an "&" shown as itself) stays.
 QString WithAccessKey(const QString& caption, QChar key);
+// The access keys of a window's controls by name (its command buttons, say), each marked in the
+// control's caption as WithAccessKey marks it, so that the key is the same in every language; a
+// control the window lacks is passed over. Run after the captions are applied.
+struct NamedAccessKey {
+    const char* control;
+    char16_t key;
+};
+void MarkAccessKeys(QWidget* window, const QList<NamedAccessKey>& keys);
 // A text that becomes a caption as it is (a name from the database): each "&" shown as "&",
 // never read as an access key.
 QString LiteralCaption(const QString& text);

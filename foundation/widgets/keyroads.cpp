@@ -1,6 +1,7 @@
 #include "foundation/widgets/keyroads.h"
 
 #include "foundation/widgets/sharedwindows.h"
+#include "foundation/widgets/typeahead.h"
 #include "foundation/widgets/windowutil.h"
 
 #include <QAbstractButton>
@@ -12,10 +13,13 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QShortcut>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -209,34 +213,55 @@ std::function<void()> CloseCommand(QWidget* window)
     return {};
 }
 
-class EscapeFilter : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() != Qt::Key_Escape || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
-            return false;
-        // The window sees the key only when no box in it took it.
-        auto* window = qobject_cast<QWidget*>(watched);
-        if (!window || !window->isWindow() || !window->isVisible())
-            return false;
-        if (qobject_cast<QDialog*>(window) || qobject_cast<QMenu*>(window) ||
-            window->windowType() == Qt::Popup)
-            return false;
-        if (window == Globals::MainForm.data() || Module_Common::IsWincloseDisabled(window))
-            return false;
-        if (const std::function<void()> command = CloseCommand(window))
-            command();
-        else
-            window->close();
-        return true;
-    }
-};
+// Esc on a window that can be closed, the window's own Close or Exit (or Alt+F4); true when it
+// took the key.
+bool EscapeCloses(QObject* watched)
+{
+    // The window sees the key only when no box in it took it.
+    auto* window = qobject_cast<QWidget*>(watched);
+    if (!window || !window->isWindow() || !window->isVisible())
+        return false;
+    if (qobject_cast<QDialog*>(window) || qobject_cast<QMenu*>(window) || window->windowType() == Qt::Popup)
+        return false;
+    if (window == Globals::MainForm.data() || Module_Common::IsWincloseDisabled(window))
+        return false;
+    if (const std::function<void()> command = CloseCommand(window))
+        command();
+    else
+        window->close();
+    return true;
+}
 
-bool g_escapeInstalled = false;
+// Alt (with Shift or not, without Ctrl) and a key that gives a character: a chord no access key
+// answered (an access key's shortcut takes the key before any box sees it).
+bool IsUnansweredAltChord(const QKeyEvent* k)
+{
+    const Qt::KeyboardModifiers mods = k->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    if (mods != Qt::AltModifier)
+        return false;
+    const QString text = k->text();
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isPrint(); });
+}
+
+// An open menu, or the menu bar the keyboard is in, chooses by the letter, Alt held or not.
+bool ChoosesByLetter(const QObject* o)
+{
+    return qobject_cast<const QMenu*>(o) || qobject_cast<const QMenuBar*>(o);
+}
+
+// Enter on a push button with the keyboard, in a window that is no dialog (a dialog presses its
+// focused or default button itself).
+QPushButton* ButtonEnterPresses(QObject* watched, const QKeyEvent* k)
+{
+    auto* button = qobject_cast<QPushButton*>(watched);
+    if (!button || !IsEnter(k) || !button->hasFocus() || !button->isEnabled())
+        return nullptr;
+    if (qobject_cast<QDialog*>(button->window()))
+        return nullptr;
+    return button;
+}
+
+bool g_programKeysInstalled = false;
 
 } // namespace
 
@@ -257,6 +282,12 @@ void GiveListKeys(QWidget* window)
     for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>())
         if (!InsideComboBox(view))
             GiveListKeys(view);
+}
+
+void GiveCommandKeys(QWidget* window, const QList<Module_Main::NamedAccessKey>& commands)
+{
+    Module_Main::MarkAccessKeys(window, commands);
+    GiveListKeys(window);
 }
 
 void GivePaneKeys(QWidget* window, std::function<QList<Pane>()> panes)
@@ -289,14 +320,47 @@ void GivePaneKeys(QWidget* window, std::function<QList<Pane>()> panes)
     QObject::connect(previous, &QShortcut::activated, window, [move] { move(false); });
 }
 
-void InstallEscapeCloses()
+ProgramKeys::ProgramKeys(QObject* parent) : QObject(parent)
 {
-    if (g_escapeInstalled || !qApp)
-        return;
-    g_escapeInstalled = true;
-    qApp->installEventFilter(new EscapeFilter(qApp));
+    if (qApp)
+        qApp->installEventFilter(this);
 }
 
-bool EscapeClosesInstalled() { return g_escapeInstalled; }
+ProgramKeys::~ProgramKeys()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+bool ProgramKeys::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (IsUnansweredAltChord(key)) {
+        if (ChoosesByLetter(watched))
+            return false;
+        // Rung once, at the widget the key was given to (the key then goes no further).
+        ListTypeAhead::Bell();
+        return true;
+    }
+    if (QPushButton* button = ButtonEnterPresses(watched, key)) {
+        button->click();
+        return true;
+    }
+    if (key->key() == Qt::Key_Escape && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
+        return EscapeCloses(watched);
+    return false;
+}
+
+void InstallProgramKeys()
+{
+    if (g_programKeysInstalled || !qApp)
+        return;
+    g_programKeysInstalled = true;
+    new ProgramKeys(qApp);
+}
+
+bool ProgramKeysInstalled() { return g_programKeysInstalled; }
 
 } // namespace KeyRoads

@@ -11,7 +11,15 @@
 //    main window of the program (Exit ends the program) and a window whose close is taken away
 //    are not closed by Esc; a key that a box of the window uses itself (an open list of a combo
 //    box, a box that takes Esc) stays with that box.
+//  - An Alt chord that is no access key of the window (no button, label, tab or menu answers
+//    it) types nothing: the bell rings and no box takes its letter. In an open menu the letter
+//    still chooses the item. Ctrl+Alt (AltGr on some keyboards) types its character as before.
+//  - Enter on a command button that has the keyboard presses it, as Space does, in every
+//    window (a dialog's buttons were pressed by Enter already: the dialog keeps its rule).
+#include "foundation/widgets/formcaptions.h"
+
 #include <QList>
+#include <QObject>
 
 #include <functional>
 
@@ -25,6 +33,11 @@ void GiveListKeys(QAbstractItemView* view);
 // The same for every list and tree of the window (the lists inside combo boxes left out).
 void GiveListKeys(QWidget* window);
 
+// An editor's command keys: each command button's access key marked in its caption (the same key
+// in every language, Module_Main::MarkAccessKeys), and the list keys above on the window's lists,
+// so that the row chosen with the arrows is the row its Update and Delete act on.
+void GiveCommandKeys(QWidget* window, const QList<Module_Main::NamedAccessKey>& commands);
+
 // The panes of a window (a tree, a list ...): F6 gives the keyboard to the next pane, Shift+F6 to
 // the one before, round and round, as the panes of a desktop program's window go. panes() gives
 // them in their order when the key is pressed: each the area of the pane (where the keyboard may
@@ -36,10 +49,19 @@ struct Pane {
 };
 void GivePaneKeys(QWidget* window, std::function<QList<Pane>()> panes);
 
-// Esc closes the program's windows as above, from now on (once for the program; a second call
-// does nothing). The main window is Globals::MainForm.
-void InstallEscapeCloses();
-// True once InstallEscapeCloses has run.
-bool EscapeClosesInstalled();
+// The program's own keys as above (Esc, Alt chords, Enter on a button), on every window of the
+// application while one lives. The main window is Globals::MainForm.
+class ProgramKeys : public QObject {
+public:
+    explicit ProgramKeys(QObject* parent = nullptr);
+    ~ProgramKeys() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+// The program's keys from now on, for the program's run (once; a second call does nothing).
+void InstallProgramKeys();
+// True once InstallProgramKeys has run.
+bool ProgramKeysInstalled();
 
 } // namespace KeyRoads

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QSet>
 #include <QThread>
+#include <QTimer>
 
 #include <sqlite3.h>
 
@@ -300,6 +301,35 @@ bool SettleStationWorker(int ms)
         if (Module_Common::StationWorksPending() == 0)
             return true;
     }
+}
+
+bool GiveDuringAWait(const std::function<void()>& give, const std::function<void()>& wait)
+{
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    Module_Common::PostToStationWorker(
+        Module_Common::MainConnectionLogin(),
+        [release](QSqlDatabase&, QString&) {
+            while (!release->load())
+                QThread::msleep(2);
+            return true;
+        },
+        nullptr, nullptr);
+    bool given = false;
+    QTimer giver;
+    giver.setInterval(2);
+    QObject::connect(&giver, &QTimer::timeout, [&] {
+        if (!Module_Common::HeldInput::Holding())
+            return;
+        giver.stop();
+        give();
+        given = true;
+        release->store(true);
+    });
+    giver.start();
+    wait();
+    giver.stop();
+    release->store(true);
+    return given;
 }
 
 QString ReadFile(const QString& path)

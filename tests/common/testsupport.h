@@ -115,6 +115,10 @@ bool WaitFor(const std::function<bool()>& condition, int ms = 10000, int stepMs 
 // it gave has reached its window (including works those answers queued): what a person sees once
 // a window has filled. False when that did not happen within ms.
 bool SettleStationWorker(int ms = 30000);
+// Runs `give` (keys typed, say) while the main thread waits for the station's worker, as a person
+// types on during a wait: the worker is held by a work of the test until `give` has run, and
+// `wait` starts what waits for it (a lookup, a command). False when no wait came to give it in.
+bool GiveDuringAWait(const std::function<void()>& give, const std::function<void()>& wait);
 
 // Reads a whole text file ("" when missing).
 QString ReadFile(const QString& path);

@@ -248,32 +248,15 @@ TEST_P(TypedEntry, KeysTypedWhileTheRoomIsLookedUpFollowTheFocusTheLookupMoves)
     Hands op = Open(c.window);
     QLineEdit* room = op.Box("txtRoomNo");
 
-    // The worker is held by an earlier work until the keys have been typed during the wait.
-    auto release = std::make_shared<std::atomic<bool>>(false);
-    Module_Common::PostToStationWorker(
-        Module_Common::MainConnectionLogin(),
-        [release](QSqlDatabase&, QString&) {
-            while (!release->load())
-                QThread::msleep(2);
-            return true;
-        },
-        nullptr, nullptr);
+    // The keys are typed while the lookup waits for the station's worker.
     QStringList typedInto;
-    QTimer typist;
-    typist.setInterval(2);
-    QObject::connect(&typist, &QTimer::timeout, [&] {
-        if (!Module_Common::HeldInput::Holding())
-            return;
-        typist.stop();
-        QWidget* focused = QApplication::focusWidget();
-        typedInto << (focused ? focused->objectName() : QStringLiteral("nothing"));
-        Keyboard::Type(QStringLiteral("1201"));
-        release->store(true);
-    });
-    typist.start();
-    op.Type(room, QStringLiteral("1101"));
-    typist.stop();
-    release->store(true);
+    TestSupport::GiveDuringAWait(
+        [&] {
+            QWidget* focused = QApplication::focusWidget();
+            typedInto << (focused ? focused->objectName() : QStringLiteral("nothing"));
+            Keyboard::Type(QStringLiteral("1201"));
+        },
+        [&] { op.Type(room, QStringLiteral("1101")); });
     ASSERT_EQ(typedInto, QStringList{QStringLiteral("txtRoomNo")}) << "no key was typed during the lookup";
 
     EXPECT_EQ(op.Box("txtCustName")->text(), QStringLiteral("John Smith"));

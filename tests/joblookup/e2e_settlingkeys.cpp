@@ -3,6 +3,9 @@
 // and each window's button shows its key underlined.
 #include "settlingforms.h"
 
+#include "foundation/stationworker.h"
+#include "foundation/widgets/keyroads.h"
+#include "foundation/widgets/typeahead.h"
 #include "serverlink/jobstatements.h"
 
 #include "foundation/widgets/typeahead.h"
@@ -389,5 +392,65 @@ TEST_P(SettlingKeys, ARunnerIsFoundByNameOrByNumber)
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, SettlingKeys, Roads::Both(), Roads::Name);
+
+// With the program's own keys, as the start-up installs them.
+class SettlingAltChords : public SettlingKeys {
+protected:
+    KeyRoads::ProgramKeys keys_;
+};
+
+// Alt+M then X, the main window's Exit typed in the follow-up, types no "m" into the remark; nor
+// does Alt+X: an Alt chord that is no access key of the window types nothing, with the bell, and
+// the plain keys around it are typed as always. The same while the station waits for its worker:
+// the keys are held meanwhile and, delivered once the wait is over, type what they type at once.
+TEST_P(SettlingAltChords, AnAltChordTypesNoLetterIntoTheRemark)
+{
+    const struct {
+        const char* name;
+        const char* job;
+        bool wait;
+    } cases[] = {{"at once", "10001", false}, {"during a wait", "10002", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MsgBoxSeam::Clear();
+        QPointer<QWidget> alive = OpenShown(Form::FollowUp, QLatin1String(c.job));
+        ASSERT_FALSE(alive.isNull());
+        auto* remark = Control<QPlainTextEdit>(alive, "txtMessage");
+        ASSERT_TRUE(Keyboard::Focus(remark));
+        Keyboard::Key(Qt::Key_End, Qt::ControlModifier);
+        const int bells = ListTypeAhead::BellsRung();
+        auto press = [] {
+            Keyboard::Type(QStringLiteral(" ok"));
+            Keyboard::Key(Qt::Key_M, Qt::AltModifier);
+            Keyboard::Type(QStringLiteral("x"));
+            Keyboard::Key(Qt::Key_X, Qt::AltModifier);
+            Keyboard::Type(QStringLiteral("!"));
+        };
+        if (!c.wait) {
+            press();
+        } else {
+            // The keys come while a work of the station's waits behind one of the test's.
+            ASSERT_TRUE(TestSupport::GiveDuringAWait(press, [] {
+                Module_Common::RunOnStationWorker(Module_Common::MainConnectionLogin(),
+                                                  [](QSqlDatabase&, QString&) { return true; });
+            })) << "no key was pressed during the wait";
+        }
+        const QString typed = QStringLiteral("Air-con fixed okx!");
+        EXPECT_TRUE(WaitFor([&] { return remark->toPlainText() == typed; }))
+            << remark->toPlainText().toStdString();
+        EXPECT_EQ(ListTypeAhead::BellsRung(), bells + 2) << "a bell for each Alt chord";
+        Keyboard::Key(Qt::Key_S, Qt::AltModifier);
+        EXPECT_TRUE(WaitFor([&] { return alive.isNull(); }))
+            << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+        const QString stored =
+            Rows(QStringLiteral(
+                     "select sRemarks from tbJobFollowUp where nJobID = %1 order by FollowUpIdx desc")
+                     .arg(QLatin1String(c.job)))
+                .value(0);
+        EXPECT_TRUE(stored.endsWith(typed)) << stored.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, SettlingAltChords, Roads::Both(), Roads::Name);
 
 } // namespace e2e_settlingkeys

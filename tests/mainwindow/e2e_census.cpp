@@ -8,8 +8,10 @@
 #include "foundation/settings.h"
 #include "foundation/widgets/listboxes.h"
 #include "foundation/widgets/textboxes.h"
+#include "foundation/widgets/typeahead.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
@@ -18,10 +20,15 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTabBar>
+#include <QTextEdit>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -299,6 +306,141 @@ void LookAtCaptions(QWidget* window, const NotEnglish& allowed, QStringList& fou
     }
 }
 
+// The access keys a window offers as it stands: each control on show whose caption marks one (a
+// button, a label that takes the keyboard to its box, a frame, a tab, a menu of the menu bar), by
+// control, with the key.
+std::vector<std::pair<QString, QKeySequence>> AccessKeysShown(QWidget* window)
+{
+    std::vector<std::pair<QString, QKeySequence>> keys;
+    auto add = [&keys](const QString& control, const QString& caption) {
+        const QKeySequence key = QKeySequence::mnemonic(caption);
+        if (!key.isEmpty())
+            keys.emplace_back(control, key);
+    };
+    auto shown = [window](const QWidget* w) { return w->isVisible() && w->window() == window; };
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+        if (shown(b))
+            add(b->objectName(), b->text());
+    for (QLabel* l : window->findChildren<QLabel*>())
+        if (shown(l) && l->buddy())
+            add(l->objectName(), l->text());
+    for (QGroupBox* g : window->findChildren<QGroupBox*>())
+        if (shown(g))
+            add(g->objectName(), g->title());
+    for (QTabBar* t : window->findChildren<QTabBar*>())
+        if (shown(t))
+            for (int i = 0; i < t->count(); ++i)
+                if (t->isTabVisible(i) && t->isTabEnabled(i))
+                    add(t->objectName() + QStringLiteral(" tab ") + QString::number(i), t->tabText(i));
+    for (QMenuBar* m : window->findChildren<QMenuBar*>())
+        if (shown(m))
+            for (QAction* a : m->actions())
+                if (a->isVisible())
+                    add(QStringLiteral("menu ") + a->text(), a->text());
+    return keys;
+}
+
+// The editors: windows whose commands (Add, Update, Delete, Assign, Print ...) are buttons.
+bool IsEditor(const QWidget* window)
+{
+    static const char* const editors[] = {"frmDivert",     "frmEscalation",     "frmAssignRoom",
+                                          "frmEditJob",    "frmAdhocSpeedDial", "frmScheduleJob",
+                                          "frmRADatabase", "frmItemCatalogue",  "frmDMCodeInput"};
+    return std::any_of(std::begin(editors), std::end(editors),
+                       [window](const char* name) { return window->inherits(name); });
+}
+
+// No two controls on show share an access key; in an editor every command button on show has one
+// (*editors counts the editors' pages looked at).
+void LookAtAccessKeys(QWidget* window, QStringList& found, int* editors)
+{
+    std::map<QKeySequence, QStringList> byKey;
+    for (const auto& [control, key] : AccessKeysShown(window))
+        byKey[key] << control;
+    for (const auto& [key, controls] : byKey)
+        if (controls.size() > 1)
+            found << key.toString() + QStringLiteral(" for ") + controls.join(QStringLiteral(" and "));
+    if (!IsEditor(window))
+        return;
+    ++*editors;
+    for (QPushButton* b : window->findChildren<QPushButton*>())
+        if (b->isVisible() && QKeySequence::mnemonic(b->text()).isEmpty())
+            found << b->objectName() + QStringLiteral(" \"") + b->text() +
+                         QStringLiteral("\" has no access key");
+}
+
+// What a box shows (its text, its entry), for any box a person types into.
+QString BoxText(QWidget* box)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(box))
+        return line->text();
+    if (auto* combo = qobject_cast<QComboBox*>(box))
+        return combo->currentText() + QLatin1Char('#') + QString::number(combo->currentIndex());
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(box))
+        return plain->toPlainText();
+    if (auto* rich = qobject_cast<QTextEdit*>(box))
+        return rich->toPlainText();
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(box))
+        return spin->text();
+    return QString();
+}
+
+// The boxes of the window a person can type into now (the line edit of a combo or of a date box
+// is that box's).
+QList<QWidget*> TypedBoxes(QWidget* window)
+{
+    QList<QWidget*> boxes;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !w->isEnabled() || w->window() != window || w->focusPolicy() == Qt::NoFocus)
+            continue;
+        const bool inner =
+            qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractSpinBox*>(w->parentWidget());
+        const bool editable =
+            (qobject_cast<QLineEdit*>(w) && !inner && !static_cast<QLineEdit*>(w)->isReadOnly()) ||
+            qobject_cast<QComboBox*>(w) ||
+            (qobject_cast<QPlainTextEdit*>(w) && !static_cast<QPlainTextEdit*>(w)->isReadOnly()) ||
+            (qobject_cast<QTextEdit*>(w) && !static_cast<QTextEdit*>(w)->isReadOnly()) ||
+            (qobject_cast<QAbstractSpinBox*>(w) && !static_cast<QAbstractSpinBox*>(w)->isReadOnly());
+        if (editable)
+            boxes << w;
+    }
+    return boxes;
+}
+
+// In every box a person types into, Alt and a letter that is no access key of the window leaves
+// the box as it was (and rings the bell); *tried counts the boxes.
+void LookAtAltChords(QWidget* window, QStringList& found, int* tried)
+{
+    QSet<int> taken;
+    for (const auto& [control, key] : AccessKeysShown(window))
+        taken.insert(key[0].key());
+    int letter = 0;
+    for (const char c : {'Q', 'J', 'K', 'Z', 'X', 'W', 'V', 'Y', 'G', 'B', 'H', 'O', 'I'})
+        if (!taken.contains(c)) {
+            letter = c;
+            break;
+        }
+    if (letter == 0) {
+        found << QStringLiteral("no letter is free of the window's access keys");
+        return;
+    }
+    for (QWidget* box : TypedBoxes(window)) {
+        if (!Keyboard::Focus(box))
+            continue;
+        ++*tried;
+        QCoreApplication::processEvents();
+        const QString before = BoxText(box);
+        const int bells = ListTypeAhead::BellsRung();
+        Keyboard::Key(Qt::Key(letter), Qt::AltModifier);
+        QCoreApplication::processEvents();
+        if (BoxText(box) != before)
+            found << box->objectName() + QStringLiteral(" took Alt+") + QChar(letter) +
+                         QStringLiteral(" as \"") + BoxText(box) + QLatin1Char('"');
+        else if (ListTypeAhead::BellsRung() == bells)
+            found << box->objectName() + QStringLiteral(" rang no bell for Alt+") + QChar(letter);
+    }
+}
+
 std::string Joined(QStringList list)
 {
     list.removeDuplicates();
@@ -430,6 +572,27 @@ TEST_F(Census, EveryCaptionIsShownInTheChosenLanguage)
         if (chinese)
             LookAtCaptions(w, allowed, found);
     }));
+}
+
+// Every control on show has an access key of its own in its window, in English and in Chinese,
+// and every command button of an editor has one (Add, Update, Delete, Assign ...).
+TEST_F(Census, EveryAccessKeyIsTheOnlyOneInItsWindow)
+{
+    int editors = 0;
+    ExpectNone(EveryWindowInBothLanguages(
+        [&editors](QWidget* w, bool, QStringList& found) { LookAtAccessKeys(w, found, &editors); }));
+    // The nine editors, with the pages of Mobile and Assign Room, in both languages.
+    EXPECT_GE(editors, 2 * 11);
+}
+
+// An Alt chord that is no access key of the window types nothing into any box of any window: the
+// bell rings and the box stays as it was.
+TEST_F(Census, AnAltChordTypesNothingInAnyBox)
+{
+    int tried = 0;
+    ExpectNone(EveryWindowInOneLanguage(
+        [&tried](QWidget* w, bool, QStringList& found) { LookAtAltChords(w, found, &tried); }));
+    EXPECT_GT(tried, 200) << "the census reached too few boxes";
 }
 
 } // namespace e2e_census
