@@ -102,13 +102,39 @@ bool JobEntryForm::ValidateData()
     in.guestName = s.txtCustName;
     in.allowVacant = Globals::Workstation.AllowVacant;
     in.items = s.items;
-    const QString message = NewJobRules::ValidationMessage(in);
-    if (message.isEmpty())
+    const NewJobRules::Refusal refusal = NewJobRules::ValidationRefusal(in);
+    if (refusal.what == NewJobRules::Refused::Nothing)
         return true;
-    Module_Common::ShowErrorBox(message, this);
-    if (in.roomNotFound)
-        panel_->Controls().txtRoomNo->setFocus();
+    Module_Common::ShowErrorBox(refusal.message, this);
+    // The keyboard goes to what was refused, to be corrected there.
+    if (QWidget* box = RefusedBox(refusal))
+        box->setFocus(Qt::OtherFocusReason);
     return false;
+}
+
+QWidget* JobEntryForm::RefusedBox(const NewJobRules::Refusal& refusal)
+{
+    const JobEntry::EntryControls& c = panel_->Controls();
+    using NewJobRules::Refused;
+    switch (refusal.what) {
+    case Refused::Room:
+    case Refused::Extension:
+    case Refused::GuestCode:
+    case Refused::GuestName:
+        // In a common area these boxes are the ticked location's: the location list.
+        if (!IsGuestRoomMode())
+            return c.lstLocation;
+        return refusal.what == Refused::Room        ? static_cast<QWidget*>(c.txtRoomNo)
+               : refusal.what == Refused::Extension ? c.txtExtNo
+               : refusal.what == Refused::GuestCode ? c.txtCustID
+                                                    : c.txtCustName;
+    case Refused::NoItem:
+        // Where the item road begins.
+        return RoomRoad().focusAfterFound ? RoomRoad().focusAfterFound : c.cboCode;
+    case Refused::Item: return Items().ShowRow(refusal.item);
+    case Refused::Nothing: break;
+    }
+    return nullptr;
 }
 
 bool JobEntryForm::SaveJob()

@@ -11,6 +11,7 @@
 // The mode belongs to the window: the opener sets it before the window loads, and a later
 // New Job or Schedule Job never changes the mode of a window already open.
 #include "jobentry/entrypanel.h"
+#include "jobentry/newjobrules.h"
 #include "jobentry/runnerrule.h"
 #include "serverlink/frmsocket.h"
 #include "serverlink/jobentrysnapshot.h"
@@ -52,7 +53,8 @@ public:
     bool IsScheduleMode() const override { return scheduleMode_; }
     bool ScheduleModeAtLoad() const { return scheduleMode_; }
 
-    // Shows the first missing field's message and gives false; true when all is there.
+    // Shows the first missing field's message, gives the keyboard to the box refused and gives
+    // false; true when all is there.
     bool ValidateData();
     // Hands the items to the server link; false (and "Fail To Save this Job.") when no item
     // was stored.
@@ -176,6 +178,10 @@ protected:
     // Refresh, last half: the status line says again what it said before, when every list was
     // read.
     void RefreshDone();
+
+    // The box that holds what Send refused: the room's box (in a common area the location list),
+    // where the item road begins (no item), the item's row chosen in the item list.
+    QWidget* RefusedBox(const NewJobRules::Refusal& refusal);
 
     // The quantity box takes digits only: a change holding anything else is refused whole and
     // told. A number that is no quantity (0, beyond 99) stays as typed, marked, with the bell;

@@ -94,6 +94,15 @@ bool JobItemList::DeleteSelected()
     return false;
 }
 
+QTreeWidget* JobItemList::ShowRow(int row)
+{
+    if (QTreeWidgetItem* item = list_->topLevelItem(row)) {
+        list_->setCurrentItem(item);
+        list_->scrollToItem(item);
+    }
+    return list_;
+}
+
 int JobItemList::FirstUnsendableRow(bool* inAssignee) const
 {
     for (int i = 0; i < list_->topLevelItemCount(); ++i) {

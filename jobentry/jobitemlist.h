@@ -35,6 +35,8 @@ public:
     void MarkUnconfirmed(const QList<int>& positions, const QList<qint32>& jobNos);
     // Removes the first selected row; false when no row is selected.
     bool DeleteSelected();
+    // The row chosen (current and selected alone) and shown; the list.
+    QTreeWidget* ShowRow(int row);
 
     // The first row holding a character no frame can carry ("|", the protocol's control
     // characters), -1 when none does; *inAssignee tells whether its assignee holds it.

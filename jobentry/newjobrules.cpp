@@ -9,32 +9,35 @@ namespace NewJobRules {
 
 using Module_Common::SqlText;
 
-QString ValidationMessage(const ValidationInput& in)
+Refusal ValidationRefusal(const ValidationInput& in)
 {
     if (in.room.isEmpty())
-        return QStringLiteral("Invalid Room No.");
+        return {Refused::Room, QStringLiteral("Invalid Room No.")};
     if (in.roomNotFound)
-        return RoomNotFoundText(in.room.trimmed());
+        return {Refused::Room, RoomNotFoundText(in.room.trimmed())};
     if (in.ext.isEmpty())
-        return QStringLiteral("Invalid Extension No.");
+        return {Refused::Extension, QStringLiteral("Invalid Extension No.")};
     if (!in.allowVacant && in.guestCode.isEmpty())
-        return QStringLiteral("Invalid Customer ID.");
+        return {Refused::GuestCode, QStringLiteral("Invalid Customer ID.")};
     if (!in.allowVacant && in.guestName.isEmpty())
-        return QStringLiteral("Invalid Customer Name.");
+        return {Refused::GuestName, QStringLiteral("Invalid Customer Name.")};
     if (in.items.isEmpty())
-        return NoItemText();
-    for (const JobItemEntry& item : in.items) {
+        return {Refused::NoItem, NoItemText()};
+    for (int i = 0; i < in.items.size(); ++i) {
+        const JobItemEntry& item = in.items.at(i);
         if (item.code.size() < 2)
-            return QStringLiteral("Invalid Job ID");
+            return {Refused::Item, QStringLiteral("Invalid Job ID"), i};
         if (item.description.isEmpty())
-            return QStringLiteral("No Job Selected");
+            return {Refused::Item, QStringLiteral("No Job Selected"), i};
         if (item.assignee.trimmed().isEmpty() || JobEntry::RunnerRule::IsNoRunnerEntry(item.assignee))
-            return QStringLiteral("No Runner Selected");
+            return {Refused::Item, QStringLiteral("No Runner Selected"), i};
         if (!IsValidQuantity(item.qty))
-            return QStringLiteral("Invalid Quantity");
+            return {Refused::Item, QStringLiteral("Invalid Quantity"), i};
     }
-    return QString();
+    return {};
 }
+
+QString ValidationMessage(const ValidationInput& in) { return ValidationRefusal(in).message; }
 
 QString NoItemText()
 {

@@ -33,6 +33,15 @@ struct ValidationInput {
 // assignee that names someone (the no-runner entry " - " names no one), a whole quantity from
 // 1 to 99.
 QString ValidationMessage(const ValidationInput& in);
+// What the first check that fails refuses, with its message: the box that holds it (the room, the
+// extension, the guest code or name), no item at all, or one item of the list (its position).
+enum class Refused { Nothing, Room, Extension, GuestCode, GuestName, NoItem, Item };
+struct Refusal {
+    Refused what = Refused::Nothing;
+    QString message;
+    int item = -1;
+};
+Refusal ValidationRefusal(const ValidationInput& in);
 // Send with no item in the list: says so, and how an item is added at the keyboard (both forms).
 QString NoItemText();
 

@@ -71,21 +71,30 @@ void frmLogin::cmdOK_Click()
         return;
     const QString user = ui->txtUserName->text();
     const QString password = ui->txtPassword->text();
+    // A refusal leaves the keyboard in the box refused, to be corrected there.
+    const auto refuse = [this](const QString& text, QLineEdit* box) {
+        Module_Common::ShowErrorBox(text, this);
+        box->setFocus(Qt::OtherFocusReason);
+    };
     if (user.trimmed().isEmpty()) {
-        Module_Common::ShowErrorBox(QStringLiteral("Please Enter User Name."), this);
+        refuse(QStringLiteral("Please Enter User Name."), ui->txtUserName);
         return;
     }
     if (password.trimmed().isEmpty()) {
-        Module_Common::ShowErrorBox(QStringLiteral("Please Enter Password."), this);
+        refuse(QStringLiteral("Please Enter Password."), ui->txtPassword);
         return;
     }
 
     // A text no frame can carry is refused here, naming its box (never the password itself).
-    QString unsendable = MsgFrame::Unsendable({{QStringLiteral("User Name"), user}});
-    if (unsendable.isEmpty())
-        unsendable = frmSocket::UnsendableStoredPassword(QStringLiteral("Password"), password);
-    if (!unsendable.isEmpty()) {
-        Module_Common::ShowErrorBox(unsendable, this);
+    const QString userUnsendable = MsgFrame::Unsendable({{QStringLiteral("User Name"), user}});
+    if (!userUnsendable.isEmpty()) {
+        refuse(userUnsendable, ui->txtUserName);
+        return;
+    }
+    const QString passwordUnsendable =
+        frmSocket::UnsendableStoredPassword(QStringLiteral("Password"), password);
+    if (!passwordUnsendable.isEmpty()) {
+        refuse(passwordUnsendable, ui->txtPassword);
         return;
     }
 

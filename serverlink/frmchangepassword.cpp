@@ -81,31 +81,40 @@ void frmChangePassword::hideEvent(QHideEvent* event)
 void frmChangePassword::cmdOK_Click()
 {
     using namespace Module_Common;
+    // A refusal leaves the keyboard in the box refused, to be corrected there.
+    const auto refuse = [this](const QString& text, QLineEdit* box) {
+        ShowErrorBox(text, this);
+        box->setFocus(Qt::OtherFocusReason);
+    };
     if (txtExistingPW->text().trimmed().isEmpty()) {
-        ShowErrorBox(QStringLiteral("Please Enter Existing Password"), this);
+        refuse(QStringLiteral("Please Enter Existing Password"), txtExistingPW);
         return;
     }
     if (txtNewPW->text().trimmed().isEmpty()) {
-        ShowErrorBox(QStringLiteral("Please Enter New Password."), this);
+        refuse(QStringLiteral("Please Enter New Password."), txtNewPW);
         return;
     }
     if (txtVerifyPW->text().trimmed().isEmpty()) {
-        ShowErrorBox(QStringLiteral("Please Enter New Verify Password."), this);
+        refuse(QStringLiteral("Please Enter New Verify Password."), txtVerifyPW);
         return;
     }
     if (txtVerifyPW->text() != txtNewPW->text()) {
         txtNewPW->clear();
         txtVerifyPW->clear();
         ShowPlainBox(QStringLiteral("Verified password did not match with the New password"), this);
+        txtNewPW->setFocus(Qt::OtherFocusReason);
         return;
     }
     // A text no frame can carry is refused here, naming its box (never the password itself).
-    QString unsendable =
+    const QString existingUnsendable =
         frmSocket::UnsendableStoredPassword(QStringLiteral("Existing Password"), txtExistingPW->text());
-    if (unsendable.isEmpty())
-        unsendable = MsgFrame::Unsendable({{QStringLiteral("New Password"), txtNewPW->text()}});
-    if (!unsendable.isEmpty()) {
-        ShowErrorBox(unsendable, this);
+    if (!existingUnsendable.isEmpty()) {
+        refuse(existingUnsendable, txtExistingPW);
+        return;
+    }
+    const QString newUnsendable = MsgFrame::Unsendable({{QStringLiteral("New Password"), txtNewPW->text()}});
+    if (!newUnsendable.isEmpty()) {
+        refuse(newUnsendable, txtNewPW);
         return;
     }
     frmSocket* link = Link();
@@ -151,6 +160,7 @@ void frmChangePassword::cmdOK_Click()
     outcomeUnknown_ = false;
     if (!changed) {
         ShowErrorBox(QStringLiteral("Change Password verification failed."), this);
+        txtExistingPW->setFocus(Qt::OtherFocusReason); // the password the server did not take
         return;
     }
     ShowInfoBox(QStringLiteral("Password changed.  Please use the New Password for next Login."), this);

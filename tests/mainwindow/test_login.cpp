@@ -203,16 +203,21 @@ TEST_F(LoginFixture, EmptyEntriesAreRefusedBeforeAnythingIsSent)
         const char* user;
         const char* password;
         const char* box;
+        const char* refused; // where the keyboard is then
     } cases[] = {
-        {"", "oper1234", "Please Enter User Name."},
-        {"   ", "oper1234", "Please Enter User Name."},
-        {"operator", "", "Please Enter Password."},
-        {"operator", "   ", "Please Enter Password."},
+        {"", "oper1234", "Please Enter User Name.", "txtUserName"},
+        {"   ", "oper1234", "Please Enter User Name.", "txtUserName"},
+        {"operator", "", "Please Enter Password.", "txtPassword"},
+        {"operator", "   ", "Please Enter Password.", "txtPassword"},
     };
     for (const auto& c : cases) {
         MsgBoxSeam::Clear();
         TypeLogin(&dialog, QString::fromUtf8(c.user), QString::fromUtf8(c.password));
         EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QString::fromUtf8(c.box)}) << c.user << "/" << c.password;
+        // (OK was clicked: the keyboard left the boxes for it)
+        ASSERT_NE(dialog.focusWidget(), nullptr);
+        EXPECT_EQ(dialog.focusWidget()->objectName(), QLatin1String(c.refused))
+            << c.user << "/" << c.password;
     }
     QTest::qWait(100);
     EXPECT_EQ(frames.count(), 0);

@@ -102,6 +102,8 @@ TEST_P(ChangePasswordDialog, WrongExistingPasswordIsRefusedAndTheBoxesKeepTheirT
     EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("Change Password verification failed.")});
     EXPECT_EQ(MsgBoxSeam::ShownBoxes().first().kind, MsgBoxSeam::Kind::Error);
     EXPECT_TRUE(dialog_->isVisible());
+    ASSERT_NE(dialog_->focusWidget(), nullptr);
+    EXPECT_EQ(dialog_->focusWidget()->objectName(), QStringLiteral("txtExistingPW")); // the password refused
     EXPECT_EQ(Box("txtExistingPW")->text(), QStringLiteral("wrong"));
     EXPECT_EQ(Box("txtNewPW")->text(), QStringLiteral("abc"));
     EXPECT_EQ(Box("txtVerifyPW")->text(), QStringLiteral("abc"));
@@ -114,12 +116,14 @@ TEST_P(ChangePasswordDialog, EntriesAreCheckedBeforeTheServerIsAsked)
     const struct {
         const char *existing, *fresh, *verify, *box;
         bool newBoxesEmptied;
+        const char* refused; // where the keyboard is then (OK, clicked, had it)
     } cases[] = {
-        {"  ", "abc", "abc", "Please Enter Existing Password", false},
-        {"oper1234", "   ", "   ", "Please Enter New Password.", false},
-        {"oper1234", "abc", "", "Please Enter New Verify Password.", false},
-        {"oper1234", "abc", "ABC", "Verified password did not match with the New password", true},
-        {"oper1234", "abc", "abc ", "Verified password did not match with the New password", true},
+        {"  ", "abc", "abc", "Please Enter Existing Password", false, "txtExistingPW"},
+        {"oper1234", "   ", "   ", "Please Enter New Password.", false, "txtNewPW"},
+        {"oper1234", "abc", "", "Please Enter New Verify Password.", false, "txtVerifyPW"},
+        {"oper1234", "abc", "ABC", "Verified password did not match with the New password", true, "txtNewPW"},
+        {"oper1234", "abc", "abc ", "Verified password did not match with the New password", true,
+         "txtNewPW"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.box);
@@ -127,6 +131,8 @@ TEST_P(ChangePasswordDialog, EntriesAreCheckedBeforeTheServerIsAsked)
         PressOK();
         EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QLatin1String(c.box)});
         EXPECT_TRUE(dialog_->isVisible());
+        ASSERT_NE(dialog_->focusWidget(), nullptr);
+        EXPECT_EQ(dialog_->focusWidget()->objectName(), QLatin1String(c.refused));
         EXPECT_EQ(Box("txtExistingPW")->text(), QLatin1String(c.existing));
         EXPECT_EQ(Box("txtNewPW")->text().isEmpty(), c.newBoxesEmptied || QLatin1String(c.fresh).isEmpty());
         if (c.newBoxesEmptied) {
