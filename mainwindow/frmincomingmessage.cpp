@@ -3,11 +3,13 @@
 #include "foundation/errors.h"
 #include "foundation/fileutil.h"
 #include "foundation/globals.h"
+#include "foundation/widgets/sharedwindows.h"
 #include "foundation/widgets/sound.h"
 #include "foundation/widgets/windowutil.h"
 #include "mainwindow/commandicons.h"
 #include "ui_frmincomingmessage.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -15,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
@@ -79,6 +82,49 @@ frmIncomingMessage::frmIncomingMessage(QWidget* parent)
     connect(cmdCancel, &QPushButton::clicked, this, &frmIncomingMessage::cmdCancel_Click);
     // Esc is this Close too, whatever the language of its caption.
     cmdCancel->setProperty("CloseCommand", true);
+
+    // A notice comes up without the keyboard: the operator typing in a box goes on typing there.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    // The notice key works in every window of the program while the notices are on screen.
+    auto* key = new QShortcut(NoticeKey(), this);
+    key->setObjectName(QStringLiteral("NoticeKey"));
+    key->setContext(Qt::ApplicationShortcut);
+    connect(key, &QShortcut::activated, this, &frmIncomingMessage::NoticeKeyPressed);
+    // Where the keyboard was last outside this window, so that it can go back there.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && now->window() != this)
+            keyboardWasIn_ = now;
+    });
+}
+
+QKeySequence frmIncomingMessage::NoticeKey() { return QKeySequence(Qt::Key_F12); }
+
+void frmIncomingMessage::NoticeKeyPressed()
+{
+    if (isActiveWindow()) {
+        cmdCancel_Click();
+        return;
+    }
+    if (!isVisible())
+        return;
+    raise();
+    activateWindow();
+    lstMessages->setFocus(Qt::ShortcutFocusReason);
+}
+
+void frmIncomingMessage::GiveKeyboardBack()
+{
+    QWidget* to = keyboardWasIn_.data();
+    if (to && !(to->isVisible() && to->isEnabled()))
+        to = nullptr;
+    // That box gone, the main window takes the keyboard where it had it.
+    QWidget* window = to ? to->window() : Globals::MainForm.data();
+    if (!window || !window->isVisible())
+        return;
+    window->raise();
+    window->activateWindow();
+    if (to)
+        to->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 frmIncomingMessage::~frmIncomingMessage() = default;
@@ -245,8 +291,11 @@ void frmIncomingMessage::Centre()
 
 void frmIncomingMessage::cmdCancel_Click()
 {
+    const bool hadKeyboard = isActiveWindow();
     lstMessages->setRowCount(0);
     Park();
+    if (hadKeyboard)
+        GiveKeyboardBack();
     emit refreshRequested();
 }
 

@@ -11,6 +11,12 @@
 // answering: the lines keep their order, a burst sounds each notice type once and asks for one
 // reload at its first line and one when its last line is listed.
 //
+// The window never takes the keyboard as it comes: what the operator types goes on into the box it
+// was going to. The notice key (F12) brings it forward with the keyboard from any window of the
+// program; there the key again, Esc or Close dismisses it, and the keyboard goes back to the box it
+// was in before the window took it (however it took it: the key, a click, the window manager's
+// Alt+Tab).
+//
 // The form is frmincomingmessage.ui. Each notice line is one row of lstMessages, its fields in
 // the columns "Receive Date", "Type", "Job ID" and "Reminder ID" (the list's own header, which
 // scrolls with the rows); the reminder text wraps in its column, so it shows without
@@ -18,6 +24,8 @@
 #include <QWidget>
 
 #include <QElapsedTimer>
+#include <QKeySequence>
+#include <QPointer>
 
 #include <deque>
 #include <memory>
@@ -48,6 +56,11 @@ public:
     // A close request: the operator's (title bar, control menu) only dismisses the notices and
     // keeps the window (false); the program's lets it go (true).
     bool QueryUnload(bool byOperator);
+
+    // The notice key: from another window of the program this window comes forward with the
+    // keyboard; in this window it dismisses it as Close does.
+    static QKeySequence NoticeKey();
+    void NoticeKeyPressed();
 
     // The notices listed, and the line of one of them as it was added.
     int MessageCount() const;
@@ -86,6 +99,9 @@ private:
     void OpenSlice();
     // The next pass: the lines waiting, as many as a slice takes; the burst ends when none wait.
     void NextSlice();
+    // The keyboard back to the box it was in before this window took it (the main window's job
+    // list when that box is gone).
+    void GiveKeyboardBack();
 
     std::unique_ptr<Ui::frmIncomingMessage> ui;
     std::deque<std::pair<int, QString>> waiting_; // lines not yet listed, in their order
@@ -95,4 +111,5 @@ private:
     bool burstReloaded_ = false; // this burst asked for a reload at its first line
     bool reloadDue_ = false;     // lines listed since then ask for one more
     QList<int> sounded_;         // the types this burst has sounded
+    QPointer<QWidget> keyboardWasIn_; // the last widget of another window that had the keyboard
 };

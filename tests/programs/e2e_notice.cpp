@@ -1,11 +1,16 @@
 // The notice window of the real client at a desktop: it stays on top of the other windows;
 // a message box raised while it is up must still be seen and answered; a notice that comes
-// while a long report loads is taken at once.
+// while a long report loads is taken at once; it never takes the keyboard from the box the
+// operator types in, and its key (F12) brings it forward from any window, after which Esc or the
+// key again dismisses it and the keyboard goes back to that box.
 #include "desktopsession.h"
 
 namespace e2e_notice {
 
 using DesktopTests::DesktopSession;
+using DesktopTests::kPillows;
+using DesktopTests::kWaitMs;
+using DesktopTests::Poll;
 
 TEST_F(DesktopSession, AnErrorBoxRaisedUnderTheNoticeWindowIsSeenAndAnswered)
 {
@@ -73,6 +78,71 @@ TEST_F(DesktopSession, ANoticeIsTakenWhileALongReportLoads)
     EXPECT_TRUE(WaitUntilGone(gsm)) << "the statistics window did not close";
     ExpectClientRunning("after the report was cancelled");
     EXPECT_FALSE(OpenWithKeys(main, {QStringLiteral("ctrl+v")}, QStringLiteral("^New Job$")).isEmpty());
+    ExpectClientRunning("at the end");
+}
+
+// A notice comes while the operator types an item's other details on the New Job form: the
+// window comes on top and what is typed goes on into the box. F12 brings it forward with the
+// keyboard; Esc dismisses it and the keyboard is back in the box, where the text goes on. The job
+// is stored with the text as typed. From the main window, F12 brings the next notice forward and
+// F12 again dismisses it: the main window has the keyboard again.
+TEST_F(DesktopSession, TheNoticeKeyBringsTheNoticeForwardAndTheKeyboardGoesBackToItsBox)
+{
+    const QString main = StartAndLogIn(QStringLiteral("operator"), QStringLiteral("oper1234"));
+    ASSERT_FALSE(main.isEmpty());
+    const QString stored =
+        QStringLiteral("select sOther from tbJobMaster where sJobCode = '%1' and sOther like 'Feather%'")
+            .arg(kPillows.code);
+    ASSERT_EQ(Rows(stored), QStringList());
+    const QString entry = OpenWithKeys(main, {QStringLiteral("ctrl+v")}, QStringLiteral("^New Job$"));
+    ASSERT_FALSE(entry.isEmpty());
+    // The room (looked up at its length), the code, the quantity; the other details begun.
+    Screen().Type(QStringLiteral("1101"));
+    Screen().Type(kPillows.code);
+    Screen().Key(QStringLiteral("Return"));
+    Screen().Type(kPillows.quantity);
+    Screen().Key(QStringLiteral("Return"));
+    Screen().Type(QStringLiteral("Feather"));
+
+    ASSERT_TRUE(Control({QStringLiteral("push-newjob"), QStringLiteral("--job"), QStringLiteral("10001")}));
+    const QString notice = NoticeInMiddle();
+    ASSERT_FALSE(notice.isEmpty());
+    EXPECT_TRUE(Poll([&] { return Screen().OnTop(notice); }, kWaitMs));
+    EXPECT_EQ(Screen().ActiveWindow(), entry) << "the notice took the keyboard from the New Job form";
+    Screen().Type(QStringLiteral("-free"));
+
+    // F12: the notice has the keyboard. Esc: it goes, and the keyboard is back in the box.
+    Screen().Key(QStringLiteral("F12"));
+    EXPECT_TRUE(Poll([&] { return Screen().ActiveWindow() == notice; }, kWaitMs))
+        << "F12 did not bring the notice window forward; the keyboard is with "
+        << Screen().Title(Screen().ActiveWindow()).toStdString();
+    Screen().Key(QStringLiteral("Escape"));
+    EXPECT_TRUE(WaitUntilGone(notice)) << "Esc left the notice window on the screen";
+    EXPECT_TRUE(Poll([&] { return Screen().ActiveWindow() == entry; }, kWaitMs))
+        << "the keyboard did not go back to the New Job form but to "
+        << Screen().Title(Screen().ActiveWindow()).toStdString();
+    Screen().Type(QStringLiteral(" please"));
+    Screen().Key(QStringLiteral("Return"));
+    Screen().Type(kPillows.runnerTyped);
+    Screen().Key(QStringLiteral("Return"));
+    SendAndExpectClosed(entry);
+    if (HasFailure())
+        return;
+    EXPECT_EQ(WaitForRows(stored, QStringLiteral("the job")), QStringList{kPillows.others});
+
+    // From the main window: F12 brings the next notice forward, F12 again dismisses it.
+    ASSERT_TRUE(Screen().Activate(main));
+    ASSERT_TRUE(Control({QStringLiteral("push-newjob"), QStringLiteral("--job"), QStringLiteral("10002")}));
+    const QString next = NoticeInMiddle();
+    ASSERT_FALSE(next.isEmpty());
+    EXPECT_EQ(Screen().ActiveWindow(), main) << "the notice took the keyboard from the main window";
+    Screen().Key(QStringLiteral("F12"));
+    EXPECT_TRUE(Poll([&] { return Screen().ActiveWindow() == next; }, kWaitMs))
+        << "F12 did not bring the notice window forward from the main window";
+    Screen().Key(QStringLiteral("F12"));
+    EXPECT_TRUE(WaitUntilGone(next)) << "F12 in the notice window left it on the screen";
+    EXPECT_TRUE(Poll([&] { return Screen().ActiveWindow() == main; }, kWaitMs))
+        << "the keyboard did not go back to the main window";
     ExpectClientRunning("at the end");
 }
 
