@@ -60,33 +60,33 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent)
         a->setToolTip(tip);
         return a;
     };
-    add(QStringLiteral("actFirstPage"), QStringLiteral("|<"), QStringLiteral("First page"),
+    add(QStringLiteral("actFirstPage"), QStringLiteral("|<"), Module_Main::CaptionText(1500, QStringLiteral("First page")),
         &ReportViewer::FirstPage);
-    add(QStringLiteral("actPreviousPage"), QStringLiteral("<"), QStringLiteral("Previous page"),
+    add(QStringLiteral("actPreviousPage"), QStringLiteral("<"), Module_Main::CaptionText(1501, QStringLiteral("Previous page")),
         &ReportViewer::PreviousPage);
     pageLabel_ = new QLabel(this);
     pageLabel_->setObjectName(QStringLiteral("lblPage"));
     pageLabel_->setMinimumWidth(90);
     pageLabel_->setAlignment(Qt::AlignCenter);
     toolbar_->addWidget(pageLabel_);
-    add(QStringLiteral("actNextPage"), QStringLiteral(">"), QStringLiteral("Next page"),
+    add(QStringLiteral("actNextPage"), QStringLiteral(">"), Module_Main::CaptionText(1502, QStringLiteral("Next page")),
         &ReportViewer::NextPage);
-    add(QStringLiteral("actLastPage"), QStringLiteral(">|"), QStringLiteral("Last page"),
+    add(QStringLiteral("actLastPage"), QStringLiteral(">|"), Module_Main::CaptionText(1503, QStringLiteral("Last page")),
         &ReportViewer::LastPage);
     toolbar_->addSeparator();
-    add(QStringLiteral("actZoomOut"), QStringLiteral("-"), QStringLiteral("Zoom out"),
+    add(QStringLiteral("actZoomOut"), QStringLiteral("-"), Module_Main::CaptionText(1504, QStringLiteral("Zoom out")),
         &ReportViewer::ZoomOut);
     zoomLabel_ = new QLabel(this);
     zoomLabel_->setObjectName(QStringLiteral("lblZoom"));
     zoomLabel_->setMinimumWidth(50);
     zoomLabel_->setAlignment(Qt::AlignCenter);
     toolbar_->addWidget(zoomLabel_);
-    add(QStringLiteral("actZoomIn"), QStringLiteral("+"), QStringLiteral("Zoom in"), &ReportViewer::ZoomIn);
+    add(QStringLiteral("actZoomIn"), QStringLiteral("+"), Module_Main::CaptionText(1505, QStringLiteral("Zoom in")), &ReportViewer::ZoomIn);
     toolbar_->addSeparator();
     add(QStringLiteral("actPrint"), Module_Main::CaptionText(7, QStringLiteral("Print...")),
-        QStringLiteral("Print the report"), &ReportViewer::Print);
+        Module_Main::CaptionText(1506, QStringLiteral("Print the report")), &ReportViewer::Print);
     add(QStringLiteral("actExportPdf"), Module_Main::CaptionText(1175, QStringLiteral("Export PDF...")),
-        QStringLiteral("Save the report as a PDF file"), &ReportViewer::Export);
+        Module_Main::CaptionText(1507, QStringLiteral("Save the report as a PDF file")), &ReportViewer::Export);
     layout->addWidget(toolbar_);
 
     // The load strip: what the load does, its progress bar and Cancel.
@@ -101,7 +101,7 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent)
     loadBar_->setObjectName(QStringLiteral("prgLoad"));
     loadCancel_ = new QPushButton(Module_Main::CaptionText(64, QStringLiteral("Cancel")), loadStrip_);
     loadCancel_->setObjectName(QStringLiteral("cmdCancelLoad"));
-    loadCancel_->setToolTip(QStringLiteral("Stop loading the report"));
+    loadCancel_->setToolTip(Module_Main::CaptionText(1508, QStringLiteral("Stop loading the report")));
     strip->addWidget(loadLabel_);
     strip->addWidget(loadBar_, 1);
     strip->addWidget(loadCancel_);

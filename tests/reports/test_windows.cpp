@@ -2,6 +2,7 @@
 // the named print-out viewer frmPrint, with their viewer CRV, their refusals, their failures
 // and the faults they mend (stale request values, a viewer that did not reload, ids that are
 // no numbers or empty).
+#include "chinesecaptions.h"
 #include "reportfixture.h"
 
 #include "reports/frmgsm.h"
@@ -18,6 +19,10 @@
 #include <QFile>
 #include <QImage>
 #include <QPrintPreviewWidget>
+#include <QPushButton>
+#include <QToolBar>
+
+#include <optional>
 
 using namespace ReportTests;
 using Reports::PrintRequest;
@@ -262,6 +267,57 @@ TEST_F(ReportWindows, LoadFailuresAreShownInABoxAndLogged)
     log = TodaysLog();
     EXPECT_EQ(log.count(QStringLiteral("\r\n")), 4) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("\tLoadReport : \t")));
+}
+
+// The viewer's tool-tips in the numbered viewer, the print-out and the statistics window: each
+// command's and the load's Cancel in the chosen language (in English as they always read).
+TEST_F(ReportWindows, TheViewersToolTipsFollowTheChosenLanguage)
+{
+    const struct {
+        const char* control;
+        const char* english;
+        const char* chinese;
+    } tips[] = {
+        {"actFirstPage", "First page", "第一页"},
+        {"actPreviousPage", "Previous page", "上一页"},
+        {"actNextPage", "Next page", "下一页"},
+        {"actLastPage", "Last page", "最后一页"},
+        {"actZoomOut", "Zoom out", "缩小"},
+        {"actZoomIn", "Zoom in", "放大"},
+        {"actPrint", "Print the report", "打印报表"},
+        {"actExportPdf", "Save the report as a PDF file", "将报表另存为 PDF 文件"},
+        {"cmdCancelLoad", "Stop loading the report", "停止加载报表"},
+    };
+    // The tool-tip a person sees over the control: the toolbar's button of an action.
+    const auto shown = [](QWidget* window, const char* control) {
+        if (auto* button = window->findChild<QPushButton*>(QString::fromLatin1(control)))
+            return button->toolTip();
+        auto* action = window->findChild<QAction*>(QString::fromLatin1(control));
+        auto* toolbar = window->findChild<QToolBar*>(QStringLiteral("tbrViewer"));
+        QWidget* button = action && toolbar ? toolbar->widgetForAction(action) : nullptr;
+        return button ? button->toolTip() : QStringLiteral("<no %1>").arg(QString::fromLatin1(control));
+    };
+    PrintRequest p;
+    p.PrintReportName = QStringLiteral("PrintJob");
+    p.PrintJobID = QStringLiteral("9001");
+    for (const bool chinese : {false, true}) {
+        SCOPED_TRACE(chinese ? "in Chinese" : "in English");
+        std::optional<TestCaptions::ChineseWhileAlive> language;
+        if (chinese) {
+            language.emplace();
+            ASSERT_TRUE(language->loaded);
+        }
+        frmReport numbered;
+        frmGSM statistics;
+        ASSERT_TRUE(WaitForLoad(&statistics));
+        frmPrint* printOut = PrintOut(p);
+        ASSERT_NE(printOut, nullptr);
+        for (QWidget* window : std::initializer_list<QWidget*>{&numbered, printOut, &statistics})
+            for (const auto& tip : tips)
+                EXPECT_EQ(shown(window, tip.control), QString::fromUtf8(chinese ? tip.chinese : tip.english))
+                    << window->metaObject()->className() << " " << tip.control;
+        delete printOut;
+    }
 }
 
 TEST_F(ReportWindows, PhotosGoIntoTheirSlotsAndOnlyFromTheReportFolder)
