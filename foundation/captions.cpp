@@ -6,6 +6,7 @@
 #include "foundation/textutil.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QVariant>
 
 #include <algorithm>
@@ -135,6 +136,21 @@ QString CaptionText(qint32 number, const QString& defaultText)
 {
     QString text;
     return LookUpCaption(number, defaultText, &text) ? text : defaultText.trimmed();
+}
+
+QString BoxNameText(qint32 number, const QString& english)
+{
+    if (Globals::Workstation.Language == 0)
+        return english;
+    QString name = CaptionText(number, english);
+    // The access key: " (&U)" as a language without the letter shows it, or the "&" before it.
+    static const QRegularExpression addedKey(QStringLiteral(" ?\\(&[^&)]\\)"));
+    name.remove(addedKey);
+    static const QRegularExpression mark(QStringLiteral("&(.)"));
+    name.replace(mark, QStringLiteral("\\1"));
+    while (name.endsWith(u':') || name.endsWith(u'\uff1a'))
+        name = name.chopped(1).trimmed();
+    return name;
 }
 
 } // namespace Module_Main

@@ -60,5 +60,9 @@ bool LookUpCaption(qint32 number, const QString& defaultText, QString* text);
 // The trimmed text of number + Globals::Workstation.Language; the default, trimmed, when there is
 // none (a failed lookup leaves no error behind).
 QString CaptionText(qint32 number, const QString& defaultText);
+// How the program's own words name a box a person typed in (a refusal of what the box holds): in
+// English by the name given; in another language by the caption of the box's label (the text of
+// number), without its access key and the colon after it.
+QString BoxNameText(qint32 number, const QString& english);
 
 } // namespace Module_Main

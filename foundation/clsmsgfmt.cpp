@@ -1,5 +1,6 @@
 #include "foundation/clsmsgfmt.h"
 
+#include "foundation/captions.h"
 #include "foundation/errors.h"
 
 #include <limits>
@@ -136,13 +137,22 @@ QString CharName(QChar c)
     return QLatin1Char('"') + c + QLatin1Char('"');
 }
 
+QString HoldsUnsendableText(const QString& name, QChar c)
+{
+    return Module_Main::CaptionText(1510, QStringLiteral("%1 holds %2, which cannot be sent.")).arg(name, CharName(c));
+}
+
+QString RemoveAndSendAgainText()
+{
+    return Module_Main::CaptionText(1511, QStringLiteral("Remove it and send again."));
+}
+
 QString Unsendable(const QList<NamedText>& texts)
 {
     for (const NamedText& t : texts) {
         const QChar c = FirstUnsendable(t.text);
         if (!c.isNull())
-            return t.name + QStringLiteral(" holds ") + CharName(c) +
-                   QStringLiteral(", which cannot be sent. Remove it and send again.");
+            return HoldsUnsendableText(t.name, c) + QLatin1Char(' ') + RemoveAndSendAgainText();
     }
     return QString();
 }

@@ -91,9 +91,13 @@ struct NamedText {
     QString text;
 };
 // "" when every text can be sent as it stands; otherwise what the operator is told about the
-// first one that cannot (its name and the character), e.g.
+// first one that cannot (its name and the character), in the chosen language, e.g.
 // "Guest Name holds \"|\", which cannot be sent. Remove it and send again."
 QString Unsendable(const QList<NamedText>& texts);
+// Its two sentences: what the box holds ("Guest Name holds \"|\", which cannot be sent."), and
+// what to do ("Remove it and send again.").
+QString HoldsUnsendableText(const QString& name, QChar c);
+QString RemoveAndSendAgainText();
 // A value a frame (and the record-set text inside it) can carry: "|" and Chr(2) to Chr(6)
 // removed. Only the server stand-in uses it, for the data it makes up itself.
 QString FrameSafe(const QString& text);

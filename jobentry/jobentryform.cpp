@@ -184,7 +184,7 @@ bool JobEntryForm::SaveJob()
     QStringList lines = told_;
     told_.clear();
     // A refusal that names an item (not a box of the guest frame) takes the item back.
-    if (outcome.refusal.startsWith(QStringLiteral("Item ")) && TakeBackRefusedItem()) {
+    if (outcome.refusedItem >= 0 && TakeBackRefusedItem()) {
         for (QString& line : lines)
             if (line == outcome.refusal)
                 line = NewJobRules::TakenBackText(outcome.refusal);

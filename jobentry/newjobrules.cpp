@@ -1,5 +1,7 @@
 #include "jobentry/newjobrules.h"
 
+#include "foundation/captions.h"
+#include "foundation/clsmsgfmt.h"
 #include "foundation/textutil.h"
 #include "foundation/widgets/formcaptions.h"
 #include "foundation/widgets/typeahead.h"
@@ -53,12 +55,14 @@ QString NoItemText()
 
 QString NoRunnerChosenText(bool freeText)
 {
-    return QStringLiteral(
-               "No runner is chosen for this item, so it was not added. Choose one in the runner list "
-               "(type the first letters of the name)") +
-           (freeText ? QStringLiteral(", or type a name in the box below it or use To Be Assigned,")
-                     : QString()) +
-           QStringLiteral(" then press Enter.");
+    if (freeText)
+        return Module_Main::CaptionText(
+            1544, QStringLiteral("No runner is chosen for this item, so it was not added. Choose one in the runner "
+                                 "list (type the first letters of the name), or type a name in the box below it or "
+                                 "use To Be Assigned, then press Enter."));
+    return Module_Main::CaptionText(1543, QStringLiteral("No runner is chosen for this item, so it was not added. "
+                                                         "Choose one in the runner list (type the first letters of "
+                                                         "the name) then press Enter."));
 }
 
 QString WaitingForServerText(int seconds)
@@ -70,10 +74,10 @@ QString WaitingForServerText(int seconds)
 QString TakenBackText(const QString& refusal)
 {
     QString text = refusal;
-    text.replace(
-        QStringLiteral("Remove it and send again."),
-        QStringLiteral("The item is back in the entry boxes: remove it there, press Enter to list the "
-                       "item again, then send."));
+    text.replace(MsgFrame::RemoveAndSendAgainText(),
+                 Module_Main::CaptionText(1512, QStringLiteral("The item is back in the entry boxes: remove it "
+                                                               "there, press Enter to list the item again, then "
+                                                               "send.")));
     return text;
 }
 
@@ -99,17 +103,18 @@ QString AddedText(const QString& before, const QString& after)
 
 QString QuantityDigitsOnlyText(const QString& refused, const QString& kept)
 {
-    return QStringLiteral("Qty takes digits only: \"%1\" was not taken. Qty keeps \"%2\"; type the number "
-                          "of items, 1 to 99.")
+    return Module_Main::CaptionText(1545, QStringLiteral("Qty takes digits only: \"%1\" was not taken. Qty keeps "
+                                                         "\"%2\"; type the number of items, 1 to 99."))
         .arg(refused, kept);
 }
 
 QString NotAQuantityText(const QString& qty)
 {
     if (qty.isEmpty())
-        return QStringLiteral("Qty is empty: type the number of items, 1 to 99, then press Enter.");
-    return QStringLiteral("\"%1\" is not a quantity: Qty takes a number from 1 to 99. It stays in Qty: "
-                          "correct it, then press Enter.")
+        return Module_Main::CaptionText(
+            1546, QStringLiteral("Qty is empty: type the number of items, 1 to 99, then press Enter."));
+    return Module_Main::CaptionText(1547, QStringLiteral("\"%1\" is not a quantity: Qty takes a number from 1 to "
+                                                         "99. It stays in Qty: correct it, then press Enter."))
         .arg(qty);
 }
 
@@ -130,17 +135,19 @@ QString MatchesNoEntryText(bool code, const QString& typed)
 
 QString JobCodesUnreadText(const QString& typed)
 {
-    return QStringLiteral("The job codes could not be read from the database, so \"%1\" could not be checked "
-                          "and no job was chosen. The text stays in the code box: press Enter again once the "
-                          "database answers.")
+    return Module_Main::CaptionText(1548, QStringLiteral("The job codes could not be read from the database, so "
+                                                         "\"%1\" could not be checked and no job was chosen. The "
+                                                         "text stays in the code box: press Enter again once the "
+                                                         "database answers."))
         .arg(typed);
 }
 
 QString RoomNotFoundText(const QString& room)
 {
-    return QStringLiteral("No room found !!\nNo guest room has the number \"%1\". The number stays in the "
-                          "room box: correct it, then press Enter.")
-        .arg(room);
+    return QStringLiteral("No room found !!\n") +
+           Module_Main::CaptionText(1549, QStringLiteral("No guest room has the number \"%1\". The number stays in "
+                                                         "the room box: correct it, then press Enter."))
+               .arg(room);
 }
 
 QString ListsUnreadText(const QStringList& what)

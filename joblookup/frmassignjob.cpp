@@ -23,6 +23,12 @@
 #include <QCloseEvent>
 #include <QSignalBlocker>
 
+namespace {
+
+// What a re-assignment that did not go through did not do, as its boxes say it.
+QString NotReassignedText() { return Module_Main::CaptionText(1520, QStringLiteral("the job was not re-assigned")); }
+
+} // namespace
 
 frmAssignJob::frmAssignJob(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::frmAssignJob>())
 {
@@ -230,7 +236,7 @@ bool frmAssignJob::SaveJob()
         return Refuse(refusal);
     frmSocket* link = LookupWindowUtil::LinkOr(link_);
     if (!link)
-        return Refuse(frmSocket::UnreachableText(QStringLiteral("the job was not re-assigned")));
+        return Refuse(frmSocket::UnreachableText(NotReassignedText()));
     const QString job = QString::number(jobNo);
     // The job as it is now, read off the GUI thread first: a read that waits on another station's
     // lock leaves the window answering, and its command says what it waits for.
@@ -240,14 +246,17 @@ bool frmAssignJob::SaveJob()
     int baseline = SavedCount(snapshot, jobNo);
     if (pending_) {
         if (baseline < 0 || pendingBaseline_ < 0)
-            return Refuse(
-                QStringLiteral("It cannot be read whether the re-assignment of job ") + job +
-                QStringLiteral(" sent before was saved, so it was not sent again. Close the window and "
-                               "look at the job before you try again."));
+            return Refuse(Module_Main::CaptionText(
+                              1531, QStringLiteral("It cannot be read whether the re-assignment of job %1 sent "
+                                                   "before was saved, so it was not sent again. Close the window "
+                                                   "and look at the job before you try again."))
+                              .arg(job));
         if (baseline > pendingBaseline_)
             return FoundStored(link, snapshot, jobNo,
-                               QStringLiteral("The re-assignment of job ") + job +
-                                   QStringLiteral(" sent before had been saved; it was not saved again."));
+                               Module_Main::CaptionText(1532, QStringLiteral("The re-assignment of job %1 sent "
+                                                                             "before had been saved; it was not "
+                                                                             "saved again."))
+                                   .arg(job));
         baseline = pendingBaseline_;
     }
     // The minutes since the job was added (the command does not use them).
@@ -281,21 +290,26 @@ bool frmAssignJob::SaveJob()
         // Sent, but never answered: the re-assignment may have run.
         const int after = baseline < 0 ? -1 : SavedCount(snapshot, jobNo);
         if (baseline >= 0 && after > baseline)
-            return FoundStored(link, snapshot, jobNo,
-                               QStringLiteral("The call-center server did not answer, but job ") + job +
-                                   QStringLiteral(" is re-assigned."));
+            return FoundStored(
+                link, snapshot, jobNo,
+                Module_Main::CaptionText(1526, QStringLiteral("The call-center server did not answer, but job %1 "
+                                                              "is re-assigned."))
+                    .arg(job));
         pending_ = snapshot;
         pendingBaseline_ = baseline;
         LockChoice(true);
-        const QString again =
-            QStringLiteral(" Update again once the connection is back: the re-assignment is "
-                           "looked for first, so it is never saved twice.");
+        const QString lost =
+            after >= 0 ? Module_Main::CaptionText(1527, QStringLiteral("The call-center server did not answer, "
+                                                                       "and the re-assignment of job %1 is not in "
+                                                                       "the database: it was not saved."))
+                       : Module_Main::CaptionText(1528, QStringLiteral("The call-center server did not answer: "
+                                                                       "it is not known whether job %1 was "
+                                                                       "re-assigned."));
         Module_Common::ShowErrorBox(
-            after >= 0
-                ? QStringLiteral("The call-center server did not answer, and the re-assignment of job ") +
-                      job + QStringLiteral(" is not in the database: it was not saved.") + again
-                : QStringLiteral("The call-center server did not answer: it is not known whether job ") +
-                      job + QStringLiteral(" was re-assigned.") + again,
+            lost.arg(job) + QLatin1Char(' ') +
+                Module_Main::CaptionText(1529, QStringLiteral("Update again once the connection is back: the "
+                                                              "re-assignment is looked for first, so it is "
+                                                              "never saved twice.")),
             this);
         return false;
     }
@@ -306,10 +320,8 @@ bool frmAssignJob::SaveJob()
     // The server found the job changed by another station since the window opened.
     if (link->ServerRowChanged())
         return Refuse(JobChangeCheck::RefusedText(jobNo, seen_));
-    Module_Common::ShowErrorBox(LookupWindowUtil::FailureText(link,
-                                                              QStringLiteral("the job was not re-assigned"),
-                                                              QStringLiteral("Fail To assign this Job.")),
-                                this);
+    Module_Common::ShowErrorBox(
+        LookupWindowUtil::FailureText(link, NotReassignedText(), QStringLiteral("Fail To assign this Job.")), this);
     return false;
 }
 
@@ -339,8 +351,10 @@ bool frmAssignJob::FoundStored(frmSocket* link, const AssignJobSnapshot& s, qint
     Module_Common::ShowPlainBox(
         note +
             (told ? QString()
-                  : QStringLiteral("\nThe runners were not told of the new assignee: the call-center server "
-                                   "could not be reached.")),
+                  : QLatin1Char('\n') + Module_Main::CaptionText(1530, QStringLiteral("The runners were not told "
+                                                                                      "of the new assignee: the "
+                                                                                      "call-center server could "
+                                                                                      "not be reached."))),
         this);
     return true;
 }

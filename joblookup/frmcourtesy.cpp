@@ -2,6 +2,7 @@
 
 #include "ui_frmcourtesy.h"
 
+#include "foundation/captions.h"
 #include "foundation/clock.h"
 #include "foundation/database.h"
 #include "foundation/errors.h"
@@ -178,7 +179,8 @@ bool frmCourtesy::SaveJob()
         return Refuse(refusal);
     frmSocket* link = LookupWindowUtil::LinkOr(link_);
     if (!link)
-        return Refuse(frmSocket::UnreachableText(QStringLiteral("the call was not saved")));
+        return Refuse(frmSocket::UnreachableText(
+            Module_Main::CaptionText(1519, QStringLiteral("the call was not saved"))));
     const QString job = QString::number(jobNo);
 
     int before = -1;
@@ -252,28 +254,33 @@ bool frmCourtesy::SaveJob()
     if (!done) {
         QString text;
         if (callRecorded_) {
-            text = LookupWindowUtil::FailureText(link,
-                                                 QStringLiteral("the runners were not told of the call yet"),
-                                                 QStringLiteral("Fail To Save Courtesy Job")) +
-                   QStringLiteral("\nThe call itself is recorded and the job marked as called; Save again to "
-                                  "tell the runners.");
+            text = LookupWindowUtil::FailureText(
+                       link, Module_Main::CaptionText(1541, QStringLiteral("the runners were not told of the call yet")),
+                       QStringLiteral("Fail To Save Courtesy Job")) +
+                   QLatin1Char('\n') +
+                   Module_Main::CaptionText(1542, QStringLiteral("The call itself is recorded and the job marked as "
+                                                                 "called; Save again to tell the runners."));
         } else if (lost) {
-            text = (before >= 0
-                        ? QStringLiteral(
-                              "The call-center server did not answer, and the courtesy call of job ") +
-                              job + QStringLiteral(" is not in the database: it was not saved.")
-                        : QStringLiteral("The call-center server did not answer: it is not known whether the "
-                                         "courtesy call of job ") +
-                              job + QStringLiteral(" was recorded.")) +
-                   QStringLiteral(
-                       " Save again once the connection is back: the call is looked for first, so it is "
-                       "never recorded twice.");
+            text = (before >= 0 ? Module_Main::CaptionText(1538, QStringLiteral("The call-center server did "
+                                                                                "not answer, and the courtesy "
+                                                                                "call of job %1 is not in the "
+                                                                                "database: it was not saved."))
+                                : Module_Main::CaptionText(1539, QStringLiteral("The call-center server did "
+                                                                                "not answer: it is not known "
+                                                                                "whether the courtesy call of "
+                                                                                "job %1 was recorded.")))
+                       .arg(job) +
+                   QLatin1Char(' ') +
+                   Module_Main::CaptionText(1540, QStringLiteral("Save again once the connection is back: the call "
+                                                                 "is looked for first, so it is never recorded "
+                                                                 "twice."));
         } else if (link->ServerRowChanged()) {
             // The server found the job changed by another station since the window opened.
             text = JobChangeCheck::RefusedText(jobNo, seen_);
         } else {
-            text = LookupWindowUtil::FailureText(link, QStringLiteral("the courtesy call was not saved"),
-                                                 QStringLiteral("Fail To Save Courtesy Job"));
+            text = LookupWindowUtil::FailureText(
+                link, Module_Main::CaptionText(1524, QStringLiteral("the courtesy call was not saved")),
+                QStringLiteral("Fail To Save Courtesy Job"));
         }
         Module_Common::ShowErrorBox(text, this);
         return false;

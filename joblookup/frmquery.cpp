@@ -367,7 +367,7 @@ void frmQuery::Search(bool byEnter)
     }
     case 1:
         // A room text no frame can carry is refused here, not lost on the way.
-        refusal = MsgFrame::Unsendable({{QStringLiteral("Room No"), typed}});
+        refusal = MsgFrame::Unsendable({{Module_Main::BoxNameText(47, QStringLiteral("Room No")), typed}});
         if (!refusal.isEmpty())
             break;
         if (byEnter)
@@ -379,7 +379,7 @@ void frmQuery::Search(bool byEnter)
         break;
     case 2: {
         const QString id = R::LocationIdOf(ui->cboLocation->currentText());
-        refusal = MsgFrame::Unsendable({{QStringLiteral("Location"), id}});
+        refusal = MsgFrame::Unsendable({{Module_Main::BoxNameText(734, QStringLiteral("Location")), id}});
         if (!refusal.isEmpty())
             break;
         if (id.isEmpty())
@@ -492,7 +492,8 @@ bool frmQuery::Build(
     }
     frmSocket* link = Link();
     if (!link || link->ServerUnreachable())
-        SetPanelText(frmSocket::UnreachableText(QStringLiteral("the search was not answered")));
+        SetPanelText(frmSocket::UnreachableText(
+            Module_Main::CaptionText(1522, QStringLiteral("the search was not answered"))));
     if (!unread_.isEmpty()) {
         // What the tree shows is what was read; the rest is told, and the next search reads it all.
         const QString text = Module_Main::CaptionText(1394, QStringLiteral("The search could not be read whole: the "

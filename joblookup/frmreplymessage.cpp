@@ -45,6 +45,9 @@ bool JobNumber(const QString& jobId, qint32* out)
     return true;
 }
 
+// What a follow-up that did not go through did not do, as its boxes say it.
+QString FollowUpNotSavedText() { return Module_Main::CaptionText(1521, QStringLiteral("the follow-up was not saved")); }
+
 } // namespace
 
 frmReplyMessage::frmReplyMessage(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::frmReplyMessage>())
@@ -295,7 +298,7 @@ bool frmReplyMessage::SaveFollowUp(const QString& strJobId)
         return Refuse(QStringLiteral("\"") + strJobId + QStringLiteral("\" is no job number: nothing was saved."));
     frmSocket* link = LookupWindowUtil::LinkOr(link_);
     if (!link)
-        return Refuse(frmSocket::UnreachableText(QStringLiteral("the follow-up was not saved")));
+        return Refuse(frmSocket::UnreachableText(FollowUpNotSavedText()));
 
     F::FollowUpChange change;
     if (pending_) {
@@ -323,7 +326,7 @@ bool frmReplyMessage::SaveFollowUp(const QString& strJobId)
         change.statusWord = F::StatusWord(ui->cboStatus->itemText(position));
         // A remark the frame cannot carry is refused as the job entry refuses it, never altered.
         if (const QString refusal =
-                MsgFrame::Unsendable({{QStringLiteral("Message"), ui->txtMessage->toPlainText()}});
+                MsgFrame::Unsendable({{Module_Main::BoxNameText(872, QStringLiteral("Message")), ui->txtMessage->toPlainText()}});
             !refusal.isEmpty())
             return Refuse(refusal);
         if (ui->txtMessage->toPlainText().isEmpty())
@@ -357,7 +360,7 @@ bool frmReplyMessage::SaveFollowUp(const QString& strJobId)
             QString runnerId = RunnerId();
             if (runnerId.isEmpty())
                 runnerId = Globals::User.UserID;
-            if (const QString refusal = MsgFrame::Unsendable({{QStringLiteral("Runner"), runnerId}});
+            if (const QString refusal = MsgFrame::Unsendable({{Module_Main::BoxNameText(1071, QStringLiteral("Runner")), runnerId}});
                 !refusal.isEmpty())
                 return Refuse(refusal);
             change.runnerId = runnerId;
@@ -420,21 +423,25 @@ bool frmReplyMessage::SaveFollowUp(const QString& strJobId)
         if (found > 0) {
             pending_.reset();
             return Finish(link, strJobId, change,
-                          QStringLiteral("The call-center server did not answer, but the follow-up of job ") +
-                              job + QStringLiteral(" is saved."));
+                          Module_Main::CaptionText(1533, QStringLiteral("The call-center server did not answer, "
+                                                                        "but the follow-up of job %1 is saved."))
+                              .arg(job));
         }
         pending_ = change;
         LockEntries(true);
-        const QString again =
-            QStringLiteral(" Send again once the connection is back: the follow-up is looked "
-                           "for first, so it is never saved twice.");
+        const QString lost =
+            found == 0 ? Module_Main::CaptionText(1534, QStringLiteral("The call-center server did not answer, "
+                                                                       "and the follow-up of job %1 is not in the "
+                                                                       "database: it was not saved, nothing was "
+                                                                       "paged."))
+                       : Module_Main::CaptionText(1535, QStringLiteral("The call-center server did not answer: "
+                                                                       "it is not known whether the follow-up of "
+                                                                       "job %1 was saved. Nothing was paged."));
         Module_Common::ShowErrorBox(
-            found == 0
-                ? QStringLiteral("The call-center server did not answer, and the follow-up of job ") + job +
-                      QStringLiteral(" is not in the database: it was not saved, nothing was paged.") + again
-                : QStringLiteral("The call-center server did not answer: it is not known whether the "
-                                 "follow-up of job ") +
-                      job + QStringLiteral(" was saved. Nothing was paged.") + again,
+            lost.arg(job) + QLatin1Char(' ') +
+                Module_Main::CaptionText(1536, QStringLiteral("Send again once the connection is back: the "
+                                                              "follow-up is looked for first, so it is never "
+                                                              "saved twice.")),
             this);
         return false;
     }
@@ -449,9 +456,10 @@ bool frmReplyMessage::SaveFollowUp(const QString& strJobId)
     if (link->ServerRowChanged())
         return Refuse(JobChangeCheck::RefusedText(jobNo, seen_, change.status == F::Completed));
     const QString text = LookupWindowUtil::FailureText(
-        link, QStringLiteral("the follow-up was not saved"),
-        QStringLiteral("The call-center server did not save the follow-up of job ") + job +
-            QStringLiteral(". Nothing was changed; try again."));
+        link, FollowUpNotSavedText(),
+        Module_Main::CaptionText(1537, QStringLiteral("The call-center server did not save the follow-up of job "
+                                                      "%1. Nothing was changed; try again."))
+            .arg(job));
     Module_Common::ShowErrorBox(text, this);
     return false;
 }

@@ -204,7 +204,8 @@ JobDetailPanel::Result JobDetailPanel::RefreshJobDetail(frmSocket* link, const Q
                 ClearValues(QStringLiteral("The call-center server link is not running: job ") + jobId +
                             QStringLiteral(" was not loaded."));
             else if (link->ServerUnreachable())
-                ClearValues(frmSocket::UnreachableText(QStringLiteral("job ") + jobId + QStringLiteral(" was not loaded")));
+                ClearValues(frmSocket::UnreachableText(
+                    Module_Main::CaptionText(1523, QStringLiteral("job %1 was not loaded")).arg(jobId)));
             else if (result == Result::Failed)
                 // The server's read failed (another station's lock waited for and given up, or its
                 // database refused it): that is no answer about the job.

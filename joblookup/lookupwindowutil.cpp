@@ -106,8 +106,10 @@ QString FailureText(frmSocket* link, const QString& notDone, const QString& refu
         return frmSocket::UnreachableText(notDone);
     // The reply to this request says why: the server's own database, as the job-entry forms tell it.
     if (link->ServerDatabaseDown())
-        return QStringLiteral("The call-center server cannot reach its database: ") + notDone +
-               QStringLiteral(". Nothing was changed; send again once the server's database is back.");
+        return Module_Main::CaptionText(1525, QStringLiteral("The call-center server cannot reach its database: "
+                                                             "%1. Nothing was changed; send again once the "
+                                                             "server's database is back."))
+            .arg(notDone);
     return refusal;
 }
 

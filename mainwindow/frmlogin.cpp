@@ -1,6 +1,7 @@
 // frmLogin: the login dialog.
 #include "mainwindow/frmlogin.h"
 
+#include "foundation/captions.h"
 #include "foundation/clsmsgfmt.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
@@ -86,13 +87,14 @@ void frmLogin::cmdOK_Click()
     }
 
     // A text no frame can carry is refused here, naming its box (never the password itself).
-    const QString userUnsendable = MsgFrame::Unsendable({{QStringLiteral("User Name"), user}});
+    const QString userUnsendable =
+        MsgFrame::Unsendable({{Module_Main::BoxNameText(61, QStringLiteral("User Name")), user}});
     if (!userUnsendable.isEmpty()) {
         refuse(userUnsendable, ui->txtUserName);
         return;
     }
     const QString passwordUnsendable =
-        frmSocket::UnsendableStoredPassword(QStringLiteral("Password"), password);
+        frmSocket::UnsendableStoredPassword(Module_Main::BoxNameText(62, QStringLiteral("Password")), password);
     if (!passwordUnsendable.isEmpty()) {
         refuse(passwordUnsendable, ui->txtPassword);
         return;
@@ -110,7 +112,8 @@ void frmLogin::cmdOK_Click()
     ui->cmdCancel->setEnabled(true);
     if (!verified && link && link->ServerUnreachable()) {
         // Not a refusal: the typed entries stay for the next try.
-        const QString text = frmSocket::UnreachableText(QStringLiteral("the password was not checked"));
+        const QString text = frmSocket::UnreachableText(
+            Module_Main::CaptionText(1516, QStringLiteral("the password was not checked")));
         Module_Common::WriteLog(QStringLiteral("Login : ") + text + QLatin1Char(' ') + link->ErrorMessage());
         Module_Common::ShowErrorBox(text, this);
         return;

@@ -3,6 +3,7 @@
 
 #include "ui_frmemployeeinfomaintain.h"
 
+#include "foundation/captions.h"
 #include "foundation/dateformat.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
@@ -229,7 +230,8 @@ bool frmEmployeeInfoMaintain::LoadEmployeeDetail(const QString& sEmployee)
         const bool unreachable = link->ServerUnreachable();
         Module_Common::ReportError(
             this, QStringLiteral("LoadEmployeeDetail : "), unreachable, 91,
-            unreachable ? frmSocket::UnreachableText(QStringLiteral("the employee's details were not read"))
+            unreachable ? frmSocket::UnreachableText(
+                              Module_Main::CaptionText(1518, QStringLiteral("the employee's details were not read")))
                         : QStringLiteral("The server did not read the employee's details"));
         return false;
     }

@@ -1,6 +1,7 @@
 // frmChangePassword: the change-password dialog.
 #include "serverlink/frmchangepassword.h"
 
+#include "foundation/captions.h"
 #include "foundation/clsmsgfmt.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
@@ -106,13 +107,14 @@ void frmChangePassword::cmdOK_Click()
         return;
     }
     // A text no frame can carry is refused here, naming its box (never the password itself).
-    const QString existingUnsendable =
-        frmSocket::UnsendableStoredPassword(QStringLiteral("Existing Password"), txtExistingPW->text());
+    const QString existingUnsendable = frmSocket::UnsendableStoredPassword(
+        Module_Main::BoxNameText(904, QStringLiteral("Existing Password")), txtExistingPW->text());
     if (!existingUnsendable.isEmpty()) {
         refuse(existingUnsendable, txtExistingPW);
         return;
     }
-    const QString newUnsendable = MsgFrame::Unsendable({{QStringLiteral("New Password"), txtNewPW->text()}});
+    const QString newUnsendable =
+        MsgFrame::Unsendable({{Module_Main::BoxNameText(905, QStringLiteral("New Password")), txtNewPW->text()}});
     if (!newUnsendable.isEmpty()) {
         refuse(newUnsendable, txtNewPW);
         return;
@@ -152,7 +154,8 @@ void frmChangePassword::cmdOK_Click()
             ShowErrorBox(OutcomeUnknownText(), this);
             return;
         }
-        const QString text = frmSocket::UnreachableText(QStringLiteral("the password was not changed"));
+        const QString text = frmSocket::UnreachableText(
+            Module_Main::CaptionText(1517, QStringLiteral("the password was not changed")));
         WriteLog(QStringLiteral("ChangePassword : ") + text + QLatin1Char(' ') + link->ErrorMessage());
         ShowErrorBox(text, this);
         return;

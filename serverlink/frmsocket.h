@@ -81,11 +81,7 @@ public:
     // What a window tells the operator when the server could not be reached, so that an
     // unreachable server is never taken for a refusal: notDone says what did not happen
     // ("the password was not checked").
-    static QString UnreachableText(const QString& notDone)
-    {
-        return QStringLiteral("The call-center server could not be reached: ") + notDone +
-               QStringLiteral(". Check the connection and try again.");
-    }
+    static QString UnreachableText(const QString& notDone);
     // A server that answered a request with a failure may say why in the reply's "ERR": "DB"
     // when its own database could not be reached. True when the reply to the last request said
     // so (never for a request that was not answered, nor sent, nor built).

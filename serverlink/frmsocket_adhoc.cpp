@@ -16,6 +16,7 @@
 #include "serverlink/frmsocket.h"
 #include "serverlink/ftpupload.h"
 
+#include "foundation/captions.h"
 #include "foundation/clock.h"
 #include "foundation/clsrsformat.h"
 #include "foundation/dateformat.h"
@@ -377,7 +378,7 @@ bool frmSocket::SendEmergencyCmd(AdhocWindow& f)
     }
     const QString message = f.MessageText();
     // A message the frames and the stored row cannot carry as typed is refused, never altered.
-    const QString refusal = MsgFrame::Unsendable({{QStringLiteral("Message"), message}});
+    const QString refusal = MsgFrame::Unsendable({{Module_Main::BoxNameText(872, QStringLiteral("Message")), message}});
     if (!refusal.isEmpty()) {
         Module_Common::ReportError(this, label, false, Module_Common::ErrNo::InvalidArgument, refusal);
         f.KeepUnsentRecipients(rows);

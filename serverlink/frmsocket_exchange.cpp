@@ -1,6 +1,7 @@
 // frmSocket: the two general query commands.
 #include "serverlink/frmsocket.h"
 
+#include "foundation/captions.h"
 #include "foundation/clsrsformat.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
@@ -31,6 +32,13 @@ bool frmSocket::SendQueryWithRS(const QString& strTitle, const QString& strQuery
     clsRS.InterprateString(reply.GetField(QStringLiteral("DTA")));
     Module_Common::ClearError();
     return true;
+}
+
+QString frmSocket::UnreachableText(const QString& notDone)
+{
+    return Module_Main::CaptionText(
+               1515, QStringLiteral("The call-center server could not be reached: %1. Check the connection and try again."))
+        .arg(notDone);
 }
 
 bool frmSocket::ServerDatabaseDown() const

@@ -1,6 +1,7 @@
 // frmSocket: the login, rights and password commands, and the job and message counters.
 #include "serverlink/frmsocket.h"
 
+#include "foundation/captions.h"
 #include "foundation/clsmsgfmt.h"
 #include "foundation/clsrsformat.h"
 #include "foundation/errors.h"
@@ -46,9 +47,10 @@ QString frmSocket::UnsendableStoredPassword(const QString& boxName, const QStrin
     const QChar c = MsgFrame::FirstUnsendable(password);
     if (c.isNull())
         return QString();
-    return boxName + QStringLiteral(" holds ") + MsgFrame::CharName(c) +
-           QStringLiteral(", which cannot be sent, so this password cannot be checked. "
-                          "Ask an administrator to set a new password.");
+    return Module_Main::CaptionText(1514, QStringLiteral("%1 holds %2, which cannot be sent, so this password "
+                                                         "cannot be checked. Ask an administrator to set a new "
+                                                         "password."))
+        .arg(boxName, MsgFrame::CharName(c));
 }
 
 bool frmSocket::SendLoginCmd(const QString& strUserID, const QString& strPassword)

@@ -72,6 +72,7 @@ struct JobSaveOutcome {
     QList<int> settledStored;
     QList<int> settledMissing;
     QString refusal; // a text the frame cannot carry: nothing was sent
+    int refusedItem = -1; // the item whose text it is (-1: a box of the guest frame)
     // Why the items not saved were not: the server gave no answer (the link is down or the
     // wait ran out), it answered that its own database could not be reached, it refused, or
     // the item's expiry minutes could not be read from the database (unread says why).

@@ -194,41 +194,59 @@ QString JobExistsSql(qint32 jobNo, bool scheduled)
            QString::number(jobNo);
 }
 
-QString UnsendableText(const JobEntrySnapshot& w)
+QString UnsendableText(const JobEntrySnapshot& w, int* refusedItem)
 {
-    QList<MsgFrame::NamedText> texts{
-        {QStringLiteral("Room No"), w.txtRoomNo},         {QStringLiteral("Extension"), w.txtExtNo},
-        {QStringLiteral("Guest Code"), w.txtCustID},      {QStringLiteral("Guest Name"), w.txtCustName},
-        {QStringLiteral("Other Details"), w.txtOthers},   {QStringLiteral("Requester"), w.txtRequest},
-        {QStringLiteral("Requester list"), w.cboRequest}, {QStringLiteral("Property"), w.cboChooseProperty}};
+    using Module_Main::BoxNameText;
+    if (refusedItem)
+        *refusedItem = -1;
+    // Each box by the name of its label (the item list's by its columns).
+    const QString guest = MsgFrame::Unsendable({{BoxNameText(47, QStringLiteral("Room No")), w.txtRoomNo},
+                                                {BoxNameText(48, QStringLiteral("Extension")), w.txtExtNo},
+                                                {BoxNameText(720, QStringLiteral("Guest Code")), w.txtCustID},
+                                                {BoxNameText(721, QStringLiteral("Guest Name")), w.txtCustName},
+                                                {BoxNameText(729, QStringLiteral("Other Details")), w.txtOthers},
+                                                {BoxNameText(739, QStringLiteral("Requester")), w.txtRequest},
+                                                {BoxNameText(739, QStringLiteral("Requester list")), w.cboRequest},
+                                                {BoxNameText(731, QStringLiteral("Property")), w.cboChooseProperty}});
+    if (!guest.isEmpty())
+        return guest;
     for (qsizetype i = 0; i < w.items.size(); ++i) {
         const JobItemEntry& item = w.items.at(i);
-        const QString n = QStringLiteral("Item ") + QString::number(i + 1);
+        const auto name = [i](const QString& column) {
+            return Module_Main::CaptionText(1513, QStringLiteral("Item %1 %2")).arg(QString::number(i + 1), column);
+        };
         // A runner entry joins its parts with "||": the parts are what is sent.
         const QString assignee = QString(item.assignee).replace(QStringLiteral("||"), QStringLiteral(" "));
-        texts += {{n + QStringLiteral(" job code"), item.code},
-                  {n + QStringLiteral(" description"), item.description},
-                  {n + QStringLiteral(" quantity"), item.qty},
-                  {n + QStringLiteral(" assignee"), assignee},
-                  {n + QStringLiteral(" other details"), item.others}};
+        const QString refusal =
+            MsgFrame::Unsendable({{name(BoxNameText(741, QStringLiteral("job code"))), item.code},
+                                  {name(BoxNameText(765, QStringLiteral("description"))), item.description},
+                                  {name(BoxNameText(767, QStringLiteral("quantity"))), item.qty},
+                                  {name(BoxNameText(768, QStringLiteral("assignee"))), assignee},
+                                  {name(BoxNameText(769, QStringLiteral("other details"))), item.others}});
+        if (!refusal.isEmpty()) {
+            if (refusedItem)
+                *refusedItem = int(i);
+            return refusal;
+        }
     }
-    return MsgFrame::Unsendable(texts);
+    return QString();
 }
 
 QString UnsendableText(const AssignJobSnapshot& f)
 {
     // Only the assignee the window sends: the runner entry (its parts joined by "||"), or the free text.
+    using Module_Main::BoxNameText;
     if (f.runnerChosen)
-        return MsgFrame::Unsendable(
-            {{QStringLiteral("Runner"),
-              QString(f.cboIndv).replace(QStringLiteral("||"), QStringLiteral(" "))}});
-    return MsgFrame::Unsendable({{QStringLiteral("Assign To"), f.txtAssign}});
+        return MsgFrame::Unsendable({{BoxNameText(1071, QStringLiteral("Runner")),
+                                      QString(f.cboIndv).replace(QStringLiteral("||"), QStringLiteral(" "))}});
+    return MsgFrame::Unsendable({{BoxNameText(52, QStringLiteral("Assign To")), f.txtAssign}});
 }
 
 QString UnsendableText(const CourtesySnapshot& f)
 {
-    return MsgFrame::Unsendable(
-        {{QStringLiteral("Call Made By"), f.txtAgent}, {QStringLiteral("Other Remarks"), f.txtComment}});
+    using Module_Main::BoxNameText;
+    return MsgFrame::Unsendable({{BoxNameText(964, QStringLiteral("Call Made By")), f.txtAgent},
+                                 {BoxNameText(965, QStringLiteral("Other Remarks")), f.txtComment}});
 }
 
 QString SaveSummary(const JobSaveOutcome& outcome, const QList<qint32>& unconfirmedJobNos)

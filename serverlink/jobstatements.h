@@ -88,8 +88,9 @@ qint32 ReadExpiryMinutes(const QString& jobCode, const QString& jobType, QString
 QString JobExistsSql(qint32 jobNo, bool scheduled);
 
 // "" when every text of the window can be sent as it stands; otherwise what the operator is
-// told about the first one that cannot (naming its box or item).
-QString UnsendableText(const JobEntrySnapshot& w);
+// told about the first one that cannot (naming its box or item); refusedItem, when given, is
+// set to the item's position it names (-1: a box of the guest frame, or none).
+QString UnsendableText(const JobEntrySnapshot& w, int* refusedItem = nullptr);
 // The same for the re-assignment and the courtesy call: their windows check before they send,
 // and the commands refuse (reported) what the frame cannot carry.
 QString UnsendableText(const AssignJobSnapshot& f);

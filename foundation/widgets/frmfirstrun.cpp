@@ -128,13 +128,15 @@ QString FillTemplate(const QString& templateText, const QString& serverName)
 
 QString FailureText(const QStringList& failed, const QStringList& done)
 {
-    QString text = QStringLiteral("The set-up did not complete:\n") + failed.join(QLatin1Char('\n'));
+    QString text = Module_Main::CaptionText(1565, QStringLiteral("The set-up did not complete:")) +
+                   QLatin1Char('\n') + failed.join(QLatin1Char('\n'));
     if (!done.isEmpty())
         text += QLatin1Char('\n') + done.join(QLatin1Char('\n'));
-    return text +
-           QStringLiteral("\nThis station is not marked as set up: the set-up opens again at the next "
-                          "start. Correct what failed and press Run again, or close this window and ask "
-                          "the system administrator.");
+    return text + QLatin1Char('\n') +
+           Module_Main::CaptionText(1566, QStringLiteral("This station is not marked as set up: the set-up opens "
+                                                         "again at the next start. Correct what failed and press "
+                                                         "Run again, or close this window and ask the system "
+                                                         "administrator."));
 }
 
 QStringList InstallerArguments(const QString& dataSourceFile)
@@ -222,7 +224,7 @@ bool frmFirstRun::PerformFirstRun(QString* failure)
         const QString serverName = ui->txtDSN->text().trimmed();
         if (!FirstRun::IsValidServerName(serverName)) {
             fail(Module_Common::ErrNo::InvalidArgument,
-                 QStringLiteral("Invalid database server name: ") + serverName);
+                 Module_Main::CaptionText(1567, QStringLiteral("Invalid database server name: %1")).arg(serverName));
         } else {
             const QString dataSourceFile = Module_Main::InProgramFolder(FirstRun::DataSourceFileName());
             // A data source the station has already is replaced only on the person's word.
@@ -231,9 +233,14 @@ bool frmFirstRun::PerformFirstRun(QString* failure)
             if (!existing.isEmpty()) {
                 QApplication::restoreOverrideCursor();
                 keep = Module_Common::AskYesNo(
-                           QStringLiteral("This station already has the data source \"VuviVedari\":\n") + existing +
-                               QStringLiteral("\n\nReplace it with one for the database server \"") + serverName +
-                               QStringLiteral("\"?\n(No keeps it as it is.)"),
+                           Module_Main::CaptionText(
+                               1556, QStringLiteral("This station already has the data source \"VuviVedari\":")) +
+                               QLatin1Char('\n') + existing + QStringLiteral("\n\n") +
+                               Module_Main::CaptionText(
+                                   1570, QStringLiteral("Replace it with one for the database server \"%1\"?"))
+                                   .arg(serverName) +
+                               QLatin1Char('\n') +
+                               Module_Main::CaptionText(1571, QStringLiteral("(No keeps it as it is.)")),
                            this) != Module_Common::BoxYes;
                 QApplication::setOverrideCursor(Qt::WaitCursor);
             }
@@ -241,10 +248,12 @@ bool frmFirstRun::PerformFirstRun(QString* failure)
                 Module_Main::DeleteFiles(dataSourceFile);
             QFile file(dataSourceFile);
             if (keep) {
-                done << QStringLiteral("The data source \"VuviVedari\" the station had was kept as it was.");
+                done << Module_Main::CaptionText(
+                    1557, QStringLiteral("The data source \"VuviVedari\" the station had was kept as it was."));
             } else if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-                fail(Module_Common::ErrNo::PathNotFound, QStringLiteral("Cannot write ") + dataSourceFile +
-                                                             QStringLiteral(": ") + file.errorString());
+                fail(Module_Common::ErrNo::PathNotFound,
+                     Module_Main::CaptionText(1558, QStringLiteral("Cannot write %1: %2"))
+                         .arg(dataSourceFile, file.errorString()));
             } else {
                 file.write((FirstRun::FillTemplate(templateText, serverName) + CRLF).toUtf8());
                 file.close();
@@ -259,18 +268,21 @@ bool frmFirstRun::PerformFirstRun(QString* failure)
                 const int exitCode =
                     Module_Main::RunAndWait(InstallerProgram, FirstRun::InstallerArguments(dataSourceFile));
                 if (exitCode == 0)
-                    done << QStringLiteral("The data source \"VuviVedari\" was installed (database server ") +
-                                serverName + QStringLiteral(").");
+                    done << Module_Main::CaptionText(1559, QStringLiteral("The data source \"VuviVedari\" was "
+                                                                          "installed (database server %1)."))
+                                .arg(serverName);
                 else if (exitCode < 0)
                     fail(Module_Common::ErrNo::FileNotFound,
-                         QStringLiteral("The data-source installer ") + InstallerProgram +
-                             QStringLiteral(
-                                 " could not be run: the data source \"VuviVedari\" was not created."));
+                         Module_Main::CaptionText(1560, QStringLiteral("The data-source installer %1 could not be "
+                                                                       "run: the data source \"VuviVedari\" was not "
+                                                                       "created."))
+                             .arg(InstallerProgram));
                 else
                     fail(Module_Common::ErrNo::PathNotFound,
-                         QStringLiteral("The data-source installer ") + InstallerProgram +
-                             QStringLiteral(" ended with exit code ") + QString::number(exitCode) +
-                             QStringLiteral(": the data source \"VuviVedari\" was not created."));
+                         Module_Main::CaptionText(1561, QStringLiteral("The data-source installer %1 ended with "
+                                                                       "exit code %2: the data source "
+                                                                       "\"VuviVedari\" was not created."))
+                             .arg(InstallerProgram, QString::number(exitCode)));
             }
         }
     } else {
@@ -286,18 +298,19 @@ bool frmFirstRun::PerformFirstRun(QString* failure)
         fail(Module_Common::ErrNo::InvalidArgument, SettingsModel::ServerAddressRefusedText());
     else if (Module_Common::WriteProfileString(Module_Main::MainIni(), QStringLiteral("General"),
                                                QStringLiteral("CCServerIP"), address))
-        done << QStringLiteral("The server address \"") + address +
-                    QStringLiteral("\" was written to ") + Module_Main::MainIni() + QLatin1Char('.');
+        done << Module_Main::CaptionText(1562, QStringLiteral("The server address \"%1\" was written to %2."))
+                    .arg(address, Module_Main::MainIni());
     else
-        fail(Module_Common::ErrNo::PathNotFound, QStringLiteral("Cannot write the server address to ") +
-                                                     Module_Main::MainIni() + QLatin1Char('.'));
+        fail(Module_Common::ErrNo::PathNotFound,
+             Module_Main::CaptionText(1563, QStringLiteral("Cannot write the server address to %1."))
+                 .arg(Module_Main::MainIni()));
     record += QStringLiteral("Write the Server IP : ") + address + CRLF;
 
     // The marker: only for a run that went through, in one write.
     if (failed.isEmpty() && !CreateFirstRunLogFile(openedAt_ + CRLF + record)) {
         QFile::remove(Module_Main::InProgramFolder(QStringLiteral("FirstRun.dat")));
-        failed << QStringLiteral("Cannot write ") +
-                      Module_Main::InProgramFolder(QStringLiteral("FirstRun.dat")) + QLatin1Char('.');
+        failed << Module_Main::CaptionText(1564, QStringLiteral("Cannot write %1."))
+                      .arg(Module_Main::InProgramFolder(QStringLiteral("FirstRun.dat")));
     }
     QApplication::restoreOverrideCursor();
     if (failure)
@@ -313,9 +326,10 @@ void frmFirstRun::Command1_Click()
         return;
     }
     if (!FirstRun::IsValidServerName(ui->txtDSN->text())) {
-        Module_Common::ShowErrorBox(
-            QStringLiteral("The database server name may hold letters, digits, blanks and . - _ \\ : only."),
-            this);
+        Module_Common::ShowErrorBox(Module_Main::CaptionText(1568, QStringLiteral("The database server name may "
+                                                                                  "hold letters, digits, blanks and "
+                                                                                  ". - _ \\ : only.")),
+                                    this);
         ui->txtDSN->setFocus();
         return;
     }
@@ -333,8 +347,11 @@ void frmFirstRun::done(int result)
 {
     if (result != QDialog::Accepted)
         Module_Common::ShowInfoBox(
-            QStringLiteral("The set-up was not run: this station is not set up yet.\nThe program ends now; "
-                           "the set-up opens again at its next start."),
+            Module_Main::CaptionText(
+                1569, QStringLiteral("The set-up was not run: this station is not set up yet.")) +
+                QLatin1Char('\n') +
+                Module_Main::CaptionText(
+                    1572, QStringLiteral("The program ends now; the set-up opens again at its next start.")),
             this);
     QDialog::done(result);
 }

@@ -203,6 +203,67 @@ TEST_P(TypedEntry, TheQuantityTakesDigitsOnlyAndANumberBeyondNinetyNineIsShownAn
     EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join('\n').toStdString();
 }
 
+// In Chinese, the forms' own refusals are Chinese: a key the quantity does not take, an empty
+// quantity, an item without a runner, and at Send a text no frame can carry (named by the item's
+// position and its column in the list, the item taken back into the boxes).
+TEST_P(TypedEntry, TheFormsOwnRefusalsFollowTheChosenLanguage)
+{
+    const TestCaptions::ChineseWhileAlive chinese;
+    ASSERT_TRUE(chinese.loaded);
+    const bool tabbed = TheCase().window == Window::Tabbed;
+    Hands op = Open(TheCase().window);
+    op.Retype(op.Box("txtRoomNo"), QStringLiteral("1104"));
+    EntryLinkFixture::ChooseCode(op, QStringLiteral("1001"));
+    QLineEdit* qty = op.Box("txtQuantity");
+    ASSERT_TRUE(qty->hasFocus());
+
+    MsgBoxSeam::Clear();
+    Keyboard::Key(Qt::Key_A, Qt::ControlModifier);
+    Keyboard::Type(QStringLiteral("2x"));
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(),
+              QStringList{QString::fromUtf8("数量只接受数字：未接受“x”。数量保持为“2”；请键入项目数量，1 到 99。")});
+    MsgBoxSeam::Clear();
+    Keyboard::Key(Qt::Key_Backspace);
+    Keyboard::Enter();
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(),
+              QStringList{QString::fromUtf8("数量为空：请键入项目数量，1 到 99，然后按回车键。")});
+    EXPECT_TRUE(qty->hasFocus());
+    Keyboard::Type(QStringLiteral("2"));
+    Keyboard::Enter();
+    Keyboard::Type(QStringLiteral("soft | towels"));
+    Keyboard::Enter();
+
+    // The runner box emptied: Enter adds nothing and says so.
+    QComboBox* runner = op.Combo("cboIndv");
+    ASSERT_TRUE(runner->hasFocus());
+    MsgBoxSeam::Clear();
+    Keyboard::Type(QStringLiteral("c"));
+    Keyboard::Key(Qt::Key_A, Qt::ControlModifier);
+    Keyboard::Key(Qt::Key_X, Qt::ControlModifier);
+    Keyboard::Enter();
+    const QString orUseTba =
+        QString::fromUtf8("，或在其下方的框中键入姓名，或使用“To Be Assigned (TBA)”，然后按回车键。");
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(),
+              QStringList{QString::fromUtf8("此项目未选择执行人，因此未添加。请在执行人列表中选择一位（键入姓名的前几个字母）") +
+                          (tabbed ? orUseTba : QString::fromUtf8("，然后按回车键。"))});
+    QTreeWidget* items = op.List("lstJobItems");
+    EXPECT_EQ(items->topLevelItemCount(), 0);
+    Keyboard::Type(QStringLiteral("c"));
+    Keyboard::Enter();
+    ASSERT_EQ(items->topLevelItemCount(), 1) << MsgBoxSeam::ShownTexts().join('\n').toStdString();
+
+    // Send: the "|" is refused, the item named as the list shows it (its description column shows
+    // the other details after the job's description), and taken back.
+    MsgBoxSeam::Clear();
+    Keyboard::Key(Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(TestSupport::WaitFor([] { return !MsgBoxSeam::ShownTexts().isEmpty(); }));
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(),
+              QStringList{QString::fromUtf8("第 1 项的描述中含有\"|\"，无法发送。 该项目已退回到输入框中：请在输入框中删除该字符，"
+                                            "按回车键重新列出该项目，然后再发送。")});
+    EXPECT_EQ(items->topLevelItemCount(), 0);
+    EXPECT_EQ(op.Control<QPlainTextEdit>("txtOthers")->toPlainText(), QStringLiteral("soft | towels"));
+}
+
 TEST_P(TypedEntry, ARoomNotFoundStaysToBeCorrectedAndIsNeverSent)
 {
     const WindowCase c = TheCase();

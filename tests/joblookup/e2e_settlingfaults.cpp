@@ -6,6 +6,7 @@
 // it waits, tells the operator what was saved and what was not, and once the server is back a
 // second Send stores everything exactly once (rows counted), with one announcement. On both
 // database roads.
+#include "chinesecaptions.h"
 #include "settlingforms.h"
 
 #include <ostream>
@@ -70,6 +71,19 @@ const FaultCase kSettlingFaultCases[] = {
 };
 
 using Param = std::tuple<Roads::Road, FaultCase>;
+
+// The stand-in stops at the first request whose statements name `request`, with `fault`; the
+// statements it stopped at go to `stopped` (empty until then).
+void StopAtFirst(CallCenterServer& server, const char* request, Fault fault, QStringList& stopped)
+{
+    server.SetFaultHook([request, fault, &stopped](const QString& header, const QStringList& statements) {
+        if (!stopped.isEmpty() || header != QLatin1String("MSGQ") ||
+            !statements.join(u' ').contains(QLatin1String(request), Qt::CaseInsensitive))
+            return Fault::None;
+        stopped = statements;
+        return fault;
+    });
+}
 
 std::string ParamName(const ::testing::TestParamInfo<Param>& info) { return Roads::NameWithCase(info); }
 
@@ -165,15 +179,7 @@ TEST_P(SettlingFault, TheOperatorIsToldWhatWasSavedAndSendingAgainWritesOnce)
     QPointer<QWidget> alive = w;
 
     QStringList stopped; // the statements of the request the stand-in stopped at
-    bool armed = true;
-    server_->SetFaultHook([&](const QString& header, const QStringList& statements) {
-        if (!armed || header != QLatin1String("MSGQ") ||
-            !statements.join(u' ').contains(QLatin1String(c.request), Qt::CaseInsensitive))
-            return Fault::None;
-        armed = false;
-        stopped = statements;
-        return c.fault;
-    });
+    StopAtFirst(*server_, c.request, c.fault, stopped);
     int ticksWhileSending = 0;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] {
@@ -252,6 +258,68 @@ TEST_P(SettlingFault, TheOperatorIsToldWhatWasSavedAndSendingAgainWritesOnce)
     if (c.form == Form::FollowUp)
         EXPECT_EQ(CompletionPages(), completionPages);
     EXPECT_EQ(listsChanged_->size(), 1);
+}
+
+// In Chinese, what the windows tell of a server that did not answer is Chinese: the request lost
+// before it ran, and (the re-assignment) run with its reply lost and its runners not told.
+struct ChineseCase {
+    const char* name;
+    Form form;
+    const char* request;
+    Fault fault;
+    const char* told;
+};
+
+void PrintTo(const ChineseCase& c, std::ostream* os) { *os << c.name; }
+
+const ChineseCase kChineseCases[] = {
+    {"AssignLostBeforeItRan", Form::Assign, "into tbJobFollowUp", Fault::StopBeforeRunning,
+     "呼叫中心服务器没有应答，且数据库中没有工作 10001 的重新指派：未保存。 请在连接恢复后再次更新：系统会先查找该重新指派，"
+     "因此绝不会重复保存。"},
+    {"AssignRanReplyLost", Form::Assign, "into tbJobFollowUp", Fault::StopAfterRunning,
+     "呼叫中心服务器没有应答，但工作 10001 已重新指派。\n未通知执行人新的指派对象：无法连接呼叫中心服务器。"},
+    {"FollowUpLostBeforeItRan", Form::FollowUp, "into tbJobFollowUp", Fault::StopBeforeRunning,
+     "呼叫中心服务器没有应答，且数据库中没有工作 10003 的跟进：未保存，也未寻呼任何人。 请在连接恢复后再次发送：系统会先查找"
+     "该跟进，因此绝不会重复保存。"},
+    {"CourtesyRecordLostBeforeItRan", Form::Courtesy, "into tbCourtesy", Fault::StopBeforeRunning,
+     "呼叫中心服务器没有应答，且数据库中没有工作 10002 的礼节性电话：未保存。 请在连接恢复后再次保存：系统会先查找该电话，"
+     "因此绝不会重复记录。"},
+};
+
+using ChineseParam = std::tuple<Roads::Road, ChineseCase>;
+
+class SettlingFaultInChinese : public SettlingFixture, public ::testing::WithParamInterface<ChineseParam> {
+protected:
+    void SetUp() override
+    {
+        road_ = std::get<0>(GetParam());
+        SettlingFixture::SetUp();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Roads, SettlingFaultInChinese,
+                         ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kChineseCases)),
+                         [](const ::testing::TestParamInfo<ChineseParam>& info) { return Roads::NameWithCase(info); });
+
+TEST_P(SettlingFaultInChinese, TheOperatorIsToldInTheChosenLanguage)
+{
+    const ChineseCase c = std::get<1>(GetParam());
+    const TestCaptions::ChineseWhileAlive chinese;
+    ASSERT_TRUE(chinese.loaded);
+    const QString job = c.form == Form::FollowUp ? QStringLiteral("10003")
+                        : c.form == Form::Assign ? QStringLiteral("10001")
+                                                 : QStringLiteral("10002");
+    QPointer<QWidget> w = OpenShown(c.form, job);
+    ASSERT_FALSE(w.isNull());
+    QStringList stopped;
+    StopAtFirst(*server_, c.request, c.fault, stopped);
+    MsgBoxSeam::Clear();
+    Send(c.form, w);
+    EXPECT_FALSE(stopped.isEmpty()) << "the stand-in never saw the request";
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QString::fromUtf8(c.told)});
+    server_->SetFaultHook(nullptr);
+    if (w)
+        w->close();
 }
 
 } // namespace e2e_settlingfaults

@@ -1,5 +1,7 @@
 // The login dialog driven as an operator would, against the call-center server stand-in on a
 // fresh demo database; and the start-up sequence around it.
+#include "chinesecaptions.h"
+#include "keyboard.h"
 #include "startupwindows.h"
 #include "testsupport.h"
 
@@ -191,6 +193,42 @@ TEST_F(LoginFixture, AServerThatCannotBeReachedIsNoWrongPassword)
     EXPECT_TRUE(TodaysLog().contains(QStringLiteral("Login : ") + text));
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(Box(dialog, "txtUserName")->text(), QStringLiteral("operator"));
+}
+
+// In Chinese, the login's own boxes are Chinese: a user id or a password no frame can carry
+// (named by the box's label as the dialog shows it), and a server that cannot be reached. The
+// texts the dialog was designed with ("Password verification failed.") stay as they are.
+TEST_F(LoginFixture, TheLoginsOwnBoxesFollowTheChosenLanguage)
+{
+    const TestCaptions::ChineseWhileAlive chinese;
+    ASSERT_TRUE(chinese.loaded);
+    frmSocket& link = Link();
+    frmLogin dialog(&link);
+    dialog.show();
+    const auto logIn = [&](const QString& user, const QString& password) {
+        MsgBoxSeam::Clear();
+        Box(dialog, "txtUserName")->clear();
+        Box(dialog, "txtPassword")->clear();
+        Keyboard::TypeInto(Box(dialog, "txtUserName"), user);
+        Keyboard::Key(Qt::Key_Tab);
+        Keyboard::Type(password);
+        Keyboard::Enter();
+        return MsgBoxSeam::ShownTexts();
+    };
+    EXPECT_EQ(logIn(QStringLiteral("oper|ator"), QStringLiteral("oper1234")),
+              QStringList{QString::fromUtf8("用户名中含有\"|\"，无法发送。 请删除后重新发送。")});
+    EXPECT_EQ(logIn(QStringLiteral("operator"), QStringLiteral("oper|1234")),
+              QStringList{QString::fromUtf8("密码中含有\"|\"，无法发送，因此无法核对此密码。请让管理员设置新密码。")});
+    EXPECT_EQ(logIn(QStringLiteral("operator"), QStringLiteral("wrong")),
+              QStringList{QStringLiteral("Password verification failed.")});
+    server_->Stop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return link.State() != frmSocket::sckConnected; }, 10000));
+    EXPECT_EQ(logIn(QStringLiteral("operator"), QStringLiteral("oper1234")),
+              QStringList{QString::fromUtf8("无法连接呼叫中心服务器：未核对密码。请检查连接后重试。")});
+    // What was typed stays for the next try, and nobody is logged in.
+    EXPECT_EQ(Box(dialog, "txtUserName")->text(), QStringLiteral("operator"));
+    EXPECT_EQ(Globals::User.UserID, QString());
+    EXPECT_TRUE(dialog.isVisible());
 }
 
 TEST_F(LoginFixture, EmptyEntriesAreRefusedBeforeAnythingIsSent)

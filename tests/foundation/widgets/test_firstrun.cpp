@@ -2,6 +2,7 @@
 // installer into a test odbc.ini, writes the server address and records its steps in
 // FirstRun.dat, the marker that the station is set up; only a run that went through writes it.
 #include "boxkeys.h"
+#include "chinesecaptions.h"
 #include "keyboard.h"
 #include "testsupport.h"
 
@@ -301,6 +302,45 @@ TEST_F(FirstRunTest, ClosingWithoutRunLeavesTheStationUnmarked)
     EXPECT_EQ(MsgBoxSeam::ShownTexts().first(),
               QStringLiteral("The set-up was not run: this station is not set up yet.\nThe program ends now; the "
                              "set-up opens again at its next start."));
+}
+
+// In Chinese, the set-up's own boxes are Chinese: a server name refused, the question before a
+// data source the station has is replaced, what was done, and the close without a run. The
+// words the set-up was designed with ("Completed.") stay as they are.
+TEST_F(FirstRunTest, TheSetUpsOwnBoxesFollowTheChosenLanguage)
+{
+    const TestCaptions::ChineseWhileAlive chinese;
+    ASSERT_TRUE(chinese.loaded);
+    TestSupport::WriteFile(Path(QStringLiteral("odbc/odbc.ini")),
+                           "[VuviVedari]\nDriver=SQLite3\nDatabase=/demo/VuviVedari.db\n");
+    frmFirstRun dialog;
+    dialog.Use64BitTemplate = true;
+    dialog.show();
+    MsgBoxSeam::Clear();
+    Run(dialog, QStringLiteral("127.0.0.1"), QStringLiteral("db;host"));
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(),
+              QStringList{QString::fromUtf8("数据库服务器名称只能包含字母、数字、空格以及 . - _ \\ :。")});
+    EXPECT_FALSE(Marked());
+
+    MsgBoxSeam::Clear();
+    MsgBoxSeam::QueueAnswer(Module_Common::BoxNo);
+    Run(dialog, QStringLiteral("127.0.0.1"), QStringLiteral("dbhost"));
+    const QStringList told = MsgBoxSeam::ShownTexts();
+    ASSERT_EQ(told.size(), 2) << told.join(u'|').toStdString();
+    EXPECT_TRUE(told[0].startsWith(QString::fromUtf8("本工作站已有数据源“VuviVedari”：\n[VuviVedari]")))
+        << told[0].toStdString();
+    EXPECT_TRUE(told[0].endsWith(QString::fromUtf8("\n\n是否将其替换为数据库服务器“dbhost”的数据源？\n（选择“否”则保持原样。）")))
+        << told[0].toStdString();
+    EXPECT_TRUE(told[1].startsWith(QStringLiteral("Completed.\n"))) << told[1].toStdString();
+    EXPECT_TRUE(Marked());
+
+    // Another dialog closed without a run.
+    frmFirstRun closed;
+    closed.show();
+    MsgBoxSeam::Clear();
+    Keyboard::KeyInto(closed.findChild<QLineEdit*>(QStringLiteral("txtServerIP")), Qt::Key_Escape);
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(),
+              QStringList{QString::fromUtf8("未运行设置：本工作站尚未设置。\n程序现在结束；下次启动时会再次打开设置。")});
 }
 
 // A station that has the data source already (the demo's, say) keeps it unless the person says
