@@ -120,13 +120,14 @@ ListModels::Row SmsRow(const Recordset& rs)
 // A list's name in the operator's words, by its control's name.
 QString ListName(const QString& gridName, bool capital)
 {
-    static const QHash<QString, QString> names{
-        {QStringLiteral("grdJob"), QStringLiteral("job list")},
-        {QStringLiteral("grdFollowUp"), QStringLiteral("follow-up list")},
-        {QStringLiteral("grdReminder"), QStringLiteral("escalation list")},
-        {QStringLiteral("grdScheduledJob"), QStringLiteral("scheduled-job list")},
-        {QStringLiteral("vbalSMS"), QStringLiteral("list of failed messages")}};
-    QString name = names.value(gridName, gridName);
+    static const QHash<QString, std::pair<qint32, QString>> names{
+        {QStringLiteral("grdJob"), {1550, QStringLiteral("job list")}},
+        {QStringLiteral("grdFollowUp"), {1551, QStringLiteral("follow-up list")}},
+        {QStringLiteral("grdReminder"), {1552, QStringLiteral("escalation list")}},
+        {QStringLiteral("grdScheduledJob"), {1553, QStringLiteral("scheduled-job list")}},
+        {QStringLiteral("vbalSMS"), {1554, QStringLiteral("list of failed messages")}}};
+    const auto named = names.constFind(gridName);
+    QString name = named == names.cend() ? gridName : Module_Main::CaptionText(named->first, named->second);
     if (capital && !name.isEmpty())
         name[0] = name[0].toUpper();
     return name;
@@ -288,7 +289,8 @@ QString frmMain::DatabaseUnreachableText(bool sms, const QString& words)
 
 QString frmMain::ListRefusedPanel(const QString& gridName)
 {
-    return ListName(gridName, true) + QStringLiteral(" could not be loaded - as last loaded");
+    return Module_Main::CaptionText(1555, QStringLiteral("%1 could not be loaded - as last loaded"))
+        .arg(ListName(gridName, true));
 }
 
 QString frmMain::ListRefusedText(const QString& gridName, const QString& words)

@@ -5,6 +5,7 @@
 // With OLV_SCREENSHOT_DIR set it writes the window with each list on screen. Every case runs
 // on both database roads: the SQLite file, and PostgreSQL through ODBC (SQLServer = 1, the SMS
 // gateway's data source on the same PostgreSQL database).
+#include "chinesecaptions.h"
 #include "keyboard.h"
 #include "pgtestdb.h"
 #include "roadhelpers.h"
@@ -48,6 +49,7 @@
 #include <functional>
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace e2e_lists {
@@ -889,9 +891,9 @@ TEST_P(DemoLists, AListWhoseDatabaseCannotBeReachedKeepsItsRowsAndSaysSoOnce)
 }
 
 // One list's query is refused (its table is gone) while the others load: each reload tells
-// nothing new (one box for the whole time, naming the list and not an outage), the status bar
-// never shows counts while the job list's load fails, whichever list is on screen, and once the
-// query runs again the box goes and the counts come back.
+// nothing new (one box for the whole time, naming the list and not an outage, in the chosen
+// language), the status bar never shows counts while the job list's load fails, whichever list is
+// on screen, and once the query runs again the box goes and the counts come back.
 TEST_P(DemoLists, AListWhoseQueryIsRefusedIsToldOnceByNameWhileTheOthersLoad)
 {
     const QDate today = Clock::Today();
@@ -903,10 +905,26 @@ TEST_P(DemoLists, AListWhoseQueryIsRefusedIsToldOnceByNameWhileTheOthersLoad)
                                 : QStringLiteral("ALTER TABLE tbJobDetail RENAME TO tbJobDetailAway");
     const QString back = Odbc() ? QStringLiteral("ALTER TABLE dbo.tbJobDetailAway RENAME TO tbJobDetail")
                                 : QStringLiteral("ALTER TABLE tbJobDetailAway RENAME TO tbJobDetail");
-    const QString panel = frmMain::ListRefusedPanel(QStringLiteral("grdJob"));
     qint16 active = 1;
-    for (ListGrid* shownList : {main_->grdJob, main_->grdFollowUp}) {
-        SCOPED_TRACE(shownList->objectName().toStdString());
+    const struct {
+        ListGrid* shown;
+        bool chinese;
+        const char* panel; // the status bar's words (the English ones as the program makes them)
+        const char* told;  // how the box begins
+    } cases[] = {{main_->grdJob, false, nullptr, "The job list could not be loaded"},
+                 {main_->grdFollowUp, false, nullptr, "The job list could not be loaded"},
+                 {main_->grdJob, true, "无法加载工作列表 - 显示上次加载的内容", "无法加载工作列表：数据库没有执行其查询："}};
+    for (const auto& c : cases) {
+        ListGrid* shownList = c.shown;
+        SCOPED_TRACE(shownList->objectName().toStdString() + (c.chinese ? " in Chinese" : ""));
+        std::optional<TestCaptions::ChineseWhileAlive> language;
+        if (c.chinese) {
+            language.emplace();
+            ASSERT_TRUE(language->loaded);
+        }
+        const QString panel = frmMain::ListRefusedPanel(QStringLiteral("grdJob"));
+        if (c.panel)
+            EXPECT_EQ(panel, QString::fromUtf8(c.panel));
         Show(shownList);
         ASSERT_TRUE(reload());
         const QStringList jobs = Rows(main_->grdJob);
@@ -925,7 +943,7 @@ TEST_P(DemoLists, AListWhoseQueryIsRefusedIsToldOnceByNameWhileTheOthersLoad)
         // Once, naming the list, in the database's words of the table it misses.
         ASSERT_EQ(MsgBoxSeam::ShownTexts().size(), 1) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
         const QString box = MsgBoxSeam::ShownTexts().first();
-        EXPECT_TRUE(box.startsWith(QStringLiteral("The job list could not be loaded"))) << box.toStdString();
+        EXPECT_TRUE(box.startsWith(QString::fromUtf8(c.told))) << box.toStdString();
         EXPECT_TRUE(box.contains(QStringLiteral("tbjobdetail"), Qt::CaseInsensitive)) << box.toStdString();
 
         ASSERT_EQ(db_->Run(back), QString());
