@@ -141,7 +141,7 @@ void frmUsageReport::ReadProperties()
     Module_Common::WindowReads reads(
         this, Module_Main::CaptionText(1412, QStringLiteral("Only \"*\" (every property) is offered until they are "
                                                             "read: Refresh reads them again.")));
-    const int chosen = ui->cboProperty->currentIndex();
+    const QString chosen = ui->cboProperty->currentText();
     propertiesUnread_ = !reads.Read(PropertiesByBlockSql(), Module_Main::CaptionText(1406, QStringLiteral("the properties")),
                                     [this](Module_Common::Recordset& rs) {
                                         ui->cboProperty->clear();
@@ -149,7 +149,8 @@ void frmUsageReport::ReadProperties()
                                         for (; !rs.IsEOF(); rs.MoveNext())
                                             ui->cboProperty->addItem(rs.Text(0) + QStringLiteral(" - ") + rs.Text(1));
                                     });
-    ui->cboProperty->setCurrentIndex(qMax(0, chosen));
+    // The property shown stays chosen wherever the new list puts it.
+    ui->cboProperty->setCurrentIndex(qMax(0, ui->cboProperty->findText(chosen)));
 }
 
 void frmUsageReport::RefreshList()
