@@ -23,7 +23,7 @@
 
 #include <functional>
 #include <mutex>
-#include <source_location>
+#include "sourcesite.h"
 
 namespace Module_Common {
 
@@ -55,7 +55,7 @@ void CloseDB();     // closes and releases an open connection; otherwise nothing
 // outcome. On the worker's road (the main window up, the main thread) ExecRS tells the hook of
 // SetWorkerRoadExecRSHook of the site that called it.
 bool ExecRS(const QString& sql, Recordset& rs, QString& errText,
-            std::source_location site = std::source_location::current());
+            SourceSite site = SourceSite::current());
 // Runs one statement on the shared connection opened afresh for it, closed after it.
 bool ExecQuery(const QString& sql, QString& errText);
 
@@ -158,7 +158,7 @@ using WorkerRoadExecRSHook = std::function<void(const QString& statement, const 
 void SetWorkerRoadExecRSHook(WorkerRoadExecRSHook hook);
 // A caller's place as the hook names it: the file from the source tree's top folder on, and the
 // function's qualified name without its return type and parameters.
-QString ExecRSSite(const std::source_location& where);
+QString ExecRSSite(const SourceSite& where);
 // Names the main thread's statements while it lives (start-up before the main window, or a site
 // still to be moved off the main thread): the hook is told the name.
 class GuiThreadStatementsNamed {

@@ -316,12 +316,12 @@ WorkerRoadExecRSHook& WorkerRoadExecRS()
 
 void SetWorkerRoadExecRSHook(WorkerRoadExecRSHook hook) { WorkerRoadExecRS() = std::move(hook); }
 
-QString ExecRSSite(const std::source_location& where)
+QString ExecRSSite(const SourceSite& where)
 {
     // The source tree's top folder is where this file's folder sits.
     static const QString kSelf = QStringLiteral("foundation/database_shared.cpp");
     static const QString top = [] {
-        const QString self = QString::fromUtf8(std::source_location::current().file_name());
+        const QString self = QString::fromUtf8(SourceSite::current().file_name());
         return self.endsWith(kSelf) ? self.left(self.size() - kSelf.size()) : QString();
     }();
     QString file = QString::fromUtf8(where.file_name());
@@ -335,7 +335,7 @@ QString ExecRSSite(const std::source_location& where)
     return file + QLatin1Char(':') + function;
 }
 
-bool ExecRS(const QString& sql, Recordset& rs, QString& errText, std::source_location site)
+bool ExecRS(const QString& sql, Recordset& rs, QString& errText, SourceSite site)
 {
     errText.clear();
     if (sql.trimmed().isEmpty()) {

@@ -26,8 +26,6 @@
 #include <QSqlQuery>
 #include <QTimer>
 
-#include <source_location>
-
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -557,7 +555,7 @@ TEST_P(StationWorker, AReadThroughExecRSOnTheWorkersRoadFromASiteNotNamedFailsTh
     EXPECT_NONFATAL_FAILURE(TestSupport::WorkerRoadExecRS(sql, QStringLiteral("jobentry/nowhere.cpp:JobEntry::Nowhere")),
                             "A read ran through ExecRS once the main window was up");
     // The site as the access layer names it: the file from the source tree's top, the function.
-    const QString here = Module_Common::ExecRSSite(std::source_location::current());
+    const QString here = Module_Common::ExecRSSite(Module_Common::SourceSite::current());
     EXPECT_TRUE(here.startsWith(QStringLiteral("tests/foundation/widgets/e2e_stationworker.cpp:"))) << here.toStdString();
     EXPECT_TRUE(here.contains(QStringLiteral("AReadThroughExecRSOnTheWorkersRoadFromASiteNotNamedFailsTheTest")))
         << here.toStdString();
