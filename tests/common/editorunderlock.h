@@ -27,7 +27,7 @@
 
 namespace EditorUnderLock {
 
-constexpr int kLockWaitSeconds = 2;
+constexpr int kLockWaitSeconds = TestSupport::TestLockWaitSeconds(2);
 constexpr int kHeldMs = 120000; // far longer than the case: released when it is done
 
 struct Case {

@@ -44,6 +44,10 @@ constexpr int WaitScale()
 #endif
 }
 constexpr int Scaled(int ms) { return ms * WaitScale(); }
+// The lock wait a test gives the station, from the plain build's: under a sanitizer a window's own
+// steps (its first showing above all) take a second or more, so the wait they are told apart
+// from (a window held by a wait misses the whole of it) is five times as long there.
+constexpr int TestLockWaitSeconds(int plainSeconds) { return plainSeconds * (WaitScale() == 1 ? 1 : 5); }
 
 // The sanitizer this build runs under ("" in a plain build). A sanitizer brings an allocator of
 // its own: glibc's heap figures and settings say nothing about the memory the program uses then.

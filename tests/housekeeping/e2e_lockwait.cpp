@@ -21,7 +21,7 @@
 
 namespace e2e_lockwait {
 
-constexpr int kLockWaitSeconds = 2;
+constexpr int kLockWaitSeconds = TestSupport::TestLockWaitSeconds(2);
 constexpr int kHeldMs = 8000; // far longer than the wait
 
 struct WaitCase {

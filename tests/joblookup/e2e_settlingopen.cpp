@@ -24,8 +24,8 @@ namespace e2e_settlingopen {
 using TestSupport::GapWatch;
 using TestSupport::WaitFor;
 
-constexpr int kLockWaitSeconds = 2;
-constexpr int kHeldMs = 20000; // far longer than the wait: the test releases it when done
+constexpr int kLockWaitSeconds = TestSupport::TestLockWaitSeconds(2);
+constexpr int kHeldMs = TestSupport::Scaled(20000); // far longer than the wait: the test releases it when done
 
 class SettlingOpen : public SettlingFixture,
                      public ::testing::WithParamInterface<std::tuple<Roads::Road, Form>> {
@@ -85,7 +85,7 @@ TEST_P(SettlingOpen, OpensAtOnceSaysItReadsAndTellsALockAsAnotherStationsWrite)
 
     const QString lockTold = QStringLiteral("Job ") + job +
                              QStringLiteral(" could not be read as this window opened: another station is writing to it");
-    EXPECT_TRUE(WaitFor([&] { return MsgBoxSeam::ShownTexts().join(u'\n').contains(lockTold); }, 30000))
+    EXPECT_TRUE(WaitFor([&] { return MsgBoxSeam::ShownTexts().join(u'\n').contains(lockTold); }, TestSupport::Scaled(30000)))
         << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
     EXPECT_LT(watch.Largest(), GapWatch::AnsweringBound(kLockWaitSeconds)) << "the window did not answer for that long";
     EXPECT_FALSE(MsgBoxSeam::ShownTexts().join(u'\n').contains(QStringLiteral("cannot be read from the database now")));

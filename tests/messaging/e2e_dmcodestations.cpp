@@ -251,7 +251,7 @@ TEST_P(DMCodeStations, AnUpdateThatWouldGiveACodeAnotherCodesKeyIsRefusedAsAnAdd
 // GUI thread reaches 150 ms), and the window says that its list shows the codes as last loaded.
 TEST_P(DMCodeStations, AReloadAfterAnUpdateGivenUpAnswersAndSaysTheListIsAsLastLoaded)
 {
-    constexpr int kLockWaitSeconds = 2;
+    constexpr int kLockWaitSeconds = TestSupport::TestLockWaitSeconds(2);
     Globals::Workstation.LockWaitSeconds = kLockWaitSeconds;
     frmDMCodeInput* w = Open();
     ASSERT_NE(w, nullptr);

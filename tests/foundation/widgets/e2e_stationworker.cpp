@@ -35,7 +35,7 @@ namespace e2e_stationworker {
 
 using Roads::Road;
 
-constexpr int kLockWaitSeconds = 2;
+constexpr int kLockWaitSeconds = TestSupport::TestLockWaitSeconds(2);
 
 // While it lives the main window is up: the shared procedures called on the window's thread run on
 // the station's worker, and a statement on the window's thread fails the test.
