@@ -229,11 +229,11 @@ bool Save(const QString& iniFile, const BoxTexts& boxes, const Values& loaded, Q
 
 QString SaveFailedReason(const QString& iniFile, const QString& failedKey)
 {
-    return QStringLiteral("The settings file ") + iniFile + QStringLiteral(" cannot be written (setting ") +
-           failedKey +
-           QStringLiteral(
-               "). The file keeps its earlier settings, and this window keeps what you typed: make the "
-               "file writable (or ask the system administrator) and press Save again.");
+    return Module_Main::CaptionText(1761, QStringLiteral("The settings file %1 cannot be written (setting %2). The file "
+                                                         "keeps its earlier settings, and this window keeps what you "
+                                                         "typed: make the file writable (or ask the system "
+                                                         "administrator) and press Save again."))
+        .arg(iniFile, failedKey);
 }
 
 QStringList DriveLetters(const QStringList& drives)

@@ -154,14 +154,15 @@ bool frmFrontDesk::SaveJob()
     // A room or guest name a job cannot carry is refused before anything is sent.
     for (const QString& entry : std::as_const(ticked)) {
         const QString room = FrontDeskRoomOf(entry);
-        QString refusal = UncarriedText(room, QStringLiteral("room number"), room);
+        QString refusal = UncarriedText(room, Module_Main::CaptionText(1799, QStringLiteral("room number")), room);
         if (refusal.isEmpty())
-            refusal = UncarriedText(room, QStringLiteral("guest name"), FrontDeskGuestOf(entry));
+            refusal = UncarriedText(room, Module_Main::CaptionText(1800, QStringLiteral("guest name")),
+                                    FrontDeskGuestOf(entry));
         if (refusal.isEmpty())
             continue;
-        refusal +=
-            QStringLiteral("\r\nNothing was checked out. Untick the room (or have its name corrected) and "
-                           "press Check-out again.");
+        refusal += QStringLiteral("\r\n") +
+                   Module_Main::CaptionText(1801, QStringLiteral("Nothing was checked out. Untick the room (or have its "
+                                                                 "name corrected) and press Check-out again."));
         Module_Common::ReportError(this, QStringLiteral("SaveJob : "), false,
                                    Module_Common::ErrNo::InvalidArgument, refusal);
         Module_Common::ShowErrorBox(refusal, this);

@@ -104,7 +104,8 @@ void frmItemCatalogue::cmdUpdate_Click()
     const QString sql = ItemUpdateSql(kind_, ui->txtItemDescription->text(), ui->lblItem->text());
     if (sql.isEmpty() || !shown_.Shows(ui->lblItem->text())) {
         Module_Common::ReportNotSaved(this, Label(QStringLiteral("Update")),
-                                      Module_Common::ErrNo::InvalidArgument, QStringLiteral("no row chosen"));
+                                      Module_Common::ErrNo::InvalidArgument,
+                                      Module_Main::CaptionText(1769, QStringLiteral("no row chosen")));
         return;
     }
     // The row as the box shows it: another station may have changed or deleted it since, or given

@@ -331,7 +331,8 @@ void frmLostAndFound::Command2_Click()
     // The item as the list shows it now: what the claim checks and what the question names.
     const QTreeWidgetItem* row = itemChosen_ ? ListedRow(selectedLostId_) : nullptr;
     if (!row || ui->lstJobs->selectedItems().isEmpty()) {
-        Module_Common::ShowPlainBox(QStringLiteral("Please choose an item of the list first."), this);
+        Module_Common::ShowPlainBox(
+            Module_Main::CaptionText(1859, QStringLiteral("Please choose an item of the list first.")), this);
         return;
     }
     const QString id = QString::number(selectedLostId_);

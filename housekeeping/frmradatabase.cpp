@@ -165,7 +165,8 @@ void frmRADatabase::cmdUpdate_Click()
     if (sql.isEmpty() || !shown_.Shows(ui->lblItem->text())) {
         // No row was clicked: there is no key to update.
         Module_Common::ReportNotSaved(this, QStringLiteral("frmRADatabase - tbDutyRosterRA : "),
-                                      Module_Common::ErrNo::InvalidArgument, QStringLiteral("no row chosen"));
+                                      Module_Common::ErrNo::InvalidArgument,
+                                      Module_Main::CaptionText(1769, QStringLiteral("no row chosen")));
         return;
     }
     // The row as the boxes show it: another station may have changed or deleted it since.

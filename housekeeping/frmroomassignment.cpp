@@ -202,11 +202,15 @@ bool frmRoomAssignment::MayLeaveList()
     const QString chosen = ui->cboAssignTo->currentText();
     if (!v2_ || chosen == listOf_ || !ListChanged())
         return true;
+    const QString owner = listOf_.isEmpty() ? Module_Main::CaptionText(1815, QStringLiteral("the attendant")) : listOf_;
     const QString question =
-        QStringLiteral("The list of rooms of %1 has changes that were not saved.\n"
-                       "Show the list of %2 and discard them?\n"
-                       "(No keeps the list of %1; press Save to keep the changes.)")
-            .arg(listOf_.isEmpty() ? QStringLiteral("the attendant") : listOf_, chosen);
+        Module_Main::CaptionText(1802, QStringLiteral("The list of rooms of %1 has changes that were not saved."))
+            .arg(owner) +
+        QLatin1Char('\n') +
+        Module_Main::CaptionText(1803, QStringLiteral("Show the list of %1 and discard them?")).arg(chosen) +
+        QLatin1Char('\n') +
+        Module_Main::CaptionText(1804, QStringLiteral("(No keeps the list of %1; press Save to keep the changes.)"))
+            .arg(owner);
     if (UnsentWork::MayDiscard(this, question))
         return true;
     const int back = ui->cboAssignTo->findText(listOf_);
@@ -235,7 +239,8 @@ bool frmRoomAssignment::StaffChosen()
     // it the code would not be what the box shows.
     if (!v2_ || ui->cboAssignTo->currentText().contains(QStringLiteral("||")))
         return true;
-    Module_Common::ShowPlainBox(QStringLiteral("Please choose the RA from the list !!!"), this);
+    Module_Common::ShowPlainBox(Module_Main::CaptionText(1805, QStringLiteral("Please choose the RA from the list !!!")),
+                                this);
     ui->cboAssignTo->setFocus();
     return false;
 }
@@ -500,9 +505,12 @@ void frmRoomAssignment::cmdUnselect_Click()
             }
             Module_Common::ReportError(this, label, false);
             Module_Common::ShowErrorBox(
-                (failedAt == releases.size() ? QStringLiteral("The rooms may not have been released.")
-                                             : QStringLiteral("No room was released: nothing was changed.")) +
-                    QStringLiteral(" The list stays as it is: press <- Del to try again.\r\n") + err,
+                (failedAt == releases.size()
+                     ? Module_Main::CaptionText(1806, QStringLiteral("The rooms may not have been released."))
+                     : Module_Main::CaptionText(1807, QStringLiteral("No room was released: nothing was changed."))) +
+                    QLatin1Char(' ') +
+                    Module_Main::CaptionText(1808, QStringLiteral("The list stays as it is: press <- Del to try again.")) +
+                    QStringLiteral("\r\n") + err,
                 this);
             return;
         }
@@ -522,9 +530,12 @@ QString frmRoomAssignment::SaveFailureText(bool atCommit, const QString& err) co
     // committed); any other failure, a wait for another station given up included, rolled back
     // or wrote nothing. A Save writes the whole list in place of the old one, so saving again
     // gives the same roster either way.
-    return (atCommit ? QStringLiteral("The roster may not have been saved.")
-                     : QStringLiteral("The roster was not saved: nothing of it was changed.")) +
-           QStringLiteral(" The list stays as it is: press Save to try again.\r\n") + err;
+    return (atCommit ? Module_Main::CaptionText(1809, QStringLiteral("The roster may not have been saved."))
+                     : Module_Main::CaptionText(1810, QStringLiteral("The roster was not saved: nothing of it was "
+                                                                     "changed."))) +
+           QLatin1Char(' ') +
+           Module_Main::CaptionText(1811, QStringLiteral("The list stays as it is: press Save to try again.")) +
+           QStringLiteral("\r\n") + err;
 }
 
 QList<RosterRow> frmRoomAssignment::EditedRows() const
@@ -562,7 +573,7 @@ bool frmRoomAssignment::cmdSave_Click()
     if (rows.size() > MaxRosterRows) {
         Module_Common::ReportNotSaved(
             this, label_ + QStringLiteral(" - Save : "), Module_Common::ErrNo::Overflow,
-            QStringLiteral("Overflow: the list holds %1 rooms, a roster takes at most %2.")
+            Module_Main::CaptionText(1812, QStringLiteral("Overflow: the list holds %1 rooms, a roster takes at most %2."))
                 .arg(rows.size())
                 .arg(MaxRosterRows));
         return false;
@@ -629,14 +640,15 @@ bool frmRoomAssignment::SaveOrRefuse(const QString& staff, const QStringList& st
         QStringList taken;
         for (const QString& row : std::as_const(change.added)) {
             const QStringList f = Module_Common::FieldsOf(row);
-            taken << QStringLiteral("room %1 (list of %2)")
+            taken << Module_Main::CaptionText(1813, QStringLiteral("room %1 (list of %2)"))
                          .arg(f.value(0), f.value(Mode() == RosterMode::Supervisor ? 2 : 1));
         }
         const QString text =
-            QStringLiteral("The roster was not saved: another list of that day already holds ") +
-            taken.join(QStringLiteral(", ")) +
-            QStringLiteral(". A room goes to one list a day. Nothing was changed: take the room off "
-                           "this list (or off the other one) and press Save again.");
+            Module_Main::CaptionText(1814, QStringLiteral("The roster was not saved: another list of that day already "
+                                                          "holds %1. A room goes to one list a day. Nothing was changed: "
+                                                          "take the room off this list (or off the other one) and press "
+                                                          "Save again."))
+                .arg(taken.join(QStringLiteral(", ")));
         Module_Common::ReportError(this, label, false, Module_Common::ErrNo::InvalidArgument, text);
         Module_Common::ShowErrorBox(text, this);
         return false;

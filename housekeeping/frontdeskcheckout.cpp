@@ -1,5 +1,6 @@
 #include "housekeeping/frontdeskcheckout.h"
 
+#include "foundation/captions.h"
 #include "foundation/stationworker.h"
 #include "foundation/clsmsgfmt.h"
 #include "foundation/database.h"
@@ -13,8 +14,11 @@ namespace Housekeeping {
 namespace {
 
 const QString kFailedSave = QStringLiteral("Fail To Save this Job.");
-const QString kNotAnnounced =
-    QStringLiteral("A check-out job is saved, but the other stations were not told of it.");
+QString NotAnnouncedText()
+{
+    return Module_Main::CaptionText(1789, QStringLiteral("A check-out job is saved, but the other stations were not "
+                                                         "told of it."));
+}
 
 bool Unreachable(const frmSocket& link) { return link.ServerUnreachable(); }
 
@@ -27,7 +31,7 @@ void Announce(frmSocket& link, qint32 jobNo, const QString& runner, CheckOutStep
         return;
     }
     step.outcome = CheckOutOutcome::Unannounced;
-    step.failure = kNotAnnounced;
+    step.failure = NotAnnouncedText();
     step.unreachable = true;
 }
 
@@ -46,8 +50,9 @@ QString UncarriedText(const QString& room, const QString& what, const QString& t
     const QChar c = FirstUncarried(text);
     if (c.isNull())
         return QString();
-    return QStringLiteral("Room ") + room + QStringLiteral(" was not checked out: its ") + what +
-           QStringLiteral(" holds ") + MsgFrame::CharName(c) + QStringLiteral(", which cannot be sent.");
+    return Module_Main::CaptionText(1790, QStringLiteral("Room %1 was not checked out: its %2 holds %3, which cannot "
+                                                         "be sent."))
+        .arg(room, what, MsgFrame::CharName(c));
 }
 
 int CheckOutJobStored(qint32 jobNo, QString* runner)
@@ -98,7 +103,8 @@ CheckOutStep CheckOutRoom(frmSocket& link, FrontDeskWindow& window, const QStrin
         window.ClearRunner();
     // The runner's pager number would reach the job cut: the room is not checked out.
     if (const QString refusal =
-            UncarriedText(room, QStringLiteral("front-desk runner"), window.RunnerText().trimmed());
+            UncarriedText(room, Module_Main::CaptionText(1798, QStringLiteral("front-desk runner")),
+                          window.RunnerText().trimmed());
         !refusal.isEmpty()) {
         step.failure =
             refusal + QStringLiteral(" Correct the runner's pager number in the paging directory.");
@@ -135,22 +141,26 @@ QString CheckOutReport(const CheckOutStep& stop, const QStringList& saved, const
                        const QStringList& notSaved, const QStringList& unknown)
 {
     const auto list = [](const QStringList& rooms) {
-        return rooms.isEmpty() ? QStringLiteral("none") : rooms.join(QStringLiteral(", "));
+        return rooms.isEmpty() ? Module_Main::CaptionText(1791, QStringLiteral("none")) : rooms.join(QStringLiteral(", "));
     };
     QStringList lines;
     lines << stop.failure;
     if (stop.unreachable)
-        lines << QStringLiteral("The call-center server could not be reached or did not answer.");
-    lines << QStringLiteral("Checked out: ") + list(saved + unannounced) + QLatin1Char('.');
+        lines << Module_Main::CaptionText(1792, QStringLiteral("The call-center server could not be reached or did not "
+                                                               "answer."));
+    lines << Module_Main::CaptionText(1793, QStringLiteral("Checked out: %1.")).arg(list(saved + unannounced));
     if (!unannounced.isEmpty())
-        lines << QStringLiteral("Checked out, but the other stations were not told of the job: ") +
-                     list(unannounced) + QLatin1Char('.');
-    lines << QStringLiteral("Not checked out: ") + list(notSaved) + QLatin1Char('.');
+        lines << Module_Main::CaptionText(1794, QStringLiteral("Checked out, but the other stations were not told of "
+                                                               "the job: %1."))
+                     .arg(list(unannounced));
+    lines << Module_Main::CaptionText(1795, QStringLiteral("Not checked out: %1.")).arg(list(notSaved));
     if (!unknown.isEmpty())
-        lines << QStringLiteral("Not known whether checked out (the database could not be read): ") +
-                     list(unknown) +
-                     QStringLiteral(". Check-out looks for their jobs before it raises them again.");
-    lines << QStringLiteral("The rooms not checked out stay ticked: press Check-out again to retry.");
+        lines << Module_Main::CaptionText(1796, QStringLiteral("Not known whether checked out (the database could not "
+                                                               "be read): %1. Check-out looks for their jobs before it "
+                                                               "raises them again."))
+                     .arg(list(unknown));
+    lines << Module_Main::CaptionText(1797, QStringLiteral("The rooms not checked out stay ticked: press Check-out again "
+                                                           "to retry."));
     return lines.join(QStringLiteral("\r\n"));
 }
 

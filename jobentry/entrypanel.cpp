@@ -1,5 +1,6 @@
 #include "jobentry/entrypanel.h"
 
+#include "foundation/captions.h"
 #include "foundation/database.h"
 #include "foundation/errors.h"
 #include "foundation/readresult.h"
@@ -48,8 +49,9 @@ void SetVisible(QWidget* w, bool on)
         w->setVisible(on);
 }
 
-const QString kRunners = QStringLiteral("the runner list");
-const QString kDepartments = QStringLiteral("the departments");
+// The lists' names, as a box of lists not loaded names them.
+QString PanelRunnersName() { return Module_Main::CaptionText(1726, QStringLiteral("the runner list")); }
+QString PanelDepartmentsName() { return Module_Main::CaptionText(1727, QStringLiteral("the departments")); }
 
 } // namespace
 
@@ -89,7 +91,7 @@ void EntryPanel::FillCombo(QComboBox* box, const QString& sql, const QString& wh
 
 void EntryPanel::FillRunners(QComboBox* box, const QString& sql) const
 {
-    Read(sql, kRunners, [box](Module_Common::Recordset& rs) { FillRunnerRows(box, rs); });
+    Read(sql, PanelRunnersName(), [box](Module_Common::Recordset& rs) { FillRunnerRows(box, rs); });
 }
 
 // ---- properties and runners ---------------------------------------------------------------
@@ -110,7 +112,7 @@ bool EntryPanel::LoadProperties(QWidget* window)
             }
         };
         // Not read: the boxes keep the properties as last read ("*" alone before the first read).
-        if (!Read(R::PropertyListSql(), QStringLiteral("the properties"),
+        if (!Read(R::PropertyListSql(), Module_Main::CaptionText(1728, QStringLiteral("the properties")),
                   [&fill](Module_Common::Recordset& rs) { fill(&rs); }) &&
             c_.cboProperty->count() == 0)
             fill(nullptr);
@@ -141,7 +143,7 @@ int EntryPanel::LoadRunnersAtStart()
     const QSignalBlocker b(c_.cboIndv);
     const QSignalBlocker b2(c_.cboRequest);
     const bool whole = Globals::Workstation.FilterPageGroup || Globals::Workstation.Property.trimmed() == QLatin1String("*");
-    Read(R::LoadRunnersSql(whole, Globals::Workstation.Property), kRunners, [this](Module_Common::Recordset& rs) {
+    Read(R::LoadRunnersSql(whole, Globals::Workstation.Property), PanelRunnersName(), [this](Module_Common::Recordset& rs) {
         c_.cboIndv->clear();
         c_.cboRequest->clear();
         for (; !rs.IsEOF(); rs.MoveNext()) {
@@ -166,7 +168,7 @@ void EntryPanel::GuestPropertyChosen(bool guestRoomMode)
     const int index = ListTypeAhead::ShownEntry(c_.cboProperty);
     const QString property = index < 1 ? QString() : GuestProperty();
     FillRunners(c_.cboIndv, R::RunnersOfPropertySql(property, index < 1));
-    FillCombo(c_.cboFilterDept, R::DepartmentsSql(property), kDepartments, true);
+    FillCombo(c_.cboFilterDept, R::DepartmentsSql(property), PanelDepartmentsName(), true);
     {
         const QSignalBlocker b(c_.cboFilterDept);
         c_.cboFilterDept->setCurrentIndex(0);
@@ -178,7 +180,7 @@ void EntryPanel::FilterByDepartment(bool guestRoomMode)
 {
     const QString department = c_.cboFilterDept->currentText().trimmed();
     const QString property = guestRoomMode ? GuestProperty() : AreaProperty();
-    Read(R::RunnersOfDepartmentSql(property, department), kRunners, [this](Module_Common::Recordset& rs) {
+    Read(R::RunnersOfDepartmentSql(property, department), PanelRunnersName(), [this](Module_Common::Recordset& rs) {
         if (!rs.IsEOF())
             FillRunnerRows(c_.cboIndv, rs);
     });
@@ -198,7 +200,7 @@ bool EntryPanel::ReloadJobCodes(bool quiet)
         // The box keeps the codes as last read; quiet, the caller tells it its own way.
         read.Told();
         if (!quiet && unread_)
-            unread_(QStringLiteral("the job codes"));
+            unread_(Module_Main::CaptionText(1729, QStringLiteral("the job codes")));
     }
     // An empty catalogue leaves the box empty: nothing to select.
     if (c_.cboCode->count() > 0 && typed.isEmpty())
@@ -266,7 +268,7 @@ void EntryPanel::ClearGuest()
 void EntryPanel::FillLocations(const QString& sql)
 {
     fillingLocations_ = true;
-    Read(sql, QStringLiteral("the locations"), [this](Module_Common::Recordset& rs) {
+    Read(sql, Module_Main::CaptionText(1730, QStringLiteral("the locations")), [this](Module_Common::Recordset& rs) {
         c_.lstLocation->clear();
         Module_Common::RecordsetToListView(c_.lstLocation, &rs, true, false);
     });
@@ -277,14 +279,14 @@ void EntryPanel::FillLocations(const QString& sql)
 
 void EntryPanel::ShowAllLocations()
 {
-    FillCombo(c_.cboFloor, R::FloorsSql(QString()), QStringLiteral("the floors"), true);
+    FillCombo(c_.cboFloor, R::FloorsSql(QString()), Module_Main::CaptionText(1731, QStringLiteral("the floors")), true);
     FillLocations(R::LocationsSql(QString(), QString()));
 }
 
 void EntryPanel::LoadAreaDepartments(const QString& property)
 {
-    FillCombo(c_.cboChooseDept, R::DepartmentsSql(property), kDepartments, false);
-    FillCombo(c_.cboFilterDept, R::DepartmentsSql(property), kDepartments, true);
+    FillCombo(c_.cboChooseDept, R::DepartmentsSql(property), PanelDepartmentsName(), false);
+    FillCombo(c_.cboFilterDept, R::DepartmentsSql(property), PanelDepartmentsName(), true);
     const QSignalBlocker b(c_.cboFilterDept);
     c_.cboFilterDept->setCurrentIndex(0);
 }
@@ -295,7 +297,7 @@ void EntryPanel::AreaPropertyChosen()
 {
     const QString property = AreaProperty();
     // "*" (or nothing) means every property: its floors and locations are listed as well.
-    FillCombo(c_.cboFloor, R::FloorsSql(property), QStringLiteral("the floors"), true);
+    FillCombo(c_.cboFloor, R::FloorsSql(property), Module_Main::CaptionText(1731, QStringLiteral("the floors")), true);
     {
         const QSignalBlocker b(c_.cboFloor);
         c_.cboFloor->setCurrentIndex(0);
@@ -335,7 +337,7 @@ void EntryPanel::LocationTicked(QTreeWidgetItem* item)
 void EntryPanel::DepartmentChosen()
 {
     const QSignalBlocker b(c_.cboRequest);
-    Read(R::RequestersSql(AreaProperty(), c_.cboChooseDept->currentText()), QStringLiteral("the requesters"),
+    Read(R::RequestersSql(AreaProperty(), c_.cboChooseDept->currentText()), Module_Main::CaptionText(1732, QStringLiteral("the requesters")),
          [this](Module_Common::Recordset& rs) {
              c_.cboRequest->clear();
              for (; !rs.IsEOF(); rs.MoveNext())

@@ -138,7 +138,7 @@ void frmNewJob::LoadTabs()
     std::optional<QSignalBlocker> quiet(std::in_place, ui->SSTab1);
     for (int i = 0; i < R::TabCount; ++i)
         ui->SSTab1->setTabVisible(i, false);
-    const QString tabs = QStringLiteral("the service tabs");
+    const QString tabs = Module_Main::CaptionText(1733, QStringLiteral("the service tabs"));
     panel_->Read(R::JobTypesSql(), tabs, [this](Module_Common::Recordset& rs) {
         // A job type beyond the ninth has no tab: it is left out (and logged), the load goes on.
         for (int k = 0; !rs.IsEOF(); rs.MoveNext(), ++k) {

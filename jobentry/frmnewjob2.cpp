@@ -135,8 +135,9 @@ void frmNewJob2::Clear()
 void frmNewJob2::ApplySelectedLanguage()
 {
     JobEntry::ApplyCommonCaptions(*ui, this, ui->mnuSend, bGuestRoomMode, scheduleMode_);
-    ui->optType_2->setText(QStringLiteral("           ") +
-                           Module_Main::CaptionText(772, QStringLiteral("To Be Assigned (TBA)")));
+    const QString tba = Module_Main::CaptionText(772, QStringLiteral("To Be Assigned (TBA)"));
+    ui->optType_2->setText(QStringLiteral("           ") + tba);
+    ui->optType_2->setToolTip(tba); // in the chosen language, as its caption
     Module_Main::ApplyCaptions({{ui->lblSearch, 742}, {ui->Label5, 743}, {ui->cmdFind, 774}});
     // The job list's columns: the department, the group, the description, the code.
     Module_Main::ApplyColumnCaptions(ui->lstJob, {{1, 757}, {2, 766}, {3, 765}, {4, 741}});

@@ -4,6 +4,7 @@
 
 #include "ui_frmnewjob2.h"
 
+#include "foundation/captions.h"
 #include "foundation/database.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
@@ -20,7 +21,7 @@ using JobEntry::RunnerRuleVariant;
 
 void frmNewJob2::Find()
 {
-    panel_->Read(R::JobListSql(ui->txtSearch->text(), Globals::Workstation.SQLServer), QStringLiteral("the job list"),
+    panel_->Read(R::JobListSql(ui->txtSearch->text(), Globals::Workstation.SQLServer), Module_Main::CaptionText(1734, QStringLiteral("the job list")),
                  [this](Module_Common::Recordset& rs) {
                      ui->lstJob->clear();
                      Module_Common::RecordsetToListView(ui->lstJob, &rs, true, false);

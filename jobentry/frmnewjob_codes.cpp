@@ -4,6 +4,7 @@
 
 #include "ui_frmnewjob.h"
 
+#include "foundation/captions.h"
 #include "foundation/database.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
@@ -30,7 +31,7 @@ void frmNewJob::FillTabList(int index)
     QTreeWidget* list = TabList(index);
     if (!list)
         return;
-    panel_->Read(R::JobCodesOfTypeSql(index + 1), QStringLiteral("the job codes of the tab"),
+    panel_->Read(R::JobCodesOfTypeSql(index + 1), Module_Main::CaptionText(1735, QStringLiteral("the job codes of the tab")),
                  [list](Module_Common::Recordset& rs) {
                      list->clear();
                      Module_Common::RecordsetToListView(list, &rs, true, false);
@@ -40,7 +41,7 @@ void frmNewJob::FillTabList(int index)
 void frmNewJob::ReloadRunnersOfDirectory()
 {
     const QSignalBlocker b(ui->cboIndv);
-    panel_->Read(R::RunnersOfPropertySql(QString()), QStringLiteral("the runner list"),
+    panel_->Read(R::RunnersOfPropertySql(QString()), Module_Main::CaptionText(1726, QStringLiteral("the runner list")),
                  [this](Module_Common::Recordset& rs) {
                      ui->cboIndv->clear();
                      for (; !rs.IsEOF(); rs.MoveNext())

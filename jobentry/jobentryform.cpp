@@ -586,8 +586,8 @@ bool JobEntryForm::RoomLookup(bool byLength)
         // The database did not answer: that is no verdict on the room, so what was typed stays.
         read.Told();
         Module_Common::ShowErrorBox(
-            QStringLiteral("The room lookup failed: the database could not be read (%1). Press Enter in the room "
-                           "box to try again.")
+            Module_Main::CaptionText(1738, QStringLiteral("The room lookup failed: the database could not be read "
+                                                          "(%1). Press Enter in the room box to try again."))
                 .arg(read.Why()),
             this);
         room->setFocus();

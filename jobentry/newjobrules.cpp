@@ -34,7 +34,7 @@ Refusal ValidationRefusal(const ValidationInput& in)
         if (item.assignee.trimmed().isEmpty() || JobEntry::RunnerRule::IsNoRunnerEntry(item.assignee))
             return {Refused::Item, QStringLiteral("No Runner Selected"), i};
         if (!IsValidQuantity(item.qty))
-            return {Refused::Item, QStringLiteral("Invalid Quantity"), i};
+            return {Refused::Item, Module_Main::CaptionText(1737, QStringLiteral("Invalid Quantity")), i};
     }
     return {};
 }
@@ -152,9 +152,9 @@ QString RoomNotFoundText(const QString& room)
 
 QString ListsUnreadText(const QStringList& what)
 {
-    return QStringLiteral("The database could not be read, so these were not loaded: %1. What you typed stays "
-                          "in the window. Once the database answers again, press Refresh on the toolbar to "
-                          "load them.")
+    return Module_Main::CaptionText(1736, QStringLiteral("The database could not be read, so these were not loaded: "
+                                                         "%1. What you typed stays in the window. Once the database "
+                                                         "answers again, press Refresh on the toolbar to load them."))
         .arg(what.join(QStringLiteral(", ")));
 }
 

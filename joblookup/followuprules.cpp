@@ -1,5 +1,6 @@
 #include "joblookup/followuprules.h"
 
+#include "foundation/captions.h"
 #include "foundation/dateformat.h"
 #include "foundation/textutil.h"
 #include "serverlink/jobstatements.h"
@@ -46,11 +47,12 @@ QString RunnerIdOf(const QString& entry) { return Module_Common::GetLeftOf(entry
 QString NoRunnerChosenText(const QString& typed)
 {
     if (typed.trimmed().isEmpty())
-        return QStringLiteral("No runner chosen: the job is recorded as settled by you. To name the runner, type "
-                              "the first letters of the name or number (or choose one with the arrow keys).");
-    return QStringLiteral("No runner's name or number begins with \"%1\", so no runner was chosen and nothing was "
-                          "sent. The text stays in the runner box: correct it (Backspace) or choose a runner from "
-                          "its list.")
+        return Module_Main::CaptionText(1687, QStringLiteral("No runner chosen: the job is recorded as settled by you. "
+                                                             "To name the runner, type the first letters of the name or "
+                                                             "number (or choose one with the arrow keys)."));
+    return Module_Main::CaptionText(1688, QStringLiteral("No runner's name or number begins with \"%1\", so no runner "
+                                                         "was chosen and nothing was sent. The text stays in the runner "
+                                                         "box: correct it (Backspace) or choose a runner from its list."))
         .arg(typed);
 }
 

@@ -204,7 +204,7 @@ bool frmAssignJob::SaveJob()
     if (!ui->cmdUpdate->isEnabled())
         return false; // the read at open found nothing to settle, and said so
     const std::optional<qint32> target =
-        LookupWindowUtil::SaveTarget(this, jobId_, QStringLiteral("nothing was re-assigned."));
+        LookupWindowUtil::SaveTarget(this, jobId_, Module_Main::CaptionText(1690, QStringLiteral("nothing was re-assigned.")));
     if (!target)
         return false;
     // Runners that could not be read as the window opened are read now, and what was typed is

@@ -169,7 +169,8 @@ bool frmCourtesy::SaveJob()
     LookupWindowUtil::WaitForReadAtOpen(&opening_, &reading_);
     if (!ui->cmdSave->isEnabled())
         return false; // the read at open found nothing to settle, and said so
-    const std::optional<qint32> target = LookupWindowUtil::SaveTarget(this, jobId_, QStringLiteral("the call was not saved."));
+    const std::optional<qint32> target = LookupWindowUtil::SaveTarget(
+        this, jobId_, Module_Main::CaptionText(1691, QStringLiteral("the call was not saved.")));
     if (!target)
         return false;
     const qint32 jobNo = *target;
@@ -187,8 +188,10 @@ bool frmCourtesy::SaveJob()
     if (!callRecorded_ && pending_) {
         const int now = CallCount(jobNo);
         if (now < 0 || pendingBaseline_ < 0)
-            return Refuse(QStringLiteral("It cannot be read whether the courtesy call of job ") + job +
-                          QStringLiteral(" sent before was recorded, so it was not sent again. Try again."));
+            return Refuse(Module_Main::CaptionText(1692, QStringLiteral("It cannot be read whether the courtesy call of "
+                                                                        "job %1 sent before was recorded, so it was not "
+                                                                        "sent again. Try again."))
+                              .arg(job));
         if (now > pendingBaseline_) {
             callRecorded_ = true; // the call sent before is in: only the mark remains
             pending_.reset();

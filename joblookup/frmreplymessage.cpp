@@ -285,7 +285,7 @@ bool frmReplyMessage::SaveFollowUp(const QString& strJobId)
         return false;
     const int position = ui->cboStatus->currentIndex();
     if (position < 0)
-        return Refuse(QStringLiteral("Choose the job's new status."));
+        return Refuse(Module_Main::CaptionText(1693, QStringLiteral("Choose the job's new status.")));
     // A job the caller saw completed is not completed again: nothing is saved, and the dialog,
     // which has nothing more to do, closes.
     if (ui->lblnStatus->text() == QLatin1String("Completed") && position == F::Completed) {
@@ -295,7 +295,8 @@ bool frmReplyMessage::SaveFollowUp(const QString& strJobId)
     }
     qint32 jobNo = 0;
     if (!JobNumber(strJobId, &jobNo))
-        return Refuse(QStringLiteral("\"") + strJobId + QStringLiteral("\" is no job number: nothing was saved."));
+        return Refuse(Module_Main::CaptionText(1689, QStringLiteral("\"%1\" is no job number: %2"))
+                          .arg(strJobId, Module_Main::CaptionText(1694, QStringLiteral("nothing was saved."))));
     frmSocket* link = LookupWindowUtil::LinkOr(link_);
     if (!link)
         return Refuse(frmSocket::UnreachableText(FollowUpNotSavedText()));
@@ -305,15 +306,17 @@ bool frmReplyMessage::SaveFollowUp(const QString& strJobId)
         // The last Send got no answer: was it stored after all?
         const int stored = StoredCount(*pending_);
         if (stored < 0)
-            return Refuse(QStringLiteral("It cannot be read whether the follow-up of job ") +
-                          QString::number(jobNo) +
-                          QStringLiteral(" sent before was saved, so it was not sent again. Try again."));
+            return Refuse(Module_Main::CaptionText(1695, QStringLiteral("It cannot be read whether the follow-up of job "
+                                                                        "%1 sent before was saved, so it was not sent "
+                                                                        "again. Try again."))
+                              .arg(jobNo));
         if (stored > 0) {
             const F::FollowUpChange done = *pending_;
             pending_.reset();
             return Finish(link, strJobId, done,
-                          QStringLiteral("The follow-up of job ") + QString::number(jobNo) +
-                              QStringLiteral(" sent before had been saved; it was not saved again."));
+                          Module_Main::CaptionText(1696, QStringLiteral("The follow-up of job %1 sent before had been "
+                                                                        "saved; it was not saved again."))
+                              .arg(jobNo));
         }
         change = *pending_; // the very same batch again
     } else {
@@ -394,8 +397,9 @@ bool frmReplyMessage::SaveFollowUp(const QString& strJobId)
         bool whole = false;
         times.turnaround = now.turnaround.toInt(&whole);
         if (!times.nextExpire.isValid() || !whole)
-            return Refuse(QStringLiteral("The expiry of job ") + QString::number(jobNo) +
-                          QStringLiteral(" could not be read: it was not extended."));
+            return Refuse(Module_Main::CaptionText(1697, QStringLiteral("The expiry of job %1 could not be read: it was "
+                                                                        "not extended."))
+                              .arg(jobNo));
         QString problem;
         if (!F::Extend(times, change.ext, &change.extended, &problem))
             return Refuse(problem);
@@ -490,11 +494,13 @@ bool frmReplyMessage::Finish(frmSocket* link, const QString& jobText, const F::F
         Module_Common::WriteLog(QStringLiteral("SaveFollowUp : the pages of job ") + id +
                                 QStringLiteral(" did not all go out"));
         told << (note.isEmpty()
-                     ? QStringLiteral("The follow-up of job ") + id +
-                           QStringLiteral(" is saved, but not everyone reminded of the job was told.")
-                     : QStringLiteral("Not everyone reminded of job ") + id + QStringLiteral(" was told."))
+                     ? Module_Main::CaptionText(1698, QStringLiteral("The follow-up of job %1 is saved, but not "
+                                                                     "everyone reminded of the job was told."))
+                           .arg(id)
+                     : Module_Main::CaptionText(1699, QStringLiteral("Not everyone reminded of job %1 was told.")).arg(id))
              << notPaged
-             << QStringLiteral("Tell them yourself (an ad-hoc message) so that nobody keeps working on it.");
+             << Module_Main::CaptionText(1700, QStringLiteral("Tell them yourself (an ad-hoc message) so that nobody "
+                                                              "keeps working on it."));
         Module_Common::ShowErrorBox(told.join(QLatin1Char('\n')), this);
     } else if (!told.isEmpty()) {
         Module_Common::ShowPlainBox(told.join(QLatin1Char('\n')), this);

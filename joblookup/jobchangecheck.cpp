@@ -40,32 +40,31 @@ QString CallMoment(const QString& day, const QString& time)
 
 QString Who(const QString& user)
 {
-    return user.trimmed().isEmpty() ? QStringLiteral("someone") : user.trimmed();
+    return user.trimmed().isEmpty() ? Module_Main::CaptionText(1650, QStringLiteral("someone")) : user.trimmed();
 }
 
 // What a follow-up of the status did to the job.
 QString FollowUpAct(const QString& status, const QString& remark, const State& now)
 {
     if (remark.contains(QLatin1String("ReAssign Job "), Qt::CaseInsensitive))
-        return QStringLiteral("re-assigned it to ") + (now.assignedName.trimmed().isEmpty()
-                                                           ? now.assignedPager.trimmed()
-                                                           : now.assignedName.trimmed());
+        return Module_Main::CaptionText(1651, QStringLiteral("re-assigned it to %1"))
+            .arg(now.assignedName.trimmed().isEmpty() ? now.assignedPager.trimmed() : now.assignedName.trimmed());
     switch (status.trimmed().toInt()) {
-    case 0: return QStringLiteral("completed it");
-    case 1: return QStringLiteral("set it to Opened");
-    case 2: return QStringLiteral("set it to Pending");
-    case 3: return QStringLiteral("cancelled it");
-    case 4: return QStringLiteral("extended it");
-    default: return QStringLiteral("added a follow-up");
+    case 0: return Module_Main::CaptionText(1652, QStringLiteral("completed it"));
+    case 1: return Module_Main::CaptionText(1653, QStringLiteral("set it to Opened"));
+    case 2: return Module_Main::CaptionText(1654, QStringLiteral("set it to Pending"));
+    case 3: return Module_Main::CaptionText(1655, QStringLiteral("cancelled it"));
+    case 4: return Module_Main::CaptionText(1656, QStringLiteral("extended it"));
+    default: return Module_Main::CaptionText(1657, QStringLiteral("added a follow-up"));
     }
 }
 
 // "<who> <did what> at <when>" of the job's newest follow-up.
 QString FollowUpDone(const LatestActs& latest, const State& now)
 {
-    return Who(latest.followUpBy) + QLatin1Char(' ') +
-           FollowUpAct(latest.followUpStatus, latest.followUpRemark, now) + QStringLiteral(" at ") +
-           When(latest.followUpAt);
+    return Module_Main::CaptionText(1658, QStringLiteral("%1 %2 at %3"))
+        .arg(Who(latest.followUpBy), FollowUpAct(latest.followUpStatus, latest.followUpRemark, now),
+             When(latest.followUpAt));
 }
 
 // A moment column as read, and whether it reads as a moment here at all: a local time that a
@@ -116,28 +115,37 @@ QString NotInJobsText(qint32 jobNo, bool atOpen = false)
     // A read that failed (or was broken off) found nothing either way: told in this text.
     if (!rs) {
         read.Told();
-        return QStringLiteral("Job ") + job +
-               QStringLiteral(" is not among the jobs in the database, and whether it is a scheduled job "
-                              "cannot be read now (") +
-               read.Why() + QStringLiteral(").\nNothing was saved. Try again in a moment.");
+        return Module_Main::CaptionText(1659, QStringLiteral("Job %1 is not among the jobs in the database, and "
+                                                             "whether it is a scheduled job cannot be read now (%2)."))
+                   .arg(job, read.Why()) +
+               QLatin1Char('\n') + Module_Main::CaptionText(1660, QStringLiteral("Nothing was saved. Try again in a moment."));
     }
     const bool scheduled = rs->IsOpen() && !rs->IsEOF();
     const QString due = scheduled ? When(rs->Text(0)) : QString();
     const QString what = scheduled ? rs->Text(1).trimmed() : QString();
-    if (scheduled)
-        return QStringLiteral("Job ") + job + QStringLiteral(" is a scheduled job") +
-               (what.isEmpty() ? QString() : QStringLiteral(" (") + what + QLatin1Char(')')) +
-               QStringLiteral(", due at ") + due +
-               (atOpen ? QStringLiteral(", and not raised yet: there is nothing to settle yet.\nThis window sends "
-                                        "nothing. Change it in the window of scheduled jobs, or wait until it is "
-                                        "raised and open it again from the job list.")
-                       : QStringLiteral(", and not raised yet: it cannot be followed up, re-assigned or called "
-                                        "about until it is raised.\nNothing was saved. Change it in the window of "
-                                        "scheduled jobs, or wait until it is raised."));
-    return QStringLiteral("Job ") + job +
-           QStringLiteral(" is not among the jobs in the database: it may have been removed at another station.") +
-           (atOpen ? QStringLiteral("\nThis window sends nothing. Close it and refresh the job list.")
-                   : QStringLiteral("\nNothing was saved. Close this window and refresh the job list."));
+    if (scheduled) {
+        const QString named = what.isEmpty() ? QString() : QStringLiteral(" (") + what + QLatin1Char(')');
+        return atOpen ? Module_Main::CaptionText(1661, QStringLiteral("Job %1 is a scheduled job%2, due at %3, and not "
+                                                                      "raised yet: there is nothing to settle yet."))
+                                .arg(job, named, due) +
+                            QLatin1Char('\n') +
+                            Module_Main::CaptionText(1662, QStringLiteral("This window sends nothing. Change it in the "
+                                                                          "window of scheduled jobs, or wait until it is "
+                                                                          "raised and open it again from the job list."))
+                      : Module_Main::CaptionText(1663, QStringLiteral("Job %1 is a scheduled job%2, due at %3, and not "
+                                                                      "raised yet: it cannot be followed up, re-assigned "
+                                                                      "or called about until it is raised."))
+                                .arg(job, named, due) +
+                            QLatin1Char('\n') +
+                            Module_Main::CaptionText(1664, QStringLiteral("Nothing was saved. Change it in the window of "
+                                                                          "scheduled jobs, or wait until it is raised."));
+    }
+    return Module_Main::CaptionText(1665, QStringLiteral("Job %1 is not among the jobs in the database: it may have "
+                                                         "been removed at another station."))
+               .arg(job) +
+           QLatin1Char('\n') +
+           (atOpen ? Module_Main::CaptionText(1666, QStringLiteral("This window sends nothing. Close it and refresh the job list."))
+                   : Module_Main::CaptionText(1667, QStringLiteral("Nothing was saved. Close this window and refresh the job list.")));
 }
 
 // The read at Send ran out of time waiting (or the database refused it).
@@ -218,14 +226,16 @@ QString Describe(qint32 jobNo, const State& seen, const State& now, const Latest
     if (now.followUps > seen.followUps)
         acts << FollowUpDone(latest, now);
     else if (now.settledBy != seen.settledBy || now.settledDate != seen.settledDate)
-        acts << Who(now.settledBy) + QStringLiteral(" settled it at ") + When(now.settledDate);
+        acts << Module_Main::CaptionText(1668, QStringLiteral("%1 settled it at %2")).arg(Who(now.settledBy), When(now.settledDate));
     if (now.courtesyCalls > seen.courtesyCalls || (acts.isEmpty() && now.courtesy != seen.courtesy))
         acts << (latest.callAgent.trimmed().isEmpty()
                      ? Module_Main::CaptionText(834, QStringLiteral("a courtesy call was recorded"))
-                     : latest.callAgent.trimmed() + QStringLiteral(" recorded a courtesy call")) +
+                     : Module_Main::CaptionText(1669, QStringLiteral("%1 recorded a courtesy call"))
+                           .arg(latest.callAgent.trimmed())) +
                     (latest.callDate.trimmed().isEmpty()
                          ? QString()
-                         : QStringLiteral(" made at ") + CallMoment(latest.callDate, latest.callTime));
+                         : QLatin1Char(' ') + Module_Main::CaptionText(1670, QStringLiteral("made at %1"))
+                                                  .arg(CallMoment(latest.callDate, latest.callTime)));
     if (!now.found)
         acts << Module_Main::CaptionText(832, QStringLiteral("the job is no longer there"));
     if (acts.isEmpty())
@@ -301,24 +311,33 @@ QString UnreadAtOpenText(qint32 jobNo, const State& seen)
 {
     if (seen.read)
         return QString();
+    const QString job = QString::number(jobNo);
     if (seen.lockWait)
-        return QStringLiteral("Job ") + QString::number(jobNo) +
-               QStringLiteral(" could not be read as this window opened: another station is writing to it, and "
-                              "this station waited for it as long as it waits for a database lock.\nNothing is "
-                              "sent before it can be read: Send reads the job and shows it, and the next Send "
-                              "stores your change.");
+        return Module_Main::CaptionText(1671, QStringLiteral("Job %1 could not be read as this window opened: another "
+                                                             "station is writing to it, and this station waited for it "
+                                                             "as long as it waits for a database lock."))
+                   .arg(job) +
+               QLatin1Char('\n') +
+               Module_Main::CaptionText(1672, QStringLiteral("Nothing is sent before it can be read: Send reads the job "
+                                                             "and shows it, and the next Send stores your change."));
     if (!seen.failure.isEmpty())
-        return QStringLiteral("Job ") + QString::number(jobNo) +
-               QStringLiteral(" cannot be read from the database now: the read failed (") + seen.failure +
-               QStringLiteral("). This window does not show the job as it is, and does not take the failed "
-                              "read for a job that is gone.\nWhat you enter here is kept, and nothing is sent "
-                              "before the job can be read: Send reads it again and shows it, and the next Send "
-                              "stores your change. Should it keep failing, close the window and tell your "
-                              "administrator what the read said.");
-    return QStringLiteral("Job ") + QString::number(jobNo) +
-           QStringLiteral(" cannot be read from the database now, so this window does not show it as it "
-                          "is.\nNothing is sent before it can be read: once the database answers, Send "
-                          "reads the job and shows it, and the next Send stores your change.");
+        return Module_Main::CaptionText(1673, QStringLiteral("Job %1 cannot be read from the database now: the read "
+                                                             "failed (%2). This window does not show the job as it is, "
+                                                             "and does not take the failed read for a job that is gone."))
+                   .arg(job, seen.failure) +
+               QLatin1Char('\n') +
+               Module_Main::CaptionText(1674, QStringLiteral("What you enter here is kept, and nothing is sent before "
+                                                             "the job can be read: Send reads it again and shows it, and "
+                                                             "the next Send stores your change. Should it keep failing, "
+                                                             "close the window and tell your administrator what the read "
+                                                             "said."));
+    return Module_Main::CaptionText(1675, QStringLiteral("Job %1 cannot be read from the database now, so this window "
+                                                         "does not show it as it is."))
+               .arg(job) +
+           QLatin1Char('\n') +
+           Module_Main::CaptionText(1676, QStringLiteral("Nothing is sent before it can be read: once the database "
+                                                         "answers, Send reads the job and shows it, and the next Send "
+                                                         "stores your change."));
 }
 
 QString NothingToSettleText(qint32 jobNo, const State& seen)
@@ -406,7 +425,7 @@ void ReadLater(qint32 jobNo, QObject* context, std::function<void(const State& n
         });
 }
 
-QString ReadingText() { return QStringLiteral("Reading the job from the database..."); }
+QString ReadingText() { return Module_Main::CaptionText(1677, QStringLiteral("Reading the job from the database...")); }
 
 LatestActs Latest(qint32 jobNo)
 {
@@ -444,10 +463,10 @@ QString Assignee(const State& s)
 QString AsItIs(const State& now, const LatestActs& latest)
 {
     if (!now.found)
-        return QStringLiteral("no longer there");
+        return Module_Main::CaptionText(1678, QStringLiteral("no longer there"));
     QString text = StatusText(now.status);
     if (!Assignee(now).isEmpty())
-        text += QStringLiteral(", assigned to ") + Assignee(now);
+        text += QStringLiteral(", ") + Module_Main::CaptionText(1679, QStringLiteral("assigned to %1")).arg(Assignee(now));
     if (const QString act = LastAct(now, latest); !act.isEmpty())
         text += QStringLiteral(" (") + act + QLatin1Char(')');
     return text;
@@ -500,12 +519,14 @@ QString ListDifferenceWith(qint32 jobNo, const QString& listedStatus, const QStr
     if (!status.isEmpty())
         shown << status;
     if (!assignee.isEmpty())
-        shown << QStringLiteral("assigned to ") + assignee;
-    return QStringLiteral("Job ") + QString::number(jobNo) +
-           QStringLiteral(" has changed since the job list showed it ") + shown.join(QStringLiteral(", ")) +
-           QStringLiteral(".\nIt is now ") + AsItIs(now, latest ? *latest : Latest(jobNo)) +
-           QStringLiteral(".\nThis window shows the job as it is now: choose what to do with it as it is, or "
-                          "close the window.");
+        shown << Module_Main::CaptionText(1679, QStringLiteral("assigned to %1")).arg(assignee);
+    return Module_Main::CaptionText(1680, QStringLiteral("Job %1 has changed since the job list showed it %2."))
+               .arg(QString::number(jobNo), shown.join(QStringLiteral(", "))) +
+           QLatin1Char('\n') +
+           Module_Main::CaptionText(1681, QStringLiteral("It is now %1.")).arg(AsItIs(now, latest ? *latest : Latest(jobNo))) +
+           QLatin1Char('\n') +
+           Module_Main::CaptionText(1682, QStringLiteral("This window shows the job as it is now: choose what to do with "
+                                                         "it as it is, or close the window."));
 }
 } // namespace
 
@@ -523,24 +544,24 @@ QString StaleText(qint32 jobNo, State& seen, const State& now, bool completedAsk
         // The window has never seen the job: nothing is sent before the person has.
         const State& first = now;
         if (!first.read)
-            return QStringLiteral("Job ") + job +
-                   QStringLiteral(
-                       " could not be read from the database when this window opened, and it cannot "
-                       "be read now, so it is not known whether another station changed it. Nothing "
-                       "was saved; send again once the database answers.");
+            return Module_Main::CaptionText(1683, QStringLiteral("Job %1 could not be read from the database when this "
+                                                                 "window opened, and it cannot be read now, so it is not "
+                                                                 "known whether another station changed it. Nothing was "
+                                                                 "saved; send again once the database answers."))
+                .arg(job);
         seen = first;
-        return QStringLiteral("Job ") + job +
-               QStringLiteral(" could not be read from the database when this window opened. It is now ") +
-               AsItIs(first, Latest(jobNo)) +
-               QStringLiteral(
-                   ".\nNothing was saved. This window now shows the job as it is: look at it, then "
-                   "send again to store your change.");
+        return Module_Main::CaptionText(1684, QStringLiteral("Job %1 could not be read from the database when this window "
+                                                             "opened. It is now %2."))
+                   .arg(job, AsItIs(first, Latest(jobNo))) +
+               QLatin1Char('\n') +
+               Module_Main::CaptionText(1685, QStringLiteral("Nothing was saved. This window now shows the job as it is: "
+                                                             "look at it, then send again to store your change."));
     }
     if (!now.read)
-        return QStringLiteral("It cannot be read from the database whether job ") + job +
-               QStringLiteral(
-                   " was changed at another station since this window opened, so nothing was saved. "
-                   "Try again in a moment.");
+        return Module_Main::CaptionText(1686, QStringLiteral("It cannot be read from the database whether job %1 was "
+                                                             "changed at another station since this window opened, so "
+                                                             "nothing was saved. Try again in a moment."))
+            .arg(job);
     // Nothing goes to a job the window cannot find: it would be sent without a check.
     if (!now.found && !seen.found)
         return NotInJobsText(jobNo);

@@ -137,7 +137,7 @@ std::optional<qint32> SaveTarget(QWidget* window, const QString& jobId, const QS
 {
     double v = 0;
     if (!Module_Common::IsNumeric(jobId, &v) || v != std::floor(v) || v < 0 || v > 2147483647.0) {
-        RefuseSave(window, QStringLiteral("\"") + jobId + QStringLiteral("\" is no job number: ") + notNumber);
+        RefuseSave(window, Module_Main::CaptionText(1689, QStringLiteral("\"%1\" is no job number: %2")).arg(jobId, notNumber));
         return std::nullopt;
     }
     return Module_Common::ToLong(jobId);

@@ -41,7 +41,7 @@ frmHouseKeeping* frmHouseKeeping::Shared(QWidget* owner)
 
 QString frmHouseKeeping::TooFewDaysText()
 {
-    return QStringLiteral("Please enter a number of days of 1 or more.");
+    return Module_Main::CaptionText(1744, QStringLiteral("Please enter a number of days of 1 or more."));
 }
 
 void frmHouseKeeping::ApplySelectedLanguage()

@@ -644,29 +644,31 @@ void frmMain::grdScheduledJob_KeyDown(int keyCode)
 
 QString frmMain::ScheduleEraseFailedText(const QString& job)
 {
-    return QStringLiteral("The scheduled job ") + job +
-           QStringLiteral(" could not be deleted: nothing was changed. Try again.");
+    return Module_Main::CaptionText(1739, QStringLiteral("The scheduled job %1 could not be deleted: nothing was "
+                                                         "changed. Try again."))
+        .arg(job);
 }
 
 QString frmMain::ScheduleAlreadyErasedText(const QString& job)
 {
-    return QStringLiteral("The scheduled job ") + job +
-           QStringLiteral(" was already deleted from another workstation: nothing was changed.");
+    return Module_Main::CaptionText(1740, QStringLiteral("The scheduled job %1 was already deleted from another "
+                                                         "workstation: nothing was changed."))
+        .arg(job);
 }
 
 QString frmMain::SmsChangeFailedText(bool resend)
 {
     return resend
-               ? QStringLiteral("The message could not be resent: it was not sent and stays in the list of "
-                                "failed messages. Try again.")
-               : QStringLiteral("The message could not be deleted: it stays in the list of failed messages. "
-                                "Try again.");
+               ? Module_Main::CaptionText(1741, QStringLiteral("The message could not be resent: it was not sent and "
+                                                               "stays in the list of failed messages. Try again."))
+               : Module_Main::CaptionText(1742, QStringLiteral("The message could not be deleted: it stays in the list "
+                                                               "of failed messages. Try again."));
 }
 
 QString frmMain::SmsAlreadyHandledText()
 {
-    return QStringLiteral("The message was already resent or deleted from another workstation: nothing was "
-                          "changed.");
+    return Module_Main::CaptionText(1743, QStringLiteral("The message was already resent or deleted from another "
+                                                         "workstation: nothing was changed."));
 }
 
 void frmMain::vbalSMS_SelectionChange(int row)

@@ -58,8 +58,9 @@ struct StartupWindows {
 // The box of a start-up that failed, with the current error's description.
 void TellCannotStart(const QString& description)
 {
-    Module_Common::ShowErrorBox(QStringLiteral("The program cannot start: ") + description +
-                                QStringLiteral("\nThe details are in the daily log."));
+    Module_Common::ShowErrorBox(Module_Main::CaptionText(1745, QStringLiteral("The program cannot start: %1")).arg(description) +
+                                QLatin1Char('\n') +
+                                Module_Main::CaptionText(1746, QStringLiteral("The details are in the daily log.")));
 }
 
 // A failure before anything is shown (the two keys read first): the log line, then the

@@ -478,15 +478,15 @@ void AdhocComposer::TellNotAdded(const QString& left)
         shown = AS::FirstCharactersWithin(shown, 80, 160) + QStringLiteral("...");
     const QString rule =
         Globals::Workstation.GCM
-            ? QStringLiteral("A message holds at most 900 characters.")
-            : QStringLiteral("A message holds at most 256 characters, or 140 when it has a character "
-                             "above code 255.");
-    Module_Common::ShowErrorBox(QStringLiteral("The message is full: these %1 character(s) were not added:\n"
-                                               "\"%2\"\n%3\nThe message as it stands is kept; shorten it "
-                                               "to add more.")
-                                    .arg(Module_Common::CharacterCount(left))
-                                    .arg(shown, rule),
-                                window_);
+            ? Module_Main::CaptionText(1776, QStringLiteral("A message holds at most 900 characters."))
+            : Module_Main::CaptionText(1777, QStringLiteral("A message holds at most 256 characters, or 140 when it "
+                                                            "has a character above code 255."));
+    Module_Common::ShowErrorBox(
+        Module_Main::CaptionText(1778, QStringLiteral("The message is full: these %1 character(s) were not added:"))
+                .arg(Module_Common::CharacterCount(left)) +
+            QStringLiteral("\n\"") + shown + QStringLiteral("\"\n") + rule + QLatin1Char('\n') +
+            Module_Main::CaptionText(1779, QStringLiteral("The message as it stands is kept; shorten it to add more.")),
+        window_);
 }
 
 void AdhocComposer::SetMessageFitted(const QString& text, bool fromStart)

@@ -1,5 +1,6 @@
 #include "messaging/dmlogstatements.h"
 
+#include "foundation/captions.h"
 #include "foundation/editorstatements.h"
 #include "foundation/textutil.h"
 #include "jobentry/newjobrules.h"
@@ -270,8 +271,9 @@ QString Unstorable(const QList<NamedText>& texts, const QString& doing)
     for (const NamedText& t : texts)
         for (const QChar c : t.text)
             if (c.unicode() >= 2 && c.unicode() <= 6)
-                return t.name + QStringLiteral(" holds ") + MsgFrame::CharName(c) +
-                       QStringLiteral(", which cannot be %1. Remove it and try again.").arg(doing);
+                return Module_Main::CaptionText(1816, QStringLiteral("%1 holds %2, which cannot be %3. Remove it and "
+                                                                     "try again."))
+                    .arg(t.name, MsgFrame::CharName(c), doing);
     return QString();
 }
 

@@ -278,16 +278,20 @@ void frmAdhoc::cmdSend_Click()
         // with the message and the photos.
         composer_->KeepOnly(unsent_);
         ui->lblProgress->setText(
-            QStringLiteral("Stopped after %1 of %2 recipient(s)").arg(sentCount_).arg(TotalText()));
-        QString text = QStringLiteral("The send ended early: sent to %1 of %2 recipient(s).\n"
-                                      "Not sent to: %3.\n")
-                           .arg(sentCount_)
-                           .arg(TotalText())
-                           .arg(NotSentText(unsent_));
+            Module_Main::CaptionText(1780, QStringLiteral("Stopped after %1 of %2 recipient(s)"))
+                .arg(QString::number(sentCount_), TotalText()));
+        QString text = Module_Main::CaptionText(1781, QStringLiteral("The send ended early: sent to %1 of %2 "
+                                                                     "recipient(s)."))
+                           .arg(QString::number(sentCount_), TotalText()) +
+                       QLatin1Char('\n') +
+                       Module_Main::CaptionText(1782, QStringLiteral("Not sent to: %1.")).arg(NotSentText(unsent_)) +
+                       QLatin1Char('\n');
         for (const QString& line : std::as_const(stopNotes_))
             text += line + QLatin1Char('\n');
         Module_Common::ShowErrorBox(
-            text + QStringLiteral("These recipients stay selected; send again to reach them."), this);
+            text + Module_Main::CaptionText(1783, QStringLiteral("These recipients stay selected; send again to reach "
+                                                                 "them.")),
+            this);
     } else if (!ok) {
         ui->lblProgress->setText(SentText());
         Module_Common::ShowErrorBox(QStringLiteral("Fail To Save this Job."), this);
@@ -324,7 +328,8 @@ void frmAdhoc::SetSendingStatus(const QString& text)
 
 QString frmAdhoc::SentText() const
 {
-    return QStringLiteral("Sent to %1 of %2 recipient(s)").arg(sentCount_).arg(TotalText());
+    return Module_Main::CaptionText(1784, QStringLiteral("Sent to %1 of %2 recipient(s)"))
+        .arg(QString::number(sentCount_), TotalText());
 }
 
 QString frmAdhoc::TotalText() const
@@ -424,12 +429,15 @@ void frmAdhoc::HistoryRead()
         // The list keeps the rows last read (a read cut short gives none of its own); the operator
         // can ask again with Refresh or the tab.
         Module_Common::ReportError(this, kHistoryLabel, false, Module_Common::ErrNo::Database, read.errText);
-        Module_Common::ShowErrorBox(QStringLiteral("The message history could not be read (") + read.errText +
-                                        (ui->lstJobs->topLevelItemCount() > 0
-                                             ? QStringLiteral("). The list shows the rows as last read")
-                                             : QStringLiteral("). The list stays empty")) +
-                                        QStringLiteral(": click Refresh to read it again."),
-                                    this);
+        Module_Common::ShowErrorBox(
+            (ui->lstJobs->topLevelItemCount() > 0
+                 ? Module_Main::CaptionText(1785, QStringLiteral("The message history could not be read (%1). The list "
+                                                                 "shows the rows as last read: click Refresh to read it "
+                                                                 "again."))
+                 : Module_Main::CaptionText(1786, QStringLiteral("The message history could not be read (%1). The list "
+                                                                 "stays empty: click Refresh to read it again.")))
+                .arg(read.errText),
+            this);
         emit historyLoaded(false);
         return;
     }

@@ -522,7 +522,7 @@ bool frmDM::cmdSave_Click()
          {QStringLiteral("Case Department"), entry.caseDept},
          {QStringLiteral("Incident Details"), entry.incident},
          {QStringLiteral("Finding And Investigation"), entry.finding}},
-        QStringLiteral("saved"));
+        Module_Main::CaptionText(1817, QStringLiteral("saved")));
     if (!refusal.isEmpty()) {
         ReportFailure(label, Module_Common::ErrNo::InvalidArgument, refusal, true);
         return false;
@@ -551,7 +551,7 @@ bool frmDM::cmdSave_Click()
             rs.MoveFirst();
         if (!ran) {
             ReportFailure(label, Module_Common::ErrNo::Database, err, false);
-            Module_Common::ShowErrorBox(QStringLiteral("The entry was not saved: ") + err, this);
+            Module_Common::ShowErrorBox(Module_Main::CaptionText(1819, QStringLiteral("The entry was not saved: %1")).arg(err), this);
             return false;
         }
         bool number = false;
@@ -568,9 +568,9 @@ bool frmDM::cmdSave_Click()
             // next Save looks for the entry again before it adds one.
             unreadSave_ = now;
             ReportFailure(label, Module_Common::ErrNo::Database,
-                          QStringLiteral(
-                              "The entry was saved but its log ID could not be read; the attachments "
-                              "were not uploaded and stay listed. Save again: the entry is not added twice."),
+                          Module_Main::CaptionText(1820, QStringLiteral("The entry was saved but its log ID could not be "
+                                                                        "read; the attachments were not uploaded and stay "
+                                                                        "listed. Save again: the entry is not added twice.")),
                           true);
             return false;
         }
@@ -617,12 +617,14 @@ bool frmDM::cmdSave_Click()
         QStringList notUploaded;
         for (const QString& path : waiting)
             (left.contains(path) ? notUploaded : uploaded) << FtpUpload::RemoteName(path);
-        QString text = QStringLiteral("DM Log ID :") + logId +
-                       QStringLiteral(" saved, but these attachments were not uploaded: ") +
-                       notUploaded.join(QStringLiteral(", "));
+        QString text = Module_Main::CaptionText(1821, QStringLiteral("DM Log ID :%1 saved, but these attachments were "
+                                                                     "not uploaded: %2"))
+                           .arg(logId, notUploaded.join(QStringLiteral(", ")));
         if (!uploaded.isEmpty())
-            text += QStringLiteral(" (uploaded: ") + uploaded.join(QStringLiteral(", ")) + QLatin1Char(')');
-        Module_Common::ShowErrorBox(text + QStringLiteral(". Save again to upload them."), this);
+            text += QLatin1Char(' ') +
+                    Module_Main::CaptionText(1822, QStringLiteral("(uploaded: %1)")).arg(uploaded.join(QStringLiteral(", ")));
+        Module_Common::ShowErrorBox(text + Module_Main::CaptionText(1823, QStringLiteral(". Save again to upload them.")),
+                                    this);
         return false;
     }
     const QString downloads = !downloadFolder_.isEmpty() ? downloadFolder_
@@ -701,7 +703,7 @@ void frmDM::cmdSearch_Click()
                                      {QStringLiteral("Created By"), c.createdBy},
                                      {QStringLiteral("Case Group"), c.caseGroup},
                                      {QStringLiteral("Case Department"), c.caseDept}},
-                                    QStringLiteral("searched for"));
+                                    Module_Main::CaptionText(1818, QStringLiteral("searched for")));
     if (!refusal.isEmpty()) {
         ui->ListView1->clear();
         ReportFailure(QStringLiteral("frmDM - Search : "), Module_Common::ErrNo::InvalidArgument, refusal,
@@ -757,9 +759,10 @@ void frmDM::LoadRow(QTreeWidgetItem* row)
             fields << rs->Text(f).trimmed();
         entry.rows = Module_Common::RowsOf(*rs);
     } else if (rs) {
-        Module_Common::ShowErrorBox(QStringLiteral("DM Log ID :") + logId +
-                                        QStringLiteral(" no longer exists: it was deleted at another station "
-                                                       "since the list was made. Search again."),
+        Module_Common::ShowErrorBox(Module_Main::CaptionText(1824, QStringLiteral("DM Log ID :%1 no longer exists: it was "
+                                                                                  "deleted at another station since the "
+                                                                                  "list was made. Search again."))
+                                        .arg(logId),
                                     this);
         return;
     } else {
@@ -785,11 +788,13 @@ void frmDM::LoadRow(QTreeWidgetItem* row)
         // The files are still on the server: a Save keeps them counted, and the person is told.
         unlisted_ = qMax(0, stored - ui->lstviewFile->topLevelItemCount());
         Module_Common::ShowErrorBox(
-            QStringLiteral("The attachments of DM Log ID :%1 could not be listed: %2.\nThe entry keeps its %3 "
-                           "stored attachments; a Save keeps that count. Open the entry again once the file "
-                           "service answers to see them.")
-                .arg(logId, lastListingError_)
-                .arg(stored),
+            Module_Main::CaptionText(1825, QStringLiteral("The attachments of DM Log ID :%1 could not be listed: %2."))
+                    .arg(logId, lastListingError_) +
+                QLatin1Char('\n') +
+                Module_Main::CaptionText(1826, QStringLiteral("The entry keeps its %1 stored attachments; a Save keeps "
+                                                              "that count. Open the entry again once the file service "
+                                                              "answers to see them."))
+                    .arg(stored),
             this);
     }
     bool ok = false;
@@ -998,10 +1003,11 @@ bool frmDM::DownloadAttachment(const QString& logId, const QString& name, QStrin
         return false;
     };
     if (!DMLogFtp::IsSafeName(name))
-        return fail(52, QStringLiteral("Bad file name: ") + name);
+        return fail(52, Module_Main::CaptionText(1827, QStringLiteral("Bad file name: %1")).arg(name));
     const QString folder = DownloadFolder();
     if (folder.isEmpty())
-        return fail(76, QStringLiteral("No download folder could be made under ") + QDir::tempPath());
+        return fail(76, Module_Main::CaptionText(1828, QStringLiteral("No download folder could be made under %1"))
+                            .arg(QDir::tempPath()));
     DMLogFtp::Outcome outcome;
     Transfer(QStringLiteral("Downloading ..."), [&] {
         outcome = DMLogFtp::Download(DMLogFtp::CurrentSettings(), logId, name, folder,
@@ -1031,9 +1037,12 @@ void frmDM::OpenAttachment(QTreeWidgetItem* item)
         if (!DownloadAttachment(logId, name, &path, &why)) {
             // A failed transfer opens nothing (not even an older copy).
             Module_Common::ShowErrorBox(
-                QStringLiteral("The attachment %1 could not be downloaded, so it was not opened: %2.\n"
-                               "The entry and its attachments are unchanged; try again later.")
-                    .arg(name, why),
+                Module_Main::CaptionText(1829, QStringLiteral("The attachment %1 could not be downloaded, so it was not "
+                                                              "opened: %2."))
+                        .arg(name, why) +
+                    QLatin1Char('\n') +
+                    Module_Main::CaptionText(1830, QStringLiteral("The entry and its attachments are unchanged; try again "
+                                                                  "later.")),
                 this);
             return;
         }
@@ -1042,13 +1051,16 @@ void frmDM::OpenAttachment(QTreeWidgetItem* item)
     }
     if (RunsAsProgram(path)) {
         ReportFailure(label, 70,
-                      QStringLiteral("This file type is not opened: ") + QFileInfo(path).fileName(), true);
+                      Module_Main::CaptionText(1831, QStringLiteral("This file type is not opened: %1"))
+                          .arg(QFileInfo(path).fileName()),
+                      true);
         return;
     }
     if (!FileOpener()(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath())))
         ReportFailure(label, 53,
-                      QStringLiteral("No program of this computer opened the attachment %1. The file is kept "
-                                     "at %2: open it from there, or install a program for this kind of file.")
+                      Module_Main::CaptionText(1832, QStringLiteral("No program of this computer opened the attachment "
+                                                                    "%1. The file is kept at %2: open it from there, or "
+                                                                    "install a program for this kind of file."))
                           .arg(QFileInfo(path).fileName(), QDir::toNativeSeparators(path)),
                       true);
 }

@@ -80,7 +80,7 @@ bool frmDMCodeInput::Refused(const QString& label)
         DMLogStatements::Unstorable({{QStringLiteral("Service Code"), ui->txtServiceCode->text()},
                                      {QStringLiteral("Dept"), ui->txtDept->text()},
                                      {QStringLiteral("Items"), ui->txtItems->text()}},
-                                    QStringLiteral("saved"));
+                                    Module_Main::CaptionText(1817, QStringLiteral("saved")));
     if (refusal.isEmpty())
         return false;
     lastStatements_.clear();
@@ -105,7 +105,8 @@ bool frmDMCodeInput::Run(const QStringList& statements, const QString& label,
             return false;
         }
         Module_Common::ReportError(this, label, false, Module_Common::ErrNo::Database, err);
-        Module_Common::ShowErrorBox(QStringLiteral("The code table was not changed: ") + err, this);
+        Module_Common::ShowErrorBox(Module_Main::CaptionText(1833, QStringLiteral("The code table was not changed: %1")).arg(err),
+                                    this);
         ReloadCodes();
         return false;
     }
@@ -137,7 +138,8 @@ bool frmDMCodeInput::cmdUpdate_Click()
         // No row was clicked: nothing to update.
         lastStatements_.clear();
         Module_Common::ReportNotSaved(this, QStringLiteral("frmDMCodeInput - Update DM Code : "),
-                                      Module_Common::ErrNo::TypeMismatch, QStringLiteral("no row chosen"));
+                                      Module_Common::ErrNo::TypeMismatch,
+                                      Module_Main::CaptionText(1769, QStringLiteral("no row chosen")));
         return false;
     }
     if (Refused(QStringLiteral("frmDMCodeInput - Update DM Code : ")))
@@ -147,7 +149,8 @@ bool frmDMCodeInput::cmdUpdate_Click()
     if (!shown_.Shows(id)) {
         lastStatements_.clear();
         Module_Common::ReportNotSaved(this, QStringLiteral("frmDMCodeInput - Update DM Code : "),
-                                      Module_Common::ErrNo::TypeMismatch, QStringLiteral("no row chosen"));
+                                      Module_Common::ErrNo::TypeMismatch,
+                                      Module_Main::CaptionText(1769, QStringLiteral("no row chosen")));
         return false;
     }
     const QStringList statements{DMLogStatements::CodeUpdateSql(

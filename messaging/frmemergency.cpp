@@ -107,13 +107,17 @@ void frmEmergency::cmdSend_Click()
         QStringList names;
         for (const AdhocRecipient& r : std::as_const(unsent_))
             names << (r.IsGroup() ? r.name : r.number);
-        QString text = QStringLiteral("The send ended early: %1 message(s) sent.\nNot sent to: %2.\n")
-                           .arg(sentCount_)
-                           .arg(names.join(QStringLiteral(", ")));
+        QString text =
+            Module_Main::CaptionText(1787, QStringLiteral("The send ended early: %1 message(s) sent.")).arg(sentCount_) +
+            QLatin1Char('\n') +
+            Module_Main::CaptionText(1782, QStringLiteral("Not sent to: %1.")).arg(names.join(QStringLiteral(", "))) +
+            QLatin1Char('\n');
         for (const QString& line : std::as_const(stopNotes_))
             text += line + QLatin1Char('\n');
         Module_Common::ShowErrorBox(
-            text + QStringLiteral("The recipients not sent stay selected; send again to reach them."), this);
+            text + Module_Main::CaptionText(1788, QStringLiteral("The recipients not sent stay selected; send again to "
+                                                                 "reach them.")),
+            this);
     } else if (!ok && !refused_) {
         // (A refusal has said what to change in its own box.)
         Module_Common::ShowErrorBox(QStringLiteral("Fail To Save this Job."), this);

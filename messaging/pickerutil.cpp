@@ -46,7 +46,7 @@ QTreeWidgetItem* PickedRow(const QTreeWidget* list)
 
 bool SearchRefused(QWidget* window, QTreeWidget* list, const QString& boxName, const QString& text)
 {
-    const QString refusal = DMLogStatements::Unstorable({{boxName, text}}, QStringLiteral("searched for"));
+    const QString refusal = DMLogStatements::Unstorable({{boxName, text}}, Module_Main::CaptionText(1818, QStringLiteral("searched for")));
     if (refusal.isEmpty())
         return false;
     if (list)

@@ -66,10 +66,11 @@ void YieldToTheWindow()
 QString LoadFailureText(const LoadedReport& loaded, const QString& kept)
 {
     const QString name = loaded.report && !loaded.report->Name().isEmpty()
-                             ? QStringLiteral("The report \"%1\"").arg(loaded.report->Name())
-                             : QStringLiteral("The report");
+                             ? Module_Main::CaptionText(1747, QStringLiteral("The report \"%1\"")).arg(loaded.report->Name())
+                             : Module_Main::CaptionText(1748, QStringLiteral("The report"));
     if (loaded.failedAt == LoadedReport::Step::Preparing)
-        return name + QStringLiteral(" could not be loaded.\n\n") + loaded.errText;
+        return Module_Main::CaptionText(1749, QStringLiteral("%1 could not be loaded.")).arg(name) +
+               QStringLiteral("\n\n") + loaded.errText;
     // The database's words, without the driver's own note on them ("QODBC: Unable to fetch next").
     QString words = loaded.errText;
     static const QRegularExpression driverNote(QStringLiteral("\\s*QODBC3?: [^\\n]*$"));

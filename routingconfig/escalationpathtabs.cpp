@@ -143,14 +143,18 @@ QString TimingChosenText(const QTreeWidgetItem* row, int stored, const QList<QTr
         minutes << c->text(TmMinutes);
     const qsizetype others = stored - chosen.size();
     const bool one = chosen.size() == 1;
-    return QStringLiteral("The expiry time of job type %1, level %2 is stored %3 times. Only the %4 (%5 minutes) %6 "
-                          "%7; the other %8 as %9.")
+    using Module_Main::CaptionText;
+    return CaptionText(1834, QStringLiteral("The expiry time of job type %1, level %2 is stored %3 times. Only the %4 "
+                                            "(%5 minutes) %6 %7; the other %8 as %9."))
         .arg(row->text(TmType), row->text(TmLevel), QString::number(stored),
-             one ? QStringLiteral("row chosen") : QStringLiteral("%1 rows chosen").arg(chosen.size()),
-             minutes.join(QStringLiteral(", ")), one ? QStringLiteral("was") : QStringLiteral("were"),
-             remove ? QStringLiteral("deleted") : QStringLiteral("updated"),
-             others == 1 ? QStringLiteral("row is") : QStringLiteral("%1 rows are").arg(others),
-             others == 1 ? QStringLiteral("it was") : QStringLiteral("they were"));
+             one ? CaptionText(1835, QStringLiteral("row chosen"))
+                 : CaptionText(1836, QStringLiteral("%1 rows chosen")).arg(chosen.size()),
+             minutes.join(QStringLiteral(", ")),
+             one ? CaptionText(1837, QStringLiteral("was")) : CaptionText(1838, QStringLiteral("were")),
+             remove ? CaptionText(1839, QStringLiteral("deleted")) : CaptionText(1840, QStringLiteral("updated")),
+             others == 1 ? CaptionText(1841, QStringLiteral("row is"))
+                         : CaptionText(1842, QStringLiteral("%1 rows are")).arg(others),
+             others == 1 ? CaptionText(1843, QStringLiteral("it was")) : CaptionText(1844, QStringLiteral("they were")));
 }
 
 // The combos refilled from one read, each keeping its edit text: false when the read failed (told).
@@ -382,7 +386,7 @@ void EscalationPathTabs::cmdAdd2_Click()
         return;
     const auto level = CS::Level(ui->cboLevel->currentText());
     if (!level)
-        return Refuse(label, QStringLiteral("The level is not a whole number"));
+        return Refuse(label, Module_Main::CaptionText(1852, QStringLiteral("The level is not a whole number")));
     const QString room = ui->cboRoom->currentText();
     const QString jobType = ui->cboJobType->currentText();
     // Looked for inside the write: two stations adding the same path store it once.
@@ -426,7 +430,7 @@ void EscalationPathTabs::cmdUpdate3_Click()
     const char* label = "frmEscalation - tbRoomEscalationDetail : ";
     const QString id = ui->lblID->text().trimmed();
     if (id.isEmpty())
-        return Fail(label, QStringLiteral("No row of the call paths was clicked"));
+        return Fail(label, Module_Main::CaptionText(1853, QStringLiteral("No row of the call paths was clicked")));
     // The row the boxes were filled from, as the list showed it then.
     const QStringList shown = Module_Common::FieldsOf(extClicked_);
     bool changed = false;
@@ -471,7 +475,7 @@ void EscalationPathTabs::Command1_Click()
     }
     const auto level = CS::Level(ui->cboLevel1->currentText());
     if (!level)
-        return Refuse(label, QStringLiteral("The level is not a whole number"));
+        return Refuse(label, Module_Main::CaptionText(1852, QStringLiteral("The level is not a whole number")));
     const CS::BatchRow row{ui->cboJobType1->currentText(), *level, ui->txtStartTime->text(),
                            ui->txtEndTime->text(), ui->cboPager1->currentText()};
     // The rooms that have the path already, as read now, are checked again inside the write: a
@@ -608,7 +612,7 @@ void EscalationPathTabs::Command13_Click()
     const char* label = "frmEscalation - tbRoomEscalationDetailByJob : ";
     const QString id = ui->txtIDByJob->text().trimmed();
     if (id.isEmpty())
-        return Fail(label, QStringLiteral("No row of the call paths by job code was clicked"));
+        return Fail(label, Module_Main::CaptionText(1854, QStringLiteral("No row of the call paths by job code was clicked")));
     const QStringList shown = Module_Common::FieldsOf(byJobClicked_);
     bool changed = false;
     bool saved = false;
@@ -660,7 +664,7 @@ void EscalationPathTabs::cmdAdd3_Click()
     const auto level = CS::Level(ui->cboLevel3->currentText());
     const auto minutes = CS::Level(ui->txtExpireTime->text());
     if (!level || !minutes)
-        return Refuse(label, QStringLiteral("The level or the minutes are not a whole number"));
+        return Refuse(label, Module_Main::CaptionText(1858, QStringLiteral("The level or the minutes are not a whole number")));
     const QString jobType = ui->cboJobType3->currentText();
     if (Module_Common::AddUnlessKeyStored(Window(), QLatin1String(label),
                                           PathKey(CS::ExpireTimingDuplicateSql(jobType, *level),
@@ -720,13 +724,14 @@ void EscalationPathTabs::cmdUpdate4_Click()
     const auto level = CS::Level(ui->cboLevel3->currentText());
     const auto minutes = CS::Level(ui->txtExpireTime->text());
     if (!level || !minutes)
-        return Refuse(label, QStringLiteral("The level or the minutes are not a whole number"));
+        return Refuse(label, Module_Main::CaptionText(1858, QStringLiteral("The level or the minutes are not a whole number")));
     // The list's row of the job type and level in the boxes, as the list shows it: the row clicked
     // when the job type and level are stored more than once.
     const QString jobType = ui->cboJobType3->currentText();
     const QList<QTreeWidgetItem*> ofKey = TimingRowsOfKey(ui->lstExpireTiming, jobType, *level);
     if (ofKey.isEmpty())
-        return Fail(label, QStringLiteral("No row of the expiry times has job type %1 and level %2")
+        return Fail(label, Module_Main::CaptionText(1855, QStringLiteral("No row of the expiry times has job type %1 and "
+                                                                         "level %2"))
                                .arg(jobType.trimmed(), *level));
     QTreeWidgetItem* shown = ofKey.size() == 1 ? ofKey.first() : nullptr;
     for (QTreeWidgetItem* row : ofKey)
@@ -803,7 +808,7 @@ void EscalationPathTabs::Command3_Click()
     const auto level = CS::Level(ui->cboLevel4->currentText());
     const auto minutes = CS::Level(ui->txtExpireJob->text());
     if (!level || !minutes)
-        return Refuse(label, QStringLiteral("The level or the minutes are not a whole number"));
+        return Refuse(label, Module_Main::CaptionText(1858, QStringLiteral("The level or the minutes are not a whole number")));
     const QString code = ui->cboJobCode->currentText();
     if (Module_Common::AddUnlessKeyStored(Window(), QLatin1String(label),
                                           PathKey(CS::ExpireByJobDuplicateSql(code, *level),
@@ -842,9 +847,10 @@ void EscalationPathTabs::Command5_Click()
     const QString id = ui->txtID->text().trimmed();
     const auto minutes = CS::Level(ui->txtExpireJob->text());
     if (id.isEmpty())
-        return Fail(label, QStringLiteral("No row of the expiry minutes by job code was clicked"));
+        return Fail(label, Module_Main::CaptionText(1856, QStringLiteral("No row of the expiry minutes by job code was "
+                                                                         "clicked")));
     if (!minutes)
-        return Refuse(label, QStringLiteral("The minutes are not a whole number"));
+        return Refuse(label, Module_Main::CaptionText(1857, QStringLiteral("The minutes are not a whole number")));
     const QStringList shown = Module_Common::FieldsOf(byCodeClicked_);
     bool changed = false;
     bool saved = false;

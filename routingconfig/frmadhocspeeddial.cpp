@@ -171,7 +171,7 @@ void frmAdhocSpeedDial::cmdUpdate_Click()
     const QString label = QStringLiteral("frmAdhocSpeedidial - Update  : ");
     QTreeWidgetItem* row = ui->lstAdhoc->currentItem();
     if (!row || !row->isSelected()) {
-        Module_Common::ReportNotSaved(this, label, 91, QStringLiteral("No speed dial is selected"));
+        Module_Common::ReportNotSaved(this, label, 91, Module_Main::CaptionText(1763, QStringLiteral("No speed dial is selected")));
         return;
     }
     // The boxes show the chosen row: not one the list's current row moved to since.

@@ -385,7 +385,7 @@ void frmAssignRoom::cmdStaffUpdate_Click()
     const QString label = QStringLiteral("frmAssignRoom - Update cmdStaffUpdate_Click : ");
     QTreeWidgetItem* row = ui->lstStaff->currentItem();
     if (!row || !row->isSelected()) {
-        Module_Common::ReportNotSaved(this, label, 91, QStringLiteral("No attendant is selected"));
+        Module_Common::ReportNotSaved(this, label, 91, Module_Main::CaptionText(1764, QStringLiteral("No attendant is selected")));
         return;
     }
     // The boxes show the chosen row: not one the list's current row moved to since.
@@ -600,7 +600,7 @@ void frmAssignRoom::cmdUnAssignALL_Click()
         return;
     const QString property = ui->cboAssignRoomProperty->currentText().trimmed();
     if (!properties_.contains(property)) {
-        Module_Common::ShowInfoBox(QStringLiteral("Please choose a property first."), this);
+        Module_Common::ShowInfoBox(Module_Main::CaptionText(1765, QStringLiteral("Please choose a property first.")), this);
         return;
     }
     // The property's assignments as the list shows them: only those go.
@@ -610,14 +610,20 @@ void frmAssignRoom::cmdUnAssignALL_Click()
         ids << row->text(RmId).trimmed();
     if (rows.isEmpty()) {
         Module_Common::ShowInfoBox(
-            QStringLiteral("The list shows no room assignment of %1: there is nothing to clear.").arg(property), this);
+            Module_Main::CaptionText(1766, QStringLiteral("The list shows no room assignment of %1: there is nothing to "
+                                                          "clear."))
+                .arg(property),
+            this);
         return;
     }
-    if (Module_Common::AskYesNo(QStringLiteral("You are going to clear the %1 room assignment%2 of %3 that the list "
-                                               "shows. Are you sure to continue ?")
-                                    .arg(rows.size())
-                                    .arg(rows.size() == 1 ? QString() : QStringLiteral("s"), property),
-                                this) != Module_Common::BoxYes)
+    const QString question =
+        rows.size() == 1 ? Module_Main::CaptionText(1767, QStringLiteral("You are going to clear the %1 room assignment "
+                                                                         "of %2 that the list shows. Are you sure to "
+                                                                         "continue ?"))
+                         : Module_Main::CaptionText(1768, QStringLiteral("You are going to clear the %1 room assignments "
+                                                                         "of %2 that the list shows. Are you sure to "
+                                                                         "continue ?"));
+    if (Module_Common::AskYesNo(question.arg(QString::number(rows.size()), property), this) != Module_Common::BoxYes)
         return;
     BusyCursor busy;
     // Each assignment as listed: one changed or removed at another station refuses them all.

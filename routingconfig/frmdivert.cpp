@@ -215,8 +215,8 @@ void frmDivert::cmdUpdate_Click()
     const RS::Divert d = ShownDivert(*ui);
     const QString id = ui->ID->text().trimmed();
     if (!shown_.Shows(id)) {
-        Module_Common::ReportNotSaved(this, QStringLiteral("frmEditJob - Update"),
-                                      Module_Common::ErrNo::InvalidArgument, QStringLiteral("no row chosen"));
+        Module_Common::ReportNotSaved(this, QStringLiteral("frmEditJob - Update"), Module_Common::ErrNo::InvalidArgument,
+                                      Module_Main::CaptionText(1769, QStringLiteral("no row chosen")));
         return;
     }
     // A pager has one divert: an update that would make a second is refused as an add is. Both
@@ -232,7 +232,7 @@ void frmDivert::cmdUpdate_Click()
             this, QStringLiteral("frmEditJob - Update"), RS::DivertOtherOfPagerSql(d.pagerNo, id), table,
             {sql},
             Module_Common::KeyStoredText(
-                {QString(), table, QStringLiteral("A divert of pager ") + d.pagerNo, true}),
+                {QString(), table, Module_Main::CaptionText(1860, QStringLiteral("A divert of pager %1")).arg(d.pagerNo), true}),
             nullptr, {shown_.seen}, RowNames::DivertOfPager(d.pagerNo), &changed, {1});
     }
     if (!saved) {
@@ -256,8 +256,8 @@ void frmDivert::cmdDelete_Click()
     const QString sql = RS::DivertDelete(id);
     // The divert as the boxes show it: another station may have changed or deleted it since.
     if (!shown_.Shows(id)) {
-        Module_Common::ReportNotSaved(this, QStringLiteral("frmEditJob - Deleted"),
-                                      Module_Common::ErrNo::InvalidArgument, QStringLiteral("no row chosen"));
+        Module_Common::ReportNotSaved(this, QStringLiteral("frmEditJob - Deleted"), Module_Common::ErrNo::InvalidArgument,
+                                      Module_Main::CaptionText(1769, QStringLiteral("no row chosen")));
         return;
     }
     bool changed = false;

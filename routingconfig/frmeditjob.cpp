@@ -43,13 +43,15 @@ bool DescriptionRefused(QWidget* window, QLineEdit* box)
         return false;
     const QString told =
         length > kDescriptionMax
-            ? QStringLiteral("The description holds %1 characters; a job code's description holds at most %2. "
-                             "Nothing was saved: shorten it and save again.")
+            ? Module_Main::CaptionText(1850, QStringLiteral("The description holds %1 characters; a job code's "
+                                                            "description holds at most %2. Nothing was saved: shorten "
+                                                            "it and save again."))
                   .arg(length)
                   .arg(kDescriptionMax)
-            : QStringLiteral("The description's %1 characters take %2 places; a job code's description holds at "
-                             "most %3 (an emoji, or a letter with its accents, takes more than one). Nothing was "
-                             "saved: shorten it and save again.")
+            : Module_Main::CaptionText(1851, QStringLiteral("The description's %1 characters take %2 places; a job "
+                                                            "code's description holds at most %3 (an emoji, or a "
+                                                            "letter with its accents, takes more than one). Nothing "
+                                                            "was saved: shorten it and save again."))
                   .arg(length)
                   .arg(text.size())
                   .arg(kDescriptionMax);
@@ -326,7 +328,9 @@ bool frmEditJob::ReadLevels(QList<std::optional<int>>& minutes)
     if (RS::ParseExpiryBoxes(texts, minutes, &bad))
         return true;
     Module_Common::ShowPlainBox(
-        QStringLiteral("The expiry time of level %1 must be a whole number of minutes.").arg(bad), this);
+        Module_Main::CaptionText(1770, QStringLiteral("The expiry time of level %1 must be a whole number of minutes."))
+            .arg(bad),
+        this);
     LevelBoxes().at(bad - 1)->setFocus();
     LevelBoxes().at(bad - 1)->selectAll();
     return false;
@@ -488,17 +492,15 @@ bool frmEditJob::SaveChosenRowOfCode(bool remove, const QList<std::optional<int>
         statements.join(QStringLiteral("; ")));
     // Said after the save: the other rows of the code were left as they are.
     const int others = int(ofCode_.size()) - 1;
+    using Module_Main::CaptionText;
     const QString told =
-        QStringLiteral(
-            "The job code %1 is stored %2 times. Only the row chosen (group %3, \"%4\") was %5; the "
-            "other %6 of the code %7 as %8.")
-            .arg(code)
-            .arg(others + 1)
-            .arg(shown.value(1), shown.value(2),
-                 remove ? QStringLiteral("deleted") : QStringLiteral("updated"),
-                 others == 1 ? QStringLiteral("row") : QStringLiteral("rows"),
-                 others == 1 ? QStringLiteral("is") : QStringLiteral("are"),
-                 others == 1 ? QStringLiteral("it was") : QStringLiteral("they were"));
+        CaptionText(1845, QStringLiteral("The job code %1 is stored %2 times. Only the row chosen (group %3, \"%4\") "
+                                         "was %5; the other %6 of the code %7 as %8."))
+            .arg(code, QString::number(others + 1), shown.value(1), shown.value(2),
+                 remove ? CaptionText(1839, QStringLiteral("deleted")) : CaptionText(1840, QStringLiteral("updated")),
+                 others == 1 ? CaptionText(1846, QStringLiteral("row")) : CaptionText(1847, QStringLiteral("rows")),
+                 others == 1 ? CaptionText(1848, QStringLiteral("is")) : CaptionText(1849, QStringLiteral("are")),
+                 others == 1 ? CaptionText(1843, QStringLiteral("it was")) : CaptionText(1844, QStringLiteral("they were")));
     ReloadList();
     ClearLevels();
     Module_Common::ShowPlainBox(told, this);

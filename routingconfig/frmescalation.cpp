@@ -479,7 +479,7 @@ void frmEscalation::cmdUpdate_Click()
     const QString label = QStringLiteral("frmEscalation - Update tbPagingGroup : ");
     QTreeWidgetItem* row = ui->lstGroupPage->currentItem();
     if (!row || !row->isSelected()) {
-        Module_Common::ReportNotSaved(this, label, 91, QStringLiteral("No row of the directory is selected"));
+        Module_Common::ReportNotSaved(this, label, 91, Module_Main::CaptionText(1771, QStringLiteral("No row of the directory is selected")));
         return;
     }
     // The boxes show the chosen row: not one the list's current row moved to since.
@@ -649,7 +649,7 @@ void frmEscalation::cmdUpdate1_Click()
     const QString label = QStringLiteral("frmEscalation - Update tbPagingGroupDetail : ");
     QTreeWidgetItem* row = ui->lstPageGroup->currentItem();
     if (!row || !row->isSelected()) {
-        Module_Common::ReportNotSaved(this, label, 91, QStringLiteral("No member of a group is selected"));
+        Module_Common::ReportNotSaved(this, label, 91, Module_Main::CaptionText(1772, QStringLiteral("No member of a group is selected")));
         return;
     }
     // The boxes show the chosen member: not one the list's current row moved to since.

@@ -358,7 +358,7 @@ void frmScheduleJob::cmdUpdate_Click()
     const QString label = QStringLiteral("frmScheduleJob - Update : ");
     QTreeWidgetItem* row = ui->lstSchedule->currentItem();
     if (!row || !row->isSelected()) {
-        Module_Common::ReportNotSaved(this, label, 91, QStringLiteral("No schedule is selected"));
+        Module_Common::ReportNotSaved(this, label, 91, Module_Main::CaptionText(1773, QStringLiteral("No schedule is selected")));
         return;
     }
     // The boxes show the chosen row: not one the list's current row moved to since.

@@ -1,5 +1,6 @@
 #include "routingconfig/schedulestatements.h"
 
+#include "foundation/captions.h"
 #include "foundation/editorstatements.h"
 #include "foundation/textutil.h"
 #include "routingconfig/routingstatements.h"
@@ -24,10 +25,11 @@ QString Refusal(const Schedule& s)
         return first == QLatin1String("1") || first == QLatin1String("2");
     };
     if (!choice(s.status))
-        return QStringLiteral("Please choose a status from the list (1 -Active or 2 -Inactive).");
+        return Module_Main::CaptionText(1774, QStringLiteral("Please choose a status from the list (1 -Active or 2 "
+                                                             "-Inactive)."));
     if (!choice(s.intervalType))
-        return QStringLiteral(
-            "Please choose an interval type from the list (1 -Fixed or 2 -After Completion).");
+        return Module_Main::CaptionText(1775, QStringLiteral("Please choose an interval type from the list (1 -Fixed or "
+                                                             "2 -After Completion)."));
     return QString();
 }
 

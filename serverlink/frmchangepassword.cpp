@@ -52,10 +52,10 @@ void frmChangePassword::cmdCancel_Click() { close(); }
 
 QString frmChangePassword::OutcomeUnknownText()
 {
-    return QStringLiteral(
-        "The call-center server did not answer in time: it is not known whether the password "
-        "was changed. Press OK again once the server is back; the new password is looked for "
-        "before anything is sent again.");
+    return Module_Main::CaptionText(1750, QStringLiteral("The call-center server did not answer in time: it is not "
+                                                         "known whether the password was changed. Press OK again once "
+                                                         "the server is back; the new password is looked for before "
+                                                         "anything is sent again."));
 }
 
 bool frmChangePassword::NewPasswordInPlace(frmSocket* link)

@@ -162,8 +162,9 @@ QString Positions(const QList<int>& positions)
     QStringList parts;
     for (int p : positions)
         parts << QString::number(p + 1);
-    return (positions.size() == 1 ? QStringLiteral("item ") : QStringLiteral("items ")) +
-           parts.join(QStringLiteral(", "));
+    return (positions.size() == 1 ? Module_Main::CaptionText(1720, QStringLiteral("item %1"))
+                                  : Module_Main::CaptionText(1721, QStringLiteral("items %1")))
+        .arg(parts.join(QStringLiteral(", ")));
 }
 
 QString Capitalised(const QString& text) { return text.left(1).toUpper() + text.mid(1); }
@@ -255,31 +256,36 @@ QString SaveSummary(const JobSaveOutcome& outcome, const QList<qint32>& unconfir
     if (!outcome.saved.isEmpty() && !outcome.notSaved.isEmpty()) {
         QStringList saved;
         for (qsizetype k = 0; k < outcome.saved.size(); ++k)
-            saved << QStringLiteral("item %1 (job %2)")
+            saved << Module_Main::CaptionText(1702, QStringLiteral("item %1 (job %2)"))
                          .arg(outcome.saved[k] + 1)
                          .arg(outcome.savedJobNos.value(k));
-        lines << QStringLiteral("Saved: ") + saved.join(QStringLiteral(", ")) + QLatin1Char('.');
+        lines << Module_Main::CaptionText(1701, QStringLiteral("Saved: %1.")).arg(saved.join(QStringLiteral(", ")));
     }
     if (!outcome.notSaved.isEmpty()) {
         using Cause = JobSaveOutcome::Cause;
         const bool one = outcome.notSaved.size() == 1;
-        const QString still =
-            one ? QStringLiteral(" It is still in the list") : QStringLiteral(" They are still in the list");
+        const auto said = [](qint32 number, const QString& english) {
+            return QLatin1Char(' ') + Module_Main::CaptionText(number, english);
+        };
         QString why;
-        QString kept = still + (one ? QStringLiteral("; send again to save it.")
-                                    : QStringLiteral("; send again to save them."));
+        QString kept = one ? said(1706, QStringLiteral("It is still in the list; send again to save it."))
+                           : said(1707, QStringLiteral("They are still in the list; send again to save them."));
         switch (outcome.cause) {
         case Cause::NoAnswer:
-            why = QStringLiteral(" The call-center server is not answering.");
-            kept = still + QStringLiteral(": send again once the server answers.");
+            why = said(1712, QStringLiteral("The call-center server is not answering."));
+            kept = one ? said(1708, QStringLiteral("It is still in the list: send again once the server answers."))
+                       : said(1709, QStringLiteral("They are still in the list: send again once the server answers."));
             break;
         case Cause::DatabaseDown:
-            why = QStringLiteral(" The call-center server cannot reach its database.");
-            kept = still + QStringLiteral(": send again once the server's database is back.");
+            why = said(1713, QStringLiteral("The call-center server cannot reach its database."));
+            kept = one ? said(1710, QStringLiteral("It is still in the list: send again once the server's database "
+                                                   "is back."))
+                       : said(1711, QStringLiteral("They are still in the list: send again once the server's "
+                                                   "database is back."));
             break;
         case Cause::Refused:
-            why = QStringLiteral(" The call-center server refused to store ") +
-                  (one ? QStringLiteral("it.") : QStringLiteral("them."));
+            why = one ? said(1714, QStringLiteral("The call-center server refused to store it."))
+                      : said(1715, QStringLiteral("The call-center server refused to store them."));
             break;
         case Cause::Unread:
             why = QLatin1Char(' ') +
@@ -289,25 +295,29 @@ QString SaveSummary(const JobSaveOutcome& outcome, const QList<qint32>& unconfir
             break;
         case Cause::None: break;
         }
-        lines << QStringLiteral("Not saved: ") + Positions(outcome.notSaved) + QLatin1Char('.') + why + kept;
+        lines << Module_Main::CaptionText(1703, QStringLiteral("Not saved: %1.")).arg(Positions(outcome.notSaved)) +
+                     why + kept;
     }
     for (qsizetype k = 0; k < outcome.unconfirmed.size(); ++k)
-        lines << QStringLiteral("Item %1 may already be stored as job %2: the server did not confirm it. "
-                                "It is checked with the server before it is sent again.")
+        lines << Module_Main::CaptionText(1716, QStringLiteral("Item %1 may already be stored as job %2: the server "
+                                                               "did not confirm it. It is checked with the server "
+                                                               "before it is sent again."))
                      .arg(outcome.unconfirmed[k] + 1)
                      .arg(unconfirmedJobNos.value(k));
     for (int i : outcome.settledStored) {
         const qsizetype k = outcome.saved.indexOf(i);
-        lines << QStringLiteral(
-                     "Item %1 was found stored as job %2 after the link came back; it was not sent again.")
+        lines << Module_Main::CaptionText(1717, QStringLiteral("Item %1 was found stored as job %2 after the link "
+                                                               "came back; it was not sent again."))
                      .arg(i + 1)
                      .arg(outcome.savedJobNos.value(k));
     }
     if (!outcome.settledMissing.isEmpty())
-        lines << Capitalised(Positions(outcome.settledMissing)) +
-                     QStringLiteral(" had not been stored after all and ") +
-                     (outcome.settledMissing.size() == 1 ? QStringLiteral("was") : QStringLiteral("were")) +
-                     QStringLiteral(" sent again.");
+        lines << (outcome.settledMissing.size() == 1
+                      ? Module_Main::CaptionText(1718, QStringLiteral("%1 had not been stored after all and was sent "
+                                                                      "again."))
+                      : Module_Main::CaptionText(1719, QStringLiteral("%1 had not been stored after all and were sent "
+                                                                      "again.")))
+                     .arg(Capitalised(Positions(outcome.settledMissing)));
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -480,20 +490,22 @@ QString NoAssigneeText(const AssignJobSnapshot& f, qint32 jobNo)
     const AssignChange c = AssignChangeOf(f, jobNo, QString(), QDateTime(), false);
     if (!c.name.trimmed().isEmpty() || !c.pager.trimmed().isEmpty())
         return {};
-    const QString head = QStringLiteral("No runner chosen: job ") + QString::number(jobNo) +
-                         QStringLiteral(" was not re-assigned.");
-    return f.runnerChosen
-               ? head + QStringLiteral(" Type the first letters of the new runner's name in the list (or "
-                                       "choose the runner with the arrow keys), then Update.")
-               : head + QStringLiteral(" Type the new assignee's name in the free-text box, or choose a "
-                                       "runner from the list, then Update.");
+    const QString head =
+        Module_Main::CaptionText(1722, QStringLiteral("No runner chosen: job %1 was not re-assigned.")).arg(jobNo);
+    return head + QLatin1Char(' ') +
+           (f.runnerChosen
+                ? Module_Main::CaptionText(1723, QStringLiteral("Type the first letters of the new runner's name in the "
+                                                                "list (or choose the runner with the arrow keys), then "
+                                                                "Update."))
+                : Module_Main::CaptionText(1724, QStringLiteral("Type the new assignee's name in the free-text box, or "
+                                                                "choose a runner from the list, then Update.")));
 }
 
 QString NoSuchRunnerText(const QString& typed, qint32 jobNo)
 {
-    return QStringLiteral("No runner's name or number begins with \"%1\": job %2 was not re-assigned. The text "
-                          "stays in the runner box: correct it (Backspace) or choose a runner from its list, then "
-                          "Update.")
+    return Module_Main::CaptionText(1725, QStringLiteral("No runner's name or number begins with \"%1\": job %2 was "
+                                                         "not re-assigned. The text stays in the runner box: correct it "
+                                                         "(Backspace) or choose a runner from its list, then Update."))
         .arg(typed)
         .arg(jobNo);
 }

@@ -436,8 +436,8 @@ bool frmOption::SaveSteps()
     case UserView::RefreshCheck::NotANumber:
         return Refuse(
             txtRefreshTime,
-            QStringLiteral("Refresh Timing (sec) must be a whole number of seconds, from %1 to 32767. "
-                           "Correct it and press Save again.")
+            Module_Main::CaptionText(1757, QStringLiteral("Refresh Timing (sec) must be a whole number of seconds, "
+                                                          "from %1 to 32767. Correct it and press Save again."))
                 .arg(UserView::MinimumRefreshSeconds));
     case UserView::RefreshCheck::TooShort:
         txtRefreshTime->setFocus();
@@ -447,8 +447,9 @@ bool frmOption::SaveSteps()
     }
     qint16 roomNoLen = 0;
     if (!ToInteger16(txtRoomNoLen->text(), roomNoLen))
-        return Refuse(txtRoomNoLen, QStringLiteral("Room No. Length must be a whole number, from 0 to 32767. "
-                                                   "Correct it and press Save again."));
+        return Refuse(txtRoomNoLen, Module_Main::CaptionText(1758, QStringLiteral("Room No. Length must be a whole "
+                                                                                  "number, from 0 to 32767. Correct "
+                                                                                  "it and press Save again.")));
 
     RowValues row;
     row.userId = Globals::User.UserID;
@@ -470,8 +471,9 @@ bool frmOption::SaveSteps()
         Module_Common::ReportNotSaved(
             this, SaveLabel, Module_Common::ErrNo::Database,
             Module_Common::NotSavedReason(errText) +
-                QStringLiteral(
-                    "\nYour view stays as it was. Press Save again once the database can be reached."));
+                QLatin1Char('\n') +
+                Module_Main::CaptionText(1759, QStringLiteral("Your view stays as it was. Press Save again once the "
+                                                              "database can be reached.")));
         return false;
     }
     Globals::User.StartDate = row.startDate.date();
@@ -502,14 +504,12 @@ bool frmOption::SaveSteps()
         for (const Module_Common::ProfileEntry& key : keys)
             kept << QLatin1Char('[') + key.section + QStringLiteral("] ") + key.key;
         const QString reason =
-            QStringLiteral(
-                "Your view (dates, refresh time, locations, job types and statuses) was saved, but the "
-                "settings file ") +
-            Module_Main::MainIni() + QStringLiteral(" cannot be written (setting ") + failedKey +
-            QStringLiteral("): none of its %1 settings was changed, each keeps its earlier value: ")
-                .arg(keys.size()) +
-            kept.join(QStringLiteral(", ")) +
-            QStringLiteral(". Make the file writable (or ask the system administrator) and press Save again.");
+            Module_Main::CaptionText(1760, QStringLiteral("Your view (dates, refresh time, locations, job types and "
+                                                          "statuses) was saved, but the settings file %1 cannot be "
+                                                          "written (setting %2): none of its %3 settings was changed, "
+                                                          "each keeps its earlier value: %4. Make the file writable (or "
+                                                          "ask the system administrator) and press Save again."))
+                .arg(Module_Main::MainIni(), failedKey, QString::number(keys.size()), kept.join(QStringLiteral(", ")));
         Module_Common::ReportError(this, SaveLabel, false, Module_Common::ErrNo::PathNotFound, reason);
         Module_Common::ShowErrorBox(reason, this);
         return false;

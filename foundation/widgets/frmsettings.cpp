@@ -156,7 +156,8 @@ void frmSettings::cmdSave_Click()
 {
     // The link dials this port: a text that is no port is refused before anything is written.
     if (!SettingsModel::ValidPort(txtPortNo->text())) {
-        Module_Common::ShowErrorBox(QStringLiteral("The port must be a whole number from 1 to 65535."), this);
+        Module_Common::ShowErrorBox(
+            Module_Main::CaptionText(1762, QStringLiteral("The port must be a whole number from 1 to 65535.")), this);
         txtPortNo->setFocus();
         txtPortNo->selectAll();
         return;

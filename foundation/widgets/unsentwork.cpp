@@ -1,5 +1,6 @@
 #include "foundation/widgets/unsentwork.h"
 
+#include "foundation/captions.h"
 #include "foundation/widgets/msgbox.h"
 
 #include <QApplication>
@@ -92,10 +93,11 @@ bool Holds(const QWidget* window)
 
 QString CloseQuestion(const QWidget* window)
 {
-    return QStringLiteral("What was typed in \"%1\" has not been sent or saved.\n"
-                          "Close the window and discard it?\n"
-                          "(No keeps the window open with what was typed.)")
-        .arg(Title(window));
+    return Module_Main::CaptionText(1751, QStringLiteral("What was typed in \"%1\" has not been sent or saved."))
+               .arg(Title(window)) +
+           QLatin1Char('\n') + Module_Main::CaptionText(1752, QStringLiteral("Close the window and discard it?")) +
+           QLatin1Char('\n') +
+           Module_Main::CaptionText(1753, QStringLiteral("(No keeps the window open with what was typed.)"));
 }
 
 bool MayDiscard(QWidget* window, const QString& question)
@@ -125,10 +127,12 @@ bool MayEndProgram(QWidget* parent)
     }
     if (holding.isEmpty())
         return true;
-    const QString question = QStringLiteral("What was typed in %1 has not been sent or saved.\n"
-                                            "Exit the program and discard it?\n"
-                                            "(No keeps the program running with those windows open.)")
-                                 .arg(titles.join(QStringLiteral(", ")));
+    const QString question =
+        Module_Main::CaptionText(1754, QStringLiteral("What was typed in %1 has not been sent or saved."))
+            .arg(titles.join(QStringLiteral(", "))) +
+        QLatin1Char('\n') + Module_Main::CaptionText(1755, QStringLiteral("Exit the program and discard it?")) +
+        QLatin1Char('\n') +
+        Module_Main::CaptionText(1756, QStringLiteral("(No keeps the program running with those windows open.)"));
     if (Module_Common::AskYesNo(question, parent) != Module_Common::BoxYes)
         return false;
     for (CloseGuard* guard : std::as_const(holding))

@@ -1,6 +1,7 @@
 // The settling windows at the keyboard alone: Alt+S, typed while a text box has the focus, sends
 // the follow-up, the re-assignment and the courtesy call (the key is no letter typed into the box),
 // and each window's button shows its key underlined.
+#include "chinesecaptions.h"
 #include "settlingforms.h"
 
 #include "foundation/stationworker.h"
@@ -20,6 +21,19 @@
 namespace e2e_settlingkeys {
 
 using TestSupport::WaitFor;
+
+// The window's runner box once it lists the runners, with the keyboard in it and emptied as a
+// person empties it (Ctrl+A, Backspace); null when it lists none or cannot take the keyboard.
+QComboBox* EmptiedRunnerBox(QWidget* window, Form form)
+{
+    auto* runners = window->findChild<QComboBox*>(form == Form::FollowUp ? QStringLiteral("cboRunner")
+                                                                         : QStringLiteral("cboIndv"));
+    if (!runners || !WaitFor([runners] { return runners->count() > 0; }) || !Keyboard::Focus(runners))
+        return nullptr;
+    Keyboard::Key(Qt::Key_A, Qt::ControlModifier);
+    Keyboard::Key(Qt::Key_Backspace);
+    return runners;
+}
 
 class SettlingKeys : public SettlingFixture, public ::testing::WithParamInterface<Roads::Road> {
 protected:
@@ -367,11 +381,8 @@ TEST_P(SettlingKeys, ARunnerIsFoundByNameOrByNumber)
         MsgBoxSeam::Clear();
         QPointer<QWidget> alive = OpenShown(c.form, QStringLiteral("10001"));
         ASSERT_FALSE(alive.isNull());
-        auto* runners = Control<QComboBox>(alive, c.form == Form::FollowUp ? "cboRunner" : "cboIndv");
-        ASSERT_TRUE(WaitFor([runners] { return runners->count() > 0; }));
-        ASSERT_TRUE(Keyboard::Focus(runners));
-        Keyboard::Key(Qt::Key_A, Qt::ControlModifier);
-        Keyboard::Key(Qt::Key_Backspace);
+        QComboBox* runners = EmptiedRunnerBox(alive, c.form);
+        ASSERT_NE(runners, nullptr);
         Keyboard::Press(c.keys);
         if (c.pasted) {
             QGuiApplication::clipboard()->setText(QLatin1String(c.pasted));
@@ -389,6 +400,51 @@ TEST_P(SettlingKeys, ARunnerIsFoundByNameOrByNumber)
                               "sAssignToUser = '3101' where nJobID = 10001"));
     }
     QGuiApplication::clipboard()->clear();
+}
+
+// In Chinese, a runner box left without a runner says so in Chinese when Enter is pressed in it:
+// the re-assignment's box empty or holding letters no runner begins with, the follow-up's with
+// such letters. Nothing is stored and the letters stay in the box.
+TEST_P(SettlingKeys, ARunnerBoxWithoutARunnerIsToldInTheChosenLanguage)
+{
+    using K = Keyboard::Stroke;
+    const TestCaptions::ChineseWhileAlive chinese;
+    ASSERT_TRUE(chinese.loaded);
+    const struct {
+        Form form;
+        const char* name;
+        std::vector<K> keys;
+        const char* told;
+    } cases[] = {
+        {Form::Assign, "the re-assignment's box empty", {},
+         "未选择执行人：工作 10001 未重新指派。 请在列表中键入新执行人姓名的开头几个字母（或用方向键选择执行人），然后按“更新”。"},
+        {Form::Assign, "letters no runner begins with", {{"xy"}},
+         "没有执行人的姓名或号码以“xy”开头：工作 10001 未重新指派。文字保留在执行人框中：请更正（退格键），或从其列表中选择执行人，"
+         "然后按“更新”。"},
+        {Form::FollowUp, "the follow-up's letters no runner begins with", {{"xy"}},
+         "没有执行人的姓名或号码以“xy”开头，因此未选择执行人，也未发送任何内容。文字保留在执行人框中：请更正（退格键），或从其列表中"
+         "选择执行人。"},
+    };
+    const QString job = QStringLiteral("select nStatus, sAssignToDept, sAssignToUser, sSettledBy from tbJobMaster where nJobID = 10001");
+    const QString followUps = QStringLiteral("select count(*) from tbJobFollowUp where nJobID = 10001");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(FormName(c.form)) + ", " + c.name);
+        const QStringList before = Rows(job);
+        const QStringList followUpsBefore = Rows(followUps);
+        QPointer<QWidget> alive = OpenShown(c.form, QStringLiteral("10001"));
+        ASSERT_FALSE(alive.isNull());
+        QComboBox* runners = EmptiedRunnerBox(alive, c.form);
+        ASSERT_NE(runners, nullptr);
+        MsgBoxSeam::Clear();
+        Keyboard::Press(c.keys);
+        Keyboard::Enter();
+        WaitFor([] { return !MsgBoxSeam::ShownTexts().isEmpty(); });
+        EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QString::fromUtf8(c.told)});
+        EXPECT_EQ(runners->currentText(), c.keys.empty() ? QString() : QStringLiteral("xy"));
+        EXPECT_EQ(Rows(job), before);
+        EXPECT_EQ(Rows(followUps), followUpsBefore);
+        delete alive.data();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, SettlingKeys, Roads::Both(), Roads::Name);
