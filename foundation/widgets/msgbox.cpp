@@ -24,6 +24,7 @@ bool g_enabled = false;
 QQueue<qint16> g_answers;
 QList<Shown> g_shown;
 QStringList g_closed;
+std::function<void(const Shown&)> g_recorded;
 } // namespace
 
 void Enable(bool on) { g_enabled = on; }
@@ -44,6 +45,7 @@ void Clear()
     g_shown.clear();
     g_closed.clear();
 }
+void SetRecordedHook(std::function<void(const Shown&)> hook) { g_recorded = std::move(hook); }
 
 } // namespace MsgBoxSeam
 
@@ -131,6 +133,8 @@ qint16 Show(MsgBoxSeam::Kind kind, const QString& prompt, QWidget* parent)
     const bool onTop = BoxMustStayOnTop(owner);
     if (MsgBoxSeam::g_enabled || !HasWidgets()) {
         MsgBoxSeam::g_shown.append({kind, prompt, owner, onTop});
+        if (MsgBoxSeam::g_recorded)
+            MsgBoxSeam::g_recorded(MsgBoxSeam::g_shown.constLast());
         if (!MsgBoxSeam::g_answers.isEmpty())
             return MsgBoxSeam::g_answers.dequeue();
         return kind == Kind::YesNo ? BoxYes : BoxOK;

@@ -16,6 +16,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
 namespace Module_Common {
@@ -68,5 +70,7 @@ QStringList ShownTexts();
 // The texts CloseBoxes was asked to take down, in order.
 QStringList ClosedTexts();
 void Clear();
+// Called with each box as it is recorded (the test harness looks at its words); none by default.
+void SetRecordedHook(std::function<void(const Shown&)> hook);
 
 } // namespace MsgBoxSeam

@@ -2,6 +2,7 @@
 // message boxes answered by the seam, then GoogleTest.
 #include "foundation/database.h"
 #include "foundation/widgets/msgbox.h"
+#include "ownwords.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@ int main(int argc, char** argv)
     // The tests' own helpers open connections with Qt directly, on threads of their own.
     Module_Common::PrepareDatabaseLayer();
     MsgBoxSeam::Enable(true);
+    // With the captions in Chinese, a box of the program's own words in English only fails the test.
+    MsgBoxSeam::SetRecordedHook([](const MsgBoxSeam::Shown& box) { OwnWords::ExpectBoxInTheChosenLanguage(box.text); });
     // Each program-folder test starts with the seam on and nothing recorded.
     TestSupport::AddFixtureReset([] {
         MsgBoxSeam::Enable(true);

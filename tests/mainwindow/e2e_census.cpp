@@ -1,8 +1,9 @@
 // The census of every window of the running program, in English and in Chinese: every editable
 // box that chooses from a list takes the one type-ahead (or says why its text is typed), every
-// box with a length limit keeps whole characters, and in Chinese no caption that has a Chinese
-// text is left showing its English one. Each window is looked at on every page of its tab boxes.
+// box with a length limit keeps whole characters, and in Chinese no caption or tool-tip that has a
+// Chinese text is left showing its English one. Each window is looked at on every page of its tab boxes.
 #include "everywindow.h"
+#include "ownwords.h"
 
 #include "foundation/captions.h"
 #include "foundation/settings.h"
@@ -101,23 +102,7 @@ QSet<QString> StoredTexts()
     return texts;
 }
 
-// Whether a text is words of a language, which a window in Chinese shows in Chinese. Not language:
-// a text without a word of two Latin letters or more (numbers, dates, times, signs), abbreviations
-// written in capitals (SMS, ID, GSM, PDF read the same in both languages), and a text that holds
-// Chinese words: it is shown in Chinese, and the Latin words kept in it are names (the program's
-// name, Windows, the operating system's name).
-bool IsWords(const QString& bare)
-{
-    static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
-    static const QRegularExpression abbreviation(QStringLiteral("^[A-Z]{2,5}s?$"));
-    static const QRegularExpression chinese(QStringLiteral("\\p{Han}"));
-    if (chinese.match(bare).hasMatch())
-        return false;
-    for (auto it = word.globalMatch(bare); it.hasNext();)
-        if (!abbreviation.match(it.next().captured()).hasMatch())
-            return true;
-    return false;
-}
+using OwnWords::IsWords;
 
 // The texts a person reads on the window, each named by its control.
 std::vector<std::pair<QString, QString>> VisibleTexts(QWidget* window)
@@ -146,6 +131,21 @@ std::vector<std::pair<QString, QString>> VisibleTexts(QWidget* window)
                     texts.emplace_back(name(list) + QStringLiteral(" column ") + QString::number(c),
                                        list->headerItem()->text(c));
     return texts;
+}
+
+// The tool-tips a person can bring up on the window, each named by its control: those of the
+// controls the window shows now and of those it shows at other times (a list behind a tab of its
+// own, a button of a mode).
+std::vector<std::pair<QString, QString>> ToolTips(QWidget* window)
+{
+    std::vector<std::pair<QString, QString>> tips;
+    for (QWidget* w : window->findChildren<QWidget*>())
+        if (w->window() == window && !w->toolTip().isEmpty())
+            tips.emplace_back((w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                                         : w->objectName()) +
+                                  QStringLiteral(" tool-tip"),
+                              w->toolTip());
+    return tips;
 }
 
 // An editable box that chooses from a list takes the type-ahead, or carries why its text is typed.
@@ -293,14 +293,17 @@ bool IsStored(const QString& bare, const QSet<QString>& stored)
            });
 }
 
-// In Chinese, a visible text that is words (IsWords) is a caption's Chinese text, stored data
-// (IsStored), a name (Names), a version title (IsVersionTitle) or a path (IsPath); else the window
-// shows it in English.
+// In Chinese, a visible text or tool-tip that is words (IsWords) is a caption's Chinese text, a text
+// the designed window gives in English (OwnWords::IsDesigned), stored data (IsStored), a name
+// (Names), a version title (IsVersionTitle) or a path (IsPath); else the window shows it in English.
 void LookAtCaptions(QWidget* window, const NotEnglish& allowed, QStringList& found)
 {
-    for (const auto& [control, text] : VisibleTexts(window)) {
+    std::vector<std::pair<QString, QString>> texts = VisibleTexts(window);
+    for (auto& tip : ToolTips(window))
+        texts.push_back(std::move(tip));
+    for (const auto& [control, text] : texts) {
         const QString bare = Bare(text);
-        if (IsWords(bare) && !allowed.captions.contains(bare) && !IsStored(bare, allowed.stored) &&
+        if (OwnWords::EnglishOnly(bare) && !allowed.captions.contains(bare) && !IsStored(bare, allowed.stored) &&
             !allowed.names.contains(bare) && !IsVersionTitle(bare) && !IsPath(bare))
             found << control + QStringLiteral(" \"") + text + QLatin1Char('"');
     }
@@ -560,9 +563,9 @@ TEST_F(Census, EveryLimitedBoxKeepsWholeCharacters)
         EXPECT_TRUE(seen.contains(window)) << window.toStdString() << " was never looked at";
 }
 
-// In Chinese, every visible text that is words is shown in Chinese (LookAtCaptions: numbers,
-// dates, capital abbreviations, stored data, names, version titles and paths are not words of a
-// language).
+// In Chinese, every visible text and tool-tip that is words is shown in Chinese (LookAtCaptions:
+// numbers, dates, capital abbreviations, stored data, names, version titles and paths are not words
+// of a language; the designed windows' English texts stay English).
 TEST_F(Census, EveryCaptionIsShownInTheChosenLanguage)
 {
     const NotEnglish allowed{ChineseTexts(), StoredTexts(), Names(Path(QStringLiteral("VADazuze.ini")))};
