@@ -2,6 +2,7 @@
 
 #include "foundation/captions.h"
 #include "foundation/clsmsgfmt.h"
+#include "foundation/editorstatements.h"
 #include "foundation/textutil.h"
 #include "foundation/widgets/formcaptions.h"
 #include "foundation/widgets/typeahead.h"
@@ -268,8 +269,8 @@ QString AllJobCodesSql() { return QStringLiteral("select * from tbJobInput order
 
 QString RoomLookupSql(const QString& room, const QString& propertyNumber)
 {
-    QString sql = QStringLiteral("select * from Room LEFT OUTER JOIN tbVIP on Room.VIP = tbVIP.VIP where Room.RoomNo =") +
-                  SqlText(room.trimmed());
+    QString sql = QStringLiteral("select * from Room LEFT OUTER JOIN tbVIP on Room.VIP = tbVIP.VIP where ") +
+                  Module_Common::KeyConditionSql({{QStringLiteral("Room.RoomNo"), room}});
     if (!IsAllProperties(propertyNumber))
         sql += QStringLiteral(" AND BlockNo =") + SqlText(propertyNumber.trimmed());
     return sql + QStringLiteral(" AND GroupID<>'CommonArea'");

@@ -1,5 +1,6 @@
 #include "messaging/adhocstatements.h"
 
+#include "foundation/editorstatements.h"
 #include "foundation/textutil.h"
 #include "jobentry/newjobrules.h"
 
@@ -106,7 +107,8 @@ QString GroupMemberNumbersSql(const QString& group)
 
 QString SpeedDialSql(const QString& code, const QString& property)
 {
-    QString sql = QStringLiteral("select * from tbEmergency where code=") + SqlText(code);
+    QString sql = QStringLiteral("select * from tbEmergency where ") +
+                  Module_Common::KeyConditionSql({{QStringLiteral("code"), code}});
     if (!AllOf(property))
         sql += QStringLiteral(" AND ") + CodesOfProperty(property);
     return sql;

@@ -254,8 +254,8 @@ QString RequestersSql(const QString& department, const QString& blockDesc)
 QString RoomSql(const QString& room)
 {
     return QStringLiteral(
-               "select * from Room LEFT OUTER JOIN tbVIP on Room.VIP = tbVIP.VIP where Room.RoomNo =") +
-           Module_Common::SqlText(room.trimmed());
+               "select * from Room LEFT OUTER JOIN tbVIP on Room.VIP = tbVIP.VIP where ") +
+           Module_Common::KeyConditionSql({{QStringLiteral("Room.RoomNo"), room}});
 }
 
 QString BlockDescOf(const QString& propertyEntry)

@@ -30,12 +30,15 @@ QString StaffListSql(const QString& property)
 }
 
 namespace {
+// A room's assignment and its attendant are joined by their keys as the keys compare: trimmed and
+// without letter case on both sides.
 const QString kRoomSelect = QStringLiteral(
     "select tbAssignRoom.Date,Room.Roomno,tbAssignRoom.Property,tbAssignRoom.Floor,tbAssignRoom.AssignTo,"
     "tbAssignRoom.sPagerNo,tbAssignRoom.Remarks,tbAssignRA.Floor,tbAssignRA.sPagerNo,tbAssignRoom.id "
     "from Room "
-    "LEFT OUTER JOIN tbAssignRoom ON Room.RoomNo=tbAssignRoom.Room LEFT OUTER JOIN tbAssignRA ON "
-    "tbAssignRoom.AssignTo = tbAssignRA.RAName where Room.GroupID<>'CommonArea'");
+    "LEFT OUTER JOIN tbAssignRoom ON upper(ltrim(rtrim(Room.RoomNo))) = upper(ltrim(rtrim(tbAssignRoom.Room))) "
+    "LEFT OUTER JOIN tbAssignRA ON upper(ltrim(rtrim(tbAssignRoom.AssignTo))) = upper(ltrim(rtrim(tbAssignRA.RAName))) "
+    "where Room.GroupID<>'CommonArea'");
 } // namespace
 
 QString AssignmentRowSql(const QString& id)
@@ -46,9 +49,8 @@ QString AssignmentRowSql(const QString& id)
 
 QString RoomRowSql(const QString& room)
 {
-    return QStringLiteral("select Date,Room,Property,Floor,AssignTo,sPagerNo,Remarks,id from tbAssignRoom where "
-                          "Room = ") +
-           SqlText(room) + QStringLiteral(" order by id");
+    return QStringLiteral("select Date,Room,Property,Floor,AssignTo,sPagerNo,Remarks,id from tbAssignRoom where ") +
+           Module_Common::KeyConditionSql({{QStringLiteral("Room"), room}}) + QStringLiteral(" order by id");
 }
 
 QString RoomListSql(const QString& blockPosition)

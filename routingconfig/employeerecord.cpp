@@ -1,14 +1,15 @@
 #include "routingconfig/employeerecord.h"
 
 #include "foundation/clsrsformat.h"
+#include "foundation/editorstatements.h"
 #include "foundation/textutil.h"
 
 namespace EmployeeRecord {
 
 QString EmployeeSql(const QString& employeeCode)
 {
-    return QStringLiteral("Select * From tbEmployeeDetails Where sEmployeeCode = ") +
-           Module_Common::SqlText(employeeCode);
+    return QStringLiteral("Select * From tbEmployeeDetails Where ") +
+           Module_Common::KeyConditionSql({{QStringLiteral("sEmployeeCode"), employeeCode}});
 }
 
 bool ReadEmployee(const QString& recordSetText, const QString& employeeCode, QStringList& fields)
@@ -29,7 +30,9 @@ bool ReadEmployee(const QString& recordSetText, const QString& employeeCode, QSt
         }
     for (const QString& row : rows) {
         const QStringList cells = row.split(clsRSFormat::FieldSep);
-        if (cells.size() <= codeField || cells[codeField] != employeeCode)
+        // The code compares as the statement found it: trimmed and without letter case.
+        if (cells.size() <= codeField ||
+            cells[codeField].trimmed().compare(employeeCode.trimmed(), Qt::CaseInsensitive) != 0)
             continue;
         fields = cells.mid(codeField, Positions);
         return fields.size() == Positions;

@@ -341,6 +341,32 @@ TEST_P(SingleListWindow, TheRoomIsLookedUpAtItsLengthOrOnEnter)
     EXPECT_EQ(op.Box("txtCODate")->text(), departure);
 }
 
+// A room typed is found however its row stores it: with blanks around it, in other letters.
+TEST_P(SingleListWindow, ATypedRoomIsFoundHoweverItsRowStoresIt)
+{
+    const struct {
+        const char* name;
+        const char* stored; // the room's row as another station stored it
+        const char* typed;
+        const char* guest;
+    } cases[] = {
+        {"blanks around it", "UPDATE Room SET RoomNo = ' 2309 ' WHERE RoomNo = '2309'", "2309", "Carlos Garcia"},
+        {"other letters and a blank after it", "UPDATE Room SET RoomNo = '12a5 ' WHERE RoomNo = '1205'", "12A5",
+         "Wang Fang"},
+    };
+    Hands op = Open();
+    QLineEdit* room = op.Box("txtRoomNo");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString stored = Roads::RunElsewhere(road_, dbFile_, QString::fromUtf8(c.stored));
+        ASSERT_TRUE(stored.isEmpty()) << stored.toStdString();
+        MsgBoxSeam::Clear();
+        op.Retype(room, QString::fromUtf8(c.typed));
+        EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join('\n').toStdString();
+        EXPECT_EQ(op.Box("txtCustName")->text(), QString::fromUtf8(c.guest));
+    }
+}
+
 TEST_P(SingleListWindow, AScheduledJobIsStoredForThePickersMoment)
 {
     Hands op = Open(true);

@@ -179,11 +179,11 @@ TEST(NewJobStatements, TypedValuesAreQuotedAndStarMeansEveryProperty)
          "select sPagerNo,sCallingNo,sPagingName from tbPagingGroup where sDepartment='Laundry' order by sPagingName"},
         {R::RunnersOfPropertySql("", true), "select sPagerNo,sCallingNo,sPagingName from tbPagingGroup order by sPagerNo"},
         {R::RoomLookupSql(" 110'4 ", "*"),
-         "select * from Room LEFT OUTER JOIN tbVIP on Room.VIP = tbVIP.VIP where Room.RoomNo ='110''4' AND "
-         "GroupID<>'CommonArea'"},
+         "select * from Room LEFT OUTER JOIN tbVIP on Room.VIP = tbVIP.VIP where upper(ltrim(rtrim(Room.RoomNo))) = "
+         "upper(N'110''4') AND GroupID<>'CommonArea'"},
         {R::RoomLookupSql("1104", "2"),
-         "select * from Room LEFT OUTER JOIN tbVIP on Room.VIP = tbVIP.VIP where Room.RoomNo ='1104' AND BlockNo ='2' "
-         "AND GroupID<>'CommonArea'"},
+         "select * from Room LEFT OUTER JOIN tbVIP on Room.VIP = tbVIP.VIP where upper(ltrim(rtrim(Room.RoomNo))) = "
+         "upper(N'1104') AND BlockNo ='2' AND GroupID<>'CommonArea'"},
         {R::UserJobTypesSql("o'neil"), "select * from tbSecurityFunctionGroup WHERE sUserID = 'o''neil' order by sJobType"},
         {R::LoadRunnersSql(false, " 2 "),
          "select a.sPagerNo,a.sCallingNo,a.sPagingName,b.nBlock,b.BlockDesc from tbPagingGroup AS a,BlockNo AS b "

@@ -1,6 +1,6 @@
 // The ad-hoc window's speed-dial recall as an operator meets it, on both database roads: a
 // message composed first survives "Find Code " closed without a choice and a code that does not
-// exist; only a code found fills the message.
+// exist; only a code found fills the message, however its row stores it.
 #include "messagingfixture.h"
 
 #include "messaging/frmadhoc.h"
@@ -15,6 +15,7 @@ namespace e2e_composerfaults {
 
 const QString Composed = QStringLiteral("Pool closed at 6, use the spa entrance");
 const QString VipMessage = QStringLiteral("VIP arrival at the main lobby in 10 minutes");
+const QString SpaMessage = QStringLiteral("Spa closed for cleaning until noon");
 
 class SpeedDialRecall : public MessagingRoadFixture {};
 
@@ -71,7 +72,19 @@ TEST_P(SpeedDialRecall, OnlyACodeFoundReplacesTheComposedMessage)
          },
          VipMessage,
          {}},
+        {"a code stored with blanks around it, typed in other letters, with Enter",
+         [](const Hands& op) {
+             op.Type("txtEmergency", QStringLiteral("vip9"));
+             Keyboard::KeyInto(op.Box("txtEmergency"), Qt::Key_Return);
+         },
+         SpaMessage,
+         {}},
     };
+    const QString stored = Roads::RunElsewhere(
+        road_, dbFile_,
+        QStringLiteral("INSERT INTO tbEmergency (code, sMessage, sProperty, sPageGroup) VALUES (' VIP9 ', '") +
+            SpaMessage + QStringLiteral("', '*', '_HT Housekeeping')"));
+    ASSERT_TRUE(stored.isEmpty()) << stored.toStdString();
     Hands op = OpenAdhocWindow();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -396,6 +396,35 @@ TEST_P(DMLogTest, AnIdThatCannotBeReadKeepsTheAttachments)
     EXPECT_FALSE(QDir(Path(QStringLiteral("www/uploads/DMLog"))).exists());
 }
 
+// A room typed is found however its row stores it: with blanks around it, in other letters.
+TEST_P(DMLogTest, ATypedRoomIsFoundHoweverItsRowStoresIt)
+{
+    const struct {
+        const char* name;
+        const char* stored; // the room's row as another station stored it
+        const char* typed;
+        const char* guest;
+    } cases[] = {
+        {"a blank after it", "UPDATE Room SET RoomNo = '1101 ' WHERE RoomNo = '1101'", "1101", "John Smith"},
+        {"other letters and blanks around it", "UPDATE Room SET RoomNo = ' 12a5 ' WHERE RoomNo = '1205'", "12A5",
+         "Wang Fang"},
+    };
+    frmDM* w = Open();
+    ASSERT_NE(w, nullptr);
+    Hands op{w};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString stored = Roads::RunElsewhere(road_, dbFile_, QString::fromUtf8(c.stored));
+        ASSERT_TRUE(stored.isEmpty()) << stored.toStdString();
+        MsgBoxSeam::Clear();
+        Keyboard::SelectAllAndDelete(op.Box("txtRoomNo"));
+        op.Type("txtRoomNo", QString::fromUtf8(c.typed));
+        Keyboard::KeyInto(op.Box("txtRoomNo"), Qt::Key_Return);
+        EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join('\n').toStdString();
+        EXPECT_EQ(op.Box("txtGuestName")->text(), QString::fromUtf8(c.guest));
+    }
+}
+
 TEST_P(DMLogTest, TwoStationsCreatingEntriesAtOnceGetTheirOwnIds)
 {
     // Another station's row lands right after each of ours, before anything could read "the

@@ -75,9 +75,10 @@ TEST(AdhocStatements, SearchesAreQuoteDoubledWithLiteralWildcards)
         {AS::CodeListSql(QStringLiteral("Garden Wing")),
          "select * from tbEmergency where (sProperty='Garden Wing' OR sProperty='*') ORDER BY code"},
         {AS::SpeedDialSql(QStringLiteral("101"), QStringLiteral("Garden Wing")),
-         "select * from tbEmergency where code='101' AND (sProperty='Garden Wing' OR sProperty='*')"},
+         "select * from tbEmergency where upper(ltrim(rtrim(code))) = upper(N'101') AND (sProperty='Garden Wing' OR "
+         "sProperty='*')"},
         {AS::SpeedDialSql(QStringLiteral("101"), QStringLiteral("*")),
-         "select * from tbEmergency where code='101'"},
+         "select * from tbEmergency where upper(ltrim(rtrim(code))) = upper(N'101')"},
         {AS::DMCodeSearchSql(QStringLiteral("Guest's"), QStringLiteral("Complaint"), true),
          "select * from tbDMCode where Items Like N'%Guest''s%' ESCAPE '!' AND ServiceCode='Complaint' ORDER "
          "BY "

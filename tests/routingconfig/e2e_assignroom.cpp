@@ -75,6 +75,22 @@ TEST_P(AssignRoomWindow, OpensOnTheStaffTabWithEveryList)
     EXPECT_EQ(op.Combo("cboAssignTo")->count(), 1);
 }
 
+// An assignment stored with blanks around its room and its attendant's name, in other letters, is
+// listed at its room with the attendant's floor and pager.
+TEST_P(AssignRoomWindow, AnAssignmentIsListedWithItsAttendantHoweverItIsStored)
+{
+    const QString stored = Roads::RunElsewhere(
+        road_, dbFile_,
+        QStringLiteral("UPDATE tbAssignRoom SET Room = '1102 ', AssignTo = ' aisha rahman ' WHERE Room = '1102'"));
+    ASSERT_TRUE(stored.isEmpty()) << stored.toStdString();
+    Hands<frmAssignRoom> op = Open();
+    QTreeWidgetItem* row = op.Row("lstAssignRoom", RmRoom, "1102");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->text(RmAssignTo).trimmed(), QStringLiteral("aisha rahman"));
+    EXPECT_EQ(row->text(RmAssignTo + 3), QStringLiteral("1"));
+    EXPECT_EQ(row->text(RmAssignTo + 4), QStringLiteral("3101"));
+}
+
 TEST_P(AssignRoomWindow, StaffAddUpdateDelete)
 {
     Hands<frmAssignRoom> op = Open();

@@ -127,6 +127,31 @@ TEST_P(EmployeeCard, AnUnknownEmployeeLeavesTheCardAsItWas)
               1);
 }
 
+// An employee's row is found however it stores the code: with blanks around it, in other letters.
+TEST_P(EmployeeCard, AnEmployeeIsFoundHoweverTheRowStoresTheCode)
+{
+    const struct {
+        const char* name;
+        const char* stored; // the code as another station stored it
+        const char* code;   // the code the card is shown for
+        const char* first;  // the first name shown
+    } cases[] = {
+        {"a blank after it", "UPDATE tbEmployeeDetails SET sEmployeeCode = 'E1001 ' WHERE sEmployeeCode = 'E1001'",
+         "E1001", "John"},
+        {"other letters and a blank before it",
+         "UPDATE tbEmployeeDetails SET sEmployeeCode = ' e1002' WHERE sEmployeeCode = 'E1002'", "E1002", "Mei"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString stored = Roads::RunElsewhere(road_, dbFile_, QString::fromUtf8(c.stored));
+        ASSERT_TRUE(stored.isEmpty()) << stored.toStdString();
+        frmEmployeeInfoMaintain* card = Show(QString::fromUtf8(c.code));
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(Text(card, "txtFirstName"), QString::fromUtf8(c.first));
+        EXPECT_EQ(Text(card, "txtEmployeeID").trimmed().toUpper(), QString::fromUtf8(c.code));
+    }
+}
+
 // Hostile text as an employee code to look up, and as the stored fields of an employee: a code
 // that is no employee leaves the card as it was and the link reads on; stored fields come to
 // the card as the server's record set carries them (its separators, "|" and Chr(2)-Chr(6),
