@@ -111,10 +111,11 @@ void frmFrontDesk::Recount()
 
 void frmFrontDesk::txtRoom_Enter()
 {
-    const QString typed = ui->txtRoom->text();
+    // The room typed is the room listed as the key compares: trimmed and without letter case.
+    const QString typed = ui->txtRoom->text().trimmed();
     for (int i = 0; i < ui->LstRoom->count(); ++i) {
         QListWidgetItem* item = ui->LstRoom->item(i);
-        if (FrontDeskRoomOf(item->text()) == typed) {
+        if (FrontDeskRoomOf(item->text()).trimmed().compare(typed, Qt::CaseInsensitive) == 0) {
             item->setCheckState(Qt::Checked);
             ui->txtRoom->clear();
             ui->txtRoom->setFocus();

@@ -21,16 +21,37 @@ QString RosterDateD0(const QDate& day)
     return day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
 }
 
-QString RoomInList(const QStringList& rooms)
+QString RoomKeyIn(const QString& column, const QStringList& rooms, bool in)
 {
     if (rooms.isEmpty())
         return QString();
-    QStringList quoted;
-    quoted.reserve(rooms.size());
+    QStringList keys;
+    keys.reserve(rooms.size());
     for (const QString& r : rooms)
-        quoted << SqlText(r);
-    return QLatin1Char('(') + quoted.join(QLatin1Char(',')) + QLatin1Char(')');
+        keys << QStringLiteral("upper(") + SqlNText(r.trimmed()) + QLatin1Char(')');
+    return QStringLiteral("upper(ltrim(rtrim(") + column + QStringLiteral("))) ") +
+           (in ? QStringLiteral("IN (") : QStringLiteral("NOT IN (")) + keys.join(QLatin1Char(',')) +
+           QLatin1Char(')');
 }
+
+namespace {
+
+// A roster row's room, attendant or supervisor compared with a value as the key compares
+// (trimmed and without letter case), and its negation.
+QString RosterKeyIs(const QString& column, const QString& value)
+{
+    return Module_Common::KeyConditionSql({{column, value}});
+}
+QString RosterKeyIsNot(const QString& column, const QString& value)
+{
+    return QStringLiteral("NOT (") + RosterKeyIs(column, value) + QLatin1Char(')');
+}
+
+// The roster's rooms joined to the rooms' rows (their guests) by the room as the key compares.
+const QString kRosterRoomJoin =
+    QStringLiteral("upper(ltrim(rtrim(roomnumber))) = upper(ltrim(rtrim(roomno)))");
+
+} // namespace
 
 QString RosterStaffSql(RosterMode mode, const QString& property)
 {
@@ -74,18 +95,20 @@ QString TakenRoomsSql(const QDate& day, bool supervisedOnly)
 
 QString RoomListSql(RosterMode mode, const QDate& day, const QStringList& taken, int blockPosition)
 {
-    const QString list = RoomInList(taken);
     if (mode == RosterMode::Supervisor) {
         QString sql = QStringLiteral("select RoomNumber,Guestname,maid,CheckOutTime from tbDutyRoster LEFT OUTER JOIN "
-                                     "Room ON roomno=RoomNumber where ");
+                                     "Room ON ") +
+                      kRosterRoomJoin + QStringLiteral(" where ");
+        const QString list = RoomKeyIn(QStringLiteral("RoomNumber"), taken, false);
         if (!list.isEmpty())
-            sql += QStringLiteral("RoomNumber NOT IN ") + list + QStringLiteral(" AND ");
+            sql += list + QStringLiteral(" AND ");
         return sql + QStringLiteral("workDate=") + SqlText(RosterDateD0(day)) + QStringLiteral(" order by RoomNumber");
     }
     QString sql =
         QStringLiteral("select Roomno,Guestname,BlockNo,CheckOutTime from Room where GroupId<>'CommonArea'");
+    const QString list = RoomKeyIn(QStringLiteral("Roomno"), taken, false);
     if (!list.isEmpty())
-        sql += QStringLiteral(" AND Roomno NOT IN ") + list + QLatin1Char(' ');
+        sql += QStringLiteral(" AND ") + list + QLatin1Char(' ');
     if (blockPosition != 0)
         sql += QStringLiteral(" AND BlockNo=") + SqlText(QString::number(blockPosition));
     return sql + QStringLiteral(" order by Roomno");
@@ -93,49 +116,53 @@ QString RoomListSql(RosterMode mode, const QDate& day, const QStringList& taken,
 
 QString RoomListSql2(const QStringList& taken, const QString& block)
 {
-    const QString list = RoomInList(taken);
+    const QString list = RoomKeyIn(QStringLiteral("Roomno"), taken, false);
     QString sql = QStringLiteral("select Roomno,Guestname,BlockNo from Room where GroupId<>'CommonArea'");
     if (!list.isEmpty())
-        sql += QStringLiteral(" AND Roomno NOT IN ") + list;
+        sql += QStringLiteral(" AND ") + list;
     if (!block.isEmpty())
         sql += QStringLiteral(" AND Blockno=") + SqlText(block.trimmed());
     return sql + QStringLiteral(" order by Roomno");
 }
 
 namespace {
-const QString kAssignedList = QStringLiteral(
-    "select roomnumber,Guestname,maid,priority from tbDutyRoster left outer join room on roomnumber=roomno  where "
-    "workDate =");
+const QString kAssignedList = QStringLiteral("select roomnumber,Guestname,maid,priority from tbDutyRoster left outer "
+                                             "join room on ") +
+                              kRosterRoomJoin + QStringLiteral("  where workDate =");
 } // namespace
 
 QString AssignedListSql(RosterMode mode, const QDate& day, const QString& staff)
 {
     QString sql = kAssignedList + SqlText(RosterDateD(day));
     if (mode == RosterMode::RA)
-        sql += QStringLiteral(" AND maid=") + SqlText(staff) + QStringLiteral(" and maidInTime is null");
+        sql += QStringLiteral(" AND ") + RosterKeyIs(QStringLiteral("maid"), staff) +
+               QStringLiteral(" and maidInTime is null");
     else
-        sql += QStringLiteral(" AND supervisor=") + SqlText(staff);
+        sql += QStringLiteral(" AND ") + RosterKeyIs(QStringLiteral("supervisor"), staff);
     return sql + QStringLiteral(" order by priority,roomnumber");
 }
 
 QString AssignedListSql2(const QDate& day, const QString& code)
 {
     return QStringLiteral("select roomnumber,Guestname,maid,priority,active,remark from tbDutyRoster left outer join "
-                          "room on roomnumber=roomno  where workDate =") +
-           SqlText(RosterDateD(day)) + QStringLiteral(" AND supervisor=") + SqlText(code) +
+                          "room on ") +
+           kRosterRoomJoin + QStringLiteral("  where workDate =") + SqlText(RosterDateD(day)) +
+           QStringLiteral(" AND ") + RosterKeyIs(QStringLiteral("supervisor"), code) +
            QStringLiteral(" order by priority,roomnumber");
 }
 
 QString StartedRoomsSql(const QDate& day, const QString& maid)
 {
     return QStringLiteral("select roomNumber from tbDutyRoster where workDate=") + SqlText(RosterDateD(day)) +
-           QStringLiteral(" AND maid=") + SqlText(maid) + QStringLiteral(" AND maidInTime is not null");
+           QStringLiteral(" AND ") + RosterKeyIs(QStringLiteral("maid"), maid) +
+           QStringLiteral(" AND maidInTime is not null");
 }
 
 QString StartedRoomsSql2(const QDate& day, const QString& code)
 {
     return QStringLiteral("select roomNumber from tbDutyRoster where workDate=") + SqlText(RosterDateD(day)) +
-           QStringLiteral(" AND supervisor=") + SqlText(code) + QStringLiteral(" AND maidInTime is not null");
+           QStringLiteral(" AND ") + RosterKeyIs(QStringLiteral("supervisor"), code) +
+           QStringLiteral(" AND maidInTime is not null");
 }
 
 namespace {
@@ -172,19 +199,19 @@ QStringList RosterSaveStatements(RosterMode mode, const QDate& day, const QStrin
     QStringList out;
     if (mode == RosterMode::Supervisor) {
         for (const RosterRow& r : rows)
-            out << QStringLiteral("Update tbDutyRoster set supervisor = ") + SqlText(staff) +
-                       QStringLiteral(" where roomNumber=") + SqlText(r.room) + QStringLiteral(" AND workDate=") + d;
+            out << QStringLiteral("Update tbDutyRoster set supervisor = ") + SqlText(staff) + QStringLiteral(" where ") +
+                       RosterKeyIs(QStringLiteral("roomNumber"), r.room) + QStringLiteral(" AND workDate=") + d;
         return out;
     }
-    out << QStringLiteral("Delete tbDutyRoster where workdate=") + d + QStringLiteral(" AND maid=") + SqlText(staff) +
-               QStringLiteral(" AND maidInTime is null");
+    out << QStringLiteral("Delete tbDutyRoster where workdate=") + d + QStringLiteral(" AND ") +
+               RosterKeyIs(QStringLiteral("maid"), staff) + QStringLiteral(" AND maidInTime is null");
     int i = 0;
     for (const RosterRow& r : rows) {
         const QString p = QString::number(10 * ++i);
         if (Started(startedRooms, r.room))
             out << QStringLiteral("Update tbDutyRoster set priority=") + p + QStringLiteral(" where workDate=") + d +
-                       QStringLiteral(" AND maid=") + SqlText(staff) + QStringLiteral(" AND roomNumber=") +
-                       SqlText(r.room) + QStringLiteral(" AND maidInTime is not null");
+                       QStringLiteral(" AND ") + RosterKeyIs(QStringLiteral("maid"), staff) + QStringLiteral(" AND ") +
+                       RosterKeyIs(QStringLiteral("roomNumber"), r.room) + QStringLiteral(" AND maidInTime is not null");
         else if (const QStringList stored = StoredRow(storedRows, r.room); !stored.isEmpty())
             out << QStringLiteral("Insert into tbDutyRoster(roomNumber,status,maid,supervisor,workDate,priority,active,"
                                   "remark) VALUES (") +
@@ -206,17 +233,17 @@ QStringList RosterSaveStatements2(const QDate& day, const QString& code, const Q
 {
     const QString d = SqlText(RosterDateD(day));
     QStringList out;
-    out << QStringLiteral("Delete tbDutyRoster where workdate=") + d + QStringLiteral(" AND supervisor=") +
-               SqlText(code) + QStringLiteral(" AND maidInTime is null");
+    out << QStringLiteral("Delete tbDutyRoster where workdate=") + d + QStringLiteral(" AND ") +
+               RosterKeyIs(QStringLiteral("supervisor"), code) + QStringLiteral(" AND maidInTime is null");
     int i = 0;
     for (const RosterRow& r : rows) {
         const QString p = QString::number(10 * ++i);
         if (Started(startedRooms, r.room))
             out << QStringLiteral("Update tbDutyRoster set priority=") + p + QStringLiteral(",active=") +
                        SqlText(r.active) + QStringLiteral(",remark=") + SqlText(r.remark) +
-                       QStringLiteral(" where workDate=") + d + QStringLiteral(" AND supervisor=") + SqlText(code) +
-                       QStringLiteral(" AND roomNumber=") + SqlText(r.room) +
-                       QStringLiteral(" AND maidInTime is not null");
+                       QStringLiteral(" where workDate=") + d + QStringLiteral(" AND ") +
+                       RosterKeyIs(QStringLiteral("supervisor"), code) + QStringLiteral(" AND ") +
+                       RosterKeyIs(QStringLiteral("roomNumber"), r.room) + QStringLiteral(" AND maidInTime is not null");
         else
             out << QStringLiteral(
                        "Insert into tbDutyRoster(roomNumber,status,maid,supervisor,workDate,priority,active,"
@@ -236,39 +263,41 @@ QString RosterListRowsSql(RosterMode mode, bool secondList, const QDate& day, co
     return QStringLiteral(
                "select roomNumber,maid,supervisor,case when maidInTime is null then 0 else 1 end,active,"
                "remark from tbDutyRoster where workDate=") +
-           SqlText(RosterDateD(day)) + QStringLiteral(" AND ") + column + QLatin1Char('=') + SqlText(staff) +
+           SqlText(RosterDateD(day)) + QStringLiteral(" AND ") + RosterKeyIs(column, staff) +
            QStringLiteral(" order by priority,roomNumber,maid");
 }
 
 QString RosterRoomsElsewhereSql(RosterMode mode, bool secondList, const QDate& day, const QString& staff,
                                 const QStringList& rooms)
 {
-    const QString list = RoomInList(rooms);
+    const QString list = RoomKeyIn(QStringLiteral("roomNumber"), rooms, true);
     if (list.isEmpty())
         return QString();
     QString sql = QStringLiteral("select roomNumber,maid,supervisor from tbDutyRoster where workDate=") +
-                  SqlText(RosterDateD(day)) + QStringLiteral(" AND roomNumber IN ") + list;
-    const QString who = SqlText(staff);
+                  SqlText(RosterDateD(day)) + QStringLiteral(" AND ") + list;
     if (secondList)
-        sql += QStringLiteral(" AND (supervisor is null OR supervisor<>") + who + QLatin1Char(')');
+        sql += QStringLiteral(" AND (supervisor is null OR ") + RosterKeyIsNot(QStringLiteral("supervisor"), staff) +
+               QLatin1Char(')');
     else if (mode == RosterMode::Supervisor)
-        sql += QStringLiteral(" AND supervisor<>'' AND supervisor<>") + who;
+        sql += QStringLiteral(" AND ltrim(rtrim(supervisor))<>'' AND ") +
+               RosterKeyIsNot(QStringLiteral("supervisor"), staff);
     else
-        sql += QStringLiteral(" AND maid<>") + who;
+        sql += QStringLiteral(" AND ") + RosterKeyIsNot(QStringLiteral("maid"), staff);
     return sql + QStringLiteral(" order by roomNumber,maid");
 }
 
 QString ReleaseSupervisorSql(const QDate& day, const QString& room)
 {
-    return QStringLiteral("Update tbDutyRoster set supervisor = '' where roomNumber=") + SqlText(room) +
-           QStringLiteral(" AND workDate=") + SqlText(RosterDateD(day));
+    return QStringLiteral("Update tbDutyRoster set supervisor = '' where ") +
+           RosterKeyIs(QStringLiteral("roomNumber"), room) + QStringLiteral(" AND workDate=") +
+           SqlText(RosterDateD(day));
 }
 
 QString SupervisedRosterRowSql(const QDate& day, const QString& staff, const QString& room)
 {
     return QStringLiteral("select roomnumber,maid,priority from tbDutyRoster where workDate =") +
-           SqlText(RosterDateD(day)) + QStringLiteral(" AND supervisor=") + SqlText(staff) +
-           QStringLiteral(" AND roomnumber=") + SqlText(room);
+           SqlText(RosterDateD(day)) + QStringLiteral(" AND ") + RosterKeyIs(QStringLiteral("supervisor"), staff) +
+           QStringLiteral(" AND ") + RosterKeyIs(QStringLiteral("roomnumber"), room);
 }
 
 // ---- roster staff list ----------------------------------------------------------------------

@@ -21,8 +21,10 @@ namespace Housekeeping {
 QString RosterDateD(const QDate& day);
 QString RosterDateD0(const QDate& day);
 
-// "('101','102')" of the rooms, "" for none.
-QString RoomInList(const QStringList& rooms);
+// The condition that column holds (in) or does not hold one of the rooms, each compared as the key
+// compares (trimmed and without letter case): "upper(ltrim(rtrim(col))) IN (upper(N'101'),...)";
+// "" for no room.
+QString RoomKeyIn(const QString& column, const QStringList& rooms, bool in);
 
 enum class RosterMode { RA, Supervisor };
 

@@ -5,6 +5,7 @@
 
 #include "foundation/clock.h"
 #include "foundation/dateformat.h"
+#include "foundation/editorstatements.h"
 #include "foundation/globals.h"
 #include "foundation/textutil.h"
 
@@ -32,9 +33,9 @@ QString RunnerQuery(const QString& roomNo, const QString& timeOfDay)
            QStringLiteral(
                " INNER JOIN tbPagingGroup ON tbRoomEscalationDetail.sPagerNo=tbPagingGroup.sPagerNo ") +
            QStringLiteral(
-               "where tbRoomEscalationDetail.nLevel = 0 AND tbRoomEscalationDetail.sJobType = '800' "
-               "AND tbRoomEscalationDetail.sRoom = ") +
-           Module_Common::SqlText(Plain(roomNo)) + QStringLiteral(" AND (") +
+               "where tbRoomEscalationDetail.nLevel = 0 AND tbRoomEscalationDetail.sJobType = '800' AND ") +
+           Module_Common::KeyConditionSql({{QStringLiteral("tbRoomEscalationDetail.sRoom"), Plain(roomNo)}}) +
+           QStringLiteral(" AND (") +
            Module_Common::SqlText(timeOfDay) + QStringLiteral(" BETWEEN dtStartTime AND dtEndTime)") +
            QStringLiteral(" ORDER BY tbRoomEscalationDetail.dtStartTime");
 }

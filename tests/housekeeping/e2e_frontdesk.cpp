@@ -67,6 +67,24 @@ TEST_P(FrontDesk, ChecksOutTwoRoomsEachForItsOwnRunner)
     EXPECT_TRUE(!alive || !alive->isVisible());
 }
 
+// A room typed with blanks around it is the room listed, and a room's front-desk path stored with
+// blanks around the room is its path: its job goes to that path's runner.
+TEST_P(FrontDesk, ARoomTypedOrItsPathStoredWithBlanksIsThatRoom)
+{
+    Direct(QStringLiteral("UPDATE tbRoomEscalationDetail SET sRoom=' 1101 ' WHERE sRoom='1101' AND sJobType='800'"));
+    frmFrontDesk* w = Open();
+    ASSERT_NE(w, nullptr);
+    const QString maxBefore = DbValue(QStringLiteral("select max(nJobID) from tbJobMaster"));
+    Tick(w, QStringLiteral("1101 "));
+    Tick(w, QStringLiteral(" 1102"));
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join('\n').toStdString();
+    EXPECT_EQ(Control<QLabel>(w, "lblCount")->text(), QStringLiteral("2 ext(s) selected"));
+    Click(w, "Command1");
+    EXPECT_EQ(Rows(QStringLiteral("select sRoomNo, sAssignToUser from tbJobMaster where nJobID > ") + maxBefore +
+                   QStringLiteral(" order by nJobID")),
+              (QStringList{QStringLiteral("1101|9101"), QStringLiteral("1102|9101")}));
+}
+
 TEST_P(FrontDesk, TheRoomListFilledAfreshWhileACheckOutWaitsLeavesTheCheckOutWhole)
 {
     frmFrontDesk* w = Open();

@@ -82,6 +82,46 @@ TEST_P(Roster, SaveKeepsTheStartedRoomAndNumbersTheListFromTheTop)
     EXPECT_EQ(Control<QTreeWidget>(w, "lstRoomSelected")->topLevelItemCount(), 0);
 }
 
+// Rows another station stored with blanks around the attendant, the supervisor or the room, in
+// other letters, are the attendant's and the room's rows: listed, saved once (not left beside the
+// saved list), given the supervisor and released.
+TEST_P(Roster, RowsStoredWithBlanksAroundTheirKeysAreListedSavedAndReleased)
+{
+    const QString today = QStringLiteral(" workDate='") + Today() + QStringLiteral(" 00:00:00'");
+    Direct(QStringLiteral("UPDATE tbDutyRoster SET maid=' 3102 ' WHERE roomNumber='1105' AND") + today);
+    Direct(QStringLiteral("UPDATE tbDutyRoster SET maid='3102 ', roomNumber=' 1103' WHERE roomNumber='1103' AND") +
+           today);
+    const QString trimmed = QStringLiteral("select ltrim(rtrim(roomNumber)), priority, case when maidInTime is null "
+                                           "then 'open' else 'started' end, ltrim(rtrim(supervisor)) from "
+                                           "tbDutyRoster where ltrim(rtrim(maid))='3102' AND") +
+                            today + QStringLiteral(" order by priority, ltrim(rtrim(roomNumber))");
+    frmRoomAssignment* w = Open(QStringLiteral("1"));
+    ASSERT_NE(w, nullptr);
+    Choose(w, "cboAssignTo", QStringLiteral("3102"));
+    EXPECT_EQ(Column(w, "lstRoomSelected", ColRoom), (QStringList{QStringLiteral("1104"), QStringLiteral("1105")}));
+    Check(w, "lstRoom", QStringLiteral("1101"));
+    Click(w, "cmdSelect");
+    Click(w, "cmdSave");
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join('\n').toStdString();
+    EXPECT_EQ(Rows(trimmed), (QStringList{QStringLiteral("1101|10|open|"), QStringLiteral("1103|10|started|"),
+                                          QStringLiteral("1104|20|open|"), QStringLiteral("1105|30|open|")}));
+
+    // The supervisor: the room stored with a blank before it is given and released.
+    Direct(QStringLiteral("UPDATE tbDutyRoster SET roomNumber=' 1104 ' WHERE roomNumber='1104' AND") + today);
+    Click(w, "optRA_1");
+    Choose(w, "cboAssignTo", QStringLiteral("3105"));
+    Check(w, "lstRoom", QStringLiteral("1104"));
+    Click(w, "cmdSelect");
+    Click(w, "cmdSave");
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join('\n').toStdString();
+    EXPECT_EQ(Rows(trimmed).value(2), QStringLiteral("1104|20|open|3105"));
+    Choose(w, "cboAssignTo", QStringLiteral("3105"));
+    EXPECT_EQ(Column(w, "lstRoomSelected", ColRoom), QStringList{QStringLiteral("1104")});
+    Check(w, "lstRoomSelected", QStringLiteral("1104"));
+    Click(w, "cmdUnselect");
+    EXPECT_EQ(Rows(trimmed).value(2), QStringLiteral("1104|20|open|"));
+}
+
 TEST_P(Roster, AFailedSaveChangesNothing)
 {
     // The database refuses one of the inserts: the delete before it must not stay.

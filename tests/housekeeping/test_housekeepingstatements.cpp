@@ -37,21 +37,25 @@ INSTANTIATE_TEST_SUITE_P(
         SqlCase{"RoomsOfABlock",
                 RoomListSql(RosterMode::RA, kDay, {QStringLiteral("1101"), QStringLiteral("1'02")}, 2),
                 QStringLiteral("select Roomno,Guestname,BlockNo,CheckOutTime from Room where GroupId<>'CommonArea' "
-                               "AND Roomno NOT IN ('1101','1''02')  AND BlockNo='2' order by Roomno")},
+                               "AND upper(ltrim(rtrim(Roomno))) NOT IN (upper(N'1101'),upper(N'1''02'))  AND BlockNo='2' "
+                               "order by Roomno")},
         SqlCase{"RoomsOfNoChosenBlock", RoomListSql(RosterMode::RA, kDay, {}, -1),
                 QStringLiteral("select Roomno,Guestname,BlockNo,CheckOutTime from Room where GroupId<>'CommonArea' AND "
                                "BlockNo='-1' order by Roomno")},
         SqlCase{"SupervisorRooms", RoomListSql(RosterMode::Supervisor, kDay, {}, 1),
                 QStringLiteral("select RoomNumber,Guestname,maid,CheckOutTime from tbDutyRoster LEFT OUTER JOIN Room ON "
-                               "roomno=RoomNumber where workDate='2025-05-12 00:00:00' order by RoomNumber")},
+                               "upper(ltrim(rtrim(roomnumber))) = upper(ltrim(rtrim(roomno))) where "
+                               "workDate='2025-05-12 00:00:00' order by RoomNumber")},
         SqlCase{"AttendantsUnstartedRooms", AssignedListSql(RosterMode::RA, kDay, QStringLiteral("31'01")),
                 QStringLiteral("select roomnumber,Guestname,maid,priority from tbDutyRoster left outer join room on "
-                               "roomnumber=roomno  where workDate ='2025-05-12 00:00:00.000' AND maid='31''01' and "
+                               "upper(ltrim(rtrim(roomnumber))) = upper(ltrim(rtrim(roomno)))  where workDate "
+                               "='2025-05-12 00:00:00.000' AND upper(ltrim(rtrim(maid))) = upper(N'31''01') and "
                                "maidInTime is null order by priority,roomnumber")},
         SqlCase{"SecondRosterListsBySupervisor", AssignedListSql2(kDay, QStringLiteral("3103")),
                 QStringLiteral("select roomnumber,Guestname,maid,priority,active,remark from tbDutyRoster left outer "
-                               "join room on roomnumber=roomno  where workDate ='2025-05-12 00:00:00.000' AND "
-                               "supervisor='3103' order by priority,roomnumber")},
+                               "join room on upper(ltrim(rtrim(roomnumber))) = upper(ltrim(rtrim(roomno)))  where "
+                               "workDate ='2025-05-12 00:00:00.000' AND upper(ltrim(rtrim(supervisor))) = "
+                               "upper(N'3103') order by priority,roomnumber")},
         SqlCase{"StaffInsertFlagOnlyForExactTrue",
                 RaInsertSql(QStringLiteral("Harbour Tower"), QStringLiteral("3101"), QStringLiteral("true")),
                 QStringLiteral("Insert into tbDutyRosterRA (Property,RA,bSupervisor) VALUES (N'Harbour "
@@ -90,12 +94,13 @@ TEST(RosterSave, DeletesOnlyUnstartedRowsAndKeepsStartedOnesInPlace)
     const QStringList s = RosterSaveStatements(RosterMode::RA, kDay, QStringLiteral("3102"), rows,
                                                {QStringLiteral("1103")});
     ASSERT_EQ(s.size(), 3);
-    EXPECT_EQ(s.at(0), QStringLiteral("Delete tbDutyRoster where workdate='2025-05-12 00:00:00.000' AND maid='3102' AND "
-                                      "maidInTime is null"));
+    EXPECT_EQ(s.at(0), QStringLiteral("Delete tbDutyRoster where workdate='2025-05-12 00:00:00.000' AND "
+                                      "upper(ltrim(rtrim(maid))) = upper(N'3102') AND maidInTime is null"));
     EXPECT_EQ(s.at(1), QStringLiteral("Insert into tbDutyRoster(roomNumber,status,maid,supervisor,workDate,priority) "
                                       "VALUES ('1102','2','3102','','2025-05-12 00:00:00.000',10)"));
     EXPECT_EQ(s.at(2), QStringLiteral("Update tbDutyRoster set priority=20 where workDate='2025-05-12 00:00:00.000' AND "
-                                      "maid='3102' AND roomNumber='1103' AND maidInTime is not null"));
+                                      "upper(ltrim(rtrim(maid))) = upper(N'3102') AND upper(ltrim(rtrim(roomNumber))) = "
+                                      "upper(N'1103') AND maidInTime is not null"));
 }
 
 TEST(RosterSave, AnEmptyListOnlyDeletes)
@@ -113,7 +118,7 @@ TEST(RosterSave, TheSecondWindowDeletesByTheColumnItListsBy)
     const QStringList s = RosterSaveStatements2(kDay, QStringLiteral("3103"), rows, {QStringLiteral("1203")});
     ASSERT_EQ(s.size(), 4);
     EXPECT_EQ(s.at(0), QStringLiteral("Delete tbDutyRoster where workdate='2025-05-12 00:00:00.000' AND "
-                                      "supervisor='3103' AND maidInTime is null"));
+                                      "upper(ltrim(rtrim(supervisor))) = upper(N'3103') AND maidInTime is null"));
     EXPECT_EQ(s.at(2), QStringLiteral("Insert into tbDutyRoster(roomNumber,status,maid,supervisor,workDate,priority,"
                                       "active,remark) VALUES ('1202','2','3103','3103','2025-05-12 00:00:00.000',20,"
                                       "'1','Feather''s')"));

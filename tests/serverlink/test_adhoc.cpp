@@ -147,11 +147,11 @@ TEST(FrontDeskStatements, RunnerQueryAndData)
                   "Select tbPagingGroup.sPagerNo From tbRoomEscalationDetail  INNER JOIN tbPagingGroup "
                   "ON tbRoomEscalationDetail.sPagerNo=tbPagingGroup.sPagerNo where "
                   "tbRoomEscalationDetail.nLevel = 0 AND tbRoomEscalationDetail.sJobType = '800' AND "
-                  "tbRoomEscalationDetail.sRoom = '1203' AND ('093000' BETWEEN dtStartTime AND dtEndTime) "
-                  "ORDER BY tbRoomEscalationDetail.dtStartTime"));
+                  "upper(ltrim(rtrim(tbRoomEscalationDetail.sRoom))) = upper(N'1203') AND ('093000' BETWEEN "
+                  "dtStartTime AND dtEndTime) ORDER BY tbRoomEscalationDetail.dtStartTime"));
     EXPECT_TRUE(
         FrontDeskJob::RunnerQuery(QStringLiteral("1'; delete from tbJobMaster--"), QStringLiteral("093000"))
-            .contains(QStringLiteral("sRoom = '1''; delete from tbJobMaster--'")));
+            .contains(QStringLiteral("sRoom))) = upper(N'1''; delete from tbJobMaster--')")));
 
     const QString head = QStringLiteral("sPagerNo") + R;
     const QPair<QString, QString> cases[] = {
