@@ -1,6 +1,7 @@
 #include "serverlink/querystatements.h"
 
 #include "foundation/dateformat.h"
+#include "foundation/editorstatements.h"
 #include "foundation/errors.h"
 #include "foundation/textutil.h"
 
@@ -18,7 +19,13 @@ QString StatusCondition(qint16 iStatus)
     return iStatus == -1 ? QString() : QStringLiteral(" and nStatus = ") + QString::number(iStatus);
 }
 
-QString JobTypeOf(const QString& code) { return QStringLiteral("00") + Q(code.left(1)); }
+QString JobTypeOf(const QString& code) { return QStringLiteral("00") + code.left(1); }
+
+// A key column compared with a value as the key compares: trimmed and without letter case.
+QString KeyIs(const QString& column, const QString& value)
+{
+    return Module_Common::KeyConditionSql({{column, value}});
+}
 
 } // namespace
 
@@ -361,9 +368,9 @@ QString RoomByJobType(const QString& lookupCode, const QString& roomNo, const QS
            QStringLiteral("FROM   (tbRoomEscalationDetail tbRoomEscalationDetail INNER JOIN tbCallPath ON "
                           "tbRoomEscalationDetail.sPath=tbCallPath.sPath) INNER JOIN tbPagingGroup ON "
                           "tbCallPath.sPagerNo=tbPagingGroup.sPagerNo ") +
-           QStringLiteral("where tbCallPath.nLevel = 0 AND tbRoomEscalationDetail.sJobType = '") +
-           JobTypeOf(lookupCode) + QStringLiteral("' AND tbRoomEscalationDetail.sRoom = '") + Q(roomNo) +
-           QLatin1Char('\'') + TimeClause(timeKey);
+           QStringLiteral("where tbCallPath.nLevel = 0 AND ") +
+           KeyIs(QStringLiteral("tbRoomEscalationDetail.sJobType"), JobTypeOf(lookupCode)) + QStringLiteral(" AND ") +
+           KeyIs(QStringLiteral("tbRoomEscalationDetail.sRoom"), roomNo) + TimeClause(timeKey);
 }
 
 QString RoomByJobCode(const QString& jobCode, const QString& roomNo, const QString& timeKey)
@@ -373,9 +380,9 @@ QString RoomByJobCode(const QString& jobCode, const QString& roomNo, const QStri
            QStringLiteral("FROM   (tbRoomEscalationDetailByJob INNER JOIN tbCallPath ON "
                           "tbRoomEscalationDetailByJob.sPath=tbCallPath.sPath) INNER JOIN tbPagingGroup ON "
                           "tbCallPath.sPagerNo=tbPagingGroup.sPagerNo ") +
-           QStringLiteral("where tbCallPath.nLevel = 0 AND tbRoomEscalationDetailByJob.sJobCode = '") +
-           Q(jobCode) + QStringLiteral("' AND tbRoomEscalationDetailByJob.sRoom = '") + Q(roomNo) +
-           QLatin1Char('\'') + TimeClause(timeKey);
+           QStringLiteral("where tbCallPath.nLevel = 0 AND ") +
+           KeyIs(QStringLiteral("tbRoomEscalationDetailByJob.sJobCode"), jobCode) + QStringLiteral(" AND ") +
+           KeyIs(QStringLiteral("tbRoomEscalationDetailByJob.sRoom"), roomNo) + TimeClause(timeKey);
 }
 
 namespace {
@@ -393,16 +400,16 @@ QString LocationHead()
 QString LocationByKey(const QString& locationKey, const QString& timeKey)
 {
     return LocationHead() +
-           QStringLiteral("where tbCallPath.nLevel = 0  AND tbJobExpireLocationByRoom.sFloor = '") +
-           Q(locationKey) + QLatin1Char('\'') + TimeClause(timeKey);
+           QStringLiteral("where tbCallPath.nLevel = 0  AND ") +
+           KeyIs(QStringLiteral("tbJobExpireLocationByRoom.sFloor"), locationKey) + TimeClause(timeKey);
 }
 
 QString LocationByCodeAndFloor(const QString& jobCode, const QString& floor, const QString& timeKey)
 {
     return LocationHead() +
-           QStringLiteral("where tbCallPath.nLevel = 0 AND tbJobExpireLocationByRoom.sJobCode = '") +
-           Q(jobCode) + QStringLiteral("' AND tbJobExpireLocationByRoom.sFloor = '") + Q(floor) +
-           QLatin1Char('\'') + TimeClause(timeKey);
+           QStringLiteral("where tbCallPath.nLevel = 0 AND ") +
+           KeyIs(QStringLiteral("tbJobExpireLocationByRoom.sJobCode"), jobCode) + QStringLiteral(" AND ") +
+           KeyIs(QStringLiteral("tbJobExpireLocationByRoom.sFloor"), floor) + TimeClause(timeKey);
 }
 
 QString Divert(const QString& pagerNo)
@@ -412,8 +419,8 @@ QString Divert(const QString& pagerNo)
                "tbPagingGroup.sPagingName FROM tbPagingGroupDivert tbPagingGroupDivert LEFT OUTER JOIN ") +
            QStringLiteral(
                "tbPagingGroup tbPagingGroup ON tbPagingGroupDivert.sDivertPagerNo=tbPagingGroup.sPagerNo  "
-               "WHERE tbPagingGroupDivert.sPagerNo = '") +
-           Q(pagerNo) + QLatin1Char('\'');
+               "WHERE ") +
+           KeyIs(QStringLiteral("tbPagingGroupDivert.sPagerNo"), pagerNo);
 }
 
 QString JobCodePath(const QString& jobCode, const std::optional<QString>& site, const QString& timeKey)
@@ -423,11 +430,9 @@ QString JobCodePath(const QString& jobCode, const std::optional<QString>& site, 
                   QStringLiteral("FROM   (tbEscalationByJobcode  LEFT Outer JOIN tbCallPath ON "
                                  "tbEscalationByJobcode.sPath=tbCallPath.sPath)  LEFT Outer JOIN "
                                  "tbPagingGroup ON tbCallPath.sPagerNo=tbPagingGroup.sPagerNo ") +
-                  QStringLiteral("where tbEscalationByJobcode.sJobCode = '") + Q(jobCode);
+                  QStringLiteral("where ") + KeyIs(QStringLiteral("tbEscalationByJobcode.sJobCode"), jobCode);
     if (site)
-        sql += QStringLiteral("' And sSite='") + Q(*site) + QLatin1Char('\'');
-    else
-        sql += QLatin1Char('\'');
+        sql += QStringLiteral(" And sSite='") + Q(*site) + QLatin1Char('\'');
     sql += QStringLiteral(" AND ('") + timeKey +
            QStringLiteral("' BETWEEN tbCallPath.dtStartTime AND tbCallPath.dtEndTime) AND tbcallpath.nlevel "
                           "= 0 order by tbCallPath.dtStartTime");
@@ -442,9 +447,9 @@ QString FloorPath(const QString& jobCode, const QString& floor, const std::optio
                   QStringLiteral("FROM   (tbJobExpireLocation  LEFT Outer JOIN tbCallPath ON "
                                  "tbJobExpireLocation.sPath=tbCallPath.sPath)  LEFT Outer JOIN tbPagingGroup "
                                  "ON tbCallPath.sPagerNo=tbPagingGroup.sPagerNo ") +
-                  QStringLiteral("where tbCallPath.nLevel = 0 AND tbJobExpireLocation.sJobType = '") +
-                  JobTypeOf(jobCode) + QStringLiteral("' AND tbJobExpireLocation.sFloor = '") + Q(floor) +
-                  QLatin1Char('\'') + QStringLiteral(" AND ('") + timeKey;
+                  QStringLiteral("where tbCallPath.nLevel = 0 AND ") +
+                  KeyIs(QStringLiteral("tbJobExpireLocation.sJobType"), JobTypeOf(jobCode)) + QStringLiteral(" AND ") +
+                  KeyIs(QStringLiteral("tbJobExpireLocation.sFloor"), floor) + QStringLiteral(" AND ('") + timeKey;
     if (site)
         sql += QStringLiteral("' BETWEEN tbCallPath.dtStartTime AND tbCallPath.dtEndTime) AND "
                               "tbJobExpireLocation.sSite = '") +

@@ -103,14 +103,14 @@ bool Raise(QSqlDatabase& db, const Schedule& s, const QDateTime& following, QStr
     if (s.locationType == 1) {
         guestCode = QStringLiteral("CommonArea");
         if (!FirstText(db,
-                       QStringLiteral("select Location from tbLocation where LocationID = ") +
-                           SqlText(s.location),
+                       QStringLiteral("select Location from tbLocation where ") +
+                           Module_Common::KeyConditionSql({{QStringLiteral("LocationID"), s.location}}),
                        guestName, err))
             return false;
     } else {
         if (!Query(db,
-                   QStringLiteral("select ExtNo,GuestName,CustomerID from Room where RoomNo = ") +
-                       SqlText(s.location),
+                   QStringLiteral("select ExtNo,GuestName,CustomerID from Room where ") +
+                       Module_Common::KeyConditionSql({{QStringLiteral("RoomNo"), s.location}}),
                    rs, err))
             return false;
         if (rs.IsOpen() && rs.RecordCount() > 0) {
@@ -121,7 +121,8 @@ bool Raise(QSqlDatabase& db, const Schedule& s, const QDateTime& following, QStr
     }
     QString detail;
     if (!FirstText(db,
-                   QStringLiteral("select JobDetail from tbJobInput where sJobCode = ") + SqlText(s.jobCode),
+                   QStringLiteral("select JobDetail from tbJobInput where ") +
+                       Module_Common::KeyConditionSql({{QStringLiteral("sJobCode"), s.jobCode}}),
                    detail, err))
         return false;
 

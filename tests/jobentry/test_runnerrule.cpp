@@ -738,7 +738,8 @@ TEST_F(RunnerDb, LocationLookupByLocationIdOrFloor)
     window.singleList = true; // the ticked location's id
     EXPECT_EQ(RunnerLookup::SendGetPagerGroupByLocation(&window), 1);
     EXPECT_EQ(window.Selected(), QStringLiteral("Loc Id || C410;P410"));
-    EXPECT_TRUE(TodaysLog().contains(QStringLiteral("AND tbJobExpireLocationByRoom.sFloor = 'L305'")));
+    EXPECT_TRUE(TodaysLog().contains(QStringLiteral("AND upper(ltrim(rtrim(tbJobExpireLocationByRoom.sFloor))) = "
+                                                    "upper(N'L305')")));
 
     window.singleList = false; // the floor, which has no path of its own here
     window.floor = QStringLiteral("4");
@@ -760,8 +761,9 @@ TEST_F(RunnerDb, LookupsGoToTheSharedWindowWhenNoneIsGiven)
     RunnerLookupTarget::SetShared(nullptr);
     EXPECT_EQ(window.Selected(), QStringLiteral("Room Type || C200;P200"));
     EXPECT_TRUE(TodaysLog().contains(
-        QStringLiteral("where tbCallPath.nLevel = 0 AND tbRoomEscalationDetail.sJobType = '001' AND "
-                       "tbRoomEscalationDetail.sRoom = '1101' AND ('090000' BETWEEN")));
+        QStringLiteral("where tbCallPath.nLevel = 0 AND upper(ltrim(rtrim(tbRoomEscalationDetail.sJobType))) = "
+                       "upper(N'001') AND upper(ltrim(rtrim(tbRoomEscalationDetail.sRoom))) = upper(N'1101') AND "
+                       "('090000' BETWEEN")));
 }
 
 TEST(RunnerRuleStatic, NoRunnerEntryIsRecognised)

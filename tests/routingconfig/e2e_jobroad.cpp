@@ -4,6 +4,7 @@
 #include "routingfixture.h"
 
 #include "jobentry/runnerlookup.h"
+#include "jobentry/runnerrule.h"
 #include "routingconfig/frmdivert.h"
 #include "routingconfig/frmeditjob.h"
 #include "serverlink/jobstatements.h"
@@ -13,17 +14,21 @@
 
 namespace e2e_jobroad {
 
-// A job-entry window as far as the runner lookups see it.
-class RunnerBox : public RunnerLookupTarget {
+// A job-entry window as far as the runner lookups and the runner rule see it.
+class RunnerBox : public JobEntry::RunnerRuleWindow {
 public:
     void SelectOrAddRunner(const QString& entry) override { runner = entry; }
     void SetDivertCaption(const QString& text) override { divert = text; }
-    QString FloorText() const override { return QString(); }
+    QString FloorText() const override { return floor; }
     QString SelectedLocationId() const override { return QString(); }
     bool IsSingleListForm() const override { return false; }
     QTime ScheduledTime() const override { return QTime(10, 0); }
+    QString RoomText() const override { return room; }
+    bool IsGuestRoomMode() const override { return !room.isEmpty(); }
     QString runner;
     QString divert;
+    QString floor;
+    QString room;
 };
 
 class JobRoad : public RoadRoutingFixture {
@@ -108,6 +113,73 @@ TEST_P(JobRoad, NewJobsTakeTheLevelOneMinutesOfTheirKeyHoweverItIsStored)
         << err.toStdString();
     EXPECT_EQ(JobStatements::ReadExpiryMinutes(QStringLiteral("AB12"), QStringLiteral("00A")), 33);
     EXPECT_EQ(JobStatements::ReadExpiryMinutes(QStringLiteral("X99"), QStringLiteral("00X")), 44);
+}
+
+// The call path a new job takes is found however its rows store their keys (with blanks around
+// them, in other letters): the room's path by job type or by job code, the pager's divert, the job
+// code's own path, a common area's path by code and floor and by job type and floor.
+TEST_P(JobRoad, ANewJobFindsItsCallPathHoweverTheKeysAreStored)
+{
+    enum class Lookup { Room, RoomByJobCode, Location, Rule };
+    const struct {
+        const char* name;
+        const char* stored; // the rows as another station stored them
+        const char* code;   // the job code chosen
+        const char* room;
+        const char* floor;
+        Lookup lookup;
+        const char* runner; // the runner proposed: the path's level-0 pager at ten
+        const char* divert;
+    } cases[] = {
+        {"the room's path by job type",
+         "UPDATE tbRoomEscalationDetail SET sRoom = ' 1101 ', sJobType = '001 ' WHERE sRoom = '1101' AND "
+         "sJobType = '001'",
+         "1002", "1101", "", Lookup::Room, "Aisha Rahman || 60-3101;3101", ""},
+        {"the pager's divert",
+         "INSERT INTO tbPagingGroupDivert (sPagerNo, sCallingNo, sDivertPagerNo, sDivertCallingNo) VALUES "
+         "(' 3101 ', '60-3101', '3103', '60-3103')",
+         "1002", "1101", "", Lookup::Room, "Chloe Lim || 60-3103;3103", "Diverted from: 3101"},
+        {"a suite's path by job code",
+         "UPDATE tbRoomEscalationDetailByJob SET sRoom = '2309 ', sJobCode = ' 3001' WHERE sRoom = '2309'", "3001",
+         "2309", "", Lookup::RoomByJobCode, "Nadia Hassan || 60-7101;7101", ""},
+        {"the job code's own path",
+         "INSERT INTO tbEscalationByJobcode (sJobCode, sPath, sSite) VALUES ('ab12 ', 'SEC', 'Harbour Tower')",
+         "AB12", "1101", "", Lookup::Rule, "Rashid Ali || 60-9501;9501", ""},
+        {"a common area's path by code and floor",
+         "UPDATE tbJobExpireLocationByRoom SET sFloor = ' r ', sJobCode = '8003 ' WHERE sFloor = 'R' AND "
+         "sJobCode = '8003'",
+         "8003", "", "R", Lookup::Location, "Rashid Ali || 60-9501;9501", ""},
+        {"a common area's path by job type and floor",
+         "UPDATE tbJobExpireLocation SET sJobType = '005 ', sFloor = ' g ' WHERE sJobType = '005' AND "
+         "sFloor = 'G'",
+         "5001", "", "G", Lookup::Rule, "Nadia Hassan || 60-7101;7101", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString stored = Roads::RunElsewhere(road_, dbFile_, QString::fromUtf8(c.stored));
+        ASSERT_TRUE(stored.isEmpty()) << stored.toStdString();
+        Globals::Session.JobChoiceCode = QString::fromUtf8(c.code);
+        Globals::Session.JobChoiceLookupCode = Globals::Session.JobChoiceCode;
+        RunnerBox box;
+        box.room = QString::fromUtf8(c.room);
+        box.floor = QString::fromUtf8(c.floor);
+        Globals::Session.JobChoiceRoomNo = box.room;
+        MsgBoxSeam::Clear();
+        switch (c.lookup) {
+        case Lookup::Room: EXPECT_TRUE(RunnerLookup::SendGetPagerGroup(&box)); break;
+        case Lookup::RoomByJobCode: EXPECT_TRUE(RunnerLookup::SendGetPagerGroupByJobCode(&box)); break;
+        case Lookup::Location: EXPECT_EQ(RunnerLookup::SendGetPagerGroupByLocation(&box), 1); break;
+        case Lookup::Rule: {
+            JobEntry::RunnerRuleVariant variant;
+            variant.codePathSite = QStringLiteral("Harbour Tower");
+            EXPECT_TRUE(JobEntry::RunnerRule::Run(box, variant).runnerFound);
+            break;
+        }
+        }
+        EXPECT_EQ(box.runner, QString::fromUtf8(c.runner));
+        EXPECT_EQ(box.divert, QString::fromUtf8(c.divert));
+        EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, JobRoad, Roads::Both(), Roads::Name);

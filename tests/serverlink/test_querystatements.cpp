@@ -233,34 +233,39 @@ TEST(QueryStatements, RunnerLookupStatements)
          "tbRoomEscalationDetail.sRoom FROM   (tbRoomEscalationDetail tbRoomEscalationDetail INNER JOIN "
          "tbCallPath ON tbRoomEscalationDetail.sPath=tbCallPath.sPath) INNER JOIN tbPagingGroup ON "
          "tbCallPath.sPagerNo=tbPagingGroup.sPagerNo where tbCallPath.nLevel = 0 AND "
-         "tbRoomEscalationDetail.sJobType = '001' AND tbRoomEscalationDetail.sRoom = '1101'" +
+         "upper(ltrim(rtrim(tbRoomEscalationDetail.sJobType))) = upper(N'001') AND "
+         "upper(ltrim(rtrim(tbRoomEscalationDetail.sRoom))) = upper(N'1101')" +
              clause},
         {"room and type, quotes", QS::RoomByJobType("'x", "1'1", "143005"),
          "SELECT tbPagingGroup.sPagerNo, tbPagingGroup.sCallingNo, tbPagingGroup.sPagingName, "
          "tbRoomEscalationDetail.sRoom FROM   (tbRoomEscalationDetail tbRoomEscalationDetail INNER JOIN "
          "tbCallPath ON tbRoomEscalationDetail.sPath=tbCallPath.sPath) INNER JOIN tbPagingGroup ON "
          "tbCallPath.sPagerNo=tbPagingGroup.sPagerNo where tbCallPath.nLevel = 0 AND "
-         "tbRoomEscalationDetail.sJobType = '00''' AND tbRoomEscalationDetail.sRoom = '1''1'" +
+         "upper(ltrim(rtrim(tbRoomEscalationDetail.sJobType))) = upper(N'00''') AND "
+         "upper(ltrim(rtrim(tbRoomEscalationDetail.sRoom))) = upper(N'1''1')" +
              clause},
         {"room and code", QS::RoomByJobCode("3001", "1101", "143005"),
          "SELECT tbPagingGroup.sPagerNo, tbPagingGroup.sCallingNo, tbPagingGroup.sPagingName FROM   "
          "(tbRoomEscalationDetailByJob INNER JOIN tbCallPath ON "
          "tbRoomEscalationDetailByJob.sPath=tbCallPath.sPath) INNER JOIN tbPagingGroup ON "
          "tbCallPath.sPagerNo=tbPagingGroup.sPagerNo where tbCallPath.nLevel = 0 AND "
-         "tbRoomEscalationDetailByJob.sJobCode = '3001' AND tbRoomEscalationDetailByJob.sRoom = '1101'" +
+         "upper(ltrim(rtrim(tbRoomEscalationDetailByJob.sJobCode))) = upper(N'3001') AND "
+         "upper(ltrim(rtrim(tbRoomEscalationDetailByJob.sRoom))) = upper(N'1101')" +
              clause},
         {"location alone", QS::LocationByKey("L'1", "143005"),
-         locHead + "where tbCallPath.nLevel = 0  AND tbJobExpireLocationByRoom.sFloor = 'L''1'" + clause},
+         locHead +
+             "where tbCallPath.nLevel = 0  AND upper(ltrim(rtrim(tbJobExpireLocationByRoom.sFloor))) = upper(N'L''1')" +
+             clause},
         {"location by code and floor", QS::LocationByCodeAndFloor("8003", "G", "143005"),
          locHead +
-             "where tbCallPath.nLevel = 0 AND tbJobExpireLocationByRoom.sJobCode = '8003' AND "
-             "tbJobExpireLocationByRoom.sFloor = 'G'" +
+             "where tbCallPath.nLevel = 0 AND upper(ltrim(rtrim(tbJobExpireLocationByRoom.sJobCode))) = "
+             "upper(N'8003') AND upper(ltrim(rtrim(tbJobExpireLocationByRoom.sFloor))) = upper(N'G')" +
              clause},
         {"divert", QS::Divert("3104"),
          "SELECT tbPagingGroupDivert.sDivertPagerNo, tbPagingGroupDivert.sDivertCallingNo, "
          "tbPagingGroup.sPagingName FROM tbPagingGroupDivert tbPagingGroupDivert LEFT OUTER JOIN "
          "tbPagingGroup tbPagingGroup ON tbPagingGroupDivert.sDivertPagerNo=tbPagingGroup.sPagerNo  WHERE "
-         "tbPagingGroupDivert.sPagerNo = '3104'"},
+         "upper(ltrim(rtrim(tbPagingGroupDivert.sPagerNo))) = upper(N'3104')"},
         {"entry", QS::RunnerEntry(" Lobby Runner ", " 501", "701 "), "Lobby Runner || 501;701"},
         {"entry of nothing", QS::RunnerEntry("", "", ""), " || ;"},
     });
@@ -272,7 +277,7 @@ TEST(QueryStatements, RunnerRuleStatementsWithAndWithoutSite)
         "SELECT tbPagingGroup.sPagerNo, tbPagingGroup.sCallingNo, tbPagingGroup.sPagingName FROM   "
         "(tbEscalationByJobcode  LEFT Outer JOIN tbCallPath ON tbEscalationByJobcode.sPath=tbCallPath.sPath) "
         " LEFT Outer JOIN tbPagingGroup ON tbCallPath.sPagerNo=tbPagingGroup.sPagerNo where "
-        "tbEscalationByJobcode.sJobCode = '1009");
+        "upper(ltrim(rtrim(tbEscalationByJobcode.sJobCode))) = upper(N'1009')");
     const QString codeTail =
         QStringLiteral(" AND ('080000' BETWEEN tbCallPath.dtStartTime AND tbCallPath.dtEndTime) AND "
                        "tbcallpath.nlevel = 0 order by tbCallPath.dtStartTime");
@@ -281,13 +286,14 @@ TEST(QueryStatements, RunnerRuleStatementsWithAndWithoutSite)
         "tbJobExpireLocation.sFloor FROM   (tbJobExpireLocation  LEFT Outer JOIN tbCallPath ON "
         "tbJobExpireLocation.sPath=tbCallPath.sPath)  LEFT Outer JOIN tbPagingGroup ON "
         "tbCallPath.sPagerNo=tbPagingGroup.sPagerNo where tbCallPath.nLevel = 0 AND "
-        "tbJobExpireLocation.sJobType = '002' AND tbJobExpireLocation.sFloor = 'G' AND ('080000");
+        "upper(ltrim(rtrim(tbJobExpireLocation.sJobType))) = upper(N'002') AND "
+        "upper(ltrim(rtrim(tbJobExpireLocation.sFloor))) = upper(N'G') AND ('080000");
     Check({
-        {"code path, no site", QS::JobCodePath("1009", std::nullopt, "080000"), codeHead + "'" + codeTail},
+        {"code path, no site", QS::JobCodePath("1009", std::nullopt, "080000"), codeHead + codeTail},
         {"code path, site", QS::JobCodePath("1009", QStringLiteral("Harbour's"), "080000"),
-         codeHead + "' And sSite='Harbour''s'" + codeTail},
+         codeHead + " And sSite='Harbour''s'" + codeTail},
         {"code path, empty site", QS::JobCodePath("1009", QString(), "080000"),
-         codeHead + "' And sSite=''" + codeTail},
+         codeHead + " And sSite=''" + codeTail},
         {"floor path, no site", QS::FloorPath("2004", "G", std::nullopt, "080000"),
          floorHead +
              "' BETWEEN tbCallPath.dtStartTime AND tbCallPath.dtEndTime) order by tbCallPath.dtStartTime"},

@@ -148,6 +148,44 @@ TEST_P(ScheduleRuns, TwoRunsAtTheSameMomentRaiseADueScheduleOnce)
     EXPECT_EQ(Value(QStringLiteral("select NextRun from tbPM where ID = 1")), QStringLiteral("2027-03-07 09:00:00"));
 }
 
+// A schedule's room, common area and job code are found however their rows store them (with
+// blanks around them, in other letters): the job raised carries the room's extension and guest,
+// the area's name and the code's description.
+TEST_P(ScheduleRuns, AScheduleFindsItsRoomAreaAndCodeHoweverTheyAreStored)
+{
+    const struct {
+        const char* name;
+        const char* stored; // the rows as another station stored them
+        const char* raised; // the job raised: sRoomNo|sExtNo|sGuestCode|sGuestName|sRemarks
+    } cases[] = {
+        {"a room and a code with blanks around them",
+         "update Room set RoomNo = ' 1205 ' where RoomNo = '1205';\n"
+         "update tbJobInput set sJobCode = '3001 ' where sJobCode = '3001';\n",
+         "1205|51205|G20518|Wang Fang|1xIn-Room Dining Order "},
+        {"a common area in other letters with blanks around it",
+         "update tbPM set LocationType = 1, Location = '1l01';\n"
+         "update tbLocation set LocationID = ' 1L01 ' where LocationID = '1L01';\n",
+         "1l01||CommonArea|Main Lobby|1xIn-Room Dining Order "},
+    };
+    const QString source = Roads::RoadSource(GetParam(), dbFile_);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString stored = Db().Run(QString::fromUtf8(c.stored));
+        ASSERT_TRUE(stored.isEmpty()) << stored.toStdString();
+        QString error;
+        StandinSchedules::ScheduleRunner runner = StandinSchedules::OpenScheduleRunner(Odbc(), source, &error);
+        ASSERT_TRUE(runner) << error.toStdString();
+        EXPECT_EQ(runner(kNow), 1);
+        EXPECT_EQ(Db().Rows(QStringLiteral("select sRoomNo,sExtNo,sGuestCode,sGuestName,sRemarks from "
+                                           "tbJobMasterSchedule")),
+                  QStringList{QString::fromUtf8(c.raised)});
+        // Due again for the next case.
+        const QString again = Db().Run(QStringLiteral("delete from tbJobMasterSchedule;\n"
+                                                      "update tbPM set NextRun = '2027-02-28 09:00:00';\n"));
+        ASSERT_TRUE(again.isEmpty()) << again.toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Roads, ScheduleRuns, Roads::Both(), Roads::Name);
 
 } // namespace e2e_scheduleruns
