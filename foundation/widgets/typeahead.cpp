@@ -190,11 +190,13 @@ void FollowEdits(QComboBox* box, std::function<void(int index)> chosen)
 
 int ShownEntry(const QComboBox* box)
 {
-    const QString text = box ? box->currentText() : QString();
+    // An entry is a key: the text names it trimmed and without letter case, as the database
+    // compares it.
+    const QString text = box ? box->currentText().trimmed() : QString();
     if (text.isEmpty())
         return -1;
     for (int i = 0; i < box->count(); ++i)
-        if (box->itemText(i).compare(text, Qt::CaseInsensitive) == 0)
+        if (box->itemText(i).trimmed().compare(text, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }

@@ -16,8 +16,8 @@
 // ; 3101"). The entry is shown whole, what was typed picked out in it and the part's rest
 // selected; the keys that follow continue what was typed.
 //
-// What a box chooses is what it shows: the entry equal to its text, letter case ignored, at the
-// moment the choice is used (ShownEntry); a window keeps no chosen position beside the box.
+// What a box chooses is what it shows: the entry equal to its text, trimmed and letter case
+// ignored, at the moment the choice is used (ShownEntry); a window keeps no chosen position beside the box.
 #include <QChar>
 #include <QObject>
 #include <QString>
@@ -61,8 +61,8 @@ QChar TypedChar(const QKeyEvent* key);
 // (no entry continues the text, or the box was emptied).
 int Key(QComboBox* box, QChar key);
 
-// The entry the box shows: the first whose text equals the box's, letter case ignored; -1 when
-// the box is empty or shows none of its entries. What a box chooses, read when it is used.
+// The entry the box shows: the first whose text equals the box's, both trimmed and letter case
+// ignored; -1 when the box is empty (or blank) or shows none of its entries. What a box chooses, read when it is used.
 int ShownEntry(const QComboBox* box);
 // The text of the entry the box shows (its own letters, whatever the case typed); "" when it
 // shows none.
@@ -76,7 +76,8 @@ int Edited(QComboBox* box);
 // index each one chose (-1: nobody).
 void FollowEdits(QComboBox* box, std::function<void(int index)> chosen = {});
 
-// True when an editable combo shows text that is none of its entries (letter case ignored).
+// True when an editable combo shows text that is none of its entries (trimmed, letter case
+// ignored).
 bool MatchesNoEntry(const QComboBox* box);
 // True when the box chooses nobody: it is empty, or shows text that is none of its entries.
 bool ChoosesNobody(const QComboBox* box);

@@ -237,8 +237,9 @@ TEST(ComboTypeAhead, PastesCutsAndInputMethodTextGoThroughTheTypeAhead)
     QGuiApplication::clipboard()->clear();
 }
 
-// What the box chooses is read from what it shows, letter case ignored: Enter on a text equal
-// to an entry is Enter on that entry, whatever position the box kept; on any other text, nobody.
+// What the box chooses is read from what it shows, trimmed and letter case ignored: Enter on a
+// text equal to an entry is Enter on that entry, whatever position the box kept; on any other
+// text, nobody.
 TEST(ComboTypeAhead, TheChoiceIsTheEntryTheBoxShows)
 {
     const struct {
@@ -247,8 +248,11 @@ TEST(ComboTypeAhead, TheChoiceIsTheEntryTheBoxShows)
     } cases[] = {
         {"Ben Tan || 60-3102;3102", true},
         {"BEN TAN || 60-3102;3102", true},
+        {" Ben Tan || 60-3102;3102", true},
+        {"ben tan || 60-3102;3102  ", true},
         {"Ben Tan", false},
         {"", false},
+        {"  ", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
@@ -258,6 +262,30 @@ TEST(ComboTypeAhead, TheChoiceIsTheEntryTheBoxShows)
         Keyboard::Enter();
         EXPECT_EQ(box.enters, c.entry ? 1 : 0);
         EXPECT_EQ(box.nobody, c.entry ? QStringList{} : QStringList{QString::fromLatin1(c.shown)});
+    }
+}
+
+// An entry typed with a blank before or after it is that entry: Enter chooses it and tells of
+// nobody.
+TEST(ComboTypeAhead, AnEntryTypedWithBlanksAroundItIsThatEntry)
+{
+    const struct {
+        const char* name;
+        const char* typed;
+    } cases[] = {
+        {"a blank after it", "Ben Tan || 60-3102;3102 "},
+        {"a blank before it, in small letters", " ben tan || 60-3102;3102"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Box box;
+        Keyboard::Type(QString::fromLatin1(c.typed));
+        EXPECT_EQ(box.Edit()->text(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(ListTypeAhead::ShownEntry(&box.combo), 1);
+        EXPECT_FALSE(ListTypeAhead::MatchesNoEntry(&box.combo));
+        Keyboard::Enter();
+        EXPECT_EQ(box.enters, 1);
+        EXPECT_TRUE(box.nobody.isEmpty()) << box.nobody.join('\n').toStdString();
     }
 }
 
