@@ -27,7 +27,9 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
+class QEvent;
 class QObject;
 
 namespace Module_Common {
@@ -130,13 +132,25 @@ QString ReasonLineUnlessRefused(const QString& errText);
 // wheel turns are taken from the queue, and delivered in order once the last wait has ended and the
 // window's reaction to its end is over (from the event loop); a window closed meanwhile (the window
 // manager's close) is closed at its turn, through its own close, which may ask first. Keys go to
-// what has the keyboard then, as they would had the window been slow to take them: a lookup that
-// moves the focus on takes the keys typed during it with it. The rest goes to what it was given to.
-// A box that came up since the input was given is answered first (what was given before the person
-// saw it never answers it); input given before all that was held is delivered waits behind it.
+// what has the keyboard then (an open menu first, then a box that is up), as they would had the
+// window been slow to take them: a lookup that moves the focus on takes the keys typed during it
+// with it, and keys typed into a window that closed as the wait ended go to the window that takes
+// the keyboard after it (when none does within a second, the person is told what was typed and not
+// put in). A click, or a
+// request for a pop-up menu, acts on what stood under the pointer when it was given (the row of a
+// list by its key, the button): it lands where that stands now; when that is gone, or can no
+// longer be used, it is not delivered, nor is the input given after it (which was meant for what it
+// chose), and the person is told (HeldInputRoads::place). A box that came up since the input was
+// given is answered first (what was given before the person saw it never answers it); a box that
+// comes up during the wait (something the wait lets run asks) takes the person's input at once;
+// input given before all that was held is delivered waits behind it.
 class HeldInput {
 public:
-    HeldInput();
+    // A wait of the whole program; with a window, a wait of that window only (a window that sends
+    // and closes, or clears what it sent, once it has sent): the keys typed into it and the window
+    // manager's close of it are held; its clicks and shortcuts reach it at once (it refuses them
+    // while it sends), and the other windows take all of theirs.
+    explicit HeldInput(QObject* window = nullptr);
     ~HeldInput(); // the last wait's end delivers what was held
     HeldInput(const HeldInput&) = delete;
     HeldInput& operator=(const HeldInput&) = delete;
@@ -145,15 +159,47 @@ public:
     // Runs done from the event loop once no wait is on and what was held meanwhile is delivered
     // (a reaction's box after its last read), unless context is gone by then.
     static void AfterWaits(QObject* context, std::function<void()> done);
+    // Whether input is still held: a wait is on, or what was held is still to be delivered (a
+    // command given meanwhile by another road, the end of the desktop session, waits for that).
+    static bool Pending();
+
+private:
+    QObject* window_;
+};
+
+// Where a held click or pop-up request was given: what stood under the pointer then
+// (made by HeldInputRoads::place as the input is held), found again as it is delivered.
+class HeldPlace {
+public:
+    virtual ~HeldPlace() = default;
+    // The input to deliver in place of the one given, and what to give it to (*to, set on
+    // success): given at the point where what it was given on stands now. Null when that is gone,
+    // or no longer shown or usable: the input is not delivered.
+    virtual std::unique_ptr<QEvent> Now(const QEvent& given, QObject** to) = 0;
+    // What it was given on, as the person is told when it is not delivered (the row "...", the
+    // button "...").
+    virtual QString What() const = 0;
 };
 
 // What held input needs of the windows (installed by the widgets library; without it, each key
-// goes to what it was given to and no box is known): the widget that has the keyboard, the box
-// (modal window) that input reaches now, and every box that is up.
+// goes to what it was given to, no box is known, and clicks land where they were given): the
+// widget that has the keyboard (an open menu first), the box (modal window) that input reaches now,
+// every box that is up, whether an object is in a window (or is one), whether it is on the screen,
+// the place of a click or pop-up
+// request as it is held (null: it lands where it was given), the text a held key typed, whether a
+// box hides what is typed into it (a password: keys typed there go nowhere else, and their text is
+// never told), and how the person is told, over the window of an object, that held input was not
+// delivered.
 struct HeldInputRoads {
     std::function<QObject*()> keyboard;
     std::function<QObject*()> box;
     std::function<QList<QObject*>()> boxesUp;
+    std::function<bool(QObject* object, QObject* window)> inWindow;
+    std::function<bool(QObject* object)> shown;
+    std::function<std::unique_ptr<HeldPlace>(QObject* to, const QEvent& event)> place;
+    std::function<QString(const QEvent& key)> typed;
+    std::function<bool(QObject* object)> secret;
+    std::function<void(QObject* over, const QString& text)> tell;
 };
 void SetHeldInputRoads(HeldInputRoads roads);
 

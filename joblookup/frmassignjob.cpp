@@ -57,6 +57,8 @@ frmAssignJob::frmAssignJob(QWidget* parent) : QWidget(parent), ui(std::make_uniq
     ui->cmdUpdate->setText(Module_Main::CaptionText(875, ui->cmdUpdate->text()));
     LookupWindowUtil::KeyOnButton(ui->cmdUpdate, u'S');
     connect(ui->cmdUpdate, &QPushButton::clicked, this, [this] {
+        // What is given the window while it sends waits for the outcome (see frmReplyMessage).
+        const Module_Common::HeldInput held(this);
         if (SaveJob()) {
             emit listsChanged();
             UnsentWork::CloseSent(this);

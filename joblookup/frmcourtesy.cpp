@@ -7,6 +7,7 @@
 #include "foundation/database.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
+#include "foundation/stationworker.h"
 #include "foundation/textutil.h"
 #include "foundation/widgets/formcaptions.h"
 #include "foundation/widgets/msgbox.h"
@@ -43,6 +44,8 @@ frmCourtesy::frmCourtesy(QWidget* parent) : QWidget(parent), ui(std::make_unique
     // Alt+S saves from any box of the window.
     LookupWindowUtil::KeyOnButton(ui->cmdSave, u'S');
     connect(ui->cmdSave, &QPushButton::clicked, this, [this] {
+        // What is given the window while it sends waits for the outcome (see frmReplyMessage).
+        const Module_Common::HeldInput held(this);
         if (SaveJob()) {
             emit listsChanged();
             UnsentWork::CloseSent(this);

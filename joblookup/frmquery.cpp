@@ -116,9 +116,11 @@ frmQuery::frmQuery(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<U
 
     // A choice made while the window cannot act on it waits for it (see NodeClick).
     const auto busy = [this] { return Module_Common::HeldChoice::RefreshHeld() || searching_; };
+    // A node clicked during a search is the node the person saw: its key is kept, whatever the
+    // search's new tree holds at that place once it is over.
     nodeChoice_ = new Module_Common::HeldChoice(this, busy, [this] {
-        if (ui->tvwResult->currentIndex().isValid())
-            NodeClick(ui->tvwResult->currentIndex().data(ResultTreeModel::KeyRole).toString());
+        if (!chosenNode_.isEmpty())
+            NodeClick(chosenNode_);
     });
     searchTypeChoice_ = new Module_Common::HeldChoice(this, busy, [this] { SearchTypeChosen(); });
     closeChoice_ = new Module_Common::HeldChoice(this, busy, [this] { close(); });
@@ -407,6 +409,7 @@ void frmQuery::Search(bool byEnter)
 
 void frmQuery::NodeClick(const QString& key)
 {
+    chosenNode_ = key;
     if (nodeChoice_->WaitIfBusy())
         return;
     RefreshLock lock;

@@ -67,8 +67,9 @@ public:
     void SearchClick();
     void SearchEnter();
     // The click on a result node, by its key. While a search of the window runs or the main
-    // window's lists are being reloaded the node waits: it is shown after that, the node the
-    // tree has current then. The search type and a close wait the same way.
+    // window's lists are being reloaded the node waits: it is shown after that, the node clicked
+    // (the last, when several were), whatever the tree holds at its place then. The search type
+    // and a close wait the same way.
     void NodeClick(const QString& key);
 
     // The search type applied last (kept for the next opening).
@@ -115,6 +116,7 @@ private:
     qint64 lastQueryNs_ = 0;
     QStringList unread_; // the queries of the last search the server could not read, by title
     Module_Common::HeldChoice* nodeChoice_ = nullptr;
+    QString chosenNode_; // the key of the node last clicked: what a waiting choice shows
     Module_Common::HeldChoice* searchTypeChoice_ = nullptr;
     Module_Common::HeldChoice* closeChoice_ = nullptr;
 };

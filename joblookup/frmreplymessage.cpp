@@ -10,6 +10,7 @@
 #include "foundation/errors.h"
 #include "foundation/globals.h"
 #include "foundation/smshttp.h"
+#include "foundation/stationworker.h"
 #include "foundation/textutil.h"
 #include "foundation/widgets/listboxes.h"
 #include "foundation/widgets/formcaptions.h"
@@ -258,6 +259,10 @@ void frmReplyMessage::ToolbarButtonClick(const QString& key)
         return;
     saved_ = false;
     if (key == QLatin1String("Save")) {
+        // What the operator gives the dialog while the Send reads and sends is held, and delivered
+        // once it is over: to the dialog when it stays (nothing is typed into a remark already
+        // taken for sending), to the window that has the keyboard after it when it closes.
+        const Module_Common::HeldInput held(this);
         LookupWindowUtil::WaitForReadAtOpen(&opening_, &reading_);
         if (!ui->Toolbar1_1->isEnabled())
             return; // the read at open found nothing to settle, and said so

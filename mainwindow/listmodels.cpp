@@ -3,6 +3,7 @@
 #include "foundation/dateformat.h"
 #include "foundation/heappolicy.h"
 #include "foundation/textutil.h"
+#include "foundation/widgets/heldplaces.h"
 
 #include <QApplication>
 #include <QHash>
@@ -186,7 +187,11 @@ void ReleaseReplaced(std::unique_ptr<Module_Common::Recordset> rs, std::vector<s
 using ListModels::Row;
 using ListModels::SortKind;
 
-ListModel::ListModel(QObject* parent) : QAbstractTableModel(parent) {}
+ListModel::ListModel(QObject* parent) : QAbstractTableModel(parent)
+{
+    // A reload merges by key: a row that stays is the same row, whatever it shows now.
+    setProperty(HeldPlaces::kRowsKeepTheirKey, true);
+}
 
 ListModel::~ListModel() = default;
 

@@ -8,6 +8,7 @@
 #include "foundation/database.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
+#include "foundation/stationworker.h"
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
@@ -242,6 +243,9 @@ void frmAdhoc::cmdSend_Click()
 {
     if (sending_)
         return;
+    // What is given the window while it sends waits for the outcome: typed into the message
+    // meanwhile, it is not cleared away with the message sent.
+    const Module_Common::HeldInput held(this);
     composer_->TellPendingNotAdded();
     frmSocket* link = link_ ? link_.data() : qobject_cast<frmSocket*>(Globals::SocketForm.data());
     if (!link) {

@@ -5,6 +5,7 @@
 
 #include "foundation/errors.h"
 #include "foundation/globals.h"
+#include "foundation/stationworker.h"
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/sharedwindows.h"
@@ -78,6 +79,9 @@ void frmEmergency::cmdSend_Click()
 {
     if (sending_)
         return;
+    // What is given the window while it sends waits for the outcome: when the message went out and
+    // the window has closed, it goes to the window that has the keyboard.
+    const Module_Common::HeldInput held(this);
     composer_->TellPendingNotAdded();
     const QString label = QStringLiteral("frmEmergency - CmdSend : ");
     frmSocket* link = link_ ? link_.data() : qobject_cast<frmSocket*>(Globals::SocketForm.data());

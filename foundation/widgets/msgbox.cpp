@@ -4,9 +4,11 @@
 #include "foundation/errors.h"
 #include "foundation/readresult.h"
 #include "foundation/stationworker.h"
+#include "foundation/widgets/heldplaces.h"
 #include "foundation/widgets/waitnotice.h"
 #include "foundation/widgets/sharedwindows.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QList>
@@ -17,6 +19,8 @@
 #include <QSet>
 #include <QTimer>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace MsgBoxSeam {
 namespace {
@@ -260,17 +264,52 @@ const bool g_presentersInstalled = [] {
             Module_Common::ShowErrorBox(text, to);
         });
     });
-    // Keys held while a window waited for the database go where the keyboard is once it is over;
-    // a box that came up meanwhile is answered first.
-    Module_Common::SetHeldInputRoads({[]() -> QObject* { return QApplication::focusWidget(); },
-                                      []() -> QObject* { return QApplication::activeModalWidget(); },
-                                      [] {
-                                          QList<QObject*> up;
-                                          for (QWidget* w : QApplication::topLevelWidgets())
-                                              if (w->isModal() && w->isVisible())
-                                                  up << w;
-                                          return up;
-                                      }});
+    // Keys held while a window waited for the database go where the keyboard is once it is over
+    // (an open menu's first, as the window system routes them); a box that came up meanwhile is
+    // answered first; a click lands on what it was given on, or is told.
+    Module_Common::SetHeldInputRoads(
+        {[]() -> QObject* {
+             if (QWidget* grabber = QWidget::keyboardGrabber())
+                 return grabber;
+             if (QWidget* popup = QApplication::activePopupWidget())
+                 return popup->focusWidget() ? popup->focusWidget() : popup;
+             QWidget* focus = QApplication::focusWidget();
+             // A box up takes the keyboard as soon as it shows (the window system may hand it over
+             // a moment later): the windows behind it take no keys.
+             if (QWidget* box = QApplication::activeModalWidget(); box && (!focus || focus->window() != box))
+                 return box->focusWidget() ? box->focusWidget() : box;
+             return focus && focus->isVisible() ? focus : nullptr;
+         },
+         []() -> QObject* { return QApplication::activeModalWidget(); },
+         [] {
+             QList<QObject*> up;
+             for (QWidget* w : QApplication::topLevelWidgets())
+                 if (w->isModal() && w->isVisible())
+                     up << w;
+             return up;
+         },
+         [](QObject* object, QObject* window) {
+             // A widget by its window (a menu by the window it drops from); an action or a
+             // shortcut by the widgets it is on.
+             const auto windowOf = [](QObject* o) -> QObject* {
+                 for (; o; o = o->parent())
+                     if (o->isWidgetType() && static_cast<QWidget*>(o)->isWindow() &&
+                         static_cast<QWidget*>(o)->windowType() != Qt::Popup)
+                         return o;
+                 return nullptr;
+             };
+             if (auto* action = qobject_cast<QAction*>(object)) {
+                 const QList<QObject*> on = action->associatedObjects();
+                 return std::any_of(on.begin(), on.end(), [&](QObject* o) { return windowOf(o) == window; });
+             }
+             return object && windowOf(object) == window;
+         },
+         [](QObject* object) { return object && object->isWidgetType() && static_cast<QWidget*>(object)->isVisible(); },
+         &HeldPlaces::Of, &HeldPlaces::Typed, &HeldPlaces::Secret,
+         [](QObject* over, const QString& text) {
+             QWidget* window = over && over->isWidgetType() ? static_cast<QWidget*>(over)->window() : nullptr;
+             Module_Common::ShowErrorBox(text, window && window->isVisible() ? window : nullptr);
+         }});
     return true;
 }();
 

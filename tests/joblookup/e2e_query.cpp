@@ -452,6 +452,29 @@ TEST_P(QueryWindow, ClickingAJobShowsItsDetail)
     EXPECT_GT(Queries(), queries) << "the job clicked was never loaded";
 }
 
+// A job clicked in the tree while the search that fills it still waits for the server shows once
+// the search is over: the job clicked, whatever the finished tree holds at its place by then.
+TEST_P(QueryWindow, AJobClickedDuringASearchIsTheJobShownOnceItIsOver)
+{
+    frmQuery* w = SearchRoom1305InMay();
+    ASSERT_NE(w, nullptr);
+    auto* view = Control<QTreeView>(w, "tvwResult");
+    const auto* model = static_cast<const ResultTreeModel*>(view->model());
+    bool clicked = false;
+    const QMetaObject::Connection during =
+        QObject::connect(server_.get(), &CallCenterServer::frameHandled, w, [&](const QString&) {
+            if (clicked || !model->IndexOfKey(QStringLiteral("JOB:9035")).isValid())
+                return;
+            clicked = true;
+            ClickNode(w, QStringLiteral("JOB:9035"));
+        });
+    Refresh(w);
+    QObject::disconnect(during);
+    ASSERT_TRUE(clicked) << "the job never showed while the search ran";
+    EXPECT_TRUE(WaitFor([&] { return Text(w, "lblJobId") == QLatin1String("9035"); }))
+        << "the job shown: " << Text(w, "lblJobId").toStdString();
+}
+
 // With the search type "JobID", a job's click loads it and empties the tree.
 TEST_P(QueryWindow, WithTheSearchTypeJobIdAClickLoadsTheJobAndEmptiesTheTree)
 {

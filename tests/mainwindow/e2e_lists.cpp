@@ -7,10 +7,12 @@
 // gateway's data source on the same PostgreSQL database).
 #include "chinesecaptions.h"
 #include "keyboard.h"
+#include "lockholder.h"
 #include "pgtestdb.h"
 #include "roadhelpers.h"
 #include "startupwindows.h"
 #include "testsupport.h"
+#include "whileitwaits.h"
 
 #include "foundation/clock.h"
 #include "foundation/database.h"
@@ -23,6 +25,8 @@
 #include "mainwindow/gridcommands.h"
 #include "mainwindow/listmodels.h"
 #include "mainwindow/startup.h"
+#include "joblookup/frmreplymessage.h"
+#include "joblookup/joblookupwindows.h"
 #include "serverlink/frmsocket.h"
 #include "standins/callcenterserver.h"
 #include "standins/sqlbatch.h"
@@ -36,6 +40,7 @@
 #include <QMap>
 #include <QMenu>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -1122,6 +1127,57 @@ TEST_P(DemoLists, TheOutageBoxGoesSoonAfterTheOutageEnds)
     EXPECT_EQ(std::count_if(closed.begin(), closed.end(), [&box](const QString& t) { return t.startsWith(box); }), 1)
         << closed.join(u'\n').toStdString();
     EXPECT_EQ(main_->PanelText(1), MainWindowRules::GetMsgStatText(main_->JobCounter, true));
+}
+
+// Keys given while the follow-up's Send waits for another station (its read of the job) are not
+// put into the remark being sent: once the Send has stored the follow-up and the dialog has
+// closed, they reach the window that has the keyboard after it, the job list, where Down goes on
+// to the next job.
+TEST_P(DemoLists, KeysGivenWhileTheFollowUpSendsReachTheJobListOnceItHasClosed)
+{
+    ListGrid* g = main_->grdJob;
+    Show(g);
+    Globals::Workstation.LockWaitSeconds = 10;
+    ASSERT_TRUE(Keyboard::Focus(g));
+    Keyboard::Key(Qt::Key_Home, Qt::ControlModifier);
+    Keyboard::Key(Qt::Key_Down);
+    ASSERT_EQ(main_->SelectedJobID, QStringLiteral("10009"));
+    QPointer<frmReplyMessage> reply = JobLookupWindows::OpenFollowUpWindow(
+        main_->SelectedJobID, Globals::Session.SelectedJobStatus, Globals::Session.SelectedJobAssignee);
+    ASSERT_FALSE(reply.isNull());
+    ASSERT_TRUE(TestSupport::SettleStationWorker()); // its read of the job at open
+    auto* remark = reply->findChild<QPlainTextEdit*>(QStringLiteral("txtMessage"));
+    auto* status = reply->findChild<QComboBox*>(QStringLiteral("cboStatus"));
+    ASSERT_TRUE(Keyboard::Focus(status));
+    Keyboard::Key(Qt::Key_Down);
+    Keyboard::Key(Qt::Key_Down);
+    ASSERT_EQ(status->currentText(), QStringLiteral("2 - Pending")); // the job stays listed
+    ASSERT_TRUE(Keyboard::Focus(remark));
+    Keyboard::Type(QStringLiteral("Air-con fixed"));
+
+    Roads::LockHolder other(road_, dbFile_,
+                            Odbc() ? QStringLiteral("LOCK TABLE tbJobMaster IN ACCESS EXCLUSIVE MODE")
+                                   : QStringLiteral("BEGIN EXCLUSIVE"),
+                            60000);
+    ASSERT_TRUE(other.WaitHeld()) << other.Error().toStdString();
+    QString remarkDuringWait;
+    const Roads::WhileItWaits person(other, [&] { return reply && reply->Sending(); }, [&] {
+        Keyboard::Key(Qt::Key_Down);
+        Keyboard::Key(Qt::Key_Left);
+        remarkDuringWait =
+            remark->toPlainText() + QStringLiteral("|") + QString::number(remark->textCursor().position());
+    });
+    MsgBoxSeam::Clear();
+    Keyboard::Key(Qt::Key_S, Qt::AltModifier); // the toolbar button's click follows a moment later
+    EXPECT_TRUE(WaitFor([&] { return person.Acted(); }, 30000)) << "the Send never waited";
+    other.Release();
+    other.Join();
+    EXPECT_TRUE(WaitFor([&] { return reply.isNull(); })) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+    main_->activateWindow(); // as the window manager gives the keyboard back
+    EXPECT_TRUE(WaitFor([&] { return main_->SelectedJobID == QLatin1String("10008"); }))
+        << "the Down given during the wait did not reach the job list: " << main_->SelectedJobID.toStdString();
+    EXPECT_EQ(remarkDuringWait, QStringLiteral("Air-con fixed|13")) << "the keys went into the remark being sent";
+    EXPECT_EQ(Rows(QStringLiteral("select nStatus from tbJobMaster where nJobID = 10009")), QStringList{"2"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, DemoLists, Roads::Both(), Roads::Name);

@@ -1,0 +1,237 @@
+#include "foundation/widgets/heldplaces.h"
+
+#include "foundation/captions.h"
+#include "foundation/widgets/listutil.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPersistentModelIndex>
+#include <QPointer>
+#include <QStringList>
+
+namespace HeldPlaces {
+
+namespace {
+
+QPoint HeldPointOf(const QEvent& event)
+{
+    if (event.type() == QEvent::ContextMenu)
+        return static_cast<const QContextMenuEvent&>(event).pos();
+    return static_cast<const QMouseEvent&>(event).position().toPoint();
+}
+
+// The input given, at another point (of the widget w).
+std::unique_ptr<QEvent> HeldInputAt(const QEvent& given, QWidget* w, QPoint local)
+{
+    const QPoint global = w->mapToGlobal(local);
+    if (given.type() == QEvent::ContextMenu) {
+        const auto& menu = static_cast<const QContextMenuEvent&>(given);
+        return std::make_unique<QContextMenuEvent>(menu.reason(), local, global, menu.modifiers());
+    }
+    const auto& mouse = static_cast<const QMouseEvent&>(given);
+    auto moved = std::make_unique<QMouseEvent>(mouse.type(), QPointF(local), QPointF(w->mapTo(w->window(), local)),
+                                               QPointF(global), mouse.button(), mouse.buttons(), mouse.modifiers(),
+                                               mouse.pointingDevice());
+    moved->setTimestamp(mouse.timestamp());
+    return moved;
+}
+
+bool HeldUsable(const QWidget* w) { return w->isVisible() && w->isEnabled(); }
+
+QPoint Inside(QPoint p, const QRect& r)
+{
+    return {qBound(r.left(), p.x(), r.right()), qBound(r.top(), p.y(), r.bottom())};
+}
+
+// A widget clicked: the same widget, at the same point (its middle when it has shrunk since).
+class WidgetPlace : public Module_Common::HeldPlace {
+public:
+    WidgetPlace(QWidget* w, QPoint at) : widget_(w), at_(at)
+    {
+        for (QWidget* p = w; p && !p->isWindow(); p = p->parentWidget())
+            if (auto* button = qobject_cast<QAbstractButton*>(p)) {
+                what_ = Module_Main::CaptionText(1273, QStringLiteral("the button \"%1\""))
+                            .arg(button->text().remove(QLatin1Char('&')).trimmed());
+                return;
+            }
+        what_ = Module_Main::CaptionText(1274, QStringLiteral("a place in the window \"%1\""))
+                    .arg(w->window()->windowTitle().trimmed());
+    }
+    std::unique_ptr<QEvent> Now(const QEvent& given, QObject** to) override
+    {
+        if (!widget_ || !HeldUsable(widget_))
+            return nullptr;
+        *to = widget_;
+        return HeldInputAt(given, widget_, widget_->rect().contains(at_) ? at_ : widget_->rect().center());
+    }
+    QString What() const override { return what_; }
+
+private:
+    QPointer<QWidget> widget_;
+    QPoint at_;
+    QString what_;
+};
+
+// What names a row of a list: its key when it has one (a list view's item key, else the record it
+// was filled from, as the person saw it), else the texts it shows, column by column (a running
+// number of the rows is no part of a record: the rows above it may go).
+QStringList RowKey(const QModelIndex& index)
+{
+    const QModelIndex first = index.sibling(index.row(), 0);
+    for (const int role : {Module_Common::ItemKeyRole, Module_Common::LoadedRowRole})
+        if (const QString key = first.data(role).toString(); !key.isEmpty())
+            return {QString::number(role), key};
+    QStringList texts;
+    const QAbstractItemModel* model = index.model();
+    const int columns = model->columnCount(index.parent());
+    for (int c = 0; c < columns; ++c)
+        texts << model->index(index.row(), c, index.parent()).data(Qt::DisplayRole).toString();
+    return texts;
+}
+
+// How the row is named to the person: what it shows (its record's fields when it has one).
+QString RowShown(const QModelIndex& index)
+{
+    const QStringList key = RowKey(index);
+    const QStringList fields = key.size() == 2 && key.first() == QString::number(Module_Common::LoadedRowRole)
+                                   ? key.last().split(QLatin1Char('\t'))
+                                   : key;
+    QStringList shown;
+    for (const QString& field : fields)
+        if (!field.trimmed().isEmpty())
+            shown << field.trimmed();
+    QString named = shown.join(QStringLiteral(" - "));
+    if (named.size() > 80)
+        named = named.left(77) + QStringLiteral("...");
+    return named;
+}
+
+// A row of a list clicked: the same row by its key, at the same spot of the same cell wherever
+// the row stands now. A click beside every row lands only where there is still no row.
+class RowPlace : public Module_Common::HeldPlace {
+public:
+    RowPlace(QAbstractItemView* view, QPoint at) : view_(view), at_(at)
+    {
+        const QModelIndex index = view->indexAt(at);
+        if (!index.isValid())
+            return;
+        row_ = index;
+        column_ = index.column();
+        offset_ = at - view->visualRect(index).topLeft();
+        for (QModelIndex i = index; i.isValid(); i = i.parent())
+            path_.prepend(RowKey(i));
+        what_ = Module_Main::CaptionText(1275, QStringLiteral("the row \"%1\"")).arg(RowShown(index));
+    }
+    std::unique_ptr<QEvent> Now(const QEvent& given, QObject** to) override
+    {
+        if (!view_ || !HeldUsable(view_))
+            return nullptr;
+        QWidget* port = view_->viewport();
+        if (path_.isEmpty()) {
+            if (view_->indexAt(at_).isValid())
+                return nullptr;
+            *to = port;
+            return HeldInputAt(given, port, at_);
+        }
+        const QModelIndex row = Found();
+        if (!row.isValid())
+            return nullptr;
+        QRect cell = view_->visualRect(row);
+        if (!port->rect().intersects(cell)) {
+            view_->scrollTo(row);
+            cell = view_->visualRect(row);
+        }
+        *to = port;
+        return HeldInputAt(given, port, Inside(Inside(cell.topLeft() + offset_, cell), port->rect()));
+    }
+    QString What() const override { return what_; }
+
+private:
+    // The row clicked as the list holds it now: where its model kept it (while it has its key, or
+    // whatever it shows when the model keeps each row's key), else the one row of that key, level
+    // by level.
+    QModelIndex Found() const
+    {
+        QAbstractItemModel* model = view_->model();
+        if (!model)
+            return {};
+        if (row_.isValid() && row_.model() == model &&
+            (model->property(kRowsKeepTheirKey).toBool() || RowKey(row_) == path_.last()))
+            return model->index(row_.row(), column_, row_.parent());
+        QModelIndex parent;
+        for (const QStringList& texts : path_) {
+            QModelIndex found;
+            const int rows = model->rowCount(parent);
+            for (int r = 0; r < rows; ++r) {
+                const QModelIndex candidate = model->index(r, 0, parent);
+                if (RowKey(candidate) != texts)
+                    continue;
+                if (found.isValid())
+                    return {}; // two alike: neither is the one clicked for certain
+                found = candidate;
+            }
+            if (!found.isValid())
+                return {};
+            parent = found;
+        }
+        return model->index(parent.row(), column_, parent.parent());
+    }
+
+    QPointer<QAbstractItemView> view_;
+    QPoint at_;
+    QPersistentModelIndex row_;
+    int column_ = 0;
+    QPoint offset_;
+    QList<QStringList> path_; // the key of the row and of each row above it, the top first
+    QString what_;
+};
+
+} // namespace
+
+std::unique_ptr<Module_Common::HeldPlace> Of(QObject* to, const QEvent& event)
+{
+    switch (event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::ContextMenu:
+        break;
+    default:
+        return nullptr;
+    }
+    if (!to || !to->isWidgetType())
+        return nullptr;
+    auto* w = static_cast<QWidget*>(to);
+    const QPoint at = HeldPointOf(event);
+    if (auto* view = qobject_cast<QAbstractItemView*>(w->parentWidget());
+        view && view->viewport() == w && !qobject_cast<QHeaderView*>(view))
+        return std::make_unique<RowPlace>(view, at);
+    return std::make_unique<WidgetPlace>(w, at);
+}
+
+QString Typed(const QEvent& key)
+{
+    if (key.type() != QEvent::KeyPress)
+        return {};
+    const auto& k = static_cast<const QKeyEvent&>(key);
+    if (k.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return {};
+    const QString text = k.text();
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control)
+            return {};
+    return text;
+}
+
+bool Secret(QObject* box)
+{
+    const auto* edit = qobject_cast<const QLineEdit*>(box);
+    return edit && edit->echoMode() != QLineEdit::Normal;
+}
+
+} // namespace HeldPlaces
