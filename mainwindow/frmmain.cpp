@@ -114,6 +114,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
         if (const QTreeWidgetItem* node = tvwMsgList->currentItem())
             tvwMsgList_NodeClick(node->data(0, Qt::UserRole).toString());
     });
+    exitAfterWait_ = new Module_Common::HeldChoice(this, [this] { return ExitWaits(); }, [this] { mnuFileExit_Click(); });
     writeSlice_ = new QTimer(this);
     writeSlice_->setObjectName(QStringLiteral("WriteSlice"));
     writeSlice_->setSingleShot(true);

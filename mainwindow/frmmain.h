@@ -22,7 +22,9 @@
 // after it. ReloadActive() tells whether the lists are still being loaded; reloadsSettled()
 // says when they are done.
 // The Exit command (File > Exit, Ctrl+X, closing the window) ends the process through
-// EndProgram, which tests replace.
+// EndProgram, which tests replace. Asked while a window's statement waits for the database (the
+// end of the desktop session comes by no road the wait holds), it follows once that save has ended
+// and told its outcome: the process never ends with a save in flight.
 #include "foundation/globals.h"
 #include "mainwindow/joblistrows.h"
 #include "mainwindow/listmodels.h"
@@ -227,6 +229,9 @@ private:
     void BuildKeyRoads();
     void RestoreLayout(int& step);
     void SaveLayout();
+    // Whether an Exit asked during a wait still waits (ExitAfterWait): the wait, the input held
+    // meanwhile, or a box come up since it was asked.
+    bool ExitWaits() const;
 
     // The steps of a reload.
     enum class JobListPhase { Idle, Pausing, Reading, Writing, OtherLists };
@@ -303,6 +308,8 @@ private:
     QTimer* writeSlice_ = nullptr; // the next slice of rows
     Module_Common::BackgroundQuery* smsRead_ = nullptr; // the failed-SMS list's read of a reload
     Module_Common::HeldChoice* folderChoice_ = nullptr; // a folder chosen while the lists reload
+    Module_Common::HeldChoice* exitAfterWait_ = nullptr; // Exit asked while a statement waits
+    QList<QPointer<QWidget>> boxesBeforeExit_;           // the boxes up as it was asked
     bool otherLoadPending_ = false; // a reload's list load reads off the GUI thread; it goes on by itself
     JobListPhase jobListPhase_ = JobListPhase::Idle;
     bool reloadAgain_ = false;    // a reload was asked for while one was pending or running

@@ -6,6 +6,8 @@
 #include "foundation/dateformat.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
+#include "foundation/heldchoice.h"
+#include "foundation/stationworker.h"
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/sharedwindows.h"
 #include "foundation/widgets/unsentwork.h"
@@ -50,6 +52,18 @@ void frmMain::mnuFileExit_Click()
             return;
         }
     }
+    // Asked while a window's statement waits for the database (by a road other than the person's
+    // input, which waits with it: the end of the desktop session, say): the program never ends
+    // with that save in flight. Exit follows once the wait is over, what the person gave meanwhile
+    // has been delivered and the box the save's end brings up has been answered.
+    if (Module_Common::HeldInput::Holding()) {
+        boxesBeforeExit_.clear();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isModal() && w->isVisible())
+                boxesBeforeExit_ << w;
+        exitAfterWait_->Ask();
+        return;
+    }
     // Windows holding what was typed and not sent: one question for all; No keeps the program.
     if (!UnsentWork::MayEndProgram(this))
         return;
@@ -79,6 +93,14 @@ void frmMain::mnuFileExit_Click()
     Module_Common::WriteLog(QStringLiteral(" Program Exit at : ") + Module_Common::GeneralDate(Clock::Now()));
     if (EndProgram)
         EndProgram();
+}
+
+bool frmMain::ExitWaits() const
+{
+    if (Module_Common::HeldInput::Pending())
+        return true;
+    QWidget* box = QApplication::activeModalWidget();
+    return box && !boxesBeforeExit_.contains(box);
 }
 
 void frmMain::SaveLayout()

@@ -13,6 +13,7 @@
 #include "startupwindows.h"
 #include "testsupport.h"
 #include "whileitwaits.h"
+#include "windowmanager.h"
 
 #include "foundation/clock.h"
 #include "foundation/database.h"
@@ -42,6 +43,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSessionManager>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -272,6 +274,42 @@ protected:
         s->setFocus();
         MsgBoxSeam::Clear();
         QTest::keyClick(s, Qt::Key_Delete);
+    }
+    // Exit given by `give` while the Delete key's erasure of a scheduled job waits for another
+    // station's lock on the scheduled jobs: the program does not end in the middle of the erasure;
+    // it ends once the erasure is stored, and no menu is left open.
+    void ExitDuringAnErasure(const std::function<void()>& give)
+    {
+        int ended = 0;
+        main_->EndProgram = [&ended] { ++ended; };
+        int endedDuringWait = -1;
+        std::unique_ptr<Roads::LockHolder> other;
+        std::unique_ptr<Roads::WhileItWaits> person;
+        EraseScheduledJob(10051, [&] {
+            other = std::make_unique<Roads::LockHolder>(
+                road_, dbFile_,
+                Odbc() ? QStringLiteral("LOCK TABLE tbJobMasterSchedule IN ACCESS EXCLUSIVE MODE")
+                       : QStringLiteral("BEGIN EXCLUSIVE"),
+                60000);
+            ASSERT_TRUE(other->WaitHeld()) << other->Error().toStdString();
+            person = std::make_unique<Roads::WhileItWaits>(
+                *other, [] { return Module_Common::HeldInput::Holding(); },
+                [&] {
+                    give();
+                    endedDuringWait = ended;
+                });
+        });
+        ASSERT_TRUE(other);
+        other->Join();
+        ASSERT_TRUE(person->Acted()) << "the erasure never waited";
+        EXPECT_EQ(endedDuringWait, 0) << "the program ended in the middle of the erasure";
+        EXPECT_TRUE(WaitFor([&] { return ended == 1; })) << "Exit was never done";
+        EXPECT_EQ(ScheduledCount(10051), QStringLiteral("0"));
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu was left open";
+        QTest::qWait(50);
+        EXPECT_EQ(ended, 1);
+        main_->EndProgram = [] {};
+        Globals::MainForm = main_; // for the clean-up
     }
     // The failed-SMS list reloaded, the message selected and the pop-up's entry picked.
     void PickOnMessage(const QString& id, const char* pick, const std::function<void()>& beforePick = {})
@@ -1178,6 +1216,33 @@ TEST_P(DemoLists, KeysGivenWhileTheFollowUpSendsReachTheJobListOnceItHasClosed)
         << "the Down given during the wait did not reach the job list: " << main_->SelectedJobID.toStdString();
     EXPECT_EQ(remarkDuringWait, QStringLiteral("Air-con fixed|13")) << "the keys went into the remark being sent";
     EXPECT_EQ(Rows(QStringLiteral("select nStatus from tbJobMaster where nJobID = 10009")), QStringList{"2"});
+}
+
+// Exit chosen from the Main menu with Alt+M then X while a save waits: done once the save is.
+TEST_P(DemoLists, ExitChosenWithTheKeysDuringASaveEndsTheProgramOnceTheSaveIsStored)
+{
+    ExitDuringAnErasure([] {
+        Keyboard::Key(Qt::Key_M, Qt::AltModifier);
+        Keyboard::Key(Qt::Key_X);
+    });
+}
+
+// The window manager's close of the main window while a save waits: Exit, once the save is stored.
+TEST_P(DemoLists, TheWindowManagersCloseDuringASaveEndsTheProgramOnceTheSaveIsStored)
+{
+    ExitDuringAnErasure([this] { WindowManager::Close(main_); });
+}
+
+// The desktop session ends (a logout) while a save waits: the program ends once the save is
+// stored, never with the save in flight.
+TEST_P(DemoLists, ALogoutDuringASaveEndsTheProgramOnceTheSaveIsStored)
+{
+    ExitDuringAnErasure([] {
+        // Qt asks the application to commit its data; the program reads nothing of the session
+        // manager, which only Qt itself can make.
+        alignas(QSessionManager) unsigned char storage[sizeof(QSessionManager)] = {};
+        emit qApp->commitDataRequest(*reinterpret_cast<QSessionManager*>(storage));
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, DemoLists, Roads::Both(), Roads::Name);
