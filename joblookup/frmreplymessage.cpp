@@ -210,6 +210,10 @@ bool frmReplyMessage::ShowMessageDetail(const QString& strJobId, const QString& 
     setWindowTitle(LookupWindowUtil::Caption(27, windowTitle()) + QStringLiteral(" : ") + jobId_);
     ui->lblTitle->setText(LookupWindowUtil::Caption(28, QStringLiteral("Job ID")) + QStringLiteral(" :: ") + jobId_);
     ui->lblnStatus->setText(strnStatus.trimmed());
+    // The keyboard opens in the remark, the box to fill (the status offered first is chosen): what
+    // the operator types as the dialog opens (or typed while the window that opened it waited) goes
+    // there, never into the status list, which a blank would drop down.
+    ui->txtMessage->setFocus(Qt::OtherFocusReason);
     show();
     raise();
     activateWindow();

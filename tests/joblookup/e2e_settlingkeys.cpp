@@ -2,6 +2,7 @@
 // the follow-up, the re-assignment and the courtesy call (the key is no letter typed into the box),
 // and each window's button shows its key underlined.
 #include "chinesecaptions.h"
+#include "lockholder.h"
 #include "settlingforms.h"
 
 #include "foundation/stationworker.h"
@@ -11,6 +12,7 @@
 
 #include "foundation/widgets/typeahead.h"
 
+#include <QAbstractItemView>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QToolBar>
@@ -445,6 +447,52 @@ TEST_P(SettlingKeys, ARunnerBoxWithoutARunnerIsToldInTheChosenLanguage)
         EXPECT_EQ(Rows(followUps), followUpsBefore);
         delete alive.data();
     }
+}
+
+// The follow-up opened, as the job list opens it, while another station holds the job table (its
+// read of the job waits, then gives up and says so): the keyboard is in the remark, so what the
+// operator types at once is the remark, and the status list neither drops down (a blank would
+// open it) nor takes the letters. Once the other station is done, Send reads the job afresh, and
+// the next Send stores the remark as typed.
+TEST_P(SettlingKeys, TheFollowUpOpenedUnderALockTakesWhatIsTypedIntoItsRemark)
+{
+    Globals::Workstation.LockWaitSeconds = 2;
+    Roads::LockHolder other(road_, dbFile_,
+                            road_ == Roads::Road::Odbc ? QStringLiteral("LOCK TABLE tbJobMaster IN ACCESS EXCLUSIVE MODE")
+                                                       : QStringLiteral("BEGIN EXCLUSIVE"),
+                            60000);
+    ASSERT_TRUE(other.WaitHeld()) << other.Error().toStdString();
+    MsgBoxSeam::Clear();
+    Globals::Session.SelectedJobStatus = QStringLiteral("Opened");
+    QPointer<QWidget> w = JobLookupWindows::OpenFollowUpWindow(QStringLiteral("10003"), QStringLiteral("Opened"));
+    ASSERT_FALSE(w.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == w; }, 10000));
+    Keyboard::Type(QStringLiteral("Air con fixed"));
+    auto* status = Control<QComboBox>(w, "cboStatus");
+    auto* remark = Control<QPlainTextEdit>(w, "txtMessage");
+    EXPECT_FALSE(status->view()->isVisible()) << "the status list dropped down";
+    EXPECT_EQ(status->currentIndex(), 0);
+    EXPECT_EQ(remark->toPlainText(), QStringLiteral("Air con fixed"));
+    EXPECT_TRUE(WaitFor([] { return MsgBoxSeam::ShownTexts().join(u'\n').contains(
+                                 QStringLiteral("could not be read as this window opened")); },
+                        30000))
+        << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+    other.Release();
+    other.Join();
+
+    ASSERT_FALSE(w.isNull());
+    ASSERT_TRUE(Keyboard::Focus(remark));
+    MsgBoxSeam::Clear();
+    Keyboard::Key(Qt::Key_S, Qt::AltModifier); // reads the job afresh and shows it
+    EXPECT_TRUE(WaitFor([] { return !MsgBoxSeam::ShownTexts().isEmpty(); }));
+    ASSERT_FALSE(w.isNull());
+    EXPECT_EQ(remark->toPlainText(), QStringLiteral("Air con fixed"));
+    Keyboard::Key(Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(WaitFor([&] { return w.isNull(); })) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+    const QStringList stored = Rows(
+        QStringLiteral("select sRemarks from tbJobFollowUp where nJobID = 10003 order by FollowUpIdx desc"));
+    ASSERT_FALSE(stored.isEmpty());
+    EXPECT_TRUE(stored.first().endsWith(QStringLiteral("Air con fixed"))) << stored.first().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, SettlingKeys, Roads::Both(), Roads::Name);
