@@ -315,6 +315,10 @@ void frmMain::BuildPanes()
     }
     // Level, Duration, Courtesy, Timer and Picture.
     grdJob->Model()->SetCentredCells({9, 11, 14, 16, 17});
+    // The job chosen leaving the list on a reload (settled here or at another station), the job
+    // that took its place is chosen: the next command acts where the person was (the status line
+    // says so). The other lists' commands (a resend, an erasure) never pass to another row.
+    grdJob->ChooseThePlaceTaker(true);
 
     connect(grdJob, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { grdJob_DblClick(index.row()); });

@@ -241,6 +241,7 @@ private:
     void JobListRead();
     void WriteJobListSlice();
     void EndJobListLoad(bool queried);
+    void NoteCurrentJobLeft(const QString& before);
     std::vector<std::function<void()>> OtherListLoads();
     void LoadNextOtherList();
     // The failed-SMS list's load of a reload, off the GUI thread, and its hand-over; what a load
@@ -325,6 +326,7 @@ private:
     qint32 loadWritten_ = 0;
     qint32 loadCompleted_ = 0;
     bool loadFailed_ = false;          // the running job-list load was refused by the database
+    QString currentLeftNote_;          // the job chosen left the list with the last load: what is chosen now
     QHash<const ListGrid*, LoadState> loadStates_; // each list's last load
     QHash<const ListGrid*, QString> refusalTold_;  // the refused-query box shown, by list ("" none)
     QString outageTold_[2];                        // the outage box shown: call-center, SMS database

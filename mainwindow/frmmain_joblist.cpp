@@ -2,6 +2,7 @@
 #include "mainwindow/frmmain.h"
 
 #include "foundation/backgroundquery.h"
+#include "foundation/captions.h"
 #include "foundation/clock.h"
 #include "foundation/database.h"
 #include "foundation/errors.h"
@@ -47,6 +48,7 @@ void frmMain::LoadJobMaster(qint16& /*iStatus*/, const QDate& startDate, const Q
 void frmMain::BeginJobListLoad(const QDate& startDate, const QDate& endDate)
 {
     jobListPhase_ = JobListPhase::Pausing;
+    currentLeftNote_.clear();
     loadStart_ = startDate;
     loadEnd_ = endDate;
     LastJobLoad = Clock::Now();
@@ -79,7 +81,9 @@ void frmMain::JobListRead()
     }
     ListLoadSucceeded(grdJob);
     if (!read.rows || !read.rows->IsOpen() || read.rows->RecordCount() <= 0) {
+        const QString current = SelectedJobID;
         grdJob->Model()->Clear();
+        NoteCurrentJobLeft(current);
         EndJobListLoad(false);
         return;
     }
@@ -123,6 +127,7 @@ void frmMain::WriteJobListSlice()
     }
     const QDateTime now = loadNow_;
     const bool sameKeys = loadKeysSame_ && model->RecordsGeneration() == loadKeysOf_;
+    const QString current = SelectedJobID;
     grdJob->Reload(
         std::move(loadRows_),
         [now](const Module_Common::Recordset& records) { return JobListRow(records, now); }, jobNo, sameKeys);
@@ -132,6 +137,7 @@ void frmMain::WriteJobListSlice()
         if (row >= 0 && grdJob->SelectedRow() != row)
             grdJob->SelectRow(row);
     }
+    NoteCurrentJobLeft(current);
     // The rest on a pass of its own: the event loop (and the drawing of the list) runs between.
     QTimer::singleShot(0, this, [this] { EndJobListLoad(true); });
 }
@@ -179,6 +185,29 @@ void frmMain::LoadNextOtherList()
     // thread).
     Module_Common::GiveBackFreeMemory();
     emit reloadsSettled();
+}
+
+// The job that was current before the load (before) has left the list: the row that took its place
+// is current now (ListGrid::Reload), or none is; the status line says which, next to the counts, until
+// the next load. With none, no job is chosen any more: the job list's commands offer nothing.
+void frmMain::NoteCurrentJobLeft(const QString& before)
+{
+    if (before.isEmpty())
+        return;
+    const ListModel* model = grdJob->Model();
+    if (const Module_Common::Recordset* rs = model->Records();
+        rs && model->FindRowByField(rs->FieldIndex(QStringLiteral("nJobID")), before) >= 0)
+        return;
+    if (grdJob->SelectedRow() < 0) {
+        SelectedJobID.clear();
+        currentLeftNote_ = Module_Main::CaptionText(1277, QStringLiteral("Job %1 is no longer listed: no job is "
+                                                                         "chosen."))
+                               .arg(before);
+        return;
+    }
+    currentLeftNote_ = Module_Main::CaptionText(1276, QStringLiteral("Job %1 is no longer listed: job %2, which "
+                                                                     "took its place, is chosen."))
+                           .arg(before, SelectedJobID);
 }
 
 bool frmMain::RefreshJobStatus(const QString& strJobId)

@@ -322,7 +322,8 @@ void frmMain::ShowCounts(const ListGrid* grid, const QString& counts)
             return;
         }
     }
-    SetPanel(1, counts);
+    SetPanel(1, grid == grdJob && !currentLeftNote_.isEmpty() ? counts + QStringLiteral("  ") + currentLeftNote_
+                                                             : counts);
 }
 
 void frmMain::ListLoadFailed(ListGrid* grid, bool reachable, const QString& err)

@@ -747,6 +747,8 @@ ListGrid::ListGrid(QWidget* parent, const QString& name) : QTableView(parent), m
     horizontalHeader()->setFixedHeight(18);
     horizontalHeader()->setHighlightSections(false);
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    connect(model_, &QAbstractItemModel::rowsRemoved, this,
+            [this](const QModelIndex&, int start, int) { CurrentRowRemoved(start); });
 }
 
 int ListGrid::SelectedRow() const
@@ -786,7 +788,9 @@ void ListGrid::Reload(std::unique_ptr<Module_Common::Recordset> rs, ListModels::
         for (int r = top; r >= 0 && r <= bottom; ++r)
             inView.append({QPersistentModelIndex(model_->index(r, 0)), rowViewportPosition(r)});
     }
+    reloading_ = true;
     model_->Merge(std::move(rs), std::move(builder), keyField, sameKeys);
+    reloading_ = false;
     for (const auto& [row, place] : inView) {
         if (!row.isValid())
             continue;
@@ -797,14 +801,55 @@ void ListGrid::Reload(std::unique_ptr<Module_Common::Recordset> rs, ListModels::
             bar->setValue(verticalHeader()->sectionPosition(row.row()) - place);
         break;
     }
+    TakeLeftPlace();
 }
 
 void ListGrid::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
 {
     const QModelIndex current = currentIndex();
-    if (current.isValid() && current.row() >= start && current.row() <= end)
+    if (current.isValid() && current.row() >= start && current.row() <= end) {
+        currentLeft_ = true;
+        pickPlaceTaker_ = true;
+        leftChosen_ = selectionModel()->isRowSelected(current.row(), QModelIndex());
+        leftColumn_ = current.column();
         selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
     QTableView::rowsAboutToBeRemoved(parent, start, end);
+}
+
+// The rows from start on went, the current row among them. Its place is after the row that stood
+// above it (a merge removes each run of leaving rows whole, so that row stays), or at the top.
+void ListGrid::CurrentRowRemoved(int start)
+{
+    if (!std::exchange(pickPlaceTaker_, false))
+        return;
+    leftAtTop_ = start == 0;
+    rowAboveLeft_ = start > 0 ? QPersistentModelIndex(model_->index(start - 1, leftColumn_)) : QPersistentModelIndex();
+    if (!reloading_)
+        TakeLeftPlace();
+}
+
+// The row that took the place of the current row that left: the one that stands there once the
+// rows have settled (a row that came in there, or the one that came after it), else, at the list's
+// end, the one before it.
+void ListGrid::TakeLeftPlace()
+{
+    if (!std::exchange(currentLeft_, false))
+        return;
+    int row = -1;
+    if (rowAboveLeft_.isValid())
+        row = rowAboveLeft_.row() + 1;
+    else if (leftAtTop_)
+        row = 0;
+    rowAboveLeft_ = QPersistentModelIndex();
+    row = qMin(row, model_->rowCount() - 1);
+    if (row < 0)
+        return;
+    const QModelIndex next = model_->index(row, leftColumn_);
+    if (leftChosen_ && choosePlaceTaker_)
+        selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    else
+        selectionModel()->setCurrentIndex(next, QItemSelectionModel::NoUpdate);
 }
 
 void ListGrid::keyPressEvent(QKeyEvent* event)

@@ -207,10 +207,16 @@ public:
 
     // A reload of the list (ListModel::Merge). The selection stays on its row; the rows in
     // view stay where they are on screen, unless the list is scrolled to its top, where it
-    // stays, so rows new at the top show.
+    // stays, so rows new at the top show. A current row that leaves the list gives its place to
+    // the row that took it (one that came in there, else the one after it; at the list's end the
+    // one before it): that row is
+    // current once the reload is over (the arrows go on from there), none when the list is empty;
+    // it is chosen (selected) when the row that left was and the list chooses the row that takes
+    // a place (ChooseThePlaceTaker); otherwise the selection goes with the row that left.
     // sameKeys: see ListModel::Merge.
     void Reload(std::unique_ptr<Module_Common::Recordset> rs, ListModels::RowBuilder builder, int keyField,
                 bool sameKeys = false);
+    void ChooseThePlaceTaker(bool choose) { choosePlaceTaker_ = choose; }
 
 signals:
     void deletePressed();
@@ -221,11 +227,24 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    // A selected row that goes takes the selection with it (the view would select the next).
+    // A current row that goes: the view would make another row current there and then, in the
+    // middle of a reload; the row that took its place is made current once the rows have settled
+    // (at once when no reload runs).
     void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 
 private:
+    void CurrentRowRemoved(int start);
+    void TakeLeftPlace();
+
     ListModel* model_;
     QList<QString> tags_;
+    bool reloading_ = false;
+    bool choosePlaceTaker_ = false;
+    bool currentLeft_ = false;  // the current row went: the row in its place is to be made current
+    bool leftChosen_ = false;   // it was selected
+    int leftColumn_ = 0;
+    bool pickPlaceTaker_ = false; // the removal under way takes the current row
+    bool leftAtTop_ = false;      // it stood at the top
+    QPersistentModelIndex rowAboveLeft_; // the row that stood above it
 };

@@ -1167,6 +1167,88 @@ TEST_P(DemoLists, TheOutageBoxGoesSoonAfterTheOutageEnds)
     EXPECT_EQ(main_->PanelText(1), MainWindowRules::GetMsgStatText(main_->JobCounter, true));
 }
 
+// The job chosen in the job list leaves it on a reload (completed at another station): the job that
+// took its row is chosen, and the status line says so; Up then goes to the job above it and the
+// Menu key with A re-assigns that one, never a job at the top of the list. The last job leaving
+// gives its place to the one before it. With every job gone none is chosen, the status line says
+// so, and the Menu key with A re-assigns nothing.
+TEST_P(DemoLists, TheJobThatTookTheChosenJobsPlaceIsChosenWhenItLeavesTheList)
+{
+    ListGrid* g = main_->grdJob;
+    Show(g);
+    QStringList assigned;
+    const auto keepAssign = GridCommands::OpenAssign;
+    GridCommands::OpenAssign = [&assigned](const QString& job) { assigned << job; };
+    ASSERT_EQ(Column(g, 5), QStringList({"10011", "10009", "10008", "10006", "10003", "10002", "10001"}));
+    // (The keyboard is given back to the list before each step: the offscreen platform does not
+    // give it back to the window once a pop-up has gone.)
+    auto choose = [&](int row) {
+        ASSERT_TRUE(Keyboard::Focus(g));
+        Keyboard::Key(Qt::Key_Home, Qt::ControlModifier);
+        for (int r = 0; r < row; ++r)
+            Keyboard::Key(Qt::Key_Down);
+    };
+    auto completeElsewhere = [&](const QString& where) {
+        ASSERT_EQ(db_->Run(QStringLiteral("update tbJobMaster set nStatus = 0 where ") + where), QString());
+        ASSERT_TRUE(Keyboard::Focus(g));
+        Keyboard::Key(Qt::Key_F5);
+        ASSERT_TRUE(WaitFor([&] { return !main_->ReloadActive() && !Globals::Session.RefreshBusy; }));
+    };
+    auto menuAndA = [&] {
+        assigned.clear();
+        ASSERT_TRUE(Keyboard::Focus(g));
+        QTimer::singleShot(0, g, [] {
+            if (QWidget* menu = QApplication::activePopupWidget()) {
+                QTest::keyClick(menu, Qt::Key_A);
+                if (QApplication::activePopupWidget() == menu) // its entry offers nothing
+                    QTest::keyClick(menu, Qt::Key_Escape);
+            }
+        });
+        Keyboard::Key(Qt::Key_Menu);
+        QTest::qWait(20);
+    };
+    const struct {
+        int row;
+        const char* left;
+        const char* chosen; // the job chosen after the reload ("" none)
+        int rowAfter;
+        const char* above;  // the job Up goes to from there
+    } cases[] = {
+        {3, "10006", "10003", 3, "10008"},
+        {5, "10001", "10002", 4, "10003"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.left);
+        choose(c.row);
+        ASSERT_EQ(main_->SelectedJobID, QLatin1String(c.left));
+        completeElsewhere(QStringLiteral("nJobID = ") + QLatin1String(c.left));
+        ASSERT_FALSE(Column(g, 5).contains(QLatin1String(c.left))) << "a completed job stays listed";
+        EXPECT_EQ(main_->SelectedJobID, QLatin1String(c.chosen));
+        EXPECT_EQ(g->SelectedRow(), c.rowAfter);
+        EXPECT_TRUE(main_->PanelText(1).endsWith(QStringLiteral("Job %1 is no longer listed: job %2, which took its "
+                                                                 "place, is chosen.")
+                                                      .arg(QLatin1String(c.left), QLatin1String(c.chosen))))
+            << main_->PanelText(1).toStdString();
+        Keyboard::Key(Qt::Key_Up);
+        EXPECT_EQ(main_->SelectedJobID, QLatin1String(c.above));
+        Keyboard::Key(Qt::Key_Down);
+        menuAndA();
+        EXPECT_EQ(assigned, QStringList{QLatin1String(c.chosen)});
+    }
+
+    // Every job leaves.
+    const QString chosen = main_->SelectedJobID;
+    ASSERT_EQ(db_->Run(QStringLiteral("delete from tbJobMasterSchedule")), QString());
+    completeElsewhere(QStringLiteral("nStatus <> 0"));
+    ASSERT_EQ(g->rowCount(), 0);
+    EXPECT_EQ(main_->SelectedJobID, QString());
+    EXPECT_EQ(main_->PanelText(1),
+              QStringLiteral("No Message.  Job %1 is no longer listed: no job is chosen.").arg(chosen));
+    menuAndA();
+    EXPECT_EQ(assigned, QStringList());
+    GridCommands::OpenAssign = keepAssign;
+}
+
 // Keys given while the follow-up's Send waits for another station (its read of the job) are not
 // put into the remark being sent: once the Send has stored the follow-up and the dialog has
 // closed, they reach the window that has the keyboard after it, the job list, where Down goes on

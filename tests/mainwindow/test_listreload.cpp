@@ -339,9 +339,9 @@ TEST_F(ListReload, AReloadReadsTheFailedMessagesOffTheGuiThread)
 }
 
 // A reload of more jobs than the window goes over in one pass: a job that left past the first
-// pass's rows, its place in the list's order taken by another (the list as long as before),
-// takes its selection with it; the job in its place shows.
-TEST_F(ListReload, AJobReplacedPastTheFirstPassOfAReloadTakesItsSelectionWithIt)
+// pass's rows, its place in the list's order taken by another (the list as long as before), gives
+// its place to the job that took it: that one shows, and is the job chosen.
+TEST_F(ListReload, AJobReplacedPastTheFirstPassOfAReloadGivesItsChoiceToTheJobInItsPlace)
 {
     frmMain& w = FreshWindow();
     QString err;
@@ -376,7 +376,8 @@ TEST_F(ListReload, AJobReplacedPastTheFirstPassOfAReloadTakesItsSelectionWithIt)
     Settle(w);
     ASSERT_EQ(g->rowCount(), 15060);
     EXPECT_EQ(g->Text(row, key), QStringLiteral("102001"));
-    EXPECT_EQ(g->SelectedRow(), -1);
+    EXPECT_EQ(g->SelectedRow(), row);
+    EXPECT_EQ(w.SelectedJobID, QStringLiteral("102001"));
 }
 
 } // namespace test_listreload
