@@ -705,7 +705,7 @@ bool DesktopSession::CompleteInFollowUp(const QString& dialog, const QString& te
         ADD_FAILURE() << "the follow-up dialog could not be given the focus";
         return false;
     }
-    desktop_.Key({QStringLiteral("Home"), QStringLiteral("Tab"), QStringLiteral("Tab")});
+    // The dialog opens with the keyboard in its remark and its first status, "0 - Completed", chosen.
     desktop_.Type(text);
     if (send == SendBy::AltS)
         desktop_.Key(QStringLiteral("alt+s"));

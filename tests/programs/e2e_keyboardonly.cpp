@@ -129,13 +129,14 @@ TEST_F(KeyboardOnly, AJobsWholeLifeWithoutAClick)
     EXPECT_TRUE(WaitUntilGone(view, 10000)) << "Esc left the job view open";
 
     // A follow-up with a remark: the row's pop-up menu by the Menu key, Reply Job (its first
-    // entry); the status 1 - Opened, the remark, Alt+S.
+    // entry); the dialog opens in the remark: Shift+Tab back over the runner to the status,
+    // 1 - Opened, Tab on to the remark, Alt+S.
     qint64 lastFollowUp = LastFollowUp();
     const QString followUp = FromRowMenu(main, QStringLiteral("Menu"), 1,
                                          QStringLiteral("^Follow Up : ") + job + QLatin1Char('$'));
     ASSERT_FALSE(followUp.isEmpty()) << "the Menu key's Reply Job opened no follow-up";
-    Screen().Key(
-        {QStringLiteral("Home"), QStringLiteral("Down"), QStringLiteral("Tab"), QStringLiteral("Tab")});
+    Screen().Key({QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab"), QStringLiteral("Home"),
+                  QStringLiteral("Down"), QStringLiteral("Tab"), QStringLiteral("Tab")});
     Screen().Type(QStringLiteral("Guest asked for a third pillow"));
     Screen().Key(QStringLiteral("alt+s"));
     EXPECT_TRUE(WaitUntilGone(followUp, 15000)) << "Alt+S did not send the follow-up";
@@ -168,12 +169,12 @@ TEST_F(KeyboardOnly, AJobsWholeLifeWithoutAClick)
     EXPECT_EQ(Rows(QStringLiteral("select sCourtesy from tbJobMaster where nJobID = %1").arg(job)),
               QStringList{QStringLiteral("1")});
 
-    // The completion: Reply Job again, the status 0 - Completed, the text, Alt+S.
+    // The completion: Reply Job again, the text (the status offered first, 0 - Completed, is
+    // chosen), Alt+S.
     lastFollowUp = LastFollowUp();
     const QString completion = FromRowMenu(main, QStringLiteral("Menu"), 1,
                                            QStringLiteral("^Follow Up : ") + job + QLatin1Char('$'));
     ASSERT_FALSE(completion.isEmpty());
-    Screen().Key({QStringLiteral("Home"), QStringLiteral("Tab"), QStringLiteral("Tab")});
     Screen().Type(QStringLiteral("Pillows delivered"));
     Screen().Key(QStringLiteral("alt+s"));
     EXPECT_TRUE(WaitUntilGone(completion, 15000)) << "Alt+S did not send the completion";
