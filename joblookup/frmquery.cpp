@@ -117,9 +117,10 @@ frmQuery::frmQuery(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<U
     // A choice made while the window cannot act on it waits for it (see NodeClick).
     const auto busy = [this] { return Module_Common::HeldChoice::RefreshHeld() || searching_; };
     // A node clicked during a search is the node the person saw: its key is kept, whatever the
-    // search's new tree holds at that place once it is over.
+    // search's new tree holds at that place once it is over (a window closed meanwhile shows
+    // nothing more).
     nodeChoice_ = new Module_Common::HeldChoice(this, busy, [this] {
-        if (!chosenNode_.isEmpty())
+        if (!chosenNode_.isEmpty() && isVisible())
             NodeClick(chosenNode_);
     });
     searchTypeChoice_ = new Module_Common::HeldChoice(this, busy, [this] { SearchTypeChosen(); });
