@@ -182,10 +182,11 @@ private:
     {
         return type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::InputMethod;
     }
+    // A wheel turn is asked its place too: given to a greyed control it is never delivered.
     static bool TakesAPlace(QEvent::Type type)
     {
         return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
-               type == QEvent::MouseButtonDblClick || type == QEvent::ContextMenu;
+               type == QEvent::MouseButtonDblClick || type == QEvent::ContextMenu || type == QEvent::Wheel;
     }
 
     // Whether input given to `to` waits: while the program waits, all of it; while only windows

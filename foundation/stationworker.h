@@ -185,8 +185,8 @@ public:
 // goes to what it was given to, no box is known, and clicks land where they were given): the
 // widget that has the keyboard (an open menu first), the box (modal window) that input reaches now,
 // every box that is up, whether an object is in a window (or is one), whether it is on the screen,
-// the place of a click or pop-up
-// request as it is held (null: it lands where it was given), the text a held key typed, whether a
+// the place of a click, pop-up request or wheel turn as it is held (null: it lands where it was
+// given; one that was given to a greyed control is never delivered), the text a held key typed, whether a
 // box hides what is typed into it (a password: keys typed there go nowhere else, and their text is
 // never told), and how the person is told, over the window of an object, that held input was not
 // delivered.

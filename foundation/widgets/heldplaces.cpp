@@ -191,6 +191,15 @@ private:
     QString what_;
 };
 
+// A control that was greyed (or hidden) when the pointer gave it the input: there it did nothing,
+// as it does nothing without a wait, and it never acts once the control is usable again (a Delete
+// clicked while a form was locked for its send deleted the item chosen once the send was over).
+class UnusablePlace : public Module_Common::HeldPlace {
+public:
+    std::unique_ptr<QEvent> Now(const QEvent&, QObject**) override { return nullptr; }
+    QString What() const override { return {}; } // it chose nothing: the person is not told
+};
+
 } // namespace
 
 std::unique_ptr<Module_Common::HeldPlace> Of(QObject* to, const QEvent& event)
@@ -200,6 +209,7 @@ std::unique_ptr<Module_Common::HeldPlace> Of(QObject* to, const QEvent& event)
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::ContextMenu:
+    case QEvent::Wheel:
         break;
     default:
         return nullptr;
@@ -207,6 +217,10 @@ std::unique_ptr<Module_Common::HeldPlace> Of(QObject* to, const QEvent& event)
     if (!to || !to->isWidgetType())
         return nullptr;
     auto* w = static_cast<QWidget*>(to);
+    if (!HeldUsable(w))
+        return std::make_unique<UnusablePlace>();
+    if (event.type() == QEvent::Wheel)
+        return nullptr; // a wheel turn goes to the widget it was given to
     const QPoint at = HeldPointOf(event);
     if (auto* view = qobject_cast<QAbstractItemView*>(w->parentWidget());
         view && view->viewport() == w && !qobject_cast<QHeaderView*>(view))

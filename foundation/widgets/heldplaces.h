@@ -19,7 +19,8 @@ class QObject;
 namespace HeldPlaces {
 
 // The place of a click, double-click, button release or pop-up request given to `to`; null for
-// other input.
+// other input. Given to a control that was greyed or hidden then (a wheel turn too), a place that
+// is never delivered and told nothing: the input did nothing there.
 std::unique_ptr<Module_Common::HeldPlace> Of(QObject* to, const QEvent& event);
 // The text a held key press typed ("" for a key that types nothing).
 QString Typed(const QEvent& key);

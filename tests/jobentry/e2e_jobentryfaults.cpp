@@ -6,8 +6,11 @@
 // one sent record and one new-job notice per stored job. On both database roads.
 #include "jobentrylinkfixture.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <ostream>
 #include <tuple>
@@ -57,6 +60,15 @@ bool IsRequest(Request r, const QStringList& statements)
     case Request::JobInsert: return batch.contains(QStringLiteral("into tbJobMaster"), Qt::CaseInsensitive);
     }
     return false;
+}
+
+// One notch of the mouse wheel down over the box, as the window system gives it.
+void TurnTheWheel(QWidget* box)
+{
+    const QPointF at = QRectF(box->rect()).center();
+    QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(box, &wheel);
 }
 
 using Param = std::tuple<Roads::Road, FaultCase>;
@@ -109,8 +121,11 @@ TEST_P(JobSaveLinkFault, TheOperatorIsToldWhatWasSavedAndSendingAgainStoresEachI
             return c.fault;
         return Fault::None;
     });
-    // A timer of the window's thread keeps firing while the window waits for the server; the
-    // operator's Delete of the first item meanwhile does nothing (the save reports by position).
+    // A timer of the window's thread keeps firing while the window waits for the server. The form
+    // is greyed while it sends: the operator's Delete of the first item and a wheel turn over
+    // Request By meanwhile do nothing, then or once the send is over (the save reports by position).
+    QComboBox* requestBy = op.Combo("cboRequest");
+    const QString requestByBefore = requestBy->currentText();
     int ticksWhileSending = 0;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] {
@@ -121,6 +136,7 @@ TEST_P(JobSaveLinkFault, TheOperatorIsToldWhatWasSavedAndSendingAgainStoresEachI
             if (items->topLevelItemCount() > 0)
                 items->topLevelItem(0)->setSelected(true);
             QTest::mouseClick(op.Control<QPushButton>("cmdDelete"), Qt::LeftButton);
+            TurnTheWheel(requestBy);
         }
     });
     ticker.start(0);
@@ -166,9 +182,11 @@ TEST_P(JobSaveLinkFault, TheOperatorIsToldWhatWasSavedAndSendingAgainStoresEachI
     // Send again while the server is still down: nothing changes, the operator is told.
     MsgBoxSeam::Clear();
     ClickSend(op);
-    EXPECT_FALSE(MsgBoxSeam::ShownTexts().isEmpty());
+    // The box comes once the send's waits are over.
+    EXPECT_TRUE(WaitFor([] { return !MsgBoxSeam::ShownTexts().isEmpty(); }));
     EXPECT_TRUE(op.w->isVisible());
     EXPECT_EQ(op.Texts(op.List("lstJobItems"), 1), codes.mid(savedBefore));
+    EXPECT_EQ(requestBy->currentText(), requestByBefore);
     EXPECT_EQ(stored(), first);
 
     // The server comes back; the link reconnects by its own timer.
