@@ -123,9 +123,14 @@ void frmFrontDesk::txtRoom_Enter()
             return;
         }
     }
-    Module_Common::ShowPlainBox(QStringLiteral("Extension number not found !"), this);
+    // The number typed stays for the person to correct.
+    Module_Common::ShowPlainBox(
+        QStringLiteral("Extension number not found !\n") +
+            Module_Main::CaptionText(1870, QStringLiteral("No room of the list has the number \"%1\". The number stays "
+                                                          "in the room box: correct it, then press Enter."))
+                .arg(typed),
+        this);
     Recount();
-    ui->txtRoom->clear();
     ui->txtRoom->setFocus();
 }
 

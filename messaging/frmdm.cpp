@@ -19,6 +19,7 @@
 #include "foundation/widgets/textboxes.h"
 #include "foundation/widgets/unsentwork.h"
 #include "foundation/widgets/windowreads.h"
+#include "jobentry/newjobrules.h"
 #include "messaging/dmftp.h"
 #include "messaging/frmchoosepicture.h"
 #include "messaging/messagingwindows.h"
@@ -395,8 +396,8 @@ void frmDM::txtRoomNo_Enter()
         return;
     }
     if (rs->IsEOF()) {
-        Module_Common::ShowPlainBox(QStringLiteral("No room found !!"), this);
-        ui->txtRoomNo->clear();
+        // The number typed stays for the person to correct, as at job entry.
+        Module_Common::ShowPlainBox(NewJobRules::RoomNotFoundText(ui->txtRoomNo->text().trimmed()), this);
         ui->txtRoomNo->setFocus();
         return;
     }

@@ -120,7 +120,12 @@ TEST_P(FrontDesk, AnUnknownRoomIsSaidSoAndOccupiedOnlyIsKept)
     auto* rooms = Control<QListWidget>(w, "LstRoom");
     const int all = rooms->count();
     Tick(w, QStringLiteral("9999"));
-    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("Extension number not found !")});
+    ASSERT_EQ(MsgBoxSeam::ShownTexts().size(), 1);
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().first().startsWith(QStringLiteral("Extension number not found !\n")));
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().first().contains(QStringLiteral("\"9999\"")));
+    // The number typed stays in its box, to be corrected.
+    EXPECT_EQ(Control<QLineEdit>(w, "txtRoom")->text(), QStringLiteral("9999"));
+    EXPECT_EQ(QApplication::focusWidget(), Control<QLineEdit>(w, "txtRoom"));
     Click(w, "optRoom_1");
     EXPECT_LT(rooms->count(), all);
     EXPECT_GT(rooms->count(), 0);

@@ -291,9 +291,13 @@ TEST_P(Hostile, TheFrontDeskRoomBoxFindsNoRoomAndTheGuestNamesReachTheJob)
     for (const auto& [name, text] : HostileTexts()) {
         SCOPED_TRACE(name);
         MsgBoxSeam::Clear();
+        box->clear();
         Paste(box, text);
+        const QString pasted = box->text();
         QTest::keyClick(box, Qt::Key_Return);
-        EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("Extension number not found !")});
+        ASSERT_EQ(MsgBoxSeam::ShownTexts().size(), 1);
+        EXPECT_TRUE(MsgBoxSeam::ShownTexts().first().startsWith(QStringLiteral("Extension number not found !\n")));
+        EXPECT_EQ(box->text(), pasted) << "what was pasted stays in the box";
         EXPECT_EQ(Control<QLabel>(w, "lblCount")->text(), QStringLiteral("0 ext(s) selected"));
     }
     EXPECT_EQ(Count(QStringLiteral("tbJobMaster")), jobs);

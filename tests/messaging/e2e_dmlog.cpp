@@ -425,6 +425,22 @@ TEST_P(DMLogTest, ATypedRoomIsFoundHoweverItsRowStoresIt)
     }
 }
 
+// A room no row has is said so, and the number typed stays in its box to be corrected.
+TEST_P(DMLogTest, ARoomNotFoundIsSaidSoAndTheNumberTypedStays)
+{
+    frmDM* w = Open();
+    ASSERT_NE(w, nullptr);
+    Hands op{w};
+    MsgBoxSeam::Clear();
+    op.Type("txtRoomNo", QStringLiteral("9999"));
+    Keyboard::KeyInto(op.Box("txtRoomNo"), Qt::Key_Return);
+    ASSERT_EQ(MsgBoxSeam::ShownTexts().size(), 1);
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().first().startsWith(QStringLiteral("No room found !!\n")));
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().first().contains(QStringLiteral("\"9999\"")));
+    EXPECT_EQ(op.Box("txtRoomNo")->text(), QStringLiteral("9999"));
+    EXPECT_EQ(QApplication::focusWidget(), op.Box("txtRoomNo"));
+}
+
 TEST_P(DMLogTest, TwoStationsCreatingEntriesAtOnceGetTheirOwnIds)
 {
     // Another station's row lands right after each of ours, before anything could read "the
