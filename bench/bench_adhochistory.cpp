@@ -8,9 +8,10 @@
 // message once per recipient (an inner match on the directory, which dropped the messages to
 // numbers no longer there and doubled those with two entries): baseline_ms. And the history read
 // as the window reads it, on a thread of its own (a BackgroundQuery), while the event loop's
-// largest gap is measured: gap_ms, the longest the GUI thread waited (worst of the runs). The
-// goal: the history at most 1.5 times the baseline, and gap_ms under 100 ms, the most the GUI
-// thread may wait; the label says GOAL MISSED otherwise. worst_ms: the slowest history read on
+// largest gap is measured: gap_ms, the longest the GUI thread waited (worst of the runs), and
+// held_ms, the most the program held it in one gap (the gap less the event loop's own sleep in
+// it, bench/loopwait.h). The goal: the history at most 1.5 times the baseline, and held_ms under
+// 100 ms, the most the GUI thread may wait; the label says GOAL MISSED otherwise. worst_ms: the slowest history read on
 // its own (no goal: the window does not wait for it). rows: the history's rows (one per message
 // and recipient: 20,000).
 //
@@ -132,9 +133,10 @@ int TimedRead(const QString& sql, double& ms)
     return listed ? rs.RecordCount() : (err.isEmpty() ? 0 : -1);
 }
 
-// The read as the window makes it, on a thread of its own: the event loop's largest gap from the
-// start until its rows are handed over, or -1 when it did not list them all.
-double GuiGapOfWindowRead(const QString& sql)
+// The read as the window makes it, on a thread of its own: the most the program held the GUI
+// thread in one gap of the event loop from the start until its rows are handed over (the gap less
+// the loop's own sleep in it), or -1 when it did not list them all; gapMs, the largest gap.
+double GuiHeldOfWindowRead(const QString& sql, double& gapMs)
 {
     Module_Common::BackgroundQuery read;
     bool ended = false;
@@ -144,9 +146,9 @@ double GuiGapOfWindowRead(const QString& sql)
     if (!read.Start(sql))
         return -1;
     BenchLoop::RunUntil([&ended] { return ended; });
-    const double gapMs = probe.StopLargestGapMs();
+    gapMs = probe.StopLargestGapMs();
     const Module_Common::BackgroundQuery::Outcome outcome = read.Take();
-    return !outcome.failed && outcome.rows && outcome.rows->RecordCount() == kMessages ? gapMs : -1;
+    return !outcome.failed && outcome.rows && outcome.rows->RecordCount() == kMessages ? probe.LargestHeldMs() : -1;
 }
 
 // state.range(0): 1 on the ODBC road.
@@ -159,7 +161,7 @@ void BM_AdhocHistory(benchmark::State& state)
     const QString sql =
         AdhocStatements::HistorySql(kFrom, kTo, QString(), AdhocStatements::HistorySearch::None);
     const QString baseline = BaselineSql(kFrom, kTo);
-    double historyMs = 0, baselineMs = 0, worstMs = 0, gapMs = 0;
+    double historyMs = 0, baselineMs = 0, worstMs = 0, gapMs = 0, heldMs = 0;
     int rows = 0, runs = 0;
     // Each statement read once before the timings: the first read of the run found the database
     // cold, and it was always the history's.
@@ -175,12 +177,14 @@ void BM_AdhocHistory(benchmark::State& state)
             state.SkipWithError("a statement was refused");
             break;
         }
-        const double gap = GuiGapOfWindowRead(sql);
-        if (gap < 0) {
+        double gap = 0;
+        const double held = GuiHeldOfWindowRead(sql, gap);
+        if (held < 0) {
             state.SkipWithError("the history read on its thread did not list every message");
             break;
         }
         gapMs = std::max(gapMs, gap);
+        heldMs = std::max(heldMs, held);
         state.SetIterationTime(ms / 1000.0);
         historyMs += ms;
         baselineMs += oldMs;
@@ -202,7 +206,8 @@ void BM_AdhocHistory(benchmark::State& state)
     state.counters["ratio"] = baselineMs > 0 ? historyMs / baselineMs : 0;
     state.counters["rows"] = rows;
     state.counters["gap_ms"] = gapMs;
-    const bool missed = historyMs > 1.5 * baselineMs || gapMs > 100;
+    state.counters["held_ms"] = heldMs;
+    const bool missed = historyMs > 1.5 * baselineMs || heldMs > 100;
     state.SetLabel(std::string(odbc ? "ODBC" : "embedded") + (missed ? " GOAL MISSED" : ""));
 }
 BENCHMARK(BM_AdhocHistory)

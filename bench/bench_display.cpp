@@ -10,9 +10,10 @@
 // benchmark's own, an X server (Xvfb, 1366x768) with a window manager (openbox), so the figures
 // include what drawing 10,000 rows costs where a person sees them: the program runs itself
 // again on that screen and gives back its exit code. It fails (exit code 1) when it cannot
-// measure (no X server, no window manager, a road without its database); a largest gap above
-// 100 ms is labelled GOAL MISSED (at either size: a busy hotel's day keeps the window as quick to
-// answer as a quiet one's) and the program exits 2.
+// measure (no X server, no window manager, a road without its database); held_ms, the most the
+// program held the GUI thread in one gap (the gap less the event loop's own sleep in it,
+// bench/loopwait.h), above 100 ms is labelled GOAL MISSED (at either size: a busy hotel's day
+// keeps the window as quick to answer as a quiet one's) and the program exits 2.
 //
 // largest_gap_ms: the largest gap of any run, and how the kernel counted the GUI thread's time
 // within it: gap_run_ms on a processor (the GUI thread's own work), gap_wait_ms runnable but
@@ -166,6 +167,7 @@ void BM_AtDisplay(benchmark::State& state)
     const int notices = what == 0 ? 1 : (what == 2 ? kBurst : 0);
     double largestMs = 0, totalMs = 0, loads = 0;
     BenchLoop::Gap largest;
+    BenchLoop::Gap held; // the gap the program held the GUI thread longest in
     int runs = 0;
     for (auto _ : state) {
         rig.window->LoadPauseMs = 500; // the program's own pause before the job list's query
@@ -199,6 +201,8 @@ void BM_AtDisplay(benchmark::State& state)
             largestMs = gap.Ms();
             largest = gap;
         }
+        if (probe.Held().HeldMs() > held.HeldMs())
+            held = probe.Held();
         totalMs += ms;
         loads += rig.loads;
         ++runs;
@@ -216,8 +220,9 @@ void BM_AtDisplay(benchmark::State& state)
     const char* names[] = {"a notice", "F5", "1,000 notices"};
     const std::string label = std::string(odbc ? "ODBC, " : "embedded, ") + std::to_string(rig.jobs) + " jobs, " +
                               names[what];
-    if (largestMs > kGoalMs)
-        BenchMain::MissedGoal(state, label + ": the GUI thread was held " + std::to_string(int(largestMs)) +
+    state.counters["held_ms"] = held.HeldMs();
+    if (held.HeldMs() > kGoalMs)
+        BenchMain::MissedGoal(state, label + ": the GUI thread was held " + std::to_string(int(held.HeldMs())) +
                                          " ms in one step (goal " + std::to_string(int(kGoalMs)) + ")");
     else
         state.SetLabel(label);

@@ -20,9 +20,11 @@
 // 127.0.0.1:OLV_PG_PORT), each road's cases in a row at one station. gap_ms: the largest gap over
 // the iterations, with how the kernel counted the GUI thread's time within that gap (on a
 // processor, waiting for one, asleep: gap_cpu_ms, gap_runq_ms), which tells the program's own work
-// from a busy machine's scheduling. A window standing in for the station's main window is on the
-// screen before the first case, as at a station. Goal: under 150 ms (exit 2 when missed); a case
-// whose work did not happen (no window, no refusal, a lock not taken) fails.
+// from a busy machine's scheduling; held_ms: the most the program held the GUI thread in one gap
+// (the gap less the event loop's own sleep in it, bench/loopwait.h). A window standing in for the
+// station's main window is on the screen before the first case, as at a station. Goal: held_ms
+// under 150 ms (exit 2 when missed); a case whose work did not happen (no window, no refusal, a
+// lock not taken) fails.
 #include "bench/benchmain.h"
 #include "bench/eventloopprobe.h"
 #include "bench/gapprobe.h"
@@ -317,7 +319,8 @@ QWidget* OpenSettling(Case c)
 // back and the worker is idle, and gives the largest gap (negative, with why, when the work could
 // not be done). With releaseWhen, the other station gives the lock back a moment after it holds
 // (looked at from the event loop, also during the action) instead of after kHeldMs.
-Gap g_lastGap; // the last GapUnderLock's, with its parts
+Gap g_lastGap;  // the last GapUnderLock's, with its parts
+Gap g_lastHeld; // the gap of the last GapUnderLock the program held the GUI thread longest in
 constexpr int kReleaseAfterMs = 300;
 
 double GapUnderLock(Rig& rig, const char* table, const std::function<void()>& act, QString& why,
@@ -354,6 +357,7 @@ double GapUnderLock(Rig& rig, const char* table, const std::function<void()>& ac
     release.stop();
     const bool settled = SettleWorker(since);
     g_lastGap = probe.Stop();
+    g_lastHeld = probe.Held();
     const double gap = g_lastGap.Ms();
     other.Join();
     if (!settled) {
@@ -457,6 +461,7 @@ void BM_GuiGapUnderLock(benchmark::State& state)
     }
     double largest = 0;
     Gap parts; // the largest gap's
+    Gap held;  // the gap the program held the GUI thread longest in
     for (auto _ : state) {
         const double gap = RunCase(*rig, c, why);
         if (gap < 0) {
@@ -466,20 +471,24 @@ void BM_GuiGapUnderLock(benchmark::State& state)
         if (gap >= largest)
             parts = g_lastGap;
         largest = std::max(largest, gap);
+        if (g_lastHeld.HeldMs() >= held.HeldMs())
+            held = g_lastHeld;
     }
     state.counters["gap_ms"] = largest;
+    state.counters["held_ms"] = held.HeldMs();
     state.counters["goal_ms"] = kGoalGapMs;
     state.counters["gap_cpu_ms"] = parts.RunMs();
     state.counters["gap_runq_ms"] = parts.WaitMs();
     state.SetLabel(kCaseNames[c]);
     std::fprintf(stderr,
                  "%s %s: largest GUI-thread gap %.1f ms (on a processor %.1f ms, waiting for one %.1f ms, "
-                 "asleep %.1f ms)\n",
+                 "asleep %.1f ms, %.1f of it the event loop waiting for its next event); the most the program "
+                 "held the thread in one gap %.1f ms\n",
                  road == Roads::Road::Odbc ? "odbc" : "sqlite", kCaseNames[c], largest, parts.RunMs(),
-                 parts.WaitMs(), parts.AsleepMs());
-    if (largest >= kGoalGapMs)
-        BenchMain::MissedGoal(state, std::string(kCaseNames[c]) + ": the GUI thread's largest gap is " +
-                                         std::to_string(largest) + " ms, the goal is under " +
+                 parts.WaitMs(), parts.AsleepMs(), parts.LoopMs(), held.HeldMs());
+    if (held.HeldMs() >= kGoalGapMs)
+        BenchMain::MissedGoal(state, std::string(kCaseNames[c]) + ": the GUI thread was held " +
+                                         std::to_string(held.HeldMs()) + " ms in one gap, the goal is under " +
                                          std::to_string(kGoalGapMs) + " ms");
 }
 

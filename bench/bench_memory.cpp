@@ -14,13 +14,15 @@
 // (the processor time it took), trims, heap_hold_ms (the longest the give back held the heap, for
 // which any thread that allocates waits; goal kGoalHoldMs), and gap_giveback_ms (the GUI thread's
 // largest gap, a 10 ms timer's, from the lists of one job settled, when memory is asked back,
-// over the 2 s quiet; goal kGoalGapMs), beside idle_gap_ms (the same timer over 1 s with nothing
+// over the 2 s quiet; goal kGoalGapMs on held_ms), beside idle_gap_ms (the same timer over 1 s with nothing
 // to do: the machine's own noise, which the gap takes in as well). Each gap is split as the kernel
 // counted the GUI thread's time within it (bench/gapprobe.h): gap_cpu_ms on a processor (the
 // program's own work), gap_runq_ms waiting for one (the machine's other work at the same
 // priority), gap_asleep_ms neither (the timer's own 10 ms, and any wait for a lock another thread
 // holds), gap_end_ms when it ended; gap_own_ms is what the program itself held the GUI thread for
-// (on a processor, and asleep beyond the timer's interval); idle_* the same of the idle gap. Of the
+// (on a processor, and asleep beyond the timer's interval); idle_* the same of the idle gap;
+// held_ms, the most the program held the GUI thread in one gap, the gap less the event loop's own
+// sleep in it (bench/loopwait.h), is what the gap's goal is judged on. Of the
 // give back: heap_hold_cpu_ms (the processor time within the longest hold: the rest, the holder
 // waiting for a processor, the heap held), measure_ms (the heap's measure), release_ms and
 // release_cpu_ms (the longest free of what a reload replaced). gui_heap_wait_ms and
@@ -190,7 +192,7 @@ void BM_MainWindowMemory(benchmark::State& state)
     }
     BenchDb::UseJobDatabase(file);
     double start = 0, full = 0, back = 0, heapFree = 0, firstFaults = 0;
-    BenchLoop::Gap gap, idle;
+    BenchLoop::Gap gap, idle, held; // held: the gap the program held the GUI thread longest in
     double heapWaitMs = 0, idleHeapWaitMs = 0;
     std::vector<double> faults, cpuMs;
     int fullRows = 0, backRows = 0;
@@ -246,6 +248,7 @@ void BM_MainWindowMemory(benchmark::State& state)
         QObject::disconnect(readDone);
         QTest::qWait(2000);
         gap = probe.Stop();
+        held = probe.Held();
         heapWaitMs = heapWait.StopLongestMs();
         back = ResidentMiB();
         heapFree = HeapFreeMiB();
@@ -281,6 +284,7 @@ void BM_MainWindowMemory(benchmark::State& state)
     state.counters["gap_asleep_ms"] = gap.AsleepMs();
     state.counters["gap_end_ms"] = gap.EndMs();
     state.counters["gap_own_ms"] = OwnMs(gap);
+    state.counters["held_ms"] = held.HeldMs();
     state.counters["idle_gap_ms"] = idle.Ms();
     state.counters["idle_cpu_ms"] = idle.RunMs();
     state.counters["idle_runq_ms"] = idle.WaitMs();
@@ -305,7 +309,7 @@ void BM_MainWindowMemory(benchmark::State& state)
         missed += " giving back held the GUI thread over " + std::to_string(int(kGoalCallMs)) + " ms;";
     if (given.longestHoldMs > kGoalHoldMs)
         missed += " giving back held the heap over " + std::to_string(int(kGoalHoldMs)) + " ms;";
-    if (gap.Ms() > kGoalGapMs)
+    if (held.HeldMs() > kGoalGapMs)
         missed += " the GUI thread's gap while memory went back over " + std::to_string(int(kGoalGapMs)) + " ms;";
     if (!missed.empty())
         BenchMain::MissedGoal(state, missed.substr(1));

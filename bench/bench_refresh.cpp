@@ -10,9 +10,11 @@
 // 500 ms.
 //
 // The goal of both: the GUI thread never held over 100 ms in one step (a person at the window
-// feels a longer freeze); a larger gap says GOAL MISSED in the label and the program exits 2.
-// Beside the largest gap, how the kernel counted the GUI thread's time in it: gap_cpu_ms on a
-// processor (the program's own work), gap_runq_ms waiting for one (a busy machine's scheduling).
+// feels a longer freeze): held_ms, the most the program held it in one gap (the gap less the
+// event loop's own sleep in it, bench/loopwait.h); over the goal the label says GOAL MISSED and
+// the program exits 2. Beside the largest gap, how the kernel counted the GUI thread's time in
+// it: gap_cpu_ms on a processor (the program's own work), gap_runq_ms waiting for one (a busy
+// machine's scheduling).
 //
 // OLV_BENCH_NOTICES sets the size of the burst (default 1000).
 #include "bench/benchmain.h"
@@ -96,17 +98,21 @@ bool RigStarted()
 struct Figures {
     double largestGapMs = 0;
     BenchLoop::Gap largestGap;
+    BenchLoop::Gap held; // the gap the program held the GUI thread longest in
     double totalMs = 0;
     double loads = 0;
     int runs = 0;
 
-    void Add(benchmark::State& state, const BenchLoop::Gap& gap, double runMs, int runLoads)
+    void Add(benchmark::State& state, GapProbe& probe, double runMs, int runLoads)
     {
         state.SetIterationTime(runMs / 1000.0);
+        const BenchLoop::Gap gap = probe.Stop();
         if (gap.Ms() > largestGapMs) {
             largestGapMs = gap.Ms();
             largestGap = gap;
         }
+        if (probe.Held().HeldMs() > held.HeldMs())
+            held = probe.Held();
         totalMs += runMs;
         loads += runLoads;
         ++runs;
@@ -120,9 +126,10 @@ struct Figures {
         state.counters["total_ms"] = totalMs / n;
         state.counters["job_list_loads"] = loads / n;
         state.counters["rows"] = TheRig().window->grdJob->rowCount();
+        state.counters["held_ms"] = held.HeldMs();
         state.counters["goal_gap_ms"] = kGoalGapMs;
-        if (largestGapMs > kGoalGapMs)
-            BenchMain::MissedGoal(state, "the GUI thread was held " + std::to_string(int(largestGapMs)) +
+        if (held.HeldMs() > kGoalGapMs)
+            BenchMain::MissedGoal(state, "the GUI thread was held " + std::to_string(int(held.HeldMs())) +
                                              " ms in one step (goal " + std::to_string(int(kGoalGapMs)) + ")");
     }
 };
@@ -156,7 +163,7 @@ void BM_NoticeBurst(benchmark::State& state)
         });
         RunUntil([&] { return delivered && !rig.window->ReloadActive(); });
         const double totalMs = double(total.nsecsElapsed()) / 1e6;
-        figures.Add(state, probe.Stop(), totalMs, rig.loads);
+        figures.Add(state, probe, totalMs, rig.loads);
         rig.notice->cmdCancel_Click();
         RunUntil([&] { return !rig.window->ReloadActive(); });
     }
@@ -191,7 +198,7 @@ void BM_PeriodicRefresh10000(benchmark::State& state)
         RunUntil([&] { return ticked && !rig.window->ReloadActive() && !Globals::Session.RefreshBusy; });
         const double totalMs = double(total.nsecsElapsed()) / 1e6;
         rig.window->TmrReFresh()->stop();
-        figures.Add(state, probe.Stop(), totalMs, rig.loads);
+        figures.Add(state, probe, totalMs, rig.loads);
     }
     figures.Report(state);
 }

@@ -13,15 +13,18 @@
 // BM_ReportWindowGap: report 13 over the same 10,000 jobs loaded in its window (frmReport), on
 // both roads, as a person asks for it: the request composed, read and laid out on the loader's
 // thread and shown in the viewer. A 1 ms timer of the window's thread measures the largest gap
-// between its firings from the request until the report is on view (gap_ms; goal: 100 ms at
-// most, the label says GOAL MISSED above it) beside the report's own time (report_ms) and its
-// pages; idle_gap_ms is the same timer's largest gap over 2 s with nothing to do before each
-// load (what a busy machine takes from the thread whatever the program does); when the goal is
-// missed the label names the event that took longest on the window's thread.
+// between its firings from the request until the report is on view (gap_ms), and the most the
+// program held the thread for in one of those gaps (held_ms: the gap less the event loop's own
+// sleep in it, bench/loopwait.h; goal: 100 ms at most, the label says GOAL MISSED above it),
+// beside the report's own time (report_ms) and its pages; idle_gap_ms is the same timer's largest
+// gap over 2 s with nothing to do before each load (what a busy machine takes from the thread
+// whatever the program does); when the goal is missed the label names the event that took
+// longest on the window's thread.
 // BM_ReportWindowClose: the same window closed while report 13 is being read, on both roads:
 // close_ms is the time the close takes on the window's thread (goal: 100 ms at most, GOAL MISSED
 // above it); the run fails when the load's connection is still open 30 s later.
 #include "bench/benchmain.h"
+#include "bench/loopwait.h"
 #include "bench/pgroad.h"
 #include "tests/common/schedstat.h"
 #include "reports/frmreport.h"
@@ -317,17 +320,21 @@ private:
 
 TimedApplication* App() { return static_cast<TimedApplication*>(QCoreApplication::instance()); }
 
-// A 1 ms timer of the window's thread and the largest gap between its firings since Start.
+// A 1 ms timer of the window's thread and the largest gap between its firings since Start, and
+// the most the program held the thread for in one gap (the gap less the event loop's sleep).
 class GapMeter {
 public:
     GapMeter()
     {
+        BenchLoop::CountLoopSleep();
         ticker_.setInterval(1);
         QObject::connect(&ticker_, &QTimer::timeout, [this] { Mark(); });
     }
     void Start()
     {
         gap_ = 0;
+        held_ = 0;
+        slept_ = BenchLoop::LoopSleptNs();
         sinceTick_.start();
         ticker_.start();
     }
@@ -337,16 +344,23 @@ public:
         ticker_.stop();
         return gap_;
     }
+    double HeldMs() const { return held_; }
 
 private:
     void Mark()
     {
-        gap_ = qMax(gap_, double(sinceTick_.nsecsElapsed()) / 1e6);
+        const long long slept = BenchLoop::LoopSleptNs();
+        const qint64 ns = sinceTick_.nsecsElapsed();
+        gap_ = qMax(gap_, double(ns) / 1e6);
+        held_ = qMax(held_, double(ns - qint64(slept - slept_)) / 1e6);
+        slept_ = slept;
         sinceTick_.restart();
     }
     QTimer ticker_;
     QElapsedTimer sinceTick_;
     double gap_ = 0;
+    double held_ = 0;
+    long long slept_ = 0;
 };
 
 // The largest gap while the event loop has nothing else to do for ms: what the machine itself
@@ -384,6 +398,7 @@ void BM_ReportWindowGap(benchmark::State& state)
     QCoreApplication::processEvents();
 
     double gapMs = 0;
+    double heldMs = 0;
     double slowestMs = 0;
     SchedTimes::Times slowestTimes;
     std::string slowest;
@@ -420,8 +435,9 @@ void BM_ReportWindowGap(benchmark::State& state)
             state.SkipWithError("the report did not load in its window");
             return;
         }
-        if (gap > gapMs) {
-            gapMs = gap;
+        gapMs = qMax(gapMs, gap);
+        if (meter.HeldMs() > heldMs) {
+            heldMs = meter.HeldMs();
             slowestMs = App()->slowestMs;
             slowestTimes = App()->slowestTimes;
             slowest = App()->slowest;
@@ -432,13 +448,14 @@ void BM_ReportWindowGap(benchmark::State& state)
     if (rows < kJobs)
         state.SkipWithError("not every job was read");
     state.SetLabel(std::string(odbc ? "ODBC" : "embedded") +
-                   (gapMs > 100 ? " GOAL MISSED (slowest event: " + slowest + ")" : ""));
+                   (heldMs > 100 ? " GOAL MISSED (slowest event: " + slowest + ")" : ""));
     state.counters["slowest_event_ms"] = slowestMs;
     state.counters["slowest_cpu_ms"] = slowestTimes.RunMs();
     state.counters["slowest_runq_ms"] = slowestTimes.WaitMs();
     state.counters["rows"] = rows;
     state.counters["pages"] = pages;
     state.counters["gap_ms"] = gapMs;
+    state.counters["held_ms"] = heldMs;
     state.counters["idle_gap_ms"] = idleGapMs;
     state.counters["report_ms"] = reportMs / double(state.iterations());
     viewer.close();

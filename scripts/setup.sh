@@ -18,8 +18,8 @@ packages=(
   postgresql postgresql-contrib
   # settings files, FTP client, ICU for SimpleIni's conversions
   libsimpleini-dev libicu-dev libcurl4-openssl-dev
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  # tests and benchmarks (the benchmarks time the event loop's own sleep in GLib's poll)
+  libgtest-dev libgmock-dev libbenchmark-dev libglib2.0-dev
   # the fuzz targets: clang with libFuzzer and the sanitizers' runtimes
   clang libclang-rt-14-dev
   # FTP peer for tests and the demo
