@@ -193,7 +193,7 @@ void BM_AtDisplay(benchmark::State& state)
                    !Globals::Session.RefreshBusy;
         });
         // What the reload changed is drawn before the probe stops.
-        QTest::qWait(50);
+        BenchLoop::RunFor(50);
         const double ms = double(total.nsecsElapsed()) / 1e6;
         const BenchLoop::Gap gap = probe.Stop();
         state.SetIterationTime(ms / 1000.0);

@@ -31,6 +31,7 @@
 // thread holds the heap's lock). A missed goal is named in the label (GOAL MISSED) and the program
 // exits 2; a run that cannot do its work exits 1.
 #include "bench/benchmain.h"
+#include "bench/eventloopprobe.h"
 #include "bench/gapprobe.h"
 #include "bench/joblistdb.h"
 #include "bench/mainwindowrig.h"
@@ -230,7 +231,7 @@ void BM_MainWindowMemory(benchmark::State& state)
         HeapWaitProbe heapWait;
         probe.Start();
         heapWait.Start();
-        QTest::qWait(1000);
+        BenchLoop::RunFor(1000);
         idle = probe.Stop();
         idleHeapWaitMs = heapWait.StopLongestMs();
         if (!OneJobToday(file, true)) {
@@ -246,7 +247,7 @@ void BM_MainWindowMemory(benchmark::State& state)
             });
         reload();
         QObject::disconnect(readDone);
-        QTest::qWait(2000);
+        BenchLoop::RunFor(2000);
         gap = probe.Stop();
         held = probe.Held();
         heapWaitMs = heapWait.StopLongestMs();

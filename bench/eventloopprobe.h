@@ -59,6 +59,15 @@ private:
     long long lastSleptNs_ = 0;
 };
 
+// Runs the event loop for ms, as a program idles: asleep in the loop's wait (QTest::qWait sleeps
+// 10 ms at a time outside it, which a probe would count as held).
+inline void RunFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 // Runs the event loop until the condition holds.
 inline void RunUntil(const std::function<bool()>& done)
 {
