@@ -49,10 +49,14 @@ BackgroundQuery::BackgroundQuery(QObject* parent) : QObject(parent) {}
 
 BackgroundQuery::~BackgroundQuery()
 {
-    if (thread_) {
-        thread_->wait();
-        delete thread_;
+    if (!thread_)
+        return;
+    if (thread_->isFinished()) {
+        DeleteWhenEnded(thread_);
+        return;
     }
+    thread_->wait();
+    delete thread_;
 }
 
 bool BackgroundQuery::Start(const QString& sql) { return Start(sql, MainConnectionLogin(), true); }
@@ -104,8 +108,8 @@ void BackgroundQuery::Finish()
 {
     if (!thread_ || !thread_->isFinished())
         return;
-    thread_->wait();
-    delete thread_;
+    // The read has returned its outcome; its thread's last steps are not waited for here.
+    DeleteWhenEnded(thread_);
     thread_ = nullptr;
     emit finished();
 }

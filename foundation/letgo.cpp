@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPointer>
 #include <QThread>
+#include <QTimer>
 
 #include <condition_variable>
 #include <mutex>
@@ -54,6 +55,24 @@ bool LetGo(QThread* thread)
     }
     WaitForItAtTheEnd(thread);
     return true;
+}
+
+void DeleteWhenEnded(QThread* thread)
+{
+    if (thread->wait(QDeadlineTimer(0))) {
+        delete thread;
+        return;
+    }
+    WaitForItAtTheEnd(thread);
+    auto* look = new QTimer(thread);
+    look->setInterval(1);
+    QObject::connect(look, &QTimer::timeout, thread, [thread, look] {
+        if (!thread->wait(QDeadlineTimer(0)))
+            return;
+        look->stop();
+        thread->deleteLater();
+    });
+    look->start();
 }
 
 void RunLetGo(std::function<void()> work)

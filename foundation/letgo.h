@@ -16,6 +16,13 @@ bool LetGo(QThread* thread);
 // The program's end waits for thread while it exists (its owner lets it go its own way).
 void WaitForItAtTheEnd(QThread* thread);
 
+// thread, whose work has returned (its finished signal has come), is deleted once it has ended,
+// without waiting for it here: after finished, Qt's own clean-up on that thread may still wait for
+// a processor on a busy machine, and the window's thread never waits on another thread. Deleted at
+// once when it has ended already; else looked at again every millisecond from the event loop, and
+// the program's end waits for it.
+void DeleteWhenEnded(QThread* thread);
+
 // Runs work on a thread of its own that nobody waits for but the program's end.
 void RunLetGo(std::function<void()> work);
 

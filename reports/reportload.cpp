@@ -293,8 +293,7 @@ ReportLoader::~ReportLoader()
         if (Module_Common::LetGo(thread_))
             return;
     }
-    thread_->wait();
-    delete thread_;
+    Module_Common::DeleteWhenEnded(thread_);
     DisposeLater(std::move(job_->report)); // an outcome nobody took
 }
 
@@ -328,8 +327,8 @@ void ReportLoader::Finish()
 {
     if (!thread_ || !thread_->isFinished())
         return;
-    thread_->wait();
-    delete thread_;
+    // The load's work has returned; its thread's last steps are not waited for here.
+    Module_Common::DeleteWhenEnded(thread_);
     thread_ = nullptr;
     emit finished(job_->ok);
 }

@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QThreadStorage>
 
 #include <atomic>
 #include <chrono>
@@ -59,6 +61,47 @@ TEST(LetGoThreadsEnded, AThreadThatHadEndedStaysWithItsOwner)
     ASSERT_TRUE(thread->wait(60000));
     EXPECT_FALSE(Module_Common::LetGo(thread));
     delete thread;
+}
+
+// A thread's last steps after its finished signal (Qt's clean-up, here a thread-local object whose
+// end waits on the test) are not waited for by the slot that takes its outcome: DeleteWhenEnded
+// returns at once, and the thread object goes once the thread has ended, the event loop running.
+TEST(DeleteWhenEnded, TheSlotThatTakesTheOutcomeDoesNotWaitForTheThreadsLastSteps)
+{
+    struct LastStep {
+        std::atomic<bool>* release;
+        std::atomic<bool>* releasedInTime;
+        ~LastStep()
+        {
+            // Long enough that a slot waiting for the thread comes back after it, not for ever.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (!release->load() && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            *releasedInTime = release->load();
+        }
+    };
+    static QThreadStorage<LastStep*> lastSteps;
+    std::atomic<bool> release{false}, releasedInTime{false};
+    QThread* thread = QThread::create([&] { lastSteps.setLocalData(new LastStep{&release, &releasedInTime}); });
+    QPointer<QThread> watched(thread);
+    bool took = false;
+    QObject::connect(
+        thread, &QThread::finished, QCoreApplication::instance(),
+        [&] {
+            Module_Common::DeleteWhenEnded(thread);
+            took = true;
+            release = true; // the thread's last step ends only now
+        },
+        Qt::QueuedConnection);
+    thread->start();
+    QElapsedTimer since;
+    since.start();
+    while (!watched.isNull() && since.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(took);
+    EXPECT_TRUE(releasedInTime.load()) << "the slot waited for the thread's last step";
+    EXPECT_TRUE(watched.isNull()) << "the thread object was not deleted once the thread had ended";
+    EXPECT_TRUE(Module_Common::WaitForLetGoThreads(60000));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, LetGoThreads, ::testing::Values(Kind::QtThread, Kind::RunLetGo),
