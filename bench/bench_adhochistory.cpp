@@ -19,6 +19,7 @@
 // read's fetch waits on the server (see there).
 #include "bench/benchmain.h"
 #include "bench/eventloopprobe.h"
+#include "bench/gapprobe.h"
 #include "bench/joblistdb.h"
 #include "bench/pgroad.h"
 #include "foundation/backgroundquery.h"
@@ -141,14 +142,14 @@ double GuiHeldOfWindowRead(const QString& sql, double& gapMs)
     Module_Common::BackgroundQuery read;
     bool ended = false;
     QObject::connect(&read, &Module_Common::BackgroundQuery::finished, [&ended] { ended = true; });
-    BenchLoop::EventLoopProbe probe;
+    BenchLoop::GapProbe probe;
     probe.Start();
     if (!read.Start(sql))
         return -1;
     BenchLoop::RunUntil([&ended] { return ended; });
-    gapMs = probe.StopLargestGapMs();
+    gapMs = probe.Stop().Ms();
     const Module_Common::BackgroundQuery::Outcome outcome = read.Take();
-    return !outcome.failed && outcome.rows && outcome.rows->RecordCount() == kMessages ? probe.LargestHeldMs() : -1;
+    return !outcome.failed && outcome.rows && outcome.rows->RecordCount() == kMessages ? probe.Held().HeldMs() : -1;
 }
 
 // state.range(0): 1 on the ODBC road.
@@ -300,12 +301,12 @@ void BM_StopWhileAFetchWaits(benchmark::State& state)
         state.SetIterationTime(ms / 1000.0);
         worstMs = std::max(worstMs, ms);
         // The idle gap of the event loop over as long as the stop took, in the same run.
-        BenchLoop::EventLoopProbe idle;
+        BenchLoop::GapProbe idle;
         idle.Start();
         QElapsedTimer still;
         still.start();
         BenchLoop::RunUntil([&] { return still.elapsed() >= std::max<qint64>(qint64(ms), 50); });
-        idleMs = std::max(idleMs, idle.StopLargestGapMs());
+        idleMs = std::max(idleMs, idle.Stop().Ms());
     }
     Roads::UseRoad(Roads::Road::SQLite, rig.file);
     if (failed) {

@@ -24,7 +24,7 @@
 // close_ms is the time the close takes on the window's thread (goal: 100 ms at most, GOAL MISSED
 // above it); the run fails when the load's connection is still open 30 s later.
 #include "bench/benchmain.h"
-#include "bench/loopwait.h"
+#include "bench/gapprobe.h"
 #include "bench/pgroad.h"
 #include "tests/common/schedstat.h"
 #include "reports/frmreport.h"
@@ -320,59 +320,16 @@ private:
 
 TimedApplication* App() { return static_cast<TimedApplication*>(QCoreApplication::instance()); }
 
-// A 1 ms timer of the window's thread and the largest gap between its firings since Start, and
-// the most the program held the thread for in one gap (the gap less the event loop's sleep).
-class GapMeter {
-public:
-    GapMeter()
-    {
-        BenchLoop::CountLoopSleep();
-        ticker_.setInterval(1);
-        QObject::connect(&ticker_, &QTimer::timeout, [this] { Mark(); });
-    }
-    void Start()
-    {
-        gap_ = 0;
-        held_ = 0;
-        slept_ = BenchLoop::LoopSleptNs();
-        sinceTick_.start();
-        ticker_.start();
-    }
-    double Stop()
-    {
-        Mark();
-        ticker_.stop();
-        return gap_;
-    }
-    double HeldMs() const { return held_; }
-
-private:
-    void Mark()
-    {
-        const long long slept = BenchLoop::LoopSleptNs();
-        const qint64 ns = sinceTick_.nsecsElapsed();
-        gap_ = qMax(gap_, double(ns) / 1e6);
-        held_ = qMax(held_, double(ns - qint64(slept - slept_)) / 1e6);
-        slept_ = slept;
-        sinceTick_.restart();
-    }
-    QTimer ticker_;
-    QElapsedTimer sinceTick_;
-    double gap_ = 0;
-    double held_ = 0;
-    long long slept_ = 0;
-};
-
 // The largest gap while the event loop has nothing else to do for ms: what the machine itself
 // takes from the window's thread (other programs' work).
 double IdleGap(int ms)
 {
-    GapMeter meter;
+    BenchLoop::GapProbe meter(1);
     QEventLoop wait;
     QTimer::singleShot(ms, &wait, &QEventLoop::quit);
     meter.Start();
     wait.exec();
-    return meter.Stop();
+    return meter.Stop().Ms();
 }
 
 // Report 13 over June 2025: every job of the month with its follow-ups.
@@ -409,7 +366,7 @@ void BM_ReportWindowGap(benchmark::State& state)
     for (auto _ : state) {
         idleGapMs = qMax(idleGapMs, IdleGap(2000));
         QElapsedTimer clock;
-        GapMeter meter;
+        BenchLoop::GapProbe meter(1); // a 1 ms timer of the window's thread
         QEventLoop wait;
         bool ok = false;
         App()->ResetSlowest();
@@ -428,7 +385,8 @@ void BM_ReportWindowGap(benchmark::State& state)
         wait.exec();
         // The report on view: the events that follow its showing (the viewer's first paint).
         QCoreApplication::processEvents();
-        const double gap = meter.Stop();
+        const double gap = meter.Stop().Ms();
+        const double held = meter.Held().HeldMs();
         reportMs += double(clock.nsecsElapsed()) / 1e6;
         QObject::disconnect(done);
         if (!ok) {
@@ -436,8 +394,8 @@ void BM_ReportWindowGap(benchmark::State& state)
             return;
         }
         gapMs = qMax(gapMs, gap);
-        if (meter.HeldMs() > heldMs) {
-            heldMs = meter.HeldMs();
+        if (held > heldMs) {
+            heldMs = held;
             slowestMs = App()->slowestMs;
             slowestTimes = App()->slowestTimes;
             slowest = App()->slowest;

@@ -1,5 +1,5 @@
 #pragma once
-// The event loop's largest gap (a 10 ms timer's longest interval between two ticks), and how the
+// The event loop's largest gap (a timer's longest interval between two ticks, 10 ms apart unless asked), and how the
 // kernel counted the GUI thread's time within it (/proc/thread-self/schedstat): on a processor,
 // waiting for one while it could run, and neither (asleep: waiting for a lock, a thread or the
 // system). On a busy machine a gap mostly spent waiting for a processor is the scheduler's; one
@@ -33,11 +33,12 @@ struct Gap {
 
 class GapProbe {
 public:
-    GapProbe()
+    // intervalMs: the timer's (10 ms unless a benchmark looks closer).
+    explicit GapProbe(int intervalMs = 10)
     {
         CountLoopSleep();
         timer_.setTimerType(Qt::PreciseTimer);
-        timer_.setInterval(10);
+        timer_.setInterval(intervalMs);
         QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
     }
     void Start()
