@@ -19,6 +19,7 @@
 #include "foundation/widgets/textboxes.h"
 #include "foundation/widgets/unsentwork.h"
 #include "foundation/widgets/windowreads.h"
+#include "foundation/widgets/windowutil.h"
 #include "jobentry/newjobrules.h"
 #include "messaging/dmftp.h"
 #include "messaging/frmchoosepicture.h"
@@ -79,6 +80,7 @@ frmDM::frmDM(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::frmDM>(
     ui->Command1->hide();
     ui->lblTransfer->hide();
     ui->prgTransfer->hide();
+    Module_Common::DrawWithPlainFills(ui->prgTransfer); // it moves for as long as a transfer runs
     ui->cmdCancelTransfer->hide();
     ui->lstviewFile->header()->setStretchLastSection(true);
     // Close and Esc ask before an entry typed and not saved is thrown away.

@@ -3,6 +3,7 @@
 #include "foundation/captions.h"
 
 #include "foundation/widgets/msgbox.h"
+#include "foundation/widgets/windowutil.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -99,6 +100,7 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent)
     loadLabel_->setMinimumWidth(260);
     loadBar_ = new QProgressBar(loadStrip_);
     loadBar_->setObjectName(QStringLiteral("prgLoad"));
+    Module_Common::DrawWithPlainFills(loadBar_); // it moves for as long as the load runs
     loadCancel_ = new QPushButton(Module_Main::CaptionText(64, QStringLiteral("Cancel")), loadStrip_);
     loadCancel_->setObjectName(QStringLiteral("cmdCancelLoad"));
     loadCancel_->setToolTip(Module_Main::CaptionText(1508, QStringLiteral("Stop loading the report")));

@@ -11,6 +11,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTextEdit>
 #include <QTimeEdit>
 #include <QWidget>
@@ -162,6 +166,21 @@ void SettleFixedSize(QWidget* window)
         return;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     window->layout()->activate();
+}
+
+void DrawWithPlainFills(QProgressBar* bar)
+{
+    if (!bar)
+        return;
+    // One style for every such bar, owned by the application (a widget does not own its style).
+    static QPointer<QStyle> plain;
+    if (!plain) {
+        plain = QStyleFactory::create(QStringLiteral("Windows"));
+        if (!plain)
+            return; // no such style in this Qt: the bar keeps the desktop's
+        plain->setParent(QCoreApplication::instance());
+    }
+    bar->setStyle(plain);
 }
 
 } // namespace Module_Common

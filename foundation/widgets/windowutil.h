@@ -4,6 +4,7 @@
 
 class QComboBox;
 class QListWidget;
+class QProgressBar;
 class QWidget;
 
 namespace Module_Common {
@@ -35,5 +36,13 @@ void SelectOrAddListItem(QWidget* list, const QString& text);
 // today's date; other controls are untouched. A failure is reported with the label
 // "Clear Form (" + window name + ") : " (no window, no box) and ends the pass.
 void ClearForm(QWidget* window);
+
+// A progress bar that moves while its window waits is drawn with plain rectangle fills, all on
+// the window's thread. The desktop style draws a busy bar's stripes as smoothed lines, and Qt
+// hands every long fill of that kind to its global thread pool in pieces and waits for them: on
+// a busy machine each frame of the bar then waited for other threads to get a processor, and a
+// hundred milliseconds whenever the machine stopped one of theirs. The bar keeps its size, range
+// and text; only its look is plainer.
+void DrawWithPlainFills(QProgressBar* bar);
 
 } // namespace Module_Common

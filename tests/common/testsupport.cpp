@@ -20,11 +20,19 @@
 #include <QTemporaryDir>
 #include <QSet>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
 #include <memory>
 
 namespace TestSupport {
@@ -457,6 +465,71 @@ QString ReadsSeven(QSqlDatabase& db)
     if (!Module_Common::RunOnConnection(db, QStringLiteral("select 7 as seven"), rs, err))
         return err;
     return rs.Value(0).toInt() == 7 ? QString() : QStringLiteral("read ") + rs.Text(0);
+}
+
+namespace {
+
+// The state letter of a thread of this process ('R' running or ready, 'S' asleep, ...), read
+// without allocating: the watched thread may be waiting for the heap's lock otherwise.
+char ThreadState(pid_t tid)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/self/task/%d/stat", int(tid));
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return '?';
+    char text[512];
+    const ssize_t got = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (got <= 0)
+        return '?';
+    text[got] = '\0';
+    const char* end = std::strrchr(text, ')'); // the name may hold spaces and brackets
+    return end && end[1] == ' ' ? end[2] : '?';
+}
+
+} // namespace
+
+bool WaitedForQtsThreadPool(const std::function<void()>& work)
+{
+    QThreadPool* pool = QThreadPool::globalInstance();
+    pool->waitForDone();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    std::mutex lock;
+    std::condition_variable changed;
+    bool holding = false, release = false;
+    pool->start([&] {
+        std::unique_lock<std::mutex> hold(lock);
+        holding = true;
+        changed.notify_all();
+        // Bounded only so that a watch that never sees the sleep cannot hang the test.
+        changed.wait_for(hold, std::chrono::seconds(60), [&] { return release; });
+    });
+    {
+        std::unique_lock<std::mutex> hold(lock);
+        changed.wait(hold, [&] { return holding; });
+    }
+    const pid_t worker = ::gettid();
+    std::atomic<bool> working{true}, waited{false};
+    std::thread watch([&] {
+        while (working.load()) {
+            if (ThreadState(worker) == 'S') {
+                waited = true;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        const std::lock_guard<std::mutex> hold(lock);
+        release = true;
+        changed.notify_all();
+    });
+    work();
+    working = false;
+    watch.join();
+    pool->waitForDone();
+    pool->setMaxThreadCount(threads);
+    return waited.load();
 }
 
 } // namespace TestSupport

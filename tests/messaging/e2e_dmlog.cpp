@@ -18,6 +18,7 @@
 #include <QDateEdit>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QThread>
@@ -522,15 +523,20 @@ TEST_P(DMLogTest, ATransferShowsItsProgressAndCanBeCancelled)
     Hands op{w};
     QDir().mkpath(Path(QStringLiteral("www/uploads/DMLog/7")));
     TestSupport::WriteFile(Path(QStringLiteral("www/uploads/DMLog/7/big.bin")), QByteArray(8 << 20, 'x'));
-    bool barShown = false;
+    bool barShown = false, barWaited = true;
     QTimer::singleShot(0, w, [&] {
         barShown = w->TransferRunning() && op.Control("prgTransfer")->isVisible() &&
                    op.Control("cmdCancelTransfer")->isVisible() && !op.Control("SSTab1")->isEnabled();
+        // The bar moves for as long as the transfer runs: it is painted on the window's thread alone.
+        QWidget* bar = op.Control("prgTransfer");
+        QImage frame(bar->size(), QImage::Format_ARGB32_Premultiplied);
+        barWaited = TestSupport::WaitedForQtsThreadPool([&] { bar->render(&frame); });
         op.Click("cmdCancelTransfer");
     });
     QString local;
     EXPECT_FALSE(w->DownloadAttachment(QStringLiteral("7"), QStringLiteral("big.bin"), &local));
     EXPECT_TRUE(barShown);
+    EXPECT_FALSE(barWaited) << "a frame of the transfer's bar waited for Qt's thread pool";
     EXPECT_FALSE(w->TransferRunning());
     EXPECT_FALSE(op.Control("prgTransfer")->isVisible());
     EXPECT_TRUE(op.Control("SSTab1")->isEnabled());

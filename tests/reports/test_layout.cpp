@@ -18,6 +18,7 @@
 #include <QChart>
 #include <QDateTimeEdit>
 #include <QProcess>
+#include <QImage>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -344,6 +345,10 @@ TEST_F(ReportLayout, ALongLoadRunsBesideTheWindowWithProgressAndCancel)
     EXPECT_TRUE(viewer.Loading()); // the call came back before the rows were read
     EXPECT_TRUE(strip->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), cancel);
+    // What is painted again and again while it loads is painted on the window's thread alone.
+    QImage frame(strip->size(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_FALSE(TestSupport::WaitedForQtsThreadPool([&] { strip->render(&frame); }))
+        << "a frame of the load strip waited for Qt's thread pool";
     ASSERT_TRUE(WaitForLoad(&viewer));
     EXPECT_GE(ticks, 3) << "the window's timers did not fire while the report loaded";
     ASSERT_TRUE(viewer.LoadSucceeded());

@@ -9,6 +9,9 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QImage>
+#include <QProgressBar>
+#include <QStyle>
 #include <QSignalSpy>
 #include <QTextEdit>
 #include <QtTest/qtestspontaneevent.h>
@@ -119,6 +122,34 @@ TEST_F(WindowRoutines, DisableWincloseKeepsProgramCloses)
 
     EXPECT_FALSE(DisableWinclose(nullptr));
     EXPECT_TRUE(TodaysLog().contains(QStringLiteral("\tDisableWinclose : \t5-")));
+}
+
+// A frame of a bar drawn with plain fills is painted on the window's thread alone, busy or not;
+// the desktop style's busy bar is the case the check must see (else it proves nothing).
+TEST_F(WindowRoutines, ABarDrawnWithPlainFillsNeverWaitsForQtsThreadPool)
+{
+    struct Case {
+        const char* name;
+        int maximum, value;
+    };
+    for (const Case& c : {Case{"busy", 0, 0}, Case{"part done", 1000, 400}, Case{"done", 1000, 1000}}) {
+        SCOPED_TRACE(c.name);
+        QProgressBar bar;
+        bar.setRange(0, c.maximum);
+        bar.setValue(c.value);
+        bar.resize(900, 26);
+        DrawWithPlainFills(&bar);
+        QImage frame(bar.size(), QImage::Format_ARGB32_Premultiplied);
+        EXPECT_FALSE(TestSupport::WaitedForQtsThreadPool([&] { bar.render(&frame); }));
+    }
+
+    QProgressBar desktops;
+    desktops.setRange(0, 0);
+    desktops.resize(900, 26);
+    QImage frame(desktops.size(), QImage::Format_ARGB32_Premultiplied);
+    if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0)
+        EXPECT_TRUE(TestSupport::WaitedForQtsThreadPool([&] { desktops.render(&frame); }))
+            << "the check no longer sees the desktop style's busy bar wait for the pool";
 }
 
 } // namespace test_windowutil
