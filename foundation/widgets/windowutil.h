@@ -38,7 +38,7 @@ void SelectOrAddListItem(QWidget* list, const QString& text);
 void ClearForm(QWidget* window);
 
 // A progress bar that moves while its window waits is drawn with plain rectangle fills, all on
-// the window's thread. The desktop style draws a busy bar's stripes as smoothed lines, and Qt
+// the window's thread. The desktop style draws a bar, busy or not, with smoothed shapes, and Qt
 // hands every long fill of that kind to its global thread pool in pieces and waits for them: on
 // a busy machine each frame of the bar then waited for other threads to get a processor, and a
 // hundred milliseconds whenever the machine stopped one of theirs. The bar keeps its size, range

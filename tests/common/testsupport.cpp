@@ -28,8 +28,10 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstdio>
-#include <cstring>
+#include <cstdint>
 #include <fcntl.h>
+#include <pthread.h>
+#include <sys/syscall.h>
 #include <mutex>
 #include <thread>
 #include <unistd.h>
@@ -469,29 +471,46 @@ QString ReadsSeven(QSqlDatabase& db)
 
 namespace {
 
-// The state letter of a thread of this process ('R' running or ready, 'S' asleep, ...), read
-// without allocating: the watched thread may be waiting for the heap's lock otherwise.
-char ThreadState(pid_t tid)
+// Whether thread tid of this process sleeps on a futex whose word lies in [low, high): read from
+// /proc without allocating (the watched thread may hold the heap's lock).
+bool SleepsOnAFutexIn(pid_t tid, std::uintptr_t low, std::uintptr_t high)
 {
     char path[64];
-    std::snprintf(path, sizeof path, "/proc/self/task/%d/stat", int(tid));
+    std::snprintf(path, sizeof path, "/proc/self/task/%d/syscall", int(tid));
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return '?';
-    char text[512];
+        return false;
+    char text[256];
     const ssize_t got = ::read(fd, text, sizeof text - 1);
     ::close(fd);
     if (got <= 0)
-        return '?';
+        return false;
     text[got] = '\0';
-    const char* end = std::strrchr(text, ')'); // the name may hold spaces and brackets
-    return end && end[1] == ' ' ? end[2] : '?';
+    long number = -1;
+    unsigned long long word = 0;
+    // "running", or the call's number and its arguments in hex.
+    if (std::sscanf(text, "%ld %llx", &number, &word) != 2 || number != SYS_futex)
+        return false;
+    return word >= low && word < high;
 }
 
 } // namespace
 
 bool WaitedForQtsThreadPool(const std::function<void()>& work)
 {
+    // Qt's raster engine waits for a fill's pieces on a semaphore of the painting function's own,
+    // on this thread's stack; a lock the thread meets on its way (the heap's, a font cache's) lies
+    // elsewhere and is not taken for it.
+    pthread_attr_t attributes;
+    void* stack = nullptr;
+    size_t stackSize = 0;
+    if (pthread_getattr_np(pthread_self(), &attributes) != 0)
+        return false;
+    pthread_attr_getstack(&attributes, &stack, &stackSize);
+    pthread_attr_destroy(&attributes);
+    const auto low = reinterpret_cast<std::uintptr_t>(stack);
+    const std::uintptr_t high = low + stackSize;
+
     QThreadPool* pool = QThreadPool::globalInstance();
     pool->waitForDone();
     const int threads = pool->maxThreadCount();
@@ -503,7 +522,7 @@ bool WaitedForQtsThreadPool(const std::function<void()>& work)
         std::unique_lock<std::mutex> hold(lock);
         holding = true;
         changed.notify_all();
-        // Bounded only so that a watch that never sees the sleep cannot hang the test.
+        // Bounded only so that a watch that never sees the wait cannot hang the test.
         changed.wait_for(hold, std::chrono::seconds(60), [&] { return release; });
     });
     {
@@ -514,7 +533,7 @@ bool WaitedForQtsThreadPool(const std::function<void()>& work)
     std::atomic<bool> working{true}, waited{false};
     std::thread watch([&] {
         while (working.load()) {
-            if (ThreadState(worker) == 'S') {
+            if (SleepsOnAFutexIn(worker, low, high)) {
                 waited = true;
                 break;
             }

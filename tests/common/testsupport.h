@@ -254,10 +254,11 @@ bool WaitActing(const std::atomic<bool>& done, int ms, const std::function<bool(
 // Whether db still reads: "" when "select 7" gives 7, else why not.
 QString ReadsSeven(QSqlDatabase& db);
 
-// Whether work, run here, waited for another thread: Qt's global thread pool is held to one
-// thread, which waits, so that anything work hands to the pool stays queued, and a watch on this
-// thread frees the pool as soon as this thread sleeps (then true). For painting: Qt's raster
-// engine hands long fills to that pool in pieces and sleeps until they are done.
+// Whether work, run here, waited for Qt's global thread pool: the pool is held to one thread,
+// which waits, so that anything work hands to it stays queued, and a watch on this thread frees
+// the pool as soon as this thread sleeps on a semaphore of its own stack (then true). For
+// painting: Qt's raster engine hands long fills to that pool in pieces and sleeps on such a
+// semaphore until they are done.
 bool WaitedForQtsThreadPool(const std::function<void()>& work);
 
 } // namespace TestSupport
