@@ -1,12 +1,13 @@
 #pragma once
-// The event loop's largest gap (a timer's longest interval between two ticks, 10 ms apart unless asked), and how the
-// kernel counted the GUI thread's time within it (/proc/thread-self/schedstat): on a processor,
-// waiting for one while it could run, and neither (asleep: waiting for a lock, a thread or the
-// system). On a busy machine a gap mostly spent waiting for a processor is the scheduler's; one
-// spent on a processor is the program's own work on the GUI thread; one spent asleep, a wait for
-// another thread (a lock it holds) or, where the event loop slept in it (bench/loopwait.h), the
-// machine waking the thread late. A gap less the loop's sleep in it is what the program held the
-// GUI thread for: the probe keeps the largest of those as well, which the goals are judged on.
+// The event loop's largest gap (a timer's longest interval between two ticks, 10 ms apart unless
+// asked), and how the kernel counted the GUI thread's time within it (/proc/thread-self/schedstat):
+// on a processor, waiting for one while it could run, and neither (asleep: waiting for a lock, a
+// thread or the system). On a busy machine a gap mostly spent waiting for a processor is the
+// scheduler's; one spent on a processor is the program's own work on the GUI thread; one spent
+// asleep, a wait for another thread (a lock it holds) or, where the event loop slept in it
+// (bench/loopwait.h), the machine waking the thread late. A gap less the loop's sleep in it is what
+// the program held the GUI thread for: the probe keeps the largest of those as well, which the
+// goals are judged on.
 #include "bench/loopwait.h"
 
 #include <QElapsedTimer>

@@ -51,12 +51,9 @@ BackgroundQuery::~BackgroundQuery()
 {
     if (!thread_)
         return;
-    if (thread_->isFinished()) {
-        DeleteWhenEnded(thread_);
-        return;
-    }
-    thread_->wait();
-    delete thread_;
+    if (!thread_->isFinished())
+        thread_->wait(); // a read still running is waited for (see the header)
+    DeleteWhenEnded(thread_);
 }
 
 bool BackgroundQuery::Start(const QString& sql) { return Start(sql, MainConnectionLogin(), true); }

@@ -27,15 +27,16 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <thread>
+
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/syscall.h>
-#include <mutex>
-#include <thread>
 #include <unistd.h>
-#include <memory>
 
 namespace TestSupport {
 
