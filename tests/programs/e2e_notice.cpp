@@ -84,8 +84,9 @@ TEST_F(DesktopSession, ANoticeIsTakenWhileALongReportLoads)
 // A notice comes while the operator types an item's other details on the New Job form: the
 // window comes on top and what is typed goes on into the box. F12 brings it forward with the
 // keyboard; Esc dismisses it and the keyboard is back in the box, where the text goes on. The job
-// is stored with the text as typed. From the main window, F12 brings the next notice forward and
-// F12 again dismisses it: the main window has the keyboard again.
+// is stored with the text as typed, and its own notice comes back. From the main window, F12
+// brings the next notice forward and F12 again dismisses it: the main window has the keyboard
+// again.
 TEST_F(DesktopSession, TheNoticeKeyBringsTheNoticeForwardAndTheKeyboardGoesBackToItsBox)
 {
     const QString main = StartAndLogIn(QStringLiteral("operator"), QStringLiteral("oper1234"));
@@ -129,6 +130,12 @@ TEST_F(DesktopSession, TheNoticeKeyBringsTheNoticeForwardAndTheKeyboardGoesBackT
     if (HasFailure())
         return;
     EXPECT_EQ(WaitForRows(stored, QStringLiteral("the job")), QStringList{kPillows.others});
+    // The server passes the job's own notice back to this station too: it is taken away before
+    // the next one comes, or F12 could bring it forward and dismiss it just before the next
+    // notice shows the window again.
+    const QString own = NoticeInMiddle();
+    ASSERT_FALSE(own.isEmpty()) << "the notice of the job saved did not come";
+    DismissNotice(own);
 
     // From the main window: F12 brings the next notice forward, F12 again dismisses it.
     ASSERT_TRUE(Screen().Activate(main));
