@@ -220,14 +220,57 @@ CALL_CENTER_INDEXES = [
 ]
 
 
-def write(path, head, tables, starting_rows, dialect, indexes=()):
+# The key indexes: every look-up and join of a key compares it trimmed of every blank and
+# without letter case, "upper(ltrim(rtrim(col)))" in the statements, which the program's dialect
+# bridge turns into the expressions below; an index on exactly that expression keeps each such
+# compare a search. The program makes the same indexes, under the same names, on a database made
+# before them (foundation/keyindexes.cpp): the two lists are one, and a test holds them so.
+KEY_INDEXES = [
+    ("Room", ["RoomNo"]),
+    ("tbDutyRoster", ["roomNumber"]),
+    ("tbDutyRoster", ["maid"]),
+    ("tbDutyRoster", ["supervisor"]),
+    ("tbRoomEscalationDetail", ["sRoom", "sJobType"]),
+    ("tbRoomEscalationDetailByJob", ["sRoom", "sJobCode"]),
+    ("tbJobExpireLocationByRoom", ["sFloor", "sJobCode"]),
+    ("tbJobExpireLocation", ["sFloor", "sJobType"]),
+    ("tbEscalationByJobcode", ["sJobCode"]),
+    ("tbPagingGroupDivert", ["sPagerNo"]),
+    ("tbEmergency", ["code"]),
+    ("tbAssignRoom", ["Room"]),
+    ("tbAssignRA", ["RAName"]),
+]
+
+# The blanks a key loses (what the program's QString::trimmed() takes off: QChar::isSpace).
+KEY_BLANKS = [0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x20, 0x85, 0xA0, 0x1680] + list(range(0x2000, 0x200B)) + \
+    [0x2028, 0x2029, 0x202F, 0x205F, 0x3000]
+
+
+def key_compare(column, dialect):
+    if dialect == "sqlite":
+        return "upper(trim(%s, char(%s)))" % (column, ",".join(str(c) for c in KEY_BLANKS))
+    blanks = "".join(" " if c == 0x20 else "\\u%04X" % c for c in KEY_BLANKS)
+    return "upper(btrim(%s, E'%s'))" % (column, blanks)
+
+
+def key_index_sql(dialect):
+    out = []
+    for table, cols in KEY_INDEXES:
+        out.append("CREATE INDEX IF NOT EXISTS ix_key_%s_%s ON %s (%s);\n" % (
+            table, "_".join(cols), table, ", ".join(key_compare(c, dialect) for c in cols)))
+    return out
+
+
+def write(path, head, tables, starting_rows, dialect, indexes=(), key_indexes=False):
     body = [head]
     for name, layout in tables:
         body.append(table_sql(name, layout, dialect))
         body.append("\n")
     for table, column in indexes:
         body.append("CREATE INDEX ix_%s_%s ON %s (%s);\n" % (table, column, table, column))
-    if indexes:
+    if key_indexes:
+        body.extend(key_index_sql(dialect))
+    if indexes or key_indexes:
         body.append("\n")
     for line in starting_rows:
         body.append(line + "\n")
@@ -243,10 +286,10 @@ def main():
     cc = "The call-center database"
     sms = "The SMS gateway's database"
     write(os.path.join(here, "schema-sqlite.sql"), SQLITE_HEAD.format(title=cc),
-          CALL_CENTER, CALL_CENTER_SEED, "sqlite", CALL_CENTER_INDEXES)
+          CALL_CENTER, CALL_CENTER_SEED, "sqlite", CALL_CENTER_INDEXES, True)
     write(os.path.join(here, "schema-postgres.sql"),
           PG_HEAD.format(title=cc, file="db/schema-postgres.sql"),
-          CALL_CENTER, CALL_CENTER_SEED, "pg", CALL_CENTER_INDEXES)
+          CALL_CENTER, CALL_CENTER_SEED, "pg", CALL_CENTER_INDEXES, True)
     write(os.path.join(here, "sms-schema-sqlite.sql"), SQLITE_HEAD.format(title=sms),
           SMS, [], "sqlite")
     write(os.path.join(here, "sms-schema-postgres.sql"),

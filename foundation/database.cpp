@@ -4,6 +4,7 @@
 #include "foundation/captions.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
+#include "foundation/keyindexes.h"
 #include "foundation/letgo.h"
 #include "foundation/odbcstatement.h"
 #include "foundation/programfolder.h"
@@ -471,6 +472,7 @@ bool OpenConnection(const QString& connectionName, const ConnectionLogin& login)
     ++g_connectionsOpened;
     const SqlDialect::Target target = FindDialect(db);
     SetLockWait(db, target, lockWait);
+    MakeMissingKeyIndexes(db, target, lockWait);
     const QMutexLocker lock(&DialectsLock());
     Dialects().insert(connectionName, target);
     LockWaits().insert(connectionName, lockWait);

@@ -5,6 +5,7 @@
 #include "foundation/dateformat.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
+#include "foundation/keyindexes.h"
 #include "foundation/readresult.h"
 #include "foundation/stationworker.h"
 
@@ -228,6 +229,7 @@ void ResetConnections()
     CloseStationConnection();
     Release(g_main);
     Release(g_sms);
+    ForgetKeyIndexesTried();
 }
 
 bool DBConnectionPresent() { return !g_main.name.isEmpty(); }

@@ -259,6 +259,39 @@ struct PendingLimit {
     QStringView count;
 };
 
+// An ltrim(rtrim( written out as the one trim of every blank, until the rtrim's ')' shows the
+// ltrim's follows it: depth is that of the inside, at the start of the trim in the output.
+struct PendingTrim {
+    int depth;
+    qsizetype at;
+};
+
+// Every character QString::trimmed() takes off a text (QChar::isSpace), in code-point order.
+constexpr char32_t kKeyBlanks[] = {0x09,   0x0A,   0x0B,   0x0C,   0x0D,   0x20,   0x85,   0xA0,   0x1680,
+                                   0x2000, 0x2001, 0x2002, 0x2003, 0x2004, 0x2005, 0x2006, 0x2007, 0x2008,
+                                   0x2009, 0x200A, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000};
+
+// The blanks as the second argument of the target's trim: built-in functions and constants only,
+// so an index on the expression is one every tool of the database can read and use.
+QString KeyBlanksArgument(Target target)
+{
+    QString out;
+    if (target == Target::SQLite) {
+        out = QStringLiteral("char(");
+        for (char32_t c : kKeyBlanks) {
+            if (out.size() > 5)
+                out += QLatin1Char(',');
+            out += QString::number(uint(c));
+        }
+        return out + QLatin1Char(')');
+    }
+    out = QStringLiteral("E'");
+    for (char32_t c : kKeyBlanks)
+        out += c == 0x20 ? QStringLiteral(" ")
+                         : QStringLiteral("\\u") + QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    return out + QLatin1Char('\'');
+}
+
 } // namespace
 
 bool JetDateToIso(QStringView body, QString& iso)
@@ -341,6 +374,7 @@ QString Translate(QStringView sql, Target target)
     QString out;
     out.reserve(n + 32);
     QVarLengthArray<PendingLimit, 4> limits;
+    QVarLengthArray<PendingTrim, 4> trims;
     int depth = 0;
     bool lastWasText = false;     // the last token was a text literal (for +)
     bool afterLike = false;       // the next literal is a LIKE pattern
@@ -373,6 +407,22 @@ QString Translate(QStringView sql, Target target)
             out += limits.back().count;
             limits.pop_back();
         }
+    };
+    // ltrim(rtrim( at k (after the ltrim): where its inside starts, or -1.
+    auto trimPairAt = [&](qsizetype k) -> qsizetype {
+        k = SkipBlanks(sql, k);
+        if (k >= n || sql[k] != QLatin1Char('('))
+            return -1;
+        k = SkipBlanks(sql, k + 1);
+        if (k + 5 > n || !Same(sql.mid(k, 5), "rtrim") || (k + 5 < n && IsIdentChar(sql[k + 5])))
+            return -1;
+        k = SkipBlanks(sql, k + 5);
+        return k < n && sql[k] == QLatin1Char('(') ? k + 1 : -1;
+    };
+    // A trim whose ltrim( is not closed right after its rtrim( is written as it stood.
+    auto undoTrim = [&]() {
+        out.replace(trims.back().at, target == Target::SQLite ? 5 : 6, QStringLiteral("ltrim(rtrim("));
+        trims.pop_back();
     };
     auto textFollows = [&](qsizetype k) {
         k = SkipBlanks(sql, k);
@@ -592,6 +642,19 @@ QString Translate(QStringView sql, Target target)
                     prevWord = {};
                     continue;
                 }
+                if (callFollows && Same(word, "ltrim")) {
+                    // ltrim(rtrim(x)) takes off spaces alone; a key typed is trimmed of every blank
+                    // (QString::trimmed), so the stored one is too: one trim of the same characters.
+                    const qsizetype inside = trimPairAt(i);
+                    if (inside >= 0) {
+                        trims.append({depth + 2, out.size()});
+                        out += target == Target::SQLite ? QLatin1StringView("trim(") : QLatin1StringView("btrim(");
+                        depth += 2;
+                        i = inside;
+                        prevWord = {};
+                        continue;
+                    }
+                }
                 if (target == Target::SQLite && callFollows && (Same(word, "LEFT") || Same(word, "RIGHT"))) {
                     out += QLatin1StringView("olv_");
                     out += word;
@@ -672,6 +735,23 @@ QString Translate(QStringView sql, Target target)
             ++depth;
         } else if (c == QLatin1Char(')')) {
             flushLimits(depth);
+            if (!trims.isEmpty() && trims.back().depth == depth) {
+                const qsizetype k = SkipBlanks(sql, i + 1);
+                if (k < n && sql[k] == QLatin1Char(')')) {
+                    trims.pop_back();
+                    out += QLatin1StringView(", ");
+                    out += KeyBlanksArgument(target);
+                    out += QLatin1Char(')');
+                    depth -= 2;
+                    i = k + 1;
+                    lastWasText = false;
+                    afterLike = false;
+                    statementStart = false;
+                    prevWord = {};
+                    continue;
+                }
+                undoTrim();
+            }
             if (depth > 0)
                 --depth;
         } else if (c == QLatin1Char(';')) {
@@ -692,6 +772,16 @@ QString Translate(QStringView sql, Target target)
         prevWord = {};
     }
     flushLimits(0);
+    while (!trims.isEmpty()) // never closed: the database rejects it as written
+        undoTrim();
+    return out;
+}
+
+QString KeyBlanks()
+{
+    QString out;
+    for (char32_t c : kKeyBlanks)
+        out += QChar(c);
     return out;
 }
 

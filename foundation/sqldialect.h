@@ -14,6 +14,10 @@
 //   DELETE [*] X WHERE …       -> DELETE FROM X WHERE …
 //   'text' + x, x + 'text'     -> 'text' || x, x || 'text'   (a + next to a text literal)
 //   LIKE '*a*'                 -> LIKE '%a%'   (Jet wildcards, when the pattern has no %)
+//   ltrim(rtrim(x))            -> trim(x, char(9,10,...)) on SQLite, btrim(x, E'\u0009...') on
+//                                 PostgreSQL: every blank QString::trimmed() takes off (KeyBlanks),
+//                                 as a key typed is trimmed; upper(ltrim(rtrim(x))), the key
+//                                 compare, so becomes the expression the key indexes are made on
 //  SQLite only
 //   'yyyy-mm-dd hh:mm:ss.000'  -> 'yyyy-mm-dd hh:mm:ss'   (dates are stored without the
 //   'hh:mm:ss.000'             -> 'hh:mm:ss'               milliseconds, as ISO text)
@@ -42,6 +46,10 @@ enum class Target {
 };
 
 QString Translate(QStringView sql, Target target);
+
+// The characters ltrim(rtrim(x)) takes off x on SQLite and PostgreSQL: those QChar::isSpace
+// tells (what QString::trimmed() removes). SQL Server's take spaces alone.
+QString KeyBlanks();
 
 // The text between the # signs of a Jet date literal as 'yyyy-mm-dd hh:mm:ss' (a date alone
 // at midnight), or 'hh:mm:ss' for a time alone; false when it reads as no date.

@@ -119,6 +119,68 @@ INSTANTIATE_TEST_SUITE_P(
         Rewrite{"DELETE /*c*/ * tbX", "DELETE /*c*/  FROM tbX", "DELETE /*c*/  FROM tbX"},
         Rewrite{"DELETE -- all\n* FROM tbX", "DELETE -- all\n FROM tbX", "DELETE -- all\n FROM tbX"}));
 
+// ltrim(rtrim(x)) takes off every blank a typed key loses (QString::trimmed) on both targets,
+// however it is spelled; what only looks like it stays as written. "@" stands for the blanks.
+struct TrimRewrite {
+    const char* in;
+    const char* out;
+};
+
+class KeyTrim : public ::testing::TestWithParam<TrimRewrite> {};
+
+TEST_P(KeyTrim, EveryBlankOfATypedKey)
+{
+    const TrimRewrite& r = GetParam();
+    const QString in = QString::fromUtf8(r.in);
+    const QString lite = QStringLiteral("char(9,10,11,12,13,32,133,160,5760,8192,8193,8194,8195,8196,8197,8198,"
+                                        "8199,8200,8201,8202,8232,8233,8239,8287,12288)");
+    const QString pg = QStringLiteral("E'\\u0009\\u000A\\u000B\\u000C\\u000D \\u0085\\u00A0\\u1680\\u2000\\u2001"
+                                      "\\u2002\\u2003\\u2004\\u2005\\u2006\\u2007\\u2008\\u2009\\u200A\\u2028"
+                                      "\\u2029\\u202F\\u205F\\u3000'");
+    QString sqlite = QString::fromUtf8(r.out).replace(QLatin1Char('@'), lite);
+    QString postgres = QString::fromUtf8(r.out).replace(QLatin1Char('@'), pg);
+    EXPECT_EQ(SqlDialect::Translate(in, Target::SQLite), sqlite.replace(QStringLiteral("TRIM("), QStringLiteral("trim(")));
+    EXPECT_EQ(SqlDialect::Translate(in, Target::PostgreSQL), postgres.replace(QStringLiteral("TRIM("), QStringLiteral("btrim(")));
+    EXPECT_EQ(SqlDialect::Translate(in, Target::PassThrough), in);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statements, KeyTrim,
+    ::testing::Values(
+        TrimRewrite{"where upper(ltrim(rtrim(code))) = upper(N'101')", "where upper(TRIM(code, @)) = upper('101')"},
+        TrimRewrite{"on upper(ltrim(rtrim(roomnumber))) = upper(ltrim(rtrim(Room.RoomNo)))",
+                    "on upper(TRIM(roomnumber, @)) = upper(TRIM(Room.RoomNo, @))"},
+        // any letters, blanks between the words and around the inside
+        TrimRewrite{"UPPER( LTRIM ( RTRIM (\tdbo.Room.RoomNo ) ) )", "UPPER( TRIM(\tRoom.RoomNo , @) )"},
+        TrimRewrite{"Ltrim(Rtrim(x)\n)", "TRIM(x, @)"},
+        // the inside any expression: a call, a literal, a sub-query with its TOP, the same compare
+        TrimRewrite{"upper(ltrim(rtrim(coalesce(sJobType, '')))) = upper('008')",
+                    "upper(TRIM(coalesce(sJobType, ''), @)) = upper('008')"},
+        TrimRewrite{"ltrim(rtrim(N'a)b'))", "TRIM('a)b', @)"},
+        TrimRewrite{"ltrim(rtrim((select top 1 a from t)))", "TRIM((select  a from t LIMIT 1), @)"},
+        TrimRewrite{"ltrim(rtrim(ltrim(rtrim(x))))", "TRIM(TRIM(x, @), @)"},
+        TrimRewrite{"ltrim(rtrim(ltrim(rtrim(x) + 'a')))", "TRIM(ltrim(rtrim(x) || 'a'), @)"},
+        TrimRewrite{"select ltrim(rtrim(a)) from t; select ltrim(rtrim(b))", "select TRIM(a, @) from t; select TRIM(b, @)"},
+        // not the pair: stays as written
+        TrimRewrite{"ltrim(rtrim(x) + 'a')", "ltrim(rtrim(x) || 'a')"},
+        TrimRewrite{"ltrim(rtrim(x)", "ltrim(rtrim(x)"},
+        TrimRewrite{"ltrim(x), rtrim(y), rtrim(ltrim(z))", "ltrim(x), rtrim(y), rtrim(ltrim(z))"},
+        TrimRewrite{"ltrim(rtrimx(y)), ltrim (z.rtrim(y)), t.ltrim(rtrim(y)), ltrim2(rtrim(y))",
+                    "ltrim(rtrimx(y)), ltrim (z.rtrim(y)), t.ltrim(rtrim(y)), ltrim2(rtrim(y))"},
+        TrimRewrite{"select 'ltrim(rtrim(x))', \"ltrim(rtrim(x))\" -- ltrim(rtrim(x))",
+                    "select 'ltrim(rtrim(x))', \"ltrim(rtrim(x))\" -- ltrim(rtrim(x))"}));
+
+// The blanks taken off are exactly those QString::trimmed() takes off a typed key.
+TEST(KeyTrim, TheBlanksOfQStringTrimmed)
+{
+    QString spaces;
+    for (char32_t c = 0; c <= 0x10FFFF; ++c)
+        if (QChar::isSpace(c))
+            spaces += QString::fromUcs4(&c, 1);
+    EXPECT_EQ(SqlDialect::KeyBlanks(), spaces);
+    EXPECT_TRUE((QStringLiteral("x") + spaces).trimmed() == QStringLiteral("x"));
+}
+
 // Statements whose meaning the bridge cannot carry over are refused on both roads.
 TEST(Bridge, RefusesWhatItCannotCarryOver)
 {

@@ -1,0 +1,30 @@
+#pragma once
+// The indexes on the key compare: the statements compare a key as the person typed it,
+// upper(ltrim(rtrim(column))) = upper(N'value'), and join tables the same way on both sides,
+// which the dialect bridge turns into the trim of every blank on SQLite and PostgreSQL. An
+// index on exactly that expression lets each such look-up and join be a search instead of a
+// scan. The schemas (db/make-schemas.py) make them with the tables; a database made before
+// them gets them when the program first connects to it.
+#include "foundation/sqldialect.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+namespace Module_Common {
+
+// The key indexes' statements for the target, "CREATE INDEX IF NOT EXISTS ix_key_<table>_<columns>
+// ON <table> (<the key compare of each column>)" as the database receives them; none on SQL
+// Server, whose statements go as written and whose ltrim(rtrim()) no index is made on.
+QStringList KeyIndexStatements(SqlDialect::Target target);
+
+// Makes on db the key indexes its tables lack, once per database and road in the program's run.
+// A database that cannot take them now (its file read-only or locked by another station, a login
+// that does not own the tables) keeps working without them: that is logged and the connection
+// goes on; the next run of the program tries again. lockWaitSeconds is the connection's lock
+// wait, given back after the short one the indexes take.
+void MakeMissingKeyIndexes(QSqlDatabase& db, SqlDialect::Target target, int lockWaitSeconds);
+// Forgets which databases were looked at (ResetConnections): the next connection to each looks again.
+void ForgetKeyIndexesTried();
+
+} // namespace Module_Common
