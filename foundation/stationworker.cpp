@@ -567,7 +567,10 @@ StationOutcome RunOnWorker(const ConnectionLogin& login, const StationWork& work
         return std::move(handover->out);
     }
     // The window's thread keeps its event loop: painting, timers and the link go on; the person's
-    // input is held until the work has ended.
+    // input is taken from the window system as it comes and held (HeldInput) until the work has
+    // ended. It is never left with the window system for later: a click left there would reach the
+    // window only once the reload after the work had refilled its list, and fall on whatever row
+    // stood at its place then, where HeldInput takes it by the row it was given on.
     QEventLoop loop;
     handover->loop = &loop;
     workers.Add(item);
@@ -582,7 +585,7 @@ StationOutcome RunOnWorker(const ConnectionLogin& login, const StationWork& work
     });
     notice.start(250);
     if (!handover->Done())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        loop.exec();
     // The loop also ends when the application quits: the work is taken back when it has not
     // started, else waited for, the events going on meanwhile.
     if (!handover->Done()) {
@@ -594,6 +597,9 @@ StationOutcome RunOnWorker(const ConnectionLogin& login, const StationWork& work
     notice.stop();
     if (hideNotice)
         hideNotice();
+    // What the window system passed on while the loop ended is taken while the wait still holds
+    // it, against what the windows show now: the caller's reload has not refilled them yet.
+    QCoreApplication::processEvents();
     return handover->Take();
 }
 

@@ -3,7 +3,7 @@
 #include "foundation/dateformat.h"
 #include "foundation/heappolicy.h"
 #include "foundation/textutil.h"
-#include "foundation/widgets/heldplaces.h"
+#include "foundation/widgets/listutil.h"
 
 #include <QApplication>
 #include <QHash>
@@ -187,11 +187,7 @@ void ReleaseReplaced(std::unique_ptr<Module_Common::Recordset> rs, std::vector<s
 using ListModels::Row;
 using ListModels::SortKind;
 
-ListModel::ListModel(QObject* parent) : QAbstractTableModel(parent)
-{
-    // A reload merges by key: a row that stays is the same row, whatever it shows now.
-    setProperty(HeldPlaces::kRowsKeepTheirKey, true);
-}
+ListModel::ListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 ListModel::~ListModel() = default;
 
@@ -241,6 +237,7 @@ void ListModel::Merge(std::unique_ptr<Module_Common::Recordset> rs, ListModels::
                       int keyField, bool sameKeys)
 {
     ++generation_;
+    keyField_ = keyField;
     const int count = rs && rs->IsOpen() ? qMax(0, rs->RecordCount()) : 0;
     sameKeys = sameKeys && count == count_;
     if (count_ == 0) {
@@ -525,6 +522,10 @@ QVariant ListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= count_ || index.column() >= columns_.size())
         return QVariant();
+    if (role == Module_Common::ItemKeyRole) // the row's key, whatever the row shows
+        return keyField_ >= 0 && rs_ && rs_->IsOpen() && keyField_ < rs_->FieldCount()
+                   ? QVariant(rs_->At(RecordOf(index.row()), keyField_).toString())
+                   : QVariant();
     const Row& row = RowAt(index.row());
     const ListModels::Cell& cell = row.cells[size_t(index.column())];
     switch (role) {

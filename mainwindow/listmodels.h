@@ -83,7 +83,8 @@ public:
     // worked out is worked out again and redrawn when it differs (data changed). No reset.
     // sameKeys: the caller has found that rs holds, record for record, the keys of the records
     // on view (KeysMatch over every record, with RecordsGeneration unchanged since): the merge
-    // does not go over them again.
+    // does not go over them again. A row's key is its data of Module_Common::ItemKeyRole (the
+    // key field's text), by which a click held during a wait finds its row again.
     void Merge(std::unique_ptr<Module_Common::Recordset> rs, ListModels::RowBuilder builder, int keyField,
                bool sameKeys = false);
     // Every row goes (rows removed).
@@ -139,6 +140,7 @@ private:
     ListModels::RowBuilder builder_;
     int count_ = 0;
     quint64 generation_ = 0;
+    int keyField_ = -1; // the field of the loaded records that holds each row's key
     std::vector<int> order_; // row -> record; empty while the rows stand in record order
     // By record; null until worked out. One pointer a row: a reload of tens of thousands of
     // rows makes a new vector of a few bytes a row, not of a whole row's size.

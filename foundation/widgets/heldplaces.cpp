@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -77,15 +78,9 @@ private:
     QString what_;
 };
 
-// What names a row of a list: its key when it has one (a list view's item key, else the record it
-// was filled from, as the person saw it), else the texts it shows, column by column (a running
-// number of the rows is no part of a record: the rows above it may go).
-QStringList RowKey(const QModelIndex& index)
+// The texts a row shows, column by column.
+QStringList RowTexts(const QModelIndex& index)
 {
-    const QModelIndex first = index.sibling(index.row(), 0);
-    for (const int role : {Module_Common::ItemKeyRole, Module_Common::LoadedRowRole})
-        if (const QString key = first.data(role).toString(); !key.isEmpty())
-            return {QString::number(role), key};
     QStringList texts;
     const QAbstractItemModel* model = index.model();
     const int columns = model->columnCount(index.parent());
@@ -94,13 +89,22 @@ QStringList RowKey(const QModelIndex& index)
     return texts;
 }
 
+// What names a row of a list: its key when it has one (a list view's item key or its model's, else
+// the record it was filled from, as the person saw it), else the texts it shows.
+QStringList RowKey(const QModelIndex& index)
+{
+    const QModelIndex first = index.sibling(index.row(), 0);
+    for (const int role : {Module_Common::ItemKeyRole, Module_Common::LoadedRowRole})
+        if (const QString key = first.data(role).toString(); !key.isEmpty())
+            return {QString::number(role), key};
+    return RowTexts(index);
+}
+
 // How the row is named to the person: what it shows (its record's fields when it has one).
 QString RowShown(const QModelIndex& index)
 {
-    const QStringList key = RowKey(index);
-    const QStringList fields = key.size() == 2 && key.first() == QString::number(Module_Common::LoadedRowRole)
-                                   ? key.last().split(QLatin1Char('\t'))
-                                   : key;
+    const QString loaded = index.sibling(index.row(), 0).data(Module_Common::LoadedRowRole).toString();
+    const QStringList fields = loaded.isEmpty() ? RowTexts(index) : loaded.split(QLatin1Char('\t'));
     QStringList shown;
     for (const QString& field : fields)
         if (!field.trimmed().isEmpty())
@@ -152,16 +156,15 @@ public:
     QString What() const override { return what_; }
 
 private:
-    // The row clicked as the list holds it now: where its model kept it (while it has its key, or
-    // whatever it shows when the model keeps each row's key), else the one row of that key, level
-    // by level.
+    // The row clicked as the list holds it now: where its model kept it while it still has its
+    // key, else the one row of that key, level by level. A model's word that its reloads keep
+    // each row on its key is not taken for it: the row is asked its key.
     QModelIndex Found() const
     {
         QAbstractItemModel* model = view_->model();
         if (!model)
             return {};
-        if (row_.isValid() && row_.model() == model &&
-            (model->property(kRowsKeepTheirKey).toBool() || RowKey(row_) == path_.last()))
+        if (row_.isValid() && row_.model() == model && RowKey(row_) == path_.last())
             return model->index(row_.row(), column_, row_.parent());
         QModelIndex parent;
         for (const QStringList& texts : path_) {
@@ -189,6 +192,31 @@ private:
     QPoint offset_;
     QList<QStringList> path_; // the key of the row and of each row above it, the top first
     QString what_;
+};
+
+// The pointer moved with a button down while the press is held (a hand that shakes as it clicks,
+// a drag): nothing is dragged. Given on to a list during the wait, the move would select the rows
+// it passes over and make the row under the pointer the current one, in the list as it stands
+// before its reload; the press lands on its own row once the wait is over.
+class DragsWhileHeld : public QObject {
+public:
+    static void Install()
+    {
+        static DragsWhileHeld* filter = nullptr;
+        if (!filter && QCoreApplication::instance()) {
+            filter = new DragsWhileHeld;
+            filter->setParent(QCoreApplication::instance());
+            QCoreApplication::instance()->installEventFilter(filter);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* to, QEvent* event) override
+    {
+        return event->type() == QEvent::MouseMove && to->isWidgetType() &&
+               static_cast<const QMouseEvent*>(event)->buttons() != Qt::NoButton &&
+               Module_Common::HeldInput::Pending();
+    }
 };
 
 // A control that was greyed (or hidden) when the pointer gave it the input: there it did nothing,
@@ -221,6 +249,8 @@ std::unique_ptr<Module_Common::HeldPlace> Of(QObject* to, const QEvent& event)
         return std::make_unique<UnusablePlace>();
     if (event.type() == QEvent::Wheel)
         return nullptr; // a wheel turn goes to the widget it was given to
+    if (event.type() == QEvent::MouseButtonPress)
+        DragsWhileHeld::Install();
     const QPoint at = HeldPointOf(event);
     if (auto* view = qobject_cast<QAbstractItemView*>(w->parentWidget());
         view && view->viewport() == w && !qobject_cast<QHeaderView*>(view))
