@@ -153,14 +153,9 @@ protected:
         }
         case QEvent::Drop:
             return Drop(static_cast<QDropEvent*>(event));
-        case QEvent::InputMethod: {
-            auto* input = static_cast<QInputMethodEvent*>(event);
-            // A text committed whole (no composition under way) is weighed as a typed one.
-            if (!input->preeditString().isEmpty() || input->replacementLength() != 0 ||
-                input->commitString().isEmpty())
-                return false;
-            return Typed(input->commitString(), event);
-        }
+        case QEvent::InputMethod:
+            InputMethod(static_cast<QInputMethodEvent*>(event));
+            return false;
         default:
             return false;
         }
@@ -185,6 +180,21 @@ private:
             box_->insert(fitting);
         event->accept();
         return true;
+    }
+
+    // An input method's text: of what it commits, the whole characters that fit go in and the
+    // rest is refused, and the event still reaches the box, so that the composition it showed
+    // ends (swallowed, its text would stay on show in a box that does not hold it).
+    void InputMethod(QInputMethodEvent* input)
+    {
+        const QString commit = input->commitString();
+        if (commit.isEmpty())
+            return;
+        const qsizetype replaced = qMin<qsizetype>(input->replacementLength(), box_->text().size());
+        const qsizetype held = box_->text().size() - box_->selectedText().size() - qMax<qsizetype>(replaced, 0);
+        const QString fitting = commit.left(Module_Common::WholeCharactersWithin(commit, units_ - held));
+        if (fitting != commit)
+            input->setCommitString(fitting, input->replacementStart(), input->replacementLength());
     }
 
     bool KeyPress(QKeyEvent* key)
@@ -391,9 +401,16 @@ void PlainTextBox::keyPressEvent(QKeyEvent* event)
 
 void PlainTextBox::inputMethodEvent(QInputMethodEvent* event)
 {
-    // A text committed whole (no composition under way) is weighed as a typed one.
-    if (limit && !isReadOnly() && event->preeditString().isEmpty() && event->replacementLength() == 0 &&
-        !event->commitString().isEmpty() && LimitTook(event->commitString())) {
+    // A text committed is weighed as a typed one. Taken by the limit (kept in part or refused),
+    // the rest of the event still reaches the box without it, so that the composition it showed
+    // ends (or the next one shows): swallowed, its text would stay on show in a box that does not
+    // hold it.
+    if (limit && !isReadOnly() && event->replacementLength() == 0 && !event->commitString().isEmpty() &&
+        LimitTook(event->commitString())) {
+        QList<QInputMethodEvent::Attribute> attributes = event->attributes();
+        attributes.removeIf([](const QInputMethodEvent::Attribute& a) { return a.type == QInputMethodEvent::Selection; });
+        QInputMethodEvent rest(event->preeditString(), attributes);
+        QPlainTextEdit::inputMethodEvent(&rest);
         event->accept();
         return;
     }

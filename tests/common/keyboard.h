@@ -10,8 +10,13 @@
 //   Keyboard::Press({{"ab"}, {nullptr, Qt::Key_A, Qt::ControlModifier}}); // a case table's keys
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QPlainTextEdit>
 #include <QString>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -142,6 +147,36 @@ inline void Retype(QWidget* box, const QString& text)
         return;
     Key(Qt::Key_A, Qt::ControlModifier);
     Type(text);
+}
+
+// An input method at the focused box: a composition it shows there (the pinyin typed before a
+// character is chosen, its caret at its end), and a text it commits (which ends the composition).
+inline void Compose(const QString& preedit)
+{
+    QInputMethodEvent compose(preedit, {{QInputMethodEvent::Cursor, int(preedit.size()), 1, QVariant()}});
+    if (QWidget* w = Focused())
+        QCoreApplication::sendEvent(w, &compose);
+}
+
+inline void Commit(const QString& text)
+{
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    if (QWidget* w = Focused())
+        QCoreApplication::sendEvent(w, &commit);
+}
+
+// Whether a box shows a composition. A single-line box keeps it out of reach, so what it paints is
+// set beside what it paints once a composition is ended for certain (which ends one it showed);
+// its caret must not blink meanwhile (QApplication::setCursorFlashTime(0)).
+inline bool ShowsAComposition(QWidget* box)
+{
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(box))
+        return !plain->textCursor().block().layout()->preeditAreaText().isEmpty();
+    const QImage shown = box->grab().toImage();
+    QInputMethodEvent end;
+    QCoreApplication::sendEvent(box, &end);
+    return box->grab().toImage() != shown;
 }
 
 } // namespace Keyboard

@@ -259,7 +259,7 @@ TEST_P(RunnerShown, EnterAddsTheItemForTheRunnerTheBoxShowsOrNobody)
 namespace e2e_entrykeys {
 
 // The requester box holds 50 units of whole characters: 49 letters and a pasted emoji keep the
-// 49 letters, never half of the emoji.
+// 49 letters, never half of the emoji; a Chinese character committed at the limit leaves no trace.
 using LimitedBoxes = RoadCaseFixture<WindowCase>;
 
 INSTANTIATE_TEST_SUITE_P(Roads, LimitedBoxes, ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kBothWindows)),
@@ -278,6 +278,16 @@ TEST_P(LimitedBoxes, TheRequesterKeepsWholeCharacters)
     EXPECT_EQ(request->text(), letters);
     EXPECT_TRUE(request->text().isValidUtf16());
     QGuiApplication::clipboard()->clear();
+    // At the limit, a character an input method commits is refused and leaves no trace: the
+    // composition it showed goes with it.
+    op.Type(request, QStringLiteral("r"));
+    const int flash = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+    Keyboard::Compose(QStringLiteral("xiao"));
+    Keyboard::Commit(QStringLiteral("\u5c0f"));
+    EXPECT_EQ(request->text(), letters + QStringLiteral("r"));
+    EXPECT_FALSE(Keyboard::ShowsAComposition(request)) << "the composition stays on show";
+    QApplication::setCursorFlashTime(flash);
 }
 
 } // namespace e2e_entrykeys

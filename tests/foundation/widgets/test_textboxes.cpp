@@ -240,14 +240,7 @@ void DropText(QLineEdit* box, const QString& text)
     QCoreApplication::sendEvent(box, &drop);
 }
 
-// A text an input method commits into the focused box.
-void Commit(const QString& text)
-{
-    QInputMethodEvent commit;
-    commit.setCommitString(text);
-    if (QWidget* w = Keyboard::Focused())
-        QCoreApplication::sendEvent(w, &commit);
-}
+using Keyboard::Commit;
 
 } // namespace test_textboxes
 
@@ -501,6 +494,31 @@ TEST(WholeCharacterLimit, APasteCutShortIsOneUndoStep)
     clipboard->clear();
 }
 
+namespace test_textboxes {
+
+// A limited single-line box and a limited multi-line box, each holding at most `units`.
+struct LimitedBoxes {
+    explicit LimitedBoxes(int units)
+    {
+        line.setObjectName(QStringLiteral("txtGuestName"));
+        TextBoxes::SetWholeCharacterLimit(&line, units);
+        plain.setObjectName(QStringLiteral("txtRemark"));
+        plain.limit = [units](const QString& after) { return after.left(units); };
+    }
+    QLineEdit line;
+    PlainTextBox plain;
+    const struct Box {
+        const char* name;
+        QWidget* box;
+        std::function<QString()> text;
+    } both[2] = {
+        {"single-line", &line, [this] { return line.text(); }},
+        {"multi-line", &plain, [this] { return plain.toPlainText(); }},
+    };
+};
+
+} // namespace test_textboxes
+
 // Undo after a key the limit refused takes back the last key typed only, and Ctrl+Y puts it back,
 // in a limited single-line box and in a multi-line box (the ad-hoc message's, tested with its
 // window, is one).
@@ -508,21 +526,8 @@ TEST(WholeCharacterLimit, UndoAfterARefusedKeyTakesBackTheLastKeyOnly)
 {
     using namespace test_textboxes;
     const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
-    QLineEdit line;
-    line.setObjectName(QStringLiteral("txtGuestName"));
-    TextBoxes::SetWholeCharacterLimit(&line, 10);
-    PlainTextBox plain;
-    plain.setObjectName(QStringLiteral("txtRemark"));
-    plain.limit = [](const QString& after) { return after.left(10); };
-    const struct {
-        const char* name;
-        QWidget* box;
-        std::function<QString()> text;
-    } boxes[] = {
-        {"single-line", &line, [&line] { return line.text(); }},
-        {"multi-line", &plain, [&plain] { return plain.toPlainText(); }},
-    };
-    for (const auto& b : boxes) {
+    LimitedBoxes boxes(10);
+    for (const auto& b : boxes.both) {
         SCOPED_TRACE(b.name);
         ASSERT_TRUE(Keyboard::Focus(b.box));
         Keyboard::Type(QStringLiteral("Pool 6 pm!"));
@@ -541,4 +546,53 @@ TEST(WholeCharacterLimit, UndoAfterARefusedKeyTakesBackTheLastKeyOnly)
         Keyboard::Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         EXPECT_EQ(b.text(), QStringLiteral("Pool 6 p"));
     }
+}
+
+namespace test_textboxes {
+
+using Keyboard::Compose;
+using Keyboard::ShowsAComposition;
+
+} // namespace test_textboxes
+
+// An input method's text a limited box refuses leaves no trace: "hello" at a limit of 5, the
+// composition "xiao" and then its character committed, the box holds "hello" and shows "hello",
+// not "helloxiao". Of a text committed in part the part that fits goes in, and a composition
+// committed in full is shown no more either; in a single-line and in a multi-line box.
+TEST(WholeCharacterLimit, AnInputMethodTextRefusedLeavesNoTrace)
+{
+    using namespace test_textboxes;
+    const int flash = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0); // a caret that blinks would paint differently from one moment to the next
+    LimitedBoxes boxes(5);
+    const struct {
+        const char* name;
+        QString typed, composed, committed, held;
+    } cases[] = {
+        {"a character at the limit", QStringLiteral("hello"), QStringLiteral("xiao"), QStringLiteral("\u5c0f"),
+         QStringLiteral("hello")},
+        {"two characters where one fits", QStringLiteral("hell"), QStringLiteral("xiaohong"),
+         QStringLiteral("\u5c0f\u7ea2"), QStringLiteral("hell\u5c0f")},
+        {"a character that fits", QStringLiteral("hell"), QStringLiteral("xiao"), QStringLiteral("\u5c0f"),
+         QStringLiteral("hell\u5c0f")},
+    };
+    for (const auto& b : boxes.both) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(b.name) + ", " + c.name);
+            ASSERT_TRUE(Keyboard::Focus(b.box));
+            Keyboard::Key(Qt::Key_A, Qt::ControlModifier);
+            Keyboard::Key(Qt::Key_Delete);
+            Keyboard::Type(c.typed);
+            Compose(c.composed);
+            ASSERT_TRUE(ShowsAComposition(b.box)) << "the composition was never shown";
+            Compose(c.composed);
+            Commit(c.committed);
+            EXPECT_EQ(b.text(), c.held);
+            EXPECT_FALSE(ShowsAComposition(b.box)) << "the composition stays on show";
+            // The box goes on as before: what is typed next goes in as far as it fits.
+            Keyboard::Key(Qt::Key_Backspace);
+            EXPECT_EQ(b.text(), c.held.chopped(1));
+        }
+    }
+    QApplication::setCursorFlashTime(flash);
 }
