@@ -140,6 +140,7 @@ bool EntryPanel::LoadProperties(QWidget* window)
 
 int EntryPanel::LoadRunnersAtStart()
 {
+    const QString shown = c_.cboIndv->currentText();
     const QSignalBlocker b(c_.cboIndv);
     const QSignalBlocker b2(c_.cboRequest);
     const bool whole = Globals::Workstation.FilterPageGroup || Globals::Workstation.Property.trimmed() == QLatin1String("*");
@@ -154,7 +155,7 @@ int EntryPanel::LoadRunnersAtStart()
         }
     });
     c_.cboRequest->setCurrentIndex(-1);
-    c_.cboIndv->setCurrentIndex(c_.cboIndv->count() > 0 ? 0 : -1);
+    ShowRunnerAgain(c_.cboIndv, shown);
     return c_.cboIndv->count();
 }
 

@@ -15,6 +15,14 @@ namespace JobEntry {
 
 bool IsEnterKey(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
 
+void ShowRunnerAgain(QComboBox* runners, const QString& shown)
+{
+    const int index = shown.isEmpty() ? -1 : runners->findText(shown, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    runners->setCurrentIndex(index);
+    if (index < 0)
+        runners->setEditText(shown);
+}
+
 void PaintEntryField(QWidget* box, bool green)
 {
     if (!box)

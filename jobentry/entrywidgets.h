@@ -28,6 +28,11 @@ using ListTypeAhead::TypedChar;
 // One key of the type-ahead (ListTypeAhead::Key): returns the chosen index, or -1.
 inline int ComboTypeAhead(QComboBox* box, QChar key) { return ListTypeAhead::Key(box, key); }
 
+// The runner combo after it was filled anew: the runner it showed before is chosen again when
+// the new entries hold it; otherwise no runner is chosen, and a text typed stays as typed. A
+// runner nobody chose (the list's first) is never put in its place.
+void ShowRunnerAgain(QComboBox* runners, const QString& shown);
+
 // The field that expects input next is green; a field that is left gets the normal colour.
 void PaintEntryField(QWidget* box, bool green);
 

@@ -40,6 +40,7 @@ void frmNewJob::FillTabList(int index)
 
 void frmNewJob::ReloadRunnersOfDirectory()
 {
+    const QString shown = ui->cboIndv->currentText();
     const QSignalBlocker b(ui->cboIndv);
     panel_->Read(R::RunnersOfPropertySql(QString()), Module_Main::CaptionText(1726, QStringLiteral("the runner list")),
                  [this](Module_Common::Recordset& rs) {
@@ -47,7 +48,8 @@ void frmNewJob::ReloadRunnersOfDirectory()
                      for (; !rs.IsEOF(); rs.MoveNext())
                          ui->cboIndv->addItem(R::LoadedRunnerEntry(rs.Text(2), rs.Text(1), rs.Text(0)));
                  });
-    ui->cboIndv->setCurrentIndex(ui->cboIndv->count() > 0 ? 0 : -1);
+    // The runner proposed or chosen stays; none when it is not listed any more.
+    JobEntry::ShowRunnerAgain(ui->cboIndv, shown);
 }
 
 void frmNewJob::TabClicked(int index)

@@ -477,8 +477,18 @@ void JobEntryForm::WritePopUp(const QString& strRoomNo, const QString& strExtNo,
 
 void JobEntryForm::ShowChosenItem(const QString& description)
 {
-    panel_->Controls().lblItemSelected->setText(description);
-    panel_->Controls().txtItemSelected->setPlainText(description);
+    const JobEntry::EntryControls& c = panel_->Controls();
+    c.lblItemSelected->setText(description);
+    c.txtItemSelected->setPlainText(description);
+    // The code box shows the chosen code beside its description, whichever road chose it (a
+    // list, the picker, an item put back), never the code it showed before.
+    QStringList entries;
+    for (int i = 0; i < c.cboCode->count(); ++i)
+        entries << c.cboCode->itemText(i);
+    const int index = NewJobRules::EntryOfJobCode(entries, Globals::Session.JobChoiceCode);
+    c.cboCode->setCurrentIndex(index);
+    if (index < 0) // a code the box does not list (its codes not read): shown as the item holds it
+        c.cboCode->setEditText(NewJobRules::JobCodeEntry(Globals::Session.JobChoiceCode, description));
 }
 
 void JobEntryForm::FinishChoice()
@@ -511,9 +521,6 @@ bool JobEntryForm::TakeCodeBoxChoice()
         // The entry the box shows, in its own letters (typed in another case, it is the same).
         c.cboCode->setCurrentIndex(ListTypeAhead::ShownEntry(c.cboCode));
     }
-    // The first runner is proposed before the rule runs (the rule may replace it).
-    if (c.cboIndv->count() > 0)
-        c.cboIndv->setCurrentIndex(0);
     QString code;
     QString description;
     if (!NewJobRules::SplitJobCodeEntry(c.cboCode->currentText(), &code, &description)) {
@@ -532,7 +539,14 @@ bool JobEntryForm::TakeCodeBoxChoice()
 
 void JobEntryForm::SelectOrAddRunner(const QString& entry)
 {
-    Module_Common::SelectOrAddListItem(panel_->Controls().cboIndv, entry);
+    QComboBox* runners = panel_->Controls().cboIndv;
+    if (entry.isEmpty()) {
+        // No runner proposed: none is chosen, so Enter adds no item until the operator picks one.
+        runners->setCurrentIndex(-1);
+        runners->setEditText(QString());
+        return;
+    }
+    Module_Common::SelectOrAddListItem(runners, entry);
 }
 
 void JobEntryForm::SetDivertCaption(const QString& text) { panel_->Controls().lblDivert->setText(text); }

@@ -141,7 +141,7 @@ protected:
 
     // Loading, first half: the main window's refresh stops, "Loading ..", the window's icon,
     // the loading flags set; the property boxes (an operator's property chosen in the
-    // common-area box by AreaPropertyChosen) and the runner lists, the first runner selected. Then the window's own icon when the program folder has one, and in
+    // common-area box by AreaPropertyChosen) and the runner lists (no runner chosen). Then the window's own icon when the program folder has one, and in
     // schedule mode today's date and the time to the minute.
     void BeginLoad();
     // Loading, last half: the captions, the refresh runs again, Guest Room, the loading flag
@@ -160,8 +160,8 @@ protected:
     void ShowChosenItem(const QString& description);
     // After a job code was chosen: the focus (green) in the quantity, the chosen item shown.
     void FinishChoice();
-    // The code box's Enter, first half: the first runner proposed (the rule may replace it),
-    // the entry split into code and description and written as the job choice. False
+    // The code box's Enter, first half: the entry split into code and description and written
+    // as the job choice (the runner rule that follows proposes the runner, or leaves none). False
     // (reported) when the box holds no job code. A text typed that matches no entry chooses
     // nothing and is told (the job codes are read first when the box has none); it stays.
     bool TakeCodeBoxChoice();

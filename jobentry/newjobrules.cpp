@@ -200,6 +200,21 @@ bool SplitJobCodeEntry(const QString& text, QString* code, QString* description)
     return true;
 }
 
+int EntryOfJobCode(const QStringList& entries, const QString& code)
+{
+    int asKey = -1;
+    for (int i = 0; i < entries.size(); ++i) {
+        QString entryCode;
+        if (!SplitJobCodeEntry(entries.at(i), &entryCode, nullptr))
+            continue;
+        if (entryCode == code.trimmed())
+            return i;
+        if (asKey < 0 && entryCode.compare(code.trimmed(), Qt::CaseInsensitive) == 0)
+            asKey = i;
+    }
+    return asKey;
+}
+
 QString ItemDescription(const QString& description, const QString& others)
 {
     return description + QLatin1Char(' ') + others;

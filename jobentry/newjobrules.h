@@ -92,6 +92,9 @@ QString RequesterEntry(const QString& pagingName, const QString& callingNo);
 QString JobCodeEntry(const QString& jobCode, const QString& jobDetail);
 // Splits a code-box text at its first "||": false (and nothing written) without one.
 bool SplitJobCodeEntry(const QString& text, QString* code, QString* description);
+// The code box's entry of the job code: the entry of that very code first, else of the code as
+// the key compares (trimmed, without letter case); -1 when no entry has it.
+int EntryOfJobCode(const QStringList& entries, const QString& code);
 // The description cell of an item: the description, a blank, the other details as typed.
 QString ItemDescription(const QString& description, const QString& others);
 // The property's description from an entry of the guest frame's property box

@@ -88,7 +88,7 @@ Module_Common::Recordset* RunnerLookup::RunnerRows(Module_Common::ReadResult& re
 void RunnerLookup::TellRunnerUnread(RunnerLookupTarget& target, const QString& why)
 {
     target.SetDivertCaption(QString());
-    target.SelectOrAddRunner(QString());
+    target.SelectOrAddRunner(QString()); // no runner proposed: none is chosen
     Module_Common::ShowErrorBox(
         Module_Main::CaptionText(1403, QStringLiteral("The runner of the job could not be looked up: %1. No runner was "
                                                       "proposed: choose the job again once the database answers, or "
@@ -107,7 +107,7 @@ bool RunnerLookup::SendGetPagerGroup(RunnerLookupTarget* target, bool* unread)
     if (const std::optional<bool> found = RunnerOfPath(sql, *t, unread))
         return *found;
     Module_Common::ShowPlainBox(QStringLiteral("No Runner is assigned for this job!"));
-    t->SelectOrAddRunner(QString());
+    t->SelectOrAddRunner(QString()); // none is chosen
     return false;
 }
 

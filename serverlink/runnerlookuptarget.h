@@ -19,7 +19,8 @@ public:
     virtual ~RunnerLookupTarget() = default;
 
     // The runner combo (cboIndv): select the entry equal to the text, or add it and select it
-    // (Module_Common::SelectOrAddListItem).
+    // (Module_Common::SelectOrAddListItem). "" proposes no runner: the combo is left with no
+    // runner chosen (no entry selected, an empty text), never with the one it showed before.
     virtual void SelectOrAddRunner(const QString& entry) = 0;
     // The divert label (lblDivert).
     virtual void SetDivertCaption(const QString& text) = 0;

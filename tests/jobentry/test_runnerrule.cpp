@@ -89,7 +89,11 @@ public:
     }
     void SelectOrAddRunner(const QString& entry) override
     {
-        Module_Common::SelectOrAddListItem(&combo, entry);
+        // "" proposes no runner: none is chosen, as on the windows.
+        if (entry.isEmpty())
+            combo.setCurrentIndex(-1);
+        else
+            Module_Common::SelectOrAddListItem(&combo, entry);
     }
     void SetDivertCaption(const QString& text) override { divert = text; }
     QString FloorText() const override { return floor; }
