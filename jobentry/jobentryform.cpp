@@ -132,6 +132,10 @@ QWidget* JobEntryForm::RefusedBox(const NewJobRules::Refusal& refusal)
         // Where the item road begins.
         return RoomRoad().focusAfterFound ? RoomRoad().focusAfterFound : c.cboCode;
     case Refused::Item: return Items().ShowRow(refusal.item);
+    case Refused::OtherDetails: return c.txtOthers;
+    case Refused::Requester: return c.txtRequest;
+    case Refused::RequesterList: return c.cboRequest;
+    case Refused::Property: return c.cboChooseProperty;
     case Refused::Nothing: break;
     }
     return nullptr;
@@ -183,11 +187,14 @@ bool JobEntryForm::SaveJob()
     // Everything the save had to say, in one box: what was not saved, why, what stays.
     QStringList lines = told_;
     told_.clear();
-    // A refusal that names an item (not a box of the guest frame) takes the item back.
+    // A refusal that names an item (not a box of the guest frame) takes the item back; one that
+    // names a box gives it the keyboard, so the correction is typed there and nowhere else.
     if (outcome.refusedItem >= 0 && TakeBackRefusedItem()) {
         for (QString& line : lines)
             if (line == outcome.refusal)
                 line = NewJobRules::TakenBackText(outcome.refusal);
+    } else if (QWidget* refused = RefusedBox(NewJobRules::BoxRefusal(outcome.refusedBox, outcome.refusal))) {
+        refused->setFocus(Qt::OtherFocusReason);
     } else if (!ok && outcome.refusal.isEmpty()) {
         lines.prepend(QStringLiteral("Fail To Save this Job."));
     }

@@ -42,6 +42,22 @@ Refusal ValidationRefusal(const ValidationInput& in)
 
 QString ValidationMessage(const ValidationInput& in) { return ValidationRefusal(in).message; }
 
+Refusal BoxRefusal(JobEntryBox box, const QString& message)
+{
+    switch (box) {
+    case JobEntryBox::RoomNo: return {Refused::Room, message};
+    case JobEntryBox::ExtNo: return {Refused::Extension, message};
+    case JobEntryBox::CustID: return {Refused::GuestCode, message};
+    case JobEntryBox::CustName: return {Refused::GuestName, message};
+    case JobEntryBox::Others: return {Refused::OtherDetails, message};
+    case JobEntryBox::Request: return {Refused::Requester, message};
+    case JobEntryBox::RequestList: return {Refused::RequesterList, message};
+    case JobEntryBox::Property: return {Refused::Property, message};
+    case JobEntryBox::None: break;
+    }
+    return {};
+}
+
 QString NoItemText()
 {
     return Module_Main::CaptionText(

@@ -35,13 +35,19 @@ struct ValidationInput {
 QString ValidationMessage(const ValidationInput& in);
 // What the first check that fails refuses, with its message: the box that holds it (the room, the
 // extension, the guest code or name), no item at all, or one item of the list (its position).
-enum class Refused { Nothing, Room, Extension, GuestCode, GuestName, NoItem, Item };
+// The send refuses the boxes that go with every item too (a text no frame can carry): the other
+// details, the requester typed or picked, the common area's property.
+enum class Refused {
+    Nothing, Room, Extension, GuestCode, GuestName, NoItem, Item, OtherDetails, Requester, RequesterList, Property
+};
 struct Refusal {
     Refused what = Refused::Nothing;
     QString message;
     int item = -1;
 };
 Refusal ValidationRefusal(const ValidationInput& in);
+// The send's refusal of a box of the guest frame (Nothing for JobEntryBox::None), with its message.
+Refusal BoxRefusal(JobEntryBox box, const QString& message);
 // Send with no item in the list: says so, and how an item is added at the keyboard (both forms).
 QString NoItemText();
 

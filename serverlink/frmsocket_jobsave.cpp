@@ -82,7 +82,7 @@ bool SaveJobItems(frmSocket& link, JobEntryWindow& f, bool singleList, JobSaveOu
     };
 
     // A text the frame cannot carry is never changed behind the operator's back: nothing is sent.
-    outcome.refusal = JobStatements::UnsendableText(w, &outcome.refusedItem);
+    outcome.refusal = JobStatements::UnsendableText(w, &outcome.refusedItem, &outcome.refusedBox);
     if (!outcome.refusal.isEmpty()) {
         Module_Common::ReportError(&link, label, false, Module_Common::ErrNo::InvalidArgument,
                                    outcome.refusal);

@@ -40,6 +40,10 @@ struct JobEntrySnapshot {
     QTime dtPicker2;           // DTPicker2: the scheduled time of day
 };
 
+// The boxes of a job-entry window whose texts go with every item of the job (the snapshot's
+// own texts), as a refusal of the send names one of them.
+enum class JobEntryBox { None, RoomNo, ExtNo, CustID, CustName, Others, Request, RequestList, Property };
+
 // A job-entry window as the job save sees it.
 class JobEntryWindow {
 public:
@@ -73,6 +77,7 @@ struct JobSaveOutcome {
     QList<int> settledMissing;
     QString refusal; // a text the frame cannot carry: nothing was sent
     int refusedItem = -1; // the item whose text it is (-1: a box of the guest frame)
+    JobEntryBox refusedBox = JobEntryBox::None; // the box of the guest frame whose text it is
     // Why the items not saved were not: the server gave no answer (the link is down or the
     // wait ran out), it answered that its own database could not be reached, it refused, or
     // the item's expiry minutes could not be read from the database (unread says why).

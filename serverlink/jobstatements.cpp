@@ -195,22 +195,35 @@ QString JobExistsSql(qint32 jobNo, bool scheduled)
            QString::number(jobNo);
 }
 
-QString UnsendableText(const JobEntrySnapshot& w, int* refusedItem)
+QString UnsendableText(const JobEntrySnapshot& w, int* refusedItem, JobEntryBox* refusedBox)
 {
     using Module_Main::BoxNameText;
     if (refusedItem)
         *refusedItem = -1;
+    if (refusedBox)
+        *refusedBox = JobEntryBox::None;
     // Each box by the name of its label (the item list's by its columns).
-    const QString guest = MsgFrame::Unsendable({{BoxNameText(47, QStringLiteral("Room No")), w.txtRoomNo},
-                                                {BoxNameText(48, QStringLiteral("Extension")), w.txtExtNo},
-                                                {BoxNameText(720, QStringLiteral("Guest Code")), w.txtCustID},
-                                                {BoxNameText(721, QStringLiteral("Guest Name")), w.txtCustName},
-                                                {BoxNameText(729, QStringLiteral("Other Details")), w.txtOthers},
-                                                {BoxNameText(739, QStringLiteral("Requester")), w.txtRequest},
-                                                {BoxNameText(739, QStringLiteral("Requester list")), w.cboRequest},
-                                                {BoxNameText(731, QStringLiteral("Property")), w.cboChooseProperty}});
-    if (!guest.isEmpty())
-        return guest;
+    const struct {
+        JobEntryBox box;
+        MsgFrame::NamedText text;
+    } guestBoxes[] = {
+        {JobEntryBox::RoomNo, {BoxNameText(47, QStringLiteral("Room No")), w.txtRoomNo}},
+        {JobEntryBox::ExtNo, {BoxNameText(48, QStringLiteral("Extension")), w.txtExtNo}},
+        {JobEntryBox::CustID, {BoxNameText(720, QStringLiteral("Guest Code")), w.txtCustID}},
+        {JobEntryBox::CustName, {BoxNameText(721, QStringLiteral("Guest Name")), w.txtCustName}},
+        {JobEntryBox::Others, {BoxNameText(729, QStringLiteral("Other Details")), w.txtOthers}},
+        {JobEntryBox::Request, {BoxNameText(739, QStringLiteral("Requester")), w.txtRequest}},
+        {JobEntryBox::RequestList, {BoxNameText(739, QStringLiteral("Requester list")), w.cboRequest}},
+        {JobEntryBox::Property, {BoxNameText(731, QStringLiteral("Property")), w.cboChooseProperty}},
+    };
+    for (const auto& guest : guestBoxes) {
+        const QString refusal = MsgFrame::Unsendable({guest.text});
+        if (refusal.isEmpty())
+            continue;
+        if (refusedBox)
+            *refusedBox = guest.box;
+        return refusal;
+    }
     for (qsizetype i = 0; i < w.items.size(); ++i) {
         const JobItemEntry& item = w.items.at(i);
         const auto name = [i](const QString& column) {

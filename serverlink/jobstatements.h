@@ -89,8 +89,9 @@ QString JobExistsSql(qint32 jobNo, bool scheduled);
 
 // "" when every text of the window can be sent as it stands; otherwise what the operator is
 // told about the first one that cannot (naming its box or item); refusedItem, when given, is
-// set to the item's position it names (-1: a box of the guest frame, or none).
-QString UnsendableText(const JobEntrySnapshot& w, int* refusedItem = nullptr);
+// set to the item's position it names (-1: a box of the guest frame, or none), refusedBox to
+// the box of the guest frame it names (None: an item, or none).
+QString UnsendableText(const JobEntrySnapshot& w, int* refusedItem = nullptr, JobEntryBox* refusedBox = nullptr);
 // The same for the re-assignment and the courtesy call: their windows check before they send,
 // and the commands refuse (reported) what the frame cannot carry.
 QString UnsendableText(const AssignJobSnapshot& f);

@@ -6,6 +6,7 @@
 #include "jobentrylinkfixture.h"
 #include "listboxkeys.h"
 
+#include "foundation/textutil.h"
 #include "jobentry/newjobrules.h"
 
 #include <QRadioButton>
@@ -41,6 +42,34 @@ void AddItemByKeys(const Hands& op, const QString& code)
     Keyboard::Enter();
     Keyboard::Type(QStringLiteral("chl"));
     Keyboard::Enter();
+}
+
+// A common-area job by keys alone, no location ticked: the option, the security department, the
+// requester typed, one item of code 1004.
+void CommonAreaItemByKeys(const Hands& op, const QString& requester)
+{
+    MsgBoxSeam::Clear();
+    ASSERT_TRUE(Keyboard::Focus(op.Control<QRadioButton>("optLocation_1")));
+    Keyboard::Key(Qt::Key_Space);
+    Put(op.Combo("cboChooseDept"), QStringLiteral("sec"), By::Keys);
+    Keyboard::Enter();
+    Put(op.Box("txtRequest"), requester, By::Keys);
+    Keyboard::Enter();
+    AddItemByKeys(op, QStringLiteral("1004"));
+    ASSERT_EQ(op.List("lstJobItems")->topLevelItemCount(), 1) << MsgBoxSeam::ShownTexts().join('\n').toStdString();
+}
+
+// Send (Alt+S) goes out: the window closes and the job of code 1004 is stored for the requester.
+void ExpectSentFor(const Hands& op, const QString& requester)
+{
+    const QString sent = QStringLiteral("select sRoomNo from tbJobMaster where sJobCode = '1004' and sGuestName = ") +
+                         Module_Common::SqlText(requester);
+    ASSERT_TRUE(Rows(sent).isEmpty());
+    QPointer<QWidget> alive = op.w;
+    Keyboard::Key(Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return alive.isNull(); })) << MsgBoxSeam::ShownTexts().join('\n').toStdString();
+    EXPECT_EQ(Rows(sent).size(), 1);
+    delete alive.data();
 }
 
 // Send (Alt+S) with no room: refused, and the keyboard in the box named.
@@ -107,38 +136,48 @@ TEST_P(CommonAreaRoad, TabFollowsTheBoxesAsTheyStandOnTheScreen)
 
 // Send with what a box holds refused: the keyboard is in that box. No location ticked in a common
 // area (the item already listed, the keyboard where the road left it): the location list, where
-// Space ticks one and Send goes out. No room in a guest room: the room box.
+// Space ticks one and Send goes out. A requester no frame can carry: the requester box. No room
+// in a guest room: the room box.
 TEST_P(CommonAreaRoad, AfterARefusalTheKeyboardIsInTheBoxRefused)
 {
     const Window window = TheCase().window;
     {
         SCOPED_TRACE("common area, no location ticked");
-        MsgBoxSeam::Clear();
         Hands op = Open(window);
-        ASSERT_TRUE(Keyboard::Focus(op.Control<QRadioButton>("optLocation_1")));
-        Keyboard::Key(Qt::Key_Space);
-        Put(op.Combo("cboChooseDept"), QStringLiteral("sec"), By::Keys);
-        Keyboard::Enter();
-        Put(op.Box("txtRequest"), QStringLiteral("Mr Tan"), By::Keys);
-        Keyboard::Enter();
-        AddItemByKeys(op, QStringLiteral("1004"));
-        ASSERT_EQ(op.List("lstJobItems")->topLevelItemCount(), 1)
-            << MsgBoxSeam::ShownTexts().join('\n').toStdString();
+        ASSERT_NO_FATAL_FAILURE(CommonAreaItemByKeys(op, QStringLiteral("Mr Tan")));
         ExpectNoRoomRefusedInto("lstLocation");
         // The first location ticked where the keyboard is; Send goes out.
         MsgBoxSeam::Clear();
         Keyboard::Key(Qt::Key_Home);
         Keyboard::Key(Qt::Key_Space);
-        const QString sent =
-            QStringLiteral("select sRoomNo, sGuestName from tbJobMaster where sJobCode = '1004' "
-                           "and sGuestName = 'Mr Tan'");
-        ASSERT_TRUE(Rows(sent).isEmpty());
-        QPointer<QWidget> alive = op.w;
+        ExpectSentFor(op, QStringLiteral("Mr Tan"));
+    }
+    {
+        // The requester typed holds a character no frame can carry: Send names the box, and the
+        // keyboard is there (not back in the location list it was in), so the correction typed
+        // changes the requester and nothing else.
+        SCOPED_TRACE("common area, requester holding \"|\"");
+        Hands op = Open(window);
+        ASSERT_NO_FATAL_FAILURE(CommonAreaItemByKeys(op, QStringLiteral("Ms|Lim")));
+        ASSERT_TRUE(Keyboard::Focus(op.List("lstLocation")));
+        Keyboard::Key(Qt::Key_Home);
+        Keyboard::Key(Qt::Key_Space);
+        const QString code = op.Combo("cboCode")->currentText();
         Keyboard::Key(Qt::Key_S, Qt::AltModifier);
-        EXPECT_TRUE(TestSupport::WaitFor([&] { return alive.isNull(); }))
-            << MsgBoxSeam::ShownTexts().join('\n').toStdString();
-        EXPECT_EQ(Rows(sent).size(), 1);
-        delete alive.data();
+        const QStringList told = MsgBoxSeam::ShownTexts();
+        ASSERT_EQ(told.size(), 1) << told.join('\n').toStdString();
+        EXPECT_TRUE(told.first().contains(QStringLiteral("holds \"|\", which cannot be sent.")))
+            << told.first().toStdString();
+        EXPECT_TRUE(TestSupport::WaitFor([] { return Focused() == QLatin1String("txtRequest"); }))
+            << "the keyboard is in " << Focused().toStdString();
+        Keyboard::Key(Qt::Key_A, Qt::ControlModifier);
+        Keyboard::Type(QStringLiteral("Ms Lim"));
+        EXPECT_EQ(op.Box("txtRequest")->text(), QStringLiteral("Ms Lim"));
+        EXPECT_EQ(op.Combo("cboCode")->currentText(), code);
+        EXPECT_EQ(op.List("lstJobItems")->topLevelItemCount(), 1);
+        // Send goes out with the requester corrected.
+        MsgBoxSeam::Clear();
+        ExpectSentFor(op, QStringLiteral("Ms Lim"));
     }
     {
         SCOPED_TRACE("guest room, no room");
