@@ -86,43 +86,47 @@ void MakeMissingKeyIndexes(QSqlDatabase& db, SqlDialect::Target target, int lock
             return;
         g_tried.insert(road);
     }
-    // What the database holds already: a look at its catalogue, which waits for no lock.
+    // What the database holds already, its tables' columns and its indexes ("" for a column): a
+    // look at its catalogue, which waits for no lock.
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    const bool read = query.exec(target == SqlDialect::Target::SQLite
-                                     ? QStringLiteral("select lower(name) from sqlite_master where type in ('table', 'index')")
-                                     : QStringLiteral("select lower(relname) from pg_class where relkind in ('r', 'p', 'i') "
-                                                      "and pg_table_is_visible(oid)"));
-    QSet<QString> present;
+    const bool read = query.exec(
+        target == SqlDialect::Target::SQLite
+            ? QStringLiteral("select lower(m.name), lower(c.name) from sqlite_master m, pragma_table_info(m.name) c "
+                             "where m.type = 'table' union all select lower(name), '' from sqlite_master where type = 'index'")
+            : QStringLiteral("select lower(c.relname), lower(a.attname) from pg_class c join pg_attribute a on "
+                             "a.attrelid = c.oid where c.relkind in ('r', 'p') and a.attnum > 0 and not a.attisdropped and "
+                             "pg_table_is_visible(c.oid) union all select lower(relname), '' from pg_class where "
+                             "relkind = 'i' and pg_table_is_visible(oid)"));
+    QSet<QString> present; // "table.column", and "index." for an index
     while (read && query.next())
-        present.insert(query.value(0).toString());
+        present.insert(query.value(0).toString() + QLatin1Char('.') + query.value(1).toString());
     if (!read) {
         WriteLog(QStringLiteral("The key indexes of %1 could not be looked for: %2")
                      .arg(db.databaseName(), query.lastError().text()));
         return;
     }
     const QStringList statements = KeyIndexStatements(target);
-    QStringList made;
     QString failure;
     bool waitShortened = false;
     for (qsizetype k = 0; k < statements.size() && failure.isEmpty(); ++k) {
+        // A database of another program, or cut down to a few tables, is left as it is.
         const KeyIndex& index = kKeyIndexes[k];
-        if (!present.contains(QString::fromLatin1(index.table).toLower()) ||
-            present.contains(IndexName(index).toLower()))
+        const QString table = QString::fromLatin1(index.table).toLower() + QLatin1Char('.');
+        const bool columns = std::all_of(index.columns.begin(), index.columns.end(), [&](const char* column) {
+            return present.contains(table + QString::fromLatin1(column).toLower());
+        });
+        if (!columns || present.contains(IndexName(index).toLower() + QLatin1Char('.')))
             continue;
         if (!waitShortened) {
             query.exec(LockWaitStatement(target, std::min(kIndexLockWaitMs, lockWaitSeconds * 1000)));
             waitShortened = true;
         }
-        if (query.exec(statements.at(k)))
-            made << IndexName(index);
-        else
+        if (!query.exec(statements.at(k)))
             failure = IndexName(index) + QStringLiteral(": ") + query.lastError().text();
     }
     if (waitShortened)
         query.exec(LockWaitStatement(target, lockWaitSeconds * 1000));
-    if (!made.isEmpty())
-        WriteLog(QStringLiteral("The key indexes %1 were made on %2.").arg(made.join(QStringLiteral(", ")), db.databaseName()));
     if (!failure.isEmpty())
         WriteLog(QStringLiteral("The key indexes of %1 were not all made (%2); its key look-ups read every row "
                                 "until the program makes them at a later start.")

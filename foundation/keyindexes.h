@@ -19,7 +19,8 @@ namespace Module_Common {
 QStringList KeyIndexStatements(SqlDialect::Target target);
 
 // Makes on db the key indexes its tables lack, once per database and road in the program's run.
-// A database that cannot take them now (its file read-only or locked by another station, a login
+// A table without the key columns (a database of another shape) is left as it is; a database that
+// cannot take them now (its file read-only or locked by another station, a login
 // that does not own the tables) keeps working without them: that is logged and the connection
 // goes on; the next run of the program tries again. lockWaitSeconds is the connection's lock
 // wait, given back after the short one the indexes take.

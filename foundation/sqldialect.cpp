@@ -419,6 +419,29 @@ QString Translate(QStringView sql, Target target)
         k = SkipBlanks(sql, k + 5);
         return k < n && sql[k] == QLatin1Char('(') ? k + 1 : -1;
     };
+    // upper( [N]'text' ) at k (after the upper): where the literal's body starts and ends (its
+    // closing quote), and where the call ends; false when the argument is anything else.
+    auto upperOfLiteralAt = [&](qsizetype k, qsizetype& bodyAt, qsizetype& bodyEnd, qsizetype& end) {
+        k = SkipBlanks(sql, k);
+        if (k >= n || sql[k] != QLatin1Char('('))
+            return false;
+        k = SkipBlanks(sql, k + 1);
+        if (k + 1 < n && (sql[k] == QLatin1Char('N') || sql[k] == QLatin1Char('n')) && sql[k + 1] == QLatin1Char('\''))
+            ++k;
+        if (k >= n || sql[k] != QLatin1Char('\''))
+            return false;
+        bodyAt = ++k;
+        while (k < n && (sql[k] != QLatin1Char('\'') || (k + 1 < n && sql[k + 1] == QLatin1Char('\''))))
+            k += sql[k] == QLatin1Char('\'') ? 2 : 1;
+        if (k >= n)
+            return false;
+        bodyEnd = k;
+        k = SkipBlanks(sql, k + 1);
+        if (k >= n || sql[k] != QLatin1Char(')'))
+            return false;
+        end = k + 1;
+        return true;
+    };
     // A trim whose ltrim( is not closed right after its rtrim( is written as it stood.
     auto undoTrim = [&]() {
         out.replace(trims.back().at, target == Target::SQLite ? 5 : 6, QStringLiteral("ltrim(rtrim("));
@@ -639,6 +662,23 @@ QString Translate(QStringView sql, Target target)
                         ++e;
                     if (!Same(sql.mid(k, e - k), "FROM"))
                         out += QLatin1StringView(" FROM");
+                    prevWord = {};
+                    continue;
+                }
+                qsizetype bodyAt = 0, bodyEnd = 0, end = 0;
+                if (target == Target::SQLite && callFollows && Same(word, "upper") &&
+                    upperOfLiteralAt(i, bodyAt, bodyEnd, end)) {
+                    // SQLite's upper() turns the ASCII letters alone: of a literal, that is a
+                    // literal, which the statement then need not call for (a key list of
+                    // thousands of rooms is read that much sooner).
+                    separate(QLatin1Char('\''));
+                    out += QLatin1Char('\'');
+                    for (qsizetype k = bodyAt; k < bodyEnd; ++k) {
+                        const char16_t u = sql[k].unicode();
+                        out += QChar(u >= 'a' && u <= 'z' ? char16_t(u - 32) : u);
+                    }
+                    out += QLatin1Char('\'');
+                    i = end;
                     prevWord = {};
                     continue;
                 }

@@ -22,6 +22,7 @@
 //   'yyyy-mm-dd hh:mm:ss.000'  -> 'yyyy-mm-dd hh:mm:ss'   (dates are stored without the
 //   'hh:mm:ss.000'             -> 'hh:mm:ss'               milliseconds, as ISO text)
 //   LEFT( / RIGHT(             -> olv_left( / olv_right(  (SQLite reserves the words)
+//   upper(N'text')             -> 'TEXT'   (SQLite's upper turns the ASCII letters alone)
 //
 // Apart from the two whole-literal date forms and the LIKE pattern, the inside of a string
 // literal is never changed: a remark "O'Neil #1# + True" stays as typed. Tokens that stood

@@ -112,7 +112,7 @@ TEST_P(KeyIndexUpgrade, AnEarlierDatabaseGetsThemAsTheProgramConnects)
 {
     ASSERT_TRUE(Connect()) << Module_Common::CurrentError().description.toStdString();
     EXPECT_EQ(Present(), All());
-    EXPECT_TRUE(TodaysLog().contains(QStringLiteral("The key indexes ix_key_Room_RoomNo, ")));
+    EXPECT_TRUE(TodaysLog().isEmpty()) << TodaysLog().toStdString();
     EXPECT_FALSE(Module_Common::HasError());
 }
 

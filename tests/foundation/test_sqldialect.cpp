@@ -112,6 +112,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "select \"order\", t.\"desc\", \"on\" from t"},
         Rewrite{"select [odd name][x y] from t", "select [odd name][x y] from t",
                 "select \"odd name\" \"x y\" from t"},
+        // upper() of one literal is that literal's ASCII letters turned, as SQLite's upper does.
+        Rewrite{"where k IN (upper(N'1a'), UPPER ( 'o''neil' ),upper(N'\xc3\xa9t\xc3\xa9 z'))",
+                "where k IN ('1A', 'O''NEIL','\xc3\xa9T\xc3\xa9 Z')",
+                "where k IN (upper('1a'), UPPER ( 'o''neil' ),upper('\xc3\xa9t\xc3\xa9 z'))"},
+        Rewrite{"select upper(x), upper('a' + b), upper('a') + 1, 'q'upper('b'), x.upper('c')",
+                "select upper(x), upper('a' || b), 'A' + 1, 'q' 'B', x.upper('c')",
+                "select upper(x), upper('a' || b), upper('a') + 1, 'q'upper('b'), x.upper('c')"},
         // DELETE with a glued '*' or comments before FROM.
         Rewrite{"DELETE *FROM tbX where a=1", "DELETE FROM tbX where a=1", "DELETE FROM tbX where a=1"},
         Rewrite{"DELETE *tbX where a=1", "DELETE FROM tbX where a=1", "DELETE FROM tbX where a=1"},
@@ -147,15 +154,15 @@ TEST_P(KeyTrim, EveryBlankOfATypedKey)
 INSTANTIATE_TEST_SUITE_P(
     Statements, KeyTrim,
     ::testing::Values(
-        TrimRewrite{"where upper(ltrim(rtrim(code))) = upper(N'101')", "where upper(TRIM(code, @)) = upper('101')"},
+        TrimRewrite{"where upper(ltrim(rtrim(code))) = upper(:v)", "where upper(TRIM(code, @)) = upper(:v)"},
         TrimRewrite{"on upper(ltrim(rtrim(roomnumber))) = upper(ltrim(rtrim(Room.RoomNo)))",
                     "on upper(TRIM(roomnumber, @)) = upper(TRIM(Room.RoomNo, @))"},
         // any letters, blanks between the words and around the inside
         TrimRewrite{"UPPER( LTRIM ( RTRIM (\tdbo.Room.RoomNo ) ) )", "UPPER( TRIM(\tRoom.RoomNo , @) )"},
         TrimRewrite{"Ltrim(Rtrim(x)\n)", "TRIM(x, @)"},
         // the inside any expression: a call, a literal, a sub-query with its TOP, the same compare
-        TrimRewrite{"upper(ltrim(rtrim(coalesce(sJobType, '')))) = upper('008')",
-                    "upper(TRIM(coalesce(sJobType, ''), @)) = upper('008')"},
+        TrimRewrite{"upper(ltrim(rtrim(coalesce(sJobType, '')))) = upper(:v)",
+                    "upper(TRIM(coalesce(sJobType, ''), @)) = upper(:v)"},
         TrimRewrite{"ltrim(rtrim(N'a)b'))", "TRIM('a)b', @)"},
         TrimRewrite{"ltrim(rtrim((select top 1 a from t)))", "TRIM((select  a from t LIMIT 1), @)"},
         TrimRewrite{"ltrim(rtrim(ltrim(rtrim(x))))", "TRIM(TRIM(x, @), @)"},
