@@ -1095,12 +1095,33 @@ const KeyedAdd kKeysSpeltOtherwise[] = {
      "('Other', '3001 ', 0, '1205', 1, 1, 'Daily')",
      "select count(*) from tbPM where upper(trim(JobCode)) = '3001' and upper(trim(Location)) = '1205'",
      "The schedule of job code 3001 at 1205"},
+    // other blanks than a space after the stored key: a tab, a no-break space (Latin-1 A0)
+    {"AttendantWithATab",
+     [] { return static_cast<QWidget*>(new frmAssignRoom()); },
+     0,
+     {{"txtRAName", "Ann"}, {"txtRAFloor", "3"}},
+     {{"cboRAProperty", "Garden Wing"}},
+     "cmdStaffAdd",
+     "INSERT INTO tbAssignRA (Property, Floor, RAName, sPagerNo, Remarks) VALUES ('Garden Wing', '4', 'Ann\t', "
+     "'3202', 'Added there')",
+     "select count(*) from tbAssignRA where RAName like 'Ann%'",
+     "The attendant Ann"},
+    {"SpeedDialWithANoBreakSpace",
+     [] { return static_cast<QWidget*>(new frmAdhocSpeedDial()); },
+     -1,
+     {{"txtCode", "106"}},
+     {{"cboProperty", "Garden Wing"}, {"cboPager", "_GW Engineering"}},
+     "cmdAdd",
+     "INSERT INTO tbEmergency (code, sMessage, sProperty, sPageGroup) VALUES ('106\xA0', 'Added there', 'Garden "
+     "Wing', '_GW Engineering')",
+     "select count(*) from tbEmergency where code like '106%'",
+     "The speed dial 106 of Garden Wing for _GW Engineering"},
 };
 
 class KeySpeltOtherwiseStations : public KeyedAddWindow {};
 
-// Another station stored the key in other letters or with a blank after it (the database compares
-// the key columns without either): the Add finds it, is refused with a box that names it, and the
+// Another station stored the key in other letters or with a blank after it, a space, a tab or a
+// no-break space (the database compares the key columns without any of them): the Add finds it, is refused with a box that names it, and the
 // key is stored once.
 TEST_P(KeySpeltOtherwiseStations, AnAddOfAKeyStoredInOtherLettersOrWithBlanksIsRefused)
 {
