@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QList>
+#include <QStringList>
 #include <QPointer>
 #include <QTimer>
 
@@ -130,8 +131,10 @@ protected:
             // (asked twice meanwhile, once).
             const bool asked = std::any_of(held_.begin(), held_.end(),
                                            [to](const Held& h) { return !h.event && h.to == to; });
-            if (!asked)
+            if (!asked) {
+                request_.reset();
                 held_.push_back(Held{QPointer<QObject>(to), nullptr, BoxesUp(), nullptr, false});
+            }
             event->ignore();
             return true;
         }
@@ -143,21 +146,69 @@ protected:
         std::unique_ptr<HeldPlace> place;
         if (TakesAPlace(type) && Roads().place)
             place = Roads().place(to, *event);
-        held_.push_back(Held{QPointer<QObject>(to), std::unique_ptr<QEvent>(event->clone()), BoxesUp(),
-                             std::move(place), Roads().secret && Roads().secret(to)});
+        Held h{QPointer<QObject>(to), std::unique_ptr<QEvent>(event->clone()), BoxesUp(), std::move(place),
+               Roads().secret && Roads().secret(to)};
+        // Keys are the window's they were given to; a shortcut the window's that had the keyboard.
+        if ((FollowsTheFocus(type) || type == QEvent::Shortcut) && Roads().windowOf) {
+            QObject* window = Roads().windowOf(type == QEvent::Shortcut && Roads().keyboard ? Roads().keyboard() : to);
+            h.window = window;
+            h.inAWindow = window != nullptr;
+            h.title = window && Roads().title ? Roads().title(window) : QString();
+        }
+        TakePartInARequest(h);
+        held_.push_back(std::move(h));
         if (waits_ == 0)
             PostDelivery();
         return true;
     }
 
 private:
+    // A request for a pop-up menu held: the pop-up it opened, once it has.
+    struct PopupRequest {
+        QPointer<QObject> popup;
+        bool opened = false;
+    };
     struct Held {
         QPointer<QObject> to;          // what it was given to
         std::unique_ptr<QEvent> event; // none: the window manager's close of `to`
         QList<QPointer<QObject>> boxes; // the boxes up when it was given
         std::unique_ptr<HeldPlace> place; // a click's or pop-up request's: what it was given on
         bool secret = false;              // given to a box that hides what is typed (a password)
+        QPointer<QObject> window;         // a key's or shortcut's: the window it was given to
+        bool inAWindow = false;           // it was given to one
+        QString title;                    // that window's title then
+        // A part of a request for a pop-up menu (part), or a key given after one (its pop-up's).
+        std::shared_ptr<PopupRequest> request;
+        bool part = false;
     };
+
+    // Whether the input is part of a request for a pop-up menu, or a key given after one (its
+    // pop-up's): a request starts with the Menu key or the right button's press; the pop-up request
+    // the window system sends after it, and the button's release, are parts of it until another key
+    // is pressed; the keys given after it are its pop-up's until other input (a click, a shortcut).
+    void TakePartInARequest(Held& h)
+    {
+        if (held_.empty())
+            request_.reset();
+        const QEvent::Type type = h.event->type();
+        const PopupGesture gesture = Roads().popupGesture ? Roads().popupGesture(*h.event) : PopupGesture::None;
+        if (request_ && requestTakesParts_ &&
+            (gesture == PopupGesture::Continues || gesture == PopupGesture::Either)) {
+            h.request = request_;
+            h.part = true;
+        } else if (gesture == PopupGesture::Starts || gesture == PopupGesture::Either) {
+            request_ = std::make_shared<PopupRequest>();
+            requestTakesParts_ = true;
+            h.request = request_;
+            h.part = true;
+        } else if (request_ && FollowsTheFocus(type)) {
+            h.request = request_;
+            if (type != QEvent::KeyRelease)
+                requestTakesParts_ = false;
+        } else {
+            request_.reset();
+        }
+    }
 
     static bool IsInput(QEvent::Type type)
     {
@@ -176,8 +227,9 @@ private:
             return false;
         }
     }
-    // Keys and an input method's text go where the keyboard is now, as they would had the window
-    // been slow to take them; clicks, wheel turns, menus and shortcuts to what they were given to.
+    // Keys and an input method's text go where the keyboard is now in the window they were given to,
+    // as they would had the window been slow to take them; clicks, wheel turns, menus and shortcuts
+    // to what they were given to.
     static bool FollowsTheFocus(QEvent::Type type)
     {
         return type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::InputMethod;
@@ -242,6 +294,8 @@ private:
             postponedBy_.clear();
             Held h = std::move(held_.front());
             held_.pop_front();
+            if (h.part && h.request->opened)
+                continue; // the rest of the gesture that opened the pop-up: it did nothing there
             QObject* to = h.to.data();
             std::unique_ptr<QEvent> now;
             if (h.place) {
@@ -250,29 +304,204 @@ private:
                     NotDelivered(h);
                     continue;
                 }
-            } else if (h.event && FollowsTheFocus(h.event->type()) && Roads().keyboard) {
-                if (QObject* focus = Roads().keyboard(); focus && h.secret && focus != to) {
-                    // What was typed into a password box goes nowhere else.
-                    SecretNotPutIn();
+            } else if (h.event && FollowsTheFocus(h.event->type())) {
+                to = KeysGoTo(h);
+                if (!to) {
+                    KeysNotPutIn(std::move(h));
                     continue;
-                } else if (focus) {
-                    to = focus;
-                } else if (!to || (Roads().shown && !Roads().shown(to))) {
-                    // The window it was typed into has closed, and the window system has not yet
-                    // handed the keyboard to another: the keys wait for it a moment.
-                    held_.push_front(std::move(h));
-                    WaitForTheKeyboard();
-                    return;
                 }
+            } else if (h.event && h.event->type() == QEvent::Shortcut && h.inAWindow && !Shown(h.window)) {
+                CommandNotDone(h);
+                continue;
             }
-            keyboardWaits_ = 0;
             if (!to)
                 continue;
+            const std::shared_ptr<PopupRequest> request = h.part ? h.request : nullptr;
+            if (request)
+                WatchForThePopup(request);
             ++delivering_;
             if (h.event)
                 QCoreApplication::sendEvent(to, now ? now.get() : h.event.get());
             else
                 QMetaObject::invokeMethod(to, "close", Qt::DirectConnection);
+            --delivering_;
+            if (request)
+                PopupRequestDelivered(request);
+        }
+    }
+
+    bool Shown(QObject* o) const { return o && (!Roads().shown || Roads().shown(o)); }
+
+    // Where held keys go now: null when what they were given to no longer holds (the window closed,
+    // the pop-up closed or never opened, a password box lost the keyboard).
+    QObject* KeysGoTo(const Held& h) const
+    {
+        QObject* to = h.to.data();
+        if (!Roads().keyboard || !Roads().windowOf)
+            return to;
+        QObject* focus = Roads().keyboard();
+        if (h.request && !h.part) {
+            QObject* popup = h.request->popup.data();
+            if (!popup || !Shown(popup))
+                return nullptr;
+            return focus && Roads().windowOf(focus) == popup ? focus : popup;
+        }
+        if (h.secret)
+            return focus == to ? to : nullptr; // what was typed into a password box goes nowhere else
+        QObject* window = h.window.data();
+        if (!to || !window || !Shown(window))
+            return nullptr;
+        if (focus && (Roads().windowOf(focus) == window || (Roads().inWindow && Roads().inWindow(focus, window))))
+            return focus;
+        return Shown(to) ? to : nullptr;
+    }
+
+    // Keys whose window (or pop-up) has closed: they and the keys given with them to the same that
+    // follow are put in nowhere, and the person is told once what they were.
+    void KeysNotPutIn(Held h)
+    {
+        if (h.secret) {
+            SecretNotPutIn();
+            return;
+        }
+        // (The keys given after a request that was not delivered were its pop-up's, which never
+        // opened: they go with it.)
+        std::vector<const QEvent*> keys{h.event.get()};
+        std::vector<Held> dropped;
+        while (!held_.empty()) {
+            Held& next = held_.front();
+            const bool ofTheRequest = h.request && next.request == h.request;
+            const bool same = next.event && !next.secret &&
+                              (ofTheRequest || (!h.request && !next.request && next.window == h.window)) &&
+                              (!FollowsTheFocus(next.event->type()) ? next.part : !KeysGoTo(next));
+            if (!same)
+                break;
+            dropped.push_back(std::move(next));
+            held_.pop_front();
+            keys.push_back(dropped.back().event.get());
+        }
+        const QString what = KeysText(keys);
+        if (what.isEmpty() || !Roads().tell)
+            return;
+        QString where = h.request && !h.part ? Module_Main::CaptionText(1289, QStringLiteral("the pop-up menu"))
+                                  : h.title.trimmed();
+        if (where.isEmpty())
+            where = Module_Main::CaptionText(1290, QStringLiteral("the window"));
+        ++delivering_;
+        Roads().tell(nullptr, Module_Main::CaptionText(1288, QStringLiteral("\"%1\" has closed: what you typed into "
+                                                                            "it while the program waited was not "
+                                                                            "put in anywhere: %2"))
+                                  .arg(where, what));
+        --delivering_;
+    }
+
+    // A shortcut given to a window that has closed since: not done, and told.
+    void CommandNotDone(const Held& h)
+    {
+        const QString name = Roads().keyName ? Roads().keyName(*h.event) : QString();
+        if (!Roads().tell)
+            return;
+        ++delivering_;
+        Roads().tell(nullptr, Module_Main::CaptionText(1291, QStringLiteral("\"%1\" has closed: the command %2 you "
+                                                                            "gave it while the program waited was "
+                                                                            "not done."))
+                                  .arg(h.title.trimmed().isEmpty()
+                                           ? Module_Main::CaptionText(1290, QStringLiteral("the window"))
+                                           : h.title.trimmed(),
+                                       name));
+        --delivering_;
+    }
+
+    // The keys pressed, as the person gave them: what they typed in quotes, the others by name.
+    static QString KeysText(const std::vector<const QEvent*>& keys)
+    {
+        QStringList said;
+        QString run;
+        const auto endRun = [&] {
+            if (!run.isEmpty())
+                said << QLatin1Char('"') + std::exchange(run, QString()) + QLatin1Char('"');
+        };
+        for (const QEvent* key : keys) {
+            if (key->type() != QEvent::KeyPress)
+                continue;
+            if (const QString text = Roads().typed ? Roads().typed(*key) : QString(); !text.isEmpty()) {
+                run += text;
+                continue;
+            }
+            if (const QString name = Roads().keyName ? Roads().keyName(*key) : QString(); !name.isEmpty()) {
+                endRun();
+                said << name;
+            }
+        }
+        endRun();
+        return said.join(QLatin1Char(' '));
+    }
+
+    // A request for a pop-up menu is being delivered: the pop-up it opens takes the keys given after
+    // it as soon as it is up, also when it runs its own loop (the delivery goes on once it has
+    // closed).
+    void WatchForThePopup(const std::shared_ptr<PopupRequest>& request)
+    {
+        watched_ = request;
+        popupBefore_ = Roads().popup ? Roads().popup() : nullptr;
+        if (!popupWatch_) {
+            popupWatch_ = new QTimer(this);
+            popupWatch_->setInterval(5);
+            connect(popupWatch_, &QTimer::timeout, this, [this] { PopupWatched(); });
+        }
+        popupWatch_->start();
+    }
+    bool PopupOpened(const std::shared_ptr<PopupRequest>& request)
+    {
+        if (request->opened)
+            return true;
+        QObject* popup = Roads().popup ? Roads().popup() : nullptr;
+        if (!popup || popup == popupBefore_)
+            return false;
+        request->popup = popup;
+        request->opened = true;
+        return true;
+    }
+    void PopupWatched()
+    {
+        const std::shared_ptr<PopupRequest> request = watched_.lock();
+        if (!request) {
+            popupWatch_->stop();
+            return;
+        }
+        if (!PopupOpened(request))
+            return;
+        popupWatch_->stop();
+        KeysToThePopup(request);
+    }
+    void PopupRequestDelivered(const std::shared_ptr<PopupRequest>& request)
+    {
+        watched_.reset();
+        if (popupWatch_)
+            popupWatch_->stop();
+        PopupOpened(request); // a pop-up that runs no loop of its own is up by now
+    }
+    // The keys given after the request, to its pop-up while it is up, each once the reaction to
+    // the one before is over; the rest of the gesture that opened it did nothing there.
+    void KeysToThePopup(const std::shared_ptr<PopupRequest>& request)
+    {
+        while (!held_.empty() && held_.front().request == request && waits_ == 0) {
+            ++delivering_;
+            QCoreApplication::sendPostedEvents();
+            --delivering_;
+            if (held_.empty() || held_.front().request != request || waits_ > 0)
+                return;
+            if (held_.front().part) {
+                held_.pop_front();
+                continue;
+            }
+            QObject* to = KeysGoTo(held_.front());
+            if (!to)
+                return; // the pop-up has closed: the delivery tells them once it goes on
+            Held h = std::move(held_.front());
+            held_.pop_front();
+            ++delivering_;
+            QCoreApplication::sendEvent(to, h.event.get());
             --delivering_;
         }
     }
@@ -312,36 +541,6 @@ private:
         --delivering_;
     }
 
-    // Keys that no window takes: after a while (a second) they are not put in anywhere, and the
-    // person is told what they typed.
-    void WaitForTheKeyboard()
-    {
-        constexpr int kStepMs = 20;
-        constexpr int kSteps = 50;
-        if (++keyboardWaits_ <= kSteps) {
-            QTimer::singleShot(kStepMs, this, [this] { PostDelivery(); });
-            return;
-        }
-        keyboardWaits_ = 0;
-        QString typed;
-        while (!held_.empty() && held_.front().event && FollowsTheFocus(held_.front().event->type())) {
-            if (held_.front().event->type() == QEvent::KeyPress && !held_.front().secret && Roads().typed)
-                typed += Roads().typed(*held_.front().event);
-            held_.pop_front();
-        }
-        if (!typed.isEmpty() && Roads().tell) {
-            ++delivering_;
-            Roads().tell(nullptr, Module_Main::CaptionText(1278, QStringLiteral("What you typed while the program "
-                                                                                "waited went to a window that has "
-                                                                                "closed since, and no other window "
-                                                                                "took the keyboard: \"%1\" was not "
-                                                                                "put in anywhere."))
-                                      .arg(typed));
-            --delivering_;
-        }
-        PostDelivery();
-    }
-
     // Delivery goes on once the box is no longer the one the input would reach; the person's input
     // meanwhile goes to the box.
     void Postpone(QObject* box)
@@ -376,11 +575,15 @@ private:
     int wholeWaits_ = 0;                // waits_ of the whole program (the rest: of windows_)
     QList<QPointer<QObject>> windows_;  // the windows whose input waits
     int delivering_ = 0;
-    int keyboardWaits_ = 0; // turns the keys have waited for a window to take the keyboard
     bool secretTold_ = false; // this delivery told of keys typed into a password box
     bool deliveryPosted_ = false;
     QPointer<QObject> postponedBy_;
     QList<QPointer<QObject>> boxesBefore_; // the boxes up as the first of the waits on began
+    std::shared_ptr<PopupRequest> request_; // the pop-up request the input held last takes part in
+    bool requestTakesParts_ = false;        // no other key pressed since it started
+    std::weak_ptr<PopupRequest> watched_;   // the pop-up request being delivered
+    QPointer<QObject> popupBefore_;         // the pop-up up as it began to be delivered
+    QTimer* popupWatch_ = nullptr;
 };
 
 } // namespace

@@ -131,19 +131,25 @@ QString ReasonLineUnlessRefused(const QString& errText);
 // Input held while the main thread waits for the worker: the person's keys, shortcuts, clicks and
 // wheel turns are taken from the queue, and delivered in order once the last wait has ended and the
 // window's reaction to its end is over (from the event loop); a window closed meanwhile (the window
-// manager's close) is closed at its turn, through its own close, which may ask first. Keys go to
-// what has the keyboard then (an open menu first, then a box that is up), as they would had the
-// window been slow to take them: a lookup that moves the focus on takes the keys typed during it
-// with it, and keys typed into a window that closed as the wait ended go to the window that takes
-// the keyboard after it (when none does within a second, the person is told what was typed and not
-// put in). A click, or a
-// request for a pop-up menu, acts on what stood under the pointer when it was given (the row of a
-// list by its key, the button): it lands where that stands now; when that is gone, or can no
-// longer be used, it is not delivered, nor is the input given after it (which was meant for what it
-// chose), and the person is told (HeldInputRoads::place). A box that came up since the input was
-// given is answered first (what was given before the person saw it never answers it); a box that
-// comes up during the wait (something the wait lets run asks) takes the person's input at once;
-// input given before all that was held is delivered waits behind it.
+// manager's close) is closed at its turn, through its own close, which may ask first. Each held
+// input carries what it was given to, and is delivered only there, only while that still holds;
+// otherwise it is dropped and the person told what it was:
+// - keys belong to the window they were given to: they go to what has the keyboard in it then (an
+//   open menu of it first), as they would had the window been slow to take them, so a lookup that
+//   moves the focus on takes the keys typed during it with it; keys typed into a window that has
+//   closed reach no other window, and one line says what was typed and not put in (keys typed into
+//   a password box go nowhere else, and their text is never told);
+// - keys given after a request for a pop-up menu (the Menu key, the right button) belong to the
+//   pop-up it opens: they reach it while it is up, also when it runs its own loop; once it has
+//   closed, or when none opened, they reach nothing else and are told the same way;
+// - a click, or a request for a pop-up menu, acts on what stood under the pointer when it was given
+//   (the row of a list by its key, the button): it lands where that stands now; when that is gone,
+//   or can no longer be used, it is not delivered, nor is the input given after it (which was meant
+//   for what it chose), and the person is told (HeldInputRoads::place).
+// A box that came up since the input was given is answered first (what was given before the person
+// saw it never answers it); a box that comes up during the wait (something the wait lets run asks)
+// takes the person's input at once; input given before all that was held is delivered waits
+// behind it.
 class HeldInput {
 public:
     // A wait of the whole program; with a window, a wait of that window only (a window that sends
@@ -181,6 +187,11 @@ public:
     virtual QString What() const = 0;
 };
 
+// How a held input takes part in a request for a pop-up menu: it starts one (the Menu key, the right
+// button's press), it goes on with the one just given (the right button's release), or either (a
+// pop-up request event, which the window system sends after the key or the press that asked it).
+enum class PopupGesture { None, Starts, Continues, Either };
+
 // What held input needs of the windows (installed by the widgets library; without it, each key
 // goes to what it was given to, no box is known, and clicks land where they were given): the
 // widget that has the keyboard (an open menu first), the box (modal window) that input reaches now,
@@ -188,8 +199,10 @@ public:
 // the place of a click, pop-up request or wheel turn as it is held (null: it lands where it was
 // given; one that was given to a greyed control is never delivered), the text a held key typed, whether a
 // box hides what is typed into it (a password: keys typed there go nowhere else, and their text is
-// never told), and how the person is told, over the window of an object, that held input was not
-// delivered.
+// never told), how the person is told, over the window of an object, that held input was not
+// delivered; the window that input given to an object belongs to (a pop-up menu is a window of its
+// own), its title as the person reads it, the pop-up menu open now, how an input takes part in a
+// request for a pop-up menu, and the name of a key that types nothing ("" for a modifier alone).
 struct HeldInputRoads {
     std::function<QObject*()> keyboard;
     std::function<QObject*()> box;
@@ -200,6 +213,11 @@ struct HeldInputRoads {
     std::function<QString(const QEvent& key)> typed;
     std::function<bool(QObject* object)> secret;
     std::function<void(QObject* over, const QString& text)> tell;
+    std::function<QObject*(QObject* object)> windowOf;
+    std::function<QString(QObject* window)> title;
+    std::function<QObject*()> popup;
+    std::function<PopupGesture(const QEvent& event)> popupGesture;
+    std::function<QString(const QEvent& key)> keyName;
 };
 void SetHeldInputRoads(HeldInputRoads roads);
 

@@ -9,10 +9,12 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPersistentModelIndex>
 #include <QPointer>
+#include <QShortcutEvent>
 #include <QStringList>
 
 namespace HeldPlaces {
@@ -276,6 +278,65 @@ bool Secret(QObject* box)
 {
     const auto* edit = qobject_cast<const QLineEdit*>(box);
     return edit && edit->echoMode() != QLineEdit::Normal;
+}
+
+QObject* WindowOf(QObject* o)
+{
+    return o && o->isWidgetType() ? static_cast<QWidget*>(o)->window() : nullptr;
+}
+
+QString Title(QObject* window)
+{
+    if (!window || !window->isWidgetType())
+        return {};
+    return static_cast<QWidget*>(window)->windowTitle().remove(QStringLiteral("[*]")).trimmed();
+}
+
+Module_Common::PopupGesture Gesture(const QEvent& event)
+{
+    using Module_Common::PopupGesture;
+    switch (event.type()) {
+    case QEvent::KeyPress: {
+        const auto& k = static_cast<const QKeyEvent&>(event);
+        const Qt::KeyboardModifiers mods = k.modifiers() & ~Qt::KeypadModifier;
+        const bool menuKey = (k.key() == Qt::Key_Menu && mods == Qt::NoModifier) ||
+                             (k.key() == Qt::Key_F10 && mods == Qt::ShiftModifier);
+        return menuKey ? PopupGesture::Starts : PopupGesture::None;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+        if (static_cast<const QMouseEvent&>(event).button() != Qt::RightButton)
+            return PopupGesture::None;
+        return event.type() == QEvent::MouseButtonPress ? PopupGesture::Starts : PopupGesture::Continues;
+    case QEvent::ContextMenu:
+        return PopupGesture::Either;
+    default:
+        return PopupGesture::None;
+    }
+}
+
+QString KeyName(const QEvent& key)
+{
+    if (key.type() == QEvent::Shortcut)
+        return static_cast<const QShortcutEvent&>(key).key().toString(QKeySequence::NativeText);
+    if (key.type() != QEvent::KeyPress)
+        return {};
+    const auto& k = static_cast<const QKeyEvent&>(key);
+    switch (k.key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_unknown:
+        return {};
+    default:
+        break;
+    }
+    const Qt::KeyboardModifiers mods = k.modifiers() & ~Qt::KeypadModifier;
+    return QKeySequence(QKeyCombination(mods, Qt::Key(k.key()))).toString(QKeySequence::NativeText);
 }
 
 } // namespace HeldPlaces

@@ -28,5 +28,14 @@ std::unique_ptr<Module_Common::HeldPlace> Of(QObject* to, const QEvent& event);
 QString Typed(const QEvent& key);
 // Whether the box hides what is typed into it (a password box).
 bool Secret(QObject* box);
+// The window that input given to `o` belongs to (a pop-up menu is a window of its own), and its
+// title as the person reads it.
+QObject* WindowOf(QObject* o);
+QString Title(QObject* window);
+// How the input takes part in a request for a pop-up menu (the Menu key or Shift+F10, the right
+// button, the pop-up request the window system sends after them).
+Module_Common::PopupGesture Gesture(const QEvent& event);
+// A key that types nothing, or a shortcut, by name ("Down", "Alt+S"); "" for a modifier alone.
+QString KeyName(const QEvent& key);
 
 } // namespace HeldPlaces

@@ -264,9 +264,10 @@ const bool g_presentersInstalled = [] {
             Module_Common::ShowErrorBox(text, to);
         });
     });
-    // Keys held while a window waited for the database go where the keyboard is once it is over
-    // (an open menu's first, as the window system routes them); a box that came up meanwhile is
-    // answered first; a click lands on what it was given on, or is told.
+    // Keys held while a window waited for the database go where the keyboard is in the window they
+    // were given to once it is over (an open menu's first, as the window system routes them), those
+    // given after a pop-up request to its pop-up; a box that came up meanwhile is answered first; a
+    // click lands on what it was given on, or is told.
     Module_Common::SetHeldInputRoads(
         {[]() -> QObject* {
              if (QWidget* grabber = QWidget::keyboardGrabber())
@@ -309,7 +310,9 @@ const bool g_presentersInstalled = [] {
          [](QObject* over, const QString& text) {
              QWidget* window = over && over->isWidgetType() ? static_cast<QWidget*>(over)->window() : nullptr;
              Module_Common::ShowErrorBox(text, window && window->isVisible() ? window : nullptr);
-         }});
+         },
+         &HeldPlaces::WindowOf, &HeldPlaces::Title, []() -> QObject* { return QApplication::activePopupWidget(); },
+         &HeldPlaces::Gesture, &HeldPlaces::KeyName});
     return true;
 }();
 

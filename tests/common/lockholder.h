@@ -8,8 +8,8 @@
 //   PostgreSQL: an open transaction that ran lockSql (a LOCK TABLE, or a SELECT ... FOR UPDATE
 //               of the rows to hold), as written, on the test database.
 // While it holds, whileHeld (when given) runs on that thread with a runner of statements on its
-// connection (PostgreSQL only: true when the statement ran, *value its first field), e.g. to end
-// another session that waits on it. Release() gives the lock back before holdMs have passed: a
+// connection, inside its transaction (true when the statement ran, *value its first field), e.g.
+// to end another session that waits on it, or to make a change the others see once it lets go. Release() gives the lock back before holdMs have passed: a
 // test that knows what it waits for holds only until it happened (holdMs then bounds the wait).
 #include "roads.h"
 
@@ -106,7 +106,18 @@ private:
             if (sqlite3_exec(db, begin.constData(), nullptr, nullptr, &message) != SQLITE_OK) {
                 Fail(QString::fromUtf8(message ? message : "BEGIN IMMEDIATE failed"));
             } else {
-                Hold([](const QString&, QString*) { return false; });
+                Hold([db](const QString& sql, QString* value) {
+                    QString first;
+                    const auto firstField = [](void* out, int fields, char** values, char**) {
+                        if (auto* text = static_cast<QString*>(out); text->isNull() && fields > 0)
+                            *text = QString::fromUtf8(values[0] ? values[0] : "");
+                        return 0;
+                    };
+                    const bool ran = sqlite3_exec(db, sql.toUtf8().constData(), firstField, &first, nullptr) == SQLITE_OK;
+                    if (value)
+                        *value = first;
+                    return ran;
+                });
                 sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
             }
             sqlite3_free(message);

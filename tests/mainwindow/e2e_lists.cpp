@@ -53,24 +53,28 @@
 
 #include <sqlite3.h>
 
-#include <functional>
 #include <algorithm>
+#include <functional>
+#include <cctype>
 #include <memory>
 #include <optional>
+#include <ostream>
+#include <tuple>
 #include <utility>
 
 namespace e2e_lists {
 
 using TestSupport::WaitFor;
 
-class DemoLists : public TestSupport::ProgramFolderFixture,
-                  public ::testing::WithParamInterface<Roads::Road> {
+// The demo hotel's program, running, on the road TheRoad() names.
+class DemoListsProgram : public TestSupport::ProgramFolderFixture {
 protected:
+    virtual Roads::Road TheRoad() const = 0;
     void SetUp() override
     {
         PgTestDb::OdbcFolder(); // the SMS gateway's data source, before any ODBC use
         ProgramFolderFixture::SetUp();
-        road_ = GetParam();
+        road_ = TheRoad();
         OLV_REQUIRE_ROAD(road_);
         dbFile_ = Path(QStringLiteral("VuviVedari.db"));
         const QString why = Roads::MakeDemoHotel(road_, dbFile_);
@@ -362,6 +366,11 @@ protected:
     std::unique_ptr<CallCenterServer> server_;
     frmMain* main_ = nullptr;
     QStringList opened_;
+};
+
+class DemoLists : public DemoListsProgram, public ::testing::WithParamInterface<Roads::Road> {
+protected:
+    Roads::Road TheRoad() const override { return GetParam(); }
 };
 
 TEST_P(DemoLists, EveryListShowsTheDemoRowsWithItsColoursAndCounters)
@@ -755,7 +764,7 @@ TEST_P(DemoLists, EveryListAnswersToTheKeysAsToTheMouse)
 {
     const QDate today = Clock::Today();
     qint16 active = 1;
-    ASSERT_TRUE(main_->LoadFollowUp(active, today, today));
+    ASSERT_TRUE(main_->LoadFollowUp(active, today, today)) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
     ASSERT_TRUE(main_->LoadReminder(active, today, today));
     QStringList assigned;
     QStringList courtesy;
@@ -1249,56 +1258,241 @@ TEST_P(DemoLists, TheJobThatTookTheChosenJobsPlaceIsChosenWhenItLeavesTheList)
     GridCommands::OpenAssign = keepAssign;
 }
 
-// Keys given while the follow-up's Send waits for another station (its read of the job) are not
-// put into the remark being sent: once the Send has stored the follow-up and the dialog has
-// closed, they reach the window that has the keyboard after it, the job list, where Down goes on
-// to the next job.
-TEST_P(DemoLists, KeysGivenWhileTheFollowUpSendsReachTheJobListOnceItHasClosed)
-{
-    ListGrid* g = main_->grdJob;
-    Show(g);
-    Globals::Workstation.LockWaitSeconds = 10;
-    ASSERT_TRUE(Keyboard::Focus(g));
-    Keyboard::Key(Qt::Key_Home, Qt::ControlModifier);
-    Keyboard::Key(Qt::Key_Down);
-    ASSERT_EQ(main_->SelectedJobID, QStringLiteral("10009"));
-    QPointer<frmReplyMessage> reply = JobLookupWindows::OpenFollowUpWindow(
-        main_->SelectedJobID, Globals::Session.SelectedJobStatus, Globals::Session.SelectedJobAssignee);
-    ASSERT_FALSE(reply.isNull());
-    ASSERT_TRUE(TestSupport::SettleStationWorker()); // its read of the job at open
-    auto* remark = reply->findChild<QPlainTextEdit*>(QStringLiteral("txtMessage"));
-    auto* status = reply->findChild<QComboBox*>(QStringLiteral("cboStatus"));
-    ASSERT_TRUE(Keyboard::Focus(status));
-    Keyboard::Key(Qt::Key_Down);
-    Keyboard::Key(Qt::Key_Down);
-    ASSERT_EQ(status->currentText(), QStringLiteral("2 - Pending")); // the job stays listed
-    ASSERT_TRUE(Keyboard::Focus(remark));
-    Keyboard::Type(QStringLiteral("Air-con fixed"));
+// The census of held input: each kind of input a person gives during a wait (typed text, a pop-up
+// request and the keys after it, a command, a click on a row) is given in the program's own windows
+// while the world it was given against changes (a pop-up opens, the window closes, another station
+// puts a row above the one clicked), and acts only on what it was given to, while that still holds;
+// otherwise it does nothing there or anywhere else and the person is told what it was.
+//
+// A box's words are looked for in the one box shown. A case's input, step by step (each a person's
+// key or click on what has the keyboard):
+//   "Menu", "Esc", "Down", "A", "Alt+S"   a key;  "type:<text>"   text typed;
+//   "right:<job>" / "click:<job>"   the right or left button on the list's row of that job.
+namespace heldcensus {
 
-    Roads::LockHolder other(road_, dbFile_,
-                            Odbc() ? QStringLiteral("LOCK TABLE tbJobMaster IN ACCESS EXCLUSIVE MODE")
-                                   : QStringLiteral("BEGIN EXCLUSIVE"),
-                            60000);
-    ASSERT_TRUE(other.WaitHeld()) << other.Error().toStdString();
-    QString remarkDuringWait;
-    const Roads::WhileItWaits person(other, [&] { return reply && reply->Sending(); }, [&] {
+enum class Wait {
+    Reload,       // the follow-up list is read again while another station holds its table
+    FollowUpSend, // the follow-up of the chosen job is sent while another station holds the jobs
+};
+enum class Change {
+    None,
+    RowAbove, // another station adds a follow-up, which the reload lists above every other
+};
+
+// Where the input goes: the job list (job 10009 chosen), the follow-up list (its first row chosen),
+// or the follow-up of job 10009 (opened on it, its status one that keeps the job listed).
+enum class At { JobList, FollowUps, FollowUp };
+
+struct Case {
+    const char* name;
+    // "" or the mend this case waits for: it is not run until then (the census's open points).
+    const char* pending;
+    Wait wait;
+    Change change;
+    At at;
+    std::vector<const char*> give;
+    // The outcome: the jobs re-assigned (joined by ","), the job of the list's chosen row, a box's
+    // words ("" none), and the follow-ups stored for job 10009.
+    const char* assigned;
+    const char* chosen;
+    const char* told;
+    int followUpsStored = 0;
+};
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+const Case kCases[] = {
+    // A pop-up request: the pop-up it opens takes the keys given after it, also while it runs its
+    // own loop; once it has closed they reach nothing else.
+    {"the Menu key then A: A chooses in the pop-up", "", Wait::Reload, Change::None, At::JobList, {"Menu", "A"},
+     "10009", "10009", ""},
+    {"the right button on the chosen job then A: A chooses in the pop-up", "", Wait::Reload, Change::None,
+     At::JobList, {"right:10009", "A"}, "10009", "10009", ""},
+    {"the Menu key, Esc, then Down: Down was the pop-up's, which had closed", "", Wait::Reload, Change::None,
+     At::JobList, {"Menu", "Esc", "Down"}, "", "10009",
+     "\"the pop-up menu\" has closed: what you typed into it while the program waited was not put in anywhere: "
+     "Down"},
+    // Typed text: keys given to a window are that window's.
+    {"Down in the job list: the window is still there, and takes it", "", Wait::Reload, Change::None, At::JobList,
+     {"Down"}, "", "10008", ""},
+    {"text typed into the follow-up after Send: the window closed, the job list takes none of it", "",
+     Wait::FollowUpSend, Change::None, At::FollowUp, {"type:ok", "Down"}, "", "10009",
+     "has closed: what you typed into it while the program waited was not put in anywhere: \"ok\" Down", 1},
+    // A command: done only while the window it was given to is there.
+    {"Esc then Alt+S in the follow-up: the window closed, its Send is not done", "", Wait::Reload, Change::None,
+     At::FollowUp, {"Esc", "Alt+S"}, "", "10009",
+     "has closed: the command Alt+S you gave it while the program waited was not done."},
+    // A click on a row: it lands on the row clicked, by its key, wherever the reload put it.
+    {"a click on a follow-up row: another station put a row above it", "", Wait::Reload, Change::RowAbove,
+     At::FollowUps, {"click:10008"}, "", "10008", ""},
+};
+
+class HeldCensus : public DemoListsProgram, public ::testing::WithParamInterface<std::tuple<Roads::Road, Case>> {
+protected:
+    Roads::Road TheRoad() const override { return std::get<0>(GetParam()); }
+
+    ListGrid* List(const Case& c) const { return c.at == At::FollowUps ? main_->grdFollowUp : main_->grdJob; }
+    static int JobColumn(const Case& c) { return c.at == At::FollowUps ? 4 : 5; }
+    int FollowUpsOf10009() const
+    {
+        return db_->Value(QStringLiteral("select count(*) from tbJobFollowUp where nJobID = 10009")).toInt();
+    }
+    QString ChosenJob(const Case& c) const
+    {
+        ListGrid* g = List(c);
+        const int row = g->SelectedRow();
+        return row < 0 ? QString() : g->Text(row, JobColumn(c) - 1);
+    }
+    int RowOf(const Case& c, const QString& job) const { return int(Column(List(c), JobColumn(c)).indexOf(job)); }
+
+    // The person's input of the case, to what has the keyboard (a row: where it stands now).
+    void Give(const Case& c)
+    {
+        static const QHash<QString, std::pair<Qt::Key, Qt::KeyboardModifiers>> keys = {
+            {"Menu", {Qt::Key_Menu, {}}}, {"Esc", {Qt::Key_Escape, {}}},      {"Down", {Qt::Key_Down, {}}},
+            {"A", {Qt::Key_A, {}}},       {"Alt+S", {Qt::Key_S, Qt::AltModifier}}};
+        for (const char* step : c.give) {
+            const QString s = QString::fromLatin1(step);
+            const QString arg = s.section(QLatin1Char(':'), 1);
+            if (s.startsWith(QLatin1String("type:"))) {
+                Keyboard::Type(arg);
+            } else if (s.startsWith(QLatin1String("right:")) || s.startsWith(QLatin1String("click:"))) {
+                const int row = RowOf(c, arg);
+                ASSERT_GE(row, 0) << step;
+                const QPoint at = CellCentre(List(c), row);
+                const Qt::MouseButton button = s.startsWith(QLatin1String("right:")) ? Qt::RightButton : Qt::LeftButton;
+                QTest::mousePress(List(c)->viewport(), button, {}, at);
+                QTest::mouseRelease(List(c)->viewport(), button, {}, at);
+            } else {
+                ASSERT_TRUE(keys.contains(s)) << step;
+                Keyboard::Key(keys.value(s).first, keys.value(s).second);
+            }
+        }
+    }
+
+    // Another station's lock on the table the wait reads or saves, with the case's change made
+    // inside it (seen once it lets go).
+    std::unique_ptr<Roads::LockHolder> OtherStation(const Case& c)
+    {
+        const QString table = c.wait == Wait::Reload ? QStringLiteral("tbJobFollowUp") : QStringLiteral("tbJobMaster");
+        std::function<void(const Roads::LockHolder::Runner&)> change;
+        if (c.change == Change::RowAbove)
+            change = [](const Roads::LockHolder::Runner& run) {
+                EXPECT_TRUE(run(QStringLiteral("INSERT INTO tbJobFollowUp (nJobID, sAddedBy, dtAddedDate, nStatus, "
+                                               "sRemarks, nIsNew) SELECT nJobID, sAddedBy, dtAddedDate, nStatus, "
+                                               "'At another station', 0 FROM tbJobFollowUp WHERE nJobID = 10002"),
+                                nullptr));
+            };
+        auto other = std::make_unique<Roads::LockHolder>(
+            road_, dbFile_,
+            Odbc() ? QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(table) : QStringLiteral("BEGIN EXCLUSIVE"),
+            60000, change);
+        EXPECT_TRUE(other->WaitHeld()) << other->Error().toStdString();
+        return other;
+    }
+};
+
+TEST_P(HeldCensus, InputGivenDuringAWaitActsOnlyOnWhatItWasGivenTo)
+{
+    const Case& c = std::get<1>(GetParam());
+    if (*c.pending)
+        GTEST_SKIP() << "to be enabled with " << c.pending;
+    QStringList assigned;
+    const auto keepAssign = GridCommands::OpenAssign;
+    GridCommands::OpenAssign = [&assigned](const QString& job) { assigned << job; };
+    Globals::Workstation.LockWaitSeconds = 30;
+    const QDate today = Clock::Today();
+    qint16 active = 1;
+    ASSERT_TRUE(main_->LoadFollowUp(active, today, today)) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+
+    // The job list shows the jobs, 10009 chosen; or the follow-up list, its first row chosen.
+    ListGrid* g = List(c);
+    Show(g);
+    ASSERT_TRUE(Keyboard::Focus(g));
+    if (c.at == At::FollowUps) {
+        ClickRow(g, 0);
+    } else {
+        Keyboard::Key(Qt::Key_Home, Qt::ControlModifier);
         Keyboard::Key(Qt::Key_Down);
-        Keyboard::Key(Qt::Key_Left);
-        remarkDuringWait =
-            remark->toPlainText() + QStringLiteral("|") + QString::number(remark->textCursor().position());
-    });
+        ASSERT_EQ(main_->SelectedJobID, QStringLiteral("10009"));
+    }
+    const QString chosenBefore = ChosenJob(c);
+    QPointer<frmReplyMessage> reply;
+    const int followUpsBefore = FollowUpsOf10009();
+    if (c.at == At::FollowUp) {
+        // The follow-up of the chosen job, its status one that keeps the job listed, a remark typed.
+        reply = JobLookupWindows::OpenFollowUpWindow(main_->SelectedJobID, Globals::Session.SelectedJobStatus,
+                                                     Globals::Session.SelectedJobAssignee);
+        ASSERT_FALSE(reply.isNull());
+        ASSERT_TRUE(TestSupport::SettleStationWorker()); // its read of the job at open
+        auto* status = reply->findChild<QComboBox*>(QStringLiteral("cboStatus"));
+        ASSERT_TRUE(Keyboard::Focus(status));
+        Keyboard::Key(Qt::Key_Down);
+        Keyboard::Key(Qt::Key_Down);
+        ASSERT_EQ(status->currentText(), QStringLiteral("2 - Pending"));
+        ASSERT_TRUE(Keyboard::Focus(reply->findChild<QPlainTextEdit*>(QStringLiteral("txtMessage"))));
+        if (c.wait == Wait::FollowUpSend)
+            Keyboard::Type(QStringLiteral("Air-con fixed"));
+    }
+
+    // The wait, with the person's input given during it.
+    std::unique_ptr<Roads::LockHolder> other = OtherStation(c);
     MsgBoxSeam::Clear();
-    Keyboard::Key(Qt::Key_S, Qt::AltModifier); // the toolbar button's click follows a moment later
-    EXPECT_TRUE(WaitFor([&] { return person.Acted(); }, 30000)) << "the Send never waited";
-    other.Release();
-    other.Join();
-    EXPECT_TRUE(WaitFor([&] { return reply.isNull(); })) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
-    main_->activateWindow(); // as the window manager gives the keyboard back
-    EXPECT_TRUE(WaitFor([&] { return main_->SelectedJobID == QLatin1String("10008"); }))
-        << "the Down given during the wait did not reach the job list: " << main_->SelectedJobID.toStdString();
-    EXPECT_EQ(remarkDuringWait, QStringLiteral("Air-con fixed|13")) << "the keys went into the remark being sent";
-    EXPECT_EQ(Rows(QStringLiteral("select nStatus from tbJobMaster where nJobID = 10009")), QStringList{"2"});
+    const auto waiting = [&] {
+        return c.wait == Wait::FollowUpSend ? reply && reply->Sending() : Module_Common::HeldInput::Holding();
+    };
+    const Roads::WhileItWaits person(*other, waiting, [&] { Give(c); });
+    // (A pop-up left open with its keys undelivered would hold the test in its own loop: taken
+    // down once the outcome is overdue.)
+    bool popupLeftOpen = false;
+    QTimer overdue;
+    overdue.setSingleShot(true);
+    QObject::connect(&overdue, &QTimer::timeout, [&popupLeftOpen] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            popupLeftOpen = true;
+            popup->close();
+        }
+    });
+    overdue.start(TestSupport::Scaled(10000));
+    if (c.wait == Wait::Reload) {
+        main_->LoadFollowUp(active, today, today);
+    } else {
+        Keyboard::Key(Qt::Key_S, Qt::AltModifier);
+        EXPECT_TRUE(WaitFor([&] { return reply.isNull(); }, 30000)) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+        main_->activateWindow(); // as the window manager gives the keyboard back
+    }
+    EXPECT_TRUE(person.Acted()) << "the input was never given during a wait";
+    other->Release();
+    other->Join();
+    EXPECT_TRUE(WaitFor([] {
+        return !Module_Common::HeldInput::Pending() && !QApplication::activePopupWidget();
+    })) << "what was held was never delivered";
+    overdue.stop();
+    QApplication::processEvents();
+
+    EXPECT_FALSE(popupLeftOpen) << "the pop-up was left open with the keys given to it undelivered";
+    EXPECT_EQ(assigned.join(QLatin1Char(',')), QLatin1String(c.assigned)) << "the jobs re-assigned";
+    EXPECT_EQ(ChosenJob(c), QLatin1String(c.chosen)) << "the job chosen before: " << chosenBefore.toStdString();
+    EXPECT_EQ(FollowUpsOf10009() - followUpsBefore, c.followUpsStored) << "the follow-ups stored";
+    const QStringList told = MsgBoxSeam::ShownTexts();
+    if (*c.told) {
+        EXPECT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
+        EXPECT_TRUE(told.join(u'\n').contains(QString::fromUtf8(c.told))) << told.join(u'\n').toStdString();
+    } else {
+        EXPECT_EQ(told, QStringList());
+    }
+    GridCommands::OpenAssign = keepAssign;
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, HeldCensus, ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kCases)),
+                         [](const ::testing::TestParamInfo<std::tuple<Roads::Road, Case>>& info) {
+                             std::string name = Roads::Name(::testing::TestParamInfo<Roads::Road>(
+                                                    std::get<0>(info.param), info.index)) + "_";
+                             for (const char* p = std::get<1>(info.param).name; *p; ++p)
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return name;
+                         });
+
+} // namespace heldcensus
 
 // Exit chosen from the Main menu with Alt+M then X while a save waits: done once the save is.
 TEST_P(DemoLists, ExitChosenWithTheKeysDuringASaveEndsTheProgramOnceTheSaveIsStored)
