@@ -1279,9 +1279,10 @@ enum class Change {
     RowAbove, // another station adds a follow-up, which the reload lists above every other
 };
 
-// Where the input goes: the job list (job 10009 chosen), the follow-up list (its first row chosen),
-// or the follow-up of job 10009 (opened on it, its status one that keeps the job listed).
-enum class At { JobList, FollowUps, FollowUp };
+// Where the input goes: the job list (job 10009 chosen), the follow-up list or the failed-SMS list
+// (its first row chosen), or the follow-up of job 10009 (opened on it, its status one that keeps
+// the job listed).
+enum class At { JobList, FollowUps, FailedSms, FollowUp };
 
 struct Case {
     const char* name;
@@ -1311,6 +1312,10 @@ const Case kCases[] = {
      At::JobList, {"Menu", "Esc", "Down"}, "", "10009",
      "\"the pop-up menu\" has closed: what you typed into it while the program waited was not put in anywhere: "
      "Down"},
+    {"the Menu key, Esc, then Down in the failed-SMS list: Down was the pop-up's", "", Wait::Reload, Change::None,
+     At::FailedSms, {"Menu", "Esc", "Down"}, "", "501",
+     "\"the pop-up menu\" has closed: what you typed into it while the program waited was not put in anywhere: "
+     "Down"},
     // Typed text: keys given to a window are that window's.
     {"Down in the job list: the window is still there, and takes it", "", Wait::Reload, Change::None, At::JobList,
      {"Down"}, "", "10008", ""},
@@ -1330,8 +1335,12 @@ class HeldCensus : public DemoListsProgram, public ::testing::WithParamInterface
 protected:
     Roads::Road TheRoad() const override { return std::get<0>(GetParam()); }
 
-    ListGrid* List(const Case& c) const { return c.at == At::FollowUps ? main_->grdFollowUp : main_->grdJob; }
-    static int JobColumn(const Case& c) { return c.at == At::FollowUps ? 4 : 5; }
+    ListGrid* List(const Case& c) const
+    {
+        return c.at == At::FollowUps ? main_->grdFollowUp : c.at == At::FailedSms ? main_->vbalSMS : main_->grdJob;
+    }
+    // The column that names a row's job (a failed message's: its number).
+    static int JobColumn(const Case& c) { return c.at == At::FollowUps ? 4 : c.at == At::FailedSms ? 1 : 5; }
     int FollowUpsOf10009() const
     {
         return db_->Value(QStringLiteral("select count(*) from tbJobFollowUp where nJobID = 10009")).toInt();
@@ -1404,11 +1413,11 @@ TEST_P(HeldCensus, InputGivenDuringAWaitActsOnlyOnWhatItWasGivenTo)
     qint16 active = 1;
     ASSERT_TRUE(main_->LoadFollowUp(active, today, today)) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
 
-    // The job list shows the jobs, 10009 chosen; or the follow-up list, its first row chosen.
+    // The job list shows the jobs, 10009 chosen; or another list, its first row chosen.
     ListGrid* g = List(c);
-    Show(g);
+    Show(c.at == At::FollowUps ? g : main_->grdJob);
     ASSERT_TRUE(Keyboard::Focus(g));
-    if (c.at == At::FollowUps) {
+    if (c.at == At::FollowUps || c.at == At::FailedSms) {
         ClickRow(g, 0);
     } else {
         Keyboard::Key(Qt::Key_Home, Qt::ControlModifier);
