@@ -584,7 +584,8 @@ StationOutcome RunOnWorker(const ConnectionLogin& login, const StationWork& work
                 login.lockWaitSeconds >= 1 ? login.lockWaitSeconds : LockWaitSeconds(), kind);
     });
     notice.start(250);
-    if (!handover->Done())
+    const bool waited = !handover->Done();
+    if (waited)
         loop.exec();
     // The loop also ends when the application quits: the work is taken back when it has not
     // started, else waited for, the events going on meanwhile.
@@ -598,8 +599,10 @@ StationOutcome RunOnWorker(const ConnectionLogin& login, const StationWork& work
     if (hideNotice)
         hideNotice();
     // What the window system passed on while the loop ended is taken while the wait still holds
-    // it, against what the windows show now: the caller's reload has not refilled them yet.
-    QCoreApplication::processEvents();
+    // it, against what the windows show now: the caller's reload has not refilled them yet. (A
+    // work that ended before its wait began ran no loop, and runs none now.)
+    if (waited)
+        QCoreApplication::processEvents();
     return handover->Take();
 }
 
