@@ -68,8 +68,6 @@ enum DirectoryColumn {
 enum MemberColumn { MemId = 1, MemGroup = 2, MemCalling = 3, MemPager = 4 };
 enum PickerColumn { PickPager = 1, PickCalling = 2 };
 
-using RoutingWindowUtil::FillList;
-
 // The notices of one change share one time-out: an endpoint that never answers holds the
 // window for that long at most, whatever the number of rows; the notices left are logged.
 void PostNotices(const QList<RS::Notice>& notices, bool passEvents)
@@ -219,13 +217,13 @@ void frmEscalation::Load()
     EditorWidgets::AttachHeaderSort(ui->lstPageGroup);
     EditorWidgets::AttachHeaderSort(ui->lstPagerNo);
     // 2-4. the edit buttons follow the edit right; the lists and the combos. The first read that
-    // fails is told and ends the load: choosing another tab or the next command reads again.
-    if (!ReadLoad(false))
-        pending_.Failed(QStringLiteral("load"), [this](bool again) { return ReadLoad(again); });
+    // fails ends the load, told in one box naming each one not read: choosing another tab or the
+    // next command reads them again.
+    ShowEditRight();
+    ReadLoad(false);
     // The call-path and expiry-timer tabs stay out of sight: nothing a person clicks reaches
     // them (the call paths they would write carry no path name the runner lookup could follow).
     ShowPathTabs(false);
-    pathTabs_->LoadChoices();
     // 5. the first tab; the tab switch reloads from now on
     ui->SSTab1->setCurrentIndex(0);
     connect(ui->SSTab1, &QTabWidget::currentChanged, this, &frmEscalation::SSTab1_Click);
@@ -242,6 +240,11 @@ int frmEscalation::AddTab(QWidget* page, const QString& caption, std::function<v
 
 void frmEscalation::ShowPathTabs(bool shown)
 {
+    // Their choices are read once they are first shown: tabs out of sight read nothing.
+    if (shown && !pathChoicesRead_) {
+        pathChoicesRead_ = true;
+        pathTabs_->LoadChoices();
+    }
     // Hidden tabs are disabled as well: Ctrl+Tab walks every enabled tab, shown or not. A page
     // enabled again keeps the buttons the edit right disabled.
     for (QWidget* page : pathTabs_->Pages()) {
@@ -280,78 +283,105 @@ bool frmEscalation::PortToCombo(QComboBox* Combo1, Module_Common::Recordset& rs,
 
 bool frmEscalation::ReadLoad(bool command)
 {
-    return ReadEditRight(command) && ReadDirectory(QString(), command) && ReadMembers(QString(), command) &&
-           FillCombo(ui->cboProperty, QStringLiteral("properties"), RS::PropertyNamesSql(),
-                     Module_Main::CaptionText(1314, QStringLiteral("The properties")), command, false) &&
-           FillCombo(ui->cboDepartment, QStringLiteral("departments"), RS::DepartmentNamesSql(),
-                     Module_Main::CaptionText(1315, QStringLiteral("The departments")), command, false) &&
-           FillCombo(ui->cboChooseGroup, QStringLiteral("groups"), RS::GroupNamesSql(),
-                     Module_Main::CaptionText(1317, QStringLiteral("The paging groups")), command, true);
+    // The right and every list in one go: the first read that fails ends it, and one box names each
+    // one not read.
+    return pending_.ReadAll(
+        this, QStringLiteral("load"),
+        [this](bool again) {
+            return QList<RoutingWindowUtil::ListRead>{
+                RightRead(),
+                DirectoryRead(QString(), again),
+                MembersRead(QString(), again),
+                ComboRead(ui->cboProperty, RS::PropertyNamesSql(),
+                          Module_Main::CaptionText(1314, QStringLiteral("The properties")), false),
+                ComboRead(ui->cboDepartment, RS::DepartmentNamesSql(),
+                          Module_Main::CaptionText(1315, QStringLiteral("The departments")), false),
+                ComboRead(ui->cboChooseGroup, RS::GroupNamesSql(), GroupsWhat(), true)};
+        },
+        command);
 }
 
-bool frmEscalation::ReadEditRight(bool command)
+QString frmEscalation::GroupsWhat() { return Module_Main::CaptionText(1317, QStringLiteral("The paging groups")); }
+
+RoutingWindowUtil::ListRead frmEscalation::RightRead()
 {
-    // A right that could not be read is not held until it is: the edit buttons stay disabled.
-    editAllowed_ = false;
-    const bool read = pending_.Read(
-        this, QStringLiteral("right"), RS::UserFunctionSql(Globals::User.UserID, RS::EditRightFunction),
-        Module_Main::CaptionText(1313, QStringLiteral("Your right to change the paging directory")), false, command,
-        [this](Module_Common::Recordset& rs) { editAllowed_ = rs.IsOpen() && !rs.IsEOF(); },
-        [this](bool again) { return ReadEditRight(again); },
-        Module_Main::CaptionText(1319, QStringLiteral("The Add, Update and Delete buttons stay disabled until it is read; choosing another tab reads it again.")));
+    return {RS::UserFunctionSql(Globals::User.UserID, RS::EditRightFunction),
+            Module_Main::CaptionText(1313, QStringLiteral("Your right to change the paging directory")), false,
+            [this](Module_Common::Recordset& rs) {
+                rightRead_ = true;
+                editAllowed_ = rs.IsOpen() && !rs.IsEOF();
+                ShowEditRight();
+            }};
+}
+
+void frmEscalation::ShowEditRight()
+{
+    // A right not read yet leaves the edit buttons to be pressed: each reads it first and does
+    // nothing without it. A right read as not held disables them.
     for (QPushButton* b :
          {ui->cmdAdd, ui->cmdDelete, ui->cmdUpdate, ui->cmdAdd1, ui->cmdDelete1, ui->cmdUpdate1})
-        b->setEnabled(editAllowed_);
+        b->setEnabled(editAllowed_ || !rightRead_);
     pathTabs_->SetEditEnabled(editAllowed_);
-    return read;
 }
 
-bool frmEscalation::FillCombo(QComboBox* cbo, const QString& name, const QString& sql, const QString& what,
-                              bool command, bool addStar)
+bool frmEscalation::MayEdit(bool tabPageGroup)
+{
+    if (busy_ || !pending_.ReadAgain(true))
+        return false;
+    if (editAllowed_)
+        return true;
+    Module_Common::ReportNotSaved(
+        this,
+        tabPageGroup ? QStringLiteral("frmEscalation - tbPagingGroup : ") : QStringLiteral("frmEscalation - tbPagingGroupDetail : "),
+        Module_Common::ErrNo::InvalidArgument,
+        Module_Main::CaptionText(1948, QStringLiteral("You do not hold the right to change the paging directory.")));
+    return false;
+}
+
+RoutingWindowUtil::ListRead frmEscalation::ComboRead(QComboBox* cbo, const QString& sql, const QString& what,
+                                                     bool addStar)
 {
     // A combo that could not be read keeps its entries, and what it shows.
-    return pending_.Read(
-        this, name, sql, what, cbo->count() > 0, command,
-        [this, cbo, addStar](Module_Common::Recordset& rs) {
-            const QString shown = cbo->currentText();
-            cbo->clear();
-            if (rs.IsOpen())
-                PortToCombo(cbo, rs, 0, true, addStar);
-            if (!shown.isEmpty())
-                cbo->setEditText(shown);
-        },
-        [this, cbo, name, sql, what, addStar](bool again) { return FillCombo(cbo, name, sql, what, again, addStar); });
+    return {sql, what, cbo->count() > 0, [this, cbo, addStar](Module_Common::Recordset& rs) {
+                const QString shown = cbo->currentText();
+                cbo->clear();
+                if (rs.IsOpen())
+                    PortToCombo(cbo, rs, 0, true, addStar);
+                if (!shown.isEmpty())
+                    cbo->setEditText(shown);
+            }};
 }
 
 // ---- the directory tab -----------------------------------------------------------------------
 
-void frmEscalation::ReloadGroupPage(const QString& DCode) { ReadDirectory(DCode, false); }
-
-bool frmEscalation::ReadDirectory(const QString& DCode, bool command)
+void frmEscalation::ReloadGroupPage(const QString& DCode)
 {
-    return ReadList(ui->lstGroupPage, QStringLiteral("directory"), RS::DirectoryListSql(DCode),
+    pending_.ReadOne(this, QStringLiteral("directory"), [this, DCode](bool again) { return DirectoryRead(DCode, again); },
+                     false);
+}
+
+RoutingWindowUtil::ListRead frmEscalation::DirectoryRead(const QString& DCode, bool command)
+{
+    return ListRead(ui->lstGroupPage, RS::DirectoryListSql(DCode),
                     Module_Main::CaptionText(1316, QStringLiteral("The paging directory")),
                     {ui->txtPagerNo, ui->txtPagingNumber, ui->txtDescription}, command);
 }
 
-bool frmEscalation::ReadList(QTreeWidget* list, const QString& name, const QString& sql, const QString& what,
-                             const QList<QLineEdit*>& boxes, bool command)
+RoutingWindowUtil::ListRead frmEscalation::ListRead(QTreeWidget* list, const QString& sql, const QString& what,
+                                                    const QList<QLineEdit*>& boxes, bool command)
 {
     // A list that could not be read keeps its rows, and the boxes what they show.
-    return pending_.Read(
-        this, name, sql, what, list->topLevelItemCount() > 0, command,
-        [list, boxes, command](Module_Common::Recordset& rs) {
-            list->clear();
-            if (!rs.IsOpen())
-                return;
-            Module_Common::RecordsetToListView(list, &rs, true, false);
-            // A reload empties the boxes; a read made again before a command keeps what was typed.
-            if (command)
-                return;
-            for (QLineEdit* box : boxes)
-                box->clear();
-        },
-        [this, list, name, sql, what, boxes](bool again) { return ReadList(list, name, sql, what, boxes, again); });
+    return {sql, what, list->topLevelItemCount() > 0, [list, boxes, command](Module_Common::Recordset& rs) {
+                list->clear();
+                if (!rs.IsOpen())
+                    return;
+                Module_Common::RecordsetToListView(list, &rs, true, false);
+                // A reload empties the boxes; a read made again before a command keeps what was typed.
+                if (command)
+                    return;
+                for (QLineEdit* box : boxes)
+                    box->clear();
+            }};
 }
 
 void frmEscalation::lstGroupPage_ItemClick(QTreeWidgetItem* item)
@@ -381,17 +411,21 @@ void frmEscalation::ShowStoredMember()
 
 void frmEscalation::AfterDirectoryChange()
 {
-    ReloadGroupPage(QString());
-    ReloadPagerNo(QString());
-    pathTabs_->ReloadPagers();
+    // The directory and the pager picker as one: one box names both when they cannot be read.
+    pending_.ReadAll(
+        this, QStringLiteral("directory"),
+        [this](bool again) {
+            return QList<RoutingWindowUtil::ListRead>{DirectoryRead(QString(), again), PagerPickerRead(QString())};
+        },
+        false);
+    if (pathChoicesRead_)
+        pathTabs_->ReloadPagers();
     emit directoryChanged();
 }
 
 void frmEscalation::cmdAdd_Click()
 {
-    if (!pending_.ReadAgain(true) || ListBoxes::RefuseUnmatched(this, {ui->cboProperty, ui->cboDepartment}))
-        return;
-    if (busy_)
+    if (!MayEdit(true) || ListBoxes::RefuseUnmatched(this, {ui->cboProperty, ui->cboDepartment}))
         return;
     const QScopedValueRollback<bool> guard(busy_, true);
     BusyCursor busy;
@@ -430,7 +464,7 @@ Module_Common::NewRowKey frmEscalation::MemberKey(const QString& group, const QS
 
 void frmEscalation::cmdDelete_Click()
 {
-    if (busy_ || !pending_.ReadAgain(true))
+    if (!MayEdit(true))
         return;
     const QScopedValueRollback<bool> guard(busy_, true);
     BusyCursor busy;
@@ -470,9 +504,7 @@ Module_Common::RowsSeen frmEscalation::DirectoryRowAsListed(const QTreeWidgetIte
 
 void frmEscalation::cmdUpdate_Click()
 {
-    if (!pending_.ReadAgain(true) || ListBoxes::RefuseUnmatched(this, {ui->cboProperty, ui->cboDepartment}))
-        return;
-    if (busy_)
+    if (!MayEdit(true) || ListBoxes::RefuseUnmatched(this, {ui->cboProperty, ui->cboDepartment}))
         return;
     const QScopedValueRollback<bool> guard(busy_, true);
     BusyCursor busy;
@@ -535,22 +567,34 @@ void frmEscalation::Command15_Click() { Print(QStringLiteral("Command15")); }
 
 void frmEscalation::ReloadChooseGroup(const QString& /*DCode*/)
 {
-    FillCombo(ui->cboChooseGroup, QStringLiteral("groups"), RS::GroupNamesSql(),
-              Module_Main::CaptionText(1317, QStringLiteral("The paging groups")), false, true);
+    pending_.ReadOne(
+        this, QStringLiteral("groups"),
+        [this](bool) { return ComboRead(ui->cboChooseGroup, RS::GroupNamesSql(), GroupsWhat(), true); }, false);
 }
 
-void frmEscalation::ReloadPageGroup(const QString& DCode) { ReadMembers(DCode, false); }
-
-bool frmEscalation::ReadMembers(const QString& DCode, bool command)
+void frmEscalation::ReloadPageGroup(const QString& DCode)
 {
-    return ReadList(ui->lstPageGroup, QStringLiteral("members"), RS::GroupMembersSql(DCode),
+    pending_.ReadOne(this, QStringLiteral("members"), [this, DCode](bool again) { return MembersRead(DCode, again); },
+                     false);
+}
+
+RoutingWindowUtil::ListRead frmEscalation::MembersRead(const QString& DCode, bool command)
+{
+    return ListRead(ui->lstPageGroup, RS::GroupMembersSql(DCode),
                     Module_Main::CaptionText(1318, QStringLiteral("The members of the paging groups")),
                     {ui->txtPagerNo1, ui->txtPagingNo}, command);
 }
 
 void frmEscalation::ReloadPagerNo(const QString& DCode)
 {
-    FillList(ui->lstPagerNo, RS::PagerPickerSql(DCode));
+    pending_.ReadOne(this, QStringLiteral("pager picker"), [this, DCode](bool) { return PagerPickerRead(DCode); },
+                     false);
+}
+
+RoutingWindowUtil::ListRead frmEscalation::PagerPickerRead(const QString& DCode)
+{
+    return ListRead(ui->lstPagerNo, RS::PagerPickerSql(DCode),
+                    Module_Main::CaptionText(1308, QStringLiteral("The pagers of the directory")), {}, true);
 }
 
 void frmEscalation::cboChooseGroup_Click()
@@ -594,7 +638,7 @@ void frmEscalation::lstPageGroup_ItemClick(QTreeWidgetItem* item)
 
 void frmEscalation::cmdAdd1_Click()
 {
-    if (busy_ || !pending_.ReadAgain(true))
+    if (!MayEdit(false))
         return;
     const QScopedValueRollback<bool> guard(busy_, true);
     if (!RS::ValidGroupName(ui->txtGroupName->text())) {
@@ -621,7 +665,7 @@ void frmEscalation::cmdAdd1_Click()
 
 void frmEscalation::cmdDelete1_Click()
 {
-    if (busy_ || !pending_.ReadAgain(true))
+    if (!MayEdit(false))
         return;
     const QScopedValueRollback<bool> guard(busy_, true);
     BusyCursor busy;
@@ -642,7 +686,7 @@ void frmEscalation::cmdDelete1_Click()
 
 void frmEscalation::cmdUpdate1_Click()
 {
-    if (busy_ || !pending_.ReadAgain(true))
+    if (!MayEdit(false))
         return;
     const QScopedValueRollback<bool> guard(busy_, true);
     BusyCursor busy;

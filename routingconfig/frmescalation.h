@@ -74,7 +74,8 @@ public:
     // The longest the web notices of one change may take together, in milliseconds.
     static inline int NoticeTimeoutMs = 30000;
     // The call-path and expiry-timer tabs. Load hides their tabs (nothing shows them again but
-    // this, for their tests); their editing buttons follow the edit right like the others.
+    // this, for their tests, which reads their choices the first time); their editing buttons follow
+    // the edit right like the others.
     EscalationPathTabs* PathTabs() const { return pathTabs_; }
     void ShowPathTabs(bool shown);
 
@@ -121,20 +122,30 @@ private:
     void ShowStoredMember();
     void Print(const QString& buttonName);
     // The reads of the window, each made again before the next command (command: it is that
-    // command's, which does nothing when it fails) once it failed; true when read.
+    // command's, which does nothing when it fails) once it failed. The load's: the right and every
+    // list as one; true when read.
     bool ReadLoad(bool command);
-    bool ReadEditRight(bool command);
-    bool ReadDirectory(const QString& DCode, bool command);
-    bool ReadMembers(const QString& DCode, bool command);
+    RoutingWindowUtil::ListRead RightRead();
+    RoutingWindowUtil::ListRead DirectoryRead(const QString& DCode, bool command);
+    RoutingWindowUtil::ListRead MembersRead(const QString& DCode, bool command);
+    RoutingWindowUtil::ListRead PagerPickerRead(const QString& DCode);
     // A list read, the boxes it fills emptied (not when the read is made again before a command).
-    bool ReadList(QTreeWidget* list, const QString& name, const QString& sql, const QString& what,
-                  const QList<QLineEdit*>& boxes, bool command);
-    bool FillCombo(QComboBox* cbo, const QString& name, const QString& sql, const QString& what, bool command,
-                   bool addStar);
+    static RoutingWindowUtil::ListRead ListRead(QTreeWidget* list, const QString& sql, const QString& what,
+                                                const QList<QLineEdit*>& boxes, bool command);
+    RoutingWindowUtil::ListRead ComboRead(QComboBox* cbo, const QString& sql, const QString& what, bool addStar);
+    static QString GroupsWhat();
+    // The edit buttons as the right stands (read or not), and before a change: the reads left made
+    // again, and the right held (told when it is not); false when the change is not to be made.
+    void ShowEditRight();
+    bool MayEdit(bool tabPageGroup);
 
     std::unique_ptr<Ui::frmEscalation> ui;
     bool loaded_ = false;
     bool editAllowed_ = false;
+    // Whether the right was read (until then the edit buttons stay to be pressed).
+    bool rightRead_ = false;
+    // Whether the call-path tabs were shown and read their choices.
+    bool pathChoicesRead_ = false;
     // A change is running: the web notices wait for the endpoint with the event loop running,
     // and a second click meanwhile starts nothing.
     bool busy_ = false;

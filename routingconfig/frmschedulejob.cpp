@@ -47,14 +47,16 @@ const QStringList kIntervals{QStringLiteral("Daily"),     QStringLiteral("Weekly
                              QStringLiteral("Quarterly"), QStringLiteral("HalfYearly"),
                              QStringLiteral("Yearly")};
 
-// Field 0 of every row into the emptied combo, nothing chosen and no edit text.
-void FillCombo(QComboBox* cbo, const QString& sql)
+// Field 0 of every row into the combo, nothing chosen. A read made again before a command keeps
+// the box's text (what the person typed); a reload empties it with the old entries.
+void FillCombo(QComboBox* cbo, Module_Common::Recordset& rs, bool keepText)
 {
+    const QString text = keepText ? cbo->currentText() : QString();
     cbo->clear();
-    cbo->setEditText(QString());
-    RoutingWindowUtil::FillCombo(cbo, sql);
+    if (rs.IsOpen())
+        EditorWidgets::PortToCombo(cbo, rs, 0, true, false);
     cbo->setCurrentIndex(-1);
-    cbo->setEditText(QString());
+    cbo->setEditText(text);
 }
 
 using RoutingWindowUtil::FillList;
@@ -145,28 +147,97 @@ void frmScheduleJob::Load()
     ui->DTStartTime->setTime(QTime(9, 0));
     ui->DTExpireDate->setDate(now.date().addMonths(1));
     ui->DTExpireTime->setTime(QTime(9, 0));
-    LoadJobCode(ui->cboJobCode);
-    LoadExtTable(ui->cboLocation);
-    ReloadCategoryCombo();
-    ReloadSchedule(QString());
+    // Every list in one go: the first read that fails ends it, one box names each list not read, and
+    // the next command (or a choice of the location type) reads them all again first.
+    ReadLists(false);
 }
 
-void frmScheduleJob::ReloadSchedule(const QString& /*DCode*/) { FillList(ui->lstSchedule, SS::ListSql()); }
+bool frmScheduleJob::ReadLists(bool command)
+{
+    return pending_.ReadAll(
+        this, QStringLiteral("lists"),
+        [this](bool again) {
+            return QList<RoutingWindowUtil::ListRead>{ScheduleRead(), JobCodeRead(again), LocationRead(again),
+                                                      CategoryRead(again)};
+        },
+        command);
+}
 
-void frmScheduleJob::ReloadCategoryCombo() { FillCombo(ui->cboCategory, SS::CategoriesSql()); }
-void frmScheduleJob::LoadJobCode(QComboBox* cbo) { FillCombo(cbo, SS::JobCodesSql()); }
-void frmScheduleJob::LoadExtTable(QComboBox* cbo) { FillCombo(cbo, SS::GuestRoomsSql()); }
-void frmScheduleJob::LoadLocationTable(QComboBox* cbo) { FillCombo(cbo, SS::CommonAreasSql()); }
+RoutingWindowUtil::ListRead frmScheduleJob::ScheduleRead()
+{
+    return {SS::ListSql(), Module_Main::CaptionText(1944, QStringLiteral("The schedules")),
+            ui->lstSchedule->topLevelItemCount() > 0, [this](Module_Common::Recordset& rs) {
+                ui->lstSchedule->clear();
+                if (rs.IsOpen())
+                    Module_Common::RecordsetToListView(ui->lstSchedule, &rs, true, false);
+            }};
+}
+
+RoutingWindowUtil::ListRead frmScheduleJob::JobCodeRead(bool command)
+{
+    return {SS::JobCodesSql(), Module_Main::CaptionText(1300, QStringLiteral("The job codes")),
+            ui->cboJobCode->count() > 0,
+            [this, command](Module_Common::Recordset& rs) { FillCombo(ui->cboJobCode, rs, command); }};
+}
+
+RoutingWindowUtil::ListRead frmScheduleJob::LocationRead(bool command)
+{
+    const int type = LocationType();
+    return {type == 1 ? SS::CommonAreasSql() : SS::GuestRoomsSql(),
+            type == 1 ? Module_Main::CaptionText(1946, QStringLiteral("The common areas"))
+                      : Module_Main::CaptionText(1945, QStringLiteral("The guest rooms")),
+            locationsOf_ == type && ui->cboLocation->count() > 0, [this, type, command](Module_Common::Recordset& rs) {
+                FillCombo(ui->cboLocation, rs, command);
+                locationsOf_ = type;
+            }};
+}
+
+RoutingWindowUtil::ListRead frmScheduleJob::CategoryRead(bool command)
+{
+    return {SS::CategoriesSql(), Module_Main::CaptionText(1947, QStringLiteral("The categories of the schedules")),
+            ui->cboCategory->count() > 0,
+            [this, command](Module_Common::Recordset& rs) { FillCombo(ui->cboCategory, rs, command); }};
+}
+
+void frmScheduleJob::ReloadSchedule(const QString& /*DCode*/)
+{
+    pending_.ReadOne(this, QStringLiteral("schedules"), [this](bool) { return ScheduleRead(); }, false);
+}
+
+void frmScheduleJob::ReloadCategoryCombo()
+{
+    pending_.ReadOne(this, QStringLiteral("categories"), [this](bool again) { return CategoryRead(again); }, false);
+}
+
+void frmScheduleJob::ReloadAfterSave()
+{
+    // The categories and the schedules as one: one box names both when they cannot be read. The
+    // category typed stays in its box.
+    const QString category = ui->cboCategory->currentText();
+    pending_.ReadAll(
+        this, QStringLiteral("saved"),
+        [this](bool again) { return QList<RoutingWindowUtil::ListRead>{CategoryRead(again), ScheduleRead()}; },
+        false);
+    ui->cboCategory->setEditText(category);
+}
+
+void frmScheduleJob::LoadLocations()
+{
+    // Entries of the other location type are not offered as this one's while its own could not be
+    // read: the box then offers none (and keeps its text) until the next command reads them.
+    if (!pending_.ReadOne(this, QStringLiteral("locations"), [this](bool again) { return LocationRead(again); },
+                          false) &&
+        locationsOf_ != LocationType()) {
+        const QString text = ui->cboLocation->currentText();
+        ui->cboLocation->clear();
+        ui->cboLocation->setEditText(text);
+        locationsOf_ = -1;
+    }
+}
 
 int frmScheduleJob::LocationType() const { return ui->optLocation_0->isChecked() ? 0 : 1; }
 
-void frmScheduleJob::optLocation_Click(int index)
-{
-    if (index == 1)
-        LoadLocationTable(ui->cboLocation);
-    else
-        LoadExtTable(ui->cboLocation);
-}
+void frmScheduleJob::optLocation_Click(int /*index*/) { LoadLocations(); }
 
 void frmScheduleJob::cboJobCode_Click() { ShowName(ui->lblJobDetail, ui->cboJobCode, false); }
 
@@ -343,10 +414,7 @@ void frmScheduleJob::cmdAdd_Click()
                                            {SS::Insert(s, QDateTime::currentDateTime())},
                                            [this] { ReloadSchedule(QString()); }))
         return;
-    const QString category = ui->cboCategory->currentText();
-    ReloadCategoryCombo();
-    ui->cboCategory->setEditText(category);
-    ReloadSchedule(QString());
+    ReloadAfterSave();
     ui->cboCategory->setFocus();
 }
 
@@ -396,10 +464,7 @@ void frmScheduleJob::cmdUpdate_Click()
         }
         return;
     }
-    const QString category = ui->cboCategory->currentText();
-    ReloadCategoryCombo();
-    ui->cboCategory->setEditText(category);
-    ReloadSchedule(QString());
+    ReloadAfterSave();
     ShowStoredRow();
     ui->cboCategory->setFocus();
 }
@@ -417,6 +482,8 @@ QString frmScheduleJob::ScheduleName(const QTreeWidgetItem* row)
 
 void frmScheduleJob::cmdDelete_Click()
 {
+    if (!pending_.ReadAgain(true))
+        return;
     BusyCursor busy;
     const QList<QTreeWidgetItem*> rows = EditorWidgets::SelectedInListOrder(ui->lstSchedule);
     QStringList ids;
@@ -431,7 +498,6 @@ void frmScheduleJob::cmdDelete_Click()
             ReloadSchedule(QString());
         return;
     }
-    ReloadCategoryCombo();
-    ReloadSchedule(QString());
+    ReloadAfterSave();
     ui->cboCategory->setFocus();
 }

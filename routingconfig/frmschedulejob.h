@@ -36,9 +36,10 @@ public:
     void Load();
     void ReloadSchedule(const QString& DCode);
     void ReloadCategoryCombo();
-    void LoadJobCode(QComboBox* cbo);
-    void LoadExtTable(QComboBox* cbo);
-    void LoadLocationTable(QComboBox* cbo);
+    // After a save: the categories and the schedules read again as one.
+    void ReloadAfterSave();
+    // The location box's entries for the location type chosen: the guest rooms or the common areas.
+    void LoadLocations();
     void SetPrintEnabled(bool enabled);
     PickerMode Mode() const { return mode_; }
 
@@ -76,9 +77,21 @@ private:
     // label beside it; false when the read failed (told, made again before the next command).
     bool ShowName(QLabel* label, QComboBox* box, bool command);
 
+    // Every list of the window (the schedules, the job codes, the locations, the categories), read
+    // as one: false when one could not be read (told in one box naming each list not read, and read
+    // again before the next command).
+    bool ReadLists(bool command);
+    // Each list's read (command: made again before a command, so a box keeps its text).
+    RoutingWindowUtil::ListRead ScheduleRead();
+    RoutingWindowUtil::ListRead JobCodeRead(bool command);
+    RoutingWindowUtil::ListRead LocationRead(bool command);
+    RoutingWindowUtil::ListRead CategoryRead(bool command);
+
     std::unique_ptr<Ui::frmScheduleJob> ui;
     bool loaded_ = false;
     PickerMode mode_ = PickNone;
+    // The location type whose entries the location box offers (-1: none read).
+    int locationsOf_ = -1;
     // The row the boxes were filled from: what an Update checks and writes.
     Module_Common::ShownRow shown_;
     // The reads that failed, made again before the next Add, Update or Delete.

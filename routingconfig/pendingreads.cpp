@@ -16,6 +16,37 @@ QString KeptText(bool command, bool shown)
                  : Module_Main::CaptionText(1312, QStringLiteral("It stays empty until it is read; the next command reads it again first."));
 }
 
+namespace {
+
+// The lists a box names, as one subject: "The schedules, the job codes and the rooms".
+QString Named(QStringList whats)
+{
+    for (qsizetype i = 1; i < whats.size(); ++i) {
+        QString& what = whats[i];
+        // A name's capital is the sentence's (not an abbreviation's, nor a script without case).
+        if (what.size() > 1 && what.at(0).isUpper() && what.at(1).isLower())
+            what[0] = what.at(0).toLower();
+    }
+    if (whats.size() < 2)
+        return whats.value(0);
+    QString named = whats.takeFirst();
+    const QString last = whats.takeLast();
+    for (const QString& what : whats)
+        named = Module_Main::CaptionText(1941, QStringLiteral("%1, %2")).arg(named, what);
+    return Module_Main::CaptionText(1940, QStringLiteral("%1 and %2")).arg(named, last);
+}
+
+// What a window keeps while several of its lists are not read.
+QString KeptAllText(bool command, bool shown)
+{
+    if (command)
+        return KeptText(true, shown);
+    return shown ? Module_Main::CaptionText(1942, QStringLiteral("They show what they showed before, as last read; the next command reads them again first."))
+                 : Module_Main::CaptionText(1943, QStringLiteral("They stay empty until they are read; the next command reads them again first."));
+}
+
+} // namespace
+
 void PendingReads::Failed(const QString& name, std::function<bool(bool command)> again)
 {
     for (auto& read : reads_)
@@ -60,6 +91,40 @@ bool PendingReads::Read(QWidget* window, const QString& name, const QString& sql
     fill(*rs);
     Succeeded(name);
     return true;
+}
+
+bool PendingReads::ReadAll(QWidget* window, const QString& name,
+                           std::function<QList<ListRead>(bool command)> reads, bool command)
+{
+    const QList<ListRead> all = reads(command);
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        Module_Common::ReadResult read = Module_Common::ReadRows(all.at(i).sql);
+        Module_Common::Recordset* rs = read.Rows();
+        if (rs) {
+            all.at(i).fill(*rs);
+            continue;
+        }
+        QStringList whats;
+        bool shown = false;
+        for (qsizetype j = i; j < all.size(); ++j) {
+            whats << all.at(j).what;
+            shown = shown || all.at(j).shown;
+        }
+        read.Tell(window, Named(whats), whats.size() > 1 ? KeptAllText(command, shown) : KeptText(command, shown));
+        Failed(name, [this, window, name, reads = std::move(reads)](bool again) {
+            return ReadAll(window, name, reads, again);
+        });
+        return false;
+    }
+    Succeeded(name);
+    return true;
+}
+
+bool PendingReads::ReadOne(QWidget* window, const QString& name, std::function<ListRead(bool command)> read,
+                           bool command)
+{
+    return ReadAll(
+        window, name, [read = std::move(read)](bool again) { return QList<ListRead>{read(again)}; }, command);
 }
 
 } // namespace RoutingWindowUtil

@@ -22,6 +22,16 @@ namespace RoutingWindowUtil {
 // reads it again first.
 QString KeptText(bool command, bool shown);
 
+// One read of a window's reads made together (PendingReads::ReadAll): its statement, what its box
+// calls the list it fills, whether the list shows entries read before, and what it does with the
+// rows once read.
+struct ListRead {
+    QString sql;
+    QString what;
+    bool shown = false;
+    std::function<void(Module_Common::Recordset& rows)> fill;
+};
+
 class PendingReads {
 public:
     // The read named `name` failed (and was told): `again` makes it again before the next command
@@ -40,6 +50,17 @@ public:
     bool Read(QWidget* window, const QString& name, const QString& sql, const QString& what, bool shown,
               bool command, const std::function<void(Module_Common::Recordset& rows)>& fill,
               std::function<bool(bool command)> again, const QString& kept = QString());
+
+    // The reads of a window made together as one (its load: every list it fills), in order. The
+    // first that fails ends them (each after it would wait as long for the same lock): one box over
+    // the window names that list and every list after it, none of them read, says why and what the
+    // window keeps, and the whole of them is made again, as `name`, before the next command (or the
+    // window's next reload). reads(command) gives them as they stand when they are made. True when
+    // all were read.
+    bool ReadAll(QWidget* window, const QString& name, std::function<QList<ListRead>(bool command)> reads,
+                 bool command);
+    // One such read on its own (a list reloaded after a save, a choice that fills a box), as `name`.
+    bool ReadOne(QWidget* window, const QString& name, std::function<ListRead(bool command)> read, bool command);
 
 private:
     QList<QPair<QString, std::function<bool(bool command)>>> reads_;

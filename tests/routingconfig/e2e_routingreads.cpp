@@ -9,10 +9,10 @@
 
 #include "routingconfig/frmdivert.h"
 #include "routingconfig/frmescalation.h"
+#include "foundation/widgets/notsaved.h"
 #include "routingconfig/frmschedulejob.h"
 
 #include <QLabel>
-#include <QTabWidget>
 
 #include <memory>
 #include <optional>
@@ -68,6 +68,8 @@ protected:
     }
     static const inline QString kEmptyUntilRead =
         QStringLiteral("It stays empty until it is read; the next command reads it again first.");
+    static const inline QString kEmptyUntilAllRead =
+        QStringLiteral("They stay empty until they are read; the next command reads them again first.");
     std::optional<EditorUnderLock::MainWindowUp> up_;
 };
 
@@ -100,29 +102,33 @@ TEST_P(RoutingReads, TheDivertEditorOpenedUnderALockSaysSoAndAddsOnceItCanRead)
     EXPECT_EQ(op.Combo("cboPagerName")->count(), 23);
 }
 
-// The paging directory opened while the directory is held (on SQLite the whole database, so the
-// right to change it could not be read either): said, the list not shown empty without a word, no
-// edit button enabled on a right not read; once the lock is gone, choosing a tab reads what was not
-// read and an entry typed meanwhile is added.
-TEST_P(RoutingReads, ThePagingDirectoryOpenedUnderALockSaysSoAndAddsOnceItCanRead)
+// The paging directory opened while another station holds every table it reads: one box names
+// the right and each list not read (the directory list stayed empty with no word), the edit buttons
+// stay to be pressed (Update stayed greyed until another tab was chosen), and Update once the lock
+// is gone reads them all again before it acts; an entry typed meanwhile is then added.
+TEST_P(RoutingReads, ThePagingDirectoryOpenedUnderALockNamesEachListInOneBoxAndUpdateReadsThemAgain)
 {
-    auto other = Hold("tbPagingGroup");
+    auto other = Hold("tbSecurityUser, tbSecurityUserGroupFunction, tbPagingGroup, tbPagingGroupDetail, BlockNo, "
+                      "tbDivision");
+    MsgBoxSeam::Clear();
     Hands<frmEscalation> op = Open<frmEscalation>();
-    if (OnOdbc())
-        ASSERT_NO_FATAL_FAILURE(ExpectTold(QStringLiteral("The paging directory"), kEmptyUntilRead));
-    else
-        ASSERT_NO_FATAL_FAILURE(ExpectTold(QStringLiteral("Your right to change the paging directory"),
-                                           QStringLiteral("The Add, Update and Delete buttons stay disabled until it "
-                                                          "is read; choosing another tab reads it again.")));
+    ASSERT_NO_FATAL_FAILURE(ExpectTold(QStringLiteral("Your right to change the paging directory, the paging directory, "
+                                                      "the members of the paging groups, the properties, the "
+                                                      "departments and the paging groups"),
+                                       kEmptyUntilAllRead));
+    EXPECT_EQ(MsgBoxSeam::ShownTexts().size(), 1) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
     EXPECT_EQ(op.List("lstGroupPage")->topLevelItemCount(), 0);
-    EXPECT_EQ(op.Button("cmdAdd")->isEnabled(), OnOdbc());
+    EXPECT_TRUE(op.Button("cmdUpdate")->isEnabled());
     Release(other);
 
-    auto* tabs = op.Control<QTabWidget>("SSTab1");
-    tabs->setCurrentIndex(1);
-    tabs->setCurrentIndex(0);
-    ASSERT_TRUE(op.Button("cmdAdd")->isEnabled());
-    EXPECT_GT(op.List("lstGroupPage")->topLevelItemCount(), 0);
+    MsgBoxSeam::Clear();
+    op.Click("cmdUpdate");
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(),
+              QStringList{Module_Common::NotSavedText(QStringLiteral("No row of the directory is selected"))});
+    EXPECT_EQ(op.List("lstGroupPage")->topLevelItemCount(),
+              Value(QStringLiteral("select count(*) from tbPagingGroup")).toInt());
+    EXPECT_GT(op.Combo("cboProperty")->count(), 0);
+    EXPECT_TRUE(op.Button("cmdAdd")->isEnabled());
     op.Type("txtPagerNo", QStringLiteral("3999"));
     op.Type("txtPagingNumber", QStringLiteral("60-3999"));
     op.Type("txtDescription", QStringLiteral("Added here"));
@@ -134,6 +140,66 @@ TEST_P(RoutingReads, ThePagingDirectoryOpenedUnderALockSaysSoAndAddsOnceItCanRea
     EXPECT_EQ(Rows(QStringLiteral("select sPagerNo,sCallingNo,sPagingName from tbPagingGroup where sPagerNo = '3999'")),
               QStringList{QStringLiteral("3999|60-3999|Added here")});
     EXPECT_NE(op.Row("lstGroupPage", DirPager, QStringLiteral("3999")), nullptr);
+}
+
+// The scheduler opened while another station holds every table it reads: one box names each list
+// it could not read (four boxes named none); once the lock is gone Update reads them all again before
+// it acts (it said no schedule was selected over a list that stayed empty until the window was
+// opened again), and a row then clicked is updated.
+TEST_P(RoutingReads, TheSchedulerOpenedUnderALockNamesEachListInOneBoxAndUpdateReadsThemAgain)
+{
+    auto other = Hold("tbPM, tbJobInput, Room");
+    MsgBoxSeam::Clear();
+    Hands<frmScheduleJob> op = Open<frmScheduleJob>();
+    ASSERT_NO_FATAL_FAILURE(ExpectTold(QStringLiteral("The schedules, the job codes, the guest rooms and the "
+                                                      "categories of the schedules"),
+                                       kEmptyUntilAllRead));
+    EXPECT_EQ(MsgBoxSeam::ShownTexts().size(), 1) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+    EXPECT_EQ(op.List("lstSchedule")->topLevelItemCount(), 0);
+    Release(other);
+
+    MsgBoxSeam::Clear();
+    op.Click("cmdUpdate");
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(),
+              QStringList{Module_Common::NotSavedText(QStringLiteral("No schedule is selected"))});
+    const int stored = Value(QStringLiteral("select count(*) from tbPM")).toInt();
+    ASSERT_GT(stored, 0);
+    EXPECT_EQ(op.List("lstSchedule")->topLevelItemCount(), stored);
+    EXPECT_GT(op.Combo("cboJobCode")->count(), 0);
+    EXPECT_GT(op.Combo("cboLocation")->count(), 0);
+    EXPECT_GT(op.Combo("cboCategory")->count(), 0);
+
+    QTreeWidgetItem* row = op.List("lstSchedule")->topLevelItem(0);
+    ASSERT_NE(row, nullptr);
+    const QString id = row->text(1);
+    op.ClickRow("lstSchedule", row);
+    Choose(op.Combo("cboInterval"), QStringLiteral("Monthly"));
+    MsgBoxSeam::Clear();
+    op.Click("cmdUpdate");
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+    EXPECT_EQ(Value(QStringLiteral("select Interval from tbPM where ID = ") + id), QStringLiteral("Monthly"));
+}
+
+// A save's reload that another station holds up (Delete with nothing chosen reads both lists
+// again): the category box keeps the categories it offered (it was emptied before the read while
+// its box said it offered them as last read), the list keeps its schedules, and one box names both.
+TEST_P(RoutingReads, ASchedulerReloadHeldUpKeepsTheCategoriesAndSchedulesItShowedInOneBox)
+{
+    Hands<frmScheduleJob> op = Open<frmScheduleJob>();
+    const int categories = op.Combo("cboCategory")->count();
+    const int schedules = op.List("lstSchedule")->topLevelItemCount();
+    ASSERT_GT(categories, 0);
+    ASSERT_GT(schedules, 0);
+    auto other = Hold("tbPM");
+    MsgBoxSeam::Clear();
+    op.Click("cmdDelete");
+    ASSERT_NO_FATAL_FAILURE(ExpectTold(QStringLiteral("The categories of the schedules and the schedules"),
+                                       QStringLiteral("They show what they showed before, as last read; the next "
+                                                      "command reads them again first.")));
+    EXPECT_EQ(MsgBoxSeam::ShownTexts().size(), 1) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+    EXPECT_EQ(op.Combo("cboCategory")->count(), categories);
+    EXPECT_EQ(op.List("lstSchedule")->topLevelItemCount(), schedules);
+    Release(other);
 }
 
 // A job code chosen for a schedule while the catalogue is held: its description is not shown as
