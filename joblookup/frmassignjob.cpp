@@ -227,15 +227,16 @@ bool frmAssignJob::SaveJob()
     // A text no runner's name or number begins with is no runner (its words would be sent as a name).
     if (none.isEmpty() && !pending_ && snapshot.runnerChosen && ListTypeAhead::MatchesNoEntry(ui->cboIndv))
         none = JobStatements::NoSuchRunnerText(snapshot.cboIndv, jobNo);
-    if (!none.isEmpty()) {
-        Refuse(none);
-        // The keyboard goes to the box that names the assignee.
-        (snapshot.runnerChosen ? static_cast<QWidget*>(ui->cboIndv) : ui->txtAssign)
-            ->setFocus(Qt::OtherFocusReason);
+    // A refusal of the assignee: the keyboard goes to the box that names it, to be corrected there.
+    const auto refuseAssignee = [&](const QString& text) {
+        Refuse(text);
+        (snapshot.runnerChosen ? static_cast<QWidget*>(ui->cboIndv) : ui->txtAssign)->setFocus(Qt::OtherFocusReason);
         return false;
-    }
+    };
+    if (!none.isEmpty())
+        return refuseAssignee(none);
     if (const QString refusal = JobStatements::UnsendableText(snapshot); !refusal.isEmpty())
-        return Refuse(refusal);
+        return refuseAssignee(refusal);
     frmSocket* link = LookupWindowUtil::LinkOr(link_);
     if (!link)
         return Refuse(frmSocket::UnreachableText(NotReassignedText()));

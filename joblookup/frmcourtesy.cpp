@@ -3,6 +3,7 @@
 #include "ui_frmcourtesy.h"
 
 #include "foundation/captions.h"
+#include "foundation/clsmsgfmt.h"
 #include "foundation/clock.h"
 #include "foundation/database.h"
 #include "foundation/errors.h"
@@ -179,8 +180,14 @@ bool frmCourtesy::SaveJob()
     const qint32 jobNo = *target;
     // While the record of the last call is not known, the same call is sent again.
     const CourtesySnapshot snapshot = pending_ ? *pending_ : Snapshot();
-    if (const QString refusal = JobStatements::UnsendableText(snapshot); !refusal.isEmpty())
-        return Refuse(refusal);
+    if (const QString refusal = JobStatements::UnsendableText(snapshot); !refusal.isEmpty()) {
+        Refuse(refusal);
+        // The keyboard goes to the box refused (the agent's is checked first), to be corrected there.
+        (MsgFrame::FirstUnsendable(snapshot.txtAgent).isNull() ? static_cast<QWidget*>(ui->txtComment)
+                                                                : ui->txtAgent)
+            ->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
     frmSocket* link = LookupWindowUtil::LinkOr(link_);
     if (!link)
         return Refuse(frmSocket::UnreachableText(

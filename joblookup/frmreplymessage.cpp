@@ -288,6 +288,14 @@ bool frmReplyMessage::Refuse(const QString& text)
     return false;
 }
 
+bool frmReplyMessage::RefuseIn(QWidget* box, const QString& text)
+{
+    Refuse(text);
+    // The keyboard goes to the box refused, to be corrected there.
+    box->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
 bool frmReplyMessage::SaveFollowUp(const QString& strJobId)
 {
     if (sending_ || reading_)
@@ -340,7 +348,7 @@ bool frmReplyMessage::SaveFollowUp(const QString& strJobId)
         if (const QString refusal =
                 MsgFrame::Unsendable({{Module_Main::BoxNameText(872, QStringLiteral("Message")), ui->txtMessage->toPlainText()}});
             !refusal.isEmpty())
-            return Refuse(refusal);
+            return RefuseIn(ui->txtMessage, refusal);
         if (ui->txtMessage->toPlainText().isEmpty())
             ui->txtMessage->setPlainText(QStringLiteral(" "));
         change.text = ui->txtMessage->toPlainText();
@@ -367,14 +375,14 @@ bool frmReplyMessage::SaveFollowUp(const QString& strJobId)
             // A text no runner's name or number begins with names nobody: it is neither sent nor
             // taken for the operator.
             if (ListTypeAhead::MatchesNoEntry(ui->cboRunner))
-                return Refuse(F::NoRunnerChosenText(ui->cboRunner->currentText()));
+                return RefuseIn(ui->cboRunner, F::NoRunnerChosenText(ui->cboRunner->currentText()));
             // An empty box names nobody: the job is settled by the operator.
             QString runnerId = RunnerId();
             if (runnerId.isEmpty())
                 runnerId = Globals::User.UserID;
             if (const QString refusal = MsgFrame::Unsendable({{Module_Main::BoxNameText(1071, QStringLiteral("Runner")), runnerId}});
                 !refusal.isEmpty())
-                return Refuse(refusal);
+                return RefuseIn(ui->cboRunner, refusal);
             change.runnerId = runnerId;
         }
     }

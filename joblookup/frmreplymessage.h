@@ -95,6 +95,8 @@ private:
     void ShowAsRead();
     void ToolbarButtonClick(const QString& key);
     bool Refuse(const QString& text);
+    // Refuse, with the keyboard then in the box refused.
+    bool RefuseIn(QWidget* box, const QString& text);
     // 1 when the change's follow-up is stored, 0 when not, -1 when that cannot be read.
     int StoredCount(const FollowUpRules::FollowUpChange& change) const;
     // What follows a saved batch: the pages, the web notice, the signals. note: what the operator

@@ -83,6 +83,12 @@ protected:
         else
             Type(box, t.text);
     }
+    // After a refusal the keyboard is in the box refused (waited for: the box may take it as the
+    // window's message box goes).
+    static bool KeyboardIn(QWidget* box)
+    {
+        return WaitFor([box] { return QApplication::focusWidget() == box; }, 5000);
+    }
     QString LastFollowUpRemark(const QString& job)
     {
         return DbValue(QStringLiteral("select top 1 sRemarks from tbJobFollowUp where nJobID = ") + job +
@@ -111,6 +117,8 @@ TEST_P(HostileText, FollowUpTextIsStoredAsTheBoxShowsIt)
         Enter(box, t);
         const QString shown = box->toPlainText();
         EXPECT_EQ(shown, t.text); // the box keeps what was typed
+        // The keyboard moves on before Send (to the status), as a person's may.
+        Keyboard::Focus(Control<QComboBox>(dialog, "cboStatus"));
         ClickToolbar(dialog, "Toolbar1_1");
         if (t.unsendable) {
             // Refused with the box the job entry shows; nothing stored, the text left to mend.
@@ -121,6 +129,7 @@ TEST_P(HostileText, FollowUpTextIsStoredAsTheBoxShowsIt)
                 << told[0].toStdString();
             EXPECT_FALSE(guard.isNull());
             EXPECT_EQ(box->toPlainText(), t.text);
+            EXPECT_TRUE(KeyboardIn(box)); // to be corrected there
             EXPECT_EQ(Count(QStringLiteral("select count(*) from tbJobFollowUp where nJobID = ") + job),
                       followUps);
             dialog->close();
@@ -201,6 +210,7 @@ TEST_P(HostileText, CourtesyAgentAndRemarksAreStoredAsTypedOrRefused)
                 QStringLiteral(", which cannot be sent. Remove it and send again.")));
             EXPECT_EQ(calls, callsBefore);
             EXPECT_TRUE(w->isVisible());
+            EXPECT_TRUE(KeyboardIn(Control<QLineEdit>(w, "txtAgent"))); // the box refused, not Save
             delete w;
             continue;
         }
@@ -244,6 +254,7 @@ TEST_P(HostileText, AFreeTextAssigneeIsStoredAsTypedOrRefused)
             ASSERT_EQ(MsgBoxSeam::ShownTexts().size(), 1);
             EXPECT_TRUE(MsgBoxSeam::ShownTexts().first().startsWith(QStringLiteral("Assign To holds ")))
                 << MsgBoxSeam::ShownTexts().first().toStdString();
+            EXPECT_TRUE(KeyboardIn(Control<QLineEdit>(w, "txtAssign"))); // the box refused, not Update
             EXPECT_EQ(Count(QStringLiteral("select count(*) from tbJobFollowUp where nJobID = ") + job),
                       followUps);
             EXPECT_EQ(
