@@ -82,7 +82,7 @@ private:
     void TabClicked(int index);
     void FillTabList(int index);
     void ReloadRunnersOfDirectory();
-    void RunChoice(const JobEntry::RunnerRuleVariant& variant);
+    void RunChoice(const JobEntry::RunnerRuleVariant& variant, const JobChoice& shown);
 
     // Items and assignee (frmnewjob_items.cpp).
     void AddItem(const QString& code, const QString& assignee);

@@ -36,6 +36,7 @@ void frmNewJob2::ChooseFromList()
                                    QStringLiteral("No row selected"));
         return;
     }
+    const JobChoice shown = CurrentChoice();
     Globals::Session.JobChoiceCode = row->text(4);
     Globals::Session.JobChoiceDesc = row->text(3);
     Globals::Session.JobChoiceRoomNo = ui->txtRoomNo->text().trimmed();
@@ -48,7 +49,7 @@ void frmNewJob2::ChooseFromList()
         variant.codePathSite.reset();
     if (R::IsAllProperties(areaSite))
         variant.floorSite.reset();
-    const JobEntry::RunnerRuleResult result = JobEntry::RunnerRule::Run(*this, variant);
+    const JobEntry::RunnerRuleResult result = RunRunnerRule(variant, shown);
     if (result.stage == JobEntry::RunnerStage::StoppedAtRoomCheck)
         return;
     FinishChoice();

@@ -60,9 +60,9 @@ void frmNewJob::TabClicked(int index)
 
 // ---- choosing a code ----------------------------------------------------------------------
 
-void frmNewJob::RunChoice(const RunnerRuleVariant& variant)
+void frmNewJob::RunChoice(const RunnerRuleVariant& variant, const JobChoice& shown)
 {
-    const JobEntry::RunnerRuleResult result = JobEntry::RunnerRule::Run(*this, variant);
+    const JobEntry::RunnerRuleResult result = RunRunnerRule(variant, shown);
     if (result.stage == JobEntry::RunnerStage::StoppedAtRoomCheck || result.stage == JobEntry::RunnerStage::Failed)
         return;
     FinishChoice();
@@ -77,17 +77,19 @@ void frmNewJob::ChooseFromList(int listNumber)
                                    QStringLiteral("No row selected"));
         return;
     }
+    const JobChoice shown = CurrentChoice();
     Globals::Session.JobChoiceCode = row->text(1);
     Globals::Session.JobChoiceLookupCode = row->text(1);
     Globals::Session.JobChoiceDesc = row->text(3);
     Globals::Session.JobChoiceRoomNo = ui->txtRoomNo->text().trimmed();
-    RunChoice(RunnerRuleVariant::NewJobListRoad());
+    RunChoice(RunnerRuleVariant::NewJobListRoad(), shown);
 }
 
 void frmNewJob::ChooseFromCodeBox()
 {
+    const JobChoice shown = CurrentChoice();
     if (TakeCodeBoxChoice())
-        RunChoice(RunnerRuleVariant::NewJobCodeRoad());
+        RunChoice(RunnerRuleVariant::NewJobCodeRoad(), shown);
 }
 
 // ---- keys ---------------------------------------------------------------------------------

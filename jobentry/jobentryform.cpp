@@ -248,12 +248,12 @@ void JobEntryForm::SendCommand()
 
 bool JobEntryForm::ChooseFromPicker(const QString& code, const QString& description)
 {
+    const JobChoice shown = CurrentChoice();
     Globals::Session.JobChoiceRoomNo = RoomText().trimmed();
     Globals::Session.JobChoiceCode = code;
     Globals::Session.JobChoiceLookupCode = code;
     Globals::Session.JobChoiceDesc = description;
-    const JobEntry::RunnerRuleResult result =
-        JobEntry::RunnerRule::Run(*this, JobEntry::RunnerRuleVariant::JobTemplatePicker());
+    const JobEntry::RunnerRuleResult result = RunRunnerRule(JobEntry::RunnerRuleVariant::JobTemplatePicker(), shown);
     if (result.stage == JobEntry::RunnerStage::StoppedAtRoomCheck)
         return false;
     ShowChosenItem(description);
@@ -496,6 +496,26 @@ void JobEntryForm::ShowChosenItem(const QString& description)
     c.cboCode->setCurrentIndex(index);
     if (index < 0) // a code the box does not list (its codes not read): shown as the item holds it
         c.cboCode->setEditText(NewJobRules::JobCodeEntry(Globals::Session.JobChoiceCode, description));
+}
+
+JobEntryForm::JobChoice JobEntryForm::CurrentChoice()
+{
+    const auto& s = Globals::Session;
+    return {s.JobChoiceCode, s.JobChoiceLookupCode, s.JobChoiceDesc, s.JobChoiceRoomNo};
+}
+
+JobEntry::RunnerRuleResult JobEntryForm::RunRunnerRule(const JobEntry::RunnerRuleVariant& variant,
+                                                       const JobChoice& shown)
+{
+    const JobEntry::RunnerRuleResult result = JobEntry::RunnerRule::Run(*this, variant);
+    if (result.stage == JobEntry::RunnerStage::StoppedAtRoomCheck) {
+        auto& s = Globals::Session;
+        s.JobChoiceCode = shown.code;
+        s.JobChoiceLookupCode = shown.lookupCode;
+        s.JobChoiceDesc = shown.description;
+        s.JobChoiceRoomNo = shown.room;
+    }
+    return result;
 }
 
 void JobEntryForm::FinishChoice()

@@ -158,6 +158,15 @@ protected:
 
     // The chosen job's description in the window's item label and box.
     void ShowChosenItem(const QString& description);
+    // The job choice (the session's JobChoice texts) as it stands.
+    struct JobChoice {
+        QString code, lookupCode, description, room;
+    };
+    static JobChoice CurrentChoice();
+    // Runs the runner rule for the job choice a road has just written over `shown`. A choice the
+    // rule refuses at its room check is no choice: `shown` is written back, so Enter adds the job
+    // the window still shows.
+    JobEntry::RunnerRuleResult RunRunnerRule(const JobEntry::RunnerRuleVariant& variant, const JobChoice& shown);
     // After a job code was chosen: the focus (green) in the quantity, the chosen item shown.
     void FinishChoice();
     // The code box's Enter, first half: the entry split into code and description and written

@@ -2,11 +2,13 @@
 // runner lookup that proposes nobody (its call path could not be read, or the room has none)
 // leaves no runner chosen, never the list's first runner nor the one shown before, and Enter adds
 // nothing until the operator picks one; the code box shows the code of the job chosen, whichever
-// road chose it, and of an item Send refused and put back into the entry boxes. Both job-entry
-// windows, by the code box and by the list, on both database roads.
+// road chose it, and of an item Send refused and put back into the entry boxes; a job refused at
+// the room check is no choice. Both job-entry windows, by the code box and by the list, on both
+// database roads.
 #include "jobentrylinkfixture.h"
 
 #include "jobentry/newjobrules.h"
+#include "jobentry/runnerrule.h"
 
 #include <QPlainTextEdit>
 
@@ -200,6 +202,39 @@ TEST_P(ShownCode, IsTheCodeOfTheJobChosenAndOfTheItemPutBack)
     EXPECT_EQ(Rows(QStringLiteral("select sJobCode, sQty from tbJobMaster where nJobID > ") + lastJob +
                    QStringLiteral(" order by sJobCode")),
               (QStringList{QStringLiteral("1002|2"), QStringLiteral("1003|1")}));
+}
+
+// ---- a choice refused at the room check -----------------------------------------------------
+
+using RoomCheck = RoadCaseFixture<WindowCase>;
+
+INSTANTIATE_TEST_SUITE_P(Roads, RoomCheck, ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kBothWindows)),
+                         Roads::NameWithCase<WindowCase>);
+
+// A job chosen from the list with the room box emptied is refused ("select the room first"): the
+// window goes on showing the job chosen before, and Enter adds that job, not the one refused.
+TEST_P(RoomCheck, AJobRefusedThereIsNoChoiceAndEnterAddsTheJobShown)
+{
+    const WindowCase c = TheCase();
+    Hands op = Open(c.window);
+    op.Retype(op.Box("txtRoomNo"), QStringLiteral("1104"));
+    ChooseJob(op, c.window, Choice::List, QStringLiteral("1001"), QStringLiteral("Extra Towels"));
+    ASSERT_EQ(op.Combo("cboIndv")->currentText().toStdString(), kProposed.toStdString());
+    op.Retype(op.Box("txtRoomNo"), QString());
+
+    MsgBoxSeam::Clear();
+    ChooseJob(op, c.window, Choice::List, QStringLiteral("1002"), QStringLiteral("Extra Pillows"));
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{JobEntry::RunnerRule::RoomMessage()});
+    EXPECT_EQ(op.Control<QPlainTextEdit>("txtItemSelected")->toPlainText(), QStringLiteral("Extra Towels"));
+    EXPECT_EQ(op.Combo("cboCode")->currentText().toStdString(), "1001 || Extra Towels");
+    EXPECT_EQ(op.Combo("cboIndv")->currentText().toStdString(), kProposed.toStdString());
+
+    MsgBoxSeam::Clear();
+    op.AddItem(QStringLiteral("1"), QString());
+    ASSERT_EQ(op.List("lstJobItems")->topLevelItemCount(), 1) << MsgBoxSeam::ShownTexts().join('\n').toStdString();
+    EXPECT_EQ(op.Row("lstJobItems", 0).value(0), QStringLiteral("1001"));
+    EXPECT_TRUE(op.Row("lstJobItems", 0).value(1).startsWith(QStringLiteral("Extra Towels")))
+        << op.Row("lstJobItems", 0).value(1).toStdString();
 }
 
 } // namespace e2e_shownchoice
