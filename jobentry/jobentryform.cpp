@@ -230,8 +230,8 @@ void JobEntryForm::SendCommand()
     if (sending_)
         return;
     // What is given the form while it sends waits for the outcome: the items the server did not
-    // store keep what is typed into them then; once the form has closed, the keys go to the window
-    // that has the keyboard.
+    // store keep what is typed into them then; once the form has closed, the keys reach no other
+    // window, and the operator is told what was typed and not put in.
     const Module_Common::HeldInput held(this);
     emit loadingText(BusyText());
     if (!ValidateData())

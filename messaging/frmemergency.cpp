@@ -80,7 +80,7 @@ void frmEmergency::cmdSend_Click()
     if (sending_)
         return;
     // What is given the window while it sends waits for the outcome: when the message went out and
-    // the window has closed, it goes to the window that has the keyboard.
+    // the window has closed, it reaches no other window, and the operator is told what was typed.
     const Module_Common::HeldInput held(this);
     composer_->TellPendingNotAdded();
     const QString label = QStringLiteral("frmEmergency - CmdSend : ");
