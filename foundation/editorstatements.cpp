@@ -251,8 +251,12 @@ QString KeyRowsSql(const QString& table, const QList<QPair<QString, QString>>& k
 QString KeyRowsSql(const QString& table, const QList<QPair<QString, QString>>& key, const QString& idColumn,
                    const QString& id)
 {
+    // An Update that keeps its row's key (as the key compares) gives it no key it did not have: a
+    // twin stored before it (two rows of one key written outside this program) does not refuse it.
+    const QString row = idColumn + QStringLiteral(" = ") + SqlNumber(id.trimmed());
     return KeyRowsSql(table, key) + QStringLiteral(" and ") + idColumn + QStringLiteral(" <> ") +
-           SqlNumber(id.trimmed());
+           SqlNumber(id.trimmed()) + QStringLiteral(" and not exists (select 1 from ") + table +
+           QStringLiteral(" where ") + row + QStringLiteral(" and ") + KeyConditionSql(key) + QLatin1Char(')');
 }
 
 QString GuardLockSql(SqlDialect::Target target, const QString& table)

@@ -126,7 +126,8 @@ QString GuardLockSql(SqlDialect::Target target, const QString& table);
 // "select <columns> from <table> where upper(ltrim(rtrim(c1))) = upper(N'v1') and ...".
 QString KeyRowsSql(const QString& table, const QList<QPair<QString, QString>>& key);
 // The same for an Update of the row whose idColumn holds id: the stored rows of other ids with the
-// key the Update would give that row.
+// key the Update would give that row, when that row does not hold the key already (an Update that
+// keeps its row's key, as the key compares, finds no row, though another row held it before).
 QString KeyRowsSql(const QString& table, const QList<QPair<QString, QString>>& key, const QString& idColumn,
                    const QString& id);
 // The condition of those looks alone: "upper(ltrim(rtrim(c1))) = upper(N'v1') and ...", for a read

@@ -133,7 +133,7 @@ Module_Common::NewRowKey frmItemCatalogue::ItemKey(const QString& description, c
 {
     // An item is known by its description: it is stored once.
     return Module_Common::RowKey(ItemTable(kind_), {{QStringLiteral("itemDesc"), 2, description}},
-                                 RowNames::CatalogueItem(description), ui->lstItems,
+                                 [](const QStringList& k) { return RowNames::CatalogueItem(k.value(0)); }, ui->lstItems,
                                  id.isEmpty() ? QString() : QStringLiteral("itemId"), 1, id);
 }
 

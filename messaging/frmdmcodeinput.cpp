@@ -185,8 +185,8 @@ Module_Common::NewRowKey frmDMCodeInput::KeyOf(const QString& id) const
     return Module_Common::RowKey(
         QStringLiteral("tbDMCode"),
         {{QStringLiteral("ServiceCode"), 2, code}, {QStringLiteral("Dept"), 3, dept}, {QStringLiteral("Items"), 4, items}},
-        RowNames::DutyManagerCode(code, dept, items), ui->lstCode, id.isEmpty() ? QString() : QStringLiteral("id"), 1,
-        id);
+        [](const QStringList& k) { return RowNames::DutyManagerCode(k.value(0), k.value(1), k.value(2)); }, ui->lstCode,
+        id.isEmpty() ? QString() : QStringLiteral("id"), 1, id);
 }
 
 QString frmDMCodeInput::CodeName(const QTreeWidgetItem* row, const QString& typed)

@@ -159,7 +159,8 @@ Module_Common::NewRowKey frmAdhocSpeedDial::KeyOf(const RoutingStatements::Speed
                                  {{QStringLiteral("code"), ColCode, s.code},
                                   {QStringLiteral("sProperty"), ColProperty, s.property},
                                   {QStringLiteral("sPageGroup"), ColGroup, s.group}},
-                                 RowNames::SpeedDialFor(s.code, s.property, s.group), ui->lstAdhoc,
+                                 [](const QStringList& k) { return RowNames::SpeedDialFor(k.value(0), k.value(1), k.value(2)); },
+                                 ui->lstAdhoc,
                                  id.isEmpty() ? QString() : QStringLiteral("id"), ColId, id);
 }
 

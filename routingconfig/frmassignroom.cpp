@@ -359,7 +359,7 @@ Module_Common::NewRowKey frmAssignRoom::StaffKey(const QString& name, const QStr
     // An attendant is stored once: the room list and Assign find an assignment's attendant by the
     // name alone. An Add of it, or an Update that would give another attendant the name.
     return Module_Common::RowKey(QStringLiteral("tbAssignRA"), {{QStringLiteral("RAName"), StName, name}},
-                                 RowNames::Attendant(name), ui->lstStaff,
+                                 [](const QStringList& k) { return RowNames::Attendant(k.value(0)); }, ui->lstStaff,
                                  id.isEmpty() ? QString() : QStringLiteral("id"), StId, id);
 }
 

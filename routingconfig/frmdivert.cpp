@@ -228,12 +228,13 @@ void frmDivert::cmdUpdate_Click()
     bool saved = false;
     {
         Module_Common::RefillAfterRefusal refill(this);
-        saved = Module_Common::SaveUnlessDuplicate(
-            this, QStringLiteral("frmEditJob - Update"), RS::DivertOtherOfPagerSql(d.pagerNo, id), table,
-            {sql},
-            Module_Common::KeyStoredText(
-                {QString(), table, Module_Main::CaptionText(1860, QStringLiteral("A divert of pager %1")).arg(d.pagerNo), true}),
-            nullptr, {shown_.seen}, RowNames::DivertOfPager(d.pagerNo), &changed, {1});
+        const auto divertOf = [](const QStringList& key) {
+            return Module_Main::CaptionText(1860, QStringLiteral("A divert of pager %1")).arg(key.value(0));
+        };
+        saved = Module_Common::UpdateUnlessKeyStored(
+            this, QStringLiteral("frmEditJob - Update"),
+            {RS::DivertOtherOfPagerSql(d.pagerNo, id), table, divertOf({d.pagerNo}), true, divertOf}, {shown_.seen},
+            {sql}, RowNames::DivertOfPager(d.pagerNo), &changed, {1});
     }
     if (!saved) {
         if (changed) {

@@ -447,7 +447,7 @@ Module_Common::NewRowKey frmEscalation::DirectoryKey(const QString& pagerNo, con
 {
     // A pager has one directory entry: an Add of it, or an Update that would give another entry the pager.
     return Module_Common::RowKey(QStringLiteral("tbPagingGroup"), {{QStringLiteral("sPagerNo"), DirPager, pagerNo}},
-                                 RowNames::DirectoryEntry(pagerNo), ui->lstGroupPage,
+                                 [](const QStringList& k) { return RowNames::DirectoryEntry(k.value(0)); }, ui->lstGroupPage,
                                  id.isEmpty() ? QString() : QStringLiteral("ID"), DirId, id);
 }
 
@@ -458,7 +458,8 @@ Module_Common::NewRowKey frmEscalation::MemberKey(const QString& group, const QS
     return Module_Common::RowKey(QStringLiteral("tbPagingGroupDetail"),
                                  {{QStringLiteral("sGroupName"), MemGroup, group},
                                   {QStringLiteral("sPagerNo"), MemPager, pagerNo}},
-                                 RowNames::GroupMember(pagerNo, group), ui->lstPageGroup,
+                                 [](const QStringList& k) { return RowNames::GroupMember(k.value(1), k.value(0)); },
+                                 ui->lstPageGroup,
                                  id.isEmpty() ? QString() : QStringLiteral("ID"), MemId, id);
 }
 

@@ -445,8 +445,8 @@ void frmScheduleJob::cmdUpdate_Click()
     const Module_Common::NewRowKey key = Module_Common::RowKey(
         QStringLiteral("tbPM"),
         {{QStringLiteral("JobCode"), ColJobCode, s.jobCode}, {QStringLiteral("Location"), ColLocation, s.location}},
-        RowNames::Schedule(s.jobCode.trimmed(), s.location.trimmed()), ui->lstSchedule, QStringLiteral("ID"), ColId,
-        shown_.key);
+        [](const QStringList& k) { return RowNames::Schedule(k.value(0).trimmed(), k.value(1).trimmed()); },
+        ui->lstSchedule, QStringLiteral("ID"), ColId, shown_.key);
     bool changed = false;
     bool saved = false;
     {

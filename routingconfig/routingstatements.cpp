@@ -214,8 +214,8 @@ QString DirectoryRowSql(const QString& id)
 
 QString DivertOtherOfPagerSql(const QString& pagerNo, const QString& id)
 {
-    return QStringLiteral("select sPagerNo,sDivertPagerNo from tbPagingGroupDivert where ") +
-           RoutingKeyIs(QStringLiteral("sPagerNo"), pagerNo) + QStringLiteral(" AND ID <> ") + SqlNumber(id.trimmed());
+    return Module_Common::KeyRowsSql(QStringLiteral("tbPagingGroupDivert"), {{QStringLiteral("sPagerNo"), pagerNo}},
+                                     QStringLiteral("ID"), id);
 }
 
 QString DivertRowSql(const QString& id)

@@ -100,7 +100,7 @@ QString PagersByCallingNoSql();
 QString PartnerSql(bool byPagerNo, const QString& entry);
 QString DivertDuplicateSql(const QString& pagerNo);
 // Another divert of the pager than the row id (an update must not make a second one): its pager
-// and divert pager.
+// as stored (none when the row id holds the pager already: see KeyRowsSql).
 QString DivertOtherOfPagerSql(const QString& pagerNo, const QString& id);
 // One listed divert by its ID, with the list's columns (to check that it is still as listed).
 QString DivertRowSql(const QString& id);

@@ -93,10 +93,14 @@ bool SaveRowsUnlessChanged(QWidget* window, const QString& label, const QList<Ro
     return false;
 }
 
-bool SaveUnlessDuplicate(QWidget* window, const QString& label, const QString& duplicateSql, const QString& table,
-                         const QStringList& statements, const QString& duplicateText, bool* duplicate,
-                         const QList<RowsSeen>& guards, const QString& what, bool* changed,
-                         const QList<int>& rowsChanged)
+namespace {
+
+// SaveUnlessDuplicate, its box's text made of the rows found (each row's fields joined by a tab).
+bool SaveUnlessFound(QWidget* window, const QString& label, const QString& duplicateSql, const QString& table,
+                     const QStringList& statements,
+                     const std::function<QString(const QStringList&)>& duplicateText, bool* duplicate,
+                     const QList<RowsSeen>& guards, const QString& what, bool* changed,
+                     const QList<int>& rowsChanged)
 {
     if (duplicate)
         *duplicate = false;
@@ -113,7 +117,7 @@ bool SaveUnlessDuplicate(QWidget* window, const QString& label, const QString& d
         ClearError();
         if (duplicate)
             *duplicate = true;
-        ShowPlainBox(duplicateText, window);
+        ShowPlainBox(duplicateText(change.added), window);
         return false;
     }
     if (!change.Changed()) {
@@ -126,29 +130,46 @@ bool SaveUnlessDuplicate(QWidget* window, const QString& label, const QString& d
     return false;
 }
 
-NewRowKey RowKey(const QString& table, const QList<KeyColumn>& key, const QString& name, const QTreeWidget* list,
+} // namespace
+
+bool SaveUnlessDuplicate(QWidget* window, const QString& label, const QString& duplicateSql, const QString& table,
+                         const QStringList& statements, const QString& duplicateText, bool* duplicate,
+                         const QList<RowsSeen>& guards, const QString& what, bool* changed,
+                         const QList<int>& rowsChanged)
+{
+    return SaveUnlessFound(
+        window, label, duplicateSql, table, statements, [&duplicateText](const QStringList&) { return duplicateText; },
+        duplicate, guards, what, changed, rowsChanged);
+}
+
+NewRowKey RowKey(const QString& table, const QList<KeyColumn>& key,
+                 const std::function<QString(const QStringList&)>& nameOf, const QTreeWidget* list,
                  const QString& idColumn, int idListColumn, const QString& id)
 {
     QList<QPair<QString, QString>> stored;
     QList<QPair<int, QString>> listed;
+    QStringList values;
     for (const KeyColumn& k : key) {
         stored << QPair<QString, QString>{k.column, k.value};
         listed << QPair<int, QString>{k.listColumn, k.value};
+        values << k.value;
     }
     const bool update = !idColumn.isEmpty();
-    return NewRowKey{update ? KeyRowsSql(table, stored, idColumn, id) : KeyRowsSql(table, stored), table, name,
-                     ListHoldsRow(list, listed, {update ? idListColumn : -1, id})};
+    return NewRowKey{update ? KeyRowsSql(table, stored, idColumn, id) : KeyRowsSql(table, stored), table,
+                     nameOf(values), ListHoldsRow(list, listed, {update ? idListColumn : -1, id}), nameOf};
 }
 
-QString KeyStoredText(const NewRowKey& key)
+QString KeyStoredText(const NewRowKey& key, const QStringList& stored)
 {
+    // The row that holds the key, as it is stored (its letters, its blanks gone).
+    const QString name = key.nameOf && !stored.isEmpty() ? key.nameOf(stored) : key.name;
     const QString head = Module_Main::CaptionText(848, QStringLiteral("Record Already Exist !!")) + QStringLiteral("\r\n");
     if (key.listed)
-        return head + Module_Main::CaptionText(849, QStringLiteral("%1 is stored already.")).arg(key.name) +
+        return head + Module_Main::CaptionText(849, QStringLiteral("%1 is stored already.")).arg(name) +
                QLatin1Char(' ') + NothingSavedText();
     return head +
            Module_Main::CaptionText(850, QStringLiteral("%1 was added at another station since the list was loaded."))
-               .arg(key.name) +
+               .arg(name) +
            QLatin1Char(' ') + NothingSavedText() + QLatin1Char(' ') +
            Module_Main::CaptionText(852, QStringLiteral("The list now shows the stored rows."));
 }
@@ -165,8 +186,12 @@ bool UpdateUnlessKeyStored(QWidget* window, const QString& label, const NewRowKe
                            bool* stored)
 {
     bool there = false;
-    const bool saved = SaveUnlessDuplicate(window, label, key.sql, key.table, statements, KeyStoredText(key), &there,
-                                           guards, what, changed, rowsChanged);
+    // The box names the row found with the key, as stored.
+    const auto told = [&key](const QStringList& found) {
+        return KeyStoredText(key, found.isEmpty() ? QStringList() : FieldsOf(found.constFirst()));
+    };
+    const bool saved =
+        SaveUnlessFound(window, label, key.sql, key.table, statements, told, &there, guards, what, changed, rowsChanged);
     if (stored)
         *stored = there;
     if (there && !key.listed && reloadList)

@@ -64,6 +64,9 @@ struct NewRowKey {
     QString table;       // the table it reads and the Add writes (locked for the look, see GuardLockSql)
     QString name;        // how a box names the row: "The duty-manager code D01"
     bool listed = false; // the window's list shows a row with the key already
+    // How a box names a stored row with the key, by the fields sql gives (its key as stored): the
+    // refusal names the row that holds the key, in its own letters. None: by name.
+    std::function<QString(const QStringList&)> nameOf = {};
 };
 // One column of a row's key: its name in the table, the column of the window's list that shows it,
 // and the value the row would have.
@@ -74,12 +77,15 @@ struct KeyColumn {
 };
 // The key of the row an Add would store (id ""), or an Update of the row whose idColumn holds id
 // would give it: the look for the key's other rows (KeyRowsSql) and whether the list shows one
-// (ListHoldsRow; idListColumn: the list's column of the ids).
-NewRowKey RowKey(const QString& table, const QList<KeyColumn>& key, const QString& name, const QTreeWidget* list,
+// (ListHoldsRow; idListColumn: the list's column of the ids). nameOf names a row by its key's
+// values in the order of key: the row the boxes would give (NewRowKey::name) and a stored one.
+NewRowKey RowKey(const QString& table, const QList<KeyColumn>& key,
+                 const std::function<QString(const QStringList&)>& nameOf, const QTreeWidget* list,
                  const QString& idColumn = QString(), int idListColumn = -1, const QString& id = QString());
 // The box's text for an Add refused because a row with the key is stored: "Record Already Exist !!"
-// and the row named; when the list did not show it, that it was added at another station since.
-QString KeyStoredText(const NewRowKey& key);
+// and the row named (stored: the fields of the stored row, named by key.nameOf when it has one);
+// when the list did not show it, that it was added at another station since.
+QString KeyStoredText(const NewRowKey& key, const QStringList& stored = {});
 // An Add of a row that has a key: looks for the key inside the Add's own write transaction, after
 // the table's guard lock (SaveUnlessDuplicate), so two stations adding the same key at once store
 // it once. True when it ran. A row with the key there: the plain box KeyStoredText, nothing is
@@ -92,7 +98,7 @@ bool AddUnlessKeyStored(QWidget* window, const QString& label, const NewRowKey& 
 // guards (the row as the boxes show it), after looking, inside the same transaction and after the
 // table's guard lock, for another row that holds the key the Update would give it (key.sql: the
 // stored rows of other ids with that key, KeyRowsSql with the row's id). Such a row there: refused
-// as an Add is (the plain box KeyStoredText, nothing written, the boxes kept as typed), *stored
+// as an Add is (the plain box KeyStoredText naming that row, nothing written, the boxes kept as typed), *stored
 // (when given) set, and reloadList (when given) run when the list did not show that row. Two
 // stations giving two rows one key at once store it once. The other refusals: as SaveUnlessChanged.
 bool UpdateUnlessKeyStored(QWidget* window, const QString& label, const NewRowKey& key,

@@ -109,7 +109,8 @@ TEST_P(CatalogueStations, AnUpdateThatWouldGiveAnItemAnotherItemsDescriptionIsRe
         ClickRow(w, c.list, c.column, QLatin1String(c.row));
         ASSERT_NO_FATAL_FAILURE(Paste(Control<QWidget>(w, "txtItemDescription"), typed));
         const QStringList before = Rows(all);
-        const QString what = QStringLiteral("The item \"") + other.toUpper() + QLatin1Char('"');
+        // Named as the other item stores it, not as typed.
+        const QString what = QStringLiteral("The item \"") + other + QLatin1Char('"');
         MsgBoxSeam::Clear();
         if (listed) {
             Click(w, "cmdUpdate");

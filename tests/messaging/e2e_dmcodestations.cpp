@@ -211,7 +211,8 @@ TEST_P(DMCodeStations, AnUpdateThatWouldGiveACodeAnotherCodesKeyIsRefusedAsAnAdd
         "INSERT INTO tbDMCode (ServiceCode, Dept, Items) VALUES ('Request', 'Front Office', 'Late check-out')");
     const QString count = QStringLiteral("select count(*) from tbDMCode where Items = 'Late check-out'");
     const QString all = QStringLiteral("select * from tbDMCode order by id");
-    const QString what = QStringLiteral("The code \"request / front office / Late Check-Out\"");
+    // Named as the other code stores it, not as typed.
+    const QString what = QStringLiteral("The code \"Request / Front Office / Late check-out\"");
     for (const bool listed : {true, false}) {
         SCOPED_TRACE(listed ? "listed" : "stored at once");
         if (listed)

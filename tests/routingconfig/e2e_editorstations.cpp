@@ -1174,7 +1174,8 @@ const KeyedUpdate kKeyedUpdates[] = {
      {{"txtRAName", "Nora Ng"}}, {}, "cmdStaffUpdate",
      "INSERT INTO tbAssignRA (Property, Floor, RAName, sPagerNo, Remarks) VALUES ('Garden Wing', '4', ' nora NG', "
      "'3202', 'Added there')",
-     "tbAssignRA", "select count(*) from tbAssignRA where upper(trim(RAName)) = 'NORA NG'", "The attendant Nora Ng"},
+     // Named as the other row stores it, not as typed.
+     "tbAssignRA", "select count(*) from tbAssignRA where upper(trim(RAName)) = 'NORA NG'", "The attendant nora NG"},
     {"DirectoryEntry", [] { return static_cast<QWidget*>(new frmEscalation()); }, 0, "lstGroupPage", 2, "3103",
      {{"txtPagerNo", "3999"}}, {}, "cmdUpdate",
      "INSERT INTO tbPagingGroup (sPagerNo, sCallingNo, sPagingName, sProperty, sDepartment) VALUES ('3999', "
@@ -1197,7 +1198,8 @@ const KeyedUpdate kKeyedUpdates[] = {
 // The chosen row, the key typed over its own: the first Update below finds the other row listed
 // (stored before the window read its list), the second finds it stored at that moment by another
 // station (the Update looks for the key inside its own write, after the table's lock, so it waits
-// and finds it). Each is refused as an Add is, in one box that names the row with the key: nothing
+// and finds it). Each is refused as an Add is, in one box that names the row with the key as that
+// row stores it: nothing
 // is written (an announcement of the code's other rows is not overwritten), the key is stored once
 // and the boxes keep what was typed.
 using KeyedUpdateStations = StationWindow<std::tuple<Roads::Road, KeyedUpdate, bool>>;
@@ -1245,6 +1247,81 @@ INSTANTIATE_TEST_SUITE_P(Roads, KeyedUpdateStations,
                                     std::get<1>(info.param).name +
                                     (std::get<2>(info.param) ? "_Listed" : "_StoredAtOnce");
                          });
+
+// ---- every Update that keeps its row's key beside a twin stored before ---------------------------
+
+struct KeptKey {
+    const char* name;
+    QWidget* (*make)();
+    int tab;                 // the tab the list is on (-1: no tabs)
+    QStringList twins;       // rows of one key stored by hand (in other letters, with a blank)
+    const char* list;        // the row chosen: the list, the column and the text it is found by
+    int column;
+    const char* row;
+    const char* box;         // the box of a field outside the key, and its new text
+    const char* text;
+    const char* update;      // the Update button
+    const char* changed;     // the rows with the new text
+    const char* rows = "1";  // how many
+};
+void PrintTo(const KeptKey& c, std::ostream* os) { *os << c.name; }
+
+const KeptKey kKeptKeys[] = {
+    {"SpeedDial", [] { return static_cast<QWidget*>(new frmAdhocSpeedDial()); }, -1,
+     {"INSERT INTO tbEmergency (code, sMessage, sProperty, sPageGroup) VALUES ('AB12', 'Stored first', "
+      "'Harbour Tower', '_HT Housekeeping')",
+      "INSERT INTO tbEmergency (code, sMessage, sProperty, sPageGroup) VALUES ('ab12', 'Stored second', "
+      "'Harbour Tower', '_HT Housekeeping')"},
+     "lstAdhoc", 2, "ab12", "txtMessage", "Changed here", "cmdUpdate",
+     // The message is carried to every row of the code: its twin too.
+     "select count(*) from tbEmergency where upper(code) = 'AB12' and sMessage = 'Changed here'", "2"},
+    {"RoomAttendant", [] { return static_cast<QWidget*>(new frmAssignRoom()); }, 0,
+     {"INSERT INTO tbAssignRA (Property, Floor, RAName, sPagerNo, Remarks) VALUES ('Garden Wing', '4', "
+      "'chloe LIM ', '3202', 'Stored by hand')"},
+     "lstStaff", 4, "Chloe Lim", "txtRARemark", "Changed here", "cmdStaffUpdate",
+     "select count(*) from tbAssignRA where RAName = 'Chloe Lim' and Remarks = 'Changed here'"},
+    {"DirectoryEntry", [] { return static_cast<QWidget*>(new frmEscalation()); }, 0,
+     {"INSERT INTO tbPagingGroup (sPagerNo, sCallingNo, sPagingName, sProperty, sDepartment) VALUES ('3103 ', "
+      "'60-3193', 'Stored by hand', 'Garden Wing', 'Engineering')"},
+     "lstGroupPage", 2, "3103", "txtDescription", "Changed here", "cmdUpdate",
+     "select count(*) from tbPagingGroup where sPagingName = 'Changed here'"},
+    {"GroupMember", [] { return static_cast<QWidget*>(new frmEscalation()); }, 1,
+     {"INSERT INTO tbPagingGroupDetail (sGroupName, sCallingNo, sPagerNo) VALUES ('_ht housekeeping', "
+      "'60-3192', '3102 ')"},
+     "lstPageGroup", 3, "60-3102", "txtPagingNo", "60-3177", "cmdUpdate1",
+     "select count(*) from tbPagingGroupDetail where sCallingNo = '60-3177'"},
+    {"Divert", [] { return static_cast<QWidget*>(new frmDivert()); }, -1,
+     {"INSERT INTO tbPagingGroupDivert (sPagerNo, sCallingNo, sDivertPagerNo, sDivertCallingNo, dtDateModified) "
+      "VALUES ('3104 ', '60-3104', '3101', '60-3101', '2026-01-05 08:00:00')"},
+     "ListView1", 4, "3105", "cboDivertPageName", "3103", "cmdUpdate",
+     "select count(*) from tbPagingGroupDivert where sDivertPagerNo = '3103'"},
+};
+
+using KeptKeyStations = StationWindow<std::tuple<Roads::Road, KeptKey>>;
+
+// Two rows of one key stored before (by hand, in other letters or with a blank after it): an
+// Update of one of them that changes a field outside the key keeps its key, gives no row a key
+// it did not have, and is stored, with no box.
+TEST_P(KeptKeyStations, AnUpdateThatKeepsItsKeyIsNotRefusedForATwinStoredBefore)
+{
+    const auto& [road, c] = GetParam();
+    for (const QString& twin : c.twins) {
+        const QString why = Roads::RunElsewhere(road_, dbFile_, twin);
+        ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    }
+    Hands<QWidget> op = Show(c.make());
+    if (c.tab >= 0)
+        op.Control<QTabWidget>("SSTab1")->setCurrentIndex(c.tab);
+    op.ClickRow(c.list, c.column, QLatin1String(c.row));
+    Keyboard::Retype(op.Control<QWidget>(c.box), QString::fromUtf8(c.text));
+    MsgBoxSeam::Clear();
+    op.Click(c.update);
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+    EXPECT_EQ(Value(QLatin1String(c.changed)), QLatin1String(c.rows));
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, KeptKeyStations, ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kKeptKeys)),
+                         Roads::NameWithCase<KeptKey>);
 
 INSTANTIATE_TEST_SUITE_P(Roads, KeyedAddStations,
                          ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kKeyedAdds)),
