@@ -529,6 +529,25 @@ void frmEscalation::cmdUpdate_Click()
     const QStringList shown = Module_Common::FieldsOf(shownDirectory_.seen.rows.value(0));
     const QString oldPager = shown.value(0);
     const QString oldCalling = shown.value(1);
+    // The groups that hold the new pager beside the old one keep one member of it: read first, to
+    // be told after the save, and checked in the change itself (another station may change them).
+    Module_Common::RowsSeen twice;
+    if (e.pagerNo != oldPager) {
+        Module_Common::ReadResult read = Module_Common::ReadRowsSeen(RS::GroupsHoldingBothSql(oldPager, e.pagerNo),
+                                                                     QStringLiteral("tbPagingGroupDetail"), twice);
+        if (read.Failed()) {
+            read.Told();
+            Module_Common::ReportNotSaved(this, label, Module_Common::ErrNo::Database,
+                                          Module_Main::CaptionText(1931, QStringLiteral("The members of the paging "
+                                                                                        "groups could not be read: %1"))
+                                              .arg(read.Why()));
+            return;
+        }
+        twice.anyOrder = true;
+    }
+    QList<Module_Common::RowsSeen> guards{shownDirectory_.seen};
+    if (!twice.sql.isEmpty())
+        guards << twice;
     // The row as the boxes show it: another station may have changed or deleted it since, or given
     // another entry the pager the boxes give this one.
     bool changed = false;
@@ -536,7 +555,7 @@ void frmEscalation::cmdUpdate_Click()
     {
         Module_Common::RefillAfterRefusal refill(this);
         saved = Module_Common::UpdateUnlessKeyStored(
-            this, label, DirectoryKey(e.pagerNo, shownDirectory_.key), {shownDirectory_.seen},
+            this, label, DirectoryKey(e.pagerNo, shownDirectory_.key), guards,
             RS::DirectoryUpdate(e, shownDirectory_.key, oldPager, oldCalling), shownDirectory_.what, &changed, {1},
             [this] {
                 const TypedKept typed{ui->txtPagerNo, ui->txtPagingNumber, ui->txtDescription};
@@ -554,6 +573,13 @@ void frmEscalation::cmdUpdate_Click()
     PostNotices({RS::UpdateNotice(e, oldCalling)}, false);
     AfterDirectoryChange();
     ShowStoredDirectoryRow();
+    if (!twice.rows.isEmpty())
+        Module_Common::ShowPlainBox(
+            Module_Main::CaptionText(1932, QStringLiteral("Pager %1 was a member of %2 already: there the member %3 was "
+                                                          "taken out rather than made a second %1, so the group lists "
+                                                          "%1 once."))
+                .arg(e.pagerNo, twice.rows.join(QStringLiteral(", ")), oldPager),
+            this);
 }
 
 void frmEscalation::Print(const QString& buttonName)

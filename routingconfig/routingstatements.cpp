@@ -54,6 +54,27 @@ QString DirectoryInsert(const DirectoryEntry& e)
            SqlNText(e.department) + QLatin1Char(')');
 }
 
+namespace {
+// The condition that the group of the member row `row` (a table name or alias of
+// tbPagingGroupDetail) holds `pager` as another member than `other` (as the key compares both,
+// the group name too).
+QString GroupsHolding(const QString& pager, const QString& other, const QString& row)
+{
+    return QStringLiteral("not (") + RoutingKeyIs(row + QStringLiteral(".sPagerNo"), pager) +
+           QStringLiteral(") and exists (select 1 from tbPagingGroupDetail held where upper(ltrim(rtrim(held.sGroupName))) "
+                          "= upper(ltrim(rtrim(") +
+           row + QStringLiteral(".sGroupName))) and ") + RoutingKeyIs(QStringLiteral("held.sPagerNo"), pager) +
+           QStringLiteral(" and not (") + RoutingKeyIs(QStringLiteral("held.sPagerNo"), other) + QStringLiteral("))");
+}
+} // namespace
+
+QString GroupsHoldingBothSql(const QString& oldPagerNo, const QString& newPagerNo)
+{
+    return QStringLiteral("select distinct member.sGroupName from tbPagingGroupDetail member where ") +
+           RoutingKeyIs(QStringLiteral("member.sPagerNo"), oldPagerNo) + QStringLiteral(" and ") +
+           GroupsHolding(newPagerNo, oldPagerNo, QStringLiteral("member")) + QStringLiteral(" order by 1");
+}
+
 QStringList DirectoryUpdate(const DirectoryEntry& e, const QString& id, const QString& oldPagerNo,
                             const QString& oldCallingNo)
 {
@@ -66,6 +87,11 @@ QStringList DirectoryUpdate(const DirectoryEntry& e, const QString& id, const QS
     // The rows that carry the old numbers follow them however those rows store them.
     s << QStringLiteral("Update tbPagingGroup Set sCallingNo = ") + SqlNText(e.callingNo) +
              QStringLiteral(" Where ") + RoutingKeyIs(QStringLiteral("sCallingNo"), oldCallingNo);
+    // A group that holds the new pager already keeps that member alone: the old pager's member
+    // there goes rather than becoming a second one.
+    if (e.pagerNo != oldPagerNo)
+        s << QStringLiteral("Delete From tbPagingGroupDetail Where ") + RoutingKeyIs(QStringLiteral("sPagerNo"), oldPagerNo) +
+                 QStringLiteral(" and ") + GroupsHolding(e.pagerNo, oldPagerNo, QStringLiteral("tbPagingGroupDetail"));
     if (e.pagerNo != oldPagerNo)
         s << QStringLiteral("Update tbPagingGroupDetail Set sCallingNo = ") + SqlText(e.callingNo) +
                  QStringLiteral(",sPagerNo=") + SqlNText(e.pagerNo) + QStringLiteral(" Where ") +

@@ -41,9 +41,13 @@ QString DirectoryListSql(const QString& pagerNo = QString());
 QString DirectoryInsert(const DirectoryEntry& e);
 // The update of the directory row `id` with the entry, carried to every directory row and
 // paging-group member that had the row's old numbers and to the call paths naming its old
-// pager: four statements, to run as one change.
+// pager, to run as one change. A new pager is never made a group's member twice: in a group
+// that holds it already, the old pager's member is deleted (GroupsHoldingBothSql names them).
 QStringList DirectoryUpdate(const DirectoryEntry& e, const QString& id, const QString& oldPagerNo,
                             const QString& oldCallingNo);
+// The groups (sGroupName, in order) where a change of the old pager to the new one would list the
+// new pager twice: they hold both, as the key compares them. None when the two are one pager.
+QString GroupsHoldingBothSql(const QString& oldPagerNo, const QString& newPagerNo);
 // The deletes of directory rows by id, 11 ids a statement.
 QStringList DirectoryDelete(const QStringList& ids);
 

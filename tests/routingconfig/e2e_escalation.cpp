@@ -152,6 +152,36 @@ TEST_P(EscalationWindow, UpdateCarriesTheNewNumbersIntoGroupsAndCallPaths)
     EXPECT_FALSE(TodaysLog().contains(QStringLiteral("frmEscalation"))) << TodaysLog().toStdString();
 }
 
+// A group that holds the new pager already (stored with a blank after it: the key compares
+// without it) keeps that one member: the entry's old pager there is taken out rather than made a
+// second, and one box says so after the save. A group that held the old pager alone has it
+// changed to the new one.
+TEST_P(EscalationWindow, UpdateNeverMakesAPagerAGroupsMemberTwice)
+{
+    QString err;
+    ASSERT_TRUE(Module_Common::ExecQuery(
+        QStringLiteral("INSERT INTO tbPagingGroupDetail (sGroupName, sCallingNo, sPagerNo) VALUES "
+                       "('_HT Housekeeping', '60-3199', '3199 '), ('_GW Engineering', '60-3101', '3101')"),
+        err))
+        << err.toStdString();
+    Hands<frmEscalation> op = Open();
+    op.ClickRow("lstGroupPage", DirPager, QStringLiteral("3101"));
+    op.Type("txtPagerNo", QStringLiteral("3199"));
+    MsgBoxSeam::Clear();
+    op.Click("cmdUpdate");
+
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(),
+              QStringList{QStringLiteral("Pager 3199 was a member of _HT Housekeeping already: there the member 3101 "
+                                         "was taken out rather than made a second 3199, so the group lists 3199 "
+                                         "once.")});
+    EXPECT_EQ(Rows(QStringLiteral("select sGroupName, sCallingNo, trim(sPagerNo) from tbPagingGroupDetail where "
+                                  "trim(sPagerNo) in ('3101', '3199') order by sGroupName")),
+              (QStringList{QStringLiteral("_GW Engineering|60-3101|3199"),
+                           QStringLiteral("_HT Housekeeping|60-3199|3199")}));
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from tbPagingGroup where sPagerNo = '3199'")), QStringLiteral("1"));
+    EXPECT_EQ(Notices(), QStringList{QStringLiteral("update|60-3101|60-3101")});
+}
+
 TEST_P(EscalationWindow, UpdateWithoutASelectedRowWritesAndPostsNothing)
 {
     Hands<frmEscalation> op = Open();

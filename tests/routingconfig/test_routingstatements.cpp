@@ -123,7 +123,7 @@ TEST(RoutingStatements, DirectoryUpdateCarriesTheOldNumbersIntoGroupsAndCallPath
 {
     const QStringList changed =
         RS::DirectoryUpdate(kEntry, QStringLiteral("5"), QStringLiteral("3'100"), QStringLiteral("60-3100"));
-    ASSERT_EQ(changed.size(), 4);
+    ASSERT_EQ(changed.size(), 5);
     EXPECT_EQ(changed[0],
               QStringLiteral("Update tbPagingGroup Set sPagerNo = N' 3101', sCallingNo = '60-3101',"
                              "sPagingName = N'O''Brien',sProperty=N'Harbour Tower',"
@@ -132,16 +132,25 @@ TEST(RoutingStatements, DirectoryUpdateCarriesTheOldNumbersIntoGroupsAndCallPath
         changed[1],
         QStringLiteral("Update tbPagingGroup Set sCallingNo = N'60-3101' Where upper(ltrim(rtrim(sCallingNo))) = "
                        "upper(N'60-3100')"));
+    // A group that holds the new pager already keeps that member alone.
     EXPECT_EQ(changed[2],
+              QStringLiteral("Delete From tbPagingGroupDetail Where upper(ltrim(rtrim(sPagerNo))) = upper(N'3''100') "
+                             "and not (upper(ltrim(rtrim(tbPagingGroupDetail.sPagerNo))) = upper(N'3101')) and exists "
+                             "(select 1 from tbPagingGroupDetail held where upper(ltrim(rtrim(held.sGroupName))) = "
+                             "upper(ltrim(rtrim(tbPagingGroupDetail.sGroupName))) and "
+                             "upper(ltrim(rtrim(held.sPagerNo))) = upper(N'3101') and not "
+                             "(upper(ltrim(rtrim(held.sPagerNo))) = upper(N'3''100')))"));
+    EXPECT_EQ(changed[3],
               QStringLiteral("Update tbPagingGroupDetail Set sCallingNo = '60-3101',sPagerNo=N' 3101' "
                              "Where upper(ltrim(rtrim(sPagerNo))) = upper(N'3''100')"));
-    EXPECT_EQ(changed[3],
+    EXPECT_EQ(changed[4],
               QStringLiteral("Update tbCallPath Set sPagerNo = ' 3101' Where upper(ltrim(rtrim(sPagerNo))) = "
                              "upper(N'3''100')"));
 
     // An unchanged pager number rewrites the members' calling numbers only.
     const QStringList same =
         RS::DirectoryUpdate(kEntry, QStringLiteral("5"), kEntry.pagerNo, QStringLiteral("60-1"));
+    ASSERT_EQ(same.size(), 4);
     EXPECT_EQ(same[2], QStringLiteral("Update tbPagingGroupDetail Set sCallingNo = '60-3101' Where "
                                       "upper(ltrim(rtrim(sPagerNo))) = upper(N'3101')"));
     EXPECT_EQ(same[3], QStringLiteral("Update tbCallPath Set sPagerNo = ' 3101' Where upper(ltrim(rtrim(sPagerNo))) = "
