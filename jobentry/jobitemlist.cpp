@@ -57,6 +57,7 @@ QList<JobItemEntry> JobItemList::Entries() const
         JobItemEntry item;
         item.code = row->text(1);
         item.description = row->text(2);
+        item.catalogueDescription = row->data(0, ChosenDescriptionRole).toString();
         item.qty = row->text(3);
         item.assignee = row->text(4);
         item.others = row->text(5);

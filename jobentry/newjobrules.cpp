@@ -90,6 +90,13 @@ QString WaitingForServerText(int seconds)
 
 QString TakenBackText(const QString& refusal)
 {
+    // A job code or description as the catalogue stores it cannot be removed in the entry boxes:
+    // the refusal says whose it is to correct (JobStatements::CorrectInCatalogueText).
+    if (!refusal.contains(MsgFrame::RemoveAndSendAgainText()))
+        return refusal + QLatin1Char(' ') +
+               Module_Main::CaptionText(1934, QStringLiteral("The item is back in the entry boxes: choose another "
+                                                             "code there and press Enter to list the item again, "
+                                                             "or send it once the catalogue is corrected."));
     QString text = refusal;
     text.replace(MsgFrame::RemoveAndSendAgainText(),
                  Module_Main::CaptionText(1512, QStringLiteral("The item is back in the entry boxes: remove it "

@@ -60,7 +60,8 @@ QString NoRunnerChosenText(bool freeText);
 // chosen language.
 QString WaitingForServerText(int seconds);
 // A refusal of a character no frame can carry ("... Remove it and send again."), once the
-// refused item is back in the entry boxes.
+// refused item is back in the entry boxes; a refusal of a job code as the catalogue stores it
+// (which names the catalogue as the place to correct it) says what the operator can do instead.
 QString TakenBackText(const QString& refusal);
 
 // A quantity as the item list takes it: a whole number from 1 to 99, written with digits only.

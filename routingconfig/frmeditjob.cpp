@@ -17,8 +17,10 @@
 #include "foundation/widgets/textboxes.h"
 #include "routingconfig/routingstatements.h"
 #include "routingconfig/routingwindowutil.h"
+#include "serverlink/jobstatements.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 
 #include <algorithm>
 #include <optional>
@@ -56,6 +58,31 @@ bool DescriptionRefused(QWidget* window, QLineEdit* box)
                   .arg(text.size())
                   .arg(kDescriptionMax);
     Module_Common::ShowErrorBox(told, window);
+    box->setFocus();
+    return true;
+}
+
+// The name the person knows a box by: its label's text, without its accelerator mark.
+QString BoxName(const QLabel* label) { return QString(label->text()).remove(QLatin1Char('&')).trimmed(); }
+
+// A code or description a job could not send is never stored: every job with the code would be
+// refused at Send for what the operator there cannot change. code: null at an Update, which keeps
+// the code stored. The box refused takes the keyboard, its text kept for the person to correct.
+bool UnsendableRefused(QWidget* window, const QLabel* codeLabel, QLineEdit* code, const QLabel* descLabel,
+                       QLineEdit* desc)
+{
+    int field = -1;
+    const QString told = JobStatements::UnsendableJobCodeText(
+        code ? code->text().trimmed() : QString(), desc->text().trimmed(), BoxName(codeLabel), BoxName(descLabel),
+        &field);
+    if (told.isEmpty())
+        return false;
+    Module_Common::ShowErrorBox(
+        told + QLatin1Char(' ') +
+            Module_Main::CaptionText(1935, QStringLiteral("Every job with the code would be refused at Send. Nothing "
+                                                          "was saved: remove it and save again.")),
+        window);
+    QLineEdit* box = field == 0 && code ? code : desc;
     box->setFocus();
     return true;
 }
@@ -338,7 +365,8 @@ bool frmEditJob::ReadLevels(QList<std::optional<int>>& minutes)
 
 void frmEditJob::cmdAdd_Click()
 {
-    if (DescriptionRefused(this, ui->txtDesc))
+    if (DescriptionRefused(this, ui->txtDesc) ||
+        UnsendableRefused(this, ui->lblCode, ui->txtCode, ui->lblDesc, ui->txtDesc))
         return;
     QList<std::optional<int>> minutes;
     if (!ReadLevels(minutes))
@@ -363,7 +391,7 @@ void frmEditJob::cmdAdd_Click()
 
 void frmEditJob::Command1_Click()
 {
-    if (DescriptionRefused(this, ui->txtDesc))
+    if (DescriptionRefused(this, ui->txtDesc) || UnsendableRefused(this, ui->lblCode, nullptr, ui->lblDesc, ui->txtDesc))
         return;
     BusyCursor busy;
     if (!ListReadNow())

@@ -20,6 +20,8 @@ struct JobItemEntry {
     // (the link dropped or the wait ran out); 0 for none. The next save asks the server
     // whether that job exists before it sends the item again, so it is never stored twice.
     qint32 unconfirmedJobNo = 0;
+    // The chosen description alone, as the job-code catalogue gave it ("" when not known).
+    QString catalogueDescription = {};
 };
 
 struct JobEntrySnapshot {

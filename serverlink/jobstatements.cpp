@@ -195,6 +195,31 @@ QString JobExistsSql(qint32 jobNo, bool scheduled)
            QString::number(jobNo);
 }
 
+QString UnsendableJobCodeText(const QString& code, const QString& description, const QString& codeName,
+                              const QString& descriptionName, int* field)
+{
+    if (field)
+        *field = -1;
+    const QList<MsgFrame::NamedText> sent{{codeName, code}, {descriptionName, description}};
+    for (qsizetype k = 0; k < sent.size(); ++k) {
+        const QChar c = MsgFrame::FirstUnsendable(sent.at(k).text);
+        if (c.isNull())
+            continue;
+        if (field)
+            *field = int(k);
+        return MsgFrame::HoldsUnsendableText(sent.at(k).name, c);
+    }
+    return QString();
+}
+
+QString CorrectInCatalogueText(const QString& code)
+{
+    return Module_Main::CaptionText(1933, QStringLiteral("It is job code %1 as the job-code catalogue stores it, and "
+                                                         "cannot be removed here: have the code corrected in the "
+                                                         "job-code catalogue (Edit Job), or choose another code."))
+        .arg(code.trimmed());
+}
+
 QString UnsendableText(const JobEntrySnapshot& w, int* refusedItem, JobEntryBox* refusedBox)
 {
     using Module_Main::BoxNameText;
@@ -229,6 +254,15 @@ QString UnsendableText(const JobEntrySnapshot& w, int* refusedItem, JobEntryBox*
         const auto name = [i](const QString& column) {
             return Module_Main::CaptionText(1513, QStringLiteral("Item %1 %2")).arg(QString::number(i + 1), column);
         };
+        // The code and the description as the catalogue gave them: the catalogue's to correct.
+        if (const QString stored = UnsendableJobCodeText(item.code, item.catalogueDescription,
+                                                         name(BoxNameText(741, QStringLiteral("job code"))),
+                                                         name(BoxNameText(765, QStringLiteral("description"))));
+            !stored.isEmpty()) {
+            if (refusedItem)
+                *refusedItem = int(i);
+            return stored + QLatin1Char(' ') + CorrectInCatalogueText(item.code);
+        }
         // A runner entry joins its parts with "||": the parts are what is sent.
         const QString assignee = QString(item.assignee).replace(QStringLiteral("||"), QStringLiteral(" "));
         const QString refusal =

@@ -87,10 +87,22 @@ qint32 ReadExpiryMinutes(const QString& jobCode, const QString& jobType, QString
 // for a scheduled job).
 QString JobExistsSql(qint32 jobNo, bool scheduled);
 
+// A job code and its description as the job-code catalogue stores them travel in every job with
+// the code, so the catalogue stores neither when a job could not send it. "" when both can be
+// sent; otherwise what is told of the first that cannot (the code first), under the name given
+// ("Description holds \"|\", which cannot be sent."), and *field (when given) says which: 0 the
+// code, 1 the description (-1: neither).
+QString UnsendableJobCodeText(const QString& code, const QString& description, const QString& codeName,
+                              const QString& descriptionName, int* field = nullptr);
+// What a refusal at Send says of a job code stored so: the operator cannot remove it, the
+// catalogue's entry of the code is to be corrected.
+QString CorrectInCatalogueText(const QString& code);
+
 // "" when every text of the window can be sent as it stands; otherwise what the operator is
-// told about the first one that cannot (naming its box or item); refusedItem, when given, is
-// set to the item's position it names (-1: a box of the guest frame, or none), refusedBox to
-// the box of the guest frame it names (None: an item, or none).
+// told about the first one that cannot (naming its box or item; a job code or description as the
+// catalogue stores it, CorrectInCatalogueText); refusedItem, when given, is set to the item's
+// position it names (-1: a box of the guest frame, or none), refusedBox to the box of the guest
+// frame it names (None: an item, or none).
 QString UnsendableText(const JobEntrySnapshot& w, int* refusedItem = nullptr, JobEntryBox* refusedBox = nullptr);
 // The same for the re-assignment and the courtesy call: their windows check before they send,
 // and the commands refuse (reported) what the frame cannot carry.

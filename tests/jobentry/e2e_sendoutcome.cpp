@@ -277,4 +277,39 @@ TEST_P(RefusedItem, GoesBackIntoTheEntryBoxesToBeCorrectedThere)
         QStringList{QStringLiteral("1001|2|soft")});
 }
 
+// ---- a job code the catalogue stores with what no job can send ---------------------------------
+
+using CatalogueRefusal = RoadCaseFixture<WindowCase>;
+
+INSTANTIATE_TEST_SUITE_P(Roads, CatalogueRefusal,
+                         ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kBothWindows)),
+                         Roads::NameWithCase<WindowCase>);
+
+// Code 1001's description stored with a "|" (written outside the program): Send names the code as
+// the catalogue's to correct, rather than asking the operator to remove what the entry boxes
+// cannot change; nothing is stored.
+TEST_P(CatalogueRefusal, ACodeStoredWithABarIsNamedAtSendAsTheCataloguesToCorrect)
+{
+    QString err;
+    ASSERT_TRUE(Module_Common::ExecQuery(
+        QStringLiteral("update tbJobInput set JobDetail = 'O''Neil \"quoted\" |;' where sJobCode = '1001'"), err))
+        << err.toStdString();
+    Hands op = Open(TheCase().window);
+    const QString lastJob = Rows(QStringLiteral("select max(nJobID) from tbJobMaster")).value(0);
+    OneItem(op, QStringLiteral("soft"));
+    ASSERT_EQ(op.List("lstJobItems")->topLevelItemCount(), 1);
+
+    MsgBoxSeam::Clear();
+    ClickSend(op);
+    const QStringList told = MsgBoxSeam::ShownTexts();
+    ASSERT_EQ(told.size(), 1) << told.join("\n---\n").toStdString();
+    EXPECT_EQ(told.first(),
+              QStringLiteral("Item 1 description holds \"|\", which cannot be sent. It is job code 1001 as the job-code "
+                             "catalogue stores it, and cannot be removed here: have the code corrected in the "
+                             "job-code catalogue (Edit Job), or choose another code. The item is back in the entry "
+                             "boxes: choose another code there and press Enter to list the item again, or send it "
+                             "once the catalogue is corrected."));
+    EXPECT_EQ(Rows(QStringLiteral("select max(nJobID) from tbJobMaster")).value(0), lastJob);
+}
+
 } // namespace e2e_sendoutcome

@@ -373,6 +373,64 @@ TEST_P(EditJobUnderLock, ACodeChosenUnderALockOnItsLevelsIsToldAndUpdateReadsThe
 
 INSTANTIATE_TEST_SUITE_P(Roads, EditJobUnderLock, Roads::Both(), Roads::Name);
 
+// A code or description a job could not send (a "|" cuts a frame's field; Chr(2) to Chr(6) no
+// frame or record set carries) is refused at Add and at Update, in one box naming the box as its
+// label does and the character, and nothing is stored: every job with the code would otherwise be
+// refused at Send for what the operator there cannot remove. The text stays in the box refused,
+// which has the keyboard. A description a job can send is stored as typed.
+struct Unsendable {
+    const char* name;
+    bool add;          // Add of code 9901, else Update of code 1001 chosen in the list
+    const char* code;  // typed at an Add
+    const char* desc;  // pasted into the description box
+    const char* told;  // the box's first sentence
+    const char* box;   // the box that keeps the text and the keyboard
+};
+const Unsendable kUnsendable[] = {
+    {"AddDescriptionWithABar", true, "9901", "O'Neil \"quoted\" |;",
+     "Description holds \"|\", which cannot be sent.", "txtDesc"},
+    {"AddCodeWithABar", true, "99|01", "Quiet room", "Code holds \"|\", which cannot be sent.", "txtCode"},
+    {"AddDescriptionWithAControlCharacter", true, "9901", "Quiet\x04room", "Description holds Chr(4), which cannot be sent.",
+     "txtDesc"},
+    {"UpdateDescriptionWithABar", false, "1001", "Extra | Towels", "Description holds \"|\", which cannot be sent.",
+     "txtDesc"},
+};
+
+TEST_P(EditJobWindow, ACodeOrDescriptionAJobCannotSendIsNotStored)
+{
+    Hands<frmEditJob> op = Open();
+    const QString count = QStringLiteral("select count(*) from tbJobInput");
+    const QString stored = Value(count);
+    for (const Unsendable& c : kUnsendable) {
+        SCOPED_TRACE(c.name);
+        if (c.add) {
+            op.Type("txtCode", QString::fromUtf8(c.code));
+            op.Type("txtGroup", QStringLiteral("009"));
+        } else {
+            op.ClickRow("lstJob", ColCode, QString::fromUtf8(c.code));
+        }
+        op.Paste("txtDesc", QString::fromUtf8(c.desc));
+        MsgBoxSeam::Clear();
+        op.Click(c.add ? "cmdAdd" : "Command1");
+        ASSERT_EQ(MsgBoxSeam::ShownTexts().size(), 1) << MsgBoxSeam::ShownTexts().join(u'|').toStdString();
+        EXPECT_EQ(MsgBoxSeam::ShownTexts().first(),
+                  QString::fromUtf8(c.told) + QStringLiteral(" Every job with the code would be refused at Send. "
+                                                             "Nothing was saved: remove it and save again."));
+        EXPECT_EQ(Value(count), stored);
+        EXPECT_EQ(Value(QStringLiteral("select JobDetail from tbJobInput where sJobCode = '1001'")),
+                  QStringLiteral("Extra Towels"));
+        EXPECT_EQ(op.Box("txtDesc")->text(), QString::fromUtf8(c.desc));
+        EXPECT_TRUE(op.Box(c.box)->hasFocus());
+    }
+    // Corrected where the keyboard is, it is stored.
+    op.Type("txtDesc", QStringLiteral("Extra Towels (bath)"));
+    MsgBoxSeam::Clear();
+    op.Click("Command1");
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'|').toStdString();
+    EXPECT_EQ(Value(QStringLiteral("select JobDetail from tbJobInput where sJobCode = '1001'")),
+              QStringLiteral("Extra Towels (bath)"));
+}
+
 TEST_P(EditJobWindow, ScreenshotOfTheWindow)
 {
     const QString folder = qEnvironmentVariable("OLV_SCREENSHOT_DIR");

@@ -352,7 +352,8 @@ TEST_P(HostileText, EditJobFields)
     Update(op, "txtGroup", row, QStringLiteral("sJobGroup"), select, "Command1");
     // A hostile code is no code of the catalogue: its update is refused with a box.
     Update(op, "txtCode", row, QStringLiteral("sJobCode"), select, "Command1", /*mayRefuse=*/true);
-    // As the code of a new entry (cut to the box's five characters).
+    // As the code of a new entry (cut to the box's five characters): a code no job could send (a
+    // "|", a control character) is refused with a box.
     Add(
         op, "txtCode", QStringLiteral("tbJobInput"), QStringLiteral("sJobCode"),
         [&](const QString& text) {
@@ -376,7 +377,7 @@ TEST_P(HostileText, EditJobFields)
                              Module_Common::SqlText(code))
                             .isEmpty());
         },
-        {{QStringLiteral("tbJobExpireByJob"), 1}});
+        {{QStringLiteral("tbJobExpireByJob"), 1}}, /*mayRefuse=*/true);
 }
 
 // ---- room attendants and schedules ------------------------------------------------------------
