@@ -172,6 +172,11 @@ bool frmFrontDesk::SaveJob()
         Module_Common::ReportError(this, QStringLiteral("SaveJob : "), false,
                                    Module_Common::ErrNo::InvalidArgument, refusal);
         Module_Common::ShowErrorBox(refusal, this);
+        // The keyboard goes to the room refused, where Space unticks it.
+        for (int i = 0; i < ui->LstRoom->count(); ++i)
+            if (ui->LstRoom->item(i)->text() == entry)
+                ui->LstRoom->setCurrentRow(i);
+        ui->LstRoom->setFocus(Qt::OtherFocusReason);
         return false;
     }
     busy_ = true;

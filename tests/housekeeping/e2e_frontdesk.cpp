@@ -144,6 +144,7 @@ TEST_P(FrontDesk, AGuestNameOrRunnerAJobCannotCarryIsRefusedWithAWord)
         const char* name;
         QStringList setUp;
         QString told;
+        bool roomRefused = true; // refused before anything is sent: the room's row is what to mend
     } cases[] = {
         {"GuestNameWithBar",
          {QStringLiteral("UPDATE Room SET GuestName = 'Mr Left|Right' WHERE RoomNo = '1101'")},
@@ -165,7 +166,8 @@ TEST_P(FrontDesk, AGuestNameOrRunnerAJobCannotCarryIsRefusedWithAWord)
              "Room 1101 was not checked out: its front-desk runner holds Chr(9), which cannot be sent. "
              "Correct the runner's pager number in the paging directory.\r\nChecked out: none.\r\nNot "
              "checked out: 1101.\r\nThe rooms not checked out stay ticked: press Check-out again to "
-             "retry.")},
+             "retry."),
+         false},
     };
     const QString maxBefore = DbValue(QStringLiteral("select max(nJobID) from tbJobMaster"));
     const QString guest = DbValue(QStringLiteral("select GuestName from Room where RoomNo = '1101'"));
@@ -179,6 +181,14 @@ TEST_P(FrontDesk, AGuestNameOrRunnerAJobCannotCarryIsRefusedWithAWord)
         Tick(w, QStringLiteral("1101"));
         Click(w, "Command1");
         EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{c.told});
+        if (c.roomRefused) {
+            // The keyboard is on the room refused, to untick it.
+            auto* rooms = w->findChild<QListWidget*>(QStringLiteral("LstRoom"));
+            EXPECT_TRUE(TestSupport::WaitFor([rooms] { return QApplication::focusWidget() == rooms; }));
+            ASSERT_NE(rooms->currentItem(), nullptr);
+            EXPECT_TRUE(rooms->currentItem()->text().startsWith(QStringLiteral("1101")))
+                << rooms->currentItem()->text().toStdString();
+        }
         EXPECT_EQ(DbValue(QStringLiteral("select count(*) from tbJobMaster where nJobID > ") + maxBefore +
                           QStringLiteral(" and sRoomNo = '1101'")),
                   QStringLiteral("0"));
