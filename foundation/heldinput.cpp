@@ -108,9 +108,33 @@ public:
     }
     bool Waiting() const { return waits_ > 0; }
     bool Pending() const { return waits_ > 0 || !held_.empty() || deliveryPosted_ || delivering_ > 0; }
+    quint64 LastGiven() const { return lastGiven_; }
+    static quint64 NextMoment()
+    {
+        static quint64 moment = 0;
+        return ++moment;
+    }
 
 protected:
     bool eventFilter(QObject* to, QEvent* event) override
+    {
+        const bool held = Hold(to, event);
+        // The moment of the input the windows take now: the moment it was given, for held input
+        // as it is delivered (and what it brings about on its way, a shortcut of a key).
+        if (!held && IsInput(event->type()))
+            lastGiven_ = givenNow_ && (event == deliveredNow_ || !event->spontaneous()) ? givenNow_ : NextMoment();
+        return held;
+    }
+
+private:
+    InputQueue()
+    {
+        // Watching from the start: the moment of every input is known (LastGiven).
+        if (QCoreApplication* app = QCoreApplication::instance())
+            app->installEventFilter(this);
+    }
+
+    bool Hold(QObject* to, QEvent* event)
     {
         // No wait on: the input passes, unless what was held before it is still to be delivered
         // (what a delivery itself sends on passes, and so does the answer to a box that came up
@@ -133,7 +157,9 @@ protected:
                                            [to](const Held& h) { return !h.event && h.to == to; });
             if (!asked) {
                 request_.reset();
-                held_.push_back(Held{QPointer<QObject>(to), nullptr, BoxesUp(), nullptr, false});
+                Held h{QPointer<QObject>(to), nullptr, BoxesUp(), nullptr, false};
+                h.given = NextMoment();
+                held_.push_back(std::move(h));
             }
             event->ignore();
             return true;
@@ -148,6 +174,7 @@ protected:
             place = Roads().place(to, *event);
         Held h{QPointer<QObject>(to), std::unique_ptr<QEvent>(event->clone()), BoxesUp(), std::move(place),
                Roads().secret && Roads().secret(to)};
+        h.given = NextMoment();
         // Keys are the window's they were given to; a shortcut the window's that had the keyboard.
         if ((FollowsTheFocus(type) || type == QEvent::Shortcut) && Roads().windowOf) {
             QObject* window = Roads().windowOf(type == QEvent::Shortcut && Roads().keyboard ? Roads().keyboard() : to);
@@ -180,6 +207,7 @@ private:
         // A part of a request for a pop-up menu (part), or a key given after one (its pop-up's).
         std::shared_ptr<PopupRequest> request;
         bool part = false;
+        quint64 given = 0;                // the moment it was given (NextMoment)
     };
 
     // Whether the input is part of a request for a pop-up menu, or a key given after one (its
@@ -320,10 +348,14 @@ private:
             if (request)
                 WatchForThePopup(request);
             ++delivering_;
+            const quint64 outer = std::exchange(givenNow_, h.given);
+            QEvent* const outerEvent = std::exchange(deliveredNow_, now ? now.get() : h.event.get());
             if (h.event)
                 QCoreApplication::sendEvent(to, now ? now.get() : h.event.get());
             else
                 QMetaObject::invokeMethod(to, "close", Qt::DirectConnection);
+            givenNow_ = outer;
+            deliveredNow_ = outerEvent;
             --delivering_;
             if (request)
                 PopupRequestDelivered(request);
@@ -584,11 +616,18 @@ private:
     std::weak_ptr<PopupRequest> watched_;   // the pop-up request being delivered
     QPointer<QObject> popupBefore_;         // the pop-up up as it began to be delivered
     QTimer* popupWatch_ = nullptr;
+    quint64 lastGiven_ = 0;      // the moment the input the windows took last was given
+    quint64 givenNow_ = 0;       // while held input is delivered: the moment it was given
+    QEvent* deliveredNow_ = nullptr; // and the event delivered
 };
 
 } // namespace
 
-void SetHeldInputRoads(HeldInputRoads roads) { Roads() = std::move(roads); }
+void SetHeldInputRoads(HeldInputRoads roads)
+{
+    Roads() = std::move(roads);
+    InputQueue::Instance();
+}
 
 HeldInput::HeldInput(QObject* window) : window_(window) { InputQueue::Instance().Begin(window); }
 
@@ -602,5 +641,13 @@ void HeldInput::AfterWaits(QObject* context, std::function<void()> done)
 }
 
 bool HeldInput::Pending() { return InputQueue::Instance().Pending(); }
+
+quint64 HeldInput::LastGiven() { return InputQueue::Instance().LastGiven(); }
+
+quint64 HeldInput::Moment()
+{
+    InputQueue::Instance();
+    return InputQueue::NextMoment();
+}
 
 } // namespace Module_Common

@@ -168,6 +168,12 @@ public:
     // Whether input is still held: a wait is on, or what was held is still to be delivered (a
     // command given meanwhile by another road, the end of the desktop session, waits for that).
     static bool Pending();
+    // When the input the windows took last was given, as a moment that only grows: held input
+    // carries the moment it was given, not the one it is delivered at. A command compares it with
+    // the moment its window last changed what it shows (0: no input yet).
+    static quint64 LastGiven();
+    // A moment now, on the same scale (later than every input given so far).
+    static quint64 Moment();
 
 private:
     QObject* window_;

@@ -56,14 +56,9 @@ frmAssignJob::frmAssignJob(QWidget* parent) : QWidget(parent), ui(std::make_uniq
     // Alt+S updates from any box of the window, as the other settling windows send.
     ui->cmdUpdate->setText(Module_Main::CaptionText(875, ui->cmdUpdate->text()));
     LookupWindowUtil::KeyOnButton(ui->cmdUpdate, u'S');
-    connect(ui->cmdUpdate, &QPushButton::clicked, this, [this] {
-        // What is given the window while it sends waits for the outcome (see frmReplyMessage).
-        const Module_Common::HeldInput held(this);
-        if (SaveJob()) {
-            emit listsChanged();
-            UnsentWork::CloseSent(this);
-        }
-    });
+    shownJob_ = std::make_unique<LookupWindowUtil::ShownJob>(
+        this, [this] { return ui->cmdUpdate->text(); }, [this] { return jobId_; });
+    connect(ui->cmdUpdate, &QPushButton::clicked, this, &frmAssignJob::Command);
     LookupWindowUtil::ApplyJobDetailCaptions(this);
     Module_Main::ApplyNamedCaptions(this, {{"Label1", -1, 40},
                                            {"Frame1", -1, 1118},
@@ -142,6 +137,8 @@ bool frmAssignJob::ShowMessageDetail(const QString& strJobId)
     const QString caption = ui->cmdUpdate->text();
     LookupWindowUtil::ReadJobAtOpen(this, jobId_, &opening_, &seen_, [this, caption](bool reading) {
         ui->cmdUpdate->setText(reading ? Module_Main::WithAccessKey(JobChangeCheck::ReadingText(), u'S') : caption);
+        if (!reading)
+            shownJob_->Changed(); // the job as read is what the window acts on now
     }, [this](const JobChangeCheck::LatestActs&) {
         // A job not among the jobs (a scheduled one not raised yet) has nothing to settle: the
         // window says what it is and offers nothing to send.
@@ -152,10 +149,53 @@ bool frmAssignJob::ShowMessageDetail(const QString& strJobId)
             ui->cmdUpdate->setEnabled(false);
             Module_Common::ShowInfoBox(none, this);
         }
+        ReadsOver();
     });
     LookupWindowUtil::RetryWhileBusy(
-        this, [this] { return RefreshJobDetail() != JobDetailPanel::Result::Busy; }, BusyRetries, BusyRetryMs);
+        this,
+        [this] {
+            if (RefreshJobDetail() == JobDetailPanel::Result::Busy)
+                return false;
+            // The details are on view: a command given while they were read was given before.
+            shownJob_->Changed();
+            ReadsOver();
+            return true;
+        },
+        BusyRetries, BusyRetryMs);
     return true;
+}
+
+void frmAssignJob::ReadsOver()
+{
+    if (!opening_ && !loading_ && !reading_ && !sending_)
+        shownJob_->Over();
+}
+
+void frmAssignJob::Command()
+{
+    // The command acts on the job as the window shows it when it is given: one given while the
+    // job or its details are read (at open, or by a command under way), or before a box said what
+    // the last command came to, is not done, and the person is told to give it again.
+    const quint64 given = LookupWindowUtil::ShownJob::Given();
+    if (sending_ || loading_ || reading_) {
+        shownJob_->Meanwhile();
+        return;
+    }
+    // What is given the window while it sends waits for the outcome (see frmReplyMessage).
+    const Module_Common::HeldInput held(this);
+    LookupWindowUtil::WaitForReadAtOpen(&listing_, &reading_);
+    LookupWindowUtil::WaitForReadAtOpen(&opening_, &reading_);
+    if (!shownJob_->Holds(given))
+        return;
+    if (SaveJob()) {
+        emit listsChanged();
+        UnsentWork::CloseSent(this);
+        return;
+    }
+    // The box that said what the command came to is what the window shows now.
+    shownJob_->Changed();
+    if (isVisible())
+        ReadsOver();
 }
 
 JobDetailPanel::Result frmAssignJob::RefreshJobDetail()

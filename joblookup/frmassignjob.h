@@ -23,6 +23,7 @@
 // button is disabled and the window does not close.
 #include "joblookup/jobchangecheck.h"
 #include "joblookup/jobdetailpanel.h"
+#include "joblookup/lookupwindowutil.h"
 #include "serverlink/followupwindows.h"
 
 #include <QWidget>
@@ -84,6 +85,11 @@ private:
     // as it was) when the read failed.
     bool ListRunners(Module_Common::ReadResult& read);
     bool Refuse(const QString& text);
+    // The one command (Update, Save) as the person gives it: done only against what the window shows.
+    void Command();
+    // The job and its details are on view (read at open, or by a Send): a command given meanwhile
+    // is told once neither is still read.
+    void ReadsOver();
     // What Enter on a runner box that chooses nobody says (typed: the box's text).
     QString NobodyChosenText(const QString& typed) const;
     // The job's follow-ups with the re-assignment's remark; -1 when they cannot be counted.
@@ -111,4 +117,7 @@ private:
     int pendingBaseline_ = -1;
     // The job as the window opened on it.
     JobChangeCheck::State seen_;
+    // The command against what the window shows (a Send given before it showed the job as read
+    // is not done).
+    std::unique_ptr<LookupWindowUtil::ShownJob> shownJob_;
 };

@@ -20,6 +20,7 @@
 // the window does not close.
 #include "joblookup/jobchangecheck.h"
 #include "joblookup/jobdetailpanel.h"
+#include "joblookup/lookupwindowutil.h"
 #include "serverlink/followupwindows.h"
 
 #include <QWidget>
@@ -69,6 +70,11 @@ protected:
 
 private:
     bool Refuse(const QString& text);
+    // The one command (Update, Save) as the person gives it: done only against what the window shows.
+    void Command();
+    // The job and its details are on view (read at open, or by a Send): a command given meanwhile
+    // is told once neither is still read.
+    void ReadsOver();
     int CallCount(qint32 jobNo) const;
     // The job as it is now (JobChangeCheck::ReadWaiting), the command saying what it waits for.
     JobChangeCheck::State ReadWaiting(qint32 jobNo);
@@ -89,4 +95,7 @@ private:
     int pendingBaseline_ = -1;
     // The job as the window opened on it.
     JobChangeCheck::State seen_;
+    // The command against what the window shows (a Send given before it showed the job as read
+    // is not done).
+    std::unique_ptr<LookupWindowUtil::ShownJob> shownJob_;
 };

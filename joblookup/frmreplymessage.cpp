@@ -71,6 +71,8 @@ frmReplyMessage::frmReplyMessage(QWidget* parent) : QMainWindow(parent), ui(std:
     };
     for (QAction* a : {ui->Toolbar1_1, ui->Toolbar1_3})
         connect(a, &QAction::triggered, this, [this, a] { ToolbarButtonClick(a->property("Key").toString()); });
+    shownJob_ = std::make_unique<LookupWindowUtil::ShownJob>(
+        this, [this] { return ui->Toolbar1_1->text(); }, [this] { return jobId_; });
     // Alt+S sends and Alt+H opens the help from any box of the dialog, as their buttons show.
     LookupWindowUtil::KeyOnButton(ui->Toolbar1_1, u'S');
     LookupWindowUtil::KeyOnButton(ui->Toolbar1_3, u'H');
@@ -223,10 +225,12 @@ bool frmReplyMessage::ShowMessageDetail(const QString& strJobId, const QString& 
     LookupWindowUtil::ReadJobAtOpen(
         this, jobId_, &opening_, &seen_,
         [this](bool reading) {
-            if (reading)
+            if (reading) {
                 ui->StatusBar1->showMessage(JobChangeCheck::ReadingText());
-            else
+            } else {
                 ui->StatusBar1->clearMessage();
+                shownJob_->Changed(); // the job as read is on view now
+            }
         },
         [this, strnStatus, listedAssignee](const JobChangeCheck::LatestActs& latest) {
             ShowAsRead();
@@ -259,8 +263,15 @@ bool frmReplyMessage::ShowMessageDetail(const QString& strJobId, const QString& 
 
 void frmReplyMessage::ToolbarButtonClick(const QString& key)
 {
-    if (sending_ || reading_)
+    // A Send acts on the job as the dialog shows it when the Send is given: one given while the
+    // job is read (at open, or by a Send under way) or before a box said what the last Send came
+    // to is not done, and the person is told to give it again.
+    const quint64 given = LookupWindowUtil::ShownJob::Given();
+    if (sending_ || reading_) {
+        if (key == QLatin1String("Save"))
+            shownJob_->Meanwhile();
         return;
+    }
     saved_ = false;
     if (key == QLatin1String("Save")) {
         // What the operator gives the dialog while the Send reads and sends is held, and delivered
@@ -270,11 +281,18 @@ void frmReplyMessage::ToolbarButtonClick(const QString& key)
         LookupWindowUtil::WaitForReadAtOpen(&opening_, &reading_);
         if (!ui->Toolbar1_1->isEnabled())
             return; // the read at open found nothing to settle, and said so
+        if (!shownJob_->Holds(given))
+            return;
         if (SaveFollowUp(jobId_)) {
             saved_ = true;
             hide();
             close();
+            return;
         }
+        // The box that said what the Send came to is what the dialog shows now.
+        shownJob_->Changed();
+        if (isVisible())
+            shownJob_->Over();
     } else if (key == QLatin1String("Help")) {
         LookupWindowUtil::OpenHelp();
     }

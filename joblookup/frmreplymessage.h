@@ -27,6 +27,7 @@
 // waits for the server, Send is disabled and the dialog does not close.
 #include "joblookup/followuprules.h"
 #include "joblookup/jobchangecheck.h"
+#include "joblookup/lookupwindowutil.h"
 
 #include <QMainWindow>
 
@@ -118,4 +119,7 @@ private:
     std::optional<FollowUpRules::FollowUpChange> pending_;
     // The job as the dialog opened on it.
     JobChangeCheck::State seen_;
+    // The command against what the window shows (a Send given before it showed the job as read
+    // is not done).
+    std::unique_ptr<LookupWindowUtil::ShownJob> shownJob_;
 };

@@ -8,6 +8,7 @@
 #include "foundation/dateformat.h"
 #include "foundation/programfolder.h"
 #include "foundation/readresult.h"
+#include "foundation/stationworker.h"
 #include "foundation/textutil.h"
 #include "foundation/widgets/formcaptions.h"
 #include "foundation/widgets/msgbox.h"
@@ -20,11 +21,13 @@
 #include <QEventLoop>
 #include <QDesktopServices>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
 
 #include <cmath>
+#include <utility>
 
 namespace LookupWindowUtil {
 
@@ -211,6 +214,40 @@ void WaitForReadAtOpen(const bool* opening, bool* busy)
     while (*opening)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     *busy = false;
+}
+
+ShownJob::ShownJob(QWidget* window, std::function<QString()> command, std::function<QString()> jobId)
+    : window_(window), command_(std::move(command)), jobId_(std::move(jobId))
+{
+    Changed();
+}
+
+void ShownJob::Changed() { shownAt_ = Module_Common::HeldInput::Moment(); }
+
+quint64 ShownJob::Given() { return Module_Common::HeldInput::LastGiven(); }
+
+bool ShownJob::Holds(quint64 given)
+{
+    if (given > shownAt_)
+        return true;
+    meanwhile_ = false;
+    Module_Common::ShowInfoBox(NotDoneText(), window_);
+    return false;
+}
+
+void ShownJob::Over()
+{
+    if (std::exchange(meanwhile_, false))
+        Module_Common::ShowInfoBox(NotDoneText(), window_);
+}
+
+QString ShownJob::NotDoneText() const
+{
+    static const QRegularExpression accessKey(QStringLiteral("\\(&.\\)|&"));
+    const QString command = command_().remove(accessKey).trimmed();
+    return Module_Main::CaptionText(1950, QStringLiteral("%1 was given before this window showed job %2 as it is now, "
+                                                         "and was not done: look at the job, then give %1 again."))
+        .arg(command, jobId_().trimmed());
 }
 
 void KeyOnButton(QAction* command, QChar key)

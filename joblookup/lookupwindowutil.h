@@ -71,6 +71,37 @@ void ReadJobAtOpen(QWidget* window, const QString& jobId, bool* opening, JobChan
 // runs; a Send given meanwhile is not taken twice: *busy is true during the wait).
 void WaitForReadAtOpen(const bool* opening, bool* busy);
 
+// The one command of a settling window against what the window shows. What it shows changes at
+// moments (Changed: its read at open has ended, a box has told what a command came to); a command
+// given before the last of them was given against what the person no longer sees (held during a
+// wait and delivered after it, given while the job was read): it is not done, and one box says so
+// and to give it again. A command given against what is still shown is done.
+class ShownJob {
+public:
+    // command: the command's name as its button shows it; jobId: the window's job.
+    ShownJob(QWidget* window, std::function<QString()> command, std::function<QString()> jobId);
+    // What the window shows changed now.
+    void Changed();
+    // The moment the command being run now was given (the input that gave it).
+    static quint64 Given();
+    // Whether the command given at `given` goes on; false when the window changed what it shows
+    // since (the person is told).
+    bool Holds(quint64 given);
+    // A command given while another runs or the window reads its job: it is not done; the person
+    // is told once that is over (Over), when the window is still up.
+    void Meanwhile() { meanwhile_ = true; }
+    void Over();
+    // The box of a command that was not done.
+    QString NotDoneText() const;
+
+private:
+    QWidget* window_;
+    std::function<QString()> command_;
+    std::function<QString()> jobId_;
+    quint64 shownAt_ = 0;
+    bool meanwhile_ = false;
+};
+
 // A toolbar command of a window without a menu bar: Alt and the key run it, from any box of the
 // window, and its button shows the key underlined; whenever the command's caption changes (a
 // language chosen) the mark follows it.
