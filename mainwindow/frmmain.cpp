@@ -315,10 +315,6 @@ void frmMain::BuildPanes()
     }
     // Level, Duration, Courtesy, Timer and Picture.
     grdJob->Model()->SetCentredCells({9, 11, 14, 16, 17});
-    // The job chosen leaving the list on a reload (settled here or at another station), the job
-    // that took its place is chosen: the next command acts where the person was (the status line
-    // says so). The other lists' commands (a resend, an erasure) never pass to another row.
-    grdJob->ChooseThePlaceTaker(true);
 
     connect(grdJob, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { grdJob_DblClick(index.row()); });
@@ -559,8 +555,10 @@ void frmMain::ReplyToSelectedJob()
     if (!grdJob || !GridCommands::OpenFollowUp)
         return;
     const int row = grdJob->SelectedRow();
-    if (row < 0)
+    if (row < 0) {
+        TellChosenJobLeft(); // after the job chosen left the list
         return;
+    }
     grdJob_SelectionChange(row); // the row as the list shows it now, its assignee with it
     const QString jobId = grdJob->Text(row, GridColumns::IndexOf(grdJob, QStringLiteral("JobID")));
     const QString status = grdJob->Text(row, GridColumns::IndexOf(grdJob, QStringLiteral("Status")));

@@ -125,6 +125,10 @@ public:
     static QString DatabaseWords(const QString& words);
     // The refresh's next try while a list's database cannot be reached, in seconds.
     int OutageRetrySeconds = 5;
+    // What the job list's commands and its status line say after the job chosen left the list,
+    // until a job is chosen; what another list's commands say after its chosen row left.
+    static QString ChosenJobLeftText(const QString& job);
+    static QString ChosenRowLeftText(const QString& gridName);
     // The failed-SMS list's pop-up (Resend, Delete) and its selection.
     void vbalSMS_MouseDown(Qt::MouseButton button, const QPoint& globalPos);
     void vbalSMS_SelectionChange(int row);
@@ -242,6 +246,11 @@ private:
     void WriteJobListSlice();
     void EndJobListLoad(bool queried);
     void NoteCurrentJobLeft(const QString& before);
+    // After the job chosen left the job list and while no job has been chosen since: says so in a
+    // box (the command given then is not done) and is true; false otherwise.
+    bool TellChosenJobLeft();
+    // The same for another list whose chosen row left (grid->ChosenLeft) while none is chosen.
+    bool TellChosenRowLeft(const ListGrid* grid);
     std::vector<std::function<void()>> OtherListLoads();
     void LoadNextOtherList();
     // The failed-SMS list's load of a reload, off the GUI thread, and its hand-over; what a load
@@ -326,7 +335,7 @@ private:
     qint32 loadWritten_ = 0;
     qint32 loadCompleted_ = 0;
     bool loadFailed_ = false;          // the running job-list load was refused by the database
-    QString currentLeftNote_;          // the job chosen left the list with the last load: what is chosen now
+    QString leftJobID_; // the job chosen that left the job list on a reload, while none has been chosen since
     QHash<const ListGrid*, LoadState> loadStates_; // each list's last load
     QHash<const ListGrid*, QString> refusalTold_;  // the refused-query box shown, by list ("" none)
     QString outageTold_[2];                        // the outage box shown: call-center, SMS database

@@ -6,8 +6,10 @@
 #include "foundation/clock.h"
 #include "foundation/database.h"
 #include "foundation/errors.h"
+#include "foundation/globals.h"
 #include "foundation/heappolicy.h"
 #include "foundation/recordset.h"
+#include "foundation/widgets/msgbox.h"
 #include "mainwindow/joblistquery.h"
 
 #include <QTimer>
@@ -48,7 +50,6 @@ void frmMain::LoadJobMaster(qint16& /*iStatus*/, const QDate& startDate, const Q
 void frmMain::BeginJobListLoad(const QDate& startDate, const QDate& endDate)
 {
     jobListPhase_ = JobListPhase::Pausing;
-    currentLeftNote_.clear();
     loadStart_ = startDate;
     loadEnd_ = endDate;
     LastJobLoad = Clock::Now();
@@ -187,9 +188,10 @@ void frmMain::LoadNextOtherList()
     emit reloadsSettled();
 }
 
-// The job that was current before the load (before) has left the list: the row that took its place
-// is current now (ListGrid::Reload), or none is; the status line says which, next to the counts, until
-// the next load. With none, no job is chosen any more: the job list's commands offer nothing.
+// The job chosen before the load (before) has left the list: no job is chosen until the person
+// chooses one (the row that took its place is only current: the arrows go on from its place), and
+// until then the job list's commands (Enter, the Menu key, the toolbar's Reply) do nothing but say
+// so, as the status line does next to the counts.
 void frmMain::NoteCurrentJobLeft(const QString& before)
 {
     if (before.isEmpty())
@@ -198,16 +200,24 @@ void frmMain::NoteCurrentJobLeft(const QString& before)
     if (const Module_Common::Recordset* rs = model->Records();
         rs && model->FindRowByField(rs->FieldIndex(QStringLiteral("nJobID")), before) >= 0)
         return;
-    if (grdJob->SelectedRow() < 0) {
-        SelectedJobID.clear();
-        currentLeftNote_ = Module_Main::CaptionText(1277, QStringLiteral("Job %1 is no longer listed: no job is "
-                                                                         "chosen."))
-                               .arg(before);
-        return;
-    }
-    currentLeftNote_ = Module_Main::CaptionText(1276, QStringLiteral("Job %1 is no longer listed: job %2, which "
-                                                                     "took its place, is chosen."))
-                           .arg(before, SelectedJobID);
+    SelectedJobID.clear();
+    Globals::Session.SelectedJobStatus.clear();
+    Globals::Session.SelectedJobAssignee.clear();
+    leftJobID_ = before;
+    ApplyReplyButtonRule();
+}
+
+QString frmMain::ChosenJobLeftText(const QString& job)
+{
+    return Module_Main::CaptionText(1277, QStringLiteral("Job %1 is no longer listed: choose a job.")).arg(job);
+}
+
+bool frmMain::TellChosenJobLeft()
+{
+    if (leftJobID_.isEmpty() || grdJob->SelectedRow() >= 0)
+        return false;
+    Module_Common::ShowInfoBox(ChosenJobLeftText(leftJobID_), this);
+    return true;
 }
 
 bool frmMain::RefreshJobStatus(const QString& strJobId)

@@ -322,8 +322,8 @@ void frmMain::ShowCounts(const ListGrid* grid, const QString& counts)
             return;
         }
     }
-    SetPanel(1, grid == grdJob && !currentLeftNote_.isEmpty() ? counts + QStringLiteral("  ") + currentLeftNote_
-                                                             : counts);
+    SetPanel(1, grid == grdJob && !leftJobID_.isEmpty() ? counts + QStringLiteral("  ") + ChosenJobLeftText(leftJobID_)
+                                                         : counts);
 }
 
 void frmMain::ListLoadFailed(ListGrid* grid, bool reachable, const QString& err)
@@ -499,7 +499,8 @@ void frmMain::ApplyReplyButtonRule()
             reply = a;
     if (!reply)
         return;
-    if (grdJob->SelectedRow() < 0)
+    // After the job chosen left the list it stays offered, to say so.
+    if (grdJob->SelectedRow() < 0 && leftJobID_.isEmpty())
         reply->setEnabled(false);
     else if (Globals::User.ReplyAllowed)
         reply->setEnabled(true);
@@ -507,6 +508,12 @@ void frmMain::ApplyReplyButtonRule()
 
 void frmMain::grdJob_SelectionChange(int row)
 {
+    if (row >= 0 && !leftJobID_.isEmpty()) {
+        // A job is chosen: the status line no longer says the one chosen before left.
+        const QString note = QStringLiteral("  ") + ChosenJobLeftText(std::exchange(leftJobID_, QString()));
+        if (PanelText(1).endsWith(note))
+            SetPanel(1, PanelText(1).chopped(note.size()));
+    }
     ApplyReplyButtonRule();
     if (row < 0)
         return;
@@ -519,6 +526,9 @@ void frmMain::grdJob_DblClick(int row)
 {
     if (row < 0 || row >= grdJob->rowCount())
         return;
+    // Enter on the row that took the place of the job chosen, which is not chosen itself.
+    if (grdJob->SelectedRow() != row && TellChosenJobLeft())
+        return;
     ApplyReplyButtonRule();
     const QString jobNo = grdJob->Text(row, MainWindowRules::JobColJobID - 1);
     if (jobNo.isEmpty() || !GridCommands::OpenJobView)
@@ -529,6 +539,8 @@ void frmMain::grdJob_DblClick(int row)
 void frmMain::NoticeDblClick(ListGrid* grid, int row)
 {
     if (!grid || row < 0 || row >= grid->rowCount())
+        return;
+    if (grid->SelectedRow() != row && TellChosenRowLeft(grid))
         return;
     constexpr int kJobID = 3, kMsgID = 4, kIsNew = 8;
     const QString jobNo = grid->Text(row, kJobID);
@@ -559,8 +571,12 @@ void frmMain::grdJob_MouseDown(Qt::MouseButton button, const QPoint& globalPos)
     if (button != Qt::RightButton)
         return;
     JobMenuChoice.clear();
+    // The Menu key after the job chosen left the list: no job is chosen, and no pop-up offered.
+    if (TellChosenJobLeft())
+        return;
     // An entry is offered when its window can be opened for the job last selected.
-    const bool selected = !SelectedJobID.isEmpty();
+    const QString opened = SelectedJobID; // the job the pop-up acts on, whatever happens while it is open
+    const bool selected = !opened.isEmpty();
     auto item = [this](const char* name) {
         return mnuCourtesy->findChild<QAction*>(QString::fromLatin1(name));
     };
@@ -583,14 +599,22 @@ void frmMain::grdJob_MouseDown(Qt::MouseButton button, const QPoint& globalPos)
         JobMenuChoice = QStringLiteral("B");
     else if (picked && picked == assign)
         JobMenuChoice = QStringLiteral("C");
-    if (SelectedJobID.isEmpty())
+    if (JobMenuChoice.isEmpty() || opened.isEmpty())
         return;
+    // A reload while the pop-up was open may have taken its job out of the list: the command is
+    // not done, and the person is told (never done on the job that took its row).
+    const ListModel* model = grdJob->Model();
+    const Recordset* records = model->Records();
+    const int row = records ? model->FindRowByField(records->FieldIndex(QStringLiteral("nJobID")), opened) : -1;
+    if (row < 0) {
+        Module_Common::ShowInfoBox(ChosenJobLeftText(opened), this);
+        return;
+    }
     // The job's row as the list shows it now (a reload since it was selected may have changed it):
     // what the follow-up compares with the database.
-    if (const int row = grdJob->SelectedRow();
-        row >= 0 && grdJob->Text(row, MainWindowRules::JobColJobID - 1) == SelectedJobID)
+    if (grdJob->SelectedRow() == row)
         grdJob_SelectionChange(row);
-    const QString jobNo = SelectedJobID;
+    const QString jobNo = opened;
     if (JobMenuChoice == QLatin1String("B") && GridCommands::OpenCourtesy)
         GridCommands::OpenCourtesy(jobNo);
     else if (JobMenuChoice == QLatin1String("A") && GridCommands::OpenFollowUp)
@@ -604,8 +628,10 @@ void frmMain::grdScheduledJob_KeyDown(int keyCode)
     if (keyCode != 46)
         return;
     const int row = grdScheduledJob->SelectedRow();
-    if (row < 0)
+    if (row < 0) {
+        TellChosenRowLeft(grdScheduledJob);
         return; // nothing is erased without a selected job
+    }
     const ListModel* model = grdScheduledJob->Model();
     const Recordset* rs = model->Records();
     ListQueries::ScheduleErasure e;
@@ -672,6 +698,21 @@ QString frmMain::SmsAlreadyHandledText()
                                                          "workstation: nothing was changed."));
 }
 
+QString frmMain::ChosenRowLeftText(const QString& gridName)
+{
+    return Module_Main::CaptionText(1276, QStringLiteral("The row chosen in the %1 is no longer listed: nothing was "
+                                                         "done. Choose a row."))
+        .arg(ListName(gridName, false));
+}
+
+bool frmMain::TellChosenRowLeft(const ListGrid* grid)
+{
+    if (!grid->ChosenLeft() || grid->SelectedRow() >= 0)
+        return false;
+    Module_Common::ShowInfoBox(ChosenRowLeftText(grid->objectName()), this);
+    return true;
+}
+
 void frmMain::vbalSMS_SelectionChange(int row)
 {
     if (row < 0)
@@ -688,7 +729,9 @@ void frmMain::vbalSMS_MouseDown(Qt::MouseButton button, const QPoint& globalPos)
     SMSMenuChoice.clear();
     QAction* resend = mnuSMSOption->findChild<QAction*>(QStringLiteral("mnuResend"));
     QAction* remove = mnuSMSOption->findChild<QAction*>(QStringLiteral("mnuDeleteSMS"));
-    const bool selected = !SelectedSMSID.isEmpty();
+    // The message the pop-up acts on, whatever happens while it is open.
+    const QString id = SelectedSMSID, receiver = SelectedSMSReceiver, text = SelectedSMSText;
+    const bool selected = !id.isEmpty();
     if (resend)
         resend->setEnabled(selected);
     if (remove)
@@ -701,14 +744,19 @@ void frmMain::vbalSMS_MouseDown(Qt::MouseButton button, const QPoint& globalPos)
         SMSMenuChoice = QStringLiteral("Resend");
     else if (picked && picked == remove)
         SMSMenuChoice = QStringLiteral("Delete");
-    if (SMSMenuChoice.isEmpty() || SelectedSMSID.isEmpty())
+    if (SMSMenuChoice.isEmpty() || id.isEmpty())
         return;
+    // A reload while the pop-up was open took its message out of the list: not done, and told.
+    if (vbalSMS->Model()->FindRowByField(0, id) < 0) {
+        Module_Common::ShowInfoBox(ChosenRowLeftText(vbalSMS->objectName()), this);
+        return;
+    }
     // A resend takes the message out of the failure log and queues it in one transaction: never
     // one without the other, and a message another workstation took care of is not sent twice.
     const bool resending = SMSMenuChoice == QLatin1String("Resend");
-    QList<Step> steps{{ListQueries::SmsFailDelete(SelectedSMSID), true}};
+    QList<Step> steps{{ListQueries::SmsFailDelete(id), true}};
     if (resending)
-        steps << Step{ListQueries::SmsResendInsert(Clock::Now(), SelectedSMSReceiver, SelectedSMSText)};
+        steps << Step{ListQueries::SmsResendInsert(Clock::Now(), receiver, text)};
     // On a connection opened for it, off the window's thread, as the list is read after it.
     QString err;
     ChangeResult result = ChangeResult::Failed;

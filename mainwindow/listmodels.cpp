@@ -842,15 +842,16 @@ void ListGrid::TakeLeftPlace()
         row = rowAboveLeft_.row() + 1;
     else if (leftAtTop_)
         row = 0;
+    if (leftChosen_ && SelectedRow() < 0) {
+        chosenLeft_ = true;
+        aboveGap_ = rowAboveLeft_;
+    }
     rowAboveLeft_ = QPersistentModelIndex();
     row = qMin(row, model_->rowCount() - 1);
     if (row < 0)
         return;
     const QModelIndex next = model_->index(row, leftColumn_);
-    if (leftChosen_ && choosePlaceTaker_)
-        selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    else
-        selectionModel()->setCurrentIndex(next, QItemSelectionModel::NoUpdate);
+    selectionModel()->setCurrentIndex(next, QItemSelectionModel::NoUpdate);
 }
 
 void ListGrid::keyPressEvent(QKeyEvent* event)
@@ -859,6 +860,19 @@ void ListGrid::keyPressEvent(QKeyEvent* event)
         emit deletePressed();
         event->accept();
         return;
+    }
+    // From the place where the chosen row stood: Up to the row above it, Down to the one below it
+    // (the row that took its place; none at the list's end, where the row before it is current).
+    const bool upOrDown = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
+    if (chosenLeft_ && upOrDown && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+        currentIndex().isValid() && SelectedRow() < 0) {
+        const int above = aboveGap_.isValid() ? aboveGap_.row() : -1;
+        const int to = event->key() == Qt::Key_Up ? above : above + 1;
+        if (to >= 0 && to < rowCount()) {
+            setCurrentIndex(model_->index(to, currentIndex().column()));
+            event->accept();
+            return;
+        }
     }
     QTableView::keyPressEvent(event);
 }
@@ -870,7 +884,9 @@ void ListGrid::mousePressEvent(QMouseEvent* event)
         // The pop-up acts on the row under the pointer: that row is made current (and selected)
         // first, as a left click would. A press beside the rows leaves the selection as it is.
         const QModelIndex under = indexAt(event->position().toPoint());
-        if (under.isValid() && (under.row() != SelectedRow() || currentIndex().row() != under.row()))
+        const bool menuKey = event->source() == Qt::MouseEventSynthesizedByApplication;
+        if (under.isValid() && !(menuKey && chosenLeft_) &&
+            (under.row() != SelectedRow() || currentIndex().row() != under.row()))
             SelectRow(under.row());
         emit rightPressed(event->globalPosition().toPoint());
         return;
@@ -881,5 +897,9 @@ void ListGrid::mousePressEvent(QMouseEvent* event)
 void ListGrid::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
     QTableView::selectionChanged(selected, deselected);
+    if (SelectedRow() >= 0) {
+        chosenLeft_ = false;
+        aboveGap_ = QPersistentModelIndex();
+    }
     emit rowSelected(SelectedRow());
 }

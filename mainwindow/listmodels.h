@@ -211,14 +211,16 @@ public:
     // view stay where they are on screen, unless the list is scrolled to its top, where it
     // stays, so rows new at the top show. A current row that leaves the list gives its place to
     // the row that took it (one that came in there, else the one after it; at the list's end the
-    // one before it): that row is
-    // current once the reload is over (the arrows go on from there), none when the list is empty;
-    // it is chosen (selected) when the row that left was and the list chooses the row that takes
-    // a place (ChooseThePlaceTaker); otherwise the selection goes with the row that left.
+    // one before it): that row is current once the reload is over, none when the list is empty,
+    // but never chosen: the selection goes with the row that left (no command passes to a row the
+    // person did not choose). When the row that left was chosen, the list stays without a chosen
+    // row until the person chooses one (ChosenLeft), and Up and Down go on from the place where it
+    // stood, to the row that stands above it and the one below it, as they would have from it.
     // sameKeys: see ListModel::Merge.
     void Reload(std::unique_ptr<Module_Common::Recordset> rs, ListModels::RowBuilder builder, int keyField,
                 bool sameKeys = false);
-    void ChooseThePlaceTaker(bool choose) { choosePlaceTaker_ = choose; }
+    // True from a reload that took the chosen row out of the list until a row is chosen again.
+    bool ChosenLeft() const { return chosenLeft_; }
 
 signals:
     void deletePressed();
@@ -228,6 +230,9 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // The right button makes the row under the pointer the chosen one, then asks for the pop-up.
+    // The press the Menu key makes (one the program synthesizes) chooses nothing while the chosen
+    // row has left: the pop-up is asked for with no row chosen.
     void mousePressEvent(QMouseEvent* event) override;
     // A current row that goes: the view would make another row current there and then, in the
     // middle of a reload; the row that took its place is made current once the rows have settled
@@ -242,9 +247,10 @@ private:
     ListModel* model_;
     QList<QString> tags_;
     bool reloading_ = false;
-    bool choosePlaceTaker_ = false;
     bool currentLeft_ = false;  // the current row went: the row in its place is to be made current
     bool leftChosen_ = false;   // it was selected
+    bool chosenLeft_ = false;   // the chosen row went, and no row has been chosen since
+    QPersistentModelIndex aboveGap_; // the row above the place where it stood (none: at the top)
     int leftColumn_ = 0;
     bool pickPlaceTaker_ = false; // the removal under way takes the current row
     bool leftAtTop_ = false;      // it stood at the top

@@ -128,18 +128,21 @@ public:
 
 private:
     // A right button pressed and let go on the row, and the pop-up request a right click sends.
+    // The press and release are marked as the program's own (a list may tell them from the
+    // person's clicks).
     void RightClick(const QModelIndex& current)
     {
         QPointer<QWidget> viewport(view_->viewport());
         const QPoint at = RowPoint(view_, current);
         const QPoint global = viewport->mapToGlobal(at);
-        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::RightButton, Qt::RightButton,
-                          Qt::NoModifier);
+        const QPoint inWindow = viewport->mapTo(viewport->window(), at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, inWindow, global, Qt::RightButton, Qt::RightButton,
+                          Qt::NoModifier, Qt::MouseEventSynthesizedByApplication);
         QCoreApplication::sendEvent(viewport, &press);
         if (!viewport)
             return;
-        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::RightButton, Qt::NoButton,
-                            Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, inWindow, global, Qt::RightButton, Qt::NoButton,
+                            Qt::NoModifier, Qt::MouseEventSynthesizedByApplication);
         QCoreApplication::sendEvent(viewport, &release);
         if (!viewport)
             return;

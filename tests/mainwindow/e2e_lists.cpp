@@ -1176,18 +1176,30 @@ TEST_P(DemoLists, TheOutageBoxGoesSoonAfterTheOutageEnds)
     EXPECT_EQ(main_->PanelText(1), MainWindowRules::GetMsgStatText(main_->JobCounter, true));
 }
 
-// The job chosen in the job list leaves it on a reload (completed at another station): the job that
-// took its row is chosen, and the status line says so; Up then goes to the job above it and the
-// Menu key with A re-assigns that one, never a job at the top of the list. The last job leaving
-// gives its place to the one before it. With every job gone none is chosen, the status line says
-// so, and the Menu key with A re-assigns nothing.
-TEST_P(DemoLists, TheJobThatTookTheChosenJobsPlaceIsChosenWhenItLeavesTheList)
+// The job chosen in the job list leaves it on a reload (completed at another station): no job is
+// chosen then, and until the person chooses one no command acts on a job: Enter, the Menu key and
+// the toolbar's Reply say "Job X is no longer listed: choose a job", as the status line does next to
+// the counts, through the reloads that follow, until a job is chosen. The arrows go on from the
+// place where it stood: Up to the job above it, Down to the one that took its row (at the list's end,
+// Up to the job before it). With every job gone the Menu key says it too.
+TEST_P(DemoLists, WhenTheChosenJobLeavesTheListNoJobIsChosenUntilThePersonChooses)
 {
     ListGrid* g = main_->grdJob;
     Show(g);
-    QStringList assigned;
+    QStringList assigned, replied;
     const auto keepAssign = GridCommands::OpenAssign;
+    const auto keepReply = GridCommands::OpenFollowUp;
     GridCommands::OpenAssign = [&assigned](const QString& job) { assigned << job; };
+    GridCommands::OpenFollowUp = [&replied](const QString& job, const QString&) {
+        replied << job;
+        return true;
+    };
+    Globals::User.ReplyAllowed = true;
+    QAction* reply = nullptr;
+    for (QAction* a : main_->Toolbar1->actions())
+        if (a->property("Key").toString() == QLatin1String("Reply"))
+            reply = a;
+    ASSERT_NE(reply, nullptr);
     ASSERT_EQ(Column(g, 5), QStringList({"10011", "10009", "10008", "10006", "10003", "10002", "10001"}));
     // (The keyboard is given back to the list before each step: the offscreen platform does not
     // give it back to the window once a pop-up has gone.)
@@ -1197,14 +1209,16 @@ TEST_P(DemoLists, TheJobThatTookTheChosenJobsPlaceIsChosenWhenItLeavesTheList)
         for (int r = 0; r < row; ++r)
             Keyboard::Key(Qt::Key_Down);
     };
-    auto completeElsewhere = [&](const QString& where) {
-        ASSERT_EQ(db_->Run(QStringLiteral("update tbJobMaster set nStatus = 0 where ") + where), QString());
+    auto reload = [&] {
         ASSERT_TRUE(Keyboard::Focus(g));
         Keyboard::Key(Qt::Key_F5);
         ASSERT_TRUE(WaitFor([&] { return !main_->ReloadActive() && !Globals::Session.RefreshBusy; }));
     };
+    auto completeElsewhere = [&](const QString& where) {
+        ASSERT_EQ(db_->Run(QStringLiteral("update tbJobMaster set nStatus = 0 where ") + where), QString());
+        reload();
+    };
     auto menuAndA = [&] {
-        assigned.clear();
         ASSERT_TRUE(Keyboard::Focus(g));
         QTimer::singleShot(0, g, [] {
             if (QWidget* menu = QApplication::activePopupWidget()) {
@@ -1216,15 +1230,28 @@ TEST_P(DemoLists, TheJobThatTookTheChosenJobsPlaceIsChosenWhenItLeavesTheList)
         Keyboard::Key(Qt::Key_Menu);
         QTest::qWait(20);
     };
+    // Each command given while no job is chosen: not done, and said.
+    const struct {
+        const char* name;
+        std::function<void()> give;
+    } commands[] = {
+        {"Enter", [&] { Keyboard::KeyInto(g, Qt::Key_Return); }},
+        {"the Menu key and A", menuAndA},
+        {"the toolbar's Reply", [&] {
+             ASSERT_TRUE(reply->isEnabled());
+             QTest::mouseClick(main_->Toolbar1->widgetForAction(reply), Qt::LeftButton);
+         }},
+    };
     const struct {
         int row;
         const char* left;
-        const char* chosen; // the job chosen after the reload ("" none)
-        int rowAfter;
-        const char* above;  // the job Up goes to from there
+        int current;      // the row current after the reload (that took its place, or the one before it)
+        Qt::Key key;
+        const char* then; // the job the key chooses
     } cases[] = {
-        {3, "10006", "10003", 3, "10008"},
-        {5, "10001", "10002", 4, "10003"},
+        {3, "10006", 3, Qt::Key_Up, "10008"},
+        {3, "10003", 3, Qt::Key_Down, "10002"},
+        {4, "10001", 3, Qt::Key_Up, "10002"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.left);
@@ -1232,17 +1259,31 @@ TEST_P(DemoLists, TheJobThatTookTheChosenJobsPlaceIsChosenWhenItLeavesTheList)
         ASSERT_EQ(main_->SelectedJobID, QLatin1String(c.left));
         completeElsewhere(QStringLiteral("nJobID = ") + QLatin1String(c.left));
         ASSERT_FALSE(Column(g, 5).contains(QLatin1String(c.left))) << "a completed job stays listed";
-        EXPECT_EQ(main_->SelectedJobID, QLatin1String(c.chosen));
-        EXPECT_EQ(g->SelectedRow(), c.rowAfter);
-        EXPECT_TRUE(main_->PanelText(1).endsWith(QStringLiteral("Job %1 is no longer listed: job %2, which took its "
-                                                                 "place, is chosen.")
-                                                      .arg(QLatin1String(c.left), QLatin1String(c.chosen))))
-            << main_->PanelText(1).toStdString();
-        Keyboard::Key(Qt::Key_Up);
-        EXPECT_EQ(main_->SelectedJobID, QLatin1String(c.above));
-        Keyboard::Key(Qt::Key_Down);
+        const QString note = QStringLiteral("Job %1 is no longer listed: choose a job.").arg(QLatin1String(c.left));
+        EXPECT_EQ(main_->SelectedJobID, QString());
+        EXPECT_EQ(g->SelectedRow(), -1) << "the job that took its row is chosen";
+        EXPECT_EQ(g->currentIndex().row(), c.current);
+        // A reload more (a notice on a busy night) leaves it said.
+        reload();
+        EXPECT_TRUE(main_->PanelText(1).endsWith(QStringLiteral("  ") + note)) << main_->PanelText(1).toStdString();
+        for (const auto& command : commands) {
+            SCOPED_TRACE(command.name);
+            MsgBoxSeam::Clear();
+            assigned.clear();
+            opened_.clear();
+            replied.clear();
+            command.give();
+            EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{note});
+            EXPECT_EQ(assigned + opened_ + replied, QStringList()) << "a command acted on a job not chosen";
+            EXPECT_EQ(g->SelectedRow(), -1);
+        }
+        ASSERT_TRUE(Keyboard::Focus(g));
+        Keyboard::Key(c.key);
+        EXPECT_EQ(main_->SelectedJobID, QLatin1String(c.then));
+        EXPECT_FALSE(main_->PanelText(1).contains(note)) << "said after a job was chosen";
+        assigned.clear();
         menuAndA();
-        EXPECT_EQ(assigned, QStringList{QLatin1String(c.chosen)});
+        EXPECT_EQ(assigned, QStringList{QLatin1String(c.then)});
     }
 
     // Every job leaves.
@@ -1251,11 +1292,128 @@ TEST_P(DemoLists, TheJobThatTookTheChosenJobsPlaceIsChosenWhenItLeavesTheList)
     completeElsewhere(QStringLiteral("nStatus <> 0"));
     ASSERT_EQ(g->rowCount(), 0);
     EXPECT_EQ(main_->SelectedJobID, QString());
-    EXPECT_EQ(main_->PanelText(1),
-              QStringLiteral("No Message.  Job %1 is no longer listed: no job is chosen.").arg(chosen));
+    EXPECT_EQ(main_->PanelText(1), QStringLiteral("No Message.  Job %1 is no longer listed: choose a job.").arg(chosen));
+    MsgBoxSeam::Clear();
+    assigned.clear();
     menuAndA();
     EXPECT_EQ(assigned, QStringList());
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{frmMain::ChosenJobLeftText(chosen)});
     GridCommands::OpenAssign = keepAssign;
+    GridCommands::OpenFollowUp = keepReply;
+}
+
+// A pop-up acts on the row it was opened on. The job list's pop-up opened on job 10006; while it
+// is open another station completes 10006 and the list is read again: A re-assigns nothing (never
+// the job that took its row) and the person is told. The failed-SMS list's pop-up the same, with
+// its message resent from another station.
+TEST_P(DemoLists, APopUpActsOnTheRowItWasOpenedOnOrIsToldItLeft)
+{
+    QStringList assigned;
+    const auto keepAssign = GridCommands::OpenAssign;
+    GridCommands::OpenAssign = [&assigned](const QString& job) { assigned << job; };
+    const struct {
+        const char* name;
+        ListGrid* frmMain::*grid;
+        int column; // the row's key
+        const char* key;
+        const char* gone; // what takes the row out at the other station
+        const char* pick;
+        QString told;
+    } cases[] = {
+        {"job list", &frmMain::grdJob, 5, "10006", "update tbJobMaster set nStatus = 0 where nJobID = 10006",
+         "mnuAssignJob", frmMain::ChosenJobLeftText(QStringLiteral("10006"))},
+        {"failed messages", &frmMain::vbalSMS, 1, "502", "delete from GNS_MessageTxFailLog where msg_id = 502",
+         "mnuResend", frmMain::ChosenRowLeftText(QStringLiteral("vbalSMS"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListGrid* g = main_->*c.grid;
+        if (g == main_->grdJob)
+            Show(g);
+        const int row = int(Column(g, c.column).indexOf(QLatin1String(c.key)));
+        ASSERT_GE(row, 0);
+        ClickRow(g, row);
+        MsgBoxSeam::Clear();
+        assigned.clear();
+        bool picked = false;
+        ASSERT_TRUE(Keyboard::Focus(g));
+        QTimer::singleShot(0, g, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            // While the pop-up is open, the row leaves at another station and the lists are read.
+            const QString why = g == main_->vbalSMS ? sms_->Db().Run(QString::fromLatin1(c.gone))
+                                                    : db_->Run(QString::fromLatin1(c.gone));
+            EXPECT_EQ(why, QString());
+            main_->mnuFileRefresh_Click();
+            EXPECT_TRUE(WaitFor([&] { return !main_->ReloadActive() && !Globals::Session.RefreshBusy; }));
+            EXPECT_FALSE(Column(g, c.column).contains(QLatin1String(c.key)));
+            QAction* chosen = menu->findChild<QAction*>(QString::fromLatin1(c.pick));
+            ASSERT_TRUE(chosen && chosen->isEnabled());
+            menu->setActiveAction(chosen);
+            QTest::keyClick(menu, Qt::Key_Return);
+            picked = true;
+        });
+        Keyboard::Key(Qt::Key_Menu);
+        ASSERT_TRUE(WaitFor([&] { return picked && !QApplication::activePopupWidget(); }));
+        EXPECT_EQ(assigned, QStringList());
+        EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{c.told});
+    }
+    EXPECT_EQ(SmsRows(QStringLiteral("select count(*) from GNS_MessageTx")), QStringList({"0"}))
+        << "a message was resent";
+    GridCommands::OpenAssign = keepAssign;
+}
+
+// In the other lists too a command never passes to the row that took the place of the one chosen:
+// the follow-up chosen is taken out at another station, and Enter on the follow-up list opens no
+// job; the scheduled job chosen is erased at another station, and Delete erases nothing. Each says
+// the row chosen is no longer listed; the arrows then choose from its place, and the command acts.
+TEST_P(DemoLists, TheOtherListsCommandsNeverPassToTheRowThatTookTheChosenRowsPlace)
+{
+    const QDate today = Clock::Today();
+    qint16 active = Globals::Workstation.ShowOnlyActiveJob;
+    // Each list read as a refresh reads it.
+    const auto followUps = [&] { return main_->LoadFollowUp(active, today, today); };
+    const auto scheduled = [&] { return main_->LoadScheduleJob(active); };
+    const struct {
+        const char* name;
+        ListGrid* frmMain::*grid;
+        int row;          // the row chosen, by its job number in column 4 (follow-ups) or 5
+        int column;
+        const char* gone; // what takes it out at the other station
+        std::function<bool()> load;
+        Qt::Key command;
+        Qt::Key arrow;
+        const char* then; // the job of the row the arrow chooses
+    } cases[] = {
+        {"follow-up list", &frmMain::grdFollowUp, 1, 4, "delete from tbJobFollowUp where nJobId = 10008", followUps,
+         Qt::Key_Return, Qt::Key_Up, "10009"},
+        {"scheduled-job list", &frmMain::grdScheduledJob, 0, 5, "delete from tbJobMasterSchedule where nJobID = 10052",
+         scheduled, Qt::Key_Delete, Qt::Key_Down, "10051"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListGrid* g = main_->*c.grid;
+        Show(g);
+        ASSERT_TRUE(c.load());
+        ASSERT_GT(g->rowCount(), c.row + 1);
+        ClickRow(g, c.row);
+        ASSERT_EQ(g->SelectedRow(), c.row);
+        ASSERT_EQ(db_->Run(QString::fromLatin1(c.gone)), QString());
+        ASSERT_TRUE(c.load());
+        ASSERT_EQ(g->SelectedRow(), -1) << "the row that took its place is chosen";
+        const QString logs = LogCount(10051);
+        MsgBoxSeam::Clear();
+        opened_.clear();
+        ASSERT_TRUE(Keyboard::Focus(g));
+        Keyboard::Key(c.command);
+        EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{frmMain::ChosenRowLeftText(g->objectName())});
+        EXPECT_EQ(opened_, QStringList());
+        EXPECT_EQ(LogCount(10051), logs) << "a scheduled job not chosen was erased";
+        Keyboard::Key(c.arrow);
+        ASSERT_GE(g->SelectedRow(), 0);
+        EXPECT_EQ(g->Text(g->SelectedRow(), c.column - 1), QLatin1String(c.then));
+    }
 }
 
 // The census of held input: each kind of input a person gives during a wait (typed text, a pop-up

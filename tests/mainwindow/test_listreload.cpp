@@ -340,8 +340,8 @@ TEST_F(ListReload, AReloadReadsTheFailedMessagesOffTheGuiThread)
 
 // A reload of more jobs than the window goes over in one pass: a job that left past the first
 // pass's rows, its place in the list's order taken by another (the list as long as before), gives
-// its place to the job that took it: that one shows, and is the job chosen.
-TEST_F(ListReload, AJobReplacedPastTheFirstPassOfAReloadGivesItsChoiceToTheJobInItsPlace)
+// its place to the job that took it: that one shows and is current, but no job is chosen.
+TEST_F(ListReload, AJobReplacedPastTheFirstPassOfAReloadGivesItsPlaceButNotItsChoiceToTheJobInIt)
 {
     frmMain& w = FreshWindow();
     QString err;
@@ -376,8 +376,11 @@ TEST_F(ListReload, AJobReplacedPastTheFirstPassOfAReloadGivesItsChoiceToTheJobIn
     Settle(w);
     ASSERT_EQ(g->rowCount(), 15060);
     EXPECT_EQ(g->Text(row, key), QStringLiteral("102001"));
-    EXPECT_EQ(g->SelectedRow(), row);
-    EXPECT_EQ(w.SelectedJobID, QStringLiteral("102001"));
+    EXPECT_EQ(g->currentIndex().row(), row);
+    EXPECT_EQ(g->SelectedRow(), -1);
+    EXPECT_EQ(w.SelectedJobID, QString());
+    EXPECT_TRUE(w.PanelText(1).endsWith(frmMain::ChosenJobLeftText(QStringLiteral("102000"))))
+        << w.PanelText(1).toStdString();
 }
 
 } // namespace test_listreload
