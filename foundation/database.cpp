@@ -164,9 +164,12 @@ bool Stopped(QString& errText)
     return false;
 }
 
+std::atomic<int> g_statementsFailed{0};
+
 // A failed statement: the database's words, or the lock wait's when it waited for another session.
 bool Failed(const QSqlDatabase& db, const QSqlError& error, QString& errText)
 {
+    ++g_statementsFailed;
     errText = GivenUpWaitingForALock(db, error) ? LockWaitText(ConnectionLockWait(db)) : Describe(error);
     SetError(ErrNo::Database, errText);
     return false;
@@ -420,6 +423,7 @@ void PrepareDatabaseLayer()
 }
 
 int ConnectionsOpened() { return g_connectionsOpened.load(); }
+int StatementsFailed() { return g_statementsFailed.load(); }
 
 bool OpenConnection(const QString& connectionName, bool odbc, const QString& source)
 {

@@ -39,6 +39,11 @@ enum class StationWorkKind { Changes, Reads };
 void PrepareDatabaseLayer();
 // The connections OpenConnection opened since the program started (every thread).
 int ConnectionsOpened();
+// The statements that failed since the program started, on every connection and thread, whatever
+// road ran them (ExecRS, ReadRows, a read posted to the station's worker, a background query): the
+// database refused them, broke them off or gave up waiting for another session's lock. A statement
+// stopped on purpose is not counted.
+int StatementsFailed();
 
 // The connection strings the original built (the SQL Server ones carry the password: keep
 // them out of logs). Qt opens the same sources from the parts, not from these strings.
