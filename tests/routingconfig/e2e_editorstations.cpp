@@ -1290,6 +1290,11 @@ const KeptKey kKeptKeys[] = {
       "'60-3192', '3102 ')"},
      "lstPageGroup", 3, "60-3102", "txtPagingNo", "60-3177", "cmdUpdate1",
      "select count(*) from tbPagingGroupDetail where sCallingNo = '60-3177'"},
+    {"Schedule", [] { return static_cast<QWidget*>(new frmScheduleJob()); }, -1,
+     {"INSERT INTO tbPM (Category, JobCode, LocationType, Location, status, IntervalType, Interval) VALUES "
+      "('Rounds', '2001 ', 0, '1201', 1, 1, 'Daily')"},
+     "lstSchedule", 2, "Preventive Maintenance", "cboCategory", "Rounds", "cmdUpdate",
+     "select count(*) from tbPM where Category = 'Rounds'", "2"},
     {"Divert", [] { return static_cast<QWidget*>(new frmDivert()); }, -1,
      {"INSERT INTO tbPagingGroupDivert (sPagerNo, sCallingNo, sDivertPagerNo, sDivertCallingNo, dtDateModified) "
       "VALUES ('3104 ', '60-3104', '3101', '60-3101', '2026-01-05 08:00:00')"},
