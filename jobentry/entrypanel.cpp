@@ -140,7 +140,7 @@ bool EntryPanel::LoadProperties(QWidget* window)
 
 int EntryPanel::LoadRunnersAtStart()
 {
-    const QString shown = c_.cboIndv->currentText();
+    const ShownRunner shown = RunnerShown(c_.cboIndv);
     const QSignalBlocker b(c_.cboIndv);
     const QSignalBlocker b2(c_.cboRequest);
     const bool whole = Globals::Workstation.FilterPageGroup || Globals::Workstation.Property.trimmed() == QLatin1String("*");

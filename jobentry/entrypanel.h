@@ -137,7 +137,7 @@ public:
     // true; false for "*" and for a Property that names no entry (reported as "Form Load : ").
     bool LoadProperties(QWidget* window);
     // The runner list and the requester list as a window loads them: the whole directory, or
-    // only the operator's property's runners; the runner shown before chosen again (none at
+    // only the operator's property's runners; the runner chosen before chosen again (none at
     // the first load: no runner is proposed before a job is chosen). Entries of runners
     // without a name are left out. Returns the number of runners.
     int LoadRunnersAtStart();

@@ -2,6 +2,7 @@
 
 #include "foundation/errors.h"
 #include "foundation/globals.h"
+#include "foundation/widgets/windowutil.h"
 #include "jobentry/newjobrules.h"
 
 #include <QApplication>
@@ -15,12 +16,20 @@ namespace JobEntry {
 
 bool IsEnterKey(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
 
-void ShowRunnerAgain(QComboBox* runners, const QString& shown)
+ShownRunner RunnerShown(const QComboBox* runners)
 {
-    const int index = shown.isEmpty() ? -1 : runners->findText(shown, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    runners->setCurrentIndex(index);
-    if (index < 0)
-        runners->setEditText(shown);
+    const int index = runners->currentIndex();
+    return {runners->currentText(), index >= 0 && runners->itemText(index) == runners->currentText()};
+}
+
+void ShowRunnerAgain(QComboBox* runners, const ShownRunner& shown)
+{
+    if (shown.chosen) {
+        Module_Common::SelectOrAddListItem(runners, shown.text);
+        return;
+    }
+    runners->setCurrentIndex(-1);
+    runners->setEditText(shown.text);
 }
 
 void PaintEntryField(QWidget* box, bool green)

@@ -28,10 +28,17 @@ using ListTypeAhead::TypedChar;
 // One key of the type-ahead (ListTypeAhead::Key): returns the chosen index, or -1.
 inline int ComboTypeAhead(QComboBox* box, QChar key) { return ListTypeAhead::Key(box, key); }
 
-// The runner combo after it was filled anew: the runner it showed before is chosen again when
-// the new entries hold it; otherwise no runner is chosen, and a text typed stays as typed. A
-// runner nobody chose (the list's first) is never put in its place.
-void ShowRunnerAgain(QComboBox* runners, const QString& shown);
+// The runner the combo shows, before it is filled anew: its text, and whether it is an entry
+// chosen (proposed or picked) rather than a text typed that matches none.
+struct ShownRunner {
+    QString text;
+    bool chosen = false;
+};
+ShownRunner RunnerShown(const QComboBox* runners);
+// The runner combo after it was filled anew: the runner chosen before is chosen again (added when
+// the new entries do not hold it, as a proposal adds it); a text typed stays as typed with no
+// runner chosen. A runner nobody chose (the list's first) is never put in its place.
+void ShowRunnerAgain(QComboBox* runners, const ShownRunner& shown);
 
 // The field that expects input next is green; a field that is left gets the normal colour.
 void PaintEntryField(QWidget* box, bool green);

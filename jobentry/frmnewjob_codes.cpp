@@ -40,7 +40,7 @@ void frmNewJob::FillTabList(int index)
 
 void frmNewJob::ReloadRunnersOfDirectory()
 {
-    const QString shown = ui->cboIndv->currentText();
+    const JobEntry::ShownRunner shown = JobEntry::RunnerShown(ui->cboIndv);
     const QSignalBlocker b(ui->cboIndv);
     panel_->Read(R::RunnersOfPropertySql(QString()), Module_Main::CaptionText(1726, QStringLiteral("the runner list")),
                  [this](Module_Common::Recordset& rs) {
@@ -48,7 +48,7 @@ void frmNewJob::ReloadRunnersOfDirectory()
                      for (; !rs.IsEOF(); rs.MoveNext())
                          ui->cboIndv->addItem(R::LoadedRunnerEntry(rs.Text(2), rs.Text(1), rs.Text(0)));
                  });
-    // The runner proposed or chosen stays; none when it is not listed any more.
+    // The runner proposed or picked stays chosen; a text typed stays as typed.
     JobEntry::ShowRunnerAgain(ui->cboIndv, shown);
 }
 

@@ -11,6 +11,8 @@
 #include "jobentry/runnerrule.h"
 
 #include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTabWidget>
 
 #include <ostream>
 
@@ -235,6 +237,46 @@ TEST_P(RoomCheck, AJobRefusedThereIsNoChoiceAndEnterAddsTheJobShown)
     EXPECT_EQ(op.Row("lstJobItems", 0).value(0), QStringLiteral("1001"));
     EXPECT_TRUE(op.Row("lstJobItems", 0).value(1).startsWith(QStringLiteral("Extra Towels")))
         << op.Row("lstJobItems", 0).value(1).toStdString();
+}
+
+// ---- the runner list filled anew ------------------------------------------------------------
+
+using RunnersRefilled = RoadCaseFixture<WindowCase>;
+
+const WindowCase kTabbedOnly[] = {{"Tabbed", Window::Tabbed}};
+
+INSTANTIATE_TEST_SUITE_P(Roads, RunnersRefilled, ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kTabbedOnly)),
+                         Roads::NameWithCase<WindowCase>);
+
+// A tab clicked after a job was chosen fills the runner list anew: the runner proposed stays the
+// item's, and no runner proposed stays no runner (never the directory's first).
+TEST_P(RunnersRefilled, ByATabClickKeepTheRunnerProposedOrNone)
+{
+    Hands op = Open(Window::Tabbed);
+    op.Retype(op.Box("txtRoomNo"), QStringLiteral("1104"));
+    ChooseJob(op, Window::Tabbed, Choice::CodeBox, QStringLiteral("1001"), QStringLiteral("Extra Towels"));
+    QComboBox* runners = op.Combo("cboIndv");
+    ASSERT_EQ(runners->currentText().toStdString(), kProposed.toStdString());
+    auto* tabs = op.Control<QTabWidget>("SSTab1");
+    QTabBar* bar = tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    ASSERT_EQ(tabs->currentIndex(), 1);
+    EXPECT_EQ(runners->currentText().toStdString(), kProposed.toStdString());
+    op.AddItem(QStringLiteral("1"), QString());
+    ASSERT_EQ(op.List("lstJobItems")->topLevelItemCount(), 1) << MsgBoxSeam::ShownTexts().join('\n').toStdString();
+    EXPECT_EQ(op.Row("lstJobItems", 0).value(3).toStdString(), kProposed.toStdString());
+
+    // No path for the room: nobody proposed, and a tab click chooses nobody either.
+    QString err;
+    ASSERT_TRUE(Module_Common::ExecQuery(
+        QStringLiteral("DELETE FROM tbRoomEscalationDetail WHERE sRoom = '1104' AND sJobType = '001'"), err))
+        << err.toStdString();
+    ChooseJob(op, Window::Tabbed, Choice::CodeBox, QStringLiteral("1001"), QStringLiteral("Extra Towels"));
+    ASSERT_EQ(runners->currentIndex(), -1);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+    ASSERT_EQ(tabs->currentIndex(), 0);
+    EXPECT_EQ(runners->currentIndex(), -1);
+    EXPECT_EQ(runners->currentText().toStdString(), "");
 }
 
 } // namespace e2e_shownchoice
