@@ -109,6 +109,18 @@ public:
     bool Waiting() const { return waits_ > 0; }
     bool Pending() const { return waits_ > 0 || !held_.empty() || deliveryPosted_ || delivering_ > 0; }
     quint64 LastGiven() const { return lastGiven_; }
+    // Watching from now on (the application being up): the moment of every input is known
+    // (LastGiven).
+    void Watch()
+    {
+        if (watching_)
+            return;
+        if (QCoreApplication* app = QCoreApplication::instance()) {
+            app->installEventFilter(this);
+            watching_ = true;
+        }
+    }
+
     static quint64 NextMoment()
     {
         static quint64 moment = 0;
@@ -127,12 +139,7 @@ protected:
     }
 
 private:
-    InputQueue()
-    {
-        // Watching from the start: the moment of every input is known (LastGiven).
-        if (QCoreApplication* app = QCoreApplication::instance())
-            app->installEventFilter(this);
-    }
+    InputQueue() { Watch(); }
 
     bool Hold(QObject* to, QEvent* event)
     {
@@ -616,6 +623,7 @@ private:
     std::weak_ptr<PopupRequest> watched_;   // the pop-up request being delivered
     QPointer<QObject> popupBefore_;         // the pop-up up as it began to be delivered
     QTimer* popupWatch_ = nullptr;
+    bool watching_ = false;      // the application's filter is installed
     quint64 lastGiven_ = 0;      // the moment the input the windows took last was given
     quint64 givenNow_ = 0;       // while held input is delivered: the moment it was given
     QEvent* deliveredNow_ = nullptr; // and the event delivered
@@ -626,7 +634,7 @@ private:
 void SetHeldInputRoads(HeldInputRoads roads)
 {
     Roads() = std::move(roads);
-    InputQueue::Instance();
+    InputQueue::Instance().Watch();
 }
 
 HeldInput::HeldInput(QObject* window) : window_(window) { InputQueue::Instance().Begin(window); }
@@ -646,7 +654,7 @@ quint64 HeldInput::LastGiven() { return InputQueue::Instance().LastGiven(); }
 
 quint64 HeldInput::Moment()
 {
-    InputQueue::Instance();
+    InputQueue::Instance().Watch();
     return InputQueue::NextMoment();
 }
 
