@@ -1,5 +1,6 @@
 #include "housekeeping/housekeepingwindows.h"
 
+#include "foundation/captions.h"
 #include "foundation/globals.h"
 #include "foundation/widgets/sharedwindows.h"
 #include "housekeeping/frmfrontdesk.h"
@@ -112,8 +113,9 @@ QString PendingSendText()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* desk = qobject_cast<frmFrontDesk*>(w); desk && desk->Busy())
-            return QStringLiteral("A check-out is being sent and the server has not answered yet. Exit once the "
-                                  "Front Desk window has told which rooms were checked out.");
+            return Module_Main::CaptionText(1955, QStringLiteral("A check-out is being sent and the server has not "
+                                                                 "answered yet. Exit once the Front Desk window has "
+                                                                 "told which rooms were checked out."));
     return QString();
 }
 

@@ -1,5 +1,6 @@
 #include "jobentry/jobentryform.h"
 
+#include "foundation/captions.h"
 #include "foundation/stationworker.h"
 #include "foundation/clock.h"
 #include "foundation/database.h"
@@ -301,8 +302,9 @@ QString JobEntryForm::PendingSendText()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* entry = qobject_cast<JobEntryForm*>(w); entry && entry->Sending())
-            return QStringLiteral("A job is being sent and the server has not answered yet. Exit once the "
-                                  "job entry window has told which items were saved.");
+            return Module_Main::CaptionText(1954, QStringLiteral("A job is being sent and the server has not answered "
+                                                                 "yet. Exit once the job entry window has told which "
+                                                                 "items were saved."));
     return QString();
 }
 

@@ -1,5 +1,6 @@
 #include "joblookup/joblookupwindows.h"
 
+#include "foundation/captions.h"
 #include "foundation/globals.h"
 #include "joblookup/frmassignjob.h"
 #include "joblookup/frmcourtesy.h"
@@ -28,19 +29,23 @@ LookupNotifier* Notifier()
 
 QString PendingSendText()
 {
+    // In the chosen language: the box comes up over the main window's Exit or close.
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        QString what;
-        QString job;
         if (auto* f = qobject_cast<frmReplyMessage*>(w); f && f->Sending())
-            what = QStringLiteral("A follow-up of job "), job = f->JobId();
-        else if (auto* a = qobject_cast<frmAssignJob*>(w); a && a->Sending())
-            what = QStringLiteral("A re-assignment of job "), job = a->JobId();
-        else if (auto* c = qobject_cast<frmCourtesy*>(w); c && c->Sending())
-            what = QStringLiteral("A courtesy call of job "), job = c->JobId();
-        if (!what.isEmpty())
-            return what + job.trimmed() +
-                   QStringLiteral(" is being sent and the server has not answered yet. Exit once its window "
-                                  "has told whether it was saved.");
+            return Module_Main::CaptionText(1951, QStringLiteral("A follow-up of job %1 is being sent and the server "
+                                                                 "has not answered yet. Exit once its window has told "
+                                                                 "whether it was saved."))
+                .arg(f->JobId().trimmed());
+        if (auto* a = qobject_cast<frmAssignJob*>(w); a && a->Sending())
+            return Module_Main::CaptionText(1952, QStringLiteral("A re-assignment of job %1 is being sent and the "
+                                                                 "server has not answered yet. Exit once its window "
+                                                                 "has told whether it was saved."))
+                .arg(a->JobId().trimmed());
+        if (auto* c = qobject_cast<frmCourtesy*>(w); c && c->Sending())
+            return Module_Main::CaptionText(1953, QStringLiteral("A courtesy call of job %1 is being sent and the "
+                                                                 "server has not answered yet. Exit once its window "
+                                                                 "has told whether it was saved."))
+                .arg(c->JobId().trimmed());
     }
     return QString();
 }

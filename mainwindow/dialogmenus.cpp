@@ -1,6 +1,7 @@
 // The main window's menu items that open the foundation's dialogs.
 #include "mainwindow/dialogmenus.h"
 
+#include "foundation/captions.h"
 #include "foundation/widgets/cmdisplit.h"
 #include "foundation/widgets/frmabout.h"
 #include "foundation/widgets/frmoption.h"
@@ -43,8 +44,9 @@ frmAbout* AboutForm(QWidget* owner) { return Shared(aboutForm, owner); }
 QString PendingSendText()
 {
     if (changePasswordForm && changePasswordForm->Sending())
-        return QStringLiteral("A password change is with the server and it has not answered yet. Exit once the "
-                              "Change Password window has told whether the password was changed.");
+        return Module_Main::CaptionText(1958, QStringLiteral("A password change is with the server and it has not "
+                                                             "answered yet. Exit once the Change Password window has "
+                                                             "told whether the password was changed."));
     return QString();
 }
 frmUpdates* UpdatesForm(QWidget* owner) { return Shared(updatesForm, owner); }

@@ -1,5 +1,6 @@
 #include "messaging/messagingwindows.h"
 
+#include "foundation/captions.h"
 #include "foundation/widgets/sharedwindows.h"
 #include "messaging/frmadhoc.h"
 #include "messaging/frmdm.h"
@@ -97,12 +98,13 @@ QString PendingSendText()
         auto* adhocWindow = qobject_cast<frmAdhoc*>(w);
         auto* single = qobject_cast<frmEmergency*>(w);
         if ((adhocWindow && adhocWindow->Sending()) || (single && single->Sending()))
-            return QStringLiteral("An ad-hoc message is being sent and the server has not answered yet. Exit "
-                                  "once its window has told whom it reached.");
+            return Module_Main::CaptionText(1956, QStringLiteral("An ad-hoc message is being sent and the server has "
+                                                                 "not answered yet. Exit once its window has told whom "
+                                                                 "it reached."));
     }
     if (dmLog && dmLog->Storing())
-        return QStringLiteral("The DM Log window is sending or deleting attachments on the file server. Exit "
-                              "once it has told how that went.");
+        return Module_Main::CaptionText(1957, QStringLiteral("The DM Log window is sending or deleting attachments on "
+                                                             "the file server. Exit once it has told how that went."));
     return QString();
 }
 

@@ -3,6 +3,7 @@
 // would be cut off); Exit says what is being sent, the send finishes, and the next Exit ends the
 // program. The follow-up dialog is modal, so only the window system's close or the session's end
 // reaches Exit while it sends; the check is the same.
+#include "chinesecaptions.h"
 #include "settlingforms.h"
 
 #include "housekeeping/frmfrontdesk.h"
@@ -62,10 +63,18 @@ protected:
         road_ = GetParam();
         SettlingFixture::SetUp();
     }
+    void ExitWaitsForEverySettlingSend(bool chinese);
 };
 
-TEST_P(SettlingExit, ExitWaitsForEverySettlingSend)
+// Exit during each settling window's send, in English or (chinese) in the chosen Chinese: the box
+// says what is being sent in the station's language.
+void SettlingExit::ExitWaitsForEverySettlingSend(bool chinese)
 {
+    std::unique_ptr<TestCaptions::ChineseWhileAlive> language;
+    if (chinese) {
+        language = std::make_unique<TestCaptions::ChineseWhileAlive>();
+        ASSERT_TRUE(language->loaded);
+    }
     frmMain main;
     int ended = 0;
     main.EndProgram = [&] { ++ended; };
@@ -73,17 +82,21 @@ TEST_P(SettlingExit, ExitWaitsForEverySettlingSend)
         Form form;
         const char* job;
         const char* told;
+        const char* toldInChinese;
         const char* stored; // the job's row once the send finished
         const char* storedSql;
     } cases[] = {
         {Form::Assign, "10001",
-         "A re-assignment of job 10001 is being sent and the server has not answered yet.", "Ben Tan",
+         "A re-assignment of job 10001 is being sent and the server has not answered yet.",
+         "工作 10001 的重新分派正在发送，服务器尚未答复。", "Ben Tan",
          "select sAssignToDept from tbJobMaster where nJobID = 10001"},
         {Form::Courtesy, "10002",
-         "A courtesy call of job 10002 is being sent and the server has not answered yet.", "Mary",
+         "A courtesy call of job 10002 is being sent and the server has not answered yet.",
+         "工作 10002 的礼貌回访正在发送，服务器尚未答复。", "Mary",
          "select Agent from tbCourtesy where JobID = 10002 and Agent = 'Mary'"},
         {Form::FollowUp, "10003",
-         "A follow-up of job 10003 is being sent and the server has not answered yet.", "0",
+         "A follow-up of job 10003 is being sent and the server has not answered yet.",
+         "工作 10003 的跟进正在发送，服务器尚未答复。", "0",
          "select nStatus from tbJobMaster where nJobID = 10003"},
     };
     for (const auto& c : cases) {
@@ -96,7 +109,8 @@ TEST_P(SettlingExit, ExitWaitsForEverySettlingSend)
         ASSERT_TRUE(exit.chosen) << "the send never waited";
         EXPECT_EQ(ended, 0);
         ASSERT_EQ(exit.told.size(), 1);
-        EXPECT_TRUE(exit.told[0].startsWith(QLatin1String(c.told))) << exit.told[0].toStdString();
+        const QString told = QString::fromUtf8(chinese ? c.toldInChinese : c.told);
+        EXPECT_TRUE(exit.told[0].startsWith(told)) << exit.told[0].toStdString();
         // The send finished on the link Exit left alone, and its window closed as after any save.
         EXPECT_TRUE(WaitFor([&] { return alive.isNull(); }));
         EXPECT_EQ(Rows(QLatin1String(c.storedSql)), QStringList{QLatin1String(c.stored)});
@@ -105,6 +119,10 @@ TEST_P(SettlingExit, ExitWaitsForEverySettlingSend)
     main.mnuFileExit_Click();
     EXPECT_EQ(ended, 1);
 }
+
+TEST_P(SettlingExit, ExitWaitsForEverySettlingSend) { ExitWaitsForEverySettlingSend(false); }
+
+TEST_P(SettlingExit, ExitDuringASettlingSendIsToldInTheChosenLanguage) { ExitWaitsForEverySettlingSend(true); }
 
 // Exit waits for a request that can store something and for nothing else: a re-assignment or a
 // courtesy-call window that only reads its job (nothing is sent) does not hold it back; a
