@@ -64,6 +64,22 @@ bool HasHan(const QString& text)
     return false;
 }
 
+// A Chinese text: one with a Han character, or one that joins its placeholders with Chinese
+// punctuation alone (a list's "%1、%2"), with no letter of another script.
+bool IsChinese(const QString& text)
+{
+    if (HasHan(text))
+        return true;
+    bool chinesePunctuation = false;
+    for (const QChar c : text) {
+        if (c.isLetter())
+            return false;
+        chinesePunctuation |= (c.unicode() >= 0x3000 && c.unicode() <= 0x303F) ||
+                              (c.unicode() >= 0xFF00 && c.unicode() <= 0xFFEF);
+    }
+    return chinesePunctuation;
+}
+
 class ChineseCaptions : public TestSupport::ProgramFolderFixture {
 protected:
     void SetUp() override
@@ -140,7 +156,7 @@ TEST_F(ChineseCaptions, OnlyChineseNumbersAndNoTextForTheBareOffset)
         EXPECT_GT(it.key(), kOffset);
         EXPECT_LT(it.key(), 2 * kOffset);
         EXPECT_FALSE(it.value().trimmed().isEmpty());
-        EXPECT_TRUE(HasHan(it.value())) << it.value().toStdString();
+        EXPECT_TRUE(IsChinese(it.value())) << it.value().toStdString();
         const auto en = english.constFind(it.key() - kOffset);
         if (en != english.cend())
             EXPECT_EQ(Placeholders(it.value()), Placeholders(en.value())) << it.value().toStdString();
