@@ -10,6 +10,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QStatusBar>
 
 
 namespace e2e_followup {
@@ -401,12 +402,13 @@ TEST_P(FollowUpDialog, AsACommandItAnswersWhetherAFollowUpWasSaved)
         bool saved;
     } cases[] = {{true, true}, {false, false}};
     for (const auto& c : cases) {
-        // The operator acts once the dialog is up (its load waits for the server first).
+        // The operator acts once the dialog is up and shows the job (its load waits for the server
+        // first; a Send given while it reads the job as it opens is not done, and told).
         QTimer operatorHands;
         operatorHands.setInterval(20);
         QObject::connect(&operatorHands, &QTimer::timeout, [&] {
             const QList<frmReplyMessage*> open = Windows<frmReplyMessage>();
-            if (open.isEmpty())
+            if (open.isEmpty() || !Control<QStatusBar>(open.first(), "StatusBar1")->currentMessage().isEmpty())
                 return;
             operatorHands.stop();
             if (c.send)

@@ -64,6 +64,9 @@ protected:
         EXPECT_NE(w, nullptr) << FormName(f) << " of job " << job.toStdString();
         if (!w || !QTest::qWaitForWindowExposed(w))
             return nullptr;
+        // The person acts once the window shows the job: a Send given while it reads the job as it
+        // opens is not done (the window tells them to give it again).
+        EXPECT_TRUE(TestSupport::SettleStationWorker());
         if (QApplication::activeWindow() != w)
             w->activateWindow();
         if (!QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }, 10000)) {
