@@ -26,6 +26,8 @@
 #include "mainwindow/gridcommands.h"
 #include "mainwindow/listmodels.h"
 #include "mainwindow/startup.h"
+#include "joblookup/frmassignjob.h"
+#include "joblookup/frmcourtesy.h"
 #include "joblookup/frmreplymessage.h"
 #include "joblookup/joblookupwindows.h"
 #include "serverlink/frmsocket.h"
@@ -54,11 +56,13 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <cctype>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <string_view>
 #include <tuple>
 #include <utility>
 
@@ -1425,22 +1429,28 @@ TEST_P(DemoLists, TheOtherListsCommandsNeverPassToTheRowThatTookTheChosenRowsPla
 // A box's words are looked for in the one box shown. A case's input, step by step (each a person's
 // key or click on what has the keyboard):
 //   "Menu", "Esc", "Down", "A", "Alt+S"   a key;  "type:<text>"   text typed;
-//   "right:<job>" / "click:<job>"   the right or left button on the list's row of that job.
+//   "right:<job>" / "click:<job>"   the right or left button on the list's row of that job;
+//   "|"   the other station lets go here, and what follows is given once the wait is over (from
+//         inside a pop-up's own loop, when one is open).
 namespace heldcensus {
 
 enum class Wait {
     Reload,       // the follow-up list is read again while another station holds its table
     FollowUpSend, // the follow-up of the chosen job is sent while another station holds the jobs
+    JobReload,    // the job list is read again (F5) while another station holds the jobs
+    OpenRead,     // the window is opened on job 10009 and reads it while another station holds the jobs
 };
 enum class Change {
     None,
-    RowAbove, // another station adds a follow-up, which the reload lists above every other
+    RowAbove,  // another station adds a follow-up, which the reload lists above every other
+    JobLeaves, // another station completes job 10009, which the reload takes out of the job list
+    Cancelled, // another station cancels job 10009 and settles it as its own
 };
 
 // Where the input goes: the job list (job 10009 chosen), the follow-up list or the failed-SMS list
-// (its first row chosen), or the follow-up of job 10009 (opened on it, its status one that keeps
-// the job listed).
-enum class At { JobList, FollowUps, FailedSms, FollowUp };
+// (its first row chosen), or a settling window of job 10009: the follow-up (opened on it, its
+// status one that keeps the job listed), the re-assignment or the courtesy call.
+enum class At { JobList, FollowUps, FailedSms, FollowUp, Assign, Courtesy };
 
 struct Case {
     const char* name;
@@ -1451,7 +1461,8 @@ struct Case {
     At at;
     std::vector<const char*> give;
     // The outcome: the jobs re-assigned (joined by ","), the job of the list's chosen row, a box's
-    // words ("" none), and the follow-ups stored for job 10009.
+    // words ("" none), and the follow-ups and courtesy calls stored for job 10009 (a re-assignment
+    // of it is never stored: its assignee stays as it was).
     const char* assigned;
     const char* chosen;
     const char* told;
@@ -1487,6 +1498,26 @@ const Case kCases[] = {
     // A click on a row: it lands on the row clicked, by its key, wherever the reload put it.
     {"a click on a follow-up row: another station put a row above it", "", Wait::Reload, Change::RowAbove,
      At::FollowUps, {"click:10008"}, "", "10008", ""},
+    // A pop-up request: the pop-up acts on the job it was opened on, and only while it is listed.
+    {"the Menu key on 10009, then A once the reload took 10009 out: nothing is re-assigned", "", Wait::JobReload,
+     Change::JobLeaves, At::JobList, {"Menu", "|", "A"}, "", "", "Job 10009 is no longer listed: choose a job."},
+    // A command after the chosen job left: none acts on a job until the person chooses one.
+    {"the Menu key then Esc once the reload took the chosen 10009 out: no pop-up, no job chosen", "",
+     Wait::JobReload, Change::JobLeaves, At::JobList, {"|", "Menu", "Esc"}, "", "",
+     "Job 10009 is no longer listed: choose a job."},
+
+    // A command given before the window showed the job it acts on: not done, what was typed stays.
+    {"Alt+S in the follow-up while it reads the job another station cancels: not done",
+     "the follow-up's Send given during its read at open: dropped with the job-change box alone, never told",
+     Wait::OpenRead,
+     Change::Cancelled, At::FollowUp, {"type:after lock", "Alt+S"}, "", "10009",
+     "was given before this window showed job 10009 as it is now, and was not done"},
+    {"Alt+S in the re-assignment while it reads the job another station cancels: not done", "", Wait::OpenRead,
+     Change::Cancelled, At::Assign, {"type:ben", "Alt+S"}, "", "10009",
+     "was given before this window showed job 10009 as it is now, and was not done"},
+    {"Alt+S in the courtesy call while it reads the job another station cancels: not done", "", Wait::OpenRead,
+     Change::Cancelled, At::Courtesy, {"type:Mary", "Alt+S"}, "", "10009",
+     "was given before this window showed job 10009 as it is now, and was not done"},
 };
 
 class HeldCensus : public DemoListsProgram, public ::testing::WithParamInterface<std::tuple<Roads::Road, Case>> {
@@ -1501,7 +1532,23 @@ protected:
     static int JobColumn(const Case& c) { return c.at == At::FollowUps ? 4 : c.at == At::FailedSms ? 1 : 5; }
     int FollowUpsOf10009() const
     {
-        return db_->Value(QStringLiteral("select count(*) from tbJobFollowUp where nJobID = 10009")).toInt();
+        return db_->Value(QStringLiteral("select count(*) from tbJobFollowUp where nJobID = 10009")).toInt() +
+               db_->Value(QStringLiteral("select count(*) from tbCourtesy where JobID = 10009")).toInt();
+    }
+    QString AssigneeOf10009() const
+    {
+        return db_->Value(QStringLiteral("select sAssignToDept from tbJobMaster where nJobID = 10009")) +
+               u'|' +
+               db_->Value(QStringLiteral("select sAssignToUser from tbJobMaster where nJobID = 10009"));
+    }
+    // The case's settling window on the screen (null when there is none).
+    static QWidget* Settling(const Case& c)
+    {
+        const char* kind = c.at == At::Assign ? "frmAssignJob" : c.at == At::Courtesy ? "frmCourtesy" : "frmReplyMessage";
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->inherits(kind) && w->isVisible())
+                return w;
+        return nullptr;
     }
     QString ChosenJob(const Case& c) const
     {
@@ -1511,13 +1558,41 @@ protected:
     }
     int RowOf(const Case& c, const QString& job) const { return int(Column(List(c), JobColumn(c)).indexOf(job)); }
 
-    // The person's input of the case, to what has the keyboard (a row: where it stands now).
-    void Give(const Case& c)
+    // The person's input of the case, to what has the keyboard (a row: where it stands now). At a
+    // "|" the other station lets go (once the steps before it are given, or the pop-up one of them
+    // opened is up), and the steps after it are given once the wait is over.
+    void Give(const Case& c, Roads::LockHolder& other, const std::function<bool()>& waiting)
+    {
+        const auto mark = std::find_if(c.give.begin(), c.give.end(), [](const char* s) { return *s == '|'; });
+        const std::vector<const char*> before(c.give.begin(), mark);
+        if (mark == c.give.end()) {
+            GiveSteps(c, before);
+            return;
+        }
+        const std::vector<const char*> after(mark + 1, c.give.end());
+        auto beforeGiven = std::make_shared<bool>(false);
+        auto* rest = new QTimer(main_);
+        QObject::connect(rest, &QTimer::timeout, rest, [this, &c, &other, waiting, after, beforeGiven, rest] {
+            if (!*beforeGiven && !QApplication::activePopupWidget())
+                return;
+            other.Release();
+            if (waiting())
+                return;
+            rest->stop();
+            GiveSteps(c, after);
+            restGiven_ = true;
+            rest->deleteLater();
+        });
+        rest->start(5);
+        GiveSteps(c, before);
+        *beforeGiven = true;
+    }
+    void GiveSteps(const Case& c, const std::vector<const char*>& steps)
     {
         static const QHash<QString, std::pair<Qt::Key, Qt::KeyboardModifiers>> keys = {
             {"Menu", {Qt::Key_Menu, {}}}, {"Esc", {Qt::Key_Escape, {}}},      {"Down", {Qt::Key_Down, {}}},
             {"A", {Qt::Key_A, {}}},       {"Alt+S", {Qt::Key_S, Qt::AltModifier}}};
-        for (const char* step : c.give) {
+        for (const char* step : steps) {
             const QString s = QString::fromLatin1(step);
             const QString arg = s.section(QLatin1Char(':'), 1);
             if (s.startsWith(QLatin1String("type:"))) {
@@ -1529,6 +1604,10 @@ protected:
                 const Qt::MouseButton button = s.startsWith(QLatin1String("right:")) ? Qt::RightButton : Qt::LeftButton;
                 QTest::mousePress(List(c)->viewport(), button, {}, at);
                 QTest::mouseRelease(List(c)->viewport(), button, {}, at);
+            } else if (QWidget* popup = QApplication::activePopupWidget()) {
+                // An open pop-up has the keyboard to itself.
+                ASSERT_TRUE(keys.contains(s)) << step;
+                QTest::keyClick(popup, keys.value(s).first, keys.value(s).second);
             } else {
                 ASSERT_TRUE(keys.contains(s)) << step;
                 Keyboard::Key(keys.value(s).first, keys.value(s).second);
@@ -1542,6 +1621,15 @@ protected:
     {
         const QString table = c.wait == Wait::Reload ? QStringLiteral("tbJobFollowUp") : QStringLiteral("tbJobMaster");
         std::function<void(const Roads::LockHolder::Runner&)> change;
+        const char* statement = c.change == Change::JobLeaves ? "update tbJobMaster set nStatus = 0 where nJobID = 10009"
+                                : c.change == Change::Cancelled
+                                    ? "update tbJobMaster set nStatus = 3, sSettledBy = '3105', dtSettledDate = "
+                                      "'2024-03-05 10:00:00' where nJobID = 10009"
+                                    : nullptr;
+        if (statement)
+            change = [this, statement](const Roads::LockHolder::Runner& run) {
+                changed_ = run(QString::fromLatin1(statement), nullptr);
+            };
         if (c.change == Change::RowAbove)
             change = [](const Roads::LockHolder::Runner& run) {
                 EXPECT_TRUE(run(QStringLiteral("INSERT INTO tbJobFollowUp (nJobID, sAddedBy, dtAddedDate, nStatus, "
@@ -1554,8 +1642,13 @@ protected:
             Odbc() ? QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(table) : QStringLiteral("BEGIN EXCLUSIVE"),
             60000, change);
         EXPECT_TRUE(other->WaitHeld()) << other->Error().toStdString();
+        if (statement)
+            EXPECT_TRUE(TestSupport::WaitFor([&] { return changed_.load(); })) << "the other station's change did not run";
         return other;
     }
+
+    std::atomic<bool> changed_{false};
+    bool restGiven_ = false;
 };
 
 TEST_P(HeldCensus, InputGivenDuringAWaitActsOnlyOnWhatItWasGivenTo)
@@ -1585,7 +1678,8 @@ TEST_P(HeldCensus, InputGivenDuringAWaitActsOnlyOnWhatItWasGivenTo)
     const QString chosenBefore = ChosenJob(c);
     QPointer<frmReplyMessage> reply;
     const int followUpsBefore = FollowUpsOf10009();
-    if (c.at == At::FollowUp) {
+    const QString assigneeBefore = AssigneeOf10009();
+    if (c.at == At::FollowUp && c.wait != Wait::OpenRead) {
         // The follow-up of the chosen job, its status one that keeps the job listed, a remark typed.
         reply = JobLookupWindows::OpenFollowUpWindow(main_->SelectedJobID, Globals::Session.SelectedJobStatus,
                                                      Globals::Session.SelectedJobAssignee);
@@ -1604,10 +1698,20 @@ TEST_P(HeldCensus, InputGivenDuringAWaitActsOnlyOnWhatItWasGivenTo)
     // The wait, with the person's input given during it.
     std::unique_ptr<Roads::LockHolder> other = OtherStation(c);
     MsgBoxSeam::Clear();
-    const auto waiting = [&] {
-        return c.wait == Wait::FollowUpSend ? reply && reply->Sending() : Module_Common::HeldInput::Holding();
+    const std::function<bool()> waiting = [&] {
+        switch (c.wait) {
+        case Wait::FollowUpSend: return reply && reply->Sending();
+        case Wait::JobReload: return main_->ReloadActive();
+        case Wait::OpenRead: {
+            // The window is up, has the keyboard, and reads the job as it opens.
+            QWidget* w = Settling(c);
+            return w && w->isActiveWindow() && Keyboard::Focused();
+        }
+        case Wait::Reload: break;
+        }
+        return Module_Common::HeldInput::Holding();
     };
-    const Roads::WhileItWaits person(*other, waiting, [&] { Give(c); });
+    const Roads::WhileItWaits person(*other, waiting, [&] { Give(c, *other, waiting); });
     // (A pop-up left open with its keys undelivered would hold the test in its own loop: taken
     // down once the outcome is overdue.)
     bool popupLeftOpen = false;
@@ -1620,8 +1724,23 @@ TEST_P(HeldCensus, InputGivenDuringAWaitActsOnlyOnWhatItWasGivenTo)
         }
     });
     overdue.start(TestSupport::Scaled(10000));
+    QPointer<QWidget> opened;
     if (c.wait == Wait::Reload) {
         main_->LoadFollowUp(active, today, today);
+    } else if (c.wait == Wait::JobReload) {
+        Keyboard::Key(Qt::Key_F5);
+        EXPECT_TRUE(WaitFor([&] { return person.Acted() && !main_->ReloadActive(); }, 30000));
+    } else if (c.wait == Wait::OpenRead) {
+        const QString job = main_->SelectedJobID;
+        if (c.at == At::Assign)
+            opened = JobLookupWindows::OpenAssignJobWindow(job);
+        else if (c.at == At::Courtesy)
+            opened = JobLookupWindows::OpenCourtesyWindow(job);
+        else
+            opened = JobLookupWindows::OpenFollowUpWindow(job, Globals::Session.SelectedJobStatus,
+                                                          Globals::Session.SelectedJobAssignee);
+        EXPECT_FALSE(opened.isNull());
+        EXPECT_TRUE(WaitFor([&] { return person.Acted(); }, 30000));
     } else {
         Keyboard::Key(Qt::Key_S, Qt::AltModifier);
         EXPECT_TRUE(WaitFor([&] { return reply.isNull(); }, 30000)) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
@@ -1630,9 +1749,16 @@ TEST_P(HeldCensus, InputGivenDuringAWaitActsOnlyOnWhatItWasGivenTo)
     EXPECT_TRUE(person.Acted()) << "the input was never given during a wait";
     other->Release();
     other->Join();
-    EXPECT_TRUE(WaitFor([] {
-        return !Module_Common::HeldInput::Pending() && !QApplication::activePopupWidget();
+    EXPECT_TRUE(WaitFor([&] {
+        return !Module_Common::HeldInput::Pending() && !QApplication::activePopupWidget() &&
+               (c.wait != Wait::JobReload || !main_->ReloadActive()) &&
+               (std::find(c.give.begin(), c.give.end(), std::string_view("|")) == c.give.end() || restGiven_);
     })) << "what was held was never delivered";
+    if (c.wait == Wait::OpenRead) {
+        // The window's answer to the command: stored and closed, or a box.
+        EXPECT_TRUE(WaitFor([&] { return opened.isNull() || !MsgBoxSeam::ShownTexts().isEmpty(); }, 30000));
+        EXPECT_TRUE(TestSupport::SettleStationWorker());
+    }
     overdue.stop();
     QApplication::processEvents();
 
@@ -1640,13 +1766,18 @@ TEST_P(HeldCensus, InputGivenDuringAWaitActsOnlyOnWhatItWasGivenTo)
     EXPECT_EQ(assigned.join(QLatin1Char(',')), QLatin1String(c.assigned)) << "the jobs re-assigned";
     EXPECT_EQ(ChosenJob(c), QLatin1String(c.chosen)) << "the job chosen before: " << chosenBefore.toStdString();
     EXPECT_EQ(FollowUpsOf10009() - followUpsBefore, c.followUpsStored) << "the follow-ups stored";
+    EXPECT_EQ(AssigneeOf10009(), assigneeBefore) << "job 10009 re-assigned";
+    if (c.wait == Wait::OpenRead)
+        EXPECT_FALSE(opened.isNull()) << "the window stored and closed";
     const QStringList told = MsgBoxSeam::ShownTexts();
     if (*c.told) {
-        EXPECT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
+        EXPECT_EQ(told.size(), 1) << told.join(QStringLiteral("\n----\n")).toStdString();
         EXPECT_TRUE(told.join(u'\n').contains(QString::fromUtf8(c.told))) << told.join(u'\n').toStdString();
     } else {
         EXPECT_EQ(told, QStringList());
     }
+    if (opened)
+        opened->deleteLater();
     GridCommands::OpenAssign = keepAssign;
 }
 
