@@ -43,6 +43,7 @@
 #include <QMap>
 #include <QMenu>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSessionManager>
@@ -1592,8 +1593,29 @@ protected:
         static const QHash<QString, std::pair<Qt::Key, Qt::KeyboardModifiers>> keys = {
             {"Menu", {Qt::Key_Menu, {}}}, {"Esc", {Qt::Key_Escape, {}}},      {"Down", {Qt::Key_Down, {}}},
             {"A", {Qt::Key_A, {}}},       {"Alt+S", {Qt::Key_S, Qt::AltModifier}}};
-        for (const char* step : steps) {
+        for (auto at = steps.begin(); at != steps.end(); ++at) {
+            const char* step = *at;
             const QString s = QString::fromLatin1(step);
+            // A pop-up request that opens its pop-up at once (none is held) runs the pop-up's own
+            // loop: the steps after it are given to the pop-up from there.
+            auto rest = std::make_shared<std::vector<const char*>>(at + 1, steps.end());
+            auto returned = std::make_shared<bool>(false);
+            auto toPopup = std::make_shared<bool>(false);
+            if (!rest->empty() && (s == QLatin1String("Menu") || s.startsWith(QLatin1String("right:")))) {
+                auto* popupLoop = new QTimer(main_);
+                QObject::connect(popupLoop, &QTimer::timeout, popupLoop, [this, &c, rest, returned, toPopup, popupLoop] {
+                    if (!*returned && !QApplication::activePopupWidget())
+                        return;
+                    popupLoop->stop();
+                    popupLoop->deleteLater();
+                    if (*returned)
+                        return;
+                    *toPopup = true;
+                    GiveSteps(c, *rest);
+                });
+                popupLoop->start(5);
+            }
+            const auto done = qScopeGuard([&] { *returned = true; });
             const QString arg = s.section(QLatin1Char(':'), 1);
             if (s.startsWith(QLatin1String("type:"))) {
                 Keyboard::Type(arg);
@@ -1612,6 +1634,8 @@ protected:
                 ASSERT_TRUE(keys.contains(s)) << step;
                 Keyboard::Key(keys.value(s).first, keys.value(s).second);
             }
+            if (*toPopup)
+                return;
         }
     }
 
