@@ -1509,8 +1509,7 @@ const Case kCases[] = {
 
     // A command given before the window showed the job it acts on: not done, what was typed stays.
     {"Alt+S in the follow-up while it reads the job another station cancels: not done",
-     "the follow-up's Send given during its read at open: dropped with the job-change box alone, never told",
-     Wait::OpenRead,
+     "", Wait::OpenRead,
      Change::Cancelled, At::FollowUp, {"type:after lock", "Alt+S"}, "", "10009",
      "was given before this window showed job 10009 as it is now, and was not done"},
     {"Alt+S in the re-assignment while it reads the job another station cancels: not done", "", Wait::OpenRead,
@@ -1779,7 +1778,13 @@ TEST_P(HeldCensus, InputGivenDuringAWaitActsOnlyOnWhatItWasGivenTo)
                (std::find(c.give.begin(), c.give.end(), std::string_view("|")) == c.give.end() || restGiven_);
     })) << "what was held was never delivered";
     if (c.wait == Wait::OpenRead) {
-        // The window's answer to the command: stored and closed, or a box.
+        // The window's answer to the command (its button's click comes a moment after Alt+S):
+        // stored and closed, or a box after the click.
+        const auto clicking = [&] {
+            const auto buttons = opened->findChildren<QAbstractButton*>();
+            return std::any_of(buttons.begin(), buttons.end(), [](QAbstractButton* b) { return b->isDown(); });
+        };
+        EXPECT_TRUE(WaitFor([&] { return opened.isNull() || !clicking(); }, 30000)) << "the click never came";
         EXPECT_TRUE(WaitFor([&] { return opened.isNull() || !MsgBoxSeam::ShownTexts().isEmpty(); }, 30000));
         EXPECT_TRUE(TestSupport::SettleStationWorker());
     }
@@ -1795,8 +1800,11 @@ TEST_P(HeldCensus, InputGivenDuringAWaitActsOnlyOnWhatItWasGivenTo)
         EXPECT_FALSE(opened.isNull()) << "the window stored and closed";
     const QStringList told = MsgBoxSeam::ShownTexts();
     if (*c.told) {
-        EXPECT_EQ(told.size(), 1) << told.join(QStringLiteral("\n----\n")).toStdString();
-        EXPECT_TRUE(told.join(u'\n').contains(QString::fromUtf8(c.told))) << told.join(u'\n').toStdString();
+        // One box; a window opened on a job that changed since the list showed it says so first.
+        const bool changedFirst = c.wait == Wait::OpenRead && c.at == At::FollowUp;
+        EXPECT_EQ(told.size(), changedFirst ? 2 : 1) << told.join(QStringLiteral("\n----\n")).toStdString();
+        EXPECT_TRUE(!told.isEmpty() && told.last().contains(QString::fromUtf8(c.told)))
+            << told.join(u'\n').toStdString();
     } else {
         EXPECT_EQ(told, QStringList());
     }
