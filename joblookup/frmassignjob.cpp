@@ -176,26 +176,20 @@ void frmAssignJob::Command()
     // The command acts on the job as the window shows it when it is given: one given while the
     // job or its details are read (at open, or by a command under way), or before a box said what
     // the last command came to, is not done, and the person is told to give it again.
-    const quint64 given = LookupWindowUtil::ShownJob::Given();
-    if (sending_ || loading_ || reading_) {
-        shownJob_->Meanwhile();
-        return;
-    }
-    // What is given the window while it sends waits for the outcome (see frmReplyMessage).
-    const Module_Common::HeldInput held(this);
-    LookupWindowUtil::WaitForReadAtOpen(&listing_, &reading_);
-    LookupWindowUtil::WaitForReadAtOpen(&opening_, &reading_);
-    if (!shownJob_->Holds(given))
-        return;
-    if (SaveJob()) {
-        emit listsChanged();
-        UnsentWork::CloseSent(this);
-        return;
-    }
-    // The box that said what the command came to is what the window shows now.
-    shownJob_->Changed();
-    if (isVisible())
-        ReadsOver();
+    shownJob_->Command(
+        sending_ || loading_ || reading_,
+        [this] {
+            LookupWindowUtil::WaitForReadAtOpen(&listing_, &reading_);
+            LookupWindowUtil::WaitForReadAtOpen(&opening_, &reading_);
+        },
+        [this] {
+            if (!SaveJob())
+                return false;
+            emit listsChanged();
+            UnsentWork::CloseSent(this);
+            return true;
+        },
+        [this] { ReadsOver(); });
 }
 
 JobDetailPanel::Result frmAssignJob::RefreshJobDetail()

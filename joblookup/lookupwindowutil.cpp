@@ -235,6 +235,24 @@ bool ShownJob::Holds(quint64 given)
     return false;
 }
 
+void ShownJob::Command(bool busy, const std::function<void()>& waitForReads, const std::function<bool()>& act,
+                       const std::function<void()>& readsOver)
+{
+    const quint64 given = Given();
+    if (busy) {
+        Meanwhile();
+        return;
+    }
+    // What is given the window while it sends waits for the outcome (see frmReplyMessage).
+    const Module_Common::HeldInput held(window_);
+    waitForReads();
+    if (!Holds(given) || act())
+        return;
+    Changed();
+    if (window_->isVisible())
+        readsOver();
+}
+
 void ShownJob::Over()
 {
     if (std::exchange(meanwhile_, false))

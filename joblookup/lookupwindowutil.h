@@ -93,6 +93,13 @@ public:
     void Over();
     // The box of a command that was not done.
     QString NotDoneText() const;
+    // A command of the window (its Send): given while a read or a command of the window runs
+    // (busy), it is not done and told once that is over; else the reads still under way are waited
+    // for (what is given meanwhile is held), and `act` runs only while the job the command was
+    // given against is still shown. When act says false, the box that said what it came to is what
+    // the window shows now, and readsOver runs while the window is up.
+    void Command(bool busy, const std::function<void()>& waitForReads, const std::function<bool()>& act,
+                 const std::function<void()>& readsOver);
 
 private:
     QWidget* window_;
