@@ -1,4 +1,5 @@
 #include "routingconfig/frmemployeeinfomaintain.h"
+#include "routingconfig/pendingreads.h"
 #include "foundation/widgets/formcaptions.h"
 
 #include "ui_frmemployeeinfomaintain.h"
@@ -15,6 +16,9 @@
 
 #include <QDateEdit>
 #include <QKeyEvent>
+#include <QLabel>
+
+#include <functional>
 
 namespace {
 
@@ -42,6 +46,11 @@ frmEmployeeInfoMaintain::frmEmployeeInfoMaintain(frmSocket* link, QWidget* paren
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     connect(ui->cmdCancel, &QPushButton::clicked, this, &QWidget::close);
+    // The next command reads first what could not be read (the card itself saves nothing).
+    connect(ui->cmdSave, &QPushButton::clicked, this, [this] {
+        if (ReadAgain())
+            SaveEmployeeInfo();
+    });
     connect(ui->cmdClear, &QPushButton::clicked, this, &frmEmployeeInfoMaintain::Clear);
     for (QLineEdit* box : {ui->txtFirstName, ui->txtMiddleInitial, ui->txtLastName})
         connect(box, &QLineEdit::textChanged, this, &frmEmployeeInfoMaintain::ShowDisplayName);
@@ -113,7 +122,7 @@ bool frmEmployeeInfoMaintain::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void frmEmployeeInfoMaintain::Load()
+void frmEmployeeInfoMaintain::Prepare()
 {
     if (loaded_)
         return;
@@ -121,37 +130,105 @@ void frmEmployeeInfoMaintain::Load()
     gLocalLanguageCode = Globals::Workstation.Language;
     ui->SSTab1->setCurrentIndex(0);
     move(0, 0);
-    frmSocket* link = Link();
-    if (!link) {
-        Module_Common::ReportError(this, QStringLiteral("Form Load :"), false, 91,
-                                   QStringLiteral("There is no link to the server"));
-        return;
-    }
-    const QString greetations =
-        QStringLiteral("Select str(nID) + ' - ' + Description from tbGreetation order by nID");
-    const QString countries =
-        QStringLiteral("Select CountryCode + ' - ' + Description from tbCountry order by CountryCode");
-    const struct {
-        QComboBox* box;
-        QString sql;
-    } lists[] = {
-        {ui->cboGreetation, greetations},
-        {ui->cboNationality, countries},
-        {ui->cboHomeCountry, countries},
-        {ui->cboPlaceofIssue, countries},
-        {ui->cboHomeState,
-         QStringLiteral("select StateCode + ' - ' + Description from tbState order by StateCode")},
-        {ui->cboDivision,
-         QStringLiteral("Select DivisionCode + ' - ' + Description From tbDivision Order by DivisionCode")},
-        {ui->cboSection,
-         QStringLiteral("Select SectionCode + ' - ' + Description From tbSection Order by SectionCode")},
-        {ui->cboDepartment,
-         QStringLiteral("Select DeptCode + ' - ' + Description From tbDepartment Order by DeptCode")},
-    };
-    for (const auto& l : lists)
-        Module_Common::FillListFromServer(l.sql, l.box, 0, link);
     Clear();
-    LoadEmployeeDetail(EmployeeDetailKey);
+}
+
+void frmEmployeeInfoMaintain::Load()
+{
+    if (loaded_)
+        return;
+    Prepare();
+    ReadAll(EmployeeDetailKey, false);
+}
+
+bool frmEmployeeInfoMaintain::ReadAll(const QString& employee, bool command, bool* whole)
+{
+    frmSocket* link = Link();
+    struct Read {
+        QString what;
+        bool shown;
+        std::function<bool()> read;
+    };
+    QList<Read> reads;
+    if (!listsRead_) {
+        const QString greetations =
+            QStringLiteral("Select str(nID) + ' - ' + Description from tbGreetation order by nID");
+        const QString countries =
+            QStringLiteral("Select CountryCode + ' - ' + Description from tbCountry order by CountryCode");
+        const struct {
+            QComboBox* box;
+            QLabel* label;
+            QString sql;
+        } lists[] = {
+            {ui->cboGreetation, ui->lblGreetation, greetations},
+            {ui->cboNationality, ui->lblNationality, countries},
+            {ui->cboHomeCountry, ui->lblHomeCountry, countries},
+            {ui->cboPlaceofIssue, ui->lblPlaceofIssue, countries},
+            {ui->cboHomeState, ui->lblHomeState,
+             QStringLiteral("select StateCode + ' - ' + Description from tbState order by StateCode")},
+            {ui->cboDivision, ui->lblDivision,
+             QStringLiteral("Select DivisionCode + ' - ' + Description From tbDivision Order by DivisionCode")},
+            {ui->cboSection, ui->lblSection,
+             QStringLiteral("Select SectionCode + ' - ' + Description From tbSection Order by SectionCode")},
+            {ui->cboDepartment, ui->lblDepartment,
+             QStringLiteral("Select DeptCode + ' - ' + Description From tbDepartment Order by DeptCode")},
+        };
+        for (const auto& l : lists) {
+            QComboBox* box = l.box;
+            const QString sql = l.sql;
+            // The box's own label names its list; the entry shown stays chosen when the list is read.
+            reads.append({l.label->text(), box->count() > 0, [box, sql, link] {
+                              const QString chosen = box->currentText();
+                              if (!Module_Common::FillListFromServer(sql, box, 0, link))
+                                  return false;
+                              if (!chosen.isEmpty())
+                                  box->setCurrentIndex(box->findText(chosen));
+                              return true;
+                          }});
+        }
+    }
+    const qsizetype lists = reads.size();
+    if (!employee.isEmpty())
+        reads.append({QStringLiteral("The employee's details"), !ui->txtEmployeeID->text().isEmpty(),
+                      [this, employee, whole] { return FetchEmployee(employee, whole); }});
+    for (qsizetype i = 0; i < reads.size(); ++i) {
+        if (reads.at(i).read()) {
+            if (i + 1 == lists)
+                listsRead_ = true;
+            continue;
+        }
+        employeeLeft_ = employee;
+        const auto [named, kept] = RoutingWindowUtil::NotRead(reads, i, command);
+        QString text;
+        if (!link || link->ServerUnreachable()) {
+            // As the link tells a server that went away: what was not done, then what the card keeps.
+            QString notDone = Module_Main::CaptionText(1518, QStringLiteral("the employee's details were not read"));
+            if (i < lists)
+                notDone = QStringLiteral("%1 could not be read").arg(named.at(0).toLower() + named.mid(1));
+            text = frmSocket::UnreachableText(notDone) + QLatin1Char(' ') + kept;
+        } else {
+            const QString why = link->ServerDatabaseDown()
+                                    ? QStringLiteral("the call-center server could not reach its database")
+                                    : QStringLiteral("the call-center server did not answer the query");
+            text = Module_Main::CaptionText(1237, QStringLiteral("%1 could not be read: %2."))
+                       .arg(named, why) +
+                   QLatin1Char(' ') + kept;
+        }
+        Module_Common::ReportError(this, QStringLiteral("ReadAll : "), true, 91, text);
+        ui->cmdSave->setVisible(true);
+        return false;
+    }
+    listsRead_ = true;
+    employeeLeft_.clear();
+    ui->cmdSave->setVisible(false);
+    return true;
+}
+
+bool frmEmployeeInfoMaintain::ReadAgain()
+{
+    if (!ReadsLeft())
+        return true;
+    return ReadAll(employeeLeft_, true);
 }
 
 void frmEmployeeInfoMaintain::Clear()
@@ -221,38 +298,39 @@ void frmEmployeeInfoMaintain::ShowPosition(int position, const QString& field)
 
 bool frmEmployeeInfoMaintain::LoadEmployeeDetail(const QString& sEmployee)
 {
+    if (sEmployee.isEmpty())
+        return false;
+    bool whole = false;
+    return ReadAll(sEmployee, false, &whole) && whole;
+}
+
+bool frmEmployeeInfoMaintain::FetchEmployee(const QString& sEmployee, bool* whole)
+{
+    if (whole)
+        *whole = false;
     frmSocket* link = Link();
-    if (sEmployee.isEmpty() || !link)
+    // A server that went away is not taken for an employee that does not exist: the card keeps what
+    // it showed.
+    if (!link || !link->SendQueryWithoutRSCmd(QStringLiteral("11"), EmployeeRecord::EmployeeSql(sEmployee)))
         return false;
-    if (!link->SendQueryWithoutRSCmd(QStringLiteral("11"), EmployeeRecord::EmployeeSql(sEmployee))) {
-        // A server that went away is told, never taken for an employee that does not exist; the
-        // card keeps what it showed.
-        const bool unreachable = link->ServerUnreachable();
-        Module_Common::ReportError(
-            this, QStringLiteral("LoadEmployeeDetail : "), unreachable, 91,
-            unreachable ? frmSocket::UnreachableText(
-                              Module_Main::CaptionText(1518, QStringLiteral("the employee's details were not read")))
-                        : QStringLiteral("The server did not read the employee's details"));
-        return false;
-    }
     if (link->QueryResultData.isEmpty())
-        return false;
+        return true;
     QStringList fields;
-    const bool whole = EmployeeRecord::ReadEmployee(link->QueryResultData, sEmployee, fields);
+    const bool all = EmployeeRecord::ReadEmployee(link->QueryResultData, sEmployee, fields);
     for (qsizetype i = 0; i < fields.size(); ++i)
         ShowPosition(int(i) + 1, fields[i]);
-    if (!whole) {
+    if (!all)
         Module_Common::ReportError(this, QStringLiteral("LoadEmployeeDetail : "), false, 5,
                                    fields.isEmpty() ? QStringLiteral("The reply holds no row of the employee")
                                                     : QStringLiteral("The employee's row ends early"));
-        return false;
-    }
+    if (whole)
+        *whole = all;
     return true;
 }
 
 bool frmEmployeeInfoMaintain::ShowEmployeeDetailInfo(const QString& strEmployeeID, long x, long y)
 {
-    Load();
+    Prepare();
     currentEmployee_ = strEmployeeID;
     LoadEmployeeDetail(strEmployeeID);
     show();

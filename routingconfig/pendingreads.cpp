@@ -16,10 +16,7 @@ QString KeptText(bool command, bool shown)
                  : Module_Main::CaptionText(1312, QStringLiteral("It stays empty until it is read; the next command reads it again first."));
 }
 
-namespace {
-
-// The lists a box names, as one subject: "The schedules, the job codes and the rooms".
-QString Named(QStringList whats)
+QString NamedLists(QStringList whats)
 {
     for (qsizetype i = 1; i < whats.size(); ++i) {
         QString& what = whats[i];
@@ -36,7 +33,6 @@ QString Named(QStringList whats)
     return Module_Main::CaptionText(1940, QStringLiteral("%1 and %2")).arg(named, last);
 }
 
-// What a window keeps while several of its lists are not read.
 QString KeptAllText(bool command, bool shown)
 {
     if (command)
@@ -44,8 +40,6 @@ QString KeptAllText(bool command, bool shown)
     return shown ? Module_Main::CaptionText(1942, QStringLiteral("They show what they showed before, as last read; the next command reads them again first."))
                  : Module_Main::CaptionText(1943, QStringLiteral("They stay empty until they are read; the next command reads them again first."));
 }
-
-} // namespace
 
 void PendingReads::Failed(const QString& name, std::function<bool(bool command)> again)
 {
@@ -104,13 +98,8 @@ bool PendingReads::ReadAll(QWidget* window, const QString& name,
             all.at(i).fill(*rs);
             continue;
         }
-        QStringList whats;
-        bool shown = false;
-        for (qsizetype j = i; j < all.size(); ++j) {
-            whats << all.at(j).what;
-            shown = shown || all.at(j).shown;
-        }
-        read.Tell(window, Named(whats), whats.size() > 1 ? KeptAllText(command, shown) : KeptText(command, shown));
+        const auto [named, kept] = NotRead(all, i, command);
+        read.Tell(window, named, kept);
         Failed(name, [this, window, name, reads = std::move(reads)](bool again) {
             return ReadAll(window, name, reads, again);
         });

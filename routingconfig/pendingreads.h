@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -21,6 +22,25 @@ namespace RoutingWindowUtil {
 // or as it loads or reloads (shown: the list or box showed rows before), and that the next command
 // reads it again first.
 QString KeptText(bool command, bool shown);
+// The same for several lists not read together.
+QString KeptAllText(bool command, bool shown);
+// The lists a box names, as one subject: "The schedules, the job codes and the rooms".
+QString NamedLists(QStringList whats);
+
+// The reads from `from` on, none of them made once one failed: the lists they fill as one subject
+// (NamedLists) and what the window keeps meanwhile (KeptText or KeptAllText). Read is any kind
+// with `what` and `shown` as ListRead has them.
+template <typename Read>
+QPair<QString, QString> NotRead(const QList<Read>& reads, qsizetype from, bool command)
+{
+    QStringList whats;
+    bool shown = false;
+    for (qsizetype j = from; j < reads.size(); ++j) {
+        whats << reads.at(j).what;
+        shown = shown || reads.at(j).shown;
+    }
+    return {NamedLists(whats), whats.size() > 1 ? KeptAllText(command, shown) : KeptText(command, shown)};
+}
 
 // One read of a window's reads made together (PendingReads::ReadAll): its statement, what its box
 // calls the list it fills, whether the list shows entries read before, and what it does with the

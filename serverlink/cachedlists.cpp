@@ -84,53 +84,55 @@ void ReleaseCachedLists()
 
 namespace Module_Common {
 
-void FillListFromServer(const QString& sql, QWidget* list, qint16 selectIndex, frmSocket* link)
+bool FillListFromServer(const QString& sql, QWidget* list, qint16 selectIndex, frmSocket* link)
 {
     auto* listBox = qobject_cast<QListWidget*>(list);
     auto* combo = qobject_cast<QComboBox*>(list);
     if (!listBox && !combo) {
         ReportError(nullptr, QStringLiteral("FillListFromServer : "), false, 424,
                     QStringLiteral("Object required"));
-        return;
+        return false;
     }
-    if (listBox)
-        listBox->clear();
-    else
-        combo->clear();
     frmSocket* s = LinkOf(link);
     if (!s) {
         ReportError(nullptr, QStringLiteral("FillListFromServer : "), false, 91,
                     QStringLiteral("Object variable or With block variable not set"));
-        return;
+        return false;
     }
-    if (s->SendQueryWithoutRSCmd(QStringLiteral("11"), sql) && !s->QueryResultData.isEmpty()) {
-        const QString& data = s->QueryResultData;
-        const QChar rowEnd = clsRSFormat::RowEnd;
-        qsizetype pos = data.indexOf(rowEnd); // the field-name row
-        if (pos >= 0) {
-            ++pos;
-            while (pos < data.size()) {
-                const qsizetype end = data.indexOf(rowEnd, pos);
-                if (end < 0)
-                    break; // a row without its end is not a row
-                const QString entry = data.mid(pos, end - pos);
-                if (entry.isEmpty())
-                    break;
-                if (listBox)
-                    listBox->addItem(entry.trimmed());
-                else
-                    combo->addItem(entry.trimmed());
-                pos = end + 1;
-            }
+    // The box keeps its entries until the reply is in: a read that fails empties nothing.
+    if (!s->SendQueryWithoutRSCmd(QStringLiteral("11"), sql))
+        return false;
+    QStringList entries;
+    const QString& data = s->QueryResultData;
+    const QChar rowEnd = clsRSFormat::RowEnd;
+    qsizetype pos = data.indexOf(rowEnd); // the field-name row
+    if (pos >= 0) {
+        ++pos;
+        while (pos < data.size()) {
+            const qsizetype end = data.indexOf(rowEnd, pos);
+            if (end < 0)
+                break; // a row without its end is not a row
+            const QString entry = data.mid(pos, end - pos);
+            if (entry.isEmpty())
+                break;
+            entries << entry.trimmed();
+            pos = end + 1;
         }
     }
-    const int count = listBox ? listBox->count() : combo->count();
-    if (selectIndex >= 0 && selectIndex < count) {
+    if (listBox) {
+        listBox->clear();
+        listBox->addItems(entries);
+    } else {
+        combo->clear();
+        combo->addItems(entries);
+    }
+    if (selectIndex >= 0 && selectIndex < entries.size()) {
         if (listBox)
             listBox->setCurrentRow(selectIndex);
         else
             combo->setCurrentIndex(selectIndex);
     }
+    return true;
 }
 
 } // namespace Module_Common

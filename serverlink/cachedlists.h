@@ -49,10 +49,12 @@ void ReleaseCachedLists();
 
 namespace Module_Common {
 
-// Empties the list (a QListWidget or a QComboBox), sends the SQL through the server link's
-// general query command and adds one entry per row of the reply, each the row's whole text
-// trimmed; then selects the entry at selectIndex when there is one. A last row that lacks its
-// row end is not an entry.
-void FillListFromServer(const QString& sql, QWidget* list, qint16 selectIndex, frmSocket* link = nullptr);
+// Sends the SQL through the server link's general query command and, once the reply is in, puts
+// in the list (a QListWidget or a QComboBox) one entry per row of the reply, each the row's whole
+// text trimmed, in place of the entries it held; then selects the entry at selectIndex when there
+// is one. A last row that lacks its row end is not an entry. True when the list was read; a read
+// that failed (no link, the server unreachable or refusing) leaves the list's entries as they were
+// and is the caller's to tell.
+bool FillListFromServer(const QString& sql, QWidget* list, qint16 selectIndex, frmSocket* link = nullptr);
 
 } // namespace Module_Common

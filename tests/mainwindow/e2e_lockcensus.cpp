@@ -102,9 +102,7 @@ const CensusCase kCases[] = {
     {"assign room", "lstStaff", true, {}, "cmdStaffDelete", "cmdStaffUpdate"},
     {"speed dial", "lstAdhoc", true, {}, "cmdDelete", "cmdUpdate"},
     {"schedules", "lstSchedule", true, {}, "cmdUpdate"},
-    {"employee card", "", false, {}, "", "",
-     "its lists and the employee are read through the server link (FillListFromServer, LoadEmployeeDetail): "
-     "under the lock each box is emptied and nothing is said, and it has no command that reads them again"},
+    {"employee card", "", false, {}, "cmdSave"},
     // Housekeeping.
     {"room attendants", "lstRoom", true, {}, "optRA_0"},
     {"room attendants (second form)", "lstRoom", true, {"combo:cboAssignTo"}, "combo:cboAssignRoomProperty"},

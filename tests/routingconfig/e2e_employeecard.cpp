@@ -44,6 +44,28 @@ protected:
         EXPECT_NE(card, nullptr);
         return card;
     }
+    // The server meets `fault` on the first query of `table`; armed turns false then.
+    void FaultOnce(const char* table, CallCenterServer::Fault fault, bool& armed)
+    {
+        server_->SetFaultHook([table, fault, &armed](const QString&, const QStringList& statements) {
+            if (!armed || !statements.join(QLatin1Char(' ')).contains(QLatin1String(table)))
+                return CallCenterServer::Fault::None;
+            armed = false;
+            return fault;
+        });
+    }
+    // The server that a fault stopped is back, without faults, and the link has reconnected to it.
+    void ServerBack()
+    {
+        server_->SetFaultHook({});
+        RestartServer();
+        link_->ReconnectDelayMs = 100;
+        link_->Timer1()->setInterval(50);
+        link_->Timer1()->start();
+        ASSERT_TRUE(
+            QTest::qWaitFor([this] { return link_->Status() == 1 && server_->ClientCount() == 1; }, 10000));
+        link_->Timer1()->stop();
+    }
     template <typename T>
     static T* C(QWidget* w, const char* name)
     {
@@ -201,12 +223,7 @@ TEST_P(EmployeeCard, ServerStoppedMidReadIsToldAndTheCardKeepsItsRow)
          {CallCenterServer::Fault::StopBeforeRunning, CallCenterServer::Fault::StopAfterRunning}) {
         TestSupport::ClearHookedBoxes();
         bool armed = true;
-        server_->SetFaultHook([&](const QString&, const QStringList& statements) {
-            if (!armed || !statements.join(QLatin1Char(' ')).contains(QLatin1String("tbEmployeeDetails")))
-                return CallCenterServer::Fault::None;
-            armed = false;
-            return fault;
-        });
+        FaultOnce("tbEmployeeDetails", fault, armed);
         bool ticked = false;
         QTimer::singleShot(0, card, [&] { ticked = true; });
         EXPECT_FALSE(card->LoadEmployeeDetail(QStringLiteral("E1002")));
@@ -221,18 +238,47 @@ TEST_P(EmployeeCard, ServerStoppedMidReadIsToldAndTheCardKeepsItsRow)
             frmSocket::UnreachableText(QStringLiteral("the employee's details were not read"))))
             << told.first().toStdString();
 
-        server_->SetFaultHook({});
-        RestartServer();
-        link_->ReconnectDelayMs = 100;
-        link_->Timer1()->setInterval(50);
-        link_->Timer1()->start();
-        ASSERT_TRUE(
-            QTest::qWaitFor([this] { return link_->Status() == 1 && server_->ClientCount() == 1; }, 10000));
-        link_->Timer1()->stop();
+        ASSERT_NO_FATAL_FAILURE(ServerBack());
         EXPECT_TRUE(card->LoadEmployeeDetail(QStringLiteral("E1002")));
         EXPECT_EQ(Text(card, "txtEmployeeID"), QStringLiteral("E1002"));
         ASSERT_TRUE(card->LoadEmployeeDetail(QStringLiteral("E1001")));
     }
+}
+
+// A code list the server does not read as the card opens: the lists read before it keep their
+// entries, one box names that list, every list after it and the employee, none of them read, and
+// the Save button (shown while a read is left) reads them all again first once the server is back.
+TEST_P(EmployeeCard, ListsNotReadAreNamedInOneBoxAndSaveReadsThemAgain)
+{
+    TestSupport::RecordHookedBoxes();
+    TestSupport::ClearHookedBoxes();
+    bool armed = true;
+    FaultOnce("tbCountry", CallCenterServer::Fault::StopBeforeRunning, armed);
+    frmEmployeeInfoMaintain* card = Show(QStringLiteral("E1001"));
+    ASSERT_NE(card, nullptr);
+    EXPECT_FALSE(armed) << "the list's query never reached the server";
+    const QStringList told = TestSupport::HookedTexts();
+    ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
+    for (const char* label : {"lblNationality", "lblHomeCountry", "lblDepartment"})
+        EXPECT_TRUE(told.first().contains(C<QLabel>(card, label)->text(), Qt::CaseInsensitive))
+            << label << ": " << told.first().toStdString();
+    EXPECT_FALSE(told.first().contains(C<QLabel>(card, "lblGreetation")->text(), Qt::CaseInsensitive))
+        << told.first().toStdString();
+    EXPECT_TRUE(told.first().contains(QStringLiteral("the employee's details"))) << told.first().toStdString();
+    EXPECT_GT(C<QComboBox>(card, "cboGreetation")->count(), 0);
+    EXPECT_EQ(Text(card, "txtEmployeeID"), QString());
+    QPushButton* save = C<QPushButton>(card, "cmdSave");
+    ASSERT_TRUE(save->isVisible()) << "no command reads again";
+
+    ASSERT_NO_FATAL_FAILURE(ServerBack());
+    TestSupport::ClearHookedBoxes();
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_EQ(TestSupport::HookedTexts(), QStringList());
+    for (const char* box : {"cboNationality", "cboHomeCountry", "cboDepartment"})
+        EXPECT_GT(C<QComboBox>(card, box)->count(), 0) << box;
+    EXPECT_EQ(Text(card, "txtEmployeeID"), QStringLiteral("E1001"));
+    EXPECT_EQ(Text(card, "txtFirstName"), QStringLiteral("John"));
+    EXPECT_FALSE(save->isVisible()) << "nothing is left to read";
 }
 
 TEST_P(EmployeeCard, ScreenshotOfTheCard)

@@ -9,6 +9,7 @@
 #include "serverlink/cachedlists.h"
 
 #include <QElapsedTimer>
+#include <QComboBox>
 #include <QListWidget>
 #include <QTreeWidget>
 
@@ -211,8 +212,8 @@ TEST_F(QueryLink, CachedListsAndListFilling)
 
     QListWidget list;
     list.addItem(QStringLiteral("old"));
-    Module_Common::FillListFromServer(QStringLiteral("select sJobType from tbJobDetail order by sJobType"),
-                                      &list, 2);
+    const QString jobTypes = QStringLiteral("select sJobType from tbJobDetail order by sJobType");
+    EXPECT_TRUE(Module_Common::FillListFromServer(jobTypes, &list, 2));
     ASSERT_EQ(list.count(), 9);
     EXPECT_EQ(list.item(0)->text(), QStringLiteral("001"));
     EXPECT_EQ(list.currentRow(), 2);
@@ -222,12 +223,22 @@ TEST_F(QueryLink, CachedListsAndListFilling)
     ASSERT_TRUE(Module_Common::ExecQuery(QStringLiteral("drop table tbJobDetail"), err)) << err.toStdString();
     EXPECT_FALSE(Module_Main::LoadJobTypeList());
     EXPECT_FALSE(Module_Main::JobTypeListRS);
+    // A box whose read failed keeps the entries it had, the chosen one too.
+    EXPECT_FALSE(Module_Common::FillListFromServer(jobTypes, &list, 0));
+    EXPECT_EQ(list.count(), 9);
+    EXPECT_EQ(list.currentRow(), 2);
 
-    // The link goes down: the loader fails and leaves the list absent.
+    // The link goes down: the loader fails and leaves the list absent; the box keeps its entries.
     server_->Stop();
     link_->Disconnect();
     EXPECT_FALSE(Module_Main::LoadJobTypeList());
     EXPECT_FALSE(Module_Main::JobTypeListRS);
+    QComboBox combo;
+    combo.addItems({QStringLiteral("001"), QStringLiteral("002")});
+    combo.setCurrentIndex(1);
+    EXPECT_FALSE(Module_Common::FillListFromServer(jobTypes, &combo, 0));
+    EXPECT_EQ(combo.count(), 2);
+    EXPECT_EQ(combo.currentIndex(), 1);
     EXPECT_EQ(Module_Main::GetJobType(QStringLiteral("001")), QString());
 }
 
