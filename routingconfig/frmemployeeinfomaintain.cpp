@@ -189,7 +189,7 @@ bool frmEmployeeInfoMaintain::ReadAll(const QString& employee, bool command, boo
     }
     const qsizetype lists = reads.size();
     if (!employee.isEmpty())
-        reads.append({QStringLiteral("The employee's details"), !ui->txtEmployeeID->text().isEmpty(),
+        reads.append({Module_Main::CaptionText(1960, QStringLiteral("The employee's details")), !ui->txtEmployeeID->text().isEmpty(),
                       [this, employee, whole] { return FetchEmployee(employee, whole); }});
     for (qsizetype i = 0; i < reads.size(); ++i) {
         if (reads.at(i).read()) {
@@ -208,8 +208,8 @@ bool frmEmployeeInfoMaintain::ReadAll(const QString& employee, bool command, boo
             text = frmSocket::UnreachableText(notDone) + QLatin1Char(' ') + kept;
         } else {
             const QString why = link->ServerDatabaseDown()
-                                    ? QStringLiteral("the call-center server could not reach its database")
-                                    : QStringLiteral("the call-center server did not answer the query");
+                                    ? Module_Main::CaptionText(1961, QStringLiteral("the call-center server could not reach its database"))
+                                    : Module_Main::CaptionText(1962, QStringLiteral("the call-center server did not answer the query"));
             text = Module_Main::CaptionText(1237, QStringLiteral("%1 could not be read: %2."))
                        .arg(named, why) +
                    QLatin1Char(' ') + kept;
