@@ -101,6 +101,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     };
     BuildIcons();
     BuildWindow();
+    BlockedMainInput::Install(this);
 
     loadPause_ = new QTimer(this);
     loadPause_->setObjectName(QStringLiteral("LoadPause"));

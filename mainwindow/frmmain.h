@@ -26,6 +26,7 @@
 // end of the desktop session comes by no road the wait holds), it follows once that save has ended
 // and told its outcome: the process never ends with a save in flight.
 #include "foundation/globals.h"
+#include "mainwindow/blockedinput.h"
 #include "mainwindow/joblistrows.h"
 #include "mainwindow/listmodels.h"
 
@@ -149,6 +150,11 @@ public:
 
     // Exit, resize and layout.
     void mnuFileExit_Click();
+    // What is being sent that Exit waits for, as the box over Exit says it ("" when nothing).
+    static QString PendingSendText();
+    // The window manager's close of the main window while a window of the program kept it
+    // waiting (blockedinput.h): Exit, while something is being sent.
+    void ClosedWhileWaiting();
     void ResizegrdJob();
     void mnuViewStatusBar_Click();
     void mnuViewToolBar_Click();
@@ -320,6 +326,7 @@ private:
     Module_Common::HeldChoice* folderChoice_ = nullptr; // a folder chosen while the lists reload
     Module_Common::HeldChoice* exitAfterWait_ = nullptr; // Exit asked while a statement waits
     QList<QPointer<QWidget>> boxesBeforeExit_;           // the boxes up as it was asked
+    bool tellingClosed_ = false; // the box of a close given while the window waited is up
     bool otherLoadPending_ = false; // a reload's list load reads off the GUI thread; it goes on by itself
     JobListPhase jobListPhase_ = JobListPhase::Idle;
     bool reloadAgain_ = false;    // a reload was asked for while one was pending or running

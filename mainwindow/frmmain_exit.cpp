@@ -31,7 +31,7 @@
 #include <QToolBar>
 
 namespace {
-constexpr int kTwipsPerPixel = 15;
+using MainWindowLayoutStore::kTwipsPerPixel;
 constexpr int kMinimumTwips = 3500;
 } // namespace
 
@@ -44,13 +44,9 @@ void frmMain::mnuFileExit_Click()
     // duty-manager attachment sent to or deleted from the file server) would be cut off, and the
     // operator never told what was stored: Exit waits for it. A window that only reads does not
     // hold Exit back.
-    for (const QString& pending : {JobEntryForm::PendingSendText(), JobLookupWindows::PendingSendText(),
-                                   HousekeepingWindows::PendingSendText(), MessagingWindows::PendingSendText(),
-                                   FoundationDialogs::PendingSendText()}) {
-        if (!pending.isEmpty()) {
-            Module_Common::ShowErrorBox(pending, this);
-            return;
-        }
+    if (const QString pending = PendingSendText(); !pending.isEmpty()) {
+        Module_Common::ShowErrorBox(pending, this);
+        return;
     }
     // Asked while a window's statement waits for the database (by a road other than the person's
     // input, which waits with it: the end of the desktop session, say): the program never ends
@@ -93,6 +89,29 @@ void frmMain::mnuFileExit_Click()
     Module_Common::WriteLog(QStringLiteral(" Program Exit at : ") + Module_Common::GeneralDate(Clock::Now()));
     if (EndProgram)
         EndProgram();
+}
+
+QString frmMain::PendingSendText()
+{
+    for (const QString& pending : {JobEntryForm::PendingSendText(), JobLookupWindows::PendingSendText(),
+                                   HousekeepingWindows::PendingSendText(), MessagingWindows::PendingSendText(),
+                                   FoundationDialogs::PendingSendText()})
+        if (!pending.isEmpty())
+            return pending;
+    return QString();
+}
+
+void frmMain::ClosedWhileWaiting()
+{
+    // Nothing is being sent: the window in front is what the person answers now. One box at a
+    // time: a close given while it is up is what it answers.
+    if (PendingSendText().isEmpty() || tellingClosed_)
+        return;
+    const QPointer<frmMain> alive(this);
+    tellingClosed_ = true;
+    mnuFileExit_Click(); // says what is being sent, and the program stays
+    if (alive)
+        tellingClosed_ = false;
 }
 
 bool frmMain::ExitWaits() const

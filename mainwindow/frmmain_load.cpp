@@ -38,7 +38,7 @@
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
+using MainWindowLayoutStore::kTwipsPerPixel;
 
 QString MainIniValue(const char* section, const char* key, const QString& defaultValue)
 {
@@ -158,7 +158,8 @@ void frmMain::Load()
     Globals::Session.RefreshBusy = true;
     SetPanel(4, QStringLiteral("Loading ..True"));
     Globals::Session.SelectedCount = 0;
-    Module_Common::DisableWinclose(this);
+    // The window manager here keeps the close button: it runs Exit, the window's way out.
+    Module_Common::DisableWinclose(this, [this] { mnuFileExit_Click(); });
     LastJobLoad = Clock::Now();
     Globals::Workstation.LangProgID = QStringLiteral("Lindquay.clsLanguage");
     if (!Module_Main::CreateLangObject())

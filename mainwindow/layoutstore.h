@@ -5,6 +5,9 @@
 
 namespace MainWindowLayoutStore {
 
+// The stored sizes and places are in twips, as the original program kept them.
+constexpr int kTwipsPerPixel = 15;
+
 QString Read(const QString& key, const QString& defaultValue);
 void Write(const QString& key, const QString& value);
 

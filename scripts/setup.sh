@@ -11,6 +11,8 @@ packages=(
   # Qt 6: widgets, network, sql (SQLite and ODBC drivers), multimedia, charts (its CMake
   # package needs the OpenGL one), http server
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc
+  # the main window's watch over the window system's events while a window keeps it waiting
+  libxcb1-dev
   qt6-multimedia-dev qt6-charts-dev libqt6opengl6-dev qt6-httpserver-dev qt6-websockets-dev
   qt6-qpa-plugins
   # database roads: SQLite C API, unixODBC, PostgreSQL with psqlODBC, SQLite ODBC driver
@@ -28,9 +30,10 @@ packages=(
   poppler-utils
   # screenshots of windows
   xvfb xauth imagemagick fonts-dejavu-core
-  # the acceptance suite: a window manager and keys typed through the X server; a CJK font so
-  # the demo's Chinese captions can be read
-  openbox xdotool fonts-wqy-microhei
+  # the acceptance suite: a window manager, keys typed through the X server, the clipboard read
+  # back (what a message box says, copied with Ctrl+C); a CJK font so the demo's Chinese
+  # captions can be read
+  openbox xdotool xclip fonts-wqy-microhei
   # the icon set the toolbar and notice-window icons were taken from (public domain; the
   # chosen files are copied into mainwindow/icons/, so the programs do not need it)
   tango-icon-theme

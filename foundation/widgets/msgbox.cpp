@@ -8,15 +8,20 @@
 #include "foundation/widgets/waitnotice.h"
 #include "foundation/widgets/sharedwindows.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QKeySequence>
 #include <QList>
 #include <QMessageBox>
 #include <QPointer>
 #include <QQueue>
 #include <QScreen>
 #include <QSet>
+#include <QShortcut>
 #include <QTimer>
 #include <QWindow>
 
@@ -165,6 +170,18 @@ qint16 Show(MsgBoxSeam::Kind kind, const QString& prompt, QWidget* parent)
     }
     if (kind != Kind::YesNo)
         box->setStandardButtons(QMessageBox::Ok);
+    // Ctrl+C copies what the box says, as the boxes of the program's first platform do: its title,
+    // its text and its buttons, between dashed lines.
+    auto* copy = new QShortcut(QKeySequence::Copy, box);
+    QObject::connect(copy, &QShortcut::activated, box, [b = box.data()] {
+        const QString line = QStringLiteral("---------------------------\n");
+        QStringList buttons;
+        for (QAbstractButton* button : b->buttons())
+            buttons << button->text().remove(QLatin1Char('&'));
+        QGuiApplication::clipboard()->setText(line + b->windowTitle() + QLatin1Char('\n') + line + b->text() +
+                                              QLatin1Char('\n') + line + buttons.join(QStringLiteral("   ")) +
+                                              QLatin1Char('\n') + line);
+    });
     const int answer = box->exec();
     delete box.data();
     if (kind == Kind::YesNo)

@@ -17,6 +17,7 @@
 #include <QStyleFactory>
 #include <QTextEdit>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QWidget>
 
 namespace Module_Common {
@@ -27,17 +28,26 @@ const char* const kCloseGuardName = "olvCloseGuard";
 // Swallows the close requests that come from the window system.
 class CloseGuard : public QObject {
 public:
-    explicit CloseGuard(QObject* parent) : QObject(parent) { setObjectName(QLatin1String(kCloseGuardName)); }
+    CloseGuard(QObject* parent, std::function<void()> instead)
+        : QObject(parent), instead_(std::move(instead))
+    {
+        setObjectName(QLatin1String(kCloseGuardName));
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Close && event->spontaneous()) {
             event->ignore();
+            if (instead_)
+                QTimer::singleShot(0, this, instead_);
             return true;
         }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    std::function<void()> instead_;
 };
 
 // Changing window flags hides a shown window; show it again as it was, without activating it.
@@ -67,7 +77,7 @@ bool SetWindowAlwaysONTop(QWidget* window)
     return true;
 }
 
-bool DisableWinclose(QWidget* window)
+bool DisableWinclose(QWidget* window, std::function<void()> instead)
 {
     if (!window) {
         ReportError(nullptr, QStringLiteral("DisableWinclose : "), false, ErrNo::InvalidArgument,
@@ -81,7 +91,7 @@ bool DisableWinclose(QWidget* window)
     if (flags != window->windowFlags())
         ChangeFlags(window, flags);
     if (!IsWincloseDisabled(window))
-        window->installEventFilter(new CloseGuard(window));
+        window->installEventFilter(new CloseGuard(window, std::move(instead)));
     return true;
 }
 

@@ -2,6 +2,8 @@
 // Window and list routines shared by the windows.
 #include <QString>
 
+#include <functional>
+
 class QComboBox;
 class QListWidget;
 class QProgressBar;
@@ -15,8 +17,11 @@ bool SetWindowAlwaysONTop(QWidget* window);
 
 // Takes the close button away from the window and ignores a close asked by the window system
 // (title-bar button, Alt+F4); a close asked by the program (close(), unloading) still runs.
-// A failure (no window) is reported with the label "DisableWinclose : " and gives False.
-bool DisableWinclose(QWidget* window);
+// A window manager may keep a close button whatever the window asks (openbox does): with
+// `instead`, a close the window system asks runs that (the window's own leaving command) from the
+// event loop, so that the button does what it shows. A failure (no window) is reported with the
+// label "DisableWinclose : " and gives False.
+bool DisableWinclose(QWidget* window, std::function<void()> instead = nullptr);
 // True when DisableWinclose has been applied to the window.
 bool IsWincloseDisabled(const QWidget* window);
 

@@ -71,11 +71,17 @@ public:
     // A click of the mouse at a point of the screen, or at an offset from a window's corner.
     void Click(QPoint screen, int button = 1) const;
     void ClickIn(const QString& window, QPoint offset, int button = 1) const;
+    // A click on the close button of the window manager's frame around the window (its title
+    // bar's right end); false when the frame cannot be found.
+    bool ClickCloseButton(const QString& window) const;
+    // The text on the desktop's clipboard (what a message box's Ctrl+C copied, say).
+    QString Clipboard() const;
 
     QImage Screen() const;
     bool SaveScreen(const QString& file) const;
 
 private:
+    bool Run(const QString& program, const QStringList& args, QString* out, int ms = 10000) const;
     QString PointAtMiddle(const QString& window, QSize* size) const;
 
     QString name_; // ":N" once started

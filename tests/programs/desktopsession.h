@@ -104,6 +104,9 @@ protected:
     // should raise it, a click say), a box of the station's client: its id ("" and a failure
     // when none came).
     QString AnswerBoxWithEnter(const QStringList& before, const char* what, int station = 0);
+    // What the message box says, as its Ctrl+C copies it to the desktop's clipboard (its title,
+    // its text and its buttons); "" and a failure when nothing came.
+    QString BoxText(const QString& box);
     // Activates the window, presses the keys and waits for the window they open, which is
     // activated in turn ("" and a failure when it does not come).
     QString OpenWithKeys(const QString& from, const QStringList& keys, const QString& titlePattern);
@@ -180,6 +183,23 @@ protected:
     QStringList SmsRows(const QString& sql) const;
     // Runs a statement that changes the database (the demo hotel, before the clients start).
     bool Execute(const QString& sql) const;
+    // Another station's transaction on the stations' database, left open: the statements run in it
+    // (a lock taken, say) and it stays open until Commit(), or until the object goes (then it is
+    // rolled back). Started() is true once every statement has run.
+    class OpenTransaction {
+    public:
+        bool Started() const { return started_; }
+        bool Commit();
+        ~OpenTransaction();
+
+    private:
+        friend class DesktopSession;
+        QProcess psql_;
+        bool started_ = false;
+    };
+    std::unique_ptr<OpenTransaction> BeginTransaction(const QStringList& statements) const;
+    // Whether a statement of a client waits for a lock on the stations' database now.
+    bool SomeoneWaitsForALock() const;
     // The rows of the statement once there are any ("" and a failure when none come).
     QStringList WaitForRows(const QString& sql, const QString& what, int ms = kWaitMs);
     // The highest job number in the table.

@@ -126,9 +126,14 @@ QProcessEnvironment Display::Environment(QProcessEnvironment base) const
 
 bool Display::Xdo(const QStringList& args, QString* out, int ms) const
 {
+    return Run(QStringLiteral("xdotool"), args, out, ms);
+}
+
+bool Display::Run(const QString& program, const QStringList& args, QString* out, int ms) const
+{
     QProcess p;
     p.setProcessEnvironment(Environment());
-    p.start(QStringLiteral("xdotool"), args);
+    p.start(program, args);
     if (!p.waitForStarted(ms))
         return false;
     if (!p.waitForFinished(ms)) {
@@ -257,14 +262,59 @@ void Display::Key(const QStringList& keys) const
 
 void Display::Click(QPoint screen, int button) const
 {
-    Xdo({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(screen.x()),
-         QString::number(screen.y()), QStringLiteral("click"), QString::number(button)});
+    // xdotool's --sync waits for the pointer to move: where it is already, it would wait for good.
+    QString at;
+    const bool there = Xdo({QStringLiteral("getmouselocation"), QStringLiteral("--shell")}, &at) &&
+                       ShellValue(at, QStringLiteral("X")) == screen.x() &&
+                       ShellValue(at, QStringLiteral("Y")) == screen.y();
+    if (there)
+        Xdo({QStringLiteral("click"), QString::number(button)});
+    else
+        Xdo({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(screen.x()),
+             QString::number(screen.y()), QStringLiteral("click"), QString::number(button)});
 }
 
 void Display::ClickIn(const QString& window, QPoint offset, int button) const
 {
     Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(offset.x()),
          QString::number(offset.y()), QStringLiteral("click"), QString::number(button)});
+}
+
+bool Display::ClickCloseButton(const QString& window) const
+{
+    // The window's place on the screen (xwininfo's: xdotool counts the frame's title bar twice),
+    // and how far the window manager's frame reaches out of it (left, right, top, bottom); the
+    // close button is the title bar's last, at its right end.
+    QString info;
+    QString frame;
+    if (!Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window}, &info) ||
+        !Run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_FRAME_EXTENTS")}, &frame))
+        return false;
+    const auto value = [&info](const char* name) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("%1:\\s*(-?\\d+)").arg(QLatin1String(name))).match(info);
+        return m.hasMatch() ? m.captured(1).toInt() : -1;
+    };
+    const QRegularExpressionMatch extents =
+        QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)")).match(frame);
+    const int x = value("Absolute upper-left X");
+    const int y = value("Absolute upper-left Y");
+    const int width = value("Width");
+    if (!extents.hasMatch() || x < 0 || y < 0 || width <= 0)
+        return false;
+    const int right = extents.captured(2).toInt();
+    const int top = extents.captured(3).toInt();
+    Click({x + width + right - top / 2 - 2, y - top / 2});
+    return true;
+}
+
+QString Display::Clipboard() const
+{
+    QString out;
+    if (!Run(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")},
+             &out))
+        return {};
+    return out;
 }
 
 QImage Display::Screen() const

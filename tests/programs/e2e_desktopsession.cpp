@@ -513,6 +513,27 @@ QString DesktopSession::AnswerBoxWithEnter(const QStringList& before, const char
     return box;
 }
 
+QString DesktopSession::BoxText(const QString& box)
+{
+    if (!Poll([&] { return desktop_.ActiveWindow() == box; }, kWaitMs)) {
+        ADD_FAILURE() << "the message box does not have the keyboard";
+        return {};
+    }
+    const QString before = desktop_.Clipboard();
+    desktop_.Key(QStringLiteral("ctrl+c"));
+    QString text;
+    Poll(
+        [&] {
+            text = desktop_.Clipboard();
+            return !text.isEmpty() && text != before;
+        },
+        kWaitMs);
+    if (text.isEmpty() || text == before)
+        ADD_FAILURE() << "Ctrl+C copied nothing of the message box";
+    Note(QStringLiteral("the box says: ") + QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    return text;
+}
+
 QString DesktopSession::OpenWithKeys(const QString& from, const QStringList& keys,
                                      const QString& titlePattern)
 {
@@ -811,6 +832,65 @@ bool DesktopSession::Psql(const QString& sql, QStringList* rows, const QString& 
         *rows << out;
     }
     return true;
+}
+
+std::unique_ptr<DesktopSession::OpenTransaction> DesktopSession::BeginTransaction(const QStringList& statements) const
+{
+    auto open = std::make_unique<OpenTransaction>();
+    QProcess& p = open->psql_;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PGOPTIONS"), QStringLiteral("-c client_min_messages=warning"));
+    p.setProcessEnvironment(env);
+    p.start(PostgresBin() + QStringLiteral("/psql"),
+            {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
+             QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(pgPort_),
+             QStringLiteral("-U"), kPgUser, QStringLiteral("-d"), pgDatabase_, QStringLiteral("-tA")});
+    if (!p.waitForStarted(10000)) {
+        Note(QStringLiteral("psql did not start"));
+        return open;
+    }
+    // The statements, then a line that comes back once they have run: the transaction is open.
+    const QString marker = QStringLiteral("transaction-open");
+    p.write((QStringLiteral("begin;\n") + statements.join(QStringLiteral(";\n")) +
+             QStringLiteral(";\nselect '%1';\n").arg(marker))
+                .toUtf8());
+    QByteArray out;
+    Poll(
+        [&] {
+            out += p.readAllStandardOutput();
+            return out.contains(marker.toUtf8()) || p.state() == QProcess::NotRunning;
+        },
+        kWaitMs);
+    open->started_ = out.contains(marker.toUtf8());
+    Note(QStringLiteral("%1: %2").arg(open->started_ ? QStringLiteral("holding open")
+                                                     : QStringLiteral("failed to open") +
+                                                           QString::fromUtf8(p.readAllStandardError()),
+                                      statements.join(QStringLiteral("; "))));
+    return open;
+}
+
+bool DesktopSession::OpenTransaction::Commit()
+{
+    if (psql_.state() != QProcess::Running)
+        return false;
+    psql_.write("commit;\n\\q\n");
+    psql_.closeWriteChannel();
+    return psql_.waitForFinished(kWaitMs) && psql_.exitCode() == 0;
+}
+
+DesktopSession::OpenTransaction::~OpenTransaction()
+{
+    if (psql_.state() == QProcess::NotRunning)
+        return;
+    psql_.kill(); // the server rolls the transaction back
+    psql_.waitForFinished(5000);
+}
+
+bool DesktopSession::SomeoneWaitsForALock() const
+{
+    QStringList rows;
+    return Psql(QStringLiteral("select count(*) from pg_locks where not granted"), &rows) &&
+           rows.value(0).toInt() > 0;
 }
 
 QStringList DesktopSession::Rows(const QString& sql) const

@@ -96,6 +96,19 @@ TEST_F(WindowRoutines, AlwaysOnTop)
     EXPECT_TRUE(TodaysLog().contains(QStringLiteral("\tSetWindowAlwaysONTop : \t5-")));
 }
 
+// A close asked by the window system reaches the window's filters as a spontaneous event
+// (sendEvent would clear that mark, so the filters are asked directly): whether one of them took
+// it and the close was refused.
+bool CloseFromTheWindowSystemIsSwallowed(QWidget& w)
+{
+    QCloseEvent fromWindowSystem;
+    QSpontaneKeyEvent::setSpontaneous(&fromWindowSystem);
+    bool swallowed = false;
+    for (QObject* filter : w.children())
+        swallowed = swallowed || filter->eventFilter(&w, &fromWindowSystem);
+    return swallowed && !fromWindowSystem.isAccepted();
+}
+
 TEST_F(WindowRoutines, DisableWincloseKeepsProgramCloses)
 {
     QWidget w;
@@ -106,15 +119,7 @@ TEST_F(WindowRoutines, DisableWincloseKeepsProgramCloses)
     EXPECT_TRUE(w.isVisible());
     ASSERT_TRUE(DisableWinclose(&w)); // twice is harmless
 
-    // A close asked by the window system reaches the window's filters as a spontaneous
-    // event (sendEvent would clear that mark, so the filters are asked directly).
-    QCloseEvent fromWindowSystem;
-    QSpontaneKeyEvent::setSpontaneous(&fromWindowSystem);
-    bool swallowed = false;
-    for (QObject* filter : w.children())
-        swallowed = swallowed || filter->eventFilter(&w, &fromWindowSystem);
-    EXPECT_TRUE(swallowed);
-    EXPECT_FALSE(fromWindowSystem.isAccepted());
+    EXPECT_TRUE(CloseFromTheWindowSystemIsSwallowed(w));
     EXPECT_TRUE(w.isVisible());
 
     EXPECT_TRUE(w.close()); // the program's own close (Exit) still works
@@ -122,6 +127,23 @@ TEST_F(WindowRoutines, DisableWincloseKeepsProgramCloses)
 
     EXPECT_FALSE(DisableWinclose(nullptr));
     EXPECT_TRUE(TodaysLog().contains(QStringLiteral("\tDisableWinclose : \t5-")));
+}
+
+// Where the window manager keeps the close button anyway, the window's own way out runs in its
+// place, once per close, from the event loop; the window stays until that way out closes it.
+TEST_F(WindowRoutines, DisableWincloseRunsTheWindowsOwnWayOutInstead)
+{
+    QWidget w;
+    w.show();
+    int ran = 0;
+    ASSERT_TRUE(DisableWinclose(&w, [&ran] { ++ran; }));
+    EXPECT_TRUE(CloseFromTheWindowSystemIsSwallowed(w));
+    EXPECT_EQ(ran, 0); // not inside the window system's event
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return ran == 1; }));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.close()); // the program's own close runs nothing in its place
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ran, 1);
 }
 
 // A frame of a bar drawn with plain fills is painted on the window's thread alone, busy or not;
