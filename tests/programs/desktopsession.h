@@ -93,6 +93,10 @@ protected:
     // A window that was not there before (Screen().Windows() taken before the keys that
     // should bring it: a message box, say); "" when none comes (no failure).
     QString WaitForNewWindow(const QStringList& before, int ms = kWaitMs);
+    // The windows on the screen, for a later WaitForNewWindow or NewWindow: taken again while a
+    // window known to be there (`shown`) is missing from the look (xdotool's search may miss a window
+    // on a busy machine, which would then look new).
+    QStringList WindowsShowing(const QStringList& shown);
     // The first window of `now` that is not in `before` ("" when none).
     static QString NewWindow(const QStringList& before, const QStringList& now);
     // True once the window is gone; false (no failure) when it is still there after ms.

@@ -479,6 +479,18 @@ QString DesktopSession::WaitForNewWindow(const QStringList& before, int ms)
     return found;
 }
 
+QStringList DesktopSession::WindowsShowing(const QStringList& shown)
+{
+    QStringList now;
+    Poll(
+        [&] {
+            now = desktop_.Windows();
+            return std::all_of(shown.begin(), shown.end(), [&](const QString& w) { return now.contains(w); });
+        },
+        kWaitMs);
+    return now;
+}
+
 bool DesktopSession::WaitUntilGone(const QString& window, int ms)
 {
     const bool gone = Poll([&] { return !desktop_.Windows().contains(window); }, ms);

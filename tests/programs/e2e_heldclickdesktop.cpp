@@ -109,15 +109,8 @@ TEST_F(HeldClickAtDesktop, TheRowClickedDuringAnUpdatesWaitIsChosenByItsKeyAfter
     Screen().Key(QStringLiteral("alt+u"));
     ASSERT_TRUE(Poll([&] { return SomeoneWaitsForALock(); }, kWaitMs)) << "the Update did not wait";
 
-    // During the wait, R1 clicked where the list shows it (the windows on the screen taken first:
-    // a look that missed a window coming or going meanwhile is taken again).
-    QStringList before;
-    Poll(
-        [&] {
-            before = Screen().Windows();
-            return before.contains(main) && before.contains(dials);
-        },
-        kWaitMs);
+    // During the wait, R1 clicked where the list shows it (the windows on the screen taken first).
+    const QStringList before = WindowsShowing({main, dials});
     Screen().Click({Screen().Middle(dials).x(), first + pitch / 2});
     Note(QStringLiteral("clicked R1"));
 

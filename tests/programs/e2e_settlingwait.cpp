@@ -65,7 +65,7 @@ TEST_F(SettlingWaitAtDesktop, TheMainWindowsCloseDuringAFollowUpsSendIsToldAndIt
     // The main window's close button: Exit says what is being sent, and the program stays.
     const QString sending =
         QStringLiteral("A follow-up of job %1 is being sent and the server has not answered yet.").arg(job);
-    QStringList before = Screen().Windows();
+    QStringList before = WindowsShowing({main, dialog});
     ASSERT_TRUE(Screen().ClickCloseButton(main)) << "the main window's frame has no close button";
     EXPECT_TRUE(AnswerBox(before, "the main window's close").contains(sending));
     ExpectClientRunning("after the main window's close during the Send");
@@ -79,7 +79,7 @@ TEST_F(SettlingWaitAtDesktop, TheMainWindowsCloseDuringAFollowUpsSendIsToldAndIt
 
     // The other station is done: the follow-up is stored, once, and its dialog closes; the keys
     // given to it meanwhile reach no other window, and are told.
-    before = Screen().Windows();
+    before = WindowsShowing({main, dialog});
     ASSERT_TRUE(otherStation->Commit());
     const QString notPutIn = AnswerBox(before, "the keys given to the follow-up during its Send");
     EXPECT_TRUE(notPutIn.contains(QStringLiteral("\"Follow Up : %1\" has closed").arg(job))) << notPutIn.toStdString();
