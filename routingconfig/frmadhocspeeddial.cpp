@@ -57,35 +57,57 @@ void frmAdhocSpeedDial::Load()
 {
     if (loaded_)
         return;
-    // Read again after a first load that failed, the boxes keep what was typed in them meanwhile.
-    const bool again = loadTried_;
-    loadTried_ = true;
-    const QString property = ui->cboProperty->currentText();
-    const QString group = ui->cboPager->currentText();
-    // The first read that fails is told and ends the load: the next command reads again.
-    loaded_ = ReadProperties() && LoadPager(ui->cboPager) && ReloadStaff(QString());
-    for (const auto& [box, typed] : {std::pair{ui->cboProperty, property}, std::pair{ui->cboPager, group}})
-        if (again && !typed.isEmpty())
-            box->setEditText(typed);
+    loaded_ = true;
+    pending_.ReadAll(
+        this, QStringLiteral("load"),
+        [this](bool again) {
+            return QList<RoutingWindowUtil::ListRead>{PropertiesRead(again), GroupsRead(again), SpeedDialsRead()};
+        },
+        false);
 }
 
 bool frmAdhocSpeedDial::EnsureLoaded()
 {
     Load();
-    return loaded_;
+    return pending_.ReadAgain(true);
 }
 
-bool frmAdhocSpeedDial::ReadProperties()
+RoutingWindowUtil::ListRead frmAdhocSpeedDial::PropertiesRead(bool command)
 {
-    QStringList properties;
-    if (!RoutingWindowUtil::ReadTexts(this, RS::SpeedDialPropertiesSql(), 1,
-                                      Module_Main::CaptionText(1327, QStringLiteral("The properties")), properties))
-        return false;
-    ui->cboProperty->clear();
-    ui->cboProperty->addItem(QStringLiteral("*"));
-    ui->cboProperty->addItems(properties);
-    ui->cboProperty->setCurrentIndex(0);
-    return true;
+    return {RS::SpeedDialPropertiesSql(), Module_Main::CaptionText(1327, QStringLiteral("The properties")),
+            ui->cboProperty->count() > 0, [cbo = ui->cboProperty, command](Module_Common::Recordset& rs) {
+                const QString typed = cbo->currentText();
+                cbo->clear();
+                cbo->addItem(QStringLiteral("*"));
+                if (rs.IsOpen())
+                    for (; !rs.IsEOF(); rs.MoveNext())
+                        cbo->addItem(rs.Text(1).trimmed());
+                cbo->setCurrentIndex(0);
+                // Read again before a command: the box keeps what it showed, or what was typed in it.
+                if (command && !typed.isEmpty())
+                    cbo->setEditText(typed);
+            }};
+}
+
+RoutingWindowUtil::ListRead frmAdhocSpeedDial::GroupsRead(bool command)
+{
+    return {RS::GroupNamesSql(), Module_Main::CaptionText(1328, QStringLiteral("The paging groups")),
+            ui->cboPager->count() > 0, [this, command](Module_Common::Recordset& rs) {
+                const QString typed = ui->cboPager->currentText();
+                PortToCombo(ui->cboPager, rs, 0, true);
+                if (command && !typed.isEmpty())
+                    ui->cboPager->setEditText(typed);
+            }};
+}
+
+RoutingWindowUtil::ListRead frmAdhocSpeedDial::SpeedDialsRead()
+{
+    return {RS::SpeedDialListSql(QString()), Module_Main::CaptionText(1329, QStringLiteral("The speed dials")),
+            ui->lstAdhoc->topLevelItemCount() > 0, [list = ui->lstAdhoc](Module_Common::Recordset& rs) {
+                list->clear();
+                if (rs.IsOpen())
+                    Module_Common::RecordsetToListView(list, &rs, true, false);
+            }};
 }
 
 bool frmAdhocSpeedDial::PortToCombo(QComboBox* Combo1, Module_Common::Recordset& rs, int Index, bool bClear)

@@ -6,6 +6,7 @@
 // Update writes the selected row and carries the new message to every row of its code, in one
 // transaction; Delete removes every selected row (11 ids a statement) in one transaction.
 #include "foundation/widgets/notsaved.h"
+#include "routingconfig/pendingreads.h"
 
 #include <QWidget>
 
@@ -31,8 +32,9 @@ public:
     ~frmAdhocSpeedDial() override;
 
     // The window's loading, before the window is first shown: the property and group choices and
-    // the list. A read that fails is told and ends it; the next command (a property chosen, Add,
-    // Update, Delete) loads again before it acts.
+    // the list, read as one. The first read that fails ends it: one box names it and every list
+    // after it, and the next command (a property chosen, Add, Update, Delete) reads them all again
+    // before it acts (keeping what the boxes show), doing nothing when one still fails.
     void Load();
     // The list of one property's codes ("" = every code): false (told, the list as last read) when
     // the read failed.
@@ -57,10 +59,14 @@ private:
     void ShowStoredRow();
     // The property filter as a click of the property combo gives it.
     QString PropertyFilter() const;
-    // Load, when it has not run to its end; true once it has.
+    // The reads left from the load (or a reload) made again before a command; true once none is
+    // left.
     bool EnsureLoaded();
-    // "*" and the properties, "*" chosen; false (told, the entries as last read) when not read.
-    bool ReadProperties();
+    // "*" and the properties, "*" chosen (what the box showed stays when read again before a
+    // command), the paging groups, the list of every code.
+    RoutingWindowUtil::ListRead PropertiesRead(bool command);
+    RoutingWindowUtil::ListRead GroupsRead(bool command);
+    RoutingWindowUtil::ListRead SpeedDialsRead();
     // The speed dial the boxes give.
     RoutingStatements::SpeedDial Shown() const;
     // The key of the speed dial s: as an Add stores it (id "") or an Update gives it to row id.
@@ -68,7 +74,8 @@ private:
 
     std::unique_ptr<Ui::frmAdhocSpeedDial> ui;
     bool loaded_ = false;
-    bool loadTried_ = false;
+    // The reads that failed, made again before the next command.
+    RoutingWindowUtil::PendingReads pending_;
     // The row the boxes were filled from: what an Update checks and writes.
     Module_Common::ShownRow shown_;
 };

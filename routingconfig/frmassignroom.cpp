@@ -32,6 +32,7 @@ enum RoomColumn { RmRoom = 2, RmProperty = 3, RmAssignTo = 5, RmId = 10 };
 
 using RoutingWindowUtil::FillCombo;
 using RoutingWindowUtil::FillList;
+using RoutingWindowUtil::ListRead;
 
 } // namespace
 
@@ -126,23 +127,11 @@ void frmAssignRoom::Load()
 {
     if (loaded_)
         return;
-    // Read again after a first load that failed: the properties the boxes show stay chosen.
-    const bool again = loadTried_;
-    loadTried_ = true;
-    const QString staffProperty = again ? ui->cboRAProperty->currentText() : QString();
-    const QString roomProperty = again ? ui->cboAssignRoomProperty->currentText() : QString();
-    // The first read that fails is told and ends the load: the next command reads again.
-    loaded_ = ReadProperties();
-    if (loaded_) {
-        Choose(ui->cboRAProperty, staffProperty);
-        loaded_ = ReadStaffTab();
-    }
-    if (loaded_) {
-        Choose(ui->cboAssignRoomProperty, roomProperty);
-        loaded_ = ReadRoomTab();
-    }
-    if (again)
-        return;
+    loaded_ = true;
+    pending_.ReadAll(
+        this, QStringLiteral("load"),
+        [this](bool again) { return QList<ListRead>{PropertiesRead()} + StaffTabReads(again) + RoomTabReads(again); },
+        false);
     ui->DTPicker1->setDate(QDate::currentDate());
     ui->SSTab1->setCurrentIndex(0);
 }
@@ -150,20 +139,81 @@ void frmAssignRoom::Load()
 bool frmAssignRoom::EnsureLoaded()
 {
     Load();
-    return loaded_;
+    return pending_.ReadAgain(true);
 }
 
-bool frmAssignRoom::ReadProperties()
+ListRead frmAssignRoom::PropertiesRead()
 {
-    if (!RoutingWindowUtil::ReadTexts(this, AS::PropertiesSql(), 1,
-                                      Module_Main::CaptionText(1327, QStringLiteral("The properties")), properties_))
-        return false;
-    ui->cboRAProperty->clear();
-    ui->cboRAProperty->addItem(QStringLiteral("*"));
-    ui->cboRAProperty->addItems(properties_);
-    ui->cboAssignRoomProperty->clear();
-    ui->cboAssignRoomProperty->addItems(properties_);
-    return true;
+    return {AS::PropertiesSql(), Module_Main::CaptionText(1327, QStringLiteral("The properties")),
+            ui->cboRAProperty->count() > 0, [this](Module_Common::Recordset& rs) {
+                // Read again: the properties the boxes show stay chosen.
+                const QString staffProperty = ui->cboRAProperty->currentText();
+                const QString roomProperty = ui->cboAssignRoomProperty->currentText();
+                properties_.clear();
+                if (rs.IsOpen())
+                    for (; !rs.IsEOF(); rs.MoveNext())
+                        properties_ << rs.Text(1).trimmed();
+                ui->cboRAProperty->clear();
+                ui->cboRAProperty->addItem(QStringLiteral("*"));
+                ui->cboRAProperty->addItems(properties_);
+                ui->cboAssignRoomProperty->clear();
+                ui->cboAssignRoomProperty->addItems(properties_);
+                Choose(ui->cboRAProperty, staffProperty);
+                Choose(ui->cboAssignRoomProperty, roomProperty);
+            }};
+}
+
+namespace {
+
+// A combo's names read into it; read again before a command it keeps what it shows.
+ListRead ComboRead(QComboBox* cbo, std::function<QString()> sql, const QString& what, bool command)
+{
+    ListRead read{QString(), what, cbo->count() > 0, [cbo, command](Module_Common::Recordset& rs) {
+                      const QString shown = cbo->currentText();
+                      EditorWidgets::PortToCombo(cbo, rs, 0, true, false);
+                      if (command && !shown.isEmpty())
+                          cbo->setEditText(shown);
+                  }};
+    read.sqlNow = std::move(sql);
+    return read;
+}
+
+} // namespace
+
+QList<ListRead> frmAssignRoom::StaffTabReads(bool command)
+{
+    ListRead staff{QString(), Module_Main::CaptionText(1346, QStringLiteral("The attendants")),
+                   ui->lstStaff->topLevelItemCount() > 0, [list = ui->lstStaff](Module_Common::Recordset& rs) {
+                       list->clear();
+                       if (rs.IsOpen())
+                           Module_Common::RecordsetToListView(list, &rs, true, false);
+                   }};
+    staff.sqlNow = [this] { return AS::StaffListSql(StaffProperty()); };
+    return {ComboRead(
+                ui->cboRATitle, [this] { return AS::PagersSql(ui->cboRAProperty->currentText()); },
+                Module_Main::CaptionText(1330, QStringLiteral("The pagers")), command),
+            staff};
+}
+
+QList<ListRead> frmAssignRoom::RoomTabReads(bool command)
+{
+    ListRead rooms{QString(), Module_Main::CaptionText(1347, QStringLiteral("The rooms and their assignments")),
+                   ui->lstAssignRoom->topLevelItemCount() > 0, [list = ui->lstAssignRoom](Module_Common::Recordset& rs) {
+                       const QSignalBlocker block(list);
+                       list->clear();
+                       if (!rs.IsOpen())
+                           return;
+                       Module_Common::RecordsetToListView(list, &rs, true, false);
+                       for (int i = 0; i < list->topLevelItemCount(); ++i)
+                           list->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
+                   }};
+    rooms.sqlNow = [this] {
+        const std::optional<QString> block = RoomsBlock();
+        return block ? AS::RoomListSql(*block) : QString();
+    };
+    return {rooms, ComboRead(
+                       ui->cboAssignTo, [this] { return AS::AttendantNamesSql(ui->cboAssignRoomProperty->currentText()); },
+                       Module_Main::CaptionText(1346, QStringLiteral("The attendants")), command)};
 }
 
 void frmAssignRoom::Choose(QComboBox* cbo, const QString& shown)
@@ -197,19 +247,27 @@ bool frmAssignRoom::ReloadAssignRoom(const QString& DCode)
     return true;
 }
 
-// The room list of the assignment tab's property: "*" every property; a property its rooms; a
-// text that names no property no room.
-bool frmAssignRoom::ReloadRoomsOfProperty()
+// The room list of the assignment tab's property: "*" every property (""); a property its rooms
+// (its position); a text that names no property no room (none).
+std::optional<QString> frmAssignRoom::RoomsBlock() const
 {
     const QString text = ui->cboAssignRoomProperty->currentText();
     if (text == QLatin1String("*"))
-        return ReloadAssignRoom(QString());
+        return QString();
     const qsizetype position = properties_.indexOf(text.trimmed());
-    if (position < 0) {
+    if (position < 0)
+        return std::nullopt;
+    return QString::number(position + 1);
+}
+
+bool frmAssignRoom::ReloadRoomsOfProperty()
+{
+    const std::optional<QString> block = RoomsBlock();
+    if (!block) {
         ui->lstAssignRoom->clear();
         return true;
     }
-    return ReloadAssignRoom(QString::number(position + 1));
+    return ReloadAssignRoom(*block);
 }
 
 bool frmAssignRoom::LoadPager(QComboBox* cbo)
@@ -224,24 +282,29 @@ bool frmAssignRoom::LoadRA(QComboBox* cbo)
                      Module_Main::CaptionText(1346, QStringLiteral("The attendants")));
 }
 
-bool frmAssignRoom::ReadStaffTab() { return LoadPager(ui->cboRATitle) && ReloadStaff(StaffProperty()); }
+bool frmAssignRoom::ReadStaffTab()
+{
+    return pending_.ReadAll(this, QStringLiteral("staff tab"), [this](bool again) { return StaffTabReads(again); },
+                            false);
+}
 
-bool frmAssignRoom::ReadRoomTab() { return ReloadRoomsOfProperty() && LoadRA(ui->cboAssignTo); }
+bool frmAssignRoom::ReadRoomTab()
+{
+    return pending_.ReadAll(this, QStringLiteral("room tab"), [this](bool again) { return RoomTabReads(again); },
+                            false);
+}
 
 void frmAssignRoom::cboRAProperty_Click()
 {
-    if (loaded_)
+    // What was left unread is read first, for the property chosen.
+    if (EnsureLoaded())
         ReadStaffTab();
-    else
-        Load(); // for the property chosen
 }
 
 void frmAssignRoom::cboAssignRoomProperty_Click()
 {
-    if (loaded_)
+    if (EnsureLoaded())
         ReadRoomTab();
-    else
-        Load();
 }
 
 void frmAssignRoom::cboAssignTo_Click() { TakeAttendant(false); }

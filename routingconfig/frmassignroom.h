@@ -14,12 +14,14 @@
 // one transaction: all of it or none. The Print button stays disabled until
 // SetPrintEnabled(true); a click then sends printRequested ("AssignRoom" with the property).
 #include "foundation/widgets/notsaved.h"
+#include "routingconfig/pendingreads.h"
 #include "routingconfig/printrequests.h"
 
 #include <QStringList>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QTreeWidgetItem;
@@ -34,9 +36,10 @@ public:
     ~frmAssignRoom() override;
 
     // The window's loading, before it is first shown: the properties, then the staff tab's pagers
-    // and attendants, then the room list and attendant names of the first property. A read that
-    // fails is told and ends it; the next command (a property chosen, any button) loads again,
-    // for the properties the boxes show, before it acts.
+    // and attendants, then the room list and attendant names of the first property, read as one.
+    // The first read that fails ends it: one box names it and every list after it, and the next
+    // command (a property chosen, any button) reads them all again, for the properties the boxes
+    // show, before it acts, doing nothing when one still fails.
     void Load();
     // Each refill reads on the station's worker: false when the read failed (told; the list or
     // combo shows what it showed).
@@ -75,14 +78,20 @@ private:
     // Removes the listed rooms' assignments (ids), each only as listed; as SaveRowsUnlessChanged.
     bool UnassignListed(const QString& label, const QList<QTreeWidgetItem*>& rows, const QStringList& ids,
                         bool* changed);
-    // Load, when it has not run to its end; true once it has.
+    // The reads left from the load (or a tab's reload) made again before a command; true once none
+    // is left.
     bool EnsureLoaded();
-    // The property combos' entries; false (told) when not read.
-    bool ReadProperties();
+    // The property combos' entries, each combo keeping the property it showed.
+    RoutingWindowUtil::ListRead PropertiesRead();
     // The entry of cbo that shown names (the first when shown is ""; a text naming none is kept).
     static void Choose(QComboBox* cbo, const QString& shown);
     // The staff tab's pagers and attendants for its property; the room list and the attendant names
-    // for the assignment tab's property. False when a read failed (told).
+    // for the assignment tab's property, each statement made as it is read (for the property the
+    // box shows then). A combo read again before a command keeps what it shows.
+    QList<RoutingWindowUtil::ListRead> StaffTabReads(bool command);
+    QList<RoutingWindowUtil::ListRead> RoomTabReads(bool command);
+    // Those read as one for a property chosen: false when a read failed (one box names each list
+    // not read; the next command reads them again first).
     bool ReadStaffTab();
     bool ReadRoomTab();
     // The floor and pager of the attendant the box shows, read into their labels (emptied first).
@@ -103,10 +112,13 @@ private:
     void CountTicks();
     QString StaffProperty() const;
     bool ReloadRoomsOfProperty();
+    // The room list's property: "" every property, its position, none for a text naming none.
+    std::optional<QString> RoomsBlock() const;
 
     std::unique_ptr<Ui::frmAssignRoom> ui;
     bool loaded_ = false;
-    bool loadTried_ = false;
+    // The reads that failed, made again before the next command.
+    RoutingWindowUtil::PendingReads pending_;
     QStringList properties_; // BlockDesc by nBlock
     // The attendant the boxes were filled from: what an Update checks and writes.
     Module_Common::ShownRow shownStaff_;

@@ -83,54 +83,69 @@ void frmDivert::Load()
     BusyCursor busy;
     RoutingWindowUtil::TakeProgramIcon(this);
     EditorWidgets::AttachHeaderSort(ui->ListView1);
-    // The first read that fails is told and ends the load: the next command reads again.
-    if (!ReloadList(false) || !LoadPage(false))
-        pending_.Failed(QStringLiteral("load"), [this](bool again) { return ReloadList(again) && LoadPage(again); });
+    LoadAll(false);
+}
+
+bool frmDivert::LoadAll(bool command)
+{
+    const QString name = QStringLiteral("load");
+    if (!pending_.ReadAll(
+            this, name,
+            [this](bool) {
+                const bool shown = ui->cboPagerName->count() > 0;
+                return QList<RoutingWindowUtil::ListRead>{
+                    DivertsRead(),
+                    PagersRead(RS::PagersByPagerNoSql(), {ui->cboPagerName, ui->cboDivertPageName}, 0, shown),
+                    PagersRead(RS::PagersByCallingNoSql(), {ui->cboPagerNumber, ui->cboDivertPageNumber}, 1,
+                               shown)};
+            },
+            command)) {
+        // Made again as a whole, with the entries typed meanwhile.
+        pending_.Failed(name, [this](bool again) { return LoadAll(again); });
+        return false;
+    }
+    return TakeTypedEntries(command);
 }
 
 bool frmDivert::ReloadList(bool command)
 {
-    // A list that could not be read keeps the diverts it showed (none before a first read), never
-    // an empty list for diverts that could not be read.
-    return pending_.Read(
-        this, QStringLiteral("list"), RS::DivertListSql(),
-        Module_Main::CaptionText(1307, QStringLiteral("The pager diverts")), ui->ListView1->topLevelItemCount() > 0,
-        command,
-        [this](Module_Common::Recordset& rs) {
-            ui->ListView1->clear();
-            if (rs.IsOpen())
-                Module_Common::RecordsetToListView(ui->ListView1, &rs, true, false);
-        },
-        [this](bool again) { return ReloadList(again); });
+    return pending_.ReadOne(this, QStringLiteral("list"), [this](bool) { return DivertsRead(); }, command);
 }
 
-bool frmDivert::LoadPage(bool command)
+RoutingWindowUtil::ListRead frmDivert::DivertsRead() const
+{
+    // A list that could not be read keeps the diverts it showed (none before a first read), never
+    // an empty list for diverts that could not be read.
+    return {RS::DivertListSql(), Module_Main::CaptionText(1307, QStringLiteral("The pager diverts")),
+            ui->ListView1->topLevelItemCount() > 0, [list = ui->ListView1](Module_Common::Recordset& rs) {
+                list->clear();
+                if (rs.IsOpen())
+                    Module_Common::RecordsetToListView(list, &rs, true, false);
+            }};
+}
+
+RoutingWindowUtil::ListRead frmDivert::PagersRead(const QString& sql, const QList<QComboBox*>& combos, int field,
+                                                  bool shown)
 {
     // The pagers by pager number for the two pager combos, by calling number for the two number
     // combos. What a combo shows stays: a read made again before a command keeps the choice.
-    const auto fill = [](const QList<QComboBox*>& combos, int field) {
-        return [combos, field](Module_Common::Recordset& rs) {
-            for (QComboBox* c : combos) {
-                const QString shown = c->currentText();
-                c->clear();
-                if (rs.IsOpen())
-                    for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext())
-                        c->addItem(rs.Text(field));
-                // The combos start empty: an entry is chosen by a click or by typing.
-                c->setCurrentIndex(-1);
-                c->setEditText(shown);
-            }
-        };
-    };
-    const QString what = Module_Main::CaptionText(1308, QStringLiteral("The pagers of the directory"));
-    const bool shown = ui->cboPagerName->count() > 0;
-    if (!pending_.Read(this, QStringLiteral("pagers"), RS::PagersByPagerNoSql(), what, shown, command,
-                       fill({ui->cboPagerName, ui->cboDivertPageName}, 0),
-                       [this](bool again) { return LoadPage(again); }) ||
-        !pending_.Read(this, QStringLiteral("numbers"), RS::PagersByCallingNoSql(), what, shown, command,
-                       fill({ui->cboPagerNumber, ui->cboDivertPageNumber}, 1),
-                       [this](bool again) { return LoadPage(again); }))
-        return false;
+    return {sql, Module_Main::CaptionText(1308, QStringLiteral("The pagers of the directory")), shown,
+            [combos, field](Module_Common::Recordset& rs) {
+                for (QComboBox* c : combos) {
+                    const QString typed = c->currentText();
+                    c->clear();
+                    if (rs.IsOpen())
+                        for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext())
+                            c->addItem(rs.Text(field));
+                    // The combos start empty: an entry is chosen by a click or by typing.
+                    c->setCurrentIndex(-1);
+                    c->setEditText(typed);
+                }
+            }};
+}
+
+bool frmDivert::TakeTypedEntries(bool command)
+{
     // An entry typed while the combos offered none is taken as chosen now, in whatever letters it
     // was typed (as Add and Update take it): its empty partner is filled as a choice fills it.
     for (const Partner& p : Partners())

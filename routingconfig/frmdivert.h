@@ -33,10 +33,6 @@ public:
 
     // The window's loading: runs once, before the window is first shown.
     void Load();
-    // The pagers the four combos offer, read again (what they show stays); false when the read
-    // failed (told, the combos keep their entries, and the next command reads them again first).
-    // command: the read is made again before a command, which then does nothing when it fails.
-    bool LoadPage(bool command = false);
     // The list read again; false when the read failed (told, the list kept, read again first by
     // the next command).
     bool ReloadList(bool command = false);
@@ -64,6 +60,17 @@ private:
         bool byPagerNo;
     };
     QList<Partner> Partners() const;
+    // The list, the pagers by pager number and the pagers by calling number, read as one (what the
+    // combos show stays): the first read that fails ends them, one box names each list not read,
+    // and the next command reads them all again first, then takes entries typed meanwhile as
+    // chosen. command: made again before a command, which does nothing when it fails.
+    bool LoadAll(bool command);
+    RoutingWindowUtil::ListRead DivertsRead() const;
+    // The pagers of the directory for two combos: field 0 the pager numbers, 1 the calling numbers.
+    static RoutingWindowUtil::ListRead PagersRead(const QString& sql, const QList<QComboBox*>& combos, int field,
+                                                  bool shown);
+    // An entry typed while the combos offered none, taken as chosen once they are read.
+    bool TakeTypedEntries(bool command);
 
     std::unique_ptr<Ui::frmDivert> ui;
     EditorWidgets::TypeAheadCombos* combos_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "foundation/captions.h"
 #include "foundation/readresult.h"
+#include "foundation/recordset.h"
 
 #include <algorithm>
 #include <utility>
@@ -92,7 +93,13 @@ bool PendingReads::ReadAll(QWidget* window, const QString& name,
 {
     const QList<ListRead> all = reads(command);
     for (qsizetype i = 0; i < all.size(); ++i) {
-        Module_Common::ReadResult read = Module_Common::ReadRows(all.at(i).sql);
+        const QString sql = all.at(i).sqlNow ? all.at(i).sqlNow() : all.at(i).sql;
+        if (sql.isEmpty()) {
+            Module_Common::Recordset none;
+            all.at(i).fill(none);
+            continue;
+        }
+        Module_Common::ReadResult read = Module_Common::ReadRows(sql);
         Module_Common::Recordset* rs = read.Rows();
         if (rs) {
             all.at(i).fill(*rs);

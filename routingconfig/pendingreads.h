@@ -36,7 +36,9 @@ QPair<QString, QString> NotRead(const QList<Read>& reads, qsizetype from, bool c
     QStringList whats;
     bool shown = false;
     for (qsizetype j = from; j < reads.size(); ++j) {
-        whats << reads.at(j).what;
+        // Two lists of one name (the attendants of two tabs) are named once.
+        if (!whats.contains(reads.at(j).what))
+            whats << reads.at(j).what;
         shown = shown || reads.at(j).shown;
     }
     return {NamedLists(whats), whats.size() > 1 ? KeptAllText(command, shown) : KeptText(command, shown)};
@@ -44,12 +46,15 @@ QPair<QString, QString> NotRead(const QList<Read>& reads, qsizetype from, bool c
 
 // One read of a window's reads made together (PendingReads::ReadAll): its statement, what its box
 // calls the list it fills, whether the list shows entries read before, and what it does with the
-// rows once read.
+// rows once read. A statement that hangs on what a read before it filled (the list of the property
+// the properties' box then shows) is made by sqlNow as it is read, in place of sql; an empty one
+// reads nothing and fills the list from no rows (a closed set).
 struct ListRead {
     QString sql;
     QString what;
     bool shown = false;
     std::function<void(Module_Common::Recordset& rows)> fill;
+    std::function<QString()> sqlNow = {};
 };
 
 class PendingReads {

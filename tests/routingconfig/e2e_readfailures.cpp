@@ -57,17 +57,21 @@ protected:
         EXPECT_TRUE(shown.first().contains(ends + QStringLiteral(" Try again in a moment")))
             << shown.first().toStdString();
     }
-    // A window opened while another station holds table: one box says that the first read it gave
-    // up could not be read (on PostgreSQL `what`, the list of that table; on SQLite, where the whole
-    // database is held, its first read, the properties), and the lock is then released.
+    // A window opened while another station holds table: one box names the read it gave up and
+    // every list of its load after it, none read (on PostgreSQL `what`, from the list of that
+    // table; on SQLite, where the whole database is held, `all`, from its first read), and the
+    // lock is then released.
     template <typename W>
-    Hands<W> OpenUnderALock(const char* table, const QString& what)
+    Hands<W> OpenUnderALock(const char* table, const QString& what, const QString& all)
     {
         auto other = Hold(table);
         Hands<W> op = Open<W>();
-        ExpectOneReadFailureTold(OnOdbc() ? what : QStringLiteral("The properties"),
-                                 OnOdbc() ? QStringLiteral("The list shows its rows as last read.")
-                                          : QStringLiteral("The box offers its entries as last read."));
+        const QString named = OnOdbc() ? what : all;
+        ExpectOneReadFailureTold(named, named.contains(QStringLiteral(" and "))
+                                            ? QStringLiteral("They stay empty until they are read; the next "
+                                                             "command reads them again first.")
+                                            : QStringLiteral("It stays empty until it is read; the next command "
+                                                             "reads it again first."));
         Release(other);
         MsgBoxSeam::Clear();
         return op;
@@ -83,12 +87,14 @@ protected:
 };
 
 // Opened while another station holds the speed dials: the box names what was not read (on
-// PostgreSQL the list; on SQLite the first read, the properties) and the list shows no row read
-// from it. Update then reads the window again: the list shows the stored codes, and a code
+// PostgreSQL the list; on SQLite every list, from the first read, the properties) and the list
+// shows no row read from it. Update then reads the window again: the list shows the stored codes, and a code
 // chosen from it is updated.
 TEST_P(ReadFailures, TheSpeedDialsOpenedUnderALockSayItAndUpdateReadsThemAgain)
 {
-    Hands<frmAdhocSpeedDial> op = OpenUnderALock<frmAdhocSpeedDial>("tbEmergency", QStringLiteral("The speed dials"));
+    Hands<frmAdhocSpeedDial> op = OpenUnderALock<frmAdhocSpeedDial>(
+        "tbEmergency", QStringLiteral("The speed dials"),
+        QStringLiteral("The properties, the paging groups and the speed dials"));
     ASSERT_FALSE(HasFailure());
     EXPECT_EQ(op.List("lstAdhoc")->topLevelItemCount(), 0);
 
@@ -113,7 +119,9 @@ TEST_P(ReadFailures, TheSpeedDialsOpenedUnderALockSayItAndUpdateReadsThemAgain)
 // ticked) then reads the window again, and every list shows the stored rows.
 TEST_P(ReadFailures, AssignRoomOpenedUnderALockSaysItAndTheNextCommandReadsAgain)
 {
-    Hands<frmAssignRoom> op = OpenUnderALock<frmAssignRoom>("tbAssignRA", QStringLiteral("The attendants"));
+    Hands<frmAssignRoom> op = OpenUnderALock<frmAssignRoom>(
+        "tbAssignRA", QStringLiteral("The attendants and the rooms and their assignments"),
+        QStringLiteral("The properties, the pagers, the attendants and the rooms and their assignments"));
     ASSERT_FALSE(HasFailure());
     EXPECT_EQ(op.List("lstStaff")->topLevelItemCount(), 0);
     EXPECT_EQ(op.List("lstAssignRoom")->topLevelItemCount(), 0);

@@ -7,6 +7,8 @@
 #include "lockholder.h"
 #include "routingfixture.h"
 
+#include "routingconfig/frmadhocspeeddial.h"
+#include "routingconfig/frmassignroom.h"
 #include "routingconfig/frmdivert.h"
 #include "routingconfig/frmescalation.h"
 #include "foundation/widgets/notsaved.h"
@@ -14,8 +16,11 @@
 
 #include <QLabel>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace e2e_routingreads {
 
@@ -85,7 +90,8 @@ TEST_P(RoutingReads, TheDivertEditorOpenedUnderALockSaysSoAndAddsOnceItCanRead)
     ASSERT_TRUE(added.isEmpty()) << added.toStdString();
     auto other = Hold("tbPagingGroupDivert, tbPagingGroup");
     Hands<frmDivert> op = Open<frmDivert>();
-    ASSERT_NO_FATAL_FAILURE(ExpectTold(QStringLiteral("The pager diverts"), kEmptyUntilRead));
+    ASSERT_NO_FATAL_FAILURE(ExpectTold(QStringLiteral("The pager diverts and the pagers of the directory"),
+                                       kEmptyUntilAllRead));
     EXPECT_EQ(op.List("ListView1")->topLevelItemCount(), 0);
     EXPECT_EQ(op.Combo("cboPagerName")->count(), 0);
     Release(other);
@@ -226,6 +232,109 @@ TEST_P(RoutingReads, AScheduleCodeChosenUnderALockSaysSoAndTheAddReadsItsDescrip
     EXPECT_FALSE(op.Control<QLabel>("lblJobDetail")->text().isEmpty());
     EXPECT_EQ(Value(QStringLiteral("select count(*) from tbPM where JobCode = '3001' and Location = '1205'")),
               QStringLiteral("1"));
+}
+
+// A window whose load reads several lists, opened while another station holds the table of its
+// first read (on SQLite: the whole database): one box names every list of the load, none of them
+// read (it named the first alone). The window's command, given with its key while the lock is
+// still held, reads them all again, does nothing and says so in one box naming them all; once the
+// lock is gone the same key reads them all again and the command then acts on what was typed.
+struct HeldLoad {
+    const char* window;
+    std::function<QWidget*()> open;
+    const char* firstTable;
+    QString named;
+    // What the person types, in order (box, text), the first box the one the command's key is
+    // given from.
+    std::vector<std::pair<const char*, QString>> typed;
+    Qt::Key command;
+    // The rows the command stores, and every list the load fills (each shows entries once read).
+    QString stored;
+    QStringList storedAfter;
+    std::vector<const char*> lists;
+};
+
+TEST_P(RoutingReads, ALoadHeldUpNamesEveryListInOneBoxAndTheNextCommandReadsThemAllAgainFirst)
+{
+    const std::vector<HeldLoad> cases{
+        {"the pager diverts", [] { return new frmDivert(); }, "tbPagingGroupDivert",
+         QStringLiteral("The pager diverts and the pagers of the directory"),
+         {{"cboPagerName", QStringLiteral("3101")}, {"cboDivertPageName", QStringLiteral("3103")}}, Qt::Key_A,
+         QStringLiteral("select sPagerNo,sCallingNo,sDivertPagerNo,sDivertCallingNo from tbPagingGroupDivert "
+                        "where sPagerNo = '3101'"),
+         {QStringLiteral("3101|60-3101|3103|60-3103")},
+         {"ListView1", "cboPagerName", "cboPagerNumber", "cboDivertPageName", "cboDivertPageNumber"}},
+        {"the ad-hoc speed dials", [] { return new frmAdhocSpeedDial(); }, "BlockNo",
+         QStringLiteral("The properties, the paging groups and the speed dials"),
+         {{"txtCode", QStringLiteral("103")},
+          {"cboProperty", QStringLiteral("Garden Wing")},
+          {"cboPager", QStringLiteral("_GW Engineering")}},
+         Qt::Key_A,
+         QStringLiteral("select code,sProperty,sPageGroup from tbEmergency where code = '103'"),
+         {QStringLiteral("103|Garden Wing|_GW Engineering")},
+         {"cboProperty", "cboPager", "lstAdhoc"}},
+        {"the room assignments", [] { return new frmAssignRoom(); }, "BlockNo",
+         QStringLiteral("The properties, the pagers, the attendants and the rooms and their assignments"),
+         {{"txtRAName", QStringLiteral("Siti D'Souza")},
+          {"txtRAFloor", QStringLiteral("2")},
+          {"cboRAProperty", QStringLiteral("Garden Wing")},
+          {"cboRATitle", QStringLiteral("3202")}},
+         Qt::Key_A,
+         QStringLiteral("select RAName,Floor,Property,sPagerNo from tbAssignRA where Floor = '2' and "
+                        "sPagerNo = '3202'"),
+         {QStringLiteral("Siti D'Souza|2|Garden Wing|3202")},
+         {"cboRAProperty", "cboRATitle", "lstStaff", "cboAssignRoomProperty", "lstAssignRoom", "cboAssignTo"}},
+    };
+    const QString nothingDone = QStringLiteral(
+        "Nothing was saved; the window keeps what it showed and what you typed, and the same command reads again "
+        "first.");
+    for (const HeldLoad& c : cases) {
+        SCOPED_TRACE(c.window);
+        ASSERT_TRUE(Rows(c.stored).isEmpty());
+        auto other = Hold(c.firstTable);
+        MsgBoxSeam::Clear();
+        window_.reset(c.open());
+        window_->resize(1100, 640);
+        window_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+        Hands<QWidget> op{window_.get()};
+        ASSERT_NO_FATAL_FAILURE(ExpectTold(c.named, kEmptyUntilAllRead));
+        EXPECT_EQ(MsgBoxSeam::ShownTexts().size(), 1) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+        for (const auto& [box, text] : c.typed)
+            Keyboard::Retype(op.Control(box), text);
+
+        // The key while the lock is held: the lists are read again first, and the command does
+        // nothing when they cannot be.
+        const auto command = [&] {
+            MsgBoxSeam::Clear();
+            EXPECT_TRUE(Keyboard::Focus(op.Control(c.typed.front().first)));
+            Keyboard::Key(c.command, Qt::AltModifier);
+        };
+        command();
+        ASSERT_TRUE(TestSupport::WaitFor([] { return !MsgBoxSeam::ShownTexts().isEmpty(); }, 60000));
+        ASSERT_NO_FATAL_FAILURE(ExpectTold(c.named, nothingDone));
+        EXPECT_EQ(MsgBoxSeam::ShownTexts().size(), 1) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+        EXPECT_TRUE(Rows(c.stored).isEmpty());
+        for (const auto& [box, text] : c.typed) {
+            const QWidget* typedInto = op.Control(box);
+            const auto* line = qobject_cast<const QLineEdit*>(typedInto);
+            const auto* combo = qobject_cast<const QComboBox*>(typedInto);
+            EXPECT_EQ(line ? line->text() : combo->currentText(), text) << box;
+        }
+        Release(other);
+
+        command();
+        ASSERT_TRUE(TestSupport::WaitFor([&] { return Rows(c.stored) == c.storedAfter; }, 60000))
+            << Rows(c.stored).join(u' ').toStdString() << '\n'
+            << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+        EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+        for (const char* list : c.lists) {
+            const QWidget* filled = op.Control(list);
+            const auto* tree = qobject_cast<const QTreeWidget*>(filled);
+            EXPECT_GT(tree ? tree->topLevelItemCount() : qobject_cast<const QComboBox*>(filled)->count(), 0) << list;
+        }
+        window_.reset();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, RoutingReads, Roads::Both(), Roads::Name);
