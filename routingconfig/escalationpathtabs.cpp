@@ -315,25 +315,41 @@ bool EscalationPathTabs::LoadChoices()
         FillLevels(c, 0);
     for (QComboBox* c : {ui->cboLevel3, ui->cboLevel4})
         FillLevels(c, 1);
-    const bool read = ReadChoices();
+    const bool read = ReadChoices(false);
     for (QComboBox* c : {ui->cboRoom, ui->cboStartRm, ui->cboEndRm, ui->cboRoomByCode, ui->cboJobType,
                          ui->cboJobType1, ui->cboJobType3, ui->cboJobCode, ui->cboJobCodeByCode})
         c->setEditText(QString());
     return read;
 }
 
-bool EscalationPathTabs::ReadChoices()
+bool EscalationPathTabs::ReadChoices(bool command)
 {
-    // Each list read once for the boxes that offer it; the first read that fails is told and ends
-    // the load (the Add that needs the rooms reads again).
-    choicesLoaded_ = FillCombos({ui->cboRoom, ui->cboStartRm, ui->cboEndRm, ui->cboRoomByCode}, CS::RoomsSql(),
-                                RoomsWhat()) &&
-                     FillCombos({ui->cboJobType, ui->cboJobType1, ui->cboJobType3}, CS::JobTypesSql(),
-                                JobTypesWhat()) &&
-                     FillCombos({ui->cboJobCode, ui->cboJobCodeByCode}, CS::JobCodesSql(), JobCodesWhat()) &&
-                     ReloadPagers();
-    return choicesLoaded_;
+    // Each list read once for the boxes that offer it, the texts in the boxes kept; the first read
+    // that fails ends them, and one box names each list not read.
+    const auto read = [](const QList<QComboBox*>& combos, const QString& sql, const QString& what) {
+        return RoutingWindowUtil::ListRead{sql, what, combos.value(0)->count() > 0,
+                                           [combos](Module_Common::Recordset& rs) {
+                                               for (QComboBox* c : combos) {
+                                                   const QString shown = c->currentText();
+                                                   EditorWidgets::PortToCombo(c, rs, 0, true, false);
+                                                   c->setEditText(shown);
+                                               }
+                                           }};
+    };
+    return pending_.ReadAll(
+        Window(), QStringLiteral("choices"),
+        [this, read](bool) {
+            return QList<RoutingWindowUtil::ListRead>{
+                read({ui->cboRoom, ui->cboStartRm, ui->cboEndRm, ui->cboRoomByCode}, CS::RoomsSql(), RoomsWhat()),
+                read({ui->cboJobType, ui->cboJobType1, ui->cboJobType3}, CS::JobTypesSql(), JobTypesWhat()),
+                read({ui->cboJobCode, ui->cboJobCodeByCode}, CS::JobCodesSql(), JobCodesWhat()),
+                read({ui->cboPager, ui->cboPager1, ui->cboPager2, ui->cboPagerByCode}, CS::PagersSql(),
+                     PagersWhat())};
+        },
+        command);
 }
+
+bool EscalationPathTabs::ChoicesRead() { return pending_.ReadAgain(true); }
 
 void EscalationPathTabs::LoadPager(QComboBox* cbo) { FillCombos({cbo}, CS::PagersSql(), PagersWhat()); }
 void EscalationPathTabs::LoadJobType(QComboBox* cbo) { FillCombos({cbo}, CS::JobTypesSql(), JobTypesWhat()); }
@@ -382,7 +398,7 @@ void EscalationPathTabs::cmdAdd2_Click()
     BusyCursor busy;
     const char* label = "frmEscalation - Add tbRoomEscalationDetail : ";
     // The rooms the type-ahead checks against, read again when they could not be read before.
-    if ((!choicesLoaded_ && !ReadChoices()) || roomTypeAhead_->RefuseUnmatched(Window()))
+    if (!ChoicesRead() || roomTypeAhead_->RefuseUnmatched(Window()))
         return;
     const auto level = CS::Level(ui->cboLevel->currentText());
     if (!level)
@@ -402,6 +418,8 @@ void EscalationPathTabs::cmdAdd2_Click()
 void EscalationPathTabs::cmdDelete2_Click()
 {
     BusyCursor busy;
+    if (!ChoicesRead())
+        return;
     const QList<QTreeWidgetItem*> rows = EditorWidgets::SelectedInListOrder(ui->lstExt);
     QStringList ids;
     for (QTreeWidgetItem* row : rows)
@@ -427,6 +445,8 @@ void EscalationPathTabs::cmdDelete2_Click()
 void EscalationPathTabs::cmdUpdate3_Click()
 {
     BusyCursor busy;
+    if (!ChoicesRead())
+        return;
     const char* label = "frmEscalation - tbRoomEscalationDetail : ";
     const QString id = ui->lblID->text().trimmed();
     if (id.isEmpty())
@@ -461,6 +481,8 @@ void EscalationPathTabs::cmdUpdate3_Click()
 void EscalationPathTabs::Command1_Click()
 {
     BusyCursor busy;
+    if (!ChoicesRead())
+        return;
     const char* label = "frmEscalation - Batch Create : ";
     QStringList rooms;
     QString why;
@@ -516,6 +538,8 @@ void EscalationPathTabs::ReloadJobUpdate(const QString& /*DCode*/)
 void EscalationPathTabs::Command2_Click()
 {
     BusyCursor busy;
+    if (!ChoicesRead())
+        return;
     QStringList ids;
     QList<Module_Common::RowsSeen> guards;
     QStringList whats;
@@ -573,6 +597,8 @@ void EscalationPathTabs::lstExtByJob_ItemClick(QTreeWidgetItem* item)
 void EscalationPathTabs::Command11_Click()
 {
     BusyCursor busy;
+    if (!ChoicesRead())
+        return;
     const QString room = ui->cboRoomByCode->currentText().trimmed();
     const QString code = ui->cboJobCodeByCode->currentText();
     if (Module_Common::AddUnlessKeyStored(
@@ -587,6 +613,8 @@ void EscalationPathTabs::Command11_Click()
 void EscalationPathTabs::Command12_Click()
 {
     BusyCursor busy;
+    if (!ChoicesRead())
+        return;
     const QList<QTreeWidgetItem*> rows = EditorWidgets::SelectedInListOrder(ui->lstExtByJob);
     QStringList ids;
     for (QTreeWidgetItem* row : rows)
@@ -609,6 +637,8 @@ void EscalationPathTabs::Command12_Click()
 void EscalationPathTabs::Command13_Click()
 {
     BusyCursor busy;
+    if (!ChoicesRead())
+        return;
     const char* label = "frmEscalation - tbRoomEscalationDetailByJob : ";
     const QString id = ui->txtIDByJob->text().trimmed();
     if (id.isEmpty())
@@ -660,6 +690,8 @@ void EscalationPathTabs::lstExpireTiming_ItemClick(QTreeWidgetItem* item)
 void EscalationPathTabs::cmdAdd3_Click()
 {
     BusyCursor busy;
+    if (!ChoicesRead())
+        return;
     const char* label = "frmEscalation - Add JobExpireAction : ";
     const auto level = CS::Level(ui->cboLevel3->currentText());
     const auto minutes = CS::Level(ui->txtExpireTime->text());
@@ -679,6 +711,8 @@ void EscalationPathTabs::cmdAdd3_Click()
 void EscalationPathTabs::cmdDelete3_Click()
 {
     BusyCursor busy;
+    if (!ChoicesRead())
+        return;
     const QList<QTreeWidgetItem*> rows = EditorWidgets::SelectedInListOrder(ui->lstExpireTiming);
     // By job type and level: each checked as the list showed its rows, the rows chosen deleted
     // alone (a job type and level stored twice keeps the row not chosen).
@@ -720,6 +754,8 @@ void EscalationPathTabs::cmdDelete3_Click()
 void EscalationPathTabs::cmdUpdate4_Click()
 {
     BusyCursor busy;
+    if (!ChoicesRead())
+        return;
     const char* label = "frmEscalation - tbJobExpireAction : ";
     const auto level = CS::Level(ui->cboLevel3->currentText());
     const auto minutes = CS::Level(ui->txtExpireTime->text());
@@ -804,6 +840,8 @@ void EscalationPathTabs::lstExpireByJob_ItemClick(QTreeWidgetItem* item)
 void EscalationPathTabs::Command3_Click()
 {
     BusyCursor busy;
+    if (!ChoicesRead())
+        return;
     const char* label = "frmEscalation - Add JobExpireByJob : ";
     const auto level = CS::Level(ui->cboLevel4->currentText());
     const auto minutes = CS::Level(ui->txtExpireJob->text());
@@ -821,6 +859,8 @@ void EscalationPathTabs::Command3_Click()
 void EscalationPathTabs::Command4_Click()
 {
     BusyCursor busy;
+    if (!ChoicesRead())
+        return;
     const QList<QTreeWidgetItem*> rows = EditorWidgets::SelectedInListOrder(ui->lstExpireByJob);
     QStringList ids;
     for (QTreeWidgetItem* row : rows)
@@ -843,6 +883,8 @@ void EscalationPathTabs::Command4_Click()
 void EscalationPathTabs::Command5_Click()
 {
     BusyCursor busy;
+    if (!ChoicesRead())
+        return;
     const char* label = "frmEscalation - tbJobExpireByJob : ";
     const QString id = ui->txtID->text().trimmed();
     const auto minutes = CS::Level(ui->txtExpireJob->text());

@@ -18,6 +18,7 @@
 // insert's transaction. The combos offer the rooms, job types, job codes, levels 0-9 (expiry: 1-9) and the
 // directory's pagers; their texts may also be typed.
 #include "routingconfig/callpathstatements.h"
+#include "routingconfig/pendingreads.h"
 #include "routingconfig/printrequests.h"
 
 #include <QHash>
@@ -49,7 +50,9 @@ public:
     void ReloadPage(QWidget* page);
 
     // Fills the combos: rooms, job types, job codes, levels and pagers, each list read once on the
-    // station's worker. The first read that fails is told and ends it (false).
+    // station's worker, as one. The first read that fails ends it (false): one box names it and
+    // every list after it, and the tabs' next command reads them all again before it acts, doing
+    // nothing when one still fails.
     bool LoadChoices();
     void SetPrintEnabled(bool enabled);
     // The edit right of the window: enables every button that writes (the two batch buttons of
@@ -98,7 +101,9 @@ private:
     void Refuse(const char* label, const QString& why);
     QWidget* Window();
     // The combos' lists read again, the texts in the boxes kept: false when a read failed (told).
-    bool ReadChoices();
+    bool ReadChoices(bool command);
+    // The lists left unread made again before a command; true once none is left.
+    bool ChoicesRead();
 
     std::unique_ptr<Ui::EscalationPathTabs> ui;
     // The row last clicked in "Extension Page", "Page By Job" and "Expire By Job", as its list
@@ -110,7 +115,7 @@ private:
     // level changes when they are stored more than once.
     std::optional<CallPathStatements::TimingRow> timingClicked_;
     EditorWidgets::TypeAheadCombos* roomTypeAhead_ = nullptr;
-    // The combos' lists were read to the end.
-    bool choicesLoaded_ = false;
+    // The combos' lists that could not be read, read again before the next command.
+    RoutingWindowUtil::PendingReads pending_;
     QHash<QWidget*, QString> captions_;
 };

@@ -15,6 +15,7 @@
 #include "routingconfig/frmschedulejob.h"
 
 #include <QLabel>
+#include <QTabWidget>
 
 #include <functional>
 #include <memory>
@@ -242,48 +243,71 @@ TEST_P(RoutingReads, AScheduleCodeChosenUnderALockSaysSoAndTheAddReadsItsDescrip
 struct HeldLoad {
     const char* window;
     std::function<QWidget*()> open;
+    // The load, when the window's showing is not it: made while the lock is held, the window shown.
+    std::function<void(QWidget*)> load;
     const char* firstTable;
     QString named;
-    // What the person types, in order (box, text), the first box the one the command's key is
-    // given from.
+    // What the person types, in order (box, text).
     std::vector<std::pair<const char*, QString>> typed;
-    Qt::Key command;
-    // The rows the command stores, and every list the load fills (each shows entries once read).
+    // The command's key, given from the control named (a box, or the button itself).
+    const char* from;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    // The rows the command stores, what it tells then, and every list the load fills (each shows
+    // entries once read).
     QString stored;
     QStringList storedAfter;
+    QStringList toldAfter;
     std::vector<const char*> lists;
 };
 
 TEST_P(RoutingReads, ALoadHeldUpNamesEveryListInOneBoxAndTheNextCommandReadsThemAllAgainFirst)
 {
     const std::vector<HeldLoad> cases{
-        {"the pager diverts", [] { return new frmDivert(); }, "tbPagingGroupDivert",
+        {"the pager diverts", [] { return new frmDivert(); }, {}, "tbPagingGroupDivert",
          QStringLiteral("The pager diverts and the pagers of the directory"),
-         {{"cboPagerName", QStringLiteral("3101")}, {"cboDivertPageName", QStringLiteral("3103")}}, Qt::Key_A,
+         {{"cboPagerName", QStringLiteral("3101")}, {"cboDivertPageName", QStringLiteral("3103")}}, "cboPagerName",
+         Qt::Key_A, Qt::AltModifier,
          QStringLiteral("select sPagerNo,sCallingNo,sDivertPagerNo,sDivertCallingNo from tbPagingGroupDivert "
                         "where sPagerNo = '3101'"),
-         {QStringLiteral("3101|60-3101|3103|60-3103")},
+         {QStringLiteral("3101|60-3101|3103|60-3103")}, {},
          {"ListView1", "cboPagerName", "cboPagerNumber", "cboDivertPageName", "cboDivertPageNumber"}},
-        {"the ad-hoc speed dials", [] { return new frmAdhocSpeedDial(); }, "BlockNo",
+        {"the ad-hoc speed dials", [] { return new frmAdhocSpeedDial(); }, {}, "BlockNo",
          QStringLiteral("The properties, the paging groups and the speed dials"),
          {{"txtCode", QStringLiteral("103")},
           {"cboProperty", QStringLiteral("Garden Wing")},
           {"cboPager", QStringLiteral("_GW Engineering")}},
-         Qt::Key_A,
+         "txtCode", Qt::Key_A, Qt::AltModifier,
          QStringLiteral("select code,sProperty,sPageGroup from tbEmergency where code = '103'"),
-         {QStringLiteral("103|Garden Wing|_GW Engineering")},
-         {"cboProperty", "cboPager", "lstAdhoc"}},
-        {"the room assignments", [] { return new frmAssignRoom(); }, "BlockNo",
+         {QStringLiteral("103|Garden Wing|_GW Engineering")}, {}, {"cboProperty", "cboPager", "lstAdhoc"}},
+        {"the room assignments", [] { return new frmAssignRoom(); }, {}, "BlockNo",
          QStringLiteral("The properties, the pagers, the attendants and the rooms and their assignments"),
          {{"txtRAName", QStringLiteral("Siti D'Souza")},
           {"txtRAFloor", QStringLiteral("2")},
           {"cboRAProperty", QStringLiteral("Garden Wing")},
           {"cboRATitle", QStringLiteral("3202")}},
-         Qt::Key_A,
+         "txtRAName", Qt::Key_A, Qt::AltModifier,
          QStringLiteral("select RAName,Floor,Property,sPagerNo from tbAssignRA where Floor = '2' and "
                         "sPagerNo = '3202'"),
-         {QStringLiteral("Siti D'Souza|2|Garden Wing|3202")},
+         {QStringLiteral("Siti D'Souza|2|Garden Wing|3202")}, {},
          {"cboRAProperty", "cboRATitle", "lstStaff", "cboAssignRoomProperty", "lstAssignRoom", "cboAssignTo"}},
+        // The call-path tabs read their choices as they are first shown; Batch Create's button is
+        // reached with Tab and pressed with the space bar.
+        {"the call-path tabs of the paging directory", [] { return new frmEscalation(); },
+         [](QWidget* w) {
+             static_cast<frmEscalation*>(w)->ShowPathTabs(true);
+             w->findChild<QTabWidget*>(QStringLiteral("SSTab1"))->setCurrentIndex(3); // "Batch Create"
+         },
+         "Room", QStringLiteral("The hotel's room numbers, the job types, the job codes and the pagers"),
+         {{"cboStartRm", QStringLiteral("1105")},
+          {"cboEndRm", QStringLiteral("1106")},
+          {"cboJobType1", QStringLiteral("888")},
+          {"cboLevel1", QStringLiteral("0")},
+          {"cboPager1", QStringLiteral("9901")}},
+         "Command1", Qt::Key_Space, Qt::NoModifier,
+         QStringLiteral("select sRoom,sPagerNo from tbRoomEscalationDetail where sJobType = '888' order by sRoom"),
+         {QStringLiteral("1105|9901"), QStringLiteral("1106|9901")}, {QStringLiteral("2 Room(s) Created.")},
+         {"cboRoom", "cboStartRm", "cboJobType1", "cboJobCode", "cboPager1"}},
     };
     const QString nothingDone = QStringLiteral(
         "Nothing was saved; the window keeps what it showed and what you typed, and the same command reads again "
@@ -291,13 +315,20 @@ TEST_P(RoutingReads, ALoadHeldUpNamesEveryListInOneBoxAndTheNextCommandReadsThem
     for (const HeldLoad& c : cases) {
         SCOPED_TRACE(c.window);
         ASSERT_TRUE(Rows(c.stored).isEmpty());
-        auto other = Hold(c.firstTable);
+        std::unique_ptr<Roads::LockHolder> other;
+        if (!c.load)
+            other = Hold(c.firstTable);
         MsgBoxSeam::Clear();
         window_.reset(c.open());
         window_->resize(1100, 640);
         window_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
         Hands<QWidget> op{window_.get()};
+        if (c.load) {
+            ASSERT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+            other = Hold(c.firstTable);
+            c.load(window_.get());
+        }
         ASSERT_NO_FATAL_FAILURE(ExpectTold(c.named, kEmptyUntilAllRead));
         EXPECT_EQ(MsgBoxSeam::ShownTexts().size(), 1) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
         for (const auto& [box, text] : c.typed)
@@ -307,8 +338,8 @@ TEST_P(RoutingReads, ALoadHeldUpNamesEveryListInOneBoxAndTheNextCommandReadsThem
         // nothing when they cannot be.
         const auto command = [&] {
             MsgBoxSeam::Clear();
-            EXPECT_TRUE(Keyboard::Focus(op.Control(c.typed.front().first)));
-            Keyboard::Key(c.command, Qt::AltModifier);
+            EXPECT_TRUE(Keyboard::Focus(op.Control(c.from)));
+            Keyboard::Key(c.key, c.modifiers);
         };
         command();
         ASSERT_TRUE(TestSupport::WaitFor([] { return !MsgBoxSeam::ShownTexts().isEmpty(); }, 60000));
@@ -327,7 +358,8 @@ TEST_P(RoutingReads, ALoadHeldUpNamesEveryListInOneBoxAndTheNextCommandReadsThem
         ASSERT_TRUE(TestSupport::WaitFor([&] { return Rows(c.stored) == c.storedAfter; }, 60000))
             << Rows(c.stored).join(u' ').toStdString() << '\n'
             << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
-        EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+        EXPECT_TRUE(TestSupport::WaitFor([&] { return MsgBoxSeam::ShownTexts().size() >= c.toldAfter.size(); }, 60000));
+        EXPECT_EQ(MsgBoxSeam::ShownTexts(), c.toldAfter);
         for (const char* list : c.lists) {
             const QWidget* filled = op.Control(list);
             const auto* tree = qobject_cast<const QTreeWidget*>(filled);
