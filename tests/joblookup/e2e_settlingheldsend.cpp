@@ -43,6 +43,18 @@ protected:
     {
         return QLatin1String(form() == Form::Assign ? "10001" : form() == Form::Courtesy ? "10002" : "10003");
     }
+    // The other station lets go; the Send held meanwhile is told as not done, and the window is
+    // still up, having stored nothing.
+    void ReleaseAndExpectNotDone(Roads::LockHolder& other, const QPointer<QWidget>& w)
+    {
+        other.Release();
+        other.Join();
+        EXPECT_EQ(other.Error(), QString());
+        EXPECT_TRUE(WaitFor([&] { return w.isNull() || Told().contains(NotDone()); }, TestSupport::Scaled(30000)))
+            << Told().toStdString();
+        ASSERT_TRUE(TestSupport::SettleStationWorker());
+        ASSERT_FALSE(w.isNull()) << "the window stored and closed: " << Told().toStdString();
+    }
     // Another station holds the job table, so that this station's reads of it wait, and inside
     // that lock cancels the job.
     std::unique_ptr<Roads::LockHolder> CancelledInsideALock()
@@ -175,14 +187,7 @@ TEST_P(SettlingHeldSend, ASendGivenWhileTheWindowReadsTheJobAtOpenIsNotDone)
     ASSERT_FALSE(w.isNull());
     EXPECT_TRUE(WaitFor([&] { return !person.isActive(); }, TestSupport::Scaled(30000))) << "the person never acted";
     person.stop();
-    other->Release();
-    other->Join();
-    EXPECT_EQ(other->Error(), QString());
-
-    EXPECT_TRUE(WaitFor([&] { return w.isNull() || Told().contains(NotDone()); }, TestSupport::Scaled(30000)))
-        << Told().toStdString();
-    ASSERT_TRUE(TestSupport::SettleStationWorker());
-    ASSERT_FALSE(w.isNull()) << "the window stored and closed: " << Told().toStdString();
+    ASSERT_NO_FATAL_FAILURE(ReleaseAndExpectNotDone(*other, w));
     EXPECT_FALSE(Sending(form(), w));
     EXPECT_EQ(Stored(), CancelledOnly(before)) << Told().toStdString();
     EXPECT_TRUE(Typed(w).contains(typed, Qt::CaseInsensitive)) << Typed(w).toStdString();
@@ -204,14 +209,7 @@ TEST_P(SettlingHeldSend, ASecondSendHeldDuringASendThatSavedNothingIsNotDone)
                                      [] { Keyboard::Key(Qt::Key_S, Qt::AltModifier); });
     Send(form(), w);
     EXPECT_TRUE(WaitFor([&] { return person.Acted(); }, TestSupport::Scaled(30000))) << "the Send never waited";
-    other->Release();
-    other->Join();
-    EXPECT_EQ(other->Error(), QString());
-
-    EXPECT_TRUE(WaitFor([&] { return w.isNull() || Told().contains(NotDone()); }, TestSupport::Scaled(30000)))
-        << Told().toStdString();
-    ASSERT_TRUE(TestSupport::SettleStationWorker());
-    ASSERT_FALSE(w.isNull()) << "the window stored and closed: " << Told().toStdString();
+    ASSERT_NO_FATAL_FAILURE(ReleaseAndExpectNotDone(*other, w));
     EXPECT_TRUE(Told().contains(QStringLiteral("Nothing was saved")) || Told().contains(QStringLiteral("nothing was")))
         << Told().toStdString();
     EXPECT_EQ(Stored(), CancelledOnly(before)) << Told().toStdString();

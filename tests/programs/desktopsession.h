@@ -107,7 +107,8 @@ protected:
     // The same for the box that came since `before` (Screen().Windows() taken before what
     // should raise it, a click say), a box of the station's client: its id ("" and a failure
     // when none came).
-    QString AnswerBoxWithEnter(const QStringList& before, const char* what, int station = 0);
+    // With `said`, what the box said (BoxText) before Enter took it away.
+    QString AnswerBoxWithEnter(const QStringList& before, const char* what, int station = 0, QString* said = nullptr);
     // What the message box says, as its Ctrl+C copies it to the desktop's clipboard (its title,
     // its text and its buttons); "" and a failure when nothing came.
     QString BoxText(const QString& box);
@@ -245,6 +246,9 @@ private:
     // The statement through psql on the stations' database server (the stations' database, or
     // the one named): its rows, or false.
     bool Psql(const QString& sql, QStringList* rows, const QString& database = {}) const;
+    // psql started on the stations' database server (the stations' database, or the one named),
+    // tuples only and unaligned, with the arguments `more` after the connection's.
+    void StartPsql(QProcess& p, const QString& database, const QStringList& more) const;
 
     Desktop::Display desktop_;
     QElapsedTimer clock_;

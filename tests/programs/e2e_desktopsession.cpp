@@ -506,7 +506,7 @@ void DesktopSession::ExpectBoxAnsweredWithEnter(const QString& key, const char* 
     AnswerBoxWithEnter(before, what);
 }
 
-QString DesktopSession::AnswerBoxWithEnter(const QStringList& before, const char* what, int station)
+QString DesktopSession::AnswerBoxWithEnter(const QStringList& before, const char* what, int station, QString* said)
 {
     const QString box = WaitForNewWindow(before);
     if (box.isEmpty()) {
@@ -520,6 +520,8 @@ QString DesktopSession::AnswerBoxWithEnter(const QStringList& before, const char
     EXPECT_TRUE(Poll([&] { return desktop_.ActiveWindow() == box; }, kWaitMs))
         << "the message box " << what << " does not have the keyboard (window "
         << desktop_.ActiveWindow().toStdString() << " has it)";
+    if (said)
+        *said = BoxText(box);
     desktop_.Key(QStringLiteral("Return"));
     EXPECT_TRUE(WaitUntilGone(box)) << "Enter did not take the message box " << what << " away";
     return box;
@@ -815,20 +817,25 @@ bool RunOnFile(const QString& file, const QString& sql, QStringList* rows)
 
 } // namespace
 
+void DesktopSession::StartPsql(QProcess& p, const QString& database, const QStringList& more) const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PGOPTIONS"), QStringLiteral("-c client_min_messages=warning"));
+    p.setProcessEnvironment(env);
+    p.start(PostgresBin() + QStringLiteral("/psql"),
+            QStringList{QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
+                        QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"),
+                        QString::number(pgPort_), QStringLiteral("-U"), kPgUser, QStringLiteral("-d"),
+                        database.isEmpty() ? pgDatabase_ : database, QStringLiteral("-tA")} +
+                more);
+}
+
 bool DesktopSession::Psql(const QString& sql, QStringList* rows, const QString& database) const
 {
     // Unaligned, fields parted by "|" as the file's rows are, each row ended by a zero byte
     // (a value may hold a line break); NULL is an empty field, as on the file.
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("PGOPTIONS"), QStringLiteral("-c client_min_messages=warning"));
-    p.setProcessEnvironment(env);
-    p.start(PostgresBin() + QStringLiteral("/psql"),
-            {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"),
-             QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"), QStringLiteral("127.0.0.1"),
-             QStringLiteral("-p"), QString::number(pgPort_), QStringLiteral("-U"), kPgUser,
-             QStringLiteral("-d"), database.isEmpty() ? pgDatabase_ : database, QStringLiteral("-tA"), QStringLiteral("-F"),
-             QStringLiteral("|"), QStringLiteral("-0"), QStringLiteral("-c"), sql});
+    StartPsql(p, database, {QStringLiteral("-F"), QStringLiteral("|"), QStringLiteral("-0"), QStringLiteral("-c"), sql});
     if (!p.waitForFinished(20000)) {
         p.kill();
         p.waitForFinished(1000);
@@ -850,13 +857,7 @@ std::unique_ptr<DesktopSession::OpenTransaction> DesktopSession::BeginTransactio
 {
     auto open = std::make_unique<OpenTransaction>();
     QProcess& p = open->psql_;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("PGOPTIONS"), QStringLiteral("-c client_min_messages=warning"));
-    p.setProcessEnvironment(env);
-    p.start(PostgresBin() + QStringLiteral("/psql"),
-            {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
-             QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(pgPort_),
-             QStringLiteral("-U"), kPgUser, QStringLiteral("-d"), pgDatabase_, QStringLiteral("-tA")});
+    StartPsql(p, QString(), {});
     if (!p.waitForStarted(10000)) {
         Note(QStringLiteral("psql did not start"));
         return open;

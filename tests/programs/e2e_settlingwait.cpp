@@ -15,22 +15,6 @@ using DesktopTests::Poll;
 class SettlingWaitAtDesktop : public DesktopTests::DesktopSession {
 protected:
     SettlingWaitAtDesktop() { UseStations(1); }
-
-    // The box that came since `before`, the station's: what it says (copied with Ctrl+C), once
-    // Enter has taken it away.
-    QString AnswerBox(const QStringList& before, const char* what)
-    {
-        const QString box = WaitForNewWindow(before);
-        if (box.isEmpty()) {
-            ADD_FAILURE() << "no box came for " << what;
-            return {};
-        }
-        EXPECT_EQ(Screen().Pid(box), ClientPid(1)) << "the box for " << what << " is not the station's";
-        const QString text = BoxText(box);
-        Screen().Key(QStringLiteral("Return"));
-        EXPECT_TRUE(WaitUntilGone(box)) << "Enter did not take the box for " << what << " away";
-        return text;
-    }
 };
 
 TEST_F(SettlingWaitAtDesktop, TheMainWindowsCloseDuringAFollowUpsSendIsToldAndItsKeysAreTheFollowUps)
@@ -67,7 +51,9 @@ TEST_F(SettlingWaitAtDesktop, TheMainWindowsCloseDuringAFollowUpsSendIsToldAndIt
         QStringLiteral("A follow-up of job %1 is being sent and the server has not answered yet.").arg(job);
     QStringList before = WindowsShowing({main, dialog});
     ASSERT_TRUE(Screen().ClickCloseButton(main)) << "the main window's frame has no close button";
-    EXPECT_TRUE(AnswerBox(before, "the main window's close").contains(sending));
+    QString said;
+    AnswerBoxWithEnter(before, "for the main window's close", 1, &said);
+    EXPECT_TRUE(said.contains(sending)) << said.toStdString();
     ExpectClientRunning("after the main window's close during the Send");
 
     // The main window chosen again, and the Main menu's keys, Alt+M X (Exit): the window manager gives
@@ -81,7 +67,8 @@ TEST_F(SettlingWaitAtDesktop, TheMainWindowsCloseDuringAFollowUpsSendIsToldAndIt
     // given to it meanwhile reach no other window, and are told.
     before = WindowsShowing({main, dialog});
     ASSERT_TRUE(otherStation->Commit());
-    const QString notPutIn = AnswerBox(before, "the keys given to the follow-up during its Send");
+    QString notPutIn;
+    AnswerBoxWithEnter(before, "for the keys given to the follow-up during its Send", 1, &notPutIn);
     EXPECT_TRUE(notPutIn.contains(QStringLiteral("\"Follow Up : %1\" has closed").arg(job))) << notPutIn.toStdString();
     EXPECT_TRUE(notPutIn.contains(QStringLiteral("\"x\""))) << notPutIn.toStdString();
     EXPECT_TRUE(WaitUntilGone(dialog)) << "the follow-up dialog stayed open after its Send";
