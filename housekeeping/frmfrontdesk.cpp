@@ -186,6 +186,7 @@ bool frmFrontDesk::SaveJob()
     QStringList unannounced;
     QStringList notSaved;
     QStringList unknown;
+    QStringList noRunner;
     CheckOutStep stop;
     bool ok = true;
     int count = 0;
@@ -207,6 +208,8 @@ bool frmFrontDesk::SaveJob()
         case CheckOutOutcome::Unknown: unknown << room; break;
         }
         if (step.outcome == CheckOutOutcome::Saved || step.outcome == CheckOutOutcome::Unannounced) {
+            if (step.noRunner)
+                noRunner << room;
             // A room checked out is ticked no more: another Check-out leaves it alone.
             const QSignalBlocker quiet(ui->LstRoom);
             for (QListWidgetItem* item : ui->LstRoom->findItems(entry, Qt::MatchExactly))
@@ -228,10 +231,13 @@ bool frmFrontDesk::SaveJob()
     if (count > 0)
         emit jobsSaved(count);
     if (!ok) {
-        Module_Common::ShowErrorBox(CheckOutReport(stop, saved, unannounced, notSaved, unknown), this);
+        Module_Common::ShowErrorBox(CheckOutReport(stop, saved, unannounced, notSaved, unknown, noRunner), this);
         return false;
     }
-    Module_Common::ShowPlainBox(QString::number(count) + QStringLiteral(" room(s) updated"), this);
+    const QString withNoRunner = NoRunnerLine(noRunner);
+    Module_Common::ShowPlainBox(QString::number(count) + QStringLiteral(" room(s) updated") +
+                                    (withNoRunner.isEmpty() ? QString() : QStringLiteral("\r\n") + withNoRunner),
+                                this);
     close();
     return true;
 }

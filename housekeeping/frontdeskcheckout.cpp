@@ -9,6 +9,7 @@
 #include "housekeeping/housekeepingstatements.h"
 #include "serverlink/frmsocket.h"
 #include "serverlink/frontdeskwindow.h"
+#include "serverlink/jobstatements.h"
 
 namespace Housekeeping {
 namespace {
@@ -45,14 +46,22 @@ QChar FirstUncarried(const QString& text)
     return QChar();
 }
 
-QString UncarriedText(const QString& room, const QString& what, const QString& text)
+QString UncarriedText(const QString& room, const QString& what, const QString& text, bool runner)
 {
-    const QChar c = FirstUncarried(text);
+    QChar c = runner ? JobStatements::FirstUncarried(text, JobStatements::StoredText::Runner) : QChar();
+    if (c.isNull())
+        c = FirstUncarried(text);
     if (c.isNull())
         return QString();
-    return Module_Main::CaptionText(1790, QStringLiteral("Room %1 was not checked out: its %2 holds %3, which cannot "
-                                                         "be sent."))
-        .arg(room, what, MsgFrame::CharName(c));
+    const QString told = Module_Main::CaptionText(1790, QStringLiteral("Room %1 was not checked out: its %2 holds %3, "
+                                                                       "which cannot be sent."))
+                             .arg(room, what, MsgFrame::CharName(c));
+    if (!runner)
+        return told;
+    return told + QLatin1Char(' ') +
+           Module_Main::CaptionText(2933, QStringLiteral("It is the runner's pager number as the paging directory "
+                                                         "stores it: have it corrected in the paging directory "
+                                                         "(Escalation Table, Page Group), then press Check-out again."));
 }
 
 int CheckOutJobStored(qint32 jobNo, QString* runner)
@@ -98,18 +107,25 @@ CheckOutStep CheckOutRoom(frmSocket& link, FrontDeskWindow& window, const QStrin
             return step;
         }
     }
-    // A room whose runner cannot be looked up gets none rather than the previous room's.
-    if (!link.SendGetPagerNo(window, room))
+    // A room whose runner could not be looked up (the link, the database) is not checked out: it
+    // would be stored paging nobody. It stays for another try.
+    if (!link.SendGetPagerNo(window, room)) {
         window.ClearRunner();
-    // The runner's pager number would reach the job cut: the room is not checked out.
-    if (const QString refusal =
-            UncarriedText(room, Module_Main::CaptionText(1798, QStringLiteral("front-desk runner")),
-                          window.RunnerText().trimmed());
-        !refusal.isEmpty()) {
-        step.failure =
-            refusal + QStringLiteral(" Correct the runner's pager number in the paging directory.");
+        step.failure = Module_Main::CaptionText(2934, QStringLiteral("The front-desk runner of room %1 could not be "
+                                                                     "looked up, so the room was not checked out."))
+                           .arg(room);
+        step.unreachable = Unreachable(link);
         return step;
     }
+    // The runner's pager number would reach the job cut: the room is not checked out.
+    if (const QString refusal = UncarriedText(room, Module_Main::CaptionText(1798, QStringLiteral("front-desk runner")),
+                                              window.RunnerText().trimmed(), true);
+        !refusal.isEmpty()) {
+        step.failure = refusal;
+        return step;
+    }
+    // A room with no front-desk runner by design is checked out paging nobody, and named so.
+    step.noRunner = window.RunnerText().trimmed().isEmpty();
     if (link.SendFrontDesk(window, room, guest, jobNo)) {
         openJobNo = 0;
         step.outcome = CheckOutOutcome::Saved;
@@ -137,8 +153,17 @@ CheckOutStep CheckOutRoom(frmSocket& link, FrontDeskWindow& window, const QStrin
     return step;
 }
 
+QString NoRunnerLine(const QStringList& noRunner)
+{
+    if (noRunner.isEmpty())
+        return QString();
+    return Module_Main::CaptionText(2935, QStringLiteral("Checked out with no runner (the room has no front-desk "
+                                                         "runner, so nobody was paged): %1."))
+        .arg(noRunner.join(QStringLiteral(", ")));
+}
+
 QString CheckOutReport(const CheckOutStep& stop, const QStringList& saved, const QStringList& unannounced,
-                       const QStringList& notSaved, const QStringList& unknown)
+                       const QStringList& notSaved, const QStringList& unknown, const QStringList& noRunner)
 {
     const auto list = [](const QStringList& rooms) {
         return rooms.isEmpty() ? Module_Main::CaptionText(1791, QStringLiteral("none")) : rooms.join(QStringLiteral(", "));
@@ -153,6 +178,8 @@ QString CheckOutReport(const CheckOutStep& stop, const QStringList& saved, const
         lines << Module_Main::CaptionText(1794, QStringLiteral("Checked out, but the other stations were not told of "
                                                                "the job: %1."))
                      .arg(list(unannounced));
+    if (!noRunner.isEmpty())
+        lines << NoRunnerLine(noRunner);
     lines << Module_Main::CaptionText(1795, QStringLiteral("Not checked out: %1.")).arg(list(notSaved));
     if (!unknown.isEmpty())
         lines << Module_Main::CaptionText(1796, QStringLiteral("Not known whether checked out (the database could not "

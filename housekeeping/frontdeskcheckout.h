@@ -28,6 +28,7 @@ struct CheckOutStep {
     CheckOutOutcome outcome = CheckOutOutcome::NotSaved;
     QString failure;          // the headline of a failure ("" when saved)
     bool unreachable = false; // the server could not be reached or did not answer
+    bool noRunner = false;    // checked out with no runner: the room has none for the front desk
 };
 
 // The first character of a value that a check-out job cannot carry: "|" or a control character (a
@@ -35,8 +36,9 @@ struct CheckOutStep {
 QChar FirstUncarried(const QString& text);
 // What the operator is told when a room's value cannot be carried (what: "guest name",
 // "front-desk runner"), "" when it can, e.g. "Room 1101 was not checked out: its guest name
-// \"A|B\" holds \"|\", which cannot be sent."
-QString UncarriedText(const QString& room, const QString& what, const QString& text);
+// \"A|B\" holds \"|\", which cannot be sent." A runner's pager (runner true) is checked as the
+// paging directory stores it too (JobStatements::FirstUncarried), and named as the directory's.
+QString UncarriedText(const QString& room, const QString& what, const QString& text, bool runner = false);
 
 // Whether the check-out job numbered jobNo is in tbJobMaster (and its runner), read on the client's
 // own connection: 1 yes, 0 no, -1 the database could not be read.
@@ -49,9 +51,11 @@ CheckOutStep CheckOutRoom(frmSocket& link, FrontDeskWindow& window, const QStrin
                           qint32& openJobNo);
 
 // What the operator is told after a check-out that stopped at `stop`: its headline, then the
-// rooms checked out, those checked out without the other stations being told, those not
-// checked out and those whose outcome is not known.
+// rooms checked out, those checked out without the other stations being told, those checked out
+// with no runner, those not checked out and those whose outcome is not known.
 QString CheckOutReport(const CheckOutStep& stop, const QStringList& saved, const QStringList& unannounced,
-                       const QStringList& notSaved, const QStringList& unknown);
+                       const QStringList& notSaved, const QStringList& unknown, const QStringList& noRunner = {});
+// The line that names the rooms checked out with no runner (their jobs page nobody); "" for none.
+QString NoRunnerLine(const QStringList& noRunner);
 
 } // namespace Housekeeping

@@ -2,6 +2,7 @@
 
 #include "foundation/clsmsgfmt.h"
 #include "jobentry/newjobrules.h"
+#include "serverlink/jobstatements.h"
 
 #include <QScrollBar>
 #include <QStyle>
@@ -109,11 +110,10 @@ int JobItemList::FirstUnsendableRow(bool* inAssignee) const
     for (int i = 0; i < list_->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* row = list_->topLevelItem(i);
         for (int column = 1; column <= 5; ++column) {
-            // A runner entry joins its parts with "||": the parts are what is sent.
-            const QString text =
-                column == 4 ? QString(row->text(column)).replace(QStringLiteral("||"), QStringLiteral(" "))
-                            : row->text(column);
-            if (MsgFrame::FirstUnsendable(text).isNull())
+            // A runner entry's parts as the paging directory stores them are what is sent.
+            const QChar uncarried = column == 4 ? JobStatements::FirstUncarriedAssignee(row->text(column))
+                                                : MsgFrame::FirstUnsendable(row->text(column));
+            if (uncarried.isNull())
                 continue;
             if (inAssignee)
                 *inAssignee = column == 4;

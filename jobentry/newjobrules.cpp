@@ -7,6 +7,7 @@
 #include "foundation/widgets/formcaptions.h"
 #include "foundation/widgets/typeahead.h"
 #include "jobentry/runnerrule.h"
+#include "serverlink/jobstatements.h"
 
 namespace NewJobRules {
 
@@ -92,6 +93,11 @@ QString TakenBackText(const QString& refusal)
 {
     // A job code or description as the catalogue stores it cannot be removed in the entry boxes:
     // the refusal says whose it is to correct (JobStatements::CorrectInCatalogueText).
+    if (refusal.contains(JobStatements::CorrectInDirectoryText()))
+        return refusal + QLatin1Char(' ') +
+               Module_Main::CaptionText(2931, QStringLiteral("The item is back in the entry boxes: choose another "
+                                                             "runner there and press Enter to list the item again, "
+                                                             "or send it once the paging directory is corrected."));
     if (!refusal.contains(MsgFrame::RemoveAndSendAgainText()))
         return refusal + QLatin1Char(' ') +
                Module_Main::CaptionText(1934, QStringLiteral("The item is back in the entry boxes: choose another "

@@ -62,29 +62,19 @@ bool DescriptionRefused(QWidget* window, QLineEdit* box)
     return true;
 }
 
-// The name the person knows a box by: its label's text, without its accelerator mark.
-QString BoxName(const QLabel* label) { return QString(label->text()).remove(QLatin1Char('&')).trimmed(); }
-
 // A code or description a job could not send is never stored: every job with the code would be
 // refused at Send for what the operator there cannot change. code: null at an Update, which keeps
-// the code stored. The box refused takes the keyboard, its text kept for the person to correct.
+// the code stored.
 bool UnsendableRefused(QWidget* window, const QLabel* codeLabel, QLineEdit* code, const QLabel* descLabel,
                        QLineEdit* desc)
 {
-    int field = -1;
-    const QString told = JobStatements::UnsendableJobCodeText(
-        code ? code->text().trimmed() : QString(), desc->text().trimmed(), BoxName(codeLabel), BoxName(descLabel),
-        &field);
-    if (told.isEmpty())
-        return false;
-    Module_Common::ShowErrorBox(
-        told + QLatin1Char(' ') +
-            Module_Main::CaptionText(1935, QStringLiteral("Every job with the code would be refused at Send. Nothing "
-                                                          "was saved: remove it and save again.")),
-        window);
-    QLineEdit* box = field == 0 && code ? code : desc;
-    box->setFocus();
-    return true;
+    QList<RoutingWindowUtil::StoredBox> boxes;
+    if (code)
+        boxes.append({codeLabel, code});
+    boxes.append({descLabel, desc});
+    return RoutingWindowUtil::UncarriedRefused(
+        window, boxes, JobStatements::StoredText::JobCode,
+        Module_Main::CaptionText(1935, QStringLiteral("Every job with the code would be refused at Send.")));
 }
 
 // A job code as the catalogue's key compares it: trimmed and without letter case.

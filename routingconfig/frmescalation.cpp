@@ -423,9 +423,21 @@ void frmEscalation::AfterDirectoryChange()
     emit directoryChanged();
 }
 
+bool frmEscalation::UncarriedRefused()
+{
+    // A job takes its runner's name, calling number and pager as the directory stores them.
+    return RoutingWindowUtil::UncarriedRefused(
+        this,
+        {{ui->lblPagerNo, ui->txtPagerNo}, {ui->lblPagingNumber, ui->txtPagingNumber},
+         {ui->lblDescription, ui->txtDescription}},
+        JobStatements::StoredText::Runner,
+        Module_Main::CaptionText(2937, QStringLiteral("Every job of the runner would be refused at Send.")));
+}
+
 void frmEscalation::cmdAdd_Click()
 {
-    if (!MayEdit(true) || ListBoxes::RefuseUnmatched(this, {ui->cboProperty, ui->cboDepartment}))
+    if (!MayEdit(true) || ListBoxes::RefuseUnmatched(this, {ui->cboProperty, ui->cboDepartment}) ||
+        UncarriedRefused())
         return;
     const QScopedValueRollback<bool> guard(busy_, true);
     BusyCursor busy;
@@ -505,7 +517,8 @@ Module_Common::RowsSeen frmEscalation::DirectoryRowAsListed(const QTreeWidgetIte
 
 void frmEscalation::cmdUpdate_Click()
 {
-    if (!MayEdit(true) || ListBoxes::RefuseUnmatched(this, {ui->cboProperty, ui->cboDepartment}))
+    if (!MayEdit(true) || ListBoxes::RefuseUnmatched(this, {ui->cboProperty, ui->cboDepartment}) ||
+        UncarriedRefused())
         return;
     const QScopedValueRollback<bool> guard(busy_, true);
     BusyCursor busy;
@@ -577,8 +590,8 @@ void frmEscalation::cmdUpdate_Click()
         Module_Common::ShowPlainBox(
             Module_Main::CaptionText(1932, QStringLiteral("Pager %1 was a member of %2 already: there the member %3 was "
                                                           "taken out rather than made a second %1, so the group lists "
-                                                          "%1 once."))
-                .arg(e.pagerNo, twice.rows.join(QStringLiteral(", ")), oldPager),
+                                                          "%1 once, with the entry's calling number %4."))
+                .arg(e.pagerNo, twice.rows.join(QStringLiteral(", ")), oldPager, e.callingNo),
             this);
 }
 

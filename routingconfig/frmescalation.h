@@ -138,6 +138,8 @@ private:
     // again, and the right held (told when it is not); false when the change is not to be made.
     void ShowEditRight();
     bool MayEdit(bool tabPageGroup);
+    // A name, calling number or pager in the boxes that a job could not carry is refused, told.
+    bool UncarriedRefused();
 
     std::unique_ptr<Ui::frmEscalation> ui;
     bool loaded_ = false;

@@ -471,8 +471,14 @@ void frmScheduleJob::cmdUpdate_Click()
 
 bool frmScheduleJob::RefuseUnmatched()
 {
-    return !pending_.ReadAgain(true) || ListBoxes::RefuseUnmatched(
-        this, {ui->cboJobCode, ui->cboStatus, ui->cboLocation, ui->cboIntervalType, ui->cboInterval});
+    // The code and the location go into every job the schedule raises, as stored.
+    return !pending_.ReadAgain(true) ||
+           ListBoxes::RefuseUnmatched(
+               this, {ui->cboJobCode, ui->cboStatus, ui->cboLocation, ui->cboIntervalType, ui->cboInterval}) ||
+           RoutingWindowUtil::UncarriedRefused(
+               this, {{ui->Label2, ui->cboJobCode}, {ui->Label4, ui->cboLocation}}, JobStatements::StoredText::JobCode,
+               Module_Main::CaptionText(2938, QStringLiteral("Every job the schedule raises would reach its runner "
+                                                             "cut.")));
 }
 
 QString frmScheduleJob::ScheduleName(const QTreeWidgetItem* row)

@@ -40,9 +40,11 @@ struct DirectoryEntry {
 QString DirectoryListSql(const QString& pagerNo = QString());
 QString DirectoryInsert(const DirectoryEntry& e);
 // The update of the directory row `id` with the entry, carried to every directory row and
-// paging-group member that had the row's old numbers and to the call paths naming its old
-// pager, to run as one change. A new pager is never made a group's member twice: in a group
-// that holds it already, the old pager's member is deleted (GroupsHoldingBothSql names them).
+// paging-group member that had the row's old numbers and to every table naming its old pager or
+// calling number (call paths, room escalations, pager diverts, room attendants and their rooms,
+// the properties' default runner), to run as one change. A new pager is never made a group's
+// member twice: in a group that holds it already, the old pager's member is deleted
+// (GroupsHoldingBothSql names them) and the member kept takes the entry's calling number.
 QStringList DirectoryUpdate(const DirectoryEntry& e, const QString& id, const QString& oldPagerNo,
                             const QString& oldCallingNo);
 // The groups (sGroupName, in order) where a change of the old pager to the new one would list the

@@ -6,11 +6,14 @@
 #include "foundation/readresult.h"
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/listutil.h"
+#include "foundation/widgets/msgbox.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTreeWidget>
 
 namespace RoutingWindowUtil {
@@ -77,6 +80,28 @@ void TakeProgramIcon(QWidget* window)
     const QString icon = QDir(Module_Main::ProgramFolder()).filePath(QStringLiteral("cas.ico"));
     if (QFileInfo::exists(icon))
         window->setWindowIcon(QIcon(icon));
+}
+
+bool UncarriedRefused(QWidget* window, const QList<StoredBox>& boxes, JobStatements::StoredText kind,
+                      const QString& consequence)
+{
+    QList<MsgFrame::NamedText> texts;
+    for (const StoredBox& b : boxes) {
+        const auto* line = qobject_cast<const QLineEdit*>(b.box);
+        const auto* combo = qobject_cast<const QComboBox*>(b.box);
+        const QString text = line ? line->text() : combo ? combo->currentText() : QString();
+        texts.append({QString(b.label->text()).remove(QLatin1Char('&')).trimmed(), text.trimmed()});
+    }
+    int field = -1;
+    const QString told = JobStatements::UncarriedStoredText(texts, kind, &field);
+    if (told.isEmpty())
+        return false;
+    Module_Common::ShowErrorBox(told + QLatin1Char(' ') + consequence + QLatin1Char(' ') +
+                                    Module_Main::CaptionText(2936, QStringLiteral("Nothing was saved: remove it and "
+                                                                                  "save again.")),
+                                window);
+    boxes.at(field).box->setFocus();
+    return true;
 }
 
 } // namespace RoutingWindowUtil

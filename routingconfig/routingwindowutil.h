@@ -5,7 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+#include "serverlink/jobstatements.h"
+
 class QComboBox;
+class QLabel;
 class QTreeWidget;
 class QWidget;
 
@@ -26,6 +29,20 @@ bool FillCombos(const QList<QComboBox*>& combos, const QString& sql, const QStri
 // "" for the box's entries as last read).
 bool ReadTexts(QWidget* window, const QString& sql, int field, const QString& what, QStringList& texts,
                const QString& kept = QString());
+// A box whose text a job carries as the window stores it: named by its label, read as the window
+// stores it (trimmed, a combo's current text).
+struct StoredBox {
+    const QLabel* label;
+    QWidget* box; // a QLineEdit or a QComboBox
+};
+// A text a job could not carry as stored is never stored (JobStatements::FirstUncarried of the
+// kind): every job with it would be refused at Send for what the operator there cannot change.
+// True when one of the boxes holds one: the window is told which (by its label), what follows
+// (`consequence`, e.g. "Every job paging the runner would be refused at Send.") and that nothing
+// was saved; the box takes the keyboard, its text kept for the person to correct.
+bool UncarriedRefused(QWidget* window, const QList<StoredBox>& boxes, JobStatements::StoredText kind,
+                      const QString& consequence);
+
 // The window's icon, when the program folder has one (its absence changes nothing else).
 void TakeProgramIcon(QWidget* window);
 

@@ -195,21 +195,83 @@ QString JobExistsSql(qint32 jobNo, bool scheduled)
            QString::number(jobNo);
 }
 
-QString UnsendableJobCodeText(const QString& code, const QString& description, const QString& codeName,
-                              const QString& descriptionName, int* field)
+QChar FirstUncarried(const QString& text, StoredText kind)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'|' || (u >= 2 && u <= 6) || (kind == StoredText::Runner && u == u';'))
+            return c;
+    }
+    return QChar();
+}
+
+QString UncarriedStoredText(const QList<MsgFrame::NamedText>& texts, StoredText kind, int* field)
 {
     if (field)
         *field = -1;
-    const QList<MsgFrame::NamedText> sent{{codeName, code}, {descriptionName, description}};
-    for (qsizetype k = 0; k < sent.size(); ++k) {
-        const QChar c = MsgFrame::FirstUnsendable(sent.at(k).text);
+    for (qsizetype k = 0; k < texts.size(); ++k) {
+        const QChar c = FirstUncarried(texts.at(k).text, kind);
         if (c.isNull())
             continue;
         if (field)
             *field = int(k);
-        return MsgFrame::HoldsUnsendableText(sent.at(k).name, c);
+        return MsgFrame::HoldsUnsendableText(texts.at(k).name, c);
     }
     return QString();
+}
+
+QString UnsendableJobCodeText(const QString& code, const QString& description, const QString& codeName,
+                              const QString& descriptionName, int* field)
+{
+    return UncarriedStoredText({{codeName, code}, {descriptionName, description}}, StoredText::JobCode, field);
+}
+
+bool RunnerEntryParts(const QString& entry, AssigneeParts* parts)
+{
+    const qsizetype joint = entry.indexOf(QStringLiteral("||"));
+    if (joint < 0)
+        return false;
+    const qsizetype semi = entry.indexOf(QLatin1Char(';'), joint + 2);
+    parts->name = entry.left(joint);
+    parts->calling = semi < 0 ? entry.mid(joint + 2) : entry.mid(joint + 2, semi - joint - 2);
+    parts->pager = semi < 0 ? QString() : entry.mid(semi + 1);
+    return true;
+}
+
+QChar FirstUncarriedAssignee(const QString& assignee)
+{
+    AssigneeParts p;
+    if (!RunnerEntryParts(assignee, &p))
+        return MsgFrame::FirstUnsendable(assignee);
+    for (const QString& part : {p.name, p.calling, p.pager})
+        if (const QChar c = FirstUncarried(part, StoredText::Runner); !c.isNull())
+            return c;
+    return QChar();
+}
+
+QString UncarriedAssigneeText(const QString& name, const QString& assignee)
+{
+    const QChar c = FirstUncarriedAssignee(assignee);
+    if (c.isNull())
+        return QString();
+    AssigneeParts p;
+    if (!RunnerEntryParts(assignee, &p))
+        return MsgFrame::HoldsUnsendableText(name, c) + QLatin1Char(' ') + MsgFrame::RemoveAndSendAgainText();
+    // The entry as listed, without the control characters a box cannot show.
+    QString shown;
+    for (const QChar k : assignee)
+        if (k.unicode() >= 32)
+            shown += k;
+    return MsgFrame::HoldsUnsendableText(QStringLiteral("%1 \"%2\"").arg(name, shown), c) + QLatin1Char(' ') +
+           CorrectInDirectoryText();
+}
+
+QString CorrectInDirectoryText()
+{
+    return Module_Main::CaptionText(2930, QStringLiteral("It is the runner's name, calling number and pager as the "
+                                                         "paging directory stores them, and cannot be removed here: "
+                                                         "have the entry corrected in the paging directory (Escalation "
+                                                         "Table, Page Group), or choose another runner."));
 }
 
 QString CorrectInCatalogueText(const QString& code)
@@ -263,14 +325,15 @@ QString UnsendableText(const JobEntrySnapshot& w, int* refusedItem, JobEntryBox*
                 *refusedItem = int(i);
             return stored + QLatin1Char(' ') + CorrectInCatalogueText(item.code);
         }
-        // A runner entry joins its parts with "||": the parts are what is sent.
-        const QString assignee = QString(item.assignee).replace(QStringLiteral("||"), QStringLiteral(" "));
-        const QString refusal =
+        // A runner entry's parts as the paging directory stores them: the directory's to correct.
+        QString refusal =
             MsgFrame::Unsendable({{name(BoxNameText(741, QStringLiteral("job code"))), item.code},
                                   {name(BoxNameText(765, QStringLiteral("description"))), item.description},
-                                  {name(BoxNameText(767, QStringLiteral("quantity"))), item.qty},
-                                  {name(BoxNameText(768, QStringLiteral("assignee"))), assignee},
-                                  {name(BoxNameText(769, QStringLiteral("other details"))), item.others}});
+                                  {name(BoxNameText(767, QStringLiteral("quantity"))), item.qty}});
+        if (refusal.isEmpty())
+            refusal = UncarriedAssigneeText(name(BoxNameText(768, QStringLiteral("assignee"))), item.assignee);
+        if (refusal.isEmpty())
+            refusal = MsgFrame::Unsendable({{name(BoxNameText(769, QStringLiteral("other details"))), item.others}});
         if (!refusal.isEmpty()) {
             if (refusedItem)
                 *refusedItem = int(i);
@@ -285,8 +348,7 @@ QString UnsendableText(const AssignJobSnapshot& f)
     // Only the assignee the window sends: the runner entry (its parts joined by "||"), or the free text.
     using Module_Main::BoxNameText;
     if (f.runnerChosen)
-        return MsgFrame::Unsendable({{BoxNameText(1071, QStringLiteral("Runner")),
-                                      QString(f.cboIndv).replace(QStringLiteral("||"), QStringLiteral(" "))}});
+        return UncarriedAssigneeText(BoxNameText(1071, QStringLiteral("Runner")), f.cboIndv);
     return MsgFrame::Unsendable({{BoxNameText(52, QStringLiteral("Assign To")), f.txtAssign}});
 }
 

@@ -5,6 +5,7 @@
 // Every text value is made frame-safe first (no "|", which would cut a frame field, and none of
 // the protocol's control characters Chr(2) to Chr(6), which would end a frame, a table row or a
 // statement of a batch) and then quote-doubled once for the SQL literal; numbers are numbers.
+#include "foundation/clsmsgfmt.h"
 #include "serverlink/followupwindows.h"
 #include "serverlink/jobentrysnapshot.h"
 
@@ -87,13 +88,37 @@ qint32 ReadExpiryMinutes(const QString& jobCode, const QString& jobType, QString
 // for a scheduled job).
 QString JobExistsSql(qint32 jobNo, bool scheduled);
 
+// The texts a job carries as a table stores them, and what each kind cannot hold to reach the runner
+// as stored: every one "|" and Chr(2) to Chr(6) (they cut a frame's field or end a frame, a table
+// row or a statement of a batch); a runner's name, calling number and pager also ";", which with
+// "||" joins them into the runner entry a job takes its runner from (a "|" covers "||"). The tables
+// that store such a text refuse it at Add and Update with this check, and Send names a row stored
+// so before as that table's to correct.
+enum class StoredText { JobCode, Runner };
+// The first character of the text that a job cannot carry as stored; a null QChar when none.
+QChar FirstUncarried(const QString& text, StoredText kind);
+// "" when every text can be carried as stored; otherwise what is told of the first that cannot,
+// under its name ("Description holds \"|\", which cannot be sent."), and *field (when given) its
+// position in the list (-1: none).
+QString UncarriedStoredText(const QList<MsgFrame::NamedText>& texts, StoredText kind, int* field = nullptr);
 // A job code and its description as the job-code catalogue stores them travel in every job with
-// the code, so the catalogue stores neither when a job could not send it. "" when both can be
-// sent; otherwise what is told of the first that cannot (the code first), under the name given
-// ("Description holds \"|\", which cannot be sent."), and *field (when given) says which: 0 the
-// code, 1 the description (-1: neither).
+// the code, so the catalogue stores neither when a job could not send it: UncarriedStoredText of
+// the two (the code first), *field 0 the code, 1 the description.
 QString UnsendableJobCodeText(const QString& code, const QString& description, const QString& codeName,
                               const QString& descriptionName, int* field = nullptr);
+// A runner entry ("name || calling ; pager") split back into the texts the paging directory stores
+// (untrimmed); false when the text is no runner entry (it holds no "||": free text or "TBA").
+bool RunnerEntryParts(const QString& entry, AssigneeParts* parts);
+// The first character of an assignee that a job cannot carry as stored: of a runner entry, in its
+// parts as the directory stores them (a second "||", a ";" in the name); of free text, "|" and
+// Chr(2) to Chr(6). A null QChar when none.
+QChar FirstUncarriedAssignee(const QString& assignee);
+// "" when the assignee can be carried; otherwise what is told: a runner entry under the name given
+// with CorrectInDirectoryText, free text with the "remove it" of every typed text.
+QString UncarriedAssigneeText(const QString& name, const QString& assignee);
+// What a refusal at Send says of a runner's texts as the paging directory stores them: the
+// operator cannot remove them there, the directory's entry is to be corrected.
+QString CorrectInDirectoryText();
 // What a refusal at Send says of a job code stored so: the operator cannot remove it, the
 // catalogue's entry of the code is to be corrected.
 QString CorrectInCatalogueText(const QString& code);

@@ -62,7 +62,10 @@ TEST_P(FrontDesk, ChecksOutTwoRoomsEachForItsOwnRunner)
     ASSERT_EQ(news.size(), 2);
     EXPECT_EQ(news.at(0).GetField(QStringLiteral("ASU")), QStringLiteral("9101"));
     EXPECT_EQ(news.at(1).GetField(QStringLiteral("ASU")), QString());
-    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("2 room(s) updated")});
+    // The room with no runner by design is named: its job pages nobody.
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(),
+              QStringList{QStringLiteral("2 room(s) updated\r\nChecked out with no runner (the room has no front-desk "
+                                         "runner, so nobody was paged): 1102.")});
     EXPECT_EQ(reload.size(), 1);
     EXPECT_TRUE(!alive || !alive->isVisible());
 }
@@ -134,6 +137,54 @@ TEST_P(FrontDesk, AnUnknownRoomIsSaidSoAndOccupiedOnlyIsKept)
               QStringLiteral("1"));
 }
 
+// What the front desk says of room 1101 whose runner's pager, as the paging directory stores it,
+// holds the character named.
+QString RunnerRefused(const char* character)
+{
+    return QStringLiteral("Room 1101 was not checked out: its front-desk runner holds %1, which cannot be sent. It is "
+                          "the runner's pager number as the paging directory stores it: have it corrected in the "
+                          "paging directory (Escalation Table, Page Group), then press Check-out again.\r\nChecked "
+                          "out: none.\r\nNot checked out: 1101.\r\nThe rooms not checked out stay ticked: press "
+                          "Check-out again to retry.")
+        .arg(QString::fromUtf8(character));
+}
+
+// A runner look-up that failed (here the server cannot read the front-desk call paths) is told, and
+// the room is not checked out but stays ticked for another try; once the paths can be read, the
+// next Check-out raises the room's job for its runner.
+TEST_P(FrontDesk, ARunnerLookUpThatFailedIsToldAndTheRoomKeptForAnotherTry)
+{
+    Direct(QStringLiteral("ALTER TABLE tbRoomEscalationDetail RENAME TO tbRoomEscalationDetailAway"));
+    frmFrontDesk* w = Open();
+    ASSERT_NE(w, nullptr);
+    const QString maxBefore = DbValue(QStringLiteral("select max(nJobID) from tbJobMaster"));
+    Tick(w, QStringLiteral("1101"));
+    QPointer<frmFrontDesk> alive(w);
+    MsgBoxSeam::Clear();
+    Click(w, "Command1");
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(),
+              QStringList{QStringLiteral("The front-desk runner of room 1101 could not be looked up, so the room was "
+                                         "not checked out.\r\nChecked out: none.\r\nNot checked out: 1101.\r\nThe "
+                                         "rooms not checked out stay ticked: press Check-out again to retry.")});
+    EXPECT_EQ(DbValue(QStringLiteral("select count(*) from tbJobMaster where nJobID > ") + maxBefore), QStringLiteral("0"));
+    EXPECT_TRUE(Frames(QStringLiteral("MNEW")).isEmpty());
+    ASSERT_FALSE(alive.isNull());
+    ASSERT_TRUE(alive->isVisible());
+    auto* rooms = w->findChild<QListWidget*>(QStringLiteral("LstRoom"));
+    const QList<QListWidgetItem*> ticked = rooms->findItems(QStringLiteral("1101"), Qt::MatchStartsWith);
+    ASSERT_EQ(ticked.size(), 1);
+    EXPECT_EQ(ticked.first()->checkState(), Qt::Checked);
+
+    Direct(QStringLiteral("ALTER TABLE tbRoomEscalationDetailAway RENAME TO tbRoomEscalationDetail"));
+    MsgBoxSeam::Clear();
+    Click(w, "Command1");
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("1 room(s) updated")});
+    EXPECT_EQ(Rows(QStringLiteral("select sRoomNo, sAssignToUser from tbJobMaster where nJobID > ") + maxBefore),
+              QStringList{QStringLiteral("1101|9101")});
+    ASSERT_EQ(Frames(QStringLiteral("MNEW")).size(), 1);
+    EXPECT_EQ(Frames(QStringLiteral("MNEW")).first().GetField(QStringLiteral("ASU")), QStringLiteral("9101"));
+}
+
 // What a check-out job cannot carry ("|" or a control character, as every value of a frame) is
 // refused with a word, not cut: in the room's guest name before anything is sent, in its runner
 // once the runner is looked up.
@@ -162,11 +213,13 @@ TEST_P(FrontDesk, AGuestNameOrRunnerAJobCannotCarryIsRefusedWithAWord)
               QStringLiteral(" || '01' WHERE sPagerNo = '9101'"),
           QStringLiteral("UPDATE tbRoomEscalationDetail SET sPagerNo = '91' || ") + tab +
               QStringLiteral(" || '01' WHERE sPagerNo = '9101'")},
-         QStringLiteral(
-             "Room 1101 was not checked out: its front-desk runner holds Chr(9), which cannot be sent. "
-             "Correct the runner's pager number in the paging directory.\r\nChecked out: none.\r\nNot "
-             "checked out: 1101.\r\nThe rooms not checked out stay ticked: press Check-out again to "
-             "retry."),
+         RunnerRefused("Chr(9)"),
+         false},
+        // A ";" joins a runner entry's calling number to its pager: the directory's to correct.
+        {"RunnerWithSemicolon",
+         {QStringLiteral("UPDATE tbPagingGroup SET sPagerNo = '91;01' WHERE sPagerNo = '9101'"),
+          QStringLiteral("UPDATE tbRoomEscalationDetail SET sPagerNo = '91;01' WHERE sPagerNo = '9101'")},
+         RunnerRefused("\";\""),
          false},
     };
     const QString maxBefore = DbValue(QStringLiteral("select max(nJobID) from tbJobMaster"));

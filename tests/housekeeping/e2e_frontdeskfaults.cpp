@@ -35,6 +35,7 @@ struct FaultCase {
     int checkedOutAtOnce; // the rooms ticked no more after it
     int lastUpdated;      // the rooms the Check-out after the server's return raises
     int announced;        // the jobs announced in the end
+    bool noRunnerAtLast = false; // 1102, which has no runner by design, is raised at the last Check-out
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
@@ -48,20 +49,25 @@ const char kInsertLost[] = "Fail To Save this Job.\r\n"
 
 const FaultCase kFrontDeskFaultCases[] = {
     {"CounterLostBeforeItRan", "CounterJob", "", Fault::StopBeforeRunning, false, false, kCounterLost, 1, 1,
-     2, 3},
+     2, 3, true},
     {"CounterRanReplyLost", "CounterJob", "", Fault::StopAfterRunning, false, false, kCounterLost, 1, 1, 2,
-     3},
+     3, true},
+    // A runner look-up that got no answer is told as such: the room is not stored paging nobody.
     {"RunnerLookupLost", "tbRoomEscalationDetail", "'1102'", Fault::StopBeforeRunning, false, false,
-     kInsertLost, 1, 1, 2, 3},
+     "The front-desk runner of room 1102 could not be looked up, so the room was not checked out.\r\n"
+     "The call-center server could not be reached or did not answer.\r\n"
+     "Checked out: 1101.\r\nNot checked out: 1102, 1103.\r\n",
+     1, 1, 2, 3, true},
     {"InsertLostBeforeItRan", "into tbJobMaster", "'1102'", Fault::StopBeforeRunning, false, false,
-     kInsertLost, 1, 1, 2, 3},
+     kInsertLost, 1, 1, 2, 3, true},
     {"InsertRanLate", "into tbJobMaster", "'1102'", Fault::StopBeforeRunning, true, false, kInsertLost, 1, 1,
-     2, 3},
+     2, 3, true},
     {"InsertRanReplyLost", "into tbJobMaster", "'1102'", Fault::StopAfterRunning, false, false,
      "Fail To Save this Job.\r\n"
      "The call-center server could not be reached or did not answer.\r\n"
      "Checked out: 1101, 1102.\r\n"
      "Checked out, but the other stations were not told of the job: 1102.\r\n"
+     "Checked out with no runner (the room has no front-desk runner, so nobody was paged): 1102.\r\n"
      "Not checked out: 1103.\r\n",
      2, 2, 1, 2},
     // The window cannot know: it says so, keeps the room ticked, and finds the job on the next
@@ -235,7 +241,10 @@ TEST_P(FrontDeskFault, TheOperatorIsToldWhichRoomsWereCheckedOutAndCheckOutAgain
     MsgBoxSeam::Clear();
     Click(alive, "Command1");
     EXPECT_EQ(MsgBoxSeam::ShownTexts(),
-              QStringList{QString::number(c.lastUpdated) + QStringLiteral(" room(s) updated")});
+              QStringList{QString::number(c.lastUpdated) + QStringLiteral(" room(s) updated") +
+                          (c.noRunnerAtLast ? QStringLiteral("\r\nChecked out with no runner (the room has no "
+                                                             "front-desk runner, so nobody was paged): 1102.")
+                                            : QString())});
     EXPECT_TRUE(WaitFor([&] { return alive.isNull() || !alive->isVisible(); }));
 
     EXPECT_EQ(Jobs(), (QStringList{"1101|9101", "1102|", "1103|9101"}));

@@ -312,4 +312,64 @@ TEST_P(CatalogueRefusal, ACodeStoredWithABarIsNamedAtSendAsTheCataloguesToCorrec
     EXPECT_EQ(Rows(QStringLiteral("select max(nJobID) from tbJobMaster")).value(0), lastJob);
 }
 
+// ---- a runner the paging directory stores with what no job can carry -----------------------------
+
+// Directory entry 3101 (Aisha Rahman, the level-0 runner of room 1104's code 1001 at 10:00) as
+// stored before the directory refused such texts, on one of the job-entry windows.
+struct DirectoryCase {
+    const char* name;
+    Window window;
+    const char* stored;    // the entry's column as stored
+    const char* character; // the character named
+};
+void PrintTo(const DirectoryCase& c, std::ostream* os) { *os << c.name; }
+const DirectoryCase kDirectoryCases[] = {
+    {"TabbedNameWithASemicolon", Window::Tabbed, "sPagingName = 'Aisha; nights'", "\";\""},
+    {"SingleListNameWithTwoBars", Window::SingleList, "sPagingName = 'Aisha||Rahman'", "\"|\""},
+    {"TabbedCallingNumberWithTwoBars", Window::Tabbed, "sCallingNo = '60||3101'", "\"|\""},
+    {"SingleListNameWithABar", Window::SingleList, "sPagingName = 'Aisha|Rahman'", "\"|\""},
+};
+
+using DirectoryRefusal = RoadCaseFixture<DirectoryCase>;
+
+INSTANTIATE_TEST_SUITE_P(Roads, DirectoryRefusal,
+                         ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kDirectoryCases)),
+                         Roads::NameWithCase<DirectoryCase>);
+
+// The runner proposed for the item is named at Send as the paging directory's to correct, rather
+// than sent with its name, calling number or pager cut or shifted; nothing is stored, the stand-in
+// gets no insert and no notice, and the item is back in the entry boxes with the runner list to
+// choose another.
+TEST_P(DirectoryRefusal, ARunnerStoredWithWhatNoJobCanCarryIsNamedAtSendAsTheDirectorysToCorrect)
+{
+    QString err;
+    ASSERT_TRUE(Module_Common::ExecQuery(
+        QStringLiteral("update tbPagingGroup set %1 where sPagerNo = '3101'").arg(QLatin1String(TheCase().stored)), err))
+        << err.toStdString();
+    Hands op = Open(TheCase().window);
+    const QString lastJob = Rows(QStringLiteral("select max(nJobID) from tbJobMaster")).value(0);
+    OneItem(op, QStringLiteral("soft"));
+    ASSERT_EQ(op.List("lstJobItems")->topLevelItemCount(), 1);
+    const QString listed = op.Row("lstJobItems", 0).value(3);
+    ASSERT_TRUE(listed.endsWith(QStringLiteral("3101"))) << listed.toStdString();
+
+    MsgBoxSeam::Clear();
+    ClickSend(op);
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(),
+              QStringList{QStringLiteral("Item 1 assignee \"%1\" holds %2, which cannot be sent. It is the runner's "
+                                         "name, calling number and pager as the paging directory stores them, and "
+                                         "cannot be removed here: have the entry corrected in the paging directory "
+                                         "(Escalation Table, Page Group), or choose another runner. The item is back "
+                                         "in the entry boxes: choose another runner there and press Enter to list the "
+                                         "item again, or send it once the paging directory is corrected.")
+                              .arg(listed, QString::fromUtf8(TheCase().character))});
+    EXPECT_EQ(Rows(QStringLiteral("select max(nJobID) from tbJobMaster")).value(0), lastJob);
+    EXPECT_TRUE(NoticedJobs().isEmpty());
+    for (const QString& frame : frames_)
+        EXPECT_FALSE(frame.contains(QStringLiteral("into tbJobMaster"), Qt::CaseInsensitive)) << frame.toStdString();
+    EXPECT_EQ(op.List("lstJobItems")->topLevelItemCount(), 0);
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return op.Combo("cboIndv")->hasFocus(); }));
+    EXPECT_EQ(op.Combo("cboIndv")->currentText(), listed);
+}
+
 } // namespace e2e_sendoutcome

@@ -74,6 +74,36 @@ TEST_P(SettlingForms, ReAssignsAJobToAnotherRunner)
     EXPECT_EQ(notice.GetField(QStringLiteral("ITE")), QStringLiteral("1001"));
 }
 
+// A runner whose name the paging directory stores with a ";" (stored before the directory refused
+// it) would reach the job shifted: the re-assignment names it as the directory's to correct, and
+// neither the job, its follow-ups nor the stand-in's notices change.
+TEST_P(SettlingForms, ARunnerStoredWithWhatNoJobCanCarryIsNamedAtReAssignment)
+{
+    Direct(QStringLiteral("update tbPagingGroup set sPagingName = 'Ben; nights' where sPagerNo = '3102'"));
+    JobLookupWindows::OpenAssignJob(QStringLiteral("10001"));
+    EXPECT_TRUE(TestSupport::SettleStationWorker());
+    frmAssignJob* w = Only<frmAssignJob>();
+    ASSERT_NE(w, nullptr);
+    auto* runners = Control<QComboBox>(w, "cboIndv");
+    TypeInto(runners, QStringLiteral("ben"));
+    ASSERT_EQ(runners->currentText(), QStringLiteral("Ben; nights || 60-3102;3102"));
+    MsgBoxSeam::Clear();
+    QTest::mouseClick(Control<QPushButton>(w, "cmdUpdate"), Qt::LeftButton);
+
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(),
+              QStringList{QStringLiteral("Runner \"Ben; nights || 60-3102;3102\" holds \";\", which cannot be sent. It "
+                                         "is the runner's name, calling number and pager as the paging directory "
+                                         "stores them, and cannot be removed here: have the entry corrected in the "
+                                         "paging directory (Escalation Table, Page Group), or choose another runner.")});
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(WaitFor([&] { return runners->hasFocus(); }));
+    EXPECT_EQ(Rows(QStringLiteral("select sAssignToUser, sAssignToDept, sMobileNo from tbJobMaster where nJobID = 10001")),
+              QStringList{QStringLiteral("3101|Aisha Rahman|60-3101")});
+    EXPECT_TRUE(Rows(QStringLiteral("select * from tbJobFollowUp where nJobID = 10001")).isEmpty());
+    EXPECT_TRUE(Notices(QStringLiteral("10001")).isEmpty());
+    EXPECT_EQ(listsChanged_->size(), 0);
+}
+
 TEST_P(SettlingForms, ReAssignmentOfAJobThatIsNotThereIsRefused)
 {
     JobLookupWindows::OpenAssignJob(QStringLiteral("99999"));

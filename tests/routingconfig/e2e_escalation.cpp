@@ -173,13 +173,101 @@ TEST_P(EscalationWindow, UpdateNeverMakesAPagerAGroupsMemberTwice)
     EXPECT_EQ(MsgBoxSeam::ShownTexts(),
               QStringList{QStringLiteral("Pager 3199 was a member of _HT Housekeeping already: there the member 3101 "
                                          "was taken out rather than made a second 3199, so the group lists 3199 "
-                                         "once.")});
+                                         "once, with the entry's calling number 60-3101.")});
+    // The member kept carries the entry's own calling number: group messages still reach 60-3101.
     EXPECT_EQ(Rows(QStringLiteral("select sGroupName, sCallingNo, trim(sPagerNo) from tbPagingGroupDetail where "
                                   "trim(sPagerNo) in ('3101', '3199') order by sGroupName")),
               (QStringList{QStringLiteral("_GW Engineering|60-3101|3199"),
-                           QStringLiteral("_HT Housekeeping|60-3199|3199")}));
+                           QStringLiteral("_HT Housekeeping|60-3101|3199")}));
     EXPECT_EQ(Value(QStringLiteral("select count(*) from tbPagingGroup where sPagerNo = '3199'")), QStringLiteral("1"));
     EXPECT_EQ(Notices(), QStringList{QStringLiteral("update|60-3101|60-3101")});
+}
+
+// Every table that names a runner by the entry's pager or calling number follows a change of them
+// in the same change: the room escalations (by job type and by job code), the pager diverts (the
+// pager diverted and the divert target), the room attendants and their rooms, and the properties'
+// default runner. Nothing is left naming a pager or number the directory no longer has.
+TEST_P(EscalationWindow, UpdateCarriesTheNewNumbersIntoEveryTableNamingTheRunner)
+{
+    QString err;
+    for (const char* seed :
+         {"INSERT INTO tbRoomEscalationDetailByJob (sRoom, sJobCode, nLevel, dtStartTime, dtEndTime, sPagerNo, sPath) "
+          "VALUES ('1101', '1001', 0, '000000', '235959', '3101 ', 'HK-HT')",
+          "INSERT INTO tbPagingGroupDivert (sPagerNo, sCallingNo, sDivertPagerNo, sDivertCallingNo) VALUES "
+          "('3101', '60-3101', '3102', '60-3102'), ('3103', '60-3103', '3101', '60-3101')",
+          "INSERT INTO tbAssignRoom (Date, Room, Property, Floor, AssignTo, sPagerNo, Remarks) VALUES "
+          "('01/01/2030', '1101', 'Harbour Tower', '1', 'Aisha Rahman', '3101', '')",
+          "UPDATE BlockNo SET DefaultRunner = '60-3101' WHERE nBlock = 1"})
+        ASSERT_TRUE(Module_Common::ExecQuery(QString::fromUtf8(seed), err)) << err.toStdString();
+    ASSERT_NE(Value(QStringLiteral("select count(*) from tbRoomEscalationDetail where sPagerNo = '3101'")),
+              QStringLiteral("0"));
+    Hands<frmEscalation> op = Open();
+    op.ClickRow("lstGroupPage", DirPager, QStringLiteral("3101"));
+    op.Type("txtPagerNo", QStringLiteral("3199"));
+    op.Type("txtPagingNumber", QStringLiteral("60-3199"));
+    op.Click("cmdUpdate");
+
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join('\n').toStdString();
+    for (const char* table : {"tbRoomEscalationDetail", "tbRoomEscalationDetailByJob", "tbAssignRA", "tbAssignRoom",
+                              "tbCallPath"})
+        EXPECT_EQ(Value(QStringLiteral("select count(*) from %1 where trim(sPagerNo) = '3101'").arg(QLatin1String(table))),
+                  QStringLiteral("0"))
+            << table;
+    EXPECT_EQ(Rows(QStringLiteral("select RAName, sPagerNo from tbAssignRA where sPagerNo = '3199'")),
+              QStringList{QStringLiteral("Aisha Rahman|3199")});
+    EXPECT_EQ(Rows(QStringLiteral("select Room, AssignTo, sPagerNo from tbAssignRoom where sPagerNo = '3199'")),
+              QStringList{QStringLiteral("1101|Aisha Rahman|3199")});
+    EXPECT_EQ(Rows(QStringLiteral("select sPagerNo, sCallingNo, sDivertPagerNo, sDivertCallingNo from "
+                                  "tbPagingGroupDivert order by sPagerNo")),
+              (QStringList{QStringLiteral("3103|60-3103|3199|60-3199"), QStringLiteral("3104|60-3104|3105|60-3105"),
+                           QStringLiteral("3199|60-3199|3102|60-3102")}));
+    EXPECT_EQ(Value(QStringLiteral("select DefaultRunner from BlockNo where nBlock = 1")), QStringLiteral("60-3199"));
+    EXPECT_EQ(Notices(), QStringList{QStringLiteral("update|60-3199|60-3101")});
+}
+
+// A name, calling number or pager that a job could not carry as the directory stores it (a "|",
+// which cuts a frame's field and, doubled, joins the runner entry's name to its calling number; a
+// ";", which joins its calling number to its pager) is refused at Add and at Update: the box is
+// named and takes the keyboard with its text kept; nothing is stored and no notice goes out.
+TEST_P(EscalationWindow, ATextAJobCannotCarryIsRefusedAtAddAndUpdate)
+{
+    const struct {
+        bool update;
+        const char* box;
+        const char* typed;
+        const char* told;
+    } cases[] = {
+        {false, "txtDescription", "Aisha; nights", "Description holds \";\", which cannot be sent."},
+        {false, "txtPagingNumber", "60||3106", "Page Number holds \"|\", which cannot be sent."},
+        {true, "txtDescription", "Aisha||Rahman", "Description holds \"|\", which cannot be sent."},
+        {true, "txtPagingNumber", "60-3101;1", "Page Number holds \";\", which cannot be sent."},
+        {true, "txtPagerNo", "31|01", "PagerNo holds \"|\", which cannot be sent."},
+    };
+    const QStringList stored = Rows(QStringLiteral("select sPagerNo,sCallingNo,sPagingName from tbPagingGroup order by ID"));
+    for (const auto& c : cases) {
+        Hands<frmEscalation> op = Open();
+        if (c.update) {
+            op.ClickRow("lstGroupPage", DirPager, QStringLiteral("3101"));
+        } else {
+            op.Type("txtPagerNo", QStringLiteral("3106"));
+            op.Type("txtPagingNumber", QStringLiteral("60-3106"));
+            op.Type("txtDescription", QStringLiteral("Uma O'Hara"));
+        }
+        op.Type(c.box, QString::fromUtf8(c.typed));
+        MsgBoxSeam::Clear();
+        op.Click(c.update ? "cmdUpdate" : "cmdAdd");
+
+        EXPECT_EQ(MsgBoxSeam::ShownTexts(),
+                  QStringList{QString::fromUtf8(c.told) +
+                              QStringLiteral(" Every job of the runner would be refused at Send. Nothing was saved: "
+                                             "remove it and save again.")})
+            << c.typed;
+        EXPECT_TRUE(op.Box(c.box)->hasFocus()) << c.typed;
+        EXPECT_EQ(op.Box(c.box)->text(), QString::fromUtf8(c.typed));
+        EXPECT_EQ(Rows(QStringLiteral("select sPagerNo,sCallingNo,sPagingName from tbPagingGroup order by ID")), stored)
+            << c.typed;
+        EXPECT_TRUE(Notices().isEmpty()) << c.typed;
+    }
 }
 
 TEST_P(EscalationWindow, UpdateWithoutASelectedRowWritesAndPostsNothing)
