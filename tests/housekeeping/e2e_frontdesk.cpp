@@ -217,8 +217,8 @@ TEST_P(FrontDesk, AGuestNameOrRunnerAJobCannotCarryIsRefusedWithAWord)
          false},
         // A ";" joins a runner entry's calling number to its pager: the directory's to correct.
         {"RunnerWithSemicolon",
-         {QStringLiteral("UPDATE tbPagingGroup SET sPagerNo = '91;01' WHERE sPagerNo = '9101'"),
-          QStringLiteral("UPDATE tbRoomEscalationDetail SET sPagerNo = '91;01' WHERE sPagerNo = '9101'")},
+         {QStringLiteral("UPDATE tbPagingGroup SET sPagerNo = '91;01' WHERE sPagerNo LIKE '91_01'"),
+          QStringLiteral("UPDATE tbRoomEscalationDetail SET sPagerNo = '91;01' WHERE sPagerNo LIKE '91_01'")},
          RunnerRefused("\";\""),
          false},
     };

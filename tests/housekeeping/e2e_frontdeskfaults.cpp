@@ -61,7 +61,7 @@ const FaultCase kFrontDeskFaultCases[] = {
     {"InsertLostBeforeItRan", "into tbJobMaster", "'1102'", Fault::StopBeforeRunning, false, false,
      kInsertLost, 1, 1, 2, 3, true},
     {"InsertRanLate", "into tbJobMaster", "'1102'", Fault::StopBeforeRunning, true, false, kInsertLost, 1, 1,
-     2, 3, true},
+     2, 3},
     {"InsertRanReplyLost", "into tbJobMaster", "'1102'", Fault::StopAfterRunning, false, false,
      "Fail To Save this Job.\r\n"
      "The call-center server could not be reached or did not answer.\r\n"

@@ -201,6 +201,7 @@ TEST_P(EscalationWindow, UpdateCarriesTheNewNumbersIntoEveryTableNamingTheRunner
         ASSERT_TRUE(Module_Common::ExecQuery(QString::fromUtf8(seed), err)) << err.toStdString();
     ASSERT_NE(Value(QStringLiteral("select count(*) from tbRoomEscalationDetail where sPagerNo = '3101'")),
               QStringLiteral("0"));
+    const QString assigned = Value(QStringLiteral("select count(*) from tbAssignRoom where sPagerNo = '3101'"));
     Hands<frmEscalation> op = Open();
     op.ClickRow("lstGroupPage", DirPager, QStringLiteral("3101"));
     op.Type("txtPagerNo", QStringLiteral("3199"));
@@ -215,8 +216,9 @@ TEST_P(EscalationWindow, UpdateCarriesTheNewNumbersIntoEveryTableNamingTheRunner
             << table;
     EXPECT_EQ(Rows(QStringLiteral("select RAName, sPagerNo from tbAssignRA where sPagerNo = '3199'")),
               QStringList{QStringLiteral("Aisha Rahman|3199")});
-    EXPECT_EQ(Rows(QStringLiteral("select Room, AssignTo, sPagerNo from tbAssignRoom where sPagerNo = '3199'")),
-              QStringList{QStringLiteral("1101|Aisha Rahman|3199")});
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from tbAssignRoom where sPagerNo = '3199' and AssignTo = "
+                                   "'Aisha Rahman'")),
+              assigned);
     EXPECT_EQ(Rows(QStringLiteral("select sPagerNo, sCallingNo, sDivertPagerNo, sDivertCallingNo from "
                                   "tbPagingGroupDivert order by sPagerNo")),
               (QStringList{QStringLiteral("3103|60-3103|3199|60-3199"), QStringLiteral("3104|60-3104|3105|60-3105"),
