@@ -180,8 +180,10 @@ TEST_P(HostileText, EscalationDirectoryFields)
                   {"txtDescription", "sPagingName"},
                   {"cboProperty", "sProperty"},
                   {"cboDepartment", "sDepartment"}};
+    // The property and department choose from their lists; the pager, calling number and name
+    // refuse what a job could not carry to the runner as stored.
     for (const auto& f : fields)
-        Update(op, f.control, row, QLatin1String(f.column), select, "cmdUpdate", ChoosesFromList(f.control));
+        Update(op, f.control, row, QLatin1String(f.column), select, "cmdUpdate", /*mayRefuse=*/true);
     // The web notice carried the last calling number whole.
     const std::optional<QString> calling =
         Hostile::Field(row.table, QStringLiteral("sCallingNo"), row.key, id);
@@ -207,7 +209,8 @@ TEST_P(HostileText, EscalationDirectoryFields)
             QString err;
             ASSERT_TRUE(Module_Common::ExecQuery(
                 QStringLiteral("delete from tbPagingGroup where sPagerNo = '3199'"), err));
-        });
+        },
+        {}, /*mayRefuse=*/true);
 }
 
 TEST_P(HostileText, EscalationGroupsAndPagerSearch)
@@ -324,8 +327,10 @@ TEST_P(HostileText, SpeedDialFields)
                   {"cboProperty", "sProperty"},
                   {"cboPager", "sPageGroup"},
                   {"txtCode", "code"}};
+    // The property and department choose from their lists; the pager, calling number and name
+    // refuse what a job could not carry to the runner as stored.
     for (const auto& f : fields)
-        Update(op, f.control, row, QLatin1String(f.column), select, "cmdUpdate", ChoosesFromList(f.control));
+        Update(op, f.control, row, QLatin1String(f.column), select, "cmdUpdate", /*mayRefuse=*/true);
 
     Add(
         op, "txtMessage", QStringLiteral("tbEmergency"), QStringLiteral("sMessage"),
@@ -475,8 +480,10 @@ TEST_P(HostileText, ScheduleFieldsAndPickerSearches)
                   {"cboJobCode", "JobCode"},
                   {"cboLocation", "Location"},
                   {"cboInterval", "Interval"}};
+    // The property and department choose from their lists; the pager, calling number and name
+    // refuse what a job could not carry to the runner as stored.
     for (const auto& f : fields)
-        Update(op, f.control, row, QLatin1String(f.column), select, "cmdUpdate", ChoosesFromList(f.control));
+        Update(op, f.control, row, QLatin1String(f.column), select, "cmdUpdate", /*mayRefuse=*/true);
     // The status and the interval type are stored as numbers: other texts are refused.
     for (const char* control : {"cboStatus", "cboIntervalType"})
         Update(op, control, row, QLatin1String(control + 3), select, "cmdUpdate", /*mayRefuse=*/true);

@@ -123,7 +123,7 @@ TEST(RoutingStatements, DirectoryUpdateCarriesTheOldNumbersIntoGroupsAndCallPath
 {
     const QStringList changed =
         RS::DirectoryUpdate(kEntry, QStringLiteral("5"), QStringLiteral("3'100"), QStringLiteral("60-3100"));
-    ASSERT_EQ(changed.size(), 5);
+    ASSERT_EQ(changed.size(), 12);
     EXPECT_EQ(changed[0],
               QStringLiteral("Update tbPagingGroup Set sPagerNo = N' 3101', sCallingNo = '60-3101',"
                              "sPagingName = N'O''Brien',sProperty=N'Harbour Tower',"
@@ -140,17 +140,36 @@ TEST(RoutingStatements, DirectoryUpdateCarriesTheOldNumbersIntoGroupsAndCallPath
                              "upper(ltrim(rtrim(tbPagingGroupDetail.sGroupName))) and "
                              "upper(ltrim(rtrim(held.sPagerNo))) = upper(N'3101') and not "
                              "(upper(ltrim(rtrim(held.sPagerNo))) = upper(N'3''100')))"));
+    // The member kept of the new pager takes the entry's calling number too.
     EXPECT_EQ(changed[3],
               QStringLiteral("Update tbPagingGroupDetail Set sCallingNo = '60-3101',sPagerNo=N' 3101' "
-                             "Where upper(ltrim(rtrim(sPagerNo))) = upper(N'3''100')"));
+                             "Where upper(ltrim(rtrim(sPagerNo))) = upper(N'3''100') or "
+                             "upper(ltrim(rtrim(sPagerNo))) = upper(N'3101')"));
     EXPECT_EQ(changed[4],
               QStringLiteral("Update tbCallPath Set sPagerNo = ' 3101' Where upper(ltrim(rtrim(sPagerNo))) = "
                              "upper(N'3''100')"));
+    // Every other table naming the runner by its pager or calling number follows.
+    EXPECT_EQ(changed.mid(5),
+              (QStringList{
+                  QStringLiteral("Update tbRoomEscalationDetail Set sPagerNo = ' 3101' Where "
+                                 "upper(ltrim(rtrim(sPagerNo))) = upper(N'3''100')"),
+                  QStringLiteral("Update tbRoomEscalationDetailByJob Set sPagerNo = ' 3101' Where "
+                                 "upper(ltrim(rtrim(sPagerNo))) = upper(N'3''100')"),
+                  QStringLiteral("Update tbAssignRA Set sPagerNo = ' 3101' Where upper(ltrim(rtrim(sPagerNo))) = "
+                                 "upper(N'3''100')"),
+                  QStringLiteral("Update tbAssignRoom Set sPagerNo = ' 3101' Where upper(ltrim(rtrim(sPagerNo))) = "
+                                 "upper(N'3''100')"),
+                  QStringLiteral("Update tbPagingGroupDivert Set sPagerNo = ' 3101', sCallingNo = '60-3101' Where "
+                                 "upper(ltrim(rtrim(sPagerNo))) = upper(N'3''100')"),
+                  QStringLiteral("Update tbPagingGroupDivert Set sDivertPagerNo = ' 3101', sDivertCallingNo = "
+                                 "'60-3101' Where upper(ltrim(rtrim(sDivertPagerNo))) = upper(N'3''100')"),
+                  QStringLiteral("Update BlockNo Set DefaultRunner = '60-3101' Where "
+                                 "upper(ltrim(rtrim(DefaultRunner))) = upper(N'60-3100')")}));
 
     // An unchanged pager number rewrites the members' calling numbers only.
     const QStringList same =
         RS::DirectoryUpdate(kEntry, QStringLiteral("5"), kEntry.pagerNo, QStringLiteral("60-1"));
-    ASSERT_EQ(same.size(), 4);
+    ASSERT_EQ(same.size(), 7);
     EXPECT_EQ(same[2], QStringLiteral("Update tbPagingGroupDetail Set sCallingNo = '60-3101' Where "
                                       "upper(ltrim(rtrim(sPagerNo))) = upper(N'3101')"));
     EXPECT_EQ(same[3], QStringLiteral("Update tbCallPath Set sPagerNo = ' 3101' Where upper(ltrim(rtrim(sPagerNo))) = "
