@@ -105,6 +105,14 @@ TEST_P(JobSaveE2E, TextsTheFrameCannotCarryAreRefusedNamingTheirBox)
          },
          "Item 1 other details holds Chr(6), which cannot be sent. Remove it and send again."},
         {[](JobEntrySnapshot& s) { s.items[0].assignee = QStringLiteral("Lobby | Runner || 501 ; 701"); },
+         "Item 1 assignee \"Lobby | Runner || 501 ; 701\" holds \"|\", which cannot be sent. It is the runner's "
+         "name, calling number and pager as the paging directory stores them, and cannot be removed here: have the "
+         "entry corrected in the paging directory (Escalation Table, Page Group), or choose another runner."},
+        {[](JobEntrySnapshot& s) { s.items[0].assignee = QStringLiteral("Lobby; nights || 501 ; 701"); },
+         "Item 1 assignee \"Lobby; nights || 501 ; 701\" holds \";\", which cannot be sent. It is the runner's "
+         "name, calling number and pager as the paging directory stores them, and cannot be removed here: have the "
+         "entry corrected in the paging directory (Escalation Table, Page Group), or choose another runner."},
+        {[](JobEntrySnapshot& s) { s.items[0].assignee = QStringLiteral("Free | text"); },
          "Item 1 assignee holds \"|\", which cannot be sent. Remove it and send again."},
     };
     for (const auto& c : cases) {
