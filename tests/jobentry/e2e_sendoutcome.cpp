@@ -354,6 +354,7 @@ TEST_P(DirectoryRefusal, ARunnerStoredWithWhatNoJobCanCarryIsNamedAtSendAsTheDir
     ASSERT_TRUE(listed.endsWith(QStringLiteral("3101"))) << listed.toStdString();
 
     MsgBoxSeam::Clear();
+    QPointer<QWidget> window = op.w;
     ClickSend(op);
     EXPECT_EQ(MsgBoxSeam::ShownTexts(),
               QStringList{QStringLiteral("Item 1 assignee \"%1\" holds %2, which cannot be sent. It is the runner's "
@@ -367,6 +368,7 @@ TEST_P(DirectoryRefusal, ARunnerStoredWithWhatNoJobCanCarryIsNamedAtSendAsTheDir
     EXPECT_TRUE(NoticedJobs().isEmpty());
     for (const QString& frame : frames_)
         EXPECT_FALSE(frame.contains(QStringLiteral("into tbJobMaster"), Qt::CaseInsensitive)) << frame.toStdString();
+    ASSERT_FALSE(window.isNull()) << "the window stays, with the item to correct";
     EXPECT_EQ(op.List("lstJobItems")->topLevelItemCount(), 0);
     EXPECT_TRUE(TestSupport::WaitFor([&] { return op.Combo("cboIndv")->hasFocus(); }));
     EXPECT_EQ(op.Combo("cboIndv")->currentText(), listed);

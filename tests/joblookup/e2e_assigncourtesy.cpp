@@ -87,6 +87,7 @@ TEST_P(SettlingForms, ARunnerStoredWithWhatNoJobCanCarryIsNamedAtReAssignment)
     auto* runners = Control<QComboBox>(w, "cboIndv");
     TypeInto(runners, QStringLiteral("ben"));
     ASSERT_EQ(runners->currentText(), QStringLiteral("Ben; nights || 60-3102;3102"));
+    QPointer<frmAssignJob> guard(w);
     MsgBoxSeam::Clear();
     QTest::mouseClick(Control<QPushButton>(w, "cmdUpdate"), Qt::LeftButton);
 
@@ -95,6 +96,7 @@ TEST_P(SettlingForms, ARunnerStoredWithWhatNoJobCanCarryIsNamedAtReAssignment)
                                          "is the runner's name, calling number and pager as the paging directory "
                                          "stores them, and cannot be removed here: have the entry corrected in the "
                                          "paging directory (Escalation Table, Page Group), or choose another runner.")});
+    ASSERT_FALSE(guard.isNull()) << "the form stays for another runner";
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(WaitFor([&] { return runners->hasFocus(); }));
     EXPECT_EQ(Rows(QStringLiteral("select sAssignToUser, sAssignToDept, sMobileNo from tbJobMaster where nJobID = 10001")),
