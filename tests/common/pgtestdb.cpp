@@ -367,8 +367,13 @@ QString MakeDatabaseInEncoding(const QString& name, const QString& encoding)
     const QString dropped = DropDatabaseNamed(name);
     if (!dropped.isEmpty())
         return dropped;
-    return RunPsql({QStringLiteral("-d"), QStringLiteral("postgres"), QStringLiteral("-c"),
-                    QStringLiteral("CREATE DATABASE %1 ENCODING '%2' TEMPLATE template0 LOCALE 'C'").arg(name, encoding)});
+    return RunPsqlCommand(QStringLiteral("postgres"),
+                          QStringLiteral("CREATE DATABASE %1 ENCODING '%2' TEMPLATE template0 LOCALE 'C'").arg(name, encoding));
+}
+
+QString RunPsqlCommand(const QString& database, const QString& command)
+{
+    return RunPsql({QStringLiteral("-d"), database, QStringLiteral("-c"), command});
 }
 
 QString RunPsqlFile(const QString& database, const QString& file)
@@ -380,8 +385,7 @@ QString ConnectionStringOf(const QString& database) { return AdminConnectionStri
 
 QString DropDatabaseNamed(const QString& name)
 {
-    return RunPsql({QStringLiteral("-d"), QStringLiteral("postgres"), QStringLiteral("-c"),
-                    QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name)});
+    return RunPsqlCommand(QStringLiteral("postgres"), QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
 }
 
 int WaitingFetch(QSqlDatabase& session)

@@ -45,6 +45,9 @@ QString TestConnectionString();
 // A database of a test's own on the test server, made afresh (dropped first) in the encoding given
 // under the C locale, as `createdb -E <encoding> -T template0 --locale=C` makes one. "" or why not.
 QString MakeDatabaseInEncoding(const QString& name, const QString& encoding);
+// Runs one command on a database of the test server (postgres for the server's own) through psql.
+// "" or what psql said.
+QString RunPsqlCommand(const QString& database, const QString& command);
 // Runs a script file on that database as psql runs it, stopping at the first error
 // (ON_ERROR_STOP). "" or what psql said.
 QString RunPsqlFile(const QString& database, const QString& file);
