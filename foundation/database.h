@@ -182,9 +182,7 @@ SqlDialect::Target DialectOf(const QSqlDatabase& db);
 // What "the same key" means on db's database (keymeaning.h), read once as OpenConnection opened
 // it; the road's own (RoadKeyMeaning) on a connection opened otherwise.
 KeyMeaning KeyMeaningOf(const QSqlDatabase& db);
-// The same of the station's call-center database, as the last connection opened to it read it
-// (no statement runs for it); the road's own before the first.
-KeyMeaning MainKeyMeaning();
+// MainKeyMeaning (keymeaning.h): the same of the station's call-center database.
 // Whether the database behind an open connection answers a statement that reads it: after a
 // failed statement, a database that answers refused it; one that does not cannot be reached.
 bool DatabaseAnswers(const QSqlDatabase& db);

@@ -61,4 +61,6 @@ bool SameKey(QStringView a, QStringView b, const KeyMeaning& meaning) { return K
 
 bool SameKey(QStringView a, QStringView b) { return SameKey(a, b, MainKeyMeaning()); }
 
+QString KeyOf(QStringView text) { return KeyOf(text, MainKeyMeaning()); }
+
 } // namespace Module_Common

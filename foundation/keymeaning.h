@@ -31,10 +31,16 @@ struct KeyMeaning {
 // ltrim and rtrim take spaces alone).
 KeyMeaning RoadKeyMeaning(SqlDialect::Target target);
 
+// What "the same key" means on the station's call-center database, as the last connection opened
+// to it read it (no statement runs for it); the road's own before the first.
+KeyMeaning MainKeyMeaning();
+
 // The key as the database compares it: trimmed of meaning.blanks, folded to capitals.
 QString KeyOf(QStringView text, const KeyMeaning& meaning);
 // Whether a and b are one key on a database of that meaning.
 bool SameKey(QStringView a, QStringView b, const KeyMeaning& meaning);
+// The key of text on the station's call-center database (MainKeyMeaning), for a set of keys.
+QString KeyOf(QStringView text);
 // The same on the station's call-center database, as its connection read it (the road's own
 // meaning before the first connection: SQLite's on the embedded road).
 bool SameKey(QStringView a, QStringView b);
