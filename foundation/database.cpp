@@ -97,14 +97,16 @@ KeyMeaning ReadKeyMeaning(QSqlDatabase& db, SqlDialect::Target target)
         return meaning;
     }
     const QString encoding = query.value(0).toString();
-    // The text of one character in the database's encoding, or false when it has none.
-    const auto holds = [&query](const QString& character) {
-        return query.exec(QStringLiteral("select convert_from(decode('%1', 'hex'), 'UTF8')").arg(Utf8Hex(character)));
+    const bool utf8 = encoding.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) == 0;
+    // Whether the database's encoding holds a character (UTF8 holds every one).
+    const auto holds = [&query, utf8](const QString& character) {
+        return utf8 ||
+               query.exec(QStringLiteral("select convert_from(decode('%1', 'hex'), 'UTF8')").arg(Utf8Hex(character)));
     };
     // SQL_ASCII is no encoding: its bytes above 127 mean nothing to the database, whose trim and
     // upper() then know the ASCII characters alone.
     const bool ascii = encoding.compare(QLatin1String("SQL_ASCII"), Qt::CaseInsensitive) == 0;
-    if (encoding.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) != 0) {
+    if (!utf8) {
         QString held;
         for (const QChar c : SqlDialect::KeyBlanks())
             if (c.unicode() < 0x80 || (!ascii && holds(QString(c))))
