@@ -253,11 +253,41 @@ def key_compare(column, dialect):
     return "upper(btrim(%s, E'%s'))" % (column, blanks)
 
 
+def key_index_statement(table, cols, dialect):
+    return "CREATE INDEX IF NOT EXISTS ix_key_%s_%s ON %s (%s)" % (
+        table, "_".join(cols), table, ", ".join(key_compare(c, dialect) for c in cols))
+
+
+# On PostgreSQL the blanks are those the database's encoding holds (a statement that names one it
+# does not hold is refused whole): every one on UTF8, fewer on LATIN1, the ASCII ones on SQL_ASCII,
+# as the program reads them when it connects. The indexes are made on exactly those.
+PG_KEY_INDEXES_HEAD = """DO $$
+DECLARE
+    blanks text := '';
+    blank text;
+BEGIN
+    FOREACH blank IN ARRAY ARRAY[%s] LOOP
+        IF length(blank) = 2 OR current_setting('server_encoding') <> 'SQL_ASCII' THEN
+            BEGIN
+                blanks := blanks || convert_from(decode(blank, 'hex'), 'UTF8');
+            EXCEPTION WHEN OTHERS THEN
+                NULL;
+            END;
+        END IF;
+    END LOOP;
+"""
+
+
 def key_index_sql(dialect):
-    out = []
+    if dialect == "sqlite":
+        return [key_index_statement(table, cols, dialect) + ";\n" for table, cols in KEY_INDEXES]
+    codes = ", ".join("'%s'" % chr(c).encode("utf-8").hex() for c in KEY_BLANKS)
+    out = [PG_KEY_INDEXES_HEAD % codes]
+    blanks_literal = key_compare("x", dialect)[len("upper(btrim(x, "):-2]
     for table, cols in KEY_INDEXES:
-        out.append("CREATE INDEX IF NOT EXISTS ix_key_%s_%s ON %s (%s);\n" % (
-            table, "_".join(cols), table, ", ".join(key_compare(c, dialect) for c in cols)))
+        statement = key_index_statement(table, cols, dialect).replace(blanks_literal, "%1$L")
+        out.append("    EXECUTE format('%s', blanks);\n" % statement)
+    out.append("END\n$$;\n")
     return out
 
 

@@ -572,19 +572,35 @@ CREATE TABLE tbPmsiSMS (
 );
 
 CREATE INDEX ix_tbPagingGroup_sCallingNo ON tbPagingGroup (sCallingNo);
-CREATE INDEX IF NOT EXISTS ix_key_Room_RoomNo ON Room (upper(btrim(RoomNo, E'\u0009\u000A\u000B\u000C\u000D \u0085\u00A0\u1680\u2000\u2001\u2002\u2003\u2004\u2005\u2006\u2007\u2008\u2009\u200A\u2028\u2029\u202F\u205F\u3000')));
-CREATE INDEX IF NOT EXISTS ix_key_tbDutyRoster_roomNumber ON tbDutyRoster (upper(btrim(roomNumber, E'\u0009\u000A\u000B\u000C\u000D \u0085\u00A0\u1680\u2000\u2001\u2002\u2003\u2004\u2005\u2006\u2007\u2008\u2009\u200A\u2028\u2029\u202F\u205F\u3000')));
-CREATE INDEX IF NOT EXISTS ix_key_tbDutyRoster_maid ON tbDutyRoster (upper(btrim(maid, E'\u0009\u000A\u000B\u000C\u000D \u0085\u00A0\u1680\u2000\u2001\u2002\u2003\u2004\u2005\u2006\u2007\u2008\u2009\u200A\u2028\u2029\u202F\u205F\u3000')));
-CREATE INDEX IF NOT EXISTS ix_key_tbDutyRoster_supervisor ON tbDutyRoster (upper(btrim(supervisor, E'\u0009\u000A\u000B\u000C\u000D \u0085\u00A0\u1680\u2000\u2001\u2002\u2003\u2004\u2005\u2006\u2007\u2008\u2009\u200A\u2028\u2029\u202F\u205F\u3000')));
-CREATE INDEX IF NOT EXISTS ix_key_tbRoomEscalationDetail_sRoom_sJobType ON tbRoomEscalationDetail (upper(btrim(sRoom, E'\u0009\u000A\u000B\u000C\u000D \u0085\u00A0\u1680\u2000\u2001\u2002\u2003\u2004\u2005\u2006\u2007\u2008\u2009\u200A\u2028\u2029\u202F\u205F\u3000')), upper(btrim(sJobType, E'\u0009\u000A\u000B\u000C\u000D \u0085\u00A0\u1680\u2000\u2001\u2002\u2003\u2004\u2005\u2006\u2007\u2008\u2009\u200A\u2028\u2029\u202F\u205F\u3000')));
-CREATE INDEX IF NOT EXISTS ix_key_tbRoomEscalationDetailByJob_sRoom_sJobCode ON tbRoomEscalationDetailByJob (upper(btrim(sRoom, E'\u0009\u000A\u000B\u000C\u000D \u0085\u00A0\u1680\u2000\u2001\u2002\u2003\u2004\u2005\u2006\u2007\u2008\u2009\u200A\u2028\u2029\u202F\u205F\u3000')), upper(btrim(sJobCode, E'\u0009\u000A\u000B\u000C\u000D \u0085\u00A0\u1680\u2000\u2001\u2002\u2003\u2004\u2005\u2006\u2007\u2008\u2009\u200A\u2028\u2029\u202F\u205F\u3000')));
-CREATE INDEX IF NOT EXISTS ix_key_tbJobExpireLocationByRoom_sFloor_sJobCode ON tbJobExpireLocationByRoom (upper(btrim(sFloor, E'\u0009\u000A\u000B\u000C\u000D \u0085\u00A0\u1680\u2000\u2001\u2002\u2003\u2004\u2005\u2006\u2007\u2008\u2009\u200A\u2028\u2029\u202F\u205F\u3000')), upper(btrim(sJobCode, E'\u0009\u000A\u000B\u000C\u000D \u0085\u00A0\u1680\u2000\u2001\u2002\u2003\u2004\u2005\u2006\u2007\u2008\u2009\u200A\u2028\u2029\u202F\u205F\u3000')));
-CREATE INDEX IF NOT EXISTS ix_key_tbJobExpireLocation_sFloor_sJobType ON tbJobExpireLocation (upper(btrim(sFloor, E'\u0009\u000A\u000B\u000C\u000D \u0085\u00A0\u1680\u2000\u2001\u2002\u2003\u2004\u2005\u2006\u2007\u2008\u2009\u200A\u2028\u2029\u202F\u205F\u3000')), upper(btrim(sJobType, E'\u0009\u000A\u000B\u000C\u000D \u0085\u00A0\u1680\u2000\u2001\u2002\u2003\u2004\u2005\u2006\u2007\u2008\u2009\u200A\u2028\u2029\u202F\u205F\u3000')));
-CREATE INDEX IF NOT EXISTS ix_key_tbEscalationByJobcode_sJobCode ON tbEscalationByJobcode (upper(btrim(sJobCode, E'\u0009\u000A\u000B\u000C\u000D \u0085\u00A0\u1680\u2000\u2001\u2002\u2003\u2004\u2005\u2006\u2007\u2008\u2009\u200A\u2028\u2029\u202F\u205F\u3000')));
-CREATE INDEX IF NOT EXISTS ix_key_tbPagingGroupDivert_sPagerNo ON tbPagingGroupDivert (upper(btrim(sPagerNo, E'\u0009\u000A\u000B\u000C\u000D \u0085\u00A0\u1680\u2000\u2001\u2002\u2003\u2004\u2005\u2006\u2007\u2008\u2009\u200A\u2028\u2029\u202F\u205F\u3000')));
-CREATE INDEX IF NOT EXISTS ix_key_tbEmergency_code ON tbEmergency (upper(btrim(code, E'\u0009\u000A\u000B\u000C\u000D \u0085\u00A0\u1680\u2000\u2001\u2002\u2003\u2004\u2005\u2006\u2007\u2008\u2009\u200A\u2028\u2029\u202F\u205F\u3000')));
-CREATE INDEX IF NOT EXISTS ix_key_tbAssignRoom_Room ON tbAssignRoom (upper(btrim(Room, E'\u0009\u000A\u000B\u000C\u000D \u0085\u00A0\u1680\u2000\u2001\u2002\u2003\u2004\u2005\u2006\u2007\u2008\u2009\u200A\u2028\u2029\u202F\u205F\u3000')));
-CREATE INDEX IF NOT EXISTS ix_key_tbAssignRA_RAName ON tbAssignRA (upper(btrim(RAName, E'\u0009\u000A\u000B\u000C\u000D \u0085\u00A0\u1680\u2000\u2001\u2002\u2003\u2004\u2005\u2006\u2007\u2008\u2009\u200A\u2028\u2029\u202F\u205F\u3000')));
+DO $$
+DECLARE
+    blanks text := '';
+    blank text;
+BEGIN
+    FOREACH blank IN ARRAY ARRAY['09', '0a', '0b', '0c', '0d', '20', 'c285', 'c2a0', 'e19a80', 'e28080', 'e28081', 'e28082', 'e28083', 'e28084', 'e28085', 'e28086', 'e28087', 'e28088', 'e28089', 'e2808a', 'e280a8', 'e280a9', 'e280af', 'e2819f', 'e38080'] LOOP
+        IF length(blank) = 2 OR current_setting('server_encoding') <> 'SQL_ASCII' THEN
+            BEGIN
+                blanks := blanks || convert_from(decode(blank, 'hex'), 'UTF8');
+            EXCEPTION WHEN OTHERS THEN
+                NULL;
+            END;
+        END IF;
+    END LOOP;
+    EXECUTE format('CREATE INDEX IF NOT EXISTS ix_key_Room_RoomNo ON Room (upper(btrim(RoomNo, %1$L)))', blanks);
+    EXECUTE format('CREATE INDEX IF NOT EXISTS ix_key_tbDutyRoster_roomNumber ON tbDutyRoster (upper(btrim(roomNumber, %1$L)))', blanks);
+    EXECUTE format('CREATE INDEX IF NOT EXISTS ix_key_tbDutyRoster_maid ON tbDutyRoster (upper(btrim(maid, %1$L)))', blanks);
+    EXECUTE format('CREATE INDEX IF NOT EXISTS ix_key_tbDutyRoster_supervisor ON tbDutyRoster (upper(btrim(supervisor, %1$L)))', blanks);
+    EXECUTE format('CREATE INDEX IF NOT EXISTS ix_key_tbRoomEscalationDetail_sRoom_sJobType ON tbRoomEscalationDetail (upper(btrim(sRoom, %1$L)), upper(btrim(sJobType, %1$L)))', blanks);
+    EXECUTE format('CREATE INDEX IF NOT EXISTS ix_key_tbRoomEscalationDetailByJob_sRoom_sJobCode ON tbRoomEscalationDetailByJob (upper(btrim(sRoom, %1$L)), upper(btrim(sJobCode, %1$L)))', blanks);
+    EXECUTE format('CREATE INDEX IF NOT EXISTS ix_key_tbJobExpireLocationByRoom_sFloor_sJobCode ON tbJobExpireLocationByRoom (upper(btrim(sFloor, %1$L)), upper(btrim(sJobCode, %1$L)))', blanks);
+    EXECUTE format('CREATE INDEX IF NOT EXISTS ix_key_tbJobExpireLocation_sFloor_sJobType ON tbJobExpireLocation (upper(btrim(sFloor, %1$L)), upper(btrim(sJobType, %1$L)))', blanks);
+    EXECUTE format('CREATE INDEX IF NOT EXISTS ix_key_tbEscalationByJobcode_sJobCode ON tbEscalationByJobcode (upper(btrim(sJobCode, %1$L)))', blanks);
+    EXECUTE format('CREATE INDEX IF NOT EXISTS ix_key_tbPagingGroupDivert_sPagerNo ON tbPagingGroupDivert (upper(btrim(sPagerNo, %1$L)))', blanks);
+    EXECUTE format('CREATE INDEX IF NOT EXISTS ix_key_tbEmergency_code ON tbEmergency (upper(btrim(code, %1$L)))', blanks);
+    EXECUTE format('CREATE INDEX IF NOT EXISTS ix_key_tbAssignRoom_Room ON tbAssignRoom (upper(btrim(Room, %1$L)))', blanks);
+    EXECUTE format('CREATE INDEX IF NOT EXISTS ix_key_tbAssignRA_RAName ON tbAssignRA (upper(btrim(RAName, %1$L)))', blanks);
+END
+$$;
 
 INSERT INTO CounterJob (CounterNo) VALUES (0);
 INSERT INTO CounterMessage (CounterType, Count) VALUES ('Adhoc', 0);

@@ -55,6 +55,93 @@ QHash<QString, int>& LockWaits()
     return waits;
 }
 
+// What "the same key" means on each open connection's database, by connection name, and on each
+// database opened since the program started, by "<odbc>|<source>" (under DialectsLock()).
+QHash<QString, KeyMeaning>& KeyMeanings()
+{
+    static QHash<QString, KeyMeaning> meanings;
+    return meanings;
+}
+QHash<QString, KeyMeaning>& SourceKeyMeanings()
+{
+    static QHash<QString, KeyMeaning> meanings;
+    return meanings;
+}
+
+QString SourceOf(const ConnectionLogin& login) { return QString::number(int(login.odbc)) + QLatin1Char('|') + login.source; }
+
+// The blanks a key is trimmed of in the statements on db: those its database holds.
+QString KeyBlanksOf(const QSqlDatabase& db)
+{
+    const QMutexLocker lock(&DialectsLock());
+    const auto it = KeyMeanings().constFind(db.connectionName());
+    return it == KeyMeanings().constEnd() ? QString() : it->blanks;
+}
+
+// A character as the hex digits of its UTF-8 bytes, for a statement that holds ASCII alone.
+QString Utf8Hex(const QString& text) { return QString::fromLatin1(text.toUtf8().toHex()); }
+
+// What the key compare means on a database just opened: on PostgreSQL, the blanks of KeyBlanks()
+// its encoding holds (a statement holding one it does not is refused whole: "has no equivalent in
+// encoding") and the letters its upper() folds, read from the database itself.
+KeyMeaning ReadKeyMeaning(QSqlDatabase& db, SqlDialect::Target target)
+{
+    KeyMeaning meaning = RoadKeyMeaning(target);
+    if (target != SqlDialect::Target::PostgreSQL)
+        return meaning;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("select current_setting('server_encoding')")) || !query.next()) {
+        WriteLog(QStringLiteral("The encoding of %1 could not be read (%2): its keys are compared as on UTF8.")
+                     .arg(db.databaseName(), query.lastError().text()));
+        return meaning;
+    }
+    const QString encoding = query.value(0).toString();
+    const bool utf8 = encoding.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) == 0;
+    // Whether the database's encoding holds a character (UTF8 holds every one).
+    const auto holds = [&query, utf8](const QString& character) {
+        return utf8 ||
+               query.exec(QStringLiteral("select convert_from(decode('%1', 'hex'), 'UTF8')").arg(Utf8Hex(character)));
+    };
+    // SQL_ASCII is no encoding: its bytes above 127 mean nothing to the database, whose trim and
+    // upper() then know the ASCII characters alone.
+    const bool ascii = encoding.compare(QLatin1String("SQL_ASCII"), Qt::CaseInsensitive) == 0;
+    if (!utf8) {
+        QString held;
+        for (const QChar c : SqlDialect::KeyBlanks())
+            if (c.unicode() < 0x80 || (!ascii && holds(QString(c))))
+                held += c;
+        meaning.blanks = held;
+    }
+    // The database's upper() of an accented letter (the first its encoding holds) and of "ß", in
+    // the database's own collation, as a column or a literal has it (convert_from's is "C").
+    meaning.fold = KeyFold::Ascii;
+    if (ascii)
+        return meaning;
+    for (const char16_t letter : {u'\u00e9', u'\u0436', u'\u03b1'}) {
+        const QString small(QChar{letter});
+        if (!holds(small))
+            continue;
+        if (query.exec(QStringLiteral("select upper(convert_from(decode('%1', 'hex'), 'UTF8') collate \"default\")").arg(Utf8Hex(small))) &&
+            query.next() && query.value(0).toString() == small.toUpper())
+            meaning.fold = KeyFold::Letters;
+        break;
+    }
+    const QString sharpS(QChar{u'\u00df'});
+    if (meaning.fold == KeyFold::Letters && holds(sharpS) &&
+        query.exec(QStringLiteral("select upper(convert_from(decode('%1', 'hex'), 'UTF8') collate \"default\")").arg(Utf8Hex(sharpS))) &&
+        query.next() && query.value(0).toString() == QLatin1String("SS"))
+        meaning.fold = KeyFold::Full;
+    if (meaning.blanks.size() != SqlDialect::KeyBlanks().size() || meaning.fold != KeyFold::Letters)
+        WriteLog(QStringLiteral("%1 is a %2 database: a key is trimmed of the %3 blanks it holds and compared "
+                                "without the case of %4.")
+                     .arg(db.databaseName(), encoding)
+                     .arg(meaning.blanks.size())
+                     .arg(meaning.fold == KeyFold::Ascii ? QStringLiteral("the ASCII letters alone")
+                                                        : QStringLiteral("every letter")));
+    return meaning;
+}
+
 // A statement given up because another session held a lock longer than the connection waits:
 // SQLite's busy or locked, PostgreSQL's lock_not_available, SQL Server's lock time-out.
 bool GivenUpWaitingForALock(const QSqlDatabase& db, const QSqlError& error)
@@ -253,7 +340,7 @@ bool ExecOne(QSqlDatabase& db, SqlDialect::Target target, QStringView statement,
              QString& errText, int* rowsChanged = nullptr, StatementStop* stop = nullptr)
 {
     CheckNotOnMainThread(statement);
-    const QString text = SqlDialect::Translate(statement, target);
+    const QString text = SqlDialect::Translate(statement, target, KeyBlanksOf(db));
     sqlite3* lite = stop ? SqliteHandle(db.driver()) : nullptr;
     if (stop && !lite && OdbcConnectionHandle(db))
         return ExecStoppableOdbc(db, text, rs, errText, rowsChanged, *stop);
@@ -439,6 +526,7 @@ bool OpenConnection(const QString& connectionName, const ConnectionLogin& login)
         const QMutexLocker lock(&DialectsLock());
         Dialects().remove(connectionName);
         LockWaits().remove(connectionName);
+        KeyMeanings().remove(connectionName);
     }
     const int lockWait = login.lockWaitSeconds >= 1 ? login.lockWaitSeconds : LockWaitSeconds();
     PrepareDatabaseLayer();
@@ -476,10 +564,13 @@ bool OpenConnection(const QString& connectionName, const ConnectionLogin& login)
     ++g_connectionsOpened;
     const SqlDialect::Target target = FindDialect(db);
     SetLockWait(db, target, lockWait);
-    MakeMissingKeyIndexes(db, target, lockWait);
+    const KeyMeaning meaning = ReadKeyMeaning(db, target);
+    MakeMissingKeyIndexes(db, target, lockWait, meaning.blanks);
     const QMutexLocker lock(&DialectsLock());
     Dialects().insert(connectionName, target);
     LockWaits().insert(connectionName, lockWait);
+    KeyMeanings().insert(connectionName, meaning);
+    SourceKeyMeanings().insert(SourceOf(login), meaning);
     return true;
 }
 
@@ -596,6 +687,7 @@ void RemoveConnection(const QString& connectionName)
         const QMutexLocker lock(&DialectsLock());
         Dialects().remove(connectionName);
         LockWaits().remove(connectionName);
+        KeyMeanings().remove(connectionName);
     }
     QSqlDatabase::removeDatabase(connectionName);
 }
@@ -614,6 +706,29 @@ SqlDialect::Target DialectOf(const QSqlDatabase& db)
         Dialects().insert(db.connectionName(), target);
     }
     return target;
+}
+
+KeyMeaning KeyMeaningOf(const QSqlDatabase& db)
+{
+    {
+        const QMutexLocker lock(&DialectsLock());
+        const auto it = KeyMeanings().constFind(db.connectionName());
+        if (it != KeyMeanings().constEnd())
+            return it.value();
+    }
+    return RoadKeyMeaning(DialectOf(db));
+}
+
+KeyMeaning MainKeyMeaning()
+{
+    const ConnectionLogin login = MainConnectionLogin();
+    {
+        const QMutexLocker lock(&DialectsLock());
+        const auto it = SourceKeyMeanings().constFind(SourceOf(login));
+        if (it != SourceKeyMeanings().constEnd())
+            return it.value();
+    }
+    return RoadKeyMeaning(login.odbc ? SqlDialect::Target::PostgreSQL : SqlDialect::Target::SQLite);
 }
 
 const QString StatementStop::kStoppedText = QStringLiteral("The read was stopped.");

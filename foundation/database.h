@@ -15,6 +15,7 @@
 //
 // Record sets are read into memory (recordset.h): they stay readable after the connection
 // is closed. Failures are reported to the daily log and never shown; see each procedure.
+#include "foundation/keymeaning.h"
 #include "foundation/recordset.h"
 #include "foundation/sqldialect.h"
 
@@ -178,6 +179,10 @@ public:
 void RemoveConnection(const QString& connectionName);
 // The dialect the bridge uses for a connection (found out when it was opened).
 SqlDialect::Target DialectOf(const QSqlDatabase& db);
+// What "the same key" means on db's database (keymeaning.h), read once as OpenConnection opened
+// it; the road's own (RoadKeyMeaning) on a connection opened otherwise.
+KeyMeaning KeyMeaningOf(const QSqlDatabase& db);
+// MainKeyMeaning (keymeaning.h): the same of the station's call-center database.
 // Whether the database behind an open connection answers a statement that reads it: after a
 // failed statement, a database that answers refused it; one that does not cannot be reached.
 bool DatabaseAnswers(const QSqlDatabase& db);

@@ -58,7 +58,7 @@ QString LockWaitStatement(SqlDialect::Target target, int ms)
 
 } // namespace
 
-QStringList KeyIndexStatements(SqlDialect::Target target)
+QStringList KeyIndexStatements(SqlDialect::Target target, QStringView blanks)
 {
     QStringList out;
     if (target == SqlDialect::Target::PassThrough)
@@ -70,12 +70,12 @@ QStringList KeyIndexStatements(SqlDialect::Target target)
         out << SqlDialect::Translate(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + IndexName(index) +
                                          QStringLiteral(" ON ") + QLatin1String(index.table) + QStringLiteral(" (") +
                                          keys.join(QStringLiteral(", ")) + QLatin1Char(')'),
-                                     target);
+                                     target, blanks);
     }
     return out;
 }
 
-void MakeMissingKeyIndexes(QSqlDatabase& db, SqlDialect::Target target, int lockWaitSeconds)
+void MakeMissingKeyIndexes(QSqlDatabase& db, SqlDialect::Target target, int lockWaitSeconds, QStringView blanks)
 {
     if (target == SqlDialect::Target::PassThrough || !db.isOpen())
         return;
@@ -106,7 +106,7 @@ void MakeMissingKeyIndexes(QSqlDatabase& db, SqlDialect::Target target, int lock
                      .arg(db.databaseName(), query.lastError().text()));
         return;
     }
-    const QStringList statements = KeyIndexStatements(target);
+    const QStringList statements = KeyIndexStatements(target, blanks);
     QString failure;
     bool waitShortened = false;
     for (qsizetype k = 0; k < statements.size() && failure.isEmpty(); ++k) {

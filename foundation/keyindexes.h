@@ -15,8 +15,9 @@ namespace Module_Common {
 
 // The key indexes' statements for the target, "CREATE INDEX IF NOT EXISTS ix_key_<table>_<columns>
 // ON <table> (<the key compare of each column>)" as the database receives them; none on SQL
-// Server, whose statements go as written and whose ltrim(rtrim()) no index is made on.
-QStringList KeyIndexStatements(SqlDialect::Target target);
+// Server, whose statements go as written and whose ltrim(rtrim()) no index is made on. blanks:
+// those the database holds (SqlDialect::Translate), empty for every one.
+QStringList KeyIndexStatements(SqlDialect::Target target, QStringView blanks = {});
 
 // Makes on db the key indexes its tables lack, once per database and road in the program's run.
 // A table without the key columns (a database of another shape) is left as it is; a database that
@@ -24,7 +25,7 @@ QStringList KeyIndexStatements(SqlDialect::Target target);
 // that does not own the tables) keeps working without them: that is logged and the connection
 // goes on; the next run of the program tries again. lockWaitSeconds is the connection's lock
 // wait, given back after the short one the indexes take.
-void MakeMissingKeyIndexes(QSqlDatabase& db, SqlDialect::Target target, int lockWaitSeconds);
+void MakeMissingKeyIndexes(QSqlDatabase& db, SqlDialect::Target target, int lockWaitSeconds, QStringView blanks = {});
 // Forgets which databases were looked at (ResetConnections): the next connection to each looks again.
 void ForgetKeyIndexesTried();
 

@@ -359,6 +359,17 @@ QString Main(const QString& section, const QString& key, const QString& def, int
 
 } // namespace
 
+void ReadDatabaseLogin(const QString& file)
+{
+    // Kept out of the program: the defaults are the old built-in ones.
+    const Globals::WorkstationSettings defaults;
+    const QString general = QStringLiteral("General");
+    Globals::Workstation.DBUser =
+        Module_Common::ReadProfileString(file, general, QStringLiteral("DBUser"), defaults.DBUser, 200).trimmed();
+    Globals::Workstation.DBPassword =
+        Module_Common::ReadProfileString(file, general, QStringLiteral("DBPassword"), defaults.DBPassword, 200).trimmed();
+}
+
 QString DefaultAdvertiseURL() { return QStringLiteral("http://www.example.com/"); }
 
 bool ReadStartupKeys()
@@ -455,10 +466,7 @@ bool ReadClientSettings()
         return false;
     Globals::Workstation.EscMode = escMode;
 
-    // The database login, kept out of the program: the defaults are the old built-in ones.
-    Globals::Workstation.DBUser = Main(general, QStringLiteral("DBUser"), defaults.DBUser, 200).trimmed();
-    Globals::Workstation.DBPassword =
-        Main(general, QStringLiteral("DBPassword"), defaults.DBPassword, 200).trimmed();
+    ReadDatabaseLogin(MainIni());
     // A value that is no number of seconds from 1 to 600 leaves the default.
     const int lockWait = Main(general, QStringLiteral("LockWaitSeconds"),
                               QString::number(defaults.LockWaitSeconds), 200)

@@ -50,6 +50,12 @@ bool ReadStartupKeys();
 // there with the current error set and returns False, for the start-up to report.
 bool ReadClientSettings();
 
+// The database login of the ODBC road, [General] DBUser and DBPassword of file (trimmed,
+// 200-character buffer), into Globals::Workstation.DBUser and DBPassword: the built-in "sa" and its
+// password where a key is missing. ReadClientSettings reads it; the reporting program reads it too,
+// so both log in alike.
+void ReadDatabaseLogin(const QString& file);
+
 // [Advance] Language of the ProgramIni file ("0" when missing) as a 16-bit number into
 // Globals::Workstation.Language. A value too large for 16 bits fails as ReadClientSettings does.
 bool ReadLanguageSetting();

@@ -271,27 +271,6 @@ constexpr char32_t kKeyBlanks[] = {0x09,   0x0A,   0x0B,   0x0C,   0x0D,   0x20,
                                    0x2000, 0x2001, 0x2002, 0x2003, 0x2004, 0x2005, 0x2006, 0x2007, 0x2008,
                                    0x2009, 0x200A, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000};
 
-// The blanks as the second argument of the target's trim: built-in functions and constants only,
-// so an index on the expression is one every tool of the database can read and use.
-QString KeyBlanksArgument(Target target)
-{
-    QString out;
-    if (target == Target::SQLite) {
-        out = QStringLiteral("char(");
-        for (char32_t c : kKeyBlanks) {
-            if (out.size() > 5)
-                out += QLatin1Char(',');
-            out += QString::number(uint(c));
-        }
-        return out + QLatin1Char(')');
-    }
-    out = QStringLiteral("E'");
-    for (char32_t c : kKeyBlanks)
-        out += c == 0x20 ? QStringLiteral(" ")
-                         : QStringLiteral("\\u") + QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0'));
-    return out + QLatin1Char('\'');
-}
-
 } // namespace
 
 bool JetDateToIso(QStringView body, QString& iso)
@@ -365,7 +344,7 @@ bool JetDateToIso(QStringView body, QString& iso)
     return true;
 }
 
-QString Translate(QStringView sql, Target target)
+QString Translate(QStringView sql, Target target, QStringView blanks)
 {
     if (target == Target::PassThrough)
         return sql.toString();
@@ -780,7 +759,7 @@ QString Translate(QStringView sql, Target target)
                 if (k < n && sql[k] == QLatin1Char(')')) {
                     trims.pop_back();
                     out += QLatin1StringView(", ");
-                    out += KeyBlanksArgument(target);
+                    out += KeyBlanksArgument(target, blanks);
                     out += QLatin1Char(')');
                     depth -= 2;
                     i = k + 1;
@@ -823,6 +802,28 @@ QString KeyBlanks()
     for (char32_t c : kKeyBlanks)
         out += QChar(c);
     return out;
+}
+
+QString KeyBlanksArgument(Target target, QStringView blanks)
+{
+    const QString all = blanks.isEmpty() ? KeyBlanks() : QString();
+    const QStringView set = blanks.isEmpty() ? QStringView(all) : blanks;
+    QString out;
+    if (target == Target::SQLite) {
+        out = QStringLiteral("char(");
+        for (QChar c : set) {
+            if (out.size() > 5)
+                out += QLatin1Char(',');
+            out += QString::number(c.unicode());
+        }
+        return out + QLatin1Char(')');
+    }
+    out = QStringLiteral("E'");
+    for (QChar c : set)
+        out += c == QLatin1Char(' ')
+                   ? QStringLiteral(" ")
+                   : QStringLiteral("\\u") + QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    return out + QLatin1Char('\'');
 }
 
 } // namespace SqlDialect

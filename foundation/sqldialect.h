@@ -15,9 +15,10 @@
 //   'text' + x, x + 'text'     -> 'text' || x, x || 'text'   (a + next to a text literal)
 //   LIKE '*a*'                 -> LIKE '%a%'   (Jet wildcards, when the pattern has no %)
 //   ltrim(rtrim(x))            -> trim(x, char(9,10,...)) on SQLite, btrim(x, E'\u0009...') on
-//                                 PostgreSQL: every blank QString::trimmed() takes off (KeyBlanks),
-//                                 as a key typed is trimmed; upper(ltrim(rtrim(x))), the key
-//                                 compare, so becomes the expression the key indexes are made on
+//                                 PostgreSQL: every blank QString::trimmed() takes off (KeyBlanks)
+//                                 that the database can hold (the blanks given), as a key typed
+//                                 is trimmed; upper(ltrim(rtrim(x))), the key compare, so becomes
+//                                 the expression the key indexes are made on
 //  SQLite only
 //   'yyyy-mm-dd hh:mm:ss.000'  -> 'yyyy-mm-dd hh:mm:ss'   (dates are stored without the
 //   'hh:mm:ss.000'             -> 'hh:mm:ss'               milliseconds, as ISO text)
@@ -46,11 +47,18 @@ enum class Target {
     PostgreSQL,
 };
 
-QString Translate(QStringView sql, Target target);
+// blanks: the characters of KeyBlanks() the database's encoding holds, in that order (a
+// PostgreSQL database that is not UTF8 holds fewer; the connection reads them as it opens);
+// empty for every one.
+QString Translate(QStringView sql, Target target, QStringView blanks = {});
 
 // The characters ltrim(rtrim(x)) takes off x on SQLite and PostgreSQL: those QChar::isSpace
 // tells (what QString::trimmed() removes). SQL Server's take spaces alone.
 QString KeyBlanks();
+// The blanks as the second argument of the target's trim (blanks empty: every one of KeyBlanks):
+// built-in functions and constants only, so an index on the expression is one every tool of the
+// database can read and use.
+QString KeyBlanksArgument(Target target, QStringView blanks = {});
 
 // The text between the # signs of a Jet date literal as 'yyyy-mm-dd hh:mm:ss' (a date alone
 // at midnight), or 'hh:mm:ss' for a time alone; false when it reads as no date.

@@ -1,5 +1,6 @@
 #include "housekeeping/frmfrontdesk.h"
 #include "foundation/captions.h"
+#include "foundation/keymeaning.h"
 #include "foundation/widgets/formcaptions.h"
 
 #include "ui_frmfrontdesk.h"
@@ -113,9 +114,10 @@ void frmFrontDesk::txtRoom_Enter()
 {
     // The room typed is the room listed as the key compares: trimmed and without letter case.
     const QString typed = ui->txtRoom->text().trimmed();
+    const Module_Common::KeyMeaning meaning = Module_Common::MainKeyMeaning();
     for (int i = 0; i < ui->LstRoom->count(); ++i) {
         QListWidgetItem* item = ui->LstRoom->item(i);
-        if (FrontDeskRoomOf(item->text()).trimmed().compare(typed, Qt::CaseInsensitive) == 0) {
+        if (Module_Common::SameKey(FrontDeskRoomOf(item->text()), typed, meaning)) {
             item->setCheckState(Qt::Checked);
             ui->txtRoom->clear();
             ui->txtRoom->setFocus();

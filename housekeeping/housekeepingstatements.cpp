@@ -1,6 +1,7 @@
 #include "housekeeping/housekeepingstatements.h"
 
 #include "foundation/editorstatements.h"
+#include "foundation/keymeaning.h"
 #include "foundation/textutil.h"
 
 namespace Housekeeping {
@@ -169,8 +170,9 @@ namespace {
 
 bool Started(const QStringList& startedRooms, const QString& room)
 {
+    const Module_Common::KeyMeaning meaning = Module_Common::MainKeyMeaning();
     for (const QString& s : startedRooms)
-        if (s.trimmed().compare(room.trimmed(), Qt::CaseInsensitive) == 0)
+        if (Module_Common::SameKey(s, room, meaning))
             return true;
     return false;
 }
@@ -181,9 +183,10 @@ enum StoredField { StoredRoom = 0, StoredSupervisor = 2, StoredActive = 4, Store
 // The stored row of the room among RosterListRowsSql's rows; none when the room has none.
 QStringList StoredRow(const QStringList& storedRows, const QString& room)
 {
+    const Module_Common::KeyMeaning meaning = Module_Common::MainKeyMeaning();
     for (const QString& row : storedRows) {
         const QStringList fields = Module_Common::FieldsOf(row);
-        if (fields.value(StoredRoom).compare(room.trimmed(), Qt::CaseInsensitive) == 0)
+        if (Module_Common::SameKey(fields.value(StoredRoom), room, meaning))
             return fields;
     }
     return {};

@@ -3,6 +3,7 @@
 #include "foundation/captions.h"
 #include "foundation/clsmsgfmt.h"
 #include "foundation/editorstatements.h"
+#include "foundation/keymeaning.h"
 #include "foundation/textutil.h"
 #include "foundation/widgets/formcaptions.h"
 #include "foundation/widgets/typeahead.h"
@@ -238,7 +239,7 @@ int EntryOfJobCode(const QStringList& entries, const QString& code)
             continue;
         if (entryCode == code.trimmed())
             return i;
-        if (asKey < 0 && entryCode.compare(code.trimmed(), Qt::CaseInsensitive) == 0)
+        if (asKey < 0 && Module_Common::SameKey(entryCode, code))
             asKey = i;
     }
     return asKey;

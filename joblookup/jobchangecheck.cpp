@@ -1,5 +1,6 @@
 #include "joblookup/jobchangecheck.h"
 
+#include "foundation/keymeaning.h"
 #include "foundation/widgets/formcaptions.h"
 #include "foundation/backgroundquery.h"
 #include "foundation/database.h"
@@ -506,8 +507,8 @@ QString ListDifferenceWith(qint32 jobNo, const QString& listedStatus, const QStr
         return QString();
     const QString status = listedStatus.trimmed();
     const QString assignee = listedAssignee.trimmed();
-    const auto same = [](const QString& a, const QString& b) {
-        return a.compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+    const auto same = [meaning = Module_Common::MainKeyMeaning()](const QString& a, const QString& b) {
+        return Module_Common::SameKey(a, b, meaning);
     };
     const bool statusDiffers = !status.isEmpty() && (!now.found || status != StatusText(now.status));
     const bool assigneeDiffers =

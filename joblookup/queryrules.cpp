@@ -1,6 +1,7 @@
 #include "joblookup/queryrules.h"
 
 #include "foundation/dateformat.h"
+#include "foundation/keymeaning.h"
 #include "foundation/textutil.h"
 #include "serverlink/querystatements.h"
 
@@ -99,7 +100,10 @@ QString JobNumberOf(const QString& typed, QString* refusal)
 
 QString RoomForStatement(const QString& room) { return RightTrimmed(room); }
 
-QString ValueKey(const QString& value) { return RightTrimmed(value).toCaseFolded(); }
+QString ValueKey(const QString& value)
+{
+    return Module_Common::KeyOf(RightTrimmed(value), {QString(), Module_Common::MainKeyMeaning().fold});
+}
 
 bool SameValue(const QString& stored, const QString& searched)
 {

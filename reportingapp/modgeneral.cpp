@@ -196,6 +196,9 @@ bool LoadINIFile()
             .trimmed();
     if (s.OdbcDriver.isEmpty())
         s.OdbcDriver = QStringLiteral("SQL Server");
+    // The client's login on the same database (the stations' DBUser and DBPassword), "sa" where
+    // none is given.
+    Module_Main::ReadDatabaseLogin(file);
     return true;
 }
 

@@ -3,7 +3,8 @@
 // It shares the client's report menu, viewer and report engine (reports/) and the client's
 // access layer (foundation/), and keeps apart only what differs:
 //   - its settings: [GENERAL] DATA_SOURCE and SQLServer of VADazuze.ini; it always works
-//     through the ODBC data source "VuviVedari", whatever SQLServer says;
+//     through the ODBC data source "VuviVedari", whatever SQLServer says, with the client's
+//     login ([General] DBUser and DBPassword, "sa" where not given);
 //   - its data source: created through unixODBC's installer when no data source of that name
 //     is defined yet (an existing one is kept);
 //   - its connection: one of its own, opened afresh by every ConnectDB (so a failed one can be
@@ -55,7 +56,8 @@ QString ErrorBoxText(const QString& windowName, const QString& label, qint32 num
 void ReportError(const QObject* window, const QString& label, bool showBox, bool writeLog);
 
 // ---- settings and data source ----------------------------------------------------------------
-// Reads DATA_SOURCE, SQLServer (and ODBCDriver) of [GENERAL]. An SQLServer value that is
+// Reads DATA_SOURCE, SQLServer (and ODBCDriver) of [GENERAL], and the login as the client reads
+// it (Module_Main::ReadDatabaseLogin). An SQLServer value that is
 // empty reads as the default "0"; one that is no truth value is reported ("LoadINIFile", box
 // and log) and gives false.
 bool LoadINIFile();

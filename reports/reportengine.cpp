@@ -438,7 +438,7 @@ bool ReportDocument::ReadQuery(QSqlDatabase& db, const QString& text, const QVar
 bool ReportDocument::Execute(QSqlDatabase& db, const QString& sql, const QVariantList& values,
                              QVector<ReportRow>& rows, QString& errText) const
 {
-    const QString text = SqlDialect::Translate(sql, Module_Common::DialectOf(db));
+    const QString text = SqlDialect::Translate(sql, Module_Common::DialectOf(db), Module_Common::KeyMeaningOf(db).blanks);
     QStringList names;
     QVector<QVariantList> fetched;
     rows.clear();

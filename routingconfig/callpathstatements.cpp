@@ -1,6 +1,7 @@
 #include "routingconfig/callpathstatements.h"
 
 #include "foundation/editorstatements.h"
+#include "foundation/keymeaning.h"
 #include "foundation/textutil.h"
 
 #include <QRegularExpression>
@@ -183,8 +184,9 @@ QStringList BatchCreate(const QStringList& rooms, const BatchRow& row, const QSe
                          QLatin1Char(',') + SqlText(row.start) + QLatin1Char(',') + SqlText(row.end) +
                          QLatin1Char(',') + SqlText(row.pager) + QLatin1Char(')');
     QSet<QString> done;
+    const Module_Common::KeyMeaning meaning = Module_Common::MainKeyMeaning();
     for (const QString& room : rooms) {
-        const QString key = room.toUpper();
+        const QString key = Module_Common::KeyOf(room, meaning);
         if (!existingRooms.contains(key))
             continue;
         if (duplicateRooms.contains(key) || done.contains(key)) {
@@ -337,7 +339,7 @@ QString TimingRowWhere(const TimingRow& row)
 
 bool SameTimingRow(const TimingRow& a, const TimingRow& b)
 {
-    return a.jobType.trimmed().compare(b.jobType.trimmed(), Qt::CaseInsensitive) == 0 && a.level == b.level &&
+    return Module_Common::SameKey(a.jobType, b.jobType) && a.level == b.level &&
            a.minutes == b.minutes && a.actionType == b.actionType && a.recipientType == b.recipientType;
 }
 

@@ -66,9 +66,9 @@ struct BatchRow {
 // The rooms of one batch row's duplicate check: every room that already has a row of the job
 // type, level and start time (field 0: sRoom).
 QString BatchDuplicatesSql(const BatchRow& row);
-// The inserts of a batch: one per room of `rooms` that is a room (in `existingRooms`, upper
-// case) and has no row yet (not in `duplicateRooms`, upper case); `duplicates` receives the
-// rooms skipped as duplicates, in order.
+// The inserts of a batch: one per room of `rooms` that is a room (in `existingRooms`, each as
+// Module_Common::KeyOf gives it) and has no row yet (not in `duplicateRooms`, the same);
+// `duplicates` receives the rooms skipped as duplicates, in order.
 QStringList BatchCreate(const QStringList& rooms, const BatchRow& row, const QSet<QString>& existingRooms,
                         const QSet<QString>& duplicateRooms, QStringList* duplicates = nullptr);
 

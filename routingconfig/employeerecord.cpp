@@ -2,6 +2,7 @@
 
 #include "foundation/clsrsformat.h"
 #include "foundation/editorstatements.h"
+#include "foundation/keymeaning.h"
 #include "foundation/textutil.h"
 
 namespace EmployeeRecord {
@@ -32,7 +33,7 @@ bool ReadEmployee(const QString& recordSetText, const QString& employeeCode, QSt
         const QStringList cells = row.split(clsRSFormat::FieldSep);
         // The code compares as the statement found it: trimmed and without letter case.
         if (cells.size() <= codeField ||
-            cells[codeField].trimmed().compare(employeeCode.trimmed(), Qt::CaseInsensitive) != 0)
+            !Module_Common::SameKey(cells[codeField], employeeCode))
             continue;
         fields = cells.mid(codeField, Positions);
         return fields.size() == Positions;

@@ -1,4 +1,5 @@
 #include "routingconfig/escalationpathtabs.h"
+#include "foundation/keymeaning.h"
 #include "foundation/widgets/rownames.h"
 
 #include "ui_escalationpathtabs.h"
@@ -100,7 +101,7 @@ QList<QTreeWidgetItem*> TimingRowsOfKey(const QTreeWidget* list, const QString& 
     QList<QTreeWidgetItem*> out;
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         QTreeWidgetItem* row = list->topLevelItem(i);
-        if (row->text(TmType).compare(jobType.trimmed(), Qt::CaseInsensitive) == 0 &&
+        if (Module_Common::SameKey(row->text(TmType), jobType) &&
             CS::Level(row->text(TmLevel)) == CS::Level(level))
             out << row;
     }
@@ -182,8 +183,9 @@ bool RoomNumbers(QWidget* window, QSet<QString>& rooms)
     QStringList read;
     if (!RoutingWindowUtil::ReadTexts(window, CS::RoomsSql(), 0, RoomsWhat(), read, Module_Common::NothingSavedText()))
         return false;
+    const Module_Common::KeyMeaning meaning = Module_Common::MainKeyMeaning();
     for (const QString& room : read)
-        rooms.insert(room.toUpper());
+        rooms.insert(Module_Common::KeyOf(room, meaning));
     return true;
 }
 
@@ -512,8 +514,9 @@ void EscalationPathTabs::Command1_Click()
         return;
     }
     QSet<QString> hadRooms;
+    const Module_Common::KeyMeaning meaning = Module_Common::MainKeyMeaning();
     for (const QString& r : had.rows)
-        hadRooms.insert(Module_Common::FieldsOf(r).value(0).trimmed().toUpper());
+        hadRooms.insert(Module_Common::KeyOf(Module_Common::FieldsOf(r).value(0), meaning));
     QStringList duplicates;
     const QStringList inserts = CS::BatchCreate(rooms, row, existing, hadRooms, &duplicates);
     if (!duplicates.isEmpty())

@@ -1,4 +1,5 @@
 #include "routingconfig/frmassignroom.h"
+#include "foundation/keymeaning.h"
 #include "foundation/widgets/formcaptions.h"
 #include "foundation/widgets/keyroads.h"
 #include "foundation/widgets/rownames.h"
@@ -651,7 +652,7 @@ QList<QTreeWidgetItem*> frmAssignRoom::ListedAssignmentsOf(const QString& proper
     for (int i = 0; i < ui->lstAssignRoom->topLevelItemCount(); ++i) {
         QTreeWidgetItem* row = ui->lstAssignRoom->topLevelItem(i);
         if (!row->text(RmId).trimmed().isEmpty() &&
-            row->text(RmProperty).trimmed().compare(property, Qt::CaseInsensitive) == 0)
+            Module_Common::SameKey(row->text(RmProperty), property))
             rows << row;
     }
     return rows;

@@ -1,4 +1,5 @@
 #include "routingconfig/frmeditjob.h"
+#include "foundation/keymeaning.h"
 #include "foundation/widgets/rownames.h"
 
 #include "ui_frmeditjob.h"
@@ -78,7 +79,7 @@ bool UnsendableRefused(QWidget* window, const QLabel* codeLabel, QLineEdit* code
 }
 
 // A job code as the catalogue's key compares it: trimmed and without letter case.
-bool SameCode(const QString& a, const QString& b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
+bool SameCode(const QString& a, const QString& b) { return Module_Common::SameKey(a, b); }
 
 // The list's row of the code as spelt, else its first row of the code as the key compares.
 QTreeWidgetItem* ListedCode(const QTreeWidget* list, const QString& code)

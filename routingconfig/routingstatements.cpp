@@ -1,6 +1,7 @@
 #include "routingconfig/routingstatements.h"
 
 #include "foundation/editorstatements.h"
+#include "foundation/keymeaning.h"
 #include "foundation/textutil.h"
 
 #include <QRegularExpression>
@@ -395,8 +396,9 @@ bool SameJobRow(const QStringList& a, const QStringList& b)
 {
     if (a.value(0).trimmed() != b.value(0).trimmed())
         return false;
+    const Module_Common::KeyMeaning meaning = Module_Common::MainKeyMeaning();
     for (int k = 1; k <= 3; ++k)
-        if (a.value(k).trimmed().compare(b.value(k).trimmed(), Qt::CaseInsensitive) != 0)
+        if (!Module_Common::SameKey(a.value(k), b.value(k), meaning))
             return false;
     return true;
 }

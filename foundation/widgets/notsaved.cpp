@@ -4,6 +4,7 @@
 #include "foundation/editorstatements.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
+#include "foundation/keymeaning.h"
 #include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
 
@@ -201,8 +202,8 @@ bool UpdateUnlessKeyStored(QWidget* window, const QString& label, const NewRowKe
 
 bool ListHoldsRow(const QTreeWidget* list, const QList<QPair<int, QString>>& columns, const QPair<int, QString>& except)
 {
-    const auto same = [](const QTreeWidgetItem* row, int column, const QString& text) {
-        return row->text(column).trimmed().compare(text.trimmed(), Qt::CaseInsensitive) == 0;
+    const auto same = [meaning = Module_Common::MainKeyMeaning()](const QTreeWidgetItem* row, int column, const QString& text) {
+        return Module_Common::SameKey(row->text(column), text, meaning);
     };
     for (int i = 0; list && i < list->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* row = list->topLevelItem(i);

@@ -1,5 +1,6 @@
 #include "foundation/widgets/typeahead.h"
 
+#include "foundation/keymeaning.h"
 #include "foundation/textutil.h"
 #include "foundation/widgets/formcaptions.h"
 #include "foundation/widgets/listboxes.h"
@@ -195,8 +196,9 @@ int ShownEntry(const QComboBox* box)
     const QString text = box ? box->currentText().trimmed() : QString();
     if (text.isEmpty())
         return -1;
+    const Module_Common::KeyMeaning meaning = Module_Common::MainKeyMeaning();
     for (int i = 0; i < box->count(); ++i)
-        if (box->itemText(i).trimmed().compare(text, Qt::CaseInsensitive) == 0)
+        if (Module_Common::SameKey(box->itemText(i), text, meaning))
             return i;
     return -1;
 }

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -337,6 +338,54 @@ QString TestConnectionString()
 {
     EnsureDatabase();
     return AdminConnectionString(DatabaseName());
+}
+
+namespace {
+
+// psql on the test server as the tests' login; "" or what it said.
+QString RunPsql(const QStringList& arguments)
+{
+    QProcess psql;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PGPASSWORD"), QStringLiteral("olvtest"));
+    psql.setProcessEnvironment(env);
+    psql.start(QStringLiteral("psql"), QStringList{QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"),
+                                                   QString::number(Port()), QStringLiteral("-U"), QStringLiteral("olvtest"),
+                                                   QStringLiteral("-qX"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1")} +
+                                           arguments);
+    if (!psql.waitForFinished(-1) || psql.exitStatus() != QProcess::NormalExit)
+        return QStringLiteral("psql did not run: ") + psql.errorString();
+    if (psql.exitCode() != 0)
+        return QString::fromUtf8(psql.readAllStandardError()).trimmed();
+    return QString();
+}
+
+} // namespace
+
+QString MakeDatabaseInEncoding(const QString& name, const QString& encoding)
+{
+    const QString dropped = DropDatabaseNamed(name);
+    if (!dropped.isEmpty())
+        return dropped;
+    return RunPsqlCommand(QStringLiteral("postgres"),
+                          QStringLiteral("CREATE DATABASE %1 ENCODING '%2' TEMPLATE template0 LOCALE 'C'").arg(name, encoding));
+}
+
+QString RunPsqlCommand(const QString& database, const QString& command)
+{
+    return RunPsql({QStringLiteral("-d"), database, QStringLiteral("-c"), command});
+}
+
+QString RunPsqlFile(const QString& database, const QString& file)
+{
+    return RunPsql({QStringLiteral("-d"), database, QStringLiteral("-f"), file});
+}
+
+QString ConnectionStringOf(const QString& database) { return AdminConnectionString(database); }
+
+QString DropDatabaseNamed(const QString& name)
+{
+    return RunPsqlCommand(QStringLiteral("postgres"), QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
 }
 
 int WaitingFetch(QSqlDatabase& session)

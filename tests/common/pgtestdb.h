@@ -42,6 +42,18 @@ QString FromTemplate(const QByteArray& key, const std::function<QString(const QS
 void DropDatabase();
 // The ODBC connection string of the test database (for a connection of a test's own).
 QString TestConnectionString();
+// A database of a test's own on the test server, made afresh (dropped first) in the encoding given
+// under the C locale, as `createdb -E <encoding> -T template0 --locale=C` makes one. "" or why not.
+QString MakeDatabaseInEncoding(const QString& name, const QString& encoding);
+// Runs one command on a database of the test server (postgres for the server's own) through psql.
+// "" or what psql said.
+QString RunPsqlCommand(const QString& database, const QString& command);
+// Runs a script file on that database as psql runs it, stopping at the first error
+// (ON_ERROR_STOP). "" or what psql said.
+QString RunPsqlFile(const QString& database, const QString& file);
+// Its ODBC connection string; DropDatabaseNamed drops it. "" or why not.
+QString ConnectionStringOf(const QString& database);
+QString DropDatabaseNamed(const QString& name);
 // The tests' own session in the test database (opened by PrepareDatabase, in the thread that
 // called it; EndOtherSessions and AllowConnections leave it).
 QSqlDatabase Session();

@@ -44,8 +44,14 @@ TEST(KeyIndexes, TheSchemasMakeTheProgramsOwn)
         const QString text = QString::fromUtf8(file.readAll());
         const QStringList statements = Module_Common::KeyIndexStatements(schema.target);
         ASSERT_EQ(statements.size(), 13);
-        for (const QString& statement : statements)
+        for (QString statement : statements) {
+            // On PostgreSQL the schema makes them on the blanks the database's encoding holds.
+            if (schema.target == Target::PostgreSQL)
+                statement = QStringLiteral("EXECUTE format('") +
+                            statement.replace(SqlDialect::KeyBlanksArgument(Target::PostgreSQL), QStringLiteral("%1$L")) +
+                            QStringLiteral("', blanks)");
             EXPECT_TRUE(text.contains(statement + QLatin1Char(';'))) << statement.toStdString();
+        }
         EXPECT_EQ(text.count(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_key_")), statements.size());
     }
 }

@@ -1,6 +1,7 @@
 // Tessarund: its log and error reporter, its settings, its data source, its connection and
 // its start-up with the report menu previewing a report through the ODBC data source (the
 // SQLite ODBC driver over a copy of the demo hotel's database).
+#include "pgtestdb.h"
 #include "testsupport.h"
 
 #include "reportingapp/modgeneral.h"
@@ -260,6 +261,66 @@ TEST_F(Tessarund, AFailedConnectionCanBeRetriedWithoutARestart)
     // CloseDB leaves the connection open.
     modGeneral::CloseDB();
     EXPECT_TRUE(modGeneral::DBConnectionOpen());
+}
+
+// The stations' database on PostgreSQL with a login of its own: the program logs in as the
+// stations do ([General] DBUser and DBPassword), and as "sa" where the settings name none.
+TEST_F(Tessarund, ItLogsInWithTheStationsLogin)
+{
+    if (PgTestDb::Port() == 0)
+        GTEST_SKIP() << "OLV_PG_PORT is not set: no PostgreSQL server for the ODBC road";
+    const QString name = QStringLiteral("olvreport_%1").arg(QCoreApplication::applicationPid());
+    struct Dropped {
+        QString name;
+        ~Dropped()
+        {
+            PgTestDb::DropDatabaseNamed(name);
+            PgTestDb::RunPsqlCommand(QStringLiteral("postgres"), QStringLiteral("DROP ROLE IF EXISTS ") + name);
+        }
+    } dropped{name};
+    const QString made = PgTestDb::MakeDatabaseInEncoding(name, QStringLiteral("UTF8"));
+    ASSERT_TRUE(made.isEmpty()) << made.toStdString();
+    const QString role = PgTestDb::RunPsqlCommand(
+        QStringLiteral("postgres"), QStringLiteral("DROP ROLE IF EXISTS %1; CREATE ROLE %1 LOGIN PASSWORD 'Rep-0rt'").arg(name));
+    ASSERT_TRUE(role.isEmpty()) << role.toStdString();
+    SQLSetConfigMode(ODBC_SYSTEM_DSN);
+    SQLWritePrivateProfileString("VuviVedari", nullptr, nullptr, "odbc.ini");
+    const QByteArray port = QByteArray::number(PgTestDb::Port());
+    for (const auto& [key, value] :
+         {std::pair<const char*, QByteArray>{"Driver", "/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so"},
+          {"Servername", "127.0.0.1"}, {"Port", port}, {"Database", name.toLatin1()}})
+        SQLWritePrivateProfileString("VuviVedari", key, value.constData(), "odbc.ini");
+    SQLSetConfigMode(ODBC_BOTH_DSN);
+
+    const struct {
+        const char* settings;
+        const char* loggedIn; // nullptr: refused
+    } cases[] = {
+        {"[General]\nSQLServer=1\nDBUser=%1\nDBPassword=Rep-0rt\n", "%1"},
+        {"[General]\nSQLServer=1\n", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings);
+        TestSupport::WriteFile(Path(QStringLiteral("VADazuze.ini")), QString::fromLatin1(c.settings).arg(name).toUtf8());
+        modGeneral::ResetState();
+        MsgBoxSeam::Clear();
+        ASSERT_TRUE(modGeneral::LoadINIFile());
+        if (!c.loggedIn) {
+            EXPECT_FALSE(modGeneral::ConnectDB());
+            ASSERT_EQ(MsgBoxSeam::ShownTexts().size(), 1);
+            EXPECT_TRUE(MsgBoxSeam::ShownTexts().first().contains(QStringLiteral("\"sa\"")))
+                << MsgBoxSeam::ShownTexts().first().toStdString();
+            continue;
+        }
+        ASSERT_TRUE(modGeneral::ConnectDB()) << HrsLog().toStdString();
+        Module_Common::Recordset rs;
+        QString err;
+        ASSERT_TRUE(modGeneral::ExecRS(QStringLiteral("select current_user"), rs, err)) << err.toStdString();
+        EXPECT_EQ(rs.Text(0), QString::fromLatin1(c.loggedIn).arg(name));
+        EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty());
+        // The password reaches no log.
+        EXPECT_FALSE(HrsLog().contains(QStringLiteral("Rep-0rt")));
+    }
 }
 
 // ---- the program -----------------------------------------------------------------------------

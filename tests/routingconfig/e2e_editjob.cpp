@@ -217,7 +217,8 @@ TEST_P(EditJobWindow, AJobCodeIsOneKeyWhateverLettersAndBlanksItIsStoredWith)
     QString err;
     ASSERT_TRUE(Module_Common::ExecQuery(
         QStringLiteral("insert into tbJobInput (ID, sJobGroup, JobDetail, sJobCode) values (0, '009', 'Alpha', 'AB12'), "
-                       "(0, '009', 'Beta', 'ab12'), (7777, '007', 'Seven', '7777 ')"),
+                       "(0, '009', 'Beta', 'ab12'), (7777, '007', 'Seven', '7777 '), (0, '009', 'Gamma', '\u00e9b12'), "
+                       "(0, '009', 'Delta', '\u00c9B12')"),
         err))
         << err.toStdString();
     ASSERT_TRUE(Module_Common::ExecQuery(
@@ -263,6 +264,25 @@ TEST_P(EditJobWindow, AJobCodeIsOneKeyWhateverLettersAndBlanksItIsStoredWith)
         Keyboard::KeyInto(op.Box("txtCode"), Qt::Key_Return);
         EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
         EXPECT_EQ(op.Box("txtGroup")->text(), QStringLiteral("009"));
+    }
+    {
+        // One key where the database folds the accented letters (PostgreSQL under a language's
+        // locale), two on SQLite, whose upper() turns the ASCII letters alone: the window says
+        // what the database finds.
+        SCOPED_TRACE("\u00e9b12 and \u00c9B12");
+        op.ClickRow("lstJob", ColCode, QStringLiteral("\u00e9b12"));
+        op.Type("txtDesc", QStringLiteral("Gamma's new"));
+        MsgBoxSeam::Clear();
+        op.Click("Command1");
+        const bool oneKey = road_ == Roads::Road::Odbc;
+        EXPECT_EQ(MsgBoxSeam::ShownTexts(),
+                  oneKey ? QStringList{QStringLiteral("The job code \u00e9b12 is stored 2 times. Only the row chosen "
+                                                      "(group 009, \"Gamma\") was updated; the other row of the code is "
+                                                      "as it was.")}
+                         : QStringList{});
+        EXPECT_EQ(Rows(QStringLiteral("select JobDetail from tbJobInput where JobDetail in ('Gamma', 'Gamma''s new', "
+                                      "'Delta') order by JobDetail")),
+                  (QStringList{"Delta", "Gamma's new"}));
     }
 }
 
