@@ -476,7 +476,9 @@ bool OpenConnection(const QString& connectionName, const ConnectionLogin& login)
     ++g_connectionsOpened;
     const SqlDialect::Target target = FindDialect(db);
     SetLockWait(db, target, lockWait);
-    MakeMissingKeyIndexes(db, target, lockWait);
+    ConnectionLogin used = login;
+    used.lockWaitSeconds = lockWait;
+    MakeMissingKeyIndexes(db, used, target);
     const QMutexLocker lock(&DialectsLock());
     Dialects().insert(connectionName, target);
     LockWaits().insert(connectionName, lockWait);
