@@ -116,6 +116,13 @@ QList<qsizetype> Missing(const QSet<QString>& present)
     return out;
 }
 
+bool HoldsRetired(const QSet<QString>& present)
+{
+    return std::any_of(std::begin(kRetiredIndexes), std::end(kRetiredIndexes), [&](const char* name) {
+        return present.contains(QString::fromLatin1(name).toLower() + QLatin1Char('.'));
+    });
+}
+
 QString Names(const QList<qsizetype>& indexes)
 {
     QStringList names;
@@ -164,10 +171,7 @@ void Build(QSqlDatabase& db, SqlDialect::Target target, int lockWaitSeconds)
         return;
     }
     QList<qsizetype> missing = Missing(present);
-    const bool retired = std::any_of(std::begin(kRetiredIndexes), std::end(kRetiredIndexes), [&](const char* name) {
-        return present.contains(QString::fromLatin1(name).toLower() + QLatin1Char('.'));
-    });
-    if (missing.isEmpty() && !retired) {
+    if (missing.isEmpty() && !HoldsRetired(present)) {
         query.exec(LockWaitStatement(target, lockWaitSeconds * 1000));
         return;
     }
@@ -263,10 +267,7 @@ void MakeMissingKeyIndexes(QSqlDatabase& db, const ConnectionLogin& login, SqlDi
         WriteLog(QStringLiteral("The key indexes of %1 could not be looked for: %2").arg(db.databaseName(), why));
         return;
     }
-    if (Missing(present).isEmpty() &&
-        std::none_of(std::begin(kRetiredIndexes), std::end(kRetiredIndexes), [&](const char* name) {
-            return present.contains(QString::fromLatin1(name).toLower() + QLatin1Char('.'));
-        }))
+    if (Missing(present).isEmpty() && !HoldsRetired(present))
         return;
     const StationOutcome out = RunOnStationWorkerOwnConnection(
         login,
