@@ -42,6 +42,10 @@
 
 namespace {
 
+// The history's goals: at most 1.5 times the earlier statement, the GUI thread held at most 100 ms.
+constexpr double kGoalRatio = 1.5;
+constexpr double kGoalHeldMs = 100;
+
 constexpr int kDirectory = 2000;
 constexpr int kMessages = 20000;
 const QDate kFrom(2026, 3, 1);
@@ -208,7 +212,9 @@ void BM_AdhocHistory(benchmark::State& state)
     state.counters["rows"] = rows;
     state.counters["gap_ms"] = gapMs;
     state.counters["held_ms"] = heldMs;
-    const bool missed = historyMs > 1.5 * baselineMs || heldMs > 100;
+    state.counters["goal_ratio"] = kGoalRatio;
+    state.counters["goal_held_ms"] = kGoalHeldMs;
+    const bool missed = historyMs > kGoalRatio * baselineMs || heldMs > kGoalHeldMs;
     state.SetLabel(std::string(odbc ? "ODBC" : "embedded") + (missed ? " GOAL MISSED" : ""));
 }
 BENCHMARK(BM_AdhocHistory)
@@ -315,6 +321,7 @@ void BM_StopWhileAFetchWaits(benchmark::State& state)
     }
     state.counters["stop_ms"] = worstMs;
     state.counters["idle_ms"] = idleMs;
+    state.counters["goal_stop_ms"] = kStopGoalMs;
     const std::string road = odbc ? "ODBC, rows streamed" : "embedded";
     if (worstMs > kStopGoalMs)
         BenchMain::MissedGoal(state, road + ": the read ended more than 250 ms after the stop");

@@ -218,8 +218,11 @@ void BM_FailedReads(benchmark::State& state)
     state.counters["grown_kib"] = grownKiB;
     state.counters["bytes_per_read"] = perRead;
     state.counters["ms_per_read"] = msPerRead;
-    if (onWorker)
+    state.counters["goal_bytes_per_read"] = kGoalBytesPerRead;
+    if (onWorker) {
         state.counters["connections_opened"] = opened;
+        state.counters["goal_connections_opened"] = 0;
+    }
     const std::string label = std::string(streamed ? "ODBC streamed " : odbc ? "ODBC " : "embedded ") +
                               (onWorker ? "worker " : "stoppable ") + KindName(kind);
     if (perRead >= kGoalBytesPerRead)

@@ -177,6 +177,7 @@ void Measure(benchmark::State& state, ListGrid* grid, const std::function<double
         ratio = ratios[ratios.size() / 2];
     }
     state.counters["ratio"] = ratio;
+    state.counters["goal_ratio"] = kGoalRatio;
     state.counters["mean_ratio"] = queryMs > 0 ? loadMs / queryMs : 0;
     state.counters["query_cpu_ms"] = queryCpuMs / n;
     state.counters["load_cpu_ms"] = loadCpuMs / n;

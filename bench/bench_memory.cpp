@@ -267,6 +267,11 @@ void BM_MainWindowMemory(benchmark::State& state)
     state.counters["rss_back_MiB"] = back;
     state.counters["heap_free_MiB"] = heapFree;
     state.counters["back_to_start"] = back / start;
+    state.counters["goal_back_to_start"] = kGoalBack;
+    state.counters["goal_faults_per_reload"] = kGoalFaultShare * firstFaults;
+    state.counters["goal_giveback_call_ms"] = kGoalCallMs;
+    state.counters["goal_heap_hold_ms"] = kGoalHoldMs;
+    state.counters["goal_held_ms"] = kGoalGapMs;
     state.counters["first_load_faults"] = firstFaults;
     state.counters["faults_per_reload"] = faultsPerReload;
     state.counters["cpu_ms_per_reload"] = Median(cpuMs);

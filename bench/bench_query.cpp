@@ -129,6 +129,7 @@ void BM_QueryRoomSearch(benchmark::State& state)
     state.counters["query_ms"] = queryNs / double(runs) / 1e6;
     state.counters["build_ms"] = buildNs / double(runs) / 1e6;
     state.counters["build_per_query"] = buildNs / queryNs;
+    state.counters["goal_build_per_query"] = kGoalBuildPerQuery;
     state.counters["nodes"] = double(rig.window->Result().Count());
     if (buildNs > kGoalBuildPerQuery * queryNs)
         BenchMain::MissedGoal(state, "the tree took " + std::to_string(buildNs / queryNs) + "x the query");

@@ -88,6 +88,7 @@ void BM_InterprateString(benchmark::State& state)
     state.counters["best_MB/s"] = double(text.size()) / best / 1e6;
     state.counters["reference_MB/s"] = double(text.size()) / reference / 1e6;
     state.counters["x_reference"] = ratio;
+    state.counters["goal_x_reference"] = kReferenceFloor;
     if (ratio < kReferenceFloor)
         BenchMain::MissedGoal(state, "REGRESSION, under " + std::to_string(kReferenceFloor) + " of the reference");
 }

@@ -77,6 +77,7 @@ public:
         if (fit <= 0)
             return;
         state.counters["fit_x_per_doubling"] = fit;
+        state.counters["goal_fit_x_per_doubling"] = kSuperlinear;
         if (fit > kSuperlinear)
             BenchMain::MissedGoal(state, "SUPERLINEAR, x" + std::to_string(fit) + " per doubling over the series");
     }

@@ -224,13 +224,16 @@ CALL_CENTER_INDEXES = [
 # without letter case, "upper(ltrim(rtrim(col)))" in the statements, which the program's dialect
 # bridge turns into the expressions below; an index on exactly that expression keeps each such
 # compare a search. The program makes the same indexes, under the same names, on a database made
-# before them (foundation/keyindexes.cpp): the two lists are one, and a test holds them so.
+# before them (foundation/keyindexes.cpp): the two lists are one, and a test holds them so. A
+# column written "=col" is indexed as stored and compared so (the roster's day, which every roster
+# read names: a year of roster days is searched by the day first).
 KEY_INDEXES = [
     ("Room", ["RoomNo"]),
-    ("tbDutyRoster", ["roomNumber"]),
-    ("tbDutyRoster", ["maid"]),
-    ("tbDutyRoster", ["supervisor"]),
+    ("tbDutyRoster", ["=workDate", "roomNumber"]),
+    ("tbDutyRoster", ["=workDate", "maid"]),
+    ("tbDutyRoster", ["=workDate", "supervisor"]),
     ("tbRoomEscalationDetail", ["sRoom", "sJobType"]),
+    ("tbRoomEscalationDetail", ["sJobType", "dtStartTime"]),
     ("tbRoomEscalationDetailByJob", ["sRoom", "sJobCode"]),
     ("tbJobExpireLocationByRoom", ["sFloor", "sJobCode"]),
     ("tbJobExpireLocation", ["sFloor", "sJobType"]),
@@ -239,6 +242,8 @@ KEY_INDEXES = [
     ("tbEmergency", ["code"]),
     ("tbAssignRoom", ["Room"]),
     ("tbAssignRA", ["RAName"]),
+    ("tbPagingGroupDetail", ["sPagerNo"]),
+    ("tbPagingGroupDetail", ["sGroupName"]),
 ]
 
 # The blanks a key loses (what the program's QString::trimmed() takes off: QChar::isSpace).
@@ -255,7 +260,8 @@ def key_compare(column, dialect):
 
 def key_index_statement(table, cols, dialect):
     return "CREATE INDEX IF NOT EXISTS ix_key_%s_%s ON %s (%s)" % (
-        table, "_".join(cols), table, ", ".join(key_compare(c, dialect) for c in cols))
+        table, "_".join(c.lstrip("=") for c in cols), table,
+        ", ".join(c[1:] if c.startswith("=") else key_compare(c, dialect) for c in cols))
 
 
 # On PostgreSQL the blanks are those the database's encoding holds (a statement that names one it

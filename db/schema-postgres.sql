@@ -587,10 +587,11 @@ BEGIN
         END IF;
     END LOOP;
     EXECUTE format('CREATE INDEX IF NOT EXISTS ix_key_Room_RoomNo ON Room (upper(btrim(RoomNo, %1$L)))', blanks);
-    EXECUTE format('CREATE INDEX IF NOT EXISTS ix_key_tbDutyRoster_roomNumber ON tbDutyRoster (upper(btrim(roomNumber, %1$L)))', blanks);
-    EXECUTE format('CREATE INDEX IF NOT EXISTS ix_key_tbDutyRoster_maid ON tbDutyRoster (upper(btrim(maid, %1$L)))', blanks);
-    EXECUTE format('CREATE INDEX IF NOT EXISTS ix_key_tbDutyRoster_supervisor ON tbDutyRoster (upper(btrim(supervisor, %1$L)))', blanks);
+    EXECUTE format('CREATE INDEX IF NOT EXISTS ix_key_tbDutyRoster_workDate_roomNumber ON tbDutyRoster (workDate, upper(btrim(roomNumber, %1$L)))', blanks);
+    EXECUTE format('CREATE INDEX IF NOT EXISTS ix_key_tbDutyRoster_workDate_maid ON tbDutyRoster (workDate, upper(btrim(maid, %1$L)))', blanks);
+    EXECUTE format('CREATE INDEX IF NOT EXISTS ix_key_tbDutyRoster_workDate_supervisor ON tbDutyRoster (workDate, upper(btrim(supervisor, %1$L)))', blanks);
     EXECUTE format('CREATE INDEX IF NOT EXISTS ix_key_tbRoomEscalationDetail_sRoom_sJobType ON tbRoomEscalationDetail (upper(btrim(sRoom, %1$L)), upper(btrim(sJobType, %1$L)))', blanks);
+    EXECUTE format('CREATE INDEX IF NOT EXISTS ix_key_tbRoomEscalationDetail_sJobType_dtStartTime ON tbRoomEscalationDetail (upper(btrim(sJobType, %1$L)), upper(btrim(dtStartTime, %1$L)))', blanks);
     EXECUTE format('CREATE INDEX IF NOT EXISTS ix_key_tbRoomEscalationDetailByJob_sRoom_sJobCode ON tbRoomEscalationDetailByJob (upper(btrim(sRoom, %1$L)), upper(btrim(sJobCode, %1$L)))', blanks);
     EXECUTE format('CREATE INDEX IF NOT EXISTS ix_key_tbJobExpireLocationByRoom_sFloor_sJobCode ON tbJobExpireLocationByRoom (upper(btrim(sFloor, %1$L)), upper(btrim(sJobCode, %1$L)))', blanks);
     EXECUTE format('CREATE INDEX IF NOT EXISTS ix_key_tbJobExpireLocation_sFloor_sJobType ON tbJobExpireLocation (upper(btrim(sFloor, %1$L)), upper(btrim(sJobType, %1$L)))', blanks);
@@ -599,6 +600,8 @@ BEGIN
     EXECUTE format('CREATE INDEX IF NOT EXISTS ix_key_tbEmergency_code ON tbEmergency (upper(btrim(code, %1$L)))', blanks);
     EXECUTE format('CREATE INDEX IF NOT EXISTS ix_key_tbAssignRoom_Room ON tbAssignRoom (upper(btrim(Room, %1$L)))', blanks);
     EXECUTE format('CREATE INDEX IF NOT EXISTS ix_key_tbAssignRA_RAName ON tbAssignRA (upper(btrim(RAName, %1$L)))', blanks);
+    EXECUTE format('CREATE INDEX IF NOT EXISTS ix_key_tbPagingGroupDetail_sPagerNo ON tbPagingGroupDetail (upper(btrim(sPagerNo, %1$L)))', blanks);
+    EXECUTE format('CREATE INDEX IF NOT EXISTS ix_key_tbPagingGroupDetail_sGroupName ON tbPagingGroupDetail (upper(btrim(sGroupName, %1$L)))', blanks);
 END
 $$;
 

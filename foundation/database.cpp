@@ -565,7 +565,9 @@ bool OpenConnection(const QString& connectionName, const ConnectionLogin& login)
     const SqlDialect::Target target = FindDialect(db);
     SetLockWait(db, target, lockWait);
     const KeyMeaning meaning = ReadKeyMeaning(db, target);
-    MakeMissingKeyIndexes(db, target, lockWait, meaning.blanks);
+    ConnectionLogin used = login;
+    used.lockWaitSeconds = lockWait;
+    MakeMissingKeyIndexes(db, used, target, meaning.blanks);
     const QMutexLocker lock(&DialectsLock());
     Dialects().insert(connectionName, target);
     LockWaits().insert(connectionName, lockWait);

@@ -29,8 +29,9 @@
 namespace Module_Common {
 
 // Whether a work on the station's worker reads or changes: the words of its wait and of its
-// failure say which.
-enum class StationWorkKind { Changes, Reads };
+// failure say which. Prepares: the database is given what this version of the program keeps on it
+// (its key indexes, once after an upgrade); the wait notice says so, its failures are a change's.
+enum class StationWorkKind { Changes, Reads, Prepares };
 
 // Prepares the database layer on the calling thread, once: Qt's registry of database drivers is
 // made here, and the program's end then takes the layer down before Qt takes the drivers down

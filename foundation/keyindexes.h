@@ -5,6 +5,7 @@
 // index on exactly that expression lets each such look-up and join be a search instead of a
 // scan. The schemas (db/make-schemas.py) make them with the tables; a database made before
 // them gets them when the program first connects to it.
+#include "foundation/database.h"
 #include "foundation/sqldialect.h"
 
 #include <QSqlDatabase>
@@ -21,11 +22,15 @@ QStringList KeyIndexStatements(SqlDialect::Target target, QStringView blanks = {
 
 // Makes on db the key indexes its tables lack, once per database and road in the program's run.
 // A table without the key columns (a database of another shape) is left as it is; a database that
-// cannot take them now (its file read-only or locked by another station, a login
-// that does not own the tables) keeps working without them: that is logged and the connection
-// goes on; the next run of the program tries again. lockWaitSeconds is the connection's lock
-// wait, given back after the short one the indexes take.
-void MakeMissingKeyIndexes(QSqlDatabase& db, SqlDialect::Target target, int lockWaitSeconds, QStringView blanks = {});
+// cannot take them now (its file read-only or locked by another station, a login that does not own
+// the tables) keeps working without them: the indexes still missing are logged and the connection
+// goes on; the next run of the program tries again. Every wait for another session's lock, the
+// catalogue's read included, ends within 2 s together; stations that start at once on one
+// PostgreSQL database make them one after the other. On the program's main thread only the look
+// runs there: the build runs on the station's worker on a connection of its own (login), the
+// windows answering and the wait notice telling what is being done (StationWorkKind::Prepares).
+void MakeMissingKeyIndexes(QSqlDatabase& db, const ConnectionLogin& login, SqlDialect::Target target,
+                           QStringView blanks = {});
 // Forgets which databases were looked at (ResetConnections): the next connection to each looks again.
 void ForgetKeyIndexesTried();
 

@@ -266,6 +266,9 @@ struct PendingTrim {
     qsizetype at;
 };
 
+// On PostgreSQL, a key list of at least this many upper() of a literal is planned as one array.
+constexpr qsizetype kKeyListAsArray = 10;
+
 // Every character QString::trimmed() takes off a text (QChar::isSpace), in code-point order.
 constexpr char32_t kKeyBlanks[] = {0x09,   0x0A,   0x0B,   0x0C,   0x0D,   0x20,   0x85,   0xA0,   0x1680,
                                    0x2000, 0x2001, 0x2002, 0x2003, 0x2004, 0x2005, 0x2006, 0x2007, 0x2008,
@@ -660,6 +663,46 @@ QString Translate(QStringView sql, Target target, QStringView blanks)
                     i = end;
                     prevWord = {};
                     continue;
+                }
+                if (target == Target::PostgreSQL && callFollows && Same(word, "IN")) {
+                    // A key list, IN (upper(N'a'), upper(N'b'), ...): PostgreSQL's planner works
+                    // out each upper() of a literal on its own, which for a list of thousands of
+                    // rooms took longer than the read. One array of the literals, each turned by
+                    // the same upper() as the read runs, is one constant to plan.
+                    QList<std::pair<qsizetype, qsizetype>> bodies;
+                    qsizetype k = SkipBlanks(sql, i) + 1, listEnd = -1;
+                    while (true) {
+                        k = SkipBlanks(sql, k);
+                        qsizetype e = k;
+                        while (e < n && IsIdentChar(sql[e]))
+                            ++e;
+                        if (!Same(sql.mid(k, e - k), "upper") || !upperOfLiteralAt(e, bodyAt, bodyEnd, end))
+                            break;
+                        bodies.append({bodyAt, bodyEnd});
+                        k = SkipBlanks(sql, end);
+                        if (k < n && sql[k] == QLatin1Char(')')) {
+                            listEnd = k + 1;
+                            break;
+                        }
+                        if (k >= n || sql[k] != QLatin1Char(','))
+                            break;
+                        ++k;
+                    }
+                    if (listEnd > 0 && bodies.size() >= kKeyListAsArray) {
+                        out += word;
+                        out += QLatin1StringView(" (select upper(unnest(ARRAY[");
+                        for (qsizetype b = 0; b < bodies.size(); ++b) {
+                            if (b > 0)
+                                out += QLatin1Char(',');
+                            out += QLatin1Char('\'');
+                            out += sql.mid(bodies[b].first, bodies[b].second - bodies[b].first);
+                            out += QLatin1Char('\'');
+                        }
+                        out += QLatin1StringView("]::text[])))");
+                        i = listEnd;
+                        prevWord = {};
+                        continue;
+                    }
                 }
                 if (callFollows && Same(word, "ltrim")) {
                     // ltrim(rtrim(x)) takes off spaces alone; a key typed is trimmed of every blank

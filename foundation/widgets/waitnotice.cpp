@@ -12,6 +12,11 @@ namespace EditorWidgets {
 
 QString WaitNoticeText(int seconds, Module_Common::StationWorkKind kind)
 {
+    if (kind == Module_Common::StationWorkKind::Prepares)
+        return Module_Main::CaptionText(1975, QStringLiteral("Preparing the database for this version of the program: "
+                                                             "making its key indexes, once...")) +
+               QLatin1Char('\n') +
+               Module_Main::CaptionText(1247, QStringLiteral("What you type meanwhile arrives once it ends."));
     const QString head =
         kind == Module_Common::StationWorkKind::Reads
             ? Module_Main::CaptionText(1245, QStringLiteral("Reading: waiting for another station to finish saving "

@@ -1,6 +1,7 @@
 // The key indexes (foundation/keyindexes.h): the schemas make the program's own, a database made
 // before them gets them as the program connects to it, on both roads, and one that cannot take
-// them now (locked by another station, a read-only file) still connects, the miss logged.
+// them now (locked by another station, a read-only file) still connects within the indexes' bound
+// of its waits, the indexes still missing logged.
 #include "dbroadfixture.h"
 #include "lockholder.h"
 #include "roads.h"
@@ -8,9 +9,11 @@
 #include "foundation/database.h"
 #include "foundation/keyindexes.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +31,27 @@ QStringList IndexNames()
     return names;
 }
 
+// The program's key indexes, by name: a year of roster is searched by its day first.
+const char* const kIndexesOfTheProgram[] = {
+    "ix_key_Room_RoomNo", "ix_key_tbDutyRoster_workDate_roomNumber", "ix_key_tbDutyRoster_workDate_maid",
+    "ix_key_tbDutyRoster_workDate_supervisor", "ix_key_tbRoomEscalationDetail_sRoom_sJobType",
+    "ix_key_tbRoomEscalationDetail_sJobType_dtStartTime", "ix_key_tbRoomEscalationDetailByJob_sRoom_sJobCode",
+    "ix_key_tbJobExpireLocationByRoom_sFloor_sJobCode", "ix_key_tbJobExpireLocation_sFloor_sJobType",
+    "ix_key_tbEscalationByJobcode_sJobCode", "ix_key_tbPagingGroupDivert_sPagerNo", "ix_key_tbEmergency_code",
+    "ix_key_tbAssignRoom_Room", "ix_key_tbAssignRA_RAName", "ix_key_tbPagingGroupDetail_sPagerNo",
+    "ix_key_tbPagingGroupDetail_sGroupName"};
+
+TEST(KeyIndexes, TheProgramsOwnAreTheseWithTheRostersDayFirst)
+{
+    QStringList expected;
+    for (const char* name : kIndexesOfTheProgram)
+        expected << QString::fromLatin1(name);
+    EXPECT_EQ(IndexNames(), expected);
+    for (const QString& statement : Module_Common::KeyIndexStatements(Target::SQLite))
+        if (statement.contains(QLatin1String("ix_key_tbDutyRoster_")))
+            EXPECT_TRUE(statement.contains(QLatin1String("tbDutyRoster (workDate, upper(trim("))) << statement.toStdString();
+}
+
 // Each schema makes exactly the indexes the program makes, with the same expressions.
 TEST(KeyIndexes, TheSchemasMakeTheProgramsOwn)
 {
@@ -43,7 +67,7 @@ TEST(KeyIndexes, TheSchemasMakeTheProgramsOwn)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(file.readAll());
         const QStringList statements = Module_Common::KeyIndexStatements(schema.target);
-        ASSERT_EQ(statements.size(), 13);
+        ASSERT_EQ(statements.size(), int(std::size(kIndexesOfTheProgram)));
         for (QString statement : statements) {
             // On PostgreSQL the schema makes them on the blanks the database's encoding holds.
             if (schema.target == Target::PostgreSQL)
@@ -136,12 +160,70 @@ TEST_P(KeyIndexUpgrade, ALockedDatabaseConnectsWithoutThemAndGetsThemLater)
     }
     EXPECT_FALSE(Module_Common::HasError());
     EXPECT_FALSE(Present().contains(QStringLiteral("ix_key_room_roomno")));
-    EXPECT_TRUE(TodaysLog().contains(QStringLiteral("were not all made (ix_key_Room_RoomNo: ")));
+    EXPECT_TRUE(TodaysLog().contains(QStringLiteral("were not all made, ") + IndexNames().join(QStringLiteral(", ")) +
+                                     QStringLiteral(" missing (ix_key_Room_RoomNo: ")))
+        << TodaysLog().toStdString();
     // The next run of the program makes them.
     Module_Common::RemoveConnection(QStringLiteral("upgrade"));
     Module_Common::ResetConnections();
     ASSERT_TRUE(Connect()) << Module_Common::CurrentError().description.toStdString();
     EXPECT_EQ(Present(), All());
+}
+
+// Another program holds the database against its readers (SQLite: BEGIN EXCLUSIVE, the catalogue
+// unread; PostgreSQL: the rooms' table): the connection's own lock wait is 10 s, the indexes' look
+// and build give up within their 2 s bound together, and the log tells what is missing.
+TEST_P(KeyIndexUpgrade, AnExclusiveLockHoldsTheFirstConnectionNoLongerThanTheIndexesBound)
+{
+    const auto other = Roads::HoldAgainstReaders(GetParam(), file_, QStringLiteral("Room"), 60000);
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(Connect()) << Module_Common::CurrentError().description.toStdString();
+    const qint64 took = clock.elapsed();
+    other->Release();
+    other->Join();
+    EXPECT_LT(took, 8000) << "the connection's own wait is 10 s";
+    EXPECT_FALSE(Module_Common::HasError());
+    if (GetParam() == Road::Odbc)
+        EXPECT_TRUE(TodaysLog().contains(QStringLiteral("were not all made, ") + IndexNames().join(QStringLiteral(", ")) +
+                                         QStringLiteral(" missing (ix_key_Room_RoomNo: ")))
+            << TodaysLog().toStdString();
+    else
+        EXPECT_TRUE(TodaysLog().contains(QStringLiteral("could not be looked for: database is locked")))
+            << TodaysLog().toStdString();
+    // Once the other program is done, a read on the connection answers at once.
+    EXPECT_EQ(Present(), QStringList());
+}
+
+// On the program's main thread the build runs on the station's worker: the main thread's events go
+// on meanwhile and the wait notice says the database is being prepared (the rooms held by another
+// station keep the build waiting until both were seen).
+TEST_P(KeyIndexUpgrade, TheBuildRunsOffTheMainThreadWithItsNotice)
+{
+    std::atomic<bool> noticed{false};
+    bool ticked = false;
+    Module_Common::SetWaitNoticeHook([&noticed](int, Module_Common::StationWorkKind kind) {
+        if (kind == Module_Common::StationWorkKind::Prepares)
+            noticed = true;
+        return std::function<void()>();
+    });
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&ticked] { ticked = true; });
+    tick.start(0);
+    {
+        Roads::LockHolder other(GetParam(), file_,
+                                GetParam() == Road::Odbc ? QStringLiteral("LOCK TABLE Room IN ROW EXCLUSIVE MODE")
+                                                         : QString(),
+                                1800, [&noticed](const Roads::LockHolder::Runner&) {
+                                    for (int k = 0; k < 1500 && !noticed; ++k)
+                                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                                });
+        ASSERT_TRUE(other.WaitHeld()) << other.Error().toStdString();
+        ASSERT_TRUE(Connect()) << Module_Common::CurrentError().description.toStdString();
+    }
+    Module_Common::SetWaitNoticeHook({});
+    EXPECT_TRUE(ticked);
+    EXPECT_TRUE(noticed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, KeyIndexUpgrade, Roads::Both(), Roads::Name);
@@ -167,7 +249,8 @@ TEST_F(DbRoadFixture, KeyIndexesLeftOutOfAReadOnlyFile)
     QSqlDatabase db = QSqlDatabase::database(QStringLiteral("readonly"), false);
     QSqlQuery q(db);
     ASSERT_TRUE(q.exec(QStringLiteral("select count(*) from Room")));
-    EXPECT_TRUE(TodaysLog().contains(QStringLiteral("were not all made (ix_key_Room_RoomNo: ")));
+    EXPECT_TRUE(TodaysLog().contains(QStringLiteral("were not all made, ix_key_Room_RoomNo missing (ix_key_Room_RoomNo: ")))
+        << TodaysLog().toStdString();
     q = QSqlQuery();
     db = QSqlDatabase();
     Module_Common::RemoveConnection(QStringLiteral("readonly"));

@@ -116,6 +116,12 @@ INSTANTIATE_TEST_SUITE_P(
         Rewrite{"where k IN (upper(N'1a'), UPPER ( 'o''neil' ),upper(N'\xc3\xa9t\xc3\xa9 z'))",
                 "where k IN ('1A', 'O''NEIL','\xc3\xa9T\xc3\xa9 Z')",
                 "where k IN (upper('1a'), UPPER ( 'o''neil' ),upper('\xc3\xa9t\xc3\xa9 z'))"},
+        // On PostgreSQL a key list of ten or more is one array that the same upper() turns.
+        Rewrite{"where k NOT IN (upper(N'1'),upper('2'),upper(N'3'),upper(N'4'),upper(N'5'),upper(N'6'),"
+                "upper(N'7'),upper(N'8'),upper(N'9'),upper(N'o''1')) and j IN (upper('a'), x)",
+                "where k NOT IN ('1','2','3','4','5','6','7','8','9','O''1') and j IN ('A', x)",
+                "where k NOT IN (select upper(unnest(ARRAY['1','2','3','4','5','6','7','8','9','o''1']::text[]))) "
+                "and j IN (upper('a'), x)"},
         Rewrite{"select upper(x), upper('a' + b), upper('a') + 1, 'q'upper('b'), x.upper('c')",
                 "select upper(x), upper('a' || b), 'A' + 1, 'q' 'B', x.upper('c')",
                 "select upper(x), upper('a' || b), upper('a') + 1, 'q'upper('b'), x.upper('c')"},
