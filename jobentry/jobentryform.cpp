@@ -481,6 +481,22 @@ void JobEntryForm::ShowUnasked()
         activateWindow();
         return;
     }
+    QPointer<QWidget> typingIn = QApplication::focusWidget();
+    // A platform that activates every window it maps, whatever it is asked: the keyboard goes back
+    // to the box it was in as that activation comes (the one that comes with the showing only, not
+    // a click or the desktop's window key a moment later).
+    auto* giveBack = new QObject(this);
+    connect(qApp, &QApplication::focusChanged, giveBack, [this, giveBack, working, typingIn](QWidget*, QWidget* now) {
+        if (!now || now->window() != this)
+            return;
+        giveBack->deleteLater();
+        if (!working)
+            return;
+        working->activateWindow();
+        if (typingIn)
+            typingIn->setFocus(Qt::ActiveWindowFocusReason);
+    });
+    QTimer::singleShot(1000, giveBack, &QObject::deleteLater);
     setAttribute(Qt::WA_ShowWithoutActivating, true);
     show();
     // Once shown, a click or the desktop's window key brings it forward with the keyboard as any

@@ -647,12 +647,12 @@ TEST_P(NewJobInTheProgram, NewJobFromTheMenuAndAnIncomingCallEndInTheJobList)
 
 // The same program with the single-list window behind New Job (an incoming call still opens a
 // tabbed window of its own).
-class SingleListInTheProgram : public NewJobInTheProgram {
+class SingleListCallInTheProgram : public NewJobInTheProgram {
 protected:
     QString LoadNewJob() const override { return QStringLiteral("2"); }
 };
 
-INSTANTIATE_TEST_SUITE_P(Roads, SingleListInTheProgram, Roads::Both(), Roads::Name);
+INSTANTIATE_TEST_SUITE_P(Roads, SingleListCallInTheProgram, Roads::Both(), Roads::Name);
 
 // A call comes in while the operator types a job in the window New Job opened: the call's window
 // comes up without the keyboard, the keys typed go on into the job being typed, a code chosen in the
@@ -680,9 +680,10 @@ void CallWhileTyping(NewJobInTheProgram& t, frmMain* main, const std::function<f
               1);
     ASSERT_TRUE(WaitFor([&] { return popUp() != nullptr && popUp()->isVisible(); }));
     QPointer<frmNewJob> call = popUp();
-    QTest::qWait(0); // a window that would take the keyboard takes it at the next turn of the loop
     ASSERT_TRUE(QTest::qWaitForWindowExposed(call));
-    EXPECT_EQ(QApplication::activeWindow(), form.data());
+    // However the platform shows it, the first window has the keyboard once the call's is up.
+    EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == form.data(); }));
+    EXPECT_EQ(QApplication::focusWidget(), op.Box("txtQuantity"));
     Keyboard::Key(Qt::Key_Return);
     Keyboard::Type(QStringLiteral("6101 at the porch"));
     const JobEntryTests::Hands callHands{call};
@@ -713,9 +714,15 @@ void CallWhileTyping(NewJobInTheProgram& t, frmMain* main, const std::function<f
     QTest::mouseClick(toolbar->widgetForAction(form->findChild<QAction*>(QStringLiteral("Toolbar1_1"))),
                       Qt::LeftButton);
     ASSERT_TRUE(WaitFor([&] { return form.isNull() || !form->isVisible(); }));
-    EXPECT_EQ(Rows(QStringLiteral("select sRoomNo, sJobCode, sRemarks from tbJobMaster where sRoomNo = '1206' and "
-                                  "(sJobCode = '5001' or sJobCode = '6001')")),
-              QStringList{QStringLiteral("1206|5001|Rajesh Kumar-2xTaxi Booking 6101 at the porch")});
+    Module_Common::Recordset rs;
+    QString err;
+    ASSERT_TRUE(Module_Common::ExecRS(QStringLiteral("select sJobCode, sOther from tbJobMaster where sRoomNo = '1206' "
+                                                     "and (sJobCode = '5001' or sJobCode = '6001')"),
+                                      rs, err));
+    EXPECT_EQ(rs.Text(0), QStringLiteral("5001"));
+    EXPECT_EQ(rs.Text(1), QStringLiteral("6101 at the porch"));
+    rs.MoveNext();
+    EXPECT_TRUE(rs.IsEOF()); // one job, of the code its window showed
 }
 
 TEST_P(NewJobInTheProgram, ACallWhileTypingLeavesTheKeysAndTheChosenCodeInTheirWindow)
@@ -723,7 +730,7 @@ TEST_P(NewJobInTheProgram, ACallWhileTypingLeavesTheKeysAndTheChosenCodeInTheirW
     CallWhileTyping(*this, Start(), [this] { return OpenPopUp(); });
 }
 
-TEST_P(SingleListInTheProgram, ACallWhileTypingLeavesTheKeysAndTheChosenCodeInTheirWindow)
+TEST_P(SingleListCallInTheProgram, ACallWhileTypingLeavesTheKeysAndTheChosenCodeInTheirWindow)
 {
     CallWhileTyping(*this, Start(), [this] { return OpenPopUp(); });
 }

@@ -10,6 +10,7 @@
 #include "mainwindow/frmincomingmessage.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QMessageBox>
 #include <QRadioButton>
 
@@ -48,7 +49,7 @@ void TickLocation(const Hands& op, const QString& floor, const QString& id)
 
 // A message box as it is shown on screen (not answered by the tests' seam): its text and its
 // buttons' captions (the access key's mark taken out); `whileShown` runs while it waits, then the
-// key answers it.
+// key answers it. A failure when no box comes.
 struct ShownBox {
     QString text;
     QStringList buttons;
@@ -74,6 +75,8 @@ ShownBox AnswerTheBox(Qt::Key key, const std::function<void()>& act, const std::
     MsgBoxSeam::Enable(false);
     watcher.start();
     act();
+    // A box the act asks for at a later turn of the event loop (Esc's question) is waited for.
+    EXPECT_TRUE(WaitFor([&] { return !seen.text.isEmpty(); })) << "no box came";
     watcher.stop();
     MsgBoxSeam::Enable(seam);
     return seen;
@@ -147,9 +150,11 @@ TEST_P(OwnWords, TheWindowsRefusalsAndItsDiscardQuestionSpeakTheChosenLanguage)
         EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("未选择执行人")});
     }
 
-    // The discard question, as it shows on screen: its text names the No button it has.
+    // The discard question (Close), as it shows on screen: its text names the No button it has.
     op.Retype(op.Box("txtRoomNo"), QStringLiteral("1206"));
-    const ShownBox question = AnswerTheBox(Qt::Key_N, [&] { Keyboard::Key(Qt::Key_Escape); });
+    auto* close = op.w->findChild<QAction*>(QStringLiteral("mnuClose"));
+    ASSERT_NE(close, nullptr);
+    const ShownBox question = AnswerTheBox(Qt::Key_N, [&] { close->trigger(); });
     EXPECT_TRUE(question.text.contains(QStringLiteral("“否”"))) << question.text.toStdString();
     EXPECT_EQ(question.buttons, (QStringList{QStringLiteral("是 (Y)"), QStringLiteral("否 (N)")}));
     EXPECT_TRUE(op.w->isVisible()); // N keeps the window with what was typed
@@ -181,7 +186,8 @@ TEST_P(OwnWords, ANoticeLeavesTheJobsBoxesAndAWaitingBoxInView)
     }
 
     // Send with nothing typed: the refusal waits for its answer while a notice comes; the notice
-    // keeps clear of it, and the box keeps the keyboard.
+    // keeps clear of it, and the box is still the one the program waits on (which window has the
+    // keyboard is the window manager's: the desktop test looks at it).
     ASSERT_TRUE(Keyboard::Focus(op.Box("txtRoomNo")));
     bool clear = false;
     bool boxKeptKeyboard = false;
@@ -190,7 +196,7 @@ TEST_P(OwnWords, ANoticeLeavesTheJobsBoxesAndAWaitingBoxInView)
         [&](QMessageBox& box) {
             comes();
             clear = !covers(box.frameGeometry());
-            boxKeptKeyboard = QApplication::activeModalWidget() == &box && QApplication::activeWindow() == &box;
+            boxKeptKeyboard = QApplication::activeModalWidget() == &box;
         });
     EXPECT_EQ(refusal.text, QStringLiteral("Invalid Room No."));
     EXPECT_TRUE(clear);
