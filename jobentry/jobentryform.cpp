@@ -489,12 +489,16 @@ void JobEntryForm::ShowUnasked()
     connect(qApp, &QApplication::focusChanged, giveBack, [this, giveBack, working, typingIn](QWidget*, QWidget* now) {
         if (!now || now->window() != this)
             return;
-        giveBack->deleteLater();
-        if (!working)
+        const QPointer<QWidget> backTo = working;
+        const QPointer<QWidget> box = typingIn;
+        delete giveBack; // once: a later activation is the person's
+        if (!backTo)
             return;
-        working->activateWindow();
-        if (typingIn)
-            typingIn->setFocus(Qt::ActiveWindowFocusReason);
+        // At once, so that no key goes to this window meanwhile; the window system is asked too.
+        QApplication::setActiveWindow(backTo);
+        backTo->activateWindow();
+        if (box)
+            box->setFocus(Qt::ActiveWindowFocusReason);
     });
     QTimer::singleShot(1000, giveBack, &QObject::deleteLater);
     setAttribute(Qt::WA_ShowWithoutActivating, true);
