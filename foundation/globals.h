@@ -116,23 +116,6 @@ struct SessionState {
     std::shared_ptr<clsLanguage> LangObject;
     // The main window's load guard.
     bool RefreshBusy = false;
-    // The list views' sort direction, flipped by every column-click handler and read by the
-    // number comparison of Module_ListView.
-    bool SortDescending = false;
-    // The mode the job-entry window was opened in (Schedule Job: true).
-    bool ScheduleMode = false;
-    // The job choice: the job code the operator chose last, its description, the room (or
-    // location id) at the moment of the choice, and the code whose first character gives the
-    // job type for the room lookups. Nothing clears them; the next choice replaces them.
-    QString JobChoiceCode;
-    QString JobChoiceDesc;
-    QString JobChoiceRoomNo;
-    QString JobChoiceLookupCode;
-    // The recipients counted by the ad-hoc and room-assignment windows, and the status text and
-    // the assignee ("To") of the job-list row last selected.
-    qint16 SelectedCount = 0;
-    QString SelectedJobStatus;
-    QString SelectedJobAssignee;
 };
 
 inline WorkstationSettings Workstation;

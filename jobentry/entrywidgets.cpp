@@ -1,7 +1,7 @@
 #include "jobentry/entrywidgets.h"
 
 #include "foundation/errors.h"
-#include "foundation/globals.h"
+#include "foundation/widgets/listutil.h"
 #include "foundation/widgets/windowutil.h"
 #include "jobentry/newjobrules.h"
 
@@ -43,14 +43,14 @@ void PaintEntryField(QWidget* box, bool green)
 
 void SortListByColumn(QTreeWidget* list, int column, QWidget* window, const QString& label)
 {
-    // One direction flag for every list of the program, flipped by every column click.
-    Globals::Session.SortDescending = !Globals::Session.SortDescending;
+    // The list's own direction, flipped by a click on its header.
+    const bool descending = Module_ListView::FlipSortDescending(list);
     if (!list || column < 0 || column >= list->columnCount()) {
         Module_Common::ReportError(window, label, false, Module_Common::ErrNo::InvalidArgument,
                                    QStringLiteral("No such column"));
         return;
     }
-    const Qt::SortOrder order = Globals::Session.SortDescending ? Qt::DescendingOrder : Qt::AscendingOrder;
+    const Qt::SortOrder order = descending ? Qt::DescendingOrder : Qt::AscendingOrder;
     list->sortItems(column, order); // by text: "10" before "9"
     list->header()->setSortIndicatorShown(true);
     list->header()->setSortIndicator(column, order);

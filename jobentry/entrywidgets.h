@@ -43,7 +43,7 @@ void ShowRunnerAgain(QComboBox* runners, const ShownRunner& shown);
 // The field that expects input next is green; a field that is left gets the normal colour.
 void PaintEntryField(QWidget* box, bool green);
 
-// A header click on a list: flips the program-wide direction (Globals::Session.SortDescending)
+// A header click on a list: flips the list's own direction (Module_ListView::FlipSortDescending)
 // and sorts the list by the clicked column's text, descending when the flag is now set. A
 // column the list does not have is reported under `label` (window `window`).
 void SortListByColumn(QTreeWidget* list, int column, QWidget* window, const QString& label);

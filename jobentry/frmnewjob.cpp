@@ -214,9 +214,7 @@ bool frmNewJob::ShowPopUp(const QString& strRoomNo, const QString& strExtNo, con
     WritePopUp(strRoomNo, strExtNo, strCustID, strCustName);
     // The guest's history is not fetched: nothing on this window shows it, and its three waits
     // for the server would only hold the operator up.
-    show();
-    raise();
-    activateWindow();
+    ShowUnasked();
     return true;
 }
 

@@ -148,7 +148,7 @@ bool frmNewJob2::ShowPopUp(const QString& strRoomNo, const QString& strExtNo, co
 {
     WritePopUp(strRoomNo, strExtNo, strCustID, strCustName);
     // The guest's history is not fetched: nothing on this window shows it.
-    show();
+    ShowUnasked();
     return true;
 }
 

@@ -37,9 +37,9 @@ void frmNewJob2::ChooseFromList()
         return;
     }
     const JobChoice shown = CurrentChoice();
-    Globals::Session.JobChoiceCode = row->text(4);
-    Globals::Session.JobChoiceDesc = row->text(3);
-    Globals::Session.JobChoiceRoomNo = ui->txtRoomNo->text().trimmed();
+    Choice().code = row->text(4);
+    Choice().description = row->text(3);
+    Choice().room = ui->txtRoomNo->text().trimmed();
     // The job code's path of the guest room's property, the floor's path of the common area's;
     // a box on "*" (or empty) means every property, so no site limits the path.
     const QString guestSite = panel_->GuestProperty();
@@ -75,7 +75,7 @@ void frmNewJob2::RunnerEnter()
         return;
     }
     const QString runner = ui->cboIndv->itemText(index).trimmed();
-    items_.Add(Globals::Session.JobChoiceCode, Globals::Session.JobChoiceDesc, ui->txtOthers->toPlainText(),
+    items_.Add(Choice().code, Choice().description, ui->txtOthers->toPlainText(),
                ui->txtQuantity->text(), runner);
 
     // Ready for the next item.

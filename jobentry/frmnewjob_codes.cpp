@@ -78,10 +78,10 @@ void frmNewJob::ChooseFromList(int listNumber)
         return;
     }
     const JobChoice shown = CurrentChoice();
-    Globals::Session.JobChoiceCode = row->text(1);
-    Globals::Session.JobChoiceLookupCode = row->text(1);
-    Globals::Session.JobChoiceDesc = row->text(3);
-    Globals::Session.JobChoiceRoomNo = ui->txtRoomNo->text().trimmed();
+    Choice().code = row->text(1);
+    Choice().lookupCode = row->text(1);
+    Choice().description = row->text(3);
+    Choice().room = ui->txtRoomNo->text().trimmed();
     RunChoice(RunnerRuleVariant::NewJobListRoad(), shown);
 }
 

@@ -20,7 +20,7 @@ using JobEntry::PaintEntryField;
 
 void frmNewJob::AddItem(const QString& code, const QString& assignee)
 {
-    items_.Add(code, Globals::Session.JobChoiceDesc, ui->txtOthers->toPlainText(), ui->txtQuantity->text(), assignee);
+    items_.Add(code, Choice().description, ui->txtOthers->toPlainText(), ui->txtQuantity->text(), assignee);
 }
 
 void frmNewJob::CloseItem()
@@ -45,7 +45,7 @@ void frmNewJob::RunnerEnter()
         return;
     }
     ui->cboIndv->setCurrentIndex(index);
-    AddItem(Globals::Session.JobChoiceCode, ui->cboIndv->itemText(index).trimmed());
+    AddItem(Choice().code, ui->cboIndv->itemText(index).trimmed());
     CloseItem();
 }
 
@@ -63,7 +63,7 @@ void frmNewJob::FreeTextKey(bool enter)
     SetKind(int(R::KindForKey(false, ui->txtAssign->text())));
     if (!enter)
         return;
-    AddItem(Globals::Session.JobChoiceLookupCode, ui->txtAssign->text().trimmed());
+    AddItem(Choice().lookupCode, ui->txtAssign->text().trimmed());
     CloseItem();
 }
 
@@ -72,7 +72,7 @@ void frmNewJob::TbaKey(bool enter)
     SetKind(int(R::KindForKey(true, ui->txtTBA->text())));
     if (!enter)
         return;
-    AddItem(Globals::Session.JobChoiceLookupCode, QStringLiteral("TBA"));
+    AddItem(Choice().lookupCode, QStringLiteral("TBA"));
     CloseItem();
     SetKind(int(R::AssigneeKind::Runner));
 }

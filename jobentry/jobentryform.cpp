@@ -212,9 +212,9 @@ bool JobEntryForm::TakeBackRefusedItem()
         return false;
     const JobEntry::JobItemList::Entered item = Items().Take(row);
     const JobEntry::EntryControls& c = panel_->Controls();
-    Globals::Session.JobChoiceCode = item.code;
-    Globals::Session.JobChoiceLookupCode = item.code;
-    Globals::Session.JobChoiceDesc = item.description;
+    Choice().code = item.code;
+    Choice().lookupCode = item.code;
+    Choice().description = item.description;
     c.txtQuantity->setText(item.qty);
     c.txtOthers->setPlainText(item.others);
     ShowChosenItem(item.description);
@@ -250,10 +250,10 @@ void JobEntryForm::SendCommand()
 bool JobEntryForm::ChooseFromPicker(const QString& code, const QString& description)
 {
     const JobChoice shown = CurrentChoice();
-    Globals::Session.JobChoiceRoomNo = RoomText().trimmed();
-    Globals::Session.JobChoiceCode = code;
-    Globals::Session.JobChoiceLookupCode = code;
-    Globals::Session.JobChoiceDesc = description;
+    Choice().room = RoomText().trimmed();
+    Choice().code = code;
+    Choice().lookupCode = code;
+    Choice().description = description;
     const JobEntry::RunnerRuleResult result = RunRunnerRule(JobEntry::RunnerRuleVariant::JobTemplatePicker(), shown);
     if (result.stage == JobEntry::RunnerStage::StoppedAtRoomCheck)
         return false;
@@ -332,6 +332,9 @@ void JobEntryForm::SetPanel(const JobEntry::EntryControls& c)
     // A runner is found by name or by number.
     ListTypeAhead::FindByEveryPart(c.cboIndv);
     ListBoxes::Fit({c.cboChooseProperty, c.cboFloor, c.cboChooseDept, c.cboRequest, c.cboFilterDept});
+    // A notice that comes while a job is typed leaves in view what the job is typed in and read from.
+    Module_Common::KeepClearOfNotices(
+        {c.cboCode, findChild<QWidget*>(QStringLiteral("lstJobItems")), c.txtRequest, c.cboRequest});
 }
 
 // ---- lists the database did not give -------------------------------------------------------
@@ -467,6 +470,46 @@ void JobEntryForm::EndLoad()
     panel_->Controls().txtRoomNo->setFocus();
 }
 
+void JobEntryForm::ShowUnasked()
+{
+    QPointer<QWidget> working = QApplication::activeWindow();
+    if (working == this)
+        working = nullptr;
+    if (!working) {
+        show();
+        raise();
+        activateWindow();
+        return;
+    }
+    QPointer<QWidget> typingIn = QApplication::focusWidget();
+    // A platform that activates every window it maps, whatever it is asked: the keyboard goes back
+    // to the box it was in as that activation comes (the one that comes with the showing only, not
+    // a click or the desktop's window key a moment later).
+    auto* giveBack = new QObject(this);
+    connect(qApp, &QApplication::focusChanged, giveBack, [this, giveBack, working, typingIn](QWidget*, QWidget* now) {
+        if (!now || now->window() != this)
+            return;
+        const QPointer<QWidget> backTo = working;
+        const QPointer<QWidget> box = typingIn;
+        delete giveBack; // once: a later activation is the person's
+        if (!backTo)
+            return;
+        // At once, so that no key goes to this window meanwhile; the window system is asked too.
+        QApplication::setActiveWindow(backTo);
+        backTo->activateWindow();
+        if (box)
+            box->setFocus(Qt::ActiveWindowFocusReason);
+    });
+    QTimer::singleShot(1000, giveBack, &QObject::deleteLater);
+    setAttribute(Qt::WA_ShowWithoutActivating, true);
+    show();
+    // Once shown, a click or the desktop's window key brings it forward with the keyboard as any
+    // window of the program.
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
+    working->raise();
+    QApplication::alert(this);
+}
+
 void JobEntryForm::WritePopUp(const QString& strRoomNo, const QString& strExtNo, const QString& strCustID,
                               const QString& strCustName)
 {
@@ -494,29 +537,18 @@ void JobEntryForm::ShowChosenItem(const QString& description)
     QStringList entries;
     for (int i = 0; i < c.cboCode->count(); ++i)
         entries << c.cboCode->itemText(i);
-    const int index = NewJobRules::EntryOfJobCode(entries, Globals::Session.JobChoiceCode);
+    const int index = NewJobRules::EntryOfJobCode(entries, Choice().code);
     c.cboCode->setCurrentIndex(index);
     if (index < 0) // a code the box does not list (its codes not read): shown as the item holds it
-        c.cboCode->setEditText(NewJobRules::JobCodeEntry(Globals::Session.JobChoiceCode, description));
-}
-
-JobEntryForm::JobChoice JobEntryForm::CurrentChoice()
-{
-    const auto& s = Globals::Session;
-    return {s.JobChoiceCode, s.JobChoiceLookupCode, s.JobChoiceDesc, s.JobChoiceRoomNo};
+        c.cboCode->setEditText(NewJobRules::JobCodeEntry(Choice().code, description));
 }
 
 JobEntry::RunnerRuleResult JobEntryForm::RunRunnerRule(const JobEntry::RunnerRuleVariant& variant,
                                                        const JobChoice& shown)
 {
     const JobEntry::RunnerRuleResult result = JobEntry::RunnerRule::Run(*this, variant);
-    if (result.stage == JobEntry::RunnerStage::StoppedAtRoomCheck) {
-        auto& s = Globals::Session;
-        s.JobChoiceCode = shown.code;
-        s.JobChoiceLookupCode = shown.lookupCode;
-        s.JobChoiceDesc = shown.description;
-        s.JobChoiceRoomNo = shown.room;
-    }
+    if (result.stage == JobEntry::RunnerStage::StoppedAtRoomCheck)
+        Choice() = shown;
     return result;
 }
 
@@ -524,7 +556,7 @@ void JobEntryForm::FinishChoice()
 {
     panel_->Controls().txtQuantity->setFocus();
     JobEntry::PaintEntryField(panel_->Controls().txtQuantity, true);
-    ShowChosenItem(Globals::Session.JobChoiceDesc);
+    ShowChosenItem(Choice().description);
 }
 
 bool JobEntryForm::TakeCodeBoxChoice()
@@ -557,10 +589,10 @@ bool JobEntryForm::TakeCodeBoxChoice()
                                    Module_Common::ErrNo::InvalidArgument, QStringLiteral("No job code in the code box"));
         return false;
     }
-    Globals::Session.JobChoiceCode = code;
-    Globals::Session.JobChoiceLookupCode = code;
-    Globals::Session.JobChoiceDesc = description;
-    Globals::Session.JobChoiceRoomNo = c.txtRoomNo->text().trimmed();
+    Choice().code = code;
+    Choice().lookupCode = code;
+    Choice().description = description;
+    Choice().room = c.txtRoomNo->text().trimmed();
     return true;
 }
 

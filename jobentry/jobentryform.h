@@ -151,6 +151,12 @@ protected:
     virtual void SetLocationMode(int index) = 0;
     virtual void AreaPropertyChosen() = 0;
 
+    // Shows a window the server opened (an incoming call's): it comes up without the keyboard, so
+    // what the operator types goes on into the window it was typed in; the window that has the
+    // keyboard stays in front of it. The desktop marks the new window for attention; a click or
+    // the desktop's window key (Alt+Tab) goes to it. Nobody at a window of the program: it comes
+    // to the front with the keyboard, as a window opened from a menu does.
+    void ShowUnasked();
     // The incoming-call pre-fill: loads the window, writes the title, the room (a room of
     // RoomNoLen characters is looked up here), extension, guest code and name.
     void WritePopUp(const QString& strRoomNo, const QString& strExtNo, const QString& strCustID,
@@ -158,11 +164,8 @@ protected:
 
     // The chosen job's description in the window's item label and box.
     void ShowChosenItem(const QString& description);
-    // The job choice (the session's JobChoice texts) as it stands.
-    struct JobChoice {
-        QString code, lookupCode, description, room;
-    };
-    static JobChoice CurrentChoice();
+    // The window's job choice as it stands (a copy, to be written back).
+    JobChoice CurrentChoice() const { return Choice(); }
     // Runs the runner rule for the job choice a road has just written over `shown`. A choice the
     // rule refuses at its room check is no choice: `shown` is written back, so Enter adds the job
     // the window still shows.

@@ -17,25 +17,25 @@ using Module_Common::SqlText;
 Refusal ValidationRefusal(const ValidationInput& in)
 {
     if (in.room.isEmpty())
-        return {Refused::Room, QStringLiteral("Invalid Room No.")};
+        return {Refused::Room, Module_Main::CaptionText(1992, QStringLiteral("Invalid Room No."))};
     if (in.roomNotFound)
         return {Refused::Room, RoomNotFoundText(in.room.trimmed())};
     if (in.ext.isEmpty())
-        return {Refused::Extension, QStringLiteral("Invalid Extension No.")};
+        return {Refused::Extension, Module_Main::CaptionText(1995, QStringLiteral("Invalid Extension No."))};
     if (!in.allowVacant && in.guestCode.isEmpty())
-        return {Refused::GuestCode, QStringLiteral("Invalid Customer ID.")};
+        return {Refused::GuestCode, Module_Main::CaptionText(1996, QStringLiteral("Invalid Customer ID."))};
     if (!in.allowVacant && in.guestName.isEmpty())
-        return {Refused::GuestName, QStringLiteral("Invalid Customer Name.")};
+        return {Refused::GuestName, Module_Main::CaptionText(1997, QStringLiteral("Invalid Customer Name."))};
     if (in.items.isEmpty())
         return {Refused::NoItem, NoItemText()};
     for (int i = 0; i < in.items.size(); ++i) {
         const JobItemEntry& item = in.items.at(i);
         if (item.code.size() < 2)
-            return {Refused::Item, QStringLiteral("Invalid Job ID"), i};
+            return {Refused::Item, Module_Main::CaptionText(1998, QStringLiteral("Invalid Job ID")), i};
         if (item.description.isEmpty())
-            return {Refused::Item, QStringLiteral("No Job Selected"), i};
+            return {Refused::Item, Module_Main::CaptionText(1999, QStringLiteral("No Job Selected")), i};
         if (item.assignee.trimmed().isEmpty() || JobEntry::RunnerRule::IsNoRunnerEntry(item.assignee))
-            return {Refused::Item, QStringLiteral("No Runner Selected"), i};
+            return {Refused::Item, Module_Main::CaptionText(1994, QStringLiteral("No Runner Selected")), i};
         if (!IsValidQuantity(item.qty))
             return {Refused::Item, Module_Main::CaptionText(1737, QStringLiteral("Invalid Quantity")), i};
     }
@@ -175,7 +175,7 @@ QString JobCodesUnreadText(const QString& typed)
 
 QString RoomNotFoundText(const QString& room)
 {
-    return QStringLiteral("No room found !!\n") +
+    return Module_Main::CaptionText(1993, QStringLiteral("No room found !!")) + QLatin1Char('\n') +
            Module_Main::CaptionText(1549, QStringLiteral("No guest room has the number \"%1\". The number stays in "
                                                          "the room box: correct it, then press Enter."))
                .arg(room);

@@ -20,8 +20,6 @@ namespace QS = QueryStatements;
 
 namespace {
 
-constexpr qint32 NoObject = 91;
-
 QString TimeKeyFor(const RunnerLookupTarget& target)
 {
     return QS::TimeKey(target.IsScheduleMode() ? target.ScheduledTime() : Clock::Now().time());
@@ -61,15 +59,6 @@ std::optional<bool> RunnerOfPath(const QString& sql, RunnerLookupTarget& target,
     return SelectFoundRunner(target, *rs, unread);
 }
 
-RunnerLookupTarget* TargetOrReport(RunnerLookupTarget* given, const QString& label)
-{
-    RunnerLookupTarget* t = RunnerLookupTarget::Resolve(given);
-    if (!t)
-        Module_Common::ReportError(nullptr, label, false, NoObject,
-                                   QStringLiteral("Object variable or With block variable not set"));
-    return t;
-}
-
 } // namespace
 
 Module_Common::Recordset* RunnerLookup::RunnerRows(Module_Common::ReadResult& read, RunnerLookupTarget& target,
@@ -96,50 +85,38 @@ void RunnerLookup::TellRunnerUnread(RunnerLookupTarget& target, const QString& w
             .arg(why));
 }
 
-bool RunnerLookup::SendGetPagerGroup(RunnerLookupTarget* target, bool* unread)
+bool RunnerLookup::SendGetPagerGroup(RunnerLookupTarget& t, bool* unread)
 {
-    RunnerLookupTarget* t = TargetOrReport(target, QStringLiteral("SendGetPagerGroup : "));
-    if (!t)
-        return false;
-    const QString sql = QS::RoomByJobType(Globals::Session.JobChoiceLookupCode,
-                                          Globals::Session.JobChoiceRoomNo, TimeKeyFor(*t));
+    const QString sql = QS::RoomByJobType(t.Choice().lookupCode, t.Choice().room, TimeKeyFor(t));
     Module_Common::WriteLog(sql);
-    if (const std::optional<bool> found = RunnerOfPath(sql, *t, unread))
+    if (const std::optional<bool> found = RunnerOfPath(sql, t, unread))
         return *found;
-    Module_Common::ShowPlainBox(QStringLiteral("No Runner is assigned for this job!"));
-    t->SelectOrAddRunner(QString()); // none is chosen
+    Module_Common::ShowPlainBox(Module_Main::CaptionText(1989, QStringLiteral("No Runner is assigned for this job!")));
+    t.SelectOrAddRunner(QString()); // none is chosen
     return false;
 }
 
-bool RunnerLookup::SendGetPagerGroupByJobCode(RunnerLookupTarget* target, bool* unread)
+bool RunnerLookup::SendGetPagerGroupByJobCode(RunnerLookupTarget& t, bool* unread)
 {
-    RunnerLookupTarget* t = TargetOrReport(target, QStringLiteral("SendGetPagerGroupByJobCode : "));
-    if (!t)
-        return false;
-    const QString sql =
-        QS::RoomByJobCode(Globals::Session.JobChoiceCode, Globals::Session.JobChoiceRoomNo, TimeKeyFor(*t));
-    if (const std::optional<bool> found = RunnerOfPath(sql, *t, unread))
+    const QString sql = QS::RoomByJobCode(t.Choice().code, t.Choice().room, TimeKeyFor(t));
+    if (const std::optional<bool> found = RunnerOfPath(sql, t, unread))
         return *found;
     return SendGetPagerGroup(t, unread);
 }
 
-qint16 RunnerLookup::SendGetPagerGroupByLocation(RunnerLookupTarget* target, bool* unread)
+qint16 RunnerLookup::SendGetPagerGroupByLocation(RunnerLookupTarget& t, bool* unread)
 {
-    RunnerLookupTarget* t = TargetOrReport(target, QStringLiteral("SendGetPagerGroupByLocation : "));
-    if (!t)
-        return 0;
-    const QString timeKey = TimeKeyFor(*t);
+    const QString timeKey = TimeKeyFor(t);
     QString sql;
     if (Globals::Workstation.ExpireLocationByRoom) {
         // By the location alone: the ticked location on the single-list window, the floor on
         // the tabbed one.
-        const QString key =
-            t->IsSingleListForm() ? t->SelectedLocationId().trimmed() : t->FloorText().trimmed();
+        const QString key = t.IsSingleListForm() ? t.SelectedLocationId().trimmed() : t.FloorText().trimmed();
         sql = QS::LocationByKey(key, timeKey);
     } else {
         // By job code and floor, in schedule mode as well (by the scheduled time).
-        sql = QS::LocationByCodeAndFloor(Globals::Session.JobChoiceCode, t->FloorText().trimmed(), timeKey);
+        sql = QS::LocationByCodeAndFloor(t.Choice().code, t.FloorText().trimmed(), timeKey);
     }
     Module_Common::WriteLog(sql);
-    return RunnerOfPath(sql, *t, unread).value_or(false) ? 1 : 0;
+    return RunnerOfPath(sql, t, unread).value_or(false) ? 1 : 0;
 }

@@ -23,7 +23,6 @@ QString RunnerRule::PickerRoomMessage()
     return QStringLiteral("Please select the Roomno before choosing the Job type! ");
 }
 
-QString RunnerRule::NoRunnerEntry() { return QStringLiteral(" - "); }
 
 RunnerRuleVariant RunnerRuleVariant::NewJobListRoad()
 {
@@ -88,7 +87,7 @@ RunnerRuleResult RunnerRule::Run(RunnerRuleWindow& window, const RunnerRuleVaria
     // 1. The job code's own call path.
     {
         Module_Common::ReadResult read =
-            Module_Common::ReadRows(QS::JobCodePath(Globals::Session.JobChoiceCode, variant.codePathSite, timeKey));
+            Module_Common::ReadRows(QS::JobCodePath(window.Choice().code, variant.codePathSite, timeKey));
         Module_Common::Recordset* rs = RunnerLookup::RunnerRows(read, window, nullptr);
         if (!rs)
             return {RunnerStage::Unread, false};
@@ -97,7 +96,7 @@ RunnerRuleResult RunnerRule::Run(RunnerRuleWindow& window, const RunnerRuleVaria
                 if (variant.warnEmptyRoomOnCodePath)
                     Module_Common::ShowPlainBox(RoomMessage());
             } else if (variant.setsLookupCode) {
-                Globals::Session.JobChoiceLookupCode = Globals::Session.JobChoiceCode;
+                window.Choice().lookupCode = window.Choice().code;
             }
             const QString entry = EntryOfFirstRow(*rs);
             if (!entry.isEmpty()) {
@@ -114,21 +113,21 @@ RunnerRuleResult RunnerRule::Run(RunnerRuleWindow& window, const RunnerRuleVaria
             return {RunnerStage::StoppedAtRoomCheck, false};
         }
         if (variant.setsLookupCode)
-            Globals::Session.JobChoiceLookupCode = Globals::Session.JobChoiceCode;
+            window.Choice().lookupCode = window.Choice().code;
         bool unread = false;
-        const bool found = Globals::Workstation.EscMode ? RunnerLookup::SendGetPagerGroup(&window, &unread)
-                                                        : RunnerLookup::SendGetPagerGroupByJobCode(&window, &unread);
+        const bool found = Globals::Workstation.EscMode ? RunnerLookup::SendGetPagerGroup(window, &unread)
+                                                        : RunnerLookup::SendGetPagerGroupByJobCode(window, &unread);
         return {unread ? RunnerStage::Unread : RunnerStage::RoomLookup, found};
     }
 
     // 3. Common area: the location's call path, then the floor's.
     bool unread = false;
-    if (RunnerLookup::SendGetPagerGroupByLocation(&window, &unread) != 0)
+    if (RunnerLookup::SendGetPagerGroupByLocation(window, &unread) != 0)
         return {RunnerStage::LocationLookup, true};
     if (unread)
         return {RunnerStage::Unread, false};
 
-    const QString sql = QS::FloorPath(Globals::Session.JobChoiceCode, window.FloorText().trimmed(),
+    const QString sql = QS::FloorPath(window.Choice().code, window.FloorText().trimmed(),
                                       variant.floorSite, timeKey);
     if (variant.logFloorPath)
         Module_Common::WriteLog(QStringLiteral("By Location:") + sql);
@@ -143,7 +142,9 @@ RunnerRuleResult RunnerRule::Run(RunnerRuleWindow& window, const RunnerRuleVaria
             return {RunnerStage::FloorPath, true};
         }
     }
-    window.SelectOrAddRunner(NoRunnerEntry());
+    // Nothing applies: no runner is proposed, as on the room road; the runner box shows none, so
+    // Enter lists nothing until the operator picks one.
+    window.SelectOrAddRunner(QString());
     return {RunnerStage::NoRunner, false};
 }
 

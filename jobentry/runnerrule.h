@@ -7,12 +7,13 @@
 //   2. guest room: the server link's lookup by room and job type, or by room and job code,
 //      as [General] EscMode chooses;
 //   3. common area: the server link's lookup by location, then the floor's call path for the
-//      job type (tbJobExpireLocation); when nothing applies the no-runner entry " - " is shown.
+//      job type (tbJobExpireLocation); when nothing applies no runner is proposed (the runner
+//      box shows none, as on the room road, and Enter lists nothing until one is picked).
 //
 // The rule only proposes: it selects (or adds and selects) an entry in the window's runner
 // combo, which the operator may still change. The tabbed job-entry window, the single-list one
 // and the job-code picker each run it with their own variant (RunnerRuleVariant). It reads the
-// job choice from Globals (JobChoiceCode, JobChoiceRoomNo, JobChoiceLookupCode) and EscMode.
+// window's own job choice (RunnerLookupTarget::Choice: code, room, lookup code) and EscMode.
 #include "serverlink/runnerlookuptarget.h"
 
 #include <QString>
@@ -33,7 +34,7 @@ public:
 
 // What differs between the roads that run the rule.
 struct RunnerRuleVariant {
-    // The rule sets JobChoiceLookupCode from JobChoiceCode itself: when the code path found a
+    // The rule sets the choice's lookup code from its code itself: when the code path found a
     // row and the room box is not empty, and before the room lookups. Otherwise the road has
     // set it before the rule.
     bool setsLookupCode = false;
@@ -66,7 +67,7 @@ enum class RunnerStage {
     RoomLookup,         // the room lookup ran (runnerFound tells whether it selected one)
     LocationLookup,     // the location lookup selected a runner
     FloorPath,          // the floor's call path gave the runner
-    NoRunner,           // nothing applies: " - " selected
+    NoRunner,           // nothing applies: no runner chosen
     StoppedAtRoomCheck, // guest room without a room: the operator was told, nothing looked up
     Unread,             // a read of the rule failed: no runner proposed, the operator told why
     Failed,             // the rule could not run (reported to the daily log)
@@ -74,7 +75,7 @@ enum class RunnerStage {
 
 struct RunnerRuleResult {
     RunnerStage stage = RunnerStage::Failed;
-    // True when a runner was selected. The no-runner entry " - " is no runner.
+    // True when a runner was selected.
     bool runnerFound = false;
 };
 
@@ -82,9 +83,8 @@ class RunnerRule {
 public:
     static QString RoomMessage();       // the entry windows' room check
     static QString PickerRoomMessage(); // the job-code picker's room check
-    static QString NoRunnerEntry();     // " - "
 
-    // True for the no-runner entry (an assignee that names no runner).
+    // True for an assignee that names no runner (" - ", a dash typed as the assignee).
     static bool IsNoRunnerEntry(const QString& assignee);
 
     // Runs the rule for the current job choice on the window.

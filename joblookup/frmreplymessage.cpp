@@ -86,7 +86,7 @@ QString frmReplyMessage::RunnerId() const
     return index < 0 ? QString() : ui->cboRunner->itemData(index).toString().trimmed();
 }
 
-void frmReplyMessage::Load()
+void frmReplyMessage::Load(const QString& listedStatus)
 {
     if (loaded_)
         return;
@@ -95,7 +95,7 @@ void frmReplyMessage::Load()
     LookupWindowUtil::TakeMainIcon(this);
     saved_ = false;
     // 2
-    OfferStatuses(Globals::Session.SelectedJobStatus);
+    OfferStatuses(listedStatus);
     // 3: the runners are asked for once the dialog shows (ShowMessageDetail)
     // 4
     for (int h = 1; h <= 23; ++h)
@@ -208,7 +208,7 @@ bool frmReplyMessage::ShowMessageDetail(const QString& strJobId, const QString& 
                                         const QString& listedAssignee)
 {
     jobId_ = strJobId;
-    Load();
+    Load(strnStatus);
     setWindowTitle(LookupWindowUtil::Caption(27, windowTitle()) + QStringLiteral(" : ") + jobId_);
     ui->lblTitle->setText(LookupWindowUtil::Caption(28, QStringLiteral("Job ID")) + QStringLiteral(" :: ") + jobId_);
     ui->lblnStatus->setText(strnStatus.trimmed());

@@ -83,7 +83,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void Load();
+    // The statuses offered follow the status the opener lists the job with.
+    void Load(const QString& listedStatus);
     // The runners into the runner box (what was typed matched against them); false when the
     // server could not give them (the box as it was).
     bool LoadRunners();

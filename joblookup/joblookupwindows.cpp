@@ -150,10 +150,6 @@ frmQuery* OpenQueryWindow()
 
 void OpenQuery() { OpenQueryWindow(); }
 
-void OpenFollowUp(const QString& jobNo)
-{
-    OpenFollowUpWindow(jobNo, Globals::Session.SelectedJobStatus, Globals::Session.SelectedJobAssignee);
-}
 void OpenAssignJob(const QString& jobNo) { OpenAssignJobWindow(jobNo); }
 void OpenCourtesy(const QString& jobNo) { OpenCourtesyWindow(jobNo); }
 void OpenJobView(const QString& jobNo) { OpenJobViewWindow(jobNo); }

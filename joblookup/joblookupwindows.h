@@ -4,8 +4,7 @@
 // window.
 //
 // Each opener creates a new window on the job number: the follow-up dialog (modal over the
-// program, offered the statuses by Globals::Session.SelectedJobStatus, the status of the job
-// list's selected row), the re-assignment form, the courtesy-call form and the job view
+// program, offered the statuses by the status its opener gives, as the opener lists the job), the re-assignment form, the courtesy-call form and the job view
 // (modeless; any number may be open). The windows send through the shared server link
 // (Globals::SocketForm).
 //
@@ -39,7 +38,6 @@ LookupNotifier* Notifier();
 
 // The job list's commands. Each returns at once; the window it opened is returned by the
 // "...Window" forms (null when the window could not be opened).
-void OpenFollowUp(const QString& jobNo);
 void OpenAssignJob(const QString& jobNo);
 void OpenCourtesy(const QString& jobNo);
 void OpenJobView(const QString& jobNo);

@@ -260,14 +260,27 @@ void frmIncomingMessage::ListLine(const QString& strMessage)
 
 void frmIncomingMessage::ShowOnTop()
 {
-    // Centred, then out of its parked state on top of every window; once on screen (its size and
-    // its screen are final then) it is centred again.
-    Centre();
+    // Placed, then out of its parked state on top of every window; once on screen (its size and
+    // its screen are final then) it is placed again.
+    Place();
     if (!isVisible()) {
         show();
-        Centre();
+        Place();
     }
     raise();
+    // A box that waits for its answer stays in front of the notices: its text is read and answered
+    // first.
+    if (QWidget* box = QApplication::activeModalWidget(); box && box != this)
+        box->raise();
+}
+
+void frmIncomingMessage::Place()
+{
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen->geometry();
+    const QSize size = frameGeometry().size();
+    const QPoint middle(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+    move(Module_Common::SpotKeepingClear(area, size, middle, Module_Common::AreasKeptClear(this)));
 }
 
 void frmIncomingMessage::Sound(int iMsgType)

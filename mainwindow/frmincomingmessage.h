@@ -2,7 +2,8 @@
 // frmIncomingMessage: the always-loaded window in which the operator sees the server's
 // new-job and reminder notices. The start-up connects the server link's reminderArrived to
 // AddNewMessage(type, line) (type 1 reminder, 2 new job). The window waits parked far off
-// screen and out of sight (Park()) and comes to the centre of the screen, on top, when a notice arrives;
+// screen and out of sight (Park()) and comes to the centre of the screen, on top, when a notice arrives
+// (clear of a job being typed and of a message box, Place(); a box that waits stays in front of it);
 // Close (or the title-bar close button) empties it and parks it again. Closing it from the program (close())
 // lets it go. After each notice and each Close it asks for the lists to be reloaded (refreshRequested); the
 // start-up connects that to the main window, which folds a burst of requests into one reload and one more.
@@ -53,6 +54,10 @@ public:
     bool IsParked() const;
     // Moves the window to the middle of its screen.
     void Centre();
+    // Moves the window to the middle of its screen, unless it would cover there what the operator
+    // works in (the controls a window keeps clear of notices, a message box): then to the spot
+    // nearest the middle that covers the least of it.
+    void Place();
     // A close request: the operator's (title bar, control menu) only dismisses the notices and
     // keeps the window (false); the program's lets it go (true).
     bool QueryUnload(bool byOperator);
@@ -89,7 +94,7 @@ protected:
 private:
     // A notice line as a row of the list.
     void ListLine(const QString& strMessage);
-    // Out of its parked state, centred on top of every window.
+    // Out of its parked state, placed on top of every window but a box waiting for its answer.
     void ShowOnTop();
     // The alert of a notice type, once a burst.
     void Sound(int iMsgType);

@@ -563,7 +563,7 @@ void frmMain::ReplyToSelectedJob()
     grdJob_SelectionChange(row); // the row as the list shows it now, its assignee with it
     const QString jobId = grdJob->Text(row, GridColumns::IndexOf(grdJob, QStringLiteral("JobID")));
     const QString status = grdJob->Text(row, GridColumns::IndexOf(grdJob, QStringLiteral("Status")));
-    GridCommands::OpenFollowUp(jobId, status);
+    GridCommands::OpenFollowUp(jobId, status, SelectedJobAssignee);
 }
 
 void frmMain::AfterRefreshTick()

@@ -133,8 +133,11 @@ public:
     // The failed-SMS list's pop-up (Resend, Delete) and its selection.
     void vbalSMS_MouseDown(Qt::MouseButton button, const QPoint& globalPos);
     void vbalSMS_SelectionChange(int row);
-    // The job list's selection: its job number and (Globals) status text; "" until the first.
+    // The job list's selection: its job number, status text and assignee ("To"), the main window's
+    // own (a follow-up opened elsewhere is given its job's own); "" until the first.
     QString SelectedJobID;
+    QString SelectedJobStatus;
+    QString SelectedJobAssignee;
     QString JobMenuChoice; // "A" Reply Job, "B" CourtesyCall, "C" Assign Job, "" none
     QString SelectedSMSID;
     QString SelectedSMSReceiver;

@@ -201,8 +201,8 @@ void frmMain::NoteCurrentJobLeft(const QString& before)
         rs && model->FindRowByField(rs->FieldIndex(QStringLiteral("nJobID")), before) >= 0)
         return;
     SelectedJobID.clear();
-    Globals::Session.SelectedJobStatus.clear();
-    Globals::Session.SelectedJobAssignee.clear();
+    SelectedJobStatus.clear();
+    SelectedJobAssignee.clear();
     leftJobID_ = before;
     ApplyReplyButtonRule();
 }

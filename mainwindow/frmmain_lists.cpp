@@ -518,8 +518,8 @@ void frmMain::grdJob_SelectionChange(int row)
     if (row < 0)
         return;
     SelectedJobID = grdJob->Text(row, MainWindowRules::JobColJobID - 1);
-    Globals::Session.SelectedJobStatus = grdJob->Text(row, MainWindowRules::JobColStatus - 1);
-    Globals::Session.SelectedJobAssignee = grdJob->Text(row, GridColumns::IndexOf(grdJob, QStringLiteral("To")));
+    SelectedJobStatus = grdJob->Text(row, MainWindowRules::JobColStatus - 1);
+    SelectedJobAssignee = grdJob->Text(row, GridColumns::IndexOf(grdJob, QStringLiteral("To")));
 }
 
 void frmMain::grdJob_DblClick(int row)
@@ -618,7 +618,7 @@ void frmMain::grdJob_MouseDown(Qt::MouseButton button, const QPoint& globalPos)
     if (JobMenuChoice == QLatin1String("B") && GridCommands::OpenCourtesy)
         GridCommands::OpenCourtesy(jobNo);
     else if (JobMenuChoice == QLatin1String("A") && GridCommands::OpenFollowUp)
-        GridCommands::OpenFollowUp(jobNo, Globals::Session.SelectedJobStatus);
+        GridCommands::OpenFollowUp(jobNo, SelectedJobStatus, SelectedJobAssignee);
     else if (JobMenuChoice == QLatin1String("C") && GridCommands::OpenAssign)
         GridCommands::OpenAssign(jobNo);
 }

@@ -157,7 +157,6 @@ void frmMain::Load()
     // 1 - 8
     Globals::Session.RefreshBusy = true;
     SetPanel(4, QStringLiteral("Loading ..True"));
-    Globals::Session.SelectedCount = 0;
     // The window manager here keeps the close button: it runs Exit, the window's way out.
     Module_Common::DisableWinclose(this, [this] { mnuFileExit_Click(); });
     LastJobLoad = Clock::Now();

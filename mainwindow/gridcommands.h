@@ -14,9 +14,9 @@ namespace GridCommands {
 
 // The job view of a job number; shows itself without blocking.
 extern std::function<void(const QString& jobNo)> OpenJobView;
-// The follow-up dialog (modal) for a job number and its status text as listed; true when a
-// follow-up was saved (the dialog itself asks the main window for a reload).
-extern std::function<bool(const QString& jobNo, const QString& statusText)> OpenFollowUp;
+// The follow-up dialog (modal) for a job number, its status text and its assignee as listed; true
+// when a follow-up was saved (the dialog itself asks the main window for a reload).
+extern std::function<bool(const QString& jobNo, const QString& statusText, const QString& assignee)> OpenFollowUp;
 // The courtesy-call window of a job number; shows itself without blocking.
 extern std::function<void(const QString& jobNo)> OpenCourtesy;
 // The re-assignment window of a job number; shows itself without blocking.

@@ -5,7 +5,6 @@
 #include "jobentry/frmnewjob.h"
 #include "jobentry/frmnewjob2.h"
 #include "mainwindow/frmmain.h"
-#include "serverlink/runnerlookuptarget.h"
 
 #include <QAction>
 #include <QPointer>
@@ -63,12 +62,6 @@ void OpenShared(bool schedule)
             window = new frmNewJob2();
         window->SetScheduleMode(schedule);
         shared = window;
-        RunnerLookupTarget* target = window;
-        RunnerLookupTarget::SetShared(target);
-        QObject::connect(window, &QObject::destroyed, [target] {
-            if (RunnerLookupTarget::Shared() == target)
-                RunnerLookupTarget::SetShared(nullptr);
-        });
         ConnectToMain(window);
         window->show();
         window->raise();

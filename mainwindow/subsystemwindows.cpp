@@ -38,8 +38,8 @@ QList<WindowMenus::Row> Rows(frmMain* main)
 void ConnectGridCommands()
 {
     GridCommands::OpenJobView = [](const QString& jobNo) { JobLookupWindows::OpenJobView(jobNo); };
-    GridCommands::OpenFollowUp = [](const QString& jobNo, const QString& status) {
-        return JobLookupWindows::ExecFollowUp(jobNo, status, Globals::Session.SelectedJobAssignee);
+    GridCommands::OpenFollowUp = [](const QString& jobNo, const QString& status, const QString& assignee) {
+        return JobLookupWindows::ExecFollowUp(jobNo, status, assignee);
     };
     GridCommands::OpenCourtesy = [](const QString& jobNo) { JobLookupWindows::OpenCourtesy(jobNo); };
     GridCommands::OpenAssign = [](const QString& jobNo) { JobLookupWindows::OpenAssignJob(jobNo); };

@@ -221,7 +221,6 @@ void AdhocComposer::Recount()
     for (int i = 0; i < c_.lstGroupUsers->topLevelItemCount(); ++i)
         if (c_.lstGroupUsers->topLevelItem(i)->checkState(0) == Qt::Checked)
             ++ticked;
-    Globals::Session.SelectedCount = ticked;
     c_.lblSelected->setText(QString::number(ticked));
 }
 

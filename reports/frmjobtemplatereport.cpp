@@ -22,16 +22,6 @@
 #include <QKeyEvent>
 
 namespace Reports {
-namespace {
-PickedService& Picked()
-{
-    static PickedService picked;
-    return picked;
-}
-} // namespace
-
-const PickedService& LastPickedService() { return Picked(); }
-void ResetPickedService() { Picked() = PickedService{}; }
 
 QString JobTemplateSearchSql(const QString& searchText, bool sqlServer)
 {
@@ -120,7 +110,7 @@ bool frmJobTemplateReport::PickSelected()
         return false;
     }
     hide();
-    Reports::Picked() = Reports::PickedService{item->text(4), item->text(3)};
+    picked_ = Reports::PickedService{item->text(4), item->text(3)};
     accept();
     return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // frmJobTemplateReport, the report job-code picker: the job-code catalogue (tbJobInput) listed
 // and searched by description; a double-click on a row hands its job code and description back
-// (LastPickedService) and closes the picker. The report menu's "Find" shows it modally.
+// (Picked) and closes the picker. The report menu's "Find" shows it modally; the pick is the
+// picker's own, read by the window that opened it.
 #include <QDialog>
 #include <QString>
 
@@ -13,14 +14,11 @@ class frmJobTemplateReport;
 
 namespace Reports {
 
-// The last job code picked in this run of the program, with its description ("" before the
-// first pick). Only a successful pick changes it.
+// A job code picked, with its description.
 struct PickedService {
     QString code;
     QString description;
 };
-const PickedService& LastPickedService();
-void ResetPickedService(); // tests
 
 // The picker's search statement: the whole catalogue ordered by group for an empty or blank
 // text, else the rows whose description contains the text (N'…' on SQL Server).
@@ -38,6 +36,8 @@ public:
     void Command1_Click();
     // Picks the list's selected row: hides and closes the picker. False when no row is selected.
     bool PickSelected();
+    // What this picker picked ("" while nothing is picked).
+    const Reports::PickedService& Picked() const { return picked_; }
 
 protected:
     void done(int result) override;
@@ -46,4 +46,5 @@ private:
     void Fill(const QString& sql, const QString& label);
 
     std::unique_ptr<Ui::frmJobTemplateReport> ui;
+    Reports::PickedService picked_;
 };

@@ -263,10 +263,11 @@ void frmReportMain::ChoiceClicked(int index)
 void frmReportMain::Find()
 {
     frmJobTemplateReport picker(this);
-    picker.exec();
-    const Reports::PickedService& picked = Reports::LastPickedService();
-    ui->txtService->setText(picked.code);
-    ui->lblService->setText(picked.description);
+    // A picker closed without a pick brings back this window's last pick.
+    if (picker.exec() == QDialog::Accepted)
+        lastPicked_ = picker.Picked();
+    ui->txtService->setText(lastPicked_.code);
+    ui->lblService->setText(lastPicked_.description);
 }
 
 Reports::MenuInputs frmReportMain::Inputs() const

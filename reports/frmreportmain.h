@@ -8,6 +8,7 @@
 // What differs between the two programs (their database routines, their error reporter and
 // their viewer) comes in through ReportMenuServices.
 #include "foundation/readresult.h"
+#include "reports/frmjobtemplatereport.h"
 #include "reports/listreads.h"
 #include "reports/reportmenurules.h"
 
@@ -82,6 +83,7 @@ private:
     std::shared_ptr<Reports::ReportMenuServices> services_;
     Reports::ReportMenuRules rules_;
     Reports::ReportRequest last_;
+    Reports::PickedService lastPicked_; // the service Find picked last in this window
     // The sites and the service groups, read as the menu opens and again by Preview while they failed.
     Reports::ListReads lists_;
     QLabel* capsPanel_ = nullptr;

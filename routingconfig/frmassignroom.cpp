@@ -389,7 +389,6 @@ void frmAssignRoom::CountTicks()
     for (int i = 0; i < ui->lstAssignRoom->topLevelItemCount(); ++i)
         if (ui->lstAssignRoom->topLevelItem(i)->checkState(0) == Qt::Checked)
             ++n;
-    Globals::Session.SelectedCount = n;
     ui->lblCount->setText(QString::number(n));
 }
 

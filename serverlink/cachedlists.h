@@ -1,7 +1,6 @@
 #pragma once
 // The small reference lists fetched through the server link and held for the program's run:
-// the job types, the individuals of the paging directory and the runners; and the shared
-// record sets and text of the reference lookups (job templates, paging-group members).
+// the job types, the individuals of the paging directory and the runners.
 //
 // Each list is either absent (null) or one clsRSFormat. A loader replaces the held list by a
 // new, empty one before asking the server and releases it again when the server's answer is
@@ -26,12 +25,6 @@ inline std::shared_ptr<clsRSFormat> JobTypeListRS;
 inline std::shared_ptr<clsRSFormat> IndvListRS;
 // The runners of tbRunner (the follow-up dialog fills its runner list from it).
 inline std::shared_ptr<clsRSFormat> RunnerListRS;
-// The job-code pickers' record set for frmSocket::SendJobTemplate.
-inline std::shared_ptr<clsRSFormat> JobTemplateRS;
-// The ad-hoc message command's record set for frmSocket::SendUserPagerDetail (not read).
-inline std::shared_ptr<clsRSFormat> PagerDetailRS;
-// The raw table of the last acknowledged paging-group member query.
-inline QString PagerDetailData;
 
 // True when the job-type list was loaded.
 bool LoadJobTypeList(frmSocket* link = nullptr);

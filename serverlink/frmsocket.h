@@ -151,8 +151,9 @@ public:
     bool SendJobTemplateByGroup(clsRSFormat& rs, const QString& sQry, QWidget* newJobWindow = nullptr);
     bool LoadTemplateCombo(clsRSFormat& rs, class QComboBox* cboJobType = nullptr);
     bool SendUserPager(clsRSFormat& rs, class QTreeWidget* lstUser = nullptr);
-    // The members of a paging group, unparsed, into Module_Main::PagerDetailData.
-    bool SendUserPagerDetail(clsRSFormat& rs, const QString& GroupName);
+    // The members of a paging group, unparsed, into the caller's own text (a reply for another
+    // window's query, answered while this one waited, never lands there).
+    bool SendUserPagerDetail(const QString& GroupName, QString& members);
     bool SendQueryItemCodeCmd(clsRSFormat& rs);
     bool LoadJobTypeByTab(clsRSFormat& rs, class QTabWidget* SSTab1 = nullptr);
     bool SendQueryRunnerIDCmd(clsRSFormat& rs);

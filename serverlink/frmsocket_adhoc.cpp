@@ -353,16 +353,10 @@ Step SendOneMessage(frmSocket& link, AdhocWindow& f, const AdhocMessage::Target&
     return Step::Sent;
 }
 
-// The member list of a group, asked of the server into the shared member text; false when
-// the query failed.
+// The member list of a group, asked of the server; false when the query failed.
 bool QueryGroupMembers(frmSocket& link, const QString& groupName, QString& dta)
 {
-    if (!Module_Main::PagerDetailRS)
-        Module_Main::PagerDetailRS = std::make_shared<clsRSFormat>();
-    if (!link.SendUserPagerDetail(*Module_Main::PagerDetailRS, groupName))
-        return false;
-    dta = Module_Main::PagerDetailData;
-    return true;
+    return link.SendUserPagerDetail(groupName, dta);
 }
 
 } // namespace

@@ -292,12 +292,10 @@ bool frmSocket::SendUserPager(clsRSFormat& rs, QTreeWidget* lstUser)
     return answered;
 }
 
-bool frmSocket::SendUserPagerDetail(clsRSFormat& rs, const QString& GroupName)
+bool frmSocket::SendUserPagerDetail(const QString& GroupName, QString& members)
 {
-    Q_UNUSED(rs);
     return Lookup(*this, QStringLiteral("SendUserPagerDetail User Pager Detail"),
-                  QS::UserPagerDetail(GroupName),
-                  [](const QString& dta) { Module_Main::PagerDetailData = dta; });
+                  QS::UserPagerDetail(GroupName), [&members](const QString& dta) { members = dta; });
 }
 
 bool frmSocket::SendQueryItemCodeCmd(clsRSFormat& rs)

@@ -4,19 +4,26 @@
 // job-entry window. Both job-entry windows implement it; the server link knows nothing of
 // their classes.
 //
-// Which window receives a lookup's result: the caller passes its own window. A caller that
-// passes none gets the shared job-entry window, the one the job-entry subsystem registers with
-// SetShared when it opens it (the tabbed window or the single-list one, as [General]
-// LoadNewJob chooses). An incoming-call pop-up that opens a further job-entry window passes
-// itself, so its lookups land in the pop-up and not in the shared window.
-#include "foundation/globals.h"
-
+// Which window receives a lookup's result: the caller passes its own window, always; a lookup
+// reads the job choice of that window and writes into that window alone. Every job-entry window
+// (the one New Job opens, each incoming call's own) holds its own choice, so a code chosen in
+// one never lists, looks up or stores in another.
 #include <QString>
 #include <QTime>
 
 class RunnerLookupTarget {
 public:
     virtual ~RunnerLookupTarget() = default;
+
+    // The window's job choice: the job code the operator chose last in this window, its
+    // description, the room (or location id) at the moment of the choice, and the code whose
+    // first character gives the job type for the room lookups. Nothing clears it; the window's
+    // next choice replaces it.
+    struct JobChoice {
+        QString code, lookupCode, description, room;
+    };
+    JobChoice& Choice() { return choice_; }
+    const JobChoice& Choice() const { return choice_; }
 
     // The runner combo (cboIndv): select the entry equal to the text, or add it and select it
     // (Module_Common::SelectOrAddListItem). "" proposes no runner: the combo is left with no
@@ -33,15 +40,9 @@ public:
     virtual bool IsSingleListForm() const = 0;
     // The time of the schedule frame's time picker (DTPicker2).
     virtual QTime ScheduledTime() const = 0;
-    // Whether the window logs a scheduled job; by default the program-wide mode.
-    virtual bool IsScheduleMode() const { return Globals::Session.ScheduleMode; }
-
-    // The shared job-entry window (may be null: no window open).
-    static RunnerLookupTarget* Shared() { return shared_; }
-    static void SetShared(RunnerLookupTarget* target) { shared_ = target; }
-    // The target a lookup uses: the given one, else the shared one.
-    static RunnerLookupTarget* Resolve(RunnerLookupTarget* given) { return given ? given : shared_; }
+    // Whether the window was opened to schedule a job (its mode, set as it opened).
+    virtual bool IsScheduleMode() const = 0;
 
 private:
-    static inline RunnerLookupTarget* shared_ = nullptr;
+    JobChoice choice_;
 };

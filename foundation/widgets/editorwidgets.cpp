@@ -63,7 +63,6 @@ void ClearHeaderIcons(QTreeWidget* list)
 namespace {
 
 const char* const kSortColumn = "olvHeaderSortColumn";
-const char* const kSortDescending = "olvHeaderSortDescending";
 const char* const kSortPending = "olvHeaderSortPending";
 
 // Sorts the rows by a column as text, without case, keeping equal rows in their order;
@@ -97,7 +96,7 @@ void ApplyTextSort(QTreeWidget* list)
     if (!column.isValid())
         return;
     list->setProperty(kSortPending, true); // the rows this sort moves do not ask for another
-    SortRowsAsText(list, column.toInt(), list->property(kSortDescending).toBool());
+    SortRowsAsText(list, column.toInt(), Module_ListView::SortDescending(list));
     list->setProperty(kSortPending, false);
 }
 
@@ -107,12 +106,10 @@ void SortByHeader(QTreeWidget* list, int column, HeaderSort kind)
 {
     if (!list || column < 0 || column >= list->columnCount())
         return;
-    Globals::Session.SortDescending = !Globals::Session.SortDescending;
-    const bool descending = Globals::Session.SortDescending;
+    const bool descending = Module_ListView::FlipSortDescending(list);
     ClearHeaderIcons(list);
     if (kind == HeaderSort::Text) {
         list->setProperty(kSortColumn, column);
-        list->setProperty(kSortDescending, descending);
         ApplyTextSort(list);
         list->headerItem()->setIcon(column, Arrow(descending));
     } else {

@@ -36,9 +36,9 @@ public:
 // always true.
 bool PortToCombo(QComboBox* combo, Module_Common::Recordset& rs, int field, bool clear, bool addStar);
 
-// Column-header sorting of a list view. Text: a header click flips
-// Globals::Session.SortDescending, sorts the rows by the clicked column as text without case
-// (descending when SortDescending is true) and sorts rows added later into place once the
+// Column-header sorting of a list view. Text: a header click flips the list's own direction
+// (Module_ListView::FlipSortDescending), sorts the rows by the clicked column as text without case
+// (descending when it is now set) and sorts rows added later into place once the
 // event loop runs again; the clicked header
 // shows the "down" arrow for descending and "up" for ascending, every other header none.
 // NumberFirstColumn: the rows are sorted once by the first column as numbers

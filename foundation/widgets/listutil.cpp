@@ -353,6 +353,23 @@ qint32 GetListItemNumber(const QTreeWidget* listView, const QTreeWidgetItem* ite
     return number;
 }
 
+namespace {
+const char* const kSortDescending = "olvSortDescending";
+}
+
+bool FlipSortDescending(QTreeWidget* listView)
+{
+    const bool descending = !SortDescending(listView);
+    if (listView)
+        listView->setProperty(kSortDescending, descending);
+    return descending;
+}
+
+bool SortDescending(const QTreeWidget* listView)
+{
+    return listView && listView->property(kSortDescending).toBool();
+}
+
 qint32 CompareListItems(const QTreeWidgetItem* item1, const QTreeWidgetItem* item2,
                         const QTreeWidget* listView)
 {
@@ -360,7 +377,7 @@ qint32 CompareListItems(const QTreeWidgetItem* item1, const QTreeWidgetItem* ite
     const qint32 b = GetListItemNumber(listView, item2);
     if (a == b)
         return 0;
-    if (Globals::Session.SortDescending)
+    if (SortDescending(listView))
         return a < b ? -1 : 1;
     return a > b ? -1 : 1;
 }

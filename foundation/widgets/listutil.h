@@ -110,7 +110,12 @@ inline qint16 SortColumn = 0;
 // by Module_Common::ToLong): 0 for an empty text, a text that is no number, or no item.
 qint32 GetListItemNumber(const QTreeWidget* listView, const QTreeWidgetItem* item);
 
-// Compares two items by their numbers. With Globals::Session.SortDescending true smaller numbers
+// A list's own sort direction (true: descending), kept on the list: each header click on that
+// list flips it, and no click on another list, in this window or another, changes it.
+bool FlipSortDescending(QTreeWidget* listView);
+bool SortDescending(const QTreeWidget* listView);
+
+// Compares two items by their numbers. With the list's SortDescending true smaller numbers
 // come first (negative when a < b); with it false larger numbers come first.
 qint32 CompareListItems(const QTreeWidgetItem* item1, const QTreeWidgetItem* item2,
                         const QTreeWidget* listView);

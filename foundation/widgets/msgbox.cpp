@@ -1,9 +1,11 @@
 #include "foundation/widgets/msgbox.h"
 
+#include "foundation/captions.h"
 #include "foundation/database.h"
 #include "foundation/errors.h"
 #include "foundation/readresult.h"
 #include "foundation/stationworker.h"
+#include "foundation/widgets/formcaptions.h"
 #include "foundation/widgets/heldplaces.h"
 #include "foundation/widgets/waitnotice.h"
 #include "foundation/widgets/sharedwindows.h"
@@ -170,6 +172,14 @@ qint16 Show(MsgBoxSeam::Kind kind, const QString& prompt, QWidget* parent)
     }
     if (kind != Kind::YesNo)
         box->setStandardButtons(QMessageBox::Ok);
+    // The buttons speak the chosen language, as the text above them does (a question that names
+    // its No button names the button the box shows); Y and N answer in every language.
+    if (QAbstractButton* yes = box->button(QMessageBox::Yes))
+        yes->setText(Module_Main::WithAccessKey(Module_Main::CaptionText(1990, QStringLiteral("Yes")), u'Y'));
+    if (QAbstractButton* no = box->button(QMessageBox::No))
+        no->setText(Module_Main::WithAccessKey(Module_Main::CaptionText(1991, QStringLiteral("No")), u'N'));
+    if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+        ok->setText(Module_Main::CaptionText(63, QStringLiteral("OK")));
     // Ctrl+C copies what the box says, as the boxes of the program's first platform do: its title,
     // its text and its buttons, between dashed lines.
     auto* copy = new QShortcut(QKeySequence::Copy, box);

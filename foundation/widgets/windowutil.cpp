@@ -3,7 +3,9 @@
 #include "foundation/clock.h"
 #include "foundation/errors.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QCoreApplication>
 #include <QLayout>
 #include <QComboBox>
@@ -19,6 +21,8 @@
 #include <QTimeEdit>
 #include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace Module_Common {
 namespace {
@@ -191,6 +195,76 @@ void DrawWithPlainFills(QProgressBar* bar)
         plain->setParent(QCoreApplication::instance());
     }
     bar->setStyle(plain);
+}
+
+namespace {
+const char* const kKeptClear = "olvKeptClearOfNotices";
+
+qint64 CoveredArea(const QRect& at, const QList<QRect>& keepClear)
+{
+    qint64 covered = 0;
+    for (const QRect& r : keepClear) {
+        const QRect both = at.intersected(r);
+        if (!both.isEmpty())
+            covered += qint64(both.width()) * both.height();
+    }
+    return covered;
+}
+} // namespace
+
+void KeepClearOfNotices(const QList<QWidget*>& controls)
+{
+    for (QWidget* c : controls)
+        if (c)
+            c->setProperty(kKeptClear, true);
+}
+
+QList<QRect> AreasKeptClear(const QWidget* except)
+{
+    QList<QRect> areas;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == except || !w->isVisible() || w->isMinimized())
+            continue;
+        const Qt::WindowType type = w->windowType();
+        if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop)
+            continue;
+        // A box or a modal dialog: the whole of it.
+        if (w->isModal() || qobject_cast<QDialog*>(w)) {
+            areas << w->frameGeometry();
+            continue;
+        }
+        for (QWidget* c : w->findChildren<QWidget*>())
+            if (c->property(kKeptClear).toBool() && c->isVisible())
+                areas << QRect(c->mapToGlobal(QPoint(0, 0)), c->size());
+    }
+    return areas;
+}
+
+QPoint SpotKeepingClear(const QRect& area, const QSize& size, const QPoint& preferred, const QList<QRect>& keepClear)
+{
+    if (CoveredArea(QRect(preferred, size), keepClear) == 0)
+        return preferred;
+    // The spots of the area, a few pixels apart: the one covering least, then nearest the preferred.
+    constexpr int step = 4;
+    const int lastX = std::max(area.left(), area.right() + 1 - size.width());
+    const int lastY = std::max(area.top(), area.bottom() + 1 - size.height());
+    QPoint best = preferred;
+    qint64 bestCovered = CoveredArea(QRect(preferred, size), keepClear);
+    qint64 bestDistance = 0;
+    for (int y = area.top(); y <= lastY; y += step) {
+        for (int x = area.left(); x <= lastX; x += step) {
+            const qint64 covered = CoveredArea(QRect(QPoint(x, y), size), keepClear);
+            const qint64 dx = x - preferred.x();
+            const qint64 dy = y - preferred.y();
+            const qint64 distance = dx * dx + dy * dy;
+            if (covered < bestCovered || (covered == bestCovered && distance < bestDistance)) {
+                best = QPoint(x, y);
+                bestCovered = covered;
+                bestDistance = distance;
+            }
+        }
+    }
+    return best;
 }
 
 } // namespace Module_Common

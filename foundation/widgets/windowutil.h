@@ -1,5 +1,8 @@
 #pragma once
 // Window and list routines shared by the windows.
+#include <QList>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -49,5 +52,16 @@ void ClearForm(QWidget* window);
 // hundred milliseconds whenever the machine stopped one of theirs. The bar keeps its size, range
 // and text; only its look is plainer.
 void DrawWithPlainFills(QProgressBar* bar);
+
+// A window that comes up by itself over the others (the notice window) keeps clear of what the
+// operator works in: the controls marked here (a window's code box, item list, requester), and
+// every message box or modal dialog on screen.
+void KeepClearOfNotices(const QList<QWidget*>& controls);
+// The screen areas (global coordinates) such a window keeps clear of, other than its own.
+QList<QRect> AreasKeptClear(const QWidget* except);
+// Where a window of `size` goes inside `area`: at `preferred` when it covers none of `keepClear`
+// there; else at the spot that covers the least of them (by area), nearest `preferred` among equal
+// ones.
+QPoint SpotKeepingClear(const QRect& area, const QSize& size, const QPoint& preferred, const QList<QRect>& keepClear);
 
 } // namespace Module_Common

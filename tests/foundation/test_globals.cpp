@@ -24,8 +24,6 @@ TEST(Globals, ResetBringsEveryGroupBackToItsDefaults)
     Globals::Link.FTPPort = 2121;
     Globals::Session.LangObject = std::make_shared<clsLanguage>();
     Globals::Session.RefreshBusy = true;
-    Globals::Session.JobChoiceCode = QStringLiteral("001");
-    Globals::Session.SelectedCount = 3;
 
     Globals::Reset();
 
@@ -46,8 +44,6 @@ TEST(Globals, ResetBringsEveryGroupBackToItsDefaults)
     EXPECT_EQ(Globals::Link.FTPPort, 0);
     EXPECT_EQ(Globals::Session.LangObject, nullptr);
     EXPECT_FALSE(Globals::Session.RefreshBusy);
-    EXPECT_TRUE(Globals::Session.JobChoiceCode.isEmpty());
-    EXPECT_EQ(Globals::Session.SelectedCount, 0);
 }
 
 } // namespace test_globals

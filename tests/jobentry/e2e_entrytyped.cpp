@@ -58,7 +58,7 @@ TEST_P(TypedEntry, ACodeOrRunnerThatMatchesNothingStaysAsTypedAndEnterChoosesNot
 
     // "1201" is no code: the type-ahead follows "1" to 1001, then shows what was typed.
     QComboBox* code = op.Combo("cboCode");
-    Globals::Session.JobChoiceCode = QStringLiteral("none yet");
+    ChoiceOf(op).code = QStringLiteral("none yet");
     const int bells = JobEntry::BellsRung();
     MsgBoxSeam::Clear();
     ASSERT_TRUE(Keyboard::Focus(code));
@@ -73,7 +73,7 @@ TEST_P(TypedEntry, ACodeOrRunnerThatMatchesNothingStaysAsTypedAndEnterChoosesNot
     Keyboard::Key(Qt::Key_Return);
     EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{R::MatchesNoEntryText(true, QStringLiteral("1201"))});
     EXPECT_EQ(code->currentText(), QStringLiteral("1201"));
-    EXPECT_EQ(Globals::Session.JobChoiceCode, QStringLiteral("none yet"));
+    EXPECT_EQ(ChoiceOf(op).code, QStringLiteral("none yet"));
     EXPECT_TRUE(op.Control<QPlainTextEdit>("txtItemSelected")->toPlainText().isEmpty());
     EXPECT_TRUE(code->hasFocus());
 
@@ -83,7 +83,7 @@ TEST_P(TypedEntry, ACodeOrRunnerThatMatchesNothingStaysAsTypedAndEnterChoosesNot
     EXPECT_EQ(code->currentText(), QStringLiteral("1001 || Extra Towels"));
     EXPECT_NE(TextColour(code), QColor(Qt::red));
     Keyboard::Key(Qt::Key_Return);
-    EXPECT_EQ(Globals::Session.JobChoiceCode, QStringLiteral("1001"));
+    EXPECT_EQ(ChoiceOf(op).code, QStringLiteral("1001"));
     EXPECT_TRUE(op.Box("txtQuantity")->hasFocus());
     op.Enter(op.Box("txtQuantity"));
     op.Enter(op.Control<QPlainTextEdit>("txtOthers"));
@@ -411,7 +411,7 @@ TEST_P(EntryOutage, AWindowOpenedDuringAnOutageSaysWhatItCouldNotLoadAndKeepsWha
     MsgBoxSeam::Clear();
     ASSERT_TRUE(Keyboard::Focus(code));
     Keyboard::Key(Qt::Key_Return);
-    EXPECT_EQ(Globals::Session.JobChoiceCode, QStringLiteral("1001"));
+    EXPECT_EQ(ChoiceOf(op).code, QStringLiteral("1001"));
     EXPECT_EQ(op.Control<QPlainTextEdit>("txtItemSelected")->toPlainText(), QStringLiteral("Extra Towels"));
     ClickRefresh(op);
     EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join('\n').toStdString();

@@ -3,6 +3,7 @@
 // them; each is checked in the database and in the frames the stand-in received. The
 // running program (start-up, main window) opens the window from its menu and for an
 // incoming call, and lists the saved jobs.
+#include "foundation/widgets/listutil.h"
 #include "jobentrylinkfixture.h"
 #include "../mainwindow/startupwindows.h"
 
@@ -43,11 +44,11 @@ using TestSupport::WaitFor;
 // Deletes the job-entry windows a test left open.
 void CloseJobWindows()
 {
-    QList<QPointer<frmNewJob>> windows;
+    QList<QPointer<JobEntryForm>> windows;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* job = qobject_cast<frmNewJob*>(w))
+        if (auto* job = qobject_cast<JobEntryForm*>(w))
             windows << job;
-    for (const QPointer<frmNewJob>& w : windows)
+    for (const QPointer<JobEntryForm>& w : windows)
         delete w.data();
 }
 
@@ -128,13 +129,7 @@ struct Operator {
 
 class NewJobWindow : public JobEntryTests::EntryLinkFixture, public ::testing::WithParamInterface<Roads::Road> {
 protected:
-    void SetUp() override
-    {
-        SetUpOnRoad(GetParam());
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        Globals::Session.ScheduleMode = false;
-    }
+    void SetUp() override { SetUpOnRoad(GetParam()); }
 
     Operator Open(bool schedule = false)
     {
@@ -471,14 +466,14 @@ TEST_P(NewJobWindow, AWaitingSendCanNeitherBeRepeatedNorClosed)
     EXPECT_EQ(Frames(QStringLiteral("MNEW")).size(), 1);
 }
 
-TEST_P(NewJobWindow, SortingByAColumnFlipsTheSharedDirection)
+TEST_P(NewJobWindow, SortingByAColumnFlipsTheListsOwnDirection)
 {
     Operator op = Open();
     QTreeWidget* list = op.List("ListView1");
     ASSERT_GT(list->topLevelItemCount(), 2);
-    Globals::Session.SortDescending = false;
+    emit op.List("ListView2")->header()->sectionClicked(4); // another list's click is its own
     emit list->header()->sectionClicked(4);
-    EXPECT_TRUE(Globals::Session.SortDescending);
+    EXPECT_TRUE(Module_ListView::SortDescending(list));
     EXPECT_GT(list->topLevelItem(0)->text(4), list->topLevelItem(1)->text(4));
     emit list->header()->sectionClicked(4);
     EXPECT_LT(list->topLevelItem(0)->text(4), list->topLevelItem(1)->text(4));
@@ -585,6 +580,10 @@ protected:
         return nullptr;
     }
 
+public:
+    CallCenterServer& Server() { return *server_; }
+
+protected:
     QString dbFile_;
     std::unique_ptr<CallCenterServer> server_;
 };
@@ -644,6 +643,96 @@ TEST_P(NewJobInTheProgram, NewJobFromTheMenuAndAnIncomingCallEndInTheJobList)
     EXPECT_EQ(rs.Text(1), QStringLiteral("1"));
     const QString callJob = rs.Text(0);
     EXPECT_TRUE(WaitFor([&] { return JobIds(main->grdJob).contains(callJob); })) << callJob.toStdString();
+}
+
+// The same program with the single-list window behind New Job (an incoming call still opens a
+// tabbed window of its own).
+class SingleListCallInTheProgram : public NewJobInTheProgram {
+protected:
+    QString LoadNewJob() const override { return QStringLiteral("2"); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Roads, SingleListCallInTheProgram, Roads::Both(), Roads::Name);
+
+// A call comes in while the operator types a job in the window New Job opened: the call's window
+// comes up without the keyboard, the keys typed go on into the job being typed, a code chosen in the
+// call's window stays that window's, and the first job lists and stores the code its box shows.
+void CallWhileTyping(NewJobInTheProgram& t, frmMain* main, const std::function<frmNewJob*()>& popUp)
+{
+    ASSERT_NE(main, nullptr);
+    auto* newJob = main->findChild<QAction*>(QStringLiteral("mnuFileNewJob"));
+    ASSERT_TRUE(WaitFor([&] { return newJob->isEnabled(); }));
+    newJob->trigger();
+    QPointer<JobEntryForm> form = JobEntryMenus::SharedForm();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    const JobEntryTests::Hands op{form};
+    op.Retype(op.Box("txtRoomNo"), QStringLiteral("1206"));
+    ASSERT_EQ(op.Box("txtCustName")->text(), QStringLiteral("Rajesh Kumar"));
+    JobEntryTests::EntryLinkFixture::ChooseCode(op, QStringLiteral("5001"));
+    ASSERT_EQ(op.Combo("cboCode")->currentText(), QStringLiteral("5001 || Taxi Booking"));
+    ASSERT_TRUE(op.Box("txtQuantity")->hasFocus());
+    Keyboard::Type(QStringLiteral("2"));
+
+    // The call: its window shows, pre-filled, and the keyboard stays where the operator types.
+    ASSERT_GE(t.Server().PushIncomingCall(QStringLiteral("1203"), QStringLiteral("51203"), QStringLiteral("David Lee"),
+                                          QStringLiteral("G20444")),
+              1);
+    ASSERT_TRUE(WaitFor([&] { return popUp() != nullptr && popUp()->isVisible(); }));
+    QPointer<frmNewJob> call = popUp();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(call));
+    // However the platform shows it, the first window has the keyboard once the call's is up.
+    EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == form.data(); }));
+    EXPECT_EQ(QApplication::focusWidget(), op.Box("txtQuantity"));
+    Keyboard::Key(Qt::Key_Return);
+    Keyboard::Type(QStringLiteral("6101 at the porch"));
+    const JobEntryTests::Hands callHands{call};
+    EXPECT_EQ(op.Box("txtQuantity")->text(), QStringLiteral("2"));
+    EXPECT_EQ(op.Control<QPlainTextEdit>("txtOthers")->toPlainText(), QStringLiteral("6101 at the porch"));
+    EXPECT_TRUE(callHands.Control<QPlainTextEdit>("txtOthers")->toPlainText().isEmpty());
+    EXPECT_EQ(callHands.Box("txtRoomNo")->text(), QStringLiteral("1203"));
+
+    // The operator goes to the call's window, chooses 6001 there and closes it with Esc.
+    JobEntryTests::EntryLinkFixture::ChooseCode(callHands, QStringLiteral("6001"));
+    EXPECT_EQ(callHands.Combo("cboCode")->currentText(), QStringLiteral("6001 || Wi-Fi Problem"));
+    Keyboard::Key(Qt::Key_Escape);
+    ASSERT_TRUE(WaitFor([&] { return call.isNull() || !call->isVisible(); }));
+
+    // Back in the first job: its box still shows 5001, and Enter lists 5001 with the runner the
+    // window proposed for it.
+    ASSERT_TRUE(Keyboard::Focus(op.Control<QPlainTextEdit>("txtOthers")));
+    EXPECT_EQ(op.Combo("cboCode")->currentText(), QStringLiteral("5001 || Taxi Booking"));
+    Keyboard::Key(Qt::Key_Return);
+    ASSERT_TRUE(op.Combo("cboIndv")->hasFocus());
+    Keyboard::Key(Qt::Key_Return);
+    QTreeWidget* items = op.List("lstJobItems");
+    ASSERT_EQ(items->topLevelItemCount(), 1);
+    EXPECT_TRUE(op.Row("lstJobItems", 0).join(QLatin1Char('|')).contains(QStringLiteral("5001")))
+        << op.Row("lstJobItems", 0).join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(op.Row("lstJobItems", 0).join(QLatin1Char('|')).contains(QStringLiteral("6001")));
+    auto* toolbar = op.Control<QToolBar>("Toolbar1");
+    QTest::mouseClick(toolbar->widgetForAction(form->findChild<QAction*>(QStringLiteral("Toolbar1_1"))),
+                      Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return form.isNull() || !form->isVisible(); }));
+    Module_Common::Recordset rs;
+    QString err;
+    ASSERT_TRUE(Module_Common::ExecRS(QStringLiteral("select sJobCode, sOther from tbJobMaster where sRoomNo = '1206' "
+                                                     "and (sJobCode = '5001' or sJobCode = '6001')"),
+                                      rs, err));
+    EXPECT_EQ(rs.Text(0), QStringLiteral("5001"));
+    EXPECT_EQ(rs.Text(1), QStringLiteral("6101 at the porch"));
+    rs.MoveNext();
+    EXPECT_TRUE(rs.IsEOF()); // one job, of the code its window showed
+}
+
+TEST_P(NewJobInTheProgram, ACallWhileTypingLeavesTheKeysAndTheChosenCodeInTheirWindow)
+{
+    CallWhileTyping(*this, Start(), [this] { return OpenPopUp(); });
+}
+
+TEST_P(SingleListCallInTheProgram, ACallWhileTypingLeavesTheKeysAndTheChosenCodeInTheirWindow)
+{
+    CallWhileTyping(*this, Start(), [this] { return OpenPopUp(); });
 }
 
 } // namespace e2e_newjob

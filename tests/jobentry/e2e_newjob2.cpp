@@ -2,6 +2,7 @@
 // an operator enters guest-room, common-area and scheduled jobs, finds codes in the job list
 // and the code box, picks guests with the guest picker and codes with the job-code picker;
 // each job is checked in the database and in the frames the stand-in received.
+#include "foundation/widgets/listutil.h"
 #include "chinesecaptions.h"
 #include "jobentrylinkfixture.h"
 #include "jobentrytesthelpers.h"
@@ -482,9 +483,8 @@ TEST_P(SingleListWindow, TheFindListTakesTheSearchTextLiterallyAndSortsBothWays)
     EXPECT_EQ(jobs->topLevelItem(0)->text(4), QStringLiteral("1001"));
     EXPECT_TRUE(frames_.isEmpty()); // the list reads the database directly
 
-    Globals::Session.SortDescending = false;
     emit jobs->header()->sectionClicked(4);
-    EXPECT_TRUE(Globals::Session.SortDescending);
+    EXPECT_TRUE(Module_ListView::SortDescending(jobs));
     EXPECT_GT(jobs->topLevelItem(0)->text(4), jobs->topLevelItem(1)->text(4));
     emit jobs->header()->sectionClicked(4);
     EXPECT_LT(jobs->topLevelItem(0)->text(4), jobs->topLevelItem(1)->text(4));
@@ -735,7 +735,7 @@ TEST_P(SingleListWindow, TheJobCodePickerChoosesOnTheTabbedFormsTemplateButton)
     EXPECT_EQ(listed, 1);
     EXPECT_EQ(op.Combo("cboIndv")->currentText(), QStringLiteral("Daniel Wong || 60-3104;3104"));
     EXPECT_EQ(op.Control<QPlainTextEdit>("txtItemSelected")->toPlainText(), QStringLiteral("Baby Cot"));
-    EXPECT_EQ(Globals::Session.JobChoiceCode, QStringLiteral("1009"));
+    EXPECT_EQ(ChoiceOf(op).code, QStringLiteral("1009"));
     EXPECT_EQ(op.w->focusWidget(), op.Box("txtQuantity"));
     op.Enter(op.Box("txtQuantity"));
     op.Enter(op.Control<QPlainTextEdit>("txtOthers"));
@@ -797,7 +797,6 @@ TEST_P(SingleListWindow, TheJobCodePickersPickModeReturnsTheDescriptionForAdHocM
     picker.show();
     Hands p{&picker};
     QTreeWidget* list = p.List("lstJob");
-    Globals::Session.SortDescending = false;
     emit list->header()->sectionClicked(4);
     EXPECT_GT(list->topLevelItem(0)->text(4), list->topLevelItem(1)->text(4));
     emit list->header()->sectionClicked(4);

@@ -24,6 +24,9 @@ namespace JobEntryTests {
 enum class Window { Tabbed, SingleList };
 inline const char* WindowName(Window w) { return w == Window::Tabbed ? "Tabbed" : "SingleList"; }
 
+// The job choice the window holds (its own; no other window reads or writes it).
+inline RunnerLookupTarget::JobChoice& ChoiceOf(const Hands& op) { return qobject_cast<JobEntryForm*>(op.w)->Choice(); }
+
 class EntryLinkFixture : public LinkFixture {
 protected:
     void SetUpOnRoad(Roads::Road road)

@@ -140,7 +140,6 @@ protected:
         QSqlDatabase::removeDatabase(QStringLiteral("runnerseed"));
         Globals::Workstation.EscMode = true;
         Globals::Workstation.ExpireLocationByRoom = false;
-        Globals::Session.ScheduleMode = false;
         Clock::SetFixed(QDateTime(QDate(2024, 5, 6), QTime(9, 0, 0)));
     }
     void TearDown() override
@@ -149,17 +148,13 @@ protected:
         Globals::Workstation.DataSource = QStringLiteral("VuviVedari.mdb");
         Globals::Workstation.EscMode = true;
         Globals::Workstation.ExpireLocationByRoom = false;
-        Globals::Session.ScheduleMode = false;
-        Globals::Session.JobChoiceCode.clear();
-        Globals::Session.JobChoiceLookupCode.clear();
-        Globals::Session.JobChoiceRoomNo.clear();
         ProgramFolderFixture::TearDown();
     }
     void Choose(const QString& code, const QString& room, bool setLookupCode = true)
     {
-        Globals::Session.JobChoiceCode = code;
-        Globals::Session.JobChoiceRoomNo = room.trimmed();
-        Globals::Session.JobChoiceLookupCode = setLookupCode ? code : QString();
+        window.Choice().code = code;
+        window.Choice().room = room.trimmed();
+        window.Choice().lookupCode = setLookupCode ? code : QString();
         window.room = room;
     }
 
@@ -570,7 +565,7 @@ TEST_F(RunnerDb, RuleProposesTheRunnerOfTheFirstStageThatApplies)
          t9,
          {},
          true,
-         " - ",
+         "",
          RunnerStage::NoRunner,
          false,
          "(untouched)",
@@ -584,7 +579,7 @@ TEST_F(RunnerDb, RuleProposesTheRunnerOfTheFirstStageThatApplies)
          t9,
          {},
          true,
-         " - ",
+         "",
          RunnerStage::NoRunner,
          false,
          "(untouched)",
@@ -657,9 +652,9 @@ TEST_F(RunnerDb, RuleProposesTheRunnerOfTheFirstStageThatApplies)
         w.scheduleMode = c.scheduled.has_value();
         w.scheduled = c.scheduled.value_or(QTime(3, 0, 0));
         Globals::Workstation.EscMode = c.escMode;
-        Globals::Session.JobChoiceCode = QString::fromUtf8(c.code);
-        Globals::Session.JobChoiceLookupCode = Globals::Session.JobChoiceCode;
-        Globals::Session.JobChoiceRoomNo = w.room.trimmed();
+        w.Choice().code = QString::fromUtf8(c.code);
+        w.Choice().lookupCode = w.Choice().code;
+        w.Choice().room = w.room.trimmed();
         Clock::SetFixed(QDateTime(QDate(2024, 5, 6), c.now));
 
         const RunnerRuleResult r = RunnerRule::Run(w, VariantOf(c.road));
@@ -685,9 +680,10 @@ TEST_F(RunnerDb, ProposedEntryIsAddedOnceAndReused)
     Choose(QStringLiteral("2005"), QStringLiteral("L901"));
     for (int i = 0; i < 2; ++i)
         RunnerRule::Run(window, RunnerRuleVariant::NewJobCodeRoad());
-    EXPECT_EQ(window.combo.count(), 3);
-    EXPECT_EQ(window.Selected(), RunnerRule::NoRunnerEntry());
-    EXPECT_TRUE(RunnerRule::IsNoRunnerEntry(window.Selected()));
+    // Nothing applies: no entry is added and none is chosen.
+    EXPECT_EQ(window.combo.count(), 2);
+    EXPECT_EQ(window.combo.currentIndex(), -1);
+    EXPECT_TRUE(window.Selected().isEmpty());
 }
 
 TEST_F(RunnerDb, DivertCaptionStaysAfterARunnerOfTheCodePath)
@@ -705,14 +701,14 @@ TEST_F(RunnerDb, SingleListListRoadSetsTheLookupCodeAfterTheRoomCheck)
 {
     // The lookup code left by an earlier choice must not leak into a stopped choice.
     Choose(QStringLiteral("1006"), QString(), false);
-    Globals::Session.JobChoiceLookupCode = QStringLiteral("9999");
+    window.Choice().lookupCode = QStringLiteral("9999");
     RunnerRule::Run(window, RunnerRuleVariant::NewJob2ListRoad(QString(), QString()));
-    EXPECT_EQ(Globals::Session.JobChoiceLookupCode, QStringLiteral("9999"));
+    EXPECT_EQ(window.Choice().lookupCode, QStringLiteral("9999"));
 
     Choose(QStringLiteral("1006"), QStringLiteral("1101"), false);
     const RunnerRuleResult r =
         RunnerRule::Run(window, RunnerRuleVariant::NewJob2ListRoad(QString(), QString()));
-    EXPECT_EQ(Globals::Session.JobChoiceLookupCode, QStringLiteral("1006"));
+    EXPECT_EQ(window.Choice().lookupCode, QStringLiteral("1006"));
     EXPECT_TRUE(r.runnerFound);
     EXPECT_EQ(window.Selected(), QStringLiteral("Room Type || C200;P200"));
 }
@@ -740,7 +736,7 @@ TEST_F(RunnerDb, LocationLookupByLocationIdOrFloor)
     Choose(QStringLiteral("2001"), QStringLiteral("L305"));
 
     window.singleList = true; // the ticked location's id
-    EXPECT_EQ(RunnerLookup::SendGetPagerGroupByLocation(&window), 1);
+    EXPECT_EQ(RunnerLookup::SendGetPagerGroupByLocation(window), 1);
     EXPECT_EQ(window.Selected(), QStringLiteral("Loc Id || C410;P410"));
     EXPECT_TRUE(TodaysLog().contains(QStringLiteral("AND upper(ltrim(rtrim(tbJobExpireLocationByRoom.sFloor))) = "
                                                     "upper(N'L305')")));
@@ -748,26 +744,9 @@ TEST_F(RunnerDb, LocationLookupByLocationIdOrFloor)
     window.singleList = false; // the floor, which has no path of its own here
     window.floor = QStringLiteral("4");
     window.divert = QStringLiteral("kept");
-    EXPECT_EQ(RunnerLookup::SendGetPagerGroupByLocation(&window), 0);
+    EXPECT_EQ(RunnerLookup::SendGetPagerGroupByLocation(window), 0);
     EXPECT_EQ(window.divert, QStringLiteral("kept"));
     EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty());
-}
-
-TEST_F(RunnerDb, LookupsGoToTheSharedWindowWhenNoneIsGiven)
-{
-    Choose(QStringLiteral("1006"), QStringLiteral("1101"));
-    RunnerLookupTarget::SetShared(nullptr);
-    EXPECT_FALSE(RunnerLookup::SendGetPagerGroup());
-    EXPECT_TRUE(TodaysLog().contains(QStringLiteral("SendGetPagerGroup : ")));
-
-    RunnerLookupTarget::SetShared(&window);
-    EXPECT_TRUE(RunnerLookup::SendGetPagerGroup());
-    RunnerLookupTarget::SetShared(nullptr);
-    EXPECT_EQ(window.Selected(), QStringLiteral("Room Type || C200;P200"));
-    EXPECT_TRUE(TodaysLog().contains(
-        QStringLiteral("where tbCallPath.nLevel = 0 AND upper(ltrim(rtrim(tbRoomEscalationDetail.sJobType))) = "
-                       "upper(N'001') AND upper(ltrim(rtrim(tbRoomEscalationDetail.sRoom))) = upper(N'1101') AND "
-                       "('090000' BETWEEN")));
 }
 
 TEST(RunnerRuleStatic, NoRunnerEntryIsRecognised)

@@ -21,8 +21,7 @@ class FollowUpDialog : public RoadLookupFixture {
 protected:
     frmReplyMessage* Open(const QString& job, const QString& listStatus)
     {
-        Globals::Session.SelectedJobStatus = listStatus;
-        JobLookupWindows::OpenFollowUp(job);
+        JobLookupWindows::OpenFollowUpWindow(job, listStatus);
         EXPECT_TRUE(TestSupport::SettleStationWorker()); // the window has read the job and its lists
         const QList<frmReplyMessage*> open = Windows<frmReplyMessage>();
         EXPECT_EQ(open.size(), 1);

@@ -106,8 +106,7 @@ TEST_P(HostileText, FollowUpTextIsStoredAsTheBoxShowsIt)
         const qint64 followUps =
             Count(QStringLiteral("select count(*) from tbJobFollowUp where nJobID = ") + job);
         // Opened from no list row: the job's status changes from text to text.
-        Globals::Session.SelectedJobStatus = QString();
-        JobLookupWindows::OpenFollowUp(job);
+        JobLookupWindows::OpenFollowUpWindow(job, QString());
         EXPECT_TRUE(TestSupport::SettleStationWorker()); // the window has read the job and its lists
         frmReplyMessage* dialog = Windows<frmReplyMessage>().value(0);
         ASSERT_NE(dialog, nullptr);
@@ -161,8 +160,7 @@ TEST_P(HostileText, ARunnerPastedIntoTheFollowUpIsRefusedAsNoRunner)
             Count(QStringLiteral("select count(*) from tbJobFollowUp where nJobID = ") + job);
         const QString settledBy =
             DbValue(QStringLiteral("select sSettledBy from tbJobMaster where nJobID = ") + job);
-        Globals::Session.SelectedJobStatus = QStringLiteral("Cancelled");
-        JobLookupWindows::OpenFollowUp(job);
+        JobLookupWindows::OpenFollowUpWindow(job, QStringLiteral("Cancelled"));
         EXPECT_TRUE(TestSupport::SettleStationWorker()); // the window has read the job and its lists
         frmReplyMessage* dialog = Windows<frmReplyMessage>().value(0);
         ASSERT_NE(dialog, nullptr);

@@ -178,7 +178,6 @@ TEST_P(SettlingHeldSend, ASendGivenWhileTheWindowReadsTheJobAtOpenIsNotDone)
     switch (form()) {
     case Form::FollowUp:
         // As the job list opens it on its row, which shows the job Opened.
-        Globals::Session.SelectedJobStatus = QStringLiteral("Opened");
         w = JobLookupWindows::OpenFollowUpWindow(Job(), QStringLiteral("Opened"));
         break;
     case Form::Assign: w = JobLookupWindows::OpenAssignJobWindow(Job()); break;

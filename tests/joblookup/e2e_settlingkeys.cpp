@@ -466,7 +466,6 @@ TEST_P(SettlingKeys, TheFollowUpOpenedUnderALockTakesWhatIsTypedIntoItsRemark)
                             60000);
     ASSERT_TRUE(other.WaitHeld()) << other.Error().toStdString();
     MsgBoxSeam::Clear();
-    Globals::Session.SelectedJobStatus = QStringLiteral("Opened");
     QPointer<QWidget> w = JobLookupWindows::OpenFollowUpWindow(QStringLiteral("10003"), QStringLiteral("Opened"));
     ASSERT_FALSE(w.isNull());
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == w; }, 10000));

@@ -156,7 +156,6 @@ TEST_P(SettlingSeen, AFollowUpOpenedFromAnOldListShowsTheJobAsItIsNow)
             SettleAs(QStringLiteral("supervisor"), c.otherForm, QLatin1String(c.job), c.otherStatus));
         const QStringList afterTheOther = Stored(QLatin1String(c.job));
         // The row as the list showed it before the other station's act.
-        Globals::Session.SelectedJobStatus = QLatin1String(c.listedStatus);
         MsgBoxSeam::Clear();
         QPointer<frmReplyMessage> w = JobLookupWindows::OpenFollowUpWindow(
             QLatin1String(c.job), QLatin1String(c.listedStatus), QLatin1String(c.listedAssignee));
@@ -374,7 +373,6 @@ TEST_P(SettlingSeen, AScheduledJobIsToldAtOpenAndNothingIsOfferedToSend)
         QPointer<QWidget> alive;
         if (c.form == Form::FollowUp) {
             // As the job list opens it on the row it shows "Scheduled".
-            Globals::Session.SelectedJobStatus = QStringLiteral("Scheduled");
             alive = JobLookupWindows::OpenFollowUpWindow(QStringLiteral("10011"), QStringLiteral("Scheduled"));
         } else {
             alive = OpenShown(c.form, QStringLiteral("10011"));

@@ -32,7 +32,6 @@ protected:
         case Form::FollowUp: {
             // Opened as the job view opens it, with no list row to compare: the dialog offers what
             // follows from the job's stored status (all five while it is open).
-            Globals::Session.SelectedJobStatus.clear();
             auto* w = JobLookupWindows::OpenFollowUpWindow(job, QString());
             if (!w)
                 return nullptr;

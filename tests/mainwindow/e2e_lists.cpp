@@ -1195,7 +1195,7 @@ TEST_P(DemoLists, WhenTheChosenJobLeavesTheListNoJobIsChosenUntilThePersonChoose
     const auto keepAssign = GridCommands::OpenAssign;
     const auto keepReply = GridCommands::OpenFollowUp;
     GridCommands::OpenAssign = [&assigned](const QString& job) { assigned << job; };
-    GridCommands::OpenFollowUp = [&replied](const QString& job, const QString&) {
+    GridCommands::OpenFollowUp = [&replied](const QString& job, const QString&, const QString&) {
         replied << job;
         return true;
     };
@@ -1704,8 +1704,8 @@ TEST_P(HeldCensus, InputGivenDuringAWaitActsOnlyOnWhatItWasGivenTo)
     const QString assigneeBefore = AssigneeOf10009();
     if (c.at == At::FollowUp && c.wait != Wait::OpenRead) {
         // The follow-up of the chosen job, its status one that keeps the job listed, a remark typed.
-        reply = JobLookupWindows::OpenFollowUpWindow(main_->SelectedJobID, Globals::Session.SelectedJobStatus,
-                                                     Globals::Session.SelectedJobAssignee);
+        reply = JobLookupWindows::OpenFollowUpWindow(main_->SelectedJobID, main_->SelectedJobStatus,
+                                                     main_->SelectedJobAssignee);
         ASSERT_FALSE(reply.isNull());
         ASSERT_TRUE(TestSupport::SettleStationWorker()); // its read of the job at open
         auto* status = reply->findChild<QComboBox*>(QStringLiteral("cboStatus"));
@@ -1760,8 +1760,7 @@ TEST_P(HeldCensus, InputGivenDuringAWaitActsOnlyOnWhatItWasGivenTo)
         else if (c.at == At::Courtesy)
             opened = JobLookupWindows::OpenCourtesyWindow(job);
         else
-            opened = JobLookupWindows::OpenFollowUpWindow(job, Globals::Session.SelectedJobStatus,
-                                                          Globals::Session.SelectedJobAssignee);
+            opened = JobLookupWindows::OpenFollowUpWindow(job, main_->SelectedJobStatus, main_->SelectedJobAssignee);
         EXPECT_FALSE(opened.isNull());
         EXPECT_TRUE(WaitFor([&] { return person.Acted(); }, 30000));
     } else {

@@ -411,7 +411,7 @@ TEST_F(MainWindow, RightsOfTheUsersGroupEnableTheConfigurationMenus)
 TEST_F(MainWindow, TheUsersRightsEnableExactlyTheirCommands)
 {
     // The Reply button opens the follow-up dialog: one must be there.
-    GridCommands::OpenFollowUp = [](const QString&, const QString&) { return false; };
+    GridCommands::OpenFollowUp = [](const QString&, const QString&, const QString&) { return false; };
     frmMain& w = LoadWindow();
     GridCommands::OpenFollowUp = nullptr;
     Globals::UserState::CommandRights rights;

@@ -513,7 +513,7 @@ TEST_F(Lists, ThePopUpActsOnTheRowUnderThePointerAndOffersOnlyWhatItCanOpen)
 
     GridCommands::OpenCourtesy = [&](const QString& job) { calls << QStringLiteral("courtesy ") + job; };
     GridCommands::OpenAssign = [&](const QString& job) { calls << QStringLiteral("assign ") + job; };
-    GridCommands::OpenFollowUp = [&](const QString& job, const QString& status) {
+    GridCommands::OpenFollowUp = [&](const QString& job, const QString& status, const QString&) {
         calls << QStringLiteral("reply ") + job + QLatin1Char(' ') + status;
         return true;
     };
@@ -523,7 +523,7 @@ TEST_F(Lists, ThePopUpActsOnTheRowUnderThePointerAndOffersOnlyWhatItCanOpen)
 
     ClickRow(g, RowOf(g, 5, QStringLiteral("103")));
     EXPECT_EQ(w.SelectedJobID, QStringLiteral("103"));
-    EXPECT_EQ(Globals::Session.SelectedJobStatus, QStringLiteral("Completed"));
+    EXPECT_EQ(w.SelectedJobStatus, QStringLiteral("Completed"));
     // The right button acts on the row under the pointer, which it selects first; beside the
     // rows, on the row selected.
     EXPECT_EQ(RightClickAndPick(g, RowOf(g, 5, QStringLiteral("99")), "mnuCourtesy1"),
@@ -562,7 +562,7 @@ TEST_F(Lists, TheReplyButtonFollowsTheSelectionForAUserWithTheRight)
     for (const Case c : {Case{true, true}, Case{false, false}}) {
         SCOPED_TRACE(c.right);
         // The button opens the follow-up dialog; without one it stays disabled whatever the rule.
-        GridCommands::OpenFollowUp = [](const QString&, const QString&) { return false; };
+        GridCommands::OpenFollowUp = [](const QString&, const QString&, const QString&) { return false; };
         frmMain& w = ShownWindow();
         Globals::User.ReplyAllowed = c.right;
         QAction* reply = nullptr;
@@ -685,7 +685,7 @@ TEST_F(FailedSms, ThePopUpOfEveryListActsOnTheRowUnderThePointer)
     QStringList calls;
     GridCommands::OpenCourtesy = [&](const QString& job) { calls << QStringLiteral("courtesy ") + job; };
     GridCommands::OpenAssign = [&](const QString& job) { calls << QStringLiteral("assign ") + job; };
-    GridCommands::OpenFollowUp = [&](const QString& job, const QString& status) {
+    GridCommands::OpenFollowUp = [&](const QString& job, const QString& status, const QString&) {
         calls << QStringLiteral("reply ") + job + QLatin1Char(' ') + status;
         return true;
     };

@@ -227,7 +227,7 @@ TEST_F(Menus, TheServersRightsEnableOnlyCommandsWhoseWindowsExist)
         TestSupport::WriteFile(Path(QStringLiteral("VADazuze.ini")),
                                QByteArray("[General]\r\nLoadNewJob=") + c.loadNewJob + "\r\n");
         if (c.followUpDialog)
-            GridCommands::OpenFollowUp = [](const QString&, const QString&) { return false; };
+            GridCommands::OpenFollowUp = [](const QString&, const QString&, const QString&) { return false; };
         frmMain& w = LoadWindow();
         Globals::UserState::CommandRights rights;
         rights.NewJob = rights.Print = rights.Reply = rights.ScheduleJob = true;

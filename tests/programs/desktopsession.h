@@ -169,6 +169,9 @@ protected:
     // middle of the screen ("" and a failure when it does not); Alt+F4, the window manager's
     // close, empties it and sends it aside.
     QString NoticeInMiddle(int station = 0);
+    // The same once it has come on screen anywhere: while a job-entry form is open it keeps clear
+    // of the form's code box, item list and requester, and so may stand aside from the middle.
+    QString NoticeOnScreen(int station = 0);
     void DismissNotice(const QString& notice);
 
     // Whether every client started runs (false before any started).

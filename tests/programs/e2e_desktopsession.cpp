@@ -701,6 +701,19 @@ QString DesktopSession::NoticeInMiddle(int station)
     return notice;
 }
 
+QString DesktopSession::NoticeOnScreen(int station)
+{
+    const QString notice = StationWindow(station, QStringLiteral("^Incoming Messages$"));
+    if (notice.isEmpty())
+        return {};
+    const QRect screen(QPoint(0, 0), kScreenMiddle * 2);
+    if (!Poll([&] { return screen.contains(desktop_.Middle(notice)); }, kWaitMs)) {
+        ADD_FAILURE() << "the notice window did not come on the screen";
+        return {};
+    }
+    return notice;
+}
+
 void DesktopSession::DismissNotice(const QString& notice)
 {
     ASSERT_TRUE(desktop_.Activate(notice));

@@ -2,7 +2,9 @@
 // a message box raised while it is up must still be seen and answered; a notice that comes
 // while a long report loads is taken at once; it never takes the keyboard from the box the
 // operator types in, and its key (F12) brings it forward from any window, after which Esc or the
-// key again dismisses it and the keyboard goes back to that box.
+// key again dismisses it and the keyboard goes back to that box. A box that waits stays in front of
+// a notice that comes meanwhile; an incoming call's own window, opened by the server while a job is
+// typed, leaves the keyboard in that job.
 #include "desktopsession.h"
 
 namespace e2e_notice {
@@ -19,9 +21,9 @@ TEST_F(DesktopSession, AnErrorBoxRaisedUnderTheNoticeWindowIsSeenAndAnswered)
     const QString entry = OpenWithKeys(main, {QStringLiteral("ctrl+v")}, QStringLiteral("^New Job$"));
     ASSERT_FALSE(entry.isEmpty());
 
-    // Another client saved job 10001: the notice window comes up in the middle of the screen.
+    // Another client saved job 10001: the notice window comes up, clear of the entry window's boxes.
     ASSERT_TRUE(Control({QStringLiteral("push-newjob"), QStringLiteral("--job"), QStringLiteral("10001")}));
-    const QString notice = NoticeInMiddle();
+    const QString notice = NoticeOnScreen();
     ASSERT_FALSE(notice.isEmpty());
     EXPECT_TRUE(DesktopTests::Poll([&] { return Screen().OnTop(notice); }, DesktopTests::kWaitMs));
 
@@ -106,7 +108,7 @@ TEST_F(DesktopSession, TheNoticeKeyBringsTheNoticeForwardAndTheKeyboardGoesBackT
     Screen().Type(QStringLiteral("Feather"));
 
     ASSERT_TRUE(Control({QStringLiteral("push-newjob"), QStringLiteral("--job"), QStringLiteral("10001")}));
-    const QString notice = NoticeInMiddle();
+    const QString notice = NoticeOnScreen();
     ASSERT_FALSE(notice.isEmpty());
     EXPECT_TRUE(Poll([&] { return Screen().OnTop(notice); }, kWaitMs));
     EXPECT_EQ(Screen().ActiveWindow(), entry) << "the notice took the keyboard from the New Job form";
@@ -150,6 +152,68 @@ TEST_F(DesktopSession, TheNoticeKeyBringsTheNoticeForwardAndTheKeyboardGoesBackT
     EXPECT_TRUE(WaitUntilGone(next)) << "F12 in the notice window left it on the screen";
     EXPECT_TRUE(Poll([&] { return Screen().ActiveWindow() == main; }, kWaitMs))
         << "the keyboard did not go back to the main window";
+    ExpectClientRunning("at the end");
+}
+
+// A refusal waits for its answer in the entry window when a notice comes: the box stays in front
+// of the notice window, and Enter answers it.
+TEST_F(DesktopSession, ABoxThatWaitsStaysInFrontOfANoticeThatComes)
+{
+    const QString main = StartAndLogIn(QStringLiteral("operator"), QStringLiteral("oper1234"));
+    ASSERT_FALSE(main.isEmpty());
+    const QString entry = OpenWithKeys(main, {QStringLiteral("ctrl+v")}, QStringLiteral("^New Job$"));
+    ASSERT_FALSE(entry.isEmpty());
+    const QStringList before = WindowsShowing({main, entry});
+    Screen().Key(QStringLiteral("alt+s")); // nothing typed: "Invalid Room No."
+    const QString box = WaitForNewWindow(before);
+    ASSERT_FALSE(box.isEmpty()) << "Send with nothing typed raised no box";
+    ASSERT_TRUE(Control({QStringLiteral("push-newjob"), QStringLiteral("--job"), QStringLiteral("10001")}));
+    const QString notice = NoticeOnScreen();
+    ASSERT_FALSE(notice.isEmpty());
+    EXPECT_TRUE(Poll([&] { return Screen().OnTop(box); }, kWaitMs)) << "the notice window covers the waiting box";
+    EXPECT_EQ(Screen().ActiveWindow(), box) << "the notice took the keyboard from the box";
+    Screen().Key(QStringLiteral("Return"));
+    EXPECT_TRUE(WaitUntilGone(box)) << "Enter did not answer the box";
+    ExpectClientRunning("at the end");
+}
+
+// A call comes in while a job is typed: its window comes up without the keyboard, and the rest of
+// the job is typed into the job, which is sent as typed.
+TEST_F(DesktopSession, ACallsWindowLeavesTheKeyboardInTheJobBeingTyped)
+{
+    const QString main = StartAndLogIn(QStringLiteral("operator"), QStringLiteral("oper1234"));
+    ASSERT_FALSE(main.isEmpty());
+    const QString stored =
+        QStringLiteral("select sOther from tbJobMaster where sJobCode = '%1' and sRoomNo = '1101' and sOther like 'Feather%'")
+            .arg(kPillows.code);
+    ASSERT_EQ(Rows(stored), QStringList());
+    const QString entry = OpenWithKeys(main, {QStringLiteral("ctrl+v")}, QStringLiteral("^New Job$"));
+    ASSERT_FALSE(entry.isEmpty());
+    Screen().Type(QStringLiteral("1101"));
+    Screen().Type(kPillows.code);
+    Screen().Key(QStringLiteral("Return"));
+    Screen().Type(kPillows.quantity);
+    Screen().Key(QStringLiteral("Return"));
+    Screen().Type(QStringLiteral("Feather"));
+
+    const QStringList before = WindowsShowing({main, entry});
+    ASSERT_TRUE(Control({QStringLiteral("push-call"), QStringLiteral("--room"), QStringLiteral("1203"),
+                         QStringLiteral("--ext"), QStringLiteral("51203"), QStringLiteral("--guest"),
+                         QStringLiteral("David Lee"), QStringLiteral("--code"), QStringLiteral("G20444")}));
+    const QString call = WaitForNewWindow(before);
+    ASSERT_FALSE(call.isEmpty()) << "the call opened no window";
+    // Its own load settles (the room lookup) before the next keys.
+    EXPECT_FALSE(Poll([&] { return Screen().ActiveWindow() != entry; }, 2000))
+        << "the call's window took the keyboard: " << Screen().Title(Screen().ActiveWindow()).toStdString();
+    Screen().Type(QStringLiteral("-free please"));
+    Screen().Key(QStringLiteral("Return"));
+    Screen().Type(kPillows.runnerTyped);
+    Screen().Key(QStringLiteral("Return"));
+    SendAndExpectClosed(entry);
+    if (HasFailure())
+        return;
+    EXPECT_EQ(WaitForRows(stored, QStringLiteral("the job")), QStringList{kPillows.others});
+    EXPECT_TRUE(Screen().Windows().contains(call)) << "the call's window went";
     ExpectClientRunning("at the end");
 }
 

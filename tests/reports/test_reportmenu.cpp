@@ -344,7 +344,6 @@ protected:
     {
         delete Reports::ReportMenuWindow();
         delete Reports::StatisticsWindow();
-        Reports::ResetPickedService();
         ReportFolderFixture::TearDown();
     }
     template <typename T>

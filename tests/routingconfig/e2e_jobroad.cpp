@@ -23,8 +23,11 @@ public:
     QString SelectedLocationId() const override { return QString(); }
     bool IsSingleListForm() const override { return false; }
     QTime ScheduledTime() const override { return QTime(10, 0); }
+    bool IsScheduleMode() const override { return false; }
     QString RoomText() const override { return room; }
     bool IsGuestRoomMode() const override { return !room.isEmpty(); }
+    // A housekeeping job in room 1101 (Harbour Tower): path HK-HT, day runner 3101.
+    RunnerBox() { Choice() = {QStringLiteral("1002"), QStringLiteral("1002"), QString(), QStringLiteral("1101")}; }
     QString runner;
     QString divert;
     QString floor;
@@ -39,10 +42,6 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         Clock::SetFixed(QDateTime(QDate::currentDate(), QTime(10, 0, 0)));
-        // A housekeeping job in room 1101 (Harbour Tower): path HK-HT, day runner 3101.
-        Globals::Session.JobChoiceLookupCode = QStringLiteral("1002");
-        Globals::Session.JobChoiceCode = QStringLiteral("1002");
-        Globals::Session.JobChoiceRoomNo = QStringLiteral("1101");
     }
     void TearDown() override
     {
@@ -54,7 +53,7 @@ protected:
 TEST_P(JobRoad, RunnerLookupTakesTheDivertWrittenByTheEditor)
 {
     RunnerBox before;
-    ASSERT_TRUE(RunnerLookup::SendGetPagerGroup(&before));
+    ASSERT_TRUE(RunnerLookup::SendGetPagerGroup(before));
     EXPECT_EQ(before.runner, QStringLiteral("Aisha Rahman || 60-3101;3101"));
     EXPECT_TRUE(before.divert.isEmpty());
 
@@ -68,7 +67,7 @@ TEST_P(JobRoad, RunnerLookupTakesTheDivertWrittenByTheEditor)
     op.Click("cmdAdd");
 
     RunnerBox after;
-    ASSERT_TRUE(RunnerLookup::SendGetPagerGroup(&after));
+    ASSERT_TRUE(RunnerLookup::SendGetPagerGroup(after));
     EXPECT_EQ(after.runner, QStringLiteral("Chloe Lim || 60-3103;3103"));
     EXPECT_EQ(after.divert, QStringLiteral("Diverted from: 3101"));
 }
@@ -158,17 +157,15 @@ TEST_P(JobRoad, ANewJobFindsItsCallPathHoweverTheKeysAreStored)
         SCOPED_TRACE(c.name);
         const QString stored = Roads::RunElsewhere(road_, dbFile_, QString::fromUtf8(c.stored));
         ASSERT_TRUE(stored.isEmpty()) << stored.toStdString();
-        Globals::Session.JobChoiceCode = QString::fromUtf8(c.code);
-        Globals::Session.JobChoiceLookupCode = Globals::Session.JobChoiceCode;
         RunnerBox box;
         box.room = QString::fromUtf8(c.room);
         box.floor = QString::fromUtf8(c.floor);
-        Globals::Session.JobChoiceRoomNo = box.room;
+        box.Choice() = {QString::fromUtf8(c.code), QString::fromUtf8(c.code), QString(), box.room};
         MsgBoxSeam::Clear();
         switch (c.lookup) {
-        case Lookup::Room: EXPECT_TRUE(RunnerLookup::SendGetPagerGroup(&box)); break;
-        case Lookup::RoomByJobCode: EXPECT_TRUE(RunnerLookup::SendGetPagerGroupByJobCode(&box)); break;
-        case Lookup::Location: EXPECT_EQ(RunnerLookup::SendGetPagerGroupByLocation(&box), 1); break;
+        case Lookup::Room: EXPECT_TRUE(RunnerLookup::SendGetPagerGroup(box)); break;
+        case Lookup::RoomByJobCode: EXPECT_TRUE(RunnerLookup::SendGetPagerGroupByJobCode(box)); break;
+        case Lookup::Location: EXPECT_EQ(RunnerLookup::SendGetPagerGroupByLocation(box), 1); break;
         case Lookup::Rule: {
             JobEntry::RunnerRuleVariant variant;
             variant.codePathSite = QStringLiteral("Harbour Tower");

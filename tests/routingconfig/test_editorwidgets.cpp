@@ -1,5 +1,6 @@
 // The editors' widget helpers: the combo filler, the header sort, the type-ahead combos and
 // the busy pointer.
+#include "foundation/widgets/listutil.h"
 #include "foundation/globals.h"
 #include "foundation/recordset.h"
 #include "foundation/widgets/editorwidgets.h"
@@ -53,7 +54,7 @@ TEST_F(EditorWidgetsTest, PortToComboAddsTrimmedValuesSkipsNullsAndStarsOnlyWith
     EXPECT_TRUE(PortToCombo(nullptr, rs, 0, true, true));
 }
 
-TEST_F(EditorWidgetsTest, HeaderClickFlipsTheSharedDirectionAndKeepsTheListSorted)
+TEST_F(EditorWidgetsTest, HeaderClickFlipsTheListsOwnDirectionAndKeepsTheListSorted)
 {
     QTreeWidget list;
     list.setColumnCount(3);
@@ -61,7 +62,10 @@ TEST_F(EditorWidgetsTest, HeaderClickFlipsTheSharedDirectionAndKeepsTheListSorte
         list.addTopLevelItem(new QTreeWidgetItem(QStringList{QString(), QString(), QLatin1String(name)}));
     AttachHeaderSort(&list);
     list.show();
-    ASSERT_FALSE(Globals::Session.SortDescending);
+    QTreeWidget other; // a list of another window: its direction is its own
+    other.setColumnCount(1);
+    AttachHeaderSort(&other);
+    ASSERT_FALSE(Module_ListView::SortDescending(&list));
 
     auto names = [&] {
         QStringList out;
@@ -70,14 +74,16 @@ TEST_F(EditorWidgetsTest, HeaderClickFlipsTheSharedDirectionAndKeepsTheListSorte
         return out;
     };
     SortByHeader(&list, 2); // false -> true: descending
-    EXPECT_TRUE(Globals::Session.SortDescending);
+    EXPECT_TRUE(Module_ListView::SortDescending(&list));
     EXPECT_EQ(names(), (QStringList{"Chloe", "Ben", "aisha"}));
     EXPECT_FALSE(list.headerItem()->icon(2).isNull());
     EXPECT_TRUE(list.headerItem()->icon(1).isNull());
 
+    SortByHeader(&other, 0); // changes nothing here
     SortByHeader(&list, 1);
     SortByHeader(&list, 2); // two more flips: descending again
-    EXPECT_TRUE(Globals::Session.SortDescending);
+    EXPECT_TRUE(Module_ListView::SortDescending(&list));
+    EXPECT_EQ(names(), (QStringList{"Chloe", "Ben", "aisha"}));
     EXPECT_TRUE(list.headerItem()->icon(1).isNull());
     // A row added later takes its place in the order.
     list.addTopLevelItem(new QTreeWidgetItem(QStringList{QString(), QString(), QStringLiteral("Bz")}));
@@ -91,7 +97,7 @@ TEST_F(EditorWidgetsTest, NumberSortOrdersTheFirstColumnAsNumbers)
     list.setColumnCount(2);
     for (const char* n : {"10", "9", "100"})
         list.addTopLevelItem(new QTreeWidgetItem(QStringList{QLatin1String(n), QString()}));
-    SortByHeader(&list, 0, HeaderSort::NumberFirstColumn); // SortDescending true: ascending
+    SortByHeader(&list, 0, HeaderSort::NumberFirstColumn); // the list's direction true: ascending
     EXPECT_EQ(list.topLevelItem(0)->text(0), QStringLiteral("9"));
     EXPECT_EQ(list.topLevelItem(2)->text(0), QStringLiteral("100"));
 }

@@ -178,12 +178,11 @@ TEST_F(QueryLink, DirectoryAndReferenceLists)
     ASSERT_TRUE(link_->SendQueryRunnerIDCmd(runners));
     EXPECT_TRUE(Column(runners, 1).contains(QStringLiteral("60-3101")));
 
-    clsRSFormat members;
-    Module_Main::PagerDetailData = QStringLiteral("before");
-    ASSERT_TRUE(link_->SendUserPagerDetail(members, QStringLiteral("_GW Engineering")));
-    EXPECT_EQ(Module_Main::PagerDetailData.count(clsRSFormat::RowEnd), 4); // names and three members
-    EXPECT_TRUE(link_->SendUserPagerDetail(members, QStringLiteral("O'Brien's group")));
-    EXPECT_EQ(Module_Main::PagerDetailData.count(clsRSFormat::RowEnd), 1);
+    QString listed = QStringLiteral("before");
+    ASSERT_TRUE(link_->SendUserPagerDetail(QStringLiteral("_GW Engineering"), listed));
+    EXPECT_EQ(listed.count(clsRSFormat::RowEnd), 4); // names and three members
+    EXPECT_TRUE(link_->SendUserPagerDetail(QStringLiteral("O'Brien's group"), listed));
+    EXPECT_EQ(listed.count(clsRSFormat::RowEnd), 1);
 
     // The job-code picker's list gets the codes whose description holds the word.
     QTreeWidget lstJob;

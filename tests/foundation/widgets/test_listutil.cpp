@@ -374,7 +374,8 @@ TEST_F(ListSortTest, SortsByTheNumberInTheColumn)
         for (int i = 0; i < texts.size(); ++i)
             new QTreeWidgetItem(&view, QStringList{texts[i], sub[i]});
         view.topLevelItem(2)->setSelected(true);
-        Globals::Session.SortDescending = c.descendingFlag;
+        if (c.descendingFlag)
+            Module_ListView::FlipSortDescending(&view);
         Module_ListView::SortColumn = c.column;
         Module_ListView::SortListItems(&view);
         EXPECT_EQ(Column(view, 0).join(','), c.expected);
