@@ -22,6 +22,28 @@ ReadFailedBoxHook& ReadFailedPresenter()
 
 } // namespace
 
+QString NamedLists(QStringList whats)
+{
+    for (qsizetype i = 1; i < whats.size(); ++i) {
+        QString& what = whats[i];
+        // A name's capital is the sentence's (not an abbreviation's, nor a script without case).
+        if (what.size() > 1 && what.at(0).isUpper() && what.at(1).isLower())
+            what[0] = what.at(0).toLower();
+    }
+    if (whats.size() < 2)
+        return whats.value(0);
+    QString named = whats.takeFirst();
+    const QString last = whats.takeLast();
+    for (const QString& what : whats)
+        named = Module_Main::CaptionText(1941, QStringLiteral("%1, %2")).arg(named, what);
+    return Module_Main::CaptionText(1940, QStringLiteral("%1 and %2")).arg(named, last);
+}
+
+QString ListsShownKeptText()
+{
+    return Module_Main::CaptionText(1942, QStringLiteral("They show what they showed before, as last read; the next command reads them again first."));
+}
+
 QString ReadFailedWhy(const StationOutcome& outcome)
 {
     if (!outcome.opened) {
