@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 
+#include <atomic>
 #include <memory>
 #include <utility>
 
@@ -172,6 +173,37 @@ void PostReadToStationWorker(const QString& sql, QObject* context, std::function
             if (done)
                 done(read);
         });
+}
+
+void PostReadsToStationWorker(const QStringList& sqls, QObject* context,
+                              std::function<void(qsizetype i, ReadResult& read)> done)
+{
+    // The works of one window run in the order given: the first that fails stops those after it, on
+    // the worker, before they wait for the same lock.
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    for (qsizetype i = 0; i < sqls.size(); ++i) {
+        auto rows = std::make_shared<Recordset>();
+        auto made = std::make_shared<std::atomic<bool>>(false);
+        PostToStationWorker(
+            MainConnectionLogin(),
+            [sql = sqls.at(i), rows, made, stop](QSqlDatabase& db, QString& errText) {
+                if (stop->load())
+                    return true; // not made: nothing to answer
+                made->store(true);
+                const bool ok = ReadOneStatement(db, sql, *rows, errText);
+                if (!ok)
+                    stop->store(true);
+                return ok;
+            },
+            context,
+            [i, rows, made, done](const StationOutcome& out) {
+                if (!made->load())
+                    return;
+                ReadResult read = ReadResult::FromOutcome(out, out.ok ? std::move(*rows) : Recordset());
+                if (done)
+                    done(i, read);
+            });
+    }
 }
 
 } // namespace Module_Common

@@ -91,6 +91,13 @@ QString NamedLists(QStringList whats);
 // before, and that the next command reads them again first.
 QString ListsShownKeptText();
 
+// Queues the reads of several statements on the station's worker, one after the other, and returns
+// at once: done(i, read) gets the result of statement i on the main thread once it has run, in
+// order, unless context is gone by then. Once one failed those after it are not made (each would
+// wait as long for the same lock) and get no done.
+void PostReadsToStationWorker(const QStringList& sqls, QObject* context,
+                              std::function<void(qsizetype i, ReadResult& read)> done);
+
 // The box's text of a failed read (ReadResult::FailureText): what, why, kept, what to do.
 QString ReadFailedText(const StationOutcome& outcome, const QString& what, const QString& kept);
 // Why a read failed, in the chosen language (ReadResult::Why).

@@ -319,6 +319,13 @@ bool SettleStationWorker(int ms)
     }
 }
 
+bool SettleWindowWorks(QObject* window, int ms)
+{
+    auto answered = std::make_shared<bool>(false);
+    Module_Common::AfterStationWorks(window, [answered] { *answered = true; });
+    return WaitFor([answered] { return *answered; }, Scaled(ms));
+}
+
 bool GiveDuringAWait(const std::function<void()>& give, const std::function<void()>& wait)
 {
     auto release = std::make_shared<std::atomic<bool>>(false);
