@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 
+#include <atomic>
 #include <memory>
 #include <utility>
 
@@ -21,6 +22,28 @@ ReadFailedBoxHook& ReadFailedPresenter()
 }
 
 } // namespace
+
+QString NamedLists(QStringList whats)
+{
+    for (qsizetype i = 1; i < whats.size(); ++i) {
+        QString& what = whats[i];
+        // A name's capital is the sentence's (not an abbreviation's, nor a script without case).
+        if (what.size() > 1 && what.at(0).isUpper() && what.at(1).isLower())
+            what[0] = what.at(0).toLower();
+    }
+    if (whats.size() < 2)
+        return whats.value(0);
+    QString named = whats.takeFirst();
+    const QString last = whats.takeLast();
+    for (const QString& what : whats)
+        named = Module_Main::CaptionText(1941, QStringLiteral("%1, %2")).arg(named, what);
+    return Module_Main::CaptionText(1940, QStringLiteral("%1 and %2")).arg(named, last);
+}
+
+QString ListsShownKeptText()
+{
+    return Module_Main::CaptionText(1942, QStringLiteral("They show what they showed before, as last read; the next command reads them again first."));
+}
 
 QString ReadFailedWhy(const StationOutcome& outcome)
 {
@@ -150,6 +173,37 @@ void PostReadToStationWorker(const QString& sql, QObject* context, std::function
             if (done)
                 done(read);
         });
+}
+
+void PostReadsToStationWorker(const QStringList& sqls, QObject* context,
+                              std::function<void(qsizetype i, ReadResult& read)> done)
+{
+    // The works of one window run in the order given: the first that fails stops those after it, on
+    // the worker, before they wait for the same lock.
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    for (qsizetype i = 0; i < sqls.size(); ++i) {
+        auto rows = std::make_shared<Recordset>();
+        auto made = std::make_shared<std::atomic<bool>>(false);
+        PostToStationWorker(
+            MainConnectionLogin(),
+            [sql = sqls.at(i), rows, made, stop](QSqlDatabase& db, QString& errText) {
+                if (stop->load())
+                    return true; // not made: nothing to answer
+                made->store(true);
+                const bool ok = ReadOneStatement(db, sql, *rows, errText);
+                if (!ok)
+                    stop->store(true);
+                return ok;
+            },
+            context,
+            [i, rows, made, done](const StationOutcome& out) {
+                if (!made->load())
+                    return;
+                ReadResult read = ReadResult::FromOutcome(out, out.ok ? std::move(*rows) : Recordset());
+                if (done)
+                    done(i, read);
+            });
+    }
 }
 
 } // namespace Module_Common

@@ -19,6 +19,7 @@
 #include "foundation/stationworker.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -82,6 +83,20 @@ ReadResult ReadRows(const QString& sql);
 // on the main thread once it has run, unless context is gone by then. A failure done leaves untold
 // is told by the road's box.
 void PostReadToStationWorker(const QString& sql, QObject* context, std::function<void(ReadResult& read)> done);
+
+// The lists a box names, as one subject: "The schedules, the job codes and the rooms" (a name's
+// capital after the first is the sentence's, not an abbreviation's).
+QString NamedLists(QStringList whats);
+// What several lists not read keep, for their one box, once they showed rows: what they showed
+// before, and that the next command reads them again first.
+QString ListsShownKeptText();
+
+// Queues the reads of several statements on the station's worker, one after the other, and returns
+// at once: done(i, read) gets the result of statement i on the main thread once it has run, in
+// order, unless context is gone by then. Once one failed those after it are not made (each would
+// wait as long for the same lock) and get no done.
+void PostReadsToStationWorker(const QStringList& sqls, QObject* context,
+                              std::function<void(qsizetype i, ReadResult& read)> done);
 
 // The box's text of a failed read (ReadResult::FailureText): what, why, kept, what to do.
 QString ReadFailedText(const StationOutcome& outcome, const QString& what, const QString& kept);

@@ -279,12 +279,16 @@ bool frmRoomAssignment::FillList(QTreeWidget* list, const QString& sql, bool mar
                                  Module_Common::WindowReads& reads, const QString& what)
 {
     return reads.Read(sql, what, [list, marked](Module_Common::Recordset& rs) {
+        // A reload (another attendant or supervisor chosen, another property) keeps the rooms ticked
+        // that it still lists.
+        const Module_Common::ListChoice chosen(list);
         list->clear();
         if (marked)
             Module_Common::RecordsetToListViewMarked(list, &rs, true, false);
         else
             Module_Common::RecordsetToListView(list, &rs, true, false);
         AddChecks(list);
+        chosen.Restore();
     });
 }
 

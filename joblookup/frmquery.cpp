@@ -193,26 +193,31 @@ void frmQuery::Load()
                        ui->cboChooseProperty->addItem(rs.Text(QStringLiteral("BlockDesc")));
                    ui->cboChooseProperty->setCurrentIndex(0);
                });
-    lists_.ReadAll();
-
-    const QString property = Globals::Workstation.Property.trimmed();
-    if (property != QLatin1String("*")) {
-        bool ok = false;
-        const qint32 n = Module_Common::ToLong(property, &ok);
-        if (!ok || n < 0 || n >= ui->cboChooseProperty->count()) {
-            Module_Common::ReportError(this, QStringLiteral("Form Load : "), false,
-                                       Module_Common::ErrNo::InvalidArgument,
-                                       QStringLiteral("the Property setting \"") + property +
-                                           QStringLiteral("\" names no property of the list"));
-        } else {
-            ui->cboChooseProperty->setCurrentIndex(n);
-            PropertyClick();
-        }
-        ui->cboChooseProperty->setVisible(ui->cboSearchType->currentText() == QLatin1String("Location"));
-    } else {
-        ui->cboChooseProperty->setVisible(true);
-    }
+    // Read on the station's worker: the window shows at once, and the property the settings name is
+    // chosen once the properties are on view (not read, the next search reads them first).
+    const bool oneProperty = Globals::Workstation.Property.trimmed() != QLatin1String("*");
+    ui->cboChooseProperty->setVisible(!oneProperty ||
+                                      ui->cboSearchType->currentText() == QLatin1String("Location"));
+    lists_.ReadAllOnWorker([this, oneProperty](bool all) {
+        if (all && oneProperty)
+            ChooseSettingsProperty();
+    });
     ApplySelectedLanguage();
+}
+
+void frmQuery::ChooseSettingsProperty()
+{
+    const QString property = Globals::Workstation.Property.trimmed();
+    bool ok = false;
+    const qint32 n = Module_Common::ToLong(property, &ok);
+    if (!ok || n < 0 || n >= ui->cboChooseProperty->count()) {
+        Module_Common::ReportError(this, QStringLiteral("Form Load : "), false, Module_Common::ErrNo::InvalidArgument,
+                                   QStringLiteral("the Property setting \"") + property +
+                                       QStringLiteral("\" names no property of the list"));
+        return;
+    }
+    ui->cboChooseProperty->setCurrentIndex(n);
+    PropertyClick();
 }
 
 void frmQuery::ApplySelectedLanguage()

@@ -37,7 +37,8 @@ public:
     ~frmQuery() override;
 
     void SetLink(frmSocket* link) { link_ = link; }
-    // Fills the lists and applies the captions (once; the opener calls it before showing).
+    // Fills the lists and applies the captions (once; the opener calls it before showing). The lists
+    // are read on the station's worker and fill once read.
     void Load();
 
     // The status bar's first panel.
@@ -91,6 +92,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The property the settings name (its position), chosen once the properties are read.
+    void ChooseSettingsProperty();
     void FillJobTypes(Module_Common::Recordset& rs);
     void SearchTypeClick();
     void SearchTypeChosen();

@@ -11,7 +11,11 @@ namespace Reports {
 
 void TellWhenShown(QWidget* window, Module_Common::ReadResult& read, const QString& what, const QString& kept)
 {
-    const QString text = read.FailureText(what, kept);
+    TellWhenShown(window, read, read.FailureText(what, kept));
+}
+
+void TellWhenShown(QWidget* window, Module_Common::ReadResult& read, const QString& text)
+{
     read.Told();
     const QPointer<QWidget> over(window);
     QTimer::singleShot(0, QCoreApplication::instance(), [text, over] { Module_Common::ShowErrorBox(text, over); });
@@ -22,52 +26,92 @@ void ListReads::Add(const QString& what, const QString& sql, Fill fill)
     lists_.append(List{what, sql, std::move(fill), false});
 }
 
-QString ListReads::ReadOne(List& list)
+std::optional<Module_Common::ReadResult> ListReads::ReadOne(List& list)
 {
     Module_Common::ReadResult read = reader_(list.sql);
+    if (Take(list, read))
+        return std::nullopt;
+    return std::optional<Module_Common::ReadResult>(std::move(read));
+}
+
+bool ListReads::Take(List& list, Module_Common::ReadResult& read)
+{
     Module_Common::Recordset* rows = read.Rows();
     list.read = rows != nullptr;
-    if (!rows) {
-        const QString text = read.FailureText(list.what, KeptText());
-        read.Told();
-        return text;
-    }
+    if (!rows)
+        return false;
     if (rows->IsOpen() && rows->RecordCount() > 0)
         rows->MoveFirst();
     list.fill(*rows);
-    return QString();
+    return true;
+}
+
+QString ListReads::NotReadText(const Module_Common::ReadResult& read, qsizetype from) const
+{
+    QStringList whats;
+    for (qsizetype i = from; i < lists_.size(); ++i)
+        if (!lists_.at(i).read && !whats.contains(lists_.at(i).what))
+            whats << lists_.at(i).what;
+    return read.FailureText(Module_Common::NamedLists(whats),
+                            whats.size() > 1 ? Module_Common::ListsShownKeptText() : KeptText());
 }
 
 bool ListReads::ReadAll()
 {
-    bool all = true;
-    for (List& list : lists_) {
-        const QString failed = ReadOne(list);
-        if (failed.isEmpty())
+    for (List& list : lists_)
+        list.read = false;
+    for (qsizetype i = 0; i < lists_.size(); ++i) {
+        std::optional<Module_Common::ReadResult> failed = ReadOne(lists_[i]);
+        if (!failed)
             continue;
-        all = false;
-        const QPointer<QWidget> over(window_);
-        QTimer::singleShot(0, QCoreApplication::instance(), [failed, over] { Module_Common::ShowErrorBox(failed, over); });
+        TellWhenShown(window_, *failed, NotReadText(*failed, i));
+        return false;
     }
-    return all;
+    return true;
+}
+
+void ListReads::ReadAllOnWorker(std::function<void(bool all)> done)
+{
+    QStringList sqls;
+    for (List& list : lists_) {
+        list.read = false;
+        sqls << list.sql;
+    }
+    if (sqls.isEmpty()) {
+        if (done)
+            done(true);
+        return;
+    }
+    Module_Common::PostReadsToStationWorker(
+        sqls, window_, [this, done = std::move(done)](qsizetype i, Module_Common::ReadResult& read) {
+            const bool last = i == lists_.size() - 1;
+            if (lists_.at(i).read) // read by a command while this read waited
+                read.Told();
+            else if (!Take(lists_[i], read)) {
+                TellWhenShown(window_, read, NotReadText(read, i));
+                if (done)
+                    done(false);
+                return;
+            }
+            if (last && done)
+                done(true);
+        });
 }
 
 bool ListReads::ReadBeforeCommand()
 {
     QStringList readNow;
-    QStringList failures;
-    for (List& list : lists_) {
-        if (list.read)
+    for (qsizetype i = 0; i < lists_.size(); ++i) {
+        if (lists_.at(i).read)
             continue;
-        const QString failed = ReadOne(list);
-        if (failed.isEmpty())
-            readNow << list.what;
-        else
-            failures << failed;
-    }
-    if (!failures.isEmpty()) {
-        Module_Common::ShowErrorBox(failures.join(QLatin1Char('\n')), window_);
-        return false;
+        std::optional<Module_Common::ReadResult> failed = ReadOne(lists_[i]);
+        if (failed) {
+            const QString text = NotReadText(*failed, i);
+            failed->Told();
+            Module_Common::ShowErrorBox(text, window_);
+            return false;
+        }
+        readNow << lists_.at(i).what;
     }
     if (!readNow.isEmpty()) {
         Module_Common::ShowInfoBox(ReadNowText(readNow), window_);
@@ -81,10 +125,13 @@ bool ListReads::ReadNow(const QString& what)
     for (List& list : lists_) {
         if (list.what != what)
             continue;
-        const QString failed = ReadOne(list);
-        if (!failed.isEmpty())
-            Module_Common::ShowErrorBox(failed, window_);
-        return failed.isEmpty();
+        std::optional<Module_Common::ReadResult> failed = ReadOne(list);
+        if (failed) {
+            const QString text = failed->FailureText(list.what, KeptText());
+            failed->Told();
+            Module_Common::ShowErrorBox(text, window_);
+        }
+        return !failed;
     }
     return false;
 }

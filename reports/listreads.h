@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 namespace Reports {
 
@@ -25,9 +26,11 @@ public:
     // rows: the list's rows as read (open on the first row, or closed when there are none).
     using Fill = std::function<void(Module_Common::Recordset& rows)>;
 
-    // How a list's statement is read: ReadRows, or the program's own road (the reporting program).
+    // How a list's statement is read the program's own way (the reporting program).
     using Reader = std::function<Module_Common::ReadResult(const QString& sql)>;
 
+    // The lists read by reader: ReadRows (the station's road), or the program's own (the reporting
+    // program).
     explicit ListReads(QWidget* window, Reader reader = Module_Common::ReadRows)
         : window_(window), reader_(std::move(reader))
     {
@@ -36,13 +39,20 @@ public:
     // A list of the window: what it is in the person's words ("The sites"), its statement, and how
     // the window fills it from the rows read.
     void Add(const QString& what, const QString& sql, Fill fill);
-    // Reads every list (as the window opens, or as it reloads them): each list read is filled;
-    // the failures are told over the window from the event loop (the window is on the screen by
-    // then), with what it keeps. True when every list was read.
+    // Reads every list in order (as the window opens, or as it reloads them): each list read is
+    // filled. The first that fails ends them (each after it would wait as long for the same lock):
+    // one box over the window, from the event loop (the window is on the screen by then), names it
+    // and every list after it, none of them read, and what the window keeps. True when every list
+    // was read.
     bool ReadAll();
+    // The same on the station's worker, as the other windows read as they open: it returns at once
+    // (the window shows and answers meanwhile), and done(every list read) comes once the reads are
+    // over, unless the window has gone.
+    void ReadAllOnWorker(std::function<void(bool all)> done = {});
     // For the window's command: true when every list is as read. Otherwise the lists not read are
-    // read again and the command must not go on (false): a failure is told now, and lists read now
-    // are filled and the person is told to look at them and give the command again.
+    // read again, in order, and the command must not go on (false): the first that fails ends them
+    // and one box names it and every list not read after it, now; lists all read now are filled and
+    // the person is told to look at them and give the command again.
     bool ReadBeforeCommand();
     // Reads the list of that name now (a reload the person asked for): filled when read, else told
     // now over the window, the list as it was. True when read.
@@ -63,8 +73,12 @@ private:
         Fill fill;
         bool read = false;
     };
-    // Reads one list: filled when read; otherwise the box's text (what could not be read, why, kept).
-    QString ReadOne(List& list);
+    // Reads one list: filled when read; otherwise the failed read, told by nobody yet.
+    std::optional<Module_Common::ReadResult> ReadOne(List& list);
+    // Fills the list from a read that succeeded (marks it read); false, leaving it, for a failed one.
+    bool Take(List& list, Module_Common::ReadResult& read);
+    // The box's text of the failed read of lists_[from]: it and every list not read after it.
+    QString NotReadText(const Module_Common::ReadResult& read, qsizetype from) const;
 
     QPointer<QWidget> window_;
     Reader reader_;
@@ -75,5 +89,7 @@ private:
 // the screen by then; a box shown inside a load would hold it): the road's box with what could not
 // be read, why, what the window keeps and what to do.
 void TellWhenShown(QWidget* window, Module_Common::ReadResult& read, const QString& what, const QString& kept);
+// The same with the box's whole text.
+void TellWhenShown(QWidget* window, Module_Common::ReadResult& read, const QString& text);
 
 } // namespace Reports

@@ -3,6 +3,9 @@
 #include "foundation/captions.h"
 #include "foundation/readresult.h"
 #include "foundation/recordset.h"
+#include "foundation/widgets/listutil.h"
+
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <utility>
@@ -17,28 +20,11 @@ QString KeptText(bool command, bool shown)
                  : Module_Main::CaptionText(1312, QStringLiteral("It stays empty until it is read; the next command reads it again first."));
 }
 
-QString NamedLists(QStringList whats)
-{
-    for (qsizetype i = 1; i < whats.size(); ++i) {
-        QString& what = whats[i];
-        // A name's capital is the sentence's (not an abbreviation's, nor a script without case).
-        if (what.size() > 1 && what.at(0).isUpper() && what.at(1).isLower())
-            what[0] = what.at(0).toLower();
-    }
-    if (whats.size() < 2)
-        return whats.value(0);
-    QString named = whats.takeFirst();
-    const QString last = whats.takeLast();
-    for (const QString& what : whats)
-        named = Module_Main::CaptionText(1941, QStringLiteral("%1, %2")).arg(named, what);
-    return Module_Main::CaptionText(1940, QStringLiteral("%1 and %2")).arg(named, last);
-}
-
 QString KeptAllText(bool command, bool shown)
 {
     if (command)
         return KeptText(true, shown);
-    return shown ? Module_Main::CaptionText(1942, QStringLiteral("They show what they showed before, as last read; the next command reads them again first."))
+    return shown ? Module_Common::ListsShownKeptText()
                  : Module_Main::CaptionText(1943, QStringLiteral("They stay empty until they are read; the next command reads them again first."));
 }
 
@@ -91,24 +77,41 @@ bool PendingReads::Read(QWidget* window, const QString& name, const QString& sql
 bool PendingReads::ReadAll(QWidget* window, const QString& name,
                            std::function<QList<ListRead>(bool command)> reads, bool command)
 {
+    return ReadGroup(window, name, std::move(reads), command, command);
+}
+
+bool PendingReads::ReadGroup(QWidget* window, const QString& name,
+                             std::function<QList<ListRead>(bool command)> reads, bool command, bool again)
+{
+    // A read made again keeps what the person chose meanwhile in the lists it fills: the row clicked
+    // (and what was typed for it) is the row the command acts on, the rows ticked stay ticked.
+    const auto fill = [window, again](const ListRead& list, Module_Common::Recordset& rows) {
+        QList<Module_Common::ListChoice> chosen;
+        if (again && window)
+            for (QTreeWidget* view : window->findChildren<QTreeWidget*>())
+                chosen.append(Module_Common::ListChoice(view));
+        list.fill(rows);
+        for (const Module_Common::ListChoice& choice : chosen)
+            choice.Restore();
+    };
     const QList<ListRead> all = reads(command);
     for (qsizetype i = 0; i < all.size(); ++i) {
         const QString sql = all.at(i).sqlNow ? all.at(i).sqlNow() : all.at(i).sql;
         if (sql.isEmpty()) {
             Module_Common::Recordset none;
-            all.at(i).fill(none);
+            fill(all.at(i), none);
             continue;
         }
         Module_Common::ReadResult read = Module_Common::ReadRows(sql);
         Module_Common::Recordset* rs = read.Rows();
         if (rs) {
-            all.at(i).fill(*rs);
+            fill(all.at(i), *rs);
             continue;
         }
         const auto [named, kept] = NotRead(all, i, command);
         read.Tell(window, named, kept);
-        Failed(name, [this, window, name, reads = std::move(reads)](bool again) {
-            return ReadAll(window, name, reads, again);
+        Failed(name, [this, window, name, reads = std::move(reads)](bool command) {
+            return ReadGroup(window, name, reads, command, true);
         });
         return false;
     }

@@ -3,6 +3,8 @@
 // was told with what the window keeps, and is made again before the window's next command, so a
 // command never acts on what could not be read and the window catches up without being opened
 // again.
+#include "foundation/readresult.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -25,7 +27,7 @@ QString KeptText(bool command, bool shown);
 // The same for several lists not read together.
 QString KeptAllText(bool command, bool shown);
 // The lists a box names, as one subject: "The schedules, the job codes and the rooms".
-QString NamedLists(QStringList whats);
+using Module_Common::NamedLists;
 
 // The reads from `from` on, none of them made once one failed: the lists they fill as one subject
 // (NamedLists) and what the window keeps meanwhile (KeptText or KeptAllText). Read is any kind
@@ -80,14 +82,19 @@ public:
     // first that fails ends them (each after it would wait as long for the same lock): one box over
     // the window names that list and every list after it, none of them read, says why and what the
     // window keeps, and the whole of them is made again, as `name`, before the next command (or the
-    // window's next reload). reads(command) gives them as they stand when they are made. True when
-    // all were read.
+    // window's next reload). reads(command) gives them as they stand when they are made. Made again
+    // (or before a command), the lists they fill keep what the person chose in them by its key
+    // (Module_Common::ListChoice). True when all were read.
     bool ReadAll(QWidget* window, const QString& name, std::function<QList<ListRead>(bool command)> reads,
                  bool command);
     // One such read on its own (a list reloaded after a save, a choice that fills a box), as `name`.
     bool ReadOne(QWidget* window, const QString& name, std::function<ListRead(bool command)> read, bool command);
 
 private:
+    // ReadAll; `again`: a read made again, which keeps what the person chose in the window's lists.
+    bool ReadGroup(QWidget* window, const QString& name, std::function<QList<ListRead>(bool command)> reads,
+                   bool command, bool again);
+
     QList<QPair<QString, std::function<bool(bool command)>>> reads_;
 };
 

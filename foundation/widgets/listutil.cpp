@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QListWidget>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -325,6 +326,66 @@ QString StoredField(const QTreeWidgetItem* item, int field)
     if (stored.isValid())
         return stored.toStringList().value(field);
     return item->text(field + 1);
+}
+
+QString ListChoice::KeyOf(const QTreeWidgetItem* row)
+{
+    if (!row->data(0, LoadedRowRole).toString().isEmpty())
+        return row->text(1).trimmed();
+    if (const QString key = row->data(0, ItemKeyRole).toString(); !key.isEmpty())
+        return key;
+    QStringList texts;
+    for (int c = 0; c < row->columnCount(); ++c)
+        texts << row->text(c);
+    return texts.join(QLatin1Char('\t'));
+}
+
+ListChoice::ListChoice(QTreeWidget* list) : list_(list)
+{
+    if (!list)
+        return;
+    if (const QTreeWidgetItem* current = list->currentItem()) {
+        current_ = KeyOf(current);
+        hasCurrent_ = true;
+    }
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = list->topLevelItem(i);
+        if (row->isSelected())
+            selected_ << KeyOf(row);
+        if ((row->flags() & Qt::ItemIsUserCheckable) && row->checkState(0) == Qt::Checked)
+            ticked_ << KeyOf(row);
+    }
+}
+
+void ListChoice::Restore() const
+{
+    QTreeWidget* list = list_;
+    if (!list || (!hasCurrent_ && selected_.isEmpty() && ticked_.isEmpty()))
+        return;
+    const QSignalBlocker quiet(list);
+    // Two rows of one key: neither is the one chosen for certain, and neither is made current.
+    QTreeWidgetItem* current = nullptr;
+    int currents = 0;
+    QList<QTreeWidgetItem*> selected;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = list->topLevelItem(i);
+        const QString key = KeyOf(row);
+        if (hasCurrent_ && key == current_) {
+            current = row;
+            ++currents;
+        }
+        if (selected_.contains(key))
+            selected << row;
+        if (!ticked_.isEmpty() && (row->flags() & Qt::ItemIsUserCheckable) && ticked_.contains(key))
+            row->setCheckState(0, Qt::Checked);
+    }
+    if (currents == 1)
+        list->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+    if (!selected_.isEmpty()) {
+        list->clearSelection();
+        for (QTreeWidgetItem* row : selected)
+            row->setSelected(true);
+    }
 }
 
 } // namespace Module_Common

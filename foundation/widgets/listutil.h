@@ -5,7 +5,9 @@
 // A list view is a QTreeWidget: the item's own text is column 0, sub-item n is column n.
 // An item's Tag (list views) or ItemData (list and combo boxes) is its Qt::UserRole data;
 // a list-view item's key is its ItemKeyRole data.
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class QComboBox;
@@ -82,6 +84,28 @@ bool RecordsetToListView(QTreeWidget* listView, Recordset* rs, bool clearItems, 
 // its sub-items drawn bold in pure green.
 bool RecordsetToListViewMarked(QTreeWidget* listView, RecordSource* rs, bool clearItems, bool rebuildColumns);
 bool RecordsetToListViewMarked(QTreeWidget* listView, Recordset* rs, bool clearItems, bool rebuildColumns);
+
+// What the person chose in a list view (its current row, the rows selected, the rows ticked), each
+// row by its key: a row filled from a record set by its first field (column 1, the row's id in the
+// editors' lists), else by its item key, else by the texts it shows. Taken before the list is
+// filled again (a read made again, a reload) and given back after it to the rows of those keys the
+// list still holds, wherever they stand now, without the list's signals: the window's boxes keep
+// what they show and what was typed, and the next command acts on the row chosen, not on none.
+class ListChoice {
+public:
+    explicit ListChoice(QTreeWidget* list);
+    // The choice given back to the list as it is now; the keys it no longer lists are left.
+    void Restore() const;
+    // The key the choice knows a row by.
+    static QString KeyOf(const QTreeWidgetItem* row);
+
+private:
+    QPointer<QTreeWidget> list_;
+    QString current_;
+    bool hasCurrent_ = false;
+    QStringList selected_;
+    QStringList ticked_;
+};
 
 // True when a character of the text lies above code 255.
 bool HasWideChars(const QString& text);

@@ -214,7 +214,12 @@ const QSet<QString>& ExecRSSitesLeft()
 
 void WorkerRoadExecRS(const QString& statement, const QString& site)
 {
-    if (site.startsWith(QLatin1String("tests/")) || site.startsWith(QLatin1String("bench/")))
+    // A test's own site, also as a compiler launcher names it from the build folder ("../tests/...")
+    // while a unity build names the program's sites from the source tree's top.
+    QString own = site;
+    while (own.startsWith(QLatin1String("../")))
+        own = own.mid(3);
+    if (own.startsWith(QLatin1String("tests/")) || own.startsWith(QLatin1String("bench/")))
         return;
     const bool left = ExecRSSitesLeft().contains(site);
     static QSet<QString> told;
@@ -312,6 +317,13 @@ bool SettleStationWorker(int ms)
         if (Module_Common::StationWorksPending() == 0)
             return true;
     }
+}
+
+bool SettleWindowWorks(QObject* window, int ms)
+{
+    auto answered = std::make_shared<bool>(false);
+    Module_Common::AfterStationWorks(window, [answered] { *answered = true; });
+    return WaitFor([answered] { return *answered; }, Scaled(ms));
 }
 
 bool GiveDuringAWait(const std::function<void()>& give, const std::function<void()>& wait)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -119,6 +120,10 @@ bool WaitFor(const std::function<bool()>& condition, int ms = 10000, int stepMs 
 // it gave has reached its window (including works those answers queued): what a person sees once
 // a window has filled. False when that did not happen within ms.
 bool SettleStationWorker(int ms = 30000);
+// Waits, running the event loop, until the works the window queued on the station's worker have
+// ended and their answers have reached it (the lists it reads as it opens, filled). False when that
+// did not happen within Scaled(ms).
+bool SettleWindowWorks(QObject* window, int ms = 60000);
 // Runs `give` (keys typed, say) while the main thread waits for the station's worker, as a person
 // types on during a wait: the worker is held by a work of the test until `give` has run, and
 // `wait` starts what waits for it (a lookup, a command). False when no wait came to give it in.

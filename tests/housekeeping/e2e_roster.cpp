@@ -265,6 +265,44 @@ TEST_P(Roster, AKeyReleaseFlipsTheCheckOfTheHighlightedRows)
     EXPECT_EQ(Row(w, "lstRoom", ColRoom, QStringLiteral("1102"))->checkState(0), Qt::Checked);
 }
 
+// Rooms ticked with the keys (each arrow's release ticks the row it lands on), then the attendant
+// or the supervisor chosen with the keyboard: the room list is read again for the choice and the
+// rooms ticked that it still lists stay ticked (they were all unticked, without a word).
+TEST_P(Roster, ChoosingTheStaffKeepsTheRoomsTickedThatAreStillListed)
+{
+    struct Case {
+        const char* mode;
+        const char* from;
+        int ticks;
+    };
+    frmRoomAssignment* w = Open(QStringLiteral("1"));
+    ASSERT_NE(w, nullptr);
+    for (const Case& c : {Case{"optRA_0", "1101", 3}, Case{"optRA_1", "1103", 2}}) {
+        SCOPED_TRACE(c.mode);
+        Click(w, c.mode);
+        ClickRow(w, "lstRoom", ColRoom, QLatin1String(c.from));
+        auto* list = Control<QTreeWidget>(w, "lstRoom");
+        for (int i = 0; i < c.ticks; ++i)
+            Keyboard::KeyInto(list, Qt::Key_Down);
+        const auto ticked = [list] {
+            QStringList rooms;
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                if (list->topLevelItem(i)->checkState(0) == Qt::Checked)
+                    rooms << list->topLevelItem(i)->text(ColRoom);
+            return rooms;
+        };
+        const QStringList before = ticked();
+        ASSERT_EQ(before.size(), c.ticks);
+        auto* staff = Control<QComboBox>(w, "cboAssignTo");
+        ASSERT_GT(staff->count(), 0);
+        const QSignalSpy chosen(staff, &QComboBox::activated);
+        ASSERT_TRUE(Keyboard::Focus(staff));
+        Keyboard::Key(Qt::Key_Down);
+        ASSERT_EQ(chosen.count(), 1);
+        EXPECT_EQ(ticked(), before);
+    }
+}
+
 TEST_P(Roster, PrintAsksForTheRosterOfTheChosenDate)
 {
     frmRoomAssignment* w = Open(QStringLiteral("1"));

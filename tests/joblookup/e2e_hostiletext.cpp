@@ -299,6 +299,8 @@ TEST_P(HostileText, QueryBoxesSearchVerbatimOrRefuse)
     frmQuery* w = JobLookupWindows::OpenQueryWindow();
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    // Its lists are read on the station's worker as it opens.
+    ASSERT_TRUE(TestSupport::SettleWindowWorks(w));
     auto queries = [this] { return Frames(QStringLiteral("MSGQ")).size(); };
     auto choose = [w](const char* combo, const QString& text) {
         auto* box = Control<QComboBox>(w, combo);

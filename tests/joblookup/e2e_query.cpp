@@ -4,7 +4,9 @@
 // location, as the tree Result > LVL > JOB > RMD/FLW; a click on a job shows its detail; job
 // numbers that are no number refused without a query; room and location texts with quotes found
 // verbatim; a job whose stored room differs in case found under the searched room.
+#include "gapwatch.h"
 #include "keyboard.h"
+#include "lockholder.h"
 #include "lookupfixture.h"
 
 #include "foundation/textutil.h"
@@ -18,19 +20,28 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <QTreeView>
+#include <QScopeGuard>
 
 namespace {
 
 using TestSupport::WaitFor;
 
+constexpr int kLockWaitSeconds = TestSupport::TestLockWaitSeconds(2);
+
 class QueryWindow : public RoadLookupFixture {
 protected:
-    frmQuery* Open()
+    // The window as the main window's command opens it; with `read`, once the lists it reads on the
+    // station's worker as it opens are read.
+    frmQuery* Open(bool read = true)
     {
         frmQuery* w = JobLookupWindows::OpenQueryWindow();
         EXPECT_NE(w, nullptr);
-        if (w)
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        if (!w)
+            return w;
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        if (!read)
+            return w;
+        EXPECT_TRUE(TestSupport::SettleWindowWorks(w));
         return w;
     }
 
@@ -159,7 +170,9 @@ TEST_P(QueryWindow, AListOrASearchThatCouldNotBeReadIsToldAndReadAgain)
     frmQuery* w = Open();
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(WaitFor([] { return !MsgBoxSeam::ShownTexts().isEmpty(); }));
-    EXPECT_TRUE(MsgBoxSeam::ShownTexts().first().startsWith(QStringLiteral("The job types could not be read: ")))
+    // The first list not read ends the load: the box names it and the list after it, not read.
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().first().startsWith(
+        QStringLiteral("The job types and the properties could not be read: ")))
         << MsgBoxSeam::ShownTexts().first().toStdString();
     EXPECT_EQ(Control<QListWidget>(w, "lstJobType")->count(), 0);
     away("tbJobDetail", false);
@@ -171,7 +184,8 @@ TEST_P(QueryWindow, AListOrASearchThatCouldNotBeReadIsToldAndReadAgain)
     MsgBoxSeam::Clear();
     const qsizetype before = Queries();
     Enter(w);
-    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{Reports::ListReads::ReadNowText({QStringLiteral("The job types")})});
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{Reports::ListReads::ReadNowText(
+                                            {QStringLiteral("The job types"), QStringLiteral("The properties")})});
     EXPECT_GT(Control<QListWidget>(w, "lstJobType")->count(), 0);
     EXPECT_EQ(Queries(), before);
 
@@ -195,6 +209,55 @@ TEST_P(QueryWindow, AListOrASearchThatCouldNotBeReadIsToldAndReadAgain)
     EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
     EXPECT_EQ(Shown(w).filter(QStringLiteral("RMD:")).size(), 2);
     EXPECT_EQ(Panel(w), QStringLiteral("Ready."));
+}
+
+// Opened while another station holds the tables of both its lists past the station's lock wait
+// (PostgreSQL: an exclusive table lock; SQLite: an exclusive transaction), at a station whose main
+// window is up: the window shows at once and answers while its lists are read on the station's
+// worker (it showed nothing for two whole waits); one read waits and one box names both lists (two
+// waits, two boxes one after the other). Search with the Enter key while the lock holds costs one
+// wait and one box naming both; once the lock is gone Enter reads them and puts them on view.
+TEST_P(QueryWindow, OpenedUnderALockItShowsAtOnceAndOneBoxNamesBothLists)
+{
+    Globals::Workstation.LockWaitSeconds = kLockWaitSeconds;
+    Module_Common::SetMainWindowUp(true);
+    const auto down = qScopeGuard([] { Module_Common::SetMainWindowUp(false); });
+    auto other = Roads::HoldAgainstReaders(road_, dbFile_, QStringLiteral("tbJobDetail, BlockNo"),
+                                           TestSupport::Scaled(60000));
+    const QString named = QStringLiteral("The job types and the properties could not be read: ");
+    MsgBoxSeam::Clear();
+    int failedBefore = Module_Common::StatementsFailed();
+    TestSupport::GapWatch watch;
+    frmQuery* w = Open(false);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+    EXPECT_GT(Module_Common::StationWorksPending(), 0) << "the lists were read before the window showed";
+    ASSERT_TRUE(WaitFor([] { return !MsgBoxSeam::ShownTexts().isEmpty(); }, TestSupport::Scaled(60000)));
+    EXPECT_LT(watch.Largest(), TestSupport::GapWatch::AnsweringBound(kLockWaitSeconds))
+        << "the window did not answer for that long";
+    ASSERT_TRUE(TestSupport::SettleWindowWorks(w));
+    ASSERT_EQ(MsgBoxSeam::ShownTexts().size(), 1) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().first().startsWith(named)) << MsgBoxSeam::ShownTexts().first().toStdString();
+    EXPECT_EQ(Module_Common::StatementsFailed() - failedBefore, 1) << "the load waited more than once";
+    EXPECT_EQ(Control<QListWidget>(w, "lstJobType")->count(), 0);
+
+    Type(w, QStringLiteral("10001"));
+    MsgBoxSeam::Clear();
+    failedBefore = Module_Common::StatementsFailed();
+    Enter(w);
+    ASSERT_TRUE(WaitFor([] { return !MsgBoxSeam::ShownTexts().isEmpty(); }, TestSupport::Scaled(60000)));
+    EXPECT_EQ(MsgBoxSeam::ShownTexts().size(), 1) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().first().startsWith(named)) << MsgBoxSeam::ShownTexts().first().toStdString();
+    EXPECT_EQ(Module_Common::StatementsFailed() - failedBefore, 1) << "the search waited more than once";
+    other->Release();
+    other->Join();
+
+    MsgBoxSeam::Clear();
+    Enter(w);
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{Reports::ListReads::ReadNowText(
+                                            {QStringLiteral("The job types"), QStringLiteral("The properties")})});
+    EXPECT_GT(Control<QListWidget>(w, "lstJobType")->count(), 0);
+    EXPECT_GT(Control<QComboBox>(w, "cboChooseProperty")->count(), 1);
 }
 
 TEST_P(QueryWindow, OpensOnceWithItsLists)

@@ -77,6 +77,8 @@ TEST_P(QueryListBoxes, ALocationSearchRunsForWhatTheBoxesShowAndRefusesABoxNamin
         frmQuery* w = JobLookupWindows::OpenQueryWindow();
         ASSERT_NE(w, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        // Its lists are read on the station's worker as it opens.
+        ASSERT_TRUE(TestSupport::SettleWindowWorks(w));
         auto* type = Control<QComboBox>(w, "cboSearchType");
         const int location = type->findText(QStringLiteral("Location"));
         type->setCurrentIndex(location);

@@ -24,6 +24,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <map>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -49,6 +50,10 @@ struct CensusCase {
     // A window the census found failing its rule and not mended yet: what it does wrong (the case
     // is skipped with these words, never passed).
     const char* unmended = "";
+    // The list boxes the census found not read again by the next command (they keep what they
+    // showed under the lock, fewer entries than the stored rows give): left out of that check, each
+    // named when the case runs, until mended.
+    std::vector<const char*> unread = {};
 };
 void PrintTo(const CensusCase& c, std::ostream* os) { *os << c.name; }
 
@@ -57,9 +62,9 @@ void PrintTo(const CensusCase& c, std::ostream* os) { *os << c.name; }
 const CensusCase kCases[] = {
     // Job entry.
     {"New Job", "ListView1", true, {}, "Toolbar1_3"},
-    {"New Job, common area", "lstLocation", true, {}, "Toolbar1_3"},
+    {"New Job, common area", "lstLocation", true, {}, "Toolbar1_3", "", "", {"cboCode"}},
     {"Schedule Job", "ListView1", true, {}, "Toolbar1_3"},
-    {"incoming call", "ListView1", true, {}, "Toolbar1_3"},
+    {"incoming call", "ListView1", true, {}, "Toolbar1_3", "", "", {"cboCode"}},
     {"New Job (single list)", "lstJob", true, {"cmdFind"}, "Toolbar1_3"},
     {"New Job (single list), common area", "lstLocation", true, {"cmdFind"}, "Toolbar1_3"},
     {"Schedule Job (single list)", "lstJob", true, {"cmdFind"}, "Toolbar1_3"},
@@ -75,7 +80,7 @@ const CensusCase kCases[] = {
     // The main window's own windows and the foundation's dialogs.
     {"housekeeping", "", false, {}, ""},
     {"settings", "", false, {}, ""},
-    {"option", "", false, {}, "cmdSave"},
+    {"option", "", false, {}, "cmdSave", "", "", {"cboProperty"}},
     {"change password", "", false, {}, ""},
     {"updates", "", false, {}, ""},
     {"about", "", false, {}, ""},
@@ -88,8 +93,8 @@ const CensusCase kCases[] = {
     {"print-out", "", false, {}, ""},
     {"report job-code picker", "lstJob", true, {"Command1"}, "Command1"},
     // Messaging and the duty-manager log.
-    {"ad-hoc messaging", "lstUser", true, {}, "optShowAllUser_0"},
-    {"ad-hoc single pane", "lstUser", true, {}, "optShowAllUser_0"},
+    {"ad-hoc messaging", "lstUser", true, {}, "optShowAllUser_0", "", "", {"cboProperty"}},
+    {"ad-hoc single pane", "lstUser", true, {}, "optShowAllUser_0", "", "", {"cboProperty"}},
     {"picture chooser", "", false, {}, ""},
     {"code picker", "lstJob", true, {"Command1"}, "Command1"},
     {"duty-manager log", "ListView1", false, {"cmdSearch"}, "cmdSearch"},
@@ -104,8 +109,9 @@ const CensusCase kCases[] = {
     {"schedules", "lstSchedule", true, {}, "cmdUpdate"},
     {"employee card", "", false, {}, "cmdSave"},
     // Housekeeping.
-    {"room attendants", "lstRoom", true, {}, "optRA_0"},
-    {"room attendants (second form)", "lstRoom", true, {"combo:cboAssignTo"}, "combo:cboAssignRoomProperty"},
+    {"room attendants", "lstRoom", true, {}, "optRA_0", "", "", {"cboAssignRoomProperty"}},
+    {"room attendants (second form)", "lstRoom", true, {"combo:cboAssignTo"}, "combo:cboAssignRoomProperty", "", "",
+     {"cboAssignRoomProperty"}},
     // An editor's Delete with no row chosen deletes nothing and reads the list again; its Update
     // stores the row clicked as it stands and reads the list again.
     {"roster staff", "lstRA", true, {"combo:cboProperty"}, "cmdDelete", "cmdUpdate"},
@@ -116,6 +122,21 @@ const CensusCase kCases[] = {
     {"lost and found", "lstJobs", false, {"Command1"}, "Command1"},
     {"front desk", "LstRoom", true, {"optRoom_0"}, "optRoom_0"},
 };
+
+// What the window shows of the stored rows: the entries of each of its lists and list boxes, by
+// name, as it shows them once it has read them with no lock held.
+using Entries = std::map<QString, int>;
+Entries ShownEntries(QWidget* window)
+{
+    Entries shown;
+    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>())
+        if (!view->objectName().isEmpty() && view->model() && !qobject_cast<QComboBox*>(view->parentWidget()))
+            shown[view->objectName()] = view->model()->rowCount();
+    for (QComboBox* box : window->findChildren<QComboBox*>())
+        if (!box->objectName().isEmpty())
+            shown[box->objectName()] = box->count();
+    return shown;
+}
 
 // The words with which a window says that a read failed.
 bool SaysAReadFailed(const QString& text)
@@ -276,7 +297,20 @@ protected:
             << what.toStdString() << ": " << boxes.join(QStringLiteral(" | ")).toStdString();
         if (c.rows)
             EXPECT_GT(Rows(List(window, c)), 0) << what.toStdString() << ": the stored rows are not shown";
+        // Every list and list box shows the stored rows again, as the window shows them with no lock
+        // (once: a command after a row clicked may store, a Delete delete that row).
+        const Entries now = ShownEntries(window);
+        for (const auto& [name, count] : stored_) {
+            if (std::any_of(c.unread.cbegin(), c.unread.cend(), [&name](const char* u) { return name == QLatin1String(u); }))
+                continue;
+            const auto shown = now.find(name);
+            EXPECT_GE(shown == now.end() ? -1 : shown->second, count)
+                << what.toStdString() << ": " << name.toStdString() << " shows "
+                << (shown == now.end() ? -1 : shown->second) << " entries; the stored rows give " << count;
+        }
     }
+    // What the window shows of the stored rows, read with no lock held (ShownEntries).
+    Entries stored_;
 };
 
 TEST_P(LockCensus, AWindowThatCouldNotReadSaysSoKeepsWhatItShowedAndItsNextCommandReadsAgain)
@@ -289,6 +323,15 @@ TEST_P(LockCensus, AWindowThatCouldNotReadSaysSoKeepsWhatItShowedAndItsNextComma
         return QLatin1String(o.name) == QLatin1String(c.name);
     });
     ASSERT_NE(opening, openings.cend()) << c.name;
+
+    for (const char* list : c.unread)
+        RecordProperty(list, "not read again by the next command (left out of the stored rows' check)");
+    // What it shows of the stored rows, opened with no lock held.
+    ASSERT_TRUE(Visit(*opening, [this](QWidget* window) {
+        Settle(window);
+        stored_ = ShownEntries(window);
+    })) << c.name;
+    MsgBoxSeam::Clear();
 
     // Opened under the lock.
     std::unique_ptr<Roads::LockHolder> other = HoldEverything();
@@ -321,6 +364,7 @@ TEST_P(LockCensus, AWindowThatCouldNotReadSaysSoKeepsWhatItShowedAndItsNextComma
         // settling window's Send would store and close it).
         if (FailedReads() == failedAgainBefore)
             return;
+        stored_.clear();
         NextCommandWorks(QStringLiteral("the next command once the lock is gone again"), window, c,
                          *c.nextAfterRow ? c.nextAfterRow : c.next);
     });

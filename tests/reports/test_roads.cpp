@@ -422,7 +422,8 @@ TEST_F(ReportRoads, TheMenusListsReadUnderALockAreToldAndReadAgainByTheNextComma
         const auto toldOf = [](const QString& list) {
             return MsgBoxSeam::ShownTexts().filter(list + QStringLiteral(" could not be read: ")).size();
         };
-        EXPECT_TRUE(QTest::qWaitFor([&] { return toldOf(lists[0]) == 1 && toldOf(lists[1]) == 1; }, 30000))
+        // One wait: the first list not read ends the load, and one box names both.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return toldOf(QStringLiteral("The sites and the service groups")) == 1; }, 30000))
             << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
         auto* sites = menu->findChild<QComboBox*>(QStringLiteral("cboProperty"));
         auto* groups = menu->findChild<QListWidget*>(QStringLiteral("lstJobType"));
@@ -432,7 +433,7 @@ TEST_F(ReportRoads, TheMenusListsReadUnderALockAreToldAndReadAgainByTheNextComma
         MsgBoxSeam::Clear();
         QPointer<frmGSM> statistics = Reports::OpenStatistics(nullptr);
         ASSERT_FALSE(statistics.isNull());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return toldOf(QStringLiteral("The properties")) == 1; }, 30000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return toldOf(QStringLiteral("The properties and the job types")) == 1; }, 30000))
             << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
         ASSERT_TRUE(WaitForLoad(statistics.data()));
         other.Release();

@@ -50,9 +50,11 @@ protected:
     {
         const QStringList shown = MsgBoxSeam::ShownTexts();
         ASSERT_EQ(shown.size(), 1) << shown.join(u'\n').toStdString();
+        // The wait the test set, as it is scaled under a sanitizer.
         EXPECT_TRUE(shown.first().startsWith(
             what + QStringLiteral(" could not be read: another station is saving the rows it reads: the read waited "
-                                  "2 seconds for it and was given up. ")))
+                                  "%1 seconds for it and was given up. ")
+                       .arg(EditorUnderLock::kLockWaitSeconds)))
             << shown.first().toStdString();
         EXPECT_TRUE(shown.first().contains(ends + QStringLiteral(" Try again in a moment")))
             << shown.first().toStdString();

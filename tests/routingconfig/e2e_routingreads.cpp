@@ -56,9 +56,11 @@ protected:
     {
         const QStringList shown = MsgBoxSeam::ShownTexts();
         ASSERT_FALSE(shown.isEmpty()) << "no box said that a read failed";
+        // The wait the test set, as it is scaled under a sanitizer.
         const QString head =
             what + QStringLiteral(" could not be read: another station is saving the rows it reads: the read waited "
-                                  "2 seconds for it and was given up. ");
+                                  "%1 seconds for it and was given up. ")
+                       .arg(EditorUnderLock::kLockWaitSeconds);
         EXPECT_TRUE(std::any_of(shown.cbegin(), shown.cend(),
                                 [&](const QString& box) { return box.startsWith(head) && box.contains(kept); }))
             << shown.join(u'\n').toStdString();
@@ -365,6 +367,80 @@ TEST_P(RoutingReads, ALoadHeldUpNamesEveryListInOneBoxAndTheNextCommandReadsThem
             const auto* tree = qobject_cast<const QTreeWidget*>(filled);
             EXPECT_GT(tree ? tree->topLevelItemCount() : qobject_cast<const QComboBox*>(filled)->count(), 0) << list;
         }
+        window_.reset();
+    }
+}
+
+// A window whose load could not read one list (its table taken away, as a read that fails at
+// another site) after the list the person chooses from was read: once the table is back, a row of
+// that list clicked, a box changed and the command given from its button with the space bar. The
+// command reads the load again first, and the read made again keeps the row chosen (by its key) and
+// what was typed: the command acts on it (it said that no row was selected, the row's choice lost,
+// and stored nothing).
+struct ChoiceOverReadAgain {
+    const char* window;
+    std::function<QWidget*()> open;
+    const char* away;   // the table whose read fails as the window opens
+    const char* list;   // the list the row is clicked in, the row by the text of a column
+    int column;
+    QString row;
+    std::vector<std::pair<const char*, QString>> typed;
+    const char* command;
+    QString stored;     // the row as stored once the command acted
+    QString storedAfter;
+};
+
+TEST_P(RoutingReads, AReadMadeAgainBeforeACommandKeepsTheRowChosenAndWhatWasTyped)
+{
+    const std::vector<ChoiceOverReadAgain> cases{
+        {"the schedules", [] { return new frmScheduleJob(); }, "tbJobInput",
+         "lstSchedule", 3,
+         QStringLiteral("2001"), {{"cboInterval", QStringLiteral("Weekly")}}, "cmdUpdate",
+         QStringLiteral("select JobCode,Interval from tbPM where JobCode = '2001'"), QStringLiteral("2001|Weekly")},
+        {"the paging directory", [] { return new frmEscalation(); }, "tbPagingGroupDetail", "lstGroupPage", DirPager, QStringLiteral("3104"),
+         {{"txtDescription", QStringLiteral("Dewi Night Shift")}}, "cmdUpdate",
+         QStringLiteral("select sPagerNo,sPagingName from tbPagingGroup where sPagerNo = '3104'"),
+         QStringLiteral("3104|Dewi Night Shift")},
+        {"the room assignments", [] { return new frmAssignRoom(); }, "Room", "lstStaff", 4,
+         QStringLiteral("Chloe Lim"), {{"txtRARemark", QStringLiteral("nights")}}, "cmdStaffUpdate",
+         QStringLiteral("select RAName,Remarks from tbAssignRA where RAName = 'Chloe Lim'"),
+         QStringLiteral("Chloe Lim|nights")},
+    };
+    const QString schema = OnOdbc() ? QStringLiteral("dbo.") : QString();
+    const auto away = [&](const char* table, bool gone) {
+        const QString done = Roads::RunElsewhere(
+            road_, dbFile_,
+            gone ? QStringLiteral("ALTER TABLE %1%2 RENAME TO %2Away").arg(schema, QLatin1String(table))
+                 : QStringLiteral("ALTER TABLE %1%2Away RENAME TO %2").arg(schema, QLatin1String(table)));
+        ASSERT_TRUE(done.isEmpty()) << done.toStdString();
+    };
+    for (const ChoiceOverReadAgain& c : cases) {
+        SCOPED_TRACE(c.window);
+        ASSERT_NE(Rows(c.stored), QStringList{c.storedAfter});
+        ASSERT_NO_FATAL_FAILURE(away(c.away, true));
+        MsgBoxSeam::Clear();
+        window_.reset(c.open());
+        window_->resize(1100, 640);
+        window_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+        Hands<QWidget> op{window_.get()};
+        ASSERT_TRUE(TestSupport::WaitFor([] { return !MsgBoxSeam::ShownTexts().isEmpty(); }));
+        EXPECT_TRUE(MsgBoxSeam::ShownTexts().first().contains(QStringLiteral(" could not be read: ")))
+            << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+        ASSERT_NO_FATAL_FAILURE(away(c.away, false));
+
+        op.ClickRow(c.list, c.column, c.row);
+        for (const auto& [box, text] : c.typed)
+            Keyboard::Retype(op.Control(box), text);
+        MsgBoxSeam::Clear();
+        ASSERT_TRUE(Keyboard::Focus(op.Control(c.command)));
+        Keyboard::Key(Qt::Key_Space);
+        EXPECT_TRUE(TestSupport::WaitFor([&] { return Rows(c.stored) == QStringList{c.storedAfter}; }))
+            << Rows(c.stored).join(u' ').toStdString() << '\n'
+            << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+        EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+        const QTreeWidgetItem* chosen = op.List(c.list)->currentItem();
+        EXPECT_EQ(chosen ? chosen->text(c.column).toStdString() : "(no row)", c.row.toStdString());
         window_.reset();
     }
 }

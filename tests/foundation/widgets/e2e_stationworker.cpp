@@ -764,12 +764,14 @@ struct ReadCase {
     const char* why;  // what Why() has ("" for a read that did not fail)
 };
 void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+// What Why() has for the case: a lock's wait as the test set it, however it is scaled.
+QString Why(const ReadCase& c) { return QString::fromLatin1(c.why).replace(QLatin1String("%1"), QString::number(kLockWaitSeconds)); }
 
 const ReadCase kReads[] = {
     {"Rows", "select itemDesc from tbLinenItem order by itemDesc", false, 4, ""},
     {"NoRows", "select itemDesc from tbLinenItem where 1 = 0", false, 0, ""},
     {"Refused", "select * frm tbLinenItem", false, -1, "the database refused the read: "},
-    {"UnderALock", "select itemDesc from tbLinenItem", true, -1, "the read waited 2 seconds for it and was given up"},
+    {"UnderALock", "select itemDesc from tbLinenItem", true, -1, "the read waited %1 seconds for it and was given up"},
 };
 
 class ReadResults : public OnRoad, public ::testing::WithParamInterface<std::tuple<Road, ReadCase>> {
@@ -805,7 +807,7 @@ protected:
         if (c.rows < 0) {
             EXPECT_TRUE(read.Failed());
             EXPECT_EQ(rs, nullptr) << "a failed read gives no rows";
-            EXPECT_TRUE(read.Why().contains(QLatin1String(c.why))) << read.Why().toStdString();
+            EXPECT_TRUE(read.Why().contains(Why(c))) << read.Why().toStdString();
             EXPECT_FALSE(read.Why().contains(u'\t')) << "one line";
         } else {
             ASSERT_NE(rs, nullptr) << read.Why().toStdString();
@@ -845,7 +847,7 @@ TEST_P(ReadResults, AFailedReadGivesNoRowsAndIsToldByItsReaderOrByTheRoad)
     }
     ASSERT_EQ(boxes.size(), 1) << boxes.join(u'\n').toStdString();
     EXPECT_TRUE(boxes.first().contains(QStringLiteral("could not be read: "))) << boxes.first().toStdString();
-    EXPECT_TRUE(boxes.first().contains(QLatin1String(c.why))) << boxes.first().toStdString();
+    EXPECT_TRUE(boxes.first().contains(Why(c))) << boxes.first().toStdString();
     EXPECT_TRUE(boxes.first().contains(QStringLiteral("shows what it showed before the read")));
 }
 
