@@ -458,14 +458,19 @@ void frmAssignRoom::cmdStaffUpdate_Click()
         return;
     }
     // The row as the boxes show it: another station may have changed or deleted it since, or given
-    // another attendant the name the boxes give this one.
-    const AS::Attendant a = FromStaffBoxes(*ui);
+    // another attendant the name the boxes give this one. A field nobody changed is written as stored.
+    const AS::Attendant a{shownStaff_.AsStored(StProperty, ui->cboRAProperty->currentText()),
+                          shownStaff_.AsStored(StFloor, ui->txtRAFloor->text()),
+                          shownStaff_.AsStored(StName, ui->txtRAName->text()),
+                          shownStaff_.AsStored(StTitle, ui->cboRATitle->currentText()),
+                          shownStaff_.AsStored(StRemarks, ui->txtRARemark->text())};
     bool changed = false;
     bool saved = false;
     {
         Module_Common::RefillAfterRefusal refill(this);
         saved = Module_Common::UpdateUnlessKeyStored(
-            this, label, StaffKey(a.name, shownStaff_.key), {shownStaff_.seen}, {AS::StaffUpdate(a, shownStaff_.key)},
+            this, label, StaffKey(a.name.trimmed(), shownStaff_.key), {shownStaff_.seen},
+            {AS::StaffUpdate(a, shownStaff_.key)},
             shownStaff_.what, &changed, {1}, [this] {
                 // The list shows the other attendant now; the boxes keep what was typed.
                 if (ReloadStaff(StaffProperty()))

@@ -379,7 +379,9 @@ void frmEditJob::cmdAdd_Click()
     // The code is looked for inside the write: two stations adding it at once store it once.
     const Module_Common::NewRowKey key{RS::JobByCodeSql(code), QStringLiteral("tbJobInput"),
                                        RowNames::JobCode(code),
-                                       Module_Common::ListHoldsRow(ui->lstJob, {{ColCode, code}})};
+                                       Module_Common::ListHoldsRow(ui->lstJob, {{ColCode, code}}),
+                                       {},
+                                       Module_Common::TypedKey(ui->lstJob, {{ColCode, code}})};
     if (!Module_Common::AddUnlessKeyStored(this, QStringLiteral("frmEditJob - Add"), key,
                                            QStringList{sql} + RS::ExpiryRewrite(code, minutes),
                                            [this] { ReloadList(); }))
