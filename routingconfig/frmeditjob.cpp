@@ -409,7 +409,7 @@ void frmEditJob::Command1_Click()
         SaveChosenRowOfCode(false, minutes);
         return;
     }
-    const QString sql = RS::JobUpdate(code, ui->txtGroup->text().trimmed(), ui->txtDesc->text().trimmed());
+    const QString sql = RS::JobUpdate(code, GroupAsStored(), DescriptionAsStored());
     // Checked in the change itself: deleted or changed at another station since, the box says so
     // and the boxes show what is stored.
     if (!SaveChosen(QStringLiteral("frmEditJob - Update"), seen_, QStringList{sql} + RS::ExpiryRewrite(code, minutes),
@@ -485,6 +485,20 @@ bool frmEditJob::SaveChosen(const QString& label, const QList<Module_Common::Row
     return false;
 }
 
+QString frmEditJob::GroupAsStored() const
+{
+    const RowOfCode chosen = ofCode_.value(chosen_);
+    return Module_Common::FieldAsStored(Module_Common::FieldsOf(chosen.listed), chosen.stored, ColGroup - 1,
+                                        ui->txtGroup->text());
+}
+
+QString frmEditJob::DescriptionAsStored() const
+{
+    const RowOfCode chosen = ofCode_.value(chosen_);
+    return Module_Common::FieldAsStored(Module_Common::FieldsOf(chosen.listed), chosen.stored, ColDesc - 1,
+                                        ui->txtDesc->text());
+}
+
 bool frmEditJob::SaveChosenRowOfCode(bool remove, const QList<std::optional<int>>& minutes)
 {
     const QString code = seenCode_;
@@ -506,7 +520,7 @@ bool frmEditJob::SaveChosenRowOfCode(bool remove, const QList<std::optional<int>
         RS::JobRowReplace(alike, at,
                           remove ? std::nullopt
                                  : std::optional<QPair<QString, QString>>(
-                                       {ui->txtGroup->text().trimmed(), ui->txtDesc->text().trimmed()}),
+                                       {GroupAsStored(), DescriptionAsStored()}),
                           &counts);
     QList<Module_Common::RowsSeen> guards{seen_.first()};
     if (!remove) {

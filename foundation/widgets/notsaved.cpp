@@ -346,8 +346,11 @@ void ShownRow::Take(const QTreeWidgetItem* row, const QString& rowKey, const QSt
 QString ShownRow::AsStored(int listColumn, const QString& typed) const
 {
     // Field k of the loaded row stands in column k + 1 (column 0 numbers the rows).
-    const int field = listColumn - 1;
-    const QStringList listed = FieldsOf(seen.rows.value(0));
+    return FieldAsStored(FieldsOf(seen.rows.value(0)), stored, listColumn - 1, typed);
+}
+
+QString FieldAsStored(const QStringList& listed, const QStringList& stored, int field, const QString& typed)
+{
     if (field >= 0 && field < listed.size() && field < stored.size() && typed.trimmed() == listed.at(field))
         return stored.at(field);
     return typed.trimmed();

@@ -186,6 +186,11 @@ struct ShownRow {
     QTreeWidgetItem* Reselect(QTreeWidget* list, int keyColumn) const;
 };
 
+// What an Update writes to field k of a row the list showed as listed (its fields trimmed) and the
+// database holds as stored: the stored field when typed (the box's text) still reads as listed,
+// else typed, trimmed.
+QString FieldAsStored(const QStringList& listed, const QStringList& stored, int field, const QString& typed);
+
 // After a save or a refusal, the list reloaded: the boxes filled again (fill) from the row they
 // showed, as the list holds it now, made the current row; shown cleared when it is gone.
 void ShowStoredRow(ShownRow& shown, QTreeWidget* list, int keyColumn,

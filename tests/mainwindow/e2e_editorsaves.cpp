@@ -212,6 +212,11 @@ const PaddedRow kPaddedRows[] = {
      "lstAdhoc", 3, "Drill", "txtMessage", "Fire drill at noon",
      "select code, sMessage, sProperty, sPageGroup from tbEmergency where sMessage like 'Fire drill%'",
      "103\t|Fire drill at noon|*|_HT Housekeeping"},
+    {"mnuEditJob", -1,
+     "INSERT INTO tbJobInput (ID, sJobGroup, JobDetail, sJobCode) VALUES (1099, '001 ', 'Ironing board', '1099')",
+     "lstJob", 3, "Ironing board", "txtDesc", "Ironing board and iron",
+     "select sJobGroup, JobDetail, sJobCode from tbJobInput where JobDetail like 'Ironing board and%'",
+     "001 |Ironing board and iron|1099"},
 };
 
 // For each editor of the table: its padded row stored, the editor opened through the menu table,
