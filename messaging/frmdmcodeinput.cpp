@@ -154,9 +154,9 @@ bool frmDMCodeInput::cmdUpdate_Click()
         return false;
     }
     // A field nobody changed is written as stored.
-    const QStringList statements{DMLogStatements::CodeUpdateSql(shown_.AsStored(2, ui->txtServiceCode->text()),
-                                                                shown_.AsStored(3, ui->txtDept->text()),
-                                                                shown_.AsStored(4, ui->txtItems->text()), id)};
+    const QStringList statements{DMLogStatements::CodeUpdateSql(
+        shown_.AsStored(2, ui->txtServiceCode->text().trimmed()), shown_.AsStored(3, ui->txtDept->text().trimmed()),
+        shown_.AsStored(4, ui->txtItems->text().trimmed()), id)};
     EditorWidgets::BusyCursor busy;
     lastStatements_ = statements;
     bool changed = false;

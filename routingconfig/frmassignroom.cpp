@@ -459,11 +459,10 @@ void frmAssignRoom::cmdStaffUpdate_Click()
     }
     // The row as the boxes show it: another station may have changed or deleted it since, or given
     // another attendant the name the boxes give this one. A field nobody changed is written as stored.
-    const AS::Attendant a{shownStaff_.AsStored(StProperty, ui->cboRAProperty->currentText()),
-                          shownStaff_.AsStored(StFloor, ui->txtRAFloor->text()),
-                          shownStaff_.AsStored(StName, ui->txtRAName->text()),
-                          shownStaff_.AsStored(StTitle, ui->cboRATitle->currentText()),
-                          shownStaff_.AsStored(StRemarks, ui->txtRARemark->text())};
+    const AS::Attendant typed = FromStaffBoxes(*ui);
+    const AS::Attendant a{shownStaff_.AsStored(StProperty, typed.property), shownStaff_.AsStored(StFloor, typed.floor),
+                          shownStaff_.AsStored(StName, typed.name), shownStaff_.AsStored(StTitle, typed.pager),
+                          shownStaff_.AsStored(StRemarks, typed.remarks)};
     bool changed = false;
     bool saved = false;
     {

@@ -489,14 +489,14 @@ QString frmEditJob::GroupAsStored() const
 {
     const RowOfCode chosen = ofCode_.value(chosen_);
     return Module_Common::FieldAsStored(Module_Common::FieldsOf(chosen.listed), chosen.stored, ColGroup - 1,
-                                        ui->txtGroup->text());
+                                        ui->txtGroup->text().trimmed());
 }
 
 QString frmEditJob::DescriptionAsStored() const
 {
     const RowOfCode chosen = ofCode_.value(chosen_);
     return Module_Common::FieldAsStored(Module_Common::FieldsOf(chosen.listed), chosen.stored, ColDesc - 1,
-                                        ui->txtDesc->text());
+                                        ui->txtDesc->text().trimmed());
 }
 
 bool frmEditJob::SaveChosenRowOfCode(bool remove, const QList<std::optional<int>>& minutes)

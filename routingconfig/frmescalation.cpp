@@ -525,9 +525,9 @@ void frmEscalation::cmdUpdate_Click()
     // A field nobody changed is written as stored (the pager and number, which the entry's members
     // and call paths follow, as the boxes give them).
     const RS::DirectoryEntry e{ui->txtPagerNo->text().trimmed(), ui->txtPagingNumber->text().trimmed(),
-                               shownDirectory_.AsStored(DirName, ui->txtDescription->text()),
-                               shownDirectory_.AsStored(DirProperty, ui->cboProperty->currentText()),
-                               shownDirectory_.AsStored(DirDepartment, ui->cboDepartment->currentText())};
+                               shownDirectory_.AsStored(DirName, ui->txtDescription->text().trimmed()),
+                               shownDirectory_.AsStored(DirProperty, ui->cboProperty->currentText().trimmed()),
+                               shownDirectory_.AsStored(DirDepartment, ui->cboDepartment->currentText().trimmed())};
     // The pager and number as the boxes were filled with them.
     const QStringList shown = Module_Common::FieldsOf(shownDirectory_.seen.rows.value(0));
     const QString oldPager = shown.value(0);
@@ -742,7 +742,7 @@ void frmEscalation::cmdUpdate1_Click()
         Module_Common::RefillAfterRefusal refill(this);
         saved = Module_Common::UpdateUnlessKeyStored(
             this, label, MemberKey(row->text(MemGroup).trimmed(), pager, shownMember_.key), {shownMember_.seen},
-            {RS::GroupMemberUpdate(shownMember_.key, shownMember_.AsStored(MemCalling, ui->txtPagingNo->text()),
+            {RS::GroupMemberUpdate(shownMember_.key, shownMember_.AsStored(MemCalling, ui->txtPagingNo->text().trimmed()),
                                    shownMember_.AsStored(MemPager, pager))},
             shownMember_.what,
             &changed, {1}, [this] {

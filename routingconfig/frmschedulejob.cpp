@@ -395,8 +395,8 @@ SS::Schedule FromBoxes(const Ui::frmScheduleJob& ui, int locationType)
 // What an Update writes: a text field nobody changed as stored.
 SS::Schedule AsStored(SS::Schedule s, const Module_Common::ShownRow& shown)
 {
-    s.category = shown.AsStored(ColCategory, s.category);
-    s.jobCode = shown.AsStored(ColJobCode, s.jobCode);
+    s.category = shown.AsStored(ColCategory, s.category.trimmed());
+    s.jobCode = shown.AsStored(ColJobCode, s.jobCode.trimmed());
     s.location = shown.AsStored(ColLocation, s.location);
     return s;
 }

@@ -353,7 +353,7 @@ QString FieldAsStored(const QStringList& listed, const QStringList& stored, int 
 {
     if (field >= 0 && field < listed.size() && field < stored.size() && typed.trimmed() == listed.at(field))
         return stored.at(field);
-    return typed.trimmed();
+    return typed;
 }
 
 void ShownRow::Retake(const QTreeWidget* list, int keyColumn)
@@ -401,14 +401,6 @@ bool DeleteListedUnlessChanged(QWidget* window, const QString& label, const QLis
                                const QList<int>& rowsChanged,
                                const std::function<QString(const QTreeWidgetItem*)>& what, bool* changed)
 {
-    if (changed)
-        *changed = false;
-    // A Delete with no row chosen deletes nothing, and says so.
-    if (rows.isEmpty()) {
-        ReportNotSaved(window, label, ErrNo::InvalidArgument,
-                       Module_Main::CaptionText(1769, QStringLiteral("no row chosen")));
-        return false;
-    }
     QList<RowsSeen> guards;
     QStringList whats;
     for (const QTreeWidgetItem* row : rows) {

@@ -178,7 +178,7 @@ struct ShownRow {
     bool Shows(const QString& rowKey) const;
     // What an Update writes to the field shown in the list's column listColumn: the field as
     // stored when its box still holds what the list showed (a field nobody changed keeps its
-    // blanks and tabs), else what the box holds, trimmed.
+    // blanks and tabs), else typed (what the box holds, as the window takes it).
     QString AsStored(int listColumn, const QString& typed) const;
     // After a save or a refusal, once the list is reloaded: the list's row with the key (keyColumn:
     // where the list shows it), made the current, selected row, for the window to fill its boxes
@@ -188,7 +188,7 @@ struct ShownRow {
 
 // What an Update writes to field k of a row the list showed as listed (its fields trimmed) and the
 // database holds as stored: the stored field when typed (the box's text) still reads as listed,
-// else typed, trimmed.
+// else typed.
 QString FieldAsStored(const QStringList& listed, const QStringList& stored, int field, const QString& typed);
 
 // After a save or a refusal, the list reloaded: the boxes filled again (fill) from the row they
@@ -198,8 +198,7 @@ void ShowStoredRow(ShownRow& shown, QTreeWidget* list, int keyColumn,
 
 // The Delete of listed rows (the rows chosen, in list order): the statements delete them, one row
 // per id as rowsChanged says, after checking that each row is still as listed (rowSql(row) reads
-// it; what(row) names it in the box). True when they ran; otherwise as SaveRowsUnlessChanged. No
-// row chosen: the box says so (ReportNotSaved), nothing runs.
+// it; what(row) names it in the box). True when they ran; otherwise as SaveRowsUnlessChanged.
 bool DeleteListedUnlessChanged(QWidget* window, const QString& label, const QList<QTreeWidgetItem*>& rows,
                                const std::function<QString(const QTreeWidgetItem*)>& rowSql,
                                const QString& table, const QStringList& statements,
