@@ -101,7 +101,8 @@ void frmItemCatalogue::cmdAdd_Click()
 void frmItemCatalogue::cmdUpdate_Click()
 {
     BusyCursor busy;
-    const QString sql = ItemUpdateSql(kind_, ui->txtItemDescription->text(), ui->lblItem->text());
+    // The description as stored when nobody changed it.
+    const QString sql = ItemUpdateSql(kind_, shown_.AsStored(2, ui->txtItemDescription->text()), ui->lblItem->text());
     if (sql.isEmpty() || !shown_.Shows(ui->lblItem->text())) {
         Module_Common::ReportNotSaved(this, Label(QStringLiteral("Update")),
                                       Module_Common::ErrNo::InvalidArgument,

@@ -151,7 +151,9 @@ void frmRADatabase::cmdAdd_Click()
         Module_Common::KeyRowsSql(QStringLiteral("tbDutyRosterRA"),
                                   {{QStringLiteral("Property"), property}, {QStringLiteral("RA"), ra}}),
         QStringLiteral("tbDutyRosterRA"), RowNames::StaffEntryOf(ra, property),
-        Module_Common::ListHoldsRow(ui->lstRA, {{ColProperty, property}, {ColRA, ra}})};
+        Module_Common::ListHoldsRow(ui->lstRA, {{ColProperty, property}, {ColRA, ra}}),
+        {},
+        Module_Common::TypedKey(ui->lstRA, {{ColProperty, property}, {ColRA, ra}})};
     if (!Module_Common::AddUnlessKeyStored(this, QStringLiteral("frmRADatabase - Insert tbDutyRosterRA : "),
                                            key, {sql}, [this] { LoadRAList(); }))
         return;

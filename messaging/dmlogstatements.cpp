@@ -295,10 +295,9 @@ QString CodeRowSql(const QString& id)
 QString CodeUpdateSql(const QString& serviceCode, const QString& dept, const QString& items,
                       const QString& id)
 {
-    return QStringLiteral("Update tbDMCode Set ServiceCode = ") +
-           Module_Common::SqlNText(serviceCode.trimmed()) + QStringLiteral(",dept= ") +
-           Module_Common::SqlNText(dept.trimmed()) + QStringLiteral(",items=") +
-           Module_Common::SqlNText(items.trimmed()) + QStringLiteral(" where id = ") +
+    return QStringLiteral("Update tbDMCode Set ServiceCode = ") + Module_Common::SqlNText(serviceCode) +
+           QStringLiteral(",dept= ") + Module_Common::SqlNText(dept) + QStringLiteral(",items=") +
+           Module_Common::SqlNText(items) + QStringLiteral(" where id = ") +
            Module_Common::SqlNumber(id.trimmed());
 }
 

@@ -153,8 +153,10 @@ bool frmDMCodeInput::cmdUpdate_Click()
                                       Module_Main::CaptionText(1769, QStringLiteral("no row chosen")));
         return false;
     }
+    // A field nobody changed is written as stored.
     const QStringList statements{DMLogStatements::CodeUpdateSql(
-        ui->txtServiceCode->text(), ui->txtDept->text(), ui->txtItems->text(), id)};
+        shown_.AsStored(2, ui->txtServiceCode->text().trimmed()), shown_.AsStored(3, ui->txtDept->text().trimmed()),
+        shown_.AsStored(4, ui->txtItems->text().trimmed()), id)};
     EditorWidgets::BusyCursor busy;
     lastStatements_ = statements;
     bool changed = false;
@@ -168,9 +170,9 @@ bool frmDMCodeInput::cmdUpdate_Click()
                                                      {1});
     }
     ReloadCodes();
-    if (saved) // the boxes show what this station stored
-        shown_.Retake(ui->lstCode, 1);
-    else if (changed) // the boxes show what is stored now
+    // The boxes show the row as stored now (what this station stored, or another's change), and
+    // the list has it chosen: Delete and Update act on it.
+    if (saved || changed)
         Module_Common::ShowStoredRow(shown_, ui->lstCode, 1,
                                      [this](QTreeWidgetItem* row) { emit ui->lstCode->itemClicked(row, 0); });
     return saved;
@@ -182,11 +184,14 @@ Module_Common::NewRowKey frmDMCodeInput::KeyOf(const QString& id) const
     const QString code = ui->txtServiceCode->text().trimmed();
     const QString dept = ui->txtDept->text().trimmed();
     const QString items = ui->txtItems->text().trimmed();
-    return Module_Common::RowKey(
+    Module_Common::NewRowKey key = Module_Common::RowKey(
         QStringLiteral("tbDMCode"),
         {{QStringLiteral("ServiceCode"), 2, code}, {QStringLiteral("Dept"), 3, dept}, {QStringLiteral("Items"), 4, items}},
         [](const QStringList& k) { return RowNames::DutyManagerCode(k.value(0), k.value(1), k.value(2)); }, ui->lstCode,
         id.isEmpty() ? QString() : QStringLiteral("id"), 1, id);
+    // The service code names the code; a group's code may leave its department or item blank.
+    key.typed = Module_Common::TypedKey(ui->lstCode, {{2, code}});
+    return key;
 }
 
 QString frmDMCodeInput::CodeName(const QTreeWidgetItem* row, const QString& typed)
@@ -199,7 +204,18 @@ QString frmDMCodeInput::CodeName(const QTreeWidgetItem* row, const QString& type
 
 bool frmDMCodeInput::cmdDelete_Click()
 {
-    const QList<QTreeWidgetItem*> rows = EditorWidgets::SelectedInListOrder(ui->lstCode);
+    QList<QTreeWidgetItem*> rows = EditorWidgets::SelectedInListOrder(ui->lstCode);
+    // No row chosen in the list (reloaded since): the row the boxes show.
+    if (rows.isEmpty())
+        if (QTreeWidgetItem* shown = shown_.Reselect(ui->lstCode, 1))
+            rows << shown;
+    if (rows.isEmpty()) {
+        lastStatements_.clear();
+        Module_Common::ReportNotSaved(this, QStringLiteral("frmDMCodeInput - Delete DM Code : "),
+                                      Module_Common::ErrNo::InvalidArgument,
+                                      Module_Main::CaptionText(1769, QStringLiteral("no row chosen")));
+        return false;
+    }
     QStringList ids;
     for (QTreeWidgetItem* row : rows)
         ids << row->text(1);

@@ -40,10 +40,12 @@ enum TimingColumn { TmType = 1, TmLevel = 2, TmMinutes = 3, TmAction = 4, TmReci
 enum ByCodeColumn { BcId = 1, BcCode = 2, BcLevel = 4, BcMinutes = 5 };
 
 // The key of a call path or expiry time an Add looks for (the tabs' lists are not searched: the
-// box says the row is stored, not where it came from).
-Module_Common::NewRowKey PathKey(const QString& sql, const QString& table, const QString& name)
+// box says the row is stored, not where it came from); typed: the key's boxes, by the columns of
+// the tab's list.
+Module_Common::NewRowKey PathKey(const QString& sql, const QString& table, const QString& name,
+                                 const QList<QPair<QString, QString>>& typed)
 {
-    return Module_Common::NewRowKey{sql, table, name, true};
+    return Module_Common::NewRowKey{sql, table, name, true, {}, typed};
 }
 const QString kExtTable = QStringLiteral("tbRoomEscalationDetail");
 const QString kByJobTable = QStringLiteral("tbRoomEscalationDetailByJob");
@@ -412,7 +414,8 @@ void EscalationPathTabs::cmdAdd2_Click()
             Window(), QLatin1String(label),
             PathKey(CS::ExtensionDuplicateSql(room, jobType, *level),
                     QStringLiteral("tbRoomEscalationDetail"),
-                    RowNames::CallPathOfRoom(room.trimmed(), jobType.trimmed(), *level)),
+                    RowNames::CallPathOfRoom(room.trimmed(), jobType.trimmed(), *level),
+                    Module_Common::TypedKey(ui->lstExt, {{ExtRoom, room}, {ExtJobType, jobType}})),
             {CS::ExtensionInsert(room, jobType, *level, ui->cboPager->currentText())}))
         ReloadExtension(QString());
 }
@@ -607,7 +610,8 @@ void EscalationPathTabs::Command11_Click()
     if (Module_Common::AddUnlessKeyStored(
             Window(), QStringLiteral("frmEscalation - Add tbRoomEscalationDetailByJob : "),
             PathKey(CS::ByJobDuplicateSql(code, room), QStringLiteral("tbRoomEscalationDetailByJob"),
-                    RowNames::CallPathForCode(room, code.trimmed())),
+                    RowNames::CallPathForCode(room, code.trimmed()),
+                    Module_Common::TypedKey(ui->lstExtByJob, {{BjRoom, room}, {BjCode, code}})),
             {CS::ByJobInsert(room, code, ui->txtJobStartTime->text().trimmed(), ui->TxtJobEndTime->text(),
                              ui->cboPagerByCode->currentText())}))
         ReloadExtensionByJob(QString());
@@ -704,7 +708,8 @@ void EscalationPathTabs::cmdAdd3_Click()
     if (Module_Common::AddUnlessKeyStored(Window(), QLatin1String(label),
                                           PathKey(CS::ExpireTimingDuplicateSql(jobType, *level),
                                                   QStringLiteral("tbJobExpireAction"),
-                                                  RowNames::ExpiryOfJobType(jobType.trimmed(), *level)),
+                                                  RowNames::ExpiryOfJobType(jobType.trimmed(), *level),
+                                                  Module_Common::TypedKey(ui->lstExpireTiming, {{TmType, jobType}})),
                                           {CS::ExpireTimingInsert(jobType, *level, *minutes)})) {
         ReloadExpireTiming(QString());
         ReloadPagers();
@@ -854,7 +859,8 @@ void EscalationPathTabs::Command3_Click()
     if (Module_Common::AddUnlessKeyStored(Window(), QLatin1String(label),
                                           PathKey(CS::ExpireByJobDuplicateSql(code, *level),
                                                   QStringLiteral("tbJobExpireByJob"),
-                                                  RowNames::ExpiryOfJobCode(code.trimmed(), *level)),
+                                                  RowNames::ExpiryOfJobCode(code.trimmed(), *level),
+                                                  Module_Common::TypedKey(ui->lstExpireByJob, {{BcCode, code}})),
                                           {CS::ExpireByJobInsert(code, *level, *minutes)}))
         ReloadExpireByJob(QString());
 }

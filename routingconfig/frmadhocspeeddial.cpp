@@ -177,13 +177,16 @@ Module_Common::NewRowKey frmAdhocSpeedDial::KeyOf(const RoutingStatements::Speed
 {
     // A code for one group of one property is stored once (another group may share the code): an
     // Add of it, or an Update that would give another row of it.
-    return Module_Common::RowKey(QStringLiteral("tbEmergency"),
-                                 {{QStringLiteral("code"), ColCode, s.code},
-                                  {QStringLiteral("sProperty"), ColProperty, s.property},
-                                  {QStringLiteral("sPageGroup"), ColGroup, s.group}},
-                                 [](const QStringList& k) { return RowNames::SpeedDialFor(k.value(0), k.value(1), k.value(2)); },
-                                 ui->lstAdhoc,
-                                 id.isEmpty() ? QString() : QStringLiteral("id"), ColId, id);
+    Module_Common::NewRowKey key = Module_Common::RowKey(
+        QStringLiteral("tbEmergency"),
+        {{QStringLiteral("code"), ColCode, s.code},
+         {QStringLiteral("sProperty"), ColProperty, s.property},
+         {QStringLiteral("sPageGroup"), ColGroup, s.group}},
+        [](const QStringList& k) { return RowNames::SpeedDialFor(k.value(0), k.value(1), k.value(2)); }, ui->lstAdhoc,
+        id.isEmpty() ? QString() : QStringLiteral("id"), ColId, id);
+    // The code names the speed dial; a dial for every property or group leaves those blank.
+    key.typed = Module_Common::TypedKey(ui->lstAdhoc, {{ColCode, s.code}});
+    return key;
 }
 
 void frmAdhocSpeedDial::cmdUpdate_Click()
@@ -204,6 +207,9 @@ void frmAdhocSpeedDial::cmdUpdate_Click()
         return;
     }
     const RS::SpeedDial s = Shown();
+    // A field nobody changed is written as stored.
+    const RS::SpeedDial written{shown_.AsStored(ColCode, s.code), shown_.AsStored(ColMessage, s.message),
+                                shown_.AsStored(ColProperty, s.property), shown_.AsStored(ColGroup, s.group)};
     // The row as the boxes show it: another station may have changed or deleted it since, or given
     // another row the code, property and group the boxes give this one. The first statement
     // writes that one row.
@@ -212,7 +218,7 @@ void frmAdhocSpeedDial::cmdUpdate_Click()
     {
         Module_Common::RefillAfterRefusal refill(this);
         saved = Module_Common::UpdateUnlessKeyStored(
-            this, label, KeyOf(s, shown_.key), {shown_.seen}, RS::SpeedDialUpdate(s, shown_.key), shown_.what,
+            this, label, KeyOf(s, shown_.key), {shown_.seen}, RS::SpeedDialUpdate(written, shown_.key), shown_.what,
             &changed, {1}, [this] {
                 // The list shows the other row now; the boxes keep what was typed, the row stays chosen.
                 if (ReloadStaff(PropertyFilter()))

@@ -458,14 +458,18 @@ void frmAssignRoom::cmdStaffUpdate_Click()
         return;
     }
     // The row as the boxes show it: another station may have changed or deleted it since, or given
-    // another attendant the name the boxes give this one.
-    const AS::Attendant a = FromStaffBoxes(*ui);
+    // another attendant the name the boxes give this one. A field nobody changed is written as stored.
+    const AS::Attendant typed = FromStaffBoxes(*ui);
+    const AS::Attendant a{shownStaff_.AsStored(StProperty, typed.property), shownStaff_.AsStored(StFloor, typed.floor),
+                          shownStaff_.AsStored(StName, typed.name), shownStaff_.AsStored(StTitle, typed.pager),
+                          shownStaff_.AsStored(StRemarks, typed.remarks)};
     bool changed = false;
     bool saved = false;
     {
         Module_Common::RefillAfterRefusal refill(this);
         saved = Module_Common::UpdateUnlessKeyStored(
-            this, label, StaffKey(a.name, shownStaff_.key), {shownStaff_.seen}, {AS::StaffUpdate(a, shownStaff_.key)},
+            this, label, StaffKey(a.name.trimmed(), shownStaff_.key), {shownStaff_.seen},
+            {AS::StaffUpdate(a, shownStaff_.key)},
             shownStaff_.what, &changed, {1}, [this] {
                 // The list shows the other attendant now; the boxes keep what was typed.
                 if (ReloadStaff(StaffProperty()))

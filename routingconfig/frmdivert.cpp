@@ -214,7 +214,9 @@ void frmDivert::cmdAdd_Click()
     const Module_Common::NewRowKey key{RS::DivertDuplicateSql(d.pagerNo),
                                        QStringLiteral("tbPagingGroupDivert"),
                                        RowNames::DivertOfPager(d.pagerNo),
-                                       Module_Common::ListHoldsRow(ui->ListView1, {{ColPager, d.pagerNo}})};
+                                       Module_Common::ListHoldsRow(ui->ListView1, {{ColPager, d.pagerNo}}),
+                                       {},
+                                       Module_Common::TypedKey(ui->ListView1, {{ColPager, d.pagerNo}})};
     if (!Module_Common::AddUnlessKeyStored(this, QStringLiteral("JobDivert - Add"), key, {sql},
                                            [this] { ReloadList(); }))
         return;
@@ -238,7 +240,11 @@ void frmDivert::cmdUpdate_Click()
     // are checked in the change itself, with the row: another station may have added a divert of
     // the pager or changed or deleted this one meanwhile.
     const QString table = QStringLiteral("tbPagingGroupDivert");
-    const QString sql = RS::DivertUpdate(d, ModifiedNow(), id);
+    // A field nobody changed is written as stored.
+    const RS::Divert written{shown_.AsStored(ColPager, d.pagerNo), shown_.AsStored(ColCalling, d.callingNo),
+                             shown_.AsStored(ColDivertPager, d.divertPagerNo),
+                             shown_.AsStored(ColDivertCalling, d.divertCallingNo)};
+    const QString sql = RS::DivertUpdate(written, ModifiedNow(), id);
     bool changed = false;
     bool saved = false;
     {
@@ -248,7 +254,9 @@ void frmDivert::cmdUpdate_Click()
         };
         saved = Module_Common::UpdateUnlessKeyStored(
             this, QStringLiteral("frmEditJob - Update"),
-            {RS::DivertOtherOfPagerSql(d.pagerNo, id), table, divertOf({d.pagerNo}), true, divertOf}, {shown_.seen},
+            {RS::DivertOtherOfPagerSql(d.pagerNo, id), table, divertOf({d.pagerNo}), true, divertOf,
+             Module_Common::TypedKey(ui->ListView1, {{ColPager, d.pagerNo}})},
+            {shown_.seen},
             {sql}, RowNames::DivertOfPager(d.pagerNo), &changed, {1});
     }
     if (!saved) {

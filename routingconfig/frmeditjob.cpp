@@ -370,7 +370,9 @@ void frmEditJob::cmdAdd_Click()
     // The code is looked for inside the write: two stations adding it at once store it once.
     const Module_Common::NewRowKey key{RS::JobByCodeSql(code), QStringLiteral("tbJobInput"),
                                        RowNames::JobCode(code),
-                                       Module_Common::ListHoldsRow(ui->lstJob, {{ColCode, code}})};
+                                       Module_Common::ListHoldsRow(ui->lstJob, {{ColCode, code}}),
+                                       {},
+                                       Module_Common::TypedKey(ui->lstJob, {{ColCode, code}})};
     if (!Module_Common::AddUnlessKeyStored(this, QStringLiteral("frmEditJob - Add"), key,
                                            QStringList{sql} + RS::ExpiryRewrite(code, minutes),
                                            [this] { ReloadList(); }))
@@ -398,7 +400,7 @@ void frmEditJob::Command1_Click()
         SaveChosenRowOfCode(false, minutes);
         return;
     }
-    const QString sql = RS::JobUpdate(code, ui->txtGroup->text().trimmed(), ui->txtDesc->text().trimmed());
+    const QString sql = RS::JobUpdate(code, GroupAsStored(), DescriptionAsStored());
     // Checked in the change itself: deleted or changed at another station since, the box says so
     // and the boxes show what is stored.
     if (!SaveChosen(QStringLiteral("frmEditJob - Update"), seen_, QStringList{sql} + RS::ExpiryRewrite(code, minutes),
@@ -474,6 +476,20 @@ bool frmEditJob::SaveChosen(const QString& label, const QList<Module_Common::Row
     return false;
 }
 
+QString frmEditJob::GroupAsStored() const
+{
+    const RowOfCode chosen = ofCode_.value(chosen_);
+    return Module_Common::FieldAsStored(Module_Common::FieldsOf(chosen.listed), chosen.stored, ColGroup - 1,
+                                        ui->txtGroup->text().trimmed());
+}
+
+QString frmEditJob::DescriptionAsStored() const
+{
+    const RowOfCode chosen = ofCode_.value(chosen_);
+    return Module_Common::FieldAsStored(Module_Common::FieldsOf(chosen.listed), chosen.stored, ColDesc - 1,
+                                        ui->txtDesc->text().trimmed());
+}
+
 bool frmEditJob::SaveChosenRowOfCode(bool remove, const QList<std::optional<int>>& minutes)
 {
     const QString code = seenCode_;
@@ -495,7 +511,7 @@ bool frmEditJob::SaveChosenRowOfCode(bool remove, const QList<std::optional<int>
         RS::JobRowReplace(alike, at,
                           remove ? std::nullopt
                                  : std::optional<QPair<QString, QString>>(
-                                       {ui->txtGroup->text().trimmed(), ui->txtDesc->text().trimmed()}),
+                                       {GroupAsStored(), DescriptionAsStored()}),
                           &counts);
     QList<Module_Common::RowsSeen> guards{seen_.first()};
     if (!remove) {

@@ -101,6 +101,10 @@ private:
     // The Update (remove: the Delete) of the chosen row alone, for a code the list showed more
     // than once; it says so after the save. True when it ran.
     bool SaveChosenRowOfCode(bool remove, const QList<std::optional<int>>& minutes);
+    // What an Update writes to the chosen row's group and description: as stored when its box was
+    // not changed (FieldAsStored).
+    QString GroupAsStored() const;
+    QString DescriptionAsStored() const;
 
     std::unique_ptr<Ui::frmEditJob> ui;
     bool loaded_ = false;

@@ -535,9 +535,12 @@ void frmEscalation::cmdUpdate_Click()
             Module_Common::NotReadReason(RowNames::DirectoryEntry(row->text(DirPager))));
         return;
     }
+    // A field nobody changed is written as stored (the pager and number, which the entry's members
+    // and call paths follow, as the boxes give them).
     const RS::DirectoryEntry e{ui->txtPagerNo->text().trimmed(), ui->txtPagingNumber->text().trimmed(),
-                               ui->txtDescription->text().trimmed(), ui->cboProperty->currentText().trimmed(),
-                               ui->cboDepartment->currentText().trimmed()};
+                               shownDirectory_.AsStored(DirName, ui->txtDescription->text().trimmed()),
+                               shownDirectory_.AsStored(DirProperty, ui->cboProperty->currentText().trimmed()),
+                               shownDirectory_.AsStored(DirDepartment, ui->cboDepartment->currentText().trimmed())};
     // The pager and number as the boxes were filled with them.
     const QStringList shown = Module_Common::FieldsOf(shownDirectory_.seen.rows.value(0));
     const QString oldPager = shown.value(0);
@@ -681,7 +684,8 @@ void frmEscalation::cmdAdd1_Click()
     if (!MayEdit(false))
         return;
     const QScopedValueRollback<bool> guard(busy_, true);
-    if (!RS::ValidGroupName(ui->txtGroupName->text())) {
+    // (A group left blank is told as the Add's other blank boxes are.)
+    if (!ui->txtGroupName->text().trimmed().isEmpty() && !RS::ValidGroupName(ui->txtGroupName->text())) {
         Module_Common::ShowPlainBox(QStringLiteral("Please use the _ as the first character"), this);
         return;
     }
@@ -751,7 +755,9 @@ void frmEscalation::cmdUpdate1_Click()
         Module_Common::RefillAfterRefusal refill(this);
         saved = Module_Common::UpdateUnlessKeyStored(
             this, label, MemberKey(row->text(MemGroup).trimmed(), pager, shownMember_.key), {shownMember_.seen},
-            {RS::GroupMemberUpdate(shownMember_.key, ui->txtPagingNo->text().trimmed(), pager)}, shownMember_.what,
+            {RS::GroupMemberUpdate(shownMember_.key, shownMember_.AsStored(MemCalling, ui->txtPagingNo->text().trimmed()),
+                                   shownMember_.AsStored(MemPager, pager))},
+            shownMember_.what,
             &changed, {1}, [this] {
                 const TypedKept typed{ui->txtPagingNo, ui->txtPagerNo1};
                 cboChooseGroup_Click();

@@ -392,6 +392,14 @@ SS::Schedule FromBoxes(const Ui::frmScheduleJob& ui, int locationType)
     s.expire = QDateTime(ui.DTExpireDate->date(), ui.DTExpireTime->time());
     return s;
 }
+// What an Update writes: a text field nobody changed as stored.
+SS::Schedule AsStored(SS::Schedule s, const Module_Common::ShownRow& shown)
+{
+    s.category = shown.AsStored(ColCategory, s.category.trimmed());
+    s.jobCode = shown.AsStored(ColJobCode, s.jobCode.trimmed());
+    s.location = shown.AsStored(ColLocation, s.location);
+    return s;
+}
 } // namespace
 
 void frmScheduleJob::cmdAdd_Click()
@@ -400,16 +408,21 @@ void frmScheduleJob::cmdAdd_Click()
         return;
     BusyCursor busy;
     const SS::Schedule s = FromBoxes(*ui, LocationType());
-    if (const QString why = SS::Refusal(s); !why.isEmpty()) {
-        Module_Common::ShowPlainBox(why, this);
-        return;
-    }
     // The code's schedule at the location is looked for inside the write: two stations adding it
     // at once store it once.
     const Module_Common::NewRowKey key{
         SS::DuplicateSql(s.jobCode, s.location), QStringLiteral("tbPM"),
         RowNames::Schedule(s.jobCode.trimmed(), s.location.trimmed()),
-        Module_Common::ListHoldsRow(ui->lstSchedule, {{ColJobCode, s.jobCode}, {ColLocation, s.location}})};
+        Module_Common::ListHoldsRow(ui->lstSchedule, {{ColJobCode, s.jobCode}, {ColLocation, s.location}}),
+        {},
+        Module_Common::TypedKey(ui->lstSchedule, {{ColJobCode, s.jobCode}, {ColLocation, s.location}})};
+    // The schedule's job code and location first, then its other boxes.
+    if (Module_Common::RefuseBlankKey(this, key))
+        return;
+    if (const QString why = SS::Refusal(s); !why.isEmpty()) {
+        Module_Common::ShowPlainBox(why, this);
+        return;
+    }
     if (!Module_Common::AddUnlessKeyStored(this, QStringLiteral("frmScheduler - Add cmdAdd_Click : "), key,
                                            {SS::Insert(s, QDateTime::currentDateTime())},
                                            [this] { ReloadSchedule(QString()); }))
@@ -451,7 +464,7 @@ void frmScheduleJob::cmdUpdate_Click()
     bool saved = false;
     {
         Module_Common::RefillAfterRefusal refill(this);
-        saved = Module_Common::UpdateUnlessKeyStored(this, label, key, {shown_.seen}, {SS::Update(s, shown_.key)},
+        saved = Module_Common::UpdateUnlessKeyStored(this, label, key, {shown_.seen}, {SS::Update(AsStored(s, shown_), shown_.key)},
                                                      shown_.what, &changed, {1}, [this] {
                                                          ReloadSchedule(QString());
                                                          shown_.Reselect(ui->lstSchedule, ColId);

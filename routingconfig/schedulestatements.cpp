@@ -109,8 +109,8 @@ QString Insert(const Schedule& s, const QDateTime& created)
 
 QString Update(const Schedule& s, const QString& id)
 {
-    return QStringLiteral("Update tbPM Set Category = ") + SqlText(s.category.trimmed()) +
-           QStringLiteral(",JobCode=") + SqlText(s.jobCode.trimmed()) + QStringLiteral(",LocationType=") +
+    return QStringLiteral("Update tbPM Set Category = ") + SqlText(s.category) +
+           QStringLiteral(",JobCode=") + SqlText(s.jobCode) + QStringLiteral(",LocationType=") +
            QString::number(s.locationType ? 1 : 0) + QStringLiteral(",status=") +
            SqlText(FirstCharacter(s.status)) + QStringLiteral(",Location=") + SqlText(s.location) +
            QStringLiteral(",Intervaltype=") + SqlText(FirstCharacter(s.intervalType)) +

@@ -157,7 +157,43 @@ NewRowKey RowKey(const QString& table, const QList<KeyColumn>& key,
     }
     const bool update = !idColumn.isEmpty();
     return NewRowKey{update ? KeyRowsSql(table, stored, idColumn, id) : KeyRowsSql(table, stored), table,
-                     nameOf(values), ListHoldsRow(list, listed, {update ? idListColumn : -1, id}), nameOf};
+                     nameOf(values), ListHoldsRow(list, listed, {update ? idListColumn : -1, id}), nameOf,
+                     TypedKey(list, listed)};
+}
+
+QList<QPair<QString, QString>> TypedKey(const QTreeWidget* list, const QList<QPair<int, QString>>& columns)
+{
+    QList<QPair<QString, QString>> typed;
+    const QTreeWidgetItem* header = list ? list->headerItem() : nullptr;
+    for (const QPair<int, QString>& c : columns)
+        typed << QPair<QString, QString>{header ? header->text(c.first).trimmed() : QString(), c.second};
+    return typed;
+}
+
+bool KeyLeftBlank(const NewRowKey& key)
+{
+    return key.typed.isEmpty() ||
+           std::any_of(key.typed.cbegin(), key.typed.cend(),
+                       [](const QPair<QString, QString>& box) { return box.second.trimmed().isEmpty(); });
+}
+
+bool RefuseBlankKey(QWidget* window, const NewRowKey& key)
+{
+    if (!KeyLeftBlank(key))
+        return false;
+    ShowPlainBox(EmptyKeyText(key), window);
+    return true;
+}
+
+QString EmptyKeyText(const NewRowKey& key)
+{
+    QStringList names;
+    for (const QPair<QString, QString>& box : key.typed)
+        if (box.second.trimmed().isEmpty() && !box.first.isEmpty() && !names.contains(box.first))
+            names << box.first;
+    return Module_Main::CaptionText(1981, QStringLiteral("Fill in %1: a row without it is not stored."))
+               .arg(names.join(QStringLiteral(" / "))) +
+           QLatin1Char(' ') + NothingSavedText();
 }
 
 QString KeyStoredText(const NewRowKey& key, const QStringList& stored)
@@ -186,6 +222,13 @@ bool UpdateUnlessKeyStored(QWidget* window, const QString& label, const NewRowKe
                            bool* changed, const QList<int>& rowsChanged, const std::function<void()>& reloadList,
                            bool* stored)
 {
+    if (changed)
+        *changed = false;
+    if (stored)
+        *stored = false;
+    // A row nobody named: a box that names it holds no character.
+    if (RefuseBlankKey(window, key))
+        return false;
     bool there = false;
     // The box names the row found with the key, as stored.
     const auto told = [&key](const QStringList& found) {
@@ -297,6 +340,21 @@ void ShownRow::Take(const QTreeWidgetItem* row, const QString& rowKey, const QSt
     key = rowKey.trimmed();
     seen = RowAsListed(row, rowSql, table);
     what = rowName;
+    const QVariant padded = row ? row->data(0, StoredFieldsRole) : QVariant();
+    stored = padded.isValid() ? padded.toStringList() : FieldsOf(seen.rows.value(0));
+}
+
+QString ShownRow::AsStored(int listColumn, const QString& typed) const
+{
+    // Field k of the loaded row stands in column k + 1 (column 0 numbers the rows).
+    return FieldAsStored(FieldsOf(seen.rows.value(0)), stored, listColumn - 1, typed);
+}
+
+QString FieldAsStored(const QStringList& listed, const QStringList& stored, int field, const QString& typed)
+{
+    if (field >= 0 && field < listed.size() && field < stored.size() && typed.trimmed() == listed.at(field))
+        return stored.at(field);
+    return typed;
 }
 
 void ShownRow::Retake(const QTreeWidget* list, int keyColumn)
@@ -304,7 +362,7 @@ void ShownRow::Retake(const QTreeWidget* list, int keyColumn)
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* row = list->topLevelItem(i);
         if (row->text(keyColumn).trimmed() == key) {
-            seen = RowAsListed(row, seen.sql, seen.table);
+            Take(row, key, seen.sql, seen.table, what);
             return;
         }
     }

@@ -67,7 +67,23 @@ struct NewRowKey {
     // How a box names a stored row with the key, by the fields sql gives (its key as stored): the
     // refusal names the row that holds the key, in its own letters. None: by name.
     std::function<QString(const QStringList&)> nameOf = {};
+    // The boxes that name the row, each as the window names it (the caption of the list's column
+    // that shows it) with what it holds: every key column unless the window says fewer. An Add or
+    // Update leaving one of them blank stores no row: the box EmptyKeyText names what to fill. A
+    // key naming no box names no row, and is refused so.
+    QList<QPair<QString, QString>> typed = {};
 };
+// The typed boxes of a key (NewRowKey::typed): each column of the window's list with the value its
+// box holds, named by the column's caption in the chosen language.
+QList<QPair<QString, QString>> TypedKey(const QTreeWidget* list, const QList<QPair<int, QString>>& columns);
+// True when the key names no row: no box given, or a box given blank.
+bool KeyLeftBlank(const NewRowKey& key);
+// The refusal of an Add or Update of a key left blank: the blank boxes to fill, nothing saved.
+QString EmptyKeyText(const NewRowKey& key);
+// True, and the plain box EmptyKeyText over the window, when the key is left blank: what
+// AddUnlessKeyStored and UpdateUnlessKeyStored refuse first, for a window that checks the row's
+// other boxes after its name.
+bool RefuseBlankKey(QWidget* window, const NewRowKey& key);
 // One column of a row's key: its name in the table, the column of the window's list that shows it,
 // and the value the row would have.
 struct KeyColumn {
@@ -88,7 +104,8 @@ NewRowKey RowKey(const QString& table, const QList<KeyColumn>& key,
 QString KeyStoredText(const NewRowKey& key, const QStringList& stored = {});
 // An Add of a row that has a key: looks for the key inside the Add's own write transaction, after
 // the table's guard lock (SaveUnlessDuplicate), so two stations adding the same key at once store
-// it once. True when it ran. A row with the key there: the plain box KeyStoredText, nothing is
+// it once. True when it ran. A key left blank (KeyLeftBlank): the plain box EmptyKeyText, nothing
+// read or written. A row with the key there: the plain box KeyStoredText, nothing is
 // written, *stored (when given) is set, and reloadList (when given) runs when the list did not
 // show the row. A refusal of the database: as ReportNotSaved.
 bool AddUnlessKeyStored(QWidget* window, const QString& label, const NewRowKey& key,
@@ -100,7 +117,7 @@ bool AddUnlessKeyStored(QWidget* window, const QString& label, const NewRowKey& 
 // stored rows of other ids with that key, KeyRowsSql with the row's id). Such a row there: refused
 // as an Add is (the plain box KeyStoredText naming that row, nothing written, the boxes kept as typed), *stored
 // (when given) set, and reloadList (when given) run when the list did not show that row. Two
-// stations giving two rows one key at once store it once. The other refusals: as SaveUnlessChanged.
+// stations giving two rows one key at once store it once. A key left blank: refused as an Add is. The other refusals: as SaveUnlessChanged.
 bool UpdateUnlessKeyStored(QWidget* window, const QString& label, const NewRowKey& key,
                            const QList<RowsSeen>& guards, const QStringList& statements, const QString& what,
                            bool* changed = nullptr, const QList<int>& rowsChanged = {},
@@ -150,6 +167,7 @@ struct ShownRow {
     QString key;   // the row's key, trimmed
     RowsSeen seen; // the row as listed; seen.sql reads it alone
     QString what;  // how a box names the row
+    QStringList stored; // the row's fields as stored (the list shows them trimmed)
     // Takes a row of a list filled from a record set, as RowAsListed checks it.
     void Take(const QTreeWidgetItem* row, const QString& rowKey, const QString& rowSql, const QString& table,
               const QString& rowName);
@@ -158,11 +176,20 @@ struct ShownRow {
     void Retake(const QTreeWidget* list, int keyColumn);
     // True when the boxes were filled from the row with this key.
     bool Shows(const QString& rowKey) const;
+    // What an Update writes to the field shown in the list's column listColumn: the field as
+    // stored when its box still holds what the list showed (a field nobody changed keeps its
+    // blanks and tabs), else typed (what the box holds, as the window takes it).
+    QString AsStored(int listColumn, const QString& typed) const;
     // After a save or a refusal, once the list is reloaded: the list's row with the key (keyColumn:
     // where the list shows it), made the current, selected row, for the window to fill its boxes
     // from again; null when the list no longer holds it.
     QTreeWidgetItem* Reselect(QTreeWidget* list, int keyColumn) const;
 };
+
+// What an Update writes to field k of a row the list showed as listed (its fields trimmed) and the
+// database holds as stored: the stored field when typed (the box's text) still reads as listed,
+// else typed.
+QString FieldAsStored(const QStringList& listed, const QStringList& stored, int field, const QString& typed);
 
 // After a save or a refusal, the list reloaded: the boxes filled again (fill) from the row they
 // showed, as the list holds it now, made the current row; shown cleared when it is gone.

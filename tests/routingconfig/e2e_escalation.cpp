@@ -117,6 +117,7 @@ TEST_P(EscalationWindow, FailedAddPostsNoNotice)
     Hands<frmEscalation> op = Open();
     QString err;
     ASSERT_TRUE(Module_Common::ExecQuery(QStringLiteral("drop table tbPagingGroup"), err));
+    op.Type("txtPagerNo", QStringLiteral("3107"));
     op.Type("txtPagingNumber", QStringLiteral("60-3107"));
     op.Click("cmdAdd");
     EXPECT_TRUE(Notices().isEmpty());
