@@ -79,15 +79,11 @@ TEST_P(HeldCommand, ACommandGivenDuringAnUpdatesWaitIsNotDoneOnceTheBoxesShowThe
     const QString caption = command->text();
     MsgBoxSeam::Clear();
     // Another station changes the row inside its lock; the command is given during the wait.
-    Roads::LockHolder other(road, dbFile_,
-                            road == Roads::Road::Odbc
-                                ? QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(QLatin1String(c.table))
-                                : QStringLiteral("BEGIN EXCLUSIVE"),
-                            120000, [&c](const Roads::LockHolder::Runner& run) {
-                                EXPECT_TRUE(run(QString::fromLatin1(c.changed), nullptr)) << c.changed;
-                            });
-    ASSERT_TRUE(other.WaitHeld()) << other.Error().toStdString();
-    Roads::WhileItWaits person(other, [] { return Module_Common::HeldInput::Holding(); }, [&] {
+    const auto other = Roads::HoldAgainstReaders(road, dbFile_, QLatin1String(c.table), 120000,
+                                                 [&c](const Roads::LockHolder::Runner& run) {
+                                                     EXPECT_TRUE(run(QString::fromLatin1(c.changed), nullptr)) << c.changed;
+                                                 });
+    Roads::WhileItWaits person(*other, [&] {
         if (given == Given::DeleteKeys) {
             const qsizetype mark = caption.indexOf(QLatin1Char('&'));
             ASSERT_GE(mark, 0) << caption.toStdString();
@@ -97,7 +93,7 @@ TEST_P(HeldCommand, ACommandGivenDuringAnUpdatesWaitIsNotDoneOnceTheBoxesShowThe
         }
     });
     op.Click(c.update);
-    other.Join();
+    other->Join();
     ASSERT_TRUE(person.Acted()) << "the Update never waited";
     ASSERT_TRUE(TestSupport::WaitFor([] { return !Module_Common::HeldInput::Pending(); }));
 
