@@ -427,9 +427,10 @@ private:
             title = Module_Main::CaptionText(1290, QStringLiteral("the window"));
         ++delivering_;
         Roads().tell(h.shownIn.data(),
-                     Module_Main::CaptionText(1297, QStringLiteral("%1 was not done: you gave it while the program "
-                                                                   "waited, and \"%2\" has changed what it shows "
-                                                                   "since. Look at it, then give %1 again."))
+                     Module_Main::CaptionText(1297, QStringLiteral("The command \"%1\" was not done: you gave it while the "
+                                                                   "program waited, and \"%2\" has changed what it "
+                                                                   "shows since. Look at it, then give the command "
+                                                                   "again."))
                          .arg(h.command, title.trimmed()));
         --delivering_;
     }

@@ -1,6 +1,5 @@
 #include "foundation/widgets/heldcommands.h"
 
-#include "foundation/captions.h"
 #include "foundation/widgets/heldplaces.h"
 
 #include <QAbstractButton>
@@ -26,18 +25,15 @@ namespace HeldCommands {
 
 namespace {
 
-// A caption in quotes, its access-key mark taken out.
-QString Quoted(const QString& caption)
+// A caption as the person reads it, its access-key mark taken out.
+QString Bare(const QString& caption)
 {
     static const QRegularExpression accessKey(QStringLiteral("\\(&.\\)|&"));
-    return Module_Main::CaptionText(1298, QStringLiteral("\"%1\"")).arg(QString(caption).remove(accessKey).trimmed());
+    return QString(caption).remove(accessKey).trimmed();
 }
 
-// A button as the person is told it: "Delete".
-QString ButtonNamed(const QAbstractButton* button)
-{
-    return Quoted(button->text());
-}
+// A button as the person is told it: by its caption.
+QString ButtonNamed(const QAbstractButton* button) { return Bare(button->text()); }
 
 QAbstractButton* ButtonOf(QObject* o)
 {
@@ -78,7 +74,7 @@ QString Command(QObject* to, const QEvent& event)
         if (const QAbstractButton* button = ButtonOf(to))
             named = ButtonNamed(button);
         else if (const auto* action = qobject_cast<const QAction*>(to))
-            named = Quoted(action->text());
+            named = Bare(action->text());
         return named.isEmpty() ? keys : named + QStringLiteral(" (") + keys + QLatin1Char(')');
     }
     case QEvent::KeyPress: {

@@ -16,8 +16,8 @@ class QObject;
 
 namespace HeldCommands {
 
-// The command the input given to `to` gives, as the person is told it (the button "Delete",
-// Alt+D); "" for input that gives none (a typed key, a click on a row, a button's release).
+// The command the input given to `to` gives, as the person is told it (Delete, Delete (Alt+D),
+// Alt+S, Enter); "" for input that gives none (a typed key, a click on a row, a button's release).
 QString Command(QObject* to, const QEvent& event);
 // Calls changed whenever what the window shows changes, for as long as the handle lives.
 std::shared_ptr<void> WatchShown(QObject* window, std::function<void()> changed);

@@ -144,7 +144,7 @@ TEST_P(FrontDesk, ACheckOutGivenWhileTheRoomsAreReadAgainIsNotDoneAndNoneTickedI
     EXPECT_TRUE(alive->isVisible()) << "the window closed";
     QStringList told = MsgBoxSeam::ShownTexts();
     ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
-    EXPECT_TRUE(told.first().startsWith(QStringLiteral("\"Check-out\" was not done: you gave it while the program "
+    EXPECT_TRUE(told.first().startsWith(QStringLiteral("The command \"Check-out\" was not done: you gave it while the program "
                                                        "waited, and \"")))
         << told.first().toStdString();
     EXPECT_EQ(DbValue(jobs), jobsBefore);

@@ -318,7 +318,7 @@ TEST_P(HeldSend, AltSGivenWhileTheRoomLookupWaitsIsNotDoneOnceTheLookupFillsTheG
     EXPECT_NE(op.Box("txtCustName")->text(), guestBefore) << "the look-up filled no other guest";
     const QStringList told = MsgBoxSeam::ShownTexts();
     ASSERT_EQ(told.size(), 1) << told.join("\n---\n").toStdString();
-    EXPECT_TRUE(told.first().contains(QStringLiteral("Alt+S was not done: you gave it while the program waited")))
+    EXPECT_TRUE(told.first().contains(QStringLiteral("The command \"Alt+S\" was not done: you gave it while the program waited")))
         << told.first().toStdString();
     EXPECT_EQ(op.List("lstJobItems")->topLevelItemCount(), 1);
     EXPECT_EQ(Rows(jobs), jobsBefore);

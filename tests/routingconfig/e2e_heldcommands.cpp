@@ -101,9 +101,9 @@ TEST_P(HeldCommand, ACommandGivenDuringAnUpdatesWaitIsNotDoneOnceTheBoxesShowThe
     const QStringList told = MsgBoxSeam::ShownTexts();
     ASSERT_EQ(told.size(), 2) << told.join(u'\n').toStdString();
     EXPECT_TRUE(told.at(0).contains(QStringLiteral(" was changed at another station since "))) << told.at(0).toStdString();
-    const QString named = QLatin1Char('"') + Bare(caption) + QLatin1Char('"');
+    const QString named = QStringLiteral("The command \"") + Bare(caption);
     EXPECT_TRUE(told.at(1).startsWith(named)) << told.at(1).toStdString();
-    EXPECT_TRUE(told.at(1).contains(QStringLiteral(" was not done: you gave it while the program waited, and \"") +
+    EXPECT_TRUE(told.at(1).contains(QStringLiteral("\" was not done: you gave it while the program waited, and \"") +
                                     window_->windowTitle().trimmed() + QStringLiteral("\" has changed what it shows since.")))
         << told.at(1).toStdString();
     EXPECT_FALSE(told.at(1).contains(u'\n')) << "one line";
