@@ -5,7 +5,9 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QHash>
 #include <QList>
+#include <QVariant>
 #include <QStringList>
 #include <QPointer>
 #include <QTimer>
@@ -26,6 +28,9 @@ namespace Module_Common {
 // is empty, new input waits behind it, so that nothing overtakes what was given before.
 
 namespace {
+
+// The property of a window that holds the moment what it shows last changed.
+constexpr char kShownAt[] = "olvShownAt";
 
 HeldInputRoads& Roads()
 {
@@ -80,6 +85,8 @@ public:
             app->installEventFilter(this);
         if (waits_++ == 0)
             boxesBefore_ = BoxesUp();
+        // A wait inside the delivery of held input: what its end brings is the program's.
+        ownMoment_ = 0;
         if (window)
             windows_ << QPointer<QObject>(window);
         else
@@ -126,6 +133,15 @@ public:
         static quint64 moment = 0;
         return ++moment;
     }
+
+    // What the window shows changed now: while held input is delivered, by the reaction to it (the
+    // moment it was given), else by the program (now).
+    void ShownChanged(QObject* window)
+    {
+        if (window)
+            window->setProperty(kShownAt, std::max(ShownAt(window), ownMoment_ ? ownMoment_ : NextMoment()));
+    }
+    static quint64 ShownAt(QObject* window) { return window ? window->property(kShownAt).toULongLong() : 0; }
 
 protected:
     bool eventFilter(QObject* to, QEvent* event) override
@@ -189,6 +205,14 @@ private:
             h.inAWindow = window != nullptr;
             h.title = window && Roads().title ? Roads().title(window) : QString();
         }
+        // A command is done only on what its window showed as it was given.
+        if (Roads().command)
+            h.command = Roads().command(to, *event);
+        if (!h.command.isEmpty()) {
+            QObject* window = h.inAWindow ? h.window.data() : (Roads().windowOf ? Roads().windowOf(to) : nullptr);
+            h.shownIn = window;
+            WatchShown(window);
+        }
         TakePartInARequest(h);
         held_.push_back(std::move(h));
         if (waits_ == 0)
@@ -211,6 +235,8 @@ private:
         QPointer<QObject> window;         // a key's or shortcut's: the window it was given to
         bool inAWindow = false;           // it was given to one
         QString title;                    // that window's title then
+        QString command;                  // a command's name ("": not a command)
+        QPointer<QObject> shownIn;        // a command's window, whose shown state it is given on
         // A part of a request for a pop-up menu (part), or a key given after one (its pop-up's).
         std::shared_ptr<PopupRequest> request;
         bool part = false;
@@ -351,22 +377,62 @@ private:
             }
             if (!to)
                 continue;
+            if (!h.command.isEmpty() && ShownAt(h.shownIn.data()) > h.given) {
+                ShownChangedNotDone(h);
+                continue;
+            }
             const std::shared_ptr<PopupRequest> request = h.part ? h.request : nullptr;
             if (request)
                 WatchForThePopup(request);
             ++delivering_;
             const quint64 outer = std::exchange(givenNow_, h.given);
+            const quint64 outerOwn = std::exchange(ownMoment_, h.given);
             QEvent* const outerEvent = std::exchange(deliveredNow_, now ? now.get() : h.event.get());
             if (h.event)
                 QCoreApplication::sendEvent(to, now ? now.get() : h.event.get());
             else
                 QMetaObject::invokeMethod(to, "close", Qt::DirectConnection);
             givenNow_ = outer;
+            ownMoment_ = outerOwn;
             deliveredNow_ = outerEvent;
             --delivering_;
             if (request)
                 PopupRequestDelivered(request);
         }
+        if (held_.empty() && waits_ == 0)
+            watches_.clear();
+    }
+
+    // What the window shows is watched while a command given to it is held.
+    void WatchShown(QObject* window)
+    {
+        if (!window || !Roads().watchShown || watches_.contains(window))
+            return;
+        QPointer<QObject> w(window);
+        watches_.insert(window, Roads().watchShown(window, [this, w] { ShownChanged(w.data()); }));
+    }
+
+    // A command whose window changed what it shows since it was given: not done, and told in one
+    // line (the rest of the click or key that gave it goes with it).
+    void ShownChangedNotDone(const Held& h)
+    {
+        while (!held_.empty() && held_.front().to == h.to && held_.front().command.isEmpty() && held_.front().event &&
+               (held_.front().event->type() == QEvent::MouseButtonRelease ||
+                held_.front().event->type() == QEvent::KeyRelease))
+            held_.pop_front();
+        if (!Roads().tell)
+            return;
+        QString title = h.shownIn && Roads().title ? Roads().title(h.shownIn.data()) : h.title;
+        if (title.trimmed().isEmpty())
+            title = Module_Main::CaptionText(1290, QStringLiteral("the window"));
+        ++delivering_;
+        Roads().tell(h.shownIn.data(),
+                     Module_Main::CaptionText(1297, QStringLiteral("The command \"%1\" was not done: you gave it while the "
+                                                                   "program waited, and \"%2\" has changed what it "
+                                                                   "shows since. Look at it, then give the command "
+                                                                   "again."))
+                         .arg(h.command, title.trimmed()));
+        --delivering_;
     }
 
     bool Shown(QObject* o) const { return o && (!Roads().shown || Roads().shown(o)); }
@@ -626,6 +692,9 @@ private:
     bool watching_ = false;      // the application's filter is installed
     quint64 lastGiven_ = 0;      // the moment the input the windows took last was given
     quint64 givenNow_ = 0;       // while held input is delivered: the moment it was given
+    quint64 ownMoment_ = 0;      // and so, until a wait begins during its delivery: a change the
+                                 // window makes meanwhile is that input's own
+    QHash<QObject*, std::shared_ptr<void>> watches_; // the windows a held command was given to
     QEvent* deliveredNow_ = nullptr; // and the event delivered
 };
 
@@ -651,6 +720,16 @@ void HeldInput::AfterWaits(QObject* context, std::function<void()> done)
 bool HeldInput::Pending() { return InputQueue::Instance().Pending(); }
 
 quint64 HeldInput::LastGiven() { return InputQueue::Instance().LastGiven(); }
+
+void HeldInput::ShownChanged(QObject* shown)
+{
+    InputQueue::Instance().ShownChanged(Roads().windowOf ? Roads().windowOf(shown) : shown);
+}
+
+bool HeldInput::ShownAsAt(QObject* shown, quint64 given)
+{
+    return InputQueue::ShownAt(Roads().windowOf ? Roads().windowOf(shown) : shown) < given;
+}
 
 quint64 HeldInput::Moment()
 {

@@ -145,7 +145,11 @@ QString ReasonLineUnlessRefused(const QString& errText);
 // - a click, or a request for a pop-up menu, acts on what stood under the pointer when it was given
 //   (the row of a list by its key, the button): it lands where that stands now; when that is gone,
 //   or can no longer be used, it is not delivered, nor is the input given after it (which was meant
-//   for what it chose), and the person is told (HeldInputRoads::place).
+//   for what it chose), and the person is told (HeldInputRoads::place);
+// - a command (a click on a button, a shortcut, Enter; HeldInputRoads::command) is done only while
+//   what its window shows is what it showed when the command was given: when the window changed
+//   meanwhile (ShownChanged, and whatever HeldInputRoads::watchShown sees change), it is not done
+//   and one line names it and says why.
 // A box that came up since the input was given is answered first (what was given before the person
 // saw it never answers it); a box that comes up during the wait (something the wait lets run asks)
 // takes the person's input at once; input given before all that was held is delivered waits
@@ -174,6 +178,13 @@ public:
     static quint64 LastGiven();
     // A moment now, on the same scale (later than every input given so far).
     static quint64 Moment();
+    // What the window of `shown` shows changed now (a list filled again, a box filled from a stored
+    // row or by a look-up, a row chosen by the program, what a command came to told). A change the
+    // reaction to held input makes as it is delivered is that input's own, of the moment it was
+    // given, unless a wait came between (what the wait's end brings is the program's).
+    static void ShownChanged(QObject* shown);
+    // Whether the window of `shown` shows what it showed at the moment `given` (no change since).
+    static bool ShownAsAt(QObject* shown, quint64 given);
 
 private:
     QObject* window_;
@@ -224,6 +235,11 @@ struct HeldInputRoads {
     std::function<QObject*()> popup;
     std::function<PopupGesture(const QEvent& event)> popupGesture;
     std::function<QString(const QEvent& key)> keyName;
+    // Whether input given to an object is a command, by name as the person is told it ("" for
+    // none); and a watch of what a window shows, which calls changed whenever that changes, for as
+    // long as the handle lives.
+    std::function<QString(QObject* to, const QEvent& event)> command;
+    std::function<std::shared_ptr<void>(QObject* window, std::function<void()> changed)> watchShown;
 };
 void SetHeldInputRoads(HeldInputRoads roads);
 

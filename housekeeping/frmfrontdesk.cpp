@@ -159,6 +159,16 @@ bool frmFrontDesk::SaveJob()
     for (int i = 0; i < ui->LstRoom->count(); ++i)
         if (ui->LstRoom->item(i)->checkState() == Qt::Checked)
             ticked << ui->LstRoom->item(i)->text();
+    // No room ticked (the list filled afresh since the person ticked them): nothing to check out,
+    // and the window stays for the rooms to be ticked.
+    if (ticked.isEmpty()) {
+        Module_Common::ShowPlainBox(Module_Main::CaptionText(1299, QStringLiteral("No room is ticked: nothing was checked "
+                                                                                  "out. Tick the rooms to check out, "
+                                                                                  "then press Check-out.")),
+                                    this);
+        ui->LstRoom->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
     // A room or guest name a job cannot carry is refused before anything is sent.
     for (const QString& entry : std::as_const(ticked)) {
         const QString room = FrontDeskRoomOf(entry);

@@ -6,6 +6,7 @@
 #include "foundation/readresult.h"
 #include "foundation/stationworker.h"
 #include "foundation/widgets/formcaptions.h"
+#include "foundation/widgets/heldcommands.h"
 #include "foundation/widgets/heldplaces.h"
 #include "foundation/widgets/waitnotice.h"
 #include "foundation/widgets/sharedwindows.h"
@@ -339,7 +340,7 @@ const bool g_presentersInstalled = [] {
              Module_Common::ShowErrorBox(text, window && window->isVisible() ? window : nullptr);
          },
          &HeldPlaces::WindowOf, &HeldPlaces::Title, []() -> QObject* { return QApplication::activePopupWidget(); },
-         &HeldPlaces::Gesture, &HeldPlaces::KeyName});
+         &HeldPlaces::Gesture, &HeldPlaces::KeyName, &HeldCommands::Command, &HeldCommands::WatchShown});
     return true;
 }();
 

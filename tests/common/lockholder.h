@@ -180,14 +180,16 @@ private:
 // Another station holds the tables so that their readers wait too (an exclusive table lock on
 // PostgreSQL; on SQLite an exclusive transaction, which holds the whole database), for holdMs or
 // until released; the hold has begun when it returns (a failure to take it fails the test).
+// whileHeld: the other station's change, made inside the hold.
 inline std::unique_ptr<LockHolder> HoldAgainstReaders(Road road, const QString& sqliteFile, const QString& tables,
-                                                      int holdMs)
+                                                      int holdMs,
+                                                      std::function<void(const LockHolder::Runner&)> whileHeld = {})
 {
     auto other = std::make_unique<LockHolder>(
         road, sqliteFile,
         road == Road::Odbc ? QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(tables)
                            : QStringLiteral("BEGIN EXCLUSIVE"),
-        holdMs);
+        holdMs, std::move(whileHeld));
     EXPECT_TRUE(other->WaitHeld()) << other->Error().toStdString();
     return other;
 }

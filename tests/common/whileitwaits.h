@@ -5,6 +5,8 @@
 // lets go of its lock.
 #include "lockholder.h"
 
+#include "foundation/stationworker.h"
+
 #include <QTimer>
 
 #include <functional>
@@ -25,6 +27,11 @@ public:
             other.Release();
         });
         person_.start(5);
+    }
+    // The same while held input waits (a wait of the program is on).
+    WhileItWaits(LockHolder& other, std::function<void()> act)
+        : WhileItWaits(other, [] { return Module_Common::HeldInput::Holding(); }, std::move(act))
+    {
     }
     // Whether the command waited and `act` ran.
     bool Acted() const { return acted_; }

@@ -2,6 +2,10 @@
 // server link and seen by the call-center stand-in, each for its room's front-desk runner; a
 // room without such a runner gets none; the occupied-rooms choice kept in the settings file.
 #include "housekeepingfixture.h"
+#include "whileitwaits.h"
+
+#include "foundation/globals.h"
+#include "foundation/stationworker.h"
 
 #include "foundation/settings.h"
 #include "foundation/programfolder.h"
@@ -114,6 +118,48 @@ TEST_P(FrontDesk, TheRoomListFilledAfreshWhileACheckOutWaitsLeavesTheCheckOutWho
                    QStringLiteral(" order by nJobID")),
               (QStringList{QStringLiteral("1101"), QStringLiteral("1103")}));
     EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("2 room(s) updated")});
+}
+
+// The room option switched (the rooms read again, the ticks cleared) while another station holds
+// the rooms; Check-out clicked during that read, on the room ticked before: once the list is
+// filled afresh the Check-out is not done, and one line says so; the window stays. A Check-out with
+// no room ticked checks out nothing and says so, never "0 room(s) updated", and the window stays.
+TEST_P(FrontDesk, ACheckOutGivenWhileTheRoomsAreReadAgainIsNotDoneAndNoneTickedIsNeverDone)
+{
+    Globals::Workstation.LockWaitSeconds = 60; // the other station lets go once Check-out is clicked
+    frmFrontDesk* w = Open();
+    ASSERT_NE(w, nullptr);
+    QPointer<frmFrontDesk> alive(w);
+    const QString jobs = QStringLiteral("select count(*) from tbJobMaster");
+    const QString jobsBefore = DbValue(jobs);
+    Tick(w, QStringLiteral("1101"));
+    MsgBoxSeam::Clear();
+
+    const auto other = Roads::HoldAgainstReaders(road_, dbFile_, QStringLiteral("Room"), 120000);
+    auto* checkOut = Control<QAbstractButton>(w, "Command1");
+    Roads::WhileItWaits person(*other, [&] { QTest::mouseClick(checkOut, Qt::LeftButton); });
+    auto* occupied = Control<QAbstractButton>(w, "optRoom_1");
+    QTest::mouseClick(occupied, Qt::LeftButton, {}, QPoint(8, occupied->height() / 2));
+    other->Join();
+    ASSERT_TRUE(person.Acted()) << "the rooms' read never waited";
+    ASSERT_TRUE(TestSupport::WaitFor([] { return !Module_Common::HeldInput::Pending(); }));
+    ASSERT_FALSE(alive.isNull());
+    EXPECT_TRUE(alive->isVisible()) << "the window closed";
+    QStringList told = MsgBoxSeam::ShownTexts();
+    ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
+    EXPECT_TRUE(told.first().startsWith(QStringLiteral("The command \"Check-out\" was not done: you gave it while the program "
+                                                       "waited, and \"")))
+        << told.first().toStdString();
+    EXPECT_EQ(DbValue(jobs), jobsBefore);
+
+    // Nothing ticked now: Check-out checks out nothing, and says so.
+    MsgBoxSeam::Clear();
+    Click(w, "Command1");
+    told = MsgBoxSeam::ShownTexts();
+    EXPECT_EQ(told, QStringList{QStringLiteral("No room is ticked: nothing was checked out. Tick the rooms to check "
+                                               "out, then press Check-out.")});
+    EXPECT_TRUE(alive && alive->isVisible()) << "the window closed";
+    EXPECT_EQ(DbValue(jobs), jobsBefore);
 }
 
 TEST_P(FrontDesk, AnUnknownRoomIsSaidSoAndOccupiedOnlyIsKept)

@@ -6,6 +6,7 @@
 // the room check is no choice. Both job-entry windows, by the code box and by the list, on both
 // database roads.
 #include "jobentrylinkfixture.h"
+#include "whileitwaits.h"
 
 #include "jobentry/newjobrules.h"
 #include "jobentry/runnerrule.h"
@@ -277,6 +278,50 @@ TEST_P(RunnersRefilled, ByATabClickKeepTheRunnerProposedOrNone)
     ASSERT_EQ(tabs->currentIndex(), 0);
     EXPECT_EQ(runners->currentIndex(), -1);
     EXPECT_EQ(runners->currentText().toStdString(), "");
+}
+
+// ---- Send given while a room look-up waits ----------------------------------------------------
+
+using HeldSend = RoadCaseFixture<WindowCase>;
+
+INSTANTIATE_TEST_SUITE_P(Roads, HeldSend, ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kBothWindows)),
+                         Roads::NameWithCase<WindowCase>);
+
+// Room 1101 looked up and an item listed; the room retyped as 1104, whose look-up waits for
+// another station's lock; Alt+S given during the wait, while the window still showed the guest of
+// 1101. The look-up fills the guest of 1104 once it ends: the Send was given on what the window no
+// longer shows, and is not done; one line says so, the window stays with its item, and no job is
+// stored.
+TEST_P(HeldSend, AltSGivenWhileTheRoomLookupWaitsIsNotDoneOnceTheLookupFillsTheGuest)
+{
+    const WindowCase c = TheCase();
+    Globals::Workstation.LockWaitSeconds = 60; // the other station lets go once Alt+S is given
+    Hands op = Open(c.window);
+    op.Retype(op.Box("txtRoomNo"), QStringLiteral("1101"));
+    const QString guestBefore = op.Box("txtCustName")->text();
+    ChooseJob(op, c.window, Choice::CodeBox, QStringLiteral("1001"), QStringLiteral("Extra Towels"));
+    op.AddItem(QStringLiteral("1"), QString());
+    ASSERT_EQ(op.List("lstJobItems")->topLevelItemCount(), 1) << MsgBoxSeam::ShownTexts().join('\n').toStdString();
+    const QString jobs = QStringLiteral("select count(*) from tbJobMaster");
+    const QStringList jobsBefore = Rows(jobs);
+    MsgBoxSeam::Clear();
+
+    const auto other = Roads::HoldAgainstReaders(road_, dbFile_, QStringLiteral("Room"), 120000);
+    Roads::WhileItWaits person(*other, [] { Keyboard::Key(Qt::Key_S, Qt::AltModifier); });
+    QPointer<QWidget> window = op.w;
+    op.Retype(op.Box("txtRoomNo"), QStringLiteral("1104"));
+    other->Join();
+    ASSERT_TRUE(person.Acted()) << "the look-up never waited";
+    ASSERT_TRUE(TestSupport::WaitFor([] { return !Module_Common::HeldInput::Pending(); }));
+
+    ASSERT_FALSE(window.isNull()) << "the window closed: the job was sent";
+    EXPECT_NE(op.Box("txtCustName")->text(), guestBefore) << "the look-up filled no other guest";
+    const QStringList told = MsgBoxSeam::ShownTexts();
+    ASSERT_EQ(told.size(), 1) << told.join("\n---\n").toStdString();
+    EXPECT_TRUE(told.first().contains(QStringLiteral("The command \"Alt+S\" was not done: you gave it while the program waited")))
+        << told.first().toStdString();
+    EXPECT_EQ(op.List("lstJobItems")->topLevelItemCount(), 1);
+    EXPECT_EQ(Rows(jobs), jobsBefore);
 }
 
 } // namespace e2e_shownchoice
