@@ -201,6 +201,7 @@ private:
     struct PopupRequest {
         QPointer<QObject> popup;
         bool opened = false;
+        bool boxInstead = false; // its delivery opened none and a box said why (the window's own)
     };
     struct Held {
         QPointer<QObject> to;          // what it was given to
@@ -354,6 +355,7 @@ private:
             const std::shared_ptr<PopupRequest> request = h.part ? h.request : nullptr;
             if (request)
                 WatchForThePopup(request);
+            const quint64 boxesBefore = BoxesShown();
             ++delivering_;
             const quint64 outer = std::exchange(givenNow_, h.given);
             QEvent* const outerEvent = std::exchange(deliveredNow_, now ? now.get() : h.event.get());
@@ -364,10 +366,15 @@ private:
             givenNow_ = outer;
             deliveredNow_ = outerEvent;
             --delivering_;
-            if (request)
+            if (request) {
                 PopupRequestDelivered(request);
+                if (!request->opened && BoxesShown() != boxesBefore)
+                    request->boxInstead = true;
+            }
         }
     }
+
+    static quint64 BoxesShown() { return Roads().boxesShown ? Roads().boxesShown() : 0; }
 
     bool Shown(QObject* o) const { return o && (!Roads().shown || Roads().shown(o)); }
 
@@ -422,15 +429,25 @@ private:
         const QString what = KeysText(keys);
         if (what.isEmpty() || !Roads().tell)
             return;
+        // A pop-up that never opened did not close: the keys are told as meant for none, unless the
+        // window said in a box of its own why it opened none (that is all the person needs).
+        const bool noPopup = h.request && !h.part && !h.request->opened;
+        if (noPopup && h.request->boxInstead)
+            return;
         QString where = h.request && !h.part ? Module_Main::CaptionText(1289, QStringLiteral("the pop-up menu"))
                                   : h.title.trimmed();
         if (where.isEmpty())
             where = Module_Main::CaptionText(1290, QStringLiteral("the window"));
         ++delivering_;
-        Roads().tell(nullptr, Module_Main::CaptionText(1288, QStringLiteral("\"%1\" has closed: what you typed into "
-                                                                            "it while the program waited was not "
-                                                                            "put in anywhere: %2"))
-                                  .arg(where, what));
+        Roads().tell(nullptr, noPopup ? Module_Main::CaptionText(1286, QStringLiteral("No pop-up menu opened: what you "
+                                                                                      "typed for it while the program "
+                                                                                      "waited was not put in anywhere: "
+                                                                                      "%1"))
+                                            .arg(what)
+                                      : Module_Main::CaptionText(1288, QStringLiteral("\"%1\" has closed: what you typed "
+                                                                                      "into it while the program waited "
+                                                                                      "was not put in anywhere: %2"))
+                                            .arg(where, what));
         --delivering_;
     }
 
