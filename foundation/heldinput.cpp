@@ -149,6 +149,8 @@ private:
         if (waits_ == 0 && (held_.empty() || delivering_ > 0 || postponedBy_))
             return false;
         const QEvent::Type type = event->type();
+        if (type == QEvent::ShortcutOverride)
+            return TakeAPopupsOverride(to, event);
         if (!IsInput(type) && type != QEvent::Close)
             return false;
         // A box that something the wait lets run brought up takes the person's input at once: the
@@ -193,6 +195,20 @@ private:
         held_.push_back(std::move(h));
         if (waits_ == 0)
             PostDelivery();
+        return true;
+    }
+
+    // A key's override is asked of what has the keyboard before the key is given. A drop-down's
+    // list acts on it (Enter chooses the entry marked then, and the list closes): while the keys
+    // given to a pop-up wait, its override is answered for it (a pop-up takes every key) and the
+    // key waits with those before it, to choose once they have moved the mark.
+    bool TakeAPopupsOverride(QObject* to, QEvent* event)
+    {
+        if (!to->isWidgetType() || !Roads().popup || !Roads().windowOf || Roads().windowOf(to) != Roads().popup())
+            return false;
+        if (waits_ > 0 && (InABoxOfTheWait(to) || !Waits(to, QEvent::KeyPress)))
+            return false;
+        event->accept();
         return true;
     }
 
