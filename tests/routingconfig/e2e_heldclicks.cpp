@@ -314,6 +314,9 @@ TEST_P(HeldClick, TheRowClickedDuringAnUpdateIsChosenByItsKeyAfterTheReload)
 // (the note takes no click meant for the list; it never was the place clicked).
 TEST_P(HeldClick, ARowClickedWhereTheWaitNoteStandsIsChosenThroughIt)
 {
+    if (!AtADesktop())
+        GTEST_SKIP() << "where the note stands, and what a click there reaches, is the window system's: at a "
+                        "desktop only";
     const Case& c = std::get<1>(GetParam());
     const EditorUnderLock::MainWindowUp up;
     ASSERT_NO_FATAL_FAILURE(OpenTheCase(c, QSize(900, 700)));
