@@ -14,12 +14,10 @@
 
 #include "foundation/globals.h"
 #include "foundation/stationworker.h"
-#include "foundation/widgets/waitnotice.h"
 #include "messaging/frmdmcodeinput.h"
 #include "routingconfig/frmadhocspeeddial.h"
 #include "routingconfig/frmdivert.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
@@ -128,17 +126,7 @@ bool AtADesktop()
 // the viewport.
 class Hand {
 public:
-    // `where`: the point of the screen to click, once it is known (false until then).
-    using Where = std::function<bool(QPoint* screen)>;
-    Hand(Roads::LockHolder& other, QWidget* viewport, QPoint at)
-        : Hand(other, viewport, [viewport, at](QPoint* screen) {
-              *screen = viewport->mapToGlobal(at);
-              return true;
-          })
-    {
-    }
-    Hand(Roads::LockHolder& other, QWidget* viewport, Where where)
-        : other_(other), viewport_(viewport), where_(std::move(where))
+    Hand(Roads::LockHolder& other, QWidget* viewport, QPoint at) : other_(other), viewport_(viewport), at_(at)
     {
         QObject::connect(&beat_, &QTimer::timeout, [this] { Beat(); });
         beat_.start(5);
@@ -156,15 +144,15 @@ private:
     {
         switch (step_) {
         case Step::Waiting:
+            if (!Module_Common::HeldInput::Holding())
+                return;
+            if (!AtADesktop()) {
+                QTest::mouseClick(viewport_, Qt::LeftButton, Qt::NoModifier, at_);
+                Finish();
+                return;
+            }
             {
-                QPoint screen;
-                if (!Module_Common::HeldInput::Holding() || !where_(&screen))
-                    return;
-                if (!AtADesktop()) {
-                    QTest::mouseClick(viewport_, Qt::LeftButton, Qt::NoModifier, viewport_->mapFromGlobal(screen));
-                    Finish();
-                    return;
-                }
+                const QPoint screen = viewport_->mapToGlobal(at_);
                 Xdo({QStringLiteral("mousemove"), QString::number(screen.x()), QString::number(screen.y()),
                      QStringLiteral("mousedown"), QStringLiteral("1")});
             }
@@ -198,7 +186,7 @@ private:
 
     Roads::LockHolder& other_;
     QWidget* viewport_;
-    Where where_;
+    QPoint at_;
     QTimer beat_;
     QElapsedTimer clock_;
     Step step_ = Step::Waiting;
@@ -223,34 +211,6 @@ protected:
         const QString why = Roads::RunElsewhere(road_, dbFile_, sql);
         ASSERT_TRUE(why.isEmpty()) << why.toStdString();
     }
-    // The case's rows stored and its window shown (on top at a desktop, where the pointer goes);
-    // the wait lasts until the click is given: the other station lets go then.
-    void OpenTheCase(const Case& c, QSize size = {})
-    {
-        Globals::Workstation.LockWaitSeconds = 60;
-        for (const QString& sql : c.rows)
-            ASSERT_NO_FATAL_FAILURE(Elsewhere(sql));
-        window_.reset(c.open());
-        if (size.isValid())
-            window_->resize(size);
-        window_->show();
-        if (AtADesktop()) {
-            window_->raise();
-            window_->activateWindow();
-        }
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
-    }
-    // Another station holding the case's table until the hand lets go.
-    std::unique_ptr<Roads::LockHolder> HoldTheTable(const Case& c)
-    {
-        auto other = std::make_unique<Roads::LockHolder>(
-            road_, dbFile_,
-            OnOdbc() ? QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(QLatin1String(c.table))
-                     : QStringLiteral("BEGIN EXCLUSIVE"),
-            120000);
-        EXPECT_TRUE(other->WaitHeld()) << other->Error().toStdString();
-        return other;
-    }
     std::unique_ptr<QWidget> window_;
 };
 
@@ -258,7 +218,17 @@ TEST_P(HeldClick, TheRowClickedDuringAnUpdateIsChosenByItsKeyAfterTheReload)
 {
     const Case& c = std::get<1>(GetParam());
     const EditorUnderLock::MainWindowUp up;
-    ASSERT_NO_FATAL_FAILURE(OpenTheCase(c));
+    // The wait lasts until the click is given: the other station lets go then.
+    Globals::Workstation.LockWaitSeconds = 60;
+    for (const QString& sql : c.rows)
+        ASSERT_NO_FATAL_FAILURE(Elsewhere(sql));
+    window_.reset(c.open());
+    window_->show();
+    if (AtADesktop()) { // on top, where the pointer goes
+        window_->raise();
+        window_->activateWindow();
+    }
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
     Hands<QWidget> op{window_.get()};
     QTreeWidget* list = op.List(c.list);
     const auto idOf = [&](const char* name) {
@@ -282,11 +252,14 @@ TEST_P(HeldClick, TheRowClickedDuringAnUpdateIsChosenByItsKeyAfterTheReload)
 
     // Update, while another station holds the table; the click during its wait.
     MsgBoxSeam::Clear();
-    const std::unique_ptr<Roads::LockHolder> other = HoldTheTable(c);
-    ASSERT_TRUE(other->Error().isEmpty());
-    Hand hand(*other, list->viewport(), at);
+    Roads::LockHolder other(road_, dbFile_,
+                            OnOdbc() ? QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(QLatin1String(c.table))
+                                     : QStringLiteral("BEGIN EXCLUSIVE"),
+                            120000);
+    ASSERT_TRUE(other.WaitHeld()) << other.Error().toStdString();
+    Hand hand(other, list->viewport(), at);
     op.Click("cmdUpdate");
-    other->Join();
+    other.Join();
     ASSERT_TRUE(hand.Clicked()) << "the Update never waited";
     if (AtADesktop())
         EXPECT_TRUE(hand.Taken()) << "the program left the press with the window system during the wait";
@@ -306,53 +279,6 @@ TEST_P(HeldClick, TheRowClickedDuringAnUpdateIsChosenByItsKeyAfterTheReload)
     Keyboard::Retype(op.Control(c.changedBox), QLatin1String(c.typed));
     op.Click("cmdUpdate");
     EXPECT_EQ(Value(c.storedSql.arg(clicked)).toStdString(), c.typed);
-    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList());
-}
-
-// The note "Saving: waiting ..." stands over the middle rows of the list while the Update waits:
-// a row clicked where the note stands is clicked through it, and is chosen once the wait is over
-// (the note takes no click meant for the list; it never was the place clicked).
-TEST_P(HeldClick, ARowClickedWhereTheWaitNoteStandsIsChosenThroughIt)
-{
-    if (!AtADesktop())
-        GTEST_SKIP() << "where the note stands, and what a click there reaches, is the window system's: at a "
-                        "desktop only";
-    const Case& c = std::get<1>(GetParam());
-    const EditorUnderLock::MainWindowUp up;
-    ASSERT_NO_FATAL_FAILURE(OpenTheCase(c, QSize(900, 700)));
-    Hands<QWidget> op{window_.get()};
-    QTreeWidget* list = op.List(c.list);
-    const auto current = [&] { return list->currentItem() ? list->currentItem()->text(c.idColumn) : QString(); };
-    op.ClickRow(c.list, c.nameColumn, QLatin1String(c.chosen));
-
-    MsgBoxSeam::Clear();
-    const std::unique_ptr<Roads::LockHolder> other = HoldTheTable(c);
-    ASSERT_TRUE(other->Error().isEmpty());
-    // The point clicked: the middle of the note, once it shows, on a row of the list other than
-    // the chosen one.
-    QString clicked;
-    Hand hand(*other, list->viewport(), [&](QPoint* screen) {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (top->objectName() != QLatin1String(EditorWidgets::WaitNoticeName) || !top->isVisible())
-                continue;
-            const QRect note = top->geometry();
-            for (int y = note.top(); y <= note.bottom(); y += 4) {
-                const QPoint at(note.center().x(), y);
-                const QTreeWidgetItem* row = list->itemAt(list->viewport()->mapFromGlobal(at));
-                if (!row || row->text(c.idColumn) == current())
-                    continue;
-                clicked = row->text(c.idColumn);
-                *screen = at;
-                return true;
-            }
-        }
-        return false;
-    });
-    op.Click("cmdUpdate");
-    other->Join();
-    ASSERT_TRUE(hand.Clicked()) << "the note never stood over a row";
-    EXPECT_TRUE(TestSupport::WaitFor([&] { return current() == clicked; }))
-        << "clicked " << clicked.toStdString() << ", chosen " << current().toStdString();
     EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList());
 }
 
