@@ -200,8 +200,10 @@ TEST_P(JobRoadFaults, AJobSavedWhileExitsBoxStandsIsAnnouncedWhenAnsweredAndTheW
         const QStringList jobs = NoticedJobs().mid(noticesBefore);
         ASSERT_EQ(jobs.size(), 1);
         ASSERT_EQ(seen.size(), 2) << seen.join(QLatin1Char('|')).toStdString();
-        EXPECT_TRUE(seen[0].startsWith(QStringLiteral("A job is being sent"))) << seen[0].toStdString();
-        EXPECT_EQ(seen[1].toStdString(), QStringLiteral("Saved: item 1 (job %1).").arg(jobs[0]).toStdString());
+        // Both stand at once, the save's in front of Exit's: the hand may come to either first.
+        EXPECT_EQ(seen.filter(QStringLiteral("A job is being sent")).size(), 1) << seen.join(u'|').toStdString();
+        EXPECT_TRUE(seen.contains(QStringLiteral("Saved: item 1 (job %1).").arg(jobs[0])))
+            << seen.join(u'|').toStdString();
         EXPECT_EQ(Rows(QStringLiteral("select sJobCode from tbJobMaster where nJobID = %1").arg(jobs[0])),
                   QStringList{QStringLiteral("1001")});
         ASSERT_TRUE(TestSupport::WaitFor([&] { return guard.isNull() || !guard->isVisible(); }));
