@@ -165,6 +165,8 @@ private:
         if (waits_ == 0 && (held_.empty() || delivering_ > 0 || postponedBy_))
             return false;
         const QEvent::Type type = event->type();
+        if (type == QEvent::ShortcutOverride)
+            return TakeAPopupsOverride(to, event);
         if (!IsInput(type) && type != QEvent::Close)
             return false;
         // A box that something the wait lets run brought up takes the person's input at once: the
@@ -220,11 +222,26 @@ private:
         return true;
     }
 
+    // A key's override is asked of what has the keyboard before the key is given. A drop-down's
+    // list acts on it (Enter chooses the entry marked then, and the list closes): while the keys
+    // given to a pop-up wait, its override is answered for it (a pop-up takes every key) and the
+    // key waits with those before it, to choose once they have moved the mark.
+    bool TakeAPopupsOverride(QObject* to, QEvent* event)
+    {
+        if (!to->isWidgetType() || !Roads().popup || !Roads().windowOf || Roads().windowOf(to) != Roads().popup())
+            return false;
+        if (waits_ > 0 && (InABoxOfTheWait(to) || !Waits(to, QEvent::KeyPress)))
+            return false;
+        event->accept();
+        return true;
+    }
+
 private:
     // A request for a pop-up menu held: the pop-up it opened, once it has.
     struct PopupRequest {
         QPointer<QObject> popup;
         bool opened = false;
+        bool boxInstead = false; // its delivery opened none and a box said why (the window's own)
     };
     struct Held {
         QPointer<QObject> to;          // what it was given to
@@ -384,6 +401,7 @@ private:
             const std::shared_ptr<PopupRequest> request = h.part ? h.request : nullptr;
             if (request)
                 WatchForThePopup(request);
+            const quint64 boxesBefore = BoxesShown();
             ++delivering_;
             const quint64 outer = std::exchange(givenNow_, h.given);
             const quint64 outerOwn = std::exchange(ownMoment_, h.given);
@@ -396,8 +414,11 @@ private:
             ownMoment_ = outerOwn;
             deliveredNow_ = outerEvent;
             --delivering_;
-            if (request)
+            if (request) {
                 PopupRequestDelivered(request);
+                if (!request->opened && BoxesShown() != boxesBefore)
+                    request->boxInstead = true;
+            }
         }
         if (held_.empty() && waits_ == 0)
             watches_.clear();
@@ -434,6 +455,8 @@ private:
                          .arg(h.command, title.trimmed()));
         --delivering_;
     }
+
+    static quint64 BoxesShown() { return Roads().boxesShown ? Roads().boxesShown() : 0; }
 
     bool Shown(QObject* o) const { return o && (!Roads().shown || Roads().shown(o)); }
 
@@ -488,15 +511,25 @@ private:
         const QString what = KeysText(keys);
         if (what.isEmpty() || !Roads().tell)
             return;
+        // A pop-up that never opened did not close: the keys are told as meant for none, unless the
+        // window said in a box of its own why it opened none (that is all the person needs).
+        const bool noPopup = h.request && !h.part && !h.request->opened;
+        if (noPopup && h.request->boxInstead)
+            return;
         QString where = h.request && !h.part ? Module_Main::CaptionText(1289, QStringLiteral("the pop-up menu"))
                                   : h.title.trimmed();
         if (where.isEmpty())
             where = Module_Main::CaptionText(1290, QStringLiteral("the window"));
         ++delivering_;
-        Roads().tell(nullptr, Module_Main::CaptionText(1288, QStringLiteral("\"%1\" has closed: what you typed into "
-                                                                            "it while the program waited was not "
-                                                                            "put in anywhere: %2"))
-                                  .arg(where, what));
+        Roads().tell(nullptr, noPopup ? Module_Main::CaptionText(1286, QStringLiteral("No pop-up menu opened: what you "
+                                                                                      "typed for it while the program "
+                                                                                      "waited was not put in anywhere: "
+                                                                                      "%1"))
+                                            .arg(what)
+                                      : Module_Main::CaptionText(1288, QStringLiteral("\"%1\" has closed: what you typed "
+                                                                                      "into it while the program waited "
+                                                                                      "was not put in anywhere: %2"))
+                                            .arg(where, what));
         --delivering_;
     }
 

@@ -141,7 +141,8 @@ QString ReasonLineUnlessRefused(const QString& errText);
 //   a password box go nowhere else, and their text is never told);
 // - keys given after a request for a pop-up menu (the Menu key, the right button) belong to the
 //   pop-up it opens: they reach it while it is up, also when it runs its own loop; once it has
-//   closed, or when none opened, they reach nothing else and are told the same way;
+//   closed, or when none opened, they reach nothing else and are told the same way (as meant for
+//   no pop-up when none opened; not at all when the window said in a box why it opened none);
 // - a click, or a request for a pop-up menu, acts on what stood under the pointer when it was given
 //   (the row of a list by its key, the button): it lands where that stands now; when that is gone,
 //   or can no longer be used, it is not delivered, nor is the input given after it (which was meant
@@ -240,6 +241,9 @@ struct HeldInputRoads {
     // long as the handle lives.
     std::function<QString(QObject* to, const QEvent& event)> command;
     std::function<std::shared_ptr<void>(QObject* window, std::function<void()> changed)> watchShown;
+    // How many boxes the program has shown so far (a window that opened a box instead of its
+    // pop-up menu has said why).
+    std::function<quint64()> boxesShown;
 };
 void SetHeldInputRoads(HeldInputRoads roads);
 

@@ -22,6 +22,7 @@
 #include "jobentry/keyboardmark.h"
 #include "jobentry/newjobrules.h"
 #include "serverlink/frmsocket.h"
+#include "serverlink/jobstatements.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -153,6 +154,7 @@ bool JobEntryForm::SaveJob()
     }
     sending_ = true;
     told_.clear();
+    exitWaited_ = false;
     SetSendEnabled(false);
     // The save waits for the server with the events running: the entry area is locked meanwhile,
     // so that the item list the save reports on (by position) cannot change under it. The status
@@ -188,6 +190,11 @@ bool JobEntryForm::SaveJob()
     // Everything the save had to say, in one box: what was not saved, why, what stays.
     QStringList lines = told_;
     told_.clear();
+    if (std::exchange(exitWaited_, false)) {
+        const QString saved = JobStatements::SavedText(outcome);
+        if (!saved.isEmpty() && !lines.join(QLatin1Char('\n')).contains(saved))
+            lines.prepend(saved);
+    }
     // A refusal that names an item (not a box of the guest frame) takes the item back; one that
     // names a box gives it the keyboard, so the correction is typed there and nowhere else.
     if (outcome.refusedItem >= 0 && TakeBackRefusedItem()) {
@@ -301,10 +308,12 @@ void JobEntryForm::Tell(const QString& text)
 QString JobEntryForm::PendingSendText()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* entry = qobject_cast<JobEntryForm*>(w); entry && entry->Sending())
+        if (auto* entry = qobject_cast<JobEntryForm*>(w); entry && entry->Sending()) {
+            entry->exitWaited_ = true; // the box says the window will tell which items were saved
             return Module_Main::CaptionText(1954, QStringLiteral("A job is being sent and the server has not answered "
                                                                  "yet. Exit once the job entry window has told which "
                                                                  "items were saved."));
+        }
     return QString();
 }
 

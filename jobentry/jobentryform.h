@@ -254,6 +254,9 @@ private:
     bool HoldsTypedWork() const;
     QString popupRoom_;
     QStringList told_; // what the save said while it ran
+    // Exit was refused while this send waited, with the promise that the window tells which items
+    // were saved: the save's box says so even when it has nothing else to say.
+    bool exitWaited_ = false;
     void TellUnread();
     void TellUnreadAfterTheReads();
     QStringList unread_;        // lists not read since the window last told

@@ -359,17 +359,23 @@ QString UnsendableText(const CourtesySnapshot& f)
                                  {BoxNameText(965, QStringLiteral("Other Remarks")), f.txtComment}});
 }
 
+QString SavedText(const JobSaveOutcome& outcome)
+{
+    if (outcome.saved.isEmpty())
+        return QString();
+    QStringList saved;
+    for (qsizetype k = 0; k < outcome.saved.size(); ++k)
+        saved << Module_Main::CaptionText(1702, QStringLiteral("item %1 (job %2)"))
+                     .arg(outcome.saved[k] + 1)
+                     .arg(outcome.savedJobNos.value(k));
+    return Module_Main::CaptionText(1701, QStringLiteral("Saved: %1.")).arg(saved.join(QStringLiteral(", ")));
+}
+
 QString SaveSummary(const JobSaveOutcome& outcome, const QList<qint32>& unconfirmedJobNos)
 {
     QStringList lines;
-    if (!outcome.saved.isEmpty() && !outcome.notSaved.isEmpty()) {
-        QStringList saved;
-        for (qsizetype k = 0; k < outcome.saved.size(); ++k)
-            saved << Module_Main::CaptionText(1702, QStringLiteral("item %1 (job %2)"))
-                         .arg(outcome.saved[k] + 1)
-                         .arg(outcome.savedJobNos.value(k));
-        lines << Module_Main::CaptionText(1701, QStringLiteral("Saved: %1.")).arg(saved.join(QStringLiteral(", ")));
-    }
+    if (!outcome.saved.isEmpty() && !outcome.notSaved.isEmpty())
+        lines << SavedText(outcome);
     if (!outcome.notSaved.isEmpty()) {
         using Cause = JobSaveOutcome::Cause;
         const bool one = outcome.notSaved.size() == 1;

@@ -137,6 +137,8 @@ QString UnsendableText(const CourtesySnapshot& f);
 // which job number, what was not, what may be stored without confirmation, and what was
 // settled with the server. "" for a save that stored everything at the first try.
 QString SaveSummary(const JobSaveOutcome& outcome, const QList<qint32>& unconfirmedJobNos);
+// The items saved and their job numbers, as one line ("Saved: item 1 (job 10041)."); "" when none.
+QString SavedText(const JobSaveOutcome& outcome);
 // The log row of a confirmed scheduled job.
 QString BuildScheduleLogInsert(qint32 jobNo, const QDateTime& scheduled, const QString& user,
                                const QString& room, const QString& guestName, const QString& pager,

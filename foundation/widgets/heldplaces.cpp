@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QShortcutEvent>
 #include <QStringList>
+#include <QWindow>
 
 namespace HeldPlaces {
 
@@ -62,8 +63,7 @@ public:
                             .arg(button->text().remove(QLatin1Char('&')).trimmed());
                 return;
             }
-        what_ = Module_Main::CaptionText(1274, QStringLiteral("a place in the window \"%1\""))
-                    .arg(w->window()->windowTitle().trimmed());
+        what_ = Module_Main::CaptionText(1274, QStringLiteral("a place in the window \"%1\"")).arg(Title(w));
     }
     std::unique_ptr<QEvent> Now(const QEvent& given, QObject** to) override
     {
@@ -152,6 +152,10 @@ public:
             view_->scrollTo(row);
             cell = view_->visualRect(row);
         }
+        // Its cell no longer shown (the window hid its column, or the row): the click is not put
+        // on another row in its place.
+        if (cell.isEmpty())
+            return nullptr;
         *to = port;
         return HeldInputAt(given, port, Inside(Inside(cell.topLeft() + offset_, cell), port->rect()));
     }
@@ -199,10 +203,12 @@ private:
 // The pointer moved with a button down while the press is held (a hand that shakes as it clicks,
 // a drag): nothing is dragged. Given on to a list during the wait, the move would select the rows
 // it passes over and make the row under the pointer the current one, in the list as it stands
-// before its reload; the press lands on its own row once the wait is over.
+// before its reload; the press lands on its own row once the wait is over. Only the moves in the
+// window of a press that is held, while it is: a window whose press went through (another window
+// waits) drags as usual.
 class DragsWhileHeld : public QObject {
 public:
-    static void Install()
+    static void Held(const QPointer<QWidget>& window, bool held)
     {
         static DragsWhileHeld* filter = nullptr;
         if (!filter && QCoreApplication::instance()) {
@@ -210,6 +216,12 @@ public:
             filter->setParent(QCoreApplication::instance());
             QCoreApplication::instance()->installEventFilter(filter);
         }
+        if (!filter)
+            return;
+        if (held)
+            filter->windows_ << window;
+        else
+            filter->windows_.removeOne(window);
     }
 
 protected:
@@ -217,8 +229,28 @@ protected:
     {
         return event->type() == QEvent::MouseMove && to->isWidgetType() &&
                static_cast<const QMouseEvent*>(event)->buttons() != Qt::NoButton &&
-               Module_Common::HeldInput::Pending();
+               windows_.contains(static_cast<QWidget*>(to)->window());
     }
+
+private:
+    QList<QPointer<QWidget>> windows_; // the window of each press held (once for each)
+};
+
+// A press held: its place, and its window's drags eaten until it is delivered or dropped.
+class PressPlace : public Module_Common::HeldPlace {
+public:
+    PressPlace(std::unique_ptr<Module_Common::HeldPlace> place, QWidget* window)
+        : place_(std::move(place)), window_(window)
+    {
+        DragsWhileHeld::Held(window_, true);
+    }
+    ~PressPlace() override { DragsWhileHeld::Held(window_, false); }
+    std::unique_ptr<QEvent> Now(const QEvent& given, QObject** to) override { return place_->Now(given, to); }
+    QString What() const override { return place_->What(); }
+
+private:
+    std::unique_ptr<Module_Common::HeldPlace> place_;
+    QPointer<QWidget> window_; // (null once gone: its entry is null too)
 };
 
 // A control that was greyed (or hidden) when the pointer gave it the input: there it did nothing,
@@ -251,13 +283,16 @@ std::unique_ptr<Module_Common::HeldPlace> Of(QObject* to, const QEvent& event)
         return std::make_unique<UnusablePlace>();
     if (event.type() == QEvent::Wheel)
         return nullptr; // a wheel turn goes to the widget it was given to
-    if (event.type() == QEvent::MouseButtonPress)
-        DragsWhileHeld::Install();
     const QPoint at = HeldPointOf(event);
+    std::unique_ptr<Module_Common::HeldPlace> place;
     if (auto* view = qobject_cast<QAbstractItemView*>(w->parentWidget());
         view && view->viewport() == w && !qobject_cast<QHeaderView*>(view))
-        return std::make_unique<RowPlace>(view, at);
-    return std::make_unique<WidgetPlace>(w, at);
+        place = std::make_unique<RowPlace>(view, at);
+    else
+        place = std::make_unique<WidgetPlace>(w, at);
+    if (event.type() == QEvent::MouseButtonPress)
+        return std::make_unique<PressPlace>(std::move(place), w->window());
+    return place;
 }
 
 QString Typed(const QEvent& key)
@@ -287,9 +322,17 @@ QObject* WindowOf(QObject* o)
 
 QString Title(QObject* window)
 {
-    if (!window || !window->isWidgetType())
-        return {};
-    return static_cast<QWidget*>(window)->windowTitle().remove(QStringLiteral("[*]")).trimmed();
+    // A window with no title of its own (a drop-down's list, a note) is named by the window it
+    // was opened from.
+    for (QWidget* w = window && window->isWidgetType() ? static_cast<QWidget*>(window)->window() : nullptr; w;) {
+        if (QString title = w->windowTitle().remove(QStringLiteral("[*]")).trimmed(); !title.isEmpty())
+            return title;
+        QWidget* from = w->parentWidget();
+        if (!from && w->windowHandle() && w->windowHandle()->transientParent())
+            from = QWidget::find(w->windowHandle()->transientParent()->winId());
+        w = from ? from->window() : nullptr;
+    }
+    return {};
 }
 
 Module_Common::PopupGesture Gesture(const QEvent& event)

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -66,8 +67,9 @@ bool Chosen(const QAbstractItemView* view, const QModelIndex& index)
                : selection->isSelected(index);
 }
 
-// Where a right click on the row of the index lands: the middle of its first cell on screen.
-QPoint RowPoint(QAbstractItemView* view, const QModelIndex& index)
+// Where a right click on the row of the index lands: the middle of its first cell on screen;
+// none for a row none of whose cells is shown (it is never put on the top row in its place).
+std::optional<QPoint> RowPoint(QAbstractItemView* view, const QModelIndex& index)
 {
     const QRect area = view->viewport()->rect();
     if (!index.isValid())
@@ -79,7 +81,7 @@ QPoint RowPoint(QAbstractItemView* view, const QModelIndex& index)
         if (!cell.isEmpty())
             return cell.center();
     }
-    return area.topLeft() + QPoint(4, 4);
+    return std::nullopt;
 }
 
 class ListKeyFilter : public QObject {
@@ -133,7 +135,10 @@ private:
     void RightClick(const QModelIndex& current)
     {
         QPointer<QWidget> viewport(view_->viewport());
-        const QPoint at = RowPoint(view_, current);
+        const std::optional<QPoint> shown = RowPoint(view_, current);
+        if (!shown)
+            return;
+        const QPoint at = *shown;
         const QPoint global = viewport->mapToGlobal(at);
         const QPoint inWindow = viewport->mapTo(viewport->window(), at);
         QMouseEvent press(QEvent::MouseButtonPress, at, inWindow, global, Qt::RightButton, Qt::RightButton,

@@ -138,9 +138,12 @@ private:
     }
 };
 
+quint64 g_boxesShown = 0;
+
 qint16 Show(MsgBoxSeam::Kind kind, const QString& prompt, QWidget* parent)
 {
     using MsgBoxSeam::Kind;
+    ++g_boxesShown;
     QWidget* owner = BoxOwner(parent);
     const bool onTop = BoxMustStayOnTop(owner);
     if (MsgBoxSeam::g_enabled || !HasWidgets()) {
@@ -151,9 +154,16 @@ qint16 Show(MsgBoxSeam::Kind kind, const QString& prompt, QWidget* parent)
             return MsgBoxSeam::g_answers.dequeue();
         return kind == Kind::YesNo ? BoxYes : BoxOK;
     }
+    // A box that only tells, asked for while a wait is on (a window waits for the server's answer,
+    // the station's worker for the database), runs no loop of its own: the caller goes on at once
+    // and the box stands until the person dismisses it. Its loop would hold the wait's end behind
+    // it, and with it what the program owes the server once a save is answered (the new-job notice
+    // of a job saved while Exit's box stands). Such a box belongs to no window (the one it names may
+    // close meanwhile): it stands in front of its owner, modal for the program as every box is.
+    const bool standsAlone = kind != Kind::YesNo && HeldInput::Holding();
     // A box over a window is that window's child dialog, so it opens in front of it. It lives
     // on the heap: its owner may go while the box waits (its child goes with it).
-    QPointer<QMessageBox> box = new QMessageBox(owner);
+    QPointer<QMessageBox> box = new QMessageBox(standsAlone ? nullptr : owner);
     if (onTop)
         box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     box->setWindowTitle(ProductName());
@@ -171,8 +181,10 @@ qint16 Show(MsgBoxSeam::Kind kind, const QString& prompt, QWidget* parent)
         break;
     case Kind::Plain: box->setIcon(QMessageBox::NoIcon); break;
     }
-    if (kind != Kind::YesNo)
+    if (kind != Kind::YesNo) {
         box->setStandardButtons(QMessageBox::Ok);
+        box->setDefaultButton(QMessageBox::Ok); // Enter answers it, also where it does not wait
+    }
     // The buttons speak the chosen language, as the text above them does (a question that names
     // its No button names the button the box shows); Y and N answer in every language.
     if (QAbstractButton* yes = box->button(QMessageBox::Yes))
@@ -193,6 +205,16 @@ qint16 Show(MsgBoxSeam::Kind kind, const QString& prompt, QWidget* parent)
                                               QLatin1Char('\n') + line + buttons.join(QStringLiteral("   ")) +
                                               QLatin1Char('\n') + line);
     });
+    if (standsAlone) {
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::ApplicationModal);
+        if (owner && owner->windowHandle()) {
+            box->winId();
+            box->windowHandle()->setTransientParent(owner->windowHandle());
+        }
+        box->show();
+        return BoxOK;
+    }
     const int answer = box->exec();
     delete box.data();
     if (kind == Kind::YesNo)
@@ -212,6 +234,8 @@ void CloseBoxes(const QString& prompt)
         if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible() && box->text() == prompt)
             box->done(QMessageBox::Ok);
 }
+
+quint64 BoxesShown() { return g_boxesShown; }
 
 QWidget* BoxOwner(QWidget* caller)
 {
@@ -340,15 +364,75 @@ const bool g_presentersInstalled = [] {
              Module_Common::ShowErrorBox(text, window && window->isVisible() ? window : nullptr);
          },
          &HeldPlaces::WindowOf, &HeldPlaces::Title, []() -> QObject* { return QApplication::activePopupWidget(); },
-         &HeldPlaces::Gesture, &HeldPlaces::KeyName, &HeldCommands::Command, &HeldCommands::WatchShown});
+         &HeldPlaces::Gesture, &HeldPlaces::KeyName, &HeldCommands::Command, &HeldCommands::WatchShown,
+         [] { return Module_Common::BoxesShown(); }});
     return true;
 }();
 
-// The guard of the modal dialogs, on the application as soon as there is one.
+// A window that is going hears no signal of its widgets any more. Its own destructor has run and
+// the base's takes its widgets down: it hides them, and a box that loses the keyboard then acts as
+// on any focus change (an editable combo box chooses the entry its text names), which would run
+// the window's handlers on what is left of it. Each widget the going reaches (hidden, or losing
+// the keyboard) is silenced before it acts. The window's kind is known once it is shown (or
+// activated); it is going when it answers as one of its bases only.
+class WindowsGoing : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::WindowActivate:
+            if (widget->isWindow())
+                Know(widget);
+            break;
+        case QEvent::Hide:
+        case QEvent::FocusAboutToChange:
+        case QEvent::FocusOut:
+            // The widget the window's going reaches, and those it lies in: their signals stop
+            // (the window's list of its widgets is not walked: it may be taking them down).
+            if (QWidget* window = widget->window(); Going(window))
+                for (QObject* part = widget; part && part != window; part = part->parent())
+                    part->blockSignals(true);
+            break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    static constexpr const char* kKind = "olvWindowKind";
+    static const QMetaObject* Known(const QWidget* window)
+    {
+        return reinterpret_cast<const QMetaObject*>(window->property(kKind).value<quintptr>());
+    }
+    static void Know(QWidget* window)
+    {
+        const QMetaObject* kind = window->metaObject();
+        const QMetaObject* known = Known(window);
+        if (known == kind || (known && !kind->inherits(known)))
+            return;
+        window->setProperty(kKind, QVariant::fromValue(reinterpret_cast<quintptr>(kind)));
+    }
+    static bool Going(const QWidget* window)
+    {
+        const QMetaObject* known = window ? Known(window) : nullptr;
+        return known && known != window->metaObject() && known->inherits(window->metaObject());
+    }
+};
+
+// The guards of the modal dialogs and of the windows that go, on the application as soon as
+// there is one.
 void InstallModalGuard()
 {
     QCoreApplication* app = QCoreApplication::instance();
     app->installEventFilter(new Module_Common::ModalGuard(app));
+    app->installEventFilter(new WindowsGoing(app));
 }
 Q_COREAPP_STARTUP_FUNCTION(InstallModalGuard)
 

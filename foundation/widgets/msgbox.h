@@ -38,6 +38,9 @@ void CloseBoxes(const QString& prompt);
 
 QString ProductName();
 
+// How many boxes have been shown (or, with the tests' seam, recorded) so far.
+quint64 BoxesShown();
+
 // The window a box or a modal dialog asked for by `caller` opens over: the caller's window;
 // without a caller, the modal dialog running, else the active window, else a window of the
 // program that stays on top and is on screen, else the main window while it is shown; null

@@ -34,9 +34,13 @@ std::function<void()> ShowWaitNotice(int seconds, Module_Common::StationWorkKind
         over = QApplication::activeWindow();
     if (!over && QApplication::focusWidget())
         over = QApplication::focusWidget()->window();
-    auto* note = new QLabel(WaitNoticeText(seconds, kind), nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
+    // The note takes no click: one given where it stands is meant for what it covers (a row of
+    // the list under it), and reaches that through it.
+    auto* note = new QLabel(WaitNoticeText(seconds, kind), nullptr,
+                            Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput);
     note->setObjectName(QLatin1String(WaitNoticeName));
     note->setAttribute(Qt::WA_ShowWithoutActivating);
+    note->setAttribute(Qt::WA_TransparentForMouseEvents);
     note->setAttribute(Qt::WA_DeleteOnClose);
     note->setMargin(12);
     note->setFrameStyle(QFrame::Box | QFrame::Plain);

@@ -1502,6 +1502,11 @@ const Case kCases[] = {
     // A pop-up request: the pop-up acts on the job it was opened on, and only while it is listed.
     {"the Menu key on 10009, then A once the reload took 10009 out: nothing is re-assigned", "", Wait::JobReload,
      Change::JobLeaves, At::JobList, {"Menu", "|", "A"}, "", "", "Job 10009 is no longer listed: choose a job."},
+    // A pop-up request on a list that has no pop-up: the keys given for it are told as meant for a
+    // pop-up that never opened, not as typed into one that closed.
+    {"the Menu key then Down in the follow-up list, which has no pop-up: no pop-up opened", "", Wait::Reload,
+     Change::None, At::FollowUps, {"Menu", "Down"}, "", "10009",
+     "No pop-up menu opened: what you typed for it while the program waited was not put in anywhere: Down"},
     // A command after the chosen job left: none acts on a job until the person chooses one.
     {"the Menu key then Esc once the reload took the chosen 10009 out: no pop-up, no job chosen", "",
      Wait::JobReload, Change::JobLeaves, At::JobList, {"|", "Menu", "Esc"}, "", "",

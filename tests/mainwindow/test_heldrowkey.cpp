@@ -5,6 +5,7 @@
 // to the row of the key clicked wherever it stands now.
 #include "foundation/recordset.h"
 #include "foundation/stationworker.h"
+#include "foundation/widgets/msgbox.h"
 #include "mainwindow/listmodels.h"
 #include "testsupport.h"
 
@@ -37,16 +38,22 @@ ListModels::RowBuilder JobNumbers()
     };
 }
 
+// The model's rows in a table view on the screen.
+void Show(QTableView& view, ListModel& model)
+{
+    view.setModel(&model);
+    view.resize(300, 200);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+}
+
 TEST(HeldRowKey, AClickHeldDuringAWaitLandsOnTheRowOfItsKeyNotOnThePlaceTheModelKept)
 {
     ListModel model;
     model.SetColumns({{QStringLiteral("JobID"), QStringLiteral("JobID"), 0, 80}}, {});
     model.Merge(Jobs({QStringLiteral("10007"), QStringLiteral("10008"), QStringLiteral("10009")}), JobNumbers(), 0);
     QTableView view;
-    view.setModel(&model);
-    view.resize(300, 200);
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_NO_FATAL_FAILURE(Show(view, model));
     const QPoint onTheSecondRow = view.visualRect(model.index(1, 0)).center();
     {
         const Module_Common::HeldInput wait;
@@ -62,6 +69,34 @@ TEST(HeldRowKey, AClickHeldDuringAWaitLandsOnTheRowOfItsKeyNotOnThePlaceTheModel
     };
     EXPECT_TRUE(TestSupport::WaitFor([] { return !Module_Common::HeldInput::Pending(); }));
     EXPECT_EQ(chosen().toStdString(), "10008") << "the click went to the row the model left in its place";
+}
+
+// A click held on a cell whose column the window hides during the wait: the row clicked is no
+// longer shown where it was clicked, and the click is not put on the top row in its place (an
+// empty cell's place is the list's corner); it is not done, and the person is told.
+TEST(HeldRowKey, AClickHeldOnAColumnHiddenDuringTheWaitIsNotDoneAndIsTold)
+{
+    ListModel model;
+    model.SetColumns({{QStringLiteral("JobID"), QStringLiteral("JobID"), 0, 80},
+                      {QStringLiteral("Room"), QStringLiteral("Room"), 0, 80}},
+                     {});
+    model.Merge(Jobs({QStringLiteral("10007"), QStringLiteral("10008"), QStringLiteral("10009")}), JobNumbers(), 0);
+    QTableView view;
+    ASSERT_NO_FATAL_FAILURE(Show(view, model));
+    view.setCurrentIndex(model.index(2, 0));
+    MsgBoxSeam::Enable(true);
+    MsgBoxSeam::Clear();
+    {
+        const Module_Common::HeldInput wait;
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, view.visualRect(model.index(1, 1)).center());
+        view.setColumnHidden(1, true);
+    }
+    EXPECT_TRUE(TestSupport::WaitFor([] { return !Module_Common::HeldInput::Pending(); }));
+    EXPECT_EQ(view.currentIndex().row(), 2) << "the click went to another row";
+    ASSERT_EQ(MsgBoxSeam::ShownTexts().size(), 1);
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts()[0].startsWith(QStringLiteral("You clicked the row \"10008\"")))
+        << MsgBoxSeam::ShownTexts()[0].toStdString();
+    MsgBoxSeam::Enable(false);
 }
 
 } // namespace test_heldrowkey

@@ -15,6 +15,7 @@
 #include "routingconfig/frmschedulejob.h"
 
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTabWidget>
 
 #include <functional>
@@ -367,7 +368,14 @@ TEST_P(RoutingReads, ALoadHeldUpNamesEveryListInOneBoxAndTheNextCommandReadsThem
             const auto* tree = qobject_cast<const QTreeWidget*>(filled);
             EXPECT_GT(tree ? tree->topLevelItemCount() : qobject_cast<const QComboBox*>(filled)->count(), 0) << list;
         }
+        // The window goes with the keyboard in a box: no choice of its boxes reaches it as it goes
+        // (a box that loses the keyboard then chooses the entry its text names).
+        std::vector<std::unique_ptr<QSignalSpy>> chosenAsItWent;
+        for (QComboBox* combo : window_->findChildren<QComboBox*>())
+            chosenAsItWent.push_back(std::make_unique<QSignalSpy>(combo, &QComboBox::activated));
         window_.reset();
+        for (const auto& spy : chosenAsItWent)
+            EXPECT_EQ(spy->count(), 0) << spy->signal().toStdString();
     }
 }
 
