@@ -173,6 +173,10 @@ protected:
     // of the form's code box, item list and requester, and so may stand aside from the middle.
     QString NoticeOnScreen(int station = 0);
     void DismissNotice(const QString& notice);
+    // Opens New Job from the main window with Ctrl+V and begins the pillows item as an operator
+    // types it: room 1101, the code, the quantity, and "Feather" in its other details. The form's
+    // window ("" when it did not open).
+    QString BeginPillowsItem(const QString& main);
 
     // Whether every client started runs (false before any started).
     bool ClientRunning() const;

@@ -714,6 +714,21 @@ QString DesktopSession::NoticeOnScreen(int station)
     return notice;
 }
 
+QString DesktopSession::BeginPillowsItem(const QString& main)
+{
+    const QString entry = OpenWithKeys(main, {QStringLiteral("ctrl+v")}, QStringLiteral("^New Job$"));
+    if (entry.isEmpty())
+        return {};
+    // The room (looked up at its length), the code, the quantity; the other details begun.
+    desktop_.Type(QStringLiteral("1101"));
+    desktop_.Type(kPillows.code);
+    desktop_.Key(QStringLiteral("Return"));
+    desktop_.Type(kPillows.quantity);
+    desktop_.Key(QStringLiteral("Return"));
+    desktop_.Type(QStringLiteral("Feather"));
+    return entry;
+}
+
 void DesktopSession::DismissNotice(const QString& notice)
 {
     ASSERT_TRUE(desktop_.Activate(notice));

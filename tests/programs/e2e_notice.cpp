@@ -97,15 +97,8 @@ TEST_F(DesktopSession, TheNoticeKeyBringsTheNoticeForwardAndTheKeyboardGoesBackT
         QStringLiteral("select sOther from tbJobMaster where sJobCode = '%1' and sOther like 'Feather%'")
             .arg(kPillows.code);
     ASSERT_EQ(Rows(stored), QStringList());
-    const QString entry = OpenWithKeys(main, {QStringLiteral("ctrl+v")}, QStringLiteral("^New Job$"));
+    const QString entry = BeginPillowsItem(main);
     ASSERT_FALSE(entry.isEmpty());
-    // The room (looked up at its length), the code, the quantity; the other details begun.
-    Screen().Type(QStringLiteral("1101"));
-    Screen().Type(kPillows.code);
-    Screen().Key(QStringLiteral("Return"));
-    Screen().Type(kPillows.quantity);
-    Screen().Key(QStringLiteral("Return"));
-    Screen().Type(QStringLiteral("Feather"));
 
     ASSERT_TRUE(Control({QStringLiteral("push-newjob"), QStringLiteral("--job"), QStringLiteral("10001")}));
     const QString notice = NoticeOnScreen();
@@ -187,14 +180,8 @@ TEST_F(DesktopSession, ACallsWindowLeavesTheKeyboardInTheJobBeingTyped)
         QStringLiteral("select sOther from tbJobMaster where sJobCode = '%1' and sRoomNo = '1101' and sOther like 'Feather%'")
             .arg(kPillows.code);
     ASSERT_EQ(Rows(stored), QStringList());
-    const QString entry = OpenWithKeys(main, {QStringLiteral("ctrl+v")}, QStringLiteral("^New Job$"));
+    const QString entry = BeginPillowsItem(main);
     ASSERT_FALSE(entry.isEmpty());
-    Screen().Type(QStringLiteral("1101"));
-    Screen().Type(kPillows.code);
-    Screen().Key(QStringLiteral("Return"));
-    Screen().Type(kPillows.quantity);
-    Screen().Key(QStringLiteral("Return"));
-    Screen().Type(QStringLiteral("Feather"));
 
     const QStringList before = WindowsShowing({main, entry});
     ASSERT_TRUE(Control({QStringLiteral("push-call"), QStringLiteral("--room"), QStringLiteral("1203"),
