@@ -137,6 +137,8 @@ bool frmDMCodeInput::cmdUpdate_Click()
     if (!number) {
         // No row was clicked: nothing to update.
         lastStatements_.clear();
+        if (!reloadFailed_.isEmpty())
+            ReloadCodes();
         Module_Common::ReportNotSaved(this, QStringLiteral("frmDMCodeInput - Update DM Code : "),
                                       Module_Common::ErrNo::TypeMismatch,
                                       Module_Main::CaptionText(1769, QStringLiteral("no row chosen")));
@@ -211,6 +213,9 @@ bool frmDMCodeInput::cmdDelete_Click()
             rows << shown;
     if (rows.isEmpty()) {
         lastStatements_.clear();
+        // A list that could not be read is read again, as every other command of the window does.
+        if (!reloadFailed_.isEmpty())
+            ReloadCodes();
         Module_Common::ReportNotSaved(this, QStringLiteral("frmDMCodeInput - Delete DM Code : "),
                                       Module_Common::ErrNo::InvalidArgument,
                                       Module_Main::CaptionText(1769, QStringLiteral("no row chosen")));

@@ -76,30 +76,6 @@ QString GroupsHoldingBothSql(const QString& oldPagerNo, const QString& newPagerN
            GroupsHolding(newPagerNo, oldPagerNo, QStringLiteral("member")) + QStringLiteral(" order by 1");
 }
 
-namespace {
-// The rest of the tables that name a runner by the directory entry's pager or calling number: the
-// room escalations, the pager diverts (both ends), the room attendants and their rooms, and the
-// properties' default runner.
-QStringList PagerFollowers(const DirectoryEntry& e, const QString& oldPagerNo, const QString& oldCallingNo)
-{
-    QStringList s;
-    const auto pagerIn = [&](const char* table, const char* pagerColumn, const QString& alsoSet) {
-        return QStringLiteral("Update %1 Set %2 = ").arg(QLatin1String(table), QLatin1String(pagerColumn)) +
-               SqlText(e.pagerNo) + alsoSet + QStringLiteral(" Where ") +
-               RoutingKeyIs(QLatin1String(pagerColumn), oldPagerNo);
-    };
-    if (e.pagerNo != oldPagerNo)
-        for (const char* table : {"tbRoomEscalationDetail", "tbRoomEscalationDetailByJob", "tbAssignRA", "tbAssignRoom"})
-            s << pagerIn(table, "sPagerNo", QString());
-    s << pagerIn("tbPagingGroupDivert", "sPagerNo", QStringLiteral(", sCallingNo = ") + SqlText(e.callingNo));
-    s << pagerIn("tbPagingGroupDivert", "sDivertPagerNo", QStringLiteral(", sDivertCallingNo = ") + SqlText(e.callingNo));
-    if (e.callingNo != oldCallingNo)
-        s << QStringLiteral("Update BlockNo Set DefaultRunner = ") + SqlText(e.callingNo) + QStringLiteral(" Where ") +
-                 RoutingKeyIs(QStringLiteral("DefaultRunner"), oldCallingNo);
-    return s;
-}
-} // namespace
-
 QStringList DirectoryUpdate(const DirectoryEntry& e, const QString& id, const QString& oldPagerNo,
                             const QString& oldCallingNo)
 {
@@ -129,7 +105,22 @@ QStringList DirectoryUpdate(const DirectoryEntry& e, const QString& id, const QS
                  QStringLiteral(" Where ") + RoutingKeyIs(QStringLiteral("sPagerNo"), oldPagerNo);
     s << QStringLiteral("Update tbCallPath Set sPagerNo = ") + SqlText(e.pagerNo) + QStringLiteral(" Where ") +
              RoutingKeyIs(QStringLiteral("sPagerNo"), oldPagerNo);
-    s << PagerFollowers(e, oldPagerNo, oldCallingNo);
+    // The rest of the tables that name a runner by the entry's pager or calling number: the room
+    // escalations, the pager diverts (both ends), the room attendants and their rooms, and the
+    // properties' default runner.
+    const auto pagerIn = [&](const char* table, const char* pagerColumn, const QString& alsoSet) {
+        return QStringLiteral("Update %1 Set %2 = ").arg(QLatin1String(table), QLatin1String(pagerColumn)) +
+               SqlText(e.pagerNo) + alsoSet + QStringLiteral(" Where ") +
+               RoutingKeyIs(QLatin1String(pagerColumn), oldPagerNo);
+    };
+    if (e.pagerNo != oldPagerNo)
+        for (const char* table : {"tbRoomEscalationDetail", "tbRoomEscalationDetailByJob", "tbAssignRA", "tbAssignRoom"})
+            s << pagerIn(table, "sPagerNo", QString());
+    s << pagerIn("tbPagingGroupDivert", "sPagerNo", QStringLiteral(", sCallingNo = ") + SqlText(e.callingNo));
+    s << pagerIn("tbPagingGroupDivert", "sDivertPagerNo", QStringLiteral(", sDivertCallingNo = ") + SqlText(e.callingNo));
+    if (e.callingNo != oldCallingNo)
+        s << QStringLiteral("Update BlockNo Set DefaultRunner = ") + SqlText(e.callingNo) + QStringLiteral(" Where ") +
+                 RoutingKeyIs(QStringLiteral("DefaultRunner"), oldCallingNo);
     return s;
 }
 

@@ -10,6 +10,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -69,6 +70,14 @@ QString Command(QObject* to, const QEvent& event)
         return button ? ButtonNamed(button) : QString();
     }
     case QEvent::Shortcut: {
+        // A menu's letter that opens its menu acts on nothing by itself (what is chosen from the
+        // menu is what acts); a letter of the bar that runs its command is that command.
+        if (const auto* bar = qobject_cast<const QMenuBar*>(to)) {
+            const QKeySequence pressed = static_cast<const QShortcutEvent&>(event).key();
+            for (const QAction* action : bar->actions())
+                if (action->menu() && QKeySequence::mnemonic(action->text()) == pressed)
+                    return {};
+        }
         const QString keys = HeldPlaces::KeyName(event);
         QString named;
         if (const QAbstractButton* button = ButtonOf(to))
