@@ -191,7 +191,7 @@ TEST_P(EscalationWindow, UpdateNeverMakesAPagerAGroupsMemberTwice)
 TEST_P(EscalationWindow, UpdateCarriesTheNewNumbersIntoEveryTableNamingTheRunner)
 {
     QString err;
-    for (const char* seed :
+    for (const char* row :
          {"INSERT INTO tbRoomEscalationDetailByJob (sRoom, sJobCode, nLevel, dtStartTime, dtEndTime, sPagerNo, sPath) "
           "VALUES ('1101', '1001', 0, '000000', '235959', '3101 ', 'HK-HT')",
           "INSERT INTO tbPagingGroupDivert (sPagerNo, sCallingNo, sDivertPagerNo, sDivertCallingNo) VALUES "
@@ -199,7 +199,7 @@ TEST_P(EscalationWindow, UpdateCarriesTheNewNumbersIntoEveryTableNamingTheRunner
           "INSERT INTO tbAssignRoom (Date, Room, Property, Floor, AssignTo, sPagerNo, Remarks) VALUES "
           "('01/01/2030', '1101', 'Harbour Tower', '1', 'Aisha Rahman', '3101', '')",
           "UPDATE BlockNo SET DefaultRunner = '60-3101' WHERE nBlock = 1"})
-        ASSERT_TRUE(Module_Common::ExecQuery(QString::fromUtf8(seed), err)) << err.toStdString();
+        ASSERT_TRUE(Module_Common::ExecQuery(QString::fromUtf8(row), err)) << err.toStdString();
     ASSERT_NE(Value(QStringLiteral("select count(*) from tbRoomEscalationDetail where sPagerNo = '3101'")),
               QStringLiteral("0"));
     const QString assigned = Value(QStringLiteral("select count(*) from tbAssignRoom where sPagerNo = '3101'"));
