@@ -731,6 +731,12 @@ private:
     QEvent* deliveredNow_ = nullptr; // and the event delivered
 };
 
+// The moment of every input is known from the application's start (LastGiven): a window's first
+// command, given before any wait of the program, is held to what the window showed as it was given
+// (the roads are set before there is an application, when nothing can be watched yet).
+void WatchFromTheStart() { InputQueue::Instance().Watch(); }
+Q_COREAPP_STARTUP_FUNCTION(WatchFromTheStart)
+
 } // namespace
 
 void SetHeldInputRoads(HeldInputRoads roads)
