@@ -222,13 +222,13 @@ ShownJob::ShownJob(QWidget* window, std::function<QString()> command, std::funct
     Changed();
 }
 
-void ShownJob::Changed() { shownAt_ = Module_Common::HeldInput::Moment(); }
+void ShownJob::Changed() { Module_Common::HeldInput::ShownChanged(window_); }
 
 quint64 ShownJob::Given() { return Module_Common::HeldInput::LastGiven(); }
 
 bool ShownJob::Holds(quint64 given)
 {
-    if (given > shownAt_)
+    if (Module_Common::HeldInput::ShownAsAt(window_, given))
         return true;
     meanwhile_ = false;
     Module_Common::ShowInfoBox(NotDoneText(), window_);
