@@ -770,10 +770,4 @@ bool HeldInput::ShownAsAt(QObject* shown, quint64 given)
     return InputQueue::ShownAt(Roads().windowOf ? Roads().windowOf(shown) : shown) < given;
 }
 
-quint64 HeldInput::Moment()
-{
-    InputQueue::Instance().Watch();
-    return InputQueue::NextMoment();
-}
-
 } // namespace Module_Common

@@ -177,8 +177,6 @@ public:
     // carries the moment it was given, not the one it is delivered at. A command compares it with
     // the moment its window last changed what it shows (0: no input yet).
     static quint64 LastGiven();
-    // A moment now, on the same scale (later than every input given so far).
-    static quint64 Moment();
     // What the window of `shown` shows changed now (a list filled again, a box filled from a stored
     // row or by a look-up, a row chosen by the program, what a command came to told). A change the
     // reaction to held input makes as it is delivered is that input's own, of the moment it was

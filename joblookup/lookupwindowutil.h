@@ -74,10 +74,9 @@ void WaitForReadAtOpen(const bool* opening, bool* busy);
 // The one command of a settling window against what the window shows, the window's shown state as
 // held input keeps it (HeldInput::ShownChanged). What it shows changes at moments (Changed: its read
 // at open has ended, a box has told what a command came to, and what the held input's watch sees
-// change); a command
-// given before the last of them was given against what the person no longer sees (held during a
-// wait and delivered after it, given while the job was read): it is not done, and one box says so
-// and to give it again. A command given against what is still shown is done.
+// change); a command given before the last of them was given against what the person no longer
+// sees (held during a wait and delivered after it, given while the job was read): it is not done,
+// and one box says so and to give it again. A command given against what is still shown is done.
 class ShownJob {
 public:
     // command: the command's name as its button shows it; jobId: the window's job.
