@@ -244,6 +244,9 @@ KEY_INDEXES = [
     ("tbAssignRA", ["RAName"]),
     ("tbPagingGroupDetail", ["sPagerNo"]),
     ("tbPagingGroupDetail", ["sGroupName"]),
+    ("tbRoomEscalationDetail", ["sPagerNo"]),
+    ("tbRoomEscalationDetailByJob", ["sPagerNo"]),
+    ("tbAssignRoom", ["sPagerNo"]),
 ]
 
 # The blanks a key loses (what the program's QString::trimmed() takes off: QChar::isSpace).

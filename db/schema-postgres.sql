@@ -602,6 +602,9 @@ BEGIN
     EXECUTE format('CREATE INDEX IF NOT EXISTS ix_key_tbAssignRA_RAName ON tbAssignRA (upper(btrim(RAName, %1$L)))', blanks);
     EXECUTE format('CREATE INDEX IF NOT EXISTS ix_key_tbPagingGroupDetail_sPagerNo ON tbPagingGroupDetail (upper(btrim(sPagerNo, %1$L)))', blanks);
     EXECUTE format('CREATE INDEX IF NOT EXISTS ix_key_tbPagingGroupDetail_sGroupName ON tbPagingGroupDetail (upper(btrim(sGroupName, %1$L)))', blanks);
+    EXECUTE format('CREATE INDEX IF NOT EXISTS ix_key_tbRoomEscalationDetail_sPagerNo ON tbRoomEscalationDetail (upper(btrim(sPagerNo, %1$L)))', blanks);
+    EXECUTE format('CREATE INDEX IF NOT EXISTS ix_key_tbRoomEscalationDetailByJob_sPagerNo ON tbRoomEscalationDetailByJob (upper(btrim(sPagerNo, %1$L)))', blanks);
+    EXECUTE format('CREATE INDEX IF NOT EXISTS ix_key_tbAssignRoom_sPagerNo ON tbAssignRoom (upper(btrim(sPagerNo, %1$L)))', blanks);
 END
 $$;
 

@@ -43,6 +43,9 @@ const KeyIndex kKeyIndexes[] = {
     {"tbAssignRA", {"RAName"}},                              // ... and the attendant's floor and pager
     {"tbPagingGroupDetail", {"sPagerNo"}},                   // a pager's group members (the directory's update)
     {"tbPagingGroupDetail", {"sGroupName"}},                 // a group's members
+    {"tbRoomEscalationDetail", {"sPagerNo"}},                // a directory update's new pager: the paths by room,
+    {"tbRoomEscalationDetailByJob", {"sPagerNo"}},           // ... by room and job code
+    {"tbAssignRoom", {"sPagerNo"}},                          // ... and the rooms' attendants
 };
 
 // Indexes an earlier version made that those above replace: dropped once their replacement is there.

@@ -13,9 +13,9 @@ const QStringList& TablesThatGrow()
         // A row a room and day: the roster, its report, the linen, material and lost property.
         QStringLiteral("tbDutyRoster"), QStringLiteral("tbDutyRosterReport"), QStringLiteral("tbLinen"),
         QStringLiteral("tbMaterial"), QStringLiteral("tbLostAndFound"),
-        // A row a room (or common area) and what is kept per room: guests, assignments, call
-        // paths made in batches over rooms.
-        QStringLiteral("Room"), QStringLiteral("tbLocation"), QStringLiteral("tbVIP"), QStringLiteral("tbAssignRoom"),
+        // A row a room and what is kept per room: its assignment, the call paths made in batches
+        // over rooms.
+        QStringLiteral("Room"), QStringLiteral("tbAssignRoom"),
         QStringLiteral("tbRoomEscalationDetail"), QStringLiteral("tbRoomEscalationDetailByJob"),
         QStringLiteral("tbJobExpireLocationByRoom"),
         // A row a group member: every pager in as many groups as the hotel keeps.
