@@ -418,11 +418,20 @@ protected:
             << q.lastError().text().toStdString();
         while (q.next())
             columns_[q.value(0).toString()].insert(q.value(1).toString());
-        ASSERT_TRUE(q.exec(Odbc() ? QStringLiteral("select lower(indexname), lower(tablename) from pg_indexes where indexname like 'ix_key_%'")
-                                  : QStringLiteral("select lower(name), lower(tbl_name) from sqlite_master where name like 'ix_key_%'")))
+        ASSERT_TRUE(q.exec(Odbc() ? QStringLiteral("select lower(indexname), lower(tablename), lower(indexdef) from pg_indexes "
+                                                   "where indexname like 'ix_key_%'")
+                                  : QStringLiteral("select lower(name), lower(tbl_name), lower(sql) from sqlite_master "
+                                                   "where name like 'ix_key_%'")))
             << q.lastError().text().toStdString();
-        while (q.next())
-            indexTable_.insert(q.value(0).toString(), q.value(1).toString());
+        static const QRegularExpression word(QStringLiteral("\\w+"));
+        while (q.next()) {
+            const QString table = q.value(1).toString();
+            indexTable_.insert(q.value(0).toString(), table);
+            const QString definition = q.value(2).toString();
+            for (auto w = word.globalMatch(definition.mid(definition.indexOf(QLatin1Char('(')))); w.hasNext();)
+                if (const QString name = w.next().captured(0); columns_.value(table).contains(name))
+                    indexColumns_[q.value(0).toString()].insert(name);
+        }
         ASSERT_FALSE(indexTable_.isEmpty());
         // An empty table plans as a large one: no sequential scan while another road is there.
         if (Odbc())
@@ -435,8 +444,15 @@ protected:
     }
     static QSqlDatabase Connection() { return QSqlDatabase::database(QStringLiteral("census"), false); }
 
-    // The tables a key index is searched on in the plan of sql (the plan's text in plan).
-    bool Searched(const QString& sql, QSet<QString>& tables, QString& plan)
+    // A table the plan of a statement reads, under the name the statement gives it, and whether it
+    // is searched through a key index (on those columns).
+    struct Read {
+        QString table;
+        QString alias;
+        bool searched = false;
+        QSet<QString> keyColumns;
+    };
+    bool Plan(const QString& sql, QList<Read>& reads, QString& plan)
     {
         QSqlQuery q(Connection());
         if (!Odbc()) {
@@ -444,13 +460,16 @@ protected:
                 plan = q.lastError().text();
                 return false;
             }
-            static const QRegularExpression search(QStringLiteral("^SEARCH \\S+(?: AS \\S+)? USING (?:COVERING )?INDEX (ix_key_\\w+)"),
-                                                   QRegularExpression::CaseInsensitiveOption);
+            static const QRegularExpression read(QStringLiteral("^(SCAN|SEARCH) (\\w+)(?: AS (\\w+))?(?: USING (?:COVERING )?INDEX (\\w+))?"));
             while (q.next()) {
                 const QString detail = q.value(3).toString();
                 plan += detail + QStringLiteral("; ");
-                if (const auto m = search.match(detail); m.hasMatch())
-                    tables.insert(indexTable_.value(m.captured(1).toLower()));
+                if (const auto m = read.match(detail); m.hasMatch()) {
+                    const QString index = m.captured(4).toLower();
+                    const bool searched = m.captured(1) == QLatin1String("SEARCH") && index.startsWith(QLatin1String("ix_key_"));
+                    reads << Read{m.captured(2).toLower(), (m.hasCaptured(3) && !m.captured(3).isEmpty() ? m.captured(3) : m.captured(2)).toLower(),
+                                  searched, searched ? indexColumns_.value(index) : QSet<QString>()};
+                }
             }
             return true;
         }
@@ -459,18 +478,28 @@ protected:
             return false;
         }
         const QJsonDocument json = QJsonDocument::fromJson(q.value(0).toString().toUtf8());
-        std::function<void(const QJsonObject&)> walk = [&](const QJsonObject& node) {
+        // A bitmap's index scans are read for the table of the heap scan above them.
+        std::function<void(const QJsonObject&, qsizetype)> walk = [&](const QJsonObject& node, qsizetype owner) {
+            const QString type = node.value(QStringLiteral("Node Type")).toString();
             const QString index = node.value(QStringLiteral("Index Name")).toString().toLower();
-            plan += node.value(QStringLiteral("Node Type")).toString() + QLatin1Char(' ') +
-                    node.value(QStringLiteral("Relation Name")).toString() + QLatin1Char(' ') + index + QStringLiteral("; ");
-            if (index.startsWith(QLatin1String("ix_key_")) &&
-                node.value(QStringLiteral("Index Cond")).toString().contains(QLatin1String("btrim")))
-                tables.insert(indexTable_.value(index));
+            plan += type + QLatin1Char(' ') + node.value(QStringLiteral("Relation Name")).toString() + QLatin1Char(' ') + index +
+                    QStringLiteral("; ");
+            if (node.contains(QStringLiteral("Relation Name"))) {
+                reads << Read{node.value(QStringLiteral("Relation Name")).toString().toLower(),
+                              node.value(QStringLiteral("Alias")).toString().toLower(), false, {}};
+                owner = reads.size() - 1;
+            }
+            if (owner >= 0 && index.startsWith(QLatin1String("ix_key_")) &&
+                node.value(QStringLiteral("Index Cond")).toString().contains(QLatin1String("btrim"))) {
+                reads[owner].searched = true;
+                reads[owner].keyColumns.unite(indexColumns_.value(index));
+            }
+            const bool bitmap = type.startsWith(QLatin1String("Bitmap")) && type != QLatin1String("Bitmap Index Scan");
             for (const QJsonValue child : node.value(QStringLiteral("Plans")).toArray())
-                walk(child.toObject());
+                walk(child.toObject(), bitmap ? owner : -1);
         };
         for (const QJsonValue top : json.array())
-            walk(top.toObject().value(QStringLiteral("Plan")).toObject());
+            walk(top.toObject().value(QStringLiteral("Plan")).toObject(), -1);
         return true;
     }
 
@@ -491,10 +520,11 @@ protected:
 
     QMap<QString, QSet<QString>> columns_; // table -> its columns, in lower case
     QMap<QString, QString> indexTable_;   // key index -> its table
+    QMap<QString, QSet<QString>> indexColumns_; // key index -> the columns it is made on
 };
 
-// Each key compare on a growing table is answered by a search of a key index, on its own table or,
-// for a join, on the table at its other side.
+// Each key compare on a growing table is answered by a search of a key index on its column, on its
+// own reading of the table or, for a join, on the reading at its other side.
 TEST_P(KeyIndexCensus, EveryKeyCompareOnAGrowingTableIsASearch)
 {
     const Target target = Odbc() ? Target::PostgreSQL : Target::SQLite;
@@ -514,13 +544,52 @@ TEST_P(KeyIndexCensus, EveryKeyCompareOnAGrowingTableIsASearch)
                         .match(sql)
                         .hasMatch())
                     inStatement.insert(t.key());
-            QSet<QString> searched;
+            QList<Read> reads;
             QString plan;
-            ASSERT_TRUE(Searched(SqlDialect::Translate(sql, target), searched, plan)) << where << "\n" << plan.toStdString();
+            ASSERT_TRUE(Plan(SqlDialect::Translate(sql, target), reads, plan)) << where << "\n" << plan.toStdString();
+            // SQLite names an aliased table's reading by its alias alone: the table is the one the
+            // statement gives that alias.
+            for (Read& r : reads)
+                for (auto m = QRegularExpression(QStringLiteral("\\b(\\w+)\\s+(?:as\\s+)?") + r.alias + QStringLiteral("\\b"),
+                                                 QRegularExpression::CaseInsensitiveOption)
+                                  .globalMatch(sql);
+                     m.hasNext() && !columns_.contains(r.table);)
+                    if (const QString table = m.next().captured(1).toLower(); columns_.contains(table))
+                        r.table = table;
+            QSet<QString> comparedColumns;
+            for (const QStringList& sides : compares)
+                for (const QString& side : sides)
+                    comparedColumns.insert(side.section(QLatin1Char('.'), -1));
             for (const QStringList& sides : compares) {
                 QSet<QString> tables;
-                for (const QString& side : sides)
-                    tables.unite(TablesOf(side, inStatement));
+                bool answered = false;
+                for (const QString& side : sides) {
+                    QString qualifier = side.section(QLatin1Char('.'), 0, -2);
+                    const QString column = side.section(QLatin1Char('.'), -1);
+                    QSet<QString> of;
+                    for (const Read& r : reads)
+                        if (!qualifier.isEmpty() && r.alias == qualifier)
+                            of.insert(r.table);
+                    if (of.isEmpty())
+                        of = TablesOf(side, inStatement);
+                    tables.unite(of);
+                    // A column named alone is of the table's reading under its own name, where the
+                    // statement reads it under others too (a subquery's alias).
+                    if (qualifier.isEmpty() && of.size() == 1 &&
+                        std::any_of(reads.begin(), reads.end(), [&](const Read& r) { return r.alias == *of.begin(); }))
+                        qualifier = *of.begin();
+                    const bool byAlias =
+                        std::any_of(reads.begin(), reads.end(), [&](const Read& r) { return r.alias == qualifier; });
+                    // Answered: the side's own reading of its table is a search on a key index of a
+                    // column the statement compares (the rows of a day's supervisor are few, and
+                    // their room is then read among those).
+                    answered = answered || std::any_of(reads.begin(), reads.end(), [&](const Read& r) {
+                                   return r.searched && r.keyColumns.intersects(comparedColumns) &&
+                                          (qualifier.isEmpty() ? of.contains(r.table)
+                                           : byAlias            ? r.alias == qualifier
+                                                                : r.table == qualifier);
+                               });
+                }
                 QStringList growing;
                 for (const QString& t : tables)
                     if (Module_Common::TableGrows(t))
@@ -528,10 +597,9 @@ TEST_P(KeyIndexCensus, EveryKeyCompareOnAGrowingTableIsASearch)
                 if (growing.isEmpty())
                     continue;
                 ++compared;
-                EXPECT_TRUE(tables.intersects(searched))
-                    << "the key compare of " << sides.join(QStringLiteral(" = ")).toStdString() << " on the growing "
-                    << growing.join(QStringLiteral(", ")).toStdString() << " is a scan in " << where << "\nplan: "
-                    << plan.toStdString();
+                EXPECT_TRUE(answered) << "the key compare of " << sides.join(QStringLiteral(" = ")).toStdString()
+                                      << " on the growing " << growing.join(QStringLiteral(", ")).toStdString()
+                                      << " is a scan in " << where << "\nplan: " << plan.toStdString();
             }
         }
     }
