@@ -410,7 +410,7 @@ protected:
                                                                      QStringLiteral("olvtest"), QStringLiteral("olvtest"), 10}))
             << Module_Common::CurrentError().description.toStdString();
         QSqlQuery q(Connection());
-        // The tables' columns and the key indexes' tables, from the catalogue.
+        // The tables' columns and each key index's columns, from the catalogue.
         ASSERT_TRUE(q.exec(Odbc() ? QStringLiteral("select lower(table_name), lower(column_name) from information_schema.columns "
                                                    "where table_schema = current_schema()")
                                   : QStringLiteral("select lower(m.name), lower(c.name) from sqlite_master m, "
@@ -426,13 +426,12 @@ protected:
         static const QRegularExpression word(QStringLiteral("\\w+"));
         while (q.next()) {
             const QString table = q.value(1).toString();
-            indexTable_.insert(q.value(0).toString(), table);
             const QString definition = q.value(2).toString();
             for (auto w = word.globalMatch(definition.mid(definition.indexOf(QLatin1Char('(')))); w.hasNext();)
                 if (const QString name = w.next().captured(0); columns_.value(table).contains(name))
                     indexColumns_[q.value(0).toString()].insert(name);
         }
-        ASSERT_FALSE(indexTable_.isEmpty());
+        ASSERT_FALSE(indexColumns_.isEmpty());
         // An empty table plans as a large one: no sequential scan while another road is there.
         if (Odbc())
             ASSERT_TRUE(q.exec(QStringLiteral("set enable_seqscan = off"))) << q.lastError().text().toStdString();
@@ -519,8 +518,7 @@ protected:
     }
 
     QMap<QString, QSet<QString>> columns_; // table -> its columns, in lower case
-    QMap<QString, QString> indexTable_;   // key index -> its table
-    QMap<QString, QSet<QString>> indexColumns_; // key index -> the columns it is made on
+    QMap<QString, QSet<QString>> indexColumns_; // key index -> the columns it is made on, in lower case
 };
 
 // Each key compare on a growing table is answered by a search of a key index on its column, on its
