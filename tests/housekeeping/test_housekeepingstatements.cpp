@@ -38,14 +38,14 @@ INSTANTIATE_TEST_SUITE_P(
                 RoomListSql(RosterMode::RA, kDay, {QStringLiteral("1101"), QStringLiteral("1'02")}, 2),
                 QStringLiteral("select Roomno,Guestname,BlockNo,CheckOutTime from Room where GroupId<>'CommonArea' "
                                "AND upper(ltrim(rtrim(Roomno))) NOT IN (upper(N'1101'),upper(N'1''02'))  AND BlockNo='2' "
-                               "order by Roomno")},
+                               "order by upper(ltrim(rtrim(Roomno))), Roomno")},
         SqlCase{"RoomsOfNoChosenBlock", RoomListSql(RosterMode::RA, kDay, {}, -1),
                 QStringLiteral("select Roomno,Guestname,BlockNo,CheckOutTime from Room where GroupId<>'CommonArea' AND "
-                               "BlockNo='-1' order by Roomno")},
+                               "BlockNo='-1' order by upper(ltrim(rtrim(Roomno))), Roomno")},
         SqlCase{"SupervisorRooms", RoomListSql(RosterMode::Supervisor, kDay, {}, 1),
                 QStringLiteral("select RoomNumber,Guestname,maid,CheckOutTime from tbDutyRoster LEFT OUTER JOIN Room ON "
                                "upper(ltrim(rtrim(roomnumber))) = upper(ltrim(rtrim(roomno))) where "
-                               "workDate='2025-05-12 00:00:00' order by RoomNumber")},
+                               "workDate='2025-05-12 00:00:00' order by upper(ltrim(rtrim(RoomNumber))), RoomNumber")},
         SqlCase{"AttendantsUnstartedRooms", AssignedListSql(RosterMode::RA, kDay, QStringLiteral("31'01")),
                 QStringLiteral("select roomnumber,Guestname,maid,priority from tbDutyRoster left outer join room on "
                                "upper(ltrim(rtrim(roomnumber))) = upper(ltrim(rtrim(roomno)))  where workDate "
