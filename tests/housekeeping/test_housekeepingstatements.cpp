@@ -3,6 +3,14 @@
 // desk's room entries.
 #include "housekeeping/housekeepingstatements.h"
 
+#include "foundation/sqldialect.h"
+#include "roads.h"
+#include "testsupport.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
 #include <gtest/gtest.h>
 
 namespace test_housekeepingstatements {
@@ -87,6 +95,45 @@ INSTANTIATE_TEST_SUITE_P(
                 QStringLiteral("Update tbLostAndFound set status=0,lastupdate_maid_id='op''x',lastupdate='2025-05-12 "
                                "09:05:07.000' where LostID=905")}),
     [](const ::testing::TestParamInfo<SqlCase>& info) { return std::string(info.param.name); });
+
+// The room lists leave out the rooms taken and list the others in the key's order: on the embedded
+// database each walks its key index in that order (the roster's by the day and room, the rooms' by
+// the room), reading each row's key from it, and sorts only rows of one key by the room as stored.
+class RoomListPlan : public TestSupport::ProgramFolderFixture {};
+
+TEST_F(RoomListPlan, WalksTheKeyIndexInTheKeysOrder)
+{
+    const QString file = Path(QStringLiteral("VuviVedari.db"));
+    const QString why = Roads::MakeDemoHotel(Roads::Road::SQLite, file);
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    const QStringList taken{QStringLiteral("101"), QStringLiteral("102")};
+    const struct {
+        const char* name;
+        QString sql;
+        const char* index;
+    } lists[] = {{"supervisor", RoomListSql(RosterMode::Supervisor, kDay, taken, 0), "ix_key_tbDutyRoster_workDate_roomNumber"},
+                 {"attendant", RoomListSql(RosterMode::RA, kDay, taken, 1), "ix_key_Room_RoomNo"},
+                 {"second", RoomListSql2(taken, QStringLiteral("1")), "ix_key_Room_RoomNo"}};
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("plan"));
+        db.setDatabaseName(file);
+        ASSERT_TRUE(db.open());
+        for (const auto& list : lists) {
+            SCOPED_TRACE(list.name);
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec(QStringLiteral("EXPLAIN QUERY PLAN ") +
+                               SqlDialect::Translate(list.sql, SqlDialect::Target::SQLite)))
+                << q.lastError().text().toStdString();
+            QStringList plan;
+            while (q.next())
+                plan << q.value(3).toString();
+            const std::string shown = plan.join(QStringLiteral("; ")).toStdString();
+            EXPECT_TRUE(plan.first().contains(QLatin1String(list.index))) << shown;
+            EXPECT_FALSE(plan.contains(QStringLiteral("USE TEMP B-TREE FOR ORDER BY"))) << shown;
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("plan"));
+}
 
 TEST(RosterSave, DeletesOnlyUnstartedRowsAndKeepsStartedOnesInPlace)
 {
