@@ -23,13 +23,13 @@ QString RosterDateD0(const QDate& day)
 }
 
 namespace {
-// The room lists' order: by the room as the key compares, then as stored. A room list leaves out
-// the rooms already taken (RoomKeyIn); in the key's order the database reads each row's key from
-// the key index it walks (the roster's by the day and room, the rooms' by the room) instead of
-// working it out for the list and sorting the rows after.
+// The room lists' order: by the room as the key compares. A room list leaves out the rooms already
+// taken (RoomKeyIn); in the key's order the database reads each row's key from the key index it
+// walks (the roster's by the day and room, the rooms' by the room) instead of working it out for
+// the list and sorting the rows after. Rows of one key are one room: no order among them is kept.
 QString RoomKeyOrder(const QString& column)
 {
-    return QStringLiteral(" order by upper(ltrim(rtrim(") + column + QStringLiteral("))), ") + column;
+    return QStringLiteral(" order by upper(ltrim(rtrim(") + column + QStringLiteral(")))");
 }
 } // namespace
 

@@ -46,14 +46,14 @@ INSTANTIATE_TEST_SUITE_P(
                 RoomListSql(RosterMode::RA, kDay, {QStringLiteral("1101"), QStringLiteral("1'02")}, 2),
                 QStringLiteral("select Roomno,Guestname,BlockNo,CheckOutTime from Room where GroupId<>'CommonArea' "
                                "AND upper(ltrim(rtrim(Roomno))) NOT IN (upper(N'1101'),upper(N'1''02'))  AND BlockNo='2' "
-                               "order by upper(ltrim(rtrim(Roomno))), Roomno")},
+                               "order by upper(ltrim(rtrim(Roomno)))")},
         SqlCase{"RoomsOfNoChosenBlock", RoomListSql(RosterMode::RA, kDay, {}, -1),
                 QStringLiteral("select Roomno,Guestname,BlockNo,CheckOutTime from Room where GroupId<>'CommonArea' AND "
-                               "BlockNo='-1' order by upper(ltrim(rtrim(Roomno))), Roomno")},
+                               "BlockNo='-1' order by upper(ltrim(rtrim(Roomno)))")},
         SqlCase{"SupervisorRooms", RoomListSql(RosterMode::Supervisor, kDay, {}, 1),
                 QStringLiteral("select RoomNumber,Guestname,maid,CheckOutTime from tbDutyRoster LEFT OUTER JOIN Room ON "
                                "upper(ltrim(rtrim(roomnumber))) = upper(ltrim(rtrim(roomno))) where "
-                               "workDate='2025-05-12 00:00:00' order by upper(ltrim(rtrim(RoomNumber))), RoomNumber")},
+                               "workDate='2025-05-12 00:00:00' order by upper(ltrim(rtrim(RoomNumber)))")},
         SqlCase{"AttendantsUnstartedRooms", AssignedListSql(RosterMode::RA, kDay, QStringLiteral("31'01")),
                 QStringLiteral("select roomnumber,Guestname,maid,priority from tbDutyRoster left outer join room on "
                                "upper(ltrim(rtrim(roomnumber))) = upper(ltrim(rtrim(roomno)))  where workDate "
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The room lists leave out the rooms taken and list the others in the key's order: on the embedded
 // database each walks its key index in that order (the roster's by the day and room, the rooms' by
-// the room), reading each row's key from it, and sorts only rows of one key by the room as stored.
+// the room), reading each row's key from it, and sorts nothing.
 class RoomListPlan : public TestSupport::ProgramFolderFixture {};
 
 TEST_F(RoomListPlan, WalksTheKeyIndexInTheKeysOrder)
@@ -129,7 +129,7 @@ TEST_F(RoomListPlan, WalksTheKeyIndexInTheKeysOrder)
                 plan << q.value(3).toString();
             const std::string shown = plan.join(QStringLiteral("; ")).toStdString();
             EXPECT_TRUE(plan.first().contains(QLatin1String(list.index))) << shown;
-            EXPECT_FALSE(plan.contains(QStringLiteral("USE TEMP B-TREE FOR ORDER BY"))) << shown;
+            EXPECT_FALSE(plan.join(QLatin1Char(' ')).contains(QLatin1String("TEMP B-TREE"))) << shown;
         }
     }
     QSqlDatabase::removeDatabase(QStringLiteral("plan"));
