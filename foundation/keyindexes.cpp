@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMutex>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -73,6 +74,13 @@ constexpr qint64 kBuildLockKey = 0x4f4c564b4559; // one advisory lock of the dat
 // The databases and roads looked at in this run: "<target>|<file or data source>".
 QMutex g_triedLock;
 QSet<QString> g_tried;
+KeyIndexStart g_lastStart; // under g_triedLock
+
+void RecordStart(qint64 ms, const QString& failure)
+{
+    const QMutexLocker hold(&g_triedLock);
+    g_lastStart = {ms, failure};
+}
 
 QString LockWaitStatement(SqlDialect::Target target, int ms)
 {
@@ -152,13 +160,16 @@ bool OnProgramsMainThread()
 }
 
 // The look and the build on db, every wait for another session's lock within kIndexLockWaitMs
-// together; the connection's own lock wait given back after. What is still missing once done is
-// logged, named as the catalogue reads then (what another station made meanwhile is not missing).
-void Build(QSqlDatabase& db, SqlDialect::Target target, int lockWaitSeconds, QStringView blanks)
+// together, less spentMs the main thread's look took before; the connection's own lock wait given
+// back after. What is still missing once done is logged, named as the catalogue reads then (what
+// another station made meanwhile is not missing).
+void Build(QSqlDatabase& db, SqlDialect::Target target, int lockWaitSeconds, QStringView blanks, qint64 spentMs = 0)
 {
     QElapsedTimer clock;
     clock.start();
-    const int budget = std::min(kIndexLockWaitMs, lockWaitSeconds * 1000);
+    const int budget = int(std::max<qint64>(1, std::min(kIndexLockWaitMs, lockWaitSeconds * 1000) - spentMs));
+    QString failure;
+    const auto record = qScopeGuard([&] { RecordStart(spentMs + clock.elapsed(), failure); });
     QSqlQuery query(db);
     query.setForwardOnly(true);
     // The time left of the waits, at least a millisecond (0 would be no bound at all).
@@ -167,7 +178,6 @@ void Build(QSqlDatabase& db, SqlDialect::Target target, int lockWaitSeconds, QSt
     };
     waitLeft();
     QSet<QString> present;
-    QString failure;
     if (!ReadCatalogue(query, target, present, failure)) {
         query.exec(LockWaitStatement(target, lockWaitSeconds * 1000));
         WriteLog(QStringLiteral("The key indexes of %1 could not be looked for: %2").arg(db.databaseName(), failure));
@@ -260,6 +270,8 @@ void MakeMissingKeyIndexes(QSqlDatabase& db, const ConnectionLogin& login, SqlDi
     // On the program's main thread the look alone runs here (bounded as the build's waits); a
     // database that lacks some is given them on a connection of its own on the station's worker,
     // the windows answering meanwhile and the wait notice saying what is being done.
+    QElapsedTimer look;
+    look.start();
     QSqlQuery query(db);
     query.setForwardOnly(true);
     query.exec(LockWaitStatement(target, std::min(kIndexLockWaitMs, lockWaitSeconds * 1000)));
@@ -268,28 +280,41 @@ void MakeMissingKeyIndexes(QSqlDatabase& db, const ConnectionLogin& login, SqlDi
     const bool read = ReadCatalogue(query, target, present, why);
     query.exec(LockWaitStatement(target, lockWaitSeconds * 1000));
     if (!read) {
+        RecordStart(look.elapsed(), why);
         WriteLog(QStringLiteral("The key indexes of %1 could not be looked for: %2").arg(db.databaseName(), why));
         return;
     }
-    if (Missing(present).isEmpty() && !HoldsRetired(present))
+    if (Missing(present).isEmpty() && !HoldsRetired(present)) {
+        RecordStart(look.elapsed(), QString());
         return;
+    }
+    // The build's waits get what is left of the bound once the look is done.
+    const qint64 looked = look.elapsed();
     const StationOutcome out = RunOnStationWorkerOwnConnection(
         login,
-        [target, lockWaitSeconds, blanks = blanks.toString()](QSqlDatabase& own, QString&) {
-            Build(own, target, lockWaitSeconds, blanks);
+        [target, lockWaitSeconds, blanks = blanks.toString(), looked](QSqlDatabase& own, QString&) {
+            Build(own, target, lockWaitSeconds, blanks, looked);
             return true;
         },
         StationWorkKind::Prepares);
-    if (!out.opened)
+    if (!out.opened) {
+        RecordStart(looked, out.openError);
         WriteLog(QStringLiteral("The key indexes of %1 were not made: a connection of their own could not be "
                                 "opened (%2).")
                      .arg(db.databaseName(), out.openError));
+    }
 }
 
 void ForgetKeyIndexesTried()
 {
     const QMutexLocker hold(&g_triedLock);
     g_tried.clear();
+}
+
+KeyIndexStart LastKeyIndexStart()
+{
+    const QMutexLocker hold(&g_triedLock);
+    return g_lastStart;
 }
 
 } // namespace Module_Common

@@ -31,6 +31,15 @@ QStringList KeyIndexStatements(SqlDialect::Target target, QStringView blanks = {
 // windows answering and the wait notice telling what is being done (StationWorkKind::Prepares).
 void MakeMissingKeyIndexes(QSqlDatabase& db, const ConnectionLogin& login, SqlDialect::Target target,
                            QStringView blanks = {});
+// What the last start of this run (MakeMissingKeyIndexes that looked) found: how long its look and
+// build took, on the clock their bound of 2 s for every wait counts (a build of large tables adds
+// its own work to it; opening the build's connection is not counted), and what a statement of the
+// build answered when it failed ("" when none did, also when nothing was missing).
+struct KeyIndexStart {
+    qint64 ms = -1; // -1: no start looked yet
+    QString failure;
+};
+KeyIndexStart LastKeyIndexStart();
 // Forgets which databases were looked at (ResetConnections): the next connection to each looks again.
 void ForgetKeyIndexesTried();
 

@@ -22,6 +22,17 @@ QString RosterDateD0(const QDate& day)
     return day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
 }
 
+namespace {
+// The room lists' order: by the room as the key compares. A room list leaves out the rooms already
+// taken (RoomKeyIn); in the key's order the database reads each row's key from the key index it
+// walks (the roster's by the day and room, the rooms' by the room) instead of working it out for
+// the list and sorting the rows after. Rows of one key are one room: no order among them is kept.
+QString RoomKeyOrder(const QString& column)
+{
+    return QStringLiteral(" order by upper(ltrim(rtrim(") + column + QStringLiteral(")))");
+}
+} // namespace
+
 QString RoomKeyIn(const QString& column, const QStringList& rooms, bool in)
 {
     if (rooms.isEmpty())
@@ -103,7 +114,7 @@ QString RoomListSql(RosterMode mode, const QDate& day, const QStringList& taken,
         const QString list = RoomKeyIn(QStringLiteral("RoomNumber"), taken, false);
         if (!list.isEmpty())
             sql += list + QStringLiteral(" AND ");
-        return sql + QStringLiteral("workDate=") + SqlText(RosterDateD0(day)) + QStringLiteral(" order by RoomNumber");
+        return sql + QStringLiteral("workDate=") + SqlText(RosterDateD0(day)) + RoomKeyOrder(QStringLiteral("RoomNumber"));
     }
     QString sql =
         QStringLiteral("select Roomno,Guestname,BlockNo,CheckOutTime from Room where GroupId<>'CommonArea'");
@@ -112,7 +123,7 @@ QString RoomListSql(RosterMode mode, const QDate& day, const QStringList& taken,
         sql += QStringLiteral(" AND ") + list + QLatin1Char(' ');
     if (blockPosition != 0)
         sql += QStringLiteral(" AND BlockNo=") + SqlText(QString::number(blockPosition));
-    return sql + QStringLiteral(" order by Roomno");
+    return sql + RoomKeyOrder(QStringLiteral("Roomno"));
 }
 
 QString RoomListSql2(const QStringList& taken, const QString& block)
@@ -123,7 +134,7 @@ QString RoomListSql2(const QStringList& taken, const QString& block)
         sql += QStringLiteral(" AND ") + list;
     if (!block.isEmpty())
         sql += QStringLiteral(" AND Blockno=") + SqlText(block.trimmed());
-    return sql + QStringLiteral(" order by Roomno");
+    return sql + RoomKeyOrder(QStringLiteral("Roomno"));
 }
 
 namespace {

@@ -8,14 +8,21 @@
 
 #include "foundation/database.h"
 #include "foundation/keyindexes.h"
+#include "foundation/programfolder.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <iostream>
+#include <string>
 
 using Roads::Road;
 using SqlDialect::Target;
@@ -225,6 +232,112 @@ TEST_P(KeyIndexUpgrade, TheBuildRunsOffTheMainThreadWithItsNotice)
     Module_Common::SetWaitNoticeHook({});
     EXPECT_TRUE(ticked);
     EXPECT_TRUE(noticed);
+}
+
+// A station of its own: this test program started again as another process (nothing of the
+// test's process shared), which connects to the database the test names once told to go. Its
+// driver is loaded and the database answering before it says it is ready, as a station already
+// running when its operator logs in; it prints what its start recorded.
+TEST(DISABLED_KeyIndexStation, StartsWhenTold)
+{
+    Module_Main::SetProgramFolder(qEnvironmentVariable("OLV_STATION_FOLDER"));
+    const Module_Common::ConnectionLogin login{qEnvironmentVariable("OLV_STATION_ODBC") == QLatin1String("1"),
+                                               qEnvironmentVariable("OLV_STATION_SOURCE"), QStringLiteral("olvtest"),
+                                               QStringLiteral("olvtest"), 10};
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(login.odbc ? QStringLiteral("QODBC") : QStringLiteral("QSQLITE"),
+                                                    QStringLiteral("ready"));
+        db.setDatabaseName(login.source);
+        ASSERT_TRUE(db.open(login.user, login.password)) << db.lastError().text().toStdString();
+        ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("select 1")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("ready"));
+    std::cout << "station ready" << std::endl;
+    std::string go;
+    std::getline(std::cin, go);
+    const bool opened = Module_Common::OpenConnection(QStringLiteral("station"), login);
+    const Module_Common::KeyIndexStart start = Module_Common::LastKeyIndexStart();
+    std::cout << "station start ms " << start.ms << " failure [" << start.failure.toStdString() << "]" << std::endl;
+    EXPECT_TRUE(opened) << Module_Common::CurrentError().description.toStdString();
+    Module_Common::RemoveConnection(QStringLiteral("station"));
+}
+
+// Two stations start at once on a database made before the key indexes, each a process of its own
+// (PostgreSQL: another station writes to the rooms until both wait, so that both come to the rooms'
+// index together). Neither fails a statement nor logs anything, each start is within its bound,
+// and the indexes are all there after.
+TEST_P(KeyIndexUpgrade, TwoStationsStartingAtOnceMakeThemOnce)
+{
+    std::unique_ptr<Roads::LockHolder> other;
+    if (GetParam() == Road::Odbc) {
+        other = std::make_unique<Roads::LockHolder>(
+            GetParam(), file_, QStringLiteral("LOCK TABLE Room IN ROW EXCLUSIVE MODE"), 0,
+            [](const Roads::LockHolder::Runner& run) {
+                QString waiting;
+                for (int k = 0; k < 60000 && waiting.toInt() < 2; ++k) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    run(QStringLiteral("select count(*) from pg_locks where not granted and database = (select oid "
+                                       "from pg_database where datname = current_database())"),
+                        &waiting);
+                }
+            });
+        ASSERT_TRUE(other->WaitHeld()) << other->Error().toStdString();
+    }
+    struct Station {
+        QString folder;
+        std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
+        QString said;
+    } stations[2];
+    for (int k = 0; k < 2; ++k) {
+        Station& station = stations[k];
+        station.folder = Path(QStringLiteral("station%1").arg(k + 1));
+        ASSERT_TRUE(QDir().mkpath(station.folder));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("OLV_STATION_FOLDER"), station.folder);
+        env.insert(QStringLiteral("OLV_STATION_ODBC"), GetParam() == Road::Odbc ? QStringLiteral("1") : QStringLiteral("0"));
+        env.insert(QStringLiteral("OLV_STATION_SOURCE"), Roads::RoadSource(GetParam(), file_));
+        station.process->setProcessEnvironment(env);
+        station.process->setProcessChannelMode(QProcess::MergedChannels);
+        station.process->start(QCoreApplication::applicationFilePath(),
+                               {QStringLiteral("--gtest_filter=DISABLED_KeyIndexStation.*"),
+                                QStringLiteral("--gtest_also_run_disabled_tests")});
+        ASSERT_TRUE(station.process->waitForStarted(60000));
+    }
+    for (Station& station : stations) {
+        while (!station.said.contains(QLatin1String("station ready")) && station.process->state() == QProcess::Running)
+            if (station.process->waitForReadyRead(60000))
+                station.said += QString::fromLocal8Bit(station.process->readAll());
+        ASSERT_TRUE(station.said.contains(QLatin1String("station ready"))) << station.said.toStdString();
+    }
+    for (Station& station : stations) {
+        station.process->write("go\n");
+        ASSERT_TRUE(station.process->waitForBytesWritten(60000)); // not held until the first has ended
+    }
+    static const QRegularExpression recorded(QStringLiteral("station start ms (-?\\d+) failure \\[([^\\]]*)\\]"));
+    for (Station& station : stations) {
+        ASSERT_TRUE(station.process->waitForFinished(120000));
+        station.said += QString::fromLocal8Bit(station.process->readAll());
+        EXPECT_EQ(station.process->exitCode(), 0) << station.said.toStdString();
+        const QRegularExpressionMatch start = recorded.match(station.said);
+        ASSERT_TRUE(start.hasMatch()) << station.said.toStdString();
+        EXPECT_GE(start.captured(1).toLongLong(), 0) << station.said.toStdString();
+        EXPECT_LE(start.captured(1).toLongLong(), 2000) << station.said.toStdString();
+        EXPECT_EQ(start.captured(2).toStdString(), "") << station.said.toStdString();
+        QString logged;
+        for (const QFileInfo& log : QDir(station.folder + QStringLiteral("/Log")).entryInfoList(QDir::Files)) {
+            QFile file(log.filePath());
+            if (file.open(QIODevice::ReadOnly))
+                logged += QString::fromUtf8(file.readAll());
+        }
+        EXPECT_EQ(logged.toStdString(), "") << station.said.toStdString();
+    }
+    if (other) {
+        other->Release();
+        other->Join();
+        EXPECT_EQ(other->Error().toStdString(), "");
+    }
+    ASSERT_TRUE(Connect()) << Module_Common::CurrentError().description.toStdString();
+    EXPECT_EQ(Present(), All());
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, KeyIndexUpgrade, Roads::Both(), Roads::Name);

@@ -3,6 +3,14 @@
 // desk's room entries.
 #include "housekeeping/housekeepingstatements.h"
 
+#include "foundation/sqldialect.h"
+#include "roads.h"
+#include "testsupport.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
 #include <gtest/gtest.h>
 
 namespace test_housekeepingstatements {
@@ -38,14 +46,14 @@ INSTANTIATE_TEST_SUITE_P(
                 RoomListSql(RosterMode::RA, kDay, {QStringLiteral("1101"), QStringLiteral("1'02")}, 2),
                 QStringLiteral("select Roomno,Guestname,BlockNo,CheckOutTime from Room where GroupId<>'CommonArea' "
                                "AND upper(ltrim(rtrim(Roomno))) NOT IN (upper(N'1101'),upper(N'1''02'))  AND BlockNo='2' "
-                               "order by Roomno")},
+                               "order by upper(ltrim(rtrim(Roomno)))")},
         SqlCase{"RoomsOfNoChosenBlock", RoomListSql(RosterMode::RA, kDay, {}, -1),
                 QStringLiteral("select Roomno,Guestname,BlockNo,CheckOutTime from Room where GroupId<>'CommonArea' AND "
-                               "BlockNo='-1' order by Roomno")},
+                               "BlockNo='-1' order by upper(ltrim(rtrim(Roomno)))")},
         SqlCase{"SupervisorRooms", RoomListSql(RosterMode::Supervisor, kDay, {}, 1),
                 QStringLiteral("select RoomNumber,Guestname,maid,CheckOutTime from tbDutyRoster LEFT OUTER JOIN Room ON "
                                "upper(ltrim(rtrim(roomnumber))) = upper(ltrim(rtrim(roomno))) where "
-                               "workDate='2025-05-12 00:00:00' order by RoomNumber")},
+                               "workDate='2025-05-12 00:00:00' order by upper(ltrim(rtrim(RoomNumber)))")},
         SqlCase{"AttendantsUnstartedRooms", AssignedListSql(RosterMode::RA, kDay, QStringLiteral("31'01")),
                 QStringLiteral("select roomnumber,Guestname,maid,priority from tbDutyRoster left outer join room on "
                                "upper(ltrim(rtrim(roomnumber))) = upper(ltrim(rtrim(roomno)))  where workDate "
@@ -87,6 +95,45 @@ INSTANTIATE_TEST_SUITE_P(
                 QStringLiteral("Update tbLostAndFound set status=0,lastupdate_maid_id='op''x',lastupdate='2025-05-12 "
                                "09:05:07.000' where LostID=905")}),
     [](const ::testing::TestParamInfo<SqlCase>& info) { return std::string(info.param.name); });
+
+// The room lists leave out the rooms taken and list the others in the key's order: on the embedded
+// database each walks its key index in that order (the roster's by the day and room, the rooms' by
+// the room), reading each row's key from it, and sorts nothing.
+class RoomListPlan : public TestSupport::ProgramFolderFixture {};
+
+TEST_F(RoomListPlan, WalksTheKeyIndexInTheKeysOrder)
+{
+    const QString file = Path(QStringLiteral("VuviVedari.db"));
+    const QString why = Roads::MakeDemoHotel(Roads::Road::SQLite, file);
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    const QStringList taken{QStringLiteral("101"), QStringLiteral("102")};
+    const struct {
+        const char* name;
+        QString sql;
+        const char* index;
+    } lists[] = {{"supervisor", RoomListSql(RosterMode::Supervisor, kDay, taken, 0), "ix_key_tbDutyRoster_workDate_roomNumber"},
+                 {"attendant", RoomListSql(RosterMode::RA, kDay, taken, 1), "ix_key_Room_RoomNo"},
+                 {"second", RoomListSql2(taken, QStringLiteral("1")), "ix_key_Room_RoomNo"}};
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("plan"));
+        db.setDatabaseName(file);
+        ASSERT_TRUE(db.open());
+        for (const auto& list : lists) {
+            SCOPED_TRACE(list.name);
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec(QStringLiteral("EXPLAIN QUERY PLAN ") +
+                               SqlDialect::Translate(list.sql, SqlDialect::Target::SQLite)))
+                << q.lastError().text().toStdString();
+            QStringList plan;
+            while (q.next())
+                plan << q.value(3).toString();
+            const std::string shown = plan.join(QStringLiteral("; ")).toStdString();
+            EXPECT_TRUE(plan.first().contains(QLatin1String(list.index))) << shown;
+            EXPECT_FALSE(plan.join(QLatin1Char(' ')).contains(QLatin1String("TEMP B-TREE"))) << shown;
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("plan"));
+}
 
 TEST(RosterSave, DeletesOnlyUnstartedRowsAndKeepsStartedOnesInPlace)
 {
