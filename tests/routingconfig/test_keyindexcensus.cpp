@@ -390,6 +390,10 @@ QList<QStringList> KeyCompares(const QString& sql)
         // A compare denied (every row but the key's) is no look-up: the statement reads the rest.
         if (!match.captured(1).isEmpty() || !match.captured(3).isEmpty())
             continue;
+        // The key a list is ordered by looks nothing up (the room lists walk their key index).
+        static const QRegularExpression orderBy(QStringLiteral("order\\s+by\\s*$"), QRegularExpression::CaseInsensitiveOption);
+        if (orderBy.match(sql.left(match.capturedStart())).hasMatch())
+            continue;
         QStringList sides{match.captured(2).toLower()};
         if (!match.captured(4).isEmpty())
             sides << match.captured(4).toLower();
