@@ -78,6 +78,21 @@ protected:
                  : QStringLiteral("ALTER TABLE %1%2Away RENAME TO %2").arg(schema, QLatin1String(table)));
         ASSERT_TRUE(done.isEmpty()) << done.toStdString();
     }
+    // The window opened while its table `away` is taken away: a box says a read failed; the table
+    // is then given back.
+    void OpenWithTableAway(const std::function<QWidget*()>& open, const char* away)
+    {
+        ASSERT_NO_FATAL_FAILURE(Away(away, true));
+        MsgBoxSeam::Clear();
+        window_.reset(open());
+        window_->resize(1100, 640);
+        window_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+        ASSERT_TRUE(TestSupport::WaitFor([] { return !MsgBoxSeam::ShownTexts().isEmpty(); }));
+        EXPECT_TRUE(MsgBoxSeam::ShownTexts().first().contains(QStringLiteral(" could not be read: ")))
+            << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+        ASSERT_NO_FATAL_FAILURE(Away(away, false));
+    }
     static void Choose(QComboBox* c, const QString& text)
     {
         const int i = c->findText(text);
@@ -424,21 +439,11 @@ TEST_P(RoutingReads, AReadMadeAgainBeforeACommandKeepsTheRowChosenAndWhatWasType
          QStringLiteral("select RAName,Remarks from tbAssignRA where RAName = 'Chloe Lim'"),
          QStringLiteral("Chloe Lim|nights")},
     };
-    const auto away = [this](const char* table, bool gone) { Away(table, gone); };
     for (const ChoiceOverReadAgain& c : cases) {
         SCOPED_TRACE(c.window);
         ASSERT_NE(Rows(c.stored), QStringList{c.storedAfter});
-        ASSERT_NO_FATAL_FAILURE(away(c.away, true));
-        MsgBoxSeam::Clear();
-        window_.reset(c.open());
-        window_->resize(1100, 640);
-        window_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+        ASSERT_NO_FATAL_FAILURE(OpenWithTableAway(c.open, c.away));
         Hands<QWidget> op{window_.get()};
-        ASSERT_TRUE(TestSupport::WaitFor([] { return !MsgBoxSeam::ShownTexts().isEmpty(); }));
-        EXPECT_TRUE(MsgBoxSeam::ShownTexts().first().contains(QStringLiteral(" could not be read: ")))
-            << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
-        ASSERT_NO_FATAL_FAILURE(away(c.away, false));
 
         op.ClickRow(c.list, c.column, c.row);
         for (const auto& [box, text] : c.typed)
@@ -481,15 +486,8 @@ TEST_P(RoutingReads, AReadMadeAgainReadsOnlyTheListsNotReadAndLeavesTheOthersAsT
     };
     for (const OnlyWhatFailed& c : cases) {
         SCOPED_TRACE(c.window);
-        ASSERT_NO_FATAL_FAILURE(Away(c.away, true));
-        MsgBoxSeam::Clear();
-        window_.reset(c.open());
-        window_->resize(1100, 640);
-        window_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+        ASSERT_NO_FATAL_FAILURE(OpenWithTableAway(c.open, c.away));
         Hands<QWidget> op{window_.get()};
-        ASSERT_TRUE(TestSupport::WaitFor([] { return !MsgBoxSeam::ShownTexts().isEmpty(); }));
-        ASSERT_NO_FATAL_FAILURE(Away(c.away, false));
         const QAbstractItemModel* fine = op.List(c.readFine)->model();
         ASSERT_GT(fine->rowCount(), 0);
         QSignalSpy removed(fine, &QAbstractItemModel::rowsRemoved);
