@@ -74,8 +74,9 @@ public:
     void Failed(const QString& name, std::function<bool(bool command)> again);
     // The read named `name` succeeded: nothing of it is left to make again.
     void Succeeded(const QString& name);
-    // Whether the read named `name` is left to make again.
+    // Whether the read named `name` is left to make again; whether any is.
     bool Left(const QString& name) const;
+    bool Any() const { return !reads_.isEmpty(); }
     // Makes every read left again, in the order they failed; true when none is left (a read that
     // fails again stays, and the command does nothing).
     bool ReadAgain(bool command);
