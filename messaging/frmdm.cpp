@@ -353,6 +353,150 @@ void frmDM::FillLists()
 
 bool frmDM::ListsRead() { return left_.ReadAgain(true); }
 
+// ---- Create / Amend -----------------------------------------------------------------------
+
+void frmDM::optLocation_Click(int index)
+{
+    if (index == 1) {
+        ui->Frame1->hide();
+        ui->Frame5->show();
+        Module_Common::WindowReads reads(this, Module_Common::ListKeptText());
+        reads.Read(DMLogStatements::DepartmentsSql(), Module_Main::CaptionText(1428, QStringLiteral("the departments")),
+                   [this](Module_Common::Recordset& rs) {
+                       ui->cboChooseDept->clear();
+                       ui->cboChooseDept->addItems(Entries(rs, false));
+                       ui->cboChooseDept->setCurrentIndex(-1);
+                   });
+        entryGuest_ = false;
+        ui->optLocation_1->setChecked(true);
+    } else {
+        ui->Frame1->show();
+        ui->Frame5->hide();
+        entryGuest_ = true;
+        ui->optLocation_0->setChecked(true);
+    }
+}
+
+void frmDM::cboChooseDept_Click()
+{
+    ui->cboRequest->clear();
+    const QString dept = ui->cboChooseDept->currentText();
+    const QString blockDesc = ui->cboChooseProperty->currentText().trimmed() == QLatin1String("*")
+                                  ? QString()
+                                  : DMLogStatements::BlockDescOf(ui->cboProperty1->currentText());
+    Module_Common::WindowReads reads(this, Module_Common::ListKeptText());
+    reads.Read(DMLogStatements::RequestersSql(dept, blockDesc), Module_Main::CaptionText(1429, QStringLiteral("the requesters")),
+               [this](Module_Common::Recordset& rs) {
+                   ui->cboRequest->clear();
+                   for (; !rs.IsEOF(); rs.MoveNext())
+                       if (!rs.Value(2).isNull())
+                           ui->cboRequest->addItem(rs.Text(2).trimmed() + QLatin1Char(' ') + rs.Text(1).trimmed());
+                   ui->cboRequest->setCurrentIndex(-1);
+               });
+}
+
+void frmDM::txtRoomNo_Enter()
+{
+    EditorWidgets::BusyCursor busy;
+    Module_Common::ReadResult read = Module_Common::ReadRows(DMLogStatements::RoomSql(ui->txtRoomNo->text()));
+    Module_Common::Recordset* rs = read.Rows();
+    if (!rs) {
+        // No verdict on the room: the number typed stays for another Enter.
+        read.Tell(this, Module_Main::CaptionText(1430, QStringLiteral("The room's guest")),
+                  Module_Main::CaptionText(1431, QStringLiteral("The room number stays in its box: press Enter in it to read again.")));
+        ui->txtRoomNo->setFocus();
+        return;
+    }
+    if (rs->IsEOF()) {
+        // The number typed stays for the person to correct, as at job entry.
+        Module_Common::ShowPlainBox(NewJobRules::RoomNotFoundText(ui->txtRoomNo->text().trimmed()), this);
+        ui->txtRoomNo->setFocus();
+        return;
+    }
+    ui->txtGuestName->setText(rs->Text(QStringLiteral("GuestName")).trimmed());
+    const QDateTime in = ReadMoment(rs->Text(QStringLiteral("CheckInDate")));
+    if (in.isValid())
+        ui->DTCIDate->setDate(in.date());
+    ui->txtLanguage->setText(rs->Text(QStringLiteral("Language")).trimmed());
+    if (rs->FieldIndex(QStringLiteral("CheckOutDate")) >= 0 &&
+        !rs->Value(QStringLiteral("CheckOutDate")).isNull()) {
+        const QDateTime out = ReadMoment(rs->Text(QStringLiteral("CheckOutDate")));
+        if (out.isValid())
+            ui->DTCODate->setDate(out.date());
+    }
+}
+
+void frmDM::Command3_Click()
+{
+    QPointer<frmDM> self(this);
+    MessagingWindows::OpenDMTemplate(
+        this, [self] { return self ? self->ui->cboCaseGroup->currentText() : QString(); },
+        [self](const QString& text) {
+            if (self)
+                self->ui->txtCaseDepartment->setText(text);
+        });
+}
+
+void frmDM::Command2_Click()
+{
+    if (!chooser_) {
+        chooser_ = new frmChoosePicture(frmChoosePicture::Kind::Attachment, this);
+        chooser_->setWindowFlag(Qt::Window, true);
+        chooser_->setAttribute(Qt::WA_DeleteOnClose);
+        connect(chooser_.data(), &frmChoosePicture::fileChosen, this, &frmDM::AddAttachment);
+    }
+    chooser_->show();
+    chooser_->raise();
+    chooser_->activateWindow();
+}
+
+DMLogStatements::Entry frmDM::CurrentEntry() const
+{
+    DMLogStatements::Entry e;
+    e.guest = entryGuest_;
+    e.property = ui->cboProperty->currentText();
+    e.room = ui->txtRoomNo->text();
+    e.guestName = ui->txtGuestName->text();
+    e.checkedIn = ui->txtCheckedIn->text();
+    e.language = ui->txtLanguage->text();
+    e.location = ui->txtLocation->text();
+    e.arrival = ui->DTCIDate->date();
+    e.departure = ui->DTCODate->date();
+    e.property1 = ui->cboProperty1->currentText();
+    e.department = ui->cboChooseDept->currentText();
+    e.requester = ui->cboRequest->currentText();
+    e.location1 = ui->txtLocation1->text();
+    e.status = ui->cboStatus->currentText();
+    e.caseGroup = ui->cboCaseGroup->currentText();
+    e.caseDept = ui->txtCaseDepartment->text();
+    e.incidentDate = ui->DTIncidentDate->date();
+    e.incidentTime = QTime(ui->DTIncidentTime->time().hour(), ui->DTIncidentTime->time().minute(),
+                           ui->DTIncidentTime->time().second());
+    e.attachments = ui->lstviewFile->topLevelItemCount() + unlisted_;
+    e.incident = ui->txtIncident->toPlainText();
+    e.finding = ui->txtFinding->toPlainText();
+    return e;
+}
+
+bool frmDM::StoredEntryId(const QDateTime& created, const QString& user, QString& id)
+{
+    id.clear();
+    Module_Common::ReadResult read = Module_Common::ReadRows(DMLogStatements::NewEntryIdSql(created, user));
+    Module_Common::Recordset* rs = read.Rows();
+    if (!rs) {
+        read.Tell(this, Module_Main::CaptionText(1432, QStringLiteral("The entry saved before")),
+                  Module_Main::CaptionText(1433, QStringLiteral("Nothing was saved now: press Save again; the entry is not added twice.")));
+        return false;
+    }
+    if (!rs->IsEOF()) {
+        bool number = false;
+        const qint64 n = rs->Text(0).trimmed().toLongLong(&number);
+        if (number && n > 0)
+            id = QString::number(n);
+    }
+    return true;
+}
+
 bool frmDM::cmdSave_Click()
 {
     if (transferRunning_)
