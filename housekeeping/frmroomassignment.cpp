@@ -32,6 +32,8 @@ namespace {
 // What a roster window's list is called when its read fails.
 QString RoomsWhat() { return Module_Main::CaptionText(1416, QStringLiteral("the rooms")); }
 QString AttendantsWhat() { return Module_Main::CaptionText(1418, QStringLiteral("the attendants")); }
+// The name the property box's read is left under when it failed.
+const QString PropertiesLeft = QStringLiteral("properties");
 QString RosterWhat() { return Module_Main::CaptionText(1419, QStringLiteral("the attendant's rooms")); }
 
 enum Column { ColNumber = 0, ColRoom = 1, ColGuest = 2, ColStaff = 3, ColPriority = 4, ColActive = 5, ColRemark = 6 };
@@ -300,11 +302,7 @@ void frmRoomAssignment::Load()
     Module_Common::WindowReads reads(this, Module_Common::ListsKeptText());
     ui->cboAssignRoomProperty->clear();
     ui->cboAssignRoomProperty->addItem(QStringLiteral("*"));
-    reads.Read(PropertiesByBlockSql(), Module_Main::CaptionText(1406, QStringLiteral("the properties")),
-               [this](Module_Common::Recordset& rs) {
-                   for (; !rs.IsEOF(); rs.MoveNext())
-                       ui->cboAssignRoomProperty->addItem(rs.Text(1));
-               });
+    ReadProperties(reads);
     ui->cboAssignRoomProperty->setCurrentIndex(0);
     ui->DTPicker1->setDate(Clock::Today());
     loaded_ = true;
@@ -312,6 +310,30 @@ void frmRoomAssignment::Load()
     ReloadRoom(QString(), reads);
     EditorWidgets::AttachHeaderSort(ui->lstRoom);
     EditorWidgets::AttachHeaderSort(ui->lstRoomSelected);
+}
+
+void frmRoomAssignment::ReadProperties(Module_Common::WindowReads& reads)
+{
+    QComboBox* box = ui->cboAssignRoomProperty;
+    const QString shown = box->currentText();
+    if (!reads.Read(PropertiesByBlockSql(), Module_Main::CaptionText(1406, QStringLiteral("the properties")),
+                    [box](Module_Common::Recordset& rs) {
+                        const QSignalBlocker quiet(box);
+                        box->clear();
+                        box->addItem(QStringLiteral("*"));
+                        for (; !rs.IsEOF(); rs.MoveNext())
+                            box->addItem(rs.Text(1));
+                    })) {
+        left_.Failed(PropertiesLeft, [this](bool) {
+            Module_Common::WindowReads again(this, Module_Common::ListKeptText());
+            ReadProperties(again);
+            return !left_.Left(PropertiesLeft);
+        });
+        return;
+    }
+    left_.Succeeded(PropertiesLeft);
+    const QSignalBlocker quiet(box);
+    box->setCurrentIndex(qMax(0, box->findText(shown)));
 }
 
 void frmRoomAssignment::LoadRA(QComboBox* cbo)
@@ -361,6 +383,8 @@ void frmRoomAssignment::ReloadRoom(const QString& DCode, Module_Common::WindowRe
 
 void frmRoomAssignment::cboAssignRoomProperty_Click()
 {
+    if (!ListsRead())
+        return;
     Module_Common::WindowReads reads(this, Module_Common::ListsKeptText());
     const int position = PropertyPosition();
     ReloadRoom(v2_ && position > 0 ? QString::number(position) : QString(), reads);
@@ -375,6 +399,8 @@ QString frmRoomAssignment::ListKey() const
 
 void frmRoomAssignment::cboAssignTo_Click()
 {
+    if (!ListsRead())
+        return;
     // Unread, the attendant's list stays empty and a Save of it is refused: it would replace the
     // stored list.
     Module_Common::WindowReads reads(
@@ -405,6 +431,8 @@ void frmRoomAssignment::cboAssignTo_Click()
 
 void frmRoomAssignment::optRA_Click()
 {
+    if (!ListsRead())
+        return;
     ui->lstRoom->setColumnWidth(ColStaff,
                                 Mode() == RosterMode::RA ? 1 : Module_Common::TwipsToPixels(1000));
     Module_Common::WindowReads reads(this, Module_Common::ListsKeptText());
@@ -416,6 +444,8 @@ void frmRoomAssignment::optRA_Click()
 
 void frmRoomAssignment::DTPicker1_Change()
 {
+    if (!ListsRead())
+        return;
     // The attendant's list is that of the date shown: a Save never writes one day's rooms into
     // another day's roster.
     if (!ui->cboAssignTo->currentText().trimmed().isEmpty()) {
@@ -554,6 +584,8 @@ QList<RosterRow> frmRoomAssignment::EditedRows() const
 
 bool frmRoomAssignment::cmdSave_Click()
 {
+    if (!ListsRead())
+        return false;
     const QString a = ui->cboAssignTo->currentText();
     if (a.isEmpty()) {
         Module_Common::ShowPlainBox(QStringLiteral("Please assign the RA for the job !!!"), this);
@@ -674,6 +706,8 @@ bool frmRoomAssignment::SaveOrRefuse(const QString& staff, const QStringList& st
 
 void frmRoomAssignment::PrintButton_Click(const QString& reportKey)
 {
+    if (!ListsRead())
+        return;
     Reports::PrintRequest request;
     request.PrintReportName = reportKey;
     request.PrintProperty = ui->cboAssignRoomProperty->currentText();

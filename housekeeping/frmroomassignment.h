@@ -17,6 +17,7 @@
 // room that another list of the day holds (in either window) is refused as well.
 // The windows read and write the database directly; nothing goes to the server.
 #include "foundation/editorstatements.h"
+#include "foundation/widgets/windowreads.h"
 #include "housekeeping/housekeepingstatements.h"
 #include "reports/reportrequest.h"
 
@@ -81,6 +82,12 @@ protected:
                   const QString& what);
     bool Rows(const QString& sql, QStringList& rows, Module_Common::WindowReads& reads, const QString& what) const;
     void LoadRA(QComboBox* cbo, Module_Common::WindowReads& reads);
+    // The property box read ("*" first), the entry it showed chosen again; not read, it keeps what
+    // it showed and the read is left for the next command.
+    void ReadProperties(Module_Common::WindowReads& reads);
+    // Before a command: the lists whose read failed read again; false when one fails again (told),
+    // and the command does nothing.
+    bool ListsRead() { return left_.ReadAgain(true); }
     void ReloadRoom(const QString& DCode, Module_Common::WindowReads& reads);
     QList<Housekeeping::RosterRow> EditedRows() const;
     // False, after telling the operator, when the second window's staff box holds a text that is
@@ -111,6 +118,7 @@ protected:
     // The attendant's list (or what a Save of it replaces) could not be read: the list is empty
     // and a Save, which would put it in place of the stored one, is refused until it is read.
     bool listUnread_ = false;
+    Module_Common::ReadsLeft left_;
     const bool v2_;
     bool loaded_ = false;
     QString label_; // "frmRoomAssignment"

@@ -16,6 +16,8 @@
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace R = NewJobRules;
 
 namespace JobEntry {
@@ -52,6 +54,10 @@ void SetVisible(QWidget* w, bool on)
 // The lists' names, as a box of lists not loaded names them.
 QString PanelRunnersName() { return Module_Main::CaptionText(1726, QStringLiteral("the runner list")); }
 QString PanelDepartmentsName() { return Module_Main::CaptionText(1727, QStringLiteral("the departments")); }
+QString PanelPropertiesName() { return Module_Main::CaptionText(1728, QStringLiteral("the properties")); }
+QString PanelLocationsName() { return Module_Main::CaptionText(1730, QStringLiteral("the locations")); }
+QString PanelFloorsName() { return Module_Main::CaptionText(1731, QStringLiteral("the floors")); }
+QString PanelRequestersName() { return Module_Main::CaptionText(1732, QStringLiteral("the requesters")); }
 
 } // namespace
 
@@ -61,14 +67,32 @@ bool EntryPanel::Read(const QString& sql, const QString& what,
     Module_Common::ReadResult read = Module_Common::ReadRows(sql);
     Module_Common::Recordset* rs = read.Rows();
     if (!rs) {
+        if (!notRead_.contains(what))
+            notRead_ << what;
         if (unread_) {
             read.Told();
             unread_(what);
         }
         return false;
     }
+    notRead_.removeAll(what);
     fill(*rs);
     return true;
+}
+
+QString EntryPanel::JobCodesName() { return Module_Main::CaptionText(1729, QStringLiteral("the job codes")); }
+
+bool EntryPanel::PropertiesNotRead() const { return notRead_.contains(PanelPropertiesName()); }
+
+bool EntryPanel::RunnersNotRead() const { return notRead_.contains(PanelRunnersName()); }
+
+bool EntryPanel::AreaListsNotRead() const
+{
+    return std::any_of(notRead_.cbegin(), notRead_.cend(), [](const QString& what) {
+        return QStringList{PanelRunnersName(), PanelDepartmentsName(), PanelLocationsName(), PanelFloorsName(),
+                           PanelRequestersName()}
+            .contains(what);
+    });
 }
 
 // One field of every row (Null rows left out), after "*" when asked; nothing selected. A box
@@ -112,7 +136,7 @@ bool EntryPanel::LoadProperties(QWidget* window)
             }
         };
         // Not read: the boxes keep the properties as last read ("*" alone before the first read).
-        if (!Read(R::PropertyListSql(), Module_Main::CaptionText(1728, QStringLiteral("the properties")),
+        if (!Read(R::PropertyListSql(), PanelPropertiesName(),
                   [&fill](Module_Common::Recordset& rs) { fill(&rs); }) &&
             c_.cboProperty->count() == 0)
             fill(nullptr);
@@ -194,14 +218,16 @@ bool EntryPanel::ReloadJobCodes(bool quiet)
     const QSignalBlocker b(c_.cboCode);
     Module_Common::ReadResult read = Module_Common::ReadRows(R::AllJobCodesSql());
     if (Module_Common::Recordset* rs = read.Rows()) {
+        notRead_.removeAll(JobCodesName());
         c_.cboCode->clear();
         for (; !rs->IsEOF(); rs->MoveNext())
             c_.cboCode->addItem(R::JobCodeEntry(rs->Text(3), rs->Text(2)));
     } else {
         // The box keeps the codes as last read; quiet, the caller tells it its own way.
         read.Told();
+        JobCodesLeftUnread();
         if (!quiet && unread_)
-            unread_(Module_Main::CaptionText(1729, QStringLiteral("the job codes")));
+            unread_(JobCodesName());
     }
     // An empty catalogue leaves the box empty: nothing to select.
     if (c_.cboCode->count() > 0 && typed.isEmpty())
@@ -269,7 +295,7 @@ void EntryPanel::ClearGuest()
 void EntryPanel::FillLocations(const QString& sql)
 {
     fillingLocations_ = true;
-    Read(sql, Module_Main::CaptionText(1730, QStringLiteral("the locations")), [this](Module_Common::Recordset& rs) {
+    Read(sql, PanelLocationsName(), [this](Module_Common::Recordset& rs) {
         c_.lstLocation->clear();
         Module_Common::RecordsetToListView(c_.lstLocation, &rs, true, false);
     });
@@ -280,7 +306,7 @@ void EntryPanel::FillLocations(const QString& sql)
 
 void EntryPanel::ShowAllLocations()
 {
-    FillCombo(c_.cboFloor, R::FloorsSql(QString()), Module_Main::CaptionText(1731, QStringLiteral("the floors")), true);
+    FillCombo(c_.cboFloor, R::FloorsSql(QString()), PanelFloorsName(), true);
     FillLocations(R::LocationsSql(QString(), QString()));
 }
 
@@ -298,7 +324,7 @@ void EntryPanel::AreaPropertyChosen()
 {
     const QString property = AreaProperty();
     // "*" (or nothing) means every property: its floors and locations are listed as well.
-    FillCombo(c_.cboFloor, R::FloorsSql(property), Module_Main::CaptionText(1731, QStringLiteral("the floors")), true);
+    FillCombo(c_.cboFloor, R::FloorsSql(property), PanelFloorsName(), true);
     {
         const QSignalBlocker b(c_.cboFloor);
         c_.cboFloor->setCurrentIndex(0);
@@ -338,7 +364,7 @@ void EntryPanel::LocationTicked(QTreeWidgetItem* item)
 void EntryPanel::DepartmentChosen()
 {
     const QSignalBlocker b(c_.cboRequest);
-    Read(R::RequestersSql(AreaProperty(), c_.cboChooseDept->currentText()), Module_Main::CaptionText(1732, QStringLiteral("the requesters")),
+    Read(R::RequestersSql(AreaProperty(), c_.cboChooseDept->currentText()), PanelRequestersName(),
          [this](Module_Common::Recordset& rs) {
              c_.cboRequest->clear();
              for (; !rs.IsEOF(); rs.MoveNext())

@@ -8,6 +8,7 @@
 // differences between the windows are parameters (EntryControls), not copies. Every statement
 // comes from NewJobRules, so every value spliced into one is quote-doubled.
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -155,6 +156,19 @@ public:
     // one selected; a text typed there that matches no entry stays as it was typed. False when
     // the catalogue could not be read (told through the hook unless quiet).
     bool ReloadJobCodes(bool quiet = false);
+    // The reads that failed and have not succeeded since, by what they fill: the window's next
+    // command reads these again, and only these (a list read fine keeps its entries and the entry
+    // chosen in it). The job codes count as not read too when the room lookup that reads them
+    // with the guest failed.
+    bool PropertiesNotRead() const;
+    bool RunnersNotRead() const;
+    bool AreaListsNotRead() const;
+    bool JobCodesNotRead() const { return notRead_.contains(JobCodesName()); }
+    void JobCodesLeftUnread()
+    {
+        if (!JobCodesNotRead())
+            notRead_ << JobCodesName();
+    }
 
     // ---- guest boxes --------------------------------------------------------------------
 
@@ -201,9 +215,11 @@ private:
     void FillLocations(const QString& sql);
     void FillCombo(QComboBox* box, const QString& sql, const QString& what, bool star) const;
     void FillRunners(QComboBox* box, const QString& sql) const;
+    static QString JobCodesName();
 
     EntryControls c_;
     UnreadHook unread_;
+    mutable QStringList notRead_;
     bool writingLocation_ = false;
     bool fillingLocations_ = false;
 };

@@ -390,16 +390,21 @@ void JobEntryForm::RefuseQuantity(const QString& refused)
 
 bool JobEntryForm::RereadLoadLists()
 {
-    if (!listsUnread_)
+    if (!listsUnread_ && !panel_->JobCodesNotRead())
         return false;
-    if (panel_->LoadProperties(this))
+    // Only what could not be read is read again: a list read fine keeps its entries and the entry
+    // chosen in it.
+    if (panel_->PropertiesNotRead() && panel_->LoadProperties(this))
         AreaPropertyChosen();
-    panel_->LoadRunnersAtStart();
+    if (panel_->RunnersNotRead())
+        panel_->LoadRunnersAtStart();
     // The common area's lists were read as it was chosen: on show, they are read again too.
-    if (!IsGuestRoomMode()) {
+    if (!IsGuestRoomMode() && panel_->AreaListsNotRead()) {
         panel_->ShowAllLocations();
         LoadAreaLists();
     }
+    if (panel_->JobCodesNotRead())
+        panel_->ReloadJobCodes();
     return true;
 }
 
@@ -671,8 +676,10 @@ bool JobEntryForm::RoomLookup(bool byLength)
         if (road.focusAfterFound)
             road.focusAfterFound->setFocus();
     } else if (read.Failed()) {
-        // The database did not answer: that is no verdict on the room, so what was typed stays.
+        // The database did not answer: that is no verdict on the room, so what was typed stays; the
+        // job codes it reads with the guest are read by the next command.
         read.Told();
+        panel_->JobCodesLeftUnread();
         Module_Common::ShowErrorBox(
             Module_Main::CaptionText(1738, QStringLiteral("The room lookup failed: the database could not be read "
                                                           "(%1). Press Enter in the room box to try again."))

@@ -184,8 +184,9 @@ protected:
     // ended, one box names what was not loaded (what was typed stays) and that Refresh loads it;
     // the status line says so until a Refresh has read every list again.
     void ListUnread(const QString& what);
-    // Refresh, first half: when lists were not read, the property boxes and the runner lists
-    // are read again as the load reads them (true; the window then reads its own lists).
+    // Refresh, first half: when lists were not read, those of them among the property boxes, the
+    // runner lists, the common area's lists and the job codes are read again as the load reads
+    // them, the others left as they are (true; the window then reads its own lists).
     bool RereadLoadLists();
     // Refresh, last half: the status line says again what it said before, when every list was
     // read.

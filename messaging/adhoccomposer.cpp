@@ -45,6 +45,9 @@ bool Fill(QTreeWidget* list, const QString& sql, Module_Common::WindowReads& rea
     });
 }
 
+// The name the property list's read is left under when it failed.
+const QString PropertiesLeft = QStringLiteral("properties");
+
 QString DirectoryWhat() { return Module_Main::CaptionText(1437, QStringLiteral("the paging directory")); }
 
 } // namespace
@@ -89,22 +92,28 @@ AdhocComposer::AdhocComposer(QWidget* window, AS::Variant variant, const Control
 
 // ---- opening --------------------------------------------------------------------------------
 
-bool AdhocComposer::Open()
+bool AdhocComposer::ReadProperties(Module_Common::WindowReads& reads)
 {
     const QString label = QStringLiteral("frmEmergency - Form_Load : ");
     c_.cboProperty->clear();
     c_.cboProperty->addItem(QStringLiteral("*"));
-    Module_Common::WindowReads reads(window_, Module_Common::ListsKeptText());
     const bool propertiesRead =
         reads.Read(AS::PropertiesSql(), Module_Main::CaptionText(1406, QStringLiteral("the properties")),
                    [this](Module_Common::Recordset& rs) {
                        for (; !rs.IsEOF(); rs.MoveNext())
                            c_.cboProperty->addItem(rs.Text(1).trimmed());
                    });
+    if (propertiesRead)
+        left_.Succeeded(PropertiesLeft);
+    else
+        left_.Failed(PropertiesLeft, [this](bool) {
+            Module_Common::WindowReads again(window_, Module_Common::ListKeptText());
+            return ReadProperties(again) && !left_.Left(PropertiesLeft);
+        });
 
     const QString fixed = Globals::Workstation.Property.trimmed();
     // The station's own property cannot be chosen from a list not read: every property is shown
-    // (the box says why) until the window is opened again.
+    // (the box says why) until the list is read, by the next command.
     const bool isFixed = fixed != QLatin1String("*") && propertiesRead;
     if (isFixed) {
         bool ok = false;
@@ -113,7 +122,6 @@ bool AdhocComposer::Open()
             Module_Common::ReportError(window_, label, false, 380,
                                        QStringLiteral("The property setting \"") + fixed +
                                            QStringLiteral("\" is no position of the property list"));
-            ResetMessage();
             return false;
         }
         c_.cboProperty->setCurrentIndex(position);
@@ -125,6 +133,18 @@ bool AdhocComposer::Open()
         c_.cboProperty->setVisible(true);
         c_.Label3->setVisible(true);
     }
+    return true;
+}
+
+bool AdhocComposer::Open()
+{
+    Module_Common::WindowReads reads(window_, Module_Common::ListsKeptText());
+    if (!ReadProperties(reads)) {
+        ResetMessage();
+        return false;
+    }
+    // The station's own property chosen: the box is hidden.
+    const bool isFixed = c_.cboProperty->isHidden();
     showAllUsers_ = true;
     c_.optShowAllUser0->setChecked(true);
     if (isFixed && variant_ == AS::Variant::Adhoc)
@@ -226,6 +246,8 @@ void AdhocComposer::Recount()
 
 void AdhocComposer::cboProperty_Click()
 {
+    if (!ListsRead())
+        return;
     const QString property = c_.cboProperty->currentText().trimmed();
     if (property == QLatin1String("*"))
         ReloadStaff(QString(), QString());
@@ -235,6 +257,8 @@ void AdhocComposer::cboProperty_Click()
 
 void AdhocComposer::cboDepartment_Click()
 {
+    if (!ListsRead())
+        return;
     const QString property = c_.cboProperty->currentText().trimmed();
     if (property == QLatin1String("*"))
         ReloadStaff(QString(), QString());

@@ -5,6 +5,7 @@
 // and the speed-dial recall. Each window builds one over its own controls; the variant carries
 // the few ways in which the single-pane window differs.
 #include "messaging/adhocstatements.h"
+#include "foundation/widgets/windowreads.h"
 #include "serverlink/adhocwindow.h"
 
 #include <QObject>
@@ -20,10 +21,6 @@ class QTreeWidget;
 class QTimer;
 class QTreeWidgetItem;
 class QWidget;
-
-namespace Module_Common {
-class WindowReads;
-}
 
 class AdhocComposer : public QObject {
     Q_OBJECT
@@ -109,6 +106,10 @@ public:
     void ResetMessage();
     // The property filter as shown ("*" = all).
     QString PropertyText() const;
+    // Before a command: the lists whose read failed are read again (the property list, with the
+    // station's own property then chosen in it); false when one fails again (told), and the
+    // command then does nothing.
+    bool ListsRead() { return left_.ReadAgain(true); }
     bool ShowAllUsers() const { return showAllUsers_; }
     // The limit in force (what the last limit check set).
     AdhocStatements::Limit CurrentLimit() const { return limit_; }
@@ -132,6 +133,10 @@ public:
     void Recount();
 
 private:
+    // The property list read into its box ("*" first) and the station's own property chosen in it
+    // (the box then hidden); not read, "*" alone stays, shown, and the read is left for the next
+    // command. False when the station's property names no entry (reported).
+    bool ReadProperties(Module_Common::WindowReads& reads);
     // The limit check after every change of the message: what a change added beyond the limit
     // is refused, and the operator is told what was not added.
     void LimitCheck();
@@ -147,6 +152,7 @@ private:
     AdhocStatements::Variant variant_;
     Controls c_;
     bool showAllUsers_ = false;
+    Module_Common::ReadsLeft left_;
     bool checking_ = false;
     bool filling_ = false;
     // The message as the last limit check left it.

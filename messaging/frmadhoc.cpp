@@ -229,6 +229,8 @@ void frmAdhoc::cmdPicture_Click()
 void frmAdhoc::Command2_Click()
 {
     // Closed without a choice: the message and the recipients stay as they were.
+    if (!composer_->ListsRead())
+        return;
     const QString code = frmCodeTemplate::PickCode(composer_->PropertyText(), this);
     if (!code.isEmpty()) {
         ui->txtEmergency->setText(code);

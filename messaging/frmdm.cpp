@@ -33,6 +33,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <utility>
+
 namespace {
 
 std::function<bool(const QUrl&)>& FileOpener()
@@ -326,22 +328,30 @@ void frmDM::FillFilters(Module_Common::WindowReads& reads)
 
 void frmDM::FillLists()
 {
-    Module_Common::WindowReads reads(
-        this, Module_Main::CaptionText(1427, QStringLiteral("The lists show the rows as last read; Search and Save read "
-                                                            "them again.")));
-    FillProperties(reads);
-    FillCodes(reads);
-    FillFilters(reads);
-    listsUnread_ = reads.Failed();
+    const QString kept = Module_Main::CaptionText(
+        1427, QStringLiteral("The lists show the rows as last read; Search and Save read them again."));
+    Module_Common::WindowReads reads(this, kept);
+    // Each group of lists not read is left to the next Search or Save, which reads it, and only it,
+    // again.
+    using Fill = void (frmDM::*)(Module_Common::WindowReads&);
+    const std::pair<const char*, Fill> groups[] = {
+        {"properties", &frmDM::FillProperties}, {"codes", &frmDM::FillCodes}, {"filters", &frmDM::FillFilters}};
+    for (const auto& [name, fill] : groups) {
+        const qsizetype before = reads.Unread().size();
+        (this->*fill)(reads);
+        if (reads.Unread().size() == before) {
+            left_.Succeeded(QLatin1String(name));
+            continue;
+        }
+        left_.Failed(QLatin1String(name), [this, fill, kept](bool) {
+            Module_Common::WindowReads again(this, kept);
+            (this->*fill)(again);
+            return !again.Failed();
+        });
+    }
 }
 
-bool frmDM::ListsRead()
-{
-    if (!listsUnread_)
-        return true;
-    FillLists();
-    return !listsUnread_;
-}
+bool frmDM::ListsRead() { return left_.ReadAgain(true); }
 
 // ---- Create / Amend -----------------------------------------------------------------------
 
@@ -496,7 +506,7 @@ bool frmDM::cmdSave_Click()
                     : QList<QComboBox*>{ui->cboProperty1, ui->cboChooseDept, ui->cboStatus, ui->cboCaseGroup};
     // Lists not read when the window opened are read first; a choice the boxes could not offer
     // is then the person's to make before anything is stored.
-    if (listsUnread_) {
+    if (left_.Any()) {
         if (ListsRead())
             Module_Common::ShowPlainBox(
                 Module_Main::CaptionText(1436, QStringLiteral("The lists are read now. Nothing was saved: check the "

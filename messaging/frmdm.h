@@ -15,6 +15,7 @@
 //
 // Open it through MessagingWindows::OpenDMCreate, which keeps one instance.
 #include "foundation/editorstatements.h"
+#include "foundation/widgets/windowreads.h"
 #include "messaging/dmlogstatements.h"
 
 #include <QPointer>
@@ -23,10 +24,6 @@
 
 #include <functional>
 #include <memory>
-
-namespace Module_Common {
-class WindowReads;
-}
 
 namespace Ui {
 class frmDM;
@@ -111,10 +108,10 @@ private:
     void FillCodes(Module_Common::WindowReads& reads);
     void FillFilters(Module_Common::WindowReads& reads);
     void FillLists();
-    // True when the lists were read; otherwise they are read again now (what the boxes show
-    // stays chosen) and true when that succeeded.
+    // True when the lists were read; otherwise those not read are read again now (what the boxes
+    // show stays chosen; the lists read fine are left as they stand) and true when that succeeded.
     bool ListsRead();
-    bool listsUnread_ = false;
+    Module_Common::ReadsLeft left_;
     void UpdateAttachmentCount();
     void ReportFailure(const QString& label, qint32 number, const QString& text, bool box);
     // The texts typed into the entry's boxes; shownTexts_: as the entry was opened (empty, or

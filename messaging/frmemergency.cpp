@@ -57,6 +57,8 @@ void frmEmergency::closeEvent(QCloseEvent* event)
 
 void frmEmergency::Command2_Click()
 {
+    if (!composer_->ListsRead())
+        return;
     const QString code = frmCodeTemplate::PickCode(composer_->PropertyText(), this);
     if (!code.isEmpty())
         ui->txtEmergency->setText(code);

@@ -148,7 +148,7 @@ void frmScheduleJob::Load()
     ui->DTExpireDate->setDate(now.date().addMonths(1));
     ui->DTExpireTime->setTime(QTime(9, 0));
     // Every list in one go: the first read that fails ends it, one box names each list not read, and
-    // the next command (or a choice of the location type) reads them all again first.
+    // the next command (or a choice of the location type) reads those again first.
     ReadLists(false);
 }
 

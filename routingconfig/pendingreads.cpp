@@ -28,36 +28,6 @@ QString KeptAllText(bool command, bool shown)
                  : Module_Main::CaptionText(1943, QStringLiteral("They stay empty until they are read; the next command reads them again first."));
 }
 
-void PendingReads::Failed(const QString& name, std::function<bool(bool command)> again)
-{
-    for (auto& read : reads_)
-        if (read.first == name) {
-            read.second = std::move(again);
-            return;
-        }
-    reads_.append({name, std::move(again)});
-}
-
-void PendingReads::Succeeded(const QString& name)
-{
-    reads_.removeIf([&name](const auto& read) { return read.first == name; });
-}
-
-bool PendingReads::ReadAgain(bool command)
-{
-    // A read made again marks itself (Succeeded or Failed): the list is walked on a copy.
-    const QList<QPair<QString, std::function<bool(bool command)>>> left = reads_;
-    for (const auto& [name, again] : left) {
-        const bool pending = std::any_of(reads_.cbegin(), reads_.cend(), [&](const auto& read) { return read.first == name; });
-        if (!pending)
-            continue;
-        if (!again(command))
-            return false;
-        Succeeded(name);
-    }
-    return reads_.isEmpty();
-}
-
 bool PendingReads::Read(QWidget* window, const QString& name, const QString& sql, const QString& what, bool shown,
                         bool command, const std::function<void(Module_Common::Recordset& rows)>& fill,
                         std::function<bool(bool command)> again, const QString& kept)
@@ -81,7 +51,8 @@ bool PendingReads::ReadAll(QWidget* window, const QString& name,
 }
 
 bool PendingReads::ReadGroup(QWidget* window, const QString& name,
-                             std::function<QList<ListRead>(bool command)> reads, bool command, bool again)
+                             std::function<QList<ListRead>(bool command)> reads, bool command, bool again,
+                             qsizetype from)
 {
     // A read made again keeps what the person chose meanwhile in the lists it fills: the row clicked
     // (and what was typed for it) is the row the command acts on, the rows ticked stay ticked.
@@ -95,7 +66,7 @@ bool PendingReads::ReadGroup(QWidget* window, const QString& name,
             choice.Restore();
     };
     const QList<ListRead> all = reads(command);
-    for (qsizetype i = 0; i < all.size(); ++i) {
+    for (qsizetype i = from; i < all.size(); ++i) {
         const QString sql = all.at(i).sqlNow ? all.at(i).sqlNow() : all.at(i).sql;
         if (sql.isEmpty()) {
             Module_Common::Recordset none;
@@ -110,8 +81,10 @@ bool PendingReads::ReadGroup(QWidget* window, const QString& name,
         }
         const auto [named, kept] = NotRead(all, i, command);
         read.Tell(window, named, kept);
-        Failed(name, [this, window, name, reads = std::move(reads)](bool command) {
-            return ReadGroup(window, name, reads, command, true);
+        // Made again from the list that failed on: the lists read before it keep their rows, and
+        // what the person chose in them is not touched.
+        Failed(name, [this, window, name, reads = std::move(reads), i](bool command) {
+            return ReadGroup(window, name, reads, command, true, i);
         });
         return false;
     }

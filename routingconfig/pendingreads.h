@@ -4,6 +4,7 @@
 // command never acts on what could not be read and the window catches up without being opened
 // again.
 #include "foundation/readresult.h"
+#include "foundation/widgets/windowreads.h"
 
 #include <QList>
 #include <QPair>
@@ -59,18 +60,9 @@ struct ListRead {
     std::function<QString()> sqlNow = {};
 };
 
-class PendingReads {
+// Failed, Succeeded and ReadAgain as every window's reads left have them (Module_Common::ReadsLeft).
+class PendingReads : public Module_Common::ReadsLeft {
 public:
-    // The read named `name` failed (and was told): `again` makes it again before the next command
-    // (command true) or the window's next reload (false), telling its own failure; true when it then
-    // succeeded (the read is then no longer left).
-    void Failed(const QString& name, std::function<bool(bool command)> again);
-    // The read named `name` succeeded: nothing of it is left to make again.
-    void Succeeded(const QString& name);
-    // Makes every read left again, in the order they failed; true when none is left (a read that
-    // fails again stays, and the command does nothing).
-    bool ReadAgain(bool command);
-
     // A read of the window named `name`: fill gets its rows when it succeeded. One that failed is
     // told over the window (what could not be read, what it keeps: KeptText(command, shown), or kept
     // when given) and made again by again(command) before the next command. True when it was read.
@@ -81,21 +73,21 @@ public:
     // The reads of a window made together as one (its load: every list it fills), in order. The
     // first that fails ends them (each after it would wait as long for the same lock): one box over
     // the window names that list and every list after it, none of them read, says why and what the
-    // window keeps, and the whole of them is made again, as `name`, before the next command (or the
-    // window's next reload). reads(command) gives them as they stand when they are made. Made again
-    // (or before a command), the lists they fill keep what the person chose in them by its key
-    // (Module_Common::ListChoice). True when all were read.
+    // window keeps, and those not read (from the one that failed on) are made again, as `name`,
+    // before the next command (or the window's next reload); the lists read before it are not read
+    // again. reads(command) gives them as they stand when they are made, always the same lists in the
+    // same order. Made again (or before a command), the lists they fill keep what the person chose in
+    // them by its key (Module_Common::ListChoice). True when all were read.
     bool ReadAll(QWidget* window, const QString& name, std::function<QList<ListRead>(bool command)> reads,
                  bool command);
     // One such read on its own (a list reloaded after a save, a choice that fills a box), as `name`.
     bool ReadOne(QWidget* window, const QString& name, std::function<ListRead(bool command)> read, bool command);
 
 private:
-    // ReadAll; `again`: a read made again, which keeps what the person chose in the window's lists.
+    // ReadAll from the read `from` on; `again`: a read made again, which keeps what the person chose
+    // in the window's lists.
     bool ReadGroup(QWidget* window, const QString& name, std::function<QList<ListRead>(bool command)> reads,
-                   bool command, bool again);
-
-    QList<QPair<QString, std::function<bool(bool command)>>> reads_;
+                   bool command, bool again, qsizetype from = 0);
 };
 
 } // namespace RoutingWindowUtil

@@ -38,6 +38,8 @@ using Module_Common::Recordset;
 
 const QString Refresh = QStringLiteral("Refresh");
 const QString General = QStringLiteral("General");
+// The name the property list's read is left under when it failed.
+const QString PropertiesLeft = QStringLiteral("properties");
 constexpr int BufferSize = 300;
 
 QString ReadKey(const QString& section, const QString& key, const QString& defaultValue)
@@ -190,6 +192,32 @@ void frmOption::Load()
         Module_Common::ReportError(this, QStringLiteral("Form Load : "), false);
 }
 
+bool frmOption::ReadProperties(Module_Common::WindowReads& reads, bool* read)
+{
+    using namespace OptionStatements;
+    cboProperty->clear();
+    cboProperty->addItem(QStringLiteral("*"));
+    *read = reads.Read(PropertyListSql(), Module_Main::CaptionText(1406, QStringLiteral("the properties")),
+                       [this](Recordset& rs) {
+                           for (; !rs.IsEOF(); rs.MoveNext())
+                               cboProperty->addItem(rs.Text(1));
+                       });
+    cboProperty->setCurrentIndex(0);
+    const QString property = ReadKey(General, QStringLiteral("Property"), QStringLiteral("1"));
+    // The station's property is chosen from the list read: not read, "*" stays shown.
+    if (*read && !property.startsWith(QLatin1Char('*'))) {
+        qint16 position = 0;
+        if (!ToInteger16(property.trimmed(), position))
+            return false;
+        // -1 (what Save writes when no entry is selected) selects none; a position beyond the
+        // list is a failure.
+        if (position < -1 || position >= cboProperty->count())
+            return Fail(380, QStringLiteral("Invalid property value"));
+        cboProperty->setCurrentIndex(position);
+    }
+    return true;
+}
+
 bool frmOption::LoadSteps()
 {
     using namespace OptionStatements;
@@ -202,27 +230,20 @@ bool frmOption::LoadSteps()
     const QString viewWhat = Module_Main::CaptionText(1446, QStringLiteral("your view"));
 
     // Properties.
-    cboProperty->clear();
-    cboProperty->addItem(QStringLiteral("*"));
-    const bool propertiesRead =
-        reads.Read(PropertyListSql(), Module_Main::CaptionText(1406, QStringLiteral("the properties")),
-                   [this](Recordset& rs) {
-                       for (; !rs.IsEOF(); rs.MoveNext())
-                           cboProperty->addItem(rs.Text(1));
-                   });
-    cboProperty->setCurrentIndex(0);
-    const QString property = ReadKey(General, QStringLiteral("Property"), QStringLiteral("1"));
-    // The station's property is chosen from the list read: not read, "*" stays shown.
-    if (propertiesRead && !property.startsWith(QLatin1Char('*'))) {
-        qint16 position = 0;
-        if (!ToInteger16(property.trimmed(), position))
-            return false;
-        // -1 (what Save writes when no entry is selected) selects none; a position beyond the
-        // list is a failure.
-        if (position < -1 || position >= cboProperty->count())
-            return Fail(380, QStringLiteral("Invalid property value"));
-        cboProperty->setCurrentIndex(position);
-    }
+    bool propertiesRead = false;
+    if (!ReadProperties(reads, &propertiesRead))
+        return false;
+    if (propertiesRead)
+        left_.Succeeded(PropertiesLeft);
+    else
+        left_.Failed(PropertiesLeft, [this](bool) {
+            Module_Common::WindowReads again(this, Module_Common::ListKeptText());
+            bool read = false;
+            Module_Common::ClearError();
+            if (!ReadProperties(again, &read))
+                Module_Common::ReportError(this, QStringLiteral("Form Load : "), false);
+            return read;
+        });
 
     // Workstation flags.
     struct Flag {
@@ -323,7 +344,7 @@ bool frmOption::LoadSteps()
             return true;
         }();
     });
-    viewUnread_ = reads.Failed();
+    viewUnread_ = reads.Unread().contains(viewWhat);
     if (!parsed)
         return false;
 
@@ -396,6 +417,9 @@ void frmOption::ApplySelectedLanguage()
 void frmOption::cmdSave_Click()
 {
     Module_Common::ClearError();
+    // A property list not read is read first: nothing is stored from it meanwhile.
+    if (!left_.ReadAgain(true))
+        return;
     // Defaults shown in place of a view that could not be read are stored only on the person's
     // word; No reads the view again.
     if (viewUnread_ &&

@@ -8,6 +8,8 @@
 //
 // The option-button array "Added By" is optAddedBy[0..2], named optAddedBy_0 .. optAddedBy_2.
 // The form is frmoption.ui.
+#include "foundation/widgets/windowreads.h"
+
 #include <QDialog>
 
 #include <array>
@@ -82,12 +84,19 @@ public:
 
 private:
     bool viewUnread_ = false;
+    // The property list, when its read failed: Save reads it again first, and stores nothing from
+    // a list not read.
+    Module_Common::ReadsLeft left_;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     bool LoadSteps();
+    // The property list read into its box ("*" first); not read, the box keeps "*" alone and the
+    // read waits for Save. Read, the station's property is chosen in it; false when the stored
+    // property names no entry (the current error set).
+    bool ReadProperties(Module_Common::WindowReads& reads, bool* read);
     // The save; every failure is told in one box (what failed, what was kept, what to do) and
     // logged with "frmOption - cmdSave_Click : ". True once saved and closed.
     bool SaveSteps();

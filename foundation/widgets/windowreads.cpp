@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+#include <algorithm>
+
 #include <utility>
 
 namespace Module_Common {
@@ -61,6 +63,40 @@ void WindowReads::Tell()
     if (!first_)
         return;
     ShowErrorBox(FailureText(), window_ ? window_->window() : nullptr);
+}
+
+void ReadsLeft::Failed(const QString& name, std::function<bool(bool command)> again)
+{
+    for (auto& read : reads_)
+        if (read.first == name) {
+            read.second = std::move(again);
+            return;
+        }
+    reads_.append({name, std::move(again)});
+}
+
+void ReadsLeft::Succeeded(const QString& name)
+{
+    reads_.removeIf([&name](const auto& read) { return read.first == name; });
+}
+
+bool ReadsLeft::Left(const QString& name) const
+{
+    return std::any_of(reads_.cbegin(), reads_.cend(), [&name](const auto& read) { return read.first == name; });
+}
+
+bool ReadsLeft::ReadAgain(bool command)
+{
+    // A read made again marks itself (Succeeded or Failed): the list is walked on a copy.
+    const QList<QPair<QString, std::function<bool(bool command)>>> left = reads_;
+    for (const auto& [name, again] : left) {
+        if (!Left(name))
+            continue;
+        if (!again(command))
+            return false;
+        Succeeded(name);
+    }
+    return reads_.isEmpty();
 }
 
 QString ListKeptText()

@@ -13,6 +13,8 @@
 //   listsUnread_ = reads.Failed(); // the next command reads them again
 #include "foundation/readresult.h"
 
+#include <QList>
+#include <QPair>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -58,6 +60,29 @@ private:
     std::optional<StationOutcome> first_;
     bool givenUp_ = false;
     bool told_ = false;
+};
+
+// The reads of a window that failed and were told: each is kept by its name with what makes it
+// again, and made again before the window's next command (or its next reload), so a command never
+// acts on a list that could not be read and the list catches up without the window being opened
+// again. Only what failed is made again: a list read fine keeps its rows and the choice in it.
+class ReadsLeft {
+public:
+    // The read named `name` failed (and was told): `again` makes it again before the next command
+    // (command true) or the window's next reload (false), telling its own failure; true when it then
+    // succeeded (the read is then no longer left).
+    void Failed(const QString& name, std::function<bool(bool command)> again);
+    // The read named `name` succeeded: nothing of it is left to make again.
+    void Succeeded(const QString& name);
+    // Whether the read named `name` is left to make again; whether any is.
+    bool Left(const QString& name) const;
+    bool Any() const { return !reads_.isEmpty(); }
+    // Makes every read left again, in the order they failed; true when none is left (a read that
+    // fails again stays, and the command does nothing).
+    bool ReadAgain(bool command);
+
+private:
+    QList<QPair<QString, std::function<bool(bool command)>>> reads_;
 };
 
 // What a window whose read failed keeps, in the chosen language: "The list shows the rows as last

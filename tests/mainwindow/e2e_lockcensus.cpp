@@ -62,9 +62,9 @@ void PrintTo(const CensusCase& c, std::ostream* os) { *os << c.name; }
 const CensusCase kCases[] = {
     // Job entry.
     {"New Job", "ListView1", true, {}, "Toolbar1_3"},
-    {"New Job, common area", "lstLocation", true, {}, "Toolbar1_3", "", "", {"cboCode"}},
+    {"New Job, common area", "lstLocation", true, {}, "Toolbar1_3"},
     {"Schedule Job", "ListView1", true, {}, "Toolbar1_3"},
-    {"incoming call", "ListView1", true, {}, "Toolbar1_3", "", "", {"cboCode"}},
+    {"incoming call", "ListView1", true, {}, "Toolbar1_3"},
     {"New Job (single list)", "lstJob", true, {"cmdFind"}, "Toolbar1_3"},
     {"New Job (single list), common area", "lstLocation", true, {"cmdFind"}, "Toolbar1_3"},
     {"Schedule Job (single list)", "lstJob", true, {"cmdFind"}, "Toolbar1_3"},
@@ -80,7 +80,7 @@ const CensusCase kCases[] = {
     // The main window's own windows and the foundation's dialogs.
     {"housekeeping", "", false, {}, ""},
     {"settings", "", false, {}, ""},
-    {"option", "", false, {}, "cmdSave", "", "", {"cboProperty"}},
+    {"option", "", false, {}, "cmdSave"},
     {"change password", "", false, {}, ""},
     {"updates", "", false, {}, ""},
     {"about", "", false, {}, ""},
@@ -93,8 +93,8 @@ const CensusCase kCases[] = {
     {"print-out", "", false, {}, ""},
     {"report job-code picker", "lstJob", true, {"Command1"}, "Command1"},
     // Messaging and the duty-manager log.
-    {"ad-hoc messaging", "lstUser", true, {}, "optShowAllUser_0", "", "", {"cboProperty"}},
-    {"ad-hoc single pane", "lstUser", true, {}, "optShowAllUser_0", "", "", {"cboProperty"}},
+    {"ad-hoc messaging", "lstUser", true, {}, "optShowAllUser_0"},
+    {"ad-hoc single pane", "lstUser", true, {}, "optShowAllUser_0"},
     {"picture chooser", "", false, {}, ""},
     {"code picker", "lstJob", true, {"Command1"}, "Command1"},
     {"duty-manager log", "ListView1", false, {"cmdSearch"}, "cmdSearch"},
@@ -109,9 +109,8 @@ const CensusCase kCases[] = {
     {"schedules", "lstSchedule", true, {}, "cmdUpdate"},
     {"employee card", "", false, {}, "cmdSave"},
     // Housekeeping.
-    {"room attendants", "lstRoom", true, {}, "optRA_0", "", "", {"cboAssignRoomProperty"}},
-    {"room attendants (second form)", "lstRoom", true, {"combo:cboAssignTo"}, "combo:cboAssignRoomProperty", "", "",
-     {"cboAssignRoomProperty"}},
+    {"room attendants", "lstRoom", true, {}, "optRA_0"},
+    {"room attendants (second form)", "lstRoom", true, {"combo:cboAssignTo"}, "combo:cboAssignRoomProperty"},
     // An editor's Delete with no row chosen deletes nothing and reads the list again; its Update
     // stores the row clicked as it stands and reads the list again.
     {"roster staff", "lstRA", true, {"combo:cboProperty"}, "cmdDelete", "cmdUpdate"},

@@ -48,8 +48,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cctype>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace EveryWindow {
@@ -341,5 +343,27 @@ protected:
     std::unique_ptr<CallCenterServer> server_;
     frmMain* main_ = nullptr;
 };
+
+// The window once the works it queued on the station's worker have ended, no wait is on, and what
+// it does after its waits (its box of what it could not read) is done.
+inline void Settle(QWidget* window)
+{
+    bool settled = false;
+    Module_Common::AfterStationWorks(window, [&settled] { settled = true; });
+    EXPECT_TRUE(TestSupport::WaitFor([&settled] { return settled; }, TestSupport::Scaled(60000)));
+    bool afterWaits = false;
+    Module_Common::HeldInput::AfterWaits(window, [&afterWaits] { afterWaits = true; });
+    EXPECT_TRUE(TestSupport::WaitFor([&afterWaits] { return afterWaits; }, TestSupport::Scaled(60000)));
+}
+
+// A case's name for a test of every road and window: the road, then the window's name in letters
+// and digits.
+inline std::string RoadAndWindowName(Roads::Road road, const char* window)
+{
+    std::string name = road == Roads::Road::SQLite ? "SQLite_" : "Odbc_";
+    for (const char* p = window; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name;
+}
 
 } // namespace EveryWindow

@@ -68,6 +68,31 @@ protected:
         for (const QString& box : shown)
             EXPECT_TRUE(box.contains(QStringLiteral(" could not be read: "))) << box.toStdString();
     }
+    // The table taken away (renamed, as a read that fails at another site), or given back.
+    void Away(const char* table, bool gone)
+    {
+        const QString schema = OnOdbc() ? QStringLiteral("dbo.") : QString();
+        const QString done = Roads::RunElsewhere(
+            road_, dbFile_,
+            gone ? QStringLiteral("ALTER TABLE %1%2 RENAME TO %2Away").arg(schema, QLatin1String(table))
+                 : QStringLiteral("ALTER TABLE %1%2Away RENAME TO %2").arg(schema, QLatin1String(table)));
+        ASSERT_TRUE(done.isEmpty()) << done.toStdString();
+    }
+    // The window opened while its table `away` is taken away: a box says a read failed; the table
+    // is then given back.
+    void OpenWithTableAway(const std::function<QWidget*()>& open, const char* away)
+    {
+        ASSERT_NO_FATAL_FAILURE(Away(away, true));
+        MsgBoxSeam::Clear();
+        window_.reset(open());
+        window_->resize(1100, 640);
+        window_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+        ASSERT_TRUE(TestSupport::WaitFor([] { return !MsgBoxSeam::ShownTexts().isEmpty(); }));
+        EXPECT_TRUE(MsgBoxSeam::ShownTexts().first().contains(QStringLiteral(" could not be read: ")))
+            << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+        ASSERT_NO_FATAL_FAILURE(Away(away, false));
+    }
     static void Choose(QComboBox* c, const QString& text)
     {
         const int i = c->findText(text);
@@ -414,28 +439,11 @@ TEST_P(RoutingReads, AReadMadeAgainBeforeACommandKeepsTheRowChosenAndWhatWasType
          QStringLiteral("select RAName,Remarks from tbAssignRA where RAName = 'Chloe Lim'"),
          QStringLiteral("Chloe Lim|nights")},
     };
-    const QString schema = OnOdbc() ? QStringLiteral("dbo.") : QString();
-    const auto away = [&](const char* table, bool gone) {
-        const QString done = Roads::RunElsewhere(
-            road_, dbFile_,
-            gone ? QStringLiteral("ALTER TABLE %1%2 RENAME TO %2Away").arg(schema, QLatin1String(table))
-                 : QStringLiteral("ALTER TABLE %1%2Away RENAME TO %2").arg(schema, QLatin1String(table)));
-        ASSERT_TRUE(done.isEmpty()) << done.toStdString();
-    };
     for (const ChoiceOverReadAgain& c : cases) {
         SCOPED_TRACE(c.window);
         ASSERT_NE(Rows(c.stored), QStringList{c.storedAfter});
-        ASSERT_NO_FATAL_FAILURE(away(c.away, true));
-        MsgBoxSeam::Clear();
-        window_.reset(c.open());
-        window_->resize(1100, 640);
-        window_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+        ASSERT_NO_FATAL_FAILURE(OpenWithTableAway(c.open, c.away));
         Hands<QWidget> op{window_.get()};
-        ASSERT_TRUE(TestSupport::WaitFor([] { return !MsgBoxSeam::ShownTexts().isEmpty(); }));
-        EXPECT_TRUE(MsgBoxSeam::ShownTexts().first().contains(QStringLiteral(" could not be read: ")))
-            << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
-        ASSERT_NO_FATAL_FAILURE(away(c.away, false));
 
         op.ClickRow(c.list, c.column, c.row);
         for (const auto& [box, text] : c.typed)
@@ -449,6 +457,53 @@ TEST_P(RoutingReads, AReadMadeAgainBeforeACommandKeepsTheRowChosenAndWhatWasType
         EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
         const QTreeWidgetItem* chosen = op.List(c.list)->currentItem();
         EXPECT_EQ(chosen ? chosen->text(c.column).toStdString() : "(no row)", c.row.toStdString());
+        window_.reset();
+    }
+}
+
+// A window whose load could not read one list (its table taken away) after other lists were read:
+// once the table is back, the window's command (given with the space bar, no row chosen, so that
+// the command itself refuses and reads nothing) reads again only the list not read. The lists read
+// fine are not filled again (they were emptied and filled anew, the row chosen and the scroll kept
+// only by a restore), and the list not read shows its rows.
+struct OnlyWhatFailed {
+    const char* window;
+    std::function<QWidget*()> open;
+    const char* away;     // the table whose read fails as the window opens
+    const char* readFine; // a list read before it, fine
+    const char* notRead;  // the list whose read failed
+    const char* command;
+};
+
+TEST_P(RoutingReads, AReadMadeAgainReadsOnlyTheListsNotReadAndLeavesTheOthersAsTheyStand)
+{
+    const std::vector<OnlyWhatFailed> cases{
+        {"the schedules", [] { return new frmScheduleJob(); }, "tbJobInput", "lstSchedule", "cboJobCode", "cmdUpdate"},
+        {"the paging directory", [] { return new frmEscalation(); }, "BlockNo", "lstGroupPage", "cboProperty",
+         "cmdUpdate"},
+        {"the room assignments", [] { return new frmAssignRoom(); }, "Room", "lstStaff", "lstAssignRoom",
+         "cmdStaffUpdate"},
+    };
+    for (const OnlyWhatFailed& c : cases) {
+        SCOPED_TRACE(c.window);
+        ASSERT_NO_FATAL_FAILURE(OpenWithTableAway(c.open, c.away));
+        Hands<QWidget> op{window_.get()};
+        const QAbstractItemModel* fine = op.List(c.readFine)->model();
+        ASSERT_GT(fine->rowCount(), 0);
+        QSignalSpy removed(fine, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserted(fine, &QAbstractItemModel::rowsInserted);
+        QSignalSpy reset(fine, &QAbstractItemModel::modelReset);
+
+        MsgBoxSeam::Clear();
+        ASSERT_TRUE(Keyboard::Focus(op.Control(c.command)));
+        Keyboard::Key(Qt::Key_Space);
+        ASSERT_TRUE(TestSupport::WaitFor([] { return !MsgBoxSeam::ShownTexts().isEmpty(); }));
+        for (const QString& box : MsgBoxSeam::ShownTexts())
+            EXPECT_FALSE(box.contains(QStringLiteral(" could not be read: "))) << box.toStdString();
+        EXPECT_EQ(removed.count() + inserted.count() + reset.count(), 0) << c.readFine << " was filled again";
+        const QWidget* notRead = op.Control(c.notRead);
+        const auto* tree = qobject_cast<const QTreeWidget*>(notRead);
+        EXPECT_GT(tree ? tree->topLevelItemCount() : qobject_cast<const QComboBox*>(notRead)->count(), 0) << c.notRead;
         window_.reset();
     }
 }
