@@ -22,10 +22,7 @@ if [ -z "${OLV_PG_PORT:-}" ] || ! OLV_PG_PORT=$OLV_PG_PORT bash scripts/pg-test-
 fi
 export OLV_PG_PORT
 cd "$BUILD_DIR"
-# Two tests a core: most tests spend much of their time waiting (a window's reads on its worker,
-# a stand-in's answer, the database server, the desktop's window manager), and with one test a
-# core the cores stood 35-53% idle. OLV_TEST_JOBS gives another count.
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "${OLV_TEST_JOBS:-$((2 * $(nproc)))}" --timeout 300
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 300
 # The fuzz targets: a clang build of their own, each run for a bounded number of inputs.
 cd "$repo"
 FUZZ_BUILD_DIR="${FUZZ_BUILD_DIR:-${BUILD_DIR}-fuzz}" bash scripts/fuzz.sh
