@@ -50,8 +50,8 @@ function(olv_use_pch target kind)
   # A test program's moc output (mocs_compilation.cpp) is small, often empty: it compiles in a
   # moment on its own, where loading the header takes a second and a half. A library's holds the
   # moc code of every window of the library, each including its window's header and so Qt's
-  # widget headers: with the header it took 3.5 s of processor time against 6.6 s without
-  # (messaging's).
+  # widget headers: with the header it took 3.5-5.5 s of processor time against 5.8-6.7 s
+  # without (messaging's).
   if(NOT ARG_MOC)
     get_target_property(_bin ${target} BINARY_DIR)
     set_source_files_properties(${_bin}/${target}_autogen/mocs_compilation.cpp TARGET_DIRECTORY ${target}
