@@ -38,23 +38,30 @@ function(olv_no_unity)
   set_property(DIRECTORY APPEND PROPERTY OLV_NO_UNITY ${ARGN})
 endfunction()
 
-# olv_use_pch(<target> <kind> <headers>...)
+# olv_use_pch(<target> <kind> [MOC] <headers>...)
 # <target> uses the precompiled header of <kind> (core, widgets, test_core, test_widgets): the
 # first target of a kind makes it from <headers>, the others reuse that one.
+# MOC: the target's moc output takes it too.
 function(olv_use_pch target kind)
   if(NOT OLV_PRECOMPILED_HEADERS)
     return()
   endif()
-  # A target's moc output (mocs_compilation.cpp) is small, often empty: it compiles in a moment
-  # on its own, where loading the header would take seconds.
-  get_target_property(_bin ${target} BINARY_DIR)
-  set_source_files_properties(${_bin}/${target}_autogen/mocs_compilation.cpp TARGET_DIRECTORY ${target}
-                              PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  cmake_parse_arguments(ARG "MOC" "" "" ${ARGN})
+  # A test program's moc output (mocs_compilation.cpp) is small, often empty: it compiles in a
+  # moment on its own, where loading the header takes a second and a half. A library's holds the
+  # moc code of every window of the library, each including its window's header and so Qt's
+  # widget headers: with the header it took 3.5-5.5 s of processor time against 5.8-6.7 s
+  # without (messaging's).
+  if(NOT ARG_MOC)
+    get_target_property(_bin ${target} BINARY_DIR)
+    set_source_files_properties(${_bin}/${target}_autogen/mocs_compilation.cpp TARGET_DIRECTORY ${target}
+                                PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  endif()
   get_property(_donor GLOBAL PROPERTY OLV_PCH_DONOR_${kind})
   if(_donor)
     target_precompile_headers(${target} REUSE_FROM ${_donor})
   else()
-    target_precompile_headers(${target} PRIVATE ${ARGN})
+    target_precompile_headers(${target} PRIVATE ${ARG_UNPARSED_ARGUMENTS})
     set_property(GLOBAL PROPERTY OLV_PCH_DONOR_${kind} ${target})
   endif()
 endfunction()
@@ -100,10 +107,21 @@ function(olv_subsystem name)
       endif()
     endforeach()
     set_target_properties(${name} PROPERTIES OLV_WIDGETS ${_widgets})
+    # The moc output takes the header where the library has classes for moc.
+    set(_moc "")
+    foreach(_s IN LISTS _srcs)
+      if(_s MATCHES "\\.h$")
+        file(STRINGS ${_s} _q REGEX "Q_OBJECT|Q_GADGET" LIMIT_COUNT 1)
+        if(_q)
+          set(_moc MOC)
+          break()
+        endif()
+      endif()
+    endforeach()
     if(_widgets)
-      olv_use_pch(${name} widgets ${OLV_PCH_WIDGETS})
+      olv_use_pch(${name} widgets ${_moc} ${OLV_PCH_WIDGETS})
     else()
-      olv_use_pch(${name} core ${OLV_PCH_CORE})
+      olv_use_pch(${name} core ${_moc} ${OLV_PCH_CORE})
     endif()
   else()
     add_library(${name} INTERFACE)
