@@ -3,7 +3,8 @@
 // row; the command given meanwhile (a Delete, clicked or with its access key, or a second Update)
 // was given on what the window showed before, and is not done: one line names it and says why, and
 // the row another station changed stays as it stored it. Every editor of listed rows, on both
-// database roads.
+// database roads. And in the speed dials, a command given while an Update waits is done when the
+// list read again after it shows the very rows it showed, the same row chosen.
 #include "roweditors.h"
 #include "routingfixture.h"
 #include "whileitwaits.h"
