@@ -85,7 +85,9 @@ public:
             app->installEventFilter(this);
         if (waits_++ == 0)
             boxesBefore_ = BoxesUp();
-        // A wait inside the delivery of held input: what its end brings is the program's.
+        // A wait inside the delivery of held input: what its end brings is the program's (what
+        // the delivery changed before it, the input's own).
+        SettleWatches();
         ownMoment_ = 0;
         if (window)
             windows_ << QPointer<QObject>(window);
@@ -142,6 +144,14 @@ public:
             window->setProperty(kShownAt, std::max(ShownAt(window), ownMoment_ ? ownMoment_ : NextMoment()));
     }
     static quint64 ShownAt(QObject* window) { return window ? window->property(kShownAt).toULongLong() : 0; }
+    // What the watched windows show is weighed now: a change since it was weighed last is of now
+    // (ShownChanged).
+    void SettleWatches()
+    {
+        const QList<std::shared_ptr<ShownWatch>> watches = watches_.values();
+        for (const std::shared_ptr<ShownWatch>& watch : watches)
+            watch->Settle();
+    }
 
 protected:
     bool eventFilter(QObject* to, QEvent* event) override
@@ -199,6 +209,8 @@ private:
             place = Roads().place(to, *event);
         Held h{QPointer<QObject>(to), std::unique_ptr<QEvent>(event->clone()), BoxesUp(), std::move(place),
                Roads().secret && Roads().secret(to)};
+        // What the windows show changed before this input was given.
+        SettleWatches();
         h.given = NextMoment();
         // Keys are the window's they were given to; a shortcut the window's that had the keyboard.
         if ((FollowsTheFocus(type) || type == QEvent::Shortcut) && Roads().windowOf) {
@@ -394,6 +406,7 @@ private:
             }
             if (!to)
                 continue;
+            SettleWatches();
             if (!h.command.isEmpty() && ShownAt(h.shownIn.data()) > h.given) {
                 ShownChangedNotDone(h);
                 continue;
@@ -410,6 +423,8 @@ private:
                 QCoreApplication::sendEvent(to, now ? now.get() : h.event.get());
             else
                 QMetaObject::invokeMethod(to, "close", Qt::DirectConnection);
+            // What the delivery changed is the input's own (unless a wait came between).
+            SettleWatches();
             givenNow_ = outer;
             ownMoment_ = outerOwn;
             deliveredNow_ = outerEvent;
@@ -727,7 +742,7 @@ private:
     quint64 givenNow_ = 0;       // while held input is delivered: the moment it was given
     quint64 ownMoment_ = 0;      // and so, until a wait begins during its delivery: a change the
                                  // window makes meanwhile is that input's own
-    QHash<QObject*, std::shared_ptr<void>> watches_; // the windows a held command was given to
+    QHash<QObject*, std::shared_ptr<ShownWatch>> watches_; // the windows a held command was given to
     QEvent* deliveredNow_ = nullptr; // and the event delivered
 };
 
@@ -767,6 +782,7 @@ void HeldInput::ShownChanged(QObject* shown)
 
 bool HeldInput::ShownAsAt(QObject* shown, quint64 given)
 {
+    InputQueue::Instance().SettleWatches();
     return InputQueue::ShownAt(Roads().windowOf ? Roads().windowOf(shown) : shown) < given;
 }
 

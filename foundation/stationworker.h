@@ -219,6 +219,16 @@ enum class PopupGesture { None, Starts, Continues, Either };
 // delivered; the window that input given to an object belongs to (a pop-up menu is a window of its
 // own), its title as the person reads it, the pop-up menu open now, how an input takes part in a
 // request for a pop-up menu, and the name of a key that types nothing ("" for a modifier alone).
+// A watch of what a window shows (HeldInputRoads::watchShown), for as long as it lives. What may
+// have changed (a list filled again, a box or a label filled) is weighed when Settle is called: it
+// calls changed when what the window shows now differs from what it showed at the last Settle (a
+// list refilled with the very rows it showed, the same row chosen again, is no change).
+class ShownWatch {
+public:
+    virtual ~ShownWatch() = default;
+    virtual void Settle() = 0;
+};
+
 struct HeldInputRoads {
     std::function<QObject*()> keyboard;
     std::function<QObject*()> box;
@@ -235,10 +245,9 @@ struct HeldInputRoads {
     std::function<PopupGesture(const QEvent& event)> popupGesture;
     std::function<QString(const QEvent& key)> keyName;
     // Whether input given to an object is a command, by name as the person is told it ("" for
-    // none); and a watch of what a window shows, which calls changed whenever that changes, for as
-    // long as the handle lives.
+    // none); and a watch of what a window shows (ShownWatch).
     std::function<QString(QObject* to, const QEvent& event)> command;
-    std::function<std::shared_ptr<void>(QObject* window, std::function<void()> changed)> watchShown;
+    std::function<std::shared_ptr<ShownWatch>(QObject* window, std::function<void()> changed)> watchShown;
     // How many boxes the program has shown so far (a window that opened a box instead of its
     // pop-up menu has said why).
     std::function<quint64()> boxesShown;

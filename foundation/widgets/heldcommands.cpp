@@ -1,14 +1,17 @@
 #include "foundation/widgets/heldcommands.h"
 
+#include "foundation/stationworker.h"
 #include "foundation/widgets/heldplaces.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDateTimeEdit>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -17,6 +20,7 @@
 #include <QRegularExpression>
 #include <QShortcutEvent>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTextEdit>
 
@@ -47,14 +51,166 @@ QAbstractButton* ButtonOf(QObject* o)
     return nullptr;
 }
 
-// The handle of a watch: its connections, dropped with it.
-struct Watch {
-    std::vector<QMetaObject::Connection> connections;
-    ~Watch()
+// A text into a digest, ended (so that "ab", "c" and "a", "bc" differ).
+void Add(QCryptographicHash& h, const QString& text)
+{
+    h.addData(QByteArrayView(reinterpret_cast<const char*>(text.utf16()), text.size() * 2));
+    h.addData(QByteArrayView("\0", 1));
+}
+
+// A label as the window shows it: one it filled (from a read), not a status line's words.
+bool ShownLabel(const QLabel* label, const QWidget* window)
+{
+    for (const QWidget* w = label->parentWidget(); w && w != window; w = w->parentWidget())
+        if (qobject_cast<const QStatusBar*>(w))
+            return false;
+    return label->isVisibleTo(window);
+}
+
+// What a window shows, weighed as a digest: every list (its rows' texts and ticks, the row chosen
+// and the rows marked), every box and its choice, every tick box and option, the page of its tab
+// boxes, and every label it filled. A list is weighed again only once its rows or choice moved
+// (its model's and selection's signals), so a long list costs nothing while it stays as it is.
+class ShownDigest final : public Module_Common::ShownWatch {
+public:
+    ShownDigest(QWidget* window, std::function<void()> changed) : window_(window), changed_(std::move(changed))
     {
-        for (const QMetaObject::Connection& c : connections)
+        if (window_)
+            seen_ = Digest();
+    }
+    ~ShownDigest() override
+    {
+        for (const QMetaObject::Connection& c : connections_)
             QObject::disconnect(c);
     }
+    void Settle() override
+    {
+        if (!window_)
+            return;
+        QByteArray now = Digest();
+        if (now == seen_)
+            return;
+        seen_ = std::move(now);
+        changed_();
+    }
+
+private:
+    struct List {
+        QPointer<QAbstractItemModel> model;
+        QPointer<QItemSelectionModel> chosen;
+        QByteArray digest;
+        bool moved = true;
+    };
+
+    QByteArray Digest()
+    {
+        QCryptographicHash h(QCryptographicHash::Sha1);
+        const auto add = [&h](const QString& text) { Add(h, text); };
+        const auto number = [&add](qint64 n) { add(QString::number(n)); };
+        for (QAbstractItemView* view : window_->findChildren<QAbstractItemView*>())
+            h.addData(ListDigest(view));
+        for (QLineEdit* box : window_->findChildren<QLineEdit*>())
+            add(box->text());
+        for (QTextEdit* box : window_->findChildren<QTextEdit*>())
+            add(box->toPlainText());
+        for (QPlainTextEdit* box : window_->findChildren<QPlainTextEdit*>())
+            add(box->toPlainText());
+        for (QComboBox* box : window_->findChildren<QComboBox*>())
+            add(box->currentText());
+        for (QDateTimeEdit* box : window_->findChildren<QDateTimeEdit*>())
+            add(box->dateTime().toString(Qt::ISODateWithMs));
+        for (QAbstractButton* tick : window_->findChildren<QAbstractButton*>())
+            if (tick->isCheckable())
+                number(tick->isChecked() ? 1 : 0);
+        for (QTabWidget* tabs : window_->findChildren<QTabWidget*>())
+            number(tabs->currentIndex());
+        for (QStackedWidget* pages : window_->findChildren<QStackedWidget*>())
+            number(pages->currentIndex());
+        for (QLabel* label : window_->findChildren<QLabel*>())
+            add(ShownLabel(label, window_) ? label->text() : QString());
+        return h.result();
+    }
+
+    // A list's digest, weighed again once it moved (or shows another model).
+    QByteArray ListDigest(QAbstractItemView* view)
+    {
+        List& list = lists_[view];
+        if (list.model != view->model() || list.chosen != view->selectionModel()) {
+            list.model = view->model();
+            list.chosen = view->selectionModel();
+            list.moved = true;
+            Follow(view, list);
+        }
+        if (!list.moved)
+            return list.digest;
+        list.moved = false;
+        QCryptographicHash h(QCryptographicHash::Sha1);
+        const auto add = [&h](const QVariant& v) { Add(h, v.toString()); };
+        if (QAbstractItemModel* model = list.model) {
+            std::vector<QModelIndex> parents{QModelIndex()};
+            while (!parents.empty()) {
+                const QModelIndex parent = parents.back();
+                parents.pop_back();
+                const int rows = model->rowCount(parent);
+                const int columns = model->columnCount(parent);
+                add(rows);
+                for (int r = 0; r < rows; ++r)
+                    for (int c = 0; c < columns; ++c) {
+                        const QModelIndex at = model->index(r, c, parent);
+                        add(at.data(Qt::DisplayRole));
+                        add(at.data(Qt::CheckStateRole));
+                        if (c == 0 && model->hasChildren(at))
+                            parents.push_back(at);
+                    }
+            }
+            // The row chosen and the rows marked, each by where it stands (whichever field of it).
+            const auto rowAt = [](QModelIndex at) {
+                QString path;
+                for (; at.isValid(); at = at.parent())
+                    path += QString::number(at.row()) + QLatin1Char('/');
+                return path;
+            };
+            add(rowAt(view->currentIndex()));
+            QStringList marked;
+            if (QItemSelectionModel* chosen = list.chosen)
+                for (const QModelIndex& at : chosen->selectedIndexes())
+                    marked << rowAt(at);
+            marked.sort();
+            marked.removeDuplicates();
+            add(marked.join(u' '));
+        }
+        list.digest = h.result();
+        return list.digest;
+    }
+
+    // A list's moves from now on: its rows, their fields, the row chosen and the rows marked.
+    void Follow(QAbstractItemView* view, List& list)
+    {
+        const auto moved = [this, view] { lists_[view].moved = true; };
+        const auto on = [this, &moved](auto* sender, auto signal) {
+            connections_.push_back(QObject::connect(sender, signal, sender, moved));
+        };
+        if (QAbstractItemModel* model = list.model) {
+            on(model, &QAbstractItemModel::modelReset);
+            on(model, &QAbstractItemModel::rowsInserted);
+            on(model, &QAbstractItemModel::rowsRemoved);
+            on(model, &QAbstractItemModel::rowsMoved);
+            on(model, &QAbstractItemModel::columnsInserted);
+            on(model, &QAbstractItemModel::columnsRemoved);
+            on(model, &QAbstractItemModel::layoutChanged);
+            on(model, &QAbstractItemModel::dataChanged);
+        }
+        if (QItemSelectionModel* chosen = list.chosen) {
+            on(chosen, &QItemSelectionModel::currentChanged);
+            on(chosen, &QItemSelectionModel::selectionChanged);
+        }
+    }
+
+    QPointer<QWidget> window_;
+    std::function<void()> changed_;
+    QByteArray seen_;
+    QHash<QAbstractItemView*, List> lists_;
+    std::vector<QMetaObject::Connection> connections_;
 };
 
 } // namespace
@@ -100,48 +256,10 @@ QString Command(QObject* to, const QEvent& event)
     }
 }
 
-std::shared_ptr<void> WatchShown(QObject* window, std::function<void()> changed)
+std::shared_ptr<Module_Common::ShownWatch> WatchShown(QObject* window, std::function<void()> changed)
 {
-    auto watch = std::make_shared<Watch>();
-    if (!window || !window->isWidgetType())
-        return watch;
-    auto& c = watch->connections;
-    const auto on = [&c, &changed](auto* sender, auto signal) {
-        c.push_back(QObject::connect(sender, signal, sender, [changed] { changed(); }));
-    };
-    auto* w = static_cast<QWidget*>(window);
-    for (QAbstractItemView* view : w->findChildren<QAbstractItemView*>()) {
-        if (QAbstractItemModel* model = view->model()) {
-            on(model, &QAbstractItemModel::modelReset);
-            on(model, &QAbstractItemModel::rowsInserted);
-            on(model, &QAbstractItemModel::rowsRemoved);
-            on(model, &QAbstractItemModel::rowsMoved);
-            on(model, &QAbstractItemModel::layoutChanged);
-            on(model, &QAbstractItemModel::dataChanged);
-        }
-        if (QItemSelectionModel* chosen = view->selectionModel())
-            on(chosen, &QItemSelectionModel::currentChanged);
-    }
-    for (QLineEdit* box : w->findChildren<QLineEdit*>())
-        on(box, &QLineEdit::textChanged);
-    for (QTextEdit* box : w->findChildren<QTextEdit*>())
-        on(box, &QTextEdit::textChanged);
-    for (QPlainTextEdit* box : w->findChildren<QPlainTextEdit*>())
-        on(box, &QPlainTextEdit::textChanged);
-    for (QComboBox* box : w->findChildren<QComboBox*>()) {
-        on(box, &QComboBox::currentIndexChanged);
-        on(box, &QComboBox::editTextChanged);
-    }
-    for (QDateTimeEdit* box : w->findChildren<QDateTimeEdit*>())
-        on(box, &QDateTimeEdit::dateTimeChanged);
-    for (QAbstractButton* tick : w->findChildren<QAbstractButton*>())
-        if (tick->isCheckable())
-            on(tick, &QAbstractButton::toggled);
-    for (QTabWidget* tabs : w->findChildren<QTabWidget*>())
-        on(tabs, &QTabWidget::currentChanged);
-    for (QStackedWidget* pages : w->findChildren<QStackedWidget*>())
-        on(pages, &QStackedWidget::currentChanged);
-    return watch;
+    return std::make_shared<ShownDigest>(window && window->isWidgetType() ? static_cast<QWidget*>(window) : nullptr,
+                                         std::move(changed));
 }
 
 } // namespace HeldCommands

@@ -4,8 +4,9 @@
 // a window shows. A command is a click on a button, a shortcut (a button's access key, a menu's or
 // an action's keys) and Enter, or Space on a button; what a window shows is every list in it (its
 // rows, their fields and ticks, the row chosen), every box (its text, its choice), every tick box
-// and option, and the page of its tab boxes. A window that shows more than that (labels filled
-// from a read) says so itself (HeldInput::ShownChanged).
+// and option, the page of its tab boxes and every label it filled (a status line's words are not
+// what it shows). A list filled again with the very rows it showed, the same row chosen again, is
+// no change. A window that shows more than that says so itself (HeldInput::ShownChanged).
 #include <QString>
 
 #include <functional>
@@ -13,13 +14,16 @@
 
 class QEvent;
 class QObject;
+namespace Module_Common {
+class ShownWatch;
+}
 
 namespace HeldCommands {
 
 // The command the input given to `to` gives, as the person is told it (Delete, Delete (Alt+D),
 // Alt+S, Enter); "" for input that gives none (a typed key, a click on a row, a button's release).
 QString Command(QObject* to, const QEvent& event);
-// Calls changed whenever what the window shows changes, for as long as the handle lives.
-std::shared_ptr<void> WatchShown(QObject* window, std::function<void()> changed);
+// A watch of what the window shows: Settle calls changed when that changed since it was weighed.
+std::shared_ptr<Module_Common::ShownWatch> WatchShown(QObject* window, std::function<void()> changed);
 
 } // namespace HeldCommands

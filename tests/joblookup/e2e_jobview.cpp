@@ -9,6 +9,8 @@
 #include "reports/reportwindows.h"
 #include "joblookup/frmviewmessage.h"
 
+#include "lockholder.h"
+
 #include <QDirIterator>
 #include <QImage>
 #include <QPainter>
@@ -338,5 +340,99 @@ TEST_F(JobView, PhotosShowWholeWithTheirProportionsAtEverySize)
     }
     delete w;
 }
+
+// The job view read again (Refresh, Alt+F) after another station changed the job (or changed
+// nothing), while that station holds the directory the read looks the job's adder up in, and a
+// Print given during that wait (Alt+P): the view's labels show the job as read, and the Print,
+// given on what they showed before, is done only while they show what they showed.
+struct HeldPrint {
+    const char* name;
+    const char* other; // the other station's statement
+    bool done;
+};
+void PrintTo(const HeldPrint& c, std::ostream* os) { *os << c.name; }
+
+const HeldPrint kHeldPrints[] = {
+    {"JobUnchanged_PrintIsDone", "update tbJobMaster set nStatus = nStatus where nJobID = 0", true},
+    {"JobCancelled_PrintIsNotDone",
+     "update tbJobMaster set nStatus = 3, sSettledBy = '3105', dtSettledDate = '2024-03-05 10:00:00' where nJobID = "
+     "10001",
+     false},
+};
+
+class JobViewHeldPrint : public JobView, public ::testing::WithParamInterface<std::tuple<Roads::Road, HeldPrint>> {
+protected:
+    void SetUp() override
+    {
+        road_ = std::get<0>(GetParam());
+        JobView::SetUp();
+    }
+};
+
+TEST_P(JobViewHeldPrint, APrintGivenWhileTheJobIsReadAgainIsDoneOnlyOnWhatTheViewShowed)
+{
+    const HeldPrint& c = std::get<1>(GetParam());
+    Globals::Workstation.LockWaitSeconds = TestSupport::TestLockWaitSeconds(20);
+    Module_Common::SetMainWindowUp(true);
+    QString err;
+    ASSERT_TRUE(Reports::InstallReportFiles(Module_Main::ProgramFolder(), err)) << err.toStdString();
+    frmViewMessage* w = Open(QStringLiteral("10001"));
+    ASSERT_NE(w, nullptr);
+    // The operator is at the view: its description has the keyboard.
+    ASSERT_TRUE(Keyboard::Focus(Control<QPlainTextEdit>(w, "txtMessage")));
+    const QString status = Text(w, "lblStatus");
+    QSignalSpy printed(w, &frmViewMessage::printRequested);
+    MsgBoxSeam::Clear();
+
+    Direct(QString::fromLatin1(c.other));
+    // The other station takes the directory as soon as the server has answered the view's read of
+    // the job (which looks in it too): the view's own look-up of the job's adder then waits.
+    std::unique_ptr<Roads::LockHolder> other;
+    QObject::connect(server_.get(), &CallCenterServer::frameHandled, w, [&](const QString& frame) {
+        if (!other && frame.contains(QStringLiteral("Query Single Job")))
+            other = Roads::HoldAgainstReaders(road_, dbFile_, QStringLiteral("tbPagingGroup"), TestSupport::Scaled(60000));
+    });
+    // The operator gives Print during that wait; the other station lets go once it is given.
+    bool acted = false;
+    QTimer person;
+    QObject::connect(&person, &QTimer::timeout, [&] {
+        if (!other || !Module_Common::HeldInput::Holding())
+            return;
+        person.stop();
+        Keyboard::Key(Qt::Key_P, Qt::AltModifier);
+        acted = true;
+        other->Release();
+    });
+    person.start(5);
+    Keyboard::Key(Qt::Key_F, Qt::AltModifier);
+    ASSERT_TRUE(WaitFor([&] { return acted; }, TestSupport::Scaled(30000))) << "the Refresh never waited";
+    other->Join();
+    ASSERT_TRUE(WaitFor([] { return !Module_Common::HeldInput::Pending(); }, TestSupport::Scaled(30000)));
+    ASSERT_TRUE(TestSupport::SettleStationWorker());
+
+    const QStringList told = MsgBoxSeam::ShownTexts();
+    if (c.done) {
+        EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
+        EXPECT_EQ(Text(w, "lblStatus"), status);
+        // The button's access key clicks it a moment after it is given.
+        EXPECT_TRUE(WaitFor([&] { return printed.count() == 1; }));
+    } else {
+        EXPECT_NE(Text(w, "lblStatus"), status) << "the view shows the job as read again";
+        ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
+        EXPECT_TRUE(told.at(0).startsWith(QStringLiteral("The command \"Print (Alt+P)\" was not done: you gave it "
+                                                         "while the program waited, and \"") +
+                                          w->windowTitle()))
+            << told.at(0).toStdString();
+        EXPECT_EQ(printed.count(), 0);
+    }
+    delete Reports::PrintOutWindow();
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, JobViewHeldPrint, ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kHeldPrints)),
+                         [](const ::testing::TestParamInfo<std::tuple<Roads::Road, HeldPrint>>& info) {
+                             return Roads::Name(::testing::TestParamInfo<Roads::Road>(std::get<0>(info.param),
+                                                                                      info.index)) +
+                                    "_" + std::get<1>(info.param).name;
+                         });
 
 } // namespace e2e_jobview
