@@ -21,5 +21,9 @@ namespace HeldCommands {
 QString Command(QObject* to, const QEvent& event);
 // Calls changed whenever what the window shows changes, for as long as the handle lives.
 std::shared_ptr<void> WatchShown(QObject* window, std::function<void()> changed);
+// The property (set in a window's form) of a command control that acts on nothing its window shows
+// (it closes a window that shows no stored row, or shows what the program is): no wait can change
+// what it was given on.
+inline constexpr const char* kActsOnNothingShown = "actsOnNothingShown";
 
 } // namespace HeldCommands
