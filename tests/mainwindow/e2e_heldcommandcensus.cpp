@@ -219,8 +219,8 @@ QStringList OtherStationsChange(Road road, const QString& dbFile)
         columns = db.Table(QStringLiteral(
             "SELECT c.table_name, c.column_name, COALESCE(c.character_maximum_length, 0) "
             "FROM information_schema.columns c JOIN pg_tables t ON t.schemaname = c.table_schema AND "
-            "t.tablename = c.table_name WHERE c.table_schema = 'dbo' AND c.data_type IN ('character varying', "
-            "'text') AND NOT EXISTS (SELECT 1 FROM information_schema.key_column_usage k JOIN "
+            "t.tablename = c.table_name WHERE c.table_schema = 'dbo' AND (c.data_type IN ('character varying', "
+            "'text') OR c.udt_name = 'citext') AND NOT EXISTS (SELECT 1 FROM information_schema.key_column_usage k JOIN "
             "information_schema.table_constraints r ON r.constraint_name = k.constraint_name AND "
             "r.table_schema = k.table_schema WHERE r.constraint_type IN ('PRIMARY KEY', 'UNIQUE') AND "
             "k.table_schema = c.table_schema AND k.table_name = c.table_name AND k.column_name = c.column_name) "
@@ -318,7 +318,7 @@ protected:
             noted_ = kind;
             return EditorWidgets::ShowWaitNotice(seconds, kind);
         });
-        Globals::Workstation.LockWaitSeconds = 60; // the other station lets go once the command is given
+        Globals::Workstation.LockWaitSeconds = 10; // the other station lets go once the command is given
     }
     void TearDown() override
     {
@@ -330,7 +330,7 @@ protected:
     std::unique_ptr<Roads::LockHolder> OtherStation()
     {
         noted_.reset();
-        return Roads::HoldEveryTable(TheRoad(), DbFile(), 120000, [this](const Roads::LockHolder::Runner& run) {
+        return Roads::HoldEveryTable(TheRoad(), DbFile(), 30000, [this](const Roads::LockHolder::Runner& run) {
             for (const QString& statement : std::as_const(change_))
                 EXPECT_TRUE(run(statement, nullptr)) << statement.toStdString();
         });
@@ -344,7 +344,7 @@ protected:
         EXPECT_TRUE(TestSupport::WaitFor([] { return !Module_Common::HeldInput::Pending(); }, TestSupport::Scaled(60000)));
         bool settled = !window;
         if (window)
-            Module_Common::AfterStationWorks(window, [&settled] { settled = true; });
+            Module_Common::AfterStationWorks(main_, [&settled] { settled = true; });
         EXPECT_TRUE(TestSupport::WaitFor([&settled] { return settled; }, TestSupport::Scaled(60000)));
         // (A window that closed is no window whose content changed: a command held for a window
         // that closes is told as such, by a census of its own.)
@@ -511,12 +511,17 @@ TEST_P(HeldCommandCensus, EveryCommandOfEveryPageIsNotDoneOnceAnotherStationChan
         EXPECT_TRUE(showsAnything || unmarked.isEmpty())
             << where.toStdString() << " shows nothing a wait could change, yet its commands "
             << unmarked.join(QStringLiteral(", ")).toStdString() << " are not marked as acting on nothing shown";
-        bool changedByAWait = false;
+        // The read the window makes as it opens, when a command can be given during it and it
+        // changes what the window shows.
+        const Held atOpen = DuringOpening(itsWindow, Page{}, QString());
+        bool changedByAWait = atOpen.waited && atOpen.changed;
         for (const auto& [page, commands] : std::as_const(pages)) {
+            if (commands.isEmpty())
+                continue;
             // The waits of this page that change what it shows: its read at open, a read again,
             // a save; each command of the page is then given during each.
             QList<std::pair<QString, QString>> waits; // kind, the command that waits ("": the opening)
-            if (Held probe = DuringOpening(itsWindow, page, QString()); probe.waited && probe.changed)
+            if (atOpen.waited && atOpen.changed)
                 waits.append({QStringLiteral("the read at open"), QString()});
             bool reload = false, save = false;
             for (const QString& command : commands) {
