@@ -372,12 +372,17 @@ protected:
             MsgBoxSeam::Clear();
             QString atGiving;
             const auto other = OtherStation();
-            Roads::WhileItWaits person(*other, [this] { return WaitNoted(); }, [&] {
+            // (A save or a read the window hands to the station's worker waits there, the window
+            // up: its note tells the wait all the same.)
+            Roads::WhileItWaits person(*other, [this] { return noted_.has_value(); }, [&] {
                 held.kind = *noted_;
                 atGiving = Shown(window);
                 GiveNamed(window, command, held);
             });
             ::e2e_heldcommandcensus::Give(first);
+            bool worked = false; // what the command gave the station's worker is over
+            Module_Common::AfterStationWorks(main_, [&worked] { worked = true; });
+            EXPECT_TRUE(TestSupport::WaitFor([&] { return person.Acted() || worked; }, TestSupport::Scaled(60000)));
             if (!person.Acted())
                 other->Release();
             other->Join();
