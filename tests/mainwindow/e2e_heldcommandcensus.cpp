@@ -14,6 +14,7 @@
 #include "roaddb.h"
 #include "whileitwaits.h"
 
+#include "foundation/textutil.h"
 #include "foundation/widgets/heldcommands.h"
 #include "foundation/widgets/waitnotice.h"
 #include "mainwindow/windowmenus.h"
@@ -23,9 +24,11 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -157,14 +160,82 @@ void ChooseFirstRow(QWidget* window)
 {
     for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
         if (!view->isVisible() || !view->model() || view->model()->rowCount() == 0 ||
-            qobject_cast<QComboBox*>(view->parentWidget()))
+            qobject_cast<QComboBox*>(view->parentWidget()) || qobject_cast<QHeaderView*>(view))
             continue;
-        const QRect row = view->visualRect(view->model()->index(0, 0));
-        if (row.isEmpty())
-            continue;
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
-        return;
+        // (Its first field a person can see: a list's first columns may be hidden or narrowed to
+        // nothing, the row's key kept there.)
+        for (int column = 0; column < view->model()->columnCount(); ++column) {
+            const QRect row = view->visualRect(view->model()->index(0, column));
+            if (row.width() <= 2 || row.height() <= 2 || !view->viewport()->rect().contains(row.center()))
+                continue;
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+            return;
+        }
     }
+}
+
+// What starts a wait of the window, as a person starts it: one of its commands, one of its
+// options chosen (a read again of what the option shows), or a box typed into (a look-up of what
+// was typed): a box with nothing in it takes the first stored value of the column it is named
+// after (its name without its lower-case kind, e.g. txtRoomNo the stored RoomNo).
+struct Starter {
+    enum How { Command, Option, Box } how = Command;
+    QString name;
+    QString typed;
+    QString Name() const
+    {
+        return how == Command ? name
+             : how == Option  ? QStringLiteral("option ") + name
+                              : QStringLiteral("%1 typed \"%2\"").arg(name, typed);
+    }
+};
+
+// The options and boxes of the page that may start a wait (`stored`: the first stored value of a
+// column by its name, "" when no table has it).
+QList<Starter> OptionsAndBoxes(QWidget* window, const std::function<QString(const QString&)>& stored)
+{
+    QList<Starter> starters;
+    for (QRadioButton* option : window->findChildren<QRadioButton*>())
+        if (option->isVisible() && option->isEnabled() && !option->isChecked() && !option->objectName().isEmpty())
+            starters << Starter{Starter::Option, option->objectName(), QString()};
+    static const QRegularExpression kind(QStringLiteral("^[a-z]+"));
+    for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
+        if (!box->isVisible() || !box->isEnabled() || box->isReadOnly() || !box->text().isEmpty() ||
+            box->objectName().isEmpty() || qobject_cast<QComboBox*>(box->parentWidget()))
+            continue;
+        const QString column = QString(box->objectName()).remove(kind);
+        const QString value = column.size() > 1 ? stored(column) : QString();
+        if (!value.isEmpty() && (box->maxLength() <= 0 || value.size() <= box->maxLength()))
+            starters << Starter{Starter::Box, box->objectName(), value};
+    }
+    return starters;
+}
+
+// Starts the wait as a person does (nothing: the window has no such starter, or it cannot be used).
+std::function<void()> StartOf(QWidget* window, const Starter& starter)
+{
+    if (starter.how == Starter::Option) {
+        auto* option = window->findChild<QRadioButton*>(starter.name);
+        if (!Usable(option) || option->isChecked())
+            return {};
+        return [option] { QTest::mouseClick(option, Qt::LeftButton); };
+    }
+    if (starter.how == Starter::Box) {
+        auto* box = window->findChild<QLineEdit*>(starter.name);
+        if (!box || !box->isVisible() || !box->isEnabled() || box->isReadOnly())
+            return {};
+        return [box, typed = starter.typed] {
+            box->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(box, typed);
+        };
+    }
+    // (A command that starts the wait is clicked, as the person clicks Update: what is given during
+    // the wait is given by its keys.)
+    QAbstractButton* button = FindCommand(window, starter.name);
+    if (!Usable(button))
+        return {};
+    return [button] { QTest::mouseClick(button, Qt::LeftButton); };
 }
 
 // Everything the window shows that a read can change: the rows of its lists (every field and tick,
@@ -354,7 +425,7 @@ protected:
 
     // The command given (none: the wait alone) during the wait of `waiting` (a command of the window
     // that waits), on the page.
-    Held DuringCommand(const EveryWindow::Opening& opening, const Page& page, const QString& waiting,
+    Held DuringCommand(const EveryWindow::Opening& opening, const Page& page, const Starter& waiting,
                        const QString& command)
     {
         Held held;
@@ -365,8 +436,8 @@ protected:
                 return;
             ChooseFirstRow(w);
             Settle(window, held, QString());
-            QAbstractButton* first = FindCommand(w, waiting);
-            if (!Usable(first))
+            const std::function<void()> start = StartOf(w, waiting);
+            if (!start)
                 return;
             held.opened.clear();
             MsgBoxSeam::Clear();
@@ -379,7 +450,7 @@ protected:
                 atGiving = Shown(window);
                 GiveNamed(window, command, held);
             });
-            ::e2e_heldcommandcensus::Give(first);
+            start();
             bool worked = false; // what the command gave the station's worker is over
             Module_Common::AfterStationWorks(main_, [&worked] { worked = true; });
             EXPECT_TRUE(TestSupport::WaitFor([&] { return person.Acted() || worked; }, TestSupport::Scaled(60000)));
@@ -462,8 +533,41 @@ protected:
             << "\" was not told as not done: " << held.told.join(u'\n').toStdString();
     }
 
+    // The first stored value of a column, by its name in any table ("": no table has it).
+    QString Stored(const QString& column)
+    {
+        if (auto known = stored_.constFind(column.toLower()); known != stored_.cend())
+            return *known;
+        const Roads::RoadDb db(TheRoad(), DbFile());
+        QList<QStringList> places; // table, column as it is spelt there
+        if (TheRoad() == Road::Odbc) {
+            places = db.Table(QStringLiteral("SELECT '\"' || table_name || '\"', column_name FROM information_schema.columns "
+                                             "WHERE table_schema = 'dbo' AND lower(column_name) = %1 ORDER BY 1")
+                                  .arg(Module_Common::SqlText(column.toLower())));
+        } else {
+            for (const QString& table : db.Rows(QStringLiteral(
+                     "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' ORDER BY 1")))
+                for (const QString& name : db.Rows(QStringLiteral("SELECT name FROM pragma_table_info('%1') WHERE "
+                                                                  "lower(name) = %2").arg(table, Module_Common::SqlText(column.toLower()))))
+                    places << QStringList{QStringLiteral("\"%1\"").arg(table), name};
+        }
+        QString value;
+        for (const QStringList& place : std::as_const(places)) {
+            const QString table = TheRoad() == Road::Odbc ? QStringLiteral("dbo.") + place.value(0) : place.value(0);
+            for (const QString& v : db.Rows(QStringLiteral("SELECT \"%1\" FROM %2 WHERE \"%1\" IS NOT NULL LIMIT 20")
+                                                .arg(place.value(1), table)))
+                if (value.isEmpty() && !v.trimmed().isEmpty())
+                    value = v.trimmed();
+            if (!value.isEmpty())
+                break;
+        }
+        stored_.insert(column.toLower(), value);
+        return value;
+    }
+
     QStringList change_;
     std::optional<StationWorkKind> noted_;
+    QHash<QString, QString> stored_;
 };
 
 TEST_P(HeldCommandCensus, EveryCommandOfEveryPageIsNotDoneOnceAnotherStationChangedWhatTheWaitShows)
@@ -482,7 +586,12 @@ TEST_P(HeldCommandCensus, EveryCommandOfEveryPageIsNotDoneOnceAnotherStationChan
         // The window once, to learn its pages, their commands, and whether it shows anything a
         // read could change.
         QString className;
-        QList<std::pair<Page, QStringList>> pages;
+        struct PageStarts {
+            Page page;
+            QStringList commands;
+            QList<Starter> others; // its options and boxes
+        };
+        QList<PageStarts> pages;
         bool showsAnything = false;
         QStringList unmarked; // commands not marked as acting on nothing shown
         const bool opened = Visit(opening, [&](QWidget* w) {
@@ -502,7 +611,7 @@ TEST_P(HeldCommandCensus, EveryCommandOfEveryPageIsNotDoneOnceAnotherStationChan
                         if (!FindCommand(w, command)->property(HeldCommands::kActsOnNothingShown).toBool())
                             unmarked << command;
                     }
-                pages.append({page, commands});
+                pages.append({page, commands, OptionsAndBoxes(w, [this](const QString& c) { return Stored(c); })});
             }
         });
         if (!opened || className.isEmpty())
@@ -520,36 +629,41 @@ TEST_P(HeldCommandCensus, EveryCommandOfEveryPageIsNotDoneOnceAnotherStationChan
         // changes what the window shows.
         const Held atOpen = DuringOpening(itsWindow, Page{}, QString());
         bool changedByAWait = atOpen.waited && atOpen.changed;
-        for (const auto& [page, commands] : std::as_const(pages)) {
+        for (const auto& [page, commands, others] : std::as_const(pages)) {
             if (commands.isEmpty())
                 continue;
             // The waits of this page that change what it shows: its read at open, a read again,
-            // a save; each command of the page is then given during each.
-            QList<std::pair<QString, QString>> waits; // kind, the command that waits ("": the opening)
+            // a save, each as a command, an option or a box starts it; each command of the page is
+            // then given during each.
+            QList<std::pair<QString, std::optional<Starter>>> waits; // kind, what starts it (none: the opening)
             if (atOpen.waited && atOpen.changed)
-                waits.append({QStringLiteral("the read at open"), QString()});
-            bool reload = false, save = false;
-            for (const QString& command : commands) {
-                if (reload && save)
-                    break;
-                const Held probe = DuringCommand(itsWindow, page, command, QString());
+                waits.append({QStringLiteral("the read at open"), std::nullopt});
+            QList<Starter> starters;
+            for (const QString& command : commands)
+                starters << Starter{Starter::Command, command, QString()};
+            starters << others;
+            QSet<std::pair<int, bool>> found; // how it starts, whether it reads
+            for (const Starter& starter : std::as_const(starters)) {
+                if (found.contains({starter.how, true}) && found.contains({starter.how, false}))
+                    continue;
+                const Held probe = DuringCommand(itsWindow, page, starter, QString());
                 if (!probe.waited || !probe.changed)
                     continue;
                 const bool reads = probe.kind == StationWorkKind::Reads;
-                if (reads ? reload : save)
+                if (found.contains({starter.how, reads}))
                     continue;
-                (reads ? reload : save) = true;
-                waits.append({reads ? QStringLiteral("a reload") : QStringLiteral("a save"), command});
+                found.insert({starter.how, reads});
+                waits.append({reads ? QStringLiteral("a reload") : QStringLiteral("a save"), starter});
             }
             changedByAWait = changedByAWait || !waits.isEmpty();
             for (const auto& [kind, waiting] : std::as_const(waits))
                 for (const QString& command : commands) {
                     const QString what = QStringLiteral("%1 on %2: %3 during %4%5")
                                              .arg(where, page.Name(), command, kind,
-                                                  waiting.isEmpty() ? QString() : QStringLiteral(" (") + waiting + QLatin1Char(')'));
+                                                  waiting ? QStringLiteral(" (") + waiting->Name() + QLatin1Char(')') : QString());
                     SCOPED_TRACE(what.toStdString());
-                    const Held held = waiting.isEmpty() ? DuringOpening(itsWindow, page, command)
-                                                        : DuringCommand(itsWindow, page, waiting, command);
+                    const Held held = waiting ? DuringCommand(itsWindow, page, *waiting, command)
+                                              : DuringOpening(itsWindow, page, command);
                     if (!held.waited || !held.usable || !held.changed)
                         continue; // (a button greyed during the wait does nothing, and tells nothing)
                     ExpectNotDone(held);
