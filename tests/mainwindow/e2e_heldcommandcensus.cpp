@@ -643,14 +643,14 @@ TEST_P(HeldCommandCensus, EveryCommandOfEveryPageIsNotDoneOnceAnotherStationChan
                 starters << Starter{Starter::Command, command, QString()};
             starters << others;
             QSet<std::pair<int, bool>> found; // how it starts, whether it reads
+            // (Every save is a wait of its own: an Add refused as stored already may leave the
+            // window as it was, where an Update or a Delete shows the row the other station changed.)
             for (const Starter& starter : std::as_const(starters)) {
-                if (found.contains({starter.how, true}) && found.contains({starter.how, false}))
-                    continue;
                 const Held probe = DuringCommand(itsWindow, page, starter, QString());
                 if (!probe.waited || !probe.changed)
                     continue;
                 const bool reads = probe.kind == StationWorkKind::Reads;
-                if (found.contains({starter.how, reads}))
+                if (reads && found.contains({starter.how, reads}))
                     continue;
                 found.insert({starter.how, reads});
                 waits.append({reads ? QStringLiteral("a reload") : QStringLiteral("a save"), starter});
