@@ -417,9 +417,9 @@ protected:
         if (window)
             Module_Common::AfterStationWorks(main_, [&settled] { settled = true; });
         EXPECT_TRUE(TestSupport::WaitFor([&settled] { return settled; }, TestSupport::Scaled(60000)));
-        // (A window that closed is no window whose content changed: a command held for a window
-        // that closes is told as such, by a census of its own.)
-        held.changed = window && Shown(window) != atGiving;
+        // (A window that closed, or is closing, is no window whose content changed: a command held
+        // for a window that closes is told as such, by a census of its own.)
+        held.changed = window && window->isVisible() && Shown(window) != atGiving;
         held.told = MsgBoxSeam::ShownTexts();
     }
 
