@@ -25,5 +25,9 @@ namespace HeldCommands {
 QString Command(QObject* to, const QEvent& event);
 // A watch of what the window shows: Settle calls changed when that changed since it was weighed.
 std::shared_ptr<Module_Common::ShownWatch> WatchShown(QObject* window, std::function<void()> changed);
+// The property (set in a window's form) of a command control that acts on nothing its window shows
+// (it closes a window that shows no stored row, or shows what the program is): no wait can change
+// what it was given on.
+inline constexpr const char* kActsOnNothingShown = "actsOnNothingShown";
 
 } // namespace HeldCommands

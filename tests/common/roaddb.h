@@ -2,6 +2,7 @@
 // One database of a test (an SQLite file, or the PostgreSQL test database on the ODBC road)
 // addressed the same way on both roads, past the server and the client: statements run as
 // written, rows read back, a trigger that refuses rows.
+#include "lockholder.h"
 #include "pgtestdb.h"
 #include "roads.h"
 
@@ -151,5 +152,22 @@ private:
     Road road_;
     QString file_;
 };
+
+// Another station takes every table of the database so that readers and writers wait (an exclusive
+// transaction on SQLite, ACCESS EXCLUSIVE on every table on PostgreSQL), for holdMs or until
+// released; the hold has begun when it returns. whileHeld: the other station's change, made inside.
+inline std::unique_ptr<LockHolder> HoldEveryTable(Road road, const QString& sqliteFile, int holdMs,
+                                                  std::function<void(const LockHolder::Runner&)> whileHeld = {})
+{
+    QString lock = QStringLiteral("BEGIN EXCLUSIVE");
+    if (road == Road::Odbc) {
+        const QStringList tables = RoadDb(Road::Odbc, sqliteFile)
+                                       .Rows(QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = 'dbo' ORDER BY 1"));
+        lock = QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(tables.join(QStringLiteral(", ")));
+    }
+    auto holder = std::make_unique<LockHolder>(road, sqliteFile, lock, holdMs, std::move(whileHeld));
+    EXPECT_TRUE(holder->WaitHeld()) << holder->Error().toStdString();
+    return holder;
+}
 
 } // namespace Roads

@@ -167,19 +167,7 @@ protected:
     QString MoreGeneralSettings() const override { return QStringLiteral("LockWaitSeconds=1\r\n"); }
 
     // Another station takes every table of the database; held until released.
-    std::unique_ptr<Roads::LockHolder> HoldEverything()
-    {
-        QString lock = QStringLiteral("BEGIN EXCLUSIVE");
-        if (TheRoad() == Road::Odbc) {
-            const QStringList tables =
-                Roads::RoadDb(Road::Odbc, DbFile())
-                    .Rows(QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = 'dbo' ORDER BY 1"));
-            lock = QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(tables.join(QStringLiteral(", ")));
-        }
-        auto holder = std::make_unique<Roads::LockHolder>(TheRoad(), DbFile(), lock, 600000);
-        EXPECT_TRUE(holder->WaitHeld()) << holder->Error().toStdString();
-        return holder;
-    }
+    std::unique_ptr<Roads::LockHolder> HoldEverything() { return Roads::HoldEveryTable(TheRoad(), DbFile(), 600000); }
     static void Release(std::unique_ptr<Roads::LockHolder>& holder)
     {
         if (!holder)

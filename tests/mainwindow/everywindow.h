@@ -43,6 +43,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTest>
@@ -317,8 +318,10 @@ protected:
             if (!isNew(dialog))
                 return;
             modal.stop();
+            const QPointer<QDialog> open(dialog); // a command the visit gave may have closed it
             visit(dialog);
-            dialog->reject();
+            if (open)
+                open->reject();
         });
         modal.start(10);
         o.open();
@@ -334,8 +337,9 @@ protected:
         });
         if (!shown)
             return false;
+        const QPointer<QWidget> open(shown);
         visit(shown);
-        delete shown;
+        delete open.data();
         QApplication::processEvents();
         return true;
     }
