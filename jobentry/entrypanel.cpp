@@ -62,7 +62,7 @@ bool EntryPanel::Read(const QString& sql, const QString& what,
     Module_Common::Recordset* rs = read.Rows();
     if (!rs) {
         if (unread_) {
-            read.Told();
+            read.Told(what);
             unread_(what);
         }
         return false;
@@ -199,9 +199,11 @@ bool EntryPanel::ReloadJobCodes(bool quiet)
             c_.cboCode->addItem(R::JobCodeEntry(rs->Text(3), rs->Text(2)));
     } else {
         // The box keeps the codes as last read; quiet, the caller tells it its own way.
-        read.Told();
+        // Quiet, the caller names the job codes in its own words.
+        const QString what = Module_Main::CaptionText(1729, QStringLiteral("the job codes"));
+        read.Told(what);
         if (!quiet && unread_)
-            unread_(Module_Main::CaptionText(1729, QStringLiteral("the job codes")));
+            unread_(what);
     }
     // An empty catalogue leaves the box empty: nothing to select.
     if (c_.cboCode->count() > 0 && typed.isEmpty())

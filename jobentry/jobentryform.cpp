@@ -672,7 +672,7 @@ bool JobEntryForm::RoomLookup(bool byLength)
             road.focusAfterFound->setFocus();
     } else if (read.Failed()) {
         // The database did not answer: that is no verdict on the room, so what was typed stays.
-        read.Told();
+        read.Told(Module_Main::CaptionText(2150, QStringLiteral("The room lookup")));
         Module_Common::ShowErrorBox(
             Module_Main::CaptionText(1738, QStringLiteral("The room lookup failed: the database could not be read "
                                                           "(%1). Press Enter in the room box to try again."))

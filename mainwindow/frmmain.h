@@ -272,7 +272,7 @@ private:
     bool LoadNoticeList(ListGrid* grid, MainWindowRules::MsgCounter& counter, const QString& sql);
     // True when rows were read; err gets the database's description of a failure ("" when the
     // query only found no rows); reachable tells whether the database still answers.
-    bool QueryList(const QString& sql, Module_Common::Recordset& rs, QString& err, bool& reachable);
+    bool QueryList(const ListGrid* grid, const QString& sql, Module_Common::Recordset& rs, QString& err, bool& reachable);
     // Each list's last load, on its own: loaded, or failed because its database could not be
     // reached or because the database refused the list's query (a refused statement, a
     // time-out). A failed load keeps the rows last shown. The status bar never shows the counts

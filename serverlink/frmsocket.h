@@ -86,6 +86,10 @@ public:
     // when its own database could not be reached. True when the reply to the last request said
     // so (never for a request that was not answered, nor sent, nor built).
     bool ServerDatabaseDown() const;
+    // True when the server answered the last request and its reply said the request failed (its
+    // query was not carried out: a lock waited for, its database down): no verdict on what was
+    // asked.
+    bool ServerRefused() const;
     bool SendQueryNoWait(const QString& uid, const QString& inf, const QString& qry)
     {
         return link_.SendQueryNoWait(uid, inf, qry);

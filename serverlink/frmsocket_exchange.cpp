@@ -41,13 +41,20 @@ QString frmSocket::UnreachableText(const QString& notDone)
         .arg(notDone);
 }
 
-bool frmSocket::ServerDatabaseDown() const
+bool frmSocket::ServerRefused() const
 {
     if (link_.LastExchange() != ServerLink::Exchange::Answered || link_.LastReplyText().isEmpty())
         return false;
     clsMsgFmt reply;
     reply.SetMsg(link_.LastReplyText());
-    const bool down = reply.GetField(QStringLiteral("RET")) != QLatin1String("1") &&
-                      reply.GetField(QStringLiteral("ERR")) == QLatin1String("DB");
-    return down;
+    return reply.GetField(QStringLiteral("RET")) != QLatin1String("1");
+}
+
+bool frmSocket::ServerDatabaseDown() const
+{
+    if (!ServerRefused())
+        return false;
+    clsMsgFmt reply;
+    reply.SetMsg(link_.LastReplyText());
+    return reply.GetField(QStringLiteral("ERR")) == QLatin1String("DB");
 }

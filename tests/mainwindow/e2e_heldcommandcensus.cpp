@@ -20,13 +20,7 @@
 
 namespace e2e_heldcommandcensus {
 
-// Items of the menus that run a command of the main window itself rather than open a window
-// (they end or switch the program, show the help file or the printer's own dialog).
-const QStringList kNotWindows = {
-    QStringLiteral("mnuFileRefresh"),   QStringLiteral("mnuFileExit"),       QStringLiteral("mnuViewStatusBar"),
-    QStringLiteral("mnuViewToolBar"),   QStringLiteral("mnuViewWebWindow"),  QStringLiteral("mnuLangEnglish"),
-    QStringLiteral("mnuLangChinese"),   QStringLiteral("mnuHelpContent"),    QStringLiteral("mnuHelpOnLine"),
-    QStringLiteral("mnuFilePrintSetting")};
+using EveryWindow::kNotWindows;
 
 class HeldCommandCensus : public EveryWindow::RunningProgram, public ::testing::WithParamInterface<Roads::Road> {
 protected:
