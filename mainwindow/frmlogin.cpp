@@ -121,13 +121,9 @@ void frmLogin::cmdOK_Click()
     if (!verified && link && link->ServerRefused()) {
         // The server could not carry out the check (another station's lock, its database down):
         // no verdict on the password, so the typed entries stay for the next try.
-        const QString why = link->ServerDatabaseDown()
-                                ? Module_Main::CaptionText(1961, QStringLiteral("the call-center server could not reach its database"))
-                                : Module_Main::CaptionText(1962, QStringLiteral("the call-center server did not answer the query"));
         Module_Common::ShowErrorBox(
-            Module_Main::CaptionText(1237, QStringLiteral("%1 could not be read: %2."))
-                    .arg(Module_Main::CaptionText(2161, QStringLiteral("The user and password")), why) +
-                QLatin1Char(' ') + Module_Main::CaptionText(2162, QStringLiteral("Nobody was logged in; press OK again in a moment.")),
+            link->RefusedCheckText(
+                Module_Main::CaptionText(2162, QStringLiteral("Nobody was logged in; press OK again in a moment."))),
             this);
         return;
     }

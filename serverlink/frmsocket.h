@@ -90,6 +90,9 @@ public:
     // query was not carried out: a lock waited for, its database down): no verdict on what was
     // asked.
     bool ServerRefused() const;
+    // What a window tells when the server could not carry out the check of a user and password
+    // (ServerRefused): it could not be read, why, and notDone (what did not happen meanwhile).
+    QString RefusedCheckText(const QString& notDone) const;
     bool SendQueryNoWait(const QString& uid, const QString& inf, const QString& qry)
     {
         return link_.SendQueryNoWait(uid, inf, qry);
