@@ -20,6 +20,7 @@
 #include "everywindow.h"
 #include "lockholder.h"
 #include "roaddb.h"
+#include "roadhelpers.h"
 
 #include "foundation/readresult.h"
 #include "foundation/widgets/msgbox.h"
@@ -181,6 +182,15 @@ qsizetype NamedSoFar() { return Module_Common::FailedReadsNamed().size(); }
 class CensusSteps : public EveryWindow::RunningProgram {
 protected:
     QString MoreGeneralSettings() const override { return QStringLiteral("LockWaitSeconds=1\r\n"); }
+    // The station has its SMS gateway, as an installed one does: the main window's failed-SMS list
+    // is read on every reload (on the ODBC road from the database the lock holds) and is in the census.
+    void MakeMoreData() override
+    {
+        sms_ = std::make_unique<MainWindowTest::SmsGateway>(TheRoad());
+        const QString why = sms_->Make();
+        ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    }
+    std::unique_ptr<MainWindowTest::SmsGateway> sms_;
 
     // Another station takes every table of the database; held until released.
     std::unique_ptr<Roads::LockHolder> HoldEverything()

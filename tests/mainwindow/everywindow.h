@@ -116,6 +116,9 @@ protected:
         const QString dbFile = DbFile();
         const QString why = Roads::MakeDemoHotel(road, dbFile);
         ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+        MakeMoreData();
+        if (HasFatalFailure())
+            return;
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Path(QStringLiteral("registry")));
         Module_Common::ResetConnections();
         QString error;
@@ -185,6 +188,8 @@ protected:
     // The road the program runs on, and more lines of the settings file's [General] section.
     virtual Roads::Road TheRoad() const { return Roads::Road::SQLite; }
     virtual QString MoreGeneralSettings() const { return QString(); }
+    // More of the station's data, made once the demo hotel is and before the program starts.
+    virtual void MakeMoreData() {}
     // The demo hotel's SQLite file (on the ODBC road, the copy made into PostgreSQL came from it).
     QString DbFile() const { return Path(QStringLiteral("VuviVedari.db")); }
 
