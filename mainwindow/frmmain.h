@@ -148,6 +148,10 @@ public:
     bool SetConnectionStatus(int iStatus);
     // Enables the commands the user's rights grant (menus and toolbar buttons); never disables.
     void ApplyRights(const Globals::UserState::CommandRights& rights);
+    // Reads the user's rights from the server and enables what they grant. When the server could
+    // not read them they are told as not read (never taken for a user without rights), and the
+    // next Refresh reads them again.
+    void ReadRights();
     void uptim_Timer();
     QTimer* Uptim() const { return uptim_; }
 
@@ -350,6 +354,7 @@ private:
     QHash<const ListGrid*, QString> refusalTold_;  // the refused-query box shown, by list ("" none)
     QString outageTold_[2];                        // the outage box shown: call-center, SMS database
     bool contactsTold_ = false; // a failed read of the contact list was told (until one succeeds)
+    bool rightsUnread_ = false;           // the user's rights were not read; Refresh reads them
     bool smsAnswered_ = false;            // the SMS gateway's database answered a load once
     QTimer* uptim_ = nullptr;
     QSplitter* leftSplit_ = nullptr;   // the left pane's splitter

@@ -52,11 +52,16 @@ bool frmSocket::ServerRefused() const
 
 QString frmSocket::RefusedCheckText(const QString& notDone) const
 {
+    return RefusedReadText(Module_Main::CaptionText(2161, QStringLiteral("The user and password")), notDone);
+}
+
+QString frmSocket::RefusedReadText(const QString& what, const QString& notDone) const
+{
     const QString why = ServerDatabaseDown()
                             ? Module_Main::CaptionText(1961, QStringLiteral("the call-center server could not reach its database"))
                             : Module_Main::CaptionText(1962, QStringLiteral("the call-center server did not answer the query"));
     return Module_Main::CaptionText(1237, QStringLiteral("%1 could not be read: %2."))
-               .arg(Module_Main::CaptionText(2161, QStringLiteral("The user and password")), why) +
+               .arg(what, why) +
            QLatin1Char(' ') + notDone;
 }
 

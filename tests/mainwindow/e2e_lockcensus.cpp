@@ -678,4 +678,51 @@ TEST_P(LockCensusAtLogin, TheLoginUnderALockSaysWhatItCouldNotReadAndLogsInOnceT
 
 INSTANTIATE_TEST_SUITE_P(Roads, LockCensusAtLogin, Roads::Both(), Roads::Name);
 
+// The user's rights read as the main window loads, while another station holds the tables of the
+// rights: the load says they could not be read (never a user without rights), and the main
+// window's Refresh reads them once the lock is gone.
+class LockCensusOfTheRights : public CensusSteps, public ::testing::WithParamInterface<Road> {
+protected:
+    Road TheRoad() const override { return GetParam(); }
+    void AtLogin(QWidget* /*dialog*/) override
+    {
+        // The server stand-in on SQLite waits for a lock for as long as it is held.
+        if (TheRoad() == Road::SQLite)
+            return;
+        rights_ = std::make_unique<Roads::LockHolder>(
+            TheRoad(), DbFile(),
+            QStringLiteral("LOCK TABLE tbSecurityUserGroupFunction, tbSecurityFunctionGroup IN ACCESS EXCLUSIVE MODE"),
+            600000);
+        EXPECT_TRUE(rights_->WaitHeld()) << rights_->Error().toStdString();
+        before_ = Before{};
+    }
+    std::unique_ptr<Roads::LockHolder> rights_;
+    Before before_;
+};
+
+TEST_P(LockCensusOfTheRights, TheRightsReadUnderALockAreToldAsNotReadAndRefreshReadsThem)
+{
+    if (TheRoad() == Road::SQLite)
+        GTEST_SKIP() << "the server stand-in on SQLite answers no query while a lock is held";
+    ASSERT_NE(rights_, nullptr);
+    const QStringList said = MsgBoxSeam::ShownTexts().mid(before_.said);
+    EXPECT_TRUE(std::any_of(said.cbegin(), said.cend(),
+                            [](const QString& box) { return box.contains(QLatin1String("rights could not be read")); }))
+        << said.join(QStringLiteral(" | ")).toStdString();
+    auto* newJob = main_->findChild<QAction*>(QStringLiteral("mnuFileNewJob"));
+    ASSERT_NE(newJob, nullptr);
+    EXPECT_FALSE(newJob->isEnabled()) << "a right granted that was never read";
+    Release(rights_);
+
+    const qsizetype saidBefore = MsgBoxSeam::ShownTexts().size();
+    QSignalSpy settled(main_, &frmMain::reloadsSettled);
+    Press(main_, "mnuFileRefresh");
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return settled.count() > 0 && !main_->ReloadActive(); },
+                                     TestSupport::Scaled(60000)));
+    EXPECT_TRUE(newJob->isEnabled()) << "the rights were not read again";
+    EXPECT_EQ(MsgBoxSeam::ShownTexts().mid(saidBefore), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, LockCensusOfTheRights, Roads::Both(), Roads::Name);
+
 } // namespace e2e_lockcensus
