@@ -279,6 +279,7 @@ protected:
         }
         return each;
     }
+    static constexpr int LockWaitSecondsMark = 987654;
     void CheckStep(const QString& what, QWidget* window, const CensusCase& c, const Before& before, int rowsBefore)
     {
         const int failed = FailedReads() - before.failed;
@@ -293,6 +294,12 @@ protected:
                               << " read(s) failed and the window did not say so; boxes: "
                               << boxes.join(QStringLiteral(" | ")).toStdString();
         NamedEach(what, window, before);
+        // A read's wait for the lock is told in a read's words, never in a change's.
+        const QString changeWords = Module_Common::LockWaitText(LockWaitSecondsMark, Module_Common::StationWorkKind::Changes);
+        const QString changeHead = changeWords.left(changeWords.indexOf(QString::number(LockWaitSecondsMark)));
+        for (const QString& box : boxes)
+            EXPECT_FALSE(box.contains(changeHead))
+                << what.toStdString() << ": a read told its wait for the lock as a change's: " << box.toStdString();
         if (rowsBefore > 0)
             EXPECT_GT(Rows(List(window, c)), 0)
                 << what.toStdString() << ": the list that showed " << rowsBefore << " rows was emptied";
