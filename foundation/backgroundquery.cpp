@@ -36,6 +36,10 @@ struct BackgroundQuery::Job {
             if (!read) {
                 outcome.failed = true;
                 outcome.rows->Close();
+                // A wait for another station's lock given up is told in a read's words.
+                if (IsLockWaitText(outcome.errText))
+                    outcome.errText = LockWaitText(login.lockWaitSeconds >= 1 ? login.lockWaitSeconds : LockWaitSeconds(),
+                                                   StationWorkKind::Reads);
                 outcome.stopped = stop.Stopped();
                 // A statement refused by a database that still answers, or a connection lost.
                 outcome.reachable = outcome.stopped || DatabaseAnswers(db);

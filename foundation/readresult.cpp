@@ -5,6 +5,7 @@
 #include "foundation/database.h"
 
 #include <QCoreApplication>
+#include <QMutex>
 #include <QPointer>
 
 #include <atomic>
@@ -19,6 +20,13 @@ ReadFailedBoxHook& ReadFailedPresenter()
 {
     static ReadFailedBoxHook hook;
     return hook;
+}
+
+QMutex g_failedReadsLock;
+QStringList& FailedReads()
+{
+    static QStringList named;
+    return named;
 }
 
 } // namespace
@@ -109,29 +117,46 @@ ReadResult ReadResult::FromOutcome(const StationOutcome& outcome, Recordset rows
 }
 
 ReadResult::ReadResult(ReadResult&& other) noexcept
-    : failed_(other.failed_), told_(other.told_), outcome_(std::move(other.outcome_)), rows_(std::move(other.rows_))
+    : failed_(other.failed_), told_(other.told_), answered_(other.answered_), named_(std::move(other.named_)),
+      outcome_(std::move(other.outcome_)), rows_(std::move(other.rows_))
 {
-    other.told_ = true; // the moved-to result answers for the failure
+    // the moved-to result answers for the failure
+    other.told_ = true;
+    other.answered_ = true;
 }
 
 ReadResult& ReadResult::operator=(ReadResult&& other) noexcept
 {
     if (this != &other) {
-        if (failed_ && !told_ && ReadFailedPresenter())
-            ReadFailedPresenter()(nullptr, FailureText(QString(), QString()), false);
+        Answered();
         failed_ = other.failed_;
         told_ = other.told_;
+        answered_ = other.answered_;
+        named_ = std::move(other.named_);
         outcome_ = std::move(other.outcome_);
         rows_ = std::move(other.rows_);
         other.told_ = true;
+        other.answered_ = true;
     }
     return *this;
 }
 
-ReadResult::~ReadResult()
+ReadResult::~ReadResult() { Answered(); }
+
+void ReadResult::Answered()
 {
-    if (failed_ && !told_ && ReadFailedPresenter())
+    if (!failed_ || std::exchange(answered_, true))
+        return;
+    if (!told_ && ReadFailedPresenter())
         ReadFailedPresenter()(nullptr, FailureText(QString(), QString()), false);
+    const QMutexLocker locked(&g_failedReadsLock);
+    FailedReads() << named_;
+}
+
+QStringList FailedReadsNamed()
+{
+    const QMutexLocker locked(&g_failedReadsLock);
+    return FailedReads();
 }
 
 QString ReadResult::Why() const { return failed_ ? ReadFailedWhy(outcome_) : QString(); }
@@ -144,6 +169,7 @@ QString ReadResult::FailureText(const QString& what, const QString& kept) const
 void ReadResult::Tell(QObject* window, const QString& what, const QString& kept)
 {
     told_ = true;
+    named_ = what;
     if (failed_ && ReadFailedPresenter())
         ReadFailedPresenter()(window, FailureText(what, kept), true);
 }

@@ -60,18 +60,33 @@ public:
     // what to do.
     QString FailureText(const QString& what, const QString& kept) const;
 
-    // The caller told the failure its own way (a status line, a box of its own).
-    void Told() { told_ = true; }
+    // The caller told the failure its own way (a status line, a box of its own), naming what could
+    // not be read as its words name it ("the job codes"): a failed read is always answered for by
+    // the name the person was given (FailedReadsNamed).
+    void Told(const QString& what)
+    {
+        told_ = true;
+        named_ = what;
+    }
     // Tells the failure in the road's box over `window` now (modal): FailureText(what, kept).
     void Tell(QObject* window, const QString& what, const QString& kept);
 
 private:
     ReadResult() = default;
+    // A failed read ends here: FailedReadsNamed gets what it was named ("" for none).
+    void Answered();
     bool failed_ = false;
     bool told_ = false;
+    bool answered_ = false; // a moved-from result: the moved-to one answers
+    QString named_;
     StationOutcome outcome_;
     Recordset rows_;
 };
+
+// The reads that failed since the program started, each once it was done with, by what its window
+// named as not read (Tell's or Told's `what`; "" for one told by no name, the road's own box
+// included): a list whose read failed is named to the person, every one. Tests read it.
+QStringList FailedReadsNamed();
 
 // Reads one statement of the call-center database. Once the main window is up, on the main thread
 // it runs on the station's worker (the event loop runs meanwhile and the person's input is held,

@@ -169,7 +169,8 @@ void frmUsageReport::RefreshList()
     // The list refreshes itself: a read that failed is told on the window's line, not in a box
     // at every turn, and the next turn (or Refresh) reads again.
     Module_Common::WindowReads reads(this);
-    const bool read = LoadList(ui->lstUsage, sql, reads, Module_Main::CaptionText(1410, QStringLiteral("the usage")));
+    const QString what = Module_Main::CaptionText(1410, QStringLiteral("the usage"));
+    const bool read = LoadList(ui->lstUsage, sql, reads, what);
     reads.Told();
     if (!alive)
         return;
@@ -177,10 +178,10 @@ void frmUsageReport::RefreshList()
     const QString now = Module_Common::GeneralDate(Clock::Now());
     ui->lblUpdated->setText(
         read ? Module_Main::CaptionText(1185, QStringLiteral("Last updated on %1")).arg(now)
-             : Module_Main::CaptionText(1411, QStringLiteral("Not updated on %1: the list could not be read: %2. It shows "
+             : Module_Main::CaptionText(2163, QStringLiteral("Not updated on %1: %2 could not be read: %3. The list shows "
                                                              "the rows as last read and is read again at the next "
                                                              "refresh."))
-                   .arg(now, reads.Why()));
+                   .arg(now, what, reads.Why()));
     emit refreshed();
 }
 

@@ -69,7 +69,7 @@ int CheckOutJobStored(qint32 jobNo, QString* runner)
     Module_Common::ReadResult read = Module_Common::ReadRows(CheckOutJobSql(jobNo));
     Module_Common::Recordset* rs = read.Rows();
     if (!rs) {
-        read.Told(); // the check-out's report names the room as not known
+        read.Told(Module_Main::CaptionText(2151, QStringLiteral("the room's job"))); // the check-out's report names the room as not known
         return -1;
     }
     if (rs->IsEOF())

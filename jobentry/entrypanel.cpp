@@ -70,7 +70,7 @@ bool EntryPanel::Read(const QString& sql, const QString& what,
         if (!notRead_.contains(what))
             notRead_ << what;
         if (unread_) {
-            read.Told();
+            read.Told(what);
             unread_(what);
         }
         return false;
@@ -224,7 +224,7 @@ bool EntryPanel::ReloadJobCodes(bool quiet)
             c_.cboCode->addItem(R::JobCodeEntry(rs->Text(3), rs->Text(2)));
     } else {
         // The box keeps the codes as last read; quiet, the caller tells it its own way.
-        read.Told();
+        read.Told(JobCodesName());
         JobCodesLeftUnread();
         if (!quiet && unread_)
             unread_(JobCodesName());

@@ -678,7 +678,7 @@ bool JobEntryForm::RoomLookup(bool byLength)
     } else if (read.Failed()) {
         // The database did not answer: that is no verdict on the room, so what was typed stays; the
         // job codes it reads with the guest are read by the next command.
-        read.Told();
+        read.Told(Module_Main::CaptionText(2150, QStringLiteral("The room lookup")));
         panel_->JobCodesLeftUnread();
         Module_Common::ShowErrorBox(
             Module_Main::CaptionText(1738, QStringLiteral("The room lookup failed: the database could not be read "

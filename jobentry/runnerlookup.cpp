@@ -20,6 +20,9 @@ namespace QS = QueryStatements;
 
 namespace {
 
+// What a runner lookup that could not read names as not read (its box, TellRunnerUnread).
+QString RunnerUnreadWhat() { return Module_Main::CaptionText(2160, QStringLiteral("The runner of the job")); }
+
 QString TimeKeyFor(const RunnerLookupTarget& target)
 {
     return QS::TimeKey(target.IsScheduleMode() ? target.ScheduledTime() : Clock::Now().time());
@@ -67,7 +70,7 @@ Module_Common::Recordset* RunnerLookup::RunnerRows(Module_Common::ReadResult& re
     Module_Common::Recordset* rows = read.Rows();
     if (rows)
         return rows;
-    read.Told();
+    read.Told(RunnerUnreadWhat());
     TellRunnerUnread(target, read.Why());
     if (unread)
         *unread = true;

@@ -250,7 +250,7 @@ bool frmAssignJob::SaveJob()
         Module_Common::ReadResult read = Module_Common::ReadRows(RunnersSql());
         reading_ = false;
         if (!ListRunners(read)) {
-            read.Told();
+            read.Told(RunnersWhat());
             return Refuse(read.FailureText(RunnersWhat(), RunnersKept()));
         }
     }

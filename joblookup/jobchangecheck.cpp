@@ -115,7 +115,7 @@ QString NotInJobsText(qint32 jobNo, bool atOpen = false)
     Module_Common::ClearError();
     // A read that failed (or was broken off) found nothing either way: told in this text.
     if (!rs) {
-        read.Told();
+        read.Told(Module_Main::CaptionText(2156, QStringLiteral("whether it is a scheduled job")));
         return Module_Main::CaptionText(1659, QStringLiteral("Job %1 is not among the jobs in the database, and "
                                                              "whether it is a scheduled job cannot be read now (%2)."))
                    .arg(job, read.Why()) +
@@ -256,7 +256,7 @@ State Read(qint32 jobNo)
     Module_Common::Recordset* rs = read.Rows();
     if (!rs) {
         // Not read: told by the caller's text (StaleText, RefusedText), never as a job that is gone.
-        read.Told();
+        read.Told(Module_Main::CaptionText(2157, QStringLiteral("the job")));
         const Module_Common::StationOutcome& out = read.Outcome();
         return NotRead(out.opened && Module_Common::IsLockWaitText(out.errText), out.opened && !out.outage,
                        out.errText);

@@ -186,10 +186,10 @@ JobDetailPanel::Result JobDetailPanel::RefreshJobDetail(frmSocket* link, const Q
                         pager = rs->Text(0);
                 } else {
                     // Told once the load is over: a box held open inside it would hold the refresh lock.
+                    const QString what = Module_Main::CaptionText(1350, QStringLiteral("The pager of the job's adder"));
                     const QString text = read.FailureText(
-                        Module_Main::CaptionText(1350, QStringLiteral("The pager of the job's adder")),
-                        Module_Main::CaptionText(1351, QStringLiteral("The job is shown without it; Refresh reads it again.")));
-                    read.Told();
+                        what, Module_Main::CaptionText(1351, QStringLiteral("The job is shown without it; Refresh reads it again.")));
+                    read.Told(what);
                     const QPointer<QWidget> over(c_.description ? c_.description->window() : nullptr);
                     QTimer::singleShot(0, QCoreApplication::instance(),
                                        [text, over] { Module_Common::ShowErrorBox(text, over); });

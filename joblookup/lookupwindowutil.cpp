@@ -119,7 +119,7 @@ QString FailureText(frmSocket* link, const QString& notDone, const QString& refu
 int CountOf(const QString& sql)
 {
     Module_Common::ReadResult read = Module_Common::ReadRows(sql);
-    read.Told(); // a count that cannot be read is told by the caller's own text (-1)
+    read.Told(Module_Main::CaptionText(2155, QStringLiteral("the rows saved"))); // a count that cannot be read is told by the caller's own text (-1)
     Module_Common::Recordset* rs = read.Rows();
     Module_Common::ClearError();
     if (!rs || !rs->IsOpen() || rs->IsEOF())

@@ -118,6 +118,15 @@ void frmLogin::cmdOK_Click()
         Module_Common::ShowErrorBox(text, this);
         return;
     }
+    if (!verified && link && link->ServerRefused()) {
+        // The server could not carry out the check (another station's lock, its database down):
+        // no verdict on the password, so the typed entries stay for the next try.
+        Module_Common::ShowErrorBox(
+            link->RefusedCheckText(
+                Module_Main::CaptionText(2162, QStringLiteral("Nobody was logged in; press OK again in a moment."))),
+            this);
+        return;
+    }
     if (!verified) {
         Module_Common::ShowErrorBox(QStringLiteral("Password verification failed."), this);
         ui->txtUserName->clear();

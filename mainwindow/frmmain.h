@@ -148,6 +148,10 @@ public:
     bool SetConnectionStatus(int iStatus);
     // Enables the commands the user's rights grant (menus and toolbar buttons); never disables.
     void ApplyRights(const Globals::UserState::CommandRights& rights);
+    // Reads the user's rights from the server and enables what they grant. When the server could
+    // not read them they are told as not read (never taken for a user without rights), and the
+    // next Refresh reads them again.
+    void ReadRights();
     void uptim_Timer();
     QTimer* Uptim() const { return uptim_; }
 
@@ -272,7 +276,7 @@ private:
     bool LoadNoticeList(ListGrid* grid, MainWindowRules::MsgCounter& counter, const QString& sql);
     // True when rows were read; err gets the database's description of a failure ("" when the
     // query only found no rows); reachable tells whether the database still answers.
-    bool QueryList(const QString& sql, Module_Common::Recordset& rs, QString& err, bool& reachable);
+    bool QueryList(const ListGrid* grid, const QString& sql, Module_Common::Recordset& rs, QString& err, bool& reachable);
     // Each list's last load, on its own: loaded, or failed because its database could not be
     // reached or because the database refused the list's query (a refused statement, a
     // time-out). A failed load keeps the rows last shown. The status bar never shows the counts
@@ -350,6 +354,7 @@ private:
     QHash<const ListGrid*, QString> refusalTold_;  // the refused-query box shown, by list ("" none)
     QString outageTold_[2];                        // the outage box shown: call-center, SMS database
     bool contactsTold_ = false; // a failed read of the contact list was told (until one succeeds)
+    bool rightsUnread_ = false;           // the user's rights were not read; Refresh reads them
     bool smsAnswered_ = false;            // the SMS gateway's database answered a load once
     QTimer* uptim_ = nullptr;
     QSplitter* leftSplit_ = nullptr;   // the left pane's splitter

@@ -205,7 +205,7 @@ bool frmMain::LoadNoticeList(ListGrid* grid, MainWindowRules::MsgCounter& counte
     auto rs = std::make_unique<Recordset>();
     QString err;
     bool reachable = true;
-    const bool listed = QueryList(sql, *rs, err, reachable);
+    const bool listed = QueryList(grid, sql, *rs, err, reachable);
     if (!listed && !err.isEmpty()) {
         ListLoadFailed(grid, reachable, err);
         return false;
@@ -233,10 +233,10 @@ bool frmMain::LoadNoticeList(ListGrid* grid, MainWindowRules::MsgCounter& counte
 // One list query (on the station's worker once the window is up): true with its rows when it
 // found some; false with err "" when it found none, else with why it failed (reachable: the
 // database answered and refused it, or another station's lock was waited for).
-bool frmMain::QueryList(const QString& sql, Recordset& rs, QString& err, bool& reachable)
+bool frmMain::QueryList(const ListGrid* grid, const QString& sql, Recordset& rs, QString& err, bool& reachable)
 {
     Module_Common::ReadResult read = Module_Common::ReadRows(sql);
-    read.Told(); // the list tells it its own way (ListLoadFailed)
+    read.Told(ListName(grid->objectName(), false)); // the list tells it its own way (ListLoadFailed)
     Recordset* rows = read.Rows();
     if (!rows) {
         err = read.Why();
@@ -372,7 +372,7 @@ bool frmMain::LoadScheduleJob(qint16& iStatus)
     auto rs = std::make_unique<Recordset>();
     QString err;
     bool reachable = true;
-    const bool listed = QueryList(ListQueries::ScheduledJobStatement(in, iStatus), *rs, err, reachable);
+    const bool listed = QueryList(grdScheduledJob, ListQueries::ScheduledJobStatement(in, iStatus), *rs, err, reachable);
     if (!listed && !err.isEmpty()) {
         ListLoadFailed(grdScheduledJob, reachable, err);
         return false;

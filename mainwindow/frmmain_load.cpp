@@ -277,9 +277,7 @@ void frmMain::Load()
     Globals::User.ReplyAllowed = false;
     Globals::User.Rights = {};
     step = 30;
-    if (auto* link = qobject_cast<frmSocket*>(Globals::SocketForm.data()))
-        link->SendSecurityCmd(Globals::User.UserID);
-    ApplyRights(Globals::User.Rights);
+    ReadRights();
     step = 31;
     Globals::Session.RefreshBusy = false;
     SetPanel(4, QStringLiteral("Loading ..False"));
@@ -303,6 +301,21 @@ void frmMain::Load()
     }
     step = 35;
     AssignSecurityMenu();
+}
+
+void frmMain::ReadRights()
+{
+    auto* link = qobject_cast<frmSocket*>(Globals::SocketForm.data());
+    if (link)
+        link->SendSecurityCmd(Globals::User.UserID);
+    ApplyRights(Globals::User.Rights);
+    rightsUnread_ = link && !link->RightsRead();
+    if (rightsUnread_)
+        Module_Common::ShowErrorBox(
+            link->RefusedReadText(
+                Module_Main::CaptionText(2165, QStringLiteral("The user's rights")),
+                Module_Main::CaptionText(2166, QStringLiteral("The commands they grant stay disabled until Refresh reads them again."))),
+            this);
 }
 
 void frmMain::ApplyRights(const Globals::UserState::CommandRights& rights)

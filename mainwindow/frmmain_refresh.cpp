@@ -2,6 +2,7 @@
 #include "mainwindow/frmmain.h"
 
 #include "foundation/clock.h"
+#include "foundation/database.h"
 #include "foundation/dateformat.h"
 #include "foundation/globals.h"
 #include "foundation/programfolder.h"
@@ -35,6 +36,9 @@ void frmMain::mnuFileRefresh_Click()
     // One command at a time: each sets the pointer once, and gives it back once.
     if (Globals::Session.RefreshBusy || refreshCommand_)
         return;
+    // Rights the load could not read are read again (the load's own Refresh follows its read).
+    if (rightsUnread_ && Module_Common::MainWindowUp())
+        ReadRights();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     Globals::Session.RefreshBusy = true;
     refreshCommand_ = true;

@@ -132,6 +132,9 @@ QList<Department> ContactTree(const QStringList& departments, Module_Common::Rec
 
 namespace {
 
+// The contact tree's name in the box of a read that failed.
+QString ContactListWhat() { return Module_Main::CaptionText(1387, QStringLiteral("The contact list")); }
+
 // The icons of the trees' image list, by key: small drawn symbols.
 QIcon TreeIcon(const QString& key)
 {
@@ -266,16 +269,16 @@ bool frmMain::RefreshTvwContactList()
     Module_Common::ReadResult peopleRead = departmentsRead.Failed()
                                                ? Module_Common::ReadResult::Failure(departmentsRead.Outcome())
                                                : Module_Common::ReadRows(MsgTrees::PeopleStatement());
-    departmentsRead.Told(); // told with the people's read, below
+    departmentsRead.Told(ContactListWhat()); // told with the people's read, below
     Module_Common::Recordset* departmentRows = departmentsRead.Rows();
     Module_Common::Recordset* people = peopleRead.Rows();
     if (!departmentRows || !people) {
         QGuiApplication::restoreOverrideCursor();
         const QString text = peopleRead.FailureText(
-            Module_Main::CaptionText(1387, QStringLiteral("The contact list")),
+            ContactListWhat(),
             Module_Main::CaptionText(1388, QStringLiteral("It shows the contacts as last read; it is read again at "
                                                           "every refresh while it is open.")));
-        peopleRead.Told();
+        peopleRead.Told(ContactListWhat());
         // After the refresh's own steps: a box held open inside a reload would hold the reload too.
         if (!std::exchange(contactsTold_, true))
             QTimer::singleShot(0, this, [this, text] { Module_Common::ShowErrorBox(text, this); });

@@ -425,7 +425,7 @@ int AdhocComposer::RecipientCount() const
         Module_Common::ReadResult read = Module_Common::ReadRows(AS::GroupMemberNumbersSql(r.name));
         Module_Common::Recordset* rs = read.Rows();
         if (!rs) {
-            read.Told(); // the send's progress says the count is not known
+            read.Told(Module_Main::CaptionText(2154, QStringLiteral("the members of the group"))); // the send's progress says the count is not known
             return -1;
         }
         for (; !rs->IsEOF(); rs->MoveNext())

@@ -68,7 +68,7 @@ void frmDMCodeInput::ReloadCodes()
         reloadFailed_ = Module_Main::CaptionText(
                             1226, QStringLiteral("The list could not be read again and shows the rows as they were last loaded: %1."))
                             .arg(read.Why());
-        read.Told();
+        read.Told(Module_Main::CaptionText(2153, QStringLiteral("The list")));
     }
     ui->lstCode->setToolTip(reloadFailed_);
     setWindowTitle(reloadFailed_.isEmpty() ? caption_ : caption_ + QStringLiteral(" - ") + reloadFailed_);

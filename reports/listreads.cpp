@@ -9,16 +9,21 @@
 
 namespace Reports {
 
-void TellWhenShown(QWidget* window, Module_Common::ReadResult& read, const QString& what, const QString& kept)
-{
-    TellWhenShown(window, read, read.FailureText(what, kept));
-}
+namespace {
 
-void TellWhenShown(QWidget* window, Module_Common::ReadResult& read, const QString& text)
+// The box of a failed read told, over the window once the event loop runs.
+void ShowWhenShown(QWidget* window, const QString& text)
 {
-    read.Told();
     const QPointer<QWidget> over(window);
     QTimer::singleShot(0, QCoreApplication::instance(), [text, over] { Module_Common::ShowErrorBox(text, over); });
+}
+
+} // namespace
+
+void TellWhenShown(QWidget* window, Module_Common::ReadResult& read, const QString& what, const QString& kept)
+{
+    read.Told(what);
+    ShowWhenShown(window, read.FailureText(what, kept));
 }
 
 void ListReads::Add(const QString& what, const QString& sql, Fill fill)
@@ -46,12 +51,13 @@ bool ListReads::Take(List& list, Module_Common::ReadResult& read)
     return true;
 }
 
-QString ListReads::NotReadText(const Module_Common::ReadResult& read, qsizetype from) const
+QString ListReads::NotReadText(Module_Common::ReadResult& read, qsizetype from) const
 {
     QStringList whats;
     for (qsizetype i = from; i < lists_.size(); ++i)
         if (!lists_.at(i).read && !whats.contains(lists_.at(i).what))
             whats << lists_.at(i).what;
+    read.Told(Module_Common::NamedLists(whats));
     return read.FailureText(Module_Common::NamedLists(whats),
                             whats.size() > 1 ? Module_Common::ListsShownKeptText() : KeptText());
 }
@@ -64,7 +70,7 @@ bool ListReads::ReadAll()
         std::optional<Module_Common::ReadResult> failed = ReadOne(lists_[i]);
         if (!failed)
             continue;
-        TellWhenShown(window_, *failed, NotReadText(*failed, i));
+        ShowWhenShown(window_, NotReadText(*failed, i));
         return false;
     }
     return true;
@@ -86,9 +92,9 @@ void ListReads::ReadAllOnWorker(std::function<void(bool all)> done)
         sqls, window_, [this, done = std::move(done)](qsizetype i, Module_Common::ReadResult& read) {
             const bool last = i == lists_.size() - 1;
             if (lists_.at(i).read) // read by a command while this read waited
-                read.Told();
+                read.Told(lists_.at(i).what);
             else if (!Take(lists_[i], read)) {
-                TellWhenShown(window_, read, NotReadText(read, i));
+                ShowWhenShown(window_, NotReadText(read, i));
                 if (done)
                     done(false);
                 return;
@@ -106,9 +112,7 @@ bool ListReads::ReadBeforeCommand()
             continue;
         std::optional<Module_Common::ReadResult> failed = ReadOne(lists_[i]);
         if (failed) {
-            const QString text = NotReadText(*failed, i);
-            failed->Told();
-            Module_Common::ShowErrorBox(text, window_);
+            Module_Common::ShowErrorBox(NotReadText(*failed, i), window_);
             return false;
         }
         readNow << lists_.at(i).what;
@@ -128,7 +132,7 @@ bool ListReads::ReadNow(const QString& what)
         std::optional<Module_Common::ReadResult> failed = ReadOne(list);
         if (failed) {
             const QString text = failed->FailureText(list.what, KeptText());
-            failed->Told();
+            failed->Told(list.what);
             Module_Common::ShowErrorBox(text, window_);
         }
         return !failed;

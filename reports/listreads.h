@@ -77,8 +77,9 @@ private:
     std::optional<Module_Common::ReadResult> ReadOne(List& list);
     // Fills the list from a read that succeeded (marks it read); false, leaving it, for a failed one.
     bool Take(List& list, Module_Common::ReadResult& read);
-    // The box's text of the failed read of lists_[from]: it and every list not read after it.
-    QString NotReadText(const Module_Common::ReadResult& read, qsizetype from) const;
+    // The box's text of the failed read of lists_[from]: it and every list not read after it, the
+    // read told as not reading them.
+    QString NotReadText(Module_Common::ReadResult& read, qsizetype from) const;
 
     QPointer<QWidget> window_;
     Reader reader_;
@@ -89,7 +90,5 @@ private:
 // the screen by then; a box shown inside a load would hold it): the road's box with what could not
 // be read, why, what the window keeps and what to do.
 void TellWhenShown(QWidget* window, Module_Common::ReadResult& read, const QString& what, const QString& kept);
-// The same with the box's whole text.
-void TellWhenShown(QWidget* window, Module_Common::ReadResult& read, const QString& text);
 
 } // namespace Reports

@@ -552,7 +552,7 @@ void frmEscalation::cmdUpdate_Click()
         Module_Common::ReadResult read = Module_Common::ReadRowsSeen(RS::GroupsHoldingBothSql(oldPager, e.pagerNo),
                                                                      QStringLiteral("tbPagingGroupDetail"), twice);
         if (read.Failed()) {
-            read.Told();
+            read.Told(Module_Main::CaptionText(2152, QStringLiteral("The members of the paging groups")));
             Module_Common::ReportNotSaved(this, label, Module_Common::ErrNo::Database,
                                           Module_Main::CaptionText(1931, QStringLiteral("The members of the paging "
                                                                                         "groups could not be read: %1"))

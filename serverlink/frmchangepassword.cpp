@@ -161,6 +161,14 @@ void frmChangePassword::cmdOK_Click()
         return;
     }
     outcomeUnknown_ = false;
+    if (!changed && link->ServerRefused()) {
+        // The server could not carry out the check (another station's lock, its database down):
+        // no verdict on the password, so what was typed stays for the next try.
+        ShowErrorBox(link->RefusedCheckText(Module_Main::CaptionText(
+                         2164, QStringLiteral("The password was not changed; press OK again in a moment."))),
+                     this);
+        return;
+    }
     if (!changed) {
         ShowErrorBox(QStringLiteral("Change Password verification failed."), this);
         txtExistingPW->setFocus(Qt::OtherFocusReason); // the password the server did not take

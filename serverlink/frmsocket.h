@@ -86,6 +86,15 @@ public:
     // when its own database could not be reached. True when the reply to the last request said
     // so (never for a request that was not answered, nor sent, nor built).
     bool ServerDatabaseDown() const;
+    // True when the server answered the last request and its reply said the request failed (its
+    // query was not carried out: a lock waited for, its database down): no verdict on what was
+    // asked.
+    bool ServerRefused() const;
+    // What a window tells when the server could not carry out the check of a user and password
+    // (ServerRefused): it could not be read, why, and notDone (what did not happen meanwhile).
+    QString RefusedCheckText(const QString& notDone) const;
+    // The same for another read the server could not carry out: what could not be read, why.
+    QString RefusedReadText(const QString& what, const QString& notDone) const;
     bool SendQueryNoWait(const QString& uid, const QString& inf, const QString& qry)
     {
         return link_.SendQueryNoWait(uid, inf, qry);
@@ -101,7 +110,11 @@ public:
     // Login, rights and password. A password matches only as typed, case and all, whatever the
     // database's comparison.
     bool SendLoginCmd(const QString& strUserID, const QString& strPassword);
+    // The user's rights and job types (Globals::User). True when the user has any; RightsRead
+    // tells whether both were read (false: a query not answered, or refused by the server, so no
+    // verdict on the rights; what was read of them is kept).
     bool SendSecurityCmd(const QString& strUserID);
+    bool RightsRead() const { return rightsRead_; }
     bool SendChangePasswordCmd(const QString& g_UserID, const QString& strOldPassword,
                                const QString& strNewPassword);
     // What the operator is told when a password that must match the stored one (the login's,
@@ -213,6 +226,7 @@ signals:
 
 private:
     ServerLink link_;
+    bool rightsRead_ = false;
     bool loaded_ = false;
 
 public:

@@ -41,13 +41,35 @@ QString frmSocket::UnreachableText(const QString& notDone)
         .arg(notDone);
 }
 
-bool frmSocket::ServerDatabaseDown() const
+bool frmSocket::ServerRefused() const
 {
     if (link_.LastExchange() != ServerLink::Exchange::Answered || link_.LastReplyText().isEmpty())
         return false;
     clsMsgFmt reply;
     reply.SetMsg(link_.LastReplyText());
-    const bool down = reply.GetField(QStringLiteral("RET")) != QLatin1String("1") &&
-                      reply.GetField(QStringLiteral("ERR")) == QLatin1String("DB");
-    return down;
+    return reply.GetField(QStringLiteral("RET")) != QLatin1String("1");
+}
+
+QString frmSocket::RefusedCheckText(const QString& notDone) const
+{
+    return RefusedReadText(Module_Main::CaptionText(2161, QStringLiteral("The user and password")), notDone);
+}
+
+QString frmSocket::RefusedReadText(const QString& what, const QString& notDone) const
+{
+    const QString why = ServerDatabaseDown()
+                            ? Module_Main::CaptionText(1961, QStringLiteral("the call-center server could not reach its database"))
+                            : Module_Main::CaptionText(1962, QStringLiteral("the call-center server did not answer the query"));
+    return Module_Main::CaptionText(1237, QStringLiteral("%1 could not be read: %2."))
+               .arg(what, why) +
+           QLatin1Char(' ') + notDone;
+}
+
+bool frmSocket::ServerDatabaseDown() const
+{
+    if (!ServerRefused())
+        return false;
+    clsMsgFmt reply;
+    reply.SetMsg(link_.LastReplyText());
+    return reply.GetField(QStringLiteral("ERR")) == QLatin1String("DB");
 }

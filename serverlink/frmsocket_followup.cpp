@@ -47,7 +47,7 @@ bool PageReminded(frmSocket& link, const QString& JobId, const QString& text, co
     Module_Common::ReadResult read = Module_Common::ReadRows(JobStatements::ReminderPagersSql(jobId));
     Module_Common::Recordset* rs = read.Rows();
     if (!rs) {
-        read.Told(); // told with the follow-up's outcome
+        read.Told(QStringLiteral("The reminders of job ") + job); // told with the follow-up's outcome
         Module_Common::ReportError(&link, label, false, Module_Common::ErrNo::Database,
                                    QStringLiteral("the reminders of job ") + job +
                                        QStringLiteral(" could not be read"));

@@ -76,11 +76,13 @@ bool frmSocket::SendLoginCmd(const QString& strUserID, const QString& strPasswor
 bool frmSocket::SendSecurityCmd(const QString& strUserID)
 {
     bool result = false;
+    rightsRead_ = false;
     const QString inf = QStringLiteral("User Login (") + strUserID + QStringLiteral(")");
     clsMsgFmt reply;
     if (!SendQueryAndWait(strUserID, inf, UserView::RightsStatement(strUserID), reply))
         return false;
-    if (Succeeded(reply)) {
+    const bool rightsAnswered = Succeeded(reply);
+    if (rightsAnswered) {
         clsRSFormat rights;
         RsFillers::AssignSecurity(rights, reply.GetField(QStringLiteral("DTA")), Globals::User.Rights);
         result = HasRows(rights);
@@ -93,6 +95,7 @@ bool frmSocket::SendSecurityCmd(const QString& strUserID)
         RsFillers::AssignSecurityToView(view, second.GetField(QStringLiteral("DTA")));
         if (HasRows(view))
             result = true;
+        rightsRead_ = rightsAnswered;
     }
     return result;
 }

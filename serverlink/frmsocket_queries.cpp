@@ -226,7 +226,7 @@ bool frmSocket::SendQueryGuestListDetailCmd(clsRSFormat& clsRS, const QString& s
     Module_Common::ReadResult read = Module_Common::ReadRows(QS::GuestListDetail(sBlockNo));
     Module_Common::Recordset* rooms = read.Rows();
     if (!rooms) {
-        read.Told(); // the caller tells it
+        read.Told(Module_Main::CaptionText(2158, QStringLiteral("the rooms of the block"))); // the caller tells it
         if (why)
             *why = read.Why();
         return false;

@@ -144,7 +144,7 @@ bool ReadMinutes(const QString& sql, qint32& minutes, QString& unread)
     Module_Common::ReadResult read = Module_Common::ReadRows(sql);
     Module_Common::Recordset* rs = read.Rows();
     if (!rs) {
-        read.Told(); // told with the save's outcome
+        read.Told(Module_Main::CaptionText(2159, QStringLiteral("The expiry minutes of its job code"))); // told with the save's outcome
         unread = read.Why();
         return false;
     }

@@ -34,7 +34,7 @@ bool WindowReads::Read(const QString& sql, const QString& what, const std::funct
             fill(*rows);
         return true;
     }
-    read.Told(); // told with the step's other failures
+    read.Told(what); // told with the step's other failures
     if (!first_)
         first_ = read.Outcome();
     if (!unread_.contains(what))

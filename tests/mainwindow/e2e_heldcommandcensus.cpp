@@ -42,14 +42,7 @@ namespace e2e_heldcommandcensus {
 
 using Roads::Road;
 using Module_Common::StationWorkKind;
-
-// Items of the menus that run a command of the main window itself rather than open a window
-// (they end or switch the program, show the help file or the printer's own dialog).
-const QStringList kNotWindows = {
-    QStringLiteral("mnuFileRefresh"),   QStringLiteral("mnuFileExit"),       QStringLiteral("mnuViewStatusBar"),
-    QStringLiteral("mnuViewToolBar"),   QStringLiteral("mnuViewWebWindow"),  QStringLiteral("mnuLangEnglish"),
-    QStringLiteral("mnuLangChinese"),   QStringLiteral("mnuHelpContent"),    QStringLiteral("mnuHelpOnLine"),
-    QStringLiteral("mnuFilePrintSetting")};
+using EveryWindow::kNotWindows;
 
 // The menu table is walked in parts (every kParts-th item), each a test of its own.
 struct Part {

@@ -58,13 +58,23 @@
 namespace EveryWindow {
 
 // How one window is opened: the class of the top-level window the action shows, the action,
-// and what puts the shown window in the mode a case looks at.
+// what puts the shown window in the mode a case looks at, and the item of the main window's menus
+// (WindowMenus) whose opener the action runs ("" for a window opened otherwise).
 struct Opening {
     const char* name;
     const char* window;
     std::function<void()> open;
     std::function<void(QWidget*)> mode = {};
+    const char* item = "";
 };
+
+// Items of the menus that run a command of the main window itself rather than open a window
+// (they end or switch the program, show the help file or the printer's own dialog).
+inline const QStringList kNotWindows = {
+    QStringLiteral("mnuFileRefresh"),   QStringLiteral("mnuFileExit"),       QStringLiteral("mnuViewStatusBar"),
+    QStringLiteral("mnuViewToolBar"),   QStringLiteral("mnuViewWebWindow"),  QStringLiteral("mnuLangEnglish"),
+    QStringLiteral("mnuLangChinese"),   QStringLiteral("mnuHelpContent"),    QStringLiteral("mnuHelpOnLine"),
+    QStringLiteral("mnuFilePrintSetting")};
 
 // Clicks a control of the window, as a person switches its mode.
 inline std::function<void(QWidget*)> Click(const char* control)
@@ -109,6 +119,9 @@ protected:
         const QString dbFile = DbFile();
         const QString why = Roads::MakeDemoHotel(road, dbFile);
         ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+        MakeMoreData();
+        if (HasFatalFailure())
+            return;
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Path(QStringLiteral("registry")));
         Module_Common::ResetConnections();
         QString error;
@@ -178,6 +191,8 @@ protected:
     // The road the program runs on, and more lines of the settings file's [General] section.
     virtual Roads::Road TheRoad() const { return Roads::Road::SQLite; }
     virtual QString MoreGeneralSettings() const { return QString(); }
+    // More of the station's data, made once the demo hotel is and before the program starts.
+    virtual void MakeMoreData() {}
     // The demo hotel's SQLite file (on the ODBC road, the copy made into PostgreSQL came from it).
     QString DbFile() const { return Path(QStringLiteral("VuviVedari.db")); }
 
@@ -187,10 +202,14 @@ protected:
     {
         frmMain* main = main_;
         auto* link = qobject_cast<frmSocket*>(Globals::SocketForm.data());
-        auto menu = [main](const char* item) {
-            return [main, item] {
-                EXPECT_TRUE(WindowMenus::Table::Of(main)->Open(QString::fromLatin1(item))) << item;
-            };
+        // A window the menus open, through the program's own table of openers.
+        auto menu = [main](const char* name, const char* window, const char* item,
+                           std::function<void(QWidget*)> mode = {}) {
+            return Opening{name, window,
+                           [main, item] {
+                               EXPECT_TRUE(WindowMenus::Table::Of(main)->Open(QString::fromLatin1(item))) << item;
+                           },
+                           std::move(mode), item};
         };
         auto singleList = [link](bool schedule) {
             return [link, schedule] {
@@ -201,9 +220,9 @@ protected:
             };
         };
         return {
-            {"New Job", "frmNewJob", menu("mnuFileNewJob")},
-            {"New Job, common area", "frmNewJob", menu("mnuFileNewJob"), Click("optLocation_1")},
-            {"Schedule Job", "frmNewJob", menu("mnuFileScheduleJob")},
+            menu("New Job", "frmNewJob", "mnuFileNewJob"),
+            menu("New Job, common area", "frmNewJob", "mnuFileNewJob", Click("optLocation_1")),
+            menu("Schedule Job", "frmNewJob", "mnuFileScheduleJob"),
             {"incoming call", "frmNewJob",
              [] {
                  JobEntryMenus::OpenNewJobPopUp(QStringLiteral("1104"), QStringLiteral("51104"),
@@ -215,7 +234,7 @@ protected:
             {"guest list", "frmGuestList",
              [] { frmGuestList().ShowForm(1, QString(), QString(), QString(), QString()); }},
             {"job-code picker", "frmJobTemplate", [] { frmJobTemplate(frmJobTemplate::Mode::Pick).exec(); }},
-            {"Query", "frmQuery", menu("mnuFileQuery")},
+            menu("Query", "frmQuery", "mnuFileQuery"),
             {"follow-up", "frmReplyMessage",
              [] { JobLookupWindows::OpenFollowUpWindow(QStringLiteral("10001"), QStringLiteral("Opened")); }},
             {"re-assignment", "frmAssignJob",
@@ -225,15 +244,15 @@ protected:
             {"job view", "frmViewMessage",
              [] { JobLookupWindows::OpenJobViewWindow(QStringLiteral("10001")); }},
             {"follow-up viewer", "frmFollowUp", [link] { frmFollowUp(link).exec(); }},
-            {"housekeeping", "frmHouseKeeping", menu("mnuFileHouseKeeping")},
-            {"lost and found", "frmLostAndFound", menu("mnuLostAndFound")},
-            {"settings", "frmSettings", menu("mnuFileSettings")},
-            {"option", "frmOption", menu("mnuFileOption")},
-            {"change password", "frmChangePassword", menu("mnuChangePassword")},
-            {"updates", "frmUpdates", menu("mnuUpdates")},
-            {"about", "frmAbout", menu("mnuHelpAbout")},
-            {"statistics", "frmGSM", menu("mnuFrontDesk")},
-            {"report menu", "frmReportMain", menu("mnuFilePrint")},
+            menu("housekeeping", "frmHouseKeeping", "mnuFileHouseKeeping"),
+            menu("lost and found", "frmLostAndFound", "mnuLostAndFound"),
+            menu("settings", "frmSettings", "mnuFileSettings"),
+            menu("option", "frmOption", "mnuFileOption"),
+            menu("change password", "frmChangePassword", "mnuChangePassword"),
+            menu("updates", "frmUpdates", "mnuUpdates"),
+            menu("about", "frmAbout", "mnuHelpAbout"),
+            menu("statistics", "frmGSM", "mnuFrontDesk"),
+            menu("report menu", "frmReportMain", "mnuFilePrint"),
             {"report viewer", "frmReport",
              [main] {
                  Reports::ReportRequest r;
@@ -250,37 +269,37 @@ protected:
                  Reports::ShowPrintOut(p);
              }},
             {"report job-code picker", "frmJobTemplateReport", [main] { frmJobTemplateReport(main).exec(); }},
-            {"ad-hoc messaging", "frmAdhoc", menu("mnuEmergency")},
+            menu("ad-hoc messaging", "frmAdhoc", "mnuEmergency"),
             {"ad-hoc single pane", "frmEmergency", [] { MessagingWindows::OpenEmergency(); }},
             {"picture chooser", "frmChoosePicture", [] { (new frmChoosePicture())->show(); }},
             {"code picker", "frmCodeTemplate", [] { frmCodeTemplate(QStringLiteral("*")).exec(); }},
-            {"duty-manager log", "frmDM", menu("mnuDMCreate")},
-            {"duty-manager codes", "frmDMCodeInput", menu("mnuDMCode")},
+            menu("duty-manager log", "frmDM", "mnuDMCreate"),
+            menu("duty-manager codes", "frmDMCodeInput", "mnuDMCode"),
             {"duty-manager code picker", "frmDMTemplate",
              [main] {
                  MessagingWindows::OpenDMTemplate(
                      main, [] { return QString(); }, [](const QString&) {});
              }},
-            {"job codes", "frmEditJob", menu("mnuEditJob")},
-            {"divert", "frmDivert", menu("mnuDivert")},
-            {"escalation", "frmEscalation", menu("mnuMobile")},
-            {"assign room", "frmAssignRoom", menu("mnuAssignRoom")},
-            {"speed dial", "frmAdhocSpeedDial", menu("mnuAdhocSpeedDial")},
-            {"schedules", "frmScheduleJob", menu("mnuScheduleJob")},
+            menu("job codes", "frmEditJob", "mnuEditJob"),
+            menu("divert", "frmDivert", "mnuDivert"),
+            menu("escalation", "frmEscalation", "mnuMobile"),
+            menu("assign room", "frmAssignRoom", "mnuAssignRoom"),
+            menu("speed dial", "frmAdhocSpeedDial", "mnuAdhocSpeedDial"),
+            menu("schedules", "frmScheduleJob", "mnuScheduleJob"),
             {"employee card", "frmEmployeeInfoMaintain",
              [] { RoutingWindows::ShowEmployeeCard(QStringLiteral("3101")); }},
-            {"room attendants", "frmRoomAssignment", menu("mnuRAAssignment")},
+            menu("room attendants", "frmRoomAssignment", "mnuRAAssignment"),
             {"room attendants (second form)", "frmRoomAssignment2",
              [] {
                  Globals::Workstation.LoadRoomAssignment = QStringLiteral("2");
                  HousekeepingWindows::OpenRoomAssignment();
                  Globals::Workstation.LoadRoomAssignment = QStringLiteral("1");
              }},
-            {"roster staff", "frmRADatabase", menu("mnuRAdatabase")},
-            {"linen items", "frmItemCatalogue", menu("mnuLinenItem")},
-            {"linen usage", "frmUsageReport", menu("mnuLinenReport")},
-            {"material items", "frmItemCatalogue", menu("mnuMaterialItem")},
-            {"material usage", "frmUsageReport", menu("mnuMaterialReport")},
+            menu("roster staff", "frmRADatabase", "mnuRAdatabase"),
+            menu("linen items", "frmItemCatalogue", "mnuLinenItem"),
+            menu("linen usage", "frmUsageReport", "mnuLinenReport"),
+            menu("material items", "frmItemCatalogue", "mnuMaterialItem"),
+            menu("material usage", "frmUsageReport", "mnuMaterialReport"),
             {"front desk", "frmFrontDesk", [] { HousekeepingWindows::OpenFrontDesk(); }},
             {"first run", "frmFirstRun", [] { frmFirstRun().exec(); }},
             {"splash", "frmSplash", [] { (new frmSplash())->show(); }},

@@ -302,13 +302,15 @@ TEST_F(LinkTest, RightsAskBothQueriesWhateverTheFirstGave)
     struct Case {
         QString ret1, dta1, ret2, dta2;
         bool ok;
+        bool read; // both answered: a verdict on the rights
     };
     const Case cases[] = {
-        {QStringLiteral("1"), rights, QStringLiteral("1"), QStringLiteral("sJobType") + R,
-         true},                                                          // rights, no job types
-        {QStringLiteral("0"), rights, QStringLiteral("1"), types, true}, // rights refused
+        {QStringLiteral("1"), rights, QStringLiteral("1"), QStringLiteral("sJobType") + R, true,
+         true},                                                                 // rights, no job types
+        {QStringLiteral("0"), rights, QStringLiteral("1"), types, true, false}, // rights refused
+        {QStringLiteral("1"), rights, QStringLiteral("0"), types, true, false}, // job types refused
         {QStringLiteral("1"), QStringLiteral("FunctionID") + R, QStringLiteral("1"),
-         QStringLiteral("sJobType") + R, false},
+         QStringLiteral("sJobType") + R, false, true},
     };
     for (const Case& c : cases) {
         const qsizetype before = peer.Frames().size();
@@ -316,6 +318,7 @@ TEST_F(LinkTest, RightsAskBothQueriesWhateverTheFirstGave)
         AnswerWhenAsked(peer, cnt, Reply(cnt, c.ret1, c.dta1));
         AnswerWhenAsked(peer, cnt + 1, Reply(cnt + 1, c.ret2, c.dta2));
         EXPECT_EQ(link.SendSecurityCmd(QStringLiteral("u1")), c.ok);
+        EXPECT_EQ(link.RightsRead(), c.read);
         ASSERT_EQ(peer.Frames().size(), before + 2);
     }
     clsMsgFmt first, second;

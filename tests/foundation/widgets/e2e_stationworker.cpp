@@ -181,7 +181,7 @@ TEST_P(StationWorker, AFailedReadKeepsTheConnectionThatStillAnswers)
         EXPECT_FALSE(err.isEmpty());
         Module_Common::ReadResult read = Module_Common::ReadRows(refused);
         EXPECT_TRUE(read.Failed());
-        read.Told();
+        read.Told(QStringLiteral("the refused read"));
     }
     {
         const auto other = HoldLinenItems(kLockWaitSeconds * 1000 + 20000);
@@ -833,7 +833,7 @@ TEST_P(ReadResults, AFailedReadGivesNoRowsAndIsToldByItsReaderOrByTheRoad)
         Module_Common::ReadResult read = Module_Common::ReadRows(QLatin1String(c.sql));
         Check(c, read);
         if (read.Failed())
-            read.Told();
+            read.Told(QLatin1String(c.sql));
     }
     EXPECT_EQ(BoxesAfterTheLoop(), QStringList()) << "told by its reader: no box of the road's";
     {
