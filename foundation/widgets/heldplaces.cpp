@@ -4,6 +4,7 @@
 #include "foundation/widgets/listutil.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAbstractItemView>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -262,6 +263,37 @@ public:
     QString What() const override { return {}; } // it chose nothing: the person is not told
 };
 
+// The widget under a window that takes no input (the wait note), at the point given on it (*at,
+// made the widget's own): the window it stands over, else the active one, else another of the
+// program's windows there. Null for any other widget.
+QWidget* UnderAWindowTakingNoInput(QWidget* w, QPoint* at)
+{
+    if (!w->isWindow() || !(w->testAttribute(Qt::WA_TransparentForMouseEvents) ||
+                            w->windowFlags().testFlag(Qt::WindowTransparentForInput)))
+        return nullptr;
+    const QPoint global = w->mapToGlobal(*at);
+    const auto takes = [&](QWidget* top) {
+        return top && top != w && top->isVisible() && !top->testAttribute(Qt::WA_TransparentForMouseEvents) &&
+               top->frameGeometry().contains(global);
+    };
+    QWidget* top = qobject_cast<QWidget*>(w->property(kShownOver).value<QObject*>());
+    if (!takes(top))
+        top = QApplication::activeWindow();
+    if (!takes(top)) {
+        top = nullptr;
+        for (QWidget* candidate : QApplication::topLevelWidgets())
+            if (takes(candidate))
+                top = candidate;
+    }
+    if (!top)
+        return nullptr;
+    QWidget* under = top->childAt(top->mapFromGlobal(global));
+    if (!under)
+        under = top;
+    *at = under->mapFromGlobal(global);
+    return under;
+}
+
 } // namespace
 
 std::unique_ptr<Module_Common::HeldPlace> Of(QObject* to, const QEvent& event)
@@ -279,11 +311,13 @@ std::unique_ptr<Module_Common::HeldPlace> Of(QObject* to, const QEvent& event)
     if (!to || !to->isWidgetType())
         return nullptr;
     auto* w = static_cast<QWidget*>(to);
+    QPoint at = event.type() == QEvent::Wheel ? QPoint() : HeldPointOf(event);
+    if (QWidget* under = UnderAWindowTakingNoInput(w, &at))
+        w = under;
     if (!HeldUsable(w))
         return std::make_unique<UnusablePlace>();
     if (event.type() == QEvent::Wheel)
         return nullptr; // a wheel turn goes to the widget it was given to
-    const QPoint at = HeldPointOf(event);
     std::unique_ptr<Module_Common::HeldPlace> place;
     if (auto* view = qobject_cast<QAbstractItemView*>(w->parentWidget());
         view && view->viewport() == w && !qobject_cast<QHeaderView*>(view))

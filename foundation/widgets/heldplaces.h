@@ -24,6 +24,9 @@ namespace HeldPlaces {
 // other input. Given to a control that was greyed or hidden then (a wheel turn too), a place that
 // is never delivered and told nothing: the input did nothing there.
 std::unique_ptr<Module_Common::HeldPlace> Of(QObject* to, const QEvent& event);
+// The property of a window that takes no input (the wait note) naming the window it stands over: a
+// click the window system gives it is the click of what lies under it there.
+inline constexpr const char* kShownOver = "shownOver";
 // The text a held key press typed ("" for a key that types nothing).
 QString Typed(const QEvent& key);
 // Whether the box hides what is typed into it (a password box).

@@ -1,6 +1,7 @@
 #include "foundation/widgets/waitnotice.h"
 
 #include "foundation/captions.h"
+#include "foundation/widgets/heldplaces.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -50,6 +51,9 @@ std::function<void()> ShowWaitNotice(int seconds, Module_Common::StationWorkKind
                             : (QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry()
                                                              : QRect(0, 0, 800, 600));
     note->move(area.center() - note->rect().center());
+    // Where the window system still gives it a click, the held input takes that click for the window
+    // under it (HeldPlaces::Of).
+    note->setProperty(HeldPlaces::kShownOver, QVariant::fromValue(static_cast<QObject*>(over)));
     note->show();
     QApplication::setOverrideCursor(Qt::BusyCursor);
     QPointer<QLabel> shown(note);

@@ -165,9 +165,17 @@ inline std::unique_ptr<LockHolder> HoldEveryTable(Road road, const QString& sqli
                                        .Rows(QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = 'dbo' ORDER BY 1"));
         lock = QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(tables.join(QStringLiteral(", ")));
     }
-    auto holder = std::make_unique<LockHolder>(road, sqliteFile, lock, holdMs, std::move(whileHeld));
-    EXPECT_TRUE(holder->WaitHeld()) << holder->Error().toStdString();
-    return holder;
+    // The tables are taken one after the other: a reader of the program that holds one of them and
+    // asks for another can meet the hold in a deadlock, which the server ends by failing one side; the
+    // hold is then taken again once that reader is through, as another station would.
+    for (int tries = 1;; ++tries) {
+        auto holder = std::make_unique<LockHolder>(road, sqliteFile, lock, holdMs, whileHeld);
+        const bool held = holder->WaitHeld();
+        if (!held && tries < 5 && holder->Error().contains(QLatin1String("deadlock detected")))
+            continue;
+        EXPECT_TRUE(held) << holder->Error().toStdString();
+        return holder;
+    }
 }
 
 } // namespace Roads

@@ -43,6 +43,16 @@ protected:
                           << '"';
         return holds;
     }
+    // The client started and the admin logged in (the operator has no right to the speed dials);
+    // Configuration > AdhocSpeedDial opened.
+    void OpenSpeedDials(QString* main, QString* dials)
+    {
+        ASSERT_TRUE(StartClient(1));
+        *main = LogIn(QStringLiteral("admin"), QStringLiteral("admin1234"), 1);
+        ASSERT_FALSE(main->isEmpty());
+        *dials = OpenWithKeys(*main, {QStringLiteral("alt+c"), QStringLiteral("a")}, QStringLiteral("^Adhoc Speed Dial"));
+        ASSERT_FALSE(dials->isEmpty());
+    }
     // From the list to the message box: the commands' buttons lie between them.
     void FromListToMessage() const
     {
@@ -71,13 +81,8 @@ TEST_F(HeldClickAtDesktop, TheRowClickedDuringAnUpdatesWaitIsChosenByItsKeyAfter
     const QString z101 = IdOf(QStringLiteral("Z101"));
     ASSERT_FALSE(r1.isEmpty() || r2.isEmpty() || r3.isEmpty() || z101.isEmpty());
 
-    // The admin (the operator has no right to the speed dials): Configuration > AdhocSpeedDial.
-    ASSERT_TRUE(StartClient(1));
-    const QString main = LogIn(QStringLiteral("admin"), QStringLiteral("admin1234"), 1);
-    ASSERT_FALSE(main.isEmpty());
-    const QString dials = OpenWithKeys(main, {QStringLiteral("alt+c"), QStringLiteral("a")},
-                                       QStringLiteral("^Adhoc Speed Dial"));
-    ASSERT_FALSE(dials.isEmpty());
+    QString main, dials;
+    ASSERT_NO_FATAL_FAILURE(OpenSpeedDials(&main, &dials));
 
     // R1, the list's first row, then R2 and R3 below it, chosen with the keys (a click below the
     // rows gives the list the keyboard).
@@ -142,6 +147,73 @@ TEST_F(HeldClickAtDesktop, TheRowClickedDuringAnUpdatesWaitIsChosenByItsKeyAfter
         (QStringList{z101 + QStringLiteral("|A101|Lift 1 stuck"), r1 + QStringLiteral("|R1|Evacuate floor 1"),
                      r2 + QStringLiteral("|R2|Smoke in room 2"),
                      r3 + QStringLiteral("|R3|Smoke in room 3 cleared")}));
+    ExpectClientRunning("at the end");
+}
+
+// A row clicked where the "Saving: waiting ..." note stands (the middle of the speed dials' window)
+// while the window's Update waits for another station: the note takes no click, so the row under it
+// is the one chosen once the Update is saved and the list read again, and no box comes.
+TEST_F(HeldClickAtDesktop, ARowClickedWhereTheWaitNoteStandsIsTheRowChosen)
+{
+    SetClientSetting(QStringLiteral("General"), QStringLiteral("LockWaitSeconds"), QStringLiteral("600"), 1);
+    // Forty speed dials, R01 ... R40, so that rows lie under the middle of the window.
+    ASSERT_TRUE(Execute(QStringLiteral("delete from tbEmergency")));
+    for (int i = 1; i <= 40; ++i)
+        ASSERT_TRUE(Execute(QStringLiteral("insert into tbEmergency (code, sMessage, sProperty, sPageGroup) "
+                                           "values ('R%1', 'Smoke in room %2', '*', '_HT Housekeeping')")
+                                .arg(i, 2, 10, QLatin1Char('0'))
+                                .arg(i)));
+    ASSERT_TRUE(Execute(QStringLiteral("update tbSecurityUser set RefreshTime = 3600")));
+
+    QString main, dials;
+    ASSERT_NO_FATAL_FAILURE(OpenSpeedDials(&main, &dials));
+
+    // R01 with Home, R02 with Down: the rows' pitch; R02's message typed over.
+    const QSize size = Screen().Size(dials);
+    const int first = ChooseRow(dials, {size.width() / 2, size.height() * 9 / 10}, QStringLiteral("Home"),
+                                [](int y) { return y >= 0; });
+    ASSERT_GE(first, 0) << "Home chose no row of the speed dials";
+    const int second = ChooseRow(
+        dials, {}, QStringLiteral("Down"), [first](int y) { return y > first; }, 1);
+    ASSERT_GT(second, first) << "Down did not choose the second speed dial";
+    const int pitch = second - first;
+    FromListToMessage();
+    if (!FocusedBoxHolds(QStringLiteral("Smoke in room 2"), "R02"))
+        return;
+    Screen().Type(QStringLiteral("Smoke in room 2 cleared"));
+
+    // The row at the window's middle, where the note comes: its code from its place in the list.
+    const QPoint middle = Screen().Middle(dials);
+    const int underNote = (middle.y() - first) / pitch; // 0: R01
+    ASSERT_GT(underNote, 1) << "no row of the list lies under the window's middle";
+    ASSERT_LT(underNote, 40);
+    const QString code = QStringLiteral("R%1").arg(underNote + 1, 2, 10, QLatin1Char('0'));
+    const QRect around(middle - QPoint(60, 6), QSize(120, 12));
+    const QImage beforeNote = Screen().Screen().copy(around);
+
+    auto otherStation = BeginTransaction({QStringLiteral("lock table tbEmergency in access exclusive mode")});
+    ASSERT_TRUE(otherStation->Started());
+    Screen().Key(QStringLiteral("alt+u"));
+    ASSERT_TRUE(Poll([&] { return SomeoneWaitsForALock(); }, kWaitMs)) << "the Update did not wait";
+    // The note stands over the middle of the window (what is shown there changed).
+    ASSERT_TRUE(Poll([&] { return Screen().Screen().copy(around) != beforeNote; }, kWaitMs))
+        << "no wait note came over the middle of the window";
+    const QStringList before = WindowsShowing({main, dials});
+    Screen().Click({middle.x(), first + underNote * pitch + pitch / 2});
+    Note(QStringLiteral("clicked %1 under the note").arg(code));
+
+    ASSERT_TRUE(otherStation->Commit());
+    EXPECT_FALSE(WaitForRows(QStringLiteral("select id from tbEmergency where code = 'R02' and "
+                                            "sMessage = 'Smoke in room 2 cleared'"),
+                             QStringLiteral("R02's Update"))
+                     .isEmpty());
+    EXPECT_TRUE(Poll([&] { return std::abs(HighlightedRow() - (first + underNote * pitch)) <= 1; }, kWaitMs))
+        << "the row chosen after the reload is at " << HighlightedRow() << ", " << code.toStdString() << " at "
+        << first + underNote * pitch;
+    EXPECT_EQ(NewWindow(before, Screen().Windows()), QString()) << "a box came for the click";
+    ASSERT_TRUE(Screen().Activate(dials));
+    FromListToMessage();
+    FocusedBoxHolds(QStringLiteral("Smoke in room %1").arg(underNote + 1), "the row clicked under the note");
     ExpectClientRunning("at the end");
 }
 
