@@ -187,7 +187,8 @@ TEST_P(JobRoadFaults, AJobSavedWhileExitsBoxStandsIsAnnouncedWhenAnsweredAndTheW
             QTest::keyClick(box, Qt::Key_Return);
         });
         MsgBoxSeam::Enable(false);
-        hand.start(10);
+        // At every turn of the event loop: a send answered within a few milliseconds is still seen.
+        hand.start(0);
         QPointer<QWidget> guard(op.w);
         ClickSend(op);
         EXPECT_TRUE(TestSupport::WaitFor([&] { return !QApplication::activeModalWidget(); }, 30000));
