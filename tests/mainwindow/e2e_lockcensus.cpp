@@ -213,18 +213,6 @@ protected:
     }
     static int Rows(QAbstractItemView* list) { return list && list->model() ? list->model()->rowCount() : 0; }
 
-    // The window once the works its step queued on the station's worker have ended, no wait is
-    // on, and what the window does after its waits (its box of what it could not read) is done.
-    static void Settle(QWidget* window)
-    {
-        bool settled = false;
-        Module_Common::AfterStationWorks(window, [&settled] { settled = true; });
-        EXPECT_TRUE(TestSupport::WaitFor([&settled] { return settled; }, TestSupport::Scaled(60000)));
-        bool afterWaits = false;
-        Module_Common::HeldInput::AfterWaits(window, [&afterWaits] { afterWaits = true; });
-        EXPECT_TRUE(TestSupport::WaitFor([&afterWaits] { return afterWaits; }, TestSupport::Scaled(60000)));
-    }
-
     // A step: what was done, then a window that failed to read has said so, and a list that
     // showed rows still shows them.
     void Step(const QString& what, QWidget* window, const CensusCase& c, const std::function<void()>& act)
@@ -234,7 +222,7 @@ protected:
         const qsizetype saidBefore = MsgBoxSeam::ShownTexts().size();
         const int rowsBefore = Rows(List(window, c));
         act();
-        Settle(window);
+        EveryWindow::Settle(window);
         CheckStep(what, window, c, {failedBefore, namedBefore, saidBefore}, rowsBefore);
     }
     // Where a step began: the statements failed, the failed reads named and the boxes shown so far.
@@ -332,7 +320,7 @@ protected:
         if (*next)
             NextCommandWorks(what, window, c, [window, next] {
                 Press(window, next);
-                Settle(window);
+                EveryWindow::Settle(window);
             });
     }
     // The same with a command given otherwise; done once the window has settled.
@@ -379,7 +367,7 @@ void CensusSteps::Census(const EveryWindow::Opening& opening, const CensusCase& 
     SCOPED_TRACE(c.name);
     // What it shows of the stored rows, opened with no lock held.
     ASSERT_TRUE(Visit(opening, [this](QWidget* window) {
-        Settle(window);
+        EveryWindow::Settle(window);
         stored_ = ShownEntries(window);
     })) << c.name;
     MsgBoxSeam::Clear();
@@ -388,7 +376,7 @@ void CensusSteps::Census(const EveryWindow::Opening& opening, const CensusCase& 
     std::unique_ptr<Roads::LockHolder> other = HoldEverything();
     const Before before;
     const bool visited = Visit(opening, [&](QWidget* window) {
-        Settle(window);
+        EveryWindow::Settle(window);
         CheckStep(QStringLiteral("opened under the lock"), window, c, before, 0);
         if (!*c.next)
             EXPECT_EQ(FailedReads(), before.failed)
@@ -503,7 +491,7 @@ protected:
         command();
         EXPECT_TRUE(TestSupport::WaitFor([&] { return settled.count() > 0 && !main_->ReloadActive(); },
                                          TestSupport::Scaled(60000)));
-        Settle(main_);
+        EveryWindow::Settle(main_);
     }
 
     // The main window's lists reloaded by command: what they show of the stored rows with no lock;
@@ -641,7 +629,7 @@ protected:
         EXPECT_TRUE(TestSupport::WaitFor(
             [&] { return MsgBoxSeam::ShownTexts().size() > before.said || !dialog->isVisible(); },
             TestSupport::Scaled(60000)));
-        Settle(dialog);
+        EveryWindow::Settle(dialog);
         CheckStep(QStringLiteral("the login under the lock"), dialog, CensusCase{"login", "", false, {}, ""}, before, 0);
         EXPECT_TRUE(dialog->isVisible()) << "logged in while every table was held";
         EXPECT_TRUE(Globals::User.UserID.isEmpty()) << Globals::User.UserID.toStdString();
