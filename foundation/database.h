@@ -31,7 +31,9 @@ namespace Module_Common {
 // Whether a work on the station's worker reads or changes: the words of its wait and of its
 // failure say which. Prepares: the database is given what this version of the program keeps on it
 // (its key indexes, once after an upgrade); the wait notice says so, its failures are a change's.
-enum class StationWorkKind { Changes, Reads, Prepares };
+// ServerAnswer: no work of the database but the wait for the call-center server's answer (HeldWait,
+// stationworker.h); only the wait notice speaks of it.
+enum class StationWorkKind { Changes, Reads, Prepares, ServerAnswer };
 
 // Prepares the database layer on the calling thread, once: Qt's registry of database drivers is
 // made here, and the program's end then takes the layer down before Qt takes the drivers down

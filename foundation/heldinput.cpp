@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <QStringList>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -93,9 +94,12 @@ public:
             windows_ << QPointer<QObject>(window);
         else
             ++wholeWaits_;
+        scopes_.push_back({QPointer<QObject>(window), window != nullptr, LoopLevel()});
     }
     void End(QObject* window)
     {
+        if (!scopes_.empty())
+            scopes_.pop_back();
         if (window)
             windows_.removeOne(QPointer<QObject>(window));
         else
@@ -116,6 +120,13 @@ public:
             PostAfterWaits();
     }
     bool Waiting() const { return waits_ > 0; }
+    QObject* WindowWaitingHere() const
+    {
+        if (scopes_.empty())
+            return nullptr;
+        const Scope& inner = scopes_.back();
+        return inner.ofAWindow && inner.level == LoopLevel() ? inner.window.data() : nullptr;
+    }
     bool Pending() const { return waits_ > 0 || !held_.empty() || deliveryPosted_ || delivering_ > 0; }
     quint64 LastGiven() const { return lastGiven_; }
     // Watching from now on (the application being up): the moment of every input is known
@@ -722,6 +733,15 @@ private:
             Qt::QueuedConnection);
     }
 
+    static int LoopLevel() { return QThread::currentThread()->loopLevel(); }
+
+    // The waits on, innermost last: whose each is, and the depth of the event loop it began at.
+    struct Scope {
+        QPointer<QObject> window;
+        bool ofAWindow = false;
+        int level = 0;
+    };
+    std::vector<Scope> scopes_;
     std::deque<Held> held_;
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> afterWaits_;
     int waits_ = 0;
@@ -772,6 +792,8 @@ void HeldInput::AfterWaits(QObject* context, std::function<void()> done)
 }
 
 bool HeldInput::Pending() { return InputQueue::Instance().Pending(); }
+
+QObject* HeldInput::WindowWaitingHere() { return InputQueue::Instance().WindowWaitingHere(); }
 
 quint64 HeldInput::LastGiven() { return InputQueue::Instance().LastGiven(); }
 

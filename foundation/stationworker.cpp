@@ -574,16 +574,7 @@ StationOutcome RunOnWorker(const ConnectionLogin& login, const StationWork& work
     QEventLoop loop;
     handover->loop = &loop;
     workers.Add(item);
-    HeldInput held;
-    std::function<void()> hideNotice;
-    QTimer notice;
-    notice.setSingleShot(true);
-    QObject::connect(&notice, &QTimer::timeout, &loop, [&hideNotice, &login, kind] {
-        if (WaitNoticeOfStation())
-            hideNotice = WaitNoticeOfStation()(
-                login.lockWaitSeconds >= 1 ? login.lockWaitSeconds : LockWaitSeconds(), kind);
-    });
-    notice.start(250);
+    HeldWait wait(login.lockWaitSeconds >= 1 ? login.lockWaitSeconds : LockWaitSeconds(), kind);
     const bool waited = !handover->Done();
     if (waited)
         loop.exec();
@@ -595,14 +586,10 @@ StationOutcome RunOnWorker(const ConnectionLogin& login, const StationWork& work
         while (!handover->Done())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
     }
-    notice.stop();
-    if (hideNotice)
-        hideNotice();
-    // What the window system passed on while the loop ended is taken while the wait still holds
-    // it, against what the windows show now: the caller's reload has not refilled them yet. (A
-    // work that ended before its wait began ran no loop, and runs none now.)
-    if (waited)
-        QCoreApplication::processEvents();
+    // What the window system passed on while the loop ended is held against what the windows show
+    // now: the caller's reload has not refilled them yet. (A work that ended before its wait began
+    // ran no loop, and runs none now.)
+    wait.Over(waited);
     return handover->Take();
 }
 
@@ -692,6 +679,28 @@ QString ReasonLineUnlessRefused(const QString& errText)
     if (IsLockWaitText(errText) || IsOutageText(errText) || IsCannotOpenText(errText))
         return QStringLiteral("\r\n") + errText;
     return QString();
+}
+
+HeldWait::HeldWait(int seconds, StationWorkKind kind, QObject* window)
+    : held_(window), notice_(std::make_unique<QTimer>())
+{
+    notice_->setSingleShot(true);
+    QObject::connect(notice_.get(), &QTimer::timeout, [this, seconds, kind] {
+        if (WaitNoticeOfStation())
+            hideNotice_ = WaitNoticeOfStation()(seconds, kind);
+    });
+    notice_->start(250);
+}
+
+HeldWait::~HeldWait() { Over(false); }
+
+void HeldWait::Over(bool loopRan)
+{
+    notice_->stop();
+    if (const std::function<void()> hide = std::exchange(hideNotice_, {}))
+        hide();
+    if (loopRan)
+        QCoreApplication::processEvents();
 }
 
 StationOutcome RunOnFreshConnection(const ConnectionLogin& login, const StationWork& work)

@@ -31,6 +31,7 @@
 
 class QEvent;
 class QObject;
+class QTimer;
 
 namespace Module_Common {
 
@@ -184,9 +185,34 @@ public:
     static void ShownChanged(QObject* shown);
     // Whether the window of `shown` shows what it showed at the moment `given` (no change since).
     static bool ShownAsAt(QObject* shown, quint64 given);
+    // The window whose wait a wait begun here belongs to: the window of the innermost wait when
+    // that is a window's, begun at this depth of the event loop (the window's own command, which
+    // waits on; not another window's command that its wait let through); null otherwise (a wait
+    // of the whole program).
+    static QObject* WindowWaitingHere();
 
 private:
     QObject* window_;
+};
+
+// A wait of the main thread that keeps the event loop running, on the held-input road: the
+// person's input is held as above (of the whole program, or of `window` only), and once the wait
+// has gone on for a moment the wait notice (SetWaitNoticeHook) shows with the longest wait and
+// its kind. Over() ends the notice and, when the caller's loop ran, takes what the window system
+// passed on while it ended, still held, against what the windows show before the caller changes
+// them; the input is delivered once the last wait has ended.
+class HeldWait {
+public:
+    HeldWait(int seconds, StationWorkKind kind, QObject* window = nullptr);
+    ~HeldWait();
+    HeldWait(const HeldWait&) = delete;
+    HeldWait& operator=(const HeldWait&) = delete;
+    void Over(bool loopRan);
+
+private:
+    HeldInput held_;
+    std::unique_ptr<QTimer> notice_;
+    std::function<void()> hideNotice_;
 };
 
 // Where a held click or pop-up request was given: what stood under the pointer then

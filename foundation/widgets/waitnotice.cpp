@@ -18,6 +18,12 @@ QString WaitNoticeText(int seconds, Module_Common::StationWorkKind kind)
                                                              "making its key indexes, once...")) +
                QLatin1Char('\n') +
                Module_Main::CaptionText(1247, QStringLiteral("What you type meanwhile arrives once it ends."));
+    if (kind == Module_Common::StationWorkKind::ServerAnswer)
+        return Module_Main::CaptionText(2220, QStringLiteral("Waiting for the call-center server's answer (at most %1 "
+                                                             "seconds)..."))
+                   .arg(seconds) +
+               QLatin1Char('\n') +
+               Module_Main::CaptionText(1247, QStringLiteral("What you type meanwhile arrives once it ends."));
     const QString head =
         kind == Module_Common::StationWorkKind::Reads
             ? Module_Main::CaptionText(1245, QStringLiteral("Reading: waiting for another station to finish saving "

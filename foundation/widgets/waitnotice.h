@@ -13,7 +13,8 @@ namespace EditorWidgets {
 
 // The note's object name (tests find it among the top-level widgets).
 inline constexpr const char* WaitNoticeName = "WaitingForAnotherStation";
-// The note's text for a wait of at most seconds, of a save or of a read.
+// The note's text for a wait of at most seconds, of a save, of a read or for the call-center
+// server's answer.
 QString WaitNoticeText(int seconds, Module_Common::StationWorkKind kind = Module_Common::StationWorkKind::Changes);
 // Shows the note; the function returned takes it away.
 std::function<void()> ShowWaitNotice(int seconds, Module_Common::StationWorkKind kind);

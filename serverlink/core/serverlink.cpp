@@ -18,6 +18,7 @@
 #include "foundation/programfolder.h"
 #include "foundation/secretmask.h"
 #include "foundation/settings.h"
+#include "foundation/stationworker.h"
 #include "foundation/textutil.h"
 
 #include <QCoreApplication>
@@ -302,7 +303,11 @@ bool ServerLink::SendCmd(const QString& strCmd)
     if (sendDepth_ == 0)
         justArrived_.clear();
     ++sendDepth_;
-    QCoreApplication::processEvents();
+    {
+        // What the person gives meanwhile is held as during the wait for a reply (GetResult).
+        const Module_Common::HeldInput held(Module_Common::HeldInput::WindowWaitingHere());
+        QCoreApplication::processEvents();
+    }
     --sendDepth_;
     return Sent(written, QStringLiteral("Fail To Send Command."));
 }
@@ -483,11 +488,21 @@ bool ServerLink::GetResult(QString& strReturn, qint32 iTimeOutSec, qint32 counte
     timeout.setSingleShot(true);
     QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
     timeout.start(iTimeOutSec * 1000);
+    // While the loop runs, the person's keys, clicks and closes of windows are held and done once
+    // the answer has been taken in, each only while what its window showed is unchanged (the road
+    // of the waits for the database). A window's own command that waits for its send holds only
+    // that window's input, as it does itself; any other wait holds the whole program's.
+    Module_Common::HeldWait held(iTimeOutSec, Module_Common::StationWorkKind::ServerAnswer,
+                                 Module_Common::HeldInput::WindowWaitingHere());
     // Data that arrived before the wait began is routed first.
     if (socket_->bytesAvailable() > 0)
         OnDataArrival();
-    while (!waiter.answered && timeout.isActive() && State() == sckConnected)
+    bool loopRan = false;
+    while (!waiter.answered && timeout.isActive() && State() == sckConnected) {
         loop.exec();
+        loopRan = true;
+    }
+    held.Over(loopRan);
     waiter.loop = nullptr;
     waiters_.removeOne(&waiter);
     if (!waiter.answered)

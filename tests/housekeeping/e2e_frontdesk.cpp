@@ -3,13 +3,16 @@
 // room without such a runner gets none; the occupied-rooms choice kept in the settings file.
 #include "housekeepingfixture.h"
 #include "whileitwaits.h"
+#include "windowmanager.h"
 
 #include "foundation/globals.h"
 #include "foundation/stationworker.h"
+#include "foundation/widgets/waitnotice.h"
 
 #include "foundation/settings.h"
 #include "foundation/programfolder.h"
 #include "housekeeping/frmfrontdesk.h"
+#include "housekeeping/housekeepingstatements.h"
 #include "housekeeping/housekeepingwindows.h"
 
 #include <QListWidget>
@@ -161,6 +164,118 @@ TEST_P(FrontDesk, ACheckOutGivenWhileTheRoomsAreReadAgainIsNotDoneAndNoneTickedI
     EXPECT_TRUE(alive && alive->isVisible()) << "the window closed";
     EXPECT_EQ(DbValue(jobs), jobsBefore);
 }
+
+// What the person gives while a check-out waits for the call-center server's answer (another
+// station holds the job tables, so the server's statement waits on them): the wait notice says the
+// program waits for the server, and nothing given meanwhile is done during the wait. Afterwards a
+// room typed and entered is ticked only when the check-out changed nothing the window shows (the
+// server could not number the job); when it unticked a room it checked out, the Enter is not done
+// and one line says so. The window manager's close given during the wait closes the window after.
+struct ServerWaitCase {
+    const char* name;
+    const char* event; // what the database refuses: the event, its table and the rows
+    const char* table;
+    const char* rows;
+    bool closes; // the person closes the window (else types a room and Enter)
+    QStringList tickedAfter;
+    const char* storedAfter; // the rooms whose jobs were stored
+};
+const ServerWaitCase kServerWaitCases[] = {
+    {"AnEnterWhereTheAnswerUntickedARoomIsNotDoneAndTold", "INSERT", "tbJobMaster", "NEW.sRoomNo = '1102'", false,
+     {QStringLiteral("1102")}, "1101"},
+    {"AnEnterWhereNothingChangedIsDoneAfterTheWait", "UPDATE", "CounterJob", "1 = 1", false,
+     {QStringLiteral("1101"), QStringLiteral("1102"), QStringLiteral("1104")}, ""},
+    {"ACloseGivenDuringTheWaitIsDoneAfterIt", "INSERT", "tbJobMaster", "NEW.sRoomNo = '1102'", true, {}, "1101"},
+};
+
+class FrontDeskServerWait : public FrontDesk {
+protected:
+    static QStringList Ticked(QWidget* w)
+    {
+        QStringList out;
+        auto* rooms = w->findChild<QListWidget*>(QStringLiteral("LstRoom"));
+        for (int i = 0; rooms && i < rooms->count(); ++i)
+            if (rooms->item(i)->checkState() == Qt::Checked)
+                out << Housekeeping::FrontDeskRoomOf(rooms->item(i)->text());
+        return out;
+    }
+    // The wait notice up, with its words.
+    static QString NoticeShown()
+    {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String(EditorWidgets::WaitNoticeName) && top->isVisible())
+                if (auto* note = qobject_cast<QLabel*>(top))
+                    return note->text();
+        return QString();
+    }
+};
+
+TEST_P(FrontDeskServerWait, WhatIsGivenDuringTheServersAnswerIsDoneAfterItOnlyOnWhatTheWindowShowed)
+{
+    Globals::Workstation.LockWaitSeconds = 60; // the other station lets go once the person has acted
+    for (const ServerWaitCase& c : kServerWaitCases) {
+        SCOPED_TRACE(c.name);
+        Trap(QStringLiteral("refuse_step"), QLatin1String(c.event), QLatin1String(c.table), QLatin1String(c.rows));
+        frmFrontDesk* w = Open();
+        ASSERT_NE(w, nullptr);
+        QPointer<frmFrontDesk> alive(w);
+        const QString maxBefore = DbValue(QStringLiteral("select max(nJobID) from tbJobMaster"));
+        Tick(w, QStringLiteral("1101"));
+        Tick(w, QStringLiteral("1102"));
+        MsgBoxSeam::Clear();
+
+        auto other = std::make_unique<Roads::LockHolder>(
+            road_, dbFile_,
+            road_ == Roads::Road::Odbc ? QStringLiteral("LOCK TABLE CounterJob, tbJobMaster IN EXCLUSIVE MODE") : QString(),
+            30000);
+        ASSERT_TRUE(other->WaitHeld()) << other->Error().toStdString();
+        QString notice;
+        QStringList tickedMeanwhile;
+        bool shownMeanwhile = false;
+        auto* room = Control<QLineEdit>(w, "txtRoom");
+        Roads::WhileItWaits person(
+            *other, [&] { return !(notice = NoticeShown()).isEmpty(); },
+            [&] {
+                if (c.closes) {
+                    WindowManager::Close(w);
+                } else {
+                    QTest::mouseClick(room, Qt::LeftButton);
+                    QTest::keyClicks(room, QStringLiteral("1104"));
+                    QTest::keyClick(room, Qt::Key_Return);
+                }
+                tickedMeanwhile = Ticked(w);
+                shownMeanwhile = w->isVisible();
+            });
+        Click(w, "Command1");
+        other->Join();
+        ASSERT_TRUE(person.Acted()) << "no notice of the wait for the server showed";
+        ASSERT_TRUE(TestSupport::WaitFor([] { return !Module_Common::HeldInput::Pending(); }));
+        EXPECT_EQ(notice, EditorWidgets::WaitNoticeText(link_->ReplyTimeoutSec,
+                                                         Module_Common::StationWorkKind::ServerAnswer));
+        EXPECT_EQ(tickedMeanwhile, (QStringList{QStringLiteral("1101"), QStringLiteral("1102")}))
+            << "what was given during the wait was done during it";
+        EXPECT_TRUE(shownMeanwhile) << "the window closed during the wait";
+        EXPECT_EQ(Rows(QStringLiteral("select sRoomNo from tbJobMaster where nJobID > ") + maxBefore).join(u','),
+                  QLatin1String(c.storedAfter));
+        const QStringList told = MsgBoxSeam::ShownTexts();
+        const QStringList notDone = told.filter(QStringLiteral("was not done: you gave it while the program waited"));
+        if (c.closes) {
+            EXPECT_TRUE(!alive || !alive->isVisible()) << "the close given during the wait was lost";
+        } else {
+            ASSERT_TRUE(alive && alive->isVisible());
+            EXPECT_EQ(Ticked(w), c.tickedAfter);
+            EXPECT_EQ(notDone.size(), c.tickedAfter.contains(QStringLiteral("1104")) ? 0 : 1) << told.join(u'\n').toStdString();
+        }
+        // The check-out's own report: room 1102 was not checked out.
+        EXPECT_EQ(told.filter(QStringLiteral("Not checked out: ")).filter(QStringLiteral("1102")).size(), 1)
+            << told.join(u'\n').toStdString();
+        CloseTopLevels();
+        ASSERT_TRUE(TestSupport::WaitFor([] { return !HousekeepingWindows::FrontDesk(); }));
+        Untrap(QStringLiteral("refuse_step"), QLatin1String(c.table));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, FrontDeskServerWait, Roads::Both(), Roads::Name);
 
 TEST_P(FrontDesk, AnUnknownRoomIsSaidSoAndOccupiedOnlyIsKept)
 {
