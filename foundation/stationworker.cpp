@@ -689,7 +689,8 @@ HeldWait::HeldWait(int seconds, StationWorkKind kind, QObject* window)
         if (WaitNoticeOfStation())
             hideNotice_ = WaitNoticeOfStation()(seconds, kind);
     });
-    notice_->start(250);
+    if (seconds > 0)
+        notice_->start(250);
 }
 
 HeldWait::~HeldWait() { Over(false); }

@@ -3,7 +3,7 @@
 // follow-up's waiting line, its lock-wait words, a job changed at another station, a refused
 // server address, a wait for another station's lock given up (of a change or of a read), the
 // database server not reached, the station's connection not opened, the note of a read or a save
-// that waits or prepares the database, and the editors' words for a row changed, deleted or added at another station are
+// that waits or prepares the database or of a wait for the call-center server's answer, and the editors' words for a row changed, deleted or added at another station are
 // Chinese; with English chosen they read as before.
 #include "foundation/captions.h"
 #include "foundation/database.h"
@@ -114,6 +114,9 @@ protected:
             {"the note of the key indexes made after an upgrade",
              [] { return EditorWidgets::WaitNoticeText(10, Module_Common::StationWorkKind::Prepares); },
              "Preparing the database for this version of the program: making its key indexes, once...\nWhat you type"},
+            {"the note of a wait for the call-center server's answer",
+             [] { return EditorWidgets::WaitNoticeText(10, Module_Common::StationWorkKind::ServerAnswer); },
+             "Waiting for the call-center server's answer (at most 10 seconds)...\nWhat you type"},
             {"an editor's row changed at another station",
              [] {
                  return Module_Common::ChangedElsewhereText(
