@@ -9,6 +9,7 @@
 #include "serverlink/cachedlists.h"
 #include "serverlink/frmsocket.h"
 
+#include "foundation/widgets/listutil.h"
 #include "foundation/widgets/msgbox.h"
 
 #include <QApplication>
@@ -69,6 +70,7 @@ QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, QTreeWidget* tree, const QStri
     auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
     item->setText(0, text);
     item->setData(0, JobDetailPanel::KeyRole, key);
+    item->setData(0, Module_Common::ItemKeyRole, key);
     item->setData(0, JobDetailPanel::ImageRole, image);
     item->setIcon(0, ImageFor(image));
     return item;

@@ -76,8 +76,10 @@ public:
 
     // The node of the tree with the key (null when none).
     static QTreeWidgetItem* NodeByKey(QTreeWidget* tree, const QString& key);
+    // A node's key, also given as the row's key of the program's lists (Module_Common::ItemKeyRole),
+    // and its picture, past the lists' roles.
     static constexpr int KeyRole = Qt::UserRole;
-    static constexpr int ImageRole = Qt::UserRole + 1;
+    static constexpr int ImageRole = Qt::UserRole + 16;
 
 private:
     void Fill(const JobDetailRules::Detail& d, const QString& jobId);

@@ -1,5 +1,7 @@
 #include "joblookup/resulttree.h"
 
+#include "foundation/widgets/listutil.h"
+
 #include <QApplication>
 #include <QStyle>
 
@@ -356,7 +358,8 @@ QVariant ResultTreeModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole: return node.text;
     case Qt::DecorationRole: return ImageFor(node.image);
-    case KeyRole: return node.key;
+    case KeyRole:
+    case Module_Common::ItemKeyRole: return node.key;
     case ImageRole: return node.image;
     default: return {};
     }

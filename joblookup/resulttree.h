@@ -95,12 +95,14 @@ Outcome BuildGroupTree(ResultTree& tree, const Sender& send, QueryRules::Groupin
 
 } // namespace ResultTrees
 
-// The result tree for a tree view: one column, the node's text, its picture and its key.
+// The result tree for a tree view: one column, the node's text, its picture and its key. The key
+// is also the row's key as the program's lists give it (Module_Common::ItemKeyRole), so a click
+// held during a search lands on its node by key; the picture's role lies past the lists' roles.
 class ResultTreeModel : public QAbstractItemModel {
     Q_OBJECT
 public:
     static constexpr int KeyRole = Qt::UserRole;
-    static constexpr int ImageRole = Qt::UserRole + 1;
+    static constexpr int ImageRole = Qt::UserRole + 16;
 
     explicit ResultTreeModel(QObject* parent = nullptr);
 

@@ -125,7 +125,8 @@ TEST_P(SettlingExit, ExitWaitsForEverySettlingSend) { ExitWaitsForEverySettlingS
 TEST_P(SettlingExit, ExitDuringASettlingSendIsToldInTheChosenLanguage) { ExitWaitsForEverySettlingSend(true); }
 
 // Exit waits for a request that can store something and for nothing else: a re-assignment or a
-// courtesy-call window that only reads its job (nothing is sent) does not hold it back; a
+// courtesy-call window that only reads its job (nothing is sent) does not hold it back (it ends the
+// program once the read is answered, with no word); a
 // front-desk check-out on its way does, until the check-out has told what it stored.
 TEST_P(SettlingExit, ExitWaitsForWhatCanStoreAndForNothingElse)
 {
@@ -168,12 +169,22 @@ TEST_P(SettlingExit, ExitWaitsForWhatCanStoreAndForNothingElse)
             ASSERT_FALSE(exit.told.isEmpty());
             EXPECT_TRUE(exit.told[0].startsWith(QLatin1String(c.told))) << exit.told[0].toStdString();
         } else {
-            EXPECT_EQ(exit.ended, 1);
+            // Nothing is told and the program ends: at once, or once the read's answer is in (the
+            // wait for the call-center server holds what is given meanwhile, Exit among it).
             EXPECT_TRUE(exit.told.isEmpty()) << exit.told.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(WaitFor([&] { return ended == 1; }));
         }
         CloseWindows();
         if (QWidget* desk = HousekeepingWindows::FrontDesk())
             delete desk;
+        // An Exit that went once the read was answered took the link down: it is back for the next case.
+        if (!link_->Link().IsLoaded()) {
+            link_->Load();
+            link_->Timer1()->stop();
+            link_->Timer2()->stop();
+            ASSERT_TRUE(WaitFor([&] { return link_->Status() == 1; }));
+        }
+        Globals::SocketForm = link_.get();
     }
 }
 
