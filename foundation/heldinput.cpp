@@ -96,12 +96,12 @@ public:
             ++wholeWaits_;
         scopes_.push_back({QPointer<QObject>(window), window != nullptr, LoopLevel()});
     }
-    void End(QObject* window)
+    void End(QObject* window, bool ofAWindow)
     {
         if (!scopes_.empty())
             scopes_.pop_back();
-        if (window)
-            windows_.removeOne(QPointer<QObject>(window));
+        if (ofAWindow)
+            windows_.removeOne(QPointer<QObject>(window)); // a window gone meanwhile: its null entry
         else
             --wholeWaits_;
         if (--waits_ > 0)
@@ -780,9 +780,12 @@ void SetHeldInputRoads(HeldInputRoads roads)
     InputQueue::Instance().Watch();
 }
 
-HeldInput::HeldInput(QObject* window) : window_(window) { InputQueue::Instance().Begin(window); }
+HeldInput::HeldInput(QObject* window) : window_(window), ofAWindow_(window != nullptr)
+{
+    InputQueue::Instance().Begin(window);
+}
 
-HeldInput::~HeldInput() { InputQueue::Instance().End(window_); }
+HeldInput::~HeldInput() { InputQueue::Instance().End(window_.data(), ofAWindow_); }
 
 bool HeldInput::Holding() { return InputQueue::Instance().Waiting(); }
 

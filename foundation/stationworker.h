@@ -192,7 +192,8 @@ public:
     static QObject* WindowWaitingHere();
 
 private:
-    QObject* window_;
+    QPointer<QObject> window_; // a window's wait: the window, which may go during the wait
+    bool ofAWindow_ = false;
 };
 
 // A wait of the main thread that keeps the event loop running, on the held-input road: the

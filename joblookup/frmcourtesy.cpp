@@ -96,6 +96,9 @@ bool frmCourtesy::ShowMessageDetail(const QString& strJobId)
     LookupWindowUtil::RetryWhileBusy(
         this,
         [this] {
+            // The details come from the call-center server without holding the other windows: the
+            // window's own commands meanwhile are refused as given before it showed the job.
+            const Module_Common::HeldInput held(this);
             if (RefreshJobDetail() == JobDetailPanel::Result::Busy)
                 return false;
             // The details are on view: a command given while they were read was given before.

@@ -256,7 +256,14 @@ bool frmReplyMessage::ShowMessageDetail(const QString& strJobId, const QString& 
     // The runners, from the call-center server, once the dialog is up (the wait for its answer
     // runs the dialog's event loop); a list that could not be read is told.
     const QPointer<frmReplyMessage> alive(this);
-    if (!LoadRunners() && alive)
+    bool runners = false;
+    {
+        // The other windows are not held meanwhile: the dialog's own commands are refused as given
+        // before it showed the job.
+        const Module_Common::HeldInput held(this);
+        runners = LoadRunners();
+    }
+    if (!runners && alive)
         Module_Common::ShowErrorBox(RunnersUnreadText(), this);
     return true;
 }
