@@ -50,7 +50,7 @@ protected:
         other.Release();
         other.Join();
         EXPECT_EQ(other.Error(), QString());
-        EXPECT_TRUE(WaitFor([&] { return w.isNull() || ToldNotDone(); }, TestSupport::Scaled(30000)))
+        EXPECT_TRUE(WaitFor([&] { return w.isNull() || Told().contains(NotDone()); }, TestSupport::Scaled(30000)))
             << Told().toStdString();
         ASSERT_TRUE(TestSupport::SettleStationWorker());
         ASSERT_FALSE(w.isNull()) << "the window stored and closed: " << Told().toStdString();
@@ -124,13 +124,6 @@ protected:
     {
         return QStringLiteral(" was given before this window showed job ") + Job() +
                QStringLiteral(" as it is now, and was not done");
-    }
-    // The Send told as not done: in the window's words, or, when the call-center server's answer
-    // to the window's read at open held it, in the words of every command held during a wait.
-    bool ToldNotDone() const
-    {
-        return Told().contains(NotDone()) ||
-               Told().contains(QStringLiteral("was not done: you gave it while the program waited, and \""));
     }
 
     std::atomic<bool> cancelled_{false};
