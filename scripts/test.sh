@@ -22,9 +22,9 @@ if [ -z "${OLV_PG_PORT:-}" ] || ! OLV_PG_PORT=$OLV_PG_PORT bash scripts/pg-test-
 fi
 export OLV_PG_PORT
 cd "$BUILD_DIR"
-# The tests that mostly wait (label waits: the censuses under another station's lock, a sixth to a
-# quarter of their time on a core) run beside the others, in a CTest run of their own, so that the
-# others keep one test a core; its output follows the others'.
+# The tests that mostly wait (label waits: the censuses under another station's lock, about a sixth
+# of their time on a core) run beside the others, in a CTest run of their own, so that the others
+# keep one test a core; its output follows the others'.
 waits_log=$(pwd)/tests/waits/ctest.log
 QT_QPA_PLATFORM=offscreen ctest --test-dir tests/waits --output-on-failure -j "$(nproc)" --timeout 300 -L waits \
   >"$waits_log" 2>&1 &
