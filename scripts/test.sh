@@ -22,7 +22,22 @@ if [ -z "${OLV_PG_PORT:-}" ] || ! OLV_PG_PORT=$OLV_PG_PORT bash scripts/pg-test-
 fi
 export OLV_PG_PORT
 cd "$BUILD_DIR"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 300
+# The tests that mostly wait (label waits: the censuses under another station's lock, about a sixth
+# of their time on a core) run beside the others, in a CTest run of their own, so that the others
+# keep one test a core; its output follows the others'.
+waits_log=$(pwd)/tests/waits/ctest.log
+QT_QPA_PLATFORM=offscreen ctest --test-dir tests/waits --output-on-failure -j "$(nproc)" --timeout 300 -L waits \
+  >"$waits_log" 2>&1 &
+waits=$!
+# An end of this script before that run's own ends it too (the EXIT trap above still runs).
+trap 'kill "$waits" 2>/dev/null || true; '"$(trap -p EXIT | sed -E "s/^trap -- '(.*)' EXIT$/\1/")" EXIT
+status=0
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 300 -LE waits || status=$?
+waits_status=0
+wait "$waits" || waits_status=$?
+echo "The tests that mostly wait (label waits), run beside the others:"
+cat "$waits_log"
+[ "$status" -eq 0 ] && [ "$waits_status" -eq 0 ] || exit 1
 # The fuzz targets: a clang build of their own, each run for a bounded number of inputs.
 cd "$repo"
 FUZZ_BUILD_DIR="${FUZZ_BUILD_DIR:-${BUILD_DIR}-fuzz}" bash scripts/fuzz.sh

@@ -119,6 +119,10 @@ TEST_F(KeyboardOnly, AJobsWholeLifeWithoutAClick)
             break;
         }
         Note(Screen().Title(opened) + QStringLiteral(" opened before the new job came to the top"));
+        // Esc goes to the window with the keyboard, given to the view as the main window's is above
+        // (on a busy machine the new job's notice came up as the view showed and took the Esc, and
+        // the view stayed).
+        ASSERT_TRUE(Screen().Activate(opened)) << "the job view cannot be given the keyboard";
         Screen().Key(QStringLiteral("Escape"));
         ASSERT_TRUE(WaitUntilGone(opened, 10000)) << "Esc left the job view open";
     }
