@@ -54,8 +54,8 @@ struct Part {
     const char* name;
     int index;
 };
-constexpr int kParts = 4;
-const Part kPartList[kParts] = {{"part1", 0}, {"part2", 1}, {"part3", 2}, {"part4", 3}};
+constexpr int kParts = 6;
+const Part kPartList[kParts] = {{"part1", 0}, {"part2", 1}, {"part3", 2}, {"part4", 3}, {"part5", 4}, {"part6", 5}};
 
 // A page of a window: a tab box's or a stack's page, by the container's name and the page's index
 // (no name: the pages the window opens on).
@@ -592,12 +592,14 @@ protected:
                            t->metaObject()->className()[0] != 'Q' &&
                            t->objectName() != QLatin1String(EditorWidgets::WaitNoticeName);
                 };
+                // (A dialog of Qt's own, the printer's or a file's, is closed and is no window.)
                 QTimer modal;
                 QObject::connect(&modal, &QTimer::timeout, [&] {
                     QWidget* m = QApplication::activeModalWidget();
-                    if (!ours(m) || m == w)
+                    if (!m || m == w || before.contains(m))
                         return;
-                    classes << QString::fromLatin1(m->metaObject()->className());
+                    if (ours(m))
+                        classes << QString::fromLatin1(m->metaObject()->className());
                     if (auto* dialog = qobject_cast<QDialog*>(m))
                         dialog->reject();
                     else
