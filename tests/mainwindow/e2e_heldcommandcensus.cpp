@@ -558,8 +558,10 @@ protected:
                 if (beforeLast)
                     beforeLast();
                 const QPointer<QWidget> on(window);
+                // (Clicked by the program: the way to the window is not what is looked at, and a
+                // click the person gave during a wait of the main window would be held.)
                 if (QAbstractButton* button = FindCommand(window, command); Usable(button))
-                    QTest::mouseClick(button, Qt::LeftButton);
+                    button->click();
                 *given = true;
                 if (auto* dialog = qobject_cast<QDialog*>(on.data()); dialog && dialog->isModal())
                     dialog->reject();
@@ -848,9 +850,10 @@ protected:
     }
 
     // What the census came to: the windows, the commands checked, the windows opened by another
-    // window's command, and the windows marked as showing nothing a wait changes.
+    // window's command, the windows marked as showing nothing a wait changes, and those whose
+    // waits change what they show while every command is greyed.
     struct Tally {
-        QStringList windows, checked, opened, marked;
+        QStringList windows, checked, opened, marked, greyed;
     };
 
     // The census of the route's window (none when its class was visited already); the routes to
@@ -903,7 +906,7 @@ protected:
             tally.opened << where;
         if (marked)
             tally.marked << where;
-        qsizetype rows = tally.checked.size();
+        qsizetype rows = tally.checked.size(); // (then: the commands checked in this window)
         // The read the window makes as it opens, when a command can be given during it and it
         // changes what the window shows.
         const Held atOpen = DuringOpening(route, Page{}, QString());
@@ -968,9 +971,11 @@ protected:
                 }
         }
         rows = tally.checked.size() - rows;
-        // A window with a command and no row says why itself; a window that says so has no wait
-        // that changes what it shows.
-        EXPECT_TRUE(rows > 0 || unmarked.isEmpty() || marked)
+        if (changedByAWait && rows == 0)
+            tally.greyed << where; // (every command greyed during its waits: none can be given then)
+        // A window with a command and no wait that changes what it shows says why itself; a window
+        // that says so has no such wait.
+        EXPECT_TRUE(changedByAWait || unmarked.isEmpty() || marked)
             << where.toStdString() << " has commands (" << unmarked.join(QStringLiteral(", ")).toStdString()
             << ") and no row in the census: no wait of it was found that changes what it shows"
             << (showsAnything ? "" : " (it shows nothing a wait could change)") << ", and its form does not mark it as "
@@ -1011,6 +1016,7 @@ TEST_P(HeldCommandCensus, EveryCommandOfEveryPageIsNotDoneOnceAnotherStationChan
     RecordProperty("windows", tally.windows.join(QStringLiteral(", ")).toStdString());
     RecordProperty("opened by a window's command", tally.opened.join(QStringLiteral(", ")).toStdString());
     RecordProperty("marked as showing nothing a wait changes", tally.marked.join(QStringLiteral(", ")).toStdString());
+    RecordProperty("every command greyed during its waits", tally.greyed.join(QStringLiteral(", ")).toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, HeldCommandCensus, ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kPartList)),
