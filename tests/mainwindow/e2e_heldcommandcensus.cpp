@@ -540,36 +540,51 @@ protected:
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible())
                 before.insert(w);
-        const auto given = std::make_shared<bool>(false);
+        // (The command is given once no wait is on: given inside a wait's loop, the window it
+        // opens would live inside that wait, and everything given to it would be held.)
+        struct State {
+            QPointer<QWidget> window;
+            bool posted = false;
+            bool given = false;
+        };
+        const auto state = std::make_shared<State>();
         QTimer find;
-        QObject::connect(&find, &QTimer::timeout, [&, given] {
-            QWidget* window = nullptr;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->isVisible() && w->inherits(step.windowClass) && !before.contains(w))
-                    window = w;
-            if (!window)
+        QObject::connect(&find, &QTimer::timeout, [&, state] {
+            if (!state->window) {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->isVisible() && w->inherits(step.windowClass) && !before.contains(w))
+                        state->window = w;
+                if (!state->window)
+                    return;
+                onTheWay_ << state->window;
+                Worked();
+                ShowPage(state->window, step.page);
+                ChooseFirstRow(state->window);
                 return;
-            find.stop();
-            onTheWay_ << window;
-            Worked();
-            ShowPage(window, step.page);
-            ChooseFirstRow(window);
-            QTimer::singleShot(0, window, [this, window, command = step.command, given, beforeLast = last ? beforeLast : std::function<void()>()] {
+            }
+            if (state->posted || state->given || Module_Common::HeldInput::Pending())
+                return;
+            state->posted = true;
+            QTimer::singleShot(0, state->window, [this, state, command = step.command, beforeLast = last ? beforeLast : std::function<void()>()] {
+                state->posted = false;
+                if (Module_Common::HeldInput::Pending() || state->given)
+                    return;
+                state->given = true;
                 if (beforeLast)
                     beforeLast();
-                const QPointer<QWidget> on(window);
+                const QPointer<QWidget> on(state->window);
                 // (Clicked by the program: the way to the window is not what is looked at, and a
                 // click the person gave during a wait of the main window would be held.)
-                if (QAbstractButton* button = FindCommand(window, command); Usable(button))
+                if (QAbstractButton* button = FindCommand(on, command); Usable(button))
                     button->click();
-                *given = true;
                 if (auto* dialog = qobject_cast<QDialog*>(on.data()); dialog && dialog->isModal())
                     dialog->reject();
             });
         });
         find.start(10);
         OpenRoute(route, steps - 1, {});
-        TestSupport::WaitFor([given] { return *given; }, TestSupport::Scaled(30000));
+        TestSupport::WaitFor([state] { return state->given; }, TestSupport::Scaled(30000));
+        find.stop();
     }
 
     // The windows the window's commands open, given with no wait on the page, its first row chosen:
