@@ -37,8 +37,17 @@ QString Bare(const QString& caption)
     return QString(caption).remove(accessKey).trimmed();
 }
 
-// A button as the person is told it: by its caption.
-QString ButtonNamed(const QAbstractButton* button) { return Bare(button->text()); }
+// A button as the person is told it: by its caption, or by its tip (or the name it gives the
+// screen reader) when it shows a picture only.
+QString ButtonNamed(const QAbstractButton* button)
+{
+    QString named = Bare(button->text());
+    if (named.isEmpty())
+        named = button->toolTip().trimmed();
+    if (named.isEmpty())
+        named = button->accessibleName().trimmed();
+    return named;
+}
 
 QAbstractButton* ButtonOf(QObject* o)
 {

@@ -29,5 +29,9 @@ std::shared_ptr<Module_Common::ShownWatch> WatchShown(QObject* window, std::func
 // (it closes a window that shows no stored row, or shows what the program is): no wait can change
 // what it was given on.
 inline constexpr const char* kActsOnNothingShown = "actsOnNothingShown";
+// The property (set in a window's form) of a window none of whose waits changes what it shows
+// (what it shows is the person's own typing, a settings file, what the program is): no command
+// given during one of its waits is given on content that has changed meanwhile.
+inline constexpr const char* kShowsNothingAWaitChanges = "showsNothingAWaitChanges";
 
 } // namespace HeldCommands

@@ -1,14 +1,18 @@
 // The census of held commands: every window the main window's menus open (the program's own table
-// of menu items and openers, WindowMenus), on every page it has (each page of its tab boxes and of
-// its stacked pages), each of its command buttons given as a person gives it (its access key when
-// its caption has one, else a click) during each kind of wait the window has: the read it makes as
-// it opens, a read again (one of its own commands that reads), and a save (one that writes), each
-// held by another station's lock. Meanwhile that other station changes the stored rows (every text
+// of menu items and openers, WindowMenus) and every window one of those opens by a command of its
+// own (found by giving each command with no wait, and so on from the windows found, each window
+// class once), on every page it has (each page of its tab boxes and of its stacked pages), each of
+// its commands given as a person gives it (a button by its access key when its caption has one,
+// else a click; an action of the window by its keys; Enter on a list's row; Enter to a dialog's
+// default button) during each kind of wait the window has: the read it makes as it opens, a read
+// again (one of its own commands that reads), and a save (one that writes), each held by another
+// station's lock. Meanwhile that other station changes the stored rows (every text
 // of every table that is no key and holds no figure), so that what the window shows once the wait
 // is over differs from what it showed as the command was given: the command is then not done, and
-// one line names it. A window that shows nothing a wait could change and still has a command fails,
-// unless the program marks that command as acting on nothing shown. On both database roads; the
-// menu table is walked in parts, each a test of its own.
+// one line names it. A window with a command (one not marked as acting on nothing shown) and no
+// wait that changes what it shows fails, unless its form marks the window as showing nothing a wait
+// changes; a window so marked fails once a wait is found that changes what it shows. On both
+// database roads; the menu table is walked in parts, each a test of its own.
 #include "everywindow.h"
 #include "lockholder.h"
 #include "roaddb.h"
@@ -28,6 +32,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QPointer>
 #include <QStackedWidget>
@@ -49,8 +54,8 @@ struct Part {
     const char* name;
     int index;
 };
-constexpr int kParts = 4;
-const Part kPartList[kParts] = {{"part1", 0}, {"part2", 1}, {"part3", 2}, {"part4", 3}};
+constexpr int kParts = 6;
+const Part kPartList[kParts] = {{"part1", 0}, {"part2", 1}, {"part3", 2}, {"part4", 3}, {"part5", 4}, {"part6", 5}};
 
 // A page of a window: a tab box's or a stack's page, by the container's name and the page's index
 // (no name: the pages the window opens on).
@@ -92,7 +97,7 @@ bool ShowPage(QWidget* window, const Page& page)
     return true;
 }
 
-// The name a command is found by: its button's, or the action a tool button runs.
+// The name a button is found by: its own, or the action a tool button runs.
 QString CommandName(QAbstractButton* button)
 {
     if (!button->objectName().isEmpty() && !button->objectName().startsWith(QLatin1String("qt_")))
@@ -110,26 +115,98 @@ QAbstractButton* FindCommand(QWidget* window, const QString& name)
             return button;
     return nullptr;
 }
-bool Usable(const QAbstractButton* button) { return button && button->isVisible() && button->isEnabled(); }
+bool Usable(const QWidget* control) { return control && control->isVisible() && control->isEnabled(); }
 
-// The command buttons the window shows now (a tick box or an option is no command).
+// A caption as the person reads it: without its access key.
+QString Bare(const QString& caption)
+{
+    return QString(caption).remove(QRegularExpression(QStringLiteral("\\(&.\\)|&"))).trimmed();
+}
+// The command as the person is told it: its caption, or the tip of a button that shows a picture.
+QString Caption(const QAbstractButton* button)
+{
+    const QString caption = Bare(button->text());
+    return caption.isEmpty() ? button->toolTip().trimmed() : caption;
+}
+
+// The commands given by keys, named by what they are given to: an action of the window by its
+// keys ("keys:" and the action's name), Enter on a list's row ("row:" and the list's name), Enter
+// to a dialog's default button ("default:" and the button's name). A button's name stands alone.
+const QString kKeys = QStringLiteral("keys:");
+const QString kRow = QStringLiteral("row:");
+const QString kDefault = QStringLiteral("default:");
+
+// An action of the window that has keys and is in reach: enabled, and on a widget shown (a menu
+// of the main window's is no action of the window's).
+bool KeysInReach(const QAction* action)
+{
+    if (!action->isEnabled() || action->shortcut().isEmpty() || action->objectName().isEmpty() || action->menu())
+        return false;
+    for (QObject* on : action->associatedObjects())
+        if (auto* widget = qobject_cast<QWidget*>(on); widget && widget->isVisible() && !qobject_cast<QMenu*>(widget))
+            return true;
+    return false;
+}
+// A list whose row Enter is given on: shown, with rows (a list box's drop-down and a header are none).
+bool ListWithRows(const QAbstractItemView* view)
+{
+    return Usable(view) && view->model() && view->model()->rowCount() > 0 && !view->objectName().isEmpty() &&
+           !qobject_cast<QComboBox*>(view->parentWidget()) && !qobject_cast<const QHeaderView*>(view);
+}
+QPushButton* DefaultButton(QWidget* window)
+{
+    if (!qobject_cast<QDialog*>(window))
+        return nullptr;
+    for (QPushButton* button : window->findChildren<QPushButton*>())
+        if (button->isDefault() && Usable(button) && !button->objectName().isEmpty())
+            return button;
+    return nullptr;
+}
+
+bool IsButton(const QString& command)
+{
+    return !command.startsWith(kKeys) && !command.startsWith(kRow) && !command.startsWith(kDefault);
+}
+
+// What the named command is given to: its button, action or list.
+QObject* CommandOf(QWidget* window, const QString& name)
+{
+    if (!window)
+        return nullptr;
+    if (name.startsWith(kKeys))
+        return window->findChild<QAction*>(name.mid(kKeys.size()));
+    if (name.startsWith(kRow))
+        return window->findChild<QAbstractItemView*>(name.mid(kRow.size()));
+    if (name.startsWith(kDefault))
+        return window->findChild<QPushButton*>(name.mid(kDefault.size()));
+    return FindCommand(window, name);
+}
+
+// The commands the window has now: its buttons (a tick box or an option is no command), its
+// actions' keys, Enter on each list's row, Enter to its default button.
 QStringList Commands(QWidget* window)
 {
     QStringList names;
+    const auto add = [&names](const QString& name) {
+        if (!names.contains(name))
+            names << name;
+    };
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
         const QString name = CommandName(button);
-        if (Usable(button) && !button->isCheckable() && !button->text().trimmed().isEmpty() && !name.isEmpty() &&
-            !names.contains(name))
-            names << name;
+        if (Usable(button) && !button->isCheckable() && !Caption(button).isEmpty() && !name.isEmpty())
+            add(name);
     }
+    for (QAction* action : window->findChildren<QAction*>())
+        if (KeysInReach(action))
+            add(kKeys + action->objectName());
+    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>())
+        if (ListWithRows(view))
+            add(kRow + view->objectName());
+    if (QPushButton* button = DefaultButton(window))
+        add(kDefault + button->objectName());
     return names;
 }
 
-// The command as the person is told it: its caption without its access key.
-QString Caption(const QAbstractButton* button)
-{
-    return QString(button->text()).remove(QRegularExpression(QStringLiteral("\\(&.\\)|&"))).trimmed();
-}
 
 // Gives the command as a person does: its access key when its caption has one and its window is
 // the active one (the keys of a window that is not in front reach it no more than a person's
@@ -169,17 +246,20 @@ void ChooseFirstRow(QWidget* window)
 
 // What starts a wait of the window, as a person starts it: one of its commands, one of its
 // options chosen (a read again of what the option shows), or a box typed into (a look-up of what
-// was typed): a box with nothing in it takes the first stored value of the column it is named
-// after (its name without its lower-case kind, e.g. txtRoomNo the stored RoomNo).
+// was typed), then Enter pressed in it (a search of what was typed): a box with nothing in it takes
+// the first stored value of the column it is named after (its name without its lower-case kind,
+// e.g. txtRoomNo the stored RoomNo), else of the column a list box of the window names by its
+// choice (a search type "JobID": the stored JobID).
 struct Starter {
-    enum How { Command, Option, Box } how = Command;
+    enum How { Command, Option, Box, Entered } how = Command;
     QString name;
     QString typed;
     QString Name() const
     {
         return how == Command ? name
              : how == Option  ? QStringLiteral("option ") + name
-                              : QStringLiteral("%1 typed \"%2\"").arg(name, typed);
+             : how == Box     ? QStringLiteral("%1 typed \"%2\"").arg(name, typed)
+                              : QStringLiteral("%1 typed \"%2\", then Enter").arg(name, typed);
     }
 };
 
@@ -197,9 +277,15 @@ QList<Starter> OptionsAndBoxes(QWidget* window, const std::function<QString(cons
             box->objectName().isEmpty() || qobject_cast<QComboBox*>(box->parentWidget()))
             continue;
         const QString column = QString(box->objectName()).remove(kind);
-        const QString value = column.size() > 1 ? stored(column) : QString();
-        if (!value.isEmpty() && (box->maxLength() <= 0 || value.size() <= box->maxLength()))
+        QString value = column.size() > 1 ? stored(column) : QString();
+        static const QRegularExpression name(QStringLiteral("^[A-Za-z]\\w+$"));
+        for (QComboBox* choice : window->findChildren<QComboBox*>())
+            if (value.isEmpty() && choice->isVisible() && name.match(choice->currentText()).hasMatch())
+                value = stored(choice->currentText());
+        if (!value.isEmpty() && (box->maxLength() <= 0 || value.size() <= box->maxLength())) {
             starters << Starter{Starter::Box, box->objectName(), value};
+            starters << Starter{Starter::Entered, box->objectName(), value};
+        }
     }
     return starters;
 }
@@ -213,14 +299,16 @@ std::function<void()> StartOf(QWidget* window, const Starter& starter)
             return {};
         return [option] { QTest::mouseClick(option, Qt::LeftButton); };
     }
-    if (starter.how == Starter::Box) {
+    if (starter.how == Starter::Box || starter.how == Starter::Entered) {
         auto* box = window->findChild<QLineEdit*>(starter.name);
         if (!box || !box->isVisible() || !box->isEnabled() || box->isReadOnly())
             return {};
-        return [box, typed = starter.typed] {
+        return [box, typed = starter.typed, enter = starter.how == Starter::Entered] {
             box->setFocus(Qt::TabFocusReason);
             QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(box, typed);
+            if (enter)
+                QTest::keyClick(box, Qt::Key_Return);
         };
     }
     // (A command that starts the wait is clicked, as the person clicks Update: what is given during
@@ -331,15 +419,40 @@ QStringList OtherStationsChange(Road road, const QString& dbFile)
     return statements;
 }
 
+// How a window is reached: a menu item's opener, then on each window on the way (of its class, on
+// one of its pages, its first row chosen) the command that opens the next.
+struct Route {
+    struct Step {
+        QByteArray windowClass;
+        Page page;
+        QString command;
+    };
+    QString item;
+    QList<Step> steps;
+    QByteArray windowClass; // the window reached
+    QString Where() const
+    {
+        QString where = item;
+        for (const Step& step : steps)
+            where += QStringLiteral(" > %1 %2").arg(QString::fromLatin1(step.windowClass), step.command);
+        return where + QLatin1Char(' ') + QString::fromLatin1(windowClass);
+    }
+    bool OnTheWay(const QWidget* w) const
+    {
+        return std::any_of(steps.begin(), steps.end(), [w](const Step& s) { return w->inherits(s.windowClass); });
+    }
+};
+
 // Closes every window or box of its own that comes up over the window while it lives (a command
-// done though it was not to be, or one that opened a picker), and names it.
+// done though it was not to be, or one that opened a picker), and names it; the windows on the
+// route to it are left as they are.
 class Closer {
 public:
-    Closer(const QPointer<QWidget>& window, const char* windowClass, QStringList& opened)
+    Closer(const QPointer<QWidget>& window, const Route& route, QStringList& opened)
     {
-        QObject::connect(&timer_, &QTimer::timeout, [&window, windowClass, &opened] {
+        QObject::connect(&timer_, &QTimer::timeout, [&window, &route, &opened] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || modal == window || (!window && modal->inherits(windowClass)))
+            if (!modal || modal == window || (!window && modal->inherits(route.windowClass)) || route.OnTheWay(modal))
                 return;
             opened << QString::fromLatin1(modal->metaObject()->className());
             if (auto* dialog = qobject_cast<QDialog*>(modal))
@@ -390,6 +503,154 @@ protected:
         RunningProgram::TearDown();
     }
 
+    // Opens the route's window and acts on it as Visit does; the windows on the way are closed
+    // after. `beforeLast` runs as the window is opened (its opener run, or the command that opens
+    // it given).
+    bool VisitRoute(const Route& route, const std::function<void(QWidget*)>& act, const std::function<void()>& beforeLast = {})
+    {
+        onTheWay_.clear();
+        const EveryWindow::Opening opening{"", route.windowClass.constData(), [&] { OpenRoute(route, route.steps.size(), beforeLast); }};
+        const bool visited = Visit(opening, act);
+        for (auto w = onTheWay_.rbegin(); w != onTheWay_.rend(); ++w)
+            if (*w) {
+                if (auto* dialog = qobject_cast<QDialog*>(w->data()); dialog && dialog->isModal())
+                    dialog->reject();
+                else
+                    delete w->data();
+            }
+        onTheWay_.clear();
+        QApplication::processEvents();
+        return visited;
+    }
+    // Opens the window of the route's first `steps` steps: the menu item, then on each window on
+    // the way its command given once it has settled. A modal window on the way is closed once its
+    // command is done (the window it opened is acted on as that command runs); a modeless one stays
+    // until VisitRoute closes it.
+    void OpenRoute(const Route& route, qsizetype steps, const std::function<void()>& beforeLast)
+    {
+        if (steps == 0) {
+            if (beforeLast && route.steps.isEmpty())
+                beforeLast();
+            WindowMenus::Table::Of(main_)->Open(route.item);
+            return;
+        }
+        const Route::Step& step = route.steps.at(steps - 1);
+        const bool last = steps == route.steps.size();
+        QSet<QWidget*> before;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                before.insert(w);
+        // (The command is given once no wait is on: given inside a wait's loop, the window it
+        // opens would live inside that wait, and everything given to it would be held.)
+        struct State {
+            QPointer<QWidget> window;
+            bool posted = false;
+            bool given = false;
+        };
+        const auto state = std::make_shared<State>();
+        QTimer find;
+        QObject::connect(&find, &QTimer::timeout, [&, state] {
+            if (!state->window) {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->isVisible() && w->inherits(step.windowClass) && !before.contains(w))
+                        state->window = w;
+                if (!state->window)
+                    return;
+                onTheWay_ << state->window;
+                Worked();
+                ShowPage(state->window, step.page);
+                ChooseFirstRow(state->window);
+                return;
+            }
+            if (state->posted || state->given || Module_Common::HeldInput::Pending())
+                return;
+            state->posted = true;
+            QTimer::singleShot(0, state->window, [this, state, command = step.command, beforeLast = last ? beforeLast : std::function<void()>()] {
+                state->posted = false;
+                if (Module_Common::HeldInput::Pending() || state->given)
+                    return;
+                state->given = true;
+                if (beforeLast)
+                    beforeLast();
+                const QPointer<QWidget> on(state->window);
+                // (Clicked by the program: the way to the window is not what is looked at, and a
+                // click the person gave during a wait of the main window would be held.)
+                if (QAbstractButton* button = FindCommand(on, command); Usable(button))
+                    button->click();
+                if (auto* dialog = qobject_cast<QDialog*>(on.data()); dialog && dialog->isModal())
+                    dialog->reject();
+            });
+        });
+        find.start(10);
+        OpenRoute(route, steps - 1, {});
+        TestSupport::WaitFor([state] { return state->given; }, TestSupport::Scaled(30000));
+        find.stop();
+    }
+
+    // The windows the window's commands open, given with no wait on the page, its first row chosen:
+    // the class of each (a window of the program's own), by the command that opens it.
+    QList<std::pair<QString, QByteArray>> Opens(const Route& route, const Page& page, const QStringList& commands)
+    {
+        QList<std::pair<QString, QByteArray>> opens;
+        for (const QString& command : commands) {
+            if (!IsButton(command))
+                continue; // (what keys do, a button does)
+            QStringList classes;
+            VisitRoute(route, [&](QWidget* w) {
+                if (!ShowPage(w, page))
+                    return;
+                ChooseFirstRow(w);
+                QSet<QWidget*> before;
+                for (QWidget* t : QApplication::topLevelWidgets())
+                    if (t->isVisible())
+                        before.insert(t);
+                const auto ours = [&before](QWidget* t) {
+                    return t && t->isVisible() && !before.contains(t) && !qobject_cast<QMenu*>(t) &&
+                           t->metaObject()->className()[0] != 'Q' &&
+                           t->objectName() != QLatin1String(EditorWidgets::WaitNoticeName);
+                };
+                // (A dialog of Qt's own, the printer's or a file's, is closed and is no window.)
+                QTimer modal;
+                QObject::connect(&modal, &QTimer::timeout, [&] {
+                    QWidget* m = QApplication::activeModalWidget();
+                    if (!m || m == w || before.contains(m))
+                        return;
+                    if (ours(m))
+                        classes << QString::fromLatin1(m->metaObject()->className());
+                    if (auto* dialog = qobject_cast<QDialog*>(m))
+                        dialog->reject();
+                    else
+                        m->close();
+                });
+                modal.start(10);
+                QAbstractButton* button = FindCommand(w, command);
+                if (!Usable(button))
+                    return;
+                QTest::mouseClick(button, Qt::LeftButton);
+                Worked();
+                for (QWidget* t : QApplication::topLevelWidgets())
+                    if (ours(t) && t != w) {
+                        classes << QString::fromLatin1(t->metaObject()->className());
+                        const QPointer<QWidget> gone(t);
+                        t->close();
+                        if (gone && !qobject_cast<QDialog*>(t))
+                            delete gone.data();
+                    }
+            });
+            for (const QString& c : std::as_const(classes))
+                opens.append({command, c.toLatin1()});
+        }
+        return opens;
+    }
+
+    // What the program gave the station's worker is over.
+    void Worked()
+    {
+        bool worked = false;
+        Module_Common::AfterStationWorks(main_, [&worked] { worked = true; });
+        EXPECT_TRUE(TestSupport::WaitFor([&worked] { return worked; }, TestSupport::Scaled(60000)));
+    }
+
     // Another station holds every table and changes the stored rows inside its hold.
     std::unique_ptr<Roads::LockHolder> OtherStation()
     {
@@ -406,10 +667,8 @@ protected:
     void Settle(QWidget* window, Held& held, const QString& atGiving)
     {
         EXPECT_TRUE(TestSupport::WaitFor([] { return !Module_Common::HeldInput::Pending(); }, TestSupport::Scaled(60000)));
-        bool settled = !window;
         if (window)
-            Module_Common::AfterStationWorks(main_, [&settled] { settled = true; });
-        EXPECT_TRUE(TestSupport::WaitFor([&settled] { return settled; }, TestSupport::Scaled(60000)));
+            Worked();
         // (A window that closed, or is closing, is no window whose content changed: a command held
         // for a window that closes is told as such, by a census of its own.)
         held.changed = window && window->isVisible() && Shown(window) != atGiving;
@@ -418,13 +677,12 @@ protected:
 
     // The command given (none: the wait alone) during the wait of `waiting` (a command of the window
     // that waits), on the page.
-    Held DuringCommand(const EveryWindow::Opening& opening, const Page& page, const Starter& waiting,
-                       const QString& command)
+    Held DuringCommand(const Route& route, const Page& page, const Starter& waiting, const QString& command)
     {
         Held held;
-        Visit(opening, [&](QWidget* w) {
+        VisitRoute(route, [&](QWidget* w) {
             QPointer<QWidget> window(w);
-            const Closer closer(window, opening.window, held.opened);
+            const Closer closer(window, route, held.opened);
             if (!ShowPage(w, page))
                 return;
             ChooseFirstRow(w);
@@ -457,7 +715,9 @@ protected:
     }
 
     // The command given (none: the wait alone) during the read the window makes as it opens.
-    Held DuringOpening(const EveryWindow::Opening& opening, const Page& page, const QString& command)
+    // (On a route through other windows, the other station takes its hold as the command that opens
+    // the window is given.)
+    Held DuringOpening(const Route& route, const Page& page, const QString& command)
     {
         Held held;
         QSet<QWidget*> before;
@@ -466,14 +726,20 @@ protected:
                 before.insert(w);
         QString atGiving;
         QPointer<QWidget> window;
-        const Closer closer(window, opening.window, held.opened);
+        const Closer closer(window, route, held.opened);
         MsgBoxSeam::Clear();
-        auto other = OtherStation();
+        std::unique_ptr<Roads::LockHolder> other;
+        const auto release = [&other] {
+            if (other)
+                other->Release();
+        };
         QTimer person;
         QObject::connect(&person, &QTimer::timeout, [&] {
+            if (!other)
+                return;
             QWidget* shown = nullptr;
             for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->isVisible() && w->inherits(opening.window) && !before.contains(w) &&
+                if (w->isVisible() && w->inherits(route.windowClass) && !before.contains(w) &&
                     w->objectName() != QLatin1String(EditorWidgets::WaitNoticeName))
                     shown = w;
             if (WaitNoted() && shown && ShowPage(shown, page)) {
@@ -488,32 +754,72 @@ protected:
             // A wait before the window is up, or a window up with none: no command can be given
             // during its read.
             person.stop();
-            other->Release();
+            release();
         });
         person.start(5);
-        Visit(opening, [&](QWidget* w) {
+        VisitRoute(route, [&](QWidget* w) {
             person.stop();
-            other->Release();
-            other->Join();
+            release();
+            if (other)
+                other->Join();
             Settle(held.waited ? window.data() : w, held, held.waited ? atGiving : Shown(w));
-        });
+        }, [&] { other = OtherStation(); });
         person.stop();
-        other->Release();
-        other->Join();
+        release();
+        if (other)
+            other->Join();
         return held;
     }
 
-    // Gives the named command, when there is one, to the window.
+    // Gives the named command, when there is one, to the window: a button as Give gives it, keys
+    // to the control that has the window's focus (the window's keys reach it only while it is the
+    // active one), Enter on a list to the list, Enter to the default button from a box of the
+    // window, as a person presses it while typing.
     static void GiveNamed(QWidget* window, const QString& command, Held& held)
     {
         if (command.isEmpty())
             return;
-        QAbstractButton* button = FindCommand(window, command);
-        held.usable = Usable(button);
-        if (!held.usable)
+        QObject* to = CommandOf(window, command);
+        if (auto* button = qobject_cast<QAbstractButton*>(to); button && !command.startsWith(kDefault)) {
+            held.usable = Usable(button);
+            if (!held.usable)
+                return;
+            held.caption = Caption(button);
+            ::e2e_heldcommandcensus::Give(button);
             return;
-        held.caption = Caption(button);
-        ::e2e_heldcommandcensus::Give(button);
+        }
+        const auto focused = [window] {
+            QWidget* f = QApplication::focusWidget();
+            return f && f->window() == window ? f : window;
+        };
+        static const QString kEnter = QKeySequence(Qt::Key_Return).toString(QKeySequence::NativeText);
+        if (auto* action = qobject_cast<QAction*>(to)) {
+            held.usable = KeysInReach(action) && window->isActiveWindow();
+            if (!held.usable)
+                return;
+            held.caption = Bare(action->text());
+            if (held.caption.isEmpty())
+                held.caption = action->shortcut().toString(QKeySequence::NativeText);
+            QTest::keySequence(focused(), action->shortcut());
+        } else if (auto* view = qobject_cast<QAbstractItemView*>(to)) {
+            held.usable = ListWithRows(view) && view->currentIndex().isValid();
+            if (!held.usable)
+                return;
+            held.caption = kEnter;
+            view->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(view, Qt::Key_Return);
+        } else if (auto* button = qobject_cast<QPushButton*>(to)) {
+            held.usable = Usable(button) && button->isDefault();
+            if (!held.usable)
+                return;
+            held.caption = kEnter;
+            QWidget* from = window;
+            for (QLineEdit* box : window->findChildren<QLineEdit*>())
+                if (Usable(box) && !qobject_cast<QComboBox*>(box->parentWidget()) && from == window)
+                    from = box;
+            from->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(from, Qt::Key_Return);
+        }
     }
 
     // A command given during a wait that changed its window was not done, and was told.
@@ -558,24 +864,17 @@ protected:
         return value;
     }
 
-    QStringList change_;
-    std::optional<StationWorkKind> noted_;
-    QHash<QString, QString> stored_;
-};
+    // What the census came to: the windows, the commands checked, the windows opened by another
+    // window's command, the windows marked as showing nothing a wait changes, and those whose
+    // waits change what they show while every command is greyed.
+    struct Tally {
+        QStringList windows, checked, opened, marked, greyed;
+    };
 
-TEST_P(HeldCommandCensus, EveryCommandOfEveryPageIsNotDoneOnceAnotherStationChangedWhatTheWaitShows)
-{
-    WindowMenus::Table* table = WindowMenus::Table::Of(main_);
-    ASSERT_NE(table, nullptr);
-    const int part = std::get<1>(GetParam()).index;
-    QStringList windows, checked, noWaitOfItsOwn;
-    int item = -1;
-    QStringList items = table->Items();
-    items.sort();
-    for (const QString& name : std::as_const(items)) {
-        if (!table->HasOpener(name) || kNotWindows.contains(name) || ++item % kParts != part)
-            continue;
-        const EveryWindow::Opening opening{"", "QWidget", [table, name] { table->Open(name); }};
+    // The census of the route's window (none when its class was visited already); the routes to
+    // the windows its commands open that were not visited yet.
+    QList<Route> Census(Route route, QSet<QByteArray>& visited, Tally& tally)
+    {
         // The window once, to learn its pages, their commands, and whether it shows anything a
         // read could change.
         QString className;
@@ -586,11 +885,15 @@ TEST_P(HeldCommandCensus, EveryCommandOfEveryPageIsNotDoneOnceAnotherStationChan
         };
         QList<PageStarts> pages;
         bool showsAnything = false;
-        QStringList unmarked; // commands not marked as acting on nothing shown
-        const bool opened = Visit(opening, [&](QWidget* w) {
+        bool marked = false;   // the window says it shows nothing a wait changes
+        QStringList unmarked;  // commands not marked as acting on nothing shown
+        const bool opened = VisitRoute(route, [&](QWidget* w) {
             if (qobject_cast<QMenu*>(w))
                 return;
             className = QString::fromLatin1(w->metaObject()->className());
+            if (visited.contains(className.toLatin1()))
+                return;
+            marked = w->property(HeldCommands::kShowsNothingAWaitChanges).toBool();
             QStringList seen;
             for (const Page& page : Pages(w)) {
                 if (!ShowPage(w, page))
@@ -601,27 +904,29 @@ TEST_P(HeldCommandCensus, EveryCommandOfEveryPageIsNotDoneOnceAnotherStationChan
                     if (!seen.contains(command)) {
                         seen << command;
                         commands << command;
-                        if (!FindCommand(w, command)->property(HeldCommands::kActsOnNothingShown).toBool())
+                        QObject* control = CommandOf(w, command);
+                        if (command.startsWith(kRow) || !control->property(HeldCommands::kActsOnNothingShown).toBool())
                             unmarked << command;
                     }
                 pages.append({page, commands, OptionsAndBoxes(w, [this](const QString& c) { return Stored(c); })});
             }
         });
-        if (!opened || className.isEmpty())
-            continue;
-        const QString where = name + QLatin1Char(' ') + className;
-        const QByteArray windowClass = className.toLatin1();
-        const EveryWindow::Opening itsWindow{"", windowClass.constData(), opening.open};
-        windows << where;
-        // A window that shows nothing a wait could change has commands that act on nothing shown,
-        // and the program says so of each.
-        EXPECT_TRUE(showsAnything || unmarked.isEmpty())
-            << where.toStdString() << " shows nothing a wait could change, yet its commands "
-            << unmarked.join(QStringLiteral(", ")).toStdString() << " are not marked as acting on nothing shown";
+        if (!opened || className.isEmpty() || visited.contains(className.toLatin1()))
+            return {};
+        route.windowClass = className.toLatin1();
+        visited.insert(route.windowClass);
+        const QString where = route.Where();
+        tally.windows << where;
+        if (!route.steps.isEmpty())
+            tally.opened << where;
+        if (marked)
+            tally.marked << where;
+        qsizetype rows = tally.checked.size(); // (then: the commands checked in this window)
         // The read the window makes as it opens, when a command can be given during it and it
         // changes what the window shows.
-        const Held atOpen = DuringOpening(itsWindow, Page{}, QString());
+        const Held atOpen = DuringOpening(route, Page{}, QString());
         bool changedByAWait = atOpen.waited && atOpen.changed;
+        QList<Route> next;
         for (const auto& [page, commands, others] : std::as_const(pages)) {
             if (commands.isEmpty())
                 continue;
@@ -633,13 +938,17 @@ TEST_P(HeldCommandCensus, EveryCommandOfEveryPageIsNotDoneOnceAnotherStationChan
                 waits.append({QStringLiteral("the read at open"), std::nullopt});
             QList<Starter> starters;
             for (const QString& command : commands)
-                starters << Starter{Starter::Command, command, QString()};
+                if (IsButton(command))
+                    starters << Starter{Starter::Command, command, QString()};
             starters << others;
             QSet<std::pair<int, bool>> found; // how it starts, whether it reads
+            QStringList saves;                 // the commands that save
             // (Every save is a wait of its own: an Add refused as stored already may leave the
             // window as it was, where an Update or a Delete shows the row the other station changed.)
             for (const Starter& starter : std::as_const(starters)) {
-                const Held probe = DuringCommand(itsWindow, page, starter, QString());
+                const Held probe = DuringCommand(route, page, starter, QString());
+                if (probe.waited && probe.kind == StationWorkKind::Changes && starter.how == Starter::Command)
+                    saves << starter.name;
                 if (!probe.waited || !probe.changed)
                     continue;
                 const bool reads = probe.kind == StationWorkKind::Reads;
@@ -655,22 +964,74 @@ TEST_P(HeldCommandCensus, EveryCommandOfEveryPageIsNotDoneOnceAnotherStationChan
                                              .arg(where, page.Name(), command, kind,
                                                   waiting ? QStringLiteral(" (") + waiting->Name() + QLatin1Char(')') : QString());
                     SCOPED_TRACE(what.toStdString());
-                    const Held held = waiting ? DuringCommand(itsWindow, page, *waiting, command)
-                                              : DuringOpening(itsWindow, page, command);
+                    const Held held = waiting ? DuringCommand(route, page, *waiting, command)
+                                              : DuringOpening(route, page, command);
                     if (!held.waited || !held.usable || !held.changed)
-                        continue; // (a button greyed during the wait does nothing, and tells nothing)
+                        continue; // (a command greyed during the wait does nothing, and tells nothing)
                     ExpectNotDone(held);
-                    checked << what;
+                    tally.checked << what;
+                }
+            // The windows its other commands open (a save opens none), each then reached through
+            // this one. (Last: such a command, given with no wait, may change the stored rows.)
+            QStringList rest;
+            for (const QString& command : commands)
+                if (IsButton(command) && !saves.contains(command))
+                    rest << command;
+            for (const auto& [command, windowClass] : Opens(route, page, rest))
+                if (!visited.contains(windowClass) &&
+                    std::none_of(next.begin(), next.end(), [&](const Route& r) { return r.windowClass == windowClass; })) {
+                    Route to{route.item, route.steps, windowClass};
+                    to.steps.append({route.windowClass, page, command});
+                    next << to;
                 }
         }
-        if (!changedByAWait && showsAnything)
-            noWaitOfItsOwn << where;
+        rows = tally.checked.size() - rows;
+        if (changedByAWait && rows == 0)
+            tally.greyed << where; // (every command greyed during its waits: none can be given then)
+        // A window with a command and no wait that changes what it shows says why itself; a window
+        // that says so has no such wait.
+        EXPECT_TRUE(changedByAWait || unmarked.isEmpty() || marked)
+            << where.toStdString() << " has commands (" << unmarked.join(QStringLiteral(", ")).toStdString()
+            << ") and no row in the census: no wait of it was found that changes what it shows"
+            << (showsAnything ? "" : " (it shows nothing a wait could change)") << ", and its form does not mark it as "
+            << HeldCommands::kShowsNothingAWaitChanges;
+        EXPECT_FALSE(marked && changedByAWait)
+            << where.toStdString() << " is marked as " << HeldCommands::kShowsNothingAWaitChanges
+            << ", yet a wait of it changes what it shows";
+        return next;
     }
-    EXPECT_FALSE(windows.isEmpty());
-    RecordProperty("commands checked", static_cast<int>(checked.size()));
-    RecordProperty("checked", checked.join(QStringLiteral("; ")).toStdString());
-    RecordProperty("windows", windows.join(QStringLiteral(", ")).toStdString());
-    RecordProperty("no wait of its own that changes what it shows", noWaitOfItsOwn.join(QStringLiteral(", ")).toStdString());
+
+    QStringList change_;
+    QList<QPointer<QWidget>> onTheWay_; // the windows on the way to the one a route reaches
+    std::optional<StationWorkKind> noted_;
+    QHash<QString, QString> stored_;
+};
+
+TEST_P(HeldCommandCensus, EveryCommandOfEveryPageIsNotDoneOnceAnotherStationChangedWhatTheWaitShows)
+{
+    WindowMenus::Table* table = WindowMenus::Table::Of(main_);
+    ASSERT_NE(table, nullptr);
+    const int part = std::get<1>(GetParam()).index;
+    Tally tally;
+    QSet<QByteArray> visited; // each window class once
+    int item = -1;
+    QStringList items = table->Items();
+    items.sort();
+    for (const QString& name : std::as_const(items)) {
+        if (!table->HasOpener(name) || kNotWindows.contains(name) || ++item % kParts != part)
+            continue;
+        // The window the item opens, then the windows its commands open, and so on.
+        QList<Route> routes{Route{name, {}, QByteArrayLiteral("QWidget")}};
+        while (!routes.isEmpty())
+            routes << Census(routes.takeFirst(), visited, tally);
+    }
+    EXPECT_FALSE(tally.windows.isEmpty());
+    RecordProperty("commands checked", static_cast<int>(tally.checked.size()));
+    RecordProperty("checked", tally.checked.join(QStringLiteral("; ")).toStdString());
+    RecordProperty("windows", tally.windows.join(QStringLiteral(", ")).toStdString());
+    RecordProperty("opened by a window's command", tally.opened.join(QStringLiteral(", ")).toStdString());
+    RecordProperty("marked as showing nothing a wait changes", tally.marked.join(QStringLiteral(", ")).toStdString());
+    RecordProperty("every command greyed during its waits", tally.greyed.join(QStringLiteral(", ")).toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, HeldCommandCensus, ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kPartList)),
