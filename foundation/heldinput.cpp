@@ -515,7 +515,10 @@ private:
     void KeysNotPutIn(Held h)
     {
         if (h.secret) {
-            SecretNotPutIn();
+            // (A key's release typed nothing: the Return that sent a password ends in one, given
+            // while the password is checked, to a box that has gone by then.)
+            if (h.event && h.event->type() != QEvent::KeyRelease)
+                SecretNotPutIn();
             return;
         }
         // (The keys given after a request that was not delivered were its pop-up's, which never

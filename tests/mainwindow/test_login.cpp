@@ -10,6 +10,7 @@
 #include "foundation/globals.h"
 #include "foundation/pgcompat.h"
 #include "foundation/programfolder.h"
+#include "foundation/stationworker.h"
 #include "foundation/userview.h"
 #include "foundation/widgets/frmfirstrun.h"
 #include "foundation/widgets/msgbox.h"
@@ -159,6 +160,32 @@ TEST_F(LoginFixture, TheDemoOperatorLogsInAndGetsTheViewOfTheRow)
     frmLogin again(link_.get());
     EXPECT_EQ(Box(again, "txtUserName")->text(), QStringLiteral("operator"));
     EXPECT_EQ(Box(again, "txtPassword")->text(), QString());
+}
+
+// The Return that logs in is pressed in the password box and let go while the server checks the
+// password: its release typed nothing, so once the dialog has gone nobody is told of a password not
+// put in.
+TEST_F(LoginFixture, TheReturnThatLogsInIsLetGoDuringTheCheckAndNothingIsTold)
+{
+    frmLogin dialog(&Link());
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    MsgBoxSeam::Clear();
+    QLineEdit* password = Box(dialog, "txtPassword");
+    QTest::keyClicks(Box(dialog, "txtUserName"), QStringLiteral("operator"));
+    password->setFocus();
+    QTest::keyClicks(password, QStringLiteral("oper1234"));
+    bool given = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        given = Module_Common::HeldInput::Holding();
+        QTest::keyRelease(password, Qt::Key_Return);
+    });
+    QTest::keyPress(password, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible() && !Module_Common::HeldInput::Pending(); }, 10000));
+    QApplication::processEvents();
+    EXPECT_TRUE(given) << "the check held no input";
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList());
 }
 
 TEST_F(LoginFixture, AWrongOrCraftedPasswordIsRefused)
