@@ -799,7 +799,12 @@ void HeldInput::AfterWaits(QObject* context, std::function<void()> done)
 
 bool HeldInput::Pending() { return InputQueue::Instance().Pending(); }
 
-QObject* HeldInput::WindowWaitingHere() { return InputQueue::Instance().WindowWaitingHere(); }
+QObject* HeldInput::WindowWaitingHere()
+{
+    // (Waits are the main thread's: another thread's has no window of its own.)
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread() ? InputQueue::Instance().WindowWaitingHere() : nullptr;
+}
 
 quint64 HeldInput::LastGiven() { return InputQueue::Instance().LastGiven(); }
 

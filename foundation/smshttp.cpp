@@ -4,17 +4,13 @@
 #include "foundation/globals.h"
 #include "foundation/stationworker.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QThread>
 #include <QTimer>
 #include <QUrl>
-
-#include <optional>
 
 namespace {
 
@@ -105,19 +101,15 @@ QString SMSHttp::httpPost(const QString& url, const QString& body, const QString
         loop.quit();
     });
     timer.start(TimeoutMs);
-    bool loopRan = false;
     {
         // While the answer is awaited the person's input is held, as during the waits for the
         // call-center server (the endpoint's short wait shows no note).
-        std::optional<Module_Common::HeldWait> held;
-        if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
-            held.emplace(0, Module_Common::StationWorkKind::ServerAnswer, Module_Common::HeldInput::WindowWaitingHere());
-        if (!reply->isFinished()) {
+        Module_Common::HeldWait held(0, Module_Common::StationWorkKind::ServerAnswer,
+                                     Module_Common::HeldInput::WindowWaitingHere());
+        const bool loopRuns = !reply->isFinished();
+        if (loopRuns)
             loop.exec();
-            loopRan = true;
-        }
-        if (held)
-            held->Over(loopRan);
+        held.Over(loopRuns);
     }
     timer.stop();
     // The loop also ends when the application quits: a request still on its way then is given up,

@@ -682,8 +682,12 @@ QString ReasonLineUnlessRefused(const QString& errText)
 }
 
 HeldWait::HeldWait(int seconds, StationWorkKind kind, QObject* window)
-    : held_(window), notice_(std::make_unique<QTimer>())
 {
+    // (Another thread's wait blocks that thread alone: nothing of the person's is held, nothing told.)
+    if (!OnMainThread())
+        return;
+    held_.emplace(window);
+    notice_ = std::make_unique<QTimer>();
     notice_->setSingleShot(true);
     QObject::connect(notice_.get(), &QTimer::timeout, [this, seconds, kind] {
         if (WaitNoticeOfStation())
@@ -697,6 +701,8 @@ HeldWait::~HeldWait() { Over(false); }
 
 void HeldWait::Over(bool loopRan)
 {
+    if (!held_)
+        return;
     notice_->stop();
     if (const std::function<void()> hide = std::exchange(hideNotice_, {}))
         hide();

@@ -27,6 +27,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <memory>
 
 class QEvent;
@@ -199,7 +200,7 @@ private:
 // A wait of the main thread that keeps the event loop running, on the held-input road: the
 // person's input is held as above (of the whole program, or of `window` only), and once the wait
 // has gone on for a moment the wait notice (SetWaitNoticeHook) shows with the longest wait and
-// its kind (none for seconds 0). Over() ends the notice and, when the caller's loop ran, takes what the window system
+// its kind (none for seconds 0). On another thread it holds nothing and shows nothing. Over() ends the notice and, when the caller's loop ran, takes what the window system
 // passed on while it ended, still held, against what the windows show before the caller changes
 // them; the input is delivered once the last wait has ended.
 class HeldWait {
@@ -211,7 +212,7 @@ public:
     void Over(bool loopRan);
 
 private:
-    HeldInput held_;
+    std::optional<HeldInput> held_; // none on another thread than the main one
     std::unique_ptr<QTimer> notice_;
     std::function<void()> hideNotice_;
 };

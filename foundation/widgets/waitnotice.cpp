@@ -13,24 +13,30 @@ namespace EditorWidgets {
 
 QString WaitNoticeText(int seconds, Module_Common::StationWorkKind kind)
 {
-    if (kind == Module_Common::StationWorkKind::Prepares)
-        return Module_Main::CaptionText(1975, QStringLiteral("Preparing the database for this version of the program: "
-                                                             "making its key indexes, once...")) +
-               QLatin1Char('\n') +
-               Module_Main::CaptionText(1247, QStringLiteral("What you type meanwhile arrives once it ends."));
-    if (kind == Module_Common::StationWorkKind::ServerAnswer)
-        return Module_Main::CaptionText(2220, QStringLiteral("Waiting for the call-center server's answer (at most %1 "
+    using Module_Common::StationWorkKind;
+    QString head;
+    switch (kind) {
+    case StationWorkKind::Prepares:
+        head = Module_Main::CaptionText(1975, QStringLiteral("Preparing the database for this version of the program: "
+                                                             "making its key indexes, once..."));
+        break;
+    case StationWorkKind::ServerAnswer:
+        head = Module_Main::CaptionText(2220, QStringLiteral("Waiting for the call-center server's answer (at most %1 "
                                                              "seconds)..."))
-                   .arg(seconds) +
-               QLatin1Char('\n') +
-               Module_Main::CaptionText(1247, QStringLiteral("What you type meanwhile arrives once it ends."));
-    const QString head =
-        kind == Module_Common::StationWorkKind::Reads
-            ? Module_Main::CaptionText(1245, QStringLiteral("Reading: waiting for another station to finish saving "
-                                                            "(at most %1 seconds)..."))
-            : Module_Main::CaptionText(1246, QStringLiteral("Saving: waiting for another station to finish saving "
-                                                            "(at most %1 seconds)..."));
-    return head.arg(seconds) + QLatin1Char('\n') +
+                   .arg(seconds);
+        break;
+    case StationWorkKind::Reads:
+        head = Module_Main::CaptionText(1245, QStringLiteral("Reading: waiting for another station to finish saving "
+                                                             "(at most %1 seconds)..."))
+                   .arg(seconds);
+        break;
+    case StationWorkKind::Changes:
+        head = Module_Main::CaptionText(1246, QStringLiteral("Saving: waiting for another station to finish saving "
+                                                             "(at most %1 seconds)..."))
+                   .arg(seconds);
+        break;
+    }
+    return head + QLatin1Char('\n') +
            Module_Main::CaptionText(1247, QStringLiteral("What you type meanwhile arrives once it ends."));
 }
 
