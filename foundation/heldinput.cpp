@@ -233,12 +233,22 @@ private:
         // A command is done only on what its window showed as it was given.
         if (Roads().command)
             h.command = Roads().command(to, *event);
+        TakePartInARequest(h);
+        // A letter given to the pop-up a request opens runs one of its items, on the row it opens on.
+        if (h.command.isEmpty() && h.request && !h.part && type == QEvent::KeyPress && Roads().typed &&
+            Roads().keyName) {
+            const QString typed = Roads().typed(*h.event);
+            if (typed.size() == 1 && typed.at(0).isLetterOrNumber())
+                h.command = Roads().keyName(*h.event);
+        }
         if (!h.command.isEmpty()) {
             QObject* window = h.inAWindow ? h.window.data() : (Roads().windowOf ? Roads().windowOf(to) : nullptr);
+            // An open menu's item acts on the window the menu was opened from.
+            if (window && Roads().popup && window == Roads().popup() && window->parent() && Roads().windowOf)
+                window = Roads().windowOf(window->parent());
             h.shownIn = window;
             WatchShown(window);
         }
-        TakePartInARequest(h);
         held_.push_back(std::move(h));
         if (waits_ == 0)
             PostDelivery();
@@ -667,6 +677,15 @@ private:
                 return; // the pop-up has closed: the delivery tells them once it goes on
             Held h = std::move(held_.front());
             held_.pop_front();
+            // A letter that runs an item: only while the window shows what it showed as it was
+            // given; else the pop-up closes unused, and the person is told.
+            SettleWatches();
+            if (!h.command.isEmpty() && ShownAt(h.shownIn.data()) > h.given) {
+                if (QObject* popup = request->popup.data())
+                    QMetaObject::invokeMethod(popup, "close", Qt::DirectConnection);
+                ShownChangedNotDone(h);
+                return;
+            }
             ++delivering_;
             QCoreApplication::sendEvent(to, h.event.get());
             --delivering_;

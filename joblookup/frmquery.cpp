@@ -28,6 +28,8 @@
 #include <QStatusBar>
 #include <QStyle>
 
+#include <memory>
+
 namespace R = QueryRules;
 
 namespace {
@@ -463,11 +465,18 @@ ResultTrees::Sender frmQuery::Sender()
     frmSocket* link = Link();
     lastQueryNs_ = 0;
     unread_.clear();
-    return [this, link](const QString& title, const QString& sql, clsRSFormat& rs) {
+    // A request that got no answer ends the search: the ones after it are not sent (each would
+    // wait the full reply time again, with every window's input held).
+    auto unanswered = std::make_shared<bool>(false);
+    return [this, link, unanswered](const QString& title, const QString& sql, clsRSFormat& rs) {
+        if (*unanswered)
+            return false;
         QElapsedTimer waited;
         waited.start();
         const bool answered = link && link->SendQueryWithRS(title, sql, rs);
         lastQueryNs_ += waited.nsecsElapsed();
+        if (!answered && link && link->ServerUnreachable())
+            *unanswered = true;
         // A query the server could not read is no part of the search without rows: it is named.
         if (!answered && link && !link->ServerUnreachable())
             unread_ << title;

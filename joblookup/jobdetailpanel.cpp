@@ -221,8 +221,11 @@ JobDetailPanel::Result JobDetailPanel::RefreshJobDetail(frmSocket* link, const Q
                 ClearValues(QStringLiteral("Job ") + jobId + QStringLiteral(" was not found."));
             Module_Common::WriteLog(QStringLiteral("RefreshJobDetail : job ") + jobId + QStringLiteral(" not loaded"));
         }
+        // A request that got no answer ends the load: the history is not asked for (another full
+        // wait for a server that does not answer); its tree shows the job alone.
+        const bool unanswered = !found && link && link->ServerUnreachable();
         if (variant_ != Variant::Assign && c_.history)
-            RefreshtvwHistory(link, jobId);
+            RefreshtvwHistory(unanswered ? nullptr : link, jobId);
     }
     SayLoading();
     return result;
@@ -258,6 +261,9 @@ bool JobDetailPanel::RefreshtvwHistory(frmSocket* link, const QString& jobId)
         unread(Module_Main::CaptionText(1391, QStringLiteral("The follow-ups could not be read: the call-center server "
                                                              "could not read them. Refresh reads them again.")));
     }
+    // Follow-ups the server did not answer end the read: the escalations are not asked for.
+    if (link->ServerUnreachable())
+        return false;
     clsRSFormat reminders;
     if (link->SendQueryReminderBasedOnJobIDCmd(reminders, jobId, start, end)) {
         const QList<R::Node> nodes = R::ReminderNodes(reminders, variant_, used);

@@ -13,6 +13,7 @@
 #include "foundation/recordset.h"
 #include "foundation/settings.h"
 #include "foundation/widgets/formcaptions.h"
+#include "foundation/widgets/heldcommands.h"
 #include "foundation/widgets/keyroads.h"
 #include "foundation/widgets/sharedwindows.h"
 #include "mainwindow/commandicons.h"
@@ -381,6 +382,8 @@ void frmMain::BuildMenus()
     AddItem(file, "mnuFrontDesk", QStringLiteral("GSM"), 'G', true);
     sep(file, "mnuFileSep1");
     mnuFileExit = AddItem(file, "mnuFileExit", QStringLiteral("E&xit"), 'X', true, QKeySequence(Qt::CTRL | Qt::Key_X));
+    // Exit ends the program (once a save in flight has ended): it acts on no row the window shows.
+    mnuFileExit->setProperty(HeldCommands::kActsOnNothingShown, true);
 
     QMenu* view = menu("mnuView", QStringLiteral("View"), 'V');
     mnuViewStatusBar = AddItem(view, "mnuViewStatusBar", QStringLiteral("&StatusBar"), 'S', true,

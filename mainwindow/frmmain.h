@@ -109,6 +109,7 @@ public:
     // anything.
     static QString ScheduleEraseFailedText(const QString& job);
     static QString ScheduleAlreadyErasedText(const QString& job);
+    static QString ScheduleChangedText(const QString& job);
     static QString SmsChangeFailedText(bool resend);
     static QString SmsAlreadyHandledText();
     // A list load whose database did not answer or would not let the station in (a connection

@@ -6,6 +6,7 @@
 #include "foundation/captions.h"
 #include "foundation/clock.h"
 #include "foundation/database.h"
+#include "foundation/editorstatements.h"
 #include "foundation/dateformat.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
@@ -642,29 +643,35 @@ void frmMain::grdScheduledJob_KeyDown(int keyCode)
     e.to = model->Text(row, 6);
     e.content = model->Text(row, 7);
     e.now = Clock::Now();
-    // The row goes first: when another workstation erased the job meanwhile nothing is
-    // logged a second time.
+    // The job is erased only as the list shows it: its row read again inside the transaction
+    // (another station's change to it waited for) must be the row listed. The row goes first:
+    // when another workstation erased the job meanwhile nothing is logged a second time.
+    Recordset listed = *rs;
+    listed.Move(model->RecordOf(row));
+    QStringList fields;
+    for (int f = 0; f < listed.FieldCount(); ++f)
+        fields << listed.Text(f).trimmed();
+    const Module_Common::RowsSeen seen{ListQueries::ScheduledJobAsListed(e.jobNo),
+                                       {fields.join(QLatin1Char('\t'))},
+                                       QStringLiteral("tbJobMasterSchedule")};
     // On a connection of its own, off the window's thread: a wait for another station's lock
     // leaves the window answering.
     QString err;
-    ChangeResult result = ChangeResult::Failed;
-    Module_Common::RunOnConnectionOfItsOwn(
-        Module_Common::MainConnectionLogin(),
-        [&](QSqlDatabase& db, QString& errText) {
-            result = RunInOneTransaction(
-                db, {{ListQueries::ScheduleDelete(e.jobNo), true}, {ListQueries::ScheduleLogInsert(e)}}, errText);
-            return result != ChangeResult::Failed;
-        },
-        err);
+    Module_Common::RowsChange change;
+    const bool erased = Module_Common::ExecTransactionIfUnchanged(
+        {seen}, {ListQueries::ScheduleDelete(e.jobNo), ListQueries::ScheduleLogInsert(e)}, err, &change, nullptr,
+        {1, -1});
     const QString job = QString::number(e.jobNo);
-    if (result == ChangeResult::Failed) {
+    if (!erased && change.Changed()) {
+        Module_Common::ClearError(); // kept, as the person is told: no failure
+        Module_Common::ShowInfoBox(change.added.isEmpty() ? ScheduleAlreadyErasedText(job) : ScheduleChangedText(job),
+                                   this);
+    } else if (!erased) {
         Module_Common::ReportError(this, QStringLiteral("grdScheduledJob_KeyDown : "), false,
                                    Module_Common::ErrNo::Database, err);
         Module_Common::ShowErrorBox(ScheduleEraseFailedText(job) + Module_Common::ReasonLineUnlessRefused(err), this);
         return;
     }
-    if (result == ChangeResult::NothingToChange)
-        Module_Common::ShowInfoBox(ScheduleAlreadyErasedText(job), this);
     qint16 active = Globals::Workstation.ShowOnlyActiveJob;
     LoadScheduleJob(active);
 }
@@ -680,6 +687,14 @@ QString frmMain::ScheduleAlreadyErasedText(const QString& job)
 {
     return Module_Main::CaptionText(1740, QStringLiteral("The scheduled job %1 was already deleted from another "
                                                          "workstation: nothing was changed."))
+        .arg(job);
+}
+
+QString frmMain::ScheduleChangedText(const QString& job)
+{
+    return Module_Main::CaptionText(2983, QStringLiteral("The scheduled job %1 was changed at another workstation "
+                                                         "since the list showed it: it was not deleted. Look at it, "
+                                                         "then delete it again if it is still to go."))
         .arg(job);
 }
 

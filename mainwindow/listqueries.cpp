@@ -58,13 +58,18 @@ QString ReminderStatement(const JobListQuery::Inputs& in, int iStatus)
            QStringLiteral(") order by JobReminderIdx desc");
 }
 
+namespace {
+// The scheduled jobs' fields as the list reads them, each job with its type's description.
+const QString kScheduledJobs =
+    QStringLiteral("SELECT a.JobIdx,a.dtAddedDate,a.sAddedBy,a.nIsNew,a.nStatus,a.sRoomNo,"
+                   "a.sExtNo,a.sGuestName,a.sRemarks,a.sAssignToUser,a.sAssignToDept,a.nJobID,"
+                   "a.nAssignType,a.nCount,b.Description,a.dtSettledDate"
+                   " FROM tbJobMasterSchedule AS a, tbJobDetail AS b where a.sJobType=b.sJobType");
+} // namespace
+
 QString ScheduledJobStatement(const JobListQuery::Inputs& in, int iStatus)
 {
-    QString sql =
-        QStringLiteral("SELECT a.JobIdx,a.dtAddedDate,a.sAddedBy,a.nIsNew,a.nStatus,a.sRoomNo,"
-                       "a.sExtNo,a.sGuestName,a.sRemarks,a.sAssignToUser,a.sAssignToDept,a.nJobID,"
-                       "a.nAssignType,a.nCount,b.Description,a.dtSettledDate"
-                       " FROM tbJobMasterSchedule AS a, tbJobDetail AS b where a.sJobType=b.sJobType");
+    QString sql = kScheduledJobs;
     if (in.securityJobTypeFilter.isEmpty())
         sql += JobListQuery::VisibilityClause(in);
     else
@@ -87,6 +92,11 @@ QString ScheduleLogInsert(const ScheduleErasure& e)
            SqlText(e.userID) + QLatin1Char(',') + SqlText(room) + QLatin1Char(',') + SqlText(guest) +
            QLatin1Char(',') + SqlText(e.to) + QLatin1Char(',') + SqlText(e.content) + QLatin1Char(',') +
            SqlText(Moment(e.now)) + QStringLiteral(",1)");
+}
+
+QString ScheduledJobAsListed(qint32 jobNo)
+{
+    return kScheduledJobs + QStringLiteral(" and a.nJobID=") + QString::number(jobNo);
 }
 
 QString ScheduleDelete(qint32 jobNo)

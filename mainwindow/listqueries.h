@@ -31,6 +31,9 @@ struct ScheduleErasure {
 // The log row (action 1); the room and guest are the From cell split at its first "-".
 QString ScheduleLogInsert(const ScheduleErasure& e);
 QString ScheduleDelete(qint32 jobNo);
+// The job's row as the scheduled-job list reads it (its fields in the list's order): what its
+// Delete checks, inside its transaction, against the row the list showed.
+QString ScheduledJobAsListed(qint32 jobNo);
 
 // The SMS gateway's failure log, its resend into the outgoing table and its delete.
 QString SmsFailSelect();

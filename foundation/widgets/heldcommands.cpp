@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -56,6 +57,43 @@ QAbstractButton* ButtonOf(QObject* o)
             return button;
         if (static_cast<QWidget*>(o)->isWindow())
             break;
+    }
+    return nullptr;
+}
+
+// A command control or action marked in its form as acting on nothing its window shows (Exit, an
+// About box's OK): no wait can change what it was given on.
+bool ActsOnNothingShown(const QObject* control)
+{
+    return control->property(kActsOnNothingShown).toBool();
+}
+
+// The list a key was given to (its own, or the list whose rows it is in).
+const QAbstractItemView* ListOf(const QObject* o)
+{
+    for (; o && o->isWidgetType(); o = o->parent()) {
+        if (const auto* view = qobject_cast<const QAbstractItemView*>(o))
+            return view;
+        if (static_cast<const QWidget*>(o)->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
+// The item of an open menu a letter runs: the enabled item whose access key it is (one that opens a
+// submenu acts on nothing by itself).
+const QAction* MenuItemOf(const QMenu* menu, const QKeyEvent& key)
+{
+    const QString typed = key.text().toUpper();
+    if (typed.size() != 1 || !typed.at(0).isLetterOrNumber() ||
+        (key.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+        return nullptr;
+    for (const QAction* item : menu->actions()) {
+        if (item->isSeparator() || !item->isEnabled() || !item->isVisible())
+            continue;
+        const QString mnemonic = QKeySequence::mnemonic(item->text()).toString();
+        if (!mnemonic.isEmpty() && mnemonic.right(1).toUpper() == typed)
+            return item->menu() ? nullptr : item;
     }
     return nullptr;
 }
@@ -232,7 +270,7 @@ QString Command(QObject* to, const QEvent& event)
         if (static_cast<const QMouseEvent&>(event).button() != Qt::LeftButton)
             return {};
         const QAbstractButton* button = ButtonOf(to);
-        return button ? ButtonNamed(button) : QString();
+        return button && !ActsOnNothingShown(button) ? ButtonNamed(button) : QString();
     }
     case QEvent::Shortcut: {
         // A menu's letter that opens its menu acts on nothing by itself (what is chosen from the
@@ -245,19 +283,35 @@ QString Command(QObject* to, const QEvent& event)
         }
         const QString keys = HeldPlaces::KeyName(event);
         QString named;
-        if (const QAbstractButton* button = ButtonOf(to))
+        if (const QAbstractButton* button = ButtonOf(to)) {
+            if (ActsOnNothingShown(button))
+                return {};
             named = ButtonNamed(button);
-        else if (const auto* action = qobject_cast<const QAction*>(to))
+        } else if (const auto* action = qobject_cast<const QAction*>(to)) {
+            if (ActsOnNothingShown(action))
+                return {};
             named = Bare(action->text());
+        }
         return named.isEmpty() ? keys : named + QStringLiteral(" (") + keys + QLatin1Char(')');
     }
     case QEvent::KeyPress: {
         const auto& k = static_cast<const QKeyEvent&>(event);
+        const QString keys = HeldPlaces::KeyName(event);
+        // A menu's letter runs its item, as the item's own keys do.
+        if (auto* menu = qobject_cast<QMenu*>(to)) {
+            const QAction* item = MenuItemOf(menu, k);
+            if (!item)
+                return {};
+            return ActsOnNothingShown(item) ? QString() : Bare(item->text()) + QStringLiteral(" (") + keys + QLatin1Char(')');
+        }
         const QAbstractButton* button = ButtonOf(to);
         const bool enter = k.key() == Qt::Key_Return || k.key() == Qt::Key_Enter;
-        if (!enter && !(k.key() == Qt::Key_Space && button))
+        // The Delete key in a list erases (or takes out) the row chosen there.
+        const bool erase = k.key() == Qt::Key_Delete && ListOf(to);
+        if (!enter && !erase && !(k.key() == Qt::Key_Space && button))
             return {};
-        const QString keys = HeldPlaces::KeyName(event);
+        if (button && ActsOnNothingShown(button))
+            return {};
         return button ? ButtonNamed(button) + QStringLiteral(" (") + keys + QLatin1Char(')') : keys;
     }
     default:

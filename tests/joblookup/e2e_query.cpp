@@ -22,6 +22,8 @@
 #include <QTreeView>
 #include <QScopeGuard>
 
+#include <atomic>
+
 namespace {
 
 using TestSupport::WaitFor;
@@ -694,6 +696,37 @@ TEST_P(QueryWindow, WhileASearchWaitsASecondSearchIsRefusedAndACloseWaitsForIt)
     EXPECT_TRUE(Control<QWidget>(w, "cboSearchType")->isEnabled());
     QPointer<frmQuery> window(w);
     EXPECT_TRUE(WaitFor([&] { return !window || !window->isVisible(); })) << "the close asked never came";
+}
+
+// A server that takes the requests and never answers: the request that got no answer ends the
+// search it belongs to, so the person is held for the one wait the note names, not one for each
+// list the search reads (the job's follow-ups and escalations, the room's jobs, reminders and
+// follow-ups).
+TEST_P(QueryWindow, ARequestThatGotNoAnswerEndsTheSearchItBelongsTo)
+{
+    frmQuery* w = Open();
+    ASSERT_NE(w, nullptr);
+    link_->ReplyTimeoutSec = 1;
+    std::atomic<int> requests{0};
+    server_->SetFaultHook([&requests](const QString& header, const QStringList&) {
+        if (header == QLatin1String("TEST"))
+            return CallCenterServer::Fault::None;
+        ++requests;
+        return CallCenterServer::Fault::DropRequest;
+    });
+    Type(w, QStringLiteral("10003"));
+    Enter(w);
+    EXPECT_EQ(requests.load(), 1) << "the search by job number went on after a request got no answer";
+    EXPECT_EQ(Text(w, "lblJobId"), QString());
+
+    requests = 0;
+    Choose(w, "cboSearchType", QStringLiteral("by RoomNo"));
+    Range(w, QDate(2025, 5, 1), QDate(2025, 5, 31));
+    Type(w, QStringLiteral("1305"));
+    Refresh(w);
+    EXPECT_EQ(requests.load(), 1) << "the room search went on after a request got no answer";
+    EXPECT_EQ(Shown(w).filter(QStringLiteral("JOB:")).size(), 0);
+    server_->SetFaultHook({});
 }
 
 TEST_P(QueryWindow, ThePropertySettingChoosesTheLocationLists)

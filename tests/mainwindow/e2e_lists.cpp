@@ -626,6 +626,60 @@ TEST_P(DemoLists, ACommandWhoseDatabaseCannotBeReachedSaysWhyAndKeepsTheRow)
               QStringList({"502"}));
 }
 
+// The Delete key erases a scheduled job only as the list shows it. Another station changes the
+// job inside its lock while the erasure waits for it: the job is kept, with the other station's
+// change, nothing is logged, and one box says so. Another station changes a second job while the
+// first one's erasure waits, and the Delete key is given on that second job during the wait: the
+// list read again after the erasure shows it changed, so the key is not done, and told.
+TEST_P(DemoLists, TheDeleteKeyErasesAScheduledJobOnlyAsTheListShowedIt)
+{
+    CountLogRowsBefore();
+    const auto remarksOf = [this](int job) {
+        return db_->Value(QStringLiteral("select sRemarks from tbJobMasterSchedule where nJobID = %1").arg(job));
+    };
+    const auto changeInItsLock = [this](int job, const std::function<void()>& duringTheWait) {
+        auto other = std::make_shared<std::unique_ptr<Roads::LockHolder>>();
+        auto person = std::make_shared<std::unique_ptr<Roads::WhileItWaits>>();
+        EraseScheduledJob(10051, [&, job] {
+            *other = Roads::HoldAgainstReaders(
+                road_, dbFile_, QStringLiteral("tbJobMasterSchedule"), 60000,
+                [job](const Roads::LockHolder::Runner& run) {
+                    EXPECT_TRUE(run(QStringLiteral("UPDATE tbJobMasterSchedule SET sRemarks = 'Call at 9 pm instead' "
+                                                   "WHERE nJobID = %1")
+                                        .arg(job),
+                                    nullptr));
+                });
+            *person = std::make_unique<Roads::WhileItWaits>(**other, duringTheWait ? duringTheWait : std::function<void()>([] {}));
+        });
+        ASSERT_TRUE(*other);
+        (*other)->Join();
+        EXPECT_TRUE((*person)->Acted()) << "the erasure never waited";
+        EXPECT_TRUE(WaitFor([] { return !Module_Common::HeldInput::Pending(); }));
+        QApplication::processEvents();
+    };
+
+    changeInItsLock(10051, {});
+    EXPECT_EQ(ScheduledCount(10051), QStringLiteral("1")) << "the job another station changed was erased";
+    EXPECT_EQ(remarksOf(10051), QStringLiteral("Call at 9 pm instead"));
+    EXPECT_EQ(LogCount(10051), QStringLiteral("0"));
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{frmMain::ScheduleChangedText(QStringLiteral("10051"))});
+
+    ListGrid* s = main_->grdScheduledJob;
+    changeInItsLock(10052, [this, s] {
+        ClickRow(s, int(Column(s, 5).indexOf(QStringLiteral("10052"))));
+        Keyboard::Key(Qt::Key_Delete);
+    });
+    EXPECT_EQ(ScheduledCount(10051), QStringLiteral("0"));
+    EXPECT_EQ(ScheduledCount(10052), QStringLiteral("1")) << "the Delete key given during the wait erased a job "
+                                                             "the list showed changed since";
+    EXPECT_EQ(remarksOf(10052), QStringLiteral("Call at 9 pm instead"));
+    EXPECT_EQ(LogCount(10052), QStringLiteral("0"));
+    const QStringList told = MsgBoxSeam::ShownTexts();
+    EXPECT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
+    EXPECT_TRUE(!told.isEmpty() && told.first().startsWith(QStringLiteral("The command \"Del\" was not done")))
+        << told.join(u'\n').toStdString();
+}
+
 // A row another workstation took care of while this window still lists it: the command
 // writes nothing (no second log row, no second message sent) and says why.
 TEST_P(DemoLists, ACommandOnARowAlreadyTakenCareOfElsewhereWritesNothing)
@@ -1502,6 +1556,10 @@ const Case kCases[] = {
     // A pop-up request: the pop-up acts on the job it was opened on, and only while it is listed.
     {"the Menu key on 10009, then A once the reload took 10009 out: nothing is re-assigned", "", Wait::JobReload,
      Change::JobLeaves, At::JobList, {"Menu", "|", "A"}, "", "", "Job 10009 is no longer listed: choose a job."},
+    // A pop-up's letter runs its item on the row as the window showed it: a reload that shows
+    // another station's change meanwhile leaves it not done, and told.
+    {"the Menu key then A while the reload shows another station's follow-up: not done", "", Wait::Reload,
+     Change::RowAbove, At::JobList, {"Menu", "A"}, "", "10009", "The command \"A\" was not done"},
     // A pop-up request on a list that has no pop-up: the keys given for it are told as meant for a
     // pop-up that never opened, not as typed into one that closed.
     {"the Menu key then Down in the follow-up list, which has no pop-up: no pop-up opened", "", Wait::Reload,
@@ -1827,6 +1885,13 @@ INSTANTIATE_TEST_SUITE_P(Roads, HeldCensus, ::testing::Combine(Roads::Both(), ::
                          });
 
 } // namespace heldcensus
+
+// Ctrl+X while a save waits: Exit acts on nothing the window shows, so the save's reload of the
+// list leaves it to be done once the save is.
+TEST_P(DemoLists, ExitGivenWithCtrlXDuringASaveEndsTheProgramOnceTheSaveIsStored)
+{
+    ExitDuringAnErasure([] { Keyboard::Key(Qt::Key_X, Qt::ControlModifier); });
+}
 
 // Exit chosen from the Main menu with Alt+M then X while a save waits: done once the save is.
 TEST_P(DemoLists, ExitChosenWithTheKeysDuringASaveEndsTheProgramOnceTheSaveIsStored)
