@@ -637,10 +637,11 @@ TEST_P(DemoLists, TheDeleteKeyErasesAScheduledJobOnlyAsTheListShowedIt)
     const auto remarksOf = [this](int job) {
         return db_->Value(QStringLiteral("select sRemarks from tbJobMasterSchedule where nJobID = %1").arg(job));
     };
-    const auto changeInItsLock = [this](int job, const std::function<void()>& duringTheWait) {
+    // The erasure of `erased` waits for another station, which changes `job` inside its lock.
+    const auto changeInItsLock = [this](int erased, int job, const std::function<void()>& duringTheWait) {
         auto other = std::make_shared<std::unique_ptr<Roads::LockHolder>>();
         auto person = std::make_shared<std::unique_ptr<Roads::WhileItWaits>>();
-        EraseScheduledJob(10051, [&, job] {
+        EraseScheduledJob(erased, [&, job] {
             *other = Roads::HoldAgainstReaders(
                 road_, dbFile_, QStringLiteral("tbJobMasterSchedule"), 60000,
                 [job](const Roads::LockHolder::Runner& run) {
@@ -658,18 +659,18 @@ TEST_P(DemoLists, TheDeleteKeyErasesAScheduledJobOnlyAsTheListShowedIt)
         QApplication::processEvents();
     };
 
-    changeInItsLock(10051, {});
+    changeInItsLock(10051, 10051, {});
     EXPECT_EQ(ScheduledCount(10051), QStringLiteral("1")) << "the job another station changed was erased";
     EXPECT_EQ(remarksOf(10051), QStringLiteral("Call at 9 pm instead"));
     EXPECT_EQ(LogCount(10051), QStringLiteral("0"));
     EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{frmMain::ScheduleChangedText(QStringLiteral("10051"))});
 
     ListGrid* s = main_->grdScheduledJob;
-    changeInItsLock(10052, [this, s] {
+    changeInItsLock(10053, 10052, [this, s] {
         ClickRow(s, int(Column(s, 5).indexOf(QStringLiteral("10052"))));
         Keyboard::Key(Qt::Key_Delete);
     });
-    EXPECT_EQ(ScheduledCount(10051), QStringLiteral("0"));
+    EXPECT_EQ(ScheduledCount(10053), QStringLiteral("0"));
     EXPECT_EQ(ScheduledCount(10052), QStringLiteral("1")) << "the Delete key given during the wait erased a job "
                                                              "the list showed changed since";
     EXPECT_EQ(remarksOf(10052), QStringLiteral("Call at 9 pm instead"));
