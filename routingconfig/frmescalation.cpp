@@ -11,7 +11,6 @@
 #include "foundation/errors.h"
 #include "foundation/globals.h"
 #include "foundation/smshttp.h"
-#include "foundation/stationworker.h"
 #include "foundation/widgets/listboxes.h"
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/listutil.h"
@@ -500,14 +499,8 @@ void frmEscalation::cmdDelete_Click()
             AfterDirectoryChange();
         return;
     }
-    // The notices (whose wait passes the window's events on) and the list read again are the rest
-    // of the Delete's wait: what the person gives meanwhile is held until the window is no longer
-    // busy, then done or told, never refused by the busy window without a word.
-    {
-        const Module_Common::HeldInput held;
-        PostNotices(RS::DeleteNotices(pagers), true);
-        AfterDirectoryChange();
-    }
+    PostNotices(RS::DeleteNotices(pagers), true);
+    AfterDirectoryChange();
 }
 
 Module_Common::RowsSeen frmEscalation::DirectoryRowAsListed(const QTreeWidgetItem* row)
