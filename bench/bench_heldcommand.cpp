@@ -11,7 +11,8 @@
 //   delivery_ms: the wait's end until what was held is delivered;
 //   held_reload_ms: the reload while the command is held;
 //   after_reload_ms: the longest of the reloads after it;
-//   before_reload_ms: a reload before any command, for comparison.
+//   before_reload_ms: a reload before any command, for comparison;
+//   watch_ms, settle_ms: the weighing alone (a watch of the main window made, and weighed again).
 //
 // A figure that was a single step (given, delivery) is timed around that step; a reload's is its
 // largest gap less the event loop's own sleep in it (bench/gapprobe.h). Goals: given_ms and
@@ -28,9 +29,11 @@
 #include "foundation/heappolicy.h"
 #include "foundation/programfolder.h"
 #include "foundation/stationworker.h"
+#include "foundation/widgets/heldcommands.h"
 #include "foundation/widgets/msgbox.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/gridcommands.h"
+#include "mainwindow/joblistrows.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -97,14 +100,17 @@ double Reload(frmMain& w)
     return probe.Held().HeldMs();
 }
 
-// Another station changes the remarks of ten jobs, the first listed among them.
-bool AnotherStationChanges(int round)
+// Another station changes the remarks of ten jobs, the first listed (the one chosen) among them.
+bool AnotherStationChanges(const frmMain& w, int round)
 {
+    const int first = w.grdJob->Text(0, MainWindowRules::JobColJobID - 1).toInt();
     QString err;
-    return Module_Common::ExecQuery(
-        QStringLiteral("UPDATE tbJobMaster SET sRemarks = 'Changed at another station %1' WHERE nJobID <= 100010")
-            .arg(round),
-        err);
+    return first > 0 && Module_Common::ExecQuery(QStringLiteral("UPDATE tbJobMaster SET sRemarks = 'Changed at another "
+                                                                "station %1' WHERE nJobID BETWEEN %2 AND %3")
+                                                     .arg(round)
+                                                     .arg(first - 9)
+                                                     .arg(first),
+                                                 err);
 }
 
 void BM_HeldCommand(benchmark::State& state)
@@ -125,6 +131,7 @@ void BM_HeldCommand(benchmark::State& state)
         state.SkipWithError("the job list did not list every job");
         return;
     }
+    double watchMs = 0, settleMs = 0;
     double given = 0, delivery = 0, heldReload = 0, afterReload = 0, beforeReload = 0;
     bool told = false;
     for (auto _ : state) {
@@ -145,7 +152,7 @@ void BM_HeldCommand(benchmark::State& state)
             state.SkipWithError("the Enter was not held");
             return;
         }
-        if (!AnotherStationChanges(1)) {
+        if (!AnotherStationChanges(*w, 1)) {
             state.SkipWithError("the other station's change was not stored");
             return;
         }
@@ -163,8 +170,18 @@ void BM_HeldCommand(benchmark::State& state)
         state.SetIterationTime(ended / 1000.0);
 
         for (int round = 2; round <= 4; ++round) {
-            AnotherStationChanges(round);
+            AnotherStationChanges(*w, round);
             afterReload = std::max(afterReload, Reload(*w));
+        }
+        // The weighing alone, last: a watch of the window made, then weighed again.
+        {
+            QElapsedTimer weigh;
+            weigh.start();
+            const auto watch = HeldCommands::WatchShown(w.get(), [] {});
+            watchMs = double(weigh.nsecsElapsed()) / 1e6;
+            weigh.restart();
+            watch->Settle();
+            settleMs = double(weigh.nsecsElapsed()) / 1e6;
         }
     }
     state.SetLabel(odbc ? "ODBC" : "embedded");
@@ -174,6 +191,8 @@ void BM_HeldCommand(benchmark::State& state)
     state.counters["held_reload_ms"] = heldReload;
     state.counters["after_reload_ms"] = afterReload;
     state.counters["before_reload_ms"] = beforeReload;
+    state.counters["watch_ms"] = watchMs;
+    state.counters["settle_ms"] = settleMs;
     state.counters["goal_weigh_ms"] = kGoalWeighMs;
     state.counters["goal_reload_ms"] = kGoalReloadMs;
     state.counters["told_not_done"] = told ? 1 : 0;

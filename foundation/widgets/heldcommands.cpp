@@ -237,7 +237,9 @@ private:
     QByteArray Digest()
     {
         Weigh w;
-        const QList<QAbstractItemView*> views = window_->findChildren<QAbstractItemView*>();
+        // (A list's headers are weighed with it: their texts, the fields and rows they hide.)
+        QList<QAbstractItemView*> views = window_->findChildren<QAbstractItemView*>();
+        views.removeIf([](QAbstractItemView* view) { return qobject_cast<QHeaderView*>(view) != nullptr; });
         w.Number(views.size());
         for (QAbstractItemView* view : views) {
             const List& list = Weighed(view);
@@ -292,6 +294,8 @@ private:
         }
         if (auto* tree = qobject_cast<QTreeView*>(view))
             hiddenSections(tree->header());
+        else if (!qobject_cast<QListView*>(view))
+            return;
         const QModelIndex root = view->rootIndex();
         const int rows = model->rowCount(root);
         for (int r = 0; r < rows; ++r)

@@ -27,14 +27,16 @@ QPixmap Picture(Qt::GlobalColor colour)
     return p;
 }
 
-// A window with a short list (three rows of two fields, the first chosen), a checkable group and a
-// label with a picture.
+// A window with a short list (three rows of two fields, the first chosen), a checkable group, a
+// label with a picture and two with words.
 struct Window {
     QWidget window;
     QStandardItemModel model{0, 2};
     QTableView* list = new QTableView(&window);
     QGroupBox* group = new QGroupBox(QStringLiteral("Only mine"), &window);
     QLabel* picture = new QLabel(&window);
+    QLabel* first = new QLabel(QStringLiteral("a"), &window);
+    QLabel* second = new QLabel(QStringLiteral("b"), &window);
 
     Window()
     {
@@ -42,6 +44,8 @@ struct Window {
         layout->addWidget(list);
         layout->addWidget(group);
         layout->addWidget(picture);
+        layout->addWidget(first);
+        layout->addWidget(second);
         group->setCheckable(true);
         group->setChecked(true);
         picture->setPixmap(Picture(Qt::red));
@@ -87,11 +91,11 @@ const Case kCases[] = {
     {"TheCheckableGroupUnticked", [](Window& w) { w.group->setChecked(false); }, true},
     {"TheLabelsPicture", [](Window& w) { w.picture->setPixmap(Picture(Qt::green)); }, true},
     {"AnotherRowChosen", [](Window& w) { w.list->setCurrentIndex(w.model.index(1, 1)); }, true},
-    // Texts that joined with a closing zero would read alike.
+    // Texts that joined with a closing zero would read alike: ("a", "b") and ("a\u6200", "").
     {"TextsThatRunTogether",
      [](Window& w) {
-         w.Cell(0, 1)->setText(QStringLiteral("a") + QChar(0x6200));
-         w.Cell(1, 0)->setText(QString());
+         w.first->setText(QStringLiteral("a") + QChar(0x6200));
+         w.second->setText(QString());
      },
      true},
     {"TheVeryRowsFilledAgain_TheSameRowChosen",
