@@ -15,9 +15,10 @@
 //   watch_ms, settle_ms: the weighing alone (a watch of the main window made, and weighed again).
 //
 // A figure that was a single step (given, delivery) is timed around that step; a reload's is its
-// largest gap less the event loop's own sleep in it (bench/gapprobe.h). Goals: given_ms and
-// delivery_ms at most 5 ms (weighing what the window shows costs a few milliseconds at any size),
-// every reload's at most 100 ms; over a goal the label says GOAL MISSED and the program exits 2.
+// largest gap less the event loop's own sleep in it (bench/gapprobe.h). Goals: the weighing
+// (watch_ms, settle_ms) at most 5 ms, at any size; the steps that weigh (given_ms, delivery_ms,
+// which take the key's own handling and the delivery's as well) at most 10 ms; every reload's at
+// most 100 ms. Over a goal the label says GOAL MISSED and the program exits 2.
 #include "bench/benchmain.h"
 #include "bench/eventloopprobe.h"
 #include "bench/gapprobe.h"
@@ -51,6 +52,7 @@
 namespace {
 
 constexpr double kGoalWeighMs = 5;
+constexpr double kGoalStepMs = 10;
 constexpr double kGoalReloadMs = 100;
 
 using BenchLoop::GapProbe;
@@ -194,6 +196,7 @@ void BM_HeldCommand(benchmark::State& state)
     state.counters["watch_ms"] = watchMs;
     state.counters["settle_ms"] = settleMs;
     state.counters["goal_weigh_ms"] = kGoalWeighMs;
+    state.counters["goal_step_ms"] = kGoalStepMs;
     state.counters["goal_reload_ms"] = kGoalReloadMs;
     state.counters["told_not_done"] = told ? 1 : 0;
     std::string missed;
@@ -202,8 +205,10 @@ void BM_HeldCommand(benchmark::State& state)
             missed += std::string(missed.empty() ? "" : "; ") + what + " " + std::to_string(int(ms)) + " ms (goal " +
                       std::to_string(int(goalMs)) + ")";
     };
-    goal("given", given, kGoalWeighMs);
-    goal("delivery", delivery, kGoalWeighMs);
+    goal("weighing", watchMs, kGoalWeighMs);
+    goal("weighing again", settleMs, kGoalWeighMs);
+    goal("given", given, kGoalStepMs);
+    goal("delivery", delivery, kGoalStepMs);
     goal("reload while held", heldReload, kGoalReloadMs);
     goal("reload after", afterReload, kGoalReloadMs);
     if (!missed.empty())
