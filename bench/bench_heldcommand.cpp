@@ -12,7 +12,8 @@
 //   held_reload_ms: the reload while the command is held;
 //   after_reload_ms: the longest of the reloads after it;
 //   before_reload_ms: a reload before any command, for comparison;
-//   watch_ms, settle_ms: the weighing alone (a watch of the main window made, and weighed again).
+//   watch_ms, settle_ms: the weighing alone (a watch of the main window made, and weighed again);
+//   given_cpu_ms, delivery_cpu_ms: the GUI thread's own time on a processor in those two steps.
 //
 // A figure that was a single step (given, delivery) is timed around that step; a reload's is its
 // largest gap less the event loop's own sleep in it (bench/gapprobe.h). Goals: the weighing
@@ -44,12 +45,22 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
 namespace {
+
+// The GUI thread's own time on a processor so far (what a step cost it, apart from a busy
+// machine's waits for a processor).
+double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 constexpr double kGoalWeighMs = 5;
 constexpr double kGoalStepMs = 10;
@@ -133,7 +144,7 @@ void BM_HeldCommand(benchmark::State& state)
         state.SkipWithError("the job list did not list every job");
         return;
     }
-    double watchMs = 0, settleMs = 0;
+    double watchMs = 0, settleMs = 0, givenCpu = 0, deliveryCpu = 0;
     double given = 0, delivery = 0, heldReload = 0, afterReload = 0, beforeReload = 0;
     bool told = false;
     for (auto _ : state) {
@@ -147,9 +158,11 @@ void BM_HeldCommand(benchmark::State& state)
 
         std::optional<Module_Common::HeldInput> wait(std::in_place);
         QElapsedTimer t;
+        double cpu = ThreadCpuMs();
         t.start();
         QTest::keyClick(w->grdJob, Qt::Key_Return);
         given = double(t.nsecsElapsed()) / 1e6;
+        givenCpu = ThreadCpuMs() - cpu;
         if (!opened.isEmpty()) {
             state.SkipWithError("the Enter was not held");
             return;
@@ -163,9 +176,11 @@ void BM_HeldCommand(benchmark::State& state)
         GapProbe probe;
         probe.Start();
         t.restart();
+        cpu = ThreadCpuMs();
         wait.reset();
         RunUntil([] { return !Module_Common::HeldInput::Pending(); });
         const double ended = double(t.nsecsElapsed()) / 1e6;
+        deliveryCpu = ThreadCpuMs() - cpu;
         probe.Stop();
         delivery = std::max(probe.Held().HeldMs(), 0.0);
         told = opened.isEmpty() && !MsgBoxSeam::ShownTexts().isEmpty();
@@ -190,6 +205,8 @@ void BM_HeldCommand(benchmark::State& state)
     state.counters["jobs"] = jobs;
     state.counters["given_ms"] = given;
     state.counters["delivery_ms"] = delivery;
+    state.counters["given_cpu_ms"] = givenCpu;
+    state.counters["delivery_cpu_ms"] = deliveryCpu;
     state.counters["held_reload_ms"] = heldReload;
     state.counters["after_reload_ms"] = afterReload;
     state.counters["before_reload_ms"] = beforeReload;
