@@ -469,11 +469,14 @@ void ListModel::Sort(int column, SortKind kind, Qt::SortOrder order)
         texts.resize(size_t(count_));
     else
         numbers.resize(size_t(count_));
+    // A row not drawn yet is worked out for its key alone and not kept: a kept row is worked out
+    // again at every reload.
+    Row built;
     for (int rec = 0; rec < count_; ++rec) {
-        std::unique_ptr<Row>& slot = rows_[size_t(rec)];
+        const std::unique_ptr<Row>& slot = rows_[size_t(rec)];
         if (!slot)
-            slot = std::make_unique<Row>(BuildRow(rec));
-        const ListModels::Cell& cell = slot->cells[size_t(column)];
+            built = BuildRow(rec);
+        const ListModels::Cell& cell = (slot ? *slot : built).cells[size_t(column)];
         switch (kind) {
         case SortKind::Icon: numbers[size_t(rec)] = cell.icon; break;
         case SortKind::Date: {

@@ -5,8 +5,9 @@
 // The model keeps the loaded record set as it came from the database and works out a row's
 // cells (texts, icons, colour, font) only when the row is first asked for, so a load of
 // thousands of rows costs the query and little more: the view asks only for the rows it draws.
-// A row, once worked out, is kept until it changes; the mark-as-read command redraws a row in
-// place. Sorting reorders the rows inside the model by one column and a comparison kind; a
+// A row, once worked out to be drawn, is kept until it changes (a sort works out the others for
+// their keys only: every kept row is worked out again at a reload); the mark-as-read command
+// redraws a row in place. Sorting reorders the rows inside the model by one column and a comparison kind; a
 // reload brings the rows back in the order of the list's own query.
 //
 // A reload never empties the list: the new rows are merged into the rows on view by their key

@@ -3,10 +3,13 @@
 // command to what its window showed as it was given: which input is a command, and a watch of what
 // a window shows. A command is a click on a button, a shortcut (a button's access key, a menu's or
 // an action's keys) and Enter, or Space on a button; what a window shows is every list in it (its
-// rows, their fields and ticks, the row chosen), every box (its text, its choice), every tick box
-// and option, the page of its tab boxes and every label it filled (a status line's words are not
-// what it shows). A list filled again with the very rows it showed, the same row chosen again, is
-// no change. A window that shows more than that says so itself (HeldInput::ShownChanged).
+// rows, every field's text, tick, icon, colour and font, its header, the rows it hides, the row
+// chosen and the rows marked), every box (its text, its choice), every tick box, option and
+// checkable group, the page of its tab boxes and every label it filled, its words or its picture (a
+// status line's words are not what it shows). A list filled again with the very rows it showed, the
+// same row chosen again, is no change. Weighing costs the same at any length of list: a long list
+// is known by its model's own changes, never read. A window that shows more than that says so
+// itself (HeldInput::ShownChanged).
 #include <QString>
 
 #include <functional>

@@ -1894,6 +1894,87 @@ TEST_P(DemoLists, ExitGivenWithCtrlXDuringASaveEndsTheProgramOnceTheSaveIsStored
     ExitDuringAnErasure([] { Keyboard::Key(Qt::Key_X, Qt::ControlModifier); });
 }
 
+namespace heldlook {
+
+// Enter given on the chosen follow-up while the follow-ups are read again, the person's input held,
+// waiting for another station's lock, inside which that station changes only how the row looks
+// (the flag of an acknowledged follow-up; its bold once read): the window no longer shows what it
+// showed, so Enter is not done and one line says so; with nothing changed it is done.
+struct Case {
+    const char* name;
+    const char* statement; // the other station's change ("" for none)
+    bool done;
+};
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+const Case kCases[] = {
+    {"NothingChanged_EnterIsDone", "", true},
+    {"FlagAcknowledged_EnterIsNotDone", "update tbJobFollowUp set nStatus = 0 where nJobID = 10009", false},
+    {"NoLongerNew_EnterIsNotDone", "update tbJobFollowUp set nIsNew = 0 where nJobID = 10009", false},
+};
+
+class HeldOnALook : public DemoListsProgram, public ::testing::WithParamInterface<std::tuple<Roads::Road, Case>> {
+protected:
+    Roads::Road TheRoad() const override { return std::get<0>(GetParam()); }
+};
+
+TEST_P(HeldOnALook, EnterOnARowWhoseLookChangedDuringTheWaitIsNotDoneAndTold)
+{
+    const Case& c = std::get<1>(GetParam());
+    Globals::Workstation.LockWaitSeconds = 30;
+    const QDate today = Clock::Today();
+    qint16 active = 1;
+    ASSERT_TRUE(main_->LoadFollowUp(active, today, today)) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+    ListGrid* g = main_->grdFollowUp;
+    Show(g);
+    ASSERT_TRUE(Keyboard::Focus(g));
+    ClickRow(g, 0);
+    ASSERT_EQ(g->Text(g->SelectedRow(), 3), QStringLiteral("10009"));
+    opened_.clear();
+
+    std::atomic<bool> changed{!*c.statement};
+    Roads::LockHolder other(road_, dbFile_,
+                            Odbc() ? QStringLiteral("LOCK TABLE tbJobFollowUp IN ACCESS EXCLUSIVE MODE")
+                                   : QStringLiteral("BEGIN EXCLUSIVE"),
+                            60000, [&](const Roads::LockHolder::Runner& run) {
+                                if (*c.statement)
+                                    changed = run(QString::fromLatin1(c.statement), nullptr);
+                            });
+    ASSERT_TRUE(other.WaitHeld()) << other.Error().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return changed.load(); })) << "the other station's change did not run";
+    MsgBoxSeam::Clear();
+    const Roads::WhileItWaits person(other, [&] {
+        Keyboard::Key(Qt::Key_Return);
+        other.Release();
+    });
+    main_->LoadFollowUp(active, today, today);
+    other.Join();
+    EXPECT_TRUE(person.Acted()) << "Enter was never given during a wait";
+    EXPECT_TRUE(WaitFor([] { return !Module_Common::HeldInput::Pending(); })) << "what was held was never delivered";
+    QApplication::processEvents();
+
+    const QStringList told = MsgBoxSeam::ShownTexts();
+    if (c.done) {
+        EXPECT_EQ(opened_, QStringList({"10009"}));
+        EXPECT_EQ(told, QStringList());
+    } else {
+        EXPECT_EQ(opened_, QStringList()) << "Enter was done on a row that looks otherwise now";
+        ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
+        EXPECT_TRUE(told.at(0).contains(QStringLiteral("was not done: you gave it while the program waited")))
+            << told.at(0).toStdString();
+        EXPECT_TRUE(told.at(0).contains(QStringLiteral("has changed what it shows since"))) << told.at(0).toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, HeldOnALook, ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kCases)),
+                         [](const ::testing::TestParamInfo<std::tuple<Roads::Road, Case>>& info) {
+                             return Roads::Name(::testing::TestParamInfo<Roads::Road>(std::get<0>(info.param),
+                                                                                      info.index)) +
+                                    "_" + std::get<1>(info.param).name;
+                         });
+
+} // namespace heldlook
+
 // Exit chosen from the Main menu with Alt+M then X while a save waits: done once the save is.
 TEST_P(DemoLists, ExitChosenWithTheKeysDuringASaveEndsTheProgramOnceTheSaveIsStored)
 {

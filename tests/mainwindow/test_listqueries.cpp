@@ -282,6 +282,8 @@ TEST_F(ListModelTest, AReloadMergesTheRowsByKeyInTheQuerysOrderWithoutAReset)
     model_.Sort(1, ListModels::SortKind::Number, Qt::AscendingOrder); // 9, 10, 11, 100
     const QPersistentModelIndex selected(model_.index(3, 1));
     ASSERT_EQ(selected.data().toString(), QStringLiteral("100"));
+    for (int r = 0; r < model_.rowCount(); ++r) // every row on view drawn
+        model_.RowAt(r);
     QSignalSpy resets(&model_, &QAbstractItemModel::modelReset);
     QSignalSpy removed(&model_, &QAbstractItemModel::rowsRemoved);
     QSignalSpy inserted(&model_, &QAbstractItemModel::rowsInserted);
@@ -310,6 +312,24 @@ TEST_F(ListModelTest, AReloadMergesTheRowsByKeyInTheQuerysOrderWithoutAReset)
     EXPECT_EQ(changed[0][0].toModelIndex().row(), 2);
     EXPECT_EQ(changed[0][1].toModelIndex().row(), 2);
     EXPECT_EQ(model_.Text(2, 2), QStringLiteral("7"));
+}
+
+// A sort works out the rows it did not draw for their keys only: none of them is kept, so a
+// reload works none of them out again (at 80,000 jobs that took seconds at every reload).
+TEST_F(ListModelTest, ASortKeepsNoRowItDidNotDraw)
+{
+    model_.Sort(1, ListModels::SortKind::Number, Qt::AscendingOrder); // 9, 10, 11, 100
+    QSignalSpy changed(&model_, &QAbstractItemModel::dataChanged);
+    auto rs = std::make_unique<Module_Common::Recordset>();
+    rs->SetData(
+        {QStringLiteral("id"), QStringLiteral("flag"), QStringLiteral("level"), QStringLiteral("received")},
+        {QStringLiteral("100"), 1, QStringLiteral("3"), QStringLiteral("04/03/2024 11:00:00 PM"),
+         QStringLiteral("11"), 0, QStringLiteral("7"), QStringLiteral("12/03/2024 08:00:00 AM")});
+    const int builtBefore = built_;
+    model_.Merge(std::move(rs), Builder(), 0);
+    EXPECT_EQ(built_, builtBefore) << "rows worked out again at the reload";
+    EXPECT_TRUE(changed.isEmpty());
+    EXPECT_EQ(model_.Text(1, 2), QStringLiteral("7")); // drawn now: as the reload read it
 }
 
 // Rows of one key pair in turn; with nothing left, the list is empty.
