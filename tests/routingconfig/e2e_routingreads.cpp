@@ -526,6 +526,10 @@ struct OneRowOverReadAgain {
     const char* command;
     QString stored;       // the rows the command may change, as stored once it acted
     QStringList storedAfter;
+    // A change made at another station once the row is chosen, and what the box then says of the
+    // row chosen (the row changed is no longer listed as chosen: it is named, and nothing is done).
+    QString elsewhere = {};
+    QString told = {};
 };
 
 TEST_P(RoutingReads, ARowChosenIsKnownByItsKeyOverAReadMadeAgainAndTheCommandActsOnItAlone)
@@ -547,7 +551,15 @@ TEST_P(RoutingReads, ARowChosenIsKnownByItsKeyOverAReadMadeAgainAndTheCommandAct
         {"one assignment of a date removed", rooms, -1, "tbAssignRoom", "cboAssignRoomProperty", "lstAssignRoom",
          {2, "1101"}, {1, "12/05/2025"}, true, nullptr, "cmdUnAssign",
          QStringLiteral("select Room, AssignTo from tbAssignRoom order by Room"),
-         {"1102|Aisha Rahman", "1201|Chloe Lim", "2101|Farid Ismail"}},
+         {"1102|Aisha Rahman", "1103|Aisha Rahman", "1201|Chloe Lim", "2101|Farid Ismail"}},
+        {"a free room assigned elsewhere meanwhile", rooms, -1, "tbAssignRoom", "cboAssignRoomProperty",
+         "lstAssignRoom", {2, "1104"}, {1, ""}, true, "Aisha Rahman", "cmdAssignRoom",
+         QStringLiteral("select Room, AssignTo from tbAssignRoom order by Room"),
+         {"1102|Aisha Rahman", "1103|Aisha Rahman", "1104|Chloe Lim", "1201|Chloe Lim", "2101|Farid Ismail"},
+         QStringLiteral("INSERT INTO tbAssignRoom (Date, Room, Property, Floor, AssignTo, sPagerNo, Remarks) "
+                        "VALUES ('13/05/2025', '1104', 'Harbour Tower', '1', 'Chloe Lim', '3103', '')"),
+         QStringLiteral("The row \"1104\" you chose is no longer listed once the list was read "
+                        "again: it is no longer chosen. The command did nothing: give it again on the rows chosen now.")},
     };
     for (const OneRowOverReadAgain& c : cases) {
         SCOPED_TRACE(c.what);
@@ -603,12 +615,20 @@ TEST_P(RoutingReads, ARowChosenIsKnownByItsKeyOverAReadMadeAgainAndTheCommandAct
         }
         if (c.attendant)
             Choose(op.Combo("cboAssignTo"), QLatin1String(c.attendant));
+        if (!c.elsewhere.isEmpty()) {
+            const QString done = Roads::RunElsewhere(road_, dbFile_, c.elsewhere);
+            ASSERT_TRUE(done.isEmpty()) << done.toStdString();
+        }
         MsgBoxSeam::Clear();
         ASSERT_TRUE(Keyboard::Focus(op.Control(c.command)));
         Keyboard::Key(Qt::Key_Space);
         EXPECT_TRUE(TestSupport::WaitFor([&] { return Rows(c.stored) == c.storedAfter; }))
             << Rows(c.stored).join(u' ').toStdString() << '\n'
             << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+        if (c.told.isEmpty())
+            EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+        else
+            EXPECT_EQ(MsgBoxSeam::ShownTexts().join(u'\n').toStdString(), c.told.toStdString());
         window_.reset();
     }
 }
