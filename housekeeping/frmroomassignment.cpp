@@ -280,9 +280,9 @@ bool frmRoomAssignment::Rows(const QString& sql, QStringList& rows, Module_Commo
 bool frmRoomAssignment::FillList(QTreeWidget* list, const QString& sql, bool marked,
                                  Module_Common::WindowReads& reads, const QString& what)
 {
-    return reads.Read(sql, what, [list, marked](Module_Common::Recordset& rs) {
+    return reads.Read(sql, what, [this, list, marked](Module_Common::Recordset& rs) {
         // A reload (another attendant or supervisor chosen, another property) keeps the rooms ticked
-        // that it still lists.
+        // that it still lists, by their keys; a room ticked that it no longer lists is told.
         const Module_Common::ListChoice chosen(list);
         list->clear();
         if (marked)
@@ -290,7 +290,7 @@ bool frmRoomAssignment::FillList(QTreeWidget* list, const QString& sql, bool mar
         else
             Module_Common::RecordsetToListView(list, &rs, true, false);
         AddChecks(list);
-        chosen.Restore();
+        Module_Common::TellChoicesDropped(this, chosen.Restore(), false);
     });
 }
 

@@ -692,7 +692,7 @@ QString frmMain::ScheduleAlreadyErasedText(const QString& job)
 
 QString frmMain::ScheduleChangedText(const QString& job)
 {
-    return Module_Main::CaptionText(2983, QStringLiteral("The scheduled job %1 was changed at another workstation "
+    return Module_Main::CaptionText(2984, QStringLiteral("The scheduled job %1 was changed at another workstation "
                                                          "since the list showed it: it was not deleted. Look at it, "
                                                          "then delete it again if it is still to go."))
         .arg(job);

@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace RoutingWindowUtil {
@@ -55,15 +56,21 @@ bool PendingReads::ReadGroup(QWidget* window, const QString& name,
                              qsizetype from)
 {
     // A read made again keeps what the person chose meanwhile in the lists it fills: the row clicked
-    // (and what was typed for it) is the row the command acts on, the rows ticked stay ticked.
-    const auto fill = [window, again](const ListRead& list, Module_Common::Recordset& rows) {
-        QList<Module_Common::ListChoice> chosen;
+    // (and what was typed for it) is the row the command acts on, the rows ticked stay ticked. Only a
+    // list the read filled again gets its choice back; one it did not touch keeps its own as it is.
+    QStringList dropped;
+    const auto fill = [window, again, &dropped](const ListRead& list, Module_Common::Recordset& rows) {
+        std::optional<Module_Common::ChoicesKept> chosen;
         if (again && window)
-            for (QTreeWidget* view : window->findChildren<QTreeWidget*>())
-                chosen.append(Module_Common::ListChoice(view));
+            chosen.emplace(window);
         list.fill(rows);
-        for (const Module_Common::ListChoice& choice : chosen)
-            choice.Restore();
+        if (chosen)
+            dropped << chosen->Restore();
+    };
+    // A row chosen that a list read again no longer holds is told; a command then does nothing.
+    const auto tellDropped = [window, command, &dropped] {
+        Module_Common::TellChoicesDropped(window, dropped, command);
+        return dropped.isEmpty() || !command;
     };
     const QList<ListRead> all = reads(command);
     for (qsizetype i = from; i < all.size(); ++i) {
@@ -80,6 +87,7 @@ bool PendingReads::ReadGroup(QWidget* window, const QString& name,
             continue;
         }
         const auto [named, kept] = NotRead(all, i, command);
+        tellDropped();
         read.Tell(window, named, kept);
         // Made again from the list that failed on: the lists read before it keep their rows, and
         // what the person chose in them is not touched.
@@ -89,7 +97,7 @@ bool PendingReads::ReadGroup(QWidget* window, const QString& name,
         return false;
     }
     Succeeded(name);
-    return true;
+    return tellDropped();
 }
 
 bool PendingReads::ReadOne(QWidget* window, const QString& name, std::function<ListRead(bool command)> read,

@@ -1,11 +1,13 @@
 #include "foundation/widgets/listutil.h"
 
+#include "foundation/captions.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
 #include "foundation/recordset.h"
 #include "foundation/textutil.h"
 #include "foundation/widgets/msgbox.h"
 
+#include <QAbstractItemModel>
 #include <QColor>
 #include <QComboBox>
 #include <QFont>
@@ -330,15 +332,33 @@ QString StoredField(const QTreeWidgetItem* item, int field)
 
 QString ListChoice::KeyOf(const QTreeWidgetItem* row)
 {
-    if (!row->data(0, LoadedRowRole).toString().isEmpty())
-        return row->text(1).trimmed();
     if (const QString key = row->data(0, ItemKeyRole).toString(); !key.isEmpty())
         return key;
+    if (const QString loaded = row->data(0, LoadedRowRole).toString(); !loaded.isEmpty())
+        return loaded;
     QStringList texts;
     for (int c = 0; c < row->columnCount(); ++c)
         texts << row->text(c);
     return texts.join(QLatin1Char('\t'));
 }
+
+QString ListChoice::ShownRow(const QTreeWidgetItem* row)
+{
+    const QString loaded = row->data(0, LoadedRowRole).toString();
+    QStringList fields;
+    if (!loaded.isEmpty())
+        fields = loaded.split(QLatin1Char('\t'));
+    else
+        for (int c = 0; c < row->columnCount(); ++c)
+            fields << row->text(c);
+    QStringList shown;
+    for (const QString& field : fields)
+        if (!field.trimmed().isEmpty())
+            shown << field.trimmed();
+    return shown.join(QStringLiteral(" - "));
+}
+
+QTreeWidget* ListChoice::List() const { return list_; }
 
 ListChoice::ListChoice(QTreeWidget* list) : list_(list)
 {
@@ -350,42 +370,110 @@ ListChoice::ListChoice(QTreeWidget* list) : list_(list)
     }
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* row = list->topLevelItem(i);
-        if (row->isSelected())
-            selected_ << KeyOf(row);
-        if ((row->flags() & Qt::ItemIsUserCheckable) && row->checkState(0) == Qt::Checked)
-            ticked_ << KeyOf(row);
+        const bool selected = row->isSelected();
+        const bool ticked = (row->flags() & Qt::ItemIsUserCheckable) && row->checkState(0) == Qt::Checked;
+        if (!selected && !ticked)
+            continue;
+        const QString key = KeyOf(row);
+        if (selected)
+            selected_ << key;
+        if (ticked)
+            ticked_ << key;
+        shown_.insert(key, ShownRow(row));
     }
 }
 
-void ListChoice::Restore() const
+QStringList ListChoice::Restore() const
 {
     QTreeWidget* list = list_;
     if (!list || (!hasCurrent_ && selected_.isEmpty() && ticked_.isEmpty()))
-        return;
+        return {};
     const QSignalBlocker quiet(list);
-    // Two rows of one key: neither is the one chosen for certain, and neither is made current.
-    QTreeWidgetItem* current = nullptr;
-    int currents = 0;
-    QList<QTreeWidgetItem*> selected;
+    QHash<QString, QList<QTreeWidgetItem*>> byKey;
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         QTreeWidgetItem* row = list->topLevelItem(i);
-        const QString key = KeyOf(row);
-        if (hasCurrent_ && key == current_) {
-            current = row;
-            ++currents;
-        }
-        if (selected_.contains(key))
-            selected << row;
-        if (!ticked_.isEmpty() && (row->flags() & Qt::ItemIsUserCheckable) && ticked_.contains(key))
-            row->setCheckState(0, Qt::Checked);
+        byKey[KeyOf(row)] << row;
     }
-    if (currents == 1)
-        list->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+    // Two rows of one key: neither is the one chosen for certain, and neither is chosen.
+    const auto one = [&byKey](const QString& key) -> QTreeWidgetItem* {
+        const QList<QTreeWidgetItem*> rows = byKey.value(key);
+        return rows.size() == 1 ? rows.first() : nullptr;
+    };
+    QStringList dropped;
+    const auto drop = [this, &dropped](const QString& key) {
+        if (const QString shown = shown_.value(key); !dropped.contains(shown))
+            dropped << shown;
+    };
+    if (hasCurrent_)
+        if (QTreeWidgetItem* current = one(current_))
+            list->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
     if (!selected_.isEmpty()) {
         list->clearSelection();
-        for (QTreeWidgetItem* row : selected)
-            row->setSelected(true);
+        for (const QString& key : selected_) {
+            if (QTreeWidgetItem* row = one(key))
+                row->setSelected(true);
+            else
+                drop(key);
+        }
     }
+    for (const QString& key : ticked_) {
+        QTreeWidgetItem* row = one(key);
+        if (row && (row->flags() & Qt::ItemIsUserCheckable))
+            row->setCheckState(0, Qt::Checked);
+        else
+            drop(key);
+    }
+    return dropped;
+}
+
+ChoicesKept::ChoicesKept(QWidget* window) : watch_(std::make_unique<QObject>())
+{
+    if (!window)
+        return;
+    for (QTreeWidget* list : window->findChildren<QTreeWidget*>()) {
+        chosen_.append(ListChoice(list));
+        // Refilled: emptied, or rows put in or taken out (an entry's text changed in place is not).
+        const auto refilled = [this, list] { refilled_.insert(list); };
+        const QAbstractItemModel* model = list->model();
+        QObject::connect(model, &QAbstractItemModel::modelReset, watch_.get(), refilled);
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, watch_.get(), refilled);
+        QObject::connect(model, &QAbstractItemModel::rowsRemoved, watch_.get(), refilled);
+    }
+}
+
+ChoicesKept::~ChoicesKept() = default;
+
+QStringList ChoicesKept::Restore()
+{
+    watch_.reset();
+    QStringList dropped;
+    for (const ListChoice& choice : chosen_)
+        if (refilled_.contains(choice.List()))
+            dropped << choice.Restore();
+    chosen_.clear();
+    return dropped;
+}
+
+void TellChoicesDropped(QWidget* window, const QStringList& dropped, bool command)
+{
+    if (dropped.isEmpty())
+        return;
+    QStringList rows;
+    for (const QString& row : dropped)
+        rows << QStringLiteral("\"%1\"").arg(row);
+    QString text = (dropped.size() == 1
+                        ? Module_Main::CaptionText(2981, QStringLiteral("The row %1 you chose is no longer listed once "
+                                                                        "the list was read again: it is no longer "
+                                                                        "chosen."))
+                        : Module_Main::CaptionText(2982, QStringLiteral("The rows %1 you chose are no longer listed "
+                                                                        "once the lists were read again: they are no "
+                                                                        "longer chosen.")))
+                       .arg(rows.join(QStringLiteral(", ")));
+    if (command)
+        text += QLatin1Char(' ') +
+                Module_Main::CaptionText(2983, QStringLiteral("The command did nothing: give it again on the rows "
+                                                              "chosen now."));
+    ShowInfoBox(text, window);
 }
 
 } // namespace Module_Common

@@ -5,12 +5,18 @@
 // A list view is a QTreeWidget: the item's own text is column 0, sub-item n is column n.
 // An item's Tag (list views) or ItemData (list and combo boxes) is its Qt::UserRole data;
 // a list-view item's key is its ItemKeyRole data.
+#include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
+
 class QComboBox;
+class QObject;
+class QWidget;
 class QListWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -86,18 +92,25 @@ bool RecordsetToListViewMarked(QTreeWidget* listView, RecordSource* rs, bool cle
 bool RecordsetToListViewMarked(QTreeWidget* listView, Recordset* rs, bool clearItems, bool rebuildColumns);
 
 // What the person chose in a list view (its current row, the rows selected, the rows ticked), each
-// row by its key: a row filled from a record set by its first field (column 1, the row's id in the
-// editors' lists), else by its item key, else by the texts it shows. Taken before the list is
-// filled again (a read made again, a reload) and given back after it to the rows of those keys the
-// list still holds, wherever they stand now, without the list's signals: the window's boxes keep
-// what they show and what was typed, and the next command acts on the row chosen, not on none.
+// row by its key as held clicks know it: its item key (ItemKeyRole), else the record it was filled
+// from (every field, as LoadedRowRole holds it), else the texts it shows; never one text a row
+// shows, which other rows may show too. Taken before the list is filled again (a read made again, a
+// reload) and given back after it to the rows of those keys the list still holds, wherever they
+// stand now, without the list's signals: the window's boxes keep what they show and what was typed,
+// and the next command acts on the rows chosen, not on none and not on others.
 class ListChoice {
 public:
     explicit ListChoice(QTreeWidget* list);
-    // The choice given back to the list as it is now; the keys it no longer lists are left.
-    void Restore() const;
+    // The choice given back to the list as it is now. A row selected or ticked whose key the list no
+    // longer holds (or holds on several rows, none of them the one chosen for certain) is not chosen
+    // again: the rows so dropped, as the person saw them (ShownRow), are given back.
+    QStringList Restore() const;
     // The key the choice knows a row by.
     static QString KeyOf(const QTreeWidgetItem* row);
+    // How a row is named to the person: the fields it was filled from (the texts it shows on a row
+    // not filled from a record set), the blank ones left out.
+    static QString ShownRow(const QTreeWidgetItem* row);
+    QTreeWidget* List() const;
 
 private:
     QPointer<QTreeWidget> list_;
@@ -105,7 +118,31 @@ private:
     bool hasCurrent_ = false;
     QStringList selected_;
     QStringList ticked_;
+    QHash<QString, QString> shown_; // the rows chosen as the person saw them, by key
 };
+
+// The choices in every list view of a window, kept over a step that may fill some of them again:
+// given back only to the lists the step refilled (cleared, rows added or taken away); a list it did
+// not touch keeps its own choice as it stands.
+class ChoicesKept {
+public:
+    explicit ChoicesKept(QWidget* window);
+    ~ChoicesKept();
+    ChoicesKept(const ChoicesKept&) = delete;
+    ChoicesKept& operator=(const ChoicesKept&) = delete;
+    // The choices given back to the lists refilled since; the rows dropped (ListChoice::Restore).
+    QStringList Restore();
+
+private:
+    QList<ListChoice> chosen_;
+    QSet<const QTreeWidget*> refilled_;
+    std::unique_ptr<QObject> watch_;
+};
+
+// The box over `window` naming the rows chosen that a list read again no longer holds, so they are
+// no longer chosen (`command`: the command given did nothing, and is given again on what is chosen
+// now). Nothing when none was dropped.
+void TellChoicesDropped(QWidget* window, const QStringList& dropped, bool command);
 
 // True when a character of the text lies above code 255.
 bool HasWideChars(const QString& text);

@@ -508,6 +508,131 @@ TEST_P(RoutingReads, AReadMadeAgainReadsOnlyTheListsNotReadAndLeavesTheOthersAsT
     }
 }
 
+// A list whose first column repeats (the room of a call path, the job type of an expiry time, the
+// date of a room's assignment, blank for every free room), a read of the window held up and told,
+// then one row chosen by a click and the keys once the table is back: the command reads again
+// first, and acts on that row alone (every row showing the same first column was chosen again by
+// the read made again, and the command acted on all of them without a word).
+struct OneRowOverReadAgain {
+    const char* what;
+    std::function<QWidget*()> open;
+    int pathTab;          // the call-path tab shown (-1: none)
+    const char* away;     // the table whose read fails
+    const char* reread;   // the box whose choice reads the list again ("": the window's opening)
+    const char* list;     // the list the row is chosen in, by the texts of two columns
+    std::pair<int, QString> col1, col2;
+    bool tick;            // ticked with the space bar (else clicked: selected)
+    const char* attendant; // chosen in cboAssignTo before the command (nullptr: none)
+    const char* command;
+    QString stored;       // the rows the command may change, as stored once it acted
+    QStringList storedAfter;
+    // A change made at another station once the row is chosen, and what the box then says of the
+    // row chosen (the row changed is no longer listed as chosen: it is named, and nothing is done).
+    QString elsewhere = {};
+    QString told = {};
+};
+
+TEST_P(RoutingReads, ARowChosenIsKnownByItsKeyOverAReadMadeAgainAndTheCommandActsOnItAlone)
+{
+    const auto paths = [] { return new frmEscalation(); };
+    const auto rooms = [] { return new frmAssignRoom(); };
+    const std::vector<OneRowOverReadAgain> cases{
+        {"a call path deleted", paths, 2, "Room", "", "lstExt", {1, "1101"}, {2, "002"}, false, nullptr,
+         "cmdDelete2", QStringLiteral("select sJobType from tbRoomEscalationDetail where sRoom = '1101' order by sJobType"),
+         {"001", "003", "004", "005", "006", "007", "008", "009", "800"}},
+        {"an expiry time deleted", paths, 5, "tbJobDetail", "", "lstExpireTiming", {1, "001"}, {2, "2"}, false,
+         nullptr, "cmdDelete3",
+         QStringLiteral("select nExpireLevel from tbJobExpireAction where sJobType = '001' order by nExpireLevel"),
+         {"1", "3"}},
+        {"a free room assigned", rooms, -1, "tbAssignRoom", "cboAssignRoomProperty", "lstAssignRoom", {2, "1103"},
+         {1, ""}, true, "Aisha Rahman", "cmdAssignRoom",
+         QStringLiteral("select Room, AssignTo from tbAssignRoom order by Room"),
+         {"1101|Aisha Rahman", "1102|Aisha Rahman", "1103|Aisha Rahman", "1201|Chloe Lim", "2101|Farid Ismail"}},
+        {"one assignment of a date removed", rooms, -1, "tbAssignRoom", "cboAssignRoomProperty", "lstAssignRoom",
+         {2, "1101"}, {1, "12/05/2025"}, true, nullptr, "cmdUnAssign",
+         QStringLiteral("select Room, AssignTo from tbAssignRoom order by Room"),
+         {"1102|Aisha Rahman", "1103|Aisha Rahman", "1201|Chloe Lim", "2101|Farid Ismail"}},
+        {"a free room assigned elsewhere meanwhile", rooms, -1, "tbAssignRoom", "cboAssignRoomProperty",
+         "lstAssignRoom", {2, "1104"}, {1, ""}, true, "Aisha Rahman", "cmdAssignRoom",
+         QStringLiteral("select Room, AssignTo from tbAssignRoom order by Room"),
+         {"1102|Aisha Rahman", "1103|Aisha Rahman", "1104|Chloe Lim", "1201|Chloe Lim", "2101|Farid Ismail"},
+         QStringLiteral("INSERT INTO tbAssignRoom (Date, Room, Property, Floor, AssignTo, sPagerNo, Remarks) "
+                        "VALUES ('13/05/2025', '1104', 'Harbour Tower', '1', 'Chloe Lim', '3103', '')"),
+         QStringLiteral("The row \"1104\" you chose is no longer listed once the list was read "
+                        "again: it is no longer chosen. The command did nothing: give it again on the rows chosen now.")},
+    };
+    for (const OneRowOverReadAgain& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(Rows(c.stored), c.storedAfter);
+        if (c.pathTab < 0 && *c.reread == '\0') {
+            ASSERT_NO_FATAL_FAILURE(OpenWithTableAway(c.open, c.away));
+        } else {
+            window_.reset(c.open());
+            window_->resize(1100, 640);
+            window_->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+        }
+        Hands<QWidget> op{window_.get()};
+        if (c.pathTab >= 0) {
+            ASSERT_NO_FATAL_FAILURE(Away(c.away, true));
+            MsgBoxSeam::Clear();
+            static_cast<frmEscalation*>(window_.get())->ShowPathTabs(true);
+            op.Control<QTabWidget>("SSTab1")->setCurrentIndex(c.pathTab);
+            ASSERT_TRUE(TestSupport::WaitFor([] { return !MsgBoxSeam::ShownTexts().isEmpty(); }));
+            ASSERT_NO_FATAL_FAILURE(Away(c.away, false));
+        } else if (*c.reread != '\0') {
+            // The page of the list shown, as a person turns to it.
+            for (QWidget* page = op.List(c.list); page && page != window_.get(); page = page->parentWidget())
+                if (auto* tabs = qobject_cast<QTabWidget*>(page->parentWidget() ? page->parentWidget()->parentWidget()
+                                                                                 : nullptr))
+                    tabs->setCurrentWidget(page);
+            ASSERT_NO_FATAL_FAILURE(Away(c.away, true));
+            MsgBoxSeam::Clear();
+            QComboBox* box = op.Combo(c.reread);
+            Choose(box, box->currentText());
+            ASSERT_TRUE(TestSupport::WaitFor([] { return !MsgBoxSeam::ShownTexts().isEmpty(); }));
+            ASSERT_NO_FATAL_FAILURE(Away(c.away, false));
+        }
+        EXPECT_TRUE(MsgBoxSeam::ShownTexts().first().contains(QStringLiteral(" could not be read: ")))
+            << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+
+        QTreeWidget* list = op.List(c.list);
+        QTreeWidgetItem* row = nullptr;
+        int same = 0;
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* r = list->topLevelItem(i);
+            same += r->text(c.col2.first) == c.col2.second ? 1 : 0;
+            if (r->text(c.col1.first) == c.col1.second && r->text(c.col2.first) == c.col2.second)
+                row = r;
+        }
+        ASSERT_NE(row, nullptr);
+        ASSERT_GT(same, 1) << "the rows chosen by the column alone";
+        op.ClickRow(c.list, row);
+        if (c.tick) {
+            ASSERT_TRUE(Keyboard::Focus(list));
+            Keyboard::Key(Qt::Key_Space);
+            ASSERT_EQ(row->checkState(0), Qt::Checked);
+        }
+        if (c.attendant)
+            Choose(op.Combo("cboAssignTo"), QLatin1String(c.attendant));
+        if (!c.elsewhere.isEmpty()) {
+            const QString done = Roads::RunElsewhere(road_, dbFile_, c.elsewhere);
+            ASSERT_TRUE(done.isEmpty()) << done.toStdString();
+        }
+        MsgBoxSeam::Clear();
+        ASSERT_TRUE(Keyboard::Focus(op.Control(c.command)));
+        Keyboard::Key(Qt::Key_Space);
+        EXPECT_TRUE(TestSupport::WaitFor([&] { return Rows(c.stored) == c.storedAfter; }))
+            << Rows(c.stored).join(u' ').toStdString() << '\n'
+            << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+        if (c.told.isEmpty())
+            EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+        else
+            EXPECT_EQ(MsgBoxSeam::ShownTexts().join(u'\n').toStdString(), c.told.toStdString());
+        window_.reset();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Roads, RoutingReads, Roads::Both(), Roads::Name);
 
 } // namespace e2e_routingreads

@@ -343,6 +343,71 @@ TEST_F(ListUtilTest, MovedRowCarriesTagKeyAndCheckButNotColour)
     EXPECT_EQ(view.topLevelItemCount(), 2);
 }
 
+// ---- the choice kept over a list filled again ---------------------------------------------------
+
+// The rows of a list whose first field repeats (three call paths of one room, two free rooms with no
+// date), as a read gives them: one chosen (clicked, ticked) comes back alone once the list is filled
+// again, wherever it stands; a row chosen that the list no longer holds is named as dropped; a list
+// the fill did not touch keeps its own choice as it stands.
+TEST_F(ListUtilTest, AChoiceComesBackByTheRowsKeyAloneAndADroppedOneIsNamed)
+{
+    MsgBoxSeam::Enable(true);
+    const QStringList names{"Room", "JobType", "ID"};
+    const QList<QVariantList> first{{"1101", "001", 1}, {"1101", "002", 2}, {"1101", "003", 3}, {"", "1103", 4},
+                                    {"", "1104", 5}};
+    const QList<QVariantList> again{{"1101", "003", 3}, {"1101", "002", 2}, {"", "1104", 5}, {"", "1103", 4},
+                                    {"1101", "001", 1}};
+    QWidget window;
+    auto* list = new QTreeWidget(&window);
+    auto* other = new QTreeWidget(&window);
+    list->setColumnCount(4);
+    other->setColumnCount(4);
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    other->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    const auto fill = [&names](QTreeWidget* view, const QList<QVariantList>& rows) {
+        TableSource source(names, rows);
+        view->clear();
+        ASSERT_TRUE(RecordsetToListView(view, &source, true, false));
+        for (int i = 0; i < view->topLevelItemCount(); ++i)
+            view->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
+    };
+    const auto chosen = [](const QTreeWidget* view) {
+        QStringList out;
+        for (int i = 0; i < view->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* row = view->topLevelItem(i);
+            if (row->isSelected() || row->checkState(0) == Qt::Checked)
+                out << row->text(2) + (row->isSelected() ? "s" : "") + (row->checkState(0) == Qt::Checked ? "t" : "");
+        }
+        return out;
+    };
+    fill(list, first);
+    fill(other, first);
+    list->topLevelItem(1)->setSelected(true);   // 1101 002
+    list->setCurrentItem(list->topLevelItem(1), 0, QItemSelectionModel::NoUpdate);
+    list->topLevelItem(3)->setCheckState(0, Qt::Checked); // 1103, no date
+    other->topLevelItem(0)->setSelected(true);
+    other->topLevelItem(2)->setSelected(true);
+    {
+        ChoicesKept kept(&window);
+        fill(list, again);
+        EXPECT_TRUE(kept.Restore().isEmpty());
+    }
+    EXPECT_EQ(chosen(list), (QStringList{"002s", "1103t"}));
+    EXPECT_EQ(list->currentItem() ? list->currentItem()->text(2) : QString(), QStringLiteral("002"));
+    EXPECT_EQ(chosen(other), (QStringList{"001s", "003s"})) << "a list not filled again is left as it was";
+
+    // The row chosen gone (another station changed it), the other kept: the one gone is named.
+    list->topLevelItem(0)->setSelected(true); // 1101 003 joins 1101 002
+    QList<QVariantList> changed = again;
+    changed[0] = {"1101", "003", 33};
+    {
+        ChoicesKept kept(&window);
+        fill(list, changed);
+        EXPECT_EQ(kept.Restore(), QStringList{"1101 - 003 - 3"});
+    }
+    EXPECT_EQ(chosen(list), (QStringList{"002s", "1103t"}));
+}
+
 // ---- numeric sort ----------------------------------------------------------------------------
 
 class ListSortTest : public ListUtilTest {
