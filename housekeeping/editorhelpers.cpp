@@ -1,5 +1,6 @@
 #include "housekeeping/editorhelpers.h"
 
+#include "foundation/captions.h"
 #include "foundation/database.h"
 #include "foundation/editorstatements.h"
 #include "foundation/errors.h"
@@ -12,12 +13,20 @@
 
 namespace Housekeeping {
 
-bool DeleteSelectedRows(QTreeWidget* list, const QString& deleteHead, const QString& keyColumn,
-                        QWidget* window, const QString& label, const std::function<QString(const QString&)>& rowSql,
-                        const QString& table, const std::function<QString(const QTreeWidgetItem*)>& what,
-                        bool* changed)
+bool DeleteSelectedRows(QTreeWidget* list, const Module_Common::ShownRow& shown, const QString& deleteHead,
+                        const QString& keyColumn, QWidget* window, const QString& label,
+                        const std::function<QString(const QString&)>& rowSql, const QString& table,
+                        const std::function<QString(const QTreeWidgetItem*)>& what, bool* changed)
 {
-    const QList<QTreeWidgetItem*> rows = EditorWidgets::SelectedInListOrder(list);
+    QList<QTreeWidgetItem*> rows = EditorWidgets::SelectedInListOrder(list);
+    if (rows.isEmpty())
+        if (QTreeWidgetItem* row = shown.Reselect(list, 1))
+            rows << row;
+    if (rows.isEmpty()) {
+        Module_Common::ReportNotSaved(window, label, Module_Common::ErrNo::InvalidArgument,
+                                      Module_Main::CaptionText(1769, QStringLiteral("no row chosen")));
+        return false;
+    }
     QStringList keys;
     for (const QTreeWidgetItem* item : rows)
         keys << item->text(1);

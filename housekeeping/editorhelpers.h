@@ -11,6 +11,7 @@ class QTreeWidgetItem;
 
 namespace Module_Common {
 class WindowReads;
+struct ShownRow;
 }
 
 namespace Housekeeping {
@@ -21,11 +22,12 @@ namespace Housekeeping {
 // with the list's columns, what(row) names it). A row changed or deleted at another station, or
 // a failing statement, is reported with the label and told in a box over the window, nothing is
 // deleted and false comes back (*changed: the rows differ, the list should be reloaded). With no
-// row selected nothing runs and true comes back.
-bool DeleteSelectedRows(QTreeWidget* list, const QString& deleteHead, const QString& keyColumn,
-                        QWidget* window, const QString& label, const std::function<QString(const QString&)>& rowSql,
-                        const QString& table, const std::function<QString(const QTreeWidgetItem*)>& what,
-                        bool* changed);
+// row selected (the list reloaded since the boxes were filled) the row the boxes show (shown) is
+// the one deleted; with neither, "no row chosen" is told, nothing runs and false comes back.
+bool DeleteSelectedRows(QTreeWidget* list, const Module_Common::ShownRow& shown, const QString& deleteHead,
+                        const QString& keyColumn, QWidget* window, const QString& label,
+                        const std::function<QString(const QString&)>& rowSql, const QString& table,
+                        const std::function<QString(const QTreeWidgetItem*)>& what, bool* changed);
 
 // Reads the query as one of the window's reads: when it was read, the list is emptied and filled
 // from its rows (row numbers in column 0, the fields from column 1 on); when it failed, the list

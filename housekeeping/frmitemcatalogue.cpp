@@ -148,7 +148,7 @@ void frmItemCatalogue::cmdDelete_Click()
     BusyCursor busy;
     bool changed = false;
     if (!DeleteSelectedRows(
-            ui->lstItems, QStringLiteral("delete from ") + ItemTable(kind_) + QStringLiteral(" where "),
+            ui->lstItems, shown_, QStringLiteral("delete from ") + ItemTable(kind_) + QStringLiteral(" where "),
             QStringLiteral("itemId"), this, Label(QStringLiteral("Delete")),
             [this](const QString& id) { return ItemRowSql(kind_, id); }, ItemTable(kind_),
             [](const QTreeWidgetItem* row) { return ItemName(row, row->text(1)); }, &changed) &&

@@ -192,7 +192,7 @@ void frmRADatabase::cmdDelete_Click()
     BusyCursor busy;
     bool changed = false;
     if (!DeleteSelectedRows(
-            ui->lstRA, QStringLiteral("delete from tbDutyRosterRA where "), QStringLiteral("ID"), this,
+            ui->lstRA, shown_, QStringLiteral("delete from tbDutyRosterRA where "), QStringLiteral("ID"), this,
             QStringLiteral("frmRADatabase - Delete tbDutyRosterRA : "), &RaRowSql,
             QStringLiteral("tbDutyRosterRA"),
             [](const QTreeWidgetItem* row) { return RowNames::StaffEntry(row->text(ColRA).trimmed()); },

@@ -251,3 +251,8 @@ bool frmNewJob::SaveThrough(frmSocket& link, JobSaveOutcome* outcome)
 {
     return link.SendSaveJobCmd(*this, 1, outcome);
 }
+
+JobSaveOutcome frmNewJob::SettleThrough(frmSocket& link)
+{
+    return link.SettleUnconfirmedJobs(*this, false);
+}

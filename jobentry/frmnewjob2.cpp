@@ -194,6 +194,11 @@ bool frmNewJob2::SaveThrough(frmSocket& link, JobSaveOutcome* outcome)
     return link.SendSaveJobCmd2(*this, 1, outcome);
 }
 
+JobSaveOutcome frmNewJob2::SettleThrough(frmSocket& link)
+{
+    return link.SettleUnconfirmedJobs(*this, true);
+}
+
 void frmNewJob2::FillSnapshot(JobEntrySnapshot& s) const
 {
     s.windowName = QStringLiteral("frmNewJob2");

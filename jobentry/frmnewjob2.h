@@ -53,6 +53,7 @@ protected:
     const JobEntry::JobItemList& Items() const override { return items_; }
     void FillSnapshot(JobEntrySnapshot& s) const override;
     bool SaveThrough(frmSocket& link, JobSaveOutcome* outcome) override;
+    JobSaveOutcome SettleThrough(frmSocket& link) override;
     QWidget* PutBackAssignee(const QString& assignee) override;
     void SetSendEnabled(bool on) override;
     void DepartmentFilter() override;

@@ -39,10 +39,75 @@
 #include <QTimeEdit>
 #include <QTimer>
 
+namespace {
+
+// The arrows on one of two options choose the other.
+class OtherOptionByArrows : public QObject {
+public:
+    OtherOptionByArrows(QRadioButton* a, QRadioButton* b) : QObject(a), a_(a), b_(b)
+    {
+        a->installEventFilter(this);
+        b->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || (watched != a_ && watched != b_))
+            return false;
+        const int key = static_cast<const QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Left && key != Qt::Key_Right && key != Qt::Key_Up && key != Qt::Key_Down)
+            return false;
+        QRadioButton* other = watched == a_ ? b_ : a_;
+        if (!other->isEnabled() || !other->isVisible())
+            return true;
+        other->setFocus(Qt::TabFocusReason);
+        if (!other->isChecked())
+            other->click();
+        return true;
+    }
+
+private:
+    QRadioButton* a_;
+    QRadioButton* b_;
+};
+
+} // namespace
+
+void JobEntryForm::GiveLocationArrows(QRadioButton* guestRoom, QRadioButton* commonArea)
+{
+    new OtherOptionByArrows(guestRoom, commonArea);
+}
+
 JobEntryForm::JobEntryForm(QWidget* parent) : QMainWindow(parent)
 {
     // Close and Esc ask before a job typed and not sent is thrown away.
-    UnsentWork::Watch(this, [this] { return !sending_ && HoldsTypedWork(); });
+    UnsentWork::Watch(this, [this] { return !sending_ && !allSent_ && HoldsTypedWork(); });
+    // Items sent without the server's answer are looked for before the window is let go.
+    UnsentWork::SettleBeforeAsking(this, [this] { return SettleBeforeClose(); });
+}
+
+QString JobEntryForm::SettleBeforeClose()
+{
+    frmSocket* link = Link();
+    if (sending_ || !link || Items().Count() == 0)
+        return QString();
+    const int before = Items().Count();
+    const JobSaveOutcome outcome = SettleThrough(*link);
+    if (outcome.unconfirmed.isEmpty() && outcome.saved.isEmpty())
+        return QString(); // nothing was sent without an answer
+    const QString found = JobStatements::StoredUnansweredText(outcome);
+    if (!found.isEmpty())
+        Module_Common::ShowInfoBox(found, this);
+    if (!outcome.saved.isEmpty()) {
+        emit mainListsReloadWanted();
+        if (Items().Count() == 0 && outcome.saved.size() == before) {
+            allSent_ = true; // the job went out: nothing typed is lost
+            return QString();
+        }
+    }
+    if (outcome.unconfirmed.isEmpty())
+        return QString();
+    return JobStatements::StillUnconfirmedText(outcome, windowTitle().trimmed(),
+                                               Items().Count() > outcome.unconfirmed.size());
 }
 
 bool JobEntryForm::HoldsTypedWork() const
@@ -203,11 +268,16 @@ bool JobEntryForm::SaveJob()
                 line = NewJobRules::TakenBackText(outcome.refusal);
     } else if (QWidget* refused = RefusedBox(NewJobRules::BoxRefusal(outcome.refusedBox, outcome.refusal))) {
         refused->setFocus(Qt::OtherFocusReason);
-    } else if (!ok && outcome.refusal.isEmpty()) {
+    } else if (!ok && outcome.refusal.isEmpty() && !outcome.notSaved.isEmpty()) {
         lines.prepend(QStringLiteral("Fail To Save this Job."));
     }
-    if (!lines.isEmpty())
-        Module_Common::ShowErrorBox(lines.join(QLatin1Char('\n')), this);
+    // The error sign goes with what was not saved, never with a save.
+    if (!lines.isEmpty()) {
+        if (outcome.notSaved.isEmpty() && outcome.refusal.isEmpty())
+            Module_Common::ShowInfoBox(lines.join(QLatin1Char('\n')), this);
+        else
+            Module_Common::ShowErrorBox(lines.join(QLatin1Char('\n')), this);
+    }
     return ok;
 }
 

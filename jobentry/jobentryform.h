@@ -110,6 +110,9 @@ protected:
     virtual void FillSnapshot(JobEntrySnapshot& s) const = 0;
     // The save command of the window's kind; the outcome item by item.
     virtual bool SaveThrough(frmSocket& link, JobSaveOutcome* outcome) = 0;
+    // The items a save sent without the server's answer, looked for in the database by the
+    // window's kind of save.
+    virtual JobSaveOutcome SettleThrough(frmSocket& link) = 0;
     // A refused item (a character no frame can carry) goes back into the entry boxes, so the
     // operator corrects it there and adds it again with Enter; false when no item holds one.
     bool TakeBackRefusedItem();
@@ -149,6 +152,9 @@ protected:
     void EndLoad();
     virtual void ApplySelectedLanguage() = 0;
     virtual void SetLocationMode(int index) = 0;
+    // Every arrow on one of the two location options chooses the other, as a click on it does
+    // (the keyboard goes with it).
+    void GiveLocationArrows(QRadioButton* guestRoom, QRadioButton* commonArea);
     virtual void AreaPropertyChosen() = 0;
 
     // Shows a window the server opened (an incoming call's): it comes up without the keyboard, so
@@ -250,6 +256,10 @@ protected:
 private:
     QPointer<frmSocket> link_;
     bool sending_ = false;
+    // Before a close asks: the items sent without an answer looked for in the database; what was
+    // found stored is paged, dropped and told. The question's words for what is still held.
+    QString SettleBeforeClose();
+    bool allSent_ = false; // every item went out, found stored after the send: nothing is held
     // Work typed and not sent: items listed, a room the person typed (not the one an incoming
     // call brought, popupRoom_), other details.
     bool HoldsTypedWork() const;
@@ -298,6 +308,7 @@ void JobEntryForm::WireCommonControls(UiForm& ui, QAction* send)
     // Mode, guest frame and Clear.
     connect(ui.optLocation_0, &QRadioButton::clicked, this, [this] { SetLocationMode(0); });
     connect(ui.optLocation_1, &QRadioButton::clicked, this, [this] { SetLocationMode(1); });
+    GiveLocationArrows(ui.optLocation_0, ui.optLocation_1);
     connect(ui.cmdClear, &QPushButton::clicked, this, [this] { Clear(); });
     connect(ui.txtRoomNo, &QLineEdit::textChanged, this, [this] { RoomChanged(); });
     // The guest picker's four search buttons (hidden, as designed).

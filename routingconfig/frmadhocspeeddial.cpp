@@ -123,8 +123,11 @@ bool frmAdhocSpeedDial::LoadPager(QComboBox* cbo)
 
 bool frmAdhocSpeedDial::ReloadStaff(const QString& DCode)
 {
-    return RoutingWindowUtil::FillList(ui->lstAdhoc, RS::SpeedDialListSql(DCode),
-                                       Module_Main::CaptionText(1329, QStringLiteral("The speed dials")));
+    if (!RoutingWindowUtil::FillList(ui->lstAdhoc, RS::SpeedDialListSql(DCode),
+                                     Module_Main::CaptionText(1329, QStringLiteral("The speed dials"))))
+        return false;
+    listFilter_ = DCode;
+    return true;
 }
 
 QString frmAdhocSpeedDial::PropertyFilter() const
@@ -221,13 +224,13 @@ void frmAdhocSpeedDial::cmdUpdate_Click()
             this, label, KeyOf(s, shown_.key), {shown_.seen}, RS::SpeedDialUpdate(written, shown_.key), shown_.what,
             &changed, {1}, [this] {
                 // The list shows the other row now; the boxes keep what was typed, the row stays chosen.
-                if (ReloadStaff(PropertyFilter()))
+                if (ReloadStaff(listFilter_))
                     shown_.Reselect(ui->lstAdhoc, ColId);
             });
     }
     if (!saved && !changed)
         return;
-    if (ReloadStaff(PropertyFilter()))
+    if (ReloadStaff(listFilter_))
         ShowStoredRow();
 }
 
@@ -253,6 +256,6 @@ void frmAdhocSpeedDial::cmdDelete_Click()
             &SpeedDialName, &changed) &&
         !changed)
         return;
-    if (ReloadStaff(PropertyFilter()))
+    if (ReloadStaff(listFilter_))
         LoadPager(ui->cboPager);
 }

@@ -59,6 +59,9 @@ private:
     void ShowStoredRow();
     // The property filter as a click of the property combo gives it.
     QString PropertyFilter() const;
+    // The property the list was last loaded for ("" = every property): a list reloaded after a
+    // command keeps it, whatever row the property box was filled from since.
+    QString listFilter_;
     // The reads left from the load (or a reload) made again before a command; true once none is
     // left.
     bool EnsureLoaded();

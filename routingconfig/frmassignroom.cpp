@@ -189,7 +189,7 @@ QList<ListRead> frmAssignRoom::StaffTabReads(bool command)
                        if (rs.IsOpen())
                            Module_Common::RecordsetToListView(list, &rs, true, false);
                    }};
-    staff.sqlNow = [this] { return AS::StaffListSql(StaffProperty()); };
+    staff.sqlNow = [this] { return AS::StaffListSql(staffFilter_); };
     return {ComboRead(
                 ui->cboRATitle, [this] { return AS::PagersSql(ui->cboRAProperty->currentText()); },
                 Module_Main::CaptionText(1330, QStringLiteral("The pagers")), command),
@@ -234,7 +234,10 @@ QString frmAssignRoom::StaffProperty() const
 
 bool frmAssignRoom::ReloadStaff(const QString& DCode)
 {
-    return FillList(ui->lstStaff, AS::StaffListSql(DCode), Module_Main::CaptionText(1346, QStringLiteral("The attendants")));
+    if (!FillList(ui->lstStaff, AS::StaffListSql(DCode), Module_Main::CaptionText(1346, QStringLiteral("The attendants"))))
+        return false;
+    staffFilter_ = DCode;
+    return true;
 }
 
 bool frmAssignRoom::ReloadAssignRoom(const QString& DCode)
@@ -298,6 +301,7 @@ bool frmAssignRoom::ReadRoomTab()
 void frmAssignRoom::cboRAProperty_Click()
 {
     // What was left unread is read first, for the property chosen.
+    staffFilter_ = StaffProperty();
     if (EnsureLoaded())
         ReadStaffTab();
 }
@@ -472,13 +476,13 @@ void frmAssignRoom::cmdStaffUpdate_Click()
             {AS::StaffUpdate(a, shownStaff_.key)},
             shownStaff_.what, &changed, {1}, [this] {
                 // The list shows the other attendant now; the boxes keep what was typed.
-                if (ReloadStaff(StaffProperty()))
+                if (ReloadStaff(staffFilter_))
                     shownStaff_.Reselect(ui->lstStaff, StId);
             });
     }
     if (!saved && !changed)
         return;
-    if (ReloadStaff(StaffProperty()))
+    if (ReloadStaff(staffFilter_))
         ShowStoredStaff();
 }
 
@@ -509,7 +513,7 @@ void frmAssignRoom::cmdStaffDelete_Click()
             &StaffName, &changed) &&
         !changed)
         return;
-    if (ReloadStaff(StaffProperty()))
+    if (ReloadStaff(staffFilter_))
         LoadRA(ui->cboAssignTo);
 }
 

@@ -111,6 +111,9 @@ private:
     void ShowStoredStaff();
     void CountTicks();
     QString StaffProperty() const;
+    // The property the attendants' list was last loaded for ("" = every property): a list
+    // reloaded after a command keeps it, whatever row the property box was filled from since.
+    QString staffFilter_;
     bool ReloadRoomsOfProperty();
     // The room list's property: "" every property, its position, none for a text naming none.
     std::optional<QString> RoomsBlock() const;

@@ -178,6 +178,11 @@ public:
     // given, lists item by item what was saved and what was not. iJobNo is not used.
     bool SendSaveJobCmd(class JobEntryWindow& f, qint32 iJobNo, struct JobSaveOutcome* outcome = nullptr);
     bool SendSaveJobCmd2(class JobEntryWindow& f, qint32 iJobNo, struct JobSaveOutcome* outcome = nullptr);
+    // The items of the window a save sent without the server's answer, looked for in the
+    // database: a stored one is paged and dropped (saved, storedUnanswered), or kept when its
+    // notice cannot go (storedNotPaged); a missing one (notSaved) or one that could not be looked
+    // for (notFoundOut) stays, with its job number (unconfirmed). Nothing is stored.
+    struct JobSaveOutcome SettleUnconfirmedJobs(class JobEntryWindow& f, bool singleList);
     // Re-assigns a job (frmAssignJob); iExtendTime is not used.
     bool SendAssignJobCmd(const struct AssignJobSnapshot& f, qint32 iJobNo, qint32 iExtendTime);
     // Records a courtesy call (frmCourtesy) and marks the job as courtesy-called, in one batch.

@@ -14,6 +14,8 @@
 #include "foundation/database.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
+#include "foundation/readresult.h"
+#include "foundation/captions.h"
 #include "foundation/textutil.h"
 #include "serverlink/jobentrysnapshot.h"
 #include "serverlink/jobstatements.h"
@@ -41,7 +43,7 @@ JobSaveOutcome::Cause CauseOfFailure(const frmSocket& link)
 }
 
 // What the server says of a job number an earlier save left unconfirmed.
-enum class Settled { Stored, Missing, Unknown };
+using Settled = JobSaveSettled;
 
 Settled SettleWithServer(frmSocket& link, qint32 jobNo, bool scheduled)
 {
@@ -56,6 +58,135 @@ Settled SettleWithServer(frmSocket& link, qint32 jobNo, bool scheduled)
     if (rs.NumRow() < 0)
         return Settled::Unknown;
     return Module_Common::ToLong(rs.GetData(0, 0)) > 0 ? Settled::Stored : Settled::Missing;
+}
+
+} // namespace
+
+namespace JobSaveSettling {
+
+JobSaveSettled InDatabase(qint32 jobNo, bool scheduled, QString* why)
+{
+    Module_Common::ReadResult read = Module_Common::ReadRows(JobStatements::JobExistsSql(jobNo, scheduled));
+    // Told by the caller, in its own words, with the job it is about.
+    read.Told(Module_Main::CaptionText(2253, QStringLiteral("whether job %1 is stored")).arg(jobNo));
+    Module_Common::Recordset* rs = read.Rows();
+    Module_Common::ClearError();
+    if (!rs || !rs->IsOpen() || rs->IsEOF()) {
+        if (why)
+            *why = read.Why();
+        return JobSaveSettled::Unknown;
+    }
+    bool ok = false;
+    const int n = rs->Text(0).trimmed().toInt(&ok);
+    if (!ok)
+        return JobSaveSettled::Unknown;
+    return n > 0 ? JobSaveSettled::Stored : JobSaveSettled::Missing;
+}
+
+} // namespace JobSaveSettling
+
+namespace {
+
+// The schedule log row of a scheduled job stored; false (reported) when it could not be written.
+bool WriteScheduleLog(frmSocket& link, const QString& label, qint32 jobNo, const QDateTime& scheduledAt,
+                      const QString& uid, const JobEntrySnapshot& w, const JobStatements::AssigneeParts& assignee,
+                      const QString& tail)
+{
+    QString errText;
+    const QString logSql = JobStatements::BuildScheduleLogInsert(jobNo, scheduledAt, uid, w.txtRoomNo, w.txtCustName,
+                                                                 assignee.pager, tail, Clock::Now());
+    if (Module_Common::ExecQuery(logSql, errText))
+        return true;
+    Module_Common::ReportError(&link, label, false, Module_Common::ErrNo::Database, errText);
+    return false;
+}
+
+// The new-job notice of a stored job, which pages its runner; false when it could not be sent.
+bool Announce(frmSocket& link, qint32 jobNo, bool scheduled, qint32 assignType,
+              const JobStatements::AssigneeParts& assignee, const QString& code)
+{
+    const qint32 counter = link.getNextCntr();
+    return link.SendCmd(JobStatements::BuildNewJobNotice(
+        link.StationId(), Globals::User.UserID,
+        (scheduled ? QStringLiteral("Notification for Schedule Job :: ")
+                   : QStringLiteral("Notification for New Job :: ")) +
+            QString::number(jobNo),
+        counter, jobNo, QString::number(assignType), assignee.name, assignee.pager, code, !scheduled));
+}
+
+// The server did not answer for item i, sent as jobNo: the database itself says whether it is
+// stored, as it is read without the server. Stored and handed to its runner: saved, as if the
+// server had answered (true). Otherwise it stays with its number: stored but not paged, not
+// stored, or not found out (false).
+bool SettleUnanswered(frmSocket& link, JobSaveOutcome& outcome, QList<qint32>& unconfirmedJobNos, int i,
+                      qint32 jobNo, bool scheduled, qint32 assignType, const JobStatements::AssigneeParts& assignee,
+                      const QString& code)
+{
+    QString why;
+    const JobSaveSettled found = JobSaveSettling::InDatabase(jobNo, scheduled, &why);
+    if (found == JobSaveSettled::Stored && Announce(link, jobNo, scheduled, assignType, assignee, code)) {
+        outcome.storedUnanswered << i;
+        outcome.saved << i;
+        outcome.savedJobNos << jobNo;
+        return true;
+    }
+    if (found == JobSaveSettled::Stored)
+        outcome.storedNotPaged << i;
+    else
+        outcome.notSaved << i;
+    if (found == JobSaveSettled::Unknown) {
+        outcome.notFoundOut << i;
+        outcome.notFoundWhy = why;
+    }
+    outcome.unconfirmed << i;
+    unconfirmedJobNos << jobNo;
+    return false;
+}
+
+// Tells the window which items to drop (saved) and which to keep with their job numbers.
+void HandBack(JobEntryWindow& f, const JobSaveOutcome& outcome, const QList<qint32>& unconfirmedJobNos)
+{
+    if (!outcome.saved.isEmpty())
+        f.ItemsSaved(outcome.saved);
+    if (outcome.unconfirmed.isEmpty())
+        return;
+    // Positions of the list as it is after the saved items were dropped.
+    QList<int> remaining;
+    for (int i : std::as_const(outcome.unconfirmed)) {
+        int before = 0;
+        for (int s : std::as_const(outcome.saved))
+            before += s < i ? 1 : 0;
+        remaining << i - before;
+    }
+    f.ItemsUnconfirmed(remaining, unconfirmedJobNos);
+}
+
+// The items a save sent without the server's answer, looked for in the database itself: one
+// stored is paged and dropped from the window (kept, when the notice cannot go); one missing or
+// not found out stays with its job number. Nothing is sent to be stored.
+void SettleJobItems(frmSocket& link, JobEntryWindow& f, bool singleList, JobSaveOutcome& outcome)
+{
+    const QString label = QStringLiteral("SettleUnconfirmedJobs : ");
+    const JobEntrySnapshot w = f.Snapshot();
+    const QDateTime scheduledAt(w.dtPicker1, w.dtPicker2);
+    QList<qint32> unconfirmedJobNos;
+    for (int i = 0; i < int(w.items.size()); ++i) {
+        const JobItemEntry& item = w.items.at(i);
+        const qint32 jobNo = item.unconfirmedJobNo;
+        if (jobNo <= 0)
+            continue;
+        const qint32 assignType = JobStatements::AssignTypeOf(item.assignee, singleList);
+        const JobStatements::AssigneeParts assignee = JobStatements::SplitAssignee(item.assignee);
+        if (SettleUnanswered(link, outcome, unconfirmedJobNos, i, jobNo, w.scheduleMode, assignType, assignee,
+                             item.code) &&
+            w.scheduleMode) {
+            bool marked = false;
+            WriteScheduleLog(link, label, jobNo, scheduledAt, Globals::User.UserID, w, assignee,
+                             JobStatements::RemarksTail(item, w.txtOthers, &marked));
+        }
+    }
+    outcome.unconfirmedJobNos = unconfirmedJobNos;
+    HandBack(f, outcome, unconfirmedJobNos);
 }
 
 bool SaveJobItems(frmSocket& link, JobEntryWindow& f, bool singleList, JobSaveOutcome* outcomeOut)
@@ -74,6 +205,18 @@ bool SaveJobItems(frmSocket& link, JobEntryWindow& f, bool singleList, JobSaveOu
     auto giveUpFrom = [&](int first) {
         for (int k = first; k < count; ++k)
             outcome.notSaved << k;
+    };
+    // An item the server did not answer for, settled with the database; the save stops at one
+    // that is not stored and paged.
+    auto unanswered = [&](int i, qint32 jobNo, qint32 assignType, const JobStatements::AssigneeParts& assignee,
+                          const QString& code, JobSaveOutcome::Cause cause) {
+        if (SettleUnanswered(link, outcome, unconfirmedJobNos, i, jobNo, scheduled, assignType, assignee, code)) {
+            result = true;
+            return true;
+        }
+        outcome.cause = cause;
+        giveUpFrom(i + 1);
+        return false;
     };
     auto finish = [&] {
         if (outcomeOut)
@@ -115,11 +258,14 @@ bool SaveJobItems(frmSocket& link, JobEntryWindow& f, bool singleList, JobSaveOu
         if (item.unconfirmedJobNo > 0) {
             const Settled settled = SettleWithServer(link, item.unconfirmedJobNo, scheduled);
             if (settled == Settled::Unknown) {
-                outcome.cause = CauseOfFailure(link);
-                outcome.unconfirmed << i;
-                unconfirmedJobNos << item.unconfirmedJobNo;
-                giveUpFrom(i);
-                break;
+                const JobSaveOutcome::Cause cause = CauseOfFailure(link);
+                if (!unanswered(i, item.unconfirmedJobNo, assignType, assignee, item.code, cause))
+                    break;
+                if (scheduled && !WriteScheduleLog(link, label, item.unconfirmedJobNo, scheduledAt, uid, w, assignee, tail)) {
+                    giveUpFrom(i + 1);
+                    break;
+                }
+                continue;
             }
             if (settled == Settled::Stored) {
                 jobNo = item.unconfirmedJobNo;
@@ -199,11 +345,13 @@ bool SaveJobItems(frmSocket& link, JobEntryWindow& f, bool singleList, JobSaveOu
                     uid, scheduled ? QStringLiteral("Send Schedule Job") : QStringLiteral("Save Job Command"),
                     statement, reply, scheduled ? QStringLiteral("SCHE") : QStringLiteral("MSGQ"))) {
                 // Lost link or no answer in time: the server may or may not have stored it.
-                outcome.cause = JobSaveOutcome::Cause::NoAnswer;
-                outcome.unconfirmed << i;
-                unconfirmedJobNos << jobNo;
-                giveUpFrom(i);
-                break;
+                if (!unanswered(i, jobNo, assignType, assignee, item.code, JobSaveOutcome::Cause::NoAnswer))
+                    break;
+                if (scheduled && !WriteScheduleLog(link, label, jobNo, scheduledAt, uid, w, assignee, tail)) {
+                    giveUpFrom(i + 1);
+                    break;
+                }
+                continue;
             }
             if (!Succeeded(reply)) {
                 if (outcome.cause == JobSaveOutcome::Cause::None)
@@ -216,40 +364,16 @@ bool SaveJobItems(frmSocket& link, JobEntryWindow& f, bool singleList, JobSaveOu
         outcome.saved << i;
         outcome.savedJobNos << jobNo;
 
-        if (scheduled) {
-            QString errText;
-            const QString logSql = JobStatements::BuildScheduleLogInsert(
-                jobNo, scheduledAt, uid, w.txtRoomNo, w.txtCustName, assignee.pager, tail, Clock::Now());
-            if (!Module_Common::ExecQuery(logSql, errText)) {
-                Module_Common::ReportError(&link, label, false, Module_Common::ErrNo::Database, errText);
-                giveUpFrom(i + 1);
-                break;
-            }
+        if (scheduled && !WriteScheduleLog(link, label, jobNo, scheduledAt, uid, w, assignee, tail)) {
+            giveUpFrom(i + 1);
+            break;
         }
 
-        const qint32 counter = link.getNextCntr();
-        link.SendCmd(
-            JobStatements::BuildNewJobNotice(link.StationId(), uid,
-                                             (scheduled ? QStringLiteral("Notification for Schedule Job :: ")
-                                                        : QStringLiteral("Notification for New Job :: ")) +
-                                                 QString::number(jobNo),
-                                             counter, jobNo, QString::number(assignType), assignee.name,
-                                             assignee.pager, item.code, !scheduled));
+        Announce(link, jobNo, scheduled, assignType, assignee, item.code);
     }
 
-    if (!outcome.saved.isEmpty())
-        f.ItemsSaved(outcome.saved);
-    if (!outcome.unconfirmed.isEmpty()) {
-        // Positions of the list as it is after the saved items were dropped.
-        QList<int> remaining;
-        for (int i : std::as_const(outcome.unconfirmed)) {
-            int before = 0;
-            for (int s : std::as_const(outcome.saved))
-                before += s < i ? 1 : 0;
-            remaining << i - before;
-        }
-        f.ItemsUnconfirmed(remaining, unconfirmedJobNos);
-    }
+    outcome.unconfirmedJobNos = unconfirmedJobNos;
+    HandBack(f, outcome, unconfirmedJobNos);
     if (!outcome.notSaved.isEmpty() && count > 0)
         Module_Common::WriteLog(
             label + QStringLiteral("items saved: ") +
@@ -275,4 +399,11 @@ bool frmSocket::SendSaveJobCmd2(JobEntryWindow& f, qint32 iJobNo, JobSaveOutcome
 {
     Q_UNUSED(iJobNo);
     return SaveJobItems(*this, f, true, outcome);
+}
+
+JobSaveOutcome frmSocket::SettleUnconfirmedJobs(JobEntryWindow& f, bool singleList)
+{
+    JobSaveOutcome outcome;
+    SettleJobItems(*this, f, singleList, outcome);
+    return outcome;
 }

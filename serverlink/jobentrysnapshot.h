@@ -71,12 +71,22 @@ struct JobSaveOutcome {
     QList<int> saved;          // stored (and, unless the schedule log failed, announced)
     QList<qint32> savedJobNos; // the job number of each saved item, same order
     QList<int> notSaved;       // refused, never reached, or lost with the link; still on the window
-    QList<int> unconfirmed;    // of notSaved: sent, but no answer came (the link dropped or the
-                               // wait timed out), so the server may have stored it after all
+    QList<int> unconfirmed;    // sent, but no answer came (the link dropped or the wait timed
+                               // out): of notSaved (the server may store it yet, or it could not
+                               // be found out) or of storedNotPaged
     // Items an earlier save left unconfirmed, settled by asking the server: found stored (and
     // so of saved, under their first job number) or found missing (and then sent again).
     QList<int> settledStored;
     QList<int> settledMissing;
+    // Items the server did not answer for, found stored in the database and handed to their
+    // runners (of saved); and found stored but not paged, as the notice could not go (kept
+    // unconfirmed, so the next send pages them and does not store them again).
+    QList<int> storedUnanswered;
+    QList<int> storedNotPaged;
+    // Of unconfirmed: items whether the database holds could not be read, and why.
+    QList<int> notFoundOut;
+    QString notFoundWhy;
+    QList<qint32> unconfirmedJobNos; // the job number of each unconfirmed item, same order
     QString refusal; // a text the frame cannot carry: nothing was sent
     int refusedItem = -1; // the item whose text it is (-1: a box of the guest frame)
     JobEntryBox refusedBox = JobEntryBox::None; // the box of the guest frame whose text it is
@@ -86,6 +96,15 @@ struct JobSaveOutcome {
     enum class Cause { None, NoAnswer, DatabaseDown, Refused, Unread };
     Cause cause = Cause::None;
     QString unread;
-    bool AllSaved() const { return notSaved.isEmpty() && !saved.isEmpty(); }
+    bool AllSaved() const { return notSaved.isEmpty() && storedNotPaged.isEmpty() && !saved.isEmpty(); }
     bool Partial() const { return !saved.isEmpty() && !notSaved.isEmpty(); }
 };
+
+// What the database says of a job number a save sent without the server's answer.
+enum class JobSaveSettled { Stored, Missing, Unknown };
+
+namespace JobSaveSettling {
+// Reads the database itself (not through the server, which did not answer) for the job: stored,
+// missing, or unknown when it could not be read (*why: the read's failure).
+JobSaveSettled InDatabase(qint32 jobNo, bool scheduled, QString* why = nullptr);
+} // namespace JobSaveSettling

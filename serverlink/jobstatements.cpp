@@ -371,10 +371,53 @@ QString SavedText(const JobSaveOutcome& outcome)
     return Module_Main::CaptionText(1701, QStringLiteral("Saved: %1.")).arg(saved.join(QStringLiteral(", ")));
 }
 
+QString StoredUnansweredText(const JobSaveOutcome& outcome)
+{
+    QStringList lines;
+    for (int i : outcome.storedUnanswered)
+        lines << Module_Main::CaptionText(2250, QStringLiteral("The call-center server did not answer, but item %1 "
+                                                               "is stored as job %2; its runner was paged."))
+                     .arg(i + 1)
+                     .arg(outcome.savedJobNos.value(outcome.saved.indexOf(i)));
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString StillUnconfirmedText(const JobSaveOutcome& outcome, const QString& title, bool moreHeld)
+{
+    QStringList lines;
+    for (qsizetype k = 0; k < outcome.unconfirmed.size(); ++k) {
+        const int i = outcome.unconfirmed[k];
+        const QString job = QString::number(outcome.unconfirmedJobNos.value(k));
+        if (outcome.storedNotPaged.contains(i))
+            lines << Module_Main::CaptionText(2254, QStringLiteral("Item %1 of \"%3\" is stored as job %2, but its "
+                                                                   "runner was not paged: the call-center server "
+                                                                   "could not be reached. Closing the window leaves "
+                                                                   "job %2 unpaged."))
+                         .arg(i + 1)
+                         .arg(job, title);
+        else if (outcome.notFoundOut.contains(i))
+            lines << Module_Main::CaptionText(2255, QStringLiteral("Whether item %1 of \"%3\" was stored as job %2 "
+                                                                   "could not be found out: the server did not "
+                                                                   "answer and the database could not be read (%4)."))
+                         .arg(i + 1)
+                         .arg(job, title, outcome.notFoundWhy);
+        else
+            lines << Module_Main::CaptionText(2256, QStringLiteral("Item %1 of \"%3\" was sent as job %2, but the "
+                                                                   "server did not answer and it is not stored."))
+                         .arg(i + 1)
+                         .arg(job, title);
+    }
+    if (moreHeld)
+        lines << Module_Main::CaptionText(2257, QStringLiteral("What else was typed in \"%1\" has not been sent "
+                                                               "or saved."))
+                     .arg(title);
+    return lines.join(QLatin1Char('\n'));
+}
+
 QString SaveSummary(const JobSaveOutcome& outcome, const QList<qint32>& unconfirmedJobNos)
 {
     QStringList lines;
-    if (!outcome.saved.isEmpty() && !outcome.notSaved.isEmpty())
+    if (!outcome.saved.isEmpty() && (!outcome.notSaved.isEmpty() || !outcome.storedNotPaged.isEmpty()))
         lines << SavedText(outcome);
     if (!outcome.notSaved.isEmpty()) {
         using Cause = JobSaveOutcome::Cause;
@@ -413,12 +456,33 @@ QString SaveSummary(const JobSaveOutcome& outcome, const QList<qint32>& unconfir
         lines << Module_Main::CaptionText(1703, QStringLiteral("Not saved: %1.")).arg(Positions(outcome.notSaved)) +
                      why + kept;
     }
-    for (qsizetype k = 0; k < outcome.unconfirmed.size(); ++k)
-        lines << Module_Main::CaptionText(1716, QStringLiteral("Item %1 may already be stored as job %2: the server "
-                                                               "did not confirm it. It is checked with the server "
-                                                               "before it is sent again."))
-                     .arg(outcome.unconfirmed[k] + 1)
-                     .arg(unconfirmedJobNos.value(k));
+    if (const QString found = StoredUnansweredText(outcome); !found.isEmpty())
+        lines << found;
+    for (qsizetype k = 0; k < outcome.unconfirmed.size(); ++k) {
+        const int i = outcome.unconfirmed[k];
+        if (outcome.storedNotPaged.contains(i))
+            lines << Module_Main::CaptionText(2251, QStringLiteral("Item %1 is stored as job %2, but its runner was "
+                                                                   "not paged: the call-center server could not be "
+                                                                   "reached. It stays in the list: send again once "
+                                                                   "the server answers, and job %2 is paged then, "
+                                                                   "not stored again."))
+                         .arg(i + 1)
+                         .arg(unconfirmedJobNos.value(k));
+        else if (outcome.notFoundOut.contains(i))
+            lines << Module_Main::CaptionText(2252, QStringLiteral("Whether item %1 was stored as job %2 could not be "
+                                                                   "found out: the server did not answer and the "
+                                                                   "database could not be read (%3). It is checked "
+                                                                   "with the server before it is sent again."))
+                         .arg(i + 1)
+                         .arg(unconfirmedJobNos.value(k))
+                         .arg(outcome.notFoundWhy);
+        else
+            lines << Module_Main::CaptionText(1716, QStringLiteral("Item %1 may already be stored as job %2: the "
+                                                                   "server did not confirm it. It is checked with the "
+                                                                   "server before it is sent again."))
+                         .arg(i + 1)
+                         .arg(unconfirmedJobNos.value(k));
+    }
     for (int i : outcome.settledStored) {
         const qsizetype k = outcome.saved.indexOf(i);
         lines << Module_Main::CaptionText(1717, QStringLiteral("Item %1 was found stored as job %2 after the link "

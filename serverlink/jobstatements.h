@@ -123,6 +123,13 @@ QString CorrectInDirectoryText();
 // catalogue's entry of the code is to be corrected.
 QString CorrectInCatalogueText(const QString& code);
 
+// The items found stored in the database after the server did not answer, and paged ("" none).
+QString StoredUnansweredText(const JobSaveOutcome& outcome);
+// What a window titled title still holds of what it sent without an answer: stored but not
+// paged, not found out, or not stored; moreHeld adds that the rest was not sent. The first
+// lines of the question a close asks.
+QString StillUnconfirmedText(const JobSaveOutcome& outcome, const QString& title, bool moreHeld);
+
 // "" when every text of the window can be sent as it stands; otherwise what the operator is
 // told about the first one that cannot (naming its box or item; a job code or description as the
 // catalogue stores it, CorrectInCatalogueText); refusedItem, when given, is set to the item's

@@ -312,6 +312,12 @@ void CallCenterServer::HandleFrame(QTcpSocket* socket, int clientId, const QStri
             log_.Write(ClientTag(clientId) + QStringLiteral("request dropped without an answer"));
             return;
         }
+        if (fault == Fault::RunWithoutAnswer && checksRead && !statements.isEmpty()) {
+            RunBatch(batch, [this, clientId](const BatchOutcome&) {
+                log_.Write(ClientTag(clientId) + QStringLiteral("request ran; its answer is held"));
+            });
+            return;
+        }
         if (fault == Fault::StopAfterRunning) {
             if (executor_ && !statements.isEmpty() && checksRead) {
                 RunBatch(batch, [this](const BatchOutcome&) {

@@ -114,8 +114,9 @@ public:
     // and may stop the whole server (every client dropped, no longer listening) before the
     // request runs or after it ran, without a reply. Start again on the same port to restart.
     // DropRequest: the server stays up but never answers that request (a server too busy to
-    // answer, for the tests of the client's wait).
-    enum class Fault { None, StopBeforeRunning, StopAfterRunning, DropRequest };
+    // answer, for the tests of the client's wait). RunWithoutAnswer: the server stays up, runs
+    // the request and never answers it (an answer held past the client's wait).
+    enum class Fault { None, StopBeforeRunning, StopAfterRunning, DropRequest, RunWithoutAnswer };
     using FaultHook = std::function<Fault(const QString& header, const QStringList& statements)>;
     void SetFaultHook(FaultHook hook) { faultHook_ = std::move(hook); }
     // Whether a batch runs on a thread of its own (frames that come meanwhile wait their turn), as

@@ -22,6 +22,10 @@ public:
 
     bool Holds() const { return holds_ && holds_(); }
     void SetHolds(std::function<bool()> holds) { holds_ = std::move(holds); }
+    void SetSettle(std::function<QString()> settle) { settle_ = std::move(settle); }
+    // What became of work sent without an answer, found out before a question: the words the
+    // question gives it ("" = none).
+    QString Settle() const { return settle_ ? settle_() : QString(); }
     // The next close goes without a question.
     void PassNextClose() { pass_ = true; }
 
@@ -37,11 +41,16 @@ public:
             event->ignore();
             return true;
         }
-        if (!Holds())
-            return false;
         asking_ = true;
         QPointer<QObject> alive(this);
-        const bool yes = Module_Common::AskYesNo(UnsentWork::CloseQuestion(window_), window_) ==
+        const QString note = Settle();
+        if (!alive)
+            return true;
+        if (!Holds()) {
+            asking_ = false;
+            return false;
+        }
+        const bool yes = Module_Common::AskYesNo(UnsentWork::CloseQuestion(window_, note), window_) ==
                          Module_Common::BoxYes;
         if (!alive)
             return true;
@@ -55,6 +64,7 @@ public:
 private:
     QWidget* window_;
     std::function<bool()> holds_;
+    std::function<QString()> settle_;
     bool pass_ = false;
     bool asking_ = false;
 };
@@ -85,16 +95,24 @@ void Watch(QWidget* window, std::function<bool()> holds)
         new CloseGuard(window, std::move(holds));
 }
 
+void SettleBeforeAsking(QWidget* window, std::function<QString()> settle)
+{
+    if (CloseGuard* guard = GuardOf(window))
+        guard->SetSettle(std::move(settle));
+}
+
 bool Holds(const QWidget* window)
 {
     const CloseGuard* guard = GuardOf(window);
     return guard && guard->Holds();
 }
 
-QString CloseQuestion(const QWidget* window)
+QString CloseQuestion(const QWidget* window, const QString& note)
 {
-    return Module_Main::CaptionText(1751, QStringLiteral("What was typed in \"%1\" has not been sent or saved."))
-               .arg(Title(window)) +
+    return (note.isEmpty()
+                ? Module_Main::CaptionText(1751, QStringLiteral("What was typed in \"%1\" has not been sent or saved."))
+                      .arg(Title(window))
+                : note) +
            QLatin1Char('\n') + Module_Main::CaptionText(1752, QStringLiteral("Close the window and discard it?")) +
            QLatin1Char('\n') +
            Module_Main::CaptionText(1753, QStringLiteral("(No keeps the window open with what was typed.)"));
@@ -116,27 +134,40 @@ bool CloseSent(QWidget* window)
 
 bool MayEndProgram(QWidget* parent)
 {
-    QList<CloseGuard*> holding;
+    QList<QPointer<CloseGuard>> holding;
     QStringList titles;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        CloseGuard* guard = GuardOf(w);
-        if (guard && w->isVisible() && guard->Holds()) {
-            holding << guard;
+    QStringList notes;
+    for (const QPointer<QWidget> w : QApplication::topLevelWidgets()) {
+        QPointer<CloseGuard> guard = GuardOf(w);
+        if (!guard || !w->isVisible())
+            continue;
+        // Work sent without an answer is looked for first: what was found stored is told and
+        // no longer held; the question gives what was not, in its own words.
+        const QString note = guard->Settle();
+        if (!guard || !w || !guard->Holds())
+            continue;
+        holding << guard;
+        if (note.isEmpty())
             titles << QLatin1Char('"') + Title(w) + QLatin1Char('"');
-        }
+        else
+            notes << note;
     }
     if (holding.isEmpty())
         return true;
+    QStringList lines = notes;
+    if (!titles.isEmpty())
+        lines.prepend(Module_Main::CaptionText(1754, QStringLiteral("What was typed in %1 has not been sent or saved."))
+                          .arg(titles.join(QStringLiteral(", "))));
     const QString question =
-        Module_Main::CaptionText(1754, QStringLiteral("What was typed in %1 has not been sent or saved."))
-            .arg(titles.join(QStringLiteral(", "))) +
+        lines.join(QLatin1Char('\n')) +
         QLatin1Char('\n') + Module_Main::CaptionText(1755, QStringLiteral("Exit the program and discard it?")) +
         QLatin1Char('\n') +
         Module_Main::CaptionText(1756, QStringLiteral("(No keeps the program running with those windows open.)"));
     if (Module_Common::AskYesNo(question, parent) != Module_Common::BoxYes)
         return false;
-    for (CloseGuard* guard : std::as_const(holding))
-        guard->PassNextClose();
+    for (const QPointer<CloseGuard>& guard : std::as_const(holding))
+        if (guard)
+            guard->PassNextClose();
     return true;
 }
 

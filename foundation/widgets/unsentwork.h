@@ -16,11 +16,16 @@ namespace UnsentWork {
 // Watches the window's closes: while holds() is true, a close asks first. Once per window (a
 // second call replaces the first's test).
 void Watch(QWidget* window, std::function<bool()> holds);
+// Before a close or the program's end asks about the window's work, settle() finds out what
+// became of work it sent without an answer (it may tell what it found stored and hold it no
+// longer) and gives the words the question uses for what it still holds ("" = the question's
+// usual words). Once Watch was called.
+void SettleBeforeAsking(QWidget* window, std::function<QString()> settle);
 // True when the window is watched and holds typed, unsent work now.
 bool Holds(const QWidget* window);
-// The question a close asks: the window's title, that what was typed there was not sent, and
-// what No does.
-QString CloseQuestion(const QWidget* window);
+// The question a close asks: the window's title, that what was typed there was not sent (or,
+// when given, the note saying what the window holds), and what No does.
+QString CloseQuestion(const QWidget* window, const QString& note = QString());
 // Before something other than a close throws the window's work away (another list shown in its
 // place): true when the window holds none, or the person answered Yes to the question.
 bool MayDiscard(QWidget* window, const QString& question);

@@ -8,6 +8,7 @@
 #include "jobentry/newjobrules.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QInputMethodEvent>
@@ -132,6 +133,34 @@ TEST_P(EntryLists, EnterOnAJobCodeChoosesItAsADoubleClickDoes)
     EXPECT_EQ(op.Control<QPlainTextEdit>("txtItemSelected")->toPlainText(), QStringLiteral("Extra Towels"));
     EXPECT_EQ(op.Combo("cboIndv")->currentText(), QStringLiteral("Aisha Rahman || 60-3101;3101"));
     EXPECT_TRUE(op.Box("txtQuantity")->hasFocus());
+}
+
+// The location options as the README gives them ("each arrow chooses the other"): every arrow on
+// Guest Room chooses Common Area and takes the keyboard there, and every arrow there chooses Guest
+// Room again.
+TEST_P(EntryLists, EachArrowOnALocationOptionChoosesTheOther)
+{
+    QFile readme(QStringLiteral(OLV_SOURCE_DIR "/README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(readme.readAll())
+                    .simplified()
+                    .contains(QStringLiteral("(Guest Room or Common Area; each arrow chooses the other)")))
+        << "the README gives the location options other keys";
+    Hands op = Open(TheCase().window);
+    auto* guest = op.Control<QRadioButton>("optLocation_0");
+    auto* common = op.Control<QRadioButton>("optLocation_1");
+    for (const Qt::Key arrow : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up}) {
+        SCOPED_TRACE(arrow);
+        ASSERT_TRUE(guest->isChecked());
+        ASSERT_TRUE(Keyboard::Focus(guest));
+        Keyboard::Key(arrow);
+        EXPECT_TRUE(common->isChecked()) << "the arrow did not choose Common Area";
+        EXPECT_TRUE(common->hasFocus());
+        ASSERT_TRUE(Keyboard::Focus(common));
+        Keyboard::Key(arrow);
+        EXPECT_TRUE(guest->isChecked()) << "the arrow did not choose Guest Room";
+        MsgBoxSeam::Clear();
+    }
 }
 
 TEST_P(EntryLists, TheItemsRunnerIsShownWithoutScrolling)

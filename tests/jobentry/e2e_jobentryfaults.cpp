@@ -161,20 +161,32 @@ TEST_P(JobSaveLinkFault, TheOperatorIsToldWhatWasSavedAndSendingAgainStoresEachI
     }
     if (savedBefore == 0)
         EXPECT_TRUE(told.contains(QStringLiteral("Fail To Save this Job."))) << told.toStdString();
+    // An insert that ran is found in the database: told as stored, never as not saved; its
+    // runner could not be paged with the server down, so it stays to be paged at the next send.
     QStringList notSaved;
-    for (int i = c.item; i <= 3; ++i)
+    for (int i = c.item + (insertRan ? 1 : 0); i <= 3; ++i)
         notSaved << QString::number(i);
-    EXPECT_TRUE(told.contains(QStringLiteral("Not saved: ") +
-                              (notSaved.size() == 1 ? QStringLiteral("item ") : QStringLiteral("items ")) +
-                              notSaved.join(QStringLiteral(", "))))
-        << told.toStdString();
+    if (!notSaved.isEmpty()) {
+        EXPECT_TRUE(told.contains(QStringLiteral("Not saved: ") +
+                                  (notSaved.size() == 1 ? QStringLiteral("item ") : QStringLiteral("items ")) +
+                                  notSaved.join(QStringLiteral(", "))))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("The call-center server is not answering.")))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("still in the list: send again once the server answers.")))
+            << told.toStdString();
+    } else {
+        EXPECT_FALSE(told.contains(QStringLiteral("Not saved"))) << told.toStdString();
+    }
     const bool unknown = c.request != Request::JobNumber;
-    EXPECT_EQ(told.contains(QStringLiteral("Item %1 may already be stored as job").arg(c.item)), unknown)
+    EXPECT_EQ(told.contains(QStringLiteral("Item %1 may already be stored as job").arg(c.item)), unknown && !insertRan)
         << told.toStdString();
-    EXPECT_TRUE(told.contains(QStringLiteral("The call-center server is not answering.")))
-        << told.toStdString();
-    EXPECT_TRUE(told.contains(QStringLiteral("still in the list: send again once the server answers.")))
-        << told.toStdString();
+    if (insertRan)
+        EXPECT_TRUE(told.contains(QStringLiteral("Item %1 is stored as job %2, but its runner was not paged: the "
+                                                 "call-center server could not be reached.")
+                                      .arg(c.item)
+                                      .arg(first.last().section('|', 0, 0))))
+            << told.toStdString();
     // The window stays open with the items not saved.
     ASSERT_TRUE(op.w->isVisible());
     EXPECT_EQ(op.Texts(op.List("lstJobItems"), 1), codes.mid(savedBefore));

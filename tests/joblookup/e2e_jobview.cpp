@@ -12,6 +12,8 @@
 #include "lockholder.h"
 
 #include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
 #include <QImage>
 #include <QPainter>
 
@@ -151,6 +153,37 @@ TEST_F(JobView, ShowsTheJobWithItsTwoPhotos)
     QTest::qWait(50);
     EXPECT_FALSE(QFile::exists(ReportFile(files[0])));
     EXPECT_FALSE(QFile::exists(ReportFile(files[1])));
+}
+
+// Every key the README gives the job view ("the job view has Alt+P Print, ...") runs a command of
+// the view that is offered (not greyed), whose caption marks that key.
+TEST_F(JobView, EveryKeyTheReadmeGivesTheJobViewRunsACommandItOffers)
+{
+    frmViewMessage* w = Open(QStringLiteral("10001"));
+    ASSERT_NE(w, nullptr);
+    QFile readme(QStringLiteral(OLV_SOURCE_DIR "/README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll()).simplified();
+    static const QRegularExpression given(QStringLiteral("the job view has ([^.;(]*)"));
+    static const QRegularExpression key(QStringLiteral("Alt\\+([A-Z]) ([A-Za-z]+)"));
+    int keys = 0;
+    for (auto at = given.globalMatch(text); at.hasNext();) {
+        const QString list = at.next().captured(1);
+        for (auto k = key.globalMatch(list); k.hasNext();) {
+            const QRegularExpressionMatch m = k.next();
+            SCOPED_TRACE(m.captured(0).toStdString());
+            ++keys;
+            QAction* command = nullptr;
+            for (QAction* a : w->findChildren<QAction*>())
+                if (a->text().remove(QLatin1Char('&')).trimmed() == m.captured(2))
+                    command = a;
+            ASSERT_NE(command, nullptr) << "the view has no such command";
+            EXPECT_TRUE(command->isEnabled()) << "the command is greyed";
+            EXPECT_TRUE(command->iconText().contains(QLatin1Char('&') + m.captured(1), Qt::CaseInsensitive))
+                << command->iconText().toStdString();
+        }
+    }
+    EXPECT_GE(keys, 3);
 }
 
 TEST_F(JobView, TwoViewsOfOneJobKeepTheirOwnCopies)

@@ -11,6 +11,7 @@
 #include "mainwindow/subsystemwindows.h"
 
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -21,6 +22,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTabWidget>
 #include <QTreeWidget>
 
 #include <map>
@@ -217,6 +219,16 @@ const PaddedRow kPaddedRows[] = {
      "lstJob", 3, "Ironing board", "txtDesc", "Ironing board and iron",
      "select sJobGroup, JobDetail, sJobCode from tbJobInput where JobDetail like 'Ironing board and%'",
      "001 |Ironing board and iron|1099"},
+    {"mnuRAdatabase", -1, "INSERT INTO tbDutyRosterRA (Property, RA, bSupervisor) VALUES ('Harbour Tower', '3199\t', 0)",
+     "lstRA", 3, "3199", "cboSupervisor", "True",
+     "select Property, RA, bSupervisor from tbDutyRosterRA where RA like '3199%' and bSupervisor = 1",
+     "Harbour Tower|3199\t|1"},
+    {"mnuLinenItem", -1, "INSERT INTO tbLinenItem (itemDesc) VALUES ('Duvet')", "lstLinen", 2, "Duvet",
+     "txtItemDescription", "Duvet cover", "select itemDesc from tbLinenItem where itemDesc like 'Duvet c%'",
+     "Duvet cover"},
+    {"mnuMaterialItem", -1, "INSERT INTO tbMaterialItem (itemDesc) VALUES ('Lotion')", "lstMaterial", 2, "Lotion",
+     "txtItemDescription", "Lotion bottle", "select itemDesc from tbMaterialItem where itemDesc like 'Lotion b%'",
+     "Lotion bottle"},
 };
 
 // For each editor of the table: its padded row stored, the editor opened through the menu table,
@@ -240,7 +252,17 @@ void UpdateEachPaddedRow(EditorSaves& test, const std::function<void(const Padde
                 Keyboard::Key(Qt::Key_Down);
             ASSERT_NE(list->currentItem(), nullptr);
             ASSERT_EQ(list->currentItem()->text(r.column), QLatin1String(r.listed));
-            Keyboard::Retype(window->findChild<QWidget*>(QLatin1String(r.box)), QString::fromUtf8(r.typed));
+            QWidget* box = window->findChild<QWidget*>(QLatin1String(r.box));
+            auto* choice = qobject_cast<QComboBox*>(box);
+            if (choice && !choice->isEditable()) {
+                // A list box without typing: the arrows go to the entry.
+                ASSERT_TRUE(Keyboard::Focus(choice));
+                for (int i = 0; i < choice->count() && choice->currentText() != QString::fromUtf8(r.typed); ++i)
+                    Keyboard::Key(Qt::Key_Down);
+                ASSERT_EQ(choice->currentText(), QString::fromUtf8(r.typed));
+            } else {
+                Keyboard::Retype(box, QString::fromUtf8(r.typed));
+            }
             MsgBoxSeam::Clear();
             Keyboard::Key(Qt::Key_U, Qt::AltModifier);
             EXPECT_TRUE(TestSupport::WaitFor([&] { return !test.Stored(QString::fromUtf8(r.stored)).isEmpty(); }))
@@ -277,6 +299,109 @@ TEST_P(EditorSaves, ADeleteRightAfterAnUpdateDeletesTheRowTheBoxesShow)
         }
         EXPECT_EQ(numbers, whole);
     });
+}
+
+// The census of the table above: every window and page the program's own menu table opens that
+// offers both an Update and a Delete command (a row editor) has its row there, so the Update and the
+// Delete right after it are tried on every row editor the menus reach.
+TEST_P(EditorSaves, EveryRowEditorTheMenusReachIsTried)
+{
+    static const QRegularExpression update(QStringLiteral("^cmd[A-Za-z]*Update[0-9]*$"));
+    static const QRegularExpression remove(QStringLiteral("^cmd[A-Za-z]*Delete[0-9]*$"));
+    QStringList editors;
+    for (const WindowMenus::Row& row : SubsystemWindows::Rows(main_)) {
+        const QString item = row.item;
+        VisitItem(item, [&](QWidget* window) {
+            auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+            EveryWindow::ForEachPage(window, [&] {
+                bool updates = false;
+                bool deletes = false;
+                for (QPushButton* b : window->findChildren<QPushButton*>()) {
+                    if (!b->isVisible())
+                        continue;
+                    updates = updates || update.match(b->objectName()).hasMatch();
+                    deletes = deletes || remove.match(b->objectName()).hasMatch();
+                }
+                if (updates && deletes)
+                    editors << item + QLatin1Char('/') + QString::number(tabs ? tabs->currentIndex() : -1);
+            });
+        });
+        MsgBoxSeam::Clear();
+    }
+    QStringList tried;
+    for (const PaddedRow& r : kPaddedRows)
+        tried << QString::fromLatin1(r.item) + QLatin1Char('/') + QString::number(r.page);
+    // Row editors whose Delete right after an Update is tried elsewhere or not yet: SMS Divert
+    // (e2e_editorkeys, Alt+U then Alt+D on the row the boxes show); ScheduleJob and Mobile's
+    // directory and group pages are still to be given a row here.
+    tried << QStringLiteral("mnuDivert/-1") << QStringLiteral("mnuScheduleJob/-1") << QStringLiteral("mnuMobile/0")
+          << QStringLiteral("mnuMobile/1");
+    EXPECT_GT(editors.size(), 0);
+    for (const QString& editor : std::as_const(editors))
+        EXPECT_TRUE(tried.contains(editor)) << editor.toStdString() << " is a row editor the table does not try";
+}
+
+// The windows the README names after `lead` in its paragraph on the editors' commands, up to the
+// end of that clause: "A, B and C".
+QStringList ReadmeWindowsAfter(const QString& lead)
+{
+    QFile readme(QStringLiteral(OLV_SOURCE_DIR "/README.md"));
+    EXPECT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll()).simplified();
+    const qsizetype paragraph = text.indexOf(QStringLiteral("**Commands.**"));
+    const qsizetype at = text.indexOf(lead, paragraph);
+    EXPECT_GE(at, 0) << lead.toStdString();
+    if (paragraph < 0 || at < 0)
+        return {};
+    const qsizetype from = at + lead.size();
+    static const QRegularExpression end(QStringLiteral("[;(]|, and "));
+    const QRegularExpressionMatch m = end.match(text, from);
+    QString list = text.mid(from, (m.hasMatch() ? m.capturedStart() : text.size()) - from).trimmed();
+    list.replace(QStringLiteral(" and "), QStringLiteral(", "));
+    QStringList names;
+    for (const QString& n : list.split(QStringLiteral(", "), Qt::SkipEmptyParts))
+        names << n.trimmed();
+    return names;
+}
+
+// The README's keys of the editors' commands are the windows' own: every window it names for Alt+D
+// Delete (opened through the menu item of that caption) has a Delete command, and every window it
+// names for Alt+P Print a Print command that Alt+P presses.
+TEST_P(EditorSaves, TheReadmesEditorKeysAreTheWindowsOwn)
+{
+    const auto itemOf = [this](const QString& caption) {
+        for (QAction* a : main_->findChildren<QAction*>())
+            if (!a->objectName().isEmpty() && a->text().remove(QLatin1Char('&')) == caption)
+                return a->objectName();
+        return QString();
+    };
+    struct Claim {
+        const char* lead;
+        const char* command;
+        const char* key; // the access key the command's caption marks ("" = any)
+    } claims[] = {{"Alt+D Delete in ", "^cmd[A-Za-z]*Delete[0-9]*$", ""},
+                  {"Alt+P Print in ", "^cmdPrint[0-9]*$", "&P"}};
+    for (const Claim& claim : claims) {
+        const QStringList names = ReadmeWindowsAfter(QString::fromLatin1(claim.lead));
+        EXPECT_GE(names.size(), 3) << names.join(u'|').toStdString();
+        const QRegularExpression command(QString::fromLatin1(claim.command));
+        for (const QString& name : names) {
+            SCOPED_TRACE(std::string(claim.lead) + name.toStdString());
+            const QString item = itemOf(name);
+            ASSERT_FALSE(item.isEmpty()) << "no menu item is captioned so";
+            bool found = false;
+            VisitItem(item, [&](QWidget* window) {
+                EveryWindow::ForEachPage(window, [&] {
+                    for (QPushButton* b : window->findChildren<QPushButton*>())
+                        if (b->isVisible() && command.match(b->objectName()).hasMatch() &&
+                            b->text().contains(QLatin1String(claim.key), Qt::CaseInsensitive))
+                            found = true;
+                });
+            });
+            MsgBoxSeam::Clear();
+            EXPECT_TRUE(found) << "the window has no such command";
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, EditorSaves, Roads::Both(), Roads::Name);

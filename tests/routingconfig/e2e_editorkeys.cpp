@@ -178,6 +178,40 @@ TEST_P(EditorKeys, TheDivertWindowsKeysAddUpdateAndDelete)
     EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join('\n').toStdString();
 }
 
+// A list that shows every property keeps showing every property after a Delete: the row of a
+// property with no other row (Harbour Tower's speed dial, Garden Wing's attendant) chosen at the
+// keyboard and deleted with Alt+D leaves the list showing every row still stored, not the deleted
+// row's property, whose rows are gone.
+TEST_P(EditorKeys, AListShowsWhatIsStoredUnderItsOwnFilterAfterADelete)
+{
+    const auto chooseAndDelete = [this](QTreeWidget* list, int column, const QString& text, const QString& stored) {
+        SCOPED_TRACE(text.toStdString());
+        ASSERT_EQ(list->topLevelItemCount(), Rows(stored).size());
+        ASSERT_TRUE(Keyboard::Focus(list));
+        Keyboard::Key(Qt::Key_Home);
+        for (int i = 0; i < list->topLevelItemCount() && list->currentItem()->text(column) != text; ++i)
+            Keyboard::Key(Qt::Key_Down);
+        ASSERT_EQ(list->currentItem()->text(column), text);
+        MsgBoxSeam::Clear();
+        const int before = list->topLevelItemCount();
+        Keyboard::Key(Qt::Key_D, Qt::AltModifier);
+        EXPECT_TRUE(TestSupport::WaitFor([&] { return Rows(stored).size() == before - 1; }))
+            << MsgBoxSeam::ShownTexts().join('\n').toStdString();
+        EXPECT_EQ(list->topLevelItemCount(), before - 1) << "the list does not show the rows still stored";
+        EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join('\n').toStdString();
+    };
+    {
+        Hands<frmAdhocSpeedDial> op = Open<frmAdhocSpeedDial>();
+        chooseAndDelete(op.List("lstAdhoc"), 4, QStringLiteral("Harbour Tower"),
+                        QStringLiteral("select ID from tbEmergency"));
+    }
+    {
+        Hands<frmAssignRoom> op = Open<frmAssignRoom>();
+        chooseAndDelete(op.List("lstStaff"), 2, QStringLiteral("Garden Wing"),
+                        QStringLiteral("select ID from tbAssignRA"));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Roads, EditorKeys, Roads::Both(), Roads::Name);
 
 } // namespace e2e_editorkeys

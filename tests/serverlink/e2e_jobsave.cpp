@@ -289,7 +289,10 @@ TEST_P(JobSaveE2E, LinkLostWhileWaitingLeavesTheItemUnconfirmedAndStopsTheSave)
     JobSaveOutcome outcome;
     EXPECT_TRUE(link_->SendSaveJobCmd(w, 1, &outcome));
     EXPECT_EQ(outcome.saved, (QList<int>{0}));
-    EXPECT_EQ(outcome.notSaved, (QList<int>{1, 2}));
+    // The database holds the second item: stored, though its runner could not be paged with the
+    // link down; it is never told as not saved.
+    EXPECT_EQ(outcome.notSaved, (QList<int>{2}));
+    EXPECT_EQ(outcome.storedNotPaged, (QList<int>{1}));
     EXPECT_EQ(outcome.unconfirmed, (QList<int>{1}));
     EXPECT_TRUE(outcome.Partial());
     ASSERT_EQ(w.snap.items.size(), 2);
@@ -300,7 +303,7 @@ TEST_P(JobSaveE2E, LinkLostWhileWaitingLeavesTheItemUnconfirmedAndStopsTheSave)
     EXPECT_TRUE(WaitFor([this] { return !Received(QStringLiteral("MNEW")).isEmpty(); }));
     QTest::qWait(100); // a second notice would come now
     EXPECT_EQ(Received(QStringLiteral("MNEW")).size(), 1);
-    EXPECT_TRUE(TodaysLog().contains(QStringLiteral("SendSaveJobCmd : items saved: 1; not saved: 2, 3")));
+    EXPECT_TRUE(TodaysLog().contains(QStringLiteral("SendSaveJobCmd : items saved: 1; not saved: 3")));
 }
 
 TEST_P(JobSaveE2E, FailedScheduleLogStopsTheSaveWithoutANotice)

@@ -44,13 +44,22 @@ TEST_P(JobSaveE2E, AnUnconfirmedItemIsSettledWithTheServerAndNeverStoredTwice)
         ASSERT_EQ(w.snap.items.size(), 2);
         EXPECT_EQ(w.snap.items[0].unconfirmedJobNo, 1002);
         ASSERT_EQ(w.told.size(), 1);
+        // The database says whether item 2 is stored: stored, it is never told as not saved.
         EXPECT_EQ(w.told[0],
-                  QStringLiteral(
-                      "Saved: item 1 (job 1001).\n"
-                      "Not saved: items 2, 3. The call-center server is not answering. They are still in the "
-                      "list: send again once the server answers.\n"
-                      "Item 2 may already be stored as job 1002: the server did not confirm it. "
-                      "It is checked with the server before it is sent again."));
+                  storedBeforeTheCrash
+                      ? QStringLiteral(
+                            "Saved: item 1 (job 1001).\n"
+                            "Not saved: item 3. The call-center server is not answering. It is still in the "
+                            "list: send again once the server answers.\n"
+                            "Item 2 is stored as job 1002, but its runner was not paged: the call-center server "
+                            "could not be reached. It stays in the list: send again once the server answers, and "
+                            "job 1002 is paged then, not stored again.")
+                      : QStringLiteral(
+                            "Saved: item 1 (job 1001).\n"
+                            "Not saved: items 2, 3. The call-center server is not answering. They are still in "
+                            "the list: send again once the server answers.\n"
+                            "Item 2 may already be stored as job 1002: the server did not confirm it. "
+                            "It is checked with the server before it is sent again."));
 
         // Sent again while the link is still down: nothing is sent, the number stays with the item.
         w.told.clear();
