@@ -247,6 +247,9 @@ KEY_INDEXES = [
     ("tbRoomEscalationDetail", ["sPagerNo"]),
     ("tbRoomEscalationDetailByJob", ["sPagerNo"]),
     ("tbAssignRoom", ["sPagerNo"]),
+    ("tbJobMasterSchedule", ["sAssignToUser"]),
+    ("tbDutyRoster", ["maid", "=workDate"]),
+    ("tbDutyRoster", ["supervisor", "=workDate"]),
 ]
 
 # The blanks a key loses (what the program's QString::trimmed() takes off: QChar::isSpace).
