@@ -89,12 +89,12 @@ QString GroupMembersSql(const QString& group, Variant variant, bool sqlServer)
         "select tbPagingGroupDetail.sPagerNo,tbPagingGroup.sCallingNo,tbPagingGroup.sPagingName from "
         "tbPagingGroupDetail LEFT OUTER JOIN tbPagingGroup ");
     if (variant == Variant::Adhoc)
-        sql += QStringLiteral("ON upper(ltrim(rtrim(tbPagingGroupDetail.sCallingNo)))=upper(ltrim(rtrim(tbPagingGroup.sCallingNo))) where "
+        sql += QStringLiteral("ON tbPagingGroupDetail.sCallingNo=tbPagingGroup.sCallingNo where "
                               "tbPagingGroupDetail.sGroupName=") +
                SqlText(group) + QStringLiteral(" AND (") +
                NotGroupPager(QStringLiteral("tbPagingGroup.sPagerNo"), sqlServer) + QLatin1Char(')');
     else
-        sql += QStringLiteral("ON upper(ltrim(rtrim(tbPagingGroupDetail.sPagerNo)))=upper(ltrim(rtrim(tbPagingGroup.sPagerNo))) where "
+        sql += QStringLiteral("ON tbPagingGroupDetail.sPagerNo=tbPagingGroup.sPagerNo where "
                               "tbPagingGroupDetail.sGroupName=") +
                SqlText(group);
     return sql + QStringLiteral(" order by tbPagingGroupDetail.sPagerNo");

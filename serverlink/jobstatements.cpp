@@ -693,8 +693,8 @@ QString ReminderPagersSql(qint32 jobId)
 {
     return QStringLiteral(
                "select tbPagingGroup.sCallingNo,tbPagingGroup.sPagerNo,tbJobReminder.sPagingName from "
-               "tbJobReminder LEFT OUTER JOIN tbpagingGroup ON upper(ltrim(rtrim(tbJobReminder.sPagingName))) = "
-               "upper(ltrim(rtrim(tbPagingGroup.sPagerNo))) ") +
+               "tbJobReminder LEFT OUTER JOIN tbpagingGroup ON tbJobReminder.sPagingName = "
+               "tbPagingGroup.sPagerNo ") +
            QStringLiteral("where nJobID=") + QString::number(jobId);
 }
 

@@ -73,8 +73,8 @@ QString UserJobFilter(bool withAlias, const QString& userId, const QString& user
 
 QString SingleJob(const QString& jobId)
 {
-    return QStringLiteral("SELECT * FROM tbJobMaster left outer JOIN tbPagingGroup on "
-                          "upper(ltrim(rtrim(tbJobMaster.sSettledBy))) = upper(ltrim(rtrim(tbPagingGroup.sCallingNo)))  ") +
+    return QStringLiteral("SELECT * FROM tbJobMaster left outer JOIN tbPagingGroup on tbJobMaster.sSettledBy "
+                          "= tbPagingGroup.sCallingNo  ") +
            QStringLiteral("  where nJobID = ") + Id(jobId);
 }
 
@@ -186,7 +186,7 @@ QString ReminderByJobId(const QString& jobId)
                           "tbJobReminder.sRemarks,tbJobReminder.sPagingName,tbPagingGroup.sCallingNo") +
            QStringLiteral(" FROM   (tbJobReminder tbJobReminder INNER JOIN tbJobMaster tbJobMaster ON "
                           "tbJobReminder.nJobID=tbJobMaster.nJobID) INNER JOIN tbPagingGroup tbPagingGroup "
-                          "ON upper(ltrim(rtrim(tbJobReminder.sPagingName)))=upper(ltrim(rtrim(tbPagingGroup.sPagerNo))) ") +
+                          "ON tbJobReminder.sPagingName=tbPagingGroup.sPagerNo ") +
            QStringLiteral("where tbJobReminder.nJobID =") + Id(jobId) +
            QStringLiteral(" order by tbJobReminder.dtAddedDate");
 }

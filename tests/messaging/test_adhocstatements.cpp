@@ -138,14 +138,14 @@ TEST(AdhocStatements, GroupListsAndMembers)
               QStringLiteral(
                   "select tbPagingGroupDetail.sPagerNo,tbPagingGroup.sCallingNo,tbPagingGroup.sPagingName "
                   "from tbPagingGroupDetail LEFT OUTER JOIN tbPagingGroup ON "
-                  "upper(ltrim(rtrim(tbPagingGroupDetail.sCallingNo)))=upper(ltrim(rtrim(tbPagingGroup.sCallingNo))) where "
+                  "tbPagingGroupDetail.sCallingNo=tbPagingGroup.sCallingNo where "
                   "tbPagingGroupDetail.sGroupName='_HT Housekeeping' AND (SUBSTRING(tbPagingGroup.sPagerNo, "
                   "LEN(tbPagingGroup.sPagerNo) - 2, 3) <> 'Grp') order by tbPagingGroupDetail.sPagerNo"));
     EXPECT_EQ(AS::GroupMembersSql(QStringLiteral("_HT Housekeeping"), AS::Variant::Emergency, false),
               QStringLiteral(
                   "select tbPagingGroupDetail.sPagerNo,tbPagingGroup.sCallingNo,tbPagingGroup.sPagingName "
                   "from tbPagingGroupDetail LEFT OUTER JOIN tbPagingGroup ON "
-                  "upper(ltrim(rtrim(tbPagingGroupDetail.sPagerNo)))=upper(ltrim(rtrim(tbPagingGroup.sPagerNo))) where "
+                  "tbPagingGroupDetail.sPagerNo=tbPagingGroup.sPagerNo where "
                   "tbPagingGroupDetail.sGroupName='_HT Housekeeping' order by tbPagingGroupDetail.sPagerNo"));
 }
 
