@@ -248,8 +248,6 @@ KEY_INDEXES = [
     ("tbRoomEscalationDetailByJob", ["sPagerNo"]),
     ("tbAssignRoom", ["sPagerNo"]),
     ("tbJobMasterSchedule", ["sAssignToUser"]),
-    ("tbDutyRoster", ["maid", "=workDate"]),
-    ("tbDutyRoster", ["supervisor", "=workDate"]),
 ]
 
 # The blanks a key loses (what the program's QString::trimmed() takes off: QChar::isSpace).

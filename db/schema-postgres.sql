@@ -606,8 +606,6 @@ BEGIN
     EXECUTE format('CREATE INDEX IF NOT EXISTS ix_key_tbRoomEscalationDetailByJob_sPagerNo ON tbRoomEscalationDetailByJob (upper(btrim(sPagerNo, %1$L)))', blanks);
     EXECUTE format('CREATE INDEX IF NOT EXISTS ix_key_tbAssignRoom_sPagerNo ON tbAssignRoom (upper(btrim(sPagerNo, %1$L)))', blanks);
     EXECUTE format('CREATE INDEX IF NOT EXISTS ix_key_tbJobMasterSchedule_sAssignToUser ON tbJobMasterSchedule (upper(btrim(sAssignToUser, %1$L)))', blanks);
-    EXECUTE format('CREATE INDEX IF NOT EXISTS ix_key_tbDutyRoster_maid_workDate ON tbDutyRoster (upper(btrim(maid, %1$L)), workDate)', blanks);
-    EXECUTE format('CREATE INDEX IF NOT EXISTS ix_key_tbDutyRoster_supervisor_workDate ON tbDutyRoster (upper(btrim(supervisor, %1$L)), workDate)', blanks);
 END
 $$;
 

@@ -569,8 +569,6 @@ CREATE INDEX IF NOT EXISTS ix_key_tbRoomEscalationDetail_sPagerNo ON tbRoomEscal
 CREATE INDEX IF NOT EXISTS ix_key_tbRoomEscalationDetailByJob_sPagerNo ON tbRoomEscalationDetailByJob (upper(trim(sPagerNo, char(9,10,11,12,13,32,133,160,5760,8192,8193,8194,8195,8196,8197,8198,8199,8200,8201,8202,8232,8233,8239,8287,12288))));
 CREATE INDEX IF NOT EXISTS ix_key_tbAssignRoom_sPagerNo ON tbAssignRoom (upper(trim(sPagerNo, char(9,10,11,12,13,32,133,160,5760,8192,8193,8194,8195,8196,8197,8198,8199,8200,8201,8202,8232,8233,8239,8287,12288))));
 CREATE INDEX IF NOT EXISTS ix_key_tbJobMasterSchedule_sAssignToUser ON tbJobMasterSchedule (upper(trim(sAssignToUser, char(9,10,11,12,13,32,133,160,5760,8192,8193,8194,8195,8196,8197,8198,8199,8200,8201,8202,8232,8233,8239,8287,12288))));
-CREATE INDEX IF NOT EXISTS ix_key_tbDutyRoster_maid_workDate ON tbDutyRoster (upper(trim(maid, char(9,10,11,12,13,32,133,160,5760,8192,8193,8194,8195,8196,8197,8198,8199,8200,8201,8202,8232,8233,8239,8287,12288))), workDate);
-CREATE INDEX IF NOT EXISTS ix_key_tbDutyRoster_supervisor_workDate ON tbDutyRoster (upper(trim(supervisor, char(9,10,11,12,13,32,133,160,5760,8192,8193,8194,8195,8196,8197,8198,8199,8200,8201,8202,8232,8233,8239,8287,12288))), workDate);
 
 INSERT INTO CounterJob (CounterNo) VALUES (0);
 INSERT INTO CounterMessage (CounterType, Count) VALUES ('Adhoc', 0);

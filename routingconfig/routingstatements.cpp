@@ -154,9 +154,10 @@ QStringList DirectoryUpdate(const DirectoryEntry& e, const QString& id, const QS
             if (f.callingColumn)
                 sql += QStringLiteral(", %1 = ").arg(QLatin1String(f.callingColumn)) + SqlText(e.callingNo);
             sql += QStringLiteral(" Where ");
+            // Each roster day is searched by the day first: the days from today, then the staff.
             if (f.fromToday)
-                sql += QStringLiteral("workDate >= ") + SqlText(Housekeeping::RosterDateD0(today)) +
-                       QStringLiteral(" and ");
+                sql += QStringLiteral("workDate in (select distinct workDate from tbDutyRoster where workDate >= ") +
+                       SqlText(Housekeeping::RosterDateD0(today)) + QStringLiteral(") and ");
             if (f.only)
                 sql += QLatin1String(f.only) + QStringLiteral(" and ");
             s << sql + RoutingKeyIs(QLatin1String(f.pagerColumn), oldPager);

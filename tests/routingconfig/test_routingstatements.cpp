@@ -159,10 +159,11 @@ TEST(RoutingStatements, DirectoryUpdateCarriesTheOldNumbersIntoGroupsAndCallPath
                       oldPager.arg("sDivertPagerNo"),
                   QStringLiteral("Update tbEmployeeDetails Set sPagerNo = ' 3101' Where") + oldPager.arg("sPagerNo"),
                   QStringLiteral("Update tbDutyRosterRA Set RA = ' 3101' Where") + oldPager.arg("RA"),
-                  QStringLiteral("Update tbDutyRoster Set maid = ' 3101' Where workDate >= '2026-03-05 00:00:00' and") +
+                  QStringLiteral("Update tbDutyRoster Set maid = ' 3101' Where workDate in (select distinct workDate from "
+                                 "tbDutyRoster where workDate >= '2026-03-05 00:00:00') and") +
                       oldPager.arg("maid"),
-                  QStringLiteral("Update tbDutyRoster Set supervisor = ' 3101' Where workDate >= '2026-03-05 00:00:00' "
-                                 "and") +
+                  QStringLiteral("Update tbDutyRoster Set supervisor = ' 3101' Where workDate in (select distinct "
+                                 "workDate from tbDutyRoster where workDate >= '2026-03-05 00:00:00') and") +
                       oldPager.arg("supervisor"),
                   QStringLiteral("Update tbJobMasterSchedule Set sAssignToUser = ' 3101', sMobileNo = '60-3101' Where "
                                  "nStatus = 8 and") +
