@@ -475,6 +475,23 @@ TEST_P(EscalationWindow, AnEntryStoredWithNoPagerGivenOneChangesThatEntryAlone)
     EXPECT_EQ(Rows(QStringLiteral("select sCallingNo from tbPagingGroupDetail where sPagerNo = ''")), QStringList{QString()});
 }
 
+// A job waiting to be raised and the runner list name the runner by its pager and calling number:
+// both follow a change of them, so the job pages the new ones when it is raised.
+TEST_P(EscalationWindow, AWaitingJobAndTheRunnerListFollowAChangeOfTheRunnersNumbers)
+{
+    Hands<frmEscalation> op = Open();
+    op.ClickRow("lstGroupPage", DirPager, QStringLiteral("7101"));
+    op.Type("txtPagerNo", QStringLiteral("7109"));
+    op.Type("txtPagingNumber", QStringLiteral("60-7109"));
+    op.Click("cmdUpdate");
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join('\n').toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("select nJobID, sAssignToUser, sMobileNo from tbJobMasterSchedule where nStatus = 8 "
+                                  "and sAssignToDept = 'Nadia Hassan'")),
+              QStringList{QStringLiteral("10011|7109|60-7109")});
+    EXPECT_EQ(Rows(QStringLiteral("select sRunnerID from tbRunner where sRunnerName = 'Nadia Hassan'")),
+              QStringList{QStringLiteral("60-7109")});
+}
+
 // The census of the columns that name a runner: every text column of the database's own catalogue
 // whose name says it holds a pager or a calling number, or whose rows in the demo hotel hold one
 // of the directory's pagers or calling numbers (as the key compares), is followed by the
