@@ -247,6 +247,7 @@ KEY_INDEXES = [
     ("tbRoomEscalationDetail", ["sPagerNo"]),
     ("tbRoomEscalationDetailByJob", ["sPagerNo"]),
     ("tbAssignRoom", ["sPagerNo"]),
+    ("tbJobMasterSchedule", ["sAssignToUser"]),
 ]
 
 # The blanks a key loses (what the program's QString::trimmed() takes off: QChar::isSpace).

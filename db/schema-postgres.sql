@@ -605,6 +605,7 @@ BEGIN
     EXECUTE format('CREATE INDEX IF NOT EXISTS ix_key_tbRoomEscalationDetail_sPagerNo ON tbRoomEscalationDetail (upper(btrim(sPagerNo, %1$L)))', blanks);
     EXECUTE format('CREATE INDEX IF NOT EXISTS ix_key_tbRoomEscalationDetailByJob_sPagerNo ON tbRoomEscalationDetailByJob (upper(btrim(sPagerNo, %1$L)))', blanks);
     EXECUTE format('CREATE INDEX IF NOT EXISTS ix_key_tbAssignRoom_sPagerNo ON tbAssignRoom (upper(btrim(sPagerNo, %1$L)))', blanks);
+    EXECUTE format('CREATE INDEX IF NOT EXISTS ix_key_tbJobMasterSchedule_sAssignToUser ON tbJobMasterSchedule (upper(btrim(sAssignToUser, %1$L)))', blanks);
 END
 $$;
 

@@ -568,6 +568,7 @@ CREATE INDEX IF NOT EXISTS ix_key_tbPagingGroupDetail_sGroupName ON tbPagingGrou
 CREATE INDEX IF NOT EXISTS ix_key_tbRoomEscalationDetail_sPagerNo ON tbRoomEscalationDetail (upper(trim(sPagerNo, char(9,10,11,12,13,32,133,160,5760,8192,8193,8194,8195,8196,8197,8198,8199,8200,8201,8202,8232,8233,8239,8287,12288))));
 CREATE INDEX IF NOT EXISTS ix_key_tbRoomEscalationDetailByJob_sPagerNo ON tbRoomEscalationDetailByJob (upper(trim(sPagerNo, char(9,10,11,12,13,32,133,160,5760,8192,8193,8194,8195,8196,8197,8198,8199,8200,8201,8202,8232,8233,8239,8287,12288))));
 CREATE INDEX IF NOT EXISTS ix_key_tbAssignRoom_sPagerNo ON tbAssignRoom (upper(trim(sPagerNo, char(9,10,11,12,13,32,133,160,5760,8192,8193,8194,8195,8196,8197,8198,8199,8200,8201,8202,8232,8233,8239,8287,12288))));
+CREATE INDEX IF NOT EXISTS ix_key_tbJobMasterSchedule_sAssignToUser ON tbJobMasterSchedule (upper(trim(sAssignToUser, char(9,10,11,12,13,32,133,160,5760,8192,8193,8194,8195,8196,8197,8198,8199,8200,8201,8202,8232,8233,8239,8287,12288))));
 
 INSERT INTO CounterJob (CounterNo) VALUES (0);
 INSERT INTO CounterMessage (CounterType, Count) VALUES ('Adhoc', 0);

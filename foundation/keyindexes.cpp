@@ -47,6 +47,7 @@ const KeyIndex kKeyIndexes[] = {
     {"tbRoomEscalationDetail", {"sPagerNo"}},                // a directory update's new pager: the paths by room,
     {"tbRoomEscalationDetailByJob", {"sPagerNo"}},           // ... by room and job code
     {"tbAssignRoom", {"sPagerNo"}},                          // ... and the rooms' attendants
+    {"tbJobMasterSchedule", {"sAssignToUser"}},              // ... and the jobs waiting to be raised
 };
 
 // Indexes an earlier version made that those above replace: dropped once their replacement is there.

@@ -1,6 +1,7 @@
 #include "housekeeping/frontdeskcheckout.h"
 
 #include "foundation/captions.h"
+#include "foundation/clock.h"
 #include "foundation/stationworker.h"
 #include "foundation/clsmsgfmt.h"
 #include "foundation/database.h"
@@ -64,6 +65,31 @@ QString UncarriedText(const QString& room, const QString& what, const QString& t
                                                          "(Escalation Table, Page Group), then press Check-out again."));
 }
 
+namespace {
+QString RunnerNotLookedUpText(const QString& room)
+{
+    return Module_Main::CaptionText(2934, QStringLiteral("The front-desk runner of room %1 could not be looked up, "
+                                                         "so the room was not checked out."))
+        .arg(room);
+}
+
+// The room's front-desk runner's pager as the paging directory stores it (empty when the room has
+// none); false when the database could not be read. The server's answer leaves out what a frame
+// cannot carry, so a pager holding such a character would read as another runner's there.
+bool StoredRunner(const QString& room, QString* pager)
+{
+    Module_Common::ReadResult read =
+        Module_Common::ReadRows(FrontDeskJob::RunnerQuery(room, Clock::Now().toString(QStringLiteral("HHmmss"))));
+    Module_Common::Recordset* rs = read.Rows();
+    if (!rs) {
+        read.Told(Module_Main::CaptionText(1798, QStringLiteral("front-desk runner")));
+        return false;
+    }
+    *pager = rs->IsEOF() ? QString() : rs->Text(0);
+    return true;
+}
+} // namespace
+
 int CheckOutJobStored(qint32 jobNo, QString* runner)
 {
     Module_Common::ReadResult read = Module_Common::ReadRows(CheckOutJobSql(jobNo));
@@ -111,15 +137,20 @@ CheckOutStep CheckOutRoom(frmSocket& link, FrontDeskWindow& window, const QStrin
     // would be stored paging nobody. It stays for another try.
     if (!link.SendGetPagerNo(window, room)) {
         window.ClearRunner();
-        step.failure = Module_Main::CaptionText(2934, QStringLiteral("The front-desk runner of room %1 could not be "
-                                                                     "looked up, so the room was not checked out."))
-                           .arg(room);
+        step.failure = RunnerNotLookedUpText(room);
         step.unreachable = Unreachable(link);
         return step;
     }
-    // The runner's pager number would reach the job cut: the room is not checked out.
+    // The runner's pager number would reach the job cut, or as another runner's: the room is not
+    // checked out. The check reads the pager as the directory stores it.
+    QString storedRunner;
+    if (!StoredRunner(room, &storedRunner)) {
+        window.ClearRunner();
+        step.failure = RunnerNotLookedUpText(room);
+        return step;
+    }
     if (const QString refusal = UncarriedText(room, Module_Main::CaptionText(1798, QStringLiteral("front-desk runner")),
-                                              window.RunnerText().trimmed(), true);
+                                              storedRunner.trimmed(), true);
         !refusal.isEmpty()) {
         step.failure = refusal;
         return step;

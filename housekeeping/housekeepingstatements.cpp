@@ -77,9 +77,11 @@ QString RosterStaffSql(RosterMode mode, const QString& property)
 
 QString RosterStaffByNameSql(const QString& property)
 {
+    // The roster's staff code is the attendant's pager: the entry is found by it as the key
+    // compares, whatever its calling number.
     const QString head = QStringLiteral(
         "select tbPagingGroup.sPagingName,tbDutyRosterRA.RA from tbDutyRosterRA INNER JOIN tbPagingGroup on "
-        "substring(tbPagingGroup.sCallingNo,4,8)=tbDutyRosterRA.RA where ");
+        "upper(ltrim(rtrim(tbPagingGroup.sPagerNo)))=upper(ltrim(rtrim(tbDutyRosterRA.RA))) where ");
     const QString notGroup = QStringLiteral(
         "(SUBSTRING(tbPagingGroup.sPagerNo, LEN(tbPagingGroup.sPagerNo) - 2, 3) <> 'Grp') order by "
         "tbPagingGroup.sPagingName");

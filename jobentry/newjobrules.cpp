@@ -215,7 +215,8 @@ QString RequesterEntry(const QString& pagingName, const QString& callingNo)
 
 QString JobCodeEntry(const QString& jobCode, const QString& jobDetail)
 {
-    return jobCode + QStringLiteral(" || ") + jobDetail;
+    // The code as the key compares it: a code stored with a blank before it is found by its digits.
+    return jobCode.trimmed() + QStringLiteral(" || ") + jobDetail;
 }
 
 bool SplitJobCodeEntry(const QString& text, QString* code, QString* description)
@@ -307,7 +308,7 @@ QString UserJobTypesSql(const QString& userId)
 
 QString JobCodesOfTypeSql(int digit)
 {
-    return QStringLiteral("select * from tbJobInput where LEFT(sJobCode,1) = '%1' order by sJobCode").arg(digit);
+    return QStringLiteral("select * from tbJobInput where LEFT(ltrim(sJobCode),1) = '%1' order by sJobCode").arg(digit);
 }
 
 QString AllJobCodesSql() { return QStringLiteral("select * from tbJobInput order by sJobCode"); }

@@ -3,6 +3,7 @@
 #include "foundation/editorstatements.h"
 #include "foundation/keymeaning.h"
 #include "foundation/textutil.h"
+#include "housekeeping/housekeepingstatements.h"
 
 #include <QRegularExpression>
 
@@ -76,8 +77,46 @@ QString GroupsHoldingBothSql(const QString& oldPagerNo, const QString& newPagerN
            GroupsHolding(newPagerNo, oldPagerNo, QStringLiteral("member")) + QStringLiteral(" order by 1");
 }
 
+namespace {
+// The rows of another table that name a directory entry by its pager: each column takes the new
+// pager (the entry's calling number beside it, where the row carries one).
+struct PagerFollower {
+    const char* table;
+    const char* pagerColumn;
+    const char* callingColumn; // nullptr: the row carries no calling number
+    const char* only;          // nullptr, or the rows of the table that still wait to be used
+    bool fromToday = false;    // the rows of today and after only (by workDate)
+};
+const PagerFollower kPagerFollowers[] = {
+    {"tbCallPath", "sPagerNo", nullptr, nullptr},
+    {"tbRoomEscalationDetail", "sPagerNo", nullptr, nullptr},
+    {"tbRoomEscalationDetailByJob", "sPagerNo", nullptr, nullptr},
+    {"tbAssignRA", "sPagerNo", nullptr, nullptr},
+    {"tbAssignRoom", "sPagerNo", nullptr, nullptr},
+    {"tbPagingGroupDivert", "sPagerNo", "sCallingNo", nullptr},
+    {"tbPagingGroupDivert", "sDivertPagerNo", "sDivertCallingNo", nullptr},
+    {"tbEmployeeDetails", "sPagerNo", nullptr, nullptr},
+    {"tbDutyRosterRA", "RA", nullptr, nullptr},
+    // The roster of today and the days after it (a day's rows are searched by the day first);
+    // the days before are the record of who worked them.
+    {"tbDutyRoster", "maid", nullptr, nullptr, true},
+    {"tbDutyRoster", "supervisor", nullptr, nullptr, true},
+    // A job waiting to be raised pages its runner when it is raised.
+    {"tbJobMasterSchedule", "sAssignToUser", "sMobileNo", "nStatus = 8"},
+};
+// The rows that name a runner by its calling number alone, with no pager beside it.
+struct CallingFollower {
+    const char* table;
+    const char* callingColumn;
+};
+const CallingFollower kCallingFollowers[] = {
+    {"BlockNo", "DefaultRunner"},
+    {"tbRunner", "sRunnerID"},
+};
+} // namespace
+
 QStringList DirectoryUpdate(const DirectoryEntry& e, const QString& id, const QString& oldPagerNo,
-                            const QString& oldCallingNo)
+                            const QString& oldCallingNo, const QDate& today)
 {
     QStringList s;
     s << QStringLiteral("Update tbPagingGroup Set sPagerNo = ") + SqlNText(e.pagerNo) +
@@ -85,43 +124,77 @@ QStringList DirectoryUpdate(const DirectoryEntry& e, const QString& id, const QS
              SqlNText(e.description) + QStringLiteral(",sProperty=") + SqlNText(e.property) +
              QStringLiteral(",sDepartment=") + SqlNText(e.department) + QStringLiteral(" Where ID = ") +
              SqlNumber(id);
-    // The rows that carry the old numbers follow them however those rows store them.
-    s << QStringLiteral("Update tbPagingGroup Set sCallingNo = ") + SqlNText(e.callingNo) +
-             QStringLiteral(" Where ") + RoutingKeyIs(QStringLiteral("sCallingNo"), oldCallingNo);
-    // A group that holds the new pager already keeps that member alone: the old pager's member
-    // there goes rather than becoming a second one.
-    if (e.pagerNo != oldPagerNo)
-        s << QStringLiteral("Delete From tbPagingGroupDetail Where ") + RoutingKeyIs(QStringLiteral("sPagerNo"), oldPagerNo) +
-                 QStringLiteral(" and ") + GroupsHolding(e.pagerNo, oldPagerNo, QStringLiteral("tbPagingGroupDetail"));
-    // The member kept of the new pager carries the entry's own calling number too: the entry is the
-    // one the directory holds of the pager.
-    if (e.pagerNo != oldPagerNo)
-        s << QStringLiteral("Update tbPagingGroupDetail Set sCallingNo = ") + SqlText(e.callingNo) +
-                 QStringLiteral(",sPagerNo=") + SqlNText(e.pagerNo) + QStringLiteral(" Where ") +
-                 RoutingKeyIs(QStringLiteral("sPagerNo"), oldPagerNo) + QStringLiteral(" or ") +
-                 RoutingKeyIs(QStringLiteral("sPagerNo"), e.pagerNo);
-    else
-        s << QStringLiteral("Update tbPagingGroupDetail Set sCallingNo = ") + SqlText(e.callingNo) +
-                 QStringLiteral(" Where ") + RoutingKeyIs(QStringLiteral("sPagerNo"), oldPagerNo);
-    s << QStringLiteral("Update tbCallPath Set sPagerNo = ") + SqlText(e.pagerNo) + QStringLiteral(" Where ") +
-             RoutingKeyIs(QStringLiteral("sPagerNo"), oldPagerNo);
-    // The rest of the tables that name a runner by the entry's pager or calling number: the room
-    // escalations, the pager diverts (both ends), the room attendants and their rooms, and the
-    // properties' default runner.
-    const auto pagerIn = [&](const char* table, const char* pagerColumn, const QString& alsoSet) {
-        return QStringLiteral("Update %1 Set %2 = ").arg(QLatin1String(table), QLatin1String(pagerColumn)) +
-               SqlText(e.pagerNo) + alsoSet + QStringLiteral(" Where ") +
-               RoutingKeyIs(QLatin1String(pagerColumn), oldPagerNo);
-    };
-    if (e.pagerNo != oldPagerNo)
-        for (const char* table : {"tbRoomEscalationDetail", "tbRoomEscalationDetailByJob", "tbAssignRA", "tbAssignRoom"})
-            s << pagerIn(table, "sPagerNo", QString());
-    s << pagerIn("tbPagingGroupDivert", "sPagerNo", QStringLiteral(", sCallingNo = ") + SqlText(e.callingNo));
-    s << pagerIn("tbPagingGroupDivert", "sDivertPagerNo", QStringLiteral(", sDivertCallingNo = ") + SqlText(e.callingNo));
-    if (e.callingNo != oldCallingNo)
-        s << QStringLiteral("Update BlockNo Set DefaultRunner = ") + SqlText(e.callingNo) + QStringLiteral(" Where ") +
-                 RoutingKeyIs(QStringLiteral("DefaultRunner"), oldCallingNo);
+    // The rows that name the entry are those of its old pager, as the key compares it: another
+    // entry's row is never one of them, though it may share a calling number, and a blank pager
+    // names nobody.
+    const QString oldPager = oldPagerNo.trimmed();
+    const QString oldCalling = oldCallingNo.trimmed();
+    const bool newPager = !e.pagerNo.trimmed().isEmpty() &&
+                          e.pagerNo.trimmed().compare(oldPager, Qt::CaseInsensitive) != 0;
+    if (!oldPager.isEmpty()) {
+        // A group that holds the new pager already keeps that member alone: the old pager's
+        // member there goes rather than becoming a second one.
+        if (newPager)
+            s << QStringLiteral("Delete From tbPagingGroupDetail Where ") +
+                     RoutingKeyIs(QStringLiteral("sPagerNo"), oldPager) + QStringLiteral(" and ") +
+                     GroupsHolding(e.pagerNo, oldPager, QStringLiteral("tbPagingGroupDetail"));
+        // The member kept of the new pager carries the entry's own calling number too: the entry
+        // is the one the directory holds of the pager.
+        QString members = QStringLiteral("Update tbPagingGroupDetail Set sCallingNo = ") + SqlText(e.callingNo) +
+                          QStringLiteral(",sPagerNo=") + SqlNText(e.pagerNo) + QStringLiteral(" Where ") +
+                          RoutingKeyIs(QStringLiteral("sPagerNo"), oldPager);
+        if (newPager)
+            members += QStringLiteral(" or ") + RoutingKeyIs(QStringLiteral("sPagerNo"), e.pagerNo);
+        s << members;
+        // Every row naming the old pager takes the pager as the directory now stores it (also when
+        // the two compare alike: a row stored with a blank after it is then found by an exact join).
+        for (const PagerFollower& f : kPagerFollowers) {
+            QString sql = QStringLiteral("Update %1 Set %2 = ").arg(QLatin1String(f.table), QLatin1String(f.pagerColumn)) +
+                          SqlText(e.pagerNo);
+            if (f.callingColumn)
+                sql += QStringLiteral(", %1 = ").arg(QLatin1String(f.callingColumn)) + SqlText(e.callingNo);
+            sql += QStringLiteral(" Where ");
+            // Each roster day is searched by the day first: the days from today, then the staff.
+            if (f.fromToday)
+                sql += QStringLiteral("workDate in (select distinct workDate from tbDutyRoster where workDate >= ") +
+                       SqlText(Housekeeping::RosterDateD0(today)) + QStringLiteral(") and ");
+            if (f.only)
+                sql += QLatin1String(f.only) + QStringLiteral(" and ");
+            s << sql + RoutingKeyIs(QLatin1String(f.pagerColumn), oldPager);
+        }
+    }
+    // A row naming the runner by its calling number alone follows it only while no other entry
+    // of the directory holds that number (the entry's own row holds the new one by now): a number
+    // two entries share names neither alone.
+    if (!oldCalling.isEmpty() && e.callingNo.trimmed().compare(oldCalling, Qt::CaseInsensitive) != 0)
+        for (const CallingFollower& f : kCallingFollowers)
+            s << QStringLiteral("Update %1 Set %2 = ").arg(QLatin1String(f.table), QLatin1String(f.callingColumn)) +
+                     SqlText(e.callingNo) + QStringLiteral(" Where ") +
+                     RoutingKeyIs(QLatin1String(f.callingColumn), oldCalling) +
+                     QStringLiteral(" and not exists (select 1 from tbPagingGroup where ") +
+                     RoutingKeyIs(QStringLiteral("sCallingNo"), oldCalling) + QLatin1Char(')');
     return s;
+}
+
+const QList<KeptColumn>& DirectoryColumnsKept()
+{
+    // What these rows name is what happened: who was paged, who settled a job, who worked a
+    // room or posted an item. They keep the pager or number of that moment.
+    static const QList<KeptColumn> kept = {
+        {"tbJobMaster", "sAssignToUser", "a job's record of the runner it paged"},
+        {"tbJobMaster", "sMobileNo", "a job's record of the number it paged"},
+        {"tbJobMaster", "sSettledBy", "a job's record of who settled it"},
+        {"tbJobMasterScheduleLog", "sAssignToUser", "the log of scheduled jobs as they were made"},
+        {"tbJobReminder", "sPagingName", "the reminders sent"},
+        {"tbGroupPaging", "sPagingGroupNo", "the ad-hoc pages sent"},
+        {"tbDutyRosterReport", "maid", "the record of rooms worked"},
+        {"tbDutyRosterReport", "supervisor", "the record of rooms worked"},
+        {"tbLinen", "maid", "the linen posted"},
+        {"tbMaterial", "postby", "the material posted"},
+        {"tbLostAndFound", "maid_id", "the lost items posted"},
+        {"tbLostAndFound", "lastupdate_maid_id", "the lost items' last change"},
+    };
+    return kept;
 }
 
 QStringList DirectoryDelete(const QStringList& ids)

@@ -7,6 +7,9 @@
 // Every text value is quote-doubled into its literal (Module_Common::SqlText / SqlNText);
 // every id is written as a number (Module_Common::SqlNumber). A change of several statements
 // is returned as a list, which the editor runs as one transaction.
+#include "foundation/clock.h"
+
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -39,14 +42,26 @@ struct DirectoryEntry {
 // by pager number; with a pager number given, that pager's rows only.
 QString DirectoryListSql(const QString& pagerNo = QString());
 QString DirectoryInsert(const DirectoryEntry& e);
-// The update of the directory row `id` with the entry, carried to every directory row and
-// paging-group member that had the row's old numbers and to every table naming its old pager or
-// calling number (call paths, room escalations, pager diverts, room attendants and their rooms,
-// the properties' default runner), to run as one change. A new pager is never made a group's
-// member twice: in a group that holds it already, the old pager's member is deleted
-// (GroupsHoldingBothSql names them) and the member kept takes the entry's calling number.
+// The update of the directory row `id` with the entry, carried to the rows that name that entry,
+// to run as one change: the rows of its old pager (as the key compares it; a blank pager names
+// nobody) in every table naming a runner by pager (group members, call paths, room escalations,
+// pager diverts, room attendants and their rooms, staff records, the roster's staff and the
+// roster of `today` and after, jobs waiting to be raised) take the new pager and, where they
+// carry one, the entry's calling number; a row naming the runner by calling number alone (the
+// properties' default runner, the runner list) takes the new number while no other entry holds
+// the old one. A new pager is never made a group's member twice: in a group that holds it
+// already, the old pager's member is deleted (GroupsHoldingBothSql names them) and the member
+// kept takes the entry's calling number.
 QStringList DirectoryUpdate(const DirectoryEntry& e, const QString& id, const QString& oldPagerNo,
-                            const QString& oldCallingNo);
+                            const QString& oldCallingNo, const QDate& today = Clock::Today());
+// A column naming a runner's pager or calling number that a directory update leaves as it is,
+// and why.
+struct KeptColumn {
+    const char* table;
+    const char* column;
+    const char* why;
+};
+const QList<KeptColumn>& DirectoryColumnsKept();
 // The groups (sGroupName, in order) where a change of the old pager to the new one would list the
 // new pager twice: they hold both, as the key compares them. None when the two are one pager.
 QString GroupsHoldingBothSql(const QString& oldPagerNo, const QString& newPagerNo);

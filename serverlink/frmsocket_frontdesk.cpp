@@ -31,7 +31,7 @@ QString RunnerQuery(const QString& roomNo, const QString& timeOfDay)
 {
     return QStringLiteral("Select tbPagingGroup.sPagerNo From tbRoomEscalationDetail ") +
            QStringLiteral(
-               " INNER JOIN tbPagingGroup ON tbRoomEscalationDetail.sPagerNo=tbPagingGroup.sPagerNo ") +
+               " INNER JOIN tbPagingGroup ON upper(ltrim(rtrim(tbRoomEscalationDetail.sPagerNo)))=upper(ltrim(rtrim(tbPagingGroup.sPagerNo))) ") +
            QStringLiteral(
                "where tbRoomEscalationDetail.nLevel = 0 AND tbRoomEscalationDetail.sJobType = '800' AND ") +
            Module_Common::KeyConditionSql({{QStringLiteral("tbRoomEscalationDetail.sRoom"), Plain(roomNo)}}) +

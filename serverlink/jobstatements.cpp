@@ -231,10 +231,14 @@ bool RunnerEntryParts(const QString& entry, AssigneeParts* parts)
     const qsizetype joint = entry.indexOf(QStringLiteral("||"));
     if (joint < 0)
         return false;
+    // An entry is the directory's name, calling number and pager: without the ";" before the
+    // pager it is none (its pager would be taken from the whole text).
     const qsizetype semi = entry.indexOf(QLatin1Char(';'), joint + 2);
+    if (semi < 0)
+        return false;
     parts->name = entry.left(joint);
-    parts->calling = semi < 0 ? entry.mid(joint + 2) : entry.mid(joint + 2, semi - joint - 2);
-    parts->pager = semi < 0 ? QString() : entry.mid(semi + 1);
+    parts->calling = entry.mid(joint + 2, semi - joint - 2);
+    parts->pager = entry.mid(semi + 1);
     return true;
 }
 

@@ -107,7 +107,8 @@ QString UncarriedStoredText(const QList<MsgFrame::NamedText>& texts, StoredText 
 QString UnsendableJobCodeText(const QString& code, const QString& description, const QString& codeName,
                               const QString& descriptionName, int* field = nullptr);
 // A runner entry ("name || calling ; pager") split back into the texts the paging directory stores
-// (untrimmed); false when the text is no runner entry (it holds no "||": free text or "TBA").
+// (untrimmed); false when the text is no runner entry: it holds no "||" (free text or "TBA"), or no
+// ";" after it (no pager: refused at Send by its "|", not sent with the whole text as its pager).
 bool RunnerEntryParts(const QString& entry, AssigneeParts* parts);
 // The first character of an assignee that a job cannot carry as stored: of a runner entry, in its
 // parts as the directory stores them (a second "||", a ";" in the name); of free text, "|" and

@@ -323,7 +323,7 @@ QString JobTemplateByGroup(const QString& sQry, bool* ok)
             *ok = false;
         return QString();
     }
-    return QStringLiteral("select * from tbJobInput where LEFT(sJobCode,1) = '") + QString::number(group) +
+    return QStringLiteral("select * from tbJobInput where LEFT(ltrim(sJobCode),1) = '") + QString::number(group) +
            QLatin1Char('\'');
 }
 
@@ -367,7 +367,7 @@ QString RoomByJobType(const QString& lookupCode, const QString& roomNo, const QS
                           "tbPagingGroup.sPagingName, tbRoomEscalationDetail.sRoom ") +
            QStringLiteral("FROM   (tbRoomEscalationDetail tbRoomEscalationDetail INNER JOIN tbCallPath ON "
                           "tbRoomEscalationDetail.sPath=tbCallPath.sPath) INNER JOIN tbPagingGroup ON "
-                          "tbCallPath.sPagerNo=tbPagingGroup.sPagerNo ") +
+                          "upper(ltrim(rtrim(tbCallPath.sPagerNo)))=upper(ltrim(rtrim(tbPagingGroup.sPagerNo))) ") +
            QStringLiteral("where tbCallPath.nLevel = 0 AND ") +
            KeyIs(QStringLiteral("tbRoomEscalationDetail.sJobType"), JobTypeOf(lookupCode)) + QStringLiteral(" AND ") +
            KeyIs(QStringLiteral("tbRoomEscalationDetail.sRoom"), roomNo) + TimeClause(timeKey);
@@ -379,7 +379,7 @@ QString RoomByJobCode(const QString& jobCode, const QString& roomNo, const QStri
                "SELECT tbPagingGroup.sPagerNo, tbPagingGroup.sCallingNo, tbPagingGroup.sPagingName ") +
            QStringLiteral("FROM   (tbRoomEscalationDetailByJob INNER JOIN tbCallPath ON "
                           "tbRoomEscalationDetailByJob.sPath=tbCallPath.sPath) INNER JOIN tbPagingGroup ON "
-                          "tbCallPath.sPagerNo=tbPagingGroup.sPagerNo ") +
+                          "upper(ltrim(rtrim(tbCallPath.sPagerNo)))=upper(ltrim(rtrim(tbPagingGroup.sPagerNo))) ") +
            QStringLiteral("where tbCallPath.nLevel = 0 AND ") +
            KeyIs(QStringLiteral("tbRoomEscalationDetailByJob.sJobCode"), jobCode) + QStringLiteral(" AND ") +
            KeyIs(QStringLiteral("tbRoomEscalationDetailByJob.sRoom"), roomNo) + TimeClause(timeKey);
@@ -392,7 +392,7 @@ QString LocationHead()
     return QStringLiteral("SELECT tbPagingGroup.sPagerNo, tbPagingGroup.sCallingNo, "
                           "tbPagingGroup.sPagingName FROM (tbJobExpireLocationByRoom") +
            QStringLiteral(" LEFT Outer JOIN tbCallPath ON tbJobExpireLocationByRoom.sPath=tbCallPath.sPath) "
-                          "INNER JOIN tbPagingGroup ON tbCallPath.sPagerNo=tbPagingGroup.sPagerNo ");
+                          "INNER JOIN tbPagingGroup ON upper(ltrim(rtrim(tbCallPath.sPagerNo)))=upper(ltrim(rtrim(tbPagingGroup.sPagerNo))) ");
 }
 
 } // namespace
@@ -418,7 +418,7 @@ QString Divert(const QString& pagerNo)
                "SELECT tbPagingGroupDivert.sDivertPagerNo, tbPagingGroupDivert.sDivertCallingNo, "
                "tbPagingGroup.sPagingName FROM tbPagingGroupDivert tbPagingGroupDivert LEFT OUTER JOIN ") +
            QStringLiteral(
-               "tbPagingGroup tbPagingGroup ON tbPagingGroupDivert.sDivertPagerNo=tbPagingGroup.sPagerNo  "
+               "tbPagingGroup tbPagingGroup ON upper(ltrim(rtrim(tbPagingGroupDivert.sDivertPagerNo)))=upper(ltrim(rtrim(tbPagingGroup.sPagerNo)))  "
                "WHERE ") +
            KeyIs(QStringLiteral("tbPagingGroupDivert.sPagerNo"), pagerNo);
 }
@@ -429,7 +429,7 @@ QString JobCodePath(const QString& jobCode, const std::optional<QString>& site, 
                       "SELECT tbPagingGroup.sPagerNo, tbPagingGroup.sCallingNo, tbPagingGroup.sPagingName ") +
                   QStringLiteral("FROM   (tbEscalationByJobcode  LEFT Outer JOIN tbCallPath ON "
                                  "tbEscalationByJobcode.sPath=tbCallPath.sPath)  LEFT Outer JOIN "
-                                 "tbPagingGroup ON tbCallPath.sPagerNo=tbPagingGroup.sPagerNo ") +
+                                 "tbPagingGroup ON upper(ltrim(rtrim(tbCallPath.sPagerNo)))=upper(ltrim(rtrim(tbPagingGroup.sPagerNo))) ") +
                   QStringLiteral("where ") + KeyIs(QStringLiteral("tbEscalationByJobcode.sJobCode"), jobCode);
     if (site)
         sql += QStringLiteral(" And sSite='") + Q(*site) + QLatin1Char('\'');
@@ -446,7 +446,7 @@ QString FloorPath(const QString& jobCode, const QString& floor, const std::optio
                                  "tbPagingGroup.sPagingName, tbJobExpireLocation.sFloor ") +
                   QStringLiteral("FROM   (tbJobExpireLocation  LEFT Outer JOIN tbCallPath ON "
                                  "tbJobExpireLocation.sPath=tbCallPath.sPath)  LEFT Outer JOIN tbPagingGroup "
-                                 "ON tbCallPath.sPagerNo=tbPagingGroup.sPagerNo ") +
+                                 "ON upper(ltrim(rtrim(tbCallPath.sPagerNo)))=upper(ltrim(rtrim(tbPagingGroup.sPagerNo))) ") +
                   QStringLiteral("where tbCallPath.nLevel = 0 AND ") +
                   KeyIs(QStringLiteral("tbJobExpireLocation.sJobType"), JobTypeOf(jobCode)) + QStringLiteral(" AND ") +
                   KeyIs(QStringLiteral("tbJobExpireLocation.sFloor"), floor) + QStringLiteral(" AND ('") + timeKey;

@@ -47,7 +47,8 @@ const char* const kIndexesOfTheProgram[] = {
     "ix_key_tbEscalationByJobcode_sJobCode", "ix_key_tbPagingGroupDivert_sPagerNo", "ix_key_tbEmergency_code",
     "ix_key_tbAssignRoom_Room", "ix_key_tbAssignRA_RAName", "ix_key_tbPagingGroupDetail_sPagerNo",
     "ix_key_tbPagingGroupDetail_sGroupName", "ix_key_tbRoomEscalationDetail_sPagerNo",
-    "ix_key_tbRoomEscalationDetailByJob_sPagerNo", "ix_key_tbAssignRoom_sPagerNo"};
+    "ix_key_tbRoomEscalationDetailByJob_sPagerNo", "ix_key_tbAssignRoom_sPagerNo",
+    "ix_key_tbJobMasterSchedule_sAssignToUser"};
 
 TEST(KeyIndexes, TheProgramsOwnAreTheseWithTheRostersDayFirst)
 {

@@ -352,6 +352,7 @@ TEST_P(FrontDesk, ARunnerLookUpThatFailedIsToldAndTheRoomKeptForAnotherTry)
 TEST_P(FrontDesk, AGuestNameOrRunnerAJobCannotCarryIsRefusedWithAWord)
 {
     const QString tab = road_ == Roads::Road::Odbc ? QStringLiteral("chr(9)") : QStringLiteral("char(9)");
+    const QString chr5 = road_ == Roads::Road::Odbc ? QStringLiteral("chr(5)") : QStringLiteral("char(5)");
     const struct {
         const char* name;
         QStringList setUp;
@@ -381,6 +382,22 @@ TEST_P(FrontDesk, AGuestNameOrRunnerAJobCannotCarryIsRefusedWithAWord)
          {QStringLiteral("UPDATE tbPagingGroup SET sPagerNo = '91;01' WHERE sPagerNo LIKE '91_01'"),
           QStringLiteral("UPDATE tbRoomEscalationDetail SET sPagerNo = '91;01' WHERE sPagerNo LIKE '91_01'")},
          RunnerRefused("\";\""),
+         false},
+        // What the server's answer leaves out ("|", Chr(5)) is read as stored, beside another
+        // entry whose pager is the text left: the job is not stored for that other runner.
+        {"RunnerWithBarBesideTheRunnerWithoutIt",
+         {QStringLiteral("UPDATE tbPagingGroup SET sPagerNo = '91|01' WHERE sPagerNo = '91;01'"),
+          QStringLiteral("UPDATE tbRoomEscalationDetail SET sPagerNo = '91|01' WHERE sPagerNo = '91;01'"),
+          QStringLiteral("INSERT INTO tbPagingGroup (sPagerNo, sCallingNo, sPagingName, sProperty, sDepartment) "
+                         "VALUES ('9101', '60-9111', 'Zara Lo', 'Harbour Tower', 'Front Office')")},
+         RunnerRefused("\"|\""),
+         false},
+        {"RunnerWithChr5BesideTheRunnerWithoutIt",
+         {QStringLiteral("UPDATE tbPagingGroup SET sPagerNo = '91' || ") + chr5 +
+              QStringLiteral(" || '01' WHERE sPagerNo = '91|01'"),
+          QStringLiteral("UPDATE tbRoomEscalationDetail SET sPagerNo = '91' || ") + chr5 +
+              QStringLiteral(" || '01' WHERE sPagerNo = '91|01'")},
+         RunnerRefused("Chr(5)"),
          false},
     };
     const QString maxBefore = DbValue(QStringLiteral("select max(nJobID) from tbJobMaster"));
@@ -413,6 +430,27 @@ TEST_P(FrontDesk, AGuestNameOrRunnerAJobCannotCarryIsRefusedWithAWord)
                QString(guest).replace(u'\'', QStringLiteral("''")) +
                QStringLiteral("' WHERE RoomNo = '1101'"));
     }
+}
+
+// A runner's pager stored with a blank after it (as older data holds it): a change of the
+// entry's name alone in the paging directory leaves every row naming the pager as the directory
+// now stores it, so the room's check-out still pages that runner.
+TEST_P(FrontDesk, ARunnerRenamedInTheDirectoryIsStillTheRoomsRunner)
+{
+    Direct(QStringLiteral("UPDATE tbPagingGroup SET sPagerNo = '9101 ' WHERE sPagerNo = '9101'"));
+    Direct(QStringLiteral("UPDATE tbRoomEscalationDetail SET sPagerNo = '9101 ' WHERE sPagerNo = '9101'"));
+    UpdateInDirectory(QStringLiteral("Priya Menon"), {{"txtDescription", QStringLiteral("Priya Menon-Rao")}});
+    EXPECT_EQ(DbValue(QStringLiteral("select count(*) from tbRoomEscalationDetail where sPagerNo = '9101 '")),
+              QStringLiteral("0"));
+    MsgBoxSeam::Clear();
+    frmFrontDesk* w = Open();
+    ASSERT_NE(w, nullptr);
+    const QString maxBefore = DbValue(QStringLiteral("select max(nJobID) from tbJobMaster"));
+    Tick(w, QStringLiteral("1101"));
+    Click(w, "Command1");
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("1 room(s) updated")});
+    EXPECT_EQ(Rows(QStringLiteral("select sRoomNo, sAssignToUser from tbJobMaster where nJobID > ") + maxBefore),
+              QStringList{QStringLiteral("1101|9101")});
 }
 
 TEST_P(FrontDesk, ScreenshotOfTheWindow)

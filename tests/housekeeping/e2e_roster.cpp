@@ -429,6 +429,45 @@ TEST_P(Roster2, ChoosingAnotherAttendantAsksBeforeAnUnsavedListGoes)
     EXPECT_TRUE(RosterOf(QStringLiteral("roomNumber"), QStringLiteral("1206")).isEmpty());
 }
 
+// An attendant's pager and number changed in the paging directory: the roster's staff list
+// offers the new pager and not the old one, and her rooms of today are listed under it.
+TEST_P(Roster, AnAttendantRenumberedInTheDirectoryKeepsHerRoomsUnderHerNewPager)
+{
+    UpdateInDirectory(QStringLiteral("Ben Tan"), {{"txtPagerNo", QStringLiteral("3192")},
+                                               {"txtPagingNumber", QStringLiteral("60-3192")}});
+    frmRoomAssignment* w = Open(QStringLiteral("1"));
+    ASSERT_NE(w, nullptr);
+    auto* staff = Control<QComboBox>(w, "cboAssignTo");
+    EXPECT_EQ(staff->findText(QStringLiteral("3102")), -1);
+    Choose(w, "cboAssignTo", QStringLiteral("3192"));
+    EXPECT_EQ(Column(w, "lstRoomSelected", ColRoom), (QStringList{QStringLiteral("1104"), QStringLiteral("1105")}));
+    // The rooms worked are kept as they were recorded.
+    EXPECT_EQ(DbValue(QStringLiteral("select maid from tbDutyRosterReport where roomNumber = '1103'")),
+              QStringLiteral("3102"));
+}
+
+// The second roster window finds an attendant by her pager: a change of her calling number
+// alone, or of both, keeps her listed with her rooms of today.
+TEST_P(Roster2, AnAttendantRenumberedInTheDirectoryIsListedWithHerRooms)
+{
+    const struct {
+        const char* pager;
+        const char* calling;
+        const char* entry;
+    } cases[] = {{"3103", "61-9103", "Chloe Lim || 3103"}, {"3193", "60-3193", "Chloe Lim || 3193"}};
+    for (const auto& c : cases) {
+        UpdateInDirectory(QStringLiteral("Chloe Lim"),
+                          {{"txtPagerNo", QLatin1String(c.pager)}, {"txtPagingNumber", QLatin1String(c.calling)}});
+        frmRoomAssignment* w = Open(QStringLiteral("0"));
+        ASSERT_NE(w, nullptr);
+        Choose(w, "cboAssignTo", QLatin1String(c.entry));
+        EXPECT_EQ(Column(w, "lstRoomSelected", ColRoom),
+                  (QStringList{QStringLiteral("1202"), QStringLiteral("1203"), QStringLiteral("1204")}))
+            << c.entry;
+        delete w;
+    }
+}
+
 TEST_P(Roster, ScreenshotOfTheRoster)
 {
     frmRoomAssignment* w = Open(QStringLiteral("1"));

@@ -14,6 +14,7 @@
 #include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/sharedwindows.h"
 #include "reports/reportwindows.h"
+#include "routingconfig/frmescalation.h"
 #include "standins/httpendpoint.h"
 
 #include <QAbstractButton>
@@ -188,6 +189,24 @@ protected:
     QStringList Rows(const QString& sql)
     {
         return TestSupport::DbRows(sql);
+    }
+
+    // A supervisor's change of a paging directory entry: its row (by name) clicked in the
+    // directory window, each box retyped, Update pressed; the window closed after.
+    void UpdateInDirectory(const QString& name, const QList<QPair<const char*, QString>>& typed)
+    {
+        const QString user = Globals::User.UserID;
+        Globals::User.UserID = QStringLiteral("admin"); // the directory's edit right
+        {
+            frmEscalation w;
+            w.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+            ClickRow(&w, "lstGroupPage", 4, name);
+            for (const auto& [box, text] : typed)
+                Keyboard::Retype(Control<QLineEdit>(&w, box), text);
+            Click(&w, "cmdUpdate");
+        }
+        Globals::User.UserID = user;
     }
 
     // The text of a print-out rendered to PDF, blanks squeezed ("" after a failure).

@@ -246,6 +246,26 @@ TEST_P(NewJobWindow, AGuestRoomJobWithTwoItemsTakesItsRunnersFromTheCallPathsAnd
     EXPECT_EQ(notices[1].GetField(QStringLiteral("AST")), QStringLiteral("0"));
 }
 
+// Keys are found as the key compares on the job's road: a job code stored with a blank before it
+// is chosen by its digits, and a call path naming the runner's pager with a blank after it and in
+// other letters than the directory's proposes that runner.
+TEST_P(NewJobWindow, ACodeAndACallPathsPagerStoredWithBlanksOrOtherLettersAreFound)
+{
+    QString err;
+    for (const char* sql : {"INSERT INTO tbJobInput (ID, sJobGroup, JobDetail, sJobCode) VALUES (9003, '009', "
+                            "'Minibar Restock', ' 9003')",
+                            "UPDATE tbPagingGroup SET sPagerNo = 'mb5102' WHERE sPagerNo = '5102'",
+                            "UPDATE tbCallPath SET sPagerNo = 'MB5102 ' WHERE sPagerNo = '5102'"})
+        ASSERT_TRUE(Module_Common::ExecQuery(QLatin1String(sql), err)) << err.toStdString();
+    Operator op = Open();
+    op.TypeRoom(QStringLiteral("1104"));
+    MsgBoxSeam::Clear();
+    op.ChooseCode(QStringLiteral("9003"));
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join('\n').toStdString();
+    EXPECT_EQ(op.Combo("cboCode")->currentText(), QStringLiteral("9003 || Minibar Restock"));
+    EXPECT_EQ(op.Combo("cboIndv")->currentText(), QStringLiteral("Leon Goh || 60-5102;mb5102"));
+}
+
 // Space ticks the location the arrow keys moved to, as a click on its tick does.
 TEST_P(NewJobWindow, SpaceTicksTheLocationTheArrowsMovedTo)
 {

@@ -191,7 +191,7 @@ TEST(NewJobStatements, TypedValuesAreQuotedAndStarMeansEveryProperty)
         {R::LoadRunnersSql(false, "2; drop"),
          "select a.sPagerNo,a.sCallingNo,a.sPagingName,b.nBlock,b.BlockDesc from tbPagingGroup AS a,BlockNo AS b "
          "where a.sProperty=b.BlockDesc AND nBlock=0 order by a.sPagingName"},
-        {R::JobCodesOfTypeSql(3), "select * from tbJobInput where LEFT(sJobCode,1) = '3' order by sJobCode"},
+        {R::JobCodesOfTypeSql(3), "select * from tbJobInput where LEFT(ltrim(sJobCode),1) = '3' order by sJobCode"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.sql, QString::fromUtf8(c.expected));

@@ -188,7 +188,8 @@ TEST_P(AllOrNothing, DirectoryUpdateReachesGroupsAndCallPaths)
 }
 
 // The rows that carry a changed key follow it however they store it (in other letters, with
-// blanks around it): a directory entry's members and call paths, every row of a speed-dial code.
+// blanks around it): a directory entry's members and call paths (those of its pager: another
+// entry sharing its calling number is left), every row of a speed-dial code.
 TEST_P(AllOrNothing, AnUpdateReachesEveryRowOfItsKeyHoweverTheRowStoresIt)
 {
     ASSERT_NO_FATAL_FAILURE(
@@ -208,8 +209,9 @@ TEST_P(AllOrNothing, AnUpdateReachesEveryRowOfItsKeyHoweverTheRowStoresIt)
               (QStringList{"_FO|60-3199|3199", "_GW|60-3199|3199", "_HT|60-3102|3102", "_HT|60-3199|3199"}));
     EXPECT_EQ(Rows(QStringLiteral("select sPath, sPagerNo from tbCallPath order by sPath")),
               (QStringList{"FO|3199", "HK|3199"}));
+    // Another entry that shares the old calling number is another runner: it keeps its number.
     EXPECT_EQ(Value(QStringLiteral("select sCallingNo from tbPagingGroup where sPagerNo = '3120'")),
-              QStringLiteral("60-3199"));
+              QStringLiteral("60-3101 "));
 
     Hands<frmAdhocSpeedDial> dials = Open<frmAdhocSpeedDial>();
     dials.ClickRow("lstAdhoc", 4, QStringLiteral("*"));

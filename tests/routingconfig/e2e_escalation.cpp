@@ -2,12 +2,16 @@
 // updates and deletes directory rows and group members; the rows reach the database, each
 // directory change reaches the web endpoint stand-in after it succeeded, and the edit right
 // decides which buttons work.
+#include "roaddb.h"
 #include "routingfixture.h"
 
 #include "routingconfig/frmescalation.h"
 #include "routingconfig/printrequests.h"
+#include "routingconfig/routingstatements.h"
 
 #include <QLabel>
+#include <QRegularExpression>
+#include <QSet>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -375,6 +379,179 @@ TEST_P(EscalationWindow, ScreenshotOfTheWindow)
     op.Control<QTabWidget>("SSTab1")->setCurrentIndex(1);
     QApplication::processEvents();
     EXPECT_TRUE(op.w->grab().save(folder + QStringLiteral("/escalation-groups.png")));
+}
+
+// The rows an Update follows are those that name the entry: a blank calling number names nobody,
+// and a number two entries share names neither alone. Entries added with no calling number, and
+// one added with another entry's number, are each given a number of their own: the other entries,
+// the properties' default runners and the runner list keep theirs.
+TEST_P(EscalationWindow, AnUpdateOfACallingNumberLeavesEveryOtherEntrysRows)
+{
+    QString err;
+    ASSERT_TRUE(Module_Common::ExecQuery(
+        QStringLiteral("UPDATE BlockNo SET DefaultRunner = CASE WHEN nBlock = 1 THEN '60-3101' ELSE '' END"), err))
+        << err.toStdString();
+    const QStringList groups = Rows(QStringLiteral("select sGroupName, sCallingNo, sPagerNo from tbPagingGroupDetail "
+                                                   "order by ID"));
+    Hands<frmEscalation> op = Open();
+    const struct {
+        const char* pager;
+        const char* calling;
+        const char* name;
+    } added[] = {{"3106", "", "Uma Hart"}, {"3107", "", "Vera Tan"}, {"3108", "60-3101", "Wan Li"}};
+    for (const auto& a : added) {
+        op.Type("txtPagerNo", QLatin1String(a.pager));
+        op.Type("txtPagingNumber", QLatin1String(a.calling));
+        op.Type("txtDescription", QLatin1String(a.name));
+        op.TypeCombo("cboProperty", QStringLiteral("Garden Wing"));
+        op.TypeCombo("cboDepartment", QStringLiteral("Housekeeping"));
+        op.Click("cmdAdd");
+    }
+    for (const auto& [pager, calling] : {std::pair{"3106", "60-3106"}, std::pair{"3108", "60-3108"}}) {
+        op.ClickRow("lstGroupPage", DirPager, QLatin1String(pager));
+        op.Type("txtPagingNumber", QLatin1String(calling));
+        op.Click("cmdUpdate");
+    }
+
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join('\n').toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("select sPagerNo, sCallingNo from tbPagingGroup where sPagerNo in ('3101', '3106', "
+                                  "'3107', '3108') order by sPagerNo")),
+              (QStringList{QStringLiteral("3101|60-3101"), QStringLiteral("3106|60-3106"), QStringLiteral("3107|"),
+                           QStringLiteral("3108|60-3108")}));
+    EXPECT_EQ(Rows(QStringLiteral("select BlockDesc, DefaultRunner from BlockNo order by nBlock")),
+              (QStringList{QStringLiteral("Harbour Tower|60-3101"), QStringLiteral("Garden Wing|")}));
+    EXPECT_EQ(Rows(QStringLiteral("select sGroupName, sCallingNo, sPagerNo from tbPagingGroupDetail order by ID")),
+              groups);
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from tbRunner where sRunnerID = '60-3101'")), QStringLiteral("1"));
+}
+
+// An entry stored with no pager (as older data holds it) is given one: the rows that store no
+// pager name no runner and keep none, in every table that names a runner by pager.
+TEST_P(EscalationWindow, AnEntryStoredWithNoPagerGivenOneChangesThatEntryAlone)
+{
+    const char* blankRows[] = {
+        "INSERT INTO tbPagingGroup (sPagerNo, sCallingNo, sPagingName, sProperty, sDepartment) VALUES "
+        "('', '60-3109', 'Xena Hill', 'Garden Wing', 'Housekeeping')",
+        "INSERT INTO tbAssignRA (Property, Floor, RAName, sPagerNo, Remarks) VALUES "
+        "('Garden Wing', '3', 'Nobody Yet', '', '')",
+        "INSERT INTO tbAssignRoom (Date, Room, Property, Floor, AssignTo, sPagerNo, Remarks) VALUES "
+        "('01/01/2030', '2301', 'Garden Wing', '3', 'Nobody Yet', '', '')",
+        "UPDATE tbPagingGroupDivert SET sDivertPagerNo = '', sDivertCallingNo = '' WHERE sPagerNo = '3104'",
+        "INSERT INTO tbCallPath (sPath, nLevel, sPagerNo, dtStartTime, dtEndTime) VALUES "
+        "('HK-GW', 2, '', '000000', '235959')",
+        "INSERT INTO tbRoomEscalationDetail (sRoom, sJobType, nLevel, dtStartTime, dtEndTime, sPagerNo, sPath) "
+        "VALUES ('2301', '001', 1, '000000', '235959', '', 'HK-GW')",
+        "INSERT INTO tbRoomEscalationDetailByJob (sRoom, sJobCode, nLevel, dtStartTime, dtEndTime, sPagerNo, sPath) "
+        "VALUES ('2301', '1001', 1, '000000', '235959', '', 'HK-GW')",
+        "INSERT INTO tbPagingGroupDetail (sGroupName, sCallingNo, sPagerNo) VALUES ('_GW Engineering', '', '')",
+    };
+    QString err;
+    for (const char* row : blankRows)
+        ASSERT_TRUE(Module_Common::ExecQuery(QString::fromUtf8(row), err)) << err.toStdString();
+    const char* const tables[][2] = {{"tbAssignRA", "sPagerNo"},        {"tbAssignRoom", "sPagerNo"},
+                                     {"tbPagingGroupDivert", "sDivertPagerNo"}, {"tbCallPath", "sPagerNo"},
+                                     {"tbRoomEscalationDetail", "sPagerNo"}, {"tbRoomEscalationDetailByJob", "sPagerNo"},
+                                     {"tbPagingGroupDetail", "sPagerNo"}};
+    const auto blanks = [&] {
+        QStringList counts;
+        for (const auto& [table, column] : tables)
+            counts << Value(QStringLiteral("select count(*) from %1 where %2 = ''").arg(QLatin1String(table), QLatin1String(column)));
+        return counts;
+    };
+    const QStringList blanksBefore = blanks();
+    Hands<frmEscalation> op = Open();
+    op.ClickRow("lstGroupPage", DirName, QStringLiteral("Xena Hill"));
+    op.Type("txtPagerNo", QStringLiteral("3109"));
+    op.Click("cmdUpdate");
+
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join('\n').toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("select sPagerNo, sCallingNo from tbPagingGroup where sPagingName = 'Xena Hill'")),
+              QStringList{QStringLiteral("3109|60-3109")});
+    for (const auto& [table, column] : tables)
+        EXPECT_EQ(Value(QStringLiteral("select count(*) from %1 where %2 = '3109'").arg(QLatin1String(table), QLatin1String(column))),
+                  QStringLiteral("0"))
+            << table;
+    EXPECT_EQ(blanks(), blanksBefore);
+    EXPECT_EQ(Rows(QStringLiteral("select sCallingNo from tbPagingGroupDetail where sPagerNo = ''")), QStringList{QString()});
+}
+
+// A job waiting to be raised and the runner list name the runner by its pager and calling number:
+// both follow a change of them, so the job pages the new ones when it is raised.
+TEST_P(EscalationWindow, AWaitingJobAndTheRunnerListFollowAChangeOfTheRunnersNumbers)
+{
+    Hands<frmEscalation> op = Open();
+    op.ClickRow("lstGroupPage", DirPager, QStringLiteral("7101"));
+    op.Type("txtPagerNo", QStringLiteral("7109"));
+    op.Type("txtPagingNumber", QStringLiteral("60-7109"));
+    op.Click("cmdUpdate");
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join('\n').toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("select nJobID, sAssignToUser, sMobileNo from tbJobMasterSchedule where nStatus = 8 "
+                                  "and sAssignToDept = 'Nadia Hassan'")),
+              QStringList{QStringLiteral("10011|7109|60-7109")});
+    EXPECT_EQ(Rows(QStringLiteral("select sRunnerID from tbRunner where sRunnerName = 'Nadia Hassan'")),
+              QStringList{QStringLiteral("60-7109")});
+}
+
+// The census of the columns that name a runner: every text column of the database's own catalogue
+// whose name says it holds a pager or a calling number, or whose rows in the demo hotel hold one
+// of the directory's pagers or calling numbers (as the key compares), is followed by the
+// directory's Update (a column it sets) or named as kept by it, with why. A column added to the
+// schema, or a follower dropped from the Update, fails here.
+TEST_P(EscalationWindow, EveryColumnNamingARunnerIsFollowedByTheDirectoryUpdateOrNamedAsKept)
+{
+    const Roads::RoadDb db(road_, dbFile_);
+    const QList<QStringList> columns =
+        OnOdbc() ? db.Table(QStringLiteral("SELECT c.table_name, c.column_name FROM information_schema.columns c JOIN "
+                                           "pg_tables t ON t.schemaname = c.table_schema AND t.tablename = "
+                                           "c.table_name WHERE c.table_schema = 'dbo' AND (c.data_type IN "
+                                           "('character varying', 'text') OR c.udt_name = 'citext') ORDER BY 1, 2"))
+                 : db.Table(QStringLiteral("SELECT m.name, c.name FROM sqlite_master m, pragma_table_info(m.name) c "
+                                           "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite%' AND upper(c.type) "
+                                           "LIKE '%TEXT%' ORDER BY 1, 2"));
+    ASSERT_GT(columns.size(), 100);
+    QSet<QString> followed;
+    static const QRegularExpression update(QStringLiteral("^Update (\\w+) Set (.*?) Where "),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression assigned(QStringLiteral("(?:^|,)\\s*(\\w+)\\s*="));
+    for (const QString& statement : RoutingStatements::DirectoryUpdate(
+             {QStringLiteral("P2"), QStringLiteral("C2"), QStringLiteral("Ann"), QStringLiteral("1"), QStringLiteral("HK")},
+             QStringLiteral("1"), QStringLiteral("P1"), QStringLiteral("C1"))) {
+        const auto m = update.match(statement);
+        if (!m.hasMatch())
+            continue;
+        for (auto a = assigned.globalMatch(m.captured(2)); a.hasNext();)
+            followed << (m.captured(1) + QLatin1Char('.') + a.next().captured(1)).toLower();
+    }
+    QSet<QString> kept;
+    for (const RoutingStatements::KeptColumn& k : RoutingStatements::DirectoryColumnsKept()) {
+        const QString column = (QLatin1String(k.table) + QLatin1Char('.') + QLatin1String(k.column)).toLower();
+        EXPECT_FALSE(followed.contains(column)) << column.toStdString() << " is both followed and kept";
+        EXPECT_FALSE(QString::fromUtf8(k.why).isEmpty()) << column.toStdString();
+        kept << column;
+    }
+    static const QRegularExpression byName(QStringLiteral("(pager|calling)no$"), QRegularExpression::CaseInsensitiveOption);
+    QStringList naming;
+    for (const QStringList& c : columns) {
+        const QString table = c.value(0);
+        const QString column = c.value(1);
+        if (table.compare(QLatin1String("tbPagingGroup"), Qt::CaseInsensitive) == 0)
+            continue; // the entry itself, changed by its id
+        const bool named = byName.match(column).hasMatch();
+        const bool holds =
+            Value(QStringLiteral("select count(*) from %1 where upper(ltrim(rtrim(%2))) in (select "
+                                 "upper(ltrim(rtrim(sPagerNo))) from tbPagingGroup union select "
+                                 "upper(ltrim(rtrim(sCallingNo))) from tbPagingGroup)")
+                      .arg(table, column)) != QLatin1String("0");
+        if (named || holds)
+            naming << (table + QLatin1Char('.') + column).toLower();
+    }
+    // The census found what it looks for: the columns an Update has always followed.
+    for (const char* known : {"tbcallpath.spagerno", "tbdutyrosterra.ra", "blockno.defaultrunner", "tbjobmaster.sassigntouser"})
+        EXPECT_TRUE(naming.contains(QLatin1String(known))) << known;
+    for (const QString& column : naming)
+        EXPECT_TRUE(followed.contains(column) || kept.contains(column))
+            << column.toStdString() << " names a runner's pager or calling number: the directory's Update neither "
+                                       "follows it nor names it as kept";
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, EscalationWindow, Roads::Both(), Roads::Name);

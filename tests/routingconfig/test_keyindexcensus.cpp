@@ -72,6 +72,7 @@ const QList<Census>& Builders()
         // The roster (housekeeping).
         {"RoomListSql", [] { return QStringList{HK::RoomListSql(HK::RosterMode::RA, kDay, {QStringLiteral("101")}, 0),
                                                 AssignRoomStatements::RoomListSql(QStringLiteral("1"))}; }},
+        {"RosterStaffByNameSql", [] { return One(HK::RosterStaffByNameSql(QStringLiteral("Harbour Tower"))); }},
         {"RoomListSql2", [] { return One(HK::RoomListSql2({QStringLiteral("101")}, QStringLiteral("1"))); }},
         {"AssignedListSql", [] { return QStringList{HK::AssignedListSql(HK::RosterMode::RA, kDay, QStringLiteral("RA1")),
                                                     HK::AssignedListSql(HK::RosterMode::Supervisor, kDay, QStringLiteral("SV1"))}; }},

@@ -121,19 +121,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RoutingStatements, DirectoryUpdateCarriesTheOldNumbersIntoGroupsAndCallPaths)
 {
-    const QStringList changed =
-        RS::DirectoryUpdate(kEntry, QStringLiteral("5"), QStringLiteral("3'100"), QStringLiteral("60-3100"));
-    ASSERT_EQ(changed.size(), 12);
+    const QStringList changed = RS::DirectoryUpdate(kEntry, QStringLiteral("5"), QStringLiteral("3'100"),
+                                                    QStringLiteral("60-3100"), QDate(2026, 3, 5));
+    ASSERT_EQ(changed.size(), 17);
     EXPECT_EQ(changed[0],
               QStringLiteral("Update tbPagingGroup Set sPagerNo = N' 3101', sCallingNo = '60-3101',"
                              "sPagingName = N'O''Brien',sProperty=N'Harbour Tower',"
                              "sDepartment=N'Housekeeping' Where ID = 5"));
-    EXPECT_EQ(
-        changed[1],
-        QStringLiteral("Update tbPagingGroup Set sCallingNo = N'60-3101' Where upper(ltrim(rtrim(sCallingNo))) = "
-                       "upper(N'60-3100')"));
     // A group that holds the new pager already keeps that member alone.
-    EXPECT_EQ(changed[2],
+    EXPECT_EQ(changed[1],
               QStringLiteral("Delete From tbPagingGroupDetail Where upper(ltrim(rtrim(sPagerNo))) = upper(N'3''100') "
                              "and not (upper(ltrim(rtrim(tbPagingGroupDetail.sPagerNo))) = upper(N'3101')) and exists "
                              "(select 1 from tbPagingGroupDetail held where upper(ltrim(rtrim(held.sGroupName))) = "
@@ -141,39 +137,70 @@ TEST(RoutingStatements, DirectoryUpdateCarriesTheOldNumbersIntoGroupsAndCallPath
                              "upper(ltrim(rtrim(held.sPagerNo))) = upper(N'3101') and not "
                              "(upper(ltrim(rtrim(held.sPagerNo))) = upper(N'3''100')))"));
     // The member kept of the new pager takes the entry's calling number too.
-    EXPECT_EQ(changed[3],
+    EXPECT_EQ(changed[2],
               QStringLiteral("Update tbPagingGroupDetail Set sCallingNo = '60-3101',sPagerNo=N' 3101' "
                              "Where upper(ltrim(rtrim(sPagerNo))) = upper(N'3''100') or "
                              "upper(ltrim(rtrim(sPagerNo))) = upper(N'3101')"));
-    EXPECT_EQ(changed[4],
-              QStringLiteral("Update tbCallPath Set sPagerNo = ' 3101' Where upper(ltrim(rtrim(sPagerNo))) = "
-                             "upper(N'3''100')"));
-    // Every other table naming the runner by its pager or calling number follows.
-    EXPECT_EQ(changed.mid(5),
+    // Every other table naming the runner by its old pager follows; a row naming it by calling
+    // number alone follows while no other entry holds that number.
+    const QString oldPager = QStringLiteral(" upper(ltrim(rtrim(%1))) = upper(N'3''100')");
+    EXPECT_EQ(changed.mid(3),
               (QStringList{
-                  QStringLiteral("Update tbRoomEscalationDetail Set sPagerNo = ' 3101' Where "
-                                 "upper(ltrim(rtrim(sPagerNo))) = upper(N'3''100')"),
-                  QStringLiteral("Update tbRoomEscalationDetailByJob Set sPagerNo = ' 3101' Where "
-                                 "upper(ltrim(rtrim(sPagerNo))) = upper(N'3''100')"),
-                  QStringLiteral("Update tbAssignRA Set sPagerNo = ' 3101' Where upper(ltrim(rtrim(sPagerNo))) = "
-                                 "upper(N'3''100')"),
-                  QStringLiteral("Update tbAssignRoom Set sPagerNo = ' 3101' Where upper(ltrim(rtrim(sPagerNo))) = "
-                                 "upper(N'3''100')"),
-                  QStringLiteral("Update tbPagingGroupDivert Set sPagerNo = ' 3101', sCallingNo = '60-3101' Where "
-                                 "upper(ltrim(rtrim(sPagerNo))) = upper(N'3''100')"),
+                  QStringLiteral("Update tbCallPath Set sPagerNo = ' 3101' Where") + oldPager.arg("sPagerNo"),
+                  QStringLiteral("Update tbRoomEscalationDetail Set sPagerNo = ' 3101' Where") + oldPager.arg("sPagerNo"),
+                  QStringLiteral("Update tbRoomEscalationDetailByJob Set sPagerNo = ' 3101' Where") +
+                      oldPager.arg("sPagerNo"),
+                  QStringLiteral("Update tbAssignRA Set sPagerNo = ' 3101' Where") + oldPager.arg("sPagerNo"),
+                  QStringLiteral("Update tbAssignRoom Set sPagerNo = ' 3101' Where") + oldPager.arg("sPagerNo"),
+                  QStringLiteral("Update tbPagingGroupDivert Set sPagerNo = ' 3101', sCallingNo = '60-3101' Where") +
+                      oldPager.arg("sPagerNo"),
                   QStringLiteral("Update tbPagingGroupDivert Set sDivertPagerNo = ' 3101', sDivertCallingNo = "
-                                 "'60-3101' Where upper(ltrim(rtrim(sDivertPagerNo))) = upper(N'3''100')"),
-                  QStringLiteral("Update BlockNo Set DefaultRunner = '60-3101' Where "
-                                 "upper(ltrim(rtrim(DefaultRunner))) = upper(N'60-3100')")}));
+                                 "'60-3101' Where") +
+                      oldPager.arg("sDivertPagerNo"),
+                  QStringLiteral("Update tbEmployeeDetails Set sPagerNo = ' 3101' Where") + oldPager.arg("sPagerNo"),
+                  QStringLiteral("Update tbDutyRosterRA Set RA = ' 3101' Where") + oldPager.arg("RA"),
+                  QStringLiteral("Update tbDutyRoster Set maid = ' 3101' Where workDate in (select distinct workDate from "
+                                 "tbDutyRoster where workDate >= '2026-03-05 00:00:00') and") +
+                      oldPager.arg("maid"),
+                  QStringLiteral("Update tbDutyRoster Set supervisor = ' 3101' Where workDate in (select distinct "
+                                 "workDate from tbDutyRoster where workDate >= '2026-03-05 00:00:00') and") +
+                      oldPager.arg("supervisor"),
+                  QStringLiteral("Update tbJobMasterSchedule Set sAssignToUser = ' 3101', sMobileNo = '60-3101' Where "
+                                 "nStatus = 8 and") +
+                      oldPager.arg("sAssignToUser"),
+                  QStringLiteral("Update BlockNo Set DefaultRunner = '60-3101' Where upper(ltrim(rtrim(DefaultRunner))) "
+                                 "= upper(N'60-3100') and not exists (select 1 from tbPagingGroup where "
+                                 "upper(ltrim(rtrim(sCallingNo))) = upper(N'60-3100'))"),
+                  QStringLiteral("Update tbRunner Set sRunnerID = '60-3101' Where upper(ltrim(rtrim(sRunnerID))) = "
+                                 "upper(N'60-3100') and not exists (select 1 from tbPagingGroup where "
+                                 "upper(ltrim(rtrim(sCallingNo))) = upper(N'60-3100'))")}));
 
-    // An unchanged pager number rewrites the members' calling numbers only.
-    const QStringList same =
-        RS::DirectoryUpdate(kEntry, QStringLiteral("5"), kEntry.pagerNo, QStringLiteral("60-1"));
-    ASSERT_EQ(same.size(), 7);
-    EXPECT_EQ(same[2], QStringLiteral("Update tbPagingGroupDetail Set sCallingNo = '60-3101' Where "
+    // An unchanged pager (as the key compares it) deletes no member; its rows still take the
+    // pager as the entry stores it.
+    const QStringList same = RS::DirectoryUpdate(kEntry, QStringLiteral("5"), QStringLiteral("3101 "),
+                                                 QStringLiteral("60-1"), QDate(2026, 3, 5));
+    ASSERT_EQ(same.size(), 16);
+    EXPECT_EQ(same[1], QStringLiteral("Update tbPagingGroupDetail Set sCallingNo = '60-3101',sPagerNo=N' 3101' Where "
                                       "upper(ltrim(rtrim(sPagerNo))) = upper(N'3101')"));
-    EXPECT_EQ(same[3], QStringLiteral("Update tbCallPath Set sPagerNo = ' 3101' Where upper(ltrim(rtrim(sPagerNo))) = "
+    EXPECT_EQ(same[2], QStringLiteral("Update tbCallPath Set sPagerNo = ' 3101' Where upper(ltrim(rtrim(sPagerNo))) = "
                                       "upper(N'3101')"));
+}
+
+// A blank names nobody: an entry stored with no pager or no calling number is updated alone.
+TEST(RoutingStatements, DirectoryUpdateOfAnEntryWithBlanksChangesThatEntryAlone)
+{
+    struct Case {
+        const char* oldPager;
+        const char* oldCalling;
+        int statements;
+    } cases[] = {{"", "", 1}, {" ", "60-3106", 3}, {"3106", " ", 15}};
+    for (const Case& c : cases) {
+        const QStringList s = RS::DirectoryUpdate(kEntry, QStringLiteral("5"), QLatin1String(c.oldPager),
+                                                  QLatin1String(c.oldCalling));
+        EXPECT_EQ(s.size(), c.statements) << c.oldPager << "/" << c.oldCalling;
+        for (const QString& statement : s)
+            EXPECT_FALSE(statement.contains(QStringLiteral("upper(N'')"))) << statement.toStdString();
+    }
 }
 
 TEST(RoutingStatements, SpeedDialUpdateCarriesTheMessageToTheCode)

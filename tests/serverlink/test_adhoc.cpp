@@ -145,7 +145,7 @@ TEST(FrontDeskStatements, RunnerQueryAndData)
     EXPECT_EQ(FrontDeskJob::RunnerQuery(QStringLiteral("1203"), QStringLiteral("093000")),
               QStringLiteral(
                   "Select tbPagingGroup.sPagerNo From tbRoomEscalationDetail  INNER JOIN tbPagingGroup "
-                  "ON tbRoomEscalationDetail.sPagerNo=tbPagingGroup.sPagerNo where "
+                  "ON upper(ltrim(rtrim(tbRoomEscalationDetail.sPagerNo)))=upper(ltrim(rtrim(tbPagingGroup.sPagerNo))) where "
                   "tbRoomEscalationDetail.nLevel = 0 AND tbRoomEscalationDetail.sJobType = '800' AND "
                   "upper(ltrim(rtrim(tbRoomEscalationDetail.sRoom))) = upper(N'1203') AND ('093000' BETWEEN "
                   "dtStartTime AND dtEndTime) ORDER BY tbRoomEscalationDetail.dtStartTime"));

@@ -224,6 +224,40 @@ TEST(JobStatementsTest, AssigneeParts)
     }
 }
 
+// A runner box's text with the "||" of a runner entry but no ";" before a pager is no entry of the
+// paging directory: refused at Send naming the box (a job's item, the re-assignment's runner),
+// never sent with the whole text as its pager.
+TEST(JobStatementsTest, ARunnerEntryWithoutItsPagerIsRefusedNamingTheBox)
+{
+    const struct {
+        const char* runner;
+        const char* told; // "" = sent
+    } cases[] = {
+        {"Ann || 5001", "Runner holds \"|\", which cannot be sent. Remove it and send again."},
+        {"Ann || 60-5001", "Runner holds \"|\", which cannot be sent. Remove it and send again."},
+        {"Ann || 60-5001;5001", ""},
+        {"Ann||60-5001 ; 5001", ""},
+        {"TBA", ""},
+    };
+    for (const auto& c : cases) {
+        AssignJobSnapshot f;
+        f.cboIndv = QString::fromUtf8(c.runner);
+        EXPECT_EQ(UnsendableText(f), QString::fromUtf8(c.told)) << c.runner;
+        JobEntrySnapshot w;
+        JobItemEntry item;
+        item.code = QStringLiteral("1001");
+        item.description = QStringLiteral("Extra Towels");
+        item.qty = QStringLiteral("1");
+        item.assignee = QString::fromUtf8(c.runner);
+        w.items << item;
+        int refused = -1;
+        const QString told = UnsendableText(w, &refused);
+        EXPECT_EQ(told.isEmpty(), !*c.told) << c.runner << ": " << told.toStdString();
+        if (*c.told)
+            EXPECT_EQ(refused, 0) << c.runner;
+    }
+}
+
 TEST(JobStatementsTest, RemarksTailMarkerAndRequester)
 {
     bool marked = false;

@@ -198,7 +198,7 @@ TEST(QueryStatements, ReferenceLookups)
         {"templates, group with quote", QS::JobTemplate("0'1"),
          "select * from tbJobInput where sJobGroup = '0''1'"},
         {"templates by group number", QS::JobTemplateByGroup("007", &ok),
-         "select * from tbJobInput where LEFT(sJobCode,1) = '7'"},
+         "select * from tbJobInput where LEFT(ltrim(sJobCode),1) = '7'"},
         {"combo", QS::TemplateCombo(), "select distinct sJobGroup from tbJobInput order by sJobGroup"},
         {"pagers", QS::UserPagerList(), "select sPagerNo,sCallingNo from tbPagingGroup order by sPagerNo"},
         {"groups", QS::UserPagerGroups(),
@@ -224,7 +224,7 @@ TEST(QueryStatements, RunnerLookupStatements)
         QStringLiteral("SELECT tbPagingGroup.sPagerNo, tbPagingGroup.sCallingNo, tbPagingGroup.sPagingName "
                        "FROM (tbJobExpireLocationByRoom LEFT Outer JOIN tbCallPath ON "
                        "tbJobExpireLocationByRoom.sPath=tbCallPath.sPath) INNER JOIN tbPagingGroup ON "
-                       "tbCallPath.sPagerNo=tbPagingGroup.sPagerNo ");
+                       "upper(ltrim(rtrim(tbCallPath.sPagerNo)))=upper(ltrim(rtrim(tbPagingGroup.sPagerNo))) ");
     Check({
         {"time key", QS::TimeKey(QTime(14, 30, 5)), "143005"},
         {"time key before ten", QS::TimeKey(QTime(0, 5, 9)), "000509"},
@@ -232,7 +232,7 @@ TEST(QueryStatements, RunnerLookupStatements)
          "SELECT tbPagingGroup.sPagerNo, tbPagingGroup.sCallingNo, tbPagingGroup.sPagingName, "
          "tbRoomEscalationDetail.sRoom FROM   (tbRoomEscalationDetail tbRoomEscalationDetail INNER JOIN "
          "tbCallPath ON tbRoomEscalationDetail.sPath=tbCallPath.sPath) INNER JOIN tbPagingGroup ON "
-         "tbCallPath.sPagerNo=tbPagingGroup.sPagerNo where tbCallPath.nLevel = 0 AND "
+         "upper(ltrim(rtrim(tbCallPath.sPagerNo)))=upper(ltrim(rtrim(tbPagingGroup.sPagerNo))) where tbCallPath.nLevel = 0 AND "
          "upper(ltrim(rtrim(tbRoomEscalationDetail.sJobType))) = upper(N'001') AND "
          "upper(ltrim(rtrim(tbRoomEscalationDetail.sRoom))) = upper(N'1101')" +
              clause},
@@ -240,7 +240,7 @@ TEST(QueryStatements, RunnerLookupStatements)
          "SELECT tbPagingGroup.sPagerNo, tbPagingGroup.sCallingNo, tbPagingGroup.sPagingName, "
          "tbRoomEscalationDetail.sRoom FROM   (tbRoomEscalationDetail tbRoomEscalationDetail INNER JOIN "
          "tbCallPath ON tbRoomEscalationDetail.sPath=tbCallPath.sPath) INNER JOIN tbPagingGroup ON "
-         "tbCallPath.sPagerNo=tbPagingGroup.sPagerNo where tbCallPath.nLevel = 0 AND "
+         "upper(ltrim(rtrim(tbCallPath.sPagerNo)))=upper(ltrim(rtrim(tbPagingGroup.sPagerNo))) where tbCallPath.nLevel = 0 AND "
          "upper(ltrim(rtrim(tbRoomEscalationDetail.sJobType))) = upper(N'00''') AND "
          "upper(ltrim(rtrim(tbRoomEscalationDetail.sRoom))) = upper(N'1''1')" +
              clause},
@@ -248,7 +248,7 @@ TEST(QueryStatements, RunnerLookupStatements)
          "SELECT tbPagingGroup.sPagerNo, tbPagingGroup.sCallingNo, tbPagingGroup.sPagingName FROM   "
          "(tbRoomEscalationDetailByJob INNER JOIN tbCallPath ON "
          "tbRoomEscalationDetailByJob.sPath=tbCallPath.sPath) INNER JOIN tbPagingGroup ON "
-         "tbCallPath.sPagerNo=tbPagingGroup.sPagerNo where tbCallPath.nLevel = 0 AND "
+         "upper(ltrim(rtrim(tbCallPath.sPagerNo)))=upper(ltrim(rtrim(tbPagingGroup.sPagerNo))) where tbCallPath.nLevel = 0 AND "
          "upper(ltrim(rtrim(tbRoomEscalationDetailByJob.sJobCode))) = upper(N'3001') AND "
          "upper(ltrim(rtrim(tbRoomEscalationDetailByJob.sRoom))) = upper(N'1101')" +
              clause},
@@ -264,7 +264,7 @@ TEST(QueryStatements, RunnerLookupStatements)
         {"divert", QS::Divert("3104"),
          "SELECT tbPagingGroupDivert.sDivertPagerNo, tbPagingGroupDivert.sDivertCallingNo, "
          "tbPagingGroup.sPagingName FROM tbPagingGroupDivert tbPagingGroupDivert LEFT OUTER JOIN "
-         "tbPagingGroup tbPagingGroup ON tbPagingGroupDivert.sDivertPagerNo=tbPagingGroup.sPagerNo  WHERE "
+         "tbPagingGroup tbPagingGroup ON upper(ltrim(rtrim(tbPagingGroupDivert.sDivertPagerNo)))=upper(ltrim(rtrim(tbPagingGroup.sPagerNo)))  WHERE "
          "upper(ltrim(rtrim(tbPagingGroupDivert.sPagerNo))) = upper(N'3104')"},
         {"entry", QS::RunnerEntry(" Lobby Runner ", " 501", "701 "), "Lobby Runner || 501;701"},
         {"entry of nothing", QS::RunnerEntry("", "", ""), " || ;"},
@@ -276,7 +276,7 @@ TEST(QueryStatements, RunnerRuleStatementsWithAndWithoutSite)
     const QString codeHead = QStringLiteral(
         "SELECT tbPagingGroup.sPagerNo, tbPagingGroup.sCallingNo, tbPagingGroup.sPagingName FROM   "
         "(tbEscalationByJobcode  LEFT Outer JOIN tbCallPath ON tbEscalationByJobcode.sPath=tbCallPath.sPath) "
-        " LEFT Outer JOIN tbPagingGroup ON tbCallPath.sPagerNo=tbPagingGroup.sPagerNo where "
+        " LEFT Outer JOIN tbPagingGroup ON upper(ltrim(rtrim(tbCallPath.sPagerNo)))=upper(ltrim(rtrim(tbPagingGroup.sPagerNo))) where "
         "upper(ltrim(rtrim(tbEscalationByJobcode.sJobCode))) = upper(N'1009')");
     const QString codeTail =
         QStringLiteral(" AND ('080000' BETWEEN tbCallPath.dtStartTime AND tbCallPath.dtEndTime) AND "
@@ -285,7 +285,7 @@ TEST(QueryStatements, RunnerRuleStatementsWithAndWithoutSite)
         "SELECT tbPagingGroup.sPagerNo, tbPagingGroup.sCallingNo, tbPagingGroup.sPagingName, "
         "tbJobExpireLocation.sFloor FROM   (tbJobExpireLocation  LEFT Outer JOIN tbCallPath ON "
         "tbJobExpireLocation.sPath=tbCallPath.sPath)  LEFT Outer JOIN tbPagingGroup ON "
-        "tbCallPath.sPagerNo=tbPagingGroup.sPagerNo where tbCallPath.nLevel = 0 AND "
+        "upper(ltrim(rtrim(tbCallPath.sPagerNo)))=upper(ltrim(rtrim(tbPagingGroup.sPagerNo))) where tbCallPath.nLevel = 0 AND "
         "upper(ltrim(rtrim(tbJobExpireLocation.sJobType))) = upper(N'002') AND "
         "upper(ltrim(rtrim(tbJobExpireLocation.sFloor))) = upper(N'G') AND ('080000");
     Check({
