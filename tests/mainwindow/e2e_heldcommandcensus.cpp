@@ -285,9 +285,8 @@ QList<Starter> OptionsAndBoxes(QWidget* window, const std::function<QString(cons
     return starters;
 }
 
-// The pieces of a page's work (see Census): the commands given during its read at open, then those
-// given during the waits each way of starting one starts.
-constexpr int kPieces = 5;
+// The piece of a page's work (see Census) a way of starting a wait is: 0 is the commands given
+// during the page's read at open, then one for each way.
 int PieceOf(const Starter& starter) { return 1 + int(starter.how); }
 
 // Starts the wait as a person does (nothing: the window has no such starter, or it cannot be used).
@@ -936,11 +935,12 @@ protected:
             // A page's work comes in pieces that share nothing: the commands given during its read
             // at open, and for each way of starting a wait (a command, an option, a box typed into,
             // then Enter) the waits so started and the commands given during them. The pieces of
-            // the window the menu item opens are shared out (the k-th to share k % kShares); a
-            // window another window's command opens is walked whole, in the share that finds it.
+            // the window the menu item opens are shared out (the k-th piece of page p to share
+            // (p + k) % kShares); a window another window's command opens is walked whole, in the
+            // share that finds it.
             ++pageIndex;
             const auto ours = [&](int piece) {
-                return !route.steps.isEmpty() || (pageIndex * kPieces + piece) % CensusParts::kShares == share_;
+                return !route.steps.isEmpty() || (pageIndex + piece) % CensusParts::kShares == share_;
             };
             // (Another share's piece is looked at by the first share alone, and only while no wait of
             // the window was found that changes what it shows: the window's verdict below.)
@@ -1050,15 +1050,18 @@ TEST_P(HeldCommandCensus, EveryCommandOfEveryPageIsNotDoneOnceAnotherStationChan
     const Part& part = std::get<1>(GetParam());
     Tally tally;
     QSet<QByteArray> visited; // each window class once
-    int unit = -1; // each item's windows, once for each share
-    QStringList items = table->Items();
+    QStringList items;
+    for (const QString& name : table->Items())
+        if (table->HasOpener(name) && !kNotWindows.contains(name))
+            items << name;
     items.sort();
-    for (const QString& name : std::as_const(items)) {
-        if (!table->HasOpener(name) || kNotWindows.contains(name))
-            continue;
-        for (int share = 0; share < CensusParts::kShares; ++share) {
-            if (!part.Takes(++unit))
+    // Each item's windows once for each share, the items' first shares first: the n-th to part
+    // n % kParts.
+    for (int share = 0; share < CensusParts::kShares; ++share)
+        for (qsizetype item = 0; item < items.size(); ++item) {
+            if (!part.Takes(int(share * items.size() + item)))
                 continue;
+            const QString& name = items.at(item);
             // The window the item opens, then the windows its commands open, and so on.
             share_ = share;
             visited.clear(); // (each window class once in a share)
@@ -1066,7 +1069,6 @@ TEST_P(HeldCommandCensus, EveryCommandOfEveryPageIsNotDoneOnceAnotherStationChan
             while (!routes.isEmpty())
                 routes << Census(routes.takeFirst(), visited, tally);
         }
-    }
     EXPECT_FALSE(tally.windows.isEmpty());
     RecordProperty("commands checked", static_cast<int>(tally.checked.size()));
     RecordProperty("checked", tally.checked.join(QStringLiteral("; ")).toStdString());
