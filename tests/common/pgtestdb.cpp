@@ -1,6 +1,7 @@
 #include "pgtestdb.h"
 
 #include "foundation/pgcompat.h"
+#include "testsupport.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -345,18 +345,17 @@ namespace {
 // psql on the test server as the tests' login; "" or what it said.
 QString RunPsql(const QStringList& arguments)
 {
-    QProcess psql;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("PGPASSWORD"), QStringLiteral("olvtest"));
-    psql.setProcessEnvironment(env);
-    psql.start(QStringLiteral("psql"), QStringList{QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"),
-                                                   QString::number(Port()), QStringLiteral("-U"), QStringLiteral("olvtest"),
-                                                   QStringLiteral("-qX"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1")} +
-                                           arguments);
-    if (!psql.waitForFinished(-1) || psql.exitStatus() != QProcess::NormalExit)
-        return QStringLiteral("psql did not run: ") + psql.errorString();
-    if (psql.exitCode() != 0)
-        return QString::fromUtf8(psql.readAllStandardError()).trimmed();
+    const TestSupport::ProgramRun psql = TestSupport::RunToItsEnd(
+        QStringLiteral("psql"),
+        QStringList{QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(Port()),
+                    QStringLiteral("-U"), QStringLiteral("olvtest"), QStringLiteral("-qX"), QStringLiteral("-v"),
+                    QStringLiteral("ON_ERROR_STOP=1")} +
+            arguments,
+        {QStringLiteral("PGPASSWORD=olvtest")}, 600000);
+    if (psql.exitCode < 0)
+        return QStringLiteral("psql did not run, or did not end");
+    if (psql.exitCode != 0)
+        return QString::fromUtf8(psql.errors).trimmed();
     return QString();
 }
 

@@ -35,7 +35,9 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <signal.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace TestSupport {
@@ -387,6 +389,67 @@ QString& MadeDemoDatabase()
 
 } // namespace
 
+ProgramRun RunToItsEnd(const QString& program, const QStringList& arguments, const QStringList& environment, int ms)
+{
+    // Everything the child needs is made before the fork: between it and the exec the child may
+    // only call what is safe there.
+    std::vector<QByteArray> texts{program.toLocal8Bit()};
+    for (const QString& argument : arguments)
+        texts.push_back(argument.toLocal8Bit());
+    const size_t argc = texts.size();
+    const QProcessEnvironment system = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : system.keys())
+        if (!std::any_of(environment.begin(), environment.end(),
+                         [&name](const QString& added) { return added.startsWith(name + QLatin1Char('=')); }))
+            texts.push_back((name + QLatin1Char('=') + system.value(name)).toLocal8Bit());
+    for (const QString& added : environment)
+        texts.push_back(added.toLocal8Bit());
+    std::vector<char*> argv, envp;
+    for (size_t k = 0; k < texts.size(); ++k)
+        (k < argc ? argv : envp).push_back(texts[k].data());
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+    ProgramRun run;
+    int errors[2];
+    if (pipe2(errors, O_CLOEXEC) != 0)
+        return run;
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(errors[1], STDERR_FILENO);
+        execvpe(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    close(errors[1]);
+    if (child < 0) {
+        close(errors[0]);
+        return run;
+    }
+    fcntl(errors[0], F_SETFL, O_NONBLOCK);
+    QDeadlineTimer deadline(Scaled(ms));
+    int status = 0;
+    bool ended = false;
+    while (!ended && !deadline.hasExpired()) {
+        char buffer[4096];
+        for (ssize_t n; (n = read(errors[0], buffer, sizeof buffer)) > 0;)
+            run.errors.append(buffer, n);
+        ended = waitpid(child, &status, WNOHANG) == child;
+        if (!ended)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (!ended) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+    } else {
+        char buffer[4096];
+        for (ssize_t n; (n = read(errors[0], buffer, sizeof buffer)) > 0;)
+            run.errors.append(buffer, n);
+        if (WIFEXITED(status))
+            run.exitCode = WEXITSTATUS(status);
+    }
+    close(errors[0]);
+    return run;
+}
+
 QString DemoDatabaseOfToday(const QString& built)
 {
     const auto ofToday = [&built] { return QFileInfo(built).lastModified().date() == QDate::currentDate(); };
@@ -396,10 +459,10 @@ QString DemoDatabaseOfToday(const QString& built)
         return built;
     // The script replaces the file in one step: the programs running beside this one copy either
     // the old file or the new.
-    QProcess make;
-    make.start(QStringLiteral("bash"),
-               {QStringLiteral(OLV_SOURCE_DIR "/scripts/make-demo-db.sh"), QStringLiteral("--force"), built});
-    if (!make.waitForFinished(60000) || make.exitCode() != 0 || !ofToday())
+    if (RunToItsEnd(QStringLiteral("bash"), {QStringLiteral(OLV_SOURCE_DIR "/scripts/make-demo-db.sh"),
+                                             QStringLiteral("--force"), built})
+                .exitCode != 0 ||
+        !ofToday())
         return QString();
     return built;
 }
@@ -416,9 +479,9 @@ bool CopyDemoDatabase(const QString& target)
 #endif
     if (made.isEmpty()) {
         const QString file = dir.filePath(QStringLiteral("demo.db"));
-        QProcess make;
-        make.start(QStringLiteral("bash"), {QStringLiteral(OLV_SOURCE_DIR "/scripts/make-demo-db.sh"), file});
-        if (make.waitForFinished(60000) && make.exitCode() == 0 && QFile::exists(file))
+        if (RunToItsEnd(QStringLiteral("bash"), {QStringLiteral(OLV_SOURCE_DIR "/scripts/make-demo-db.sh"), file})
+                    .exitCode == 0 &&
+            QFile::exists(file))
             made = file;
     }
     return !made.isEmpty() && QFile::copy(made, target);

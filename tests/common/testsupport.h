@@ -154,6 +154,18 @@ void UseProcessRegistry();
 // Copies a fresh demo hotel database (made once per test program by
 // scripts/make-demo-db.sh) to target; false when it could not be made or copied.
 bool CopyDemoDatabase(const QString& target);
+
+// A helper program run to its end (psql, the demo's script): the program found on the PATH, its
+// arguments, what is added to the environment (NAME=value). Started by fork and exec rather than
+// QProcess: Qt starts its child by a clone ThreadSanitizer does not see, and after it the
+// sanitizer takes the test's own locked queues for races. exitCode -1: it did not run or end
+// within Scaled(ms).
+struct ProgramRun {
+    int exitCode = -1;
+    QByteArray errors; // what it wrote on its error output
+};
+ProgramRun RunToItsEnd(const QString& program, const QStringList& arguments, const QStringList& environment = {},
+                       int ms = 60000);
 // The demo hotel the build made at built, made again first when it was made on another day than
 // today: its rows are dated from the moment it was made (today's jobs, tomorrow's wake-up call),
 // and a build of yesterday, or a test run that went past midnight, would find today's lists

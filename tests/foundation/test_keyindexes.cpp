@@ -5,6 +5,7 @@
 #include "dbroadfixture.h"
 #include "lockholder.h"
 #include "roads.h"
+#include "schedstat.h"
 
 #include "foundation/database.h"
 #include "foundation/keyindexes.h"
@@ -135,6 +136,30 @@ protected:
         names.sort();
         return names;
     }
+    // The program's own work at a first connection on this machine now, in ms: the same connection
+    // with nothing held and every key index to make (the look and the build, waiting for nobody),
+    // as a whole and as its start records it. A bound on a start under another station's lock is
+    // the program's promise for its waits plus this (on a busy machine both take longer alike).
+    struct OwnWork {
+        qint64 connectMs = 0;
+        qint64 startMs = 0;
+    };
+    OwnWork OwnWorkNow()
+    {
+        Module_Common::RemoveConnection(QStringLiteral("upgrade"));
+        Module_Common::ResetConnections();
+        for (const QString& name : IndexNames()) {
+            const QString dropped =
+                Roads::RunElsewhere(GetParam(), file_, QStringLiteral("drop index if exists ") + name);
+            EXPECT_TRUE(dropped.isEmpty()) << dropped.toStdString();
+        }
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_TRUE(Connect()) << Module_Common::CurrentError().description.toStdString();
+        const OwnWork own{clock.elapsed(), Module_Common::LastKeyIndexStart().ms};
+        EXPECT_EQ(Present(), All());
+        return own;
+    }
     static QStringList All()
     {
         QStringList names = IndexNames();
@@ -185,13 +210,12 @@ TEST_P(KeyIndexUpgrade, ALockedDatabaseConnectsWithoutThemAndGetsThemLater)
 TEST_P(KeyIndexUpgrade, AnExclusiveLockHoldsTheFirstConnectionNoLongerThanTheIndexesBound)
 {
     const auto other = Roads::HoldAgainstReaders(GetParam(), file_, QStringLiteral("Room"), 60000);
-    QElapsedTimer clock;
+    SchedTimes::HeldTimer clock; // (the time the thread stood ready while every processor was taken left out)
     clock.start();
     ASSERT_TRUE(Connect()) << Module_Common::CurrentError().description.toStdString();
     const qint64 took = clock.elapsed();
     other->Release();
     other->Join();
-    EXPECT_LT(took, 8000) << "the connection's own wait is 10 s";
     EXPECT_FALSE(Module_Common::HasError());
     if (GetParam() == Road::Odbc)
         EXPECT_TRUE(TodaysLog().contains(QStringLiteral("were not all made, ") + IndexNames().join(QStringLiteral(", ")) +
@@ -202,6 +226,11 @@ TEST_P(KeyIndexUpgrade, AnExclusiveLockHoldsTheFirstConnectionNoLongerThanTheInd
             << TodaysLog().toStdString();
     // Once the other program is done, a read on the connection answers at once.
     EXPECT_EQ(Present(), QStringList());
+    // Within the indexes' bound of 2 s and the program's own work, far from the connection's own
+    // wait of 10 s.
+    const OwnWork own = OwnWorkNow();
+    EXPECT_LT(took, TestSupport::Scaled(2000) + own.connectMs)
+        << "the connection's own wait is 10 s; its own work with nothing held took " << own.connectMs << " ms";
 }
 
 // On the program's main thread the build runs on the station's worker: the main thread's events go
@@ -315,6 +344,7 @@ TEST_P(KeyIndexUpgrade, TwoStationsStartingAtOnceMakeThemOnce)
         ASSERT_TRUE(station.process->waitForBytesWritten(60000)); // not held until the first has ended
     }
     static const QRegularExpression recorded(QStringLiteral("station start ms (-?\\d+) failure \\[([^\\]]*)\\]"));
+    QList<qint64> starts;
     for (Station& station : stations) {
         ASSERT_TRUE(station.process->waitForFinished(120000));
         station.said += QString::fromLocal8Bit(station.process->readAll());
@@ -322,7 +352,7 @@ TEST_P(KeyIndexUpgrade, TwoStationsStartingAtOnceMakeThemOnce)
         const QRegularExpressionMatch start = recorded.match(station.said);
         ASSERT_TRUE(start.hasMatch()) << station.said.toStdString();
         EXPECT_GE(start.captured(1).toLongLong(), 0) << station.said.toStdString();
-        EXPECT_LE(start.captured(1).toLongLong(), 2000) << station.said.toStdString();
+        starts << start.captured(1).toLongLong();
         EXPECT_EQ(start.captured(2).toStdString(), "") << station.said.toStdString();
         QString logged;
         for (const QFileInfo& log : QDir(station.folder + QStringLiteral("/Log")).entryInfoList(QDir::Files)) {
@@ -339,6 +369,10 @@ TEST_P(KeyIndexUpgrade, TwoStationsStartingAtOnceMakeThemOnce)
     }
     ASSERT_TRUE(Connect()) << Module_Common::CurrentError().description.toStdString();
     EXPECT_EQ(Present(), All());
+    // Each start within the bound of its waits, 2 s, and the program's own work of making them.
+    const OwnWork own = OwnWorkNow();
+    for (const qint64 ms : std::as_const(starts))
+        EXPECT_LE(ms, TestSupport::Scaled(2000) + own.startMs) << "the build with nothing held took " << own.startMs << " ms";
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, KeyIndexUpgrade, Roads::Both(), Roads::Name);

@@ -12,7 +12,8 @@
 // one line names it. A window with a command (one not marked as acting on nothing shown) and no
 // wait that changes what it shows fails, unless its form marks the window as showing nothing a wait
 // changes; a window so marked fails once a wait is found that changes what it shows. On both
-// database roads; the menu table is walked in parts, each a test of its own.
+// database roads; the menu table is walked in parts (CensusParts), each a test of its own.
+#include "censusparts.h"
 #include "everywindow.h"
 #include "lockholder.h"
 #include "roaddb.h"
@@ -49,13 +50,7 @@ using Roads::Road;
 using Module_Common::StationWorkKind;
 using EveryWindow::kNotWindows;
 
-// The menu table is walked in parts (every kParts-th item), each a test of its own.
-struct Part {
-    const char* name;
-    int index;
-};
-constexpr int kParts = 6;
-const Part kPartList[kParts] = {{"part1", 0}, {"part2", 1}, {"part3", 2}, {"part4", 3}, {"part5", 4}, {"part6", 5}};
+using CensusParts::Part;
 
 // A page of a window: a tab box's or a stack's page, by the container's name and the page's index
 // (no name: the pages the window opens on).
@@ -290,6 +285,10 @@ QList<Starter> OptionsAndBoxes(QWidget* window, const std::function<QString(cons
     return starters;
 }
 
+// The piece of a page's work (see Census) a way of starting a wait is: 0 is the commands given
+// during the page's read at open, then one for each way.
+int PieceOf(const Starter& starter) { return 1 + int(starter.how); }
+
 // Starts the wait as a person does (nothing: the window has no such starter, or it cannot be used).
 std::function<void()> StartOf(QWidget* window, const Starter& starter)
 {
@@ -495,7 +494,10 @@ protected:
             noted_ = kind;
             return EditorWidgets::ShowWaitNotice(seconds, kind);
         });
-        Globals::Workstation.LockWaitSeconds = 10; // the other station lets go once the command is given
+        // The other station lets go once the command is given; a wait that holds nothing of the
+        // person's (a read a window makes behind its back) waits the lock out, a few times the
+        // quarter of a second after which a held wait is noted.
+        Globals::Workstation.LockWaitSeconds = TestSupport::TestLockWaitSeconds(2);
     }
     void TearDown() override
     {
@@ -922,20 +924,40 @@ protected:
         if (marked)
             tally.marked << where;
         qsizetype rows = tally.checked.size(); // (then: the commands checked in this window)
+        int given = 0; // (the commands given during its waits in this share)
         // The read the window makes as it opens, when a command can be given during it and it
         // changes what the window shows.
         const Held atOpen = DuringOpening(route, Page{}, QString());
         bool changedByAWait = atOpen.waited && atOpen.changed;
         QList<Route> next;
+        int pageIndex = -1;
         for (const auto& [page, commands, others] : std::as_const(pages)) {
+            // A page's work comes in pieces that share nothing: the commands given during its read
+            // at open, and for each way of starting a wait (a command, an option, a box typed into,
+            // then Enter) the waits so started and the commands given during them. The pieces of
+            // the window the menu item opens are shared out (the k-th piece of page p to share
+            // (p + k) % kShares); a window another window's command opens is walked whole, in the
+            // share that finds it.
+            ++pageIndex;
+            const auto ours = [&](int piece) {
+                return !route.steps.isEmpty() || (pageIndex + piece) % CensusParts::kShares == share_;
+            };
+            // (Another share's piece is looked at by the first share alone, and only while no wait of
+            // the window was found that changes what it shows: the window's verdict below.)
+            const auto looked = [&](int piece) { return ours(piece) || (share_ == 0 && !changedByAWait); };
             if (commands.isEmpty())
                 continue;
             // The waits of this page that change what it shows: its read at open, a read again,
             // a save, each as a command, an option or a box starts it; each command of the page is
             // then given during each.
-            QList<std::pair<QString, std::optional<Starter>>> waits; // kind, what starts it (none: the opening)
+            struct Wait {
+                QString kind;
+                std::optional<Starter> waiting; // none: the opening
+                int piece;
+            };
+            QList<Wait> waits;
             if (atOpen.waited && atOpen.changed)
-                waits.append({QStringLiteral("the read at open"), std::nullopt});
+                waits.append({QStringLiteral("the read at open"), std::nullopt, 0});
             QList<Starter> starters;
             for (const QString& command : commands)
                 if (IsButton(command))
@@ -946,6 +968,8 @@ protected:
             // (Every save is a wait of its own: an Add refused as stored already may leave the
             // window as it was, where an Update or a Delete shows the row the other station changed.)
             for (const Starter& starter : std::as_const(starters)) {
+                if (!looked(PieceOf(starter)))
+                    continue;
                 const Held probe = DuringCommand(route, page, starter, QString());
                 if (probe.waited && probe.kind == StationWorkKind::Changes && starter.how == Starter::Command)
                     saves << starter.name;
@@ -955,11 +979,14 @@ protected:
                 if (reads && found.contains({starter.how, reads}))
                     continue;
                 found.insert({starter.how, reads});
-                waits.append({reads ? QStringLiteral("a reload") : QStringLiteral("a save"), starter});
+                waits.append({reads ? QStringLiteral("a reload") : QStringLiteral("a save"), starter, PieceOf(starter)});
             }
             changedByAWait = changedByAWait || !waits.isEmpty();
-            for (const auto& [kind, waiting] : std::as_const(waits))
+            for (const auto& [kind, waiting, piece] : std::as_const(waits)) {
+                if (!ours(piece))
+                    continue;
                 for (const QString& command : commands) {
+                    ++given;
                     const QString what = QStringLiteral("%1 on %2: %3 during %4%5")
                                              .arg(where, page.Name(), command, kind,
                                                   waiting ? QStringLiteral(" (") + waiting->Name() + QLatin1Char(')') : QString());
@@ -971,6 +998,9 @@ protected:
                     ExpectNotDone(held);
                     tally.checked << what;
                 }
+            }
+            if (!ours(PieceOf(Starter{Starter::Command})))
+                continue; // (the windows its commands open: found with its saves, in their share)
             // The windows its other commands open (a save opens none), each then reached through
             // this one. (Last: such a command, given with no wait, may change the stored rows.)
             QStringList rest;
@@ -986,11 +1016,14 @@ protected:
                 }
         }
         rows = tally.checked.size() - rows;
-        if (changedByAWait && rows == 0)
-            tally.greyed << where; // (every command greyed during its waits: none can be given then)
+        // (Every command of this share greyed during its waits: none can be given then.)
+        if (changedByAWait && rows == 0 && given > 0)
+            tally.greyed << where;
         // A window with a command and no wait that changes what it shows says why itself; a window
         // that says so has no such wait.
-        EXPECT_TRUE(changedByAWait || unmarked.isEmpty() || marked)
+        // (Said by the first share of a window the menu item opens, which looked at its every page.)
+        const bool wholeWindow = !route.steps.isEmpty() || share_ == 0;
+        EXPECT_TRUE(changedByAWait || unmarked.isEmpty() || marked || !wholeWindow)
             << where.toStdString() << " has commands (" << unmarked.join(QStringLiteral(", ")).toStdString()
             << ") and no row in the census: no wait of it was found that changes what it shows"
             << (showsAnything ? "" : " (it shows nothing a wait could change)") << ", and its form does not mark it as "
@@ -1001,6 +1034,9 @@ protected:
         return next;
     }
 
+    // The share of the pieces of the windows the menu items open this test walks
+    // (CensusParts::kShares).
+    int share_ = 0;
     QStringList change_;
     QList<QPointer<QWidget>> onTheWay_; // the windows on the way to the one a route reaches
     std::optional<StationWorkKind> noted_;
@@ -1011,20 +1047,28 @@ TEST_P(HeldCommandCensus, EveryCommandOfEveryPageIsNotDoneOnceAnotherStationChan
 {
     WindowMenus::Table* table = WindowMenus::Table::Of(main_);
     ASSERT_NE(table, nullptr);
-    const int part = std::get<1>(GetParam()).index;
+    const Part& part = std::get<1>(GetParam());
     Tally tally;
     QSet<QByteArray> visited; // each window class once
-    int item = -1;
-    QStringList items = table->Items();
+    QStringList items;
+    for (const QString& name : table->Items())
+        if (table->HasOpener(name) && !kNotWindows.contains(name))
+            items << name;
     items.sort();
-    for (const QString& name : std::as_const(items)) {
-        if (!table->HasOpener(name) || kNotWindows.contains(name) || ++item % kParts != part)
-            continue;
-        // The window the item opens, then the windows its commands open, and so on.
-        QList<Route> routes{Route{name, {}, QByteArrayLiteral("QWidget")}};
-        while (!routes.isEmpty())
-            routes << Census(routes.takeFirst(), visited, tally);
-    }
+    // Each item's windows once for each share, the items' first shares first: the n-th to part
+    // n % kParts.
+    for (int share = 0; share < CensusParts::kShares; ++share)
+        for (qsizetype item = 0; item < items.size(); ++item) {
+            if (!part.Takes(int(share * items.size() + item)))
+                continue;
+            const QString& name = items.at(item);
+            // The window the item opens, then the windows its commands open, and so on.
+            share_ = share;
+            visited.clear(); // (each window class once in a share)
+            QList<Route> routes{Route{name, {}, QByteArrayLiteral("QWidget")}};
+            while (!routes.isEmpty())
+                routes << Census(routes.takeFirst(), visited, tally);
+        }
     EXPECT_FALSE(tally.windows.isEmpty());
     RecordProperty("commands checked", static_cast<int>(tally.checked.size()));
     RecordProperty("checked", tally.checked.join(QStringLiteral("; ")).toStdString());
@@ -1034,7 +1078,7 @@ TEST_P(HeldCommandCensus, EveryCommandOfEveryPageIsNotDoneOnceAnotherStationChan
     RecordProperty("every command greyed during its waits", tally.greyed.join(QStringLiteral(", ")).toStdString());
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, HeldCommandCensus, ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kPartList)),
+INSTANTIATE_TEST_SUITE_P(Roads, HeldCommandCensus, ::testing::Combine(Roads::Both(), ::testing::ValuesIn(CensusParts::All())),
                          Roads::NameWithCase<Part>);
 
 } // namespace e2e_heldcommandcensus
