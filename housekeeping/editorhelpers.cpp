@@ -25,6 +25,10 @@ bool DeleteSelectedRows(QTreeWidget* list, const Module_Common::ShownRow& shown,
     if (rows.isEmpty()) {
         Module_Common::ReportNotSaved(window, label, Module_Common::ErrNo::InvalidArgument,
                                       Module_Main::CaptionText(1769, QStringLiteral("no row chosen")));
+        // The list is read again all the same, as a Delete with nothing chosen always was: a list a
+        // failed read left behind shows the stored rows after it.
+        if (changed)
+            *changed = true;
         return false;
     }
     QStringList keys;

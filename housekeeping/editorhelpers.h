@@ -23,7 +23,8 @@ namespace Housekeeping {
 // a failing statement, is reported with the label and told in a box over the window, nothing is
 // deleted and false comes back (*changed: the rows differ, the list should be reloaded). With no
 // row selected (the list reloaded since the boxes were filled) the row the boxes show (shown) is
-// the one deleted; with neither, "no row chosen" is told, nothing runs and false comes back.
+// the one deleted; with neither, "no row chosen" is told, nothing runs and false comes back
+// with *changed set (the list is read again).
 bool DeleteSelectedRows(QTreeWidget* list, const Module_Common::ShownRow& shown, const QString& deleteHead,
                         const QString& keyColumn, QWidget* window, const QString& label,
                         const std::function<QString(const QString&)>& rowSql, const QString& table,
