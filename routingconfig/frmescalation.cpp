@@ -396,6 +396,10 @@ void frmEscalation::lstGroupPage_ItemClick(QTreeWidgetItem* item)
     ui->oldmaidid->setText(item->text(DirCalling));
     shownDirectory_.key = item->text(DirId).trimmed();
     shownDirectory_.seen = DirectoryRowAsListed(item);
+    // The fields as stored, in the order the row is checked by (a blank or tab one ends with kept).
+    shownDirectory_.stored.clear();
+    for (int c = DirPager; c <= DirDepartment; ++c)
+        shownDirectory_.stored << Module_Common::StoredField(item, c - 1);
     shownDirectory_.what = RowNames::DirectoryEntry(item->text(DirPager));
 }
 
@@ -535,14 +539,17 @@ void frmEscalation::cmdUpdate_Click()
             Module_Common::NotReadReason(RowNames::DirectoryEntry(row->text(DirPager))));
         return;
     }
-    // A field nobody changed is written as stored (the pager and number, which the entry's members
-    // and call paths follow, as the boxes give them).
-    const RS::DirectoryEntry e{ui->txtPagerNo->text().trimmed(), ui->txtPagingNumber->text().trimmed(),
-                               shownDirectory_.AsStored(DirName, ui->txtDescription->text().trimmed()),
-                               shownDirectory_.AsStored(DirProperty, ui->cboProperty->currentText().trimmed()),
-                               shownDirectory_.AsStored(DirDepartment, ui->cboDepartment->currentText().trimmed())};
     // The pager and number as the boxes were filled with them.
     const QStringList shown = Module_Common::FieldsOf(shownDirectory_.seen.rows.value(0));
+    // A field nobody changed is written as stored (the pager and number, which the entry's members
+    // and call paths follow, as the boxes give them). The row is checked from the pager on.
+    const auto asStored = [this, &shown](int column, const QString& typed) {
+        return Module_Common::FieldAsStored(shown, shownDirectory_.stored, column - DirPager, typed);
+    };
+    const RS::DirectoryEntry e{ui->txtPagerNo->text().trimmed(), ui->txtPagingNumber->text().trimmed(),
+                               asStored(DirName, ui->txtDescription->text().trimmed()),
+                               asStored(DirProperty, ui->cboProperty->currentText().trimmed()),
+                               asStored(DirDepartment, ui->cboDepartment->currentText().trimmed())};
     const QString oldPager = shown.value(0);
     const QString oldCalling = shown.value(1);
     // The groups that hold the new pager beside the old one keep one member of it: read first, to

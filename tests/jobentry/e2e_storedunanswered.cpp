@@ -52,6 +52,17 @@ const Case kCases[] = {
 
 class StoredUnanswered : public RoadCaseFixture<Case> {
 protected:
+    // The main window on show, its first reads done and its refresh stopped.
+    static void ShowMain(frmMain& main)
+    {
+        main.LoadPauseMs = 0;
+        main.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+        ASSERT_TRUE(TestSupport::WaitFor([&] { return main.Loaded() && !main.ReloadActive(); }));
+        if (QTimer* timer = main.TmrReFresh())
+            timer->stop();
+        main.activateWindow();
+    }
     // The program's own keys (Esc closes a window through its Close), as the start-up installs them.
     KeyRoads::ProgramKeys keys_;
 };
@@ -138,7 +149,15 @@ TEST_P(StoredUnanswered, AStoredJobIsToldAsStoredAndPagedAndNeverAskedAboutAsNot
         ASSERT_TRUE(Keyboard::Focus(op.Box("txtRoomNo")));
         Keyboard::Key(Qt::Key_Escape);
     } else {
-        main.findChild<QAction*>(QStringLiteral("mnuFileExit"))->trigger();
+        // The person goes to the main window and chooses Main > Exit with Alt+M then X: the menu
+        // bar's keys are the main window's, and reach it only while it is shown and active.
+        ASSERT_NO_FATAL_FAILURE(ShowMain(main));
+        MsgBoxSeam::Clear();
+        ASSERT_TRUE(Keyboard::Focus(main.grdJob));
+        Keyboard::Key(Qt::Key_M, Qt::AltModifier);
+        // The menu that opens takes the keys, as the window system gives them to it.
+        ASSERT_TRUE(TestSupport::WaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_X);
     }
     const auto atClose = MsgBoxSeam::ShownBoxes();
     QStringList texts;

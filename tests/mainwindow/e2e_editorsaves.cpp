@@ -229,6 +229,24 @@ const PaddedRow kPaddedRows[] = {
     {"mnuMaterialItem", -1, "INSERT INTO tbMaterialItem (itemDesc) VALUES ('Lotion')", "lstMaterial", 2, "Lotion",
      "txtItemDescription", "Lotion bottle", "select itemDesc from tbMaterialItem where itemDesc like 'Lotion b%'",
      "Lotion bottle"},
+    {"mnuScheduleJob", -1,
+     "INSERT INTO tbPM (Category, JobCode, LocationType, Location, status, CreateDate, IntervalType, Interval, "
+     "CommenceDate, NextRun, LastRun, Expire) VALUES ('Rounds\t', '1001', 1, '1L01', '1', '2026-12-13 01:02:03', '2', "
+     "'Weekly', '2026-12-20 09:00:00', '2026-12-20 09:00:00', NULL, '2027-01-20 09:30:00')",
+     "lstSchedule", 3, "1001", "cboInterval", "Quarterly",
+     "select Category, JobCode, Location, Interval from tbPM where Interval = 'Quarterly'", "Rounds\t|1001|1L01|Quarterly"},
+    {"mnuMobile", 0,
+     "INSERT INTO tbPagingGroup (sPagerNo, sCallingNo, sPagingName, sProperty, sDepartment) VALUES ('3199', '60-3199', "
+     "'Bea Lam', 'Garden Wing', 'Engineering ')",
+     "lstGroupPage", 2, "3199", "txtDescription", "Bea Lam nights",
+     "select sPagerNo, sCallingNo, sPagingName, sProperty, sDepartment from tbPagingGroup where sPagingName like "
+     "'Bea Lam n%'",
+     "3199|60-3199|Bea Lam nights|Garden Wing|Engineering "},
+    {"mnuMobile", 1, "INSERT INTO tbPagingGroupDetail (sGroupName, sCallingNo, sPagerNo) VALUES ('_Night\t', '60-3101', '3101')",
+     "lstPageGroup", 2, "_Night", "txtPagingNo", "60-3102",
+     "select sGroupName, sCallingNo, sPagerNo from tbPagingGroupDetail where sGroupName like '_Night%' and sCallingNo = "
+     "'60-3102'",
+     "_Night\t|60-3102|3101"},
 };
 
 // For each editor of the table: its padded row stored, the editor opened through the menu table,
@@ -331,11 +349,9 @@ TEST_P(EditorSaves, EveryRowEditorTheMenusReachIsTried)
     QStringList tried;
     for (const PaddedRow& r : kPaddedRows)
         tried << QString::fromLatin1(r.item) + QLatin1Char('/') + QString::number(r.page);
-    // Row editors whose Delete right after an Update is tried elsewhere or not yet: SMS Divert
-    // (e2e_editorkeys, Alt+U then Alt+D on the row the boxes show); ScheduleJob and Mobile's
-    // directory and group pages are still to be given a row here.
-    tried << QStringLiteral("mnuDivert/-1") << QStringLiteral("mnuScheduleJob/-1") << QStringLiteral("mnuMobile/0")
-          << QStringLiteral("mnuMobile/1");
+    // The row editor whose Delete right after an Update is tried elsewhere: SMS Divert
+    // (e2e_editorkeys, Alt+U then Alt+D on the row the boxes show).
+    tried << QStringLiteral("mnuDivert/-1");
     EXPECT_GT(editors.size(), 0);
     for (const QString& editor : std::as_const(editors))
         EXPECT_TRUE(tried.contains(editor)) << editor.toStdString() << " is a row editor the table does not try";
