@@ -178,8 +178,8 @@ sleep 6
 # A box the delivery brought (a held command not done, and told) is answered.
 box=$(xdotool search --all --onlyvisible --pid "$client" --name '^Olvarin$' 2>/dev/null | head -n 1)
 if [ -n "$box" ]; then
-  shot delivery-box
-  note "a box came at the delivery (delivery-box.png); answered with Enter"
+  # (No picture of it here: taking one holds the X server, which the ping would count.)
+  note "a box came at the delivery; answered with Enter"
   xdotool windowactivate --sync "$box" key Return
   sleep 2
 fi
@@ -209,6 +209,7 @@ for m, n in zip(marks, marks[1:]):
         thread = ", GUI thread %.0f ms on a processor, %.0f ms waiting for one" % (
             (int(n[2]) - int(m[2])) / 1e6, (int(n[3]) - int(m[3])) / 1e6)
     inside = [a - s for s, a in pings if s < end and a > start]
+    worst_at = max(((a - s, s) for s, a in pings if s < end and a > start), default=(0, start))[1] - start
     if len(inside) < (end - start) / 0.1:
         print(f"{name}: too few pings ({len(inside)}) to measure")
         status = max(status, 1)
@@ -218,7 +219,7 @@ for m, n in zip(marks, marks[1:]):
     verdict = "ok" if worst <= goal else "GOAL MISSED"
     if worst > goal:
         status = 2
-    print(f"{name:14s} longest freeze {worst:8.1f} ms  (goal {goal:.0f} ms, {len(inside)} pings{thread})  {verdict}")
+    print(f"{name:14s} longest freeze {worst:8.1f} ms  (goal {goal:.0f} ms, {len(inside)} pings{thread}; the longest from +{worst_at:.2f} s)  {verdict}")
 before = max(w for n, w in rows if n.startswith("f5_before")) if any(n.startswith("f5_before") for n, _ in rows) else None
 after = max(w for n, w in rows if n.startswith("f5_after")) if any(n.startswith("f5_after") for n, _ in rows) else None
 if before is not None and after is not None:
