@@ -34,6 +34,8 @@ packages=(
   # back (what a message box says, copied with Ctrl+C); a CJK font so the demo's Chinese
   # captions can be read
   openbox xdotool xclip fonts-wqy-microhei
+  # the desktop freeze benchmark's probe asks the window manager's ping through Xlib
+  python3-xlib
   # the icon set the toolbar and notice-window icons were taken from (public domain; the
   # chosen files are copied into mainwindow/icons/, so the programs do not need it)
   tango-icon-theme
