@@ -596,6 +596,7 @@ void frmEscalation::cmdUpdate_Click()
     PostNotices({RS::UpdateNotice(e, oldCalling)}, false);
     AfterDirectoryChange();
     ShowStoredDirectoryRow();
+    TellLeftOnSharedNumber(oldCalling, e.callingNo);
     if (!twice.rows.isEmpty())
         Module_Common::ShowPlainBox(
             Module_Main::CaptionText(1932, QStringLiteral("Pager %1 was a member of %2 already: there the member %3 was "
@@ -603,6 +604,48 @@ void frmEscalation::cmdUpdate_Click()
                                                           "%1 once, with the entry's calling number %4."))
                 .arg(e.pagerNo, twice.rows.join(QStringLiteral(", ")), oldPager, e.callingNo),
             this);
+}
+
+void frmEscalation::TellLeftOnSharedNumber(const QString& oldCallingNo, const QString& newCallingNo)
+{
+    const QList<RS::CallingRowsSql> reads =
+        RS::CallingNumberRowsSql(RS::DirectoryEntry{QString(), newCallingNo, {}, {}, {}}, oldCallingNo);
+    if (reads.isEmpty())
+        return;
+    // Each field of each row read (a failed read is told by the road's box).
+    const auto texts = [](const QString& sql, const std::function<QString(const Module_Common::Recordset&)>& shown,
+                          QStringList& out) {
+        Module_Common::ReadResult read = Module_Common::ReadRows(sql);
+        Module_Common::Recordset* rs = read.Rows();
+        if (!rs)
+            return false;
+        for (; !rs->IsEOF(); rs->MoveNext())
+            out << shown(*rs);
+        return true;
+    };
+    QStringList holders;
+    if (!texts(RS::DirectoryEntriesOfCallingSql(oldCallingNo),
+               [](const Module_Common::Recordset& r) { return (r.Text(0).trimmed() + QLatin1Char(' ') + r.Text(1).trimmed()).trimmed(); },
+               holders) ||
+        holders.isEmpty())
+        return;
+    QStringList left;
+    for (const RS::CallingRowsSql& read : reads) {
+        const QString each = read.table == QLatin1String("BlockNo")
+                                 ? Module_Main::CaptionText(2991, QStringLiteral("the default runner of %1"))
+                                 : Module_Main::CaptionText(2992, QStringLiteral("the runner list's %1"));
+        if (!texts(read.sql, [&each](const Module_Common::Recordset& r) { return each.arg(r.Text(0).trimmed()); }, left))
+            return;
+    }
+    if (left.isEmpty())
+        return;
+    Module_Common::ShowPlainBox(
+        Module_Main::CaptionText(2990, QStringLiteral("Calling number %1 is held by another entry too (%2), so it names "
+                                                      "neither entry alone; left on %1: %3. If these meant this "
+                                                      "runner, change them to %4 where they are kept."))
+            .arg(oldCallingNo.trimmed(), holders.join(QStringLiteral(", ")), left.join(QStringLiteral(", ")),
+                 newCallingNo),
+        this);
 }
 
 void frmEscalation::Print(const QString& buttonName)

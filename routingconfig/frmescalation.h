@@ -119,6 +119,10 @@ private:
     // After a save or a refusal, the lists reloaded: the boxes filled again from the directory row
     // or group member they showed, as stored now (none when it is gone).
     void ShowStoredDirectoryRow();
+    // After an Update that gave the entry a new calling number: tells, in one box, the rows naming
+    // a runner by the old number alone (the properties' default runner, the runner list) that were
+    // left on it because another entry holds that number too, and that entry.
+    void TellLeftOnSharedNumber(const QString& oldCallingNo, const QString& newCallingNo);
     void ShowStoredMember();
     void Print(const QString& buttonName);
     // The reads of the window, each made again before the next command (command: it is that

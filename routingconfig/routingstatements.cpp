@@ -108,11 +108,18 @@ const PagerFollower kPagerFollowers[] = {
 struct CallingFollower {
     const char* table;
     const char* callingColumn;
+    const char* shownColumn; // how a person knows the row
 };
 const CallingFollower kCallingFollowers[] = {
-    {"BlockNo", "DefaultRunner"},
-    {"tbRunner", "sRunnerID"},
+    {"BlockNo", "DefaultRunner", "BlockDesc"},
+    {"tbRunner", "sRunnerID", "sRunnerName"},
 };
+// Whether the update of an entry to `e` carries its old calling number to the rows naming it alone.
+bool CallingNumberFollowed(const DirectoryEntry& e, const QString& oldCallingNo)
+{
+    const QString oldCalling = oldCallingNo.trimmed();
+    return !oldCalling.isEmpty() && e.callingNo.trimmed().compare(oldCalling, Qt::CaseInsensitive) != 0;
+}
 } // namespace
 
 QStringList DirectoryUpdate(const DirectoryEntry& e, const QString& id, const QString& oldPagerNo,
@@ -166,7 +173,7 @@ QStringList DirectoryUpdate(const DirectoryEntry& e, const QString& id, const QS
     // A row naming the runner by its calling number alone follows it only while no other entry
     // of the directory holds that number (the entry's own row holds the new one by now): a number
     // two entries share names neither alone.
-    if (!oldCalling.isEmpty() && e.callingNo.trimmed().compare(oldCalling, Qt::CaseInsensitive) != 0)
+    if (CallingNumberFollowed(e, oldCallingNo))
         for (const CallingFollower& f : kCallingFollowers)
             s << QStringLiteral("Update %1 Set %2 = ").arg(QLatin1String(f.table), QLatin1String(f.callingColumn)) +
                      SqlText(e.callingNo) + QStringLiteral(" Where ") +
@@ -174,6 +181,25 @@ QStringList DirectoryUpdate(const DirectoryEntry& e, const QString& id, const QS
                      QStringLiteral(" and not exists (select 1 from tbPagingGroup where ") +
                      RoutingKeyIs(QStringLiteral("sCallingNo"), oldCalling) + QLatin1Char(')');
     return s;
+}
+
+QString DirectoryEntriesOfCallingSql(const QString& callingNo)
+{
+    return QStringLiteral("select sPagerNo, sPagingName from tbPagingGroup where ") +
+           RoutingKeyIs(QStringLiteral("sCallingNo"), callingNo.trimmed()) + QStringLiteral(" order by sPagerNo");
+}
+
+QList<CallingRowsSql> CallingNumberRowsSql(const DirectoryEntry& e, const QString& oldCallingNo)
+{
+    QList<CallingRowsSql> reads;
+    if (!CallingNumberFollowed(e, oldCallingNo))
+        return reads;
+    for (const CallingFollower& f : kCallingFollowers)
+        reads << CallingRowsSql{QLatin1String(f.table),
+                                QStringLiteral("select %1 from %2 where ").arg(QLatin1String(f.shownColumn), QLatin1String(f.table)) +
+                                    RoutingKeyIs(QLatin1String(f.callingColumn), oldCallingNo.trimmed()) +
+                                    QStringLiteral(" order by 1")};
+    return reads;
 }
 
 const QList<KeptColumn>& DirectoryColumnsKept()

@@ -54,6 +54,18 @@ QString DirectoryInsert(const DirectoryEntry& e);
 // kept takes the entry's calling number.
 QStringList DirectoryUpdate(const DirectoryEntry& e, const QString& id, const QString& oldPagerNo,
                             const QString& oldCallingNo, const QDate& today = Clock::Today());
+// The rows that name a runner by its calling number alone (by table: "BlockNo", "tbRunner"), each
+// read as a person knows the row (the property's name, the runner's name), when an update of the
+// entry to `e` carries its old calling number to them (none when it does not). Read after the
+// update, while DirectoryEntriesOfCallingSql still finds an entry holding that number, they are the
+// rows the update left on it.
+struct CallingRowsSql {
+    QString table;
+    QString sql;
+};
+QList<CallingRowsSql> CallingNumberRowsSql(const DirectoryEntry& e, const QString& oldCallingNo);
+// The directory's entries holding a calling number, as the key compares it: pager and description.
+QString DirectoryEntriesOfCallingSql(const QString& callingNo);
 // A column naming a runner's pager or calling number that a directory update leaves as it is,
 // and why.
 struct KeptColumn {

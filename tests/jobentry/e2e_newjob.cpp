@@ -260,10 +260,27 @@ TEST_P(NewJobWindow, ACodeAndACallPathsPagerStoredWithBlanksOrOtherLettersAreFou
     Operator op = Open();
     op.TypeRoom(QStringLiteral("1104"));
     MsgBoxSeam::Clear();
-    op.ChooseCode(QStringLiteral("9003"));
-    EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join('\n').toStdString();
-    EXPECT_EQ(op.Combo("cboCode")->currentText(), QStringLiteral("9003 || Minibar Restock"));
-    EXPECT_EQ(op.Combo("cboIndv")->currentText(), QStringLiteral("Leon Goh || 60-5102;mb5102"));
+    // Chosen once as the window loaded the codes, and again once its Refresh read them anew.
+    for (const bool refreshed : {false, true}) {
+        SCOPED_TRACE(refreshed ? "after Refresh" : "as loaded");
+        if (refreshed) {
+            // Another code and its runner chosen first: the Refresh comes from there.
+            op.ChooseCode(QStringLiteral("1001"));
+            ASSERT_EQ(op.Combo("cboCode")->currentText(), QStringLiteral("1001 || Extra Towels"));
+            ASSERT_NE(op.Combo("cboIndv")->currentText(), QStringLiteral("Leon Goh || 60-5102;mb5102"));
+            QAction* refresh = nullptr;
+            for (QAction* a : op.w->findChildren<QAction*>())
+                if (a->property("Key").toString() == QLatin1String("Refresh"))
+                    refresh = a;
+            ASSERT_NE(refresh, nullptr);
+            QTest::mouseClick(op.Control<QToolBar>("Toolbar1")->widgetForAction(refresh), Qt::LeftButton);
+        }
+        MsgBoxSeam::Clear();
+        op.ChooseCode(QStringLiteral("9003"));
+        EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join('\n').toStdString();
+        EXPECT_EQ(op.Combo("cboCode")->currentText(), QStringLiteral("9003 || Minibar Restock"));
+        EXPECT_EQ(op.Combo("cboIndv")->currentText(), QStringLiteral("Leon Goh || 60-5102;mb5102"));
+    }
 }
 
 // Space ticks the location the arrow keys moved to, as a click on its tick does.

@@ -385,6 +385,7 @@ TEST_P(EscalationWindow, ScreenshotOfTheWindow)
 // and a number two entries share names neither alone. Entries added with no calling number, and
 // one added with another entry's number, are each given a number of their own: the other entries,
 // the properties' default runners and the runner list keep theirs.
+// The person is told what was left on the shared number.
 TEST_P(EscalationWindow, AnUpdateOfACallingNumberLeavesEveryOtherEntrysRows)
 {
     QString err;
@@ -413,7 +414,12 @@ TEST_P(EscalationWindow, AnUpdateOfACallingNumberLeavesEveryOtherEntrysRows)
         op.Click("cmdUpdate");
     }
 
-    EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join('\n').toStdString();
+    // What was left on the shared number, and why, is told once, after the Update that left it.
+    EXPECT_EQ(MsgBoxSeam::ShownTexts(),
+              QStringList{QStringLiteral(
+                  "Calling number 60-3101 is held by another entry too (3101 Aisha Rahman), so it names neither entry "
+                  "alone; left on 60-3101: the default runner of Harbour Tower, the runner list's Aisha Rahman. If "
+                  "these meant this runner, change them to 60-3108 where they are kept.")});
     EXPECT_EQ(Rows(QStringLiteral("select sPagerNo, sCallingNo from tbPagingGroup where sPagerNo in ('3101', '3106', "
                                   "'3107', '3108') order by sPagerNo")),
               (QStringList{QStringLiteral("3101|60-3101"), QStringLiteral("3106|60-3106"), QStringLiteral("3107|"),
