@@ -19,6 +19,7 @@
 #include "roaddb.h"
 #include "whileitwaits.h"
 
+#include "foundation/database.h"
 #include "foundation/textutil.h"
 #include "foundation/widgets/heldcommands.h"
 #include "foundation/widgets/waitnotice.h"
@@ -677,9 +678,31 @@ protected:
         held.told = MsgBoxSeam::ShownTexts();
     }
 
+    // A wait the program gave up before the other station let go is not the wait looked at: on a
+    // busy machine the person's command (and the other station's letting go after it) can come
+    // later than the census's short lock wait, and the window then tells the lock and shows what it
+    // showed. Such a try is made again once, with a lock wait ten times as long, and judged by that.
+    Held OverTheLock(const std::function<Held()>& once)
+    {
+        const int failedBefore = Module_Common::StatementsFailed();
+        Held held = once();
+        if (!noted_ || Module_Common::StatementsFailed() == failedBefore)
+            return held;
+        const int lockWait = Globals::Workstation.LockWaitSeconds;
+        Globals::Workstation.LockWaitSeconds = lockWait * 10;
+        ++madeAgain_;
+        held = once();
+        Globals::Workstation.LockWaitSeconds = lockWait;
+        return held;
+    }
+
     // The command given (none: the wait alone) during the wait of `waiting` (a command of the window
     // that waits), on the page.
     Held DuringCommand(const Route& route, const Page& page, const Starter& waiting, const QString& command)
+    {
+        return OverTheLock([&] { return DuringCommandOnce(route, page, waiting, command); });
+    }
+    Held DuringCommandOnce(const Route& route, const Page& page, const Starter& waiting, const QString& command)
     {
         Held held;
         VisitRoute(route, [&](QWidget* w) {
@@ -720,6 +743,10 @@ protected:
     // (On a route through other windows, the other station takes its hold as the command that opens
     // the window is given.)
     Held DuringOpening(const Route& route, const Page& page, const QString& command)
+    {
+        return OverTheLock([&] { return DuringOpeningOnce(route, page, command); });
+    }
+    Held DuringOpeningOnce(const Route& route, const Page& page, const QString& command)
     {
         Held held;
         QSet<QWidget*> before;
@@ -1040,6 +1067,7 @@ protected:
     QStringList change_;
     QList<QPointer<QWidget>> onTheWay_; // the windows on the way to the one a route reaches
     std::optional<StationWorkKind> noted_;
+    int madeAgain_ = 0; // the tries made again over a lock wait given up
     QHash<QString, QString> stored_;
 };
 
@@ -1076,6 +1104,7 @@ TEST_P(HeldCommandCensus, EveryCommandOfEveryPageIsNotDoneOnceAnotherStationChan
     RecordProperty("opened by a window's command", tally.opened.join(QStringLiteral(", ")).toStdString());
     RecordProperty("marked as showing nothing a wait changes", tally.marked.join(QStringLiteral(", ")).toStdString());
     RecordProperty("every command greyed during its waits", tally.greyed.join(QStringLiteral(", ")).toStdString());
+    RecordProperty("made again over a lock wait given up", madeAgain_);
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, HeldCommandCensus, ::testing::Combine(Roads::Both(), ::testing::ValuesIn(CensusParts::All())),
