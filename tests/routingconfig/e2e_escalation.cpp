@@ -431,6 +431,40 @@ TEST_P(EscalationWindow, AnUpdateOfACallingNumberLeavesEveryOtherEntrysRows)
     EXPECT_EQ(Value(QStringLiteral("select count(*) from tbRunner where sRunnerID = '60-3101'")), QStringLiteral("1"));
 }
 
+// A group's member is the directory's entry of its pager, as the key compares it: an entry added
+// with a calling number another entry holds lists no member twice, and a member stored with a
+// blank after its pager and number (as older data holds it) is listed with its runner's name.
+TEST_P(EscalationWindow, TheGroupListsEachMemberOnceWithTheEntryOfItsPager)
+{
+    QString err;
+    ASSERT_TRUE(Module_Common::ExecQuery(QStringLiteral("update tbPagingGroupDetail set sPagerNo = '3102 ', sCallingNo = "
+                                                        "'60-3102 ' where sPagerNo = '3102'"),
+                                         err))
+        << err.toStdString();
+    Hands<frmEscalation> op = Open();
+    op.Type("txtPagerNo", QStringLiteral("3108"));
+    op.Type("txtPagingNumber", QStringLiteral("60-3101"));
+    op.Type("txtDescription", QStringLiteral("Wan Li"));
+    op.TypeCombo("cboProperty", QStringLiteral("Harbour Tower"));
+    op.TypeCombo("cboDepartment", QStringLiteral("Housekeeping"));
+    op.Click("cmdAdd");
+    ASSERT_EQ(Value(QStringLiteral("select sPagingName from tbPagingGroup where sPagerNo = '3108'")), QStringLiteral("Wan Li"));
+
+    op.Control<QTabWidget>("SSTab1")->setCurrentIndex(1);
+    QComboBox* groups = op.Combo("cboChooseGroup");
+    ASSERT_TRUE(Keyboard::Focus(groups));
+    for (int k = 0; k < groups->count() && groups->currentText() != QLatin1String("_HT Housekeeping"); ++k)
+        Keyboard::Key(Qt::Key_Down);
+    ASSERT_EQ(groups->currentText(), QStringLiteral("_HT Housekeeping"));
+    QStringList members;
+    for (int i = 0; i < op.List("lstPageGroup")->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = op.List("lstPageGroup")->topLevelItem(i);
+        members << row->text(MemPager).trimmed() + QLatin1Char(' ') + row->text(MemName);
+    }
+    members.sort();
+    EXPECT_EQ(members, (QStringList{"3101 Aisha Rahman", "3102 Ben Tan", "3103 Chloe Lim", "3105 Esther Ng"}));
+}
+
 // An entry stored with no pager (as older data holds it) is given one: the rows that store no
 // pager name no runner and keep none, in every table that names a runner by pager.
 TEST_P(EscalationWindow, AnEntryStoredWithNoPagerGivenOneChangesThatEntryAlone)

@@ -13,6 +13,7 @@
 #include "foundation/tablesizes.h"
 #include "housekeeping/housekeepingstatements.h"
 #include "jobentry/newjobrules.h"
+#include "joblookup/jobdetailrules.h"
 #include "messaging/adhocstatements.h"
 #include "messaging/dmlogstatements.h"
 #include "routingconfig/assignroomstatements.h"
@@ -125,11 +126,17 @@ const QList<Census>& Builders()
         {"LocationByCodeAndFloor",
          [] { return One(QueryStatements::LocationByCodeAndFloor(QStringLiteral("1001"), QStringLiteral("1"), QStringLiteral("1200"))); }},
         {"Divert", [] { return One(QueryStatements::Divert(QStringLiteral("P1"))); }},
+        // A job's settler, its reminders' runners (the job views, the follow-up's pages).
+        {"SingleJob", [] { return One(QueryStatements::SingleJob(QStringLiteral("10001"))); }},
+        {"ReminderByJobId", [] { return One(QueryStatements::ReminderByJobId(QStringLiteral("10001"))); }},
+        {"ReminderPagersSql", [] { return One(JobStatements::ReminderPagersSql(10001)); }},
+        {"AdderPagerSql", [] { return One(JobDetailRules::AdderPagerSql(QStringLiteral("C1"))); }},
         {"JobCodePath", [] { return One(QueryStatements::JobCodePath(QStringLiteral("1001"), QStringLiteral("1"), QStringLiteral("1200"))); }},
         {"FloorPath",
          [] { return One(QueryStatements::FloorPath(QStringLiteral("1001"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1200"))); }},
         // Messaging.
         {"SpeedDialSql", [] { return One(AdhocStatements::SpeedDialSql(QStringLiteral("11"), QStringLiteral("1"))); }},
+        {"SenderSql", [] { return One(AdhocStatements::SenderSql(QStringLiteral("C1"))); }},
         {"RoomSql", [] { return One(DMLogStatements::RoomSql(QStringLiteral("101"))); }},
         // Routing configuration: Assign Room, call paths, the directory and groups, schedules.
         {"RoomRowSql", [] { return One(AssignRoomStatements::RoomRowSql(QStringLiteral("101"))); }},
@@ -161,7 +168,11 @@ const QList<Census>& Builders()
                                          QStringLiteral("1"), QStringLiteral("HK")},
                                         QStringLiteral("1"), QStringLiteral("P1"), QStringLiteral("C1"));
          }},
-        {"GroupMembersSql", [] { return One(RS::GroupMembersSql(QStringLiteral("G1"))); }},
+        {"GroupMembersSql",
+         [] { return QStringList{RS::GroupMembersSql(QStringLiteral("G1")),
+                                 AdhocStatements::GroupMembersSql(QStringLiteral("G1"), AdhocStatements::Variant::Adhoc, false),
+                                 AdhocStatements::GroupMembersSql(QStringLiteral("G1"), AdhocStatements::Variant::Emergency, false)}; }},
+        {"GroupMemberRowSql", [] { return One(RS::GroupMemberRowSql(QStringLiteral("1"))); }},
         {"PartnerSql", [] { return QStringList{RS::PartnerSql(true, QStringLiteral("P1")), RS::PartnerSql(false, QStringLiteral("C1"))}; }},
         {"DivertDuplicateSql", [] { return One(RS::DivertDuplicateSql(QStringLiteral("P1"))); }},
         {"DivertOtherOfPagerSql", [] { return One(RS::DivertOtherOfPagerSql(QStringLiteral("P1"), QStringLiteral("1"))); }},
