@@ -465,10 +465,12 @@ TEST_P(NewJobWindow, ARunnerTypedWithoutItsPagerIsRefusedNamingWhereItWasTyped)
             op.Enter(runner);
         }
         ASSERT_EQ(op.List("lstJobItems")->topLevelItemCount(), c.items);
+        const QPointer<frmNewJob> window = op.w;
         if (c.items)
             op.ClickSend();
         EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QLatin1String(c.told)})
             << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+        ASSERT_FALSE(window.isNull()) << "the window stays with what was typed";
         EXPECT_TRUE(op.w->isVisible());
         if (c.items) {
             // Back in the runner box, listed again from there as it is: refused again.
