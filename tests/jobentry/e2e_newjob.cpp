@@ -470,8 +470,10 @@ TEST_P(NewJobWindow, ARunnerTypedWithoutItsPagerIsRefusedNamingWhereItWasTyped)
             op.ClickSend();
         EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QLatin1String(c.told)})
             << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
-        ASSERT_FALSE(window.isNull()) << "the window stays with what was typed";
-        EXPECT_TRUE(op.w->isVisible());
+        EXPECT_TRUE(Frames(QStringLiteral("MNEW")).isEmpty());
+        EXPECT_EQ(Rows(QStringLiteral("select nJobID from tbJobMaster")).size(), jobsBefore);
+        ASSERT_FALSE(window.isNull());
+        ASSERT_TRUE(op.w->isVisible()) << "the window stays with what was typed";
         if (c.items) {
             // Back in the runner box, listed again from there as it is: refused again.
             QComboBox* runner = op.Combo("cboIndv");
