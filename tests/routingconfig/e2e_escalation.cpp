@@ -2,6 +2,7 @@
 // updates and deletes directory rows and group members; the rows reach the database, each
 // directory change reaches the web endpoint stand-in after it succeeded, and the edit right
 // decides which buttons work.
+#include "directorycolumns.h"
 #include "roaddb.h"
 #include "routingfixture.h"
 
@@ -550,18 +551,8 @@ TEST_P(EscalationWindow, EveryColumnNamingARunnerIsFollowedByTheDirectoryUpdateO
                                            "LIKE '%TEXT%' ORDER BY 1, 2"));
     ASSERT_GT(columns.size(), 100);
     QSet<QString> followed;
-    static const QRegularExpression update(QStringLiteral("^Update (\\w+) Set (.*?) Where "),
-                                           QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression assigned(QStringLiteral("(?:^|,)\\s*(\\w+)\\s*="));
-    for (const QString& statement : RoutingStatements::DirectoryUpdate(
-             {QStringLiteral("P2"), QStringLiteral("C2"), QStringLiteral("Ann"), QStringLiteral("1"), QStringLiteral("HK")},
-             QStringLiteral("1"), QStringLiteral("P1"), QStringLiteral("C1"))) {
-        const auto m = update.match(statement);
-        if (!m.hasMatch())
-            continue;
-        for (auto a = assigned.globalMatch(m.captured(2)); a.hasNext();)
-            followed << (m.captured(1) + QLatin1Char('.') + a.next().captured(1)).toLower();
-    }
+    for (const auto& [table, column] : DirectoryUpdateColumns())
+        followed << table + QLatin1Char('.') + column;
     QSet<QString> kept;
     for (const RoutingStatements::KeptColumn& k : RoutingStatements::DirectoryColumnsKept()) {
         const QString column = (QLatin1String(k.table) + QLatin1Char('.') + QLatin1String(k.column)).toLower();

@@ -6,6 +6,7 @@
 // function that writes the compare, or uses one that does, is run here with an operator's inputs,
 // or is used only by functions that are; a new one is named until it is given its inputs.
 #include "demohotelroad.h"
+#include "programsources.h"
 
 #include "foundation/database.h"
 #include "foundation/editorstatements.h"
@@ -243,22 +244,13 @@ QString Defines(const QString& line)
 QMap<QString, QStringList> ProgramSources()
 {
     QMap<QString, QStringList> out;
-    const QString root = QStringLiteral(OLV_SOURCE_DIR);
-    QDirIterator it(root, {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
-    static const QRegularExpression notProgram(QStringLiteral("^(tests|bench|standins|build[^/]*|\\.[^/]*)/"));
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString relative = path.mid(root.size() + 1);
-        if (notProgram.match(relative).hasMatch())
-            continue;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    const QMap<QString, QString> texts = TestSupport::ProgramSourceTexts({QStringLiteral("*.cpp")});
+    for (auto f = texts.cbegin(); f != texts.cend(); ++f) {
+        QStringList lines = f->split(QLatin1Char('\n'));
         for (QString& l : lines)
             if (const qsizetype c = l.indexOf(QLatin1String("//")); c >= 0 && !l.left(c).contains(QLatin1Char('"')))
                 l.truncate(c);
-        out.insert(relative, lines);
+        out.insert(f.key(), lines);
     }
     return out;
 }

@@ -3,10 +3,10 @@
 // directory's own pager and calling number, is compared in the program's SQL as the key compares
 // (upper(ltrim(rtrim(x))) on both sides, or KeyConditionSql / KeyJoinSql), never with a plain "=":
 // a pager stored with a blank after it, or in other letters, is the same runner.
+#include "directorycolumns.h"
+#include "programsources.h"
 #include "routingconfig/routingstatements.h"
 
-#include <QDirIterator>
-#include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -26,24 +26,13 @@ RunnerColumns Columns()
 {
     RunnerColumns out;
     out.bare << QStringLiteral("spagerno") << QStringLiteral("scallingno");
-    static const QRegularExpression update(QStringLiteral("^Update (\\w+) Set (.*?) Where "),
-                                           QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression assigned(QStringLiteral("(?:^|,)\\s*(\\w+)\\s*="));
     QSet<QString> directoryOwn;
     QList<QPair<QString, QString>> named;
-    for (const QString& statement : RoutingStatements::DirectoryUpdate(
-             {QStringLiteral("P2"), QStringLiteral("C2"), QStringLiteral("Ann"), QStringLiteral("1"), QStringLiteral("HK")},
-             QStringLiteral("1"), QStringLiteral("P1"), QStringLiteral("C1"))) {
-        const auto m = update.match(statement);
-        if (!m.hasMatch())
-            continue;
-        for (auto a = assigned.globalMatch(m.captured(2)); a.hasNext();) {
-            const QString column = a.next().captured(1).toLower();
-            if (m.captured(1).compare(QLatin1String("tbPagingGroup"), Qt::CaseInsensitive) == 0)
-                directoryOwn << column;
-            else
-                named << QPair<QString, QString>{m.captured(1).toLower(), column};
-        }
+    for (const auto& [table, column] : DirectoryUpdateColumns()) {
+        if (table == QLatin1String("tbpaginggroup"))
+            directoryOwn << column;
+        else
+            named << QPair<QString, QString>{table, column};
     }
     for (const RoutingStatements::KeptColumn& k : RoutingStatements::DirectoryColumnsKept())
         named << QPair<QString, QString>{QString::fromLatin1(k.table).toLower(), QString::fromLatin1(k.column).toLower()};
@@ -62,28 +51,17 @@ RunnerColumns Columns()
 // each report's definition as it is.
 QMap<QString, QString> ProgramLiterals()
 {
-    QMap<QString, QString> out;
-    const QString root = QStringLiteral(OLV_SOURCE_DIR);
-    static const QRegularExpression notProgram(QStringLiteral("^(tests|bench|standins|build[^/]*|\\.[^/]*)/"));
+    QMap<QString, QString> out =
+        TestSupport::ProgramSourceTexts({QStringLiteral("*.cpp"), QStringLiteral("*.rpt")});
     static const QRegularExpression literal(QStringLiteral("\"((?:[^\"\\\\\\n]|\\\\.)*)\""));
-    QDirIterator it(root, {QStringLiteral("*.cpp"), QStringLiteral("*.rpt")}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString relative = path.mid(root.size() + 1);
-        if (notProgram.match(relative).hasMatch())
-            continue;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
+    for (auto f = out.begin(); f != out.end(); ++f) {
         // A report's definition holds its statement as it runs.
-        if (relative.endsWith(QLatin1String(".rpt"))) {
-            out.insert(relative, QString::fromUtf8(file.readAll()));
+        if (f.key().endsWith(QLatin1String(".rpt")))
             continue;
-        }
         QStringList parts;
-        for (auto m = literal.globalMatch(QString::fromUtf8(file.readAll())); m.hasNext();)
+        for (auto m = literal.globalMatch(*f); m.hasNext();)
             parts << m.next().captured(1);
-        out.insert(relative, parts.join(QLatin1Char(' ')));
+        *f = parts.join(QLatin1Char(' '));
     }
     return out;
 }
