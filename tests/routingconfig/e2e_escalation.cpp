@@ -38,6 +38,17 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
         return Hands<frmEscalation>{window_.get()};
     }
+    // Types an entry into the directory tab's boxes and presses Add, as the operator does.
+    static void AddEntry(const Hands<frmEscalation>& op, const QString& pager, const QString& calling,
+                         const QString& name, const QString& property)
+    {
+        op.Type("txtPagerNo", pager);
+        op.Type("txtPagingNumber", calling);
+        op.Type("txtDescription", name);
+        op.TypeCombo("cboProperty", property);
+        op.TypeCombo("cboDepartment", QStringLiteral("Housekeeping"));
+        op.Click("cmdAdd");
+    }
     std::unique_ptr<frmEscalation> window_;
 };
 
@@ -98,12 +109,8 @@ TEST_P(EscalationWindow, PrintButtonsOnceEnabledAskForTheirReports)
 TEST_P(EscalationWindow, AddStoresTheRowTrimmedAndThenNotifiesTheEndpoint)
 {
     Hands<frmEscalation> op = Open();
-    op.Type("txtPagerNo", QStringLiteral(" 3106 "));
-    op.Type("txtPagingNumber", QStringLiteral("60-3106"));
-    op.Type("txtDescription", QStringLiteral("Uma O'Hara"));
-    op.TypeCombo("cboProperty", QStringLiteral("Harbour Tower"));
-    op.TypeCombo("cboDepartment", QStringLiteral("Housekeeping"));
-    op.Click("cmdAdd");
+    AddEntry(op, QStringLiteral(" 3106 "), QStringLiteral("60-3106"), QStringLiteral("Uma O'Hara"),
+             QStringLiteral("Harbour Tower"));
 
     EXPECT_EQ(
         Rows(QStringLiteral("select sPagerNo,sCallingNo,sPagingName,sProperty,sDepartment from tbPagingGroup "
@@ -401,14 +408,8 @@ TEST_P(EscalationWindow, AnUpdateOfACallingNumberLeavesEveryOtherEntrysRows)
         const char* calling;
         const char* name;
     } added[] = {{"3106", "", "Uma Hart"}, {"3107", "", "Vera Tan"}, {"3108", "60-3101", "Wan Li"}};
-    for (const auto& a : added) {
-        op.Type("txtPagerNo", QLatin1String(a.pager));
-        op.Type("txtPagingNumber", QLatin1String(a.calling));
-        op.Type("txtDescription", QLatin1String(a.name));
-        op.TypeCombo("cboProperty", QStringLiteral("Garden Wing"));
-        op.TypeCombo("cboDepartment", QStringLiteral("Housekeeping"));
-        op.Click("cmdAdd");
-    }
+    for (const auto& a : added)
+        AddEntry(op, QLatin1String(a.pager), QLatin1String(a.calling), QLatin1String(a.name), QStringLiteral("Garden Wing"));
     for (const auto& [pager, calling] : {std::pair{"3106", "60-3106"}, std::pair{"3108", "60-3108"}}) {
         op.ClickRow("lstGroupPage", DirPager, QLatin1String(pager));
         op.Type("txtPagingNumber", QLatin1String(calling));
@@ -443,12 +444,7 @@ TEST_P(EscalationWindow, TheGroupListsEachMemberOnceWithTheEntryOfItsPager)
                                          err))
         << err.toStdString();
     Hands<frmEscalation> op = Open();
-    op.Type("txtPagerNo", QStringLiteral("3108"));
-    op.Type("txtPagingNumber", QStringLiteral("60-3101"));
-    op.Type("txtDescription", QStringLiteral("Wan Li"));
-    op.TypeCombo("cboProperty", QStringLiteral("Harbour Tower"));
-    op.TypeCombo("cboDepartment", QStringLiteral("Housekeeping"));
-    op.Click("cmdAdd");
+    AddEntry(op, QStringLiteral("3108"), QStringLiteral("60-3101"), QStringLiteral("Wan Li"), QStringLiteral("Harbour Tower"));
     ASSERT_EQ(Value(QStringLiteral("select sPagingName from tbPagingGroup where sPagerNo = '3108'")), QStringLiteral("Wan Li"));
 
     op.Control<QTabWidget>("SSTab1")->setCurrentIndex(1);
