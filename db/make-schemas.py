@@ -248,6 +248,8 @@ KEY_INDEXES = [
     ("tbRoomEscalationDetailByJob", ["sPagerNo"]),
     ("tbAssignRoom", ["sPagerNo"]),
     ("tbJobMasterSchedule", ["sAssignToUser"]),
+    ("tbPagingGroup", ["sPagerNo"]),
+    ("tbPagingGroup", ["sCallingNo"]),
 ]
 
 # The blanks a key loses (what the program's QString::trimmed() takes off: QChar::isSpace).

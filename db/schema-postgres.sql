@@ -606,6 +606,8 @@ BEGIN
     EXECUTE format('CREATE INDEX IF NOT EXISTS ix_key_tbRoomEscalationDetailByJob_sPagerNo ON tbRoomEscalationDetailByJob (upper(btrim(sPagerNo, %1$L)))', blanks);
     EXECUTE format('CREATE INDEX IF NOT EXISTS ix_key_tbAssignRoom_sPagerNo ON tbAssignRoom (upper(btrim(sPagerNo, %1$L)))', blanks);
     EXECUTE format('CREATE INDEX IF NOT EXISTS ix_key_tbJobMasterSchedule_sAssignToUser ON tbJobMasterSchedule (upper(btrim(sAssignToUser, %1$L)))', blanks);
+    EXECUTE format('CREATE INDEX IF NOT EXISTS ix_key_tbPagingGroup_sPagerNo ON tbPagingGroup (upper(btrim(sPagerNo, %1$L)))', blanks);
+    EXECUTE format('CREATE INDEX IF NOT EXISTS ix_key_tbPagingGroup_sCallingNo ON tbPagingGroup (upper(btrim(sCallingNo, %1$L)))', blanks);
 END
 $$;
 

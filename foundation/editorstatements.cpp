@@ -239,6 +239,12 @@ QString KeyConditionSql(const QList<QPair<QString, QString>>& key)
     return where.join(QStringLiteral(" and "));
 }
 
+QString KeyJoinSql(const QString& a, const QString& b)
+{
+    return QStringLiteral("upper(ltrim(rtrim(") + a + QStringLiteral("))) = upper(ltrim(rtrim(") + b +
+           QStringLiteral("))) and ltrim(rtrim(") + a + QStringLiteral(")) <> ''");
+}
+
 QString KeyRowsSql(const QString& table, const QList<QPair<QString, QString>>& key)
 {
     QStringList columns;

@@ -133,6 +133,10 @@ QString KeyRowsSql(const QString& table, const QList<QPair<QString, QString>>& k
 // The condition of those looks alone: "upper(ltrim(rtrim(c1))) = upper(N'v1') and ...", for a read
 // that finds a row by its key as the key compares.
 QString KeyConditionSql(const QList<QPair<QString, QString>>& key);
+// The condition that two columns name one runner, job or room as the key compares them:
+// "upper(ltrim(rtrim(a))) = upper(ltrim(rtrim(b)))", a key stored with a blank after it or in
+// other letters being the same key; a blank names nobody, so a row whose a is blank joins none.
+QString KeyJoinSql(const QString& a, const QString& b);
 
 // The select of one row by its numeric key: selectFrom + " where " + keyColumn + " = " + the key
 // as a number (a list's own select and from, so the row reads as the list showed it).

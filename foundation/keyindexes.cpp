@@ -48,6 +48,8 @@ const KeyIndex kKeyIndexes[] = {
     {"tbRoomEscalationDetailByJob", {"sPagerNo"}},           // ... by room and job code
     {"tbAssignRoom", {"sPagerNo"}},                          // ... and the rooms' attendants
     {"tbJobMasterSchedule", {"sAssignToUser"}},              // ... and the jobs waiting to be raised
+    {"tbPagingGroup", {"sPagerNo"}},                         // a member's, reminder's or path's runner by its pager
+    {"tbPagingGroup", {"sCallingNo"}},                       // a settler by the number stored for it
 };
 
 // Indexes an earlier version made that those above replace: dropped once their replacement is there.

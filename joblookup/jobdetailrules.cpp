@@ -1,6 +1,7 @@
 #include "joblookup/jobdetailrules.h"
 
 #include "foundation/dateformat.h"
+#include "foundation/editorstatements.h"
 #include "foundation/textutil.h"
 
 namespace JobDetailRules {
@@ -41,7 +42,8 @@ QString DateText(const QString& field)
 
 QString AdderPagerSql(const QString& callingNo)
 {
-    return QStringLiteral("Select sPagerNo from tbPagingGroup where sCallingNo=") + Module_Common::SqlText(callingNo) +
+    return QStringLiteral("Select sPagerNo from tbPagingGroup where ") +
+           Module_Common::KeyConditionSql({{QStringLiteral("sCallingNo"), callingNo}}) +
            QStringLiteral(" and RIGHT (sPagerNo,3) <> 'Grp'");
 }
 

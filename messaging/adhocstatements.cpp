@@ -85,18 +85,16 @@ QString GroupPrefixSql(const QString& property)
 
 QString GroupMembersSql(const QString& group, Variant variant, bool sqlServer)
 {
+    // A member is the directory's entry of its pager (a calling number two entries share names
+    // neither alone).
     QString sql = QStringLiteral(
-        "select tbPagingGroupDetail.sPagerNo,tbPagingGroup.sCallingNo,tbPagingGroup.sPagingName from "
-        "tbPagingGroupDetail LEFT OUTER JOIN tbPagingGroup ");
+                      "select tbPagingGroupDetail.sPagerNo,tbPagingGroup.sCallingNo,tbPagingGroup.sPagingName from "
+                      "tbPagingGroupDetail LEFT OUTER JOIN tbPagingGroup ON ") +
+                  Module_Common::KeyJoinSql(QStringLiteral("tbPagingGroupDetail.sPagerNo"), QStringLiteral("tbPagingGroup.sPagerNo")) +
+                  QStringLiteral(" where tbPagingGroupDetail.sGroupName=") + SqlText(group);
     if (variant == Variant::Adhoc)
-        sql += QStringLiteral("ON tbPagingGroupDetail.sCallingNo=tbPagingGroup.sCallingNo where "
-                              "tbPagingGroupDetail.sGroupName=") +
-               SqlText(group) + QStringLiteral(" AND (") +
-               NotGroupPager(QStringLiteral("tbPagingGroup.sPagerNo"), sqlServer) + QLatin1Char(')');
-    else
-        sql += QStringLiteral("ON tbPagingGroupDetail.sPagerNo=tbPagingGroup.sPagerNo where "
-                              "tbPagingGroupDetail.sGroupName=") +
-               SqlText(group);
+        sql += QStringLiteral(" AND (") + NotGroupPager(QStringLiteral("tbPagingGroup.sPagerNo"), sqlServer) +
+               QLatin1Char(')');
     return sql + QStringLiteral(" order by tbPagingGroupDetail.sPagerNo");
 }
 
@@ -199,8 +197,8 @@ QString HistorySql(const QDate& from, const QDate& to, const QString& search, Hi
 
 QString SenderSql(const QString& addedBy)
 {
-    return QStringLiteral("select sCallingno,sPagerNo from tbPagingGroup where sCallingno=") +
-           SqlText(addedBy);
+    return QStringLiteral("select sCallingno,sPagerNo from tbPagingGroup where ") +
+           Module_Common::KeyConditionSql({{QStringLiteral("sCallingno"), addedBy}});
 }
 
 QString MessagePhotosSql(const QString& messageId)

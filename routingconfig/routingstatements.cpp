@@ -255,9 +255,10 @@ namespace {
 const QString kMembersSelect = QStringLiteral(
     "SELECT tbPagingGroupDetail.ID,tbPagingGroupDetail.sGroupName, tbPagingGroupDetail.sCallingNo, "
     "tbPagingGroupDetail.sPagerNo, tbPagingGroup.sPagingName");
-const QString kMembersFrom = QStringLiteral(
-    " FROM tbPagingGroupDetail tbPagingGroupDetail LEFT OUTER JOIN tbPagingGroup tbPagingGroup ON "
-    "tbPagingGroupDetail.sCallingNo=tbPagingGroup.sCallingNo");
+// A member is the directory's entry of its pager, as the key compares it.
+const QString kMembersFrom =
+    QStringLiteral(" FROM tbPagingGroupDetail tbPagingGroupDetail LEFT OUTER JOIN tbPagingGroup tbPagingGroup ON ") +
+    Module_Common::KeyJoinSql(QStringLiteral("tbPagingGroupDetail.sPagerNo"), QStringLiteral("tbPagingGroup.sPagerNo"));
 } // namespace
 
 QString GroupMemberRowSql(const QString& id)

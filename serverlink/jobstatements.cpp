@@ -757,9 +757,9 @@ QString ReminderPagersSql(qint32 jobId)
 {
     return QStringLiteral(
                "select tbPagingGroup.sCallingNo,tbPagingGroup.sPagerNo,tbJobReminder.sPagingName from "
-               "tbJobReminder LEFT OUTER JOIN tbpagingGroup ON tbJobReminder.sPagingName = "
-               "tbPagingGroup.sPagerNo ") +
-           QStringLiteral("where nJobID=") + QString::number(jobId);
+               "tbJobReminder LEFT OUTER JOIN tbpagingGroup ON ") +
+           Module_Common::KeyJoinSql(QStringLiteral("tbJobReminder.sPagingName"), QStringLiteral("tbPagingGroup.sPagerNo")) +
+           QStringLiteral(" where nJobID=") + QString::number(jobId);
 }
 
 QString PagedNumber(const QString& callingNo)

@@ -73,8 +73,9 @@ QString UserJobFilter(bool withAlias, const QString& userId, const QString& user
 
 QString SingleJob(const QString& jobId)
 {
-    return QStringLiteral("SELECT * FROM tbJobMaster left outer JOIN tbPagingGroup on tbJobMaster.sSettledBy "
-                          "= tbPagingGroup.sCallingNo  ") +
+    // The settler is stored by calling number: the entry holding it as the key compares.
+    return QStringLiteral("SELECT * FROM tbJobMaster left outer JOIN tbPagingGroup on ") +
+           Module_Common::KeyJoinSql(QStringLiteral("tbJobMaster.sSettledBy"), QStringLiteral("tbPagingGroup.sCallingNo")) +
            QStringLiteral("  where nJobID = ") + Id(jobId);
 }
 
@@ -185,8 +186,9 @@ QString ReminderByJobId(const QString& jobId)
                           "tbJobReminder.sAddedBy,tbJobReminder.dtAddedDate,tbJobReminder.nStatus,"
                           "tbJobReminder.sRemarks,tbJobReminder.sPagingName,tbPagingGroup.sCallingNo") +
            QStringLiteral(" FROM   (tbJobReminder tbJobReminder INNER JOIN tbJobMaster tbJobMaster ON "
-                          "tbJobReminder.nJobID=tbJobMaster.nJobID) INNER JOIN tbPagingGroup tbPagingGroup "
-                          "ON tbJobReminder.sPagingName=tbPagingGroup.sPagerNo ") +
+                          "tbJobReminder.nJobID=tbJobMaster.nJobID) INNER JOIN tbPagingGroup tbPagingGroup ON ") +
+           Module_Common::KeyJoinSql(QStringLiteral("tbJobReminder.sPagingName"), QStringLiteral("tbPagingGroup.sPagerNo")) +
+           QLatin1Char(' ') +
            QStringLiteral("where tbJobReminder.nJobID =") + Id(jobId) +
            QStringLiteral(" order by tbJobReminder.dtAddedDate");
 }

@@ -49,7 +49,7 @@ const char* const kIndexesOfTheProgram[] = {
     "ix_key_tbAssignRoom_Room", "ix_key_tbAssignRA_RAName", "ix_key_tbPagingGroupDetail_sPagerNo",
     "ix_key_tbPagingGroupDetail_sGroupName", "ix_key_tbRoomEscalationDetail_sPagerNo",
     "ix_key_tbRoomEscalationDetailByJob_sPagerNo", "ix_key_tbAssignRoom_sPagerNo",
-    "ix_key_tbJobMasterSchedule_sAssignToUser"};
+    "ix_key_tbJobMasterSchedule_sAssignToUser", "ix_key_tbPagingGroup_sPagerNo", "ix_key_tbPagingGroup_sCallingNo"};
 
 TEST(KeyIndexes, TheProgramsOwnAreTheseWithTheRostersDayFirst)
 {

@@ -429,6 +429,67 @@ TEST_P(NewJobWindow, TbaAndFreeTextAssignees)
               (QStringList{"0|Night porter|Night porter"}));
 }
 
+// A runner typed as a directory entry without the ";" before its pager is no entry: it would go
+// with a pager taken from the whole text. Typed into the runner box it is refused at Enter, naming
+// the box; typed as free text it is refused at Send, naming the item, and put back in the runner
+// box, from which it is refused again; nothing is stored or sent.
+TEST_P(NewJobWindow, ARunnerTypedWithoutItsPagerIsRefusedNamingWhereItWasTyped)
+{
+    const struct {
+        const char* name;
+        bool freeText;  // typed into the free-text box (else the runner box)
+        int items;      // items listed after Enter
+        const char* told;
+    } cases[] = {
+        {"runner box", false, 0,
+         "No runner's name or number begins with \"Ann || 5001\", so no item was added. The text stays in the runner "
+         "box: correct it (Backspace) or pick a runner from its list, then press Enter."},
+        {"free text", true, 1,
+         "Item 1 assignee holds \"|\", which cannot be sent. The item is back in the entry boxes: remove it there, "
+         "press Enter to list the item again, then send."},
+    };
+    const int jobsBefore = int(Rows(QStringLiteral("select nJobID from tbJobMaster")).size());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Operator op = Open();
+        op.TypeRoom(QStringLiteral("1106"));
+        op.ChooseCode(QStringLiteral("5001"));
+        op.Enter(op.Box("txtQuantity"));
+        op.Enter(op.Control<QPlainTextEdit>("txtOthers"));
+        MsgBoxSeam::Clear();
+        if (c.freeText) {
+            op.AddFreeTextItem(QStringLiteral("Ann || 5001"));
+        } else {
+            QComboBox* runner = op.Combo("cboIndv");
+            Keyboard::Retype(runner, QStringLiteral("Ann || 5001"));
+            op.Enter(runner);
+        }
+        ASSERT_EQ(op.List("lstJobItems")->topLevelItemCount(), c.items);
+        const QPointer<frmNewJob> window = op.w;
+        if (c.items)
+            op.ClickSend();
+        EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QLatin1String(c.told)})
+            << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+        EXPECT_TRUE(Frames(QStringLiteral("MNEW")).isEmpty());
+        EXPECT_EQ(Rows(QStringLiteral("select nJobID from tbJobMaster")).size(), jobsBefore);
+        ASSERT_FALSE(window.isNull());
+        ASSERT_TRUE(op.w->isVisible()) << "the window stays with what was typed";
+        if (c.items) {
+            // Back in the runner box, listed again from there as it is: refused again.
+            QComboBox* runner = op.Combo("cboIndv");
+            EXPECT_EQ(runner->currentText(), QStringLiteral("Ann || 5001"));
+            MsgBoxSeam::Clear();
+            op.Enter(runner);
+            ASSERT_EQ(op.List("lstJobItems")->topLevelItemCount(), 1);
+            op.ClickSend();
+            EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QLatin1String(c.told)});
+        }
+        EXPECT_TRUE(Frames(QStringLiteral("MNEW")).isEmpty());
+        EXPECT_EQ(Rows(QStringLiteral("select nJobID from tbJobMaster")).size(), jobsBefore);
+        CloseJobWindows();
+    }
+}
+
 TEST_P(NewJobWindow, EachMissingFieldIsNamedAndNothingIsSent)
 {
     Globals::Workstation.AllowVacant = false;

@@ -106,6 +106,35 @@ TEST_P(SettlingForms, ARunnerStoredWithWhatNoJobCanCarryIsNamedAtReAssignment)
     EXPECT_EQ(listsChanged_->size(), 0);
 }
 
+// A runner typed into the box as a directory entry without the ";" before its pager is no entry:
+// it would go with a pager taken from the whole text. The re-assignment refuses it, naming the box
+// it stays in, and neither the job, its follow-ups nor the stand-in's notices change.
+TEST_P(SettlingForms, ARunnerTypedWithoutItsPagerIsRefusedAtReAssignment)
+{
+    JobLookupWindows::OpenAssignJob(QStringLiteral("10001"));
+    EXPECT_TRUE(TestSupport::SettleStationWorker());
+    frmAssignJob* w = Only<frmAssignJob>();
+    ASSERT_NE(w, nullptr);
+    auto* runners = Control<QComboBox>(w, "cboIndv");
+    TypeInto(runners, QStringLiteral("Ann || 5001"));
+    ASSERT_EQ(runners->currentText(), QStringLiteral("Ann || 5001"));
+    QPointer<frmAssignJob> guard(w);
+    MsgBoxSeam::Clear();
+    QTest::mouseClick(Control<QPushButton>(w, "cmdUpdate"), Qt::LeftButton);
+
+    const QStringList told = MsgBoxSeam::ShownTexts();
+    ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
+    EXPECT_TRUE(told.first().startsWith(QStringLiteral("No runner's name or number begins with \"Ann || 5001\": job "
+                                                       "10001 was not re-assigned. The text stays")))
+        << told.first().toStdString();
+    ASSERT_FALSE(guard.isNull()) << "the form stays for another runner";
+    EXPECT_EQ(Rows(QStringLiteral("select sAssignToUser, sAssignToDept, sMobileNo from tbJobMaster where nJobID = 10001")),
+              QStringList{QStringLiteral("3101|Aisha Rahman|60-3101")});
+    EXPECT_TRUE(Rows(QStringLiteral("select * from tbJobFollowUp where nJobID = 10001")).isEmpty());
+    EXPECT_TRUE(Notices(QStringLiteral("10001")).isEmpty());
+    EXPECT_EQ(listsChanged_->size(), 0);
+}
+
 TEST_P(SettlingForms, ReAssignmentOfAJobThatIsNotThereIsRefused)
 {
     JobLookupWindows::OpenAssignJob(QStringLiteral("99999"));

@@ -64,8 +64,8 @@ TEST(JobDetailRules, StatusTextsAndDates)
     EXPECT_EQ(DR::DateText(QStringLiteral("soon")), QStringLiteral("soon"));
     EXPECT_EQ(DR::DateText(QString()), QString());
     EXPECT_EQ(DR::AdderPagerSql(QStringLiteral("60-31'01")),
-              QStringLiteral("Select sPagerNo from tbPagingGroup where sCallingNo='60-31''01' and RIGHT (sPagerNo,3) "
-                             "<> 'Grp'"));
+              QStringLiteral("Select sPagerNo from tbPagingGroup where upper(ltrim(rtrim(sCallingNo))) = upper(N'60-31''01') "
+                             "and RIGHT (sPagerNo,3) <> 'Grp'"));
 }
 
 TEST(JobDetailRules, EachWindowShowsItsOwnValues)

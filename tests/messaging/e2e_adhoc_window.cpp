@@ -650,6 +650,32 @@ TEST_P(AdhocWindowTest, SpeedDialPickerRecallsACodeWithItsGroup)
     EXPECT_FALSE(TodaysLog().contains(QStringLiteral("ExecRS"))) << TodaysLog().toStdString();
 }
 
+// A group's member is the directory's entry of its pager, as the key compares it: a calling number
+// another entry holds too lists no member twice, and a member stored with a blank after its pager
+// (as older data holds it) is listed with its runner's number and name.
+TEST_P(AdhocWindowTest, AGroupListsEachMemberOnceWithTheEntryOfItsPager)
+{
+    QString err;
+    ASSERT_TRUE(Module_Common::ExecQuery(QStringLiteral("insert into tbPagingGroup (sPagerNo, sCallingNo, sPagingName, "
+                                                        "sProperty, sDepartment) values ('3108', '60-3101', 'Wan Li', "
+                                                        "'Harbour Tower', 'Housekeeping')"),
+                                         err))
+        << err.toStdString();
+    ASSERT_TRUE(Module_Common::ExecQuery(
+        QStringLiteral("update tbPagingGroupDetail set sPagerNo = '3102 ' where sPagerNo = '3102'"), err))
+        << err.toStdString();
+    Hands op = OpenAdhocWindow();
+    op.ClickRow("lstUser", 1, QStringLiteral("_HT Housekeeping"), true);
+    QTreeWidget* members = op.List("lstGroupUsers");
+    QStringList listed;
+    for (int i = 0; i < members->topLevelItemCount(); ++i)
+        listed << members->topLevelItem(i)->text(1).trimmed() + QLatin1Char('|') + members->topLevelItem(i)->text(2) +
+                      QLatin1Char('|') + members->topLevelItem(i)->text(3);
+    EXPECT_EQ(listed, (QStringList{"3101|60-3101|Aisha Rahman", "3102|60-3102|Ben Tan", "3103|60-3103|Chloe Lim",
+                                   "3105|60-3105|Esther Ng"}));
+    EXPECT_EQ(op.Label("lblSelected")->text(), QStringLiteral("4"));
+}
+
 TEST_P(AdhocWindowTest, TemplateTextIsAppendedAndTheLimitsCut)
 {
     Hands op = OpenAdhocWindow();

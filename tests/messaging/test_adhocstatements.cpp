@@ -138,14 +138,16 @@ TEST(AdhocStatements, GroupListsAndMembers)
               QStringLiteral(
                   "select tbPagingGroupDetail.sPagerNo,tbPagingGroup.sCallingNo,tbPagingGroup.sPagingName "
                   "from tbPagingGroupDetail LEFT OUTER JOIN tbPagingGroup ON "
-                  "tbPagingGroupDetail.sCallingNo=tbPagingGroup.sCallingNo where "
+                  "upper(ltrim(rtrim(tbPagingGroupDetail.sPagerNo))) = upper(ltrim(rtrim(tbPagingGroup.sPagerNo))) "
+                  "and ltrim(rtrim(tbPagingGroupDetail.sPagerNo)) <> '' where "
                   "tbPagingGroupDetail.sGroupName='_HT Housekeeping' AND (SUBSTRING(tbPagingGroup.sPagerNo, "
                   "LEN(tbPagingGroup.sPagerNo) - 2, 3) <> 'Grp') order by tbPagingGroupDetail.sPagerNo"));
     EXPECT_EQ(AS::GroupMembersSql(QStringLiteral("_HT Housekeeping"), AS::Variant::Emergency, false),
               QStringLiteral(
                   "select tbPagingGroupDetail.sPagerNo,tbPagingGroup.sCallingNo,tbPagingGroup.sPagingName "
                   "from tbPagingGroupDetail LEFT OUTER JOIN tbPagingGroup ON "
-                  "tbPagingGroupDetail.sPagerNo=tbPagingGroup.sPagerNo where "
+                  "upper(ltrim(rtrim(tbPagingGroupDetail.sPagerNo))) = upper(ltrim(rtrim(tbPagingGroup.sPagerNo))) "
+                  "and ltrim(rtrim(tbPagingGroupDetail.sPagerNo)) <> '' where "
                   "tbPagingGroupDetail.sGroupName='_HT Housekeeping' order by tbPagingGroupDetail.sPagerNo"));
 }
 

@@ -2,6 +2,7 @@
 // updates and deletes directory rows and group members; the rows reach the database, each
 // directory change reaches the web endpoint stand-in after it succeeded, and the edit right
 // decides which buttons work.
+#include "directorycolumns.h"
 #include "roaddb.h"
 #include "routingfixture.h"
 
@@ -36,6 +37,17 @@ protected:
         window_->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
         return Hands<frmEscalation>{window_.get()};
+    }
+    // Types an entry into the directory tab's boxes and presses Add, as the operator does.
+    static void AddEntry(const Hands<frmEscalation>& op, const QString& pager, const QString& calling,
+                         const QString& name, const QString& property)
+    {
+        op.Type("txtPagerNo", pager);
+        op.Type("txtPagingNumber", calling);
+        op.Type("txtDescription", name);
+        op.TypeCombo("cboProperty", property);
+        op.TypeCombo("cboDepartment", QStringLiteral("Housekeeping"));
+        op.Click("cmdAdd");
     }
     std::unique_ptr<frmEscalation> window_;
 };
@@ -97,12 +109,8 @@ TEST_P(EscalationWindow, PrintButtonsOnceEnabledAskForTheirReports)
 TEST_P(EscalationWindow, AddStoresTheRowTrimmedAndThenNotifiesTheEndpoint)
 {
     Hands<frmEscalation> op = Open();
-    op.Type("txtPagerNo", QStringLiteral(" 3106 "));
-    op.Type("txtPagingNumber", QStringLiteral("60-3106"));
-    op.Type("txtDescription", QStringLiteral("Uma O'Hara"));
-    op.TypeCombo("cboProperty", QStringLiteral("Harbour Tower"));
-    op.TypeCombo("cboDepartment", QStringLiteral("Housekeeping"));
-    op.Click("cmdAdd");
+    AddEntry(op, QStringLiteral(" 3106 "), QStringLiteral("60-3106"), QStringLiteral("Uma O'Hara"),
+             QStringLiteral("Harbour Tower"));
 
     EXPECT_EQ(
         Rows(QStringLiteral("select sPagerNo,sCallingNo,sPagingName,sProperty,sDepartment from tbPagingGroup "
@@ -400,14 +408,8 @@ TEST_P(EscalationWindow, AnUpdateOfACallingNumberLeavesEveryOtherEntrysRows)
         const char* calling;
         const char* name;
     } added[] = {{"3106", "", "Uma Hart"}, {"3107", "", "Vera Tan"}, {"3108", "60-3101", "Wan Li"}};
-    for (const auto& a : added) {
-        op.Type("txtPagerNo", QLatin1String(a.pager));
-        op.Type("txtPagingNumber", QLatin1String(a.calling));
-        op.Type("txtDescription", QLatin1String(a.name));
-        op.TypeCombo("cboProperty", QStringLiteral("Garden Wing"));
-        op.TypeCombo("cboDepartment", QStringLiteral("Housekeeping"));
-        op.Click("cmdAdd");
-    }
+    for (const auto& a : added)
+        AddEntry(op, QLatin1String(a.pager), QLatin1String(a.calling), QLatin1String(a.name), QStringLiteral("Garden Wing"));
     for (const auto& [pager, calling] : {std::pair{"3106", "60-3106"}, std::pair{"3108", "60-3108"}}) {
         op.ClickRow("lstGroupPage", DirPager, QLatin1String(pager));
         op.Type("txtPagingNumber", QLatin1String(calling));
@@ -429,6 +431,35 @@ TEST_P(EscalationWindow, AnUpdateOfACallingNumberLeavesEveryOtherEntrysRows)
     EXPECT_EQ(Rows(QStringLiteral("select sGroupName, sCallingNo, sPagerNo from tbPagingGroupDetail order by ID")),
               groups);
     EXPECT_EQ(Value(QStringLiteral("select count(*) from tbRunner where sRunnerID = '60-3101'")), QStringLiteral("1"));
+}
+
+// A group's member is the directory's entry of its pager, as the key compares it: an entry added
+// with a calling number another entry holds lists no member twice, and a member stored with a
+// blank after its pager and number (as older data holds it) is listed with its runner's name.
+TEST_P(EscalationWindow, TheGroupListsEachMemberOnceWithTheEntryOfItsPager)
+{
+    QString err;
+    ASSERT_TRUE(Module_Common::ExecQuery(QStringLiteral("update tbPagingGroupDetail set sPagerNo = '3102 ', sCallingNo = "
+                                                        "'60-3102 ' where sPagerNo = '3102'"),
+                                         err))
+        << err.toStdString();
+    Hands<frmEscalation> op = Open();
+    AddEntry(op, QStringLiteral("3108"), QStringLiteral("60-3101"), QStringLiteral("Wan Li"), QStringLiteral("Harbour Tower"));
+    ASSERT_EQ(Value(QStringLiteral("select sPagingName from tbPagingGroup where sPagerNo = '3108'")), QStringLiteral("Wan Li"));
+
+    op.Control<QTabWidget>("SSTab1")->setCurrentIndex(1);
+    QComboBox* groups = op.Combo("cboChooseGroup");
+    ASSERT_TRUE(Keyboard::Focus(groups));
+    for (int k = 0; k < groups->count() && groups->currentText() != QLatin1String("_HT Housekeeping"); ++k)
+        Keyboard::Key(Qt::Key_Down);
+    ASSERT_EQ(groups->currentText(), QStringLiteral("_HT Housekeeping"));
+    QStringList members;
+    for (int i = 0; i < op.List("lstPageGroup")->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = op.List("lstPageGroup")->topLevelItem(i);
+        members << row->text(MemPager).trimmed() + QLatin1Char(' ') + row->text(MemName);
+    }
+    members.sort();
+    EXPECT_EQ(members, (QStringList{"3101 Aisha Rahman", "3102 Ben Tan", "3103 Chloe Lim", "3105 Esther Ng"}));
 }
 
 // An entry stored with no pager (as older data holds it) is given one: the rows that store no
@@ -516,18 +547,8 @@ TEST_P(EscalationWindow, EveryColumnNamingARunnerIsFollowedByTheDirectoryUpdateO
                                            "LIKE '%TEXT%' ORDER BY 1, 2"));
     ASSERT_GT(columns.size(), 100);
     QSet<QString> followed;
-    static const QRegularExpression update(QStringLiteral("^Update (\\w+) Set (.*?) Where "),
-                                           QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression assigned(QStringLiteral("(?:^|,)\\s*(\\w+)\\s*="));
-    for (const QString& statement : RoutingStatements::DirectoryUpdate(
-             {QStringLiteral("P2"), QStringLiteral("C2"), QStringLiteral("Ann"), QStringLiteral("1"), QStringLiteral("HK")},
-             QStringLiteral("1"), QStringLiteral("P1"), QStringLiteral("C1"))) {
-        const auto m = update.match(statement);
-        if (!m.hasMatch())
-            continue;
-        for (auto a = assigned.globalMatch(m.captured(2)); a.hasNext();)
-            followed << (m.captured(1) + QLatin1Char('.') + a.next().captured(1)).toLower();
-    }
+    for (const auto& [table, column] : DirectoryUpdateColumns())
+        followed << table + QLatin1Char('.') + column;
     QSet<QString> kept;
     for (const RoutingStatements::KeptColumn& k : RoutingStatements::DirectoryColumnsKept()) {
         const QString column = (QLatin1String(k.table) + QLatin1Char('.') + QLatin1String(k.column)).toLower();

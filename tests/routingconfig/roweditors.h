@@ -60,7 +60,7 @@ inline const RowEditor kRowEditors[] = {
      "3102", "cmdUpdate1", "cmdDelete1",
      "UPDATE tbPagingGroupDetail SET sCallingNo = '60-3199' WHERE sPagerNo = '3102'", 3, "60-3199",
      "DELETE FROM tbPagingGroupDetail WHERE sPagerNo = '3102'", "tbPagingGroupDetail",
-     "The member 3102 of group _HT Housekeeping", "Group Number \"60-3102\" to \"60-3199\", Description \"Ben Tan\" to \"\"", 1,
+     "The member 3102 of group _HT Housekeeping", "Group Number \"60-3102\" to \"60-3199\"", 1,
      "txtPagingNo"},
     {"DirectoryEntry", [] { return static_cast<QWidget*>(new frmEscalation()); }, 0, "lstGroupPage", 2, "3103",
      "cmdUpdate", "cmdDelete", "UPDATE tbPagingGroup SET sPagingName = 'Chloe Lim (nights)' WHERE sPagerNo = '3103'",

@@ -6,6 +6,7 @@
 // function that writes the compare, or uses one that does, is run here with an operator's inputs,
 // or is used only by functions that are; a new one is named until it is given its inputs.
 #include "demohotelroad.h"
+#include "programsources.h"
 
 #include "foundation/database.h"
 #include "foundation/editorstatements.h"
@@ -13,6 +14,7 @@
 #include "foundation/tablesizes.h"
 #include "housekeeping/housekeepingstatements.h"
 #include "jobentry/newjobrules.h"
+#include "joblookup/jobdetailrules.h"
 #include "messaging/adhocstatements.h"
 #include "messaging/dmlogstatements.h"
 #include "routingconfig/assignroomstatements.h"
@@ -125,11 +127,17 @@ const QList<Census>& Builders()
         {"LocationByCodeAndFloor",
          [] { return One(QueryStatements::LocationByCodeAndFloor(QStringLiteral("1001"), QStringLiteral("1"), QStringLiteral("1200"))); }},
         {"Divert", [] { return One(QueryStatements::Divert(QStringLiteral("P1"))); }},
+        // A job's settler, its reminders' runners (the job views, the follow-up's pages).
+        {"SingleJob", [] { return One(QueryStatements::SingleJob(QStringLiteral("10001"))); }},
+        {"ReminderByJobId", [] { return One(QueryStatements::ReminderByJobId(QStringLiteral("10001"))); }},
+        {"ReminderPagersSql", [] { return One(JobStatements::ReminderPagersSql(10001)); }},
+        {"AdderPagerSql", [] { return One(JobDetailRules::AdderPagerSql(QStringLiteral("C1"))); }},
         {"JobCodePath", [] { return One(QueryStatements::JobCodePath(QStringLiteral("1001"), QStringLiteral("1"), QStringLiteral("1200"))); }},
         {"FloorPath",
          [] { return One(QueryStatements::FloorPath(QStringLiteral("1001"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1200"))); }},
         // Messaging.
         {"SpeedDialSql", [] { return One(AdhocStatements::SpeedDialSql(QStringLiteral("11"), QStringLiteral("1"))); }},
+        {"SenderSql", [] { return One(AdhocStatements::SenderSql(QStringLiteral("C1"))); }},
         {"RoomSql", [] { return One(DMLogStatements::RoomSql(QStringLiteral("101"))); }},
         // Routing configuration: Assign Room, call paths, the directory and groups, schedules.
         {"RoomRowSql", [] { return One(AssignRoomStatements::RoomRowSql(QStringLiteral("101"))); }},
@@ -161,7 +169,11 @@ const QList<Census>& Builders()
                                          QStringLiteral("1"), QStringLiteral("HK")},
                                         QStringLiteral("1"), QStringLiteral("P1"), QStringLiteral("C1"));
          }},
-        {"GroupMembersSql", [] { return One(RS::GroupMembersSql(QStringLiteral("G1"))); }},
+        {"GroupMembersSql",
+         [] { return QStringList{RS::GroupMembersSql(QStringLiteral("G1")),
+                                 AdhocStatements::GroupMembersSql(QStringLiteral("G1"), AdhocStatements::Variant::Adhoc, false),
+                                 AdhocStatements::GroupMembersSql(QStringLiteral("G1"), AdhocStatements::Variant::Emergency, false)}; }},
+        {"GroupMemberRowSql", [] { return One(RS::GroupMemberRowSql(QStringLiteral("1"))); }},
         {"PartnerSql", [] { return QStringList{RS::PartnerSql(true, QStringLiteral("P1")), RS::PartnerSql(false, QStringLiteral("C1"))}; }},
         {"DivertDuplicateSql", [] { return One(RS::DivertDuplicateSql(QStringLiteral("P1"))); }},
         {"DivertOtherOfPagerSql", [] { return One(RS::DivertOtherOfPagerSql(QStringLiteral("P1"), QStringLiteral("1"))); }},
@@ -232,22 +244,13 @@ QString Defines(const QString& line)
 QMap<QString, QStringList> ProgramSources()
 {
     QMap<QString, QStringList> out;
-    const QString root = QStringLiteral(OLV_SOURCE_DIR);
-    QDirIterator it(root, {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
-    static const QRegularExpression notProgram(QStringLiteral("^(tests|bench|standins|build[^/]*|\\.[^/]*)/"));
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString relative = path.mid(root.size() + 1);
-        if (notProgram.match(relative).hasMatch())
-            continue;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    const QMap<QString, QString> texts = TestSupport::ProgramSourceTexts({QStringLiteral("*.cpp")});
+    for (auto f = texts.cbegin(); f != texts.cend(); ++f) {
+        QStringList lines = f->split(QLatin1Char('\n'));
         for (QString& l : lines)
             if (const qsizetype c = l.indexOf(QLatin1String("//")); c >= 0 && !l.left(c).contains(QLatin1Char('"')))
                 l.truncate(c);
-        out.insert(relative, lines);
+        out.insert(f.key(), lines);
     }
     return out;
 }

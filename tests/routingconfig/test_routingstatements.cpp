@@ -51,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
             "SELECT tbPagingGroupDetail.ID,tbPagingGroupDetail.sGroupName, tbPagingGroupDetail.sCallingNo, "
             "tbPagingGroupDetail.sPagerNo, tbPagingGroup.sPagingName FROM tbPagingGroupDetail "
             "tbPagingGroupDetail LEFT OUTER JOIN tbPagingGroup tbPagingGroup ON "
-            "tbPagingGroupDetail.sCallingNo=tbPagingGroup.sCallingNo WHERE "
+            "upper(ltrim(rtrim(tbPagingGroupDetail.sPagerNo))) = upper(ltrim(rtrim(tbPagingGroup.sPagerNo))) and "
+            "ltrim(rtrim(tbPagingGroupDetail.sPagerNo)) <> '' WHERE "
             "upper(ltrim(rtrim(tbPagingGroupDetail.sGroupName))) = upper(N'_Night''s') ORDER BY "
             "tbPagingGroup.sPagingName"},
         StatementCase{

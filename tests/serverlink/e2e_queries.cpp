@@ -251,7 +251,8 @@ TEST_F(QueryLink, FramesCarryTheirDescriptionsAndADownLinkAnswersAtOnce)
              QStringLiteral(".log")));
     EXPECT_TRUE(socketLog.contains(
         QStringLiteral("|INF : SELECT * FROM tbJobMaster left outer JOIN tbPagingGroup on "
-                       "tbJobMaster.sSettledBy = tbPagingGroup.sCallingNo    where nJobID = 10004 Query "
+                       "upper(ltrim(rtrim(tbJobMaster.sSettledBy))) = upper(ltrim(rtrim(tbPagingGroup.sCallingNo))) and "
+                       "ltrim(rtrim(tbJobMaster.sSettledBy)) <> ''  where nJobID = 10004 Query "
                        "Single Job. Job ID :: 10004|QRYSELECT * FROM tbJobMaster")));
     EXPECT_TRUE(socketLog.contains(QStringLiteral("|INFQueryJobList Query Job List|QRYSELECT sJobType, "
                                                   "Description   FROM tbJobDetail order by sJobType|CNT")));

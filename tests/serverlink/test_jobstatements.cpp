@@ -539,7 +539,8 @@ TEST(FollowUpStatements, PagesOfCancelAndComplete)
               QStringLiteral(
                   "select tbPagingGroup.sCallingNo,tbPagingGroup.sPagerNo,tbJobReminder.sPagingName from "
                   "tbJobReminder LEFT OUTER JOIN "
-                  "tbpagingGroup ON tbJobReminder.sPagingName = tbPagingGroup.sPagerNo where nJobID=1234"));
+                  "tbpagingGroup ON upper(ltrim(rtrim(tbJobReminder.sPagingName))) = upper(ltrim(rtrim(tbPagingGroup.sPagerNo))) "
+                  "and ltrim(rtrim(tbJobReminder.sPagingName)) <> '' where nJobID=1234"));
     struct Case {
         QString calling, paged;
     } numbers[] = {{QStringLiteral("65-91234567"), QStringLiteral("91234567")},

@@ -108,11 +108,11 @@ TEST(QueryStatements, SingleItemsAndJobIdQueriesTakeNumbersOnly)
 {
     Check({
         {"single job", QS::SingleJob("42"),
-         "SELECT * FROM tbJobMaster left outer JOIN tbPagingGroup on tbJobMaster.sSettledBy = "
-         "tbPagingGroup.sCallingNo    where nJobID = 42"},
+         "SELECT * FROM tbJobMaster left outer JOIN tbPagingGroup on upper(ltrim(rtrim(tbJobMaster.sSettledBy))) = "
+         "upper(ltrim(rtrim(tbPagingGroup.sCallingNo))) and ltrim(rtrim(tbJobMaster.sSettledBy)) <> ''  where nJobID = 42"},
         {"single job, injected", QS::SingleJob("42 or 1=1"),
-         "SELECT * FROM tbJobMaster left outer JOIN tbPagingGroup on tbJobMaster.sSettledBy = "
-         "tbPagingGroup.sCallingNo    where nJobID = 0"},
+         "SELECT * FROM tbJobMaster left outer JOIN tbPagingGroup on upper(ltrim(rtrim(tbJobMaster.sSettledBy))) = "
+         "upper(ltrim(rtrim(tbPagingGroup.sCallingNo))) and ltrim(rtrim(tbJobMaster.sSettledBy)) <> ''  where nJobID = 0"},
         {"single job description", QS::SingleJobDescription("42"), " Query Single Job. Job ID :: 42"},
         {"single reminder", QS::SingleReminder(" 7 "),
          QStringLiteral("update tbJobReminder set nIsNew = 0 where JobReminderIdx  = 7") + QChar(6) +
@@ -130,8 +130,8 @@ TEST(QueryStatements, SingleItemsAndJobIdQueriesTakeNumbersOnly)
          "tbJobReminder.sPagingName,tbPagingGroup.sCallingNo"
          " FROM   (tbJobReminder tbJobReminder INNER JOIN tbJobMaster tbJobMaster ON "
          "tbJobReminder.nJobID=tbJobMaster.nJobID) INNER JOIN tbPagingGroup tbPagingGroup ON "
-         "tbJobReminder.sPagingName=tbPagingGroup.sPagerNo "
-         "where tbJobReminder.nJobID =10003 order by tbJobReminder.dtAddedDate"},
+         "upper(ltrim(rtrim(tbJobReminder.sPagingName))) = upper(ltrim(rtrim(tbPagingGroup.sPagerNo))) and "
+         "ltrim(rtrim(tbJobReminder.sPagingName)) <> '' where tbJobReminder.nJobID =10003 order by tbJobReminder.dtAddedDate"},
         {"follow-ups of a job", QS::FollowUpByJobId("10003"),
          "SELECT *  from tbJobFollowUp where nJobID = 10003 order by dtAddedDate"},
         {"job-id descriptions carry the dates", QS::ReminderByJobIdDescription("5", Mar5, Mar7),
