@@ -222,8 +222,9 @@ struct LaneItem {
     DatabaseOfWork database;
     const void* window = nullptr; // a window's works run in the order it gave them
     bool waited = false;          // a thread waits for it
-    // Work: runs on the lane (none: the program ends and it is not run).
-    std::function<void(Lane* lane)> run;
+    // Work: runs on the lane (none: the program ends and it is not run); what it gives back tells
+    // its outcome, once the lane is free for the next work.
+    std::function<std::function<void()>(Lane* lane)> run;
     // Close and After: once it is their turn.
     std::function<void()> fire;
     bool running = false;
@@ -342,8 +343,10 @@ private:
     // A work the program's end does not run is told so; a close has nothing left to close.
     static void Drop(LaneItem& item)
     {
-        if (item.kind == LaneItem::Kind::Work && item.run)
-            item.run(nullptr);
+        if (item.kind == LaneItem::Kind::Work && item.run) {
+            if (const std::function<void()> tell = item.run(nullptr))
+                tell();
+        }
         else if (item.kind == LaneItem::Kind::Close && item.fire)
             item.fire();
     }
@@ -464,12 +467,21 @@ private:
             lane->wake.wait(hold, [lane] { return lane->item || lane->closeAsked || lane->endAsked; });
             if (std::shared_ptr<LaneItem> item = lane->item) {
                 hold.unlock();
-                item->run(lane);
+                const std::function<void()> tell = item->run(lane);
                 const bool open = lane->Open();
                 hold.lock();
+                // The lane is free before the outcome is told: a work given as soon as it is told
+                // finds the lane free, not held by a work that has ended. The item stays queued
+                // until told (what was queued after it answers after it).
                 lane->item.reset();
                 lane->connected = open;
                 lane->idleSince = LaneClock::now();
+                changed_.notify_all();
+                if (tell) {
+                    hold.unlock();
+                    tell();
+                    hold.lock();
+                }
                 items_.erase(std::find(items_.begin(), items_.end(), item));
                 changed_.notify_all();
                 continue;
@@ -557,8 +569,10 @@ StationOutcome RunOnWorker(const ConnectionLogin& login, const StationWork& work
     item->waited = true;
     // The work may live in the caller's frame: the caller returns only once it has ended, or was
     // taken back before it started.
-    item->run = [handover, login, work, connection](Lane* lane) {
-        handover->Give(lane ? ExecuteOn(*lane, login, work, connection) : NotRunAtTheEnd());
+    item->run = [handover, login, work, connection](Lane* lane) -> std::function<void()> {
+        return [handover, out = lane ? ExecuteOn(*lane, login, work, connection) : NotRunAtTheEnd()]() mutable {
+            handover->Give(std::move(out));
+        };
     };
     if (!OnMainThread()) {
         workers.Add(item);
@@ -757,22 +771,24 @@ void PostToStationWorker(const ConnectionLogin& login, StationWork work, QObject
     auto item = std::make_shared<LaneItem>();
     item->database = DatabaseOf(login);
     item->window = context;
-    item->run = [login, work = std::move(work), to, app, done = std::move(done)](Lane* lane) {
+    item->run = [login, work = std::move(work), to, app, done = std::move(done)](Lane* lane) -> std::function<void()> {
         if (!lane)
-            return; // the program ends
+            return {}; // the program ends
         // What the work wrote is the main thread's once it took the outcome.
         auto handover = std::make_shared<Handover>();
         handover->Give(lane->Execute(login, work, false));
         if (!app || !done)
-            return;
-        QMetaObject::invokeMethod(
-            app,
-            [to, handover, done] {
-                const StationOutcome out = handover->Take();
-                if (to)
-                    done(out);
-            },
-            Qt::QueuedConnection);
+            return {};
+        return [to, app, handover, done] {
+            QMetaObject::invokeMethod(
+                app,
+                [to, handover, done] {
+                    const StationOutcome out = handover->Take();
+                    if (to)
+                        done(out);
+                },
+                Qt::QueuedConnection);
+        };
     };
     Workers::Instance().Add(std::move(item));
 }

@@ -19,6 +19,7 @@
 #include <gtest/gtest-spi.h>
 
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -26,10 +27,14 @@
 #include <QSqlQuery>
 #include <QTimer>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <thread>
 #include <tuple>
+
+#include <sched.h>
 
 namespace e2e_stationworker {
 
@@ -112,11 +117,18 @@ protected:
 
     // Which session of the database a save ran on: the server's process on PostgreSQL, the
     // connection's name on the embedded file. openedForIt: a work on a connection opened for it.
-    QString SessionOfASave(QString* errText = nullptr, bool openedForIt = false)
+    // lastsMs: the work goes on that long, and its thread then runs only when no other thread of
+    // the program would (a busy machine's slowest).
+    QString SessionOfASave(QString* errText = nullptr, bool openedForIt = false, int lastsMs = 0)
     {
         QString session;
         QString err;
         const auto work = [&](QSqlDatabase& db, QString&) {
+                if (lastsMs > 0) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(lastsMs));
+                    const sched_param none{};
+                    sched_setscheduler(0, SCHED_IDLE, &none);
+                }
                 if (road_ == Road::SQLite) {
                     session = db.connectionName();
                     return true;
@@ -163,6 +175,53 @@ TEST_P(StationWorker, SavesRunOnOneConnectionKeptOpenAndOpenedAgainAfterAnOutage
         QString err;
         EXPECT_FALSE(SessionOfASave(&err).isEmpty()) << err.toStdString();
     }
+}
+
+// Every thread of the program on one processor while it lives, as on a machine where every processor
+// is taken; at its end every thread is scheduled as usual again.
+class OneProcessor {
+public:
+    OneProcessor()
+    {
+        sched_getaffinity(0, sizeof saved_, &saved_);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &saved_)) {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        SetAll(one);
+    }
+    ~OneProcessor() { SetAll(saved_); }
+    OneProcessor(const OneProcessor&) = delete;
+    OneProcessor& operator=(const OneProcessor&) = delete;
+
+private:
+    static void SetAll(const cpu_set_t& set)
+    {
+        const sched_param none{};
+        for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            sched_setaffinity(pid_t(task.toInt()), sizeof set, &set);
+            if (sched_getscheduler(pid_t(task.toInt())) == SCHED_IDLE)
+                sched_setscheduler(pid_t(task.toInt()), SCHED_OTHER, &none);
+        }
+    }
+    cpu_set_t saved_;
+};
+
+// A save given as soon as the one before it has answered runs on the connection that one ran on,
+// also when that one went on longer than a moment (a lane held that long lets the works behind it
+// open another) and its thread is slow to take its next step: the lane is free once its work has
+// answered.
+TEST_P(StationWorker, ASaveRightAfterALongOneRunsOnItsConnection)
+{
+    const QString first = SessionOfASave();
+    ASSERT_FALSE(first.isEmpty());
+    const OneProcessor busy;
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(SessionOfASave(nullptr, false, 300).toStdString(), first.toStdString())
+            << "save " << k + 2 << " opened a connection of its own";
 }
 
 // A read the database refuses, or gives up after waiting for another station's lock, leaves the
