@@ -33,12 +33,36 @@ namespace e2e_editorfaults {
 enum { DirPager = 2 };
 enum { FirstPathTab = 2, LastPathTab = 7 };
 
+// Accepts every connection and never answers.
+class SilentEndpoint : public QTcpServer {
+protected:
+    void incomingConnection(qintptr handle) override
+    {
+        auto* s = new QTcpSocket(this);
+        s->setSocketDescriptor(handle);
+    }
+};
+
 class EditorFaults : public OwnedWindowFixture {
 protected:
     void TearDown() override
     {
         frmEscalation::NoticeTimeoutMs = 30000;
         OwnedWindowFixture::TearDown();
+    }
+    // The directory, its web notices going to an endpoint that never answers (given up after 1.5 s
+    // a change), with the rows of the pagers chosen.
+    Hands<frmEscalation> OpenOnASilentEndpoint(SilentEndpoint& silent, const QStringList& pagers)
+    {
+        EXPECT_TRUE(silent.listen(QHostAddress::LocalHost));
+        Globals::Workstation.URL = QStringLiteral("http://127.0.0.1:%1").arg(silent.serverPort());
+        frmEscalation::NoticeTimeoutMs = 1500;
+        Hands<frmEscalation> op = Open<frmEscalation>();
+        op.ClickRow("lstGroupPage", DirPager, pagers.first());
+        for (const QString& p : pagers.mid(1))
+            op.ClickRow("lstGroupPage", DirPager, p, Qt::ControlModifier);
+        EXPECT_EQ(op.List("lstGroupPage")->selectedItems().size(), pagers.size());
+        return op;
     }
 };
 
@@ -147,28 +171,12 @@ TEST_P(EditorFaults, BatchCreateRefusesARangeWiderThanTheHotelWithABox)
 
 // ---- web notices to an endpoint that never answers -----------------------------------------
 
-// Accepts every connection and never answers.
-class SilentEndpoint : public QTcpServer {
-protected:
-    void incomingConnection(qintptr handle) override
-    {
-        auto* s = new QTcpSocket(this);
-        s->setSocketDescriptor(handle);
-    }
-};
-
 TEST_P(EditorFaults, NoticesToASilentEndpointShareOneTimeOutAndTheWindowStaysOpenMeanwhile)
 {
     SilentEndpoint silent;
-    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
-    Globals::Workstation.URL = QStringLiteral("http://127.0.0.1:%1").arg(silent.serverPort());
-    frmEscalation::NoticeTimeoutMs = 1500;
-    Hands<frmEscalation> op = Open<frmEscalation>();
     const QStringList pagers{"3101", "3102", "3103", "3104", "3105"};
-    op.ClickRow("lstGroupPage", DirPager, pagers.first());
-    for (const QString& p : pagers.mid(1))
-        op.ClickRow("lstGroupPage", DirPager, p, Qt::ControlModifier);
-    ASSERT_EQ(op.List("lstGroupPage")->selectedItems().size(), pagers.size());
+    Hands<frmEscalation> op = OpenOnASilentEndpoint(silent, pagers);
+    ASSERT_FALSE(HasFailure());
 
     bool closeAsked = false;
     bool closed = true;
@@ -216,13 +224,9 @@ QString Stored(const QString& pager)
 TEST_P(EditorFaults, TheNoticesWaitShowsTheWaitNoteAndAWindowCloseGivenMeanwhileIsDoneOnceItEnds)
 {
     SilentEndpoint silent;
-    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
-    Globals::Workstation.URL = QStringLiteral("http://127.0.0.1:%1").arg(silent.serverPort());
-    frmEscalation::NoticeTimeoutMs = 1500;
-    Hands<frmEscalation> op = Open<frmEscalation>();
+    Hands<frmEscalation> op = OpenOnASilentEndpoint(silent, {QStringLiteral("3101"), QStringLiteral("3102")});
+    ASSERT_FALSE(HasFailure());
     QPointer<QWidget> window(op.w);
-    op.ClickRow("lstGroupPage", DirPager, QStringLiteral("3101"));
-    op.ClickRow("lstGroupPage", DirPager, QStringLiteral("3102"), Qt::ControlModifier);
 
     // The person closes the window (the title bar's close) as the Delete waits, and reads the note.
     QString note;
