@@ -256,9 +256,10 @@ TEST_P(EditorFaults, TheNoticesWaitShowsTheWaitNoteAndAWindowCloseGivenMeanwhile
 }
 
 // A row clicked and Delete clicked while a Delete of the directory waits for another station's
-// lock: once the Delete is over (its web notices sent), the second Delete is done, or told; it is
-// never delivered while the window is still busy with the first, to be refused with no word.
-TEST_P(EditorFaults, ARowAndDeleteClickedDuringADeletesWaitAreDoneOnceItIsOver)
+// lock: once the Delete is over (its web notices sent), the second Delete is weighed against what
+// the window shows then, and told as not done (the list changed since it was given); it is never
+// delivered while the window is still busy with the first, to be refused with no word.
+TEST_P(EditorFaults, ADeleteClickedDuringADeletesWaitIsToldOnceItIsOverNeverDroppedWithNoWord)
 {
     Globals::Workstation.LockWaitSeconds = 60; // the other station lets go once the person has acted
     Hands<frmEscalation> op = Open<frmEscalation>();
@@ -276,18 +277,16 @@ TEST_P(EditorFaults, ARowAndDeleteClickedDuringADeletesWaitAreDoneOnceItIsOver)
     ASSERT_TRUE(TestSupport::WaitFor([] { return !Module_Common::HeldInput::Pending(); }));
 
     EXPECT_EQ(Stored(QStringLiteral("3103")), QStringLiteral("0"));
+    // The first Delete took its row out of the list after the second was given: that Delete is
+    // not done, and one line says so (the row stays stored and listed).
     const QStringList told = MsgBoxSeam::ShownTexts();
-    if (Stored(QStringLiteral("3104")) == QLatin1String("0")) {
-        // Done: gone from the list too, and both announced.
-        EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
-        EXPECT_EQ(op.Row("lstGroupPage", DirPager, QStringLiteral("3104")), nullptr);
-        EXPECT_TRUE(Notices().contains(QStringLiteral("delete|3104|"))) << Notices().join(u' ').toStdString();
-    } else {
-        // Not done: told in one line, which names the command.
-        ASSERT_EQ(told.size(), 1) << "the second Delete was dropped with no word";
-        EXPECT_TRUE(told.at(0).startsWith(QStringLiteral("The command \"Delete\" was not done"))) << told.at(0).toStdString();
-        EXPECT_NE(op.Row("lstGroupPage", DirPager, QStringLiteral("3104")), nullptr);
-    }
+    ASSERT_EQ(told.size(), 1) << "the second Delete was dropped with no word";
+    EXPECT_TRUE(told.at(0).startsWith(QStringLiteral("The command \"Delete\" was not done: you gave it while the "
+                                                     "program waited, and \"") +
+                                      op.w->windowTitle().trimmed() + QStringLiteral("\" has changed what it shows since.")))
+        << told.at(0).toStdString();
+    EXPECT_EQ(Stored(QStringLiteral("3104")), QStringLiteral("1"));
+    EXPECT_NE(op.Row("lstGroupPage", DirPager, QStringLiteral("3104")), nullptr);
 }
 
 // ---- a change the database refuses ----------------------------------------------------------
