@@ -86,9 +86,12 @@ public:
             app->installEventFilter(this);
         if (waits_++ == 0)
             boxesBefore_ = BoxesUp();
-        // A wait inside the delivery of held input: what its end brings is the program's (what
-        // the delivery changed before it, the input's own).
+        // A wait inside the delivery of held input: what comes meanwhile is the program's (what
+        // the delivery changed before it, and what its reaction does once it is over, the
+        // input's own). A wait of the program's own starts a new run of held input.
         SettleWatches();
+        if (delivering_ == 0)
+            deliveredLast_ = 0;
         ownMoment_ = 0;
         if (window)
             windows_ << QPointer<QObject>(window);
@@ -98,6 +101,10 @@ public:
     }
     void End(QObject* window, bool ofAWindow)
     {
+        // (What came during a wait inside a delivery is the program's: weighed before the
+        // reaction goes on.)
+        if (delivering_ > 0)
+            SettleWatches();
         if (!scopes_.empty())
             scopes_.pop_back();
         if (ofAWindow)
@@ -390,15 +397,22 @@ private:
             return;
         while (!held_.empty() && waits_ == 0) {
             // Each after the reaction to what came before it is over, what it left for the next
-            // turn of the loop too (a box taking the focus selects its text then).
+            // turn of the loop too (a box taking the focus selects its text then): that is the
+            // earlier input's own, and what the window shows then is what the next one is
+            // weighed against (the person gave it after the earlier one).
             ++delivering_;
+            const quint64 ownBefore = std::exchange(ownMoment_, deliveredLast_ ? deliveredLast_ : ownMoment_);
             QCoreApplication::sendPostedEvents();
+            if (deliveredLast_)
+                SettleWatches();
+            ownMoment_ = ownBefore;
             --delivering_;
             if (held_.empty() || waits_ > 0)
                 return;
             // A box that came up since it was given is answered first: what was given before the
             // person saw it never answers it, nor reaches the window behind it meanwhile.
             if (QObject* box = BoxNow(); box && !held_.front().boxes.contains(QPointer<QObject>(box))) {
+                deliveredLast_ = 0; // what the answer changes is not a held input's
                 Postpone(box);
                 return;
             }
@@ -444,8 +458,16 @@ private:
                 QCoreApplication::sendEvent(to, now ? now.get() : h.event.get());
             else
                 QMetaObject::invokeMethod(to, "close", Qt::DirectConnection);
-            // What the delivery changed is the input's own (unless a wait came between).
+            // What the delivery changed is the input's own, also what its reaction did once a
+            // wait of its own was over: the window as the person's input left it is what the
+            // next held input was given on. Not when its reaction told something in a box (a
+            // refusal, a row changed at another station): what it shows then is news to the
+            // person, which nothing given before it was given on.
+            const bool told = BoxesShown() != boxesBefore;
+            if (!told)
+                ownMoment_ = h.given;
             SettleWatches();
+            deliveredLast_ = told ? 0 : h.given;
             givenNow_ = outer;
             ownMoment_ = outerOwn;
             deliveredNow_ = outerEvent;
@@ -456,8 +478,10 @@ private:
                     request->boxInstead = true;
             }
         }
-        if (held_.empty() && waits_ == 0)
+        if (held_.empty() && waits_ == 0) {
             watches_.clear();
+            deliveredLast_ = 0;
+        }
     }
 
     // What the window shows is watched while a command given to it is held.
@@ -784,6 +808,8 @@ private:
     quint64 givenNow_ = 0;       // while held input is delivered: the moment it was given
     quint64 ownMoment_ = 0;      // and so, until a wait begins during its delivery: a change the
                                  // window makes meanwhile is that input's own
+    quint64 deliveredLast_ = 0;  // the moment of the held input delivered last in this run: what
+                                 // its reaction left for the loop's next turn is its own too
     QHash<QObject*, std::shared_ptr<ShownWatch>> watches_; // the windows a held command was given to
     QEvent* deliveredNow_ = nullptr; // and the event delivered
 };

@@ -103,8 +103,10 @@ QString SMSHttp::httpPost(const QString& url, const QString& body, const QString
     timer.start(TimeoutMs);
     {
         // While the answer is awaited the person's input is held, as during the waits for the
-        // call-center server (the endpoint's short wait shows no note).
-        Module_Common::HeldWait held(0, Module_Common::StationWorkKind::ServerAnswer,
+        // call-center server, and the wait note says for how long at most; a post made within a
+        // wait of its caller's (the notices of one change) is part of that wait and its note.
+        const int seconds = Module_Common::HeldInput::Holding() ? 0 : (TimeoutMs + 999) / 1000;
+        Module_Common::HeldWait held(seconds, Module_Common::StationWorkKind::ServerAnswer,
                                      Module_Common::HeldInput::WindowWaitingHere());
         const bool loopRuns = !reply->isFinished();
         if (loopRuns)

@@ -2,7 +2,8 @@
 // SMSHttp: small form posts over HTTP. sendSMS tells the web endpoint "/DERUdavaz.php" on the
 // server host that something changed (paging-directory entries added, changed or removed, a
 // job followed up). Each post blocks its caller until the answer arrives or the time-out ends
-// (a local event loop runs meanwhile, the person's input held as in the waits for the database).
+// (a local event loop runs meanwhile, the person's input held as in the waits for the database,
+// and the wait note says how long it waits at most).
 // Callers create an object when they need one.
 #include <QString>
 

@@ -11,6 +11,7 @@
 #include "foundation/errors.h"
 #include "foundation/globals.h"
 #include "foundation/smshttp.h"
+#include "foundation/stationworker.h"
 #include "foundation/widgets/listboxes.h"
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/listutil.h"
@@ -69,9 +70,17 @@ enum MemberColumn { MemId = 1, MemGroup = 2, MemCalling = 3, MemPager = 4 };
 enum PickerColumn { PickPager = 1, PickCalling = 2 };
 
 // The notices of one change share one time-out: an endpoint that never answers holds the
-// window for that long at most, whatever the number of rows; the notices left are logged.
-void PostNotices(const QList<RS::Notice>& notices, bool passEvents)
+// window for that long at most, whatever the number of rows; the notices left are logged. They
+// are one wait, with one note that names the time-out: what the person gives meanwhile (a
+// command, a window's close, Exit) is held and done once the change is over, never delivered
+// while the window is still busy with it.
+void PostNotices(const QList<RS::Notice>& notices)
 {
+    if (notices.isEmpty())
+        return;
+    Module_Common::HeldWait held((frmEscalation::NoticeTimeoutMs + 999) / 1000,
+                                 Module_Common::StationWorkKind::ServerAnswer,
+                                 Module_Common::HeldInput::WindowWaitingHere());
     SMSHttp http;
     QElapsedTimer spent;
     spent.start();
@@ -83,14 +92,13 @@ void PostNotices(const QList<RS::Notice>& notices, bool passEvents)
                                "notice(s) not sent")
                     .arg(notices.size() - i)
                     .arg(notices.size()));
-            return;
+            break;
         }
         http.TimeoutMs = int(left);
         const RS::Notice& n = notices.at(i);
         http.sendSMS(n.action, n.maidId, n.oldMaidId);
-        if (passEvents)
-            QCoreApplication::processEvents();
     }
+    held.Over(true);
 }
 
 } // namespace
@@ -455,7 +463,7 @@ void frmEscalation::cmdAdd_Click()
                                                AfterDirectoryChange();
                                            }))
         return;
-    PostNotices({RS::AddNotice(e)}, false);
+    PostNotices({RS::AddNotice(e)});
     AfterDirectoryChange();
 }
 
@@ -503,7 +511,7 @@ void frmEscalation::cmdDelete_Click()
             AfterDirectoryChange();
         return;
     }
-    PostNotices(RS::DeleteNotices(pagers), true);
+    PostNotices(RS::DeleteNotices(pagers));
     AfterDirectoryChange();
 }
 
@@ -593,7 +601,7 @@ void frmEscalation::cmdUpdate_Click()
         }
         return;
     }
-    PostNotices({RS::UpdateNotice(e, oldCalling)}, false);
+    PostNotices({RS::UpdateNotice(e, oldCalling)});
     AfterDirectoryChange();
     ShowStoredDirectoryRow();
     TellLeftOnSharedNumber(oldCalling, e.callingNo);

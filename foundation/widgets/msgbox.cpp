@@ -140,7 +140,10 @@ private:
 
 quint64 g_boxesShown = 0;
 
-qint16 Show(MsgBoxSeam::Kind kind, const QString& prompt, QWidget* parent)
+// A box; with `answered`, a question the caller does not wait for: the answer goes to
+// `answered` (unless `context` has gone by then), from the event loop.
+qint16 Show(MsgBoxSeam::Kind kind, const QString& prompt, QWidget* parent, QObject* context = nullptr,
+            const std::function<void(qint16)>& answered = {})
 {
     using MsgBoxSeam::Kind;
     ++g_boxesShown;
@@ -150,9 +153,12 @@ qint16 Show(MsgBoxSeam::Kind kind, const QString& prompt, QWidget* parent)
         MsgBoxSeam::g_shown.append({kind, prompt, owner, onTop});
         if (MsgBoxSeam::g_recorded)
             MsgBoxSeam::g_recorded(MsgBoxSeam::g_shown.constLast());
-        if (!MsgBoxSeam::g_answers.isEmpty())
-            return MsgBoxSeam::g_answers.dequeue();
-        return kind == Kind::YesNo ? BoxYes : BoxOK;
+        const qint16 answer = !MsgBoxSeam::g_answers.isEmpty() ? MsgBoxSeam::g_answers.dequeue()
+                              : kind == Kind::YesNo                ? BoxYes
+                                                                   : BoxOK;
+        if (answered)
+            QTimer::singleShot(0, context, [answered, answer] { answered(answer); });
+        return answer;
     }
     // A box that only tells, asked for while a wait is on (a window waits for the server's answer,
     // the station's worker for the database), runs no loop of its own: the caller goes on at once
@@ -160,7 +166,8 @@ qint16 Show(MsgBoxSeam::Kind kind, const QString& prompt, QWidget* parent)
     // it, and with it what the program owes the server once a save is answered (the new-job notice
     // of a job saved while Exit's box stands). Such a box belongs to no window (the one it names may
     // close meanwhile): it stands in front of its owner, modal for the program as every box is.
-    const bool standsAlone = kind != Kind::YesNo && HeldInput::Holding();
+    // A question whose caller goes on without its answer stands the same way, at any time.
+    const bool standsAlone = answered || (kind != Kind::YesNo && HeldInput::Holding());
     // A box over a window is that window's child dialog, so it opens in front of it. It lives
     // on the heap: its owner may go while the box waits (its child goes with it).
     QPointer<QMessageBox> box = new QMessageBox(standsAlone ? nullptr : owner);
@@ -212,6 +219,10 @@ qint16 Show(MsgBoxSeam::Kind kind, const QString& prompt, QWidget* parent)
             box->winId();
             box->windowHandle()->setTransientParent(owner->windowHandle());
         }
+        if (answered)
+            QObject::connect(box, &QMessageBox::finished, context, [answered](int result) {
+                answered(result == QMessageBox::Yes ? BoxYes : BoxNo);
+            });
         box->show();
         return BoxOK;
     }
@@ -282,6 +293,11 @@ qint16 AskYesNo(const QString& prompt, QWidget* parent)
 qint16 ShowPlainBox(const QString& prompt, QWidget* parent)
 {
     return Show(MsgBoxSeam::Kind::Plain, prompt, parent);
+}
+void AskYesNoThen(const QString& prompt, QWidget* parent, QObject* context,
+                  const std::function<void(qint16 answer)>& answered)
+{
+    Show(MsgBoxSeam::Kind::YesNo, prompt, parent, context ? context : qApp, answered);
 }
 
 } // namespace Module_Common

@@ -1,6 +1,7 @@
 #include "foundation/widgets/unsentwork.h"
 
 #include "foundation/captions.h"
+#include "foundation/stationworker.h"
 #include "foundation/widgets/msgbox.h"
 
 #include <QApplication>
@@ -49,6 +50,23 @@ public:
         if (!Holds()) {
             asking_ = false;
             return false;
+        }
+        // During a wait (another window's save waits for the server) the question runs no loop of
+        // its own, which that wait's end would wait behind: the window stays for now, and closes
+        // once Yes is answered.
+        if (Module_Common::HeldInput::Holding()) {
+            event->ignore();
+            Module_Common::AskYesNoThen(UnsentWork::CloseQuestion(window_, note), window_, this,
+                                        [this](qint16 answer) {
+                                            asking_ = false;
+                                            if (answer != Module_Common::BoxYes)
+                                                return; // the window stays, with what was typed
+                                            PassNextClose();
+                                            const QPointer<CloseGuard> self(this);
+                                            if (!window_->close() && self)
+                                                pass_ = false;
+                                        });
+            return true;
         }
         const bool yes = Module_Common::AskYesNo(UnsentWork::CloseQuestion(window_, note), window_) ==
                          Module_Common::BoxYes;

@@ -3,7 +3,8 @@
 // list not saved. The window tells how to know it (Watch); from then on every road that would
 // close the window and throw that work away (its Close command, Esc, the title bar's button,
 // Alt+F4, close()) asks the person first, through AskYesNo (which tests answer in advance), and
-// No keeps the window open with what was typed. A window that holds nothing closes at once,
+// No keeps the window open with what was typed. A close asked during a wait does not wait for
+// the answer (AskYesNoThen): the window stays for now and closes once Yes is answered. A window that holds nothing closes at once,
 // without a question. A window whose work went out closes through CloseSent, without one.
 #include <QString>
 

@@ -2,16 +2,24 @@
 // roads: the call-path and expiry tabs of the escalation window stay out of reach (and follow
 // the edit right when shown), a batch of rooms wider than the hotel is refused at once, web
 // notices to an endpoint that never answers hold the window for one time-out and no longer (and
-// the window cannot be closed meanwhile), and a change the database refuses is told in one box.
+// the window cannot be closed meanwhile by the program; the person's close, held with the note up,
+// is done once they are over), what is given during a Delete's wait is done or told once the Delete
+// is over, and a change the database refuses is told in one box.
 #include "schedstat.h"
 #include "routingfixture.h"
+#include "whileitwaits.h"
+#include "windowmanager.h"
 
 #include "routingconfig/callpathstatements.h"
 #include "routingconfig/frmadhocspeeddial.h"
 #include "routingconfig/frmdivert.h"
 #include "routingconfig/frmescalation.h"
+#include "foundation/stationworker.h"
+#include "foundation/widgets/waitnotice.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -25,12 +33,36 @@ namespace e2e_editorfaults {
 enum { DirPager = 2 };
 enum { FirstPathTab = 2, LastPathTab = 7 };
 
+// Accepts every connection and never answers.
+class SilentEndpoint : public QTcpServer {
+protected:
+    void incomingConnection(qintptr handle) override
+    {
+        auto* s = new QTcpSocket(this);
+        s->setSocketDescriptor(handle);
+    }
+};
+
 class EditorFaults : public OwnedWindowFixture {
 protected:
     void TearDown() override
     {
         frmEscalation::NoticeTimeoutMs = 30000;
         OwnedWindowFixture::TearDown();
+    }
+    // The directory, its web notices going to an endpoint that never answers (given up after 1.5 s
+    // a change), with the rows of the pagers chosen.
+    Hands<frmEscalation> OpenOnASilentEndpoint(SilentEndpoint& silent, const QStringList& pagers)
+    {
+        EXPECT_TRUE(silent.listen(QHostAddress::LocalHost));
+        Globals::Workstation.URL = QStringLiteral("http://127.0.0.1:%1").arg(silent.serverPort());
+        frmEscalation::NoticeTimeoutMs = 1500;
+        Hands<frmEscalation> op = Open<frmEscalation>();
+        op.ClickRow("lstGroupPage", DirPager, pagers.first());
+        for (const QString& p : pagers.mid(1))
+            op.ClickRow("lstGroupPage", DirPager, p, Qt::ControlModifier);
+        EXPECT_EQ(op.List("lstGroupPage")->selectedItems().size(), pagers.size());
+        return op;
     }
 };
 
@@ -139,28 +171,12 @@ TEST_P(EditorFaults, BatchCreateRefusesARangeWiderThanTheHotelWithABox)
 
 // ---- web notices to an endpoint that never answers -----------------------------------------
 
-// Accepts every connection and never answers.
-class SilentEndpoint : public QTcpServer {
-protected:
-    void incomingConnection(qintptr handle) override
-    {
-        auto* s = new QTcpSocket(this);
-        s->setSocketDescriptor(handle);
-    }
-};
-
 TEST_P(EditorFaults, NoticesToASilentEndpointShareOneTimeOutAndTheWindowStaysOpenMeanwhile)
 {
     SilentEndpoint silent;
-    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
-    Globals::Workstation.URL = QStringLiteral("http://127.0.0.1:%1").arg(silent.serverPort());
-    frmEscalation::NoticeTimeoutMs = 1500;
-    Hands<frmEscalation> op = Open<frmEscalation>();
     const QStringList pagers{"3101", "3102", "3103", "3104", "3105"};
-    op.ClickRow("lstGroupPage", DirPager, pagers.first());
-    for (const QString& p : pagers.mid(1))
-        op.ClickRow("lstGroupPage", DirPager, p, Qt::ControlModifier);
-    ASSERT_EQ(op.List("lstGroupPage")->selectedItems().size(), pagers.size());
+    Hands<frmEscalation> op = OpenOnASilentEndpoint(silent, pagers);
+    ASSERT_FALSE(HasFailure());
 
     bool closeAsked = false;
     bool closed = true;
@@ -184,6 +200,93 @@ TEST_P(EditorFaults, NoticesToASilentEndpointShareOneTimeOutAndTheWindowStaysOpe
                   QStringLiteral("0"));
     // Done: the window closes again.
     EXPECT_TRUE(op.w->close());
+}
+
+
+// The wait note up now, with its words ("" when none).
+QString NoteShown()
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String(EditorWidgets::WaitNoticeName) && top->isVisible())
+            if (auto* note = qobject_cast<QLabel*>(top))
+                return note->text();
+    return QString();
+}
+
+QString Stored(const QString& pager)
+{
+    return TestSupport::DbRows(QStringLiteral("select count(*) from tbPagingGroup where sPagerNo = '%1'").arg(pager))
+        .value(0);
+}
+
+// The notices' wait is one wait with one note, which names its time-out; a close of the window
+// given meanwhile (its title bar's) is held, and done once the change is over.
+TEST_P(EditorFaults, TheNoticesWaitShowsTheWaitNoteAndAWindowCloseGivenMeanwhileIsDoneOnceItEnds)
+{
+    SilentEndpoint silent;
+    Hands<frmEscalation> op = OpenOnASilentEndpoint(silent, {QStringLiteral("3101"), QStringLiteral("3102")});
+    ASSERT_FALSE(HasFailure());
+    QPointer<QWidget> window(op.w);
+
+    // The person closes the window (the title bar's close) as the Delete waits, and reads the note.
+    QString note;
+    bool closeGiven = false;
+    QTimer hand;
+    QObject::connect(&hand, &QTimer::timeout, [&] {
+        if (note.isEmpty())
+            note = NoteShown();
+        if (!closeGiven && window && Module_Common::HeldInput::Holding()) {
+            closeGiven = true;
+            WindowManager::Close(window);
+        }
+    });
+    hand.start(5);
+    SchedTimes::HeldTimer held; // the wall clock less what an over-full machine kept it waiting
+    held.start();
+    op.Click("cmdDelete");
+    hand.stop();
+    ASSERT_TRUE(closeGiven) << "the Delete never waited";
+    ASSERT_TRUE(TestSupport::WaitFor([] { return !Module_Common::HeldInput::Pending(); }));
+
+    EXPECT_TRUE(note.contains(QStringLiteral("(at most 2 seconds)"))) << "no note: \"" << note.toStdString() << "\"";
+    EXPECT_LT(held.elapsed(), 5000);
+    EXPECT_EQ(Stored(QStringLiteral("3101")), QStringLiteral("0"));
+    EXPECT_EQ(Stored(QStringLiteral("3102")), QStringLiteral("0"));
+    EXPECT_TRUE(window && !window->isVisible()) << "the close given during the notices' wait was not done";
+}
+
+// A row clicked and Delete clicked while a Delete of the directory waits for another station's
+// lock: once the Delete is over (its web notices sent), the second Delete is weighed against what
+// the window shows then, and told as not done (the list changed since it was given); it is never
+// delivered while the window is still busy with the first, to be refused with no word.
+TEST_P(EditorFaults, ADeleteClickedDuringADeletesWaitIsToldOnceItIsOverNeverDroppedWithNoWord)
+{
+    Globals::Workstation.LockWaitSeconds = 60; // the other station lets go once the person has acted
+    Hands<frmEscalation> op = Open<frmEscalation>();
+    op.ClickRow("lstGroupPage", DirPager, QStringLiteral("3103"));
+    ASSERT_NE(op.Row("lstGroupPage", DirPager, QStringLiteral("3104")), nullptr);
+    MsgBoxSeam::Clear();
+    const auto other = Roads::HoldAgainstReaders(road_, dbFile_, QStringLiteral("tbPagingGroup"), 120000);
+    Roads::WhileItWaits person(*other, [&] {
+        op.ClickRow("lstGroupPage", DirPager, QStringLiteral("3104"));
+        op.Click("cmdDelete");
+    });
+    op.Click("cmdDelete");
+    other->Join();
+    ASSERT_TRUE(person.Acted()) << "the Delete never waited";
+    ASSERT_TRUE(TestSupport::WaitFor([] { return !Module_Common::HeldInput::Pending(); }));
+
+    EXPECT_EQ(Stored(QStringLiteral("3103")), QStringLiteral("0"));
+    // The first Delete took its row out of the list after the second was given: that Delete is
+    // not done, and one line says so (the row stays stored and listed).
+    const QStringList told = MsgBoxSeam::ShownTexts();
+    ASSERT_EQ(told.size(), 1) << "the second Delete was dropped with no word";
+    EXPECT_TRUE(told.at(0).startsWith(QStringLiteral("The command \"Delete\" was not done: you gave it while the "
+                                                     "program waited, and \"") +
+                                      op.w->windowTitle().trimmed() + QStringLiteral("\" has changed what it shows since.")))
+        << told.at(0).toStdString();
+    EXPECT_EQ(Stored(QStringLiteral("3104")), QStringLiteral("1"));
+    EXPECT_NE(op.Row("lstGroupPage", DirPager, QStringLiteral("3104")), nullptr);
 }
 
 // ---- a change the database refuses ----------------------------------------------------------
