@@ -100,6 +100,20 @@ class ChoiceRoadCensus : public EveryWindow::RunningProgram,
 protected:
     Road TheRoad() const override { return std::get<0>(GetParam()); }
     QString MoreGeneralSettings() const override { return QStringLiteral("LockWaitSeconds=1\r\n"); }
+    // A second divert and a second schedule of the same category, so that those lists show two rows.
+    void MakeMoreData() override
+    {
+        for (const char* sql :
+             {"INSERT INTO tbPagingGroupDivert (sPagerNo, sCallingNo, sDivertPagerNo, sDivertCallingNo, dtDateModified) "
+              "SELECT '3101', '60-3101', sDivertPagerNo, sDivertCallingNo, dtDateModified FROM tbPagingGroupDivert "
+              "WHERE sPagerNo = '3104'",
+              "INSERT INTO tbPM (Category, JobCode, LocationType, Location, status, CreateDate, IntervalType, Interval, "
+              "CommenceDate, NextRun, LastRun, Expire) SELECT Category, JobCode, LocationType, '1202', status, CreateDate, "
+              "IntervalType, Interval, CommenceDate, NextRun, LastRun, Expire FROM tbPM WHERE JobCode = '2001'"}) {
+            const QString done = Roads::RunElsewhere(TheRoad(), DbFile(), QLatin1String(sql));
+            ASSERT_TRUE(done.isEmpty()) << done.toStdString();
+        }
+    }
 
     // The key a row is known by: its item key, else the record it was filled from, else its texts.
     static QString Key(const QTreeWidgetItem* row)
