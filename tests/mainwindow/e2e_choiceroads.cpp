@@ -23,6 +23,7 @@
 #include "foundation/widgets/listutil.h"
 
 #include <QItemSelectionModel>
+#include <QSignalSpy>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -319,8 +320,12 @@ TEST_P(MainWindowChoice, EveryListOfTheMainWindowKeepsTheRowChosenOverARefresh)
             selected << row.data(Module_Common::ItemKeyRole).toString();
         return selected;
     };
-    const auto reloaded = [this] {
-        return TestSupport::WaitFor([this] { return !main_->ReloadActive(); }, TestSupport::Scaled(60000));
+    // Refresh pressed, and its reload over (it begins after a pause, its query on a thread).
+    const auto refresh = [this] {
+        QSignalSpy settled(main_, &frmMain::reloadsSettled);
+        EveryWindow::Press(main_, "mnuFileRefresh");
+        return TestSupport::WaitFor([&] { return settled.count() > 0 && !main_->ReloadActive(); },
+                                    TestSupport::Scaled(60000));
     };
     int looked = 0;
     for (QAbstractItemView* grid : main_->findChildren<QAbstractItemView*>()) {
@@ -343,13 +348,11 @@ TEST_P(MainWindowChoice, EveryListOfTheMainWindowKeepsTheRowChosenOverARefresh)
 
         std::unique_ptr<Roads::LockHolder> other = HoldEverything();
         const int failedBefore = Module_Common::StatementsFailed();
-        EveryWindow::Press(main_, "mnuFileRefresh");
-        EXPECT_TRUE(reloaded());
+        EXPECT_TRUE(refresh());
         const int failed = Module_Common::StatementsFailed() - failedBefore;
         Release(other);
         EXPECT_EQ(keys(grid), QStringList{key}) << "after the Refresh under the lock";
-        EveryWindow::Press(main_, "mnuFileRefresh");
-        EXPECT_TRUE(reloaded());
+        EXPECT_TRUE(refresh());
         EXPECT_EQ(keys(grid), QStringList{key}) << "after the Refresh once the lock is gone";
         lists_ << QStringLiteral("main window, %1: its row key; read again by Refresh after %2 read(s) failed under the lock")
                       .arg(grid->objectName())
