@@ -44,8 +44,7 @@ bool DeleteSelectedRows(QTreeWidget* list, const Module_Common::ShownRow& shown,
 bool LoadList(QTreeWidget* list, const QString& sql, Module_Common::WindowReads& reads, const QString& what)
 {
     return reads.Read(sql, what, [list](Module_Common::Recordset& rs) {
-        list->clear();
-        Module_Common::RecordsetToListView(list, &rs, true, false);
+        Module_Common::RefillListView(list, &rs);
     });
 }
 

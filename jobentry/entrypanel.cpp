@@ -296,8 +296,7 @@ void EntryPanel::FillLocations(const QString& sql)
 {
     fillingLocations_ = true;
     Read(sql, PanelLocationsName(), [this](Module_Common::Recordset& rs) {
-        c_.lstLocation->clear();
-        Module_Common::RecordsetToListView(c_.lstLocation, &rs, true, false);
+        Module_Common::RefillListView(c_.lstLocation, &rs);
     });
     for (int i = 0; i < c_.lstLocation->topLevelItemCount(); ++i)
         c_.lstLocation->topLevelItem(i)->setCheckState(0, Qt::Unchecked);

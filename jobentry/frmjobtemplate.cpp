@@ -75,8 +75,7 @@ void frmJobTemplate::FillList(const QString& sql)
 {
     Module_Common::ReadResult read = Module_Common::ReadRows(sql);
     if (Module_Common::Recordset* rs = read.Rows()) {
-        ui->lstJob->clear();
-        Module_Common::RecordsetToListView(ui->lstJob, rs, true, false);
+        Module_Common::RefillListView(ui->lstJob, rs);
         return;
     }
     read.Tell(this, Module_Main::CaptionText(1402, QStringLiteral("The job codes")), Module_Common::ListKeptText());

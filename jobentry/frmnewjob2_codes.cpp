@@ -23,8 +23,7 @@ void frmNewJob2::Find()
 {
     panel_->Read(R::JobListSql(ui->txtSearch->text(), Globals::Workstation.SQLServer), Module_Main::CaptionText(1734, QStringLiteral("the job list")),
                  [this](Module_Common::Recordset& rs) {
-                     ui->lstJob->clear();
-                     Module_Common::RecordsetToListView(ui->lstJob, &rs, true, false);
+                     Module_Common::RefillListView(ui->lstJob, &rs);
                  });
 }
 

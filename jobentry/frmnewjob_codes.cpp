@@ -33,8 +33,7 @@ void frmNewJob::FillTabList(int index)
         return;
     panel_->Read(R::JobCodesOfTypeSql(index + 1), Module_Main::CaptionText(1735, QStringLiteral("the job codes of the tab")),
                  [list](Module_Common::Recordset& rs) {
-                     list->clear();
-                     Module_Common::RecordsetToListView(list, &rs, true, false);
+                     Module_Common::RefillListView(list, &rs);
                  });
 }
 

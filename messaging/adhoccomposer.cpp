@@ -40,8 +40,7 @@ bool IsGroupName(const QString& text) { return text.startsWith(QLatin1Char('_'))
 bool Fill(QTreeWidget* list, const QString& sql, Module_Common::WindowReads& reads, const QString& what)
 {
     return reads.Read(sql, what, [list](Module_Common::Recordset& rs) {
-        list->clear();
-        Module_Common::RecordsetToListView(list, &rs, true, false);
+        Module_Common::RefillListView(list, &rs);
     });
 }
 
@@ -206,6 +205,8 @@ void AdhocComposer::ReloadStaff(const QString& DCode, const QString& D2Code, Mod
     if (!groups.isEmpty() &&
         !reads.Read(groups, DirectoryWhat(), [&groupRows](Module_Common::Recordset& rs) { groupRows = rs; }))
         return;
+    // The users and groups read again keep the rows chosen among them, by their keys.
+    const Module_Common::ListChoice chosen(c_.lstUser);
     c_.lstUser->clear();
     if (showAllUsers_)
         Module_Common::RecordsetToListView(c_.lstUser, &people, true, false);
@@ -215,6 +216,7 @@ void AdhocComposer::ReloadStaff(const QString& DCode, const QString& D2Code, Mod
         item->setText(0, QString::number(row));
         item->setText(ColName, groupRows.Text(0).trimmed());
     }
+    chosen.Restore();
 }
 
 void AdhocComposer::ReloadGroupStaff(const QString& DCode)

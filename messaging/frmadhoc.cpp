@@ -447,11 +447,7 @@ void frmAdhoc::HistoryRead()
         emit historyLoaded(false);
         return;
     }
-    ui->lstJobs->clear();
-    if (read.rows && read.rows->IsOpen() && read.rows->RecordCount() > 0) {
-        read.rows->MoveFirst();
-        Module_Common::RecordsetToListView(ui->lstJobs, read.rows.get(), true, false);
-    }
+    Module_Common::RefillListView(ui->lstJobs, read.rows.get());
     emit historyLoaded(true);
 }
 

@@ -738,8 +738,7 @@ void frmDM::ReloadList(const QString& sql)
 {
     Module_Common::WindowReads reads(this, Module_Common::ListKeptText());
     reads.Read(sql, Module_Main::CaptionText(1434, QStringLiteral("the log entries")), [this](Module_Common::Recordset& rs) {
-        ui->ListView1->clear();
-        Module_Common::RecordsetToListView(ui->ListView1, &rs, true, false);
+        Module_Common::RefillListView(ui->ListView1, &rs);
     });
 }
 

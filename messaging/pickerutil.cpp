@@ -33,8 +33,7 @@ void Fill(QTreeWidget* list, const QString& sql)
 {
     Module_Common::WindowReads reads(list, Module_Common::ListKeptText());
     reads.Read(sql, Module_Main::CaptionText(1444, QStringLiteral("the codes")), [list](Module_Common::Recordset& rs) {
-        list->clear();
-        Module_Common::RecordsetToListView(list, &rs, true, false);
+        Module_Common::RefillListView(list, &rs);
     });
 }
 

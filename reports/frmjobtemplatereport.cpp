@@ -82,16 +82,13 @@ void frmJobTemplateReport::Fill(const QString& sql, const QString& label)
                                                                              "read; Search reads them again.")));
         return;
     }
-    ui->lstJob->clear();
-    if (!rs->IsOpen() || rs->RecordCount() <= 0)
-        return;
-    if (rs->FieldCount() < 4) {
+    if (rs->IsOpen() && rs->RecordCount() > 0 && rs->FieldCount() < 4) {
+        ui->lstJob->clear();
         Module_Common::ReportError(this, label, false, Module_Common::ErrNo::InvalidArgument,
                                    QStringLiteral("The job codes came back without their four fields."));
         return;
     }
-    rs->MoveFirst();
-    Module_Common::RecordsetToListView(ui->lstJob, rs, true, false);
+    Module_Common::RefillListView(ui->lstJob, rs);
 }
 
 void frmJobTemplateReport::Command1_Click()

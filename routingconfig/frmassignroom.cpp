@@ -185,9 +185,7 @@ QList<ListRead> frmAssignRoom::StaffTabReads(bool command)
 {
     ListRead staff{QString(), Module_Main::CaptionText(1346, QStringLiteral("The attendants")),
                    ui->lstStaff->topLevelItemCount() > 0, [list = ui->lstStaff](Module_Common::Recordset& rs) {
-                       list->clear();
-                       if (rs.IsOpen())
-                           Module_Common::RecordsetToListView(list, &rs, true, false);
+                       Module_Common::RefillListView(list, &rs);
                    }};
     staff.sqlNow = [this] { return AS::StaffListSql(staffFilter_); };
     return {ComboRead(

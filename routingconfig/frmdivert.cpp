@@ -118,9 +118,7 @@ RoutingWindowUtil::ListRead frmDivert::DivertsRead() const
     // an empty list for diverts that could not be read.
     return {RS::DivertListSql(), Module_Main::CaptionText(1307, QStringLiteral("The pager diverts")),
             ui->ListView1->topLevelItemCount() > 0, [list = ui->ListView1](Module_Common::Recordset& rs) {
-                list->clear();
-                if (rs.IsOpen())
-                    Module_Common::RecordsetToListView(list, &rs, true, false);
+                Module_Common::RefillListView(list, &rs);
             }};
 }
 

@@ -160,9 +160,7 @@ bool frmEditJob::ReadList(bool command)
         listRead_ = false;
         return false;
     }
-    ui->lstJob->clear();
-    if (rs->IsOpen())
-        Module_Common::RecordsetToListView(ui->lstJob, rs, true, false);
+    Module_Common::RefillListView(ui->lstJob, rs);
     listRead_ = true;
     return true;
 }

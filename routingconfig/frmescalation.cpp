@@ -380,10 +380,9 @@ RoutingWindowUtil::ListRead frmEscalation::ListRead(QTreeWidget* list, const QSt
 {
     // A list that could not be read keeps its rows, and the boxes what they show.
     return {sql, what, list->topLevelItemCount() > 0, [list, boxes, command](Module_Common::Recordset& rs) {
-                list->clear();
+                Module_Common::RefillListView(list, &rs);
                 if (!rs.IsOpen())
                     return;
-                Module_Common::RecordsetToListView(list, &rs, true, false);
                 // A reload empties the boxes; a read made again before a command keeps what was typed.
                 if (command)
                     return;

@@ -167,9 +167,7 @@ RoutingWindowUtil::ListRead frmScheduleJob::ScheduleRead()
 {
     return {SS::ListSql(), Module_Main::CaptionText(1944, QStringLiteral("The schedules")),
             ui->lstSchedule->topLevelItemCount() > 0, [this](Module_Common::Recordset& rs) {
-                ui->lstSchedule->clear();
-                if (rs.IsOpen())
-                    Module_Common::RecordsetToListView(ui->lstSchedule, &rs, true, false);
+                Module_Common::RefillListView(ui->lstSchedule, &rs);
             }};
 }
 

@@ -41,9 +41,7 @@ bool FillList(QTreeWidget* list, const QString& sql, const QString& what)
         read, list, what, Module_Main::CaptionText(1325, QStringLiteral("The list shows its rows as last read.")));
     if (!rs)
         return false;
-    list->clear();
-    if (rs->IsOpen())
-        Module_Common::RecordsetToListView(list, rs, true, false);
+    Module_Common::RefillListView(list, rs);
     rs->Close();
     return true;
 }

@@ -222,6 +222,16 @@ bool RecordsetToListView(QTreeWidget* listView, Recordset* rs, bool clearItems, 
     });
 }
 
+bool RefillListView(QTreeWidget* listView, Recordset* rs)
+{
+    const ListChoice chosen(listView);
+    if (listView)
+        listView->clear();
+    const bool filled = rs && rs->IsOpen() && RecordsetToListView(listView, rs, true, false);
+    chosen.Restore();
+    return filled;
+}
+
 bool RecordsetToListViewMarked(QTreeWidget* listView, RecordSource* rs, bool clearItems, bool rebuildColumns)
 {
     return FillListView(listView, rs, clearItems, rebuildColumns, false, true,

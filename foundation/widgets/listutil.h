@@ -86,6 +86,12 @@ bool RecordsetToList(QComboBox* list, Recordset* rs, qint16 field, bool clear, b
 // set) shows the error's description in an error box and gives false; items added stay.
 bool RecordsetToListView(QTreeWidget* listView, RecordSource* rs, bool clearItems, bool rebuildColumns);
 bool RecordsetToListView(QTreeWidget* listView, Recordset* rs, bool clearItems, bool rebuildColumns);
+// Fills the list view anew with the rows of rs (none when rs is closed or absent), keeping what the
+// person chose in it (ListChoice): the rows chosen that it still lists are chosen again by their
+// keys, wherever they now stand, without the list's signals; a row it no longer lists is not. A
+// list read again, reloaded or searched again keeps the row clicked, and the next command acts on
+// it. False when rs gave no rows to add.
+bool RefillListView(QTreeWidget* listView, Recordset* rs);
 // The same from the record where rs stands; a row whose fifth field (trimmed) is "1" has
 // its sub-items drawn bold in pure green.
 bool RecordsetToListViewMarked(QTreeWidget* listView, RecordSource* rs, bool clearItems, bool rebuildColumns);

@@ -10,6 +10,7 @@
 // by. The census names every list it looked at, with the kind of key its rows are known by and
 // whether its first column repeats, as the test's property "lists".
 #include "everywindow.h"
+#include "rowkeys.h"
 
 #include "foundation/widgets/listutil.h"
 
@@ -22,6 +23,8 @@
 namespace e2e_choicecensus {
 
 using Roads::Road;
+using RowKeys::FirstColumn;
+using RowKeys::KeyKind;
 
 // The windows are walked in parts, each of its own process and program (a part is a share of the
 // openings, by position), so no part runs long on a busy machine.
@@ -32,20 +35,6 @@ class ChoiceCensus : public EveryWindow::RunningProgram,
 protected:
     Road TheRoad() const override { return std::get<0>(GetParam()); }
 
-    // The column a person reads as a row's first: the first field of a row filled from a record set
-    // (column 0 numbers the rows), else column 0.
-    static int FirstColumn(const QTreeWidgetItem* row)
-    {
-        return row->data(0, Module_Common::LoadedRowRole).toString().isEmpty() ? 0 : 1;
-    }
-    static QString KeyKind(const QTreeWidgetItem* row)
-    {
-        if (!row->data(0, Module_Common::ItemKeyRole).toString().isEmpty())
-            return QStringLiteral("its item key");
-        if (!row->data(0, Module_Common::LoadedRowRole).toString().isEmpty())
-            return QStringLiteral("the record it was filled from");
-        return QStringLiteral("the texts it shows");
-    }
     static QStringList Texts(const QTreeWidgetItem* row)
     {
         QStringList texts;
@@ -135,25 +124,9 @@ protected:
 
 TEST_P(ChoiceCensus, EveryListKeepsTheOneRowChosenByItsKeyOverAReadMadeAgain)
 {
-    const int part = std::get<1>(GetParam());
-    const std::vector<EveryWindow::Opening> openings = Openings();
-    for (size_t i = part; i < openings.size(); i += kParts) {
-        const EveryWindow::Opening& o = openings.at(i);
-        SCOPED_TRACE(o.name);
-        std::set<QTreeWidget*> done;
-        const bool visited = Visit(o, [&](QWidget* window) {
-            EveryWindow::Settle(window);
-            EveryWindow::ForEachPage(window, [&] {
-                for (QTreeWidget* list : window->findChildren<QTreeWidget*>()) {
-                    if (!list->isVisible() || list->topLevelItemCount() < 2 || done.count(list))
-                        continue;
-                    done.insert(list);
-                    Census(QStringLiteral("%1, %2").arg(QLatin1String(o.name), list->objectName()), list);
-                }
-            });
-        });
-        EXPECT_TRUE(visited) << o.name;
-    }
+    ForEachListShown(std::get<1>(GetParam()), kParts, [this](const EveryWindow::Opening& o, QWidget*, QTreeWidget* list) {
+        Census(QStringLiteral("%1, %2").arg(QLatin1String(o.name), list->objectName()), list);
+    });
     RecordProperty("lists", lists_.join(QStringLiteral("; ")).toStdString());
     std::printf("lists:\n%s\n", qPrintable(lists_.join(QLatin1Char('\n'))));
 }

@@ -191,16 +191,6 @@ protected:
     }
     std::unique_ptr<MainWindowTest::SmsGateway> sms_;
 
-    // Another station takes every table of the database; held until released.
-    std::unique_ptr<Roads::LockHolder> HoldEverything() { return Roads::HoldEveryTable(TheRoad(), DbFile(), 600000); }
-    static void Release(std::unique_ptr<Roads::LockHolder>& holder)
-    {
-        if (!holder)
-            return;
-        holder->Release();
-        holder->Join();
-        holder.reset();
-    }
 
     // The reads that failed so far, whatever road they took: the statements the database layer ran
     // and saw fail (ExecRS, ReadRows, a read posted to the station's worker, the job-change check, a
@@ -282,37 +272,7 @@ protected:
             ADD_FAILURE() << what.toStdString() << ": the list is empty and no read failed";
     }
 
-    // Presses a command by its name: a button, a tool bar's action, or the first entry of a list
-    // box chosen ("combo:<name>").
-    static void Press(QWidget* window, const char* name)
-    {
-        if (const QLatin1String combo(name); combo.startsWith(QLatin1String("combo:"))) {
-            auto* box = window->findChild<QComboBox*>(combo.mid(6));
-            ASSERT_NE(box, nullptr) << name;
-            ASSERT_GT(box->count(), 0) << name << ": nothing to choose";
-            box->setFocus();
-            box->setCurrentIndex(0);
-            emit box->activated(0);
-            return;
-        }
-        if (auto* button = window->findChild<QAbstractButton*>(QLatin1String(name))) {
-            ASSERT_TRUE(button->isEnabled()) << name;
-            // A round or square button takes a click on its mark, not beside its text.
-            if (qobject_cast<QRadioButton*>(button) || qobject_cast<QCheckBox*>(button))
-                QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(button->height() / 2, button->height() / 2));
-            else
-                QTest::mouseClick(button, Qt::LeftButton);
-            return;
-        }
-        auto* action = window->findChild<QAction*>(QLatin1String(name));
-        ASSERT_NE(action, nullptr) << name;
-        for (QToolBar* bar : window->findChildren<QToolBar*>())
-            if (QWidget* button = bar->widgetForAction(action)) {
-                QTest::mouseClick(button, Qt::LeftButton);
-                return;
-            }
-        action->trigger();
-    }
+    static void Press(QWidget* window, const char* name) { EveryWindow::Press(window, name); }
 
     // Once the lock is gone the next command reads the stored rows, and says nothing failed.
     void NextCommandWorks(const QString& what, QWidget* window, const CensusCase& c, const char* next)

@@ -6,6 +6,7 @@
 // openings and does what it checks on each window while it is open (a modal one while its
 // caller waits for it); the window is closed again after each.
 #include "keyboard.h"
+#include "roaddb.h"
 #include "roads.h"
 #include "startupwindows.h"
 #include "testsupport.h"
@@ -39,19 +40,26 @@
 #include "standins/sqlbatch.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QRadioButton>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
 
 #include <cctype>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -105,6 +113,38 @@ inline void ForEachPage(QWidget* window, const std::function<void()>& look)
         }
         tabs->setCurrentIndex(was);
     }
+}
+
+// Presses a command of the window by its name: a button, a tool bar's action, or the first entry of
+// a list box chosen ("combo:<name>"), as a person does.
+inline void Press(QWidget* window, const char* name)
+{
+    if (const QLatin1String combo(name); combo.startsWith(QLatin1String("combo:"))) {
+        auto* box = window->findChild<QComboBox*>(combo.mid(6));
+        ASSERT_NE(box, nullptr) << name;
+        ASSERT_GT(box->count(), 0) << name << ": nothing to choose";
+        box->setFocus();
+        box->setCurrentIndex(0);
+        emit box->activated(0);
+        return;
+    }
+    if (auto* button = window->findChild<QAbstractButton*>(QLatin1String(name))) {
+        ASSERT_TRUE(button->isEnabled()) << name;
+        // A round or square button takes a click on its mark, not beside its text.
+        if (qobject_cast<QRadioButton*>(button) || qobject_cast<QCheckBox*>(button))
+            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(button->height() / 2, button->height() / 2));
+        else
+            QTest::mouseClick(button, Qt::LeftButton);
+        return;
+    }
+    auto* action = window->findChild<QAction*>(QLatin1String(name));
+    ASSERT_NE(action, nullptr) << name;
+    for (QToolBar* bar : window->findChildren<QToolBar*>())
+        if (QWidget* button = bar->widgetForAction(action)) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    action->trigger();
 }
 
 class RunningProgram : public TestSupport::ProgramFolderFixture {
@@ -363,6 +403,23 @@ protected:
         return true;
     }
 
+    // Another station takes every table of the database; held until released.
+    std::unique_ptr<Roads::LockHolder> HoldEverything() { return Roads::HoldEveryTable(TheRoad(), DbFile(), 600000); }
+    static void Release(std::unique_ptr<Roads::LockHolder>& holder)
+    {
+        if (!holder)
+            return;
+        holder->Release();
+        holder->Join();
+        holder.reset();
+    }
+
+    // Every list view on view that shows two rows or more, in every window of the openings of part
+    // `part` of `parts` (a share of them, by position), on every page of its tab boxes, once a list
+    // a window: look(opening, window, list) on each while its window is open.
+    void ForEachListShown(int part, int parts,
+                          const std::function<void(const Opening&, QWidget*, QTreeWidget*)>& look);
+
     std::unique_ptr<CallCenterServer> server_;
     frmMain* main_ = nullptr;
 };
@@ -377,6 +434,29 @@ inline void Settle(QWidget* window)
     bool afterWaits = false;
     Module_Common::HeldInput::AfterWaits(window, [&afterWaits] { afterWaits = true; });
     EXPECT_TRUE(TestSupport::WaitFor([&afterWaits] { return afterWaits; }, TestSupport::Scaled(60000)));
+}
+
+inline void RunningProgram::ForEachListShown(int part, int parts,
+                                             const std::function<void(const Opening&, QWidget*, QTreeWidget*)>& look)
+{
+    const std::vector<Opening> openings = Openings();
+    for (size_t i = part; i < openings.size(); i += parts) {
+        const Opening& o = openings.at(i);
+        SCOPED_TRACE(o.name);
+        std::set<const QTreeWidget*> done;
+        const bool visited = Visit(o, [&](QWidget* window) {
+            Settle(window);
+            ForEachPage(window, [&] {
+                for (QTreeWidget* list : window->findChildren<QTreeWidget*>()) {
+                    if (!list->isVisible() || list->topLevelItemCount() < 2 || done.count(list))
+                        continue;
+                    done.insert(list);
+                    look(o, window, list);
+                }
+            });
+        });
+        EXPECT_TRUE(visited) << o.name;
+    }
 }
 
 // A case's name for a test of every road and window: the road, then the window's name in letters
