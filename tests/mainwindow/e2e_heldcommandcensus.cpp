@@ -358,13 +358,13 @@ void Give(QAbstractButton* button)
 // e.g. txtRoomNo the stored RoomNo), else of the column a list box of the window names by its
 // choice (a search type "JobID": the stored JobID).
 struct Starter {
-    enum How { Command, Option, Box, Entered, Node } how = Command;
+    enum How { Command, Option, Box, Entered, Keys } how = Command;
     QString name;
     QString typed;
     QString Name() const
     {
         return how == Command ? name
-             : how == Node    ? QStringLiteral("%1 node %2 clicked again").arg(name, typed)
+             : how == Keys    ? kKeys + name
              : how == Option  ? QStringLiteral("option ") + name
              : how == Box     ? QStringLiteral("%1 typed \"%2\"").arg(name, typed)
                               : QStringLiteral("%1 typed \"%2\", then Enter").arg(name, typed);
@@ -423,11 +423,14 @@ std::function<void()> StartOf(QWidget* window, const Starter& starter)
                 QTest::keyClick(box, Qt::Key_Return);
         };
     }
-    if (starter.how == Starter::Node) {
-        const Page page{starter.name, starter.typed.toInt()};
-        if (!window->findChild<QTreeView*>(page.box))
+    if (starter.how == Starter::Keys) {
+        auto* action = window->findChild<QAction*>(starter.name);
+        if (!action || !action->isEnabled())
             return {};
-        return [window, page] { ShowPage(window, page); };
+        return [window, keys = action->shortcut()] {
+            QWidget* to = QApplication::focusWidget();
+            QTest::keySequence(to && to->window() == window ? to : window, keys);
+        };
     }
     // (A command that starts the wait is clicked, as the person clicks Update: what is given during
     // the wait is given by its keys.)
@@ -1161,11 +1164,16 @@ protected:
                         if (GivenToAList(command) || !control->property(HeldCommands::kActsOnNothingShown).toBool())
                             unmarked << command;
                     }
-                // (The main window's wait is its read again of the list on show: its folder's node
-                // clicked again. Its Refresh reads the job list first, off the window's thread,
-                // then the same.)
+                // (The main window's wait is its read again of its lists: its Refresh by its keys, as
+                // the refresh loop gives it. It reads the job list off the window's thread, then the
+                // list on show on it, holding input. A folder's node clicked again reads that list
+                // too, but marks its folder again meanwhile: no wait of the other station's alone.)
+                // (The main window's pages with no command of their own are left out, so that
+                // those with one are dealt over the shares in turn.)
+                if (mainWindow && commands.isEmpty())
+                    continue;
                 pages.append({page, commands,
-                              mainWindow ? QList<Starter>{Starter{Starter::Node, page.box, QString::number(page.index)}}
+                              mainWindow ? QList<Starter>{Starter{Starter::Keys, QStringLiteral("mnuFileRefresh"), QString()}}
                                          : OptionsAndBoxes(w, [this](const QString& c) { return Stored(c); })});
             }
         });
