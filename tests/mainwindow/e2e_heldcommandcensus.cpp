@@ -11,10 +11,11 @@
 // stored rows (every text of every table that is no key and holds no figure), so that what the
 // window shows once the wait is over differs from what it showed as the command was given (read
 // by the census itself, from every control's properties and every list's roles, whatever the kind):
-// the command is then not done, and one line names it. A window with a command (one not marked as acting on nothing shown) and no
-// wait that changes what it shows fails, unless its form marks the window as showing nothing a wait
-// changes; a window so marked fails once a wait is found that changes what it shows. On both
-// database roads; the menu table is walked in parts (CensusParts), each a test of its own.
+// the command is then not done, and one line names it. A window with a command (one not marked as
+// acting on nothing shown) and no wait that changes what it shows fails, unless its form marks the
+// window as showing nothing a wait changes; a window so marked fails once a wait is found that
+// changes what it shows. On both database roads; the menu table is walked in parts (CensusParts),
+// each a test of its own.
 #include "censusparts.h"
 #include "everywindow.h"
 #include "lockholder.h"
