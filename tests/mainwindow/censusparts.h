@@ -11,11 +11,11 @@
 
 namespace CensusParts {
 
-constexpr int kParts = 20;
+constexpr int kParts = 24;
 // A census whose windows differ much in size enumerates each window kShares times, one share of
 // the window's work each (the k-th step of its own to share k % kShares, what every share needs
 // done in each): the largest window is spread over kShares parts.
-constexpr int kShares = 5;
+constexpr int kShares = 8;
 
 struct Part {
     int index = 0;

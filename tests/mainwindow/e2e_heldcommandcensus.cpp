@@ -1,18 +1,21 @@
 // The census of held commands: every window the main window's menus open (the program's own table
 // of menu items and openers, WindowMenus) and every window one of those opens by a command of its
 // own (found by giving each command with no wait, and so on from the windows found, each window
-// class once), on every page it has (each page of its tab boxes and of its stacked pages), each of
-// its commands given as a person gives it (a button by its access key when its caption has one,
-// else a click; an action of the window by its keys; Enter on a list's row; Enter to a dialog's
-// default button) during each kind of wait the window has: the read it makes as it opens, a read
-// again (one of its own commands that reads), and a save (one that writes), each held by another
-// station's lock. Meanwhile that other station changes the stored rows (every text
-// of every table that is no key and holds no figure), so that what the window shows once the wait
-// is over differs from what it showed as the command was given: the command is then not done, and
-// one line names it. A window with a command (one not marked as acting on nothing shown) and no
-// wait that changes what it shows fails, unless its form marks the window as showing nothing a wait
-// changes; a window so marked fails once a wait is found that changes what it shows. On both
-// database roads; the menu table is walked in parts (CensusParts), each a test of its own.
+// class once), and the main window's lists, on every page it has (each page of its tab boxes and of
+// its stacked pages), each of its commands given as a person gives it (a button by its access key
+// when its caption has one, else a click; an action of the window by its keys; on each list's row
+// Enter, the Delete key, and each letter of the pop-up menu the Menu key opens there; Enter to a
+// dialog's default button) during each kind of wait the window has: the read it makes as it opens,
+// a read again (one of its own commands that reads; the main window's Refresh), and a save (one
+// that writes), each held by another station's lock. Meanwhile that other station changes the
+// stored rows (every text of every table that is no key and holds no figure), so that what the
+// window shows once the wait is over differs from what it showed as the command was given (read
+// by the census itself, from every control's properties and every list's roles, whatever the kind):
+// the command is then not done, and one line names it. A window with a command (one not marked as
+// acting on nothing shown) and no wait that changes what it shows fails, unless its form marks the
+// window as showing nothing a wait changes; a window so marked fails once a wait is found that
+// changes what it shows. On both database roads; the menu table is walked in parts (CensusParts),
+// each a test of its own.
 #include "censusparts.h"
 #include "everywindow.h"
 #include "lockholder.h"
@@ -29,19 +32,31 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QCryptographicHash>
+#include <QDataStream>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QHeaderView>
+#include <QIcon>
+#include <QImage>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
+#include <QMetaProperty>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 
 #include <optional>
 
@@ -78,17 +93,45 @@ QList<Page> Pages(QWidget* window)
     return pages;
 }
 
-// Shows the page, as a person switches to it; false when the window has no such page.
+// The nodes of a tree on show, top to bottom as drawn (a node under a closed one is not drawn).
+QModelIndexList Nodes(const QTreeView* tree)
+{
+    QModelIndexList nodes;
+    for (QModelIndex at = tree->model()->index(0, 0); at.isValid(); at = tree->indexBelow(at))
+        nodes << at;
+    return nodes;
+}
+
+// The main window's pages: each node of its trees on show (a folder's node shows its list).
+QList<Page> FolderPages(QWidget* window)
+{
+    QList<Page> pages;
+    for (QTreeView* tree : window->findChildren<QTreeView*>())
+        if (tree->isVisible() && tree->model() && !tree->objectName().isEmpty())
+            for (int i = 0; i < Nodes(tree).size(); ++i)
+                pages << Page{tree->objectName(), i};
+    return pages;
+}
+
+// Shows the page, as a person switches to it (a tree's node clicked); false when the window has
+// no such page.
 bool ShowPage(QWidget* window, const Page& page)
 {
     if (page.box.isEmpty())
         return true;
-    if (auto* tabs = window->findChild<QTabWidget*>(page.box))
+    if (auto* tabs = window->findChild<QTabWidget*>(page.box)) {
         tabs->setCurrentIndex(page.index);
-    else if (auto* stack = window->findChild<QStackedWidget*>(page.box))
+    } else if (auto* stack = window->findChild<QStackedWidget*>(page.box)) {
         stack->setCurrentIndex(page.index);
-    else
+    } else if (auto* tree = window->findChild<QTreeView*>(page.box)) {
+        const QModelIndexList nodes = Nodes(tree);
+        if (page.index >= nodes.size())
+            return false;
+        tree->scrollTo(nodes.at(page.index));
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(nodes.at(page.index)).center());
+    } else {
         return false;
+    }
     QApplication::processEvents();
     return true;
 }
@@ -126,11 +169,16 @@ QString Caption(const QAbstractButton* button)
 }
 
 // The commands given by keys, named by what they are given to: an action of the window by its
-// keys ("keys:" and the action's name), Enter on a list's row ("row:" and the list's name), Enter
-// to a dialog's default button ("default:" and the button's name). A button's name stands alone.
+// keys ("keys:" and the action's name), Enter on a list's row ("row:" and the list's name), the
+// Delete key there ("del:" and the list's name), a letter of the pop-up menu the Menu key opens on
+// the row ("menu:", the list's name, "/" and the letter), Enter to a dialog's default button
+// ("default:" and the button's name). A button's name stands alone.
 const QString kKeys = QStringLiteral("keys:");
 const QString kRow = QStringLiteral("row:");
+const QString kErase = QStringLiteral("del:");
+const QString kPopup = QStringLiteral("menu:");
 const QString kDefault = QStringLiteral("default:");
+const QStringList kGivenToAList = {kRow, kErase, kPopup};
 
 // An action of the window that has keys and is in reach: enabled, and on a widget shown (a menu
 // of the main window's is no action of the window's).
@@ -159,10 +207,20 @@ QPushButton* DefaultButton(QWidget* window)
     return nullptr;
 }
 
+bool GivenToAList(const QString& command)
+{
+    return std::any_of(kGivenToAList.begin(), kGivenToAList.end(), [&](const QString& k) { return command.startsWith(k); });
+}
 bool IsButton(const QString& command)
 {
-    return !command.startsWith(kKeys) && !command.startsWith(kRow) && !command.startsWith(kDefault);
+    return !command.startsWith(kKeys) && !GivenToAList(command) && !command.startsWith(kDefault);
 }
+// The list a list's command is given to, by its name; a pop-up's letter after it.
+QString ListNamed(const QString& command)
+{
+    return command.section(QLatin1Char(':'), 1).section(QLatin1Char('/'), 0, 0);
+}
+QString PopupLetter(const QString& command) { return command.section(QLatin1Char('/'), 1); }
 
 // What the named command is given to: its button, action or list.
 QObject* CommandOf(QWidget* window, const QString& name)
@@ -171,34 +229,109 @@ QObject* CommandOf(QWidget* window, const QString& name)
         return nullptr;
     if (name.startsWith(kKeys))
         return window->findChild<QAction*>(name.mid(kKeys.size()));
-    if (name.startsWith(kRow))
-        return window->findChild<QAbstractItemView*>(name.mid(kRow.size()));
+    if (GivenToAList(name))
+        return window->findChild<QAbstractItemView*>(ListNamed(name));
     if (name.startsWith(kDefault))
         return window->findChild<QPushButton*>(name.mid(kDefault.size()));
     return FindCommand(window, name);
 }
 
+// Clicks the list's first row, as a person chooses the row a command acts on; false when none of
+// its fields is on show.
+bool ChooseFirstRowOf(QAbstractItemView* view)
+{
+    // (Its first field a person can see: a list's first columns may be hidden or narrowed to
+    // nothing, the row's key kept there.)
+    for (int column = 0; column < view->model()->columnCount(); ++column) {
+        const QRect row = view->visualRect(view->model()->index(0, column));
+        if (row.width() <= 2 || row.height() <= 2 || !view->viewport()->rect().contains(row.center()))
+            continue;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+        return true;
+    }
+    return false;
+}
+// Clicks the first row of the window's first list that has rows, as a person chooses the row an
+// editor's Update or Delete acts on.
+void ChooseFirstRow(QWidget* window)
+{
+    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+        if (!view->isVisible() || !view->model() || view->model()->rowCount() == 0 ||
+            qobject_cast<QComboBox*>(view->parentWidget()) || qobject_cast<QHeaderView*>(view))
+            continue;
+        if (ChooseFirstRowOf(view))
+            return;
+    }
+}
+
+// Whether the window shows rows in a list.
+bool ShowsRows(QWidget* window)
+{
+    const QList<QAbstractItemView*> views = window->findChildren<QAbstractItemView*>();
+    return std::any_of(views.begin(), views.end(), [](const QAbstractItemView* view) { return ListWithRows(view); });
+}
+
+// The letters of the pop-up menu the Menu key opens on the list's row (none: it opens none), each
+// of an item that acts by itself on what the window shows: the pop-up opened with no wait on, read,
+// and closed.
+QStringList PopupLetters(QAbstractItemView* view)
+{
+    QStringList letters;
+    bool read = false;
+    const auto readPopup = [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || read)
+            return;
+        read = true;
+        for (const QAction* item : menu->actions()) {
+            const QString key = QKeySequence::mnemonic(item->text()).toString();
+            if (!item->isSeparator() && item->isEnabled() && item->isVisible() && !item->menu() && !key.isEmpty() &&
+                !item->property(HeldCommands::kActsOnNothingShown).toBool() && !letters.contains(key.right(1)))
+                letters << key.right(1);
+        }
+        menu->close();
+    };
+    QTimer watch; // (a pop-up may run a loop of its own)
+    QObject::connect(&watch, &QTimer::timeout, readPopup);
+    watch.start(5);
+    if (!view->currentIndex().isValid())
+        ChooseFirstRowOf(view);
+    view->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(view, Qt::Key_Menu);
+    QApplication::processEvents();
+    readPopup();
+    return letters;
+}
+
 // The commands the window has now: its buttons (a tick box or an option is no command), its
-// actions' keys, Enter on each list's row, Enter to its default button.
-QStringList Commands(QWidget* window)
+// actions' keys, Enter, the Delete key and the pop-up's letters on each list's row, Enter to its
+// default button. Of the main window, the commands of its lists alone (its menus' and tool bar's
+// open the windows the census walks).
+QStringList Commands(QWidget* window, bool listsAlone)
 {
     QStringList names;
     const auto add = [&names](const QString& name) {
         if (!names.contains(name))
             names << name;
     };
-    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
-        const QString name = CommandName(button);
-        if (Usable(button) && !button->isCheckable() && !Caption(button).isEmpty() && !name.isEmpty())
-            add(name);
+    if (!listsAlone) {
+        for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+            const QString name = CommandName(button);
+            if (Usable(button) && !button->isCheckable() && !Caption(button).isEmpty() && !name.isEmpty())
+                add(name);
+        }
+        for (QAction* action : window->findChildren<QAction*>())
+            if (KeysInReach(action))
+                add(kKeys + action->objectName());
     }
-    for (QAction* action : window->findChildren<QAction*>())
-        if (KeysInReach(action))
-            add(kKeys + action->objectName());
     for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>())
-        if (ListWithRows(view))
+        if (ListWithRows(view)) {
             add(kRow + view->objectName());
-    if (QPushButton* button = DefaultButton(window))
+            add(kErase + view->objectName());
+            for (const QString& letter : PopupLetters(view))
+                add(kPopup + view->objectName() + QLatin1Char('/') + letter);
+        }
+    if (QPushButton* button = DefaultButton(window); button && !listsAlone)
         add(kDefault + button->objectName());
     return names;
 }
@@ -220,26 +353,6 @@ void Give(QAbstractButton* button)
     QTest::keySequence(to, key);
 }
 
-// Clicks the first row of the window's first list that has rows, as a person chooses the row an
-// editor's Update or Delete acts on.
-void ChooseFirstRow(QWidget* window)
-{
-    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
-        if (!view->isVisible() || !view->model() || view->model()->rowCount() == 0 ||
-            qobject_cast<QComboBox*>(view->parentWidget()) || qobject_cast<QHeaderView*>(view))
-            continue;
-        // (Its first field a person can see: a list's first columns may be hidden or narrowed to
-        // nothing, the row's key kept there.)
-        for (int column = 0; column < view->model()->columnCount(); ++column) {
-            const QRect row = view->visualRect(view->model()->index(0, column));
-            if (row.width() <= 2 || row.height() <= 2 || !view->viewport()->rect().contains(row.center()))
-                continue;
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
-            return;
-        }
-    }
-}
-
 // What starts a wait of the window, as a person starts it: one of its commands, one of its
 // options chosen (a read again of what the option shows), or a box typed into (a look-up of what
 // was typed), then Enter pressed in it (a search of what was typed): a box with nothing in it takes
@@ -247,12 +360,13 @@ void ChooseFirstRow(QWidget* window)
 // e.g. txtRoomNo the stored RoomNo), else of the column a list box of the window names by its
 // choice (a search type "JobID": the stored JobID).
 struct Starter {
-    enum How { Command, Option, Box, Entered } how = Command;
+    enum How { Command, Option, Box, Entered, Keys } how = Command;
     QString name;
     QString typed;
     QString Name() const
     {
         return how == Command ? name
+             : how == Keys    ? kKeys + name
              : how == Option  ? QStringLiteral("option ") + name
              : how == Box     ? QStringLiteral("%1 typed \"%2\"").arg(name, typed)
                               : QStringLiteral("%1 typed \"%2\", then Enter").arg(name, typed);
@@ -311,6 +425,15 @@ std::function<void()> StartOf(QWidget* window, const Starter& starter)
                 QTest::keyClick(box, Qt::Key_Return);
         };
     }
+    if (starter.how == Starter::Keys) {
+        auto* action = window->findChild<QAction*>(starter.name);
+        if (!action || !action->isEnabled())
+            return {};
+        return [window, keys = action->shortcut()] {
+            QWidget* to = QApplication::focusWidget();
+            QTest::keySequence(to && to->window() == window ? to : window, keys);
+        };
+    }
     // (A command that starts the wait is clicked, as the person clicks Update: what is given during
     // the wait is given by its keys.)
     QAbstractButton* button = FindCommand(window, starter.name);
@@ -319,45 +442,126 @@ std::function<void()> StartOf(QWidget* window, const Starter& starter)
     return [button] { QTest::mouseClick(button, Qt::LeftButton); };
 }
 
-// Everything the window shows that a read can change: the rows of its lists (every field and tick,
-// a tree's rows under rows too), the text of its boxes, the choice of its list boxes, its ticks
-// and options.
-void AddRows(const QAbstractItemModel* model, const QModelIndex& parent, QStringList& out)
+// What the window shows a person, read without knowing its kinds of controls or of rows: every
+// control on show in it, each property its own class declares (all but what every control has, its
+// place, size and state), as it stands; every cell of each of its lists, with every role Qt has
+// below the program's own (what a list draws and what it tells: a tip, a screen reader's words),
+// its headers' the same, its hidden rows and fields, the row chosen and the rows marked. A picture
+// weighs by its pixels. Left out: the status line (it tells how the work goes, not what a command
+// acts on), and what the person's own handling of a control moves (a button held down, the caret,
+// a marked text, the undo steps, a scroll bar).
+void PutValue(QDataStream& out, const QVariant& value)
 {
-    for (int row = 0; row < model->rowCount(parent); ++row) {
-        QStringList fields;
-        for (int column = 0; column < model->columnCount(parent); ++column) {
-            const QModelIndex field = model->index(row, column, parent);
-            fields << field.data(Qt::DisplayRole).toString() + field.data(Qt::CheckStateRole).toString();
+    static QHash<qint64, QByteArray> pictures; // a picture's pixels, by the picture's own key
+    const auto picture = [](const QPixmap& p) {
+        if (p.isNull())
+            return QByteArray();
+        if (auto known = pictures.constFind(p.cacheKey()); known != pictures.cend())
+            return *known;
+        const QImage image = p.toImage().convertToFormat(QImage::Format_ARGB32);
+        QByteArray bytes;
+        for (int y = 0; y < image.height(); ++y)
+            bytes.append(reinterpret_cast<const char*>(image.constScanLine(y)), image.width() * 4);
+        bytes = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1) + QByteArray::number(image.width());
+        return pictures.insert(p.cacheKey(), bytes).value();
+    };
+    const int type = value.isValid() ? value.typeId() : QMetaType::UnknownType;
+    out << type;
+    switch (type) {
+    case QMetaType::UnknownType: return;
+    case QMetaType::QIcon: {
+        const QIcon icon = value.value<QIcon>();
+        out << (icon.isNull() ? QByteArray() : picture(icon.pixmap(QSize(16, 16))));
+        return;
+    }
+    case QMetaType::QPixmap: out << picture(value.value<QPixmap>()); return;
+    case QMetaType::QImage: out << picture(QPixmap::fromImage(value.value<QImage>())); return;
+    default: break;
+    }
+    if (value.metaType().hasRegisteredDataStreamOperators())
+        out << value;
+    else
+        out << value.toString();
+}
+
+bool InStatusLine(const QWidget* w, const QWidget* window)
+{
+    for (; w && w != window; w = w->parentWidget())
+        if (qobject_cast<const QStatusBar*>(w))
+            return true;
+    return false;
+}
+
+void PutCells(QDataStream& out, const QAbstractItemView* view)
+{
+    const QAbstractItemModel* model = view->model();
+    const int columns = model->columnCount();
+    out << columns;
+    for (int c = 0; c < columns; ++c)
+        for (int role = 0; role < Qt::UserRole; ++role)
+            PutValue(out, model->headerData(c, Qt::Horizontal, role));
+    std::vector<QModelIndex> parents{QModelIndex()};
+    while (!parents.empty()) {
+        const QModelIndex parent = parents.back();
+        parents.pop_back();
+        const int rows = model->rowCount(parent);
+        const int across = model->columnCount(parent);
+        out << rows << across;
+        for (int r = 0; r < rows; ++r) {
+            const auto* tree = qobject_cast<const QTreeView*>(view);
+            const auto* table = qobject_cast<const QTableView*>(view);
+            const auto* list = qobject_cast<const QListView*>(view);
+            out << ((tree && tree->isRowHidden(r, parent)) || (table && table->isRowHidden(r)) ||
+                    (list && list->isRowHidden(r)));
+            for (int c = 0; c < across; ++c) {
+                const QModelIndex at = model->index(r, c, parent);
+                for (int role = 0; role < Qt::UserRole; ++role)
+                    PutValue(out, at.data(role));
+                if (c == 0 && model->hasChildren(at))
+                    parents.push_back(at);
+            }
         }
-        out << fields.join(QLatin1Char('|'));
-        AddRows(model, model->index(row, 0, parent), out);
+    }
+    for (const QHeaderView* header : view->findChildren<QHeaderView*>())
+        for (int c = 0; c < header->count(); ++c)
+            out << header->isSectionHidden(c);
+    if (const QItemSelectionModel* chosen = view->selectionModel()) {
+        const QModelIndex current = view->currentIndex();
+        out << current.row() << current.column() << current.parent().row();
+        QModelIndexList marked = chosen->selectedIndexes();
+        std::sort(marked.begin(), marked.end());
+        for (const QModelIndex& at : std::as_const(marked))
+            out << at.row() << at.column() << at.parent().row();
     }
 }
-QString Shown(QWidget* window)
+
+QByteArray Shown(QWidget* window)
 {
-    QStringList out;
+    QByteArray shown;
     if (!window)
-        return out.join(QLatin1Char('\n'));
-    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>())
-        if (view->isVisible() && view->model() && !qobject_cast<QComboBox*>(view->parentWidget()))
-            AddRows(view->model(), QModelIndex(), out);
-    for (QLineEdit* box : window->findChildren<QLineEdit*>())
-        if (box->isVisible())
-            out << box->text();
-    for (QTextEdit* box : window->findChildren<QTextEdit*>())
-        if (box->isVisible())
-            out << box->toPlainText();
-    for (QPlainTextEdit* box : window->findChildren<QPlainTextEdit*>())
-        if (box->isVisible())
-            out << box->toPlainText();
-    for (QComboBox* box : window->findChildren<QComboBox*>())
-        if (box->isVisible())
-            out << box->currentText();
-    for (QAbstractButton* tick : window->findChildren<QAbstractButton*>())
-        if (tick->isVisible() && tick->isCheckable())
-            out << (tick->isChecked() ? QStringLiteral("on") : QStringLiteral("off"));
-    return out.join(QLatin1Char('\n'));
+        return shown;
+    QDataStream out(&shown, QIODevice::WriteOnly);
+    static const QSet<QByteArray> handling = {"down", "cursorPosition", "selectedText", "hasSelectedText", "modified",
+                                              "undoAvailable", "redoAvailable", "sliderDown", "sliderPosition"};
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    widgets.prepend(window);
+    for (QWidget* w : std::as_const(widgets)) {
+        if (!w->isVisibleTo(window) || InStatusLine(w, window) || qobject_cast<QScrollBar*>(w) ||
+            (w->isWindow() && w != window))
+            continue;
+        out << QByteArray(w->metaObject()->className()) << w->objectName();
+        const QMetaObject* meta = w->metaObject();
+        for (int p = QWidget::staticMetaObject.propertyCount(); p < meta->propertyCount(); ++p) {
+            const QMetaProperty property = meta->property(p);
+            if (!property.isReadable() || handling.contains(QByteArray(property.name())))
+                continue;
+            out << QByteArray(property.name());
+            PutValue(out, property.read(w));
+        }
+        if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->model() && !qobject_cast<QHeaderView*>(w))
+            PutCells(out, view);
+    }
+    return shown;
 }
 
 // Another station's change of the stored rows: in every table, every text that is no key and
@@ -419,6 +623,9 @@ QStringList OtherStationsChange(Road road, const QString& dbFile)
     return statements;
 }
 
+// The main window, up all along, in place of a menu item: the census visits its lists.
+const QString kMainWindow = QStringLiteral("the main window");
+
 // How a window is reached: a menu item's opener, then on each window on the way (of its class, on
 // one of its pages, its first row chosen) the command that opens the next.
 struct Route {
@@ -446,11 +653,23 @@ struct Route {
 // Closes every window or box of its own that comes up over the window while it lives (a command
 // done though it was not to be, or one that opened a picker), and names it; the windows on the
 // route to it are left as they are.
+// A pop-up menu a command held during the wait opened as it was delivered is closed once the letter
+// given to it was told (or done: the pop-up closed itself), or once that is long overdue.
 class Closer {
 public:
     Closer(const QPointer<QWidget>& window, const Route& route, QStringList& opened)
     {
-        QObject::connect(&timer_, &QTimer::timeout, [&window, &route, &opened] {
+        QObject::connect(&timer_, &QTimer::timeout, [this, &window, &route, &opened] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                if (popup_ != popup) {
+                    popup_ = popup;
+                    told_ = MsgBoxSeam::ShownTexts().size();
+                    overdue_.start();
+                } else if (MsgBoxSeam::ShownTexts().size() > told_ || overdue_.hasExpired(TestSupport::Scaled(20000))) {
+                    popup->close();
+                }
+                return;
+            }
             QWidget* modal = QApplication::activeModalWidget();
             if (!modal || modal == window || (!window && modal->inherits(route.windowClass)) || route.OnTheWay(modal))
                 return;
@@ -465,6 +684,9 @@ public:
 
 private:
     QTimer timer_;
+    QPointer<QWidget> popup_;
+    qsizetype told_ = 0;
+    QElapsedTimer overdue_;
 };
 
 // What one wait came to.
@@ -511,6 +733,16 @@ protected:
     // it given).
     bool VisitRoute(const Route& route, const std::function<void(QWidget*)>& act, const std::function<void()>& beforeLast = {})
     {
+        if (route.item == kMainWindow) {
+            // (Up all along: acted on as it stands once its reads are over, in front, as the window
+            // manager gives it the keyboard back once the other windows closed.)
+            Worked();
+            main_->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(main_));
+            act(main_);
+            QApplication::processEvents();
+            return true;
+        }
         onTheWay_.clear();
         const EveryWindow::Opening opening{"", route.windowClass.constData(), [&] { OpenRoute(route, route.steps.size(), beforeLast); }};
         const bool visited = Visit(opening, act);
@@ -646,6 +878,10 @@ protected:
         return opens;
     }
 
+    // Whether the window is the main window reading its lists again (its job list read off the
+    // window's thread, then the others).
+    bool Reloading(const QWidget* window) const { return window && window == main_ && main_->ReloadActive(); }
+
     // What the program gave the station's worker is over.
     void Worked()
     {
@@ -667,11 +903,12 @@ protected:
 
     // Once the wait is over and what was held is delivered: what the window shows, and what the
     // command did. A window or box of its own that came up meanwhile is closed, and named.
-    void Settle(QWidget* window, Held& held, const QString& atGiving)
+    void Settle(QWidget* window, Held& held, const QByteArray& atGiving)
     {
         EXPECT_TRUE(TestSupport::WaitFor([] { return !Module_Common::HeldInput::Pending(); }, TestSupport::Scaled(60000)));
         if (window)
             Worked();
+        EXPECT_TRUE(TestSupport::WaitFor([&] { return !Reloading(window); }, TestSupport::Scaled(60000)));
         // (A window that closed, or is closing, is no window whose content changed: a command held
         // for a window that closes is told as such, by a census of its own.)
         held.changed = window && window->isVisible() && Shown(window) != atGiving;
@@ -711,13 +948,17 @@ protected:
             if (!ShowPage(w, page))
                 return;
             ChooseFirstRow(w);
-            Settle(window, held, QString());
+            // (A list's command acts on its row chosen.)
+            if (auto* view = qobject_cast<QAbstractItemView*>(CommandOf(w, command));
+                view && GivenToAList(command) && ListWithRows(view) && !view->currentIndex().isValid())
+                ChooseFirstRowOf(view);
+            Settle(window, held, QByteArray());
             const std::function<void()> start = StartOf(w, waiting);
             if (!start)
                 return;
             held.opened.clear();
             MsgBoxSeam::Clear();
-            QString atGiving;
+            QByteArray atGiving;
             const auto other = OtherStation();
             // (A save or a read the window hands to the station's worker waits there, the window
             // up: its note tells the wait all the same.)
@@ -729,7 +970,8 @@ protected:
             start();
             bool worked = false; // what the command gave the station's worker is over
             Module_Common::AfterStationWorks(main_, [&worked] { worked = true; });
-            EXPECT_TRUE(TestSupport::WaitFor([&] { return person.Acted() || worked; }, TestSupport::Scaled(60000)));
+            EXPECT_TRUE(TestSupport::WaitFor([&] { return person.Acted() || (worked && !Reloading(window)); },
+                                             TestSupport::Scaled(60000)));
             if (!person.Acted())
                 other->Release();
             other->Join();
@@ -753,7 +995,7 @@ protected:
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible())
                 before.insert(w);
-        QString atGiving;
+        QByteArray atGiving;
         QPointer<QWidget> window;
         const Closer closer(window, route, held.opened);
         MsgBoxSeam::Clear();
@@ -834,9 +1076,20 @@ protected:
             held.usable = ListWithRows(view) && view->currentIndex().isValid();
             if (!held.usable)
                 return;
-            held.caption = kEnter;
             view->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(view, Qt::Key_Return);
+            if (command.startsWith(kRow)) {
+                held.caption = kEnter;
+                QTest::keyClick(view, Qt::Key_Return);
+            } else if (command.startsWith(kErase)) {
+                held.caption = QKeySequence(Qt::Key_Delete).toString(QKeySequence::NativeText);
+                QTest::keyClick(view, Qt::Key_Delete);
+            } else {
+                // (The Menu key, then the item's letter as typed: both held, the letter the pop-up's.)
+                const QString letter = PopupLetter(command);
+                held.caption = letter;
+                QTest::keyClick(view, Qt::Key_Menu);
+                QTest::keyClick(view, letter.toLower().at(0).toLatin1());
+            }
         } else if (auto* button = qobject_cast<QPushButton*>(to)) {
             held.usable = Usable(button) && button->isDefault();
             if (!held.usable)
@@ -851,10 +1104,11 @@ protected:
         }
     }
 
-    // A command given during a wait that changed its window was not done, and was told.
-    static void ExpectNotDone(const Held& held)
+    // A command given during a wait that changed its window was not done, and was told: it opened
+    // no window beyond those the wait opens with no command given (a picker its starter opens).
+    static void ExpectNotDone(const Held& held, const QStringList& waitOpens)
     {
-        EXPECT_EQ(held.opened, QStringList()) << "the command was done and opened these";
+        EXPECT_EQ(held.opened, waitOpens) << "the command was done and opened these";
         EXPECT_TRUE(std::any_of(held.told.begin(), held.told.end(), [&](const QString& t) {
             return t.contains(QLatin1Char('"') + held.caption) && t.contains(QStringLiteral("was not done"));
         })) << "the command \"" << held.caption.toStdString()
@@ -916,6 +1170,7 @@ protected:
         bool showsAnything = false;
         bool marked = false;   // the window says it shows nothing a wait changes
         QStringList unmarked;  // commands not marked as acting on nothing shown
+        const bool mainWindow = route.item == kMainWindow;
         const bool opened = VisitRoute(route, [&](QWidget* w) {
             if (qobject_cast<QMenu*>(w))
                 return;
@@ -924,20 +1179,30 @@ protected:
                 return;
             marked = w->property(HeldCommands::kShowsNothingAWaitChanges).toBool();
             QStringList seen;
-            for (const Page& page : Pages(w)) {
+            for (const Page& page : mainWindow ? FolderPages(w) : Pages(w)) {
                 if (!ShowPage(w, page))
                     continue;
-                showsAnything = showsAnything || !Shown(w).isEmpty();
+                showsAnything = showsAnything || ShowsRows(w);
                 QStringList commands;
-                for (const QString& command : Commands(w))
+                for (const QString& command : Commands(w, mainWindow))
                     if (!seen.contains(command)) {
                         seen << command;
                         commands << command;
                         QObject* control = CommandOf(w, command);
-                        if (command.startsWith(kRow) || !control->property(HeldCommands::kActsOnNothingShown).toBool())
+                        if (GivenToAList(command) || !control->property(HeldCommands::kActsOnNothingShown).toBool())
                             unmarked << command;
                     }
-                pages.append({page, commands, OptionsAndBoxes(w, [this](const QString& c) { return Stored(c); })});
+                // (The main window's wait is its read again of its lists: its Refresh by its keys, as
+                // the refresh loop gives it. It reads the job list off the window's thread, then the
+                // list on show on it, holding input. A folder's node clicked again reads that list
+                // too, but marks its folder again meanwhile: no wait of the other station's alone.)
+                // (The main window's pages with no command of their own are left out, so that
+                // those with one are dealt over the shares in turn.)
+                if (mainWindow && commands.isEmpty())
+                    continue;
+                pages.append({page, commands,
+                              mainWindow ? QList<Starter>{Starter{Starter::Keys, QStringLiteral("mnuFileRefresh"), QString()}}
+                                         : OptionsAndBoxes(w, [this](const QString& c) { return Stored(c); })});
             }
         });
         if (!opened || className.isEmpty() || visited.contains(className.toLatin1()))
@@ -954,7 +1219,7 @@ protected:
         int given = 0; // (the commands given during its waits in this share)
         // The read the window makes as it opens, when a command can be given during it and it
         // changes what the window shows.
-        const Held atOpen = DuringOpening(route, Page{}, QString());
+        const Held atOpen = mainWindow ? Held{} : DuringOpening(route, Page{}, QString());
         bool changedByAWait = atOpen.waited && atOpen.changed;
         QList<Route> next;
         int pageIndex = -1;
@@ -981,10 +1246,11 @@ protected:
                 QString kind;
                 std::optional<Starter> waiting; // none: the opening
                 int piece;
+                QStringList opens; // the windows it opens itself
             };
             QList<Wait> waits;
             if (atOpen.waited && atOpen.changed)
-                waits.append({QStringLiteral("the read at open"), std::nullopt, 0});
+                waits.append({QStringLiteral("the read at open"), std::nullopt, 0, atOpen.opened});
             QList<Starter> starters;
             for (const QString& command : commands)
                 if (IsButton(command))
@@ -1006,10 +1272,11 @@ protected:
                 if (reads && found.contains({starter.how, reads}))
                     continue;
                 found.insert({starter.how, reads});
-                waits.append({reads ? QStringLiteral("a reload") : QStringLiteral("a save"), starter, PieceOf(starter)});
+                waits.append({reads ? QStringLiteral("a reload") : QStringLiteral("a save"), starter, PieceOf(starter),
+                              probe.opened});
             }
             changedByAWait = changedByAWait || !waits.isEmpty();
-            for (const auto& [kind, waiting, piece] : std::as_const(waits)) {
+            for (const auto& [kind, waiting, piece, opens] : std::as_const(waits)) {
                 if (!ours(piece))
                     continue;
                 for (const QString& command : commands) {
@@ -1022,7 +1289,7 @@ protected:
                                               : DuringOpening(route, page, command);
                     if (!held.waited || !held.usable || !held.changed)
                         continue; // (a command greyed during the wait does nothing, and tells nothing)
-                    ExpectNotDone(held);
+                    ExpectNotDone(held, opens);
                     tally.checked << what;
                 }
             }
@@ -1083,6 +1350,7 @@ TEST_P(HeldCommandCensus, EveryCommandOfEveryPageIsNotDoneOnceAnotherStationChan
         if (table->HasOpener(name) && !kNotWindows.contains(name))
             items << name;
     items.sort();
+    items << kMainWindow; // (its lists)
     // Each item's windows once for each share, the items' first shares first: the n-th to part
     // n % kParts.
     for (int share = 0; share < CensusParts::kShares; ++share)
