@@ -918,20 +918,26 @@ protected:
     // A wait the program gave up before the other station let go is not the wait looked at: on a
     // busy machine the person's command (and the other station's letting go after it) can come
     // later than the census's short lock wait, and the window then tells the lock and shows what it
-    // showed. Such a try is made again once, with a lock wait ten times as long, and judged by that.
+    // showed. Such a try (the person acted once the wait was over, or a statement gave up after the
+    // person acted) is made again once, with a lock wait ten times as long, and judged by that. (A
+    // read that waits the lock out behind the window's back gives up before the person acts, as the
+    // held wait is noted only after it: that try stands.)
     Held OverTheLock(const std::function<Held()>& once)
     {
-        const int failedBefore = Module_Common::StatementsFailed();
+        acted_.reset();
         Held held = once();
-        if (!noted_ || Module_Common::StatementsFailed() == failedBefore)
+        if (!acted_ || (acted_->holding && Module_Common::StatementsFailed() == acted_->failed))
             return held;
         const int lockWait = Globals::Workstation.LockWaitSeconds;
         Globals::Workstation.LockWaitSeconds = lockWait * 10;
         ++madeAgain_;
+        acted_.reset();
         held = once();
         Globals::Workstation.LockWaitSeconds = lockWait;
         return held;
     }
+    // The person acts: whether a wait of the program is still on, and the statements failed so far.
+    void Acting() { acted_ = Acted{Module_Common::HeldInput::Holding(), Module_Common::StatementsFailed()}; }
 
     // The command given (none: the wait alone) during the wait of `waiting` (a command of the window
     // that waits), on the page.
@@ -963,6 +969,7 @@ protected:
             // (A save or a read the window hands to the station's worker waits there, the window
             // up: its note tells the wait all the same.)
             Roads::WhileItWaits person(*other, [this] { return noted_.has_value(); }, [&] {
+                Acting();
                 held.kind = *noted_;
                 atGiving = Shown(window);
                 GiveNamed(window, command, held);
@@ -1014,6 +1021,7 @@ protected:
                     w->objectName() != QLatin1String(EditorWidgets::WaitNoticeName))
                     shown = w;
             if (WaitNoted() && shown && ShowPage(shown, page)) {
+                Acting();
                 window = shown;
                 held.waited = true;
                 held.kind = *noted_;
@@ -1335,6 +1343,11 @@ protected:
     QList<QPointer<QWidget>> onTheWay_; // the windows on the way to the one a route reaches
     std::optional<StationWorkKind> noted_;
     int madeAgain_ = 0; // the tries made again over a lock wait given up
+    struct Acted {
+        bool holding = false; // a wait of the program was on
+        int failed = 0;       // the statements failed before
+    };
+    std::optional<Acted> acted_; // as the person acted in the try
     QHash<QString, QString> stored_;
 };
 
