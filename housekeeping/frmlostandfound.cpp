@@ -345,20 +345,26 @@ void frmLostAndFound::Command2_Click()
     }
     const Module_Common::RowsSeen seen =
         Module_Common::RowAsListed(row, LostRowSql(selectedLostId_, listFound_), QStringLiteral("tbLostAndFound"));
-    if (Module_Common::AskYesNo(QStringLiteral("Mark As Claimed for id: ") + id + QStringLiteral("\r\nItem: ") +
-                                    selectedItemDesc_ + QStringLiteral("\r\nAre you sure to continue ?"),
-                                this) != Module_Common::BoxYes)
-        return;
-    BusyCursor busy;
-    // Not over a claim (or another change) made at another station since the list was loaded.
-    bool changed = false;
-    if (!Module_Common::SaveUnlessChanged(this, QStringLiteral("frmLostAndFound - Command2 : "), {seen},
-                                          {LostClaimSql(selectedLostId_, Globals::User.UserID, Clock::Now())},
-                                          RowNames::LostItem(id, selectedItemDesc_.trimmed()), &changed,
-                                          {1}) &&
-        !changed)
-        return;
-    ReloadJobs(QString());
+    // The item asked about is the one marked, as it was listed when asked (the question may stand
+    // while another window's wait ends and the list is read again behind it).
+    const qint32 lostId = selectedLostId_;
+    const QString desc = selectedItemDesc_.trimmed();
+    Module_Common::AskYesNoThen(
+        QStringLiteral("Mark As Claimed for id: ") + id + QStringLiteral("\r\nItem: ") + selectedItemDesc_ +
+            QStringLiteral("\r\nAre you sure to continue ?"),
+        this, this, [this, seen, lostId, id, desc](qint16 answer) {
+            if (answer != Module_Common::BoxYes)
+                return;
+            BusyCursor busy;
+            // Not over a claim (or another change) made at another station since the list was loaded.
+            bool changed = false;
+            if (!Module_Common::SaveUnlessChanged(this, QStringLiteral("frmLostAndFound - Command2 : "), {seen},
+                                                  {LostClaimSql(lostId, Globals::User.UserID, Clock::Now())},
+                                                  RowNames::LostItem(id, desc), &changed, {1}) &&
+                !changed)
+                return;
+            ReloadJobs(QString());
+        });
 }
 
 Reports::PrintRequest frmLostAndFound::RequestFor(const QString& reportKey) const

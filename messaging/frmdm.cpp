@@ -1082,36 +1082,50 @@ void frmDM::Command4_Click()
     if (transferRunning_)
         return;
     const QString logId = ui->lblLogID->text().trimmed();
+    if (logId.isEmpty()) {
+        qDeleteAll(CheckedFiles());
+        UpdateAttachmentCount();
+        return;
+    }
+    Module_Common::AskYesNoThen(
+        QStringLiteral("Once deleted, you will NOT be able to recover ! Are you sure to continue ?"), this, this,
+        [this, logId](qint16 answer) {
+            // The files ticked when the answer comes, of the log the question was asked for.
+            if (answer == Module_Common::BoxYes && !transferRunning_ && ui->lblLogID->text().trimmed() == logId)
+                DeleteCheckedFiles(logId);
+        });
+}
+
+QList<QTreeWidgetItem*> frmDM::CheckedFiles() const
+{
     QList<QTreeWidgetItem*> checked;
     for (int i = ui->lstviewFile->topLevelItemCount() - 1; i >= 0; --i)
         if (ui->lstviewFile->topLevelItem(i)->checkState(0) == Qt::Checked)
             checked << ui->lstviewFile->topLevelItem(i);
-    if (!logId.isEmpty()) {
-        if (Module_Common::AskYesNo(
-                QStringLiteral("Once deleted, you will NOT be able to recover ! Are you sure to continue ?"),
-                this) != Module_Common::BoxYes)
-            return;
-        QStringList names;
-        for (QTreeWidgetItem* item : checked)
-            if (!item->data(0, LocalRole).toBool())
-                names << item->text(0).remove(QLatin1Char('\r'));
-        DMLogFtp::Outcome outcome;
-        if (!names.isEmpty())
-            Transfer(QStringLiteral("Deleting ..."), [&] {
-                outcome = DMLogFtp::Delete(DMLogFtp::CurrentSettings(), logId, names,
-                                           [this](qint64 d, qint64 t) { return TransferStep(d, t); });
-                return outcome.ok;
-            });
-        for (QTreeWidgetItem* item : checked) {
-            // A server file that could not be deleted stays listed.
-            if (!item->data(0, LocalRole).toBool() && !outcome.done.contains(item->text(0)))
-                continue;
-            delete item;
-        }
-        if (!outcome.ok)
-            ReportFailure(QStringLiteral("Command4 : "), outcome.errorNumber, outcome.error, false);
-    } else {
-        qDeleteAll(checked);
+    return checked;
+}
+
+void frmDM::DeleteCheckedFiles(const QString& logId)
+{
+    const QList<QTreeWidgetItem*> checked = CheckedFiles();
+    QStringList names;
+    for (QTreeWidgetItem* item : checked)
+        if (!item->data(0, LocalRole).toBool())
+            names << item->text(0).remove(QLatin1Char('\r'));
+    DMLogFtp::Outcome outcome;
+    if (!names.isEmpty())
+        Transfer(QStringLiteral("Deleting ..."), [&] {
+            outcome = DMLogFtp::Delete(DMLogFtp::CurrentSettings(), logId, names,
+                                       [this](qint64 d, qint64 t) { return TransferStep(d, t); });
+            return outcome.ok;
+        });
+    for (QTreeWidgetItem* item : checked) {
+        // A server file that could not be deleted stays listed.
+        if (!item->data(0, LocalRole).toBool() && !outcome.done.contains(item->text(0)))
+            continue;
+        delete item;
     }
+    if (!outcome.ok)
+        ReportFailure(QStringLiteral("Command4 : "), outcome.errorNumber, outcome.error, false);
     UpdateAttachmentCount();
 }

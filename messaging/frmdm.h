@@ -113,6 +113,11 @@ private:
     bool ListsRead();
     Module_Common::ReadsLeft left_;
     void UpdateAttachmentCount();
+    // The attachments ticked in the list, last first.
+    QList<QTreeWidgetItem*> CheckedFiles() const;
+    // Deletes the ticked attachments: those of the server from the log's folder there (one not
+    // deleted stays listed), the others from the list.
+    void DeleteCheckedFiles(const QString& logId);
     void ReportFailure(const QString& label, qint32 number, const QString& text, bool box);
     // The texts typed into the entry's boxes; shownTexts_: as the entry was opened (empty, or
     // loaded from the list). They differ, or a file waits to be uploaded: typed work not saved.

@@ -555,29 +555,55 @@ void frmAssignRoom::cmdAssignRoom_Click()
     a.remarks = ui->txtOtherRemark->toPlainText();
     // Each ticked room as the list shows it: the question names its assignment, and the change
     // checks inside its transaction that the room is still so (an assignment made, changed or
-    // removed at another station since refuses it).
-    QStringList statements;
-    QList<Module_Common::RowsSeen> guards;
-    QStringList whats;
+    // removed at another station since refuses it). What each room comes to is taken from the list
+    // before any question: a question may stand while another window's wait ends, and the list may
+    // be read again behind it.
+    auto rooms = std::make_shared<QList<TickedRoom>>();
     for (QTreeWidgetItem* row : ticked) {
-        const QString room = row->text(RmRoom);
+        TickedRoom r;
         const QString id = row->text(RmId).trimmed();
         // The room as stored: its assignment is found, and a new one made, by it.
         const QString storedRoom = Module_Common::StoredField(row, RmRoom - 1);
         if (!id.isEmpty()) {
-            if (Module_Common::AskYesNo(QStringLiteral("Room ") + room +
-                                            QStringLiteral(" already Assigned to -") + row->text(RmAssignTo) +
-                                            QStringLiteral(". Do you still want to update?"),
-                                        this) != Module_Common::BoxYes)
-                continue;
-            guards << AssignmentAsListed(row);
-            statements << AS::AssignUpdate(id, a.floor, a.attendant, a.pager);
+            r.question = QStringLiteral("Room ") + row->text(RmRoom) + QStringLiteral(" already Assigned to -") +
+                         row->text(RmAssignTo) + QStringLiteral(". Do you still want to update?");
+            r.guard = AssignmentAsListed(row);
+            r.statement = AS::AssignUpdate(id, a.floor, a.attendant, a.pager);
         } else {
-            guards << FreeRoomAsListed(row, storedRoom);
+            r.guard = FreeRoomAsListed(row, storedRoom);
             a.room = storedRoom;
-            statements << AS::AssignInsert(a);
+            r.statement = AS::AssignInsert(a);
         }
-        whats << AssignmentName(row);
+        r.what = AssignmentName(row);
+        *rooms << r;
+    }
+    AskRoomsFrom(label, rooms, 0);
+}
+
+void frmAssignRoom::AskRoomsFrom(const QString& label, const std::shared_ptr<QList<TickedRoom>>& rooms, int from)
+{
+    // The rooms already assigned are asked about one by one; each No leaves its room out.
+    for (int i = from; i < rooms->size(); ++i) {
+        if ((*rooms)[i].question.isEmpty())
+            continue;
+        Module_Common::AskYesNoThen((*rooms)[i].question, this, this,
+                                    [this, label, rooms, i](qint16 answer) {
+                                        (*rooms)[i].question.clear();
+                                        (*rooms)[i].agreed = answer == Module_Common::BoxYes;
+                                        AskRoomsFrom(label, rooms, i + 1);
+                                    });
+        return;
+    }
+    BusyCursor busy;
+    QStringList statements;
+    QList<Module_Common::RowsSeen> guards;
+    QStringList whats;
+    for (const TickedRoom& r : std::as_const(*rooms)) {
+        if (!r.agreed)
+            continue;
+        guards << r.guard;
+        statements << r.statement;
+        whats << r.what;
     }
     bool changed = false;
     if (!Module_Common::SaveRowsUnlessChanged(this, label, guards, statements, whats, &changed,
@@ -614,15 +640,21 @@ Module_Common::RowsSeen frmAssignRoom::FreeRoomAsListed(const QTreeWidgetItem* r
     return {AS::RoomRowSql(storedRoom), {}, QStringLiteral("tbAssignRoom"), captions};
 }
 
+void frmAssignRoom::ListedAssignments(const QList<QTreeWidgetItem*>& rows, QList<Module_Common::RowsSeen>& guards,
+                                      QStringList& whats)
+{
+    for (const QTreeWidgetItem* row : rows) {
+        guards << AssignmentAsListed(row);
+        whats << AssignmentName(row);
+    }
+}
+
 bool frmAssignRoom::UnassignListed(const QString& label, const QList<QTreeWidgetItem*>& rows, const QStringList& ids,
                                    bool* changed)
 {
     QList<Module_Common::RowsSeen> guards;
     QStringList whats;
-    for (const QTreeWidgetItem* row : rows) {
-        guards << AssignmentAsListed(row);
-        whats << AssignmentName(row);
-    }
+    ListedAssignments(rows, guards, whats);
     return Module_Common::SaveRowsUnlessChanged(this, label, guards, AS::Unassign(ids), whats, changed,
                                                 Module_Common::BatchedDeleteCounts(ids.size(), 10));
 }
@@ -692,12 +724,26 @@ void frmAssignRoom::cmdUnAssignALL_Click()
                          : Module_Main::CaptionText(1768, QStringLiteral("You are going to clear the %1 room assignments "
                                                                          "of %2 that the list shows. Are you sure to "
                                                                          "continue ?"));
-    if (Module_Common::AskYesNo(question.arg(QString::number(rows.size()), property), this) != Module_Common::BoxYes)
-        return;
+    // Each assignment as listed when asked: one changed or removed at another station refuses them
+    // all (the question may stand while another window's wait ends and the list is read again).
+    QList<Module_Common::RowsSeen> guards;
+    QStringList whats;
+    ListedAssignments(rows, guards, whats);
+    Module_Common::AskYesNoThen(question.arg(QString::number(rows.size()), property), this, this,
+                                [this, property, ids, guards, whats](qint16 answer) {
+                                    if (answer == Module_Common::BoxYes)
+                                        UnassignAll(property, ids, guards, whats);
+                                });
+}
+
+void frmAssignRoom::UnassignAll(const QString& property, const QStringList& ids,
+                                const QList<Module_Common::RowsSeen>& guards, const QStringList& whats)
+{
     BusyCursor busy;
-    // Each assignment as listed: one changed or removed at another station refuses them all.
     bool changed = false;
-    if (!UnassignListed(QStringLiteral("frmAssignRoom - Delete cmdUnAssignALL_Click : "), rows, ids, &changed)) {
+    if (!Module_Common::SaveRowsUnlessChanged(this, QStringLiteral("frmAssignRoom - Delete cmdUnAssignALL_Click : "),
+                                              guards, AS::Unassign(ids), whats, &changed,
+                                              Module_Common::BatchedDeleteCounts(ids.size(), 10))) {
         if (changed)
             ReloadRoomsOfProperty();
         return;
@@ -705,7 +751,7 @@ void frmAssignRoom::cmdUnAssignALL_Click()
     // The list read again shows the assignments of the property made at another station since it
     // was loaded: they stay, and are told. Those it never shows (common areas, rooms of other
     // properties) were never asked about and stay as they are.
-    const int cleared = int(rows.size());
+    const int cleared = int(ids.size());
     if (!ReloadRoomsOfProperty())
         return;
     QStringList kept;

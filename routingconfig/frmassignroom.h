@@ -78,6 +78,26 @@ private:
     // Removes the listed rooms' assignments (ids), each only as listed; as SaveRowsUnlessChanged.
     bool UnassignListed(const QString& label, const QList<QTreeWidgetItem*>& rows, const QStringList& ids,
                         bool* changed);
+    // The check and the name of each listed room's assignment (AssignmentAsListed, AssignmentName).
+    static void ListedAssignments(const QList<QTreeWidgetItem*>& rows, QList<Module_Common::RowsSeen>& guards,
+                                  QStringList& whats);
+    // Removes the property's assignments (ids) the list showed when asked, each only as it showed it
+    // (guards), and tells those made at another station since.
+    void UnassignAll(const QString& property, const QStringList& ids, const QList<Module_Common::RowsSeen>& guards,
+                     const QStringList& whats);
+    // A ticked room at Assign, taken from the list as Assign was given: the question asked first
+    // (an assignment it has; none for a free room), the check that it is still as listed, what
+    // stores it, how a box names it, and whether it is assigned.
+    struct TickedRoom {
+        QString question;
+        Module_Common::RowsSeen guard;
+        QString statement;
+        QString what;
+        bool agreed = true;
+    };
+    // Asks about the ticked rooms from the one at `from` on that are already assigned, one
+    // question at a time, then stores those agreed to (and the free ones) in one change.
+    void AskRoomsFrom(const QString& label, const std::shared_ptr<QList<TickedRoom>>& rooms, int from);
     // The reads left from the load (or a tab's reload) made again before a command; true once none
     // is left.
     bool EnsureLoaded();

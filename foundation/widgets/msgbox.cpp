@@ -156,8 +156,10 @@ qint16 Show(MsgBoxSeam::Kind kind, const QString& prompt, QWidget* parent, QObje
         const qint16 answer = !MsgBoxSeam::g_answers.isEmpty() ? MsgBoxSeam::g_answers.dequeue()
                               : kind == Kind::YesNo                ? BoxYes
                                                                    : BoxOK;
-        if (answered)
+        if (answered && HeldInput::Holding())
             QTimer::singleShot(0, context, [answered, answer] { answered(answer); });
+        else if (answered)
+            answered(answer);
         return answer;
     }
     // A box that only tells, asked for while a wait is on (a window waits for the server's answer,
@@ -166,8 +168,9 @@ qint16 Show(MsgBoxSeam::Kind kind, const QString& prompt, QWidget* parent, QObje
     // it, and with it what the program owes the server once a save is answered (the new-job notice
     // of a job saved while Exit's box stands). Such a box belongs to no window (the one it names may
     // close meanwhile): it stands in front of its owner, modal for the program as every box is.
-    // A question whose caller goes on without its answer stands the same way, at any time.
-    const bool standsAlone = answered || (kind != Kind::YesNo && HeldInput::Holding());
+    // A question whose caller goes on without its answer stands the same way while a wait is on;
+    // with none on, it is asked as every question is, and answered before the caller goes on.
+    const bool standsAlone = HeldInput::Holding() && (answered || kind != Kind::YesNo);
     // A box over a window is that window's child dialog, so it opens in front of it. It lives
     // on the heap: its owner may go while the box waits (its child goes with it).
     QPointer<QMessageBox> box = new QMessageBox(standsAlone ? nullptr : owner);
@@ -226,11 +229,15 @@ qint16 Show(MsgBoxSeam::Kind kind, const QString& prompt, QWidget* parent, QObje
         box->show();
         return BoxOK;
     }
+    const QPointer<QObject> alive(context);
     const int answer = box->exec();
     delete box.data();
-    if (kind == Kind::YesNo)
-        return answer == QMessageBox::Yes ? BoxYes : BoxNo;
-    return BoxOK;
+    if (kind != Kind::YesNo)
+        return BoxOK;
+    const qint16 yesNo = answer == QMessageBox::Yes ? BoxYes : BoxNo;
+    if (answered && alive)
+        answered(yesNo);
+    return yesNo;
 }
 
 } // namespace

@@ -31,10 +31,11 @@ qint16 ShowInfoBox(const QString& prompt, QWidget* parent = nullptr);
 qint16 AskYesNo(const QString& prompt, QWidget* parent = nullptr);
 // A plain box (OK, no icon) titled with the program's title, as some windows show.
 qint16 ShowPlainBox(const QString& prompt, QWidget* parent = nullptr);
-// A question the caller does not wait for: its box stands and the caller goes on at once;
-// answered runs with BoxYes or BoxNo once the person has answered (unless context has gone by
-// then). It runs no loop of its own, so a wait on meanwhile (another window's save waiting for the
-// server) ends behind it, and what that wait's end owes the server goes out at once.
+// A question the caller does not wait for: answered runs with BoxYes or BoxNo once the person has
+// answered (unless context has gone by then). Asked while a wait is on (another window's save
+// waiting for the server), its box stands and the caller goes on at once: it runs no loop of its
+// own, so that wait ends behind it, and what the wait's end owes the server goes out at once. With
+// no wait on, it is asked as AskYesNo asks, and answered runs before it returns.
 void AskYesNoThen(const QString& prompt, QWidget* parent, QObject* context,
                   const std::function<void(qint16 answer)>& answered);
 

@@ -2,13 +2,24 @@
 // work, on both database roads: the other window asks "Close the window and discard it?", and
 // while that question stands the save is answered and its new-job notice reaches the server (the
 // runner is paged then, not once the question is answered); the answer is then done (No keeps the
-// window with what was typed, Yes closes it).
+// window with what was typed, Yes closes it). Likewise a question another window asks when its
+// command is clicked while the job is sent (the lost item's claim, an assigned room's new
+// attendant, clearing a property's assignments): the notice goes out while it stands, and Yes then
+// does the command.
 #include "jobentrylinkfixture.h"
+#include "roaddb.h"
 #include "windowmanager.h"
 
 #include "foundation/stationworker.h"
+#include "housekeeping/frmlostandfound.h"
+#include "housekeeping/housekeepingwindows.h"
+#include "routingconfig/frmassignroom.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QTabWidget>
+#include <QTreeWidget>
 #include <QLineEdit>
 #include <QTest>
 #include <QElapsedTimer>
@@ -32,6 +43,63 @@ protected:
         op.AddItem(QStringLiteral("1"), QString());
         return op;
     }
+    // The person's hand while a job is sent: `give` is done as the server takes a request of the
+    // send (so that the send waits for its answer); the question that says `question` is read and
+    // answered with `answer` once the job's notice is in (or, when it never comes while the
+    // question stands, long after); any other box is answered with Enter.
+    struct Hand {
+        bool given = false;
+        bool asked = false;
+        bool answered = false;
+        bool noticedWhileAsked = false;
+        QElapsedTimer questionUp;
+        QTimer timer;
+    };
+    void HandDuringTheSend(Hand& h, const JobEntryForm* sending, QObject* at, std::function<void()> give,
+                           const QString& question, QMessageBox::StandardButton answer)
+    {
+        const qsizetype noticesBefore = NoticedJobs().size();
+        const auto noticed = [this, noticesBefore] { return NoticedJobs().size() > noticesBefore; };
+        server_->SetFaultHook([&h, sending, at, give](const QString&, const QStringList&) {
+            if (!h.given && sending->Sending()) {
+                h.given = true;
+                QTimer::singleShot(0, at, give);
+            }
+            return CallCenterServer::Fault::None;
+        });
+        QObject::connect(&h.timer, &QTimer::timeout, [&h, noticed, question, answer] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            if (!box->text().contains(question)) {
+                QTest::keyClick(box, Qt::Key_Return);
+                return;
+            }
+            if (!std::exchange(h.asked, true))
+                h.questionUp.start();
+            if (h.answered || (!noticed() && !h.questionUp.hasExpired(15000)))
+                return;
+            h.answered = true;
+            h.noticedWhileAsked = noticed();
+            QTest::mouseClick(box->button(answer), Qt::LeftButton);
+        });
+        MsgBoxSeam::Enable(false);
+        h.timer.start(0); // at every turn of the event loop
+    }
+    // The hand taken off, and what it saw: the question asked during the send, the job's one
+    // notice out while it stood, the window that sent closed.
+    void HandOff(Hand& h, qsizetype noticesBefore, const QPointer<QWidget>& sendingWindow)
+    {
+        h.timer.stop();
+        server_->SetFaultHook(nullptr);
+        MsgBoxSeam::Enable(true);
+        EXPECT_TRUE(h.given) << "the send never waited";
+        EXPECT_TRUE(h.asked) << "the other window never asked";
+        EXPECT_TRUE(h.noticedWhileAsked) << "the new-job notice waited for the other window's question";
+        EXPECT_EQ(NoticedJobs().size() - noticesBefore, 1);
+        EXPECT_TRUE(TestSupport::WaitFor([&] { return sendingWindow.isNull() || !sendingWindow->isVisible(); }))
+            << "the window that sent did not close";
+    }
 };
 
 INSTANTIATE_TEST_SUITE_P(Roads, QuestionDuringSave, Roads::Both(), Roads::Name);
@@ -51,58 +119,16 @@ TEST_P(QuestionDuringSave, AJobSavedWhileAnotherWindowsCloseQuestionStandsIsAnno
         QPointer<QWidget> otherWindow(other.w);
         QPointer<QWidget> sendingWindow(sender.w);
         const qsizetype noticesBefore = NoticedJobs().size();
-        const auto noticed = [&] { return NoticedJobs().size() > noticesBefore; };
-
-        // The person's hand: the other window's title-bar close while the job is sent; the question
-        // read and answered once the notice is in (or, when it never comes while the question
-        // stands, long after); any other box answered with Enter.
-        bool closeGiven = false;
-        bool asked = false;
-        bool answered = false;
-        bool noticedWhileAsked = false;
-        QElapsedTimer questionUp;
-        QTimer hand;
-        // The close is given as the server takes a request of the send, so that the send waits
-        // for its answer.
-        server_->SetFaultHook([&](const QString&, const QStringList&) {
-            if (!closeGiven && sending->Sending()) {
-                closeGiven = true;
-                QTimer::singleShot(0, other.w, [&] { WindowManager::Close(otherWindow); });
-            }
-            return CallCenterServer::Fault::None;
-        });
-        QObject::connect(&hand, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            if (!box->text().contains(QStringLiteral("Close the window and discard it?"))) {
-                QTest::keyClick(box, Qt::Key_Return);
-                return;
-            }
-            if (!std::exchange(asked, true))
-                questionUp.start();
-            if (answered || (!noticed() && !questionUp.hasExpired(15000)))
-                return;
-            answered = true;
-            noticedWhileAsked = noticed();
-            QTest::mouseClick(box->button(c.answer), Qt::LeftButton);
-        });
-        MsgBoxSeam::Enable(false);
-        hand.start(0); // at every turn of the event loop
+        // The other window's title-bar close while the job is sent.
+        Hand h;
+        HandDuringTheSend(
+            h, sending, other.w, [&] { WindowManager::Close(otherWindow); },
+            QStringLiteral("Close the window and discard it?"), c.answer);
         ClickSend(sender);
         EXPECT_TRUE(TestSupport::WaitFor(
-            [&] { return asked && !QApplication::activeModalWidget() && !Module_Common::HeldInput::Pending(); },
+            [&] { return h.asked && !QApplication::activeModalWidget() && !Module_Common::HeldInput::Pending(); },
             30000));
-        hand.stop();
-        server_->SetFaultHook(nullptr);
-        MsgBoxSeam::Enable(true);
-
-        ASSERT_TRUE(closeGiven) << "the send never waited";
-        ASSERT_TRUE(asked) << "the other window never asked";
-        EXPECT_TRUE(noticedWhileAsked) << "the new-job notice waited for the other window's question";
-        EXPECT_EQ(NoticedJobs().size() - noticesBefore, 1);
-        EXPECT_TRUE(TestSupport::WaitFor([&] { return sendingWindow.isNull() || !sendingWindow->isVisible(); }))
-            << "the window that sent did not close";
+        HandOff(h, noticesBefore, sendingWindow);
         if (c.closes) {
             EXPECT_TRUE(TestSupport::WaitFor([&] { return otherWindow.isNull() || !otherWindow->isVisible(); }));
         } else {
@@ -112,6 +138,105 @@ TEST_P(QuestionDuringSave, AJobSavedWhileAnotherWindowsCloseQuestionStandsIsAnno
         }
         delete sendingWindow.data();
         delete otherWindow.data();
+    }
+}
+
+// The row of a window's list whose column shows the text, clicked as the person clicks it.
+QTreeWidgetItem* ListedRow(QWidget* window, const char* list, int column, const QString& text)
+{
+    auto* l = window->findChild<QTreeWidget*>(QLatin1String(list));
+    for (int i = 0; l && i < l->topLevelItemCount(); ++i)
+        if (l->topLevelItem(i)->text(column).trimmed() == text)
+            return l->topLevelItem(i);
+    return nullptr;
+}
+
+void ClickListedRow(QWidget* window, const char* list, int column, const QString& text)
+{
+    QTreeWidgetItem* row = ListedRow(window, list, column, text);
+    ASSERT_NE(row, nullptr) << text.toStdString();
+    QTreeWidget* l = row->treeWidget();
+    const QModelIndex cell = l->model()->index(l->indexOfTopLevelItem(row), column);
+    l->scrollTo(cell);
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualRect(cell).center());
+}
+
+// The room assignment window on its tab of assignments.
+frmAssignRoom* OpenAssignments()
+{
+    auto* w = new frmAssignRoom();
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+    w->findChild<QTabWidget*>(QStringLiteral("SSTab1"))->setCurrentIndex(1);
+    return w;
+}
+
+TEST_P(QuestionDuringSave, AJobSavedWhileAnotherWindowsCommandAsksIsAnnouncedBeforeTheAnswerWhichIsThenDone)
+{
+    enum { LostId = 1, AssignedRoom = 2, AssignedTo = 5 };
+    const struct {
+        const char* name;
+        // Opens the other window, ready for its command; returns it.
+        std::function<QWidget*()> open;
+        const char* button;
+        const char* question;
+        // What Yes stored: the statement and the value it reads then.
+        const char* check;
+        const char* done;
+    } cases[] = {
+        {"the lost item's claim",
+         [] {
+             HousekeepingWindows::OpenLostAndFound();
+             QWidget* w = HousekeepingWindows::LostAndFound();
+             EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+             ClickListedRow(w, "lstJobs", LostId, QStringLiteral("905"));
+             return w;
+         },
+         "Command2", "Mark As Claimed for id: 905", "select status from tbLostAndFound where LostID = 905", "0"},
+        {"an assigned room's new attendant",
+         [] {
+             frmAssignRoom* w = OpenAssignments();
+             auto* to = w->findChild<QComboBox*>(QStringLiteral("cboAssignTo"));
+             const int chloe = to->findText(QStringLiteral("Chloe Lim"));
+             to->setCurrentIndex(chloe);
+             emit to->activated(chloe);
+             ListedRow(w, "lstAssignRoom", AssignedRoom, QStringLiteral("1101"))->setCheckState(0, Qt::Checked);
+             return static_cast<QWidget*>(w);
+         },
+         "cmdAssignRoom", "Room 1101 already Assigned to -Aisha Rahman", "select AssignTo from tbAssignRoom where Room = '1101'",
+         "Chloe Lim"},
+        {"clearing the property's assignments",
+         [] { return static_cast<QWidget*>(OpenAssignments()); },
+         "cmdUnAssignALL", "You are going to clear the 3 room assignments of Harbour Tower",
+         "select count(*) from tbAssignRoom where Property = 'Harbour Tower'", "0"},
+    };
+    const Roads::RoadDb db(GetParam(), dbFile_);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<QWidget> asking(c.open());
+        ASSERT_FALSE(asking.isNull());
+        Hands sender = Typed(Window::Tabbed, QStringLiteral("1104"));
+        auto* sending = static_cast<JobEntryForm*>(sender.w);
+        QPointer<QWidget> sendingWindow(sender.w);
+        const qsizetype noticesBefore = NoticedJobs().size();
+        // The other window's command clicked while the job is sent; its question answered Yes.
+        Hand h;
+        HandDuringTheSend(
+            h, sending, asking,
+            [&] { QTest::mouseClick(asking->findChild<QAbstractButton*>(QLatin1String(c.button)), Qt::LeftButton); },
+            QLatin1String(c.question), QMessageBox::Yes);
+        ClickSend(sender);
+        EXPECT_TRUE(TestSupport::WaitFor(
+            [&] {
+                return h.answered && !QApplication::activeModalWidget() && !Module_Common::HeldInput::Pending() &&
+                       db.Value(QLatin1String(c.check)) == QLatin1String(c.done);
+            },
+            30000));
+        HandOff(h, noticesBefore, sendingWindow);
+        EXPECT_EQ(db.Value(QLatin1String(c.check)), QLatin1String(c.done)) << "Yes did not do the command";
+        delete sendingWindow.data();
+        delete asking.data();
     }
 }
 
