@@ -94,10 +94,7 @@ frmRoomAssignment::frmRoomAssignment(bool version2, QWidget* parent)
     // The first form stores the attendant as typed; the second reads the code of a listed entry
     // and says so itself.
     ListBoxes::MarkTyped(ui->cboAssignTo, QStringLiteral("the attendant is stored as typed"));
-    connect(ui->cboAssignTo, &QComboBox::activated, this, [this] {
-        if (MayLeaveList())
-            cboAssignTo_Click();
-    });
+    connect(ui->cboAssignTo, &QComboBox::activated, this, [this] { LeaveListThen([this] { cboAssignTo_Click(); }); });
     connect(ui->optRA_0, &QRadioButton::clicked, this, [this] { optRA_Click(); });
     connect(ui->optRA_1, &QRadioButton::clicked, this, [this] { optRA_Click(); });
     connect(ui->DTPicker1, &QDateEdit::dateChanged, this, [this] {
@@ -199,11 +196,13 @@ frmRoomAssignment::frmRoomAssignment(bool version2, QWidget* parent)
 
 bool frmRoomAssignment::ListChanged() const { return v2_ && EditedRows() != loadedRows_; }
 
-bool frmRoomAssignment::MayLeaveList()
+void frmRoomAssignment::LeaveListThen(const std::function<void()>& then)
 {
     const QString chosen = ui->cboAssignTo->currentText();
-    if (!v2_ || chosen == listOf_ || !ListChanged())
-        return true;
+    if (!v2_ || chosen == listOf_ || !ListChanged()) {
+        then();
+        return;
+    }
     const QString owner = listOf_.isEmpty() ? Module_Main::CaptionText(1815, QStringLiteral("the attendant")) : listOf_;
     const QString question =
         Module_Main::CaptionText(1802, QStringLiteral("The list of rooms of %1 has changes that were not saved."))
@@ -213,12 +212,19 @@ bool frmRoomAssignment::MayLeaveList()
         QLatin1Char('\n') +
         Module_Main::CaptionText(1804, QStringLiteral("(No keeps the list of %1; press Save to keep the changes.)"))
             .arg(owner);
-    if (UnsentWork::MayDiscard(this, question))
-        return true;
-    const int back = ui->cboAssignTo->findText(listOf_);
-    ui->cboAssignTo->setCurrentIndex(back);
-    ui->cboAssignTo->setEditText(listOf_);
-    return false;
+    // The answer counts for the attendant it was asked about: chosen otherwise meanwhile, the box's
+    // attendant is asked about again once chosen.
+    UnsentWork::MayDiscardThen(this, question, [this, chosen, then](bool yes) {
+        if (ui->cboAssignTo->currentText() != chosen)
+            return;
+        if (yes) {
+            then();
+            return;
+        }
+        const int back = ui->cboAssignTo->findText(listOf_);
+        ui->cboAssignTo->setCurrentIndex(back);
+        ui->cboAssignTo->setEditText(listOf_);
+    });
 }
 
 frmRoomAssignment::~frmRoomAssignment()

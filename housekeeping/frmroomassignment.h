@@ -23,6 +23,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -105,10 +106,11 @@ protected:
                       const QList<Housekeeping::RosterRow>& rows, const Module_Common::RowsSeen& seen);
 
     // The second window's list as it was loaded (emptied with the list) and for whom: rows that
-    // differ are a list not saved. Choosing another attendant asks first; false: kept (the
-    // attendant box shows the list's attendant again).
+    // differ are a list not saved. Choosing another attendant asks first; `then` runs once the
+    // list may go, for the attendant the box shows then (No keeps the list: the attendant box
+    // shows the list's attendant again).
     bool ListChanged() const;
-    bool MayLeaveList();
+    void LeaveListThen(const std::function<void()>& then);
     QList<Housekeeping::RosterRow> loadedRows_;
     QString listOf_;
 

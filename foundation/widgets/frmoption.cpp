@@ -422,16 +422,20 @@ void frmOption::cmdSave_Click()
         return;
     // Defaults shown in place of a view that could not be read are stored only on the person's
     // word; No reads the view again.
-    if (viewUnread_ &&
-        Module_Common::AskYesNo(
-            Module_Main::CaptionText(1448, QStringLiteral("Your view could not be read when this window opened: the "
-                                                          "boxes show defaults, not your stored view. Store what the "
-                                                          "boxes show as your view? (No reads your view again.)")),
-            this) != Module_Common::BoxYes) {
-        Load();
+    if (!viewUnread_) {
+        SaveSteps();
         return;
     }
-    SaveSteps();
+    Module_Common::AskYesNoThen(
+        Module_Main::CaptionText(1448, QStringLiteral("Your view could not be read when this window opened: the "
+                                                      "boxes show defaults, not your stored view. Store what the "
+                                                      "boxes show as your view? (No reads your view again.)")),
+        this, this, [this](qint16 answer) {
+            if (answer == Module_Common::BoxYes)
+                SaveSteps();
+            else
+                Load();
+        });
 }
 
 namespace {

@@ -136,9 +136,14 @@ QString CloseQuestion(const QWidget* window, const QString& note)
            Module_Main::CaptionText(1753, QStringLiteral("(No keeps the window open with what was typed.)"));
 }
 
-bool MayDiscard(QWidget* window, const QString& question)
+void MayDiscardThen(QWidget* window, const QString& question, const std::function<void(bool yes)>& then)
 {
-    return !Holds(window) || Module_Common::AskYesNo(question, window) == Module_Common::BoxYes;
+    if (!Holds(window)) {
+        then(true);
+        return;
+    }
+    Module_Common::AskYesNoThen(question, window, window,
+                                [then](qint16 answer) { then(answer == Module_Common::BoxYes); });
 }
 
 bool CloseSent(QWidget* window)

@@ -28,8 +28,10 @@ bool Holds(const QWidget* window);
 // when given, the note saying what the window holds), and what No does.
 QString CloseQuestion(const QWidget* window, const QString& note = QString());
 // Before something other than a close throws the window's work away (another list shown in its
-// place): true when the window holds none, or the person answered Yes to the question.
-bool MayDiscard(QWidget* window, const QString& question);
+// place): `then` runs with true when the window holds none, or once the person answered Yes to
+// the question (with false for No); not at all when the window has gone by then. The question
+// stands as AskYesNoThen's does.
+void MayDiscardThen(QWidget* window, const QString& question, const std::function<void(bool yes)>& then);
 // Closes the window without a question: what it held was sent or saved. The close's result.
 bool CloseSent(QWidget* window);
 // The program is about to end: one question naming every window on screen that holds typed

@@ -3,15 +3,16 @@
 // while that question stands the save is answered and its new-job notice reaches the server (the
 // runner is paged then, not once the question is answered); the answer is then done (No keeps the
 // window with what was typed, Yes closes it). Likewise a question another window asks when its
-// command is clicked while the job is sent (the lost item's claim, an assigned room's new
-// attendant, clearing a property's assignments): the notice goes out while it stands, and Yes then
-// does the command.
+// command is given while the job is sent (the lost item's claim, an assigned room's new attendant,
+// clearing a property's assignments, another attendant's roster over one not saved): the notice
+// goes out while it stands, and Yes then does the command.
 #include "jobentrylinkfixture.h"
 #include "roaddb.h"
 #include "windowmanager.h"
 
 #include "foundation/stationworker.h"
 #include "housekeeping/frmlostandfound.h"
+#include "housekeeping/frmroomassignment.h"
 #include "housekeeping/housekeepingwindows.h"
 #include "routingconfig/frmassignroom.h"
 
@@ -174,16 +175,27 @@ frmAssignRoom* OpenAssignments()
 
 TEST_P(QuestionDuringSave, AJobSavedWhileAnotherWindowsCommandAsksIsAnnouncedBeforeTheAnswerWhichIsThenDone)
 {
-    enum { LostId = 1, AssignedRoom = 2, AssignedTo = 5 };
+    enum { LostId = 1, AssignedRoom = 2, RosterRoom = 1 };
+    const Roads::RoadDb db(GetParam(), dbFile_);
+    const auto click = [](const char* button) {
+        return [button](QWidget* w) {
+            QTest::mouseClick(w->findChild<QAbstractButton*>(QLatin1String(button)), Qt::LeftButton);
+        };
+    };
+    const auto reads = [&db](const char* statement, const char* value) {
+        return [&db, statement, value](QWidget*) { return db.Value(QLatin1String(statement)) == QLatin1String(value); };
+    };
+    const QString chloe = QStringLiteral("Chloe Lim || 3103");
+    const QString rosterForm = Globals::Workstation.LoadRoomAssignment;
     const struct {
         const char* name;
         // Opens the other window, ready for its command; returns it.
         std::function<QWidget*()> open;
-        const char* button;
+        // The command, given to that window.
+        std::function<void(QWidget*)> give;
         const char* question;
-        // What Yes stored: the statement and the value it reads then.
-        const char* check;
-        const char* done;
+        // What Yes did, seen.
+        std::function<bool(QWidget*)> done;
     } cases[] = {
         {"the lost item's claim",
          [] {
@@ -193,7 +205,7 @@ TEST_P(QuestionDuringSave, AJobSavedWhileAnotherWindowsCommandAsksIsAnnouncedBef
              ClickListedRow(w, "lstJobs", LostId, QStringLiteral("905"));
              return w;
          },
-         "Command2", "Mark As Claimed for id: 905", "select status from tbLostAndFound where LostID = 905", "0"},
+         click("Command2"), "Mark As Claimed for id: 905", reads("select status from tbLostAndFound where LostID = 905", "0")},
         {"an assigned room's new attendant",
          [] {
              frmAssignRoom* w = OpenAssignments();
@@ -204,14 +216,41 @@ TEST_P(QuestionDuringSave, AJobSavedWhileAnotherWindowsCommandAsksIsAnnouncedBef
              ListedRow(w, "lstAssignRoom", AssignedRoom, QStringLiteral("1101"))->setCheckState(0, Qt::Checked);
              return static_cast<QWidget*>(w);
          },
-         "cmdAssignRoom", "Room 1101 already Assigned to -Aisha Rahman", "select AssignTo from tbAssignRoom where Room = '1101'",
-         "Chloe Lim"},
+         click("cmdAssignRoom"), "Room 1101 already Assigned to -Aisha Rahman",
+         reads("select AssignTo from tbAssignRoom where Room = '1101'", "Chloe Lim")},
         {"clearing the property's assignments",
          [] { return static_cast<QWidget*>(OpenAssignments()); },
-         "cmdUnAssignALL", "You are going to clear the 3 room assignments of Harbour Tower",
-         "select count(*) from tbAssignRoom where Property = 'Harbour Tower'", "0"},
+         click("cmdUnAssignALL"), "You are going to clear the 3 room assignments of Harbour Tower",
+         reads("select count(*) from tbAssignRoom where Property = 'Harbour Tower'", "0")},
+        {"another attendant's roster over one not saved",
+         [&] {
+             Globals::Workstation.LoadRoomAssignment = QStringLiteral("0");
+             HousekeepingWindows::OpenRoomAssignment();
+             QWidget* w = HousekeepingWindows::RoomAssignment();
+             EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+             auto* to = w->findChild<QComboBox*>(QStringLiteral("cboAssignTo"));
+             to->setCurrentIndex(to->findText(chloe));
+             emit to->activated(to->currentIndex());
+             ListedRow(w, "lstRoom", RosterRoom, QStringLiteral("1206"))->setCheckState(0, Qt::Checked);
+             QTest::mouseClick(w->findChild<QAbstractButton*>(QStringLiteral("cmdSelect")), Qt::LeftButton);
+             EXPECT_NE(ListedRow(w, "lstRoomSelected", RosterRoom, QStringLiteral("1206")), nullptr);
+             return w;
+         },
+         [&](QWidget* w) {
+             auto* to = w->findChild<QComboBox*>(QStringLiteral("cboAssignTo"));
+             for (int i = 0; i < to->count(); ++i)
+                 if (!to->itemText(i).trimmed().isEmpty() && to->itemText(i) != chloe) {
+                     to->setCurrentIndex(i);
+                     emit to->activated(i);
+                     return;
+                 }
+         },
+         "has changes that were not saved",
+         [&](QWidget* w) {
+             return w->findChild<QComboBox*>(QStringLiteral("cboAssignTo"))->currentText() != chloe &&
+                    !ListedRow(w, "lstRoomSelected", RosterRoom, QStringLiteral("1206"));
+         }},
     };
-    const Roads::RoadDb db(GetParam(), dbFile_);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QPointer<QWidget> asking(c.open());
@@ -224,20 +263,21 @@ TEST_P(QuestionDuringSave, AJobSavedWhileAnotherWindowsCommandAsksIsAnnouncedBef
         Hand h;
         HandDuringTheSend(
             h, sending, asking,
-            [&] { QTest::mouseClick(asking->findChild<QAbstractButton*>(QLatin1String(c.button)), Qt::LeftButton); },
+            [&] { c.give(asking); },
             QLatin1String(c.question), QMessageBox::Yes);
         ClickSend(sender);
         EXPECT_TRUE(TestSupport::WaitFor(
             [&] {
                 return h.answered && !QApplication::activeModalWidget() && !Module_Common::HeldInput::Pending() &&
-                       db.Value(QLatin1String(c.check)) == QLatin1String(c.done);
+                       c.done(asking);
             },
             30000));
         HandOff(h, noticesBefore, sendingWindow);
-        EXPECT_EQ(db.Value(QLatin1String(c.check)), QLatin1String(c.done)) << "Yes did not do the command";
+        EXPECT_TRUE(c.done(asking)) << "Yes did not do the command";
         delete sendingWindow.data();
         delete asking.data();
     }
+    Globals::Workstation.LoadRoomAssignment = rosterForm;
 }
 
 } // namespace e2e_questionduringsave

@@ -17,6 +17,15 @@
 
 namespace test_unsentwork {
 
+// The answer to the question of something other than a close, as given (no wait is on, so it comes
+// before MayDiscardThen returns); false as well when none came.
+bool MayDiscard(QWidget* window, const QString& question)
+{
+    bool yes = false;
+    UnsentWork::MayDiscardThen(window, question, [&yes](bool answer) { yes = answer; });
+    return yes;
+}
+
 class UnsentWorkTest : public TestSupport::ProgramFolderFixture {
 protected:
     // A window with one box; it holds work while the box holds text.
@@ -72,10 +81,10 @@ TEST_F(UnsentWorkTest, ACloseAsksOnlyWhileTypedWorkIsHeld)
     // Something else that would throw the work away asks its own question.
     MsgBoxSeam::Clear();
     MsgBoxSeam::QueueAnswer(Module_Common::BoxNo);
-    EXPECT_FALSE(UnsentWork::MayDiscard(one.w.get(), QStringLiteral("Show another list?")));
+    EXPECT_FALSE(MayDiscard(one.w.get(), QStringLiteral("Show another list?")));
     EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("Show another list?")});
     one.box->clear();
-    EXPECT_TRUE(UnsentWork::MayDiscard(one.w.get(), QStringLiteral("Show another list?")));
+    EXPECT_TRUE(MayDiscard(one.w.get(), QStringLiteral("Show another list?")));
     EXPECT_EQ(MsgBoxSeam::ShownBoxes().size(), 1);
 }
 
@@ -117,7 +126,7 @@ TEST_F(UnsentWorkTest, EnterOnTheQuestionKeepsTheWorkOnlyYesThrowsItAway)
     } roads[] = {
         {"close", [](QWidget* w) { return w->close(); }},
         {"another list in its place",
-         [](QWidget* w) { return UnsentWork::MayDiscard(w, QStringLiteral("Show another list?")); }},
+         [](QWidget* w) { return MayDiscard(w, QStringLiteral("Show another list?")); }},
         {"the program's end", [](QWidget* w) { return UnsentWork::MayEndProgram(w); }},
     };
     const struct {
