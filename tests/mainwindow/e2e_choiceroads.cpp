@@ -312,7 +312,12 @@ protected:
         const QString key = Key(chosen);
         const QString kind = KeyKind(chosen);
         const QString firstColumn = list->headerItem()->text(FirstColumn(chosen));
-        EXPECT_NE(kind, QStringLiteral("the texts it shows")) << "a row known by the texts it shows, not by a stored key";
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (KeyKind(list->topLevelItem(i)) == QLatin1String("the texts it shows")) {
+                ADD_FAILURE() << "a row known by the texts it shows, not by a stored key: "
+                              << Key(list->topLevelItem(i)).toStdString();
+                break;
+            }
         const auto unique = kUniqueFirst.find(list->objectName());
         if (!given && !repeats && unique == kUniqueFirst.end())
             ADD_FAILURE() << "no row's first column (" << firstColumn.toStdString()
