@@ -24,7 +24,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QItemSelectionModel>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QStyle>
 
@@ -488,6 +490,18 @@ bool frmQuery::Build(
     const std::function<ResultTrees::Outcome(ResultTree&, const ResultTrees::Progress&)>& build,
     const QString& label, bool expand)
 {
+    // The node the person last stood on is chosen again in the new tree, by its key, once the
+    // search is over (a node clicked during the search is the one chosen): over a search that
+    // could not be read whole too, and one made again after it. A tree without it chooses none.
+    const QString clickedBefore = chosenNode_;
+    if (const QString standing = ui->tvwResult->currentIndex().data(ResultTreeModel::KeyRole).toString();
+        !standing.isEmpty())
+        keptNode_ = standing;
+    const auto chooseAgain = qScopeGuard([this, clickedBefore] {
+        if (chosenNode_ != clickedBefore)
+            keptNode_ = chosenNode_;
+        ChooseNode(keptNode_);
+    });
     model_->SetTree(ResultTree());
     ResultTree tree;
     ResultTrees::Progress progress;
@@ -543,6 +557,16 @@ bool frmQuery::RefreshtvwByRoomNo(const QString& sRoomNo)
 }
 
 void frmQuery::ExpandAllNodes() { ui->tvwResult->expandAll(); }
+
+void frmQuery::ChooseNode(const QString& key)
+{
+    const QModelIndex node = key.isEmpty() ? QModelIndex() : model_->IndexOfKey(key);
+    if (!node.isValid())
+        return;
+    ui->tvwResult->selectionModel()->setCurrentIndex(node, QItemSelectionModel::ClearAndSelect |
+                                                               QItemSelectionModel::Rows);
+    ui->tvwResult->scrollTo(node);
+}
 
 bool frmQuery::GroupBuild(R::Grouping grouping, const QString& label)
 {

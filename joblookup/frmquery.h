@@ -57,6 +57,8 @@ public:
     // The result tree of one room or location id within the date range and the ticked job types.
     bool RefreshtvwByRoomNo(const QString& sRoomNo);
     void ExpandAllNodes();
+    // The node of that key made the current one and chosen (nothing when the tree has none).
+    void ChooseNode(const QString& key);
     // The jobs of the date range grouped by one column (no command of the window runs these).
     bool RefreshtvwByDateAdded();
     bool RefreshtvwByExtNo();
@@ -120,6 +122,7 @@ private:
     QStringList unread_; // the queries of the last search the server could not read, by title
     Module_Common::HeldChoice* nodeChoice_ = nullptr;
     QString chosenNode_; // the key of the node last clicked: what a waiting choice shows
+    QString keptNode_;   // the key of the node the person last stood on, chosen again by a new search
     Module_Common::HeldChoice* searchTypeChoice_ = nullptr;
     Module_Common::HeldChoice* closeChoice_ = nullptr;
 };

@@ -208,13 +208,19 @@ void AdhocComposer::ReloadStaff(const QString& DCode, const QString& D2Code, Mod
     // The users and groups read again keep the rows chosen among them, by their keys.
     const Module_Common::ListChoice chosen(c_.lstUser);
     c_.lstUser->clear();
-    if (showAllUsers_)
+    if (showAllUsers_) {
         Module_Common::RecordsetToListView(c_.lstUser, &people, true, false);
+        for (int i = 0; i < c_.lstUser->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* person = c_.lstUser->topLevelItem(i);
+            SetRecipientKey(person, person->text(ColName), person->text(ColNumber));
+        }
+    }
     int row = 1;
     for (; !groupRows.IsEOF(); groupRows.MoveNext(), ++row) {
         auto* item = new QTreeWidgetItem(c_.lstUser);
         item->setText(0, QString::number(row));
         item->setText(ColName, groupRows.Text(0).trimmed());
+        SetRecipientKey(item, item->text(ColName), QString());
     }
     chosen.Restore();
 }
@@ -278,12 +284,20 @@ QString AdhocComposer::PropertyText() const { return c_.cboProperty->currentText
 
 // ---- choosing -------------------------------------------------------------------------------
 
+void AdhocComposer::SetRecipientKey(QTreeWidgetItem* row, const QString& name, const QString& number)
+{
+    const bool group = IsGroupName(name) || number.trimmed().isEmpty();
+    row->setData(0, Module_Common::ItemKeyRole,
+                 group ? QStringLiteral("group\t") + name : QStringLiteral("person\t") + number.trimmed());
+}
+
 void AdhocComposer::AddChosen(const QString& name, const QString& number, const QString& description)
 {
     auto* item = new QTreeWidgetItem(c_.lstSelectedUser);
     item->setText(0, QStringLiteral("1"));
     item->setText(ColName, name);
     item->setText(ColNumber, number);
+    SetRecipientKey(item, name, number);
     if (variant_ == AS::Variant::Adhoc)
         item->setText(ColDescription, description);
 }
@@ -344,6 +358,7 @@ void AdhocComposer::cmdUnselect_Click()
             back->setText(ColNumber, row->text(ColNumber));
             back->setText(ColDescription, row->text(ColDescription));
         }
+        SetRecipientKey(back, name, row->text(ColNumber));
         c_.lstUser->insertTopLevelItem(0, back);
     }
     for (int i = chosen->topLevelItemCount() - 1; i >= 0; --i)

@@ -45,6 +45,12 @@ public:
 
     AdhocComposer(QWidget* window, AdhocStatements::Variant variant, const Controls& controls);
 
+    // The key a row of the directory or of the recipients chosen is known by (its row key, as
+    // held clicks and a choice kept over a read made again know it): a group (a name of a group,
+    // or a row with no number) by its name, a person by the number paged, which the directory
+    // holds once. Never the row's place or the texts it shows.
+    static void SetRecipientKey(QTreeWidgetItem* row, const QString& name, const QString& number);
+
     // The composer over a window's form (the two windows name their controls alike), with the
     // form's select, unselect, clear and template buttons wired to it.
     template <class Form>

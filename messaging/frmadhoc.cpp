@@ -318,6 +318,7 @@ void frmAdhoc::cmdSend_Click()
                 item->setText(0, QStringLiteral("1"));
                 item->setText(1, r.name);
                 item->setText(2, r.number);
+                AdhocComposer::SetRecipientKey(item, r.name, r.number);
                 item->setSelected(true);
             }
         }

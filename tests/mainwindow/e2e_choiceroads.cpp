@@ -22,8 +22,12 @@
 #include "foundation/readresult.h"
 #include "foundation/widgets/listutil.h"
 
+#include <QDateEdit>
 #include <QItemSelectionModel>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -36,6 +40,18 @@ namespace e2e_choiceroads {
 using Roads::Road;
 using RowKeys::FirstColumn;
 using RowKeys::KeyKind;
+
+// A command that acts on the rows chosen in a list (its Delete, Assign, Unassign, a move), given on
+// the row chosen once its list was read again: `row` says which rows it acts on (any row when
+// unset), `first` what readies it (an attendant chosen, say), pressed before the row is chosen;
+// `moves`: it moves the row within the list, which keeps it, chosen.
+struct Given {
+    const char* list;
+    const char* command;
+    std::function<bool(const QTreeWidgetItem*)> row = {};
+    const char* first = "";
+    bool moves = false;
+};
 
 // How a window reads its lists again.
 struct ChoiceRoad {
@@ -51,17 +67,68 @@ struct ChoiceRoad {
     // The command that fills the list as the road reads it again (a search of its own criteria),
     // pressed before the row is chosen ("" for none: the list as the window opened).
     const char* first = "";
+    // The window's commands that act on the rows chosen, besides the read-again command, each given
+    // in a round of its own; and those of them the census does not give, each with why.
+    std::vector<Given> given = {};
+    std::map<QString, const char*> notGiven = {};
 };
+
+// The lists whose first column cannot repeat: the record's first field is the table's own key (an
+// identity no two rows share), or the list shows each of its entries once by what it is.
+const std::map<QString, const char*> kUniqueFirst = {
+    {QStringLiteral("ListView1"), "the record's own id (the job code's S/No, the divert's ID, the log's LogID)"},
+    {QStringLiteral("ListView2"), "the job code's own id (S/No)"},
+    {QStringLiteral("ListView3"), "the job code's own id (S/No)"},
+    {QStringLiteral("ListView4"), "the job code's own id (S/No)"},
+    {QStringLiteral("ListView5"), "the job code's own id (S/No)"},
+    {QStringLiteral("ListView6"), "the job code's own id (S/No)"},
+    {QStringLiteral("ListView7"), "the job code's own id (S/No)"},
+    {QStringLiteral("ListView8"), "the job code's own id (S/No)"},
+    {QStringLiteral("ListView9"), "the job code's own id (S/No)"},
+    {QStringLiteral("lstLocation"), "the location's own id"},
+    {QStringLiteral("lstJob"), "the job code's own id"},
+    {QStringLiteral("lstCode"), "the code's own id"},
+    {QStringLiteral("lstAdhoc"), "the speed dial's own id"},
+    {QStringLiteral("lstLinen"), "the item's own id"},
+    {QStringLiteral("lstMaterial"), "the item's own id"},
+    {QStringLiteral("lstJobs"), "the entry's own id"},
+    {QStringLiteral("lstStaff"), "the attendant's own id"},
+    {QStringLiteral("lstRA"), "the attendant's own id"},
+    {QStringLiteral("lstSchedule"), "the schedule's own id (Idx)"},
+    {QStringLiteral("lstGroupPage"), "the group's own id"},
+    {QStringLiteral("lstPageGroup"), "the member's own id"},
+    {QStringLiteral("lstRoom"), "the room, which the rooms of a day list once each"},
+};
+
+// Assign Room's rooms: a free room (no assignment: its id blank), and a room assigned.
+const auto kFreeRoom = [](const QTreeWidgetItem* row) { return row->text(10).trimmed().isEmpty(); };
+const auto kAssignedRoom = [](const QTreeWidgetItem* row) { return !row->text(10).trimmed().isEmpty(); };
+
+// Job entry's Delete takes the items chosen off the job being made (its own list of items, which
+// nothing reads again and which shows none as the window opens): it acts on no list read again.
+const std::map<QString, const char*> kJobItems = {
+    {QStringLiteral("cmdDelete"), "takes the items chosen off the job being made, a list nothing reads again"}};
+// The rooms taken (lstRoomSelected) show none as the room attendants' window opens: the commands on
+// them are given where that list shows rows.
+const std::map<QString, const char*> kRoomsTaken = {
+    {QStringLiteral("cmdUnselect"), "gives back the rooms ticked in the rooms taken, which show none as the window opens"},
+    {QStringLiteral("Command5"), "moves the rooms chosen among the rooms taken, which show none as the window opens"},
+    {QStringLiteral("Command6"), "moves the rooms chosen among the rooms taken, which show none as the window opens"},
+    {QStringLiteral("Command7"), "moves the rooms chosen among the rooms taken, which show none as the window opens"},
+    {QStringLiteral("Command8"), "moves the rooms chosen among the rooms taken, which show none as the window opens"},
+    {QStringLiteral("Command2"), "prints the assignments by room (its caption \"Assign By Room\"): no row is acted on"}};
+const std::map<QString, const char*> kChosenRecipients = {
+    {QStringLiteral("cmdUnselect"), "gives back the recipients chosen, a list that shows none as the window opens"}};
 
 const ChoiceRoad kRoads[] = {
     // Job entry: the tool bar's Refresh reads every list again; the single list's Find reads it.
-    {"New Job", {"Toolbar1_3"}, "Toolbar1_3"},
-    {"New Job, common area", {"Toolbar1_3"}, "Toolbar1_3"},
-    {"Schedule Job", {"Toolbar1_3"}, "Toolbar1_3"},
-    {"incoming call", {"Toolbar1_3"}, "Toolbar1_3"},
-    {"New Job (single list)", {"cmdFind"}, "Toolbar1_3"},
-    {"New Job (single list), common area", {"cmdFind"}, "Toolbar1_3"},
-    {"Schedule Job (single list)", {"cmdFind"}, "Toolbar1_3"},
+    {"New Job", {"Toolbar1_3"}, "Toolbar1_3", {}, "", "", {}, kJobItems},
+    {"New Job, common area", {"Toolbar1_3"}, "Toolbar1_3", {}, "", "", {}, kJobItems},
+    {"Schedule Job", {"Toolbar1_3"}, "Toolbar1_3", {}, "", "", {}, kJobItems},
+    {"incoming call", {"Toolbar1_3"}, "Toolbar1_3", {}, "", "", {}, kJobItems},
+    {"New Job (single list)", {"cmdFind"}, "Toolbar1_3", {}, "", "", {}, kJobItems},
+    {"New Job (single list), common area", {"cmdFind"}, "Toolbar1_3", {}, "", "", {}, kJobItems},
+    {"Schedule Job (single list)", {"cmdFind"}, "Toolbar1_3", {}, "", "", {}, kJobItems},
     // The pickers' Search.
     {"job-code picker", {"Command1"}, "Command1"},
     {"report job-code picker", {"Command1"}, "Command1"},
@@ -71,9 +138,10 @@ const ChoiceRoad kRoads[] = {
     {"lost and found", {"Command1"}, "Command1", {}, "", "Command1"},
     {"linen usage", {"Command1"}, "Command1"},
     {"material usage", {"Command1"}, "Command1"},
-    // The ad-hoc messaging windows read their users again as the choice of users is made again.
-    {"ad-hoc messaging", {}, "optShowAllUser_0"},
-    {"ad-hoc single pane", {}, "optShowAllUser_0"},
+    // The ad-hoc messaging windows read their users again as the choice of users is made again;
+    // Select takes the person or group chosen to the recipients.
+    {"ad-hoc messaging", {}, "optShowAllUser_0", {}, "", "", {{"lstUser", "cmdSelect"}}, kChosenRecipients},
+    {"ad-hoc single pane", {}, "optShowAllUser_0", {}, "", "", {{"lstUser", "cmdSelect", {}, "", true}}, kChosenRecipients},
     // The editors read what is left before their command, which acts on the row chosen.
     {"duty-manager codes", {}, "cmdDelete"},
     {"job codes", {}, "cmdDelete"},
@@ -82,13 +150,37 @@ const ChoiceRoad kRoads[] = {
     {"linen items", {}, "cmdDelete"},
     {"material items", {}, "cmdDelete"},
     {"roster staff", {"combo:cboProperty"}, "cmdDelete"},
-    {"schedules", {}, "cmdUpdate"},
-    {"escalation", {"combo:cboChooseGroup"}, "cmdUpdate"},
-    {"assign room", {"combo:cboAssignRoomProperty"}, "cmdStaffUpdate", {{QStringLiteral("lstAssignRoom"), "cmdUnAssign"}}},
+    {"schedules", {}, "cmdUpdate", {}, "", "", {{"lstSchedule", "cmdDelete"}}},
+    {"escalation",
+     {"combo:cboChooseGroup"},
+     "cmdUpdate",
+     {},
+     "",
+     "",
+     {{"lstGroupPage", "cmdDelete"}, {"lstPageGroup", "cmdDelete1"}}},
+    {"assign room",
+     {"combo:cboAssignRoomProperty"},
+     "cmdStaffUpdate",
+     {{QStringLiteral("lstAssignRoom"), "cmdUnAssign"}},
+     "",
+     "",
+     {{"lstStaff", "cmdStaffDelete"},
+      {"lstAssignRoom", "cmdAssignRoom", kFreeRoom, "combo:cboAssignTo"},
+      {"lstAssignRoom", "cmdUnAssign", kAssignedRoom}},
+     {{QStringLiteral("cmdUnAssignALL"),
+       "acts on every assignment of the property the list shows, by a question naming their number"}}},
     {"employee card", {}, "cmdSave"},
-    // The room attendants' rooms are read again for the attendant or property chosen.
-    {"room attendants", {}, "optRA_0"},
-    {"room attendants (second form)", {"combo:cboAssignTo"}, "combo:cboAssignRoomProperty"},
+    // The room attendants' rooms are read again for the attendant or property chosen; Add takes the
+    // rooms ticked to the attendant's rooms.
+    {"room attendants", {}, "optRA_0", {}, "", "", {{"lstRoom", "cmdSelect"}}, kRoomsTaken},
+    {"room attendants (second form)",
+     {"combo:cboAssignTo"},
+     "combo:cboAssignRoomProperty",
+     {},
+     "",
+     "",
+     {{"lstRoom", "cmdSelect", {}, "combo:cboAssignTo"}},
+     kRoomsTaken},
     {"front desk", {"optRoom_0"}, "optRoom_0"},
 };
 
@@ -101,7 +193,8 @@ class ChoiceRoadCensus : public EveryWindow::RunningProgram,
 protected:
     Road TheRoad() const override { return std::get<0>(GetParam()); }
     QString MoreGeneralSettings() const override { return QStringLiteral("LockWaitSeconds=1\r\n"); }
-    // A second divert and a second schedule of the same category, so that those lists show two rows.
+    // A second divert and a second schedule of the same category, so that those lists show two rows;
+    // a second person on one pager.
     void MakeMoreData() override
     {
         for (const char* sql :
@@ -110,7 +203,12 @@ protected:
               "WHERE sPagerNo = '3104'",
               "INSERT INTO tbPM (Category, JobCode, LocationType, Location, status, CreateDate, IntervalType, Interval, "
               "CommenceDate, NextRun, LastRun, Expire) SELECT Category, JobCode, LocationType, '1202', status, CreateDate, "
-              "IntervalType, Interval, CommenceDate, NextRun, LastRun, Expire FROM tbPM WHERE JobCode = '2001'"}) {
+              "IntervalType, Interval, CommenceDate, NextRun, LastRun, Expire FROM tbPM WHERE JobCode = '2001'",
+              // A pager two people carry (a night attendant beside the day one): the pager
+              // number, which the lists of people show first, repeats.
+              "INSERT INTO tbPagingGroup (sPagerNo, sCallingNo, sPagingName, sProperty, sDepartment, sStatus, sLastSeen) "
+              "SELECT sPagerNo, '61-9101', 'Nadia Karim', sProperty, sDepartment, sStatus, sLastSeen FROM tbPagingGroup "
+              "WHERE sCallingNo = '60-9101'"}) {
             const QString done = Roads::RunElsewhere(TheRoad(), DbFile(), QLatin1String(sql));
             ASSERT_TRUE(done.isEmpty()) << done.toStdString();
         }
@@ -152,9 +250,11 @@ protected:
         return keys;
     }
 
-    // The row to choose: one whose first column another row shows too (not ticked, where the list
-    // ticks), else the last row; and whether its first column repeats.
-    static std::pair<QTreeWidgetItem*, bool> RowToChoose(QTreeWidget* list)
+    // The row to choose (of those `acted` acts on, where it is set): one whose first column another
+    // row shows too (not ticked, where the list ticks), else the last row; and whether its first
+    // column repeats.
+    static std::pair<QTreeWidgetItem*, bool> RowToChoose(QTreeWidget* list,
+                                                         const std::function<bool(const QTreeWidgetItem*)>& acted = {})
     {
         std::map<QString, int> firsts;
         for (int i = 0; i < list->topLevelItemCount(); ++i) {
@@ -165,7 +265,7 @@ protected:
         QTreeWidgetItem* any = nullptr;
         for (int i = list->topLevelItemCount() - 1; i >= 0; --i) {
             QTreeWidgetItem* row = list->topLevelItem(i);
-            if (Ticked(row))
+            if (Ticked(row) || (acted && !acted(row)))
                 continue;
             if (!any)
                 any = row;
@@ -174,6 +274,8 @@ protected:
         }
         if (repeated)
             return {repeated, true};
+        if (acted)
+            return {any, false};
         return {any ? any : list->topLevelItem(list->topLevelItemCount() - 1), false};
     }
 
@@ -188,26 +290,41 @@ protected:
 
 
     // One list: a row chosen under the lock and the window's reads pressed, the lock given back,
-    // the window's command that reads again pressed; exactly that row chosen after it.
-    void Census(const QString& where, QWidget* window, QTreeWidget* list, const ChoiceRoad& road)
+    // the window's command that reads again pressed; exactly that row chosen after it. With
+    // `given`, that command is the one pressed once the lock is gone, and it acts on the row chosen
+    // and on no other.
+    void Census(const QString& where, QWidget* window, QTreeWidget* list, const ChoiceRoad& road,
+                const Given* given = nullptr)
     {
         SCOPED_TRACE(where.toStdString());
         const QPointer<QTreeWidget> kept(list);
-        if (*road.first) {
-            EveryWindow::Press(window, road.first);
+        if (const char* first = given ? given->first : road.first; *first) {
+            EveryWindow::Press(window, first);
             EveryWindow::Settle(window);
-            ASSERT_TRUE(kept) << road.first << " closed the list";
+            ASSERT_TRUE(kept) << first << " closed the list";
             if (list->topLevelItemCount() < 2) {
-                lists_ << QStringLiteral("%1: fewer than two rows once %2 filled it").arg(where, QLatin1String(road.first));
+                lists_ << QStringLiteral("%1: fewer than two rows once %2 filled it").arg(where, QLatin1String(first));
                 return;
             }
         }
-        const auto [chosen, repeats] = RowToChoose(list);
+        const auto [chosen, repeats] = RowToChoose(list, given ? given->row : nullptr);
+        ASSERT_NE(chosen, nullptr) << "no row " << (given ? given->command : "") << " acts on";
         const QString key = Key(chosen);
         const QString kind = KeyKind(chosen);
+        const QString firstColumn = list->headerItem()->text(FirstColumn(chosen));
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (KeyKind(list->topLevelItem(i)) == QLatin1String("the texts it shows")) {
+                ADD_FAILURE() << "a row known by the texts it shows, not by a stored key: "
+                              << Key(list->topLevelItem(i)).toStdString();
+                break;
+            }
+        const auto unique = kUniqueFirst.find(list->objectName());
+        if (!given && !repeats && unique == kUniqueFirst.end())
+            ADD_FAILURE() << "no row's first column (" << firstColumn.toStdString()
+                          << ") repeats in the stored rows the list shows";
         const bool ticks = Ticks(chosen);
-        const char* again = road.again;
-        if (const auto own = road.againFor.find(list->objectName()); own != road.againFor.end())
+        const char* again = given ? given->command : road.again;
+        if (const auto own = road.againFor.find(list->objectName()); !given && own != road.againFor.end())
             again = own->second;
 
         // Chosen as a person chooses it: clicked, and ticked with the keys.
@@ -261,7 +378,7 @@ protected:
         const QString boxes = MsgBoxSeam::ShownTexts().join(QStringLiteral(" | "));
         // Every row it listed besides the one chosen is listed still: the command acted on no other.
         for (const QString& other : before.listed)
-            if (other != key)
+            if (other != key && !(given && before.ticked.contains(other)))
                 EXPECT_TRUE(after.listed.contains(other))
                     << again << " took away a row nobody chose: " << other.toStdString() << "; boxes: "
                     << boxes.toStdString();
@@ -278,15 +395,41 @@ protected:
         for (const QString& ticked : after.ticked)
             EXPECT_TRUE(before.ticked.contains(ticked))
                 << "a row nobody ticked is ticked after " << again << ": " << ticked.toStdString();
-        lists_ << QStringLiteral("%1: %2%3; read again by %4%5")
+        // The command given acted on the row chosen: it is gone, or stored otherwise.
+        if (given && !given->moves)
+            EXPECT_EQ(after.listed.count(key), 0) << again << " did not act on the row chosen; boxes: " << boxes.toStdString();
+        lists_ << QStringLiteral("%1: %2%3; %4%5")
                       .arg(where, kind,
-                           repeats ? QStringLiteral(" (its first column repeats)") : QStringLiteral(" (its first column unique)"),
-                           QLatin1String(again),
+                           repeats ? QStringLiteral(" (its first column, %1, repeats)").arg(firstColumn)
+                                   : QStringLiteral(" (its first column, %1, cannot repeat: %2)")
+                                         .arg(firstColumn,
+                                              QLatin1String(unique == kUniqueFirst.end() ? "" : unique->second)),
+                           (given ? QStringLiteral("given %1 after it was read again by it") : QStringLiteral("read again by %1"))
+                               .arg(QLatin1String(again)),
                            failed > 0 ? QStringLiteral(" after %1 read(s) failed under the lock").arg(failed)
                                       : QStringLiteral(" (nothing read under the lock)"));
     }
 
+    // The window's commands on view that act on the rows chosen in a list, by what their buttons
+    // say: a Delete, an Assign or Unassign, a move of rows (to the top, up, down, to the bottom, to
+    // the other list).
+    static QStringList RowCommandsOnView(QWidget* window)
+    {
+        static const QRegularExpression acts(
+            QStringLiteral("\\b(delete|del|assign|unassign|remove|top|up|down|bottom)\\b|^->|^<-"),
+            QRegularExpression::CaseInsensitiveOption);
+        QStringList commands;
+        for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+            QString text = button->text();
+            text.remove(QLatin1Char('&'));
+            if (button->isVisible() && !button->objectName().isEmpty() && acts.match(text.trimmed()).hasMatch())
+                commands << button->objectName();
+        }
+        return commands;
+    }
+
     QStringList lists_;
+    std::set<const QTreeWidget*> movedInto_;
 };
 
 TEST_P(ChoiceRoadCensus, EveryListKeepsTheRowChosenOverTheWindowsOwnReadMadeAgain)
@@ -296,12 +439,40 @@ TEST_P(ChoiceRoadCensus, EveryListKeepsTheRowChosenOverTheWindowsOwnReadMadeAgai
         const auto road = std::find_if(std::cbegin(kRoads), std::cend(kRoads), [&o](const ChoiceRoad& r) {
             return QLatin1String(r.name) == QLatin1String(o.name);
         });
-        if (road == std::cend(kRoads))
+        if (movedInto_.count(list))
+            lists_ << QStringLiteral("%1: shows only the rows a command the census gave moved into it").arg(where);
+        else if (road == std::cend(kRoads))
             ADD_FAILURE() << where.toStdString() << ": a list and no road by which the census reads it again";
         else if (*road->none)
             lists_ << QStringLiteral("%1: not read again (%2)").arg(where, QLatin1String(road->none));
-        else
+        else {
+            // Every command on view that acts on the rows chosen is given, or named with why not.
+            for (const QString& command : RowCommandsOnView(window)) {
+                const bool covered =
+                    command == QLatin1String(road->again) || road->notGiven.count(command) ||
+                    std::any_of(road->againFor.cbegin(), road->againFor.cend(),
+                                [&](const auto& own) { return command == QLatin1String(own.second); }) ||
+                    std::any_of(road->given.cbegin(), road->given.cend(),
+                                [&](const Given& g) { return command == QLatin1String(g.command); });
+                if (!covered)
+                    ADD_FAILURE() << where.toStdString() << ": " << command.toStdString()
+                                  << " acts on the rows chosen and the census does not give it";
+            }
             Census(where, window, list, *road);
+            // A list the commands given move rows into shows rows the census made, stored by
+            // nobody: it is not looked at after them.
+            std::map<const QTreeWidget*, int> counts;
+            for (const QTreeWidget* other : window->findChildren<QTreeWidget*>())
+                counts[other] = other->topLevelItemCount();
+            for (const Given& g : road->given)
+                if (list->objectName() == QLatin1String(g.list) && !HasFatalFailure())
+                    Census(where, window, list, *road, &g);
+            for (const QTreeWidget* other : window->findChildren<QTreeWidget*>())
+                if (other != list && other->topLevelItemCount() > counts[other])
+                    movedInto_.insert(other);
+            for (const auto& [command, why] : road->notGiven)
+                lists_ << QStringLiteral("%1: %2 not given (%3)").arg(where, command, QLatin1String(why));
+        }
     });
     RecordProperty("lists", lists_.join(QStringLiteral("; ")).toStdString());
     std::printf("lists:\n%s\n", qPrintable(lists_.join(QLatin1Char('\n'))));
@@ -359,6 +530,96 @@ TEST_P(MainWindowChoice, EveryListOfTheMainWindowKeepsTheRowChosenOverARefresh)
                       .arg(failed);
     }
     EXPECT_GT(looked, 0) << "no list of the main window on view shows two rows";
+    RecordProperty("lists", lists_.join(QStringLiteral("; ")).toStdString());
+    std::printf("lists:\n%s\n", qPrintable(lists_.join(QLatin1Char('\n'))));
+}
+
+// The query window's result tree (a tree the window's own search fills anew from the call-center
+// server's answers): a job's node clicked, the search made again while another station holds every
+// table (the server cannot read the jobs: told, and the tree shows what was read), then made again
+// once the lock is gone. Exactly that node is chosen after it, by its key (the job number), and the
+// job it shows stays the one the person chose.
+TEST_P(MainWindowChoice, TheQueryWindowsResultTreeKeepsTheNodeChosenOverItsSearchMadeAgain)
+{
+    const std::vector<EveryWindow::Opening> openings = Openings();
+    const auto query = std::find_if(openings.cbegin(), openings.cend(),
+                                    [](const EveryWindow::Opening& o) { return QLatin1String(o.name) == QLatin1String("Query"); });
+    ASSERT_NE(query, openings.cend());
+    const bool visited = Visit(*query, [this](QWidget* window) {
+        auto* view = window->findChild<QTreeView*>(QStringLiteral("tvwResult"));
+        ASSERT_NE(view, nullptr);
+        const auto chosen = [view] {
+            QStringList keys;
+            for (const QModelIndex& node : view->selectionModel()->selectedRows())
+                keys << node.data(Module_Common::ItemKeyRole).toString();
+            return keys;
+        };
+        // The jobs of room 1305 in May 2025, searched with the Enter key in the value's box.
+        auto* type = window->findChild<QComboBox*>(QStringLiteral("cboSearchType"));
+        ASSERT_NE(type, nullptr);
+        type->setFocus();
+        type->setCurrentIndex(type->findText(QStringLiteral("by RoomNo")));
+        emit type->activated(type->currentIndex());
+        EveryWindow::Settle(window);
+        window->findChild<QDateEdit*>(QStringLiteral("cboStartDate"))->setDate(QDate(2025, 5, 1));
+        window->findChild<QDateEdit*>(QStringLiteral("cboEndDate"))->setDate(QDate(2025, 5, 31));
+        auto* value = window->findChild<QLineEdit*>(QStringLiteral("txtValue"));
+        value->setFocus();
+        value->clear();
+        QTest::keyClicks(value, QStringLiteral("1305"));
+        QTest::keyClick(value, Qt::Key_Return);
+        EveryWindow::Settle(window);
+
+        // A job's node, one whose text another job's node shows too where the tree has one.
+        std::vector<QModelIndex> jobs;
+        std::map<QString, int> texts;
+        std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+            for (int r = 0; r < view->model()->rowCount(parent); ++r) {
+                const QModelIndex node = view->model()->index(r, 0, parent);
+                if (node.data(Module_Common::ItemKeyRole).toString().startsWith(QLatin1String("JOB:"))) {
+                    jobs.push_back(node);
+                    ++texts[node.data().toString()];
+                }
+                walk(node);
+            }
+        };
+        walk(QModelIndex());
+        ASSERT_GE(jobs.size(), 2u) << "the search found fewer than two jobs";
+        QModelIndex node = jobs.back();
+        for (const QModelIndex& job : jobs)
+            if (texts[job.data().toString()] > 1)
+                node = job;
+        const bool repeats = texts[node.data().toString()] > 1;
+        const QString key = node.data(Module_Common::ItemKeyRole).toString();
+        view->setFocus();
+        view->scrollTo(node);
+        QApplication::processEvents();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(node).center());
+        EveryWindow::Settle(window);
+        ASSERT_EQ(chosen(), QStringList{key});
+        const QString shown = window->findChild<QLabel*>(QStringLiteral("lblJobId"))->text();
+        ASSERT_EQ(shown, key.mid(4));
+
+        std::unique_ptr<Roads::LockHolder> other = HoldEverything();
+        MsgBoxSeam::Clear();
+        value->setFocus();
+        QTest::keyClick(value, Qt::Key_Return);
+        EveryWindow::Settle(window);
+        const QStringList told = MsgBoxSeam::ShownTexts();
+        Release(other);
+        value->setFocus();
+        QTest::keyClick(value, Qt::Key_Return);
+        EveryWindow::Settle(window);
+        EXPECT_EQ(chosen(), QStringList{key}) << "after the search made again; under the lock: "
+                                              << told.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(view->currentIndex().data(Module_Common::ItemKeyRole).toString(), key);
+        EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("lblJobId"))->text(), shown);
+        lists_ << QStringLiteral("Query, tvwResult: its node's key (the job number)%1; read again by its search "
+                                 "(Enter in txtValue) after %2 box(es) under the lock")
+                      .arg(repeats ? QStringLiteral(" (its text repeats)") : QStringLiteral(" (its text unique)"))
+                      .arg(told.size());
+    });
+    EXPECT_TRUE(visited);
     RecordProperty("lists", lists_.join(QStringLiteral("; ")).toStdString());
     std::printf("lists:\n%s\n", qPrintable(lists_.join(QLatin1Char('\n'))));
 }
