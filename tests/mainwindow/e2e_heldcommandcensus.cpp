@@ -1,8 +1,8 @@
 // The census of held commands: every window the main window's menus open (the program's own table
 // of menu items and openers, WindowMenus) and every window one of those opens by a command of its
 // own (found by giving each command with no wait, and so on from the windows found, each window
-// class once), and the main window's lists (the failed-SMS list, shown beside every folder's list,
-// given its commands beside each), on every page it has (each page of its tab boxes and of
+// class once), and the main window's lists (the pop-up letters of the failed-SMS list, shown
+// beside every folder's list, given beside each), on every page it has (each page of its tab boxes and of
 // its stacked pages), each of its commands given as a person gives it (a button by its access key
 // when its caption has one, else a click; an action of the window by its keys; on each list's row
 // Enter, the Delete key, and each letter of the pop-up menu the Menu key opens there; Enter to a
@@ -1218,13 +1218,13 @@ protected:
                     continue;
                 showsAnything = showsAnything || ShowsRows(w);
                 QStringList commands;
-                // (A list the main window shows beside every folder's own, the failed messages,
-                // is given its commands beside each: one folder's read again holds the person's
-                // input, another's runs behind the window's back.)
+                // (A pop-up's letters on a list the main window shows beside every folder's own,
+                // the failed messages, are given beside each: one folder's read again holds the
+                // person's input, another's runs behind the window's back.)
                 const QString beside = mainWindow ? ListsOnShow(w) : QString();
                 for (const QString& command : Commands(w, mainWindow))
-                    if (!seen.contains(command + beside)) {
-                        seen << command + beside;
+                    if (const QString key = command.startsWith(kPopup) ? command + beside : command; !seen.contains(key)) {
+                        seen << key;
                         commands << command;
                         QObject* control = CommandOf(w, command);
                         if (GivenToAList(command) || !control->property(HeldCommands::kActsOnNothingShown).toBool())
