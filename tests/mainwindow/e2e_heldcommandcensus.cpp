@@ -1,7 +1,8 @@
 // The census of held commands: every window the main window's menus open (the program's own table
 // of menu items and openers, WindowMenus) and every window one of those opens by a command of its
 // own (found by giving each command with no wait, and so on from the windows found, each window
-// class once), and the main window's lists, on every page it has (each page of its tab boxes and of
+// class once), and the main window's lists (the pop-up letters of the failed-SMS list, shown
+// beside every folder's list, given beside each), on every page it has (each page of its tab boxes and of
 // its stacked pages), each of its commands given as a person gives it (a button by its access key
 // when its caption has one, else a click; an action of the window by its keys; on each list's row
 // Enter, the Delete key, and each letter of the pop-up menu the Menu key opens there; Enter to a
@@ -19,7 +20,9 @@
 #include "censusparts.h"
 #include "everywindow.h"
 #include "lockholder.h"
+#include "pgtestdb.h"
 #include "roaddb.h"
+#include "roadhelpers.h"
 #include "whileitwaits.h"
 
 #include "foundation/database.h"
@@ -262,6 +265,17 @@ void ChooseFirstRow(QWidget* window)
         if (ChooseFirstRowOf(view))
             return;
     }
+}
+
+// The lists with rows the window shows, by name.
+QString ListsOnShow(QWidget* window)
+{
+    QStringList names;
+    for (const QAbstractItemView* view : window->findChildren<QAbstractItemView*>())
+        if (ListWithRows(view))
+            names << view->objectName();
+    names.sort();
+    return QLatin1Char('@') + names.join(QLatin1Char(','));
 }
 
 // Whether the window shows rows in a list.
@@ -707,6 +721,7 @@ protected:
 
     void SetUp() override
     {
+        PgTestDb::OdbcFolder(); // the SMS gateway's data source, before any ODBC use
         RunningProgram::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
@@ -726,6 +741,15 @@ protected:
     {
         Module_Common::SetWaitNoticeHook(&EditorWidgets::ShowWaitNotice);
         RunningProgram::TearDown();
+        sms_.reset();
+    }
+    // The SMS gateway with its failed messages: the main window's failed-SMS list, shown beside
+    // each folder's list, has rows and its pop-up menu.
+    void MakeMoreData() override
+    {
+        sms_ = std::make_unique<MainWindowTest::SmsGateway>(TheRoad());
+        const QString why = sms_->Make();
+        ASSERT_TRUE(why.isEmpty()) << why.toStdString();
     }
 
     // Opens the route's window and acts on it as Visit does; the windows on the way are closed
@@ -1194,9 +1218,13 @@ protected:
                     continue;
                 showsAnything = showsAnything || ShowsRows(w);
                 QStringList commands;
+                // (A pop-up's letters on a list the main window shows beside every folder's own,
+                // the failed messages, are given beside each: one folder's read again holds the
+                // person's input, another's runs behind the window's back.)
+                const QString beside = mainWindow ? ListsOnShow(w) : QString();
                 for (const QString& command : Commands(w, mainWindow))
-                    if (!seen.contains(command)) {
-                        seen << command;
+                    if (const QString key = command.startsWith(kPopup) ? command + beside : command; !seen.contains(key)) {
+                        seen << key;
                         commands << command;
                         QObject* control = CommandOf(w, command);
                         if (GivenToAList(command) || !control->property(HeldCommands::kActsOnNothingShown).toBool())
@@ -1346,6 +1374,7 @@ protected:
     std::optional<StationWorkKind> noted_;
     int madeAgain_ = 0; // the tries made again over a lock wait given up
     QHash<QString, QString> stored_;
+    std::unique_ptr<MainWindowTest::SmsGateway> sms_;
 };
 
 TEST_P(HeldCommandCensus, EveryCommandOfEveryPageIsNotDoneOnceAnotherStationChangedWhatTheWaitShows)
