@@ -216,7 +216,7 @@ void AdhocComposer::ReloadStaff(const QString& DCode, const QString& D2Code, Mod
         item->setText(0, QString::number(row));
         item->setText(ColName, groupRows.Text(0).trimmed());
     }
-    chosen.Restore();
+    Module_Common::TellChoicesDropped(window_, chosen.Restore(), false);
 }
 
 void AdhocComposer::ReloadGroupStaff(const QString& DCode)

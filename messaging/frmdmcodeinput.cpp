@@ -98,6 +98,7 @@ bool frmDMCodeInput::Run(const QStringList& statements, const QString& label,
     Module_Common::RowsChange change;
     if (!Module_Common::ExecTransactionIfUnchanged(guards, statements, err, &change, nullptr, rowsChanged)) {
         if (change.Changed()) {
+            Module_Common::NoteChoiceActedOn(this);
             Module_Common::TellChangedElsewhere(this, label, guards, change, whats);
             ReloadCodes();
             return false;
@@ -108,6 +109,7 @@ bool frmDMCodeInput::Run(const QStringList& statements, const QString& label,
         ReloadCodes();
         return false;
     }
+    Module_Common::NoteChoiceActedOn(this);
     ReloadCodes();
     return true;
 }
