@@ -39,8 +39,8 @@ bool IsGroupName(const QString& text) { return text.startsWith(QLatin1Char('_'))
 // failed keeps its rows (false).
 bool Fill(QTreeWidget* list, const QString& sql, Module_Common::WindowReads& reads, const QString& what)
 {
-    return reads.Read(sql, what, [list](Module_Common::Recordset& rs) {
-        Module_Common::RefillListView(list, &rs);
+    return reads.Read(sql, what, [list, sql](Module_Common::Recordset& rs) {
+        Module_Common::RefillListView(list, &rs, sql);
     });
 }
 
@@ -216,7 +216,7 @@ void AdhocComposer::ReloadStaff(const QString& DCode, const QString& D2Code, Mod
         item->setText(0, QString::number(row));
         item->setText(ColName, groupRows.Text(0).trimmed());
     }
-    Module_Common::TellChoicesDropped(window_, chosen.Restore(), false);
+    chosen.Restore();
 }
 
 void AdhocComposer::ReloadGroupStaff(const QString& DCode)

@@ -58,7 +58,7 @@ void frmDMCodeInput::ReloadCodes()
     // window answering, and keys typed meanwhile arrive once it has ended.
     Module_Common::ReadResult read = Module_Common::ReadRows(DMLogStatements::CodeListSql());
     if (Module_Common::Recordset* rs = read.Rows()) {
-        Module_Common::RefillListView(ui->lstCode, rs);
+        Module_Common::RefillListView(ui->lstCode, rs, DMLogStatements::CodeListSql());
         reloadFailed_.clear();
     } else {
         // Not read: the list keeps the codes as last read (what the boxes were filled from), and

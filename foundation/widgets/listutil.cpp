@@ -222,14 +222,20 @@ bool RecordsetToListView(QTreeWidget* listView, Recordset* rs, bool clearItems, 
     });
 }
 
-bool RefillListView(QTreeWidget* listView, Recordset* rs)
+bool RefillListView(QTreeWidget* listView, Recordset* rs, const QString& readWith)
 {
     const ListChoice chosen(listView);
     if (listView)
         listView->clear();
     const bool filled = rs && rs->IsOpen() && RecordsetToListView(listView, rs, true, false);
     const QStringList dropped = chosen.Restore();
-    if (listView && !ChoicesKept::Keeping())
+    if (!listView || readWith.isEmpty())
+        return filled;
+    // The statement the list was last read with: the same one again is a reload.
+    constexpr const char* kReadWith = "listReadWith";
+    const bool again = listView->property(kReadWith).toString() == readWith;
+    listView->setProperty(kReadWith, readWith);
+    if (again && !ChoicesKept::Keeping())
         TellChoicesDropped(listView->window(), dropped, false);
     return filled;
 }

@@ -90,10 +90,13 @@ bool RecordsetToListView(QTreeWidget* listView, Recordset* rs, bool clearItems, 
 // person chose in it (ListChoice): the rows chosen that it still lists are chosen again by their
 // keys, wherever they now stand, without the list's signals; a row it no longer lists is not. A
 // list read again, reloaded or searched again keeps the row clicked, and the next command acts on
-// it. A row chosen that it no longer lists is told over the list's window (TellChoicesDropped),
-// unless the person's own command took it out (NoteChoiceActedOn), or a step that keeps the
-// window's choices (ChoicesKept) tells it. False when rs gave no rows to add.
-bool RefillListView(QTreeWidget* listView, Recordset* rs);
+// it. readWith: the statement rs was read with. A row chosen that the list no longer holds once
+// it is read again with the same statement (a reload, the same search made again) is told over
+// the list's window (TellChoicesDropped), unless the person's own command took it out
+// (NoteChoiceActedOn), or a step that keeps the window's choices (ChoicesKept) tells it. Read
+// with another statement (another search, another property), the rows the person asked for
+// changed: what left is not told. False when rs gave no rows to add.
+bool RefillListView(QTreeWidget* listView, Recordset* rs, const QString& readWith = QString());
 // The same from the record where rs stands; a row whose fifth field (trimmed) is "1" has
 // its sub-items drawn bold in pure green.
 bool RecordsetToListViewMarked(QTreeWidget* listView, RecordSource* rs, bool clearItems, bool rebuildColumns);
