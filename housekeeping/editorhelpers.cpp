@@ -43,8 +43,8 @@ bool DeleteSelectedRows(QTreeWidget* list, const Module_Common::ShownRow& shown,
 
 bool LoadList(QTreeWidget* list, const QString& sql, Module_Common::WindowReads& reads, const QString& what)
 {
-    return reads.Read(sql, what, [list](Module_Common::Recordset& rs) {
-        Module_Common::RefillListView(list, &rs);
+    return reads.Read(sql, what, [list, sql](Module_Common::Recordset& rs) {
+        Module_Common::RefillListView(list, &rs, sql);
     });
 }
 

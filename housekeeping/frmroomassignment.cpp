@@ -539,6 +539,7 @@ void frmRoomAssignment::cmdUnselect_Click()
         if (!Module_Common::ExecTransactionIfUnchanged(guards, releases, err, &change, &failedAt,
                                                        QList<int>(releases.size(), 1))) {
             if (change.Changed()) {
+                Module_Common::NoteChoiceActedOn(this);
                 Module_Common::TellChangedElsewhere(this, label, guards, change, whats);
                 cboAssignTo_Click();
                 return;
@@ -674,8 +675,10 @@ bool frmRoomAssignment::SaveOrRefuse(const QString& staff, const QStringList& st
     QString err;
     int failedAt = -1;
     Module_Common::RowsChange change;
-    if (Module_Common::ExecTransactionIfUnchanged(guards, statements, err, &change, &failedAt))
+    if (Module_Common::ExecTransactionIfUnchanged(guards, statements, err, &change, &failedAt)) {
+        Module_Common::NoteChoiceActedOn(this);
         return true;
+    }
     if (change.guard == elsewhereGuard) {
         // A room of the list is on another list of the day: the list stays for the operator to
         // take the room off.

@@ -295,7 +295,10 @@ void EntryPanel::ClearGuest()
 void EntryPanel::FillLocations(const QString& sql)
 {
     fillingLocations_ = true;
+    // The locations come back unticked: a tick is no choice kept over the refill, nor told as dropped.
     Read(sql, PanelLocationsName(), [this](Module_Common::Recordset& rs) {
+        for (int i = 0; i < c_.lstLocation->topLevelItemCount(); ++i)
+            c_.lstLocation->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
         Module_Common::RefillListView(c_.lstLocation, &rs);
     });
     for (int i = 0; i < c_.lstLocation->topLevelItemCount(); ++i)

@@ -39,8 +39,8 @@ bool IsGroupName(const QString& text) { return text.startsWith(QLatin1Char('_'))
 // failed keeps its rows (false).
 bool Fill(QTreeWidget* list, const QString& sql, Module_Common::WindowReads& reads, const QString& what)
 {
-    return reads.Read(sql, what, [list](Module_Common::Recordset& rs) {
-        Module_Common::RefillListView(list, &rs);
+    return reads.Read(sql, what, [list, sql](Module_Common::Recordset& rs) {
+        Module_Common::RefillListView(list, &rs, sql);
     });
 }
 

@@ -737,8 +737,8 @@ void frmDM::ReloadDMLog(const QString& where)
 void frmDM::ReloadList(const QString& sql)
 {
     Module_Common::WindowReads reads(this, Module_Common::ListKeptText());
-    reads.Read(sql, Module_Main::CaptionText(1434, QStringLiteral("the log entries")), [this](Module_Common::Recordset& rs) {
-        Module_Common::RefillListView(ui->ListView1, &rs);
+    reads.Read(sql, Module_Main::CaptionText(1434, QStringLiteral("the log entries")), [this, sql](Module_Common::Recordset& rs) {
+        Module_Common::RefillListView(ui->ListView1, &rs, sql);
     });
 }
 

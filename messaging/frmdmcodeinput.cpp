@@ -58,7 +58,7 @@ void frmDMCodeInput::ReloadCodes()
     // window answering, and keys typed meanwhile arrive once it has ended.
     Module_Common::ReadResult read = Module_Common::ReadRows(DMLogStatements::CodeListSql());
     if (Module_Common::Recordset* rs = read.Rows()) {
-        Module_Common::RefillListView(ui->lstCode, rs);
+        Module_Common::RefillListView(ui->lstCode, rs, DMLogStatements::CodeListSql());
         reloadFailed_.clear();
     } else {
         // Not read: the list keeps the codes as last read (what the boxes were filled from), and
@@ -98,6 +98,7 @@ bool frmDMCodeInput::Run(const QStringList& statements, const QString& label,
     Module_Common::RowsChange change;
     if (!Module_Common::ExecTransactionIfUnchanged(guards, statements, err, &change, nullptr, rowsChanged)) {
         if (change.Changed()) {
+            Module_Common::NoteChoiceActedOn(this);
             Module_Common::TellChangedElsewhere(this, label, guards, change, whats);
             ReloadCodes();
             return false;
@@ -108,6 +109,7 @@ bool frmDMCodeInput::Run(const QStringList& statements, const QString& label,
         ReloadCodes();
         return false;
     }
+    Module_Common::NoteChoiceActedOn(this);
     ReloadCodes();
     return true;
 }

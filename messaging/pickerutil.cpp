@@ -32,8 +32,8 @@ void PrepareList(QTreeWidget* list, std::initializer_list<int> twips)
 void Fill(QTreeWidget* list, const QString& sql)
 {
     Module_Common::WindowReads reads(list, Module_Common::ListKeptText());
-    reads.Read(sql, Module_Main::CaptionText(1444, QStringLiteral("the codes")), [list](Module_Common::Recordset& rs) {
-        Module_Common::RefillListView(list, &rs);
+    reads.Read(sql, Module_Main::CaptionText(1444, QStringLiteral("the codes")), [list, sql](Module_Common::Recordset& rs) {
+        Module_Common::RefillListView(list, &rs, sql);
     });
 }
 

@@ -104,7 +104,7 @@ RoutingWindowUtil::ListRead frmAdhocSpeedDial::SpeedDialsRead()
 {
     return {RS::SpeedDialListSql(QString()), Module_Main::CaptionText(1329, QStringLiteral("The speed dials")),
             ui->lstAdhoc->topLevelItemCount() > 0, [list = ui->lstAdhoc](Module_Common::Recordset& rs) {
-                Module_Common::RefillListView(list, &rs);
+                Module_Common::RefillListView(list, &rs, RS::SpeedDialListSql(QString()));
             }};
 }
 

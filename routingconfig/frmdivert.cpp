@@ -118,7 +118,7 @@ RoutingWindowUtil::ListRead frmDivert::DivertsRead() const
     // an empty list for diverts that could not be read.
     return {RS::DivertListSql(), Module_Main::CaptionText(1307, QStringLiteral("The pager diverts")),
             ui->ListView1->topLevelItemCount() > 0, [list = ui->ListView1](Module_Common::Recordset& rs) {
-                Module_Common::RefillListView(list, &rs);
+                Module_Common::RefillListView(list, &rs, RS::DivertListSql());
             }};
 }
 

@@ -456,13 +456,16 @@ bool frmEditJob::SaveChosen(const QString& label, const QList<Module_Common::Row
 {
     QString err;
     Module_Common::RowsChange change;
-    if (Module_Common::ExecTransactionIfUnchanged(guards, statements, err, &change, nullptr, rowsChanged))
+    if (Module_Common::ExecTransactionIfUnchanged(guards, statements, err, &change, nullptr, rowsChanged)) {
+        Module_Common::NoteChoiceActedOn(this);
         return true;
+    }
     if (!change.Changed()) {
         // Refused by the database: the boxes keep what was typed.
         Module_Common::ReportNotSaved(this, label, err);
         return false;
     }
+    Module_Common::NoteChoiceActedOn(this);
     const std::optional<QString> chosen = ChosenRowNow(change);
     {
         std::optional<Module_Common::RefillAfterRefusal> refill;

@@ -379,8 +379,8 @@ RoutingWindowUtil::ListRead frmEscalation::ListRead(QTreeWidget* list, const QSt
                                                     const QList<QLineEdit*>& boxes, bool command)
 {
     // A list that could not be read keeps its rows, and the boxes what they show.
-    return {sql, what, list->topLevelItemCount() > 0, [list, boxes, command](Module_Common::Recordset& rs) {
-                Module_Common::RefillListView(list, &rs);
+    return {sql, what, list->topLevelItemCount() > 0, [list, boxes, command, sql](Module_Common::Recordset& rs) {
+                Module_Common::RefillListView(list, &rs, sql);
                 if (!rs.IsOpen())
                     return;
                 // A reload empties the boxes; a read made again before a command keeps what was typed.

@@ -167,7 +167,7 @@ RoutingWindowUtil::ListRead frmScheduleJob::ScheduleRead()
 {
     return {SS::ListSql(), Module_Main::CaptionText(1944, QStringLiteral("The schedules")),
             ui->lstSchedule->topLevelItemCount() > 0, [this](Module_Common::Recordset& rs) {
-                Module_Common::RefillListView(ui->lstSchedule, &rs);
+                Module_Common::RefillListView(ui->lstSchedule, &rs, SS::ListSql());
             }};
 }
 

@@ -41,7 +41,7 @@ bool FillList(QTreeWidget* list, const QString& sql, const QString& what)
         read, list, what, Module_Main::CaptionText(1325, QStringLiteral("The list shows its rows as last read.")));
     if (!rs)
         return false;
-    Module_Common::RefillListView(list, rs);
+    Module_Common::RefillListView(list, rs, sql);
     rs->Close();
     return true;
 }

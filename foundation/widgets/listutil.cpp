@@ -222,13 +222,21 @@ bool RecordsetToListView(QTreeWidget* listView, Recordset* rs, bool clearItems, 
     });
 }
 
-bool RefillListView(QTreeWidget* listView, Recordset* rs)
+bool RefillListView(QTreeWidget* listView, Recordset* rs, const QString& readWith)
 {
     const ListChoice chosen(listView);
     if (listView)
         listView->clear();
     const bool filled = rs && rs->IsOpen() && RecordsetToListView(listView, rs, true, false);
-    chosen.Restore();
+    const QStringList dropped = chosen.Restore();
+    if (!listView || readWith.isEmpty())
+        return filled;
+    // The statement the list was last read with: the same one again is a reload.
+    constexpr const char* kReadWith = "listReadWith";
+    const bool again = listView->property(kReadWith).toString() == readWith;
+    listView->setProperty(kReadWith, readWith);
+    if (again && !ChoicesKept::Keeping())
+        TellChoicesDropped(listView->window(), dropped, false);
     return filled;
 }
 
@@ -370,10 +378,38 @@ QString ListChoice::ShownRow(const QTreeWidgetItem* row)
 
 QTreeWidget* ListChoice::List() const { return list_; }
 
+namespace {
+// The keys of the rows a command of the person's acted on, held on the list until its next refill.
+constexpr const char* kActedOn = "choiceActedOn";
+} // namespace
+
+QStringList ListChoice::Keys() const
+{
+    QStringList keys = selected_;
+    for (const QString& key : ticked_)
+        if (!keys.contains(key))
+            keys << key;
+    return keys;
+}
+
+void NoteChoiceActedOn(QWidget* window)
+{
+    if (!window)
+        return;
+    QList<QTreeWidget*> lists = window->findChildren<QTreeWidget*>();
+    if (auto* own = qobject_cast<QTreeWidget*>(window))
+        lists << own;
+    for (QTreeWidget* list : lists)
+        if (const QStringList keys = ListChoice(list).Keys(); !keys.isEmpty())
+            list->setProperty(kActedOn, keys);
+}
+
 ListChoice::ListChoice(QTreeWidget* list) : list_(list)
 {
     if (!list)
         return;
+    for (const QString& key : list->property(kActedOn).toStringList())
+        actedOn_.insert(key);
     if (const QTreeWidgetItem* current = list->currentItem()) {
         current_ = KeyOf(current);
         hasCurrent_ = true;
@@ -396,7 +432,11 @@ ListChoice::ListChoice(QTreeWidget* list) : list_(list)
 QStringList ListChoice::Restore() const
 {
     QTreeWidget* list = list_;
-    if (!list || (!hasCurrent_ && selected_.isEmpty() && ticked_.isEmpty()))
+    if (!list)
+        return {};
+    // What the person's own command took out is not told; the list is refilled after it.
+    list->setProperty(kActedOn, QVariant());
+    if (!hasCurrent_ && selected_.isEmpty() && ticked_.isEmpty())
         return {};
     const QSignalBlocker quiet(list);
     QHash<QString, QList<QTreeWidgetItem*>> byKey;
@@ -411,6 +451,8 @@ QStringList ListChoice::Restore() const
     };
     QStringList dropped;
     const auto drop = [this, &dropped](const QString& key) {
+        if (actedOn_.contains(key))
+            return;
         if (const QString shown = shown_.value(key); !dropped.contains(shown))
             dropped << shown;
     };
@@ -438,6 +480,7 @@ QStringList ListChoice::Restore() const
 
 ChoicesKept::ChoicesKept(QWidget* window) : watch_(std::make_unique<QObject>())
 {
+    ++keeping_;
     if (!window)
         return;
     for (QTreeWidget* list : window->findChildren<QTreeWidget*>()) {
@@ -451,7 +494,9 @@ ChoicesKept::ChoicesKept(QWidget* window) : watch_(std::make_unique<QObject>())
     }
 }
 
-ChoicesKept::~ChoicesKept() = default;
+ChoicesKept::~ChoicesKept() { --keeping_; }
+
+bool ChoicesKept::Keeping() { return keeping_ > 0; }
 
 QStringList ChoicesKept::Restore()
 {

@@ -90,8 +90,13 @@ bool RecordsetToListView(QTreeWidget* listView, Recordset* rs, bool clearItems, 
 // person chose in it (ListChoice): the rows chosen that it still lists are chosen again by their
 // keys, wherever they now stand, without the list's signals; a row it no longer lists is not. A
 // list read again, reloaded or searched again keeps the row clicked, and the next command acts on
-// it. False when rs gave no rows to add.
-bool RefillListView(QTreeWidget* listView, Recordset* rs);
+// it. readWith: the statement rs was read with. A row chosen that the list no longer holds once
+// it is read again with the same statement (a reload, the same search made again) is told over
+// the list's window (TellChoicesDropped), unless the person's own command took it out
+// (NoteChoiceActedOn), or a step that keeps the window's choices (ChoicesKept) tells it. Read
+// with another statement (another search, another property), the rows the person asked for
+// changed: what left is not told. False when rs gave no rows to add.
+bool RefillListView(QTreeWidget* listView, Recordset* rs, const QString& readWith = QString());
 // The same from the record where rs stands; a row whose fifth field (trimmed) is "1" has
 // its sub-items drawn bold in pure green.
 bool RecordsetToListViewMarked(QTreeWidget* listView, RecordSource* rs, bool clearItems, bool rebuildColumns);
@@ -111,6 +116,8 @@ public:
     // longer holds (or holds on several rows, none of them the one chosen for certain) is not chosen
     // again: the rows so dropped, as the person saw them (ShownRow), are given back.
     QStringList Restore() const;
+    // The rows chosen (selected or ticked), by their keys.
+    QStringList Keys() const;
     // The key the choice knows a row by.
     static QString KeyOf(const QTreeWidgetItem* row);
     // How a row is named to the person: the fields it was filled from (the texts it shows on a row
@@ -125,6 +132,7 @@ private:
     QStringList selected_;
     QStringList ticked_;
     QHash<QString, QString> shown_; // the rows chosen as the person saw them, by key
+    QSet<QString> actedOn_;         // rows the person's own command took out (NoteChoiceActedOn)
 };
 
 // The choices in every list view of a window, kept over a step that may fill some of them again:
@@ -138,12 +146,21 @@ public:
     ChoicesKept& operator=(const ChoicesKept&) = delete;
     // The choices given back to the lists refilled since; the rows dropped (ListChoice::Restore).
     QStringList Restore();
+    // True while one is kept: whoever keeps it tells the rows dropped, not each list refilled.
+    static bool Keeping();
 
 private:
     QList<ListChoice> chosen_;
     QSet<const QTreeWidget*> refilled_;
     std::unique_ptr<QObject> watch_;
+    static inline int keeping_ = 0;
 };
+
+// A command of the person's acted on the rows now chosen in the lists of `window` (deleted them,
+// changed them, moved them out of a list, or found them changed at another station and said so):
+// the next refill of such a list that no longer holds one of them does not tell it as a choice
+// dropped. Their going is the person's own doing, not news to them.
+void NoteChoiceActedOn(QWidget* window);
 
 // The box over `window` naming the rows chosen that a list read again no longer holds, so they are
 // no longer chosen (`command`: the command given did nothing, and is given again on what is chosen

@@ -82,14 +82,17 @@ bool SaveRowsUnlessChanged(QWidget* window, const QString& label, const QList<Ro
         *changed = false;
     QString err;
     RowsChange change;
-    if (ExecTransactionIfUnchanged(guards, statements, err, &change, nullptr, rowsChanged))
+    if (ExecTransactionIfUnchanged(guards, statements, err, &change, nullptr, rowsChanged)) {
+        NoteChoiceActedOn(window);
         return true;
+    }
     if (!change.Changed()) {
         ReportNotSaved(window, label, err);
         return false;
     }
     if (changed)
         *changed = true;
+    NoteChoiceActedOn(window);
     TellChangedElsewhere(window, label, guards, change, whats);
     return false;
 }
@@ -112,8 +115,10 @@ bool SaveUnlessFound(QWidget* window, const QString& label, const QString& dupli
     all << RowsSeen{duplicateSql, {}, table};
     QString err;
     RowsChange change;
-    if (ExecTransactionIfUnchanged(all, statements, err, &change, nullptr, rowsChanged))
+    if (ExecTransactionIfUnchanged(all, statements, err, &change, nullptr, rowsChanged)) {
+        NoteChoiceActedOn(window);
         return true;
+    }
     if (change.Changed() && change.guard == guards.size() && change.gone.isEmpty()) {
         ClearError();
         if (duplicate)
@@ -127,6 +132,7 @@ bool SaveUnlessFound(QWidget* window, const QString& label, const QString& dupli
     }
     if (changed)
         *changed = true;
+    NoteChoiceActedOn(window);
     TellChangedElsewhere(window, label, all, change, QStringList{what});
     return false;
 }
