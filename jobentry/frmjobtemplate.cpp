@@ -12,6 +12,7 @@
 #include "foundation/widgets/windowreads.h"
 #include "foundation/widgets/formcaptions.h"
 #include "foundation/widgets/listutil.h"
+#include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/sharedwindows.h"
 #include "jobentry/entrywidgets.h"
 #include "jobentry/jobentryform.h"
@@ -64,11 +65,19 @@ QString frmJobTemplate::PickText(QWidget* parent)
     return picker.Picked() ? picker.PickedText() : QString();
 }
 
-bool frmJobTemplate::ChooseForEntry(JobEntryForm& target, QWidget* parent)
+void frmJobTemplate::PickTextThen(QWidget* parent, const std::function<void(const QString& text)>& picked)
 {
-    frmJobTemplate picker(Mode::JobEntry, &target, parent);
-    picker.exec();
-    return picker.Picked();
+    auto* picker = new frmJobTemplate(Mode::Pick, nullptr, parent);
+    Module_Common::OpenDialogThen(picker, parent, [picker, picked](int) {
+        picked(picker->Picked() ? picker->PickedText() : QString());
+    });
+}
+
+void frmJobTemplate::ChooseForEntryThen(JobEntryForm& target, QWidget* parent,
+                                        const std::function<void(bool chosen)>& chosen)
+{
+    auto* picker = new frmJobTemplate(Mode::JobEntry, &target, parent);
+    Module_Common::OpenDialogThen(picker, parent, [picker, chosen](int) { chosen(picker->Picked()); });
 }
 
 void frmJobTemplate::FillList(const QString& sql)

@@ -5,18 +5,20 @@
 //
 //  - pick mode (the ad-hoc message window takes the catalogue as a source of message text):
 //    the chosen entry's description is the result. Use PickText:
-//        const QString text = frmJobTemplate::PickText(this); // "" when nothing was picked
-//        if (!text.isEmpty()) ... add it to the message ...
+//        frmJobTemplate::PickTextThen(this, [](const QString& text) { // "" when nothing was picked
+//            if (!text.isEmpty()) ... add it to the message ...
+//        });
 //    or make one with Mode::Pick and connect descriptionPicked;
 //  - job-entry mode (a job-entry window's Template button): the pick becomes the window's job
 //    choice, its default runner is proposed by the picker's variant of the level-0 runner rule
-//    and the window's item label shows the description. Use ChooseForEntry(window).
+//    and the window's item label shows the description. Use ChooseForEntryThen(window, ...).
 //
 // The list reads the database directly; only the hidden group filter asks the server.
 #include <QDialog>
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class JobEntryForm;
@@ -37,10 +39,15 @@ public:
     // Pick mode, modal: the description of the entry the operator double-clicked; "" when the
     // window was closed without a pick.
     static QString PickText(QWidget* parent = nullptr);
-    // Job-entry mode, modal, on the given window: true when a code was chosen (and not stopped
-    // by the room check). The window then holds the choice; moving the focus on is the
-    // caller's step.
-    static bool ChooseForEntry(JobEntryForm& target, QWidget* parent = nullptr);
+    // Pick mode over parent, what follows the pick given: picked runs with the description ("" for
+    // none) once the picker closes (not after parent has gone). While another window waits for the
+    // server the picker stands without a loop of its own.
+    static void PickTextThen(QWidget* parent, const std::function<void(const QString& text)>& picked);
+    // Job-entry mode, on the given window, the same way: chosen runs with true when a code was
+    // chosen (and not stopped by the room check). The window then holds the choice; moving the
+    // focus on is the caller's step.
+    static void ChooseForEntryThen(JobEntryForm& target, QWidget* parent,
+                                   const std::function<void(bool chosen)>& chosen);
 
     Mode PickMode() const { return mode_; }
     // Pick mode: the description picked ("" for none yet). Job-entry mode: the code chosen.

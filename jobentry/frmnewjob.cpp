@@ -80,11 +80,14 @@ frmNewJob::frmNewJob(QWidget* parent)
     connect(ui->Command1, &QPushButton::clicked, this, [this] {
         if (templatePicker_)
             templatePicker_(*this);
-        ui->txtQuantity->setFocus();
-        JobEntry::PaintEntryField(ui->txtQuantity, true);
     });
-    // The job-code picker in job-entry mode, on this window.
-    SetTemplatePicker([](frmNewJob& w) { frmJobTemplate::ChooseForEntry(w, &w); });
+    // The job-code picker in job-entry mode, on this window; the quantity is next once it closes.
+    SetTemplatePicker([](frmNewJob& w) {
+        frmJobTemplate::ChooseForEntryThen(w, &w, [&w](bool) {
+            w.ui->txtQuantity->setFocus();
+            JobEntry::PaintEntryField(w.ui->txtQuantity, true);
+        });
+    });
     connect(ui->cmdDelete, &QPushButton::clicked, this, [this] { items_.DeleteSelected(); });
     connect(ui->cboProperty, &QComboBox::activated, this, &frmNewJob::PropertyReaction);
     connect(ui->cboChooseProperty, &QComboBox::activated, this, &frmNewJob::AreaPropertyChosen);

@@ -154,9 +154,10 @@ bool frmNewJob2::ShowPopUp(const QString& strRoomNo, const QString& strExtNo, co
 
 void frmNewJob2::ShowJobTemplate()
 {
-    frmJobTemplate::ChooseForEntry(*this, this);
-    ui->txtQuantity->setFocus();
-    PaintEntryField(ui->txtQuantity, true);
+    frmJobTemplate::ChooseForEntryThen(*this, this, [this](bool) {
+        ui->txtQuantity->setFocus();
+        PaintEntryField(ui->txtQuantity, true);
+    });
 }
 
 void frmNewJob2::ToolbarButtonClick(const QString& key)

@@ -540,7 +540,12 @@ void AdhocComposer::SetMessageFitted(const QString& text, bool fromStart)
 void AdhocComposer::cmdTemplate_Click()
 {
     TellPendingNotAdded();
-    const QString picked = frmJobTemplate::PickText(window_);
+    // Added to the message as it stands when the picker closes.
+    frmJobTemplate::PickTextThen(window_, [this](const QString& picked) { AddTemplate(picked); });
+}
+
+void AdhocComposer::AddTemplate(const QString& picked)
+{
     if (picked.isEmpty()) {
         c_.lblCount->setText(Module_Main::CaptionText(1182, QStringLiteral("No of Character(s):")) +
                              QLatin1Char(' ') +

@@ -139,6 +139,8 @@ public:
     void Recount();
 
 private:
+    // The picked job description appended to the message as far as it has room.
+    void AddTemplate(const QString& picked);
     // The property list read into its box ("*" first) and the station's own property chosen in it
     // (the box then hidden); not read, "*" alone stays, shown, and the read is left for the next
     // command. False when the station's property names no entry (reported).

@@ -231,12 +231,15 @@ void frmAdhoc::Command2_Click()
     // Closed without a choice: the message and the recipients stay as they were.
     if (!composer_->ListsRead())
         return;
-    const QString code = frmCodeTemplate::PickCode(composer_->PropertyText(), this);
-    if (!code.isEmpty()) {
-        ui->txtEmergency->setText(code);
-        composer_->ReloadEmergency(code);
-    }
-    ui->txtMessage->setFocus();
+    const QString property = composer_->PropertyText();
+    frmCodeTemplate::PickCodeThen(property, this, [this, property](const QString& code) {
+        // A code of the property the window still shows.
+        if (!code.isEmpty() && composer_->PropertyText() == property) {
+            ui->txtEmergency->setText(code);
+            composer_->ReloadEmergency(code);
+        }
+        ui->txtMessage->setFocus();
+    });
 }
 
 // ---- the send ---------------------------------------------------------------------------------

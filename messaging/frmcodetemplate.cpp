@@ -6,6 +6,7 @@
 #include "foundation/globals.h"
 #include "foundation/widgets/editorwidgets.h"
 #include "foundation/widgets/formcaptions.h"
+#include "foundation/widgets/msgbox.h"
 #include "messaging/adhocstatements.h"
 #include "messaging/pickerutil.h"
 
@@ -28,11 +29,11 @@ frmCodeTemplate::frmCodeTemplate(const QString& property, QWidget* parent)
 
 frmCodeTemplate::~frmCodeTemplate() = default;
 
-QString frmCodeTemplate::PickCode(const QString& property, QWidget* parent)
+void frmCodeTemplate::PickCodeThen(const QString& property, QWidget* parent,
+                                   const std::function<void(const QString& code)>& picked)
 {
-    frmCodeTemplate picker(property, parent);
-    picker.exec();
-    return picker.PickedCode();
+    auto* picker = new frmCodeTemplate(property, parent);
+    Module_Common::OpenDialogThen(picker, parent, [picker, picked](int) { picked(picker->PickedCode()); });
 }
 
 void frmCodeTemplate::Fill(const QString& sql) { PickerUtil::Fill(ui->lstJob, sql); }

@@ -3,9 +3,10 @@
 // codes (tbEmergency) of one property ("*" = all), with a search of their messages; a
 // double-click on a row picks its code and closes the window. It only reads the database.
 //
-//     const QString code = frmCodeTemplate::PickCode(property, this); // "" when none picked
+//     frmCodeTemplate::PickCodeThen(property, this, [](const QString& code) { ... }); // "" when none picked
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -19,8 +20,11 @@ public:
     explicit frmCodeTemplate(const QString& property, QWidget* parent = nullptr);
     ~frmCodeTemplate() override;
 
-    // Modal: the code of the row double-clicked; "" when the window was closed without a pick.
-    static QString PickCode(const QString& property, QWidget* parent = nullptr);
+    // Modal over parent: picked runs with the code of the row double-clicked, "" when the window
+    // was closed without a pick. While another window waits for the server the picker stands
+    // without a loop of its own and picked runs once it closes (not after parent has gone).
+    static void PickCodeThen(const QString& property, QWidget* parent,
+                             const std::function<void(const QString& code)>& picked);
 
     QString PickedCode() const { return picked_; }
     // "Find": every code for an empty search box, else the codes whose message holds the text.

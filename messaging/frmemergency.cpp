@@ -59,10 +59,13 @@ void frmEmergency::Command2_Click()
 {
     if (!composer_->ListsRead())
         return;
-    const QString code = frmCodeTemplate::PickCode(composer_->PropertyText(), this);
-    if (!code.isEmpty())
-        ui->txtEmergency->setText(code);
-    ui->txtEmergency->setFocus();
+    const QString property = composer_->PropertyText();
+    frmCodeTemplate::PickCodeThen(property, this, [this, property](const QString& code) {
+        // A code of the property the window still shows.
+        if (!code.isEmpty() && composer_->PropertyText() == property)
+            ui->txtEmergency->setText(code);
+        ui->txtEmergency->setFocus();
+    });
 }
 
 void frmEmergency::KeepUnsentRecipients(const QList<AdhocRecipient>& unsent)

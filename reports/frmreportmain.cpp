@@ -13,6 +13,7 @@
 #include "foundation/errors.h"
 #include "foundation/recordset.h"
 #include "foundation/widgets/listboxes.h"
+#include "foundation/widgets/msgbox.h"
 #include "foundation/widgets/windowutil.h"
 
 #include <QCoreApplication>
@@ -262,12 +263,14 @@ void frmReportMain::ChoiceClicked(int index)
 
 void frmReportMain::Find()
 {
-    frmJobTemplateReport picker(this);
-    // A picker closed without a pick brings back this window's last pick.
-    if (picker.exec() == QDialog::Accepted)
-        lastPicked_ = picker.Picked();
-    ui->txtService->setText(lastPicked_.code);
-    ui->lblService->setText(lastPicked_.description);
+    auto* picker = new frmJobTemplateReport(this);
+    Module_Common::OpenDialogThen(picker, this, [this, picker](int result) {
+        // A picker closed without a pick brings back this window's last pick.
+        if (result == QDialog::Accepted)
+            lastPicked_ = picker->Picked();
+        ui->txtService->setText(lastPicked_.code);
+        ui->lblService->setText(lastPicked_.description);
+    });
 }
 
 Reports::MenuInputs frmReportMain::Inputs() const

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeySequence>
@@ -305,6 +306,25 @@ void AskYesNoThen(const QString& prompt, QWidget* parent, QObject* context,
                   const std::function<void(qint16 answer)>& answered)
 {
     Show(MsgBoxSeam::Kind::YesNo, prompt, parent, context ? context : qApp, answered);
+}
+
+void OpenDialogThen(QDialog* dialog, QObject* context, const std::function<void(int result)>& done)
+{
+    const QPointer<QObject> alive(context ? context : qApp);
+    if (HeldInput::Holding()) {
+        QObject::connect(dialog, &QDialog::finished, dialog, [dialog, alive, done](int result) {
+            if (alive)
+                done(result);
+            dialog->deleteLater();
+        });
+        dialog->open();
+        return;
+    }
+    const QPointer<QDialog> held(dialog);
+    const int result = dialog->exec();
+    if (alive && held)
+        done(result);
+    delete held.data();
 }
 
 } // namespace Module_Common

@@ -13,6 +13,8 @@
 // a modal window hidden under it would refuse every click without being seen. Linking this
 // library also gives every other modal dialog of the program (pickers, file choosers) the same
 // treatment as it is shown: over the active window when it has no parent, on top likewise.
+class QDialog;
+
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +40,12 @@ qint16 ShowPlainBox(const QString& prompt, QWidget* parent = nullptr);
 // no wait on, it is asked as AskYesNo asks, and answered runs before it returns.
 void AskYesNoThen(const QString& prompt, QWidget* parent, QObject* context,
                   const std::function<void(qint16 answer)>& answered);
+// A window a command opens for the person to choose in (a picker, a report's options): made on
+// the heap, it is owned from here on. Opened while a wait is on, it stands modal over its owner
+// without a loop of its own, as AskYesNoThen's box stands, and done runs with its result once it
+// is closed; with no wait on, it is run as exec runs it and done runs before this returns. done
+// does not run once context (or the window) has gone; the window is deleted after done.
+void OpenDialogThen(QDialog* dialog, QObject* context, const std::function<void(int result)>& done);
 
 // Takes down the boxes on screen that show the text (their cause has gone): each returns as
 // if OK had been clicked.

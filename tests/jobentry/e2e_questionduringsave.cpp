@@ -14,6 +14,10 @@
 #include "housekeeping/frmlostandfound.h"
 #include "housekeeping/frmroomassignment.h"
 #include "housekeeping/housekeepingwindows.h"
+#include "messaging/frmadhoc.h"
+#include "messaging/messagingwindows.h"
+#include "reports/frmreportmain.h"
+#include "reports/reportwindows.h"
 #include "routingconfig/frmassignroom.h"
 
 #include <QAbstractButton>
@@ -22,6 +26,8 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTest>
 #include <QElapsedTimer>
 #include <QMessageBox>
@@ -59,6 +65,25 @@ protected:
     void HandDuringTheSend(Hand& h, const JobEntryForm* sending, QObject* at, std::function<void()> give,
                            const QString& question, QMessageBox::StandardButton answer)
     {
+        HandDuringTheSend(h, sending, at, std::move(give), QuestionSaying(question), Answering(answer));
+    }
+    // The box whose question says the text; the box's button clicked.
+    static std::function<bool(QWidget*)> QuestionSaying(const QString& question)
+    {
+        return [question](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            return box && box->text().contains(question);
+        };
+    }
+    static std::function<void(QWidget*)> Answering(QMessageBox::StandardButton answer)
+    {
+        return [answer](QWidget* w) { QTest::mouseClick(static_cast<QMessageBox*>(w)->button(answer), Qt::LeftButton); };
+    }
+    // The same with the window the command opens (a question, a picker) told by `asks` and used
+    // by `use`.
+    void HandDuringTheSend(Hand& h, const JobEntryForm* sending, QObject* at, std::function<void()> give,
+                           std::function<bool(QWidget*)> asks, std::function<void(QWidget*)> use)
+    {
         const qsizetype noticesBefore = NoticedJobs().size();
         const auto noticed = [this, noticesBefore] { return NoticedJobs().size() > noticesBefore; };
         server_->SetFaultHook([&h, sending, at, give](const QString&, const QStringList&) {
@@ -68,12 +93,13 @@ protected:
             }
             return CallCenterServer::Fault::None;
         });
-        QObject::connect(&h.timer, &QTimer::timeout, [&h, noticed, question, answer] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
+        QObject::connect(&h.timer, &QTimer::timeout, [&h, noticed, asks, use] {
+            QWidget* standing = QApplication::activeModalWidget();
+            if (!standing || !standing->isVisible())
                 return;
-            if (!box->text().contains(question)) {
-                QTest::keyClick(box, Qt::Key_Return);
+            if (!asks(standing)) {
+                if (qobject_cast<QMessageBox*>(standing))
+                    QTest::keyClick(standing, Qt::Key_Return);
                 return;
             }
             if (!std::exchange(h.asked, true))
@@ -82,10 +108,38 @@ protected:
                 return;
             h.answered = true;
             h.noticedWhileAsked = noticed();
-            QTest::mouseClick(box->button(answer), Qt::LeftButton);
+            use(standing);
         });
         MsgBoxSeam::Enable(false);
         h.timer.start(0); // at every turn of the event loop
+    }
+    // One case of another window's command given while a job is sent: the other window opened
+    // (`open`), a job typed and sent in a window of its own, `give` done on the other window as
+    // the send waits; the window the command opens (`asks` tells it) is used (`use`) once the
+    // job's notice is in; then `done` tells what that did on the other window.
+    void CommandDuringTheSend(const std::function<QWidget*()>& open, const std::function<void(QWidget*)>& give,
+                              std::function<bool(QWidget*)> asks, std::function<void(QWidget*)> use,
+                              const std::function<bool(QWidget*)>& done)
+    {
+        QPointer<QWidget> other(open());
+        ASSERT_FALSE(other.isNull());
+        Hands sender = Typed(Window::Tabbed, QStringLiteral("1104"));
+        auto* sending = static_cast<JobEntryForm*>(sender.w);
+        QPointer<QWidget> sendingWindow(sender.w);
+        const qsizetype noticesBefore = NoticedJobs().size();
+        Hand h;
+        HandDuringTheSend(h, sending, other, [&] { give(other); }, std::move(asks), std::move(use));
+        ClickSend(sender);
+        EXPECT_TRUE(TestSupport::WaitFor(
+            [&] {
+                return h.answered && !QApplication::activeModalWidget() && !Module_Common::HeldInput::Pending() &&
+                       other && done(other);
+            },
+            30000));
+        HandOff(h, noticesBefore, sendingWindow);
+        EXPECT_TRUE(other && done(other)) << "what the other window was asked for was not done";
+        delete sendingWindow.data();
+        delete other.data();
     }
     // The hand taken off, and what it saw: the question asked during the send, the job's one
     // notice out while it stood, the window that sent closed.
@@ -253,31 +307,85 @@ TEST_P(QuestionDuringSave, AJobSavedWhileAnotherWindowsCommandAsksIsAnnouncedBef
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QPointer<QWidget> asking(c.open());
-        ASSERT_FALSE(asking.isNull());
-        Hands sender = Typed(Window::Tabbed, QStringLiteral("1104"));
-        auto* sending = static_cast<JobEntryForm*>(sender.w);
-        QPointer<QWidget> sendingWindow(sender.w);
-        const qsizetype noticesBefore = NoticedJobs().size();
         // The other window's command clicked while the job is sent; its question answered Yes.
-        Hand h;
-        HandDuringTheSend(
-            h, sending, asking,
-            [&] { c.give(asking); },
-            QLatin1String(c.question), QMessageBox::Yes);
-        ClickSend(sender);
-        EXPECT_TRUE(TestSupport::WaitFor(
-            [&] {
-                return h.answered && !QApplication::activeModalWidget() && !Module_Common::HeldInput::Pending() &&
-                       c.done(asking);
-            },
-            30000));
-        HandOff(h, noticesBefore, sendingWindow);
-        EXPECT_TRUE(c.done(asking)) << "Yes did not do the command";
-        delete sendingWindow.data();
-        delete asking.data();
+        CommandDuringTheSend(c.open, c.give, QuestionSaying(QLatin1String(c.question)), Answering(QMessageBox::Yes),
+                             c.done);
     }
     Globals::Workstation.LoadRoomAssignment = rosterForm;
+}
+
+} // namespace e2e_questionduringsave
+
+namespace e2e_questionduringsave {
+
+TEST_P(QuestionDuringSave, AJobSavedWhileAnotherWindowsPickerStandsIsAnnouncedBeforeThePickWhichIsThenDone)
+{
+    const auto adhoc = [] {
+        MessagingWindows::OpenAdhoc();
+        QWidget* w = MessagingWindows::Adhoc();
+        EXPECT_TRUE(w && QTest::qWaitForWindowExposed(w));
+        return w;
+    };
+    const struct {
+        const char* name;
+        // Opens the other window, ready for its command; returns it.
+        std::function<QWidget*()> open;
+        const char* button;
+        // The picker the command opens, the column and text of the row double-clicked in it.
+        const char* picker;
+        int column;
+        const char* row;
+        // What the pick did on the other window.
+        std::function<bool(QWidget*)> done;
+    } cases[] = {
+        {"a job-entry window's job-code picker",
+         [this] {
+             Hands other = Open(Window::Tabbed);
+             other.Retype(other.Box("txtRoomNo"), QStringLiteral("1104"));
+             return other.w;
+         },
+         "Command1", "frmJobTemplate", 4, "1009",
+         [](QWidget* w) {
+             Hands other{w};
+             return ChoiceOf(other).code == QLatin1String("1009") &&
+                    other.Control<QPlainTextEdit>("txtItemSelected")->toPlainText() == QLatin1String("Baby Cot") &&
+                    w->focusWidget() == other.Box("txtQuantity");
+         }},
+        {"the ad-hoc window's speed-dial code picker", adhoc, "Command2", "frmCodeTemplate", 2, "102",
+         [](QWidget* w) { return Hands{w}.Box("txtEmergency")->text() == QLatin1String("102"); }},
+        {"the ad-hoc window's job-code picker", adhoc, "cmdTemplate", "frmJobTemplate", 4, "5001",
+         [](QWidget* w) {
+             return w->findChild<QPlainTextEdit*>(QStringLiteral("txtMessage"))->toPlainText().contains(
+                 QLatin1String("Taxi Booking"));
+         }},
+        {"the report menu's job-code picker",
+         [] {
+             QWidget* w = Reports::OpenReportMenu();
+             EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+             auto* byService = w->findChild<QRadioButton*>(QStringLiteral("Option1_20"));
+             QTest::mouseClick(byService, Qt::LeftButton, {}, QPoint(8, byService->height() / 2));
+             EXPECT_TRUE(byService->isChecked());
+             return w;
+         },
+         "cmdFind", "frmJobTemplateReport", 4, "1001",
+         [](QWidget* w) { return Hands{w}.Box("txtService")->text() == QLatin1String("1001"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The other window's command clicked while the job is sent; the row double-clicked in the
+        // picker it opens.
+        CommandDuringTheSend(
+            c.open,
+            [&c](QWidget* other) {
+                QTest::mouseClick(other->findChild<QAbstractButton*>(QLatin1String(c.button)), Qt::LeftButton);
+            },
+            [&c](QWidget* w) { return QLatin1String(w->metaObject()->className()) == QLatin1String(c.picker); },
+            [&c](QWidget* w) {
+                Hands{w}.DoubleClickRow(w->findChild<QTreeWidget*>(QStringLiteral("lstJob")), c.column,
+                                        QLatin1String(c.row));
+            },
+            c.done);
+    }
 }
 
 } // namespace e2e_questionduringsave
