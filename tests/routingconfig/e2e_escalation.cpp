@@ -49,6 +49,14 @@ protected:
         op.TypeCombo("cboDepartment", QStringLiteral("Housekeeping"));
         op.Click("cmdAdd");
     }
+    // Chooses a group on the group tab with the arrow keys, as the operator does.
+    static void ChooseGroup(const Hands<frmEscalation>& op, const QString& group)
+    {
+        QComboBox* groups = op.Combo("cboChooseGroup");
+        ASSERT_TRUE(Keyboard::Focus(groups));
+        for (int k = 0; k < groups->count() && groups->currentText() != group; ++k)
+            Keyboard::Key(Qt::Key_Down);
+    }
     std::unique_ptr<frmEscalation> window_;
 };
 
@@ -448,11 +456,8 @@ TEST_P(EscalationWindow, TheGroupListsEachMemberOnceWithTheEntryOfItsPager)
     ASSERT_EQ(Value(QStringLiteral("select sPagingName from tbPagingGroup where sPagerNo = '3108'")), QStringLiteral("Wan Li"));
 
     op.Control<QTabWidget>("SSTab1")->setCurrentIndex(1);
-    QComboBox* groups = op.Combo("cboChooseGroup");
-    ASSERT_TRUE(Keyboard::Focus(groups));
-    for (int k = 0; k < groups->count() && groups->currentText() != QLatin1String("_HT Housekeeping"); ++k)
-        Keyboard::Key(Qt::Key_Down);
-    ASSERT_EQ(groups->currentText(), QStringLiteral("_HT Housekeeping"));
+    ChooseGroup(op, QStringLiteral("_HT Housekeeping"));
+    ASSERT_EQ(op.Combo("cboChooseGroup")->currentText(), QStringLiteral("_HT Housekeeping"));
     QStringList members;
     for (int i = 0; i < op.List("lstPageGroup")->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* row = op.List("lstPageGroup")->topLevelItem(i);
@@ -492,11 +497,8 @@ TEST_P(EscalationWindow, AMembersDeleteIsCheckedByItsOwnRowNotByTheEntriesSharin
         ASSERT_EQ(Value(member), QStringLiteral("1"));
         Hands<frmEscalation> op = Open();
         op.Control<QTabWidget>("SSTab1")->setCurrentIndex(1);
-        QComboBox* groups = op.Combo("cboChooseGroup");
-        ASSERT_TRUE(Keyboard::Focus(groups));
-        for (int k = 0; k < groups->count() && groups->currentText() != QLatin1String("_HT Housekeeping"); ++k)
-            Keyboard::Key(Qt::Key_Down);
-        ASSERT_EQ(groups->currentText(), QStringLiteral("_HT Housekeeping"));
+        ChooseGroup(op, QStringLiteral("_HT Housekeeping"));
+        ASSERT_EQ(op.Combo("cboChooseGroup")->currentText(), QStringLiteral("_HT Housekeeping"));
         op.ClickRow("lstPageGroup", MemName, QStringLiteral("Ben Tan"));
         if (*c.elsewhere)
             ASSERT_TRUE(Module_Common::ExecQuery(QString::fromLatin1(c.elsewhere), err)) << err.toStdString();
