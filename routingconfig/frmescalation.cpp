@@ -734,6 +734,16 @@ void frmEscalation::lstPageGroup_ItemClick(QTreeWidgetItem* item)
     ui->txtPagerNo1->setText(item->text(MemPager));
     shownMember_.Take(item, item->text(MemId), RS::GroupMemberRowSql(item->text(MemId)),
                       QStringLiteral("tbPagingGroupDetail"), MemberName(item));
+    shownMember_.seen = MemberAsListed(item);
+}
+
+Module_Common::RowsSeen frmEscalation::MemberAsListed(const QTreeWidgetItem* row)
+{
+    // The list's fields: ID, group, calling number, pager, then the name of the pager's entry.
+    const Module_Common::RowsSeen listed = Module_Common::RowAsListed(
+        row, RS::GroupMemberRowSql(row->text(MemId)), QStringLiteral("tbPagingGroupDetail"));
+    const QStringList own = Module_Common::FieldsOf(listed.rows.value(0)).mid(0, MemPager);
+    return {listed.sql, {own.join(QLatin1Char('\t'))}, listed.table, listed.captions.mid(0, MemPager)};
 }
 
 void frmEscalation::cmdAdd1_Click()
@@ -774,12 +784,16 @@ void frmEscalation::cmdDelete1_Click()
     QStringList ids;
     for (QTreeWidgetItem* row : rows)
         ids << row->text(MemId);
+    QList<Module_Common::RowsSeen> guards;
+    QStringList whats;
+    for (const QTreeWidgetItem* row : rows) {
+        guards << MemberAsListed(row);
+        whats << MemberName(row);
+    }
     bool changed = false;
-    if (!Module_Common::DeleteListedUnlessChanged(
-            this, QStringLiteral("frmEscalation - Delete tbPagingGroupDetail : "), rows,
-            [](const QTreeWidgetItem* row) { return RS::GroupMemberRowSql(row->text(MemId)); },
-            QStringLiteral("tbPagingGroupDetail"), RS::GroupMemberDelete(ids),
-            Module_Common::BatchedDeleteCounts(ids.size()), &MemberName, &changed) &&
+    if (!Module_Common::SaveRowsUnlessChanged(this, QStringLiteral("frmEscalation - Delete tbPagingGroupDetail : "),
+                                              guards, RS::GroupMemberDelete(ids), whats, &changed,
+                                              Module_Common::BatchedDeleteCounts(ids.size())) &&
         !changed)
         return;
     cboChooseGroup_Click();

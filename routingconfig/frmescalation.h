@@ -105,6 +105,9 @@ protected:
 private:
     // A directory row as the list shows it (pager to department), to check that it is still so.
     static Module_Common::RowsSeen DirectoryRowAsListed(const QTreeWidgetItem* row);
+    // A group member as the list shows it, its own fields alone (not its entry's name), to check
+    // that it is still so.
+    static Module_Common::RowsSeen MemberAsListed(const QTreeWidgetItem* row);
     // How a box names a listed group member: the pager and the group.
     static QString MemberName(const QTreeWidgetItem* row);
     // The key of a directory entry, and of a group member, as an Add stores it (id "") or an Update

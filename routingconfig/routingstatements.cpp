@@ -263,7 +263,10 @@ const QString kMembersFrom =
 
 QString GroupMemberRowSql(const QString& id)
 {
-    return Module_Common::RowByKeySql(kMembersSelect + kMembersFrom, QStringLiteral("tbPagingGroupDetail.ID"), id);
+    // The member's own row, the fields the list shows before the entry's name: the directory's
+    // entries sharing its pager are rows of their own and no part of the member.
+    return Module_Common::RowByKeySql(
+        QStringLiteral("SELECT ID,sGroupName,sCallingNo,sPagerNo FROM tbPagingGroupDetail"), QStringLiteral("ID"), id);
 }
 
 QString GroupMembersSql(const QString& groupName)

@@ -109,7 +109,8 @@ bool ValidGroupName(const QString& typedName);
 QString GroupMemberInsert(const QString& groupName, const QString& callingNo, const QString& pagerNo);
 QString GroupMemberUpdate(const QString& id, const QString& callingNo, const QString& pagerNo);
 QStringList GroupMemberDelete(const QStringList& ids);
-// One member by its ID, with the columns of GroupMembersSql (to check that it is still as listed).
+// One member's own row by its ID: the columns of GroupMembersSql up to the pager (to check that it
+// is still as listed; the name is its pager's directory entry, not the member).
 QString GroupMemberRowSql(const QString& id);
 
 // ---- pager diverts (tbPagingGroupDivert) ----------------------------------------------------

@@ -49,6 +49,14 @@ protected:
         op.TypeCombo("cboDepartment", QStringLiteral("Housekeeping"));
         op.Click("cmdAdd");
     }
+    // Chooses a group on the group tab with the arrow keys, as the operator does.
+    static void ChooseGroup(const Hands<frmEscalation>& op, const QString& group)
+    {
+        QComboBox* groups = op.Combo("cboChooseGroup");
+        ASSERT_TRUE(Keyboard::Focus(groups));
+        for (int k = 0; k < groups->count() && groups->currentText() != group; ++k)
+            Keyboard::Key(Qt::Key_Down);
+    }
     std::unique_ptr<frmEscalation> window_;
 };
 
@@ -448,11 +456,8 @@ TEST_P(EscalationWindow, TheGroupListsEachMemberOnceWithTheEntryOfItsPager)
     ASSERT_EQ(Value(QStringLiteral("select sPagingName from tbPagingGroup where sPagerNo = '3108'")), QStringLiteral("Wan Li"));
 
     op.Control<QTabWidget>("SSTab1")->setCurrentIndex(1);
-    QComboBox* groups = op.Combo("cboChooseGroup");
-    ASSERT_TRUE(Keyboard::Focus(groups));
-    for (int k = 0; k < groups->count() && groups->currentText() != QLatin1String("_HT Housekeeping"); ++k)
-        Keyboard::Key(Qt::Key_Down);
-    ASSERT_EQ(groups->currentText(), QStringLiteral("_HT Housekeeping"));
+    ChooseGroup(op, QStringLiteral("_HT Housekeeping"));
+    ASSERT_EQ(op.Combo("cboChooseGroup")->currentText(), QStringLiteral("_HT Housekeeping"));
     QStringList members;
     for (int i = 0; i < op.List("lstPageGroup")->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* row = op.List("lstPageGroup")->topLevelItem(i);
@@ -460,6 +465,66 @@ TEST_P(EscalationWindow, TheGroupListsEachMemberOnceWithTheEntryOfItsPager)
     }
     members.sort();
     EXPECT_EQ(members, (QStringList{"3101 Aisha Rahman", "3102 Ben Tan", "3103 Chloe Lim", "3105 Esther Ng"}));
+}
+
+// A member is its own row: a second directory entry on the member's pager is no change to the
+// member, so its Delete deletes it (one row) and leaves both entries; a change of the member
+// itself made at another station is still refused and told.
+TEST_P(EscalationWindow, AMembersDeleteIsCheckedByItsOwnRowNotByTheEntriesSharingItsPager)
+{
+    struct Case {
+        const char* elsewhere; // what another station changes after the row was chosen; "" nothing
+        bool deleted;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"update tbPagingGroupDetail set sCallingNo = '60-3177' where sGroupName = '_HT Housekeeping' and "
+         "sPagerNo = '3102'",
+         false},
+    };
+    const QString member = QStringLiteral(
+        "select count(*) from tbPagingGroupDetail where sGroupName = '_HT Housekeeping' and sPagerNo = '3102'");
+    const QString entries = QStringLiteral("select sPagingName from tbPagingGroup where sPagerNo = '3102' order by sPagingName");
+    QString err;
+    ASSERT_TRUE(Module_Common::ExecQuery(QStringLiteral("insert into tbPagingGroup (sPagerNo,sCallingNo,sPagingName) "
+                                                        "values ('3102','60-3199','Nadia Karim')"),
+                                         err))
+        << err.toStdString();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.elsewhere);
+        MsgBoxSeam::Clear();
+        const int before = Value(QStringLiteral("select count(*) from tbPagingGroupDetail")).toInt();
+        ASSERT_EQ(Value(member), QStringLiteral("1"));
+        Hands<frmEscalation> op = Open();
+        op.Control<QTabWidget>("SSTab1")->setCurrentIndex(1);
+        ChooseGroup(op, QStringLiteral("_HT Housekeeping"));
+        ASSERT_EQ(op.Combo("cboChooseGroup")->currentText(), QStringLiteral("_HT Housekeeping"));
+        op.ClickRow("lstPageGroup", MemName, QStringLiteral("Ben Tan"));
+        if (*c.elsewhere)
+            ASSERT_TRUE(Module_Common::ExecQuery(QString::fromLatin1(c.elsewhere), err)) << err.toStdString();
+        op.Click("cmdDelete1");
+
+        EXPECT_EQ(Value(member), c.deleted ? QStringLiteral("0") : QStringLiteral("1"));
+        EXPECT_EQ(Value(QStringLiteral("select count(*) from tbPagingGroupDetail")).toInt(), before - (c.deleted ? 1 : 0));
+        EXPECT_EQ(Rows(entries), (QStringList{"Ben Tan", "Nadia Karim"}));
+        const QStringList shown = MsgBoxSeam::ShownTexts();
+        if (c.deleted) {
+            EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('\n')).toStdString();
+        } else {
+            ASSERT_EQ(shown.size(), 1);
+            EXPECT_TRUE(shown.first().contains(QStringLiteral("changed at another station"))) << shown.first().toStdString();
+            EXPECT_TRUE(shown.first().contains(QStringLiteral("60-3177"))) << shown.first().toStdString();
+            EXPECT_FALSE(shown.first().contains(QStringLiteral("Nadia Karim"))) << shown.first().toStdString();
+        }
+        window_.reset();
+        // The next case starts from the member as it was.
+        ASSERT_TRUE(Module_Common::ExecQuery(QStringLiteral("delete from tbPagingGroupDetail where sGroupName = "
+                                                            "'_HT Housekeeping' and sPagerNo = '3102'"),
+                                             err));
+        ASSERT_TRUE(Module_Common::ExecQuery(QStringLiteral("insert into tbPagingGroupDetail (sGroupName,sCallingNo,"
+                                                            "sPagerNo) values ('_HT Housekeeping','60-3102','3102')"),
+                                             err));
+    }
 }
 
 // An entry stored with no pager (as older data holds it) is given one: the rows that store no

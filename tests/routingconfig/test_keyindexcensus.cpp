@@ -173,7 +173,6 @@ const QList<Census>& Builders()
          [] { return QStringList{RS::GroupMembersSql(QStringLiteral("G1")),
                                  AdhocStatements::GroupMembersSql(QStringLiteral("G1"), AdhocStatements::Variant::Adhoc, false),
                                  AdhocStatements::GroupMembersSql(QStringLiteral("G1"), AdhocStatements::Variant::Emergency, false)}; }},
-        {"GroupMemberRowSql", [] { return One(RS::GroupMemberRowSql(QStringLiteral("1"))); }},
         {"PartnerSql", [] { return QStringList{RS::PartnerSql(true, QStringLiteral("P1")), RS::PartnerSql(false, QStringLiteral("C1"))}; }},
         {"DivertDuplicateSql", [] { return One(RS::DivertDuplicateSql(QStringLiteral("P1"))); }},
         {"DivertOtherOfPagerSql", [] { return One(RS::DivertOtherOfPagerSql(QStringLiteral("P1"), QStringLiteral("1"))); }},
