@@ -568,12 +568,12 @@ void frmAssignRoom::cmdAssignRoom_Click()
             r.question = QStringLiteral("Room ") + row->text(RmRoom) + QStringLiteral(" already Assigned to -") +
                          row->text(RmAssignTo) + QStringLiteral(". Do you still want to update?");
             r.guard = AssignmentAsListed(row);
-            r.statement = AS::AssignUpdate(id, a.floor, a.attendant, a.pager);
+            r.id = id;
         } else {
             r.guard = FreeRoomAsListed(row, storedRoom);
-            a.room = storedRoom;
-            r.statement = AS::AssignInsert(a);
         }
+        r.assignment = a;
+        r.assignment.room = storedRoom;
         r.what = AssignmentName(row);
         *rooms << r;
     }
@@ -602,7 +602,8 @@ void frmAssignRoom::AskRoomsFrom(const QString& label, const std::shared_ptr<QLi
         if (!r.agreed)
             continue;
         guards << r.guard;
-        statements << r.statement;
+        const AS::Assignment& a = r.assignment;
+        statements << (r.id.isEmpty() ? AS::AssignInsert(a) : AS::AssignUpdate(r.id, a.floor, a.attendant, a.pager));
         whats << r.what;
     }
     bool changed = false;

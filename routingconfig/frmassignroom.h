@@ -14,6 +14,7 @@
 // one transaction: all of it or none. The Print button stays disabled until
 // SetPrintEnabled(true); a click then sends printRequested ("AssignRoom" with the property).
 #include "foundation/widgets/notsaved.h"
+#include "routingconfig/assignroomstatements.h"
 #include "routingconfig/pendingreads.h"
 #include "routingconfig/printrequests.h"
 
@@ -91,7 +92,8 @@ private:
     struct TickedRoom {
         QString question;
         Module_Common::RowsSeen guard;
-        QString statement;
+        QString id;                    // the assignment changed; empty for a free room
+        AssignRoomStatements::Assignment assignment; // what the room comes to
         QString what;
         bool agreed = true;
     };
