@@ -709,15 +709,18 @@ void frmMain::vbalSMS_MouseDown(Qt::MouseButton button, const QPoint& globalPos)
     QAction* resend = mnuSMSOption->findChild<QAction*>(QStringLiteral("mnuResend"));
     QAction* remove = mnuSMSOption->findChild<QAction*>(QStringLiteral("mnuDeleteSMS"));
     // The message the pop-up acts on, whatever happens while it is open, and its row as the list
-    // showed it when the pop-up opened (all its stored fields).
-    const QString id = SelectedSMSID, receiver = SelectedSMSReceiver, text = SelectedSMSText;
+    // showed it when the pop-up opened (all its stored fields; a reload may have changed it since
+    // it was selected): what is resent, and what the database must still hold.
+    const QString id = SelectedSMSID;
     const bool selected = !id.isEmpty();
-    QString shownRow;
+    QString shownRow, receiver, text;
     if (selected) {
         const ListModel* model = vbalSMS->Model();
         const Recordset* rs = model->Records();
         const int row = model->FindRowByField(0, id);
         if (rs && row >= 0) {
+            receiver = vbalSMS->Text(row, 2);
+            text = vbalSMS->Text(row, 3);
             Recordset listed = *rs;
             listed.Move(model->RecordOf(row));
             QStringList fields;

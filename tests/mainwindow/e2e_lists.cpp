@@ -689,7 +689,10 @@ TEST_P(DemoLists, ThePopUpResendsOrDeletesAFailedMessageOnlyAsTheListShowedIt)
         giveLetter(c.letter);
         EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList());
         EXPECT_EQ(SmsRows(stored), QStringList());
-        EXPECT_EQ(SmsRows(sentSql), c.sent ? sentBefore + QStringList{QLatin1String(c.sent)} : sentBefore)
+        EXPECT_EQ(SmsRows(sentSql).join(QLatin1Char('\n')).toStdString(),
+                  (c.sent ? sentBefore + QStringList{QLatin1String(c.sent)} : sentBefore)
+                      .join(QLatin1Char('\n'))
+                      .toStdString())
             << "sent other than once";
         EXPECT_FALSE(Column(sms, 1).contains(id));
     }
