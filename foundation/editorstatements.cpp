@@ -389,17 +389,24 @@ bool RunChange(QSqlDatabase& db, const QList<RowsSeen>& guards, const QStringLis
     return true;
 }
 
-} // namespace
-
-bool ExecTransactionIfUnchanged(const QList<RowsSeen>& guards, const QStringList& statements,
-                                QString& errText, RowsChange* change, int* failedAt, const QList<int>& rowsChanged)
+// Clears what a guarded change tells; true when it has nothing to run.
+bool NothingToChange(const QList<RowsSeen>& guards, const QStringList& statements, QString& errText,
+                     RowsChange* change, int* failedAt)
 {
     errText.clear();
     if (failedAt)
         *failedAt = -1;
     if (change)
         *change = RowsChange{};
-    if (statements.isEmpty() && guards.isEmpty())
+    return statements.isEmpty() && guards.isEmpty();
+}
+
+} // namespace
+
+bool ExecTransactionIfUnchanged(const QList<RowsSeen>& guards, const QStringList& statements,
+                                QString& errText, RowsChange* change, int* failedAt, const QList<int>& rowsChanged)
+{
+    if (NothingToChange(guards, statements, errText, change, failedAt))
         return true;
     // On a connection of its own, off the window's thread: a wait for another station's lock
     // leaves the window answering.
@@ -409,6 +416,14 @@ bool ExecTransactionIfUnchanged(const QList<RowsSeen>& guards, const QStringList
             return RunChange(db, guards, statements, err, change, failedAt, rowsChanged);
         },
         errText);
+}
+
+bool ExecTransactionIfUnchangedOn(QSqlDatabase& db, const QList<RowsSeen>& guards, const QStringList& statements,
+                                  QString& errText, RowsChange* change, int* failedAt, const QList<int>& rowsChanged)
+{
+    if (NothingToChange(guards, statements, errText, change, failedAt))
+        return true;
+    return RunChange(db, guards, statements, errText, change, failedAt, rowsChanged);
 }
 
 bool ExecWriteReading(const QString& sql, Recordset& rs, QString& errText)

@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
@@ -112,6 +113,12 @@ QString ChangedFields(const QStringList& before, const QStringList& after, const
 bool ExecTransactionIfUnchanged(const QList<RowsSeen>& guards, const QStringList& statements,
                                 QString& errText, RowsChange* change = nullptr, int* failedAt = nullptr,
                                 const QList<int>& rowsChanged = {});
+// The same on a connection the caller has opened (another database than the call-center's, as
+// the SMS gateway's), on the caller's thread: the guards' tables are locked and read again in the
+// transaction as above.
+bool ExecTransactionIfUnchangedOn(QSqlDatabase& db, const QList<RowsSeen>& guards, const QStringList& statements,
+                                  QString& errText, RowsChange* change = nullptr, int* failedAt = nullptr,
+                                  const QList<int>& rowsChanged = {});
 
 // The statement that a guarded change runs first, inside its transaction, for each guard's table:
 // it makes a second guarded change of that table wait until the first has ended, so the second

@@ -112,6 +112,7 @@ public:
     static QString ScheduleChangedText(const QString& job);
     static QString SmsChangeFailedText(bool resend);
     static QString SmsAlreadyHandledText();
+    static QString SmsChangedText(bool resend);
     // A list load whose database did not answer or would not let the station in (a connection
     // lost, refused, or that could not be opened): the status-bar text, and the box shown once for
     // each outage (sms: the SMS gateway's database, else the call-center database), with what

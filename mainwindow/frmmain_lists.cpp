@@ -134,52 +134,6 @@ QString ListName(const QString& gridName, bool capital)
     return name;
 }
 
-// One statement of a change: its text and whether it must touch a row (a delete of a row that
-// another workstation already removed must not let the rest of the change be written again).
-struct Step {
-    QString sql;
-    bool mustTouchRow = false;
-};
-
-enum class ChangeResult { Done, Failed, NothingToChange };
-
-// The steps, one after the other in one transaction on db: all of them take effect or none.
-// Each step runs as one statement through the dialect bridge (never cut at a Chr(6) inside a
-// text value). errText gets the database's description of a failure.
-ChangeResult RunInOneTransaction(QSqlDatabase db, const QList<Step>& steps, QString& errText)
-{
-    errText.clear();
-    if (!db.isOpen()) {
-        errText = QStringLiteral("Operation is not allowed when the object is closed.");
-        return ChangeResult::Failed;
-    }
-    if (!Module_Common::BeginWriteTransaction(db, errText))
-        return ChangeResult::Failed;
-    ChangeResult result = ChangeResult::Done;
-    for (const Step& step : steps) {
-        int rows = -1;
-        QString description;
-        if (!Module_Common::ExecCounted(db, step.sql, rows, description)) {
-            // A wait for another station's lock given up is told in its own words.
-            errText = Module_Common::IsLockWaitText(description) ? description
-                                                                 : step.sql + QStringLiteral(" : ") + description;
-            result = ChangeResult::Failed;
-            break;
-        }
-        if (step.mustTouchRow && rows == 0) {
-            result = ChangeResult::NothingToChange;
-            break;
-        }
-    }
-    if (result == ChangeResult::Done && !db.commit()) {
-        errText = db.lastError().text();
-        result = ChangeResult::Failed;
-    }
-    if (result != ChangeResult::Done)
-        db.rollback();
-    return result;
-}
-
 } // namespace
 
 // ---- the lists ------------------------------------------------------------------------------
@@ -713,6 +667,16 @@ QString frmMain::SmsAlreadyHandledText()
                                                          "workstation: nothing was changed."));
 }
 
+QString frmMain::SmsChangedText(bool resend)
+{
+    return resend ? Module_Main::CaptionText(2993, QStringLiteral("The message was changed at another workstation since "
+                                                                  "the list showed it: it was not resent. Look at it, "
+                                                                  "then resend it again if it is still to go."))
+                  : Module_Main::CaptionText(2994, QStringLiteral("The message was changed at another workstation since "
+                                                                  "the list showed it: it was not deleted. Look at it, "
+                                                                  "then delete it again if it is still to go."));
+}
+
 QString frmMain::ChosenRowLeftText(const QString& gridName)
 {
     return Module_Main::CaptionText(1276, QStringLiteral("The row chosen in the %1 is no longer listed: nothing was "
@@ -744,9 +708,27 @@ void frmMain::vbalSMS_MouseDown(Qt::MouseButton button, const QPoint& globalPos)
     SMSMenuChoice.clear();
     QAction* resend = mnuSMSOption->findChild<QAction*>(QStringLiteral("mnuResend"));
     QAction* remove = mnuSMSOption->findChild<QAction*>(QStringLiteral("mnuDeleteSMS"));
-    // The message the pop-up acts on, whatever happens while it is open.
-    const QString id = SelectedSMSID, receiver = SelectedSMSReceiver, text = SelectedSMSText;
+    // The message the pop-up acts on, whatever happens while it is open, and its row as the list
+    // showed it when the pop-up opened (all its stored fields; a reload may have changed it since
+    // it was selected): what is resent, and what the database must still hold.
+    const QString id = SelectedSMSID;
     const bool selected = !id.isEmpty();
+    QString shownRow, receiver, text;
+    if (selected) {
+        const ListModel* model = vbalSMS->Model();
+        const Recordset* rs = model->Records();
+        const int row = model->FindRowByField(0, id);
+        if (rs && row >= 0) {
+            receiver = vbalSMS->Text(row, 2);
+            text = vbalSMS->Text(row, 3);
+            Recordset listed = *rs;
+            listed.Move(model->RecordOf(row));
+            QStringList fields;
+            for (int f = 0; f < listed.FieldCount(); ++f)
+                fields << listed.Text(f).trimmed();
+            shownRow = fields.join(QLatin1Char('\t'));
+        }
+    }
     if (resend)
         resend->setEnabled(selected);
     if (remove)
@@ -762,33 +744,39 @@ void frmMain::vbalSMS_MouseDown(Qt::MouseButton button, const QPoint& globalPos)
     if (SMSMenuChoice.isEmpty() || id.isEmpty())
         return;
     // A reload while the pop-up was open took its message out of the list: not done, and told.
-    if (vbalSMS->Model()->FindRowByField(0, id) < 0) {
+    if (vbalSMS->Model()->FindRowByField(0, id) < 0 || shownRow.isEmpty()) {
         Module_Common::ShowInfoBox(ChosenRowLeftText(vbalSMS->objectName()), this);
         return;
     }
     // A resend takes the message out of the failure log and queues it in one transaction: never
     // one without the other, and a message another workstation took care of is not sent twice.
+    // The message's row is read again inside the transaction (another station's change to it
+    // waited for): only the row the list showed is deleted or resent.
     const bool resending = SMSMenuChoice == QLatin1String("Resend");
-    QList<Step> steps{{ListQueries::SmsFailDelete(id), true}};
+    QStringList statements{ListQueries::SmsFailDelete(id)};
     if (resending)
-        steps << Step{ListQueries::SmsResendInsert(Clock::Now(), receiver, text)};
+        statements << ListQueries::SmsResendInsert(Clock::Now(), receiver, text);
+    const Module_Common::RowsSeen seen{ListQueries::SmsFailAsListed(id), {shownRow},
+                                       QStringLiteral("GNS_MessageTxFailLog")};
     // On a connection opened for it, off the window's thread, as the list is read after it.
     QString err;
-    ChangeResult result = ChangeResult::Failed;
-    Module_Common::RunOnConnectionOpenedForIt(
+    Module_Common::RowsChange change;
+    const bool done = Module_Common::RunOnConnectionOpenedForIt(
         Module_Common::SMSConnectionLogin(),
         [&](QSqlDatabase& db, QString& errText) {
-            result = RunInOneTransaction(db, steps, errText);
-            return result != ChangeResult::Failed;
+            return Module_Common::ExecTransactionIfUnchangedOn(db, {seen}, statements, errText, &change, nullptr,
+                                                               {1, -1});
         },
         err, QStringLiteral("ConnectDBSMS"));
-    if (result == ChangeResult::Failed) {
+    if (!done && change.Changed()) {
+        Module_Common::ClearError(); // kept, as the person is told: no failure
+        Module_Common::ShowInfoBox(change.added.isEmpty() ? SmsAlreadyHandledText() : SmsChangedText(resending),
+                                   this);
+    } else if (!done) {
         Module_Common::ReportError(
             nullptr, (resending ? QStringLiteral("Resend SMS : ") : QStringLiteral("Delete SMS : ")) + err,
             false);
         Module_Common::ShowErrorBox(SmsChangeFailedText(resending) + Module_Common::ReasonLineUnlessRefused(err), this);
-    } else if (result == ChangeResult::NothingToChange) {
-        Module_Common::ShowInfoBox(SmsAlreadyHandledText(), this);
     }
     qint16 active = Globals::Workstation.ShowOnlyActiveJob;
     LoadSMSFail(active);

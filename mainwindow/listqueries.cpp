@@ -115,6 +115,11 @@ QString SmsResendInsert(const QDateTime& now, const QString& receiver, const QSt
            QStringLiteral(",N") + Module_Common::SqlText(text) + QStringLiteral(",3,0)");
 }
 
+QString SmsFailAsListed(const QString& msgId)
+{
+    return SmsFailSelect() + QStringLiteral(" where msg_id = ") + Module_Common::SqlNumber(msgId);
+}
+
 QString SmsFailDelete(const QString& msgId)
 {
     return QStringLiteral("Delete from GNS_MessageTxFailLog where msg_id = ") +

@@ -39,5 +39,7 @@ QString ScheduledJobAsListed(qint32 jobNo);
 QString SmsFailSelect();
 QString SmsResendInsert(const QDateTime& now, const QString& receiver, const QString& text);
 QString SmsFailDelete(const QString& msgId);
+// The failed message's row as the list reads it, for the check that it is still as listed.
+QString SmsFailAsListed(const QString& msgId);
 
 } // namespace ListQueries

@@ -626,6 +626,78 @@ TEST_P(DemoLists, ACommandWhoseDatabaseCannotBeReachedSaysWhyAndKeepsTheRow)
               QStringList({"502"}));
 }
 
+// The failed-message list's pop-up resends or deletes a message only as the list showed it.
+// Another station changes the message after the list read it, and R (or D) is given by the
+// pop-up (the Menu key, then the letter): the message stays as the other station left it, nothing
+// is sent, and one box says so. Given again on the list read afresh, the letter acts, once.
+TEST_P(DemoLists, ThePopUpResendsOrDeletesAFailedMessageOnlyAsTheListShowedIt)
+{
+    ListGrid* sms = main_->vbalSMS;
+    const auto choose = [&](const QString& id) {
+        qint16 active = 1;
+        main_->LoadSMSFail(active);
+        const int row = int(Column(sms, 1).indexOf(id));
+        ASSERT_GE(row, 0) << id.toStdString();
+        ClickRow(sms, row);
+        ASSERT_EQ(main_->SelectedSMSID, id);
+    };
+    const auto giveLetter = [&](Qt::Key letter) {
+        MsgBoxSeam::Clear();
+        bool given = false;
+        ASSERT_TRUE(Keyboard::Focus(sms));
+        QTimer::singleShot(0, sms, [&] {
+            if (QWidget* menu = QApplication::activePopupWidget()) {
+                QTest::keyClick(menu, letter);
+                given = true;
+            }
+        });
+        Keyboard::Key(Qt::Key_Menu);
+        ASSERT_TRUE(WaitFor([&] { return given && !QApplication::activePopupWidget(); }));
+    };
+    const struct {
+        const char* id;
+        Qt::Key letter;
+        bool resend;
+        const char* sent; // what the gateway is given, once
+    } cases[] = {
+        {"502", Qt::Key_R, true,
+         "+60123456702|Job 10006: Laundry Pick-Up, room 1302, guest asked to come after lunch (room 1304)"},
+        {"503", Qt::Key_D, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const QString id = QLatin1String(c.id);
+        const QString stored =
+            QStringLiteral("select msg_receiver, msg_text from GNS_MessageTxFailLog where msg_id = ") + id;
+        const QString sentSql = QStringLiteral("select msg_receiver, msg_text from GNS_MessageTx order by msg_id");
+        const QStringList sentBefore = SmsRows(sentSql);
+        choose(id);
+        // Another station changes it after the list read it.
+        ASSERT_EQ(sms_->Db().Run(QStringLiteral("update GNS_MessageTxFailLog set msg_text = msg_text || "
+                                                "' (room 1304)' where msg_id = ") + id),
+                  QString());
+        const QStringList changed = SmsRows(stored);
+        ASSERT_EQ(changed.size(), 1);
+        giveLetter(c.letter);
+        EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{frmMain::SmsChangedText(c.resend)});
+        EXPECT_EQ(SmsRows(stored), changed) << "a message changed elsewhere was taken out";
+        EXPECT_EQ(SmsRows(sentSql), sentBefore) << "a message changed elsewhere was sent";
+        EXPECT_TRUE(Column(sms, 1).contains(id));
+
+        // As the list now shows it: done, once.
+        choose(id);
+        giveLetter(c.letter);
+        EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList());
+        EXPECT_EQ(SmsRows(stored), QStringList());
+        EXPECT_EQ(SmsRows(sentSql).join(QLatin1Char('\n')).toStdString(),
+                  (c.sent ? sentBefore + QStringList{QLatin1String(c.sent)} : sentBefore)
+                      .join(QLatin1Char('\n'))
+                      .toStdString())
+            << "sent other than once";
+        EXPECT_FALSE(Column(sms, 1).contains(id));
+    }
+}
+
 // The Delete key erases a scheduled job only as the list shows it. Another station changes the
 // job inside its lock while the erasure waits for it: the job is kept, with the other station's
 // change, nothing is logged, and one box says so. Another station changes a second job while the
