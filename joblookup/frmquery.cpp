@@ -497,10 +497,15 @@ bool frmQuery::Build(
     if (const QString standing = ui->tvwResult->currentIndex().data(ResultTreeModel::KeyRole).toString();
         !standing.isEmpty())
         keptNode_ = standing;
-    const auto chooseAgain = qScopeGuard([this, clickedBefore] {
+    bool readWhole = false;
+    const auto chooseAgain = qScopeGuard([this, clickedBefore, &readWhole] {
         if (chosenNode_ != clickedBefore)
             keptNode_ = chosenNode_;
         ChooseNode(keptNode_);
+        // Read whole, the tree shows the node chosen, or no longer holds it: the next search takes
+        // its choice from the tree, never from a node an earlier search left behind.
+        if (readWhole)
+            keptNode_.clear();
     });
     model_->SetTree(ResultTree());
     ResultTree tree;
@@ -537,6 +542,7 @@ bool frmQuery::Build(
         Module_Common::ShowErrorBox(text, this);
         return false;
     }
+    readWhole = outcome.ok;
     if (outcome.ok && expand)
         ExpandAllNodes();
     return outcome.ok;

@@ -122,7 +122,7 @@ private:
     QStringList unread_; // the queries of the last search the server could not read, by title
     Module_Common::HeldChoice* nodeChoice_ = nullptr;
     QString chosenNode_; // the key of the node last clicked: what a waiting choice shows
-    QString keptNode_;   // the key of the node the person last stood on, chosen again by a new search
+    QString keptNode_;   // the node the person stood on, kept over a search not read whole
     Module_Common::HeldChoice* searchTypeChoice_ = nullptr;
     Module_Common::HeldChoice* closeChoice_ = nullptr;
 };
