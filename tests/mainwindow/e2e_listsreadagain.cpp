@@ -74,12 +74,9 @@ protected:
         }
         auto* action = window->findChild<QAction*>(QLatin1String(next));
         ASSERT_NE(action, nullptr) << next;
-        for (QToolBar* bar : window->findChildren<QToolBar*>())
-            if (QWidget* button = bar->widgetForAction(action)) {
-                QTest::mouseClick(button, Qt::LeftButton);
-                return;
-            }
-        FAIL() << next << " is on no tool bar";
+        QWidget* button = EveryWindow::ToolBarButton(window, action);
+        ASSERT_NE(button, nullptr) << next << " is on no tool bar";
+        QTest::mouseClick(button, Qt::LeftButton);
     }
 };
 

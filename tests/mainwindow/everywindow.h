@@ -117,6 +117,15 @@ inline void ForEachPage(QWidget* window, const std::function<void()>& look)
 
 // Presses a command of the window by its name: a button, a tool bar's action, or the first entry of
 // a list box chosen ("combo:<name>"), as a person does.
+// The button a tool bar of the window shows for the action (none when no bar shows it).
+inline QWidget* ToolBarButton(QWidget* window, QAction* action)
+{
+    for (QToolBar* bar : window->findChildren<QToolBar*>())
+        if (QWidget* button = bar->widgetForAction(action))
+            return button;
+    return nullptr;
+}
+
 inline void Press(QWidget* window, const char* name)
 {
     if (const QLatin1String combo(name); combo.startsWith(QLatin1String("combo:"))) {
@@ -139,11 +148,10 @@ inline void Press(QWidget* window, const char* name)
     }
     auto* action = window->findChild<QAction*>(QLatin1String(name));
     ASSERT_NE(action, nullptr) << name;
-    for (QToolBar* bar : window->findChildren<QToolBar*>())
-        if (QWidget* button = bar->widgetForAction(action)) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return;
-        }
+    if (QWidget* button = ToolBarButton(window, action)) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        return;
+    }
     action->trigger();
 }
 
