@@ -3,6 +3,7 @@
 #include "foundation/errors.h"
 #include "foundation/globals.h"
 #include "foundation/letgo.h"
+#include "foundation/stationworker.h"
 
 #include <QSqlDatabase>
 #include <QThread>
@@ -81,6 +82,7 @@ bool BackgroundQuery::Start(const QString& sql, const ConnectionLogin& login, bo
     job_ = job;
     thread_ = QThread::create([job] { job->Run(); });
     thread_->setObjectName(QStringLiteral("BackgroundQuery"));
+    origin_ = HeldInput::Origin(); // its outcome is answered as of now
     connect(thread_, &QThread::finished, this, &BackgroundQuery::Finish, Qt::QueuedConnection);
     thread_->start();
     return true;
@@ -112,7 +114,7 @@ void BackgroundQuery::Finish()
     // The read has returned its outcome; its thread's last steps are not waited for here.
     DeleteWhenEnded(thread_);
     thread_ = nullptr;
-    emit finished();
+    HeldInput::AsOf(origin_, [this] { emit finished(); });
 }
 
 BackgroundQuery::Outcome BackgroundQuery::Take()

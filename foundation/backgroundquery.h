@@ -61,6 +61,7 @@ private:
 
     std::shared_ptr<Job> job_;
     QThread* thread_ = nullptr;
+    quint64 origin_ = 0; // the held input whose reaction started it (0: the program's own)
     int serial_ = 0;
 };
 

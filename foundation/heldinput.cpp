@@ -162,6 +162,16 @@ public:
             window->setProperty(kShownAt, std::max(ShownAt(window), ownMoment_ ? ownMoment_ : NextMoment()));
     }
     static quint64 ShownAt(QObject* window) { return window ? window->property(kShownAt).toULongLong() : 0; }
+    quint64 Origin() const { return ownMoment_; }
+    void AsOf(quint64 origin, const std::function<void()>& answer)
+    {
+        // What the windows show changed before it is of the moment it came in.
+        SettleWatches();
+        const quint64 before = std::exchange(ownMoment_, origin);
+        answer();
+        SettleWatches();
+        ownMoment_ = before;
+    }
     // What the watched windows show is weighed now: a change since it was weighed last is of now
     // (ShownChanged).
     void SettleWatches()
@@ -856,6 +866,18 @@ quint64 HeldInput::LastGiven() { return InputQueue::Instance().LastGiven(); }
 void HeldInput::ShownChanged(QObject* shown)
 {
     InputQueue::Instance().ShownChanged(Roads().windowOf ? Roads().windowOf(shown) : shown);
+}
+
+quint64 HeldInput::Origin()
+{
+    // (Held input is the main thread's: work started on another thread is the program's own.)
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread() ? InputQueue::Instance().Origin() : 0;
+}
+
+void HeldInput::AsOf(quint64 origin, const std::function<void()>& answer)
+{
+    InputQueue::Instance().AsOf(origin, answer);
 }
 
 bool HeldInput::ShownAsAt(QObject* shown, quint64 given)

@@ -771,7 +771,11 @@ void PostToStationWorker(const ConnectionLogin& login, StationWork work, QObject
     auto item = std::make_shared<LaneItem>();
     item->database = DatabaseOf(login);
     item->window = context;
-    item->run = [login, work = std::move(work), to, app, done = std::move(done)](Lane* lane) -> std::function<void()> {
+    // The outcome is answered as of now (what it changes is the program's, or the reaction's that
+    // posted it).
+    const quint64 origin = HeldInput::Origin();
+    item->run = [login, work = std::move(work), to, app, origin,
+                 done = std::move(done)](Lane* lane) -> std::function<void()> {
         if (!lane)
             return {}; // the program ends
         // What the work wrote is the main thread's once it took the outcome.
@@ -779,13 +783,13 @@ void PostToStationWorker(const ConnectionLogin& login, StationWork work, QObject
         handover->Give(lane->Execute(login, work, false));
         if (!app || !done)
             return {};
-        return [to, app, handover, done] {
+        return [to, app, handover, origin, done] {
             QMetaObject::invokeMethod(
                 app,
-                [to, handover, done] {
+                [to, handover, origin, done] {
                     const StationOutcome out = handover->Take();
                     if (to)
-                        done(out);
+                        HeldInput::AsOf(origin, [&] { done(out); });
                 },
                 Qt::QueuedConnection);
         };
@@ -823,14 +827,15 @@ void AfterStationWorks(QObject* context, std::function<void()> done)
     auto item = std::make_shared<LaneItem>();
     item->kind = LaneItem::Kind::After;
     // The answers of the works before it were queued to the main thread before this one.
-    item->fire = [to, app, done = std::move(done)] {
+    const quint64 origin = HeldInput::Origin();
+    item->fire = [to, app, origin, done = std::move(done)] {
         if (!app)
             return;
         QMetaObject::invokeMethod(
             app,
-            [to, done] {
+            [to, origin, done] {
                 if (to)
-                    done();
+                    HeldInput::AsOf(origin, done);
             },
             Qt::QueuedConnection);
     };

@@ -186,6 +186,14 @@ public:
     static void ShownChanged(QObject* shown);
     // Whether the window of `shown` shows what it showed at the moment `given` (no change since).
     static bool ShownAsAt(QObject* shown, quint64 given);
+    // Work started now and answered later (on the station's worker or a thread of its own) is
+    // answered as of now: Origin() is the held input whose reaction runs now (0: none, the
+    // program's own), and AsOf runs the answer as of it. What the answer of work a held input's
+    // reaction started changes is that input's own; what the answer of the program's own work
+    // changes is the program's, of the moment it comes, also when it comes while held input is
+    // delivered.
+    static quint64 Origin();
+    static void AsOf(quint64 origin, const std::function<void()>& answer);
     // The window whose wait a wait begun here belongs to: the window of the innermost wait when
     // that is a window's, begun at this depth of the event loop (the window's own command, which
     // waits on; not another window's command that its wait let through); null otherwise (a wait

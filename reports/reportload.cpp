@@ -5,6 +5,7 @@
 #include "foundation/errors.h"
 #include "foundation/globals.h"
 #include "foundation/letgo.h"
+#include "foundation/stationworker.h"
 #include "foundation/programfolder.h"
 
 #include <QFileInfo>
@@ -318,6 +319,7 @@ bool ReportLoader::Start(LoadedReport&& prepared)
         job.reset();
     });
     thread_->setObjectName(QStringLiteral("ReportLoader"));
+    origin_ = Module_Common::HeldInput::Origin(); // its outcome is answered as of now
     connect(thread_, &QThread::finished, this, &ReportLoader::Finish, Qt::QueuedConnection);
     thread_->start();
     return true;
@@ -330,7 +332,7 @@ void ReportLoader::Finish()
     // The load's work has returned; its thread's last steps are not waited for here.
     Module_Common::DeleteWhenEnded(thread_);
     thread_ = nullptr;
-    emit finished(job_->ok);
+    Module_Common::HeldInput::AsOf(origin_, [this] { emit finished(job_->ok); });
 }
 
 void ReportLoader::Cancel()

@@ -95,6 +95,7 @@ private:
     void Finish();
     std::shared_ptr<Job> job_;
     class QThread* thread_ = nullptr;
+    quint64 origin_ = 0; // the held input whose reaction started it (0: the program's own)
 };
 
 // Releases a report's rows and pages on a thread of the pool, not the caller's: a report of

@@ -4,6 +4,7 @@
 // What the program changes during the wait is not the person's: F5 is then not done, and told.
 #include "foundation/stationworker.h"
 #include "foundation/widgets/msgbox.h"
+#include "jobswindow.h"
 #include "testsupport.h"
 
 #include <QAction>
@@ -24,27 +25,12 @@ namespace test_heldbaseline {
 // How the window shows the row chosen in its label.
 enum class Reaction { AtOnce, AtTheLoopsNextTurn, AfterAWaitOfItsOwn };
 
-// A window with a list of three jobs, a label that shows the job clicked, and Refresh (F5).
-struct Window {
-    QWidget window;
-    QStandardItemModel model{0, 1};
-    QTableView* list = new QTableView(&window);
-    QLabel* chosen = new QLabel(QStringLiteral("none"), &window);
-    QAction* refresh = new QAction(QStringLiteral("&Refresh"), &window);
-    int refreshed = 0;
+// The jobs window, its label showing the job clicked.
+struct Window : JobsWindow {
+    QLabel* chosen = label;
 
-    explicit Window(Reaction reaction)
+    explicit Window(Reaction reaction) : JobsWindow(QStringLiteral("none"))
     {
-        window.setWindowTitle(QStringLiteral("Jobs"));
-        auto* layout = new QVBoxLayout(&window);
-        layout->addWidget(list);
-        layout->addWidget(chosen);
-        for (const char* job : {"10007", "10008", "10009"})
-            model.appendRow(new QStandardItem(QString::fromLatin1(job)));
-        list->setModel(&model);
-        refresh->setShortcut(QKeySequence(Qt::Key_F5));
-        window.addAction(refresh);
-        QObject::connect(refresh, &QAction::triggered, &window, [this] { ++refreshed; });
         QObject::connect(list, &QTableView::clicked, &window, [this, reaction](const QModelIndex& at) {
             const QString job = at.data().toString();
             switch (reaction) {
@@ -65,10 +51,8 @@ struct Window {
             }
             }
         });
-        window.resize(300, 240);
         window.show();
     }
-    QPoint Row(int row) const { return list->visualRect(model.index(row, 0)).center(); }
 };
 
 struct Case {
