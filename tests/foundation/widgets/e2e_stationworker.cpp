@@ -35,6 +35,7 @@
 #include <tuple>
 
 #include <sched.h>
+#include <unistd.h>
 
 namespace e2e_stationworker {
 
@@ -117,18 +118,16 @@ protected:
 
     // Which session of the database a save ran on: the server's process on PostgreSQL, the
     // connection's name on the embedded file. openedForIt: a work on a connection opened for it.
-    // lastsMs: the work goes on that long, and its thread then runs only when no other thread of
-    // the program would (a busy machine's slowest).
-    QString SessionOfASave(QString* errText = nullptr, bool openedForIt = false, int lastsMs = 0)
+    // lastsMs: the work goes on that long. ranOn: the thread it ran on.
+    QString SessionOfASave(QString* errText = nullptr, bool openedForIt = false, int lastsMs = 0, pid_t* ranOn = nullptr)
     {
         QString session;
         QString err;
         const auto work = [&](QSqlDatabase& db, QString&) {
-                if (lastsMs > 0) {
+                if (ranOn)
+                    *ranOn = pid_t(gettid());
+                if (lastsMs > 0)
                     std::this_thread::sleep_for(std::chrono::milliseconds(lastsMs));
-                    const sched_param none{};
-                    sched_setscheduler(0, SCHED_IDLE, &none);
-                }
                 if (road_ == Road::SQLite) {
                     session = db.connectionName();
                     return true;
@@ -177,11 +176,16 @@ TEST_P(StationWorker, SavesRunOnOneConnectionKeptOpenAndOpenedAgainAfterAnOutage
     }
 }
 
-// Every thread of the program on one processor while it lives, as on a machine where every processor
-// is taken; at its end every thread is scheduled as usual again.
-class OneProcessor {
+// While it lives every thread of the program is on one processor, as on a machine where every
+// processor is taken, and the lane's thread runs there only when no other thread of the program
+// would (a busy machine's slowest for it): the others go first by the real-time class where the
+// system lets the program use it, else the lane's thread is put in the idle class. The first way
+// leaves the lane's thread its fair share beside other processes' work: in the idle class a thread
+// on a processor another process keeps busy waits seconds for each step, and a few saves took
+// minutes. At its end every thread is scheduled as usual again.
+class LaneLast {
 public:
-    OneProcessor()
+    explicit LaneLast(pid_t lane)
     {
         sched_getaffinity(0, sizeof saved_, &saved_);
         cpu_set_t one;
@@ -191,21 +195,43 @@ public:
                 CPU_SET(cpu, &one);
                 break;
             }
-        SetAll(one);
+        const sched_param first{1};
+        bool othersFirst = true;
+        for (const pid_t task : Tasks()) {
+            sched_setaffinity(task, sizeof one, &one);
+            if (task != lane && othersFirst)
+                othersFirst = sched_setscheduler(task, SCHED_FIFO, &first) == 0;
+        }
+        if (!othersFirst) {
+            AsUsual();
+            const sched_param none{};
+            sched_setscheduler(lane, SCHED_IDLE, &none);
+        }
     }
-    ~OneProcessor() { SetAll(saved_); }
-    OneProcessor(const OneProcessor&) = delete;
-    OneProcessor& operator=(const OneProcessor&) = delete;
+    ~LaneLast()
+    {
+        for (const pid_t task : Tasks())
+            sched_setaffinity(task, sizeof saved_, &saved_);
+        AsUsual();
+    }
+    LaneLast(const LaneLast&) = delete;
+    LaneLast& operator=(const LaneLast&) = delete;
 
 private:
-    static void SetAll(const cpu_set_t& set)
+    static QList<pid_t> Tasks()
+    {
+        QList<pid_t> tasks;
+        for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            tasks << pid_t(task.toInt());
+        return tasks;
+    }
+    // Every thread back in the usual class (one started meanwhile took its starter's).
+    static void AsUsual()
     {
         const sched_param none{};
-        for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            sched_setaffinity(pid_t(task.toInt()), sizeof set, &set);
-            if (sched_getscheduler(pid_t(task.toInt())) == SCHED_IDLE)
-                sched_setscheduler(pid_t(task.toInt()), SCHED_OTHER, &none);
-        }
+        for (const pid_t task : Tasks())
+            if (const int policy = sched_getscheduler(task); policy == SCHED_FIFO || policy == SCHED_IDLE)
+                sched_setscheduler(task, SCHED_OTHER, &none);
     }
     cpu_set_t saved_;
 };
@@ -216,9 +242,10 @@ private:
 // answered.
 TEST_P(StationWorker, ASaveRightAfterALongOneRunsOnItsConnection)
 {
-    const QString first = SessionOfASave();
+    pid_t lane = 0;
+    const QString first = SessionOfASave(nullptr, false, 0, &lane);
     ASSERT_FALSE(first.isEmpty());
-    const OneProcessor busy;
+    const LaneLast slowest(lane);
     for (int k = 0; k < 6; ++k)
         EXPECT_EQ(SessionOfASave(nullptr, false, 300).toStdString(), first.toStdString())
             << "save " << k + 2 << " opened a connection of its own";
