@@ -507,6 +507,10 @@ private:
     // line (the rest of the click or key that gave it goes with it).
     void ShownChangedNotDone(const Held& h)
     {
+        // A pop-up's letter: the pop-up closes unused (whether it runs a loop of its own or not).
+        if (h.request && !h.part)
+            if (QObject* popup = h.request->popup.data())
+                QMetaObject::invokeMethod(popup, "close", Qt::DirectConnection);
         while (!held_.empty() && held_.front().to == h.to && held_.front().command.isEmpty() && held_.front().event &&
                (held_.front().event->type() == QEvent::MouseButtonRelease ||
                 held_.front().event->type() == QEvent::KeyRelease))
@@ -715,8 +719,6 @@ private:
             // given; else the pop-up closes unused, and the person is told.
             SettleWatches();
             if (!h.command.isEmpty() && ShownAt(h.shownIn.data()) > h.given) {
-                if (QObject* popup = request->popup.data())
-                    QMetaObject::invokeMethod(popup, "close", Qt::DirectConnection);
                 ShownChangedNotDone(h);
                 return;
             }

@@ -444,6 +444,8 @@ void frmMain::BuildMenus()
     mnuSMSOption->setObjectName(QStringLiteral("mnuSMSOption"));
     AddItem(mnuSMSOption, "mnuResend", QStringLiteral("Resend SMS"), 'R', true);
     AddItem(mnuSMSOption, "mnuDeleteSMS", QStringLiteral("Delete SMS"), 'D', true);
+    connect(mnuCourtesy, &QMenu::triggered, this, &frmMain::JobMenuChosen);
+    connect(mnuSMSOption, &QMenu::triggered, this, &frmMain::SmsMenuChosen);
     MarkAccessKeys();
 }
 

@@ -100,8 +100,11 @@ public:
     // reminder it also redraws the row as read.
     void grdJob_DblClick(int row);
     void NoticeDblClick(ListGrid* grid, int row);
-    // The job list's pop-up (right button) and the choice it recorded.
+    // The job list's pop-up (right button, the Menu key) and the choice it recorded. The pop-up
+    // stands without a loop of its own: its entry is done when chosen (JobMenuChosen), on the job
+    // it was opened on.
     void grdJob_MouseDown(Qt::MouseButton button, const QPoint& globalPos);
+    void JobMenuChosen(QAction* picked);
     void grdJob_SelectionChange(int row);
     // The scheduled-job list's Delete key (key code 46): logs and erases the selected job.
     void grdScheduledJob_KeyDown(int keyCode);
@@ -132,8 +135,10 @@ public:
     // until a job is chosen; what another list's commands say after its chosen row left.
     static QString ChosenJobLeftText(const QString& job);
     static QString ChosenRowLeftText(const QString& gridName);
-    // The failed-SMS list's pop-up (Resend, Delete) and its selection.
+    // The failed-SMS list's pop-up (Resend, Delete) and its selection; as the job list's, its
+    // entry is done when chosen (SmsMenuChosen), on the message it was opened on.
     void vbalSMS_MouseDown(Qt::MouseButton button, const QPoint& globalPos);
+    void SmsMenuChosen(QAction* picked);
     void vbalSMS_SelectionChange(int row);
     // The job list's selection: its job number, status text and assignee ("To"), the main window's
     // own (a follow-up opened elsewhere is given its job's own); "" until the first.
@@ -327,6 +332,9 @@ private:
     QHash<QString, QAction*> items_; // menu items by name
     QList<QPair<QPointer<QObject>, QChar>> accessKeys_; // each menu and item with its access key
     QList<class StatusPanel*> panels_;
+    // The key of the row each pop-up was opened on ("": none): the job's number, the message's id.
+    QString jobMenuJob_;
+    QString smsMenuId_;
     QTimer* tmrReFresh_ = nullptr;
     QTimer* loadPause_ = nullptr;  // the job list's pause before its query
     Module_Common::BackgroundQuery* jobListRead_ = nullptr; // the job list's query, off the GUI thread

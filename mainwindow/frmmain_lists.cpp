@@ -47,6 +47,18 @@ QDateTime AsDate(const QVariant& v)
     return Module_Common::ParseDate(v.toString());
 }
 
+// A listed row's stored fields, tab-joined, as the list read them: what a change made on the row
+// requires the database to still hold.
+QString ListedRowText(const ListModel* model, int row)
+{
+    Recordset listed = *model->Records();
+    listed.Move(model->RecordOf(row));
+    QStringList fields;
+    for (int f = 0; f < listed.FieldCount(); ++f)
+        fields << listed.Text(f).trimmed();
+    return fields.join(QLatin1Char('\t'));
+}
+
 QString ReceivedText(const QVariant& v)
 {
     if (!v.isValid() || v.isNull())
@@ -526,33 +538,35 @@ void frmMain::grdJob_MouseDown(Qt::MouseButton button, const QPoint& globalPos)
     if (button != Qt::RightButton)
         return;
     JobMenuChoice.clear();
+    jobMenuJob_.clear();
     // The Menu key after the job chosen left the list: no job is chosen, and no pop-up offered.
     if (TellChosenJobLeft())
         return;
     // An entry is offered when its window can be opened for the job last selected.
-    const QString opened = SelectedJobID; // the job the pop-up acts on, whatever happens while it is open
-    const bool selected = !opened.isEmpty();
+    jobMenuJob_ = SelectedJobID; // the job the pop-up acts on, whatever happens while it is open
+    const bool selected = !jobMenuJob_.isEmpty();
     auto item = [this](const char* name) {
         return mnuCourtesy->findChild<QAction*>(QString::fromLatin1(name));
     };
-    QAction* reply = item("mnuReply");
-    QAction* courtesy = item("mnuCourtesy1");
-    QAction* assign = item("mnuAssignJob");
-    if (reply)
+    if (QAction* reply = item("mnuReply"))
         reply->setEnabled(Globals::User.ReplyAllowed && selected && bool(GridCommands::OpenFollowUp));
-    if (courtesy)
+    if (QAction* courtesy = item("mnuCourtesy1"))
         courtesy->setEnabled(selected && bool(GridCommands::OpenCourtesy));
-    if (assign)
+    if (QAction* assign = item("mnuAssignJob"))
         assign->setEnabled(selected && bool(GridCommands::OpenAssign));
-    QPointer<frmMain> self(this);
-    QAction* picked = mnuCourtesy->exec(globalPos);
-    if (!self)
-        return;
-    if (picked && picked == reply)
+    // (No loop of its own: a wait of another window beneath goes on, and ends, while it stands.)
+    mnuCourtesy->popup(globalPos);
+}
+
+void frmMain::JobMenuChosen(QAction* picked)
+{
+    const QString opened = std::exchange(jobMenuJob_, QString());
+    const QString name = picked ? picked->objectName() : QString();
+    if (name == QLatin1String("mnuReply"))
         JobMenuChoice = QStringLiteral("A");
-    else if (picked && picked == courtesy)
+    else if (name == QLatin1String("mnuCourtesy1"))
         JobMenuChoice = QStringLiteral("B");
-    else if (picked && picked == assign)
+    else if (name == QLatin1String("mnuAssignJob"))
         JobMenuChoice = QStringLiteral("C");
     if (JobMenuChoice.isEmpty() || opened.isEmpty())
         return;
@@ -569,13 +583,12 @@ void frmMain::grdJob_MouseDown(Qt::MouseButton button, const QPoint& globalPos)
     // what the follow-up compares with the database.
     if (grdJob->SelectedRow() == row)
         grdJob_SelectionChange(row);
-    const QString jobNo = opened;
     if (JobMenuChoice == QLatin1String("B") && GridCommands::OpenCourtesy)
-        GridCommands::OpenCourtesy(jobNo);
+        GridCommands::OpenCourtesy(opened);
     else if (JobMenuChoice == QLatin1String("A") && GridCommands::OpenFollowUp)
-        GridCommands::OpenFollowUp(jobNo, SelectedJobStatus, SelectedJobAssignee);
+        GridCommands::OpenFollowUp(opened, SelectedJobStatus, SelectedJobAssignee);
     else if (JobMenuChoice == QLatin1String("C") && GridCommands::OpenAssign)
-        GridCommands::OpenAssign(jobNo);
+        GridCommands::OpenAssign(opened);
 }
 
 void frmMain::grdScheduledJob_KeyDown(int keyCode)
@@ -600,13 +613,8 @@ void frmMain::grdScheduledJob_KeyDown(int keyCode)
     // The job is erased only as the list shows it: its row read again inside the transaction
     // (another station's change to it waited for) must be the row listed. The row goes first:
     // when another workstation erased the job meanwhile nothing is logged a second time.
-    Recordset listed = *rs;
-    listed.Move(model->RecordOf(row));
-    QStringList fields;
-    for (int f = 0; f < listed.FieldCount(); ++f)
-        fields << listed.Text(f).trimmed();
     const Module_Common::RowsSeen seen{ListQueries::ScheduledJobAsListed(e.jobNo),
-                                       {fields.join(QLatin1Char('\t'))},
+                                       {ListedRowText(model, row)},
                                        QStringLiteral("tbJobMasterSchedule")};
     // On a connection of its own, off the window's thread: a wait for another station's lock
     // leaves the window answering.
@@ -706,48 +714,41 @@ void frmMain::vbalSMS_MouseDown(Qt::MouseButton button, const QPoint& globalPos)
     if (button != Qt::RightButton)
         return;
     SMSMenuChoice.clear();
-    QAction* resend = mnuSMSOption->findChild<QAction*>(QStringLiteral("mnuResend"));
-    QAction* remove = mnuSMSOption->findChild<QAction*>(QStringLiteral("mnuDeleteSMS"));
-    // The message the pop-up acts on, whatever happens while it is open, and its row as the list
-    // showed it when the pop-up opened (all its stored fields; a reload may have changed it since
-    // it was selected): what is resent, and what the database must still hold.
-    const QString id = SelectedSMSID;
-    const bool selected = !id.isEmpty();
-    QString shownRow, receiver, text;
-    if (selected) {
-        const ListModel* model = vbalSMS->Model();
-        const Recordset* rs = model->Records();
-        const int row = model->FindRowByField(0, id);
-        if (rs && row >= 0) {
-            receiver = vbalSMS->Text(row, 2);
-            text = vbalSMS->Text(row, 3);
-            Recordset listed = *rs;
-            listed.Move(model->RecordOf(row));
-            QStringList fields;
-            for (int f = 0; f < listed.FieldCount(); ++f)
-                fields << listed.Text(f).trimmed();
-            shownRow = fields.join(QLatin1Char('\t'));
-        }
-    }
-    if (resend)
+    // The message the pop-up acts on, whatever happens while it is open.
+    smsMenuId_ = SelectedSMSID;
+    const bool selected = !smsMenuId_.isEmpty();
+    if (QAction* resend = mnuSMSOption->findChild<QAction*>(QStringLiteral("mnuResend")))
         resend->setEnabled(selected);
-    if (remove)
+    if (QAction* remove = mnuSMSOption->findChild<QAction*>(QStringLiteral("mnuDeleteSMS")))
         remove->setEnabled(selected);
-    QPointer<frmMain> self(this);
-    QAction* picked = mnuSMSOption->exec(globalPos);
-    if (!self)
-        return;
-    if (picked && picked == resend)
+    // (No loop of its own, as the job list's pop-up.)
+    mnuSMSOption->popup(globalPos);
+}
+
+void frmMain::SmsMenuChosen(QAction* picked)
+{
+    const QString id = std::exchange(smsMenuId_, QString());
+    const QString name = picked ? picked->objectName() : QString();
+    if (name == QLatin1String("mnuResend"))
         SMSMenuChoice = QStringLiteral("Resend");
-    else if (picked && picked == remove)
+    else if (name == QLatin1String("mnuDeleteSMS"))
         SMSMenuChoice = QStringLiteral("Delete");
     if (SMSMenuChoice.isEmpty() || id.isEmpty())
         return;
-    // A reload while the pop-up was open took its message out of the list: not done, and told.
-    if (vbalSMS->Model()->FindRowByField(0, id) < 0 || shownRow.isEmpty()) {
+    // The message's row as the list shows it as the entry is chosen (all its stored fields; a
+    // reload may have changed it since it was selected): what is resent, and what the database
+    // must still hold. A reload while the pop-up was open took it out of the list: not done, and
+    // told.
+    const ListModel* model = vbalSMS->Model();
+    const Recordset* rs = model->Records();
+    const int row = model->FindRowByField(0, id);
+    if (!rs || row < 0) {
         Module_Common::ShowInfoBox(ChosenRowLeftText(vbalSMS->objectName()), this);
         return;
     }
+    const QString receiver = vbalSMS->Text(row, 2);
+    const QString text = vbalSMS->Text(row, 3);
+    const QString shownRow = ListedRowText(model, row);
     // A resend takes the message out of the failure log and queues it in one transaction: never
     // one without the other, and a message another workstation took care of is not sent twice.
     // The message's row is read again inside the transaction (another station's change to it

@@ -14,6 +14,8 @@
 #include "housekeeping/frmlostandfound.h"
 #include "housekeeping/frmroomassignment.h"
 #include "housekeeping/housekeepingwindows.h"
+#include "mainwindow/gridcommands.h"
+#include "mainwindow/listmodels.h"
 #include "messaging/frmadhoc.h"
 #include "messaging/messagingwindows.h"
 #include "reports/frmreportmain.h"
@@ -26,6 +28,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -386,6 +389,109 @@ TEST_P(QuestionDuringSave, AJobSavedWhileAnotherWindowsPickerStandsIsAnnouncedBe
             },
             c.done);
     }
+}
+
+} // namespace e2e_questionduringsave
+
+namespace e2e_questionduringsave {
+
+// The main window's pop-up menu, opened by the Menu key on its focused job list while another
+// window's job is sent, stands without a loop of its own: the job's notice goes out while it
+// stands, and the letter then chosen opens its window on the job the pop-up was opened on.
+TEST_P(QuestionDuringSave, AJobSavedWhileTheMainWindowsPopUpStandsIsAnnouncedBeforeTheLetterWhichIsThenDone)
+{
+    // The job list with every job of the demo hotel.
+    const auto user = Globals::User;
+    const auto station = Globals::Workstation;
+    Globals::User.UseSystemDate = false;
+    Globals::User.StartDate = QDate(2000, 1, 1);
+    Globals::User.EndDate = Clock::Today();
+    Globals::Workstation.ShowAllPending = 1;
+    Globals::Workstation.ShowOnlyActiveJob = -1;
+    frmMain main;
+    main.EndProgram = [] {};
+    ASSERT_NO_FATAL_FAILURE(ShowMain(main));
+    ListGrid* jobs = main.grdJob;
+    ASSERT_GE(jobs->rowCount(), 2);
+    // (What the entries open, by the job they were given.)
+    QStringList opened;
+    const auto keepAssign = GridCommands::OpenAssign;
+    const auto keepCourtesy = GridCommands::OpenCourtesy;
+    GridCommands::OpenAssign = [&opened](const QString& job) { opened << QStringLiteral("assign ") + job; };
+    GridCommands::OpenCourtesy = [&opened](const QString& job) { opened << QStringLiteral("courtesy ") + job; };
+    const struct {
+        const char* name;
+        Qt::Key letter;
+        const char* opens;
+    } cases[] = {{"Assign Job", Qt::Key_A, "assign "}, {"CourtesyCall", Qt::Key_C, "courtesy "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        opened.clear();
+        ASSERT_TRUE(Keyboard::Focus(jobs));
+        Keyboard::Key(Qt::Key_Home, Qt::ControlModifier);
+        Keyboard::Key(Qt::Key_Down);
+        ASSERT_EQ(jobs->SelectedRow(), 1);
+        const QString job = main.SelectedJobID;
+        ASSERT_FALSE(job.isEmpty());
+        Hands sender = Typed(Window::Tabbed, QStringLiteral("1104"));
+        auto* sending = static_cast<JobEntryForm*>(sender.w);
+        QPointer<QWidget> sendingWindow(sender.w);
+        const qsizetype noticesBefore = NoticedJobs().size();
+        const auto noticed = [&] { return NoticedJobs().size() > noticesBefore; };
+        // The person's hand: as the send waits for the server, the main window chosen and the Menu
+        // key given on its job list; the letter typed into the pop-up once the job's notice is in
+        // (or, when it never comes while the pop-up stands, long after).
+        bool given = false;
+        bool popped = false;
+        bool lettered = false;
+        bool noticedWhilePopped = false;
+        QElapsedTimer popupUp;
+        server_->SetFaultHook([&](const QString&, const QStringList&) {
+            if (!given && sending->Sending()) {
+                given = true;
+                QTimer::singleShot(0, &main, [&] {
+                    if (Keyboard::Focus(jobs))
+                        Keyboard::Key(Qt::Key_Menu);
+                });
+            }
+            return CallCenterServer::Fault::None;
+        });
+        QTimer hand;
+        QObject::connect(&hand, &QTimer::timeout, [&] {
+            QWidget* popup = QApplication::activePopupWidget();
+            if (lettered || !popup || popup != main.mnuCourtesy || !popup->isVisible())
+                return;
+            if (!std::exchange(popped, true))
+                popupUp.start();
+            if (!noticed() && !popupUp.hasExpired(15000))
+                return;
+            lettered = true;
+            noticedWhilePopped = noticed();
+            QTest::keyClick(popup, c.letter);
+        });
+        hand.start(0); // at every turn of the event loop
+        ClickSend(sender);
+        EXPECT_TRUE(TestSupport::WaitFor(
+            [&] {
+                return lettered && !QApplication::activePopupWidget() && !Module_Common::HeldInput::Pending() &&
+                       !opened.isEmpty();
+            },
+            30000));
+        hand.stop();
+        server_->SetFaultHook(nullptr);
+        EXPECT_TRUE(given) << "the send never waited";
+        EXPECT_TRUE(popped) << "the main window's pop-up never opened";
+        EXPECT_TRUE(noticedWhilePopped) << "the new-job notice waited for the main window's pop-up";
+        EXPECT_EQ(NoticedJobs().size() - noticesBefore, 1);
+        EXPECT_EQ(opened, QStringList{QLatin1String(c.opens) + job}) << "the letter did not act on the job";
+        EXPECT_TRUE(TestSupport::WaitFor([&] { return sendingWindow.isNull() || !sendingWindow->isVisible(); }))
+            << "the window that sent did not close";
+        delete sendingWindow.data();
+    }
+    GridCommands::OpenAssign = keepAssign;
+    GridCommands::OpenCourtesy = keepCourtesy;
+    Globals::User = user;
+    Globals::Workstation = station;
 }
 
 } // namespace e2e_questionduringsave

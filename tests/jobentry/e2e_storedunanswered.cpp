@@ -52,17 +52,6 @@ const Case kCases[] = {
 
 class StoredUnanswered : public RoadCaseFixture<Case> {
 protected:
-    // The main window on show, its first reads done and its refresh stopped.
-    static void ShowMain(frmMain& main)
-    {
-        main.LoadPauseMs = 0;
-        main.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-        ASSERT_TRUE(TestSupport::WaitFor([&] { return main.Loaded() && !main.ReloadActive(); }));
-        if (QTimer* timer = main.TmrReFresh())
-            timer->stop();
-        main.activateWindow();
-    }
     // The program's own keys (Esc closes a window through its Close), as the start-up installs them.
     KeyRoads::ProgramKeys keys_;
 };

@@ -9,10 +9,12 @@
 #include "foundation/widgets/msgbox.h"
 #include "jobentry/frmnewjob.h"
 #include "jobentry/frmnewjob2.h"
+#include "mainwindow/frmmain.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QPointer>
+#include <QTimer>
 #include <QToolBar>
 
 #include <ostream>
@@ -67,6 +69,17 @@ protected:
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
         return Hands{window};
+    }
+    // The main window on show, its first reads done and its refresh stopped.
+    static void ShowMain(frmMain& main)
+    {
+        main.LoadPauseMs = 0;
+        main.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+        ASSERT_TRUE(TestSupport::WaitFor([&] { return main.Loaded() && !main.ReloadActive(); }));
+        if (QTimer* timer = main.TmrReFresh())
+            timer->stop();
+        main.activateWindow();
     }
     static void ClickSend(const Hands& op)
     {

@@ -944,9 +944,9 @@ protected:
     // later than the census's short lock wait, and the window then tells the lock and shows what it
     // showed. A try in which a statement gave up and that would fail the census (a command not told
     // as not done; a wait alone that changed nothing) is made again once, with a lock wait ten times
-    // as long, and judged by that: a command wrongly done is done again then. (A read that waits the
-    // lock out behind the window's back, as the main window's job list does, gives up in every try:
-    // a try that passes stands.)
+    // as long, and judged by that: a command wrongly done is done again then, unless the command
+    // found no wait to be given in then. (A read that waits the lock out behind the window's back,
+    // as the main window's job list does, gives up in every try: a try that passes stands.)
     Held OverTheLock(const std::function<Held()>& once, const QString& command)
     {
         const int failedBefore = Module_Common::StatementsFailed();
@@ -958,9 +958,17 @@ protected:
         const int lockWait = Globals::Workstation.LockWaitSeconds;
         Globals::Workstation.LockWaitSeconds = lockWait * 10;
         ++madeAgain_;
-        held = once();
+        const Held again = once();
         Globals::Workstation.LockWaitSeconds = lockWait;
-        return held;
+        // A try made again in which the person never acted during a wait tells nothing of the
+        // command (a read behind the window's back took the longer lock wait first and the wait
+        // the command is given in never came, as with the main window's job list on the embedded
+        // road): the first try stands.
+        if (!command.isEmpty() && !again.waited) {
+            ++notRetried_;
+            return held;
+        }
+        return again;
     }
 
     // The command given (none: the wait alone) during the wait of `waiting` (a command of the window
@@ -1373,6 +1381,7 @@ protected:
     QList<QPointer<QWidget>> onTheWay_; // the windows on the way to the one a route reaches
     std::optional<StationWorkKind> noted_;
     int madeAgain_ = 0; // the tries made again over a lock wait given up
+    int notRetried_ = 0; // of those, the ones whose command was never given during a wait
     QHash<QString, QString> stored_;
     std::unique_ptr<MainWindowTest::SmsGateway> sms_;
 };
@@ -1412,6 +1421,7 @@ TEST_P(HeldCommandCensus, EveryCommandOfEveryPageIsNotDoneOnceAnotherStationChan
     RecordProperty("marked as showing nothing a wait changes", tally.marked.join(QStringLiteral(", ")).toStdString());
     RecordProperty("every command greyed during its waits", tally.greyed.join(QStringLiteral(", ")).toStdString());
     RecordProperty("made again over a lock wait given up", madeAgain_);
+    RecordProperty("made again with no wait to give the command in (the first try stands)", notRetried_);
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, HeldCommandCensus, ::testing::Combine(Roads::Both(), ::testing::ValuesIn(CensusParts::All())),

@@ -182,11 +182,14 @@ protected:
         const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
     }
-    // Right button on a row; picks the entry once the pop-up is on screen.
+    // Right button on a row; picks the entry once the pop-up is on screen (on the next turn of the
+    // event loop: the pop-up runs no loop of its own), and returns once it is picked.
     static void RightClickAndPick(ListGrid* grid, int row, const char* pick)
     {
         const QPoint at = CellCentre(grid, row);
-        QTimer::singleShot(0, grid, [pick] {
+        bool looked = false;
+        QTimer::singleShot(0, grid, [pick, &looked] {
+            looked = true;
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             if (!menu)
                 return;
@@ -200,6 +203,7 @@ protected:
         });
         QTest::mousePress(grid->viewport(), Qt::RightButton, {}, at);
         QTest::mouseRelease(grid->viewport(), Qt::RightButton, {}, at);
+        EXPECT_TRUE(WaitFor([&looked] { return looked; }));
     }
     // Every cell of every row, a row a line.
     static QStringList Rows(ListGrid* grid)

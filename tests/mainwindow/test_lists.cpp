@@ -178,7 +178,9 @@ protected:
     {
         QStringList offered;
         bool shown = false;
+        bool looked = false;
         QTimer::singleShot(0, grid, [&] {
+            looked = true;
             if (rowAtMenu)
                 *rowAtMenu = {grid->currentIndex().row(), grid->SelectedRow()};
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -204,6 +206,9 @@ protected:
             QTest::mouseRelease(grid->viewport(), Qt::RightButton, {}, at);
             break;
         }
+        // (The pop-up runs no loop of its own: it is looked at, and its entry chosen, on the next
+        // turn of the event loop.)
+        EXPECT_TRUE(TestSupport::WaitFor([&] { return looked; }));
         EXPECT_TRUE(shown) << "no pop-up";
         return offered;
     }
