@@ -22,6 +22,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace Reports {
 
 // The page on view, as large as the zoom makes it; it paints only the part the scroll area
@@ -219,6 +221,7 @@ void ReportViewer::LoadDone(bool ok)
 
 void ReportViewer::ViewReport(const ReportPages& pages)
 {
+    ++viewed_;
     pages_ = pages;
     hasReport_ = true;
     zoom_ = 1.0;
@@ -228,6 +231,7 @@ void ReportViewer::ViewReport(const ReportPages& pages)
 
 void ReportViewer::Clear()
 {
+    ++viewed_;
     DisposeLater(std::move(pages_));
     hasReport_ = false;
     current_ = 0;
@@ -293,25 +297,49 @@ void ReportViewer::Print()
 {
     if (!hasReport_)
         return;
-    QPrinter printer(QPrinter::HighResolution);
-    PreparePrinter(printer, pages_);
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() == QDialog::Accepted)
-        PaintAll(printer, pages_);
+    // The printer lives as long as its dialog, which may stand without a loop of its own (another
+    // window waits for the server meanwhile).
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    PreparePrinter(*printer, pages_);
+    const quint64 asked = viewed_;
+    auto* dialog = new QPrintDialog(printer.get(), this);
+    Module_Common::OpenDialogThen(dialog, this, [this, printer, asked](int result) {
+        const QString notPrinted = Module_Main::CaptionText(
+            3010, QStringLiteral("The viewer shows another report than the one it showed when you asked to print: "
+                                 "nothing was printed. Ask again to print the report on view."));
+        if (result == QDialog::Accepted && StillViewed(asked, notPrinted))
+            PaintAll(*printer, pages_);
+    });
 }
 
 void ReportViewer::Export()
 {
     if (!hasReport_)
         return;
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export PDF"),
-                                                pages_.reportName + QStringLiteral(".pdf"),
-                                                QStringLiteral("PDF files (*.pdf)"));
-    if (path.isEmpty())
-        return;
-    QString err;
-    if (!ExportPdf(path, err))
-        Module_Common::ShowErrorBox(err, this);
+    auto* dialog = new QFileDialog(this, QStringLiteral("Export PDF"), pages_.reportName + QStringLiteral(".pdf"),
+                                   QStringLiteral("PDF files (*.pdf)"));
+    dialog->setObjectName(QStringLiteral("dlgExportPdf"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    const quint64 asked = viewed_;
+    Module_Common::OpenDialogThen(dialog, this, [this, dialog, asked](int result) {
+        const QString path = dialog->selectedFiles().value(0);
+        const QString notExported = Module_Main::CaptionText(
+            3011, QStringLiteral("The viewer shows another report than the one it showed when you asked to export: "
+                                 "nothing was exported. Ask again to export the report on view."));
+        if (result != QDialog::Accepted || path.isEmpty() || !StillViewed(asked, notExported))
+            return;
+        QString err;
+        if (!ExportPdf(path, err))
+            Module_Common::ShowErrorBox(err, this);
+    });
+}
+
+bool ReportViewer::StillViewed(quint64 asked, const QString& notDone)
+{
+    if (hasReport_ && viewed_ == asked)
+        return true;
+    Module_Common::ShowErrorBox(notDone, this);
+    return false;
 }
 
 bool ReportViewer::ExportPdf(const QString& path, QString& errText)

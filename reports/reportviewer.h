@@ -82,6 +82,9 @@ private:
     void LoadDone(bool ok);
     void UpdateState();
     void SizePane();
+    // Whether the report on view is the one viewed when a command asked (`asked`: viewed_ then);
+    // else the person is told `notDone`.
+    bool StillViewed(quint64 asked, const QString& notDone);
 
     QToolBar* toolbar_ = nullptr;
     QLabel* pageLabel_ = nullptr;
@@ -90,6 +93,9 @@ private:
     PagePane* pane_ = nullptr;
     ReportPages pages_;
     bool hasReport_ = false;
+    // Counts the reports viewed (and the clearings): a print or an export asked for one report is
+    // not made of another that came on view while its dialog stood.
+    quint64 viewed_ = 0;
     int current_ = 0; // 0-based
     double zoom_ = 1.0;
     QWidget* loadStrip_ = nullptr;

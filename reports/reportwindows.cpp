@@ -8,12 +8,15 @@
 #include "reportload.h"
 #include "reportpages.h"
 
+#include "foundation/widgets/msgbox.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 // Resources of a static library are registered by name from outside any namespace.
 static void RegisterReportFiles() { Q_INIT_RESOURCE(reportfiles); }
@@ -46,12 +49,17 @@ bool Render(LoadedReport& loaded, bool ok, const QString& pdfPath, QString& errT
 
 bool ShowNumberedReport(const ReportRequest& request, QWidget* parent)
 {
-    frmReport viewer(parent);
+    auto* viewer = new frmReport(parent);
     // A request refused or a report that could not be opened was told: no empty viewer follows.
-    if (!viewer.LoadRequest(request))
+    if (!viewer->LoadRequest(request)) {
+        delete viewer;
         return false;
-    viewer.exec();
-    return viewer.LoadSucceeded();
+    }
+    // Shown while another window waits for the server, the viewer stands without a loop of its own
+    // (that window's wait ends behind it); otherwise this returns once it is closed.
+    auto shown = std::make_shared<bool>(true);
+    Module_Common::OpenDialogThen(viewer, parent, [viewer, shown](int) { *shown = viewer->LoadSucceeded(); });
+    return *shown;
 }
 
 frmPrint* ShowPrintOut(const PrintRequest& request)

@@ -5,7 +5,8 @@
 //   Numbered reports (the report menu, the linen and material usage views):
 //       Reports::ReportRequest r;
 //       r.ReportNumber = "1"; r.ReportStartDate = ...; r.ReportEndDate = ...;
-//       Reports::ShowNumberedReport(r, this);      // modal; returns when the viewer closes
+//       Reports::ShowNumberedReport(r, this);      // modal; returns when the viewer closes (at once
+//                                                  // while another window waits for the server)
 //   Named print-outs (every Print button):
 //       Reports::PrintRequest p;
 //       p.PrintReportName = "PrintJob"; p.PrintJobID = "10004";
@@ -32,7 +33,9 @@ namespace Reports {
 
 // Shows frmReport modally for the request; the report loads on a thread of its own while the
 // viewer is up. False when the request was refused (a box said why, and no viewer was shown),
-// its load failed (a box and the log; the viewer was shown empty) or was cancelled.
+// its load failed (a box and the log; the viewer was shown empty) or was cancelled. Asked for
+// while another window waits for the server, the viewer stands without a loop of its own and this
+// returns true at once (a failed load is told by the viewer all the same).
 bool ShowNumberedReport(const ReportRequest& request, QWidget* parent = nullptr);
 
 // Shows the program's print-out viewer for the request, modeless and in front, loading it

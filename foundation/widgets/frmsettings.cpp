@@ -27,8 +27,15 @@
 
 frmSettings::FileChooser& frmSettings::OpenFileChooser()
 {
-    static FileChooser chooser = [](QWidget* parent, const QString& filter, const QString& start) {
-        return QFileDialog::getOpenFileName(parent, QString(), start, filter);
+    static FileChooser chooser = [](QWidget* parent, const QString& filter, const QString& start,
+                                    const std::function<void(const QString& file)>& chosen) {
+        auto* box = new QFileDialog(parent, QString(), start, filter);
+        box->setObjectName(QStringLiteral("dlgOpenFile"));
+        box->setFileMode(QFileDialog::ExistingFile);
+        Module_Common::OpenDialogThen(box, parent, [box, chosen](int result) {
+            const QStringList files = box->selectedFiles();
+            chosen(result == QDialog::Accepted && !files.isEmpty() ? files.first() : QString());
+        });
     };
     return chooser;
 }
@@ -191,16 +198,19 @@ void frmSettings::cmdSave_Click()
 
 void frmSettings::cmdClose_Click() { close(); }
 
-QString frmSettings::ChooseSoundFile()
+void frmSettings::ChooseSoundFile(QLineEdit* into)
 {
-    const QString chosen =
-        OpenFileChooser()(this, QStringLiteral("Wav File (*.wav);;All Files (*)"), lastFileName_);
-    // A cancelled box leaves the name it had, as the common file box does.
-    if (!chosen.isEmpty())
-        lastFileName_ = chosen;
-    return lastFileName_;
+    // The box may stand without a loop of its own (another window waits for the server): the
+    // file goes into the box once it is chosen.
+    OpenFileChooser()(this, QStringLiteral("Wav File (*.wav);;All Files (*)"), lastFileName_,
+                      [this, into](const QString& chosen) {
+                          // A cancelled box leaves the name it had, as the common file box does.
+                          if (!chosen.isEmpty())
+                              lastFileName_ = chosen;
+                          into->setText(lastFileName_);
+                      });
 }
 
-void frmSettings::Command1_Click() { txtNewJobAlert->setText(ChooseSoundFile()); }
+void frmSettings::Command1_Click() { ChooseSoundFile(txtNewJobAlert); }
 
-void frmSettings::Command2_Click() { txtReminderAlert->setText(ChooseSoundFile()); }
+void frmSettings::Command2_Click() { ChooseSoundFile(txtReminderAlert); }

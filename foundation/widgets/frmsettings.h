@@ -38,8 +38,11 @@ public:
     void Command2_Click();
 
     // The file-open box of the two sound-file buttons: (window, filter, the file name it
-    // starts from) -> the chosen file name. Tests replace it.
-    using FileChooser = std::function<QString(QWidget*, const QString&, const QString&)>;
+    // starts from, what takes the chosen file name, "" when none was chosen). Opened while another
+    // window waits for the server, the box stands without a loop of its own and the name is taken
+    // once chosen. Tests replace it.
+    using FileChooser = std::function<void(QWidget*, const QString& filter, const QString& start,
+                                           const std::function<void(const QString& file)>& chosen)>;
     static FileChooser& OpenFileChooser();
     // The drives the hidden drive list offers (tests replace it).
     static std::function<QStringList()>& DriveSource();
@@ -75,7 +78,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QString ChooseSoundFile();
+    void ChooseSoundFile(QLineEdit* into);
 
     std::unique_ptr<Ui::frmSettings> ui;
     SettingsModel::Values loaded_;

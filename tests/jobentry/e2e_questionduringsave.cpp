@@ -10,7 +10,10 @@
 #include "roaddb.h"
 #include "windowmanager.h"
 
+#include "foundation/globals.h"
+#include "foundation/programfolder.h"
 #include "foundation/stationworker.h"
+#include "foundation/widgets/frmsettings.h"
 #include "housekeeping/frmlostandfound.h"
 #include "housekeeping/frmroomassignment.h"
 #include "housekeeping/housekeepingwindows.h"
@@ -18,7 +21,10 @@
 #include "mainwindow/listmodels.h"
 #include "messaging/frmadhoc.h"
 #include "messaging/messagingwindows.h"
+#include "reports/frmprint.h"
+#include "reports/frmreport.h"
 #include "reports/frmreportmain.h"
+#include "reports/reportviewer.h"
 #include "reports/reportwindows.h"
 #include "routingconfig/frmassignroom.h"
 
@@ -33,6 +39,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QToolBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -492,6 +500,111 @@ TEST_P(QuestionDuringSave, AJobSavedWhileTheMainWindowsPopUpStandsIsAnnouncedBef
     GridCommands::OpenCourtesy = keepCourtesy;
     Globals::User = user;
     Globals::Workstation = station;
+}
+
+// The window the person is at, as its keys reach it.
+QWidget* Focused(QWidget* window) { return window->focusWidget() ? window->focusWidget() : window; }
+
+// A file box used as a person uses it: the file's name typed over what its name box shows, Enter.
+void TypeFileName(QWidget* box, const QString& path)
+{
+    QWidget* at = Focused(box);
+    QTest::keyClick(at, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(at, path);
+    QTest::keyClick(Focused(box), Qt::Key_Return);
+}
+
+// The viewer's tool bar button of an action, clicked.
+void ClickViewerButton(QWidget* window, const char* action)
+{
+    auto* bar = window->findChild<QToolBar*>(QStringLiteral("tbrViewer"));
+    QWidget* button = bar ? bar->widgetForAction(bar->findChild<QAction*>(QLatin1String(action))) : nullptr;
+    ASSERT_NE(button, nullptr) << action;
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+bool ViewerUp()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<frmReport*>(w) && w->isVisible())
+            return true;
+    return false;
+}
+
+TEST_P(QuestionDuringSave, AJobSavedWhileAnotherWindowsDialogStandsIsAnnouncedBeforeItIsUsedWhichIsThenDone)
+{
+    QString err;
+    ASSERT_TRUE(Reports::InstallReportFiles(Module_Main::ProgramFolder(), err)) << err.toStdString();
+    const QString pdf = Module_Main::ProgramFolder() + QStringLiteral("/exported.pdf");
+    const QString sound = Module_Main::ProgramFolder() + QStringLiteral("/ding.wav");
+    {
+        QFile wav(sound);
+        ASSERT_TRUE(wav.open(QIODevice::WriteOnly));
+        wav.write("RIFF");
+    }
+    const auto printOut = [] {
+        Reports::PrintRequest p;
+        p.PrintReportName = QStringLiteral("PrintJob");
+        p.PrintJobID = QStringLiteral("10001");
+        frmPrint* w = Reports::ShowPrintOut(p);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        EXPECT_TRUE(TestSupport::WaitFor([w] { return !w->Loading(); }, 60000));
+        EXPECT_TRUE(w->Viewer()->HasReport());
+        return static_cast<QWidget*>(w);
+    };
+    const auto isA = [](const char* kind) {
+        return [kind](QWidget* w) { return w->inherits(kind); };
+    };
+    const auto click = [](const char* button) {
+        return [button](QWidget* w) {
+            QTest::mouseClick(w->findChild<QAbstractButton*>(QLatin1String(button)), Qt::LeftButton);
+        };
+    };
+    const auto escape = [](QWidget* w) { QTest::keyClick(Focused(w), Qt::Key_Escape); };
+    const struct {
+        const char* name;
+        // Opens the other window, ready for its command; returns it.
+        std::function<QWidget*()> open;
+        // The command, given to that window.
+        std::function<void(QWidget*)> give;
+        // The kind of window the command opens.
+        const char* opens;
+        // What the person does in it, and what that did on the other window.
+        std::function<void(QWidget*)> use;
+        std::function<bool(QWidget*)> done;
+    } cases[] = {
+        {"the report menu's Preview",
+         [] {
+             QWidget* w = Reports::OpenReportMenu();
+             EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+             return w;
+         },
+         click("cmdPreview"), "frmReport", escape, [](QWidget* w) { return w->isVisible() && !ViewerUp(); }},
+        {"the print-out viewer's Export", printOut, [](QWidget* w) { ClickViewerButton(w, "actExportPdf"); },
+         "QFileDialog", [&](QWidget* box) { TypeFileName(box, pdf); },
+         [&](QWidget*) {
+             QFile out(pdf);
+             return out.open(QIODevice::ReadOnly) && out.read(4) == "%PDF";
+         }},
+        {"the print-out viewer's Print", printOut, [](QWidget* w) { ClickViewerButton(w, "actPrint"); },
+         "QPrintDialog", escape, [](QWidget* w) { return w->isVisible() && QApplication::activeModalWidget() == nullptr; }},
+        {"the settings' sound-file chooser",
+         [] {
+             auto* w = new frmSettings();
+             w->setAttribute(Qt::WA_DeleteOnClose);
+             w->show();
+             EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+             return static_cast<QWidget*>(w);
+         },
+         click("Command1"), "QFileDialog", [&](QWidget* box) { TypeFileName(box, sound); },
+         [&](QWidget* w) { return w->findChild<QLineEdit*>(QStringLiteral("txtNewJobAlert"))->text() == sound; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The other window's command clicked while the job is sent; the window it opens used once
+        // the job's notice is in.
+        CommandDuringTheSend(c.open, c.give, isA(c.opens), c.use, c.done);
+    }
 }
 
 } // namespace e2e_questionduringsave

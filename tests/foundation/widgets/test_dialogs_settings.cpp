@@ -183,10 +183,11 @@ TEST_F(SettingsDialog, SoundFileButtonsShareOneFileBox)
 {
     QStringList startedFrom;
     QStringList answers = {QStringLiteral("/snd/new.wav"), QString() /* cancelled */};
-    frmSettings::OpenFileChooser() = [&](QWidget*, const QString& filter, const QString& start) {
+    frmSettings::OpenFileChooser() = [&](QWidget*, const QString& filter, const QString& start,
+                                         const std::function<void(const QString&)>& chosen) {
         EXPECT_TRUE(filter.contains(QStringLiteral("*.wav")));
         startedFrom << start;
-        return answers.takeFirst();
+        chosen(answers.takeFirst());
     };
     Open();
     Click("Command1");
