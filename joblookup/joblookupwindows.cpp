@@ -2,6 +2,7 @@
 
 #include "foundation/captions.h"
 #include "foundation/globals.h"
+#include "foundation/stationworker.h"
 #include "joblookup/frmassignjob.h"
 #include "joblookup/frmcourtesy.h"
 #include "joblookup/frmquery.h"
@@ -83,6 +84,12 @@ bool ExecFollowUp(const QString& jobNo, const QString& jobStatus, const QString&
     auto saved = std::make_shared<bool>(false);
     QPointer<frmReplyMessage> w = OpenFollowUp(jobNo, jobStatus, jobAssignee, [saved] { *saved = true; });
     if (!w)
+        return *saved;
+    // Opened while a wait is on (another window's job waits for the server's answer), the window
+    // stands without a loop of its own: that wait ends behind it, and what its end owes the server
+    // (the job's new-job notice) goes out at once, not once the follow-up has closed. The answer is
+    // then what was saved so far.
+    if (Module_Common::HeldInput::Holding())
         return *saved;
     QEventLoop loop;
     QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);

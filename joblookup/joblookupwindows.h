@@ -54,6 +54,8 @@ frmReplyMessage* OpenFollowUpWindow(const QString& jobNo, const QString& jobStat
                                     const QString& jobAssignee = QString());
 // The follow-up dialog as a command that returns when the dialog has closed: true when a
 // follow-up was saved (for a caller that wants the answer, such as a hook that returns it).
+// Opened while a wait is on (another window waits for the server), it returns once the dialog is
+// up, false, and the dialog stands without a loop of its own.
 bool ExecFollowUp(const QString& jobNo, const QString& jobStatus, const QString& jobAssignee = QString());
 frmAssignJob* OpenAssignJobWindow(const QString& jobNo);
 frmCourtesy* OpenCourtesyWindow(const QString& jobNo);

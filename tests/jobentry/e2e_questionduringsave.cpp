@@ -17,8 +17,10 @@
 #include "housekeeping/frmlostandfound.h"
 #include "housekeeping/frmroomassignment.h"
 #include "housekeeping/housekeepingwindows.h"
+#include "joblookup/frmreplymessage.h"
 #include "mainwindow/gridcommands.h"
 #include "mainwindow/listmodels.h"
+#include "mainwindow/subsystemwindows.h"
 #include "messaging/frmadhoc.h"
 #include "messaging/messagingwindows.h"
 #include "reports/frmprint.h"
@@ -37,6 +39,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QElapsedTimer>
 #include <QFile>
@@ -605,6 +608,105 @@ TEST_P(QuestionDuringSave, AJobSavedWhileAnotherWindowsDialogStandsIsAnnouncedBe
         // the job's notice is in.
         CommandDuringTheSend(c.open, c.give, isA(c.opens), c.use, c.done);
     }
+}
+
+} // namespace e2e_questionduringsave
+
+namespace e2e_questionduringsave {
+
+// The follow-up window the main window opens on its chosen job (the toolbar's Reply, the job
+// pop-up's Reply Job) while another window's job is sent stands without a loop of its own: the
+// job's notice goes out while it stands, and the follow-up typed in it then is sent and stored.
+TEST_P(QuestionDuringSave, AJobSavedWhileAFollowUpTheMainWindowOpenedStandsIsAnnouncedBeforeItIsSentWhichIsThenDone)
+{
+    const Roads::RoadDb db(GetParam(), dbFile_);
+    // The job list with every job of the demo hotel, the follow-up offered, the program's own
+    // window for it.
+    const auto user = Globals::User;
+    const auto station = Globals::Workstation;
+    const auto keepReply = GridCommands::OpenFollowUp;
+    const auto keepView = GridCommands::OpenJobView;
+    const auto keepCourtesy = GridCommands::OpenCourtesy;
+    const auto keepAssign = GridCommands::OpenAssign;
+    const QPointer<QWidget> keepLink = Globals::SocketForm;
+    Globals::User.UseSystemDate = false;
+    Globals::User.StartDate = QDate(2000, 1, 1);
+    Globals::User.EndDate = Clock::Today();
+    Globals::User.ReplyAllowed = true;
+    Globals::Workstation.ShowAllPending = 1;
+    Globals::Workstation.ShowOnlyActiveJob = -1;
+    Globals::SocketForm = link_.get();
+    SubsystemWindows::ConnectGridCommands();
+    QString job;
+    int followUpsBefore = 0;
+    const auto followUps = [&] {
+        return db.Value(QStringLiteral("select count(*) from tbJobFollowUp where nJobID = ") + job).toInt();
+    };
+    // The main window on show, an open job of its list chosen by the keyboard (the jobs sent
+    // meanwhile come first).
+    job = QStringLiteral("10001");
+    const auto openMain = [&]() -> QWidget* {
+        auto* main = new frmMain();
+        main->EndProgram = [] {};
+        ShowMain(*main);
+        ListGrid* jobs = main->grdJob;
+        EXPECT_TRUE(Keyboard::Focus(jobs));
+        Keyboard::Key(Qt::Key_Home, Qt::ControlModifier);
+        for (int row = 0; row < jobs->rowCount() && main->SelectedJobID != job; ++row)
+            Keyboard::Key(Qt::Key_Down);
+        EXPECT_EQ(main->SelectedJobID, job);
+        followUpsBefore = followUps();
+        return main;
+    };
+    const auto toolbarReply = [](QWidget* w) {
+        auto* main = static_cast<frmMain*>(w);
+        for (QAction* a : main->Toolbar1->actions())
+            if (a->property("Key").toString() == QLatin1String("Reply")) {
+                ASSERT_TRUE(a->isEnabled());
+                QTest::mouseClick(main->Toolbar1->widgetForAction(a), Qt::LeftButton);
+                return;
+            }
+        ADD_FAILURE() << "no Reply on the main window's toolbar";
+    };
+    const auto popUpReply = [](QWidget* w) {
+        auto* main = static_cast<frmMain*>(w);
+        ASSERT_TRUE(Keyboard::Focus(main->grdJob));
+        Keyboard::Key(Qt::Key_Menu);
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_EQ(popup, main->mnuCourtesy);
+        QTest::keyClick(popup, Qt::Key_R);
+    };
+    // The follow-up window on the chosen job, once it shows the job as read.
+    const auto followUpOnTheJob = [&](QWidget* w) {
+        auto* reply = qobject_cast<frmReplyMessage*>(w);
+        return reply && reply->JobId() == job &&
+               reply->findChild<QStatusBar*>(QStringLiteral("StatusBar1"))->currentMessage().isEmpty();
+    };
+    // A pending follow-up typed and sent.
+    const auto typeAndSend = [](QWidget* w) {
+        Hands reply{w};
+        auto* status = reply.Control<QComboBox>("cboStatus");
+        ASSERT_EQ(status->count(), 5);
+        status->setCurrentIndex(2);
+        QTest::keyClicks(reply.Control<QPlainTextEdit>("txtMessage"), QStringLiteral("Guest asked again"));
+        ClickSend(reply);
+    };
+    const auto stored = [&](QWidget*) { return followUps() == followUpsBefore + 1; };
+    const struct {
+        const char* name;
+        std::function<void(QWidget*)> give;
+    } cases[] = {{"the toolbar's Reply", toolbarReply}, {"the job pop-up's Reply Job", popUpReply}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CommandDuringTheSend(openMain, c.give, followUpOnTheJob, typeAndSend, stored);
+    }
+    GridCommands::OpenFollowUp = keepReply;
+    GridCommands::OpenJobView = keepView;
+    GridCommands::OpenCourtesy = keepCourtesy;
+    GridCommands::OpenAssign = keepAssign;
+    Globals::SocketForm = keepLink;
+    Globals::User = user;
+    Globals::Workstation = station;
 }
 
 } // namespace e2e_questionduringsave
