@@ -10,6 +10,7 @@
 #include "messaging/frmchoosepicture.h"
 #include "messaging/frmdm.h"
 #include "messaging/frmdmcodeinput.h"
+#include "windowmanager.h"
 #include "messaging/messagingwindows.h"
 #include "reports/frmprint.h"
 #include "reports/reportload.h"
@@ -566,6 +567,71 @@ TEST_P(DMLogTest, ATransferShowsItsProgressAndCanBeCancelled)
     const QString local = Download(w, QStringLiteral("7"), QStringLiteral("big.bin"));
     ASSERT_FALSE(local.isEmpty());
     EXPECT_EQ(QFileInfo(local).size(), 8 << 20);
+}
+
+// The window manager's close given while a transfer waits for the file service: the window stays
+// until the transfer's answer and closes then, never under it. A download is cancelled for the
+// close (nothing opened, nothing told); an upload ends first and tells its outcome.
+TEST_P(DMLogTest, AWindowClosedDuringATransferClosesOnceItsAnswerHasCome)
+{
+    TestSupport::ServiceDoor door(ftp_.Port());
+    ASSERT_NE(door.Port(), 0);
+    const struct {
+        const char* name;
+        // Readies a window for its transfer (the file service reached directly), and starts it.
+        std::function<void(frmDM*)> ready;
+        std::function<void(frmDM*)> start;
+        bool stores; // the transfer ends (the door opened) before the window closes
+    } cases[] = {
+        {"a download",
+         [&](frmDM* w) {
+             Hands op{w};
+             op.Type("txtRoomNo", QStringLiteral("1106"));
+             Attach(w, QStringLiteral("notes.txt"));
+             ASSERT_TRUE(SaveAndUpload(w)) << TodaysLog().toStdString();
+             ASSERT_EQ(SearchRow(w, QStringLiteral("1106")), QString::number(w->LastSavedId()));
+             op.ClickRow("ListView1", 1, QString::number(w->LastSavedId()), true);
+             ASSERT_TRUE(TransferEnded(w));
+             ASSERT_EQ(w->Attachments(), QStringList{QStringLiteral("notes.txt")});
+         },
+         [](frmDM* w) { Hands{w}.ClickRow("lstviewFile", 0, QStringLiteral("notes.txt"), true); }, false},
+        {"the Save's upload",
+         [&](frmDM* w) {
+             Hands{w}.Type("txtRoomNo", QStringLiteral("1107"));
+             Attach(w, QStringLiteral("room.jpg"));
+         },
+         [](frmDM* w) { Hands{w}.Click("cmdSave"); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<frmDM> w(Open());
+        ASSERT_FALSE(w.isNull());
+        Globals::Link.FTPPort = ftp_.Port();
+        ASSERT_NO_FATAL_FAILURE(c.ready(w));
+        Globals::Link.FTPPort = door.Port();
+        door.Shut();
+        opened_.clear();
+        MsgBoxSeam::Clear();
+        c.start(w);
+        ASSERT_TRUE(TestSupport::WaitFor([&] { return door.Waiting() > 0; })) << "the transfer never reached the service";
+        ASSERT_TRUE(w->TransferRunning());
+        EXPECT_FALSE(WindowManager::Close(w)) << "the window closed under its transfer";
+        ASSERT_FALSE(w.isNull());
+        EXPECT_TRUE(w->isVisible());
+        if (c.stores)
+            door.Open();
+        EXPECT_TRUE(TestSupport::WaitFor([&] { return w.isNull(); }, 60000)) << "the window never closed";
+        if (c.stores) {
+            const QStringList id = Rows(QStringLiteral("select ID from tbDMLog where Room = '1107'"));
+            ASSERT_EQ(id.size(), 1);
+            EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("DM Log ID :%1 Created.").arg(id.first())});
+            EXPECT_TRUE(QFile::exists(Remote(id.first().toLongLong(), QStringLiteral("room.jpg"))));
+        } else {
+            EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+            EXPECT_TRUE(opened_.isEmpty());
+        }
+    }
+    Globals::Link.FTPPort = ftp_.Port();
 }
 
 TEST_P(DMLogTest, AServiceThatNeverAnswersTimesOut)
