@@ -83,8 +83,9 @@ public:
     QStringList LocalAttachments() const; // the local paths listed, not yet uploaded
     // The transfers: each starts on a thread of its own (false, and then not called, while another
     // runs), and `then` follows on the window's thread with what came of it (an upload: whether
-    // every file went; a listing: whether the folder was read) once its answer has come, unless
-    // the window has gone or is closing by then. A failure is reported before `then`.
+    // every file went; a listing: whether the folder was read) once its answer has come, while
+    // the window shows the entry it was started for; not when the window has gone, or a close
+    // cancelled the transfer (a listing, a download). A failure is written to the log first.
     bool UploadNewFile(const QString& logId, std::function<void(bool ok)> then = {});
     bool GetAllFiles(const QString& logId, std::function<void(bool ok)> then = {});
     // Fetches one file of the entry into the download folder; `then` gets the local path, or ""
