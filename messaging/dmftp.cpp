@@ -1,5 +1,5 @@
 // The log's FTP conversations: one easy handle per call (one login serves every transfer of
-// the call), driven through a multi handle in small steps so the window stays responsive.
+// the call), driven through a multi handle in small steps so that a Cancel is seen at once.
 #include "messaging/dmftp.h"
 
 #include "foundation/globals.h"

@@ -19,8 +19,8 @@
 
 namespace DMLogFtp {
 
-// Called while a transfer runs, with the bytes moved and expected (0 when unknown); false
-// cancels the transfer. Window messages should be let run inside it.
+// Called while a transfer runs, on the transfer's thread, with the bytes moved and expected (0
+// when unknown), and with -1, -1 while nothing moves; false cancels the transfer.
 using Progress = std::function<bool(qint64 done, qint64 total)>;
 
 struct Outcome {

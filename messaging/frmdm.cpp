@@ -10,6 +10,7 @@
 #include "foundation/readresult.h"
 #include "foundation/stationworker.h"
 #include "foundation/globals.h"
+#include "foundation/letgo.h"
 #include "foundation/textutil.h"
 #include "foundation/widgets/listboxes.h"
 #include "foundation/widgets/editorwidgets.h"
@@ -31,8 +32,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCloseEvent>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 
+#include <atomic>
 #include <utility>
 
 namespace {
@@ -71,6 +76,15 @@ void SetComboText(QComboBox* box, const QString& text)
 }
 
 } // namespace
+
+// What a transfer's thread shares with the window: the Cancel asked for, the progress so far, and
+// the outcome (read by the window once the thread has ended).
+struct frmDM::TransferJob {
+    std::atomic<bool> cancel{false};
+    std::atomic<qint64> done{-1};
+    std::atomic<qint64> total{0};
+    DMLogFtp::Outcome outcome;
+};
 
 frmDM::frmDM(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::frmDM>())
 {
@@ -196,7 +210,17 @@ frmDM::frmDM(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::frmDM>(
                                            {"ListView1", 22, 1019}});
 }
 
-frmDM::~frmDM() = default;
+frmDM::~frmDM()
+{
+    // A transfer still running (the program ends, or the window goes with its owner) is cancelled
+    // and let go: it touches nothing of the window, and the program's end waits for it.
+    if (transferThread_) {
+        transfer_->cancel = true;
+        transferThread_->disconnect(this);
+        if (!Module_Common::LetGo(transferThread_))
+            Module_Common::DeleteWhenEnded(transferThread_);
+    }
+}
 
 void frmDM::SetFileOpener(std::function<bool(const QUrl&)> opener)
 {
@@ -621,43 +645,49 @@ bool frmDM::cmdSave_Click()
     }
     lastSavedId_ = logId.toLongLong();
     const QStringList waiting = LocalAttachments();
-    if (!UploadNewFile(logId)) {
-        // The entry is stored: it stays loaded with its id and the files not uploaded, so the
-        // next save updates this entry and uploads only those.
-        ui->lblLogID->setText(logId);
-        const QStringList left = LocalAttachments();
-        QStringList uploaded;
-        QStringList notUploaded;
-        for (const QString& path : waiting)
-            (left.contains(path) ? notUploaded : uploaded) << FtpUpload::RemoteName(path);
-        QString text = Module_Main::CaptionText(1821, QStringLiteral("DM Log ID :%1 saved, but these attachments were "
-                                                                     "not uploaded: %2"))
-                           .arg(logId, notUploaded.join(QStringLiteral(", ")));
-        if (!uploaded.isEmpty())
-            text += QLatin1Char(' ') +
-                    Module_Main::CaptionText(1822, QStringLiteral("(uploaded: %1)")).arg(uploaded.join(QStringLiteral(", ")));
-        Module_Common::ShowErrorBox(text + Module_Main::CaptionText(1823, QStringLiteral(". Save again to upload them.")),
-                                    this);
-        return false;
-    }
-    const QString downloads = !downloadFolder_.isEmpty() ? downloadFolder_
-                              : sessionFolder_           ? sessionFolder_->path()
-                                                         : QString();
-    if (!isNew && !downloads.isEmpty()) {
-        QDir folder(downloads);
-        for (const QString& f : folder.entryList(QDir::Files | QDir::Hidden))
-            folder.remove(f);
-    }
-    ui->lstviewFile->clear();
-    Module_Common::ShowInfoBox(QStringLiteral("DM Log ID :") + logId +
-                                   (isNew ? QStringLiteral(" Created.") : QStringLiteral(" Updated.")),
-                               this);
-    cmdCancel_Click();
+    // The save ends once its files are on the server (at once when there are none).
+    UploadNewFile(logId, [this, logId, isNew, waiting](bool uploaded) {
+        if (!uploaded) {
+            // The entry is stored: it stays loaded with its id and the files not uploaded, so the
+            // next save updates this entry and uploads only those.
+            ui->lblLogID->setText(logId);
+            const QStringList left = LocalAttachments();
+            QStringList done;
+            QStringList notUploaded;
+            for (const QString& path : waiting)
+                (left.contains(path) ? notUploaded : done) << FtpUpload::RemoteName(path);
+            QString text = Module_Main::CaptionText(1821, QStringLiteral("DM Log ID :%1 saved, but these attachments "
+                                                                         "were not uploaded: %2"))
+                               .arg(logId, notUploaded.join(QStringLiteral(", ")));
+            if (!done.isEmpty())
+                text += QLatin1Char(' ') +
+                        Module_Main::CaptionText(1822, QStringLiteral("(uploaded: %1)")).arg(done.join(QStringLiteral(", ")));
+            Module_Common::ShowErrorBox(
+                text + Module_Main::CaptionText(1823, QStringLiteral(". Save again to upload them.")), this);
+            return;
+        }
+        const QString downloads = !downloadFolder_.isEmpty() ? downloadFolder_
+                                  : sessionFolder_           ? sessionFolder_->path()
+                                                             : QString();
+        if (!isNew && !downloads.isEmpty()) {
+            QDir folder(downloads);
+            for (const QString& f : folder.entryList(QDir::Files | QDir::Hidden))
+                folder.remove(f);
+        }
+        ui->lstviewFile->clear();
+        Module_Common::ShowInfoBox(QStringLiteral("DM Log ID :") + logId +
+                                       (isNew ? QStringLiteral(" Created.") : QStringLiteral(" Updated.")),
+                                   this);
+        cmdCancel_Click();
+    });
     return true;
 }
 
 void frmDM::cmdCancel_Click()
 {
+    if (transferRunning_)
+        return; // the entry shown waits for its transfer
+    ++entryShown_;
     unreadSave_ = QDateTime(); // a new entry from here on
     unlisted_ = 0;
     for (QLineEdit* box : {ui->txtRoomNo, ui->txtGuestName, ui->txtCheckedIn, ui->txtLanguage,
@@ -754,6 +784,8 @@ void frmDM::cmdPrintResults_Click()
 
 void frmDM::LoadRow(QTreeWidgetItem* row)
 {
+    if (transferRunning_)
+        return; // the entry shown waits for its transfer
     if (!row) {
         Module_Common::ReportError(this, QStringLiteral("ListView1_DblClick : "), false, 91,
                                    QStringLiteral("No entry selected"));
@@ -789,26 +821,12 @@ void frmDM::LoadRow(QTreeWidgetItem* row)
     }
     // A list column's text (column 0 is the list's row number).
     const auto text = [&fields](int column) { return fields.value(column - 1); };
+    ++entryShown_;
     ui->SSTab1->setCurrentIndex(0);
     ui->lblLogID->setText(logId);
     ui->lstviewFile->clear();
     clickedAttachment_.clear();
     unlisted_ = 0;
-    // Listed whatever the count says: a file may have reached the server after the count was read.
-    const int stored = Module_Common::ToLong(text(16));
-    if (!GetAllFiles(logId) && stored > 0) {
-        // The files are still on the server: a Save keeps them counted, and the person is told.
-        unlisted_ = qMax(0, stored - ui->lstviewFile->topLevelItemCount());
-        Module_Common::ShowErrorBox(
-            Module_Main::CaptionText(1825, QStringLiteral("The attachments of DM Log ID :%1 could not be listed: %2."))
-                    .arg(logId, lastListingError_) +
-                QLatin1Char('\n') +
-                Module_Main::CaptionText(1826, QStringLiteral("The entry keeps its %1 stored attachments; a Save keeps "
-                                                              "that count. Open the entry again once the file service "
-                                                              "answers to see them."))
-                    .arg(stored),
-            this);
-    }
     bool ok = false;
     const bool guest = Module_Common::ToBoolean(text(23), &ok) && ok;
     if (guest) {
@@ -840,11 +858,30 @@ void frmDM::LoadRow(QTreeWidgetItem* row)
         ui->DTIncidentDate->setDate(incident.date());
         ui->DTIncidentTime->setTime(incident.time());
     }
-    UpdateAttachmentCount();
+    // The stored count until the listing has answered.
+    const int stored = Module_Common::ToLong(text(16));
+    ui->txtAttachment->setText(QString::number(stored));
     ui->txtIncident->setPlainText(text(17));
     ui->txtFinding->setPlainText(text(18));
     shownTexts_ = EntryTexts();
     shownEntry_ = entry;
+    // Listed whatever the count says: a file may have reached the server after the count was read.
+    GetAllFiles(logId, [this, logId, stored](bool listed) {
+        if (!listed && stored > 0) {
+            // The files are still on the server: a Save keeps them counted, and the person is told.
+            unlisted_ = qMax(0, stored - ui->lstviewFile->topLevelItemCount());
+            Module_Common::ShowErrorBox(
+                Module_Main::CaptionText(1825, QStringLiteral("The attachments of DM Log ID :%1 could not be listed: %2."))
+                        .arg(logId, lastListingError_) +
+                    QLatin1Char('\n') +
+                    Module_Main::CaptionText(1826, QStringLiteral("The entry keeps its %1 stored attachments; a Save "
+                                                                  "keeps that count. Open the entry again once the file "
+                                                                  "service answers to see them."))
+                        .arg(stored),
+                this);
+        }
+        UpdateAttachmentCount();
+    });
 }
 
 QStringList frmDM::EntryTexts() const
@@ -893,29 +930,35 @@ void frmDM::UpdateAttachmentCount()
     ui->txtAttachment->setText(QString::number(ui->lstviewFile->topLevelItemCount() + unlisted_));
 }
 
-void frmDM::CancelTransfer() { cancelRequested_ = true; }
-
-bool frmDM::TransferStep(qint64 done, qint64 total)
+void frmDM::CancelTransfer()
 {
-    if (done >= 0) {
-        if (total > 0) {
-            ui->prgTransfer->setRange(0, 1000);
-            ui->prgTransfer->setValue(int(qMin<qint64>(1000, done * 1000 / total)));
-        } else {
-            ui->prgTransfer->setRange(0, 0);
-        }
-    }
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return !cancelRequested_;
+    if (transfer_)
+        transfer_->cancel = true;
 }
 
-bool frmDM::Transfer(const QString& what, const std::function<bool()>& work)
+void frmDM::ShowTransferProgress()
+{
+    if (!transfer_)
+        return;
+    const qint64 done = transfer_->done;
+    const qint64 total = transfer_->total;
+    if (done < 0)
+        return;
+    if (total > 0) {
+        ui->prgTransfer->setRange(0, 1000);
+        ui->prgTransfer->setValue(int(qMin<qint64>(1000, done * 1000 / total)));
+    } else {
+        ui->prgTransfer->setRange(0, 0);
+    }
+}
+
+bool frmDM::Transfer(const QString& what, bool stores, TransferWork work, TransferThen then)
 {
     if (transferRunning_)
         return false;
     transferRunning_ = true;
-    transferStores_ = what.startsWith(QLatin1String("Uploading")) || what.startsWith(QLatin1String("Deleting"));
-    cancelRequested_ = false;
+    transferStores_ = stores;
+    closeAfterTransfer_ = false;
     ui->SSTab1->setEnabled(false);
     ui->lblTransfer->setText(what);
     ui->prgTransfer->setRange(0, 0);
@@ -923,16 +966,71 @@ bool frmDM::Transfer(const QString& what, const std::function<bool()>& work)
     for (QWidget* w : {static_cast<QWidget*>(ui->lblTransfer), static_cast<QWidget*>(ui->prgTransfer),
                        static_cast<QWidget*>(ui->cmdCancelTransfer)})
         w->show();
-    const bool ok = work();
+    auto job = std::make_shared<TransferJob>();
+    transfer_ = job;
+    transferThen_ = std::move(then);
+    // Its answer is that of the input that started it.
+    transferOrigin_ = Module_Common::HeldInput::Origin();
+    // The thread touches nothing of the window: it reports into the job, which the window reads.
+    transferThread_ = QThread::create([job, work = std::move(work)] {
+        job->outcome = work([job](qint64 done, qint64 total) {
+            if (done >= 0) {
+                job->total = total;
+                job->done = done;
+            }
+            return !job->cancel;
+        });
+    });
+    transferThread_->setObjectName(QStringLiteral("DMLogTransfer"));
+    connect(transferThread_, &QThread::finished, this, &frmDM::TransferAnswered, Qt::QueuedConnection);
+    if (!transferTicker_) {
+        transferTicker_ = new QTimer(this);
+        transferTicker_->setInterval(50);
+        connect(transferTicker_, &QTimer::timeout, this, &frmDM::ShowTransferProgress);
+    }
+    transferTicker_->start();
+    transferThread_->start();
+    return true;
+}
+
+void frmDM::TransferAnswered()
+{
+    if (!transferThread_ || !transferThread_->isFinished())
+        return;
+    // The work has returned its outcome; its thread's last steps are not waited for here.
+    Module_Common::DeleteWhenEnded(std::exchange(transferThread_, nullptr));
+    const std::shared_ptr<TransferJob> job = std::exchange(transfer_, nullptr);
+    const TransferThen then = std::exchange(transferThen_, nullptr);
+    transferTicker_->stop();
     for (QWidget* w : {static_cast<QWidget*>(ui->lblTransfer), static_cast<QWidget*>(ui->prgTransfer),
                        static_cast<QWidget*>(ui->cmdCancelTransfer)})
         w->hide();
     ui->SSTab1->setEnabled(true);
     transferRunning_ = false;
-    return ok;
+    const bool closing = std::exchange(closeAfterTransfer_, false);
+    // A listing or a download the close cancelled has nothing left to show.
+    const QPointer<frmDM> self(this);
+    if (then && (!closing || transferStores_))
+        Module_Common::HeldInput::AsOf(transferOrigin_, [&] { then(job->outcome); });
+    if (closing && self && !transferRunning_)
+        close();
 }
 
-bool frmDM::UploadNewFile(const QString& logId)
+void frmDM::closeEvent(QCloseEvent* event)
+{
+    // Closed during a transfer: the window stays until the answer, and closes then. What only
+    // reads is cancelled for it; an upload or a delete ends and tells its outcome first.
+    if (transferRunning_) {
+        closeAfterTransfer_ = true;
+        if (!transferStores_)
+            CancelTransfer();
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+bool frmDM::UploadNewFile(const QString& logId, std::function<void(bool ok)> then)
 {
     QStringList local;
     for (int i = 0; i < ui->lstviewFile->topLevelItemCount(); ++i) {
@@ -940,52 +1038,69 @@ bool frmDM::UploadNewFile(const QString& logId)
         if (item->data(0, LocalRole).toBool())
             local << item->text(0);
     }
-    if (local.isEmpty())
+    if (transferRunning_)
+        return false;
+    if (local.isEmpty()) {
+        if (then)
+            then(true);
         return true;
-    DMLogFtp::Outcome outcome;
-    Transfer(QStringLiteral("Uploading ..."), [&] {
-        outcome = DMLogFtp::Upload(DMLogFtp::CurrentSettings(), logId, local,
-                                   [this](qint64 d, qint64 t) { return TransferStep(d, t); });
-        return outcome.ok;
-    });
-    for (const QString& path : outcome.done)
-        Module_Common::WriteLog(QLatin1Char('"') + path + QStringLiteral("\" \"") +
-                                FtpUpload::RemoteName(path) + QLatin1Char('"'));
-    // What reached the server is listed as the server's from now on.
-    for (int i = 0; i < ui->lstviewFile->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = ui->lstviewFile->topLevelItem(i);
-        if (item->data(0, LocalRole).toBool() && outcome.done.contains(item->text(0))) {
-            item->setText(0, FtpUpload::RemoteName(item->text(0)));
-            item->setData(0, LocalRole, false);
-        }
     }
-    if (!outcome.ok)
-        ReportFailure(QStringLiteral("UploadNewFile : "), outcome.errorNumber, outcome.error, false);
-    return outcome.ok;
+    const FtpUpload::Settings settings = DMLogFtp::CurrentSettings();
+    const quint64 shown = entryShown_;
+    return Transfer(
+        QStringLiteral("Uploading ..."), true,
+        [settings, logId, local](const DMLogFtp::Progress& progress) {
+            return DMLogFtp::Upload(settings, logId, local, progress);
+        },
+        [this, shown, then = std::move(then)](const DMLogFtp::Outcome& outcome) {
+            for (const QString& path : outcome.done)
+                Module_Common::WriteLog(QLatin1Char('"') + path + QStringLiteral("\" \"") +
+                                        FtpUpload::RemoteName(path) + QLatin1Char('"'));
+            if (!outcome.ok)
+                ReportFailure(QStringLiteral("UploadNewFile : "), outcome.errorNumber, outcome.error, false);
+            // The window shows the entry whose files these are (its own buttons waited): what
+            // reached the server is listed as the server's from now on.
+            if (shown != entryShown_)
+                return;
+            for (int i = 0; i < ui->lstviewFile->topLevelItemCount(); ++i) {
+                QTreeWidgetItem* item = ui->lstviewFile->topLevelItem(i);
+                if (item->data(0, LocalRole).toBool() && outcome.done.contains(item->text(0))) {
+                    item->setText(0, FtpUpload::RemoteName(item->text(0)));
+                    item->setData(0, LocalRole, false);
+                }
+            }
+            if (then)
+                then(outcome.ok);
+        });
 }
 
-bool frmDM::GetAllFiles(const QString& logId)
+bool frmDM::GetAllFiles(const QString& logId, std::function<void(bool ok)> then)
 {
-    DMLogFtp::Outcome outcome;
-    Transfer(QStringLiteral("Listing ..."), [&] {
-        outcome = DMLogFtp::List(DMLogFtp::CurrentSettings(), logId,
-                                 [this](qint64 d, qint64 t) { return TransferStep(d, t); });
-        return outcome.ok;
-    });
-    ui->lstviewFile->clear();
-    for (const QString& name : outcome.names) {
-        auto* item = new QTreeWidgetItem(ui->lstviewFile, {name});
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(0, Qt::Unchecked);
-        item->setData(0, LocalRole, false);
-    }
-    for (const QString& name : outcome.refused)
-        Module_Common::ReportError(this, QStringLiteral("GetAllFiles : "), false, 52,
-                                   QStringLiteral("Bad file name refused: ") + name);
-    lastListingError_ = outcome.ok ? QString() : outcome.error;
-    if (!outcome.ok)
-        ReportFailure(QStringLiteral("GetAllFiles : "), outcome.errorNumber, outcome.error, false);
-    return outcome.ok;
+    const FtpUpload::Settings settings = DMLogFtp::CurrentSettings();
+    const quint64 shown = entryShown_;
+    return Transfer(
+        QStringLiteral("Listing ..."), false,
+        [settings, logId](const DMLogFtp::Progress& progress) { return DMLogFtp::List(settings, logId, progress); },
+        [this, shown, then = std::move(then)](const DMLogFtp::Outcome& outcome) {
+            lastListingError_ = outcome.ok ? QString() : outcome.error;
+            if (!outcome.ok)
+                ReportFailure(QStringLiteral("GetAllFiles : "), outcome.errorNumber, outcome.error, false);
+            // Listed only into the entry it was read for.
+            if (shown != entryShown_)
+                return;
+            ui->lstviewFile->clear();
+            for (const QString& name : outcome.names) {
+                auto* item = new QTreeWidgetItem(ui->lstviewFile, {name});
+                item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+                item->setCheckState(0, Qt::Unchecked);
+                item->setData(0, LocalRole, false);
+            }
+            for (const QString& name : outcome.refused)
+                Module_Common::ReportError(this, QStringLiteral("GetAllFiles : "), false, 52,
+                                           QStringLiteral("Bad file name refused: ") + name);
+            if (then)
+                then(outcome.ok);
+        });
 }
 
 QString frmDM::DownloadFolder()
@@ -1005,34 +1120,42 @@ QString frmDM::DownloadFolder()
     return sessionFolder_->path();
 }
 
-bool frmDM::DownloadAttachment(const QString& logId, const QString& name, QString* localPath, QString* why)
+bool frmDM::DownloadAttachment(const QString& logId, const QString& name, Downloaded then)
 {
     const QString label = QStringLiteral("DownloadAttachment : ");
-    const auto fail = [&](qint32 number, const QString& text) {
+    const auto fail = [this, label](const Downloaded& told, qint32 number, const QString& text) {
         ReportFailure(label, number, text, false);
-        if (why)
-            *why = text;
-        return false;
+        if (told)
+            told(QString(), text);
     };
-    if (!DMLogFtp::IsSafeName(name))
-        return fail(52, Module_Main::CaptionText(1827, QStringLiteral("Bad file name: %1")).arg(name));
+    if (transferRunning_)
+        return false;
+    if (!DMLogFtp::IsSafeName(name)) {
+        fail(then, 52, Module_Main::CaptionText(1827, QStringLiteral("Bad file name: %1")).arg(name));
+        return true;
+    }
     const QString folder = DownloadFolder();
-    if (folder.isEmpty())
-        return fail(76, Module_Main::CaptionText(1828, QStringLiteral("No download folder could be made under %1"))
-                            .arg(QDir::tempPath()));
-    DMLogFtp::Outcome outcome;
-    Transfer(QStringLiteral("Downloading ..."), [&] {
-        outcome = DMLogFtp::Download(DMLogFtp::CurrentSettings(), logId, name, folder,
-                                     [this](qint64 d, qint64 t) { return TransferStep(d, t); });
-        return outcome.ok;
-    });
-    if (!outcome.ok)
-        return fail(outcome.errorNumber, outcome.error);
-    // Whatever the server held, the copy is data: never marked as a program.
-    QFile::setPermissions(outcome.localPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (localPath)
-        *localPath = outcome.localPath;
-    return true;
+    if (folder.isEmpty()) {
+        fail(then, 76,
+             Module_Main::CaptionText(1828, QStringLiteral("No download folder could be made under %1")).arg(QDir::tempPath()));
+        return true;
+    }
+    const FtpUpload::Settings settings = DMLogFtp::CurrentSettings();
+    return Transfer(
+        QStringLiteral("Downloading ..."), false,
+        [settings, logId, name, folder](const DMLogFtp::Progress& progress) {
+            DMLogFtp::Outcome outcome = DMLogFtp::Download(settings, logId, name, folder, progress);
+            // Whatever the server held, the copy is data: never marked as a program.
+            if (outcome.ok)
+                QFile::setPermissions(outcome.localPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            return outcome;
+        },
+        [fail, then = std::move(then)](const DMLogFtp::Outcome& outcome) {
+            if (!outcome.ok)
+                fail(then, outcome.errorNumber, outcome.error);
+            else if (then)
+                then(outcome.localPath, QString());
+        });
 }
 
 void frmDM::OpenAttachment(QTreeWidgetItem* item)
@@ -1040,13 +1163,33 @@ void frmDM::OpenAttachment(QTreeWidgetItem* item)
     if (!item || transferRunning_)
         return;
     const QString label = QStringLiteral("lstviewFile_DblClick : ");
-    QString path;
+    // Opened by its type through the desktop, never run.
+    const auto open = [this, label](const QString& path) {
+        if (RunsAsProgram(path)) {
+            ReportFailure(label, 70,
+                          Module_Main::CaptionText(1831, QStringLiteral("This file type is not opened: %1"))
+                              .arg(QFileInfo(path).fileName()),
+                          true);
+            return;
+        }
+        if (!FileOpener()(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath())))
+            ReportFailure(label, 53,
+                          Module_Main::CaptionText(1832, QStringLiteral("No program of this computer opened the attachment "
+                                                                        "%1. The file is kept at %2: open it from there, or "
+                                                                        "install a program for this kind of file."))
+                              .arg(QFileInfo(path).fileName(), QDir::toNativeSeparators(path)),
+                          true);
+    };
     const QString logId = ui->lblLogID->text().trimmed();
-    if (!logId.isEmpty() && !item->data(0, LocalRole).toBool()) {
-        QString name = item->text(0);
-        name.remove(QLatin1Char('\r'));
-        QString why;
-        if (!DownloadAttachment(logId, name, &path, &why)) {
+    if (logId.isEmpty() || item->data(0, LocalRole).toBool()) {
+        open(item->text(0));
+        return;
+    }
+    QString name = item->text(0);
+    name.remove(QLatin1Char('\r'));
+    const quint64 shown = entryShown_;
+    DownloadAttachment(logId, name, [this, open, name, shown](const QString& path, const QString& why) {
+        if (path.isEmpty()) {
             // A failed transfer opens nothing (not even an older copy).
             Module_Common::ShowErrorBox(
                 Module_Main::CaptionText(1829, QStringLiteral("The attachment %1 could not be downloaded, so it was not "
@@ -1058,23 +1201,11 @@ void frmDM::OpenAttachment(QTreeWidgetItem* item)
                 this);
             return;
         }
-    } else {
-        path = item->text(0);
-    }
-    if (RunsAsProgram(path)) {
-        ReportFailure(label, 70,
-                      Module_Main::CaptionText(1831, QStringLiteral("This file type is not opened: %1"))
-                          .arg(QFileInfo(path).fileName()),
-                      true);
-        return;
-    }
-    if (!FileOpener()(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath())))
-        ReportFailure(label, 53,
-                      Module_Main::CaptionText(1832, QStringLiteral("No program of this computer opened the attachment "
-                                                                    "%1. The file is kept at %2: open it from there, or "
-                                                                    "install a program for this kind of file."))
-                          .arg(QFileInfo(path).fileName(), QDir::toNativeSeparators(path)),
-                      true);
+        // Opened only while the window still shows the entry it was asked of (its own buttons
+        // waited for the download).
+        if (shown == entryShown_)
+            open(path);
+    });
 }
 
 void frmDM::Command4_Click()
@@ -1112,20 +1243,43 @@ void frmDM::DeleteCheckedFiles(const QString& logId)
     for (QTreeWidgetItem* item : checked)
         if (!item->data(0, LocalRole).toBool())
             names << item->text(0).remove(QLatin1Char('\r'));
-    DMLogFtp::Outcome outcome;
-    if (!names.isEmpty())
-        Transfer(QStringLiteral("Deleting ..."), [&] {
-            outcome = DMLogFtp::Delete(DMLogFtp::CurrentSettings(), logId, names,
-                                       [this](qint64 d, qint64 t) { return TransferStep(d, t); });
-            return outcome.ok;
-        });
-    for (QTreeWidgetItem* item : checked) {
-        // A server file that could not be deleted stays listed.
-        if (!item->data(0, LocalRole).toBool() && !outcome.done.contains(item->text(0)))
-            continue;
-        delete item;
+    // The rows ticked, each known by its text and where it comes from: what the answer takes out.
+    QList<std::pair<QString, bool>> ticked;
+    for (QTreeWidgetItem* item : checked)
+        ticked.append({item->text(0), item->data(0, LocalRole).toBool()});
+    const auto drop = [this, ticked](const DMLogFtp::Outcome& outcome) {
+        for (const auto& [text, local] : ticked) {
+            // A server file that could not be deleted stays listed.
+            if (!local && !outcome.done.contains(QString(text).remove(QLatin1Char('\r'))))
+                continue;
+            for (int i = ui->lstviewFile->topLevelItemCount() - 1; i >= 0; --i) {
+                QTreeWidgetItem* item = ui->lstviewFile->topLevelItem(i);
+                if (item->text(0) == text && item->data(0, LocalRole).toBool() == local) {
+                    delete item;
+                    break;
+                }
+            }
+        }
+        if (!outcome.ok)
+            ReportFailure(QStringLiteral("Command4 : "), outcome.errorNumber, outcome.error, false);
+        UpdateAttachmentCount();
+    };
+    if (names.isEmpty()) {
+        drop(DMLogFtp::Outcome{});
+        return;
     }
-    if (!outcome.ok)
-        ReportFailure(QStringLiteral("Command4 : "), outcome.errorNumber, outcome.error, false);
-    UpdateAttachmentCount();
+    const FtpUpload::Settings settings = DMLogFtp::CurrentSettings();
+    const quint64 shown = entryShown_;
+    Transfer(
+        QStringLiteral("Deleting ..."), true,
+        [settings, logId, names](const DMLogFtp::Progress& progress) {
+            return DMLogFtp::Delete(settings, logId, names, progress);
+        },
+        [this, drop, shown](const DMLogFtp::Outcome& outcome) {
+            if (shown == entryShown_) {
+                drop(outcome);
+            } else if (!outcome.ok) {
+                ReportFailure(QStringLiteral("Command4 : "), outcome.errorNumber, outcome.error, false);
+            }
+        });
 }

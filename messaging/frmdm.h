@@ -8,14 +8,20 @@
 //
 // The new entry's id is the one its own insert returns. When it cannot be read the attachments
 // stay in the list (the operator is told); a failed upload is reported and the entry stays
-// loaded with its id and its files, so the next save uploads them again. FTP transfers show
-// their progress beside a Cancel button and have time-outs; the form's own buttons wait
-// meanwhile. A downloaded file is opened by its type through the desktop, never run; a file
-// of a type that runs as a program is not opened at all.
+// loaded with its id and its files, so the next save uploads them again. FTP transfers run on a
+// thread of their own and show their progress beside a Cancel button; they have time-outs, and
+// the form's own buttons wait meanwhile (the other windows, and the window's own painting, go
+// on). What follows a transfer (the save's end, the entry's list of attachments, the open of a
+// downloaded file, the list after a delete) is done when its answer comes, on the entry it was
+// started for. A close given during a transfer is done once its answer has come: a listing or
+// a download is cancelled for it at once; an upload or a delete is let end and tells its outcome
+// first. A downloaded file is opened by its type through the desktop, never run; a file of a
+// type that runs as a program is not opened at all.
 //
 // Open it through MessagingWindows::OpenDMCreate, which keeps one instance.
 #include "foundation/editorstatements.h"
 #include "foundation/widgets/windowreads.h"
+#include "messaging/dmftp.h"
 #include "messaging/dmlogstatements.h"
 
 #include <QPointer>
@@ -31,6 +37,9 @@ class frmDM;
 class QTreeWidgetItem;
 class frmChoosePicture;
 class QTemporaryDir;
+class QThread;
+class QTimer;
+class QCloseEvent;
 
 class frmDM : public QWidget {
     Q_OBJECT
@@ -49,7 +58,8 @@ public:
     void cboChooseDept_Click();
     void Command3_Click(); // "Find": the case-department picker
     void Command2_Click(); // "Browse": the attachment chooser
-    // "Save": true when the entry was stored and its files uploaded.
+    // "Save": true when the entry was stored. Its files, when any wait, are then on their way
+    // (TransferRunning); the upload's answer tells how that went and ends the save.
     bool cmdSave_Click();
     void cmdCancel_Click();
     void cmdPrint_Click();
@@ -71,12 +81,17 @@ public:
     void AddAttachment(const QString& localPath);
     QStringList Attachments() const; // the texts of lstviewFile, in order
     QStringList LocalAttachments() const; // the local paths listed, not yet uploaded
-    bool UploadNewFile(const QString& logId);
-    bool GetAllFiles(const QString& logId);
-    // Fetches one file of the entry into the download folder; the local path in *localPath, and
-    // what failed in *why.
-    bool DownloadAttachment(const QString& logId, const QString& name, QString* localPath = nullptr,
-                            QString* why = nullptr);
+    // The transfers: each starts on a thread of its own (false, and then not called, while another
+    // runs), and `then` follows on the window's thread with what came of it (an upload: whether
+    // every file went; a listing: whether the folder was read) once its answer has come, while
+    // the window shows the entry it was started for; not when the window has gone, or a close
+    // cancelled the transfer (a listing, a download). A failure is written to the log first.
+    bool UploadNewFile(const QString& logId, std::function<void(bool ok)> then = {});
+    bool GetAllFiles(const QString& logId, std::function<void(bool ok)> then = {});
+    // Fetches one file of the entry into the download folder; `then` gets the local path, or ""
+    // and what failed (a refusal before any transfer comes at once).
+    using Downloaded = std::function<void(const QString& localPath, const QString& why)>;
+    bool DownloadAttachment(const QString& logId, const QString& name, Downloaded then);
     // A double-click on an attachment: download (saved entry) and open by type. What fails is
     // told in a box.
     void OpenAttachment(QTreeWidgetItem* item);
@@ -98,10 +113,27 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
-    bool Transfer(const QString& what, const std::function<bool()>& work);
-    bool TransferStep(qint64 done, qint64 total);
+    // A transfer: `work` runs on a thread of its own with the progress to report (false:
+    // cancelled); `then` follows on the window's thread with its outcome, answered as of the
+    // input that started it. Stores: it changes what the file server holds (an upload, a delete).
+    using TransferWork = std::function<DMLogFtp::Outcome(const DMLogFtp::Progress&)>;
+    using TransferThen = std::function<void(const DMLogFtp::Outcome&)>;
+    bool Transfer(const QString& what, bool stores, TransferWork work, TransferThen then);
+    void TransferAnswered();
+    void ShowTransferProgress();
+    struct TransferJob;
+    std::shared_ptr<TransferJob> transfer_;
+    QThread* transferThread_ = nullptr;
+    QTimer* transferTicker_ = nullptr;
+    TransferThen transferThen_;
+    quint64 transferOrigin_ = 0;
+    bool closeAfterTransfer_ = false;
+    // Counts the entries the entry tab has shown: a transfer's answer acts only on the entry it
+    // was started for.
+    quint64 entryShown_ = 0;
     // The lists the window reads as it opens; a list whose read fails keeps what it showed, and
     // the next Search or Save reads them again (ListsRead).
     void FillProperties(Module_Common::WindowReads& reads);
@@ -133,7 +165,6 @@ private:
     bool entryGuest_ = true;
     bool transferRunning_ = false;
     bool transferStores_ = false;
-    bool cancelRequested_ = false;
     qint64 lastSavedId_ = 0;
     // The moment of a new entry stored whose id could not be read (invalid: none).
     QDateTime unreadSave_;

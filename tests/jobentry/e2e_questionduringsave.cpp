@@ -5,9 +5,11 @@
 // window with what was typed, Yes closes it). Likewise a question another window asks when its
 // command is given while the job is sent (the lost item's claim, an assigned room's new attendant,
 // clearing a property's assignments, another attendant's roster over one not saved): the notice
-// goes out while it stands, and Yes then does the command.
+// goes out while it stands, and Yes then does the command. So does the duty-manager log's
+// transfer of an attachment, which waits for the file service beside the send.
 #include "jobentrylinkfixture.h"
 #include "roaddb.h"
+#include "servicedoor.h"
 #include "windowmanager.h"
 
 #include "foundation/globals.h"
@@ -22,6 +24,8 @@
 #include "mainwindow/listmodels.h"
 #include "mainwindow/subsystemwindows.h"
 #include "messaging/frmadhoc.h"
+#include "messaging/frmchoosepicture.h"
+#include "messaging/frmdm.h"
 #include "messaging/messagingwindows.h"
 #include "reports/frmprint.h"
 #include "reports/frmreport.h"
@@ -29,6 +33,7 @@
 #include "reports/reportviewer.h"
 #include "reports/reportwindows.h"
 #include "routingconfig/frmassignroom.h"
+#include "standins/ftpserviceprocess.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -45,8 +50,10 @@
 #include <QFile>
 #include <QToolBar>
 #include <QMessageBox>
+#include <QLabel>
 #include <QPointer>
 #include <QTimer>
+#include <QUrl>
 
 using namespace JobEntryTests;
 
@@ -76,6 +83,30 @@ protected:
         QElapsedTimer questionUp;
         QTimer timer;
     };
+    // A job typed in a tabbed window of its own, to be sent, and the new-job notices so far.
+    struct ToSend {
+        Hands hands;
+        JobEntryForm* form;
+        QPointer<QWidget> window;
+        qsizetype noticesBefore;
+    };
+    ToSend TypedToSend()
+    {
+        Hands typed = Typed(Window::Tabbed, QStringLiteral("1104"));
+        return {typed, static_cast<JobEntryForm*>(typed.w), typed.w, NoticedJobs().size()};
+    }
+    // As the server takes a request of the send (so that the send waits for its answer), `give`
+    // is done once on `at`; *given says it was.
+    void GiveDuringTheSend(const JobEntryForm* sending, QObject* at, std::function<void()> give, bool* given)
+    {
+        server_->SetFaultHook([sending, at, give = std::move(give), given](const QString&, const QStringList&) {
+            if (!*given && sending->Sending()) {
+                *given = true;
+                QTimer::singleShot(0, at, give);
+            }
+            return CallCenterServer::Fault::None;
+        });
+    }
     void HandDuringTheSend(Hand& h, const JobEntryForm* sending, QObject* at, std::function<void()> give,
                            const QString& question, QMessageBox::StandardButton answer)
     {
@@ -100,13 +131,7 @@ protected:
     {
         const qsizetype noticesBefore = NoticedJobs().size();
         const auto noticed = [this, noticesBefore] { return NoticedJobs().size() > noticesBefore; };
-        server_->SetFaultHook([&h, sending, at, give](const QString&, const QStringList&) {
-            if (!h.given && sending->Sending()) {
-                h.given = true;
-                QTimer::singleShot(0, at, give);
-            }
-            return CallCenterServer::Fault::None;
-        });
+        GiveDuringTheSend(sending, at, std::move(give), &h.given);
         QObject::connect(&h.timer, &QTimer::timeout, [&h, noticed, asks, use] {
             QWidget* standing = QApplication::activeModalWidget();
             if (!standing || !standing->isVisible())
@@ -220,7 +245,7 @@ QTreeWidgetItem* ListedRow(QWidget* window, const char* list, int column, const 
     return nullptr;
 }
 
-void ClickListedRow(QWidget* window, const char* list, int column, const QString& text)
+void ClickListedRow(QWidget* window, const char* list, int column, const QString& text, bool twice = false)
 {
     QTreeWidgetItem* row = ListedRow(window, list, column, text);
     ASSERT_NE(row, nullptr) << text.toStdString();
@@ -228,6 +253,13 @@ void ClickListedRow(QWidget* window, const char* list, int column, const QString
     const QModelIndex cell = l->model()->index(l->indexOfTopLevelItem(row), column);
     l->scrollTo(cell);
     QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualRect(cell).center());
+    if (twice)
+        QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, l->visualRect(cell).center());
+}
+
+void DoubleClickListedRow(QWidget* window, const char* list, int column, const QString& text)
+{
+    ClickListedRow(window, list, column, text, true);
 }
 
 // The room assignment window on its tab of assignments.
@@ -457,16 +489,13 @@ TEST_P(QuestionDuringSave, AJobSavedWhileTheMainWindowsPopUpStandsIsAnnouncedBef
         bool lettered = false;
         bool noticedWhilePopped = false;
         QElapsedTimer popupUp;
-        server_->SetFaultHook([&](const QString&, const QStringList&) {
-            if (!given && sending->Sending()) {
-                given = true;
-                QTimer::singleShot(0, &main, [&] {
-                    if (Keyboard::Focus(jobs))
-                        Keyboard::Key(Qt::Key_Menu);
-                });
-            }
-            return CallCenterServer::Fault::None;
-        });
+        GiveDuringTheSend(
+            sending, &main,
+            [&] {
+                if (Keyboard::Focus(jobs))
+                    Keyboard::Key(Qt::Key_Menu);
+            },
+            &given);
         QTimer hand;
         QObject::connect(&hand, &QTimer::timeout, [&] {
             QWidget* popup = QApplication::activePopupWidget();
@@ -707,6 +736,143 @@ TEST_P(QuestionDuringSave, AJobSavedWhileAFollowUpTheMainWindowOpenedStandsIsAnn
     Globals::SocketForm = keepLink;
     Globals::User = user;
     Globals::Workstation = station;
+}
+
+// The duty-manager log's transfers (the Save's upload, an attachment's download) run beside the
+// other windows: one started while another window's job is sent leaves that send's end alone,
+// so the job's notice goes out while the transfer waits for the file service; the transfer then
+// ends and what follows it is done (the entry saved and the form new again, the file opened).
+TEST_P(QuestionDuringSave, AJobSavedWhileTheDutyManagerLogsTransferRunsIsAnnouncedBeforeItEndsWhichIsThenDone)
+{
+    const QString root = Module_Main::ProgramFolder() + QStringLiteral("/ftp");
+    const QString pictures = Module_Main::ProgramFolder() + QStringLiteral("/pics");
+    QDir().mkpath(root);
+    QDir().mkpath(pictures);
+    {
+        QFile notes(pictures + QStringLiteral("/notes.txt"));
+        ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+        notes.write("text");
+    }
+    FtpServiceProcess ftp;
+    FtpServiceProcess::Options options;
+    options.root = root;
+    options.user = QStringLiteral("olvftp");
+    options.password = QStringLiteral("Ftp-Dm-S3cret");
+    ASSERT_TRUE(ftp.Start(options));
+    TestSupport::ServiceDoor door(ftp.Port());
+    ASSERT_NE(door.Port(), 0);
+    const auto link = Globals::Link;
+    Globals::Link.CCServerIP = QStringLiteral("127.0.0.1");
+    Globals::Link.FTPPort = door.Port();
+    Globals::Link.FTPUser = options.user;
+    Globals::Link.FTPPassword = options.password;
+    QList<QUrl> opened;
+    frmDM::SetFileOpener([&opened](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    QPointer<frmDM> dm(MessagingWindows::OpenDMCreate());
+    ASSERT_FALSE(dm.isNull());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dm));
+    dm->SetDownloadFolder(Module_Main::ProgramFolder() + QStringLiteral("/dl"));
+    Hands log{dm.data()};
+    const auto remote = [&](const QString& name) {
+        return root + QStringLiteral("/DMLog/%1/").arg(dm->LastSavedId()) + name;
+    };
+    const struct {
+        const char* name;
+        // Readies the log for its command (the door open), and gives it.
+        std::function<void()> ready;
+        std::function<void()> give;
+        // What the transfer's answer did.
+        std::function<bool()> done;
+    } cases[] = {
+        {"the Save's upload",
+         [&] {
+             log.Retype(log.Box("txtRoomNo"), QStringLiteral("1105"));
+             QTest::mouseClick(log.Control<QAbstractButton>("Command2"), Qt::LeftButton);
+             auto* chooser = dm->findChild<frmChoosePicture*>();
+             ASSERT_NE(chooser, nullptr);
+             chooser->SetFolder(pictures);
+             ASSERT_TRUE(chooser->SelectFile(QStringLiteral("notes.txt")));
+             chooser->Command1_Click();
+             ASSERT_EQ(dm->LocalAttachments(), QStringList{pictures + QStringLiteral("/notes.txt")});
+         },
+         [&] { QTest::mouseClick(log.Control<QAbstractButton>("cmdSave"), Qt::LeftButton); },
+         [&] {
+             return dm->LastSavedId() > 0 && QFileInfo(remote(QStringLiteral("notes.txt"))).size() == 4 &&
+                    dm->Attachments().isEmpty() && log.Control<QLabel>("lblLogID")->text().isEmpty();
+         }},
+        {"an attachment's download",
+         [&] {
+             // The entry just saved, found and opened: its file listed from the server.
+             dm->ShowTab(1);
+             log.Retype(log.Box("txtChooseRoom"), QStringLiteral("1105"));
+             QTest::mouseClick(log.Control<QAbstractButton>("cmdSearch"), Qt::LeftButton);
+             DoubleClickListedRow(dm, "ListView1", 1, QString::number(dm->LastSavedId()));
+             ASSERT_TRUE(TestSupport::WaitFor([&] { return !dm->TransferRunning(); }));
+             ASSERT_EQ(dm->Attachments(), QStringList{QStringLiteral("notes.txt")});
+             opened.clear();
+         },
+         [&] { DoubleClickListedRow(dm, "lstviewFile", 0, QStringLiteral("notes.txt")); },
+         [&] {
+             return opened == QList<QUrl>{QUrl::fromLocalFile(Module_Main::ProgramFolder() +
+                                                               QStringLiteral("/dl/notes.txt"))};
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        door.Open();
+        ASSERT_NO_FATAL_FAILURE(c.ready());
+        door.Shut();
+        const ToSend job = TypedToSend();
+        const auto noticed = [&] { return NoticedJobs().size() > job.noticesBefore; };
+        // The person's hand: the log's command given as the send waits for the server; the door
+        // opened once the job's notice is in while the transfer waits at it (or, when the notice
+        // never comes meanwhile, long after); any box answered with Enter.
+        bool given = false;
+        bool waited = false;
+        bool noticedWhileWaiting = false;
+        QElapsedTimer waiting;
+        GiveDuringTheSend(job.form, dm, c.give, &given);
+        QTimer hand;
+        QObject::connect(&hand, &QTimer::timeout, [&] {
+            if (QWidget* box = QApplication::activeModalWidget(); qobject_cast<QMessageBox*>(box) && box->isVisible())
+                QTest::keyClick(box, Qt::Key_Return);
+            if (waited || !dm || !dm->TransferRunning() || door.Waiting() == 0)
+                return;
+            if (!waiting.isValid())
+                waiting.start();
+            if (!noticed() && !waiting.hasExpired(5000))
+                return;
+            waited = true;
+            noticedWhileWaiting = noticed();
+            door.Open();
+        });
+        MsgBoxSeam::Enable(false);
+        hand.start(0); // at every turn of the event loop
+        ClickSend(job.hands);
+        EXPECT_TRUE(TestSupport::WaitFor(
+            [&] {
+                return waited && dm && !dm->TransferRunning() && !QApplication::activeModalWidget() &&
+                       !Module_Common::HeldInput::Pending() && c.done();
+            },
+            30000));
+        hand.stop();
+        server_->SetFaultHook(nullptr);
+        MsgBoxSeam::Enable(true);
+        EXPECT_TRUE(given) << "the send never waited";
+        EXPECT_TRUE(waited) << "the log's transfer never waited for the file service";
+        EXPECT_TRUE(noticedWhileWaiting) << "the new-job notice waited for the log's transfer";
+        EXPECT_EQ(NoticedJobs().size() - job.noticesBefore, 1);
+        EXPECT_TRUE(dm && c.done()) << "what the transfer was for was not done";
+        EXPECT_TRUE(TestSupport::WaitFor([&] { return job.window.isNull() || !job.window->isVisible(); }))
+            << "the window that sent did not close";
+        delete job.window.data();
+    }
+    delete dm.data();
+    frmDM::SetFileOpener({});
+    Globals::Link = link;
 }
 
 } // namespace e2e_questionduringsave

@@ -1,6 +1,7 @@
 // The duty-manager log and its code table editor opened through their openers, as the menu
 // does, driven as an operator would, with the attachments on the FTP service stand-in.
 #include "schedstat.h"
+#include "servicedoor.h"
 #include "messagingfixture.h"
 
 #include "foundation/clock.h"
@@ -9,6 +10,7 @@
 #include "messaging/frmchoosepicture.h"
 #include "messaging/frmdm.h"
 #include "messaging/frmdmcodeinput.h"
+#include "windowmanager.h"
 #include "messaging/messagingwindows.h"
 #include "reports/frmprint.h"
 #include "reports/reportload.h"
@@ -122,7 +124,7 @@ TEST_P(DMLogTest, GuestCaseWithAnApostropheAndAnAttachmentFromCreationToDeletion
     EXPECT_EQ(op.Box("txtAttachment")->text(), QStringLiteral("1"));
 
     MsgBoxSeam::Clear();
-    ASSERT_TRUE(w->cmdSave_Click()) << TodaysLog().toStdString();
+    ASSERT_TRUE(SaveAndUpload(w)) << TodaysLog().toStdString();
     const qint64 id = w->LastSavedId();
     ASSERT_GT(id, 0);
     EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("DM Log ID :%1 Created.").arg(id)});
@@ -163,13 +165,14 @@ TEST_P(DMLogTest, GuestCaseWithAnApostropheAndAnAttachmentFromCreationToDeletion
 
     // Loaded back: its attachment is listed from the server; amended to Completed.
     op.ClickRow("ListView1", 1, QString::number(id), true);
+    ASSERT_TRUE(TransferEnded(w));
     EXPECT_EQ(w->findChild<QTabWidget*>(QStringLiteral("SSTab1"))->currentIndex(), 0);
     EXPECT_EQ(op.Label("lblLogID")->text(), QString::number(id));
     EXPECT_EQ(op.Box("txtGuestName")->text(), QStringLiteral("Mary O'Neil"));
     EXPECT_EQ(w->Attachments(), QStringList{"notes.txt"});
     op.Pick("cboStatus", QStringLiteral("Completed"));
     MsgBoxSeam::Clear();
-    ASSERT_TRUE(w->cmdSave_Click()) << TodaysLog().toStdString();
+    ASSERT_TRUE(SaveAndUpload(w)) << TodaysLog().toStdString();
     EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("DM Log ID :%1 Updated.").arg(id)});
     EXPECT_EQ(Rows(QStringLiteral(
                        "select sStatus,ClosedBy,ClosedDate is not null,GuestName,sAttachment from tbDMLog "
@@ -188,8 +191,10 @@ TEST_P(DMLogTest, GuestCaseWithAnApostropheAndAnAttachmentFromCreationToDeletion
     // Opened again: the attachment downloads into the download folder and opens by its type.
     w->ShowTab(1);
     op.ClickRow("ListView1", 1, QString::number(id), true);
+    ASSERT_TRUE(TransferEnded(w));
     ASSERT_EQ(w->Attachments(), QStringList{"notes.txt"});
     op.ClickRow("lstviewFile", 0, QStringLiteral("notes.txt"), true);
+    ASSERT_TRUE(TransferEnded(w));
     const QString local = Path(QStringLiteral("dl/notes.txt"));
     ASSERT_TRUE(QFile::exists(local));
     QFile copy(local);
@@ -205,7 +210,8 @@ TEST_P(DMLogTest, GuestCaseWithAnApostropheAndAnAttachmentFromCreationToDeletion
     op.Click("Command4");
     EXPECT_EQ(MsgBoxSeam::ShownTexts(),
               QStringList{"Once deleted, you will NOT be able to recover ! Are you sure to continue ?"});
-    EXPECT_TRUE(w->Attachments().isEmpty()) << TodaysLog().toStdString();
+    EXPECT_TRUE(TestSupport::WaitFor([w] { return w->Attachments().isEmpty(); })) << TodaysLog().toStdString();
+    ASSERT_TRUE(TransferEnded(w));
     EXPECT_EQ(op.Box("txtAttachment")->text(), QStringLiteral("0"));
     EXPECT_FALSE(QFile::exists(Remote(id, QStringLiteral("notes.txt"))));
     EXPECT_FALSE(TodaysLog().contains(FtpSecret));
@@ -218,9 +224,8 @@ TEST_P(DMLogTest, AListingEntryThatLeavesTheFolderIsNeverWritten)
     QDir().mkpath(Path(QStringLiteral("www/uploads/DMLog/1")));
     TestSupport::WriteFile(Path(QStringLiteral("www/uploads/DMLog/x")), "outside");
     TestSupport::WriteFile(Path(QStringLiteral("www/uploads/DMLog/1/ok.txt")), "inside");
-    QString local;
     for (const QString& name : {QStringLiteral("../x"), QStringLiteral(".."), QStringLiteral("..\\x")}) {
-        EXPECT_FALSE(w->DownloadAttachment(QStringLiteral("1"), name, &local)) << name.toStdString();
+        EXPECT_EQ(Download(w, QStringLiteral("1"), name), QString()) << name.toStdString();
         const DMLogFtp::Outcome direct = DMLogFtp::Download(
             DMLogFtp::CurrentSettings(10), QStringLiteral("1"), name, Path(QStringLiteral("dl")));
         EXPECT_FALSE(direct.ok);
@@ -229,8 +234,8 @@ TEST_P(DMLogTest, AListingEntryThatLeavesTheFolderIsNeverWritten)
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("dl/x"))));
     EXPECT_TRUE(TodaysLog().contains(QStringLiteral("Bad file name: ../x")));
     // A plain name of the same folder downloads.
-    ASSERT_TRUE(w->DownloadAttachment(QStringLiteral("1"), QStringLiteral("ok.txt"), &local));
-    EXPECT_EQ(local, QDir(Path(QStringLiteral("dl"))).absoluteFilePath(QStringLiteral("ok.txt")));
+    EXPECT_EQ(Download(w, QStringLiteral("1"), QStringLiteral("ok.txt")),
+              QDir(Path(QStringLiteral("dl"))).absoluteFilePath(QStringLiteral("ok.txt")));
     // The listing names the folder's files; a missing folder lists nothing.
     EXPECT_EQ(DMLogFtp::List(DMLogFtp::CurrentSettings(10), QStringLiteral("1")).names,
               QStringList{"ok.txt"});
@@ -255,7 +260,7 @@ TEST_P(DMLogTest, AnEntryOpenedWhileTheFileServiceIsDownKeepsItsAttachments)
     EXPECT_TRUE(op.Box("txtAttachment")->isReadOnly());
     op.Type("txtRoomNo", QStringLiteral("1103"));
     Attach(w, QStringLiteral("notes.txt"));
-    ASSERT_TRUE(w->cmdSave_Click()) << TodaysLog().toStdString();
+    ASSERT_TRUE(SaveAndUpload(w)) << TodaysLog().toStdString();
     const qint64 id = w->LastSavedId();
     ASSERT_TRUE(QFile::exists(Remote(id, QStringLiteral("notes.txt"))));
 
@@ -263,6 +268,7 @@ TEST_P(DMLogTest, AnEntryOpenedWhileTheFileServiceIsDownKeepsItsAttachments)
     ASSERT_EQ(SearchRow(w, QStringLiteral("1103")), QString::number(id));
     MsgBoxSeam::Clear();
     op.ClickRow("ListView1", 1, QString::number(id), true);
+    ASSERT_TRUE(TransferEnded(w));
     ASSERT_EQ(op.Label("lblLogID")->text(), QString::number(id));
     const QStringList told = MsgBoxSeam::ShownTexts();
     ASSERT_EQ(told.size(), 1);
@@ -276,7 +282,7 @@ TEST_P(DMLogTest, AnEntryOpenedWhileTheFileServiceIsDownKeepsItsAttachments)
     // Amended and saved while the service is still down: the count stays.
     op.Type("txtLocation", QStringLiteral("Lobby"));
     MsgBoxSeam::Clear();
-    ASSERT_TRUE(w->cmdSave_Click()) << TodaysLog().toStdString();
+    ASSERT_TRUE(SaveAndUpload(w)) << TodaysLog().toStdString();
     EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("DM Log ID :%1 Updated.").arg(id)});
     EXPECT_EQ(Rows(QStringLiteral("select sLocation,sAttachment from tbDMLog where ID=%1").arg(id)),
               QStringList{"Lobby|1"});
@@ -286,6 +292,7 @@ TEST_P(DMLogTest, AnEntryOpenedWhileTheFileServiceIsDownKeepsItsAttachments)
     ASSERT_EQ(SearchRow(w, QStringLiteral("1103")), QString::number(id));
     MsgBoxSeam::Clear();
     op.ClickRow("ListView1", 1, QString::number(id), true);
+    ASSERT_TRUE(TransferEnded(w));
     EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
     EXPECT_EQ(w->Attachments(), QStringList{"notes.txt"});
 }
@@ -300,7 +307,7 @@ TEST_P(DMLogTest, AnEntryOpenedFromAnOldListShowsAndKeepsWhatAnotherStationStore
     ASSERT_NE(w, nullptr);
     Hands op{w};
     op.Type("txtRoomNo", QStringLiteral("1105"));
-    ASSERT_TRUE(w->cmdSave_Click()) << TodaysLog().toStdString();
+    ASSERT_TRUE(SaveAndUpload(w)) << TodaysLog().toStdString();
     const qint64 id = w->LastSavedId();
     const QString entry = QString::number(id);
     ASSERT_EQ(SearchRow(w, QStringLiteral("1105")), entry);
@@ -320,23 +327,25 @@ TEST_P(DMLogTest, AnEntryOpenedFromAnOldListShowsAndKeepsWhatAnotherStationStore
 
     MsgBoxSeam::Clear();
     op.ClickRow("ListView1", 1, entry, true);
+    ASSERT_TRUE(TransferEnded(w));
     ASSERT_EQ(op.Label("lblLogID")->text(), entry);
     EXPECT_EQ(w->Attachments(), QStringList{QStringLiteral("other.txt")});
     EXPECT_EQ(op.Box("txtAttachment")->text(), QStringLiteral("1"));
     EXPECT_EQ(op.Control<QPlainTextEdit>("txtIncident")->toPlainText(), QStringLiteral("Seen by the night manager"));
     op.Type("txtLocation", QStringLiteral("Lobby"));
-    ASSERT_TRUE(w->cmdSave_Click()) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+    ASSERT_TRUE(SaveAndUpload(w)) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
     EXPECT_EQ(Rows(QStringLiteral("select sLocation,sAttachment,IncidentDetail from tbDMLog where ID=") + entry),
               QStringList{QStringLiteral("Lobby|1|Seen by the night manager")});
 
     // Opened again; amended elsewhere meanwhile: the Save is refused and says so.
     ASSERT_EQ(SearchRow(w, QStringLiteral("1105")), entry);
     op.ClickRow("ListView1", 1, entry, true);
+    ASSERT_TRUE(TransferEnded(w));
     ASSERT_NO_FATAL_FAILURE(elsewhere(
         QStringLiteral("UPDATE tbDMLog SET IncidentDetail = 'Guest moved to 1207' WHERE ID = ") + entry));
     op.Type("txtLocation", QStringLiteral("Pool"));
     MsgBoxSeam::Clear();
-    EXPECT_FALSE(w->cmdSave_Click());
+    EXPECT_FALSE(SaveAndUpload(w));
     const QStringList told = MsgBoxSeam::ShownTexts();
     ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
     EXPECT_TRUE(told.first().startsWith(QStringLiteral("DM Log ID :") + entry +
@@ -356,7 +365,7 @@ TEST_P(DMLogTest, AFailedUploadIsReportedAndKeepsTheFiles)
     Attach(w, QStringLiteral("room.jpg"));
     ftp_.Stop();
     MsgBoxSeam::Clear();
-    EXPECT_FALSE(w->cmdSave_Click());
+    EXPECT_FALSE(SaveAndUpload(w));
     const qint64 id = w->LastSavedId();
     ASSERT_GT(id, 0);
     const QStringList shown = MsgBoxSeam::ShownTexts();
@@ -388,7 +397,7 @@ TEST_P(DMLogTest, AnIdThatCannotBeReadKeepsTheAttachments)
     op.Type("txtRoomNo", QStringLiteral("1104"));
     Attach(w, QStringLiteral("lobby.jpg"));
     MsgBoxSeam::Clear();
-    EXPECT_FALSE(w->cmdSave_Click());
+    EXPECT_FALSE(SaveAndUpload(w));
     const QStringList shown = MsgBoxSeam::ShownTexts();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_FALSE(shown.first().contains(QStringLiteral("Created.")));
@@ -461,7 +470,7 @@ TEST_P(DMLogTest, TwoStationsCreatingEntriesAtOnceGetTheirOwnIds)
     ASSERT_NE(w, nullptr);
     Hands op{w};
     op.Type("txtRoomNo", QStringLiteral("1103"));
-    ASSERT_TRUE(w->cmdSave_Click()) << TodaysLog().toStdString();
+    ASSERT_TRUE(SaveAndUpload(w)) << TodaysLog().toStdString();
     const qint64 id = w->LastSavedId();
     EXPECT_EQ(Rows(QStringLiteral("select CreatedBy from tbDMLog where ID=%1").arg(id)),
               QStringList{"operator"});
@@ -523,8 +532,16 @@ TEST_P(DMLogTest, ATransferShowsItsProgressAndCanBeCancelled)
     Hands op{w};
     QDir().mkpath(Path(QStringLiteral("www/uploads/DMLog/7")));
     TestSupport::WriteFile(Path(QStringLiteral("www/uploads/DMLog/7/big.bin")), QByteArray(8 << 20, 'x'));
-    bool barShown = false, barWaited = true;
-    QTimer::singleShot(0, w, [&] {
+    // The download waits at the shut door of the file service until it is cancelled.
+    TestSupport::ServiceDoor door(ftp_.Port());
+    ASSERT_NE(door.Port(), 0);
+    Globals::Link.FTPPort = door.Port();
+    bool cancelled = false, barShown = false, barWaited = true;
+    QTimer hand;
+    QObject::connect(&hand, &QTimer::timeout, [&] {
+        if (cancelled || door.Waiting() == 0)
+            return;
+        cancelled = true;
         barShown = w->TransferRunning() && op.Control("prgTransfer")->isVisible() &&
                    op.Control("cmdCancelTransfer")->isVisible() && !op.Control("SSTab1")->isEnabled();
         // The bar moves for as long as the transfer runs: it is painted on the window's thread alone.
@@ -533,8 +550,10 @@ TEST_P(DMLogTest, ATransferShowsItsProgressAndCanBeCancelled)
         barWaited = TestSupport::WaitedForQtsThreadPool([&] { bar->render(&frame); });
         op.Click("cmdCancelTransfer");
     });
-    QString local;
-    EXPECT_FALSE(w->DownloadAttachment(QStringLiteral("7"), QStringLiteral("big.bin"), &local));
+    hand.start(0); // at every turn of the event loop
+    EXPECT_EQ(Download(w, QStringLiteral("7"), QStringLiteral("big.bin")), QString());
+    hand.stop();
+    EXPECT_TRUE(cancelled) << "the download never reached the file service";
     EXPECT_TRUE(barShown);
     EXPECT_FALSE(barWaited) << "a frame of the transfer's bar waited for Qt's thread pool";
     EXPECT_FALSE(w->TransferRunning());
@@ -544,8 +563,75 @@ TEST_P(DMLogTest, ATransferShowsItsProgressAndCanBeCancelled)
     // Nothing half-written is left behind.
     EXPECT_TRUE(QDir(Path(QStringLiteral("dl"))).entryList(QDir::Files | QDir::Hidden).isEmpty());
     // Not cancelled, it arrives whole.
-    ASSERT_TRUE(w->DownloadAttachment(QStringLiteral("7"), QStringLiteral("big.bin"), &local));
+    Globals::Link.FTPPort = ftp_.Port();
+    const QString local = Download(w, QStringLiteral("7"), QStringLiteral("big.bin"));
+    ASSERT_FALSE(local.isEmpty());
     EXPECT_EQ(QFileInfo(local).size(), 8 << 20);
+}
+
+// The window manager's close given while a transfer waits for the file service: the window stays
+// until the transfer's answer and closes then, never under it. A download is cancelled for the
+// close (nothing opened, nothing told); an upload ends first and tells its outcome.
+TEST_P(DMLogTest, AWindowClosedDuringATransferClosesOnceItsAnswerHasCome)
+{
+    TestSupport::ServiceDoor door(ftp_.Port());
+    ASSERT_NE(door.Port(), 0);
+    const struct {
+        const char* name;
+        // Readies a window for its transfer (the file service reached directly), and starts it.
+        std::function<void(frmDM*)> ready;
+        std::function<void(frmDM*)> start;
+        bool stores; // the transfer ends (the door opened) before the window closes
+    } cases[] = {
+        {"a download",
+         [&](frmDM* w) {
+             Hands op{w};
+             op.Type("txtRoomNo", QStringLiteral("1106"));
+             Attach(w, QStringLiteral("notes.txt"));
+             ASSERT_TRUE(SaveAndUpload(w)) << TodaysLog().toStdString();
+             ASSERT_EQ(SearchRow(w, QStringLiteral("1106")), QString::number(w->LastSavedId()));
+             op.ClickRow("ListView1", 1, QString::number(w->LastSavedId()), true);
+             ASSERT_TRUE(TransferEnded(w));
+             ASSERT_EQ(w->Attachments(), QStringList{QStringLiteral("notes.txt")});
+         },
+         [](frmDM* w) { Hands{w}.ClickRow("lstviewFile", 0, QStringLiteral("notes.txt"), true); }, false},
+        {"the Save's upload",
+         [&](frmDM* w) {
+             Hands{w}.Type("txtRoomNo", QStringLiteral("1107"));
+             Attach(w, QStringLiteral("room.jpg"));
+         },
+         [](frmDM* w) { Hands{w}.Click("cmdSave"); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<frmDM> w(Open());
+        ASSERT_FALSE(w.isNull());
+        Globals::Link.FTPPort = ftp_.Port();
+        ASSERT_NO_FATAL_FAILURE(c.ready(w));
+        Globals::Link.FTPPort = door.Port();
+        door.Shut();
+        opened_.clear();
+        MsgBoxSeam::Clear();
+        c.start(w);
+        ASSERT_TRUE(TestSupport::WaitFor([&] { return door.Waiting() > 0; })) << "the transfer never reached the service";
+        ASSERT_TRUE(w->TransferRunning());
+        EXPECT_FALSE(WindowManager::Close(w)) << "the window closed under its transfer";
+        ASSERT_FALSE(w.isNull());
+        EXPECT_TRUE(w->isVisible());
+        if (c.stores)
+            door.Open();
+        EXPECT_TRUE(TestSupport::WaitFor([&] { return w.isNull(); }, 60000)) << "the window never closed";
+        if (c.stores) {
+            const QStringList id = Rows(QStringLiteral("select ID from tbDMLog where Room = '1107'"));
+            ASSERT_EQ(id.size(), 1);
+            EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("DM Log ID :%1 Created.").arg(id.first())});
+            EXPECT_TRUE(QFile::exists(Remote(id.first().toLongLong(), QStringLiteral("room.jpg"))));
+        } else {
+            EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+            EXPECT_TRUE(opened_.isEmpty());
+        }
+    }
+    Globals::Link.FTPPort = ftp_.Port();
 }
 
 TEST_P(DMLogTest, AServiceThatNeverAnswersTimesOut)
@@ -694,7 +780,7 @@ TEST_P(DMLogTest, InterDepartmentCaseAndTheEnquiryOpener)
     const QString dept = op.Combo("cboChooseDept")->currentText();
     op.Type("txtLocation1", QStringLiteral("Staff's canteen"));
     op.Combo("cboRequest")->setEditText(QStringLiteral("Night manager"));
-    ASSERT_TRUE(w->cmdSave_Click());
+    ASSERT_TRUE(SaveAndUpload(w));
     const qint64 id = w->LastSavedId();
     EXPECT_EQ(
         Rows(QStringLiteral("select Room,GuestName,sLocation,bRoom,sAttachment from tbDMLog where ID=%1")
@@ -705,6 +791,7 @@ TEST_P(DMLogTest, InterDepartmentCaseAndTheEnquiryOpener)
     op.Click("optLocation_0");
     w->ShowTab(1);
     op.ClickRow("ListView1", 1, QString::number(id), true);
+    ASSERT_TRUE(TransferEnded(w));
     EXPECT_EQ(w->EntryMode(), QStringLiteral("InterDept"));
     EXPECT_EQ(op.Box("txtLocation1")->text(), QStringLiteral("Staff's canteen"));
     EXPECT_EQ(op.Combo("cboRequest")->currentText(), QStringLiteral("Night manager"));
@@ -744,7 +831,7 @@ TEST_P(DMLogTest, TheSearchAndItsPrintOutHoldBothEndsOfTheirRange)
         op.Control<QDateEdit>("DTIncidentDate")->setDate(e.day);
         op.Control<QTimeEdit>("DTIncidentTime")->setTime(e.time);
         MsgBoxSeam::Clear();
-        ASSERT_TRUE(w->cmdSave_Click()) << e.room << " " << TodaysLog().toStdString();
+        ASSERT_TRUE(SaveAndUpload(w)) << e.room << " " << TodaysLog().toStdString();
     }
 
     // The first moment of the first day and the last second of the last day are in the range.
@@ -799,7 +886,7 @@ TEST_P(DMLogTest, ANewEntrySavedClosedOrCancelledCarriesItsStamp)
             op.Type("txtLocation1", QStringLiteral("Loading bay"));
         }
         op.Pick("cboStatus", QString::fromLatin1(c.status));
-        ASSERT_TRUE(w->cmdSave_Click()) << TodaysLog().toStdString();
+        ASSERT_TRUE(SaveAndUpload(w)) << TodaysLog().toStdString();
         EXPECT_EQ(
             Rows(QStringLiteral("select sStatus, coalesce(ClosedBy,''), case when ClosedDate is null then 0 "
                                 "else 1 end, coalesce(CancelledBy,''), case when CancelledDate is null "
@@ -817,17 +904,19 @@ TEST_P(DMLogTest, AttachmentsOpenFromAFolderOfTheUsersOwnAndAFailureIsTold)
     Hands op{w};
     op.Type("txtRoomNo", QStringLiteral("1105"));
     Attach(w, QStringLiteral("notes.txt"));
-    ASSERT_TRUE(w->cmdSave_Click()) << TodaysLog().toStdString();
+    ASSERT_TRUE(SaveAndUpload(w)) << TodaysLog().toStdString();
     const QString id = QString::number(w->LastSavedId());
     w->ShowTab(1);
     op.Pick("cboChooseProperty", QStringLiteral("All"));
     EXPECT_EQ(SearchRow(w, QStringLiteral("1105")), id);
     op.ClickRow("ListView1", 1, id, true);
+    ASSERT_TRUE(TransferEnded(w));
     ASSERT_EQ(w->Attachments(), QStringList{"notes.txt"});
 
     // Opened: downloaded into a folder of this session that only its owner may enter.
     MsgBoxSeam::Clear();
     op.ClickRow("lstviewFile", 0, QStringLiteral("notes.txt"), true);
+    ASSERT_TRUE(TransferEnded(w));
     ASSERT_EQ(opened_.size(), 1) << TodaysLog().toStdString();
     const QFileInfo local(opened_.first().toLocalFile());
     EXPECT_TRUE(local.exists());
@@ -846,6 +935,7 @@ TEST_P(DMLogTest, AttachmentsOpenFromAFolderOfTheUsersOwnAndAFailureIsTold)
     frmDM::SetFileOpener([](const QUrl&) { return false; });
     MsgBoxSeam::Clear();
     op.ClickRow("lstviewFile", 0, QStringLiteral("notes.txt"), true);
+    ASSERT_TRUE(TransferEnded(w));
     QStringList shown = MsgBoxSeam::ShownTexts();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(
@@ -862,6 +952,7 @@ TEST_P(DMLogTest, AttachmentsOpenFromAFolderOfTheUsersOwnAndAFailureIsTold)
     ftp_.Stop();
     MsgBoxSeam::Clear();
     op.ClickRow("lstviewFile", 0, QStringLiteral("notes.txt"), true);
+    ASSERT_TRUE(TransferEnded(w));
     shown = MsgBoxSeam::ShownTexts();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown.first().startsWith(
@@ -924,7 +1015,7 @@ TEST_P(DMLogTest, ExitWaitsForAnAttachmentUpload)
     });
     ticker.start(0);
     MsgBoxSeam::Clear();
-    ASSERT_TRUE(w->cmdSave_Click()) << TodaysLog().toStdString();
+    ASSERT_TRUE(SaveAndUpload(w)) << TodaysLog().toStdString();
     ticker.stop();
     ASSERT_TRUE(asked) << "the upload never ran the event loop";
     EXPECT_TRUE(toldAtExit.startsWith(QStringLiteral("The DM Log window is sending or deleting attachments")))

@@ -340,7 +340,7 @@ TEST_P(DMLogSaveFaults, AnUploadBrokenBetweenTwoFilesIsFinishedByTheNextSaveWith
     });
     watch.start(0);
     MsgBoxSeam::Clear();
-    EXPECT_FALSE(w->cmdSave_Click());
+    EXPECT_FALSE(SaveAndUpload(w));
     watch.stop();
     EXPECT_GT(ticks, 0) << "the events stopped while the window uploaded";
     EXPECT_FALSE(ftp_.IsRunning());
@@ -362,7 +362,7 @@ TEST_P(DMLogSaveFaults, AnUploadBrokenBetweenTwoFilesIsFinishedByTheNextSaveWith
     const QString notes = Path(QStringLiteral("www/uploads/DMLog/%1/notes.txt").arg(id));
     const QDateTime notesWritten = QFileInfo(notes).lastModified();
     MsgBoxSeam::Clear();
-    ASSERT_TRUE(w->cmdSave_Click()) << TodaysLog().toStdString();
+    ASSERT_TRUE(SaveAndUpload(w)) << TodaysLog().toStdString();
     EXPECT_EQ(MsgBoxSeam::ShownTexts(), QStringList{QStringLiteral("DM Log ID :%1 Updated.").arg(id)});
     EXPECT_EQ(Rows(QStringLiteral("select count(*) from tbDMLog")).value(0).toInt(), entriesBefore + 1);
     EXPECT_EQ(Rows(QStringLiteral("select Room,GuestName,sAttachment from tbDMLog where ID=%1").arg(id)),

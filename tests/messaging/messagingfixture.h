@@ -173,6 +173,31 @@ protected:
         }
         return w;
     }
+    // The log's transfer waited for: its answer has come and what follows it is done (a box it
+    // brings up answered as MsgBoxSeam says).
+    static bool TransferEnded(frmDM* w)
+    {
+        return TestSupport::WaitFor([w] { return !w->TransferRunning(); }, 120000);
+    }
+    // The log's Save once its upload has answered: true when the entry was stored and every file
+    // it listed reached the file server.
+    static bool SaveAndUpload(frmDM* w) { return w->cmdSave_Click() && TransferEnded(w) && w->LocalAttachments().isEmpty(); }
+    // One attachment downloaded through the window: its local path, or "" once the download has
+    // said why not (*why).
+    static QString Download(frmDM* w, const QString& logId, const QString& name, QString* why = nullptr)
+    {
+        bool answered = false;
+        QString path;
+        const bool started = w->DownloadAttachment(logId, name, [&](const QString& local, const QString& failure) {
+            answered = true;
+            path = local;
+            if (why)
+                *why = failure;
+        });
+        EXPECT_TRUE(started) << "another transfer ran";
+        EXPECT_TRUE(TestSupport::WaitFor([&] { return answered; }, 120000)) << "the download never answered";
+        return path;
+    }
     static QStringList Rows(const QString& sql)
     {
         return TestSupport::DbRows(sql);
