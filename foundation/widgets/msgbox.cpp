@@ -5,6 +5,7 @@
 #include "foundation/errors.h"
 #include "foundation/readresult.h"
 #include "foundation/stationworker.h"
+#include "foundation/widgets/dateboxes.h"
 #include "foundation/widgets/formcaptions.h"
 #include "foundation/widgets/heldcommands.h"
 #include "foundation/widgets/heldplaces.h"
@@ -469,13 +470,14 @@ private:
     }
 };
 
-// The guards of the modal dialogs and of the windows that go, on the application as soon as
-// there is one.
+// The guards of the modal dialogs and of the windows that go, and the date and number boxes'
+// menu that runs no loop of its own, on the application as soon as there is one.
 void InstallModalGuard()
 {
     QCoreApplication* app = QCoreApplication::instance();
     app->installEventFilter(new Module_Common::ModalGuard(app));
     app->installEventFilter(new WindowsGoing(app));
+    DateBoxes::InstallBoxMenu();
 }
 Q_COREAPP_STARTUP_FUNCTION(InstallModalGuard)
 

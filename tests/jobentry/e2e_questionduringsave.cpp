@@ -5,7 +5,8 @@
 // window with what was typed, Yes closes it). Likewise a question another window asks when its
 // command is given while the job is sent (the lost item's claim, an assigned room's new attendant,
 // clearing a property's assignments, another attendant's roster over one not saved): the notice
-// goes out while it stands, and Yes then does the command.
+// goes out while it stands, and Yes then does the command. So do the pickers and dialogs another
+// window's command opens, the main window's pop-ups and a date box's menu.
 #include "jobentrylinkfixture.h"
 #include "roaddb.h"
 #include "windowmanager.h"
@@ -31,6 +32,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDateEdit>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QLineEdit>
@@ -105,7 +108,10 @@ protected:
             return CallCenterServer::Fault::None;
         });
         QObject::connect(&h.timer, &QTimer::timeout, [&h, noticed, asks, use] {
-            QWidget* standing = QApplication::activeModalWidget();
+            // (A menu a box opens stands over any window.)
+            QWidget* standing = QApplication::activePopupWidget();
+            if (!standing)
+                standing = QApplication::activeModalWidget();
             if (!standing || !standing->isVisible())
                 return;
             if (!asks(standing)) {
@@ -143,8 +149,8 @@ protected:
         ClickSend(sender);
         EXPECT_TRUE(TestSupport::WaitFor(
             [&] {
-                return h.answered && !QApplication::activeModalWidget() && !Module_Common::HeldInput::Pending() &&
-                       other && done(other);
+                return h.answered && !QApplication::activeModalWidget() && !QApplication::activePopupWidget() &&
+                       !Module_Common::HeldInput::Pending() && other && done(other);
             },
             30000));
         HandOff(h, noticesBefore, sendingWindow);
@@ -561,6 +567,9 @@ TEST_P(QuestionDuringSave, AJobSavedWhileAnotherWindowsDialogStandsIsAnnouncedBe
         };
     };
     const auto escape = [](QWidget* w) { QTest::keyClick(Focused(w), Qt::Key_Escape); };
+    // Assign Room's date, and the day it showed before its menu's Step down.
+    const auto dateBox = [](QWidget* w) { return w->findChild<QDateEdit*>(QStringLiteral("DTPicker1")); };
+    QDate dayShown;
     const struct {
         const char* name;
         // Opens the other window, ready for its command; returns it.
@@ -598,6 +607,24 @@ TEST_P(QuestionDuringSave, AJobSavedWhileAnotherWindowsDialogStandsIsAnnouncedBe
          },
          click("Command1"), "QFileDialog", [&](QWidget* box) { TypeFileName(box, sound); },
          [&](QWidget* w) { return w->findChild<QLineEdit*>(QStringLiteral("txtNewJobAlert"))->text() == sound; }},
+        {"a date box's menu (the Menu key), then its Step down by its key",
+         [&] {
+             QWidget* w = OpenAssignments();
+             dayShown = dateBox(w)->date();
+             return w;
+         },
+         [&](QWidget* w) {
+             // The Menu key on the focused box: the window system gives it as the focused
+             // widget's context menu event.
+             if (!Keyboard::Focus(dateBox(w)))
+                 return;
+             QWidget* box = QApplication::focusWidget();
+             QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, box->rect().center(),
+                                       box->mapToGlobal(box->rect().center()));
+             QCoreApplication::sendEvent(box, &menuKey);
+         },
+         "QMenu", [](QWidget* menu) { QTest::keyClick(menu, Qt::Key_D); },
+         [&](QWidget* w) { return dateBox(w)->date() < dayShown; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
