@@ -1,12 +1,8 @@
 // The program's date and time boxes.
 #include "foundation/widgets/dateboxes.h"
 
-#include <QAction>
-#include <QContextMenuEvent>
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
@@ -60,85 +56,7 @@ bool LeaveOnTab(QEvent* event, const std::function<bool(bool)>& leave, const std
     return otherwise(event);
 }
 
-// The steps a box can take now (a protected part of every box, asked as its own menu asks it).
-QAbstractSpinBox::StepEnabled StepsOf(const QAbstractSpinBox* box)
-{
-    struct Steps : QAbstractSpinBox {
-        using QAbstractSpinBox::stepEnabled;
-    };
-    return (box->*&Steps::stepEnabled)();
-}
-
-// A box's menu as Qt makes it (its line's editing entries, Select All of the value, Step up and
-// Step down, each enabled as Qt enables it, the texts Qt's own), opened with popup() in place of
-// Qt's exec(): its entry is done as it is chosen.
-class BoxMenu : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::ContextMenu)
-            return false;
-        auto* box = qobject_cast<QAbstractSpinBox*>(watched);
-        if (!box || !box->isEnabled() || box->contextMenuPolicy() != Qt::DefaultContextMenu)
-            return false;
-        return Open(box, static_cast<QContextMenuEvent*>(event));
-    }
-
-private:
-    static QString Text(const char* text) { return QCoreApplication::translate("QAbstractSpinBox", text); }
-
-    static bool Open(QAbstractSpinBox* box, QContextMenuEvent* event)
-    {
-        auto* line = box->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
-        QMenu* menu = line ? line->createStandardContextMenu() : nullptr;
-        if (!menu)
-            return false;
-        // The box's Select All selects its value (not a prefix or a suffix), in place of the line's
-        // (the one action that calls the line's selectAll, connected by name or by address).
-        QAction* lineSelectAll = nullptr;
-        for (QAction* action : menu->actions())
-            if (QObject::disconnect(action, SIGNAL(triggered()), line, SLOT(selectAll())) ||
-                QObject::disconnect(action, &QAction::triggered, line, &QLineEdit::selectAll))
-                lineSelectAll = action;
-        auto* selectAll = new QAction(Text("&Select All"), menu);
-        selectAll->setShortcut(QKeySequence::SelectAll);
-        menu->insertAction(lineSelectAll, selectAll);
-        if (lineSelectAll)
-            menu->removeAction(lineSelectAll);
-        menu->addSeparator();
-        const QAbstractSpinBox::StepEnabled steps = StepsOf(box);
-        QAction* up = menu->addAction(Text("&Step up"));
-        up->setEnabled(steps & QAbstractSpinBox::StepUpEnabled);
-        QAction* down = menu->addAction(Text("Step &down"));
-        down->setEnabled(steps & QAbstractSpinBox::StepDownEnabled);
-        menu->addSeparator();
-        QObject::connect(selectAll, &QAction::triggered, box, &QAbstractSpinBox::selectAll);
-        QObject::connect(up, &QAction::triggered, box, [box] { box->stepBy(1); });
-        QObject::connect(down, &QAction::triggered, box, [box] { box->stepBy(-1); });
-        // Where Qt puts it: at the pointer, or for the Menu key over the middle of the box.
-        const QPoint at = event->reason() == QContextMenuEvent::Mouse
-                              ? event->globalPos()
-                              : box->mapToGlobal(QPoint(event->pos().x(), 0)) + QPoint(box->width() / 2, box->height() / 2);
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(at);
-        event->accept();
-        return true;
-    }
-};
-
 } // namespace
-
-void InstallBoxMenu()
-{
-    static QPointer<QObject> installed;
-    if (installed || !qApp)
-        return;
-    installed = new BoxMenu(qApp);
-    qApp->installEventFilter(installed);
-}
 
 void SelectSectionOnClick(QDateTimeEdit* box)
 {

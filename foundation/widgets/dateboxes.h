@@ -11,21 +11,14 @@
 // Tab and Shift+Tab leave the box for the next or the previous control, as in every other box
 // (a bare Qt box takes them to its next or previous part, so a time typed after a Tab went into
 // the year); the parts are reached by typing (a full part moves on to the next), the separators
-// ("/", ":"), the arrow keys and a click.
-//
-// The right button's menu of every date, time or number box (the Menu key's too) is Qt's own, its
-// entries and what they do, but it stands without a loop of its own: what another window waits
-// for (a job sent to the call-center server) goes on, and ends, while it is open, and the entry
-// chosen is done then. Everything else is Qt's own behaviour.
+// ("/", ":"), the arrow keys and a click. Their menu (the right button's, the Menu key's) is Qt's
+// own, standing without a loop of its own (foundation/widgets/ownmenus.h). Everything else is Qt's
+// own behaviour.
 #include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QTimeEdit>
 
 namespace DateBoxes {
-
-// Gives every date, time and number box of the program the menu above (once; the program's
-// own set-up does it as it starts).
-void InstallBoxMenu();
 
 // Gives the box the click behaviour above (the boxes below do it themselves).
 void SelectSectionOnClick(QDateTimeEdit* box);

@@ -5,10 +5,10 @@
 #include "foundation/errors.h"
 #include "foundation/readresult.h"
 #include "foundation/stationworker.h"
-#include "foundation/widgets/dateboxes.h"
 #include "foundation/widgets/formcaptions.h"
 #include "foundation/widgets/heldcommands.h"
 #include "foundation/widgets/heldplaces.h"
+#include "foundation/widgets/ownmenus.h"
 #include "foundation/widgets/waitnotice.h"
 #include "foundation/widgets/sharedwindows.h"
 
@@ -470,14 +470,14 @@ private:
     }
 };
 
-// The guards of the modal dialogs and of the windows that go, and the date and number boxes'
-// menu that runs no loop of its own, on the application as soon as there is one.
+// The guards of the modal dialogs and of the windows that go, and Qt's menus made again to run no
+// loop of their own, on the application as soon as there is one.
 void InstallModalGuard()
 {
     QCoreApplication* app = QCoreApplication::instance();
     app->installEventFilter(new Module_Common::ModalGuard(app));
     app->installEventFilter(new WindowsGoing(app));
-    DateBoxes::InstallBoxMenu();
+    OwnMenus::Install();
 }
 Q_COREAPP_STARTUP_FUNCTION(InstallModalGuard)
 

@@ -6,7 +6,7 @@
 // command is given while the job is sent (the lost item's claim, an assigned room's new attendant,
 // clearing a property's assignments, another attendant's roster over one not saved): the notice
 // goes out while it stands, and Yes then does the command. So do the pickers and dialogs another
-// window's command opens, the main window's pop-ups and a date box's menu.
+// window's command opens, the main window's pop-ups, a date box's menu and a scroll bar's.
 #include "jobentrylinkfixture.h"
 #include "roaddb.h"
 #include "windowmanager.h"
@@ -40,6 +40,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QElapsedTimer>
 #include <QFile>
@@ -570,6 +571,10 @@ TEST_P(QuestionDuringSave, AJobSavedWhileAnotherWindowsDialogStandsIsAnnouncedBe
     // Assign Room's date, and the day it showed before its menu's Step down.
     const auto dateBox = [](QWidget* w) { return w->findChild<QDateEdit*>(QStringLiteral("DTPicker1")); };
     QDate dayShown;
+    // Assign Room's list of rooms, its scroll bar across.
+    const auto roomsAcross = [](QWidget* w) {
+        return w->findChild<QTreeWidget*>(QStringLiteral("lstAssignRoom"))->horizontalScrollBar();
+    };
     const struct {
         const char* name;
         // Opens the other window, ready for its command; returns it.
@@ -625,6 +630,30 @@ TEST_P(QuestionDuringSave, AJobSavedWhileAnotherWindowsDialogStandsIsAnnouncedBe
          },
          "QMenu", [](QWidget* menu) { QTest::keyClick(menu, Qt::Key_D); },
          [&](QWidget* w) { return dateBox(w)->date() < dayShown; }},
+        {"a list's scroll bar's menu (the right button), then its Right edge by the keys",
+         [&] {
+             // Made narrow, as a person makes it.
+             QWidget* w = OpenAssignments();
+             w->resize(w->minimumSizeHint().width(), w->height());
+             EXPECT_TRUE(TestSupport::WaitFor([&] { return roomsAcross(w)->isVisible(); }))
+                 << "the list of rooms does not scroll across";
+             roomsAcross(w)->setValue(0);
+             return w;
+         },
+         [&](QWidget* w) {
+             QScrollBar* bar = roomsAcross(w);
+             const QPoint at = bar->rect().center();
+             QContextMenuEvent rightButton(QContextMenuEvent::Mouse, at, bar->mapToGlobal(at));
+             QCoreApplication::sendEvent(bar, &rightButton);
+         },
+         "QMenu",
+         [](QWidget* menu) {
+             // Scroll here, Left edge, Right edge.
+             for (int i = 0; i < 3; ++i)
+                 QTest::keyClick(menu, Qt::Key_Down);
+             QTest::keyClick(menu, Qt::Key_Return);
+         },
+         [&](QWidget* w) { return roomsAcross(w)->value() == roomsAcross(w)->maximum(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,326 @@
+// The menus of the date, time and number boxes (the right button's, the Menu key's) and of the
+// scroll bars (the right button's): the entries Qt's own menu shows, each enabled as there, and
+// what each does, the same as Qt's; but the menu stands once the request has been handled (no
+// loop of its own), and the entry chosen by its keys is done then.
+#include "foundation/widgets/dateboxes.h"
+#include "keyboard.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace test_ownmenus {
+
+// Qt's own menus (the handlers, which open them with a loop of their own).
+struct QtBox : QAbstractSpinBox {
+    using QAbstractSpinBox::contextMenuEvent;
+};
+struct QtBar : QScrollBar {
+    using QScrollBar::contextMenuEvent;
+};
+void QtHandles(QWidget* w, QContextMenuEvent* request)
+{
+    if (auto* box = qobject_cast<QAbstractSpinBox*>(w))
+        (box->*&QtBox::contextMenuEvent)(request);
+    else if (auto* bar = qobject_cast<QScrollBar*>(w))
+        (bar->*&QtBar::contextMenuEvent)(request);
+}
+
+// An entry of a menu as the person sees it.
+struct Entry {
+    QString text;
+    bool enabled = false;
+    QString keys;
+};
+
+std::vector<Entry> EntriesOf(const QMenu* menu)
+{
+    std::vector<Entry> entries;
+    for (const QAction* a : menu->actions())
+        entries.push_back({a->isSeparator() ? QStringLiteral("----") : a->text(), a->isEnabled(),
+                           a->shortcut().toString()});
+    return entries;
+}
+
+std::string Listed(const std::vector<Entry>& entries)
+{
+    QStringList all;
+    for (const Entry& e : entries)
+        all << e.text + (e.keys.isEmpty() ? QString() : QStringLiteral(" [") + e.keys + QLatin1Char(']')) +
+                   (e.enabled ? QString() : QStringLiteral(" (greyed)"));
+    return all.join(QStringLiteral(" | ")).toStdString();
+}
+
+// What the box shows and what the person has after the menu: its text, the part selected, the
+// clipboard.
+struct Outcome {
+    QString text;
+    QString selected;
+    QString clipboard;
+};
+
+std::string Said(const Outcome& o)
+{
+    return QStringLiteral("shows \"%1\", \"%2\" selected, \"%3\" on the clipboard")
+        .arg(o.text, o.selected, o.clipboard)
+        .toStdString();
+}
+
+Outcome OutcomeOf(QWidget* w)
+{
+    QString shown;
+    if (auto* box = qobject_cast<QAbstractSpinBox*>(w))
+        shown = box->text();
+    else if (auto* bar = qobject_cast<QScrollBar*>(w))
+        shown = QString::number(bar->value());
+    auto* line = w->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+    return {shown, line ? line->selectedText() : QString(), QGuiApplication::clipboard()->text()};
+}
+
+// The entry whose text is `entry` chosen by the keys (Down to it, Enter); none (""): Esc.
+void Choose(QMenu* menu, const QString& entry)
+{
+    if (entry.isEmpty()) {
+        QTest::keyClick(menu, Qt::Key_Escape);
+        return;
+    }
+    for (qsizetype i = 0; i <= menu->actions().size(); ++i) {
+        if (menu->activeAction() && menu->activeAction()->text() == entry) {
+            QTest::keyClick(menu, Qt::Key_Return);
+            return;
+        }
+        QTest::keyClick(menu, Qt::Key_Down);
+    }
+    ADD_FAILURE() << "no entry " << entry.toStdString() << " to go to";
+    QTest::keyClick(menu, Qt::Key_Escape);
+}
+
+// The Menu key on the focused box, as the window system gives it (the context menu's event of
+// the focused widget).
+QContextMenuEvent MenuKeyAt(QWidget* w)
+{
+    return QContextMenuEvent(QContextMenuEvent::Keyboard, w->rect().center(), w->mapToGlobal(w->rect().center()));
+}
+
+struct Seen {
+    std::vector<Entry> entries;
+    Outcome outcome;
+};
+
+// A widget as a case makes it, on show (a box with the keyboard, the keys of the case given to it
+// first).
+std::unique_ptr<QWidget> Ready(const std::function<QWidget*()>& make, const std::vector<Keyboard::Stroke>& before)
+{
+    std::unique_ptr<QWidget> w(make());
+    w->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    if (w->focusPolicy() != Qt::NoFocus) {
+        EXPECT_TRUE(Keyboard::Focus(w.get()));
+        Keyboard::Press(before);
+    }
+    QGuiApplication::clipboard()->setText(QStringLiteral("(before)"));
+    return w;
+}
+
+// The request for the menu: the Menu key on a box (the window system gives it as the focused
+// widget's context menu event), the right button elsewhere, at `at`.
+QContextMenuEvent Request(QWidget* w, const QPoint& at)
+{
+    if (w->focusPolicy() != Qt::NoFocus)
+        return MenuKeyAt(Keyboard::Focused());
+    return QContextMenuEvent(QContextMenuEvent::Mouse, at, w->mapToGlobal(at));
+}
+
+// Qt's own menu: the entry chosen while its loop runs.
+Seen QtsMenu(QWidget* w, const QPoint& at, const QString& entry)
+{
+    Seen seen;
+    QTimer::singleShot(0, w, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        seen.entries = EntriesOf(menu);
+        Choose(menu, entry);
+    });
+    QContextMenuEvent request = Request(w, at);
+    QtHandles(w, &request);
+    QApplication::processEvents();
+    seen.outcome = OutcomeOf(w);
+    return seen;
+}
+
+// The program's menu: it stands once the request has been handled; the entry chosen then.
+Seen ProgramsMenu(QWidget* w, const QPoint& at, const QString& entry)
+{
+    Seen seen;
+    bool aLoopOfItsOwn = false;
+    QTimer::singleShot(0, w, [&] {
+        // Run while the request was still being handled: the menu's own loop.
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            aLoopOfItsOwn = true;
+            popup->close();
+        }
+    });
+    QContextMenuEvent request = Request(w, at);
+    QCoreApplication::sendEvent(w->focusPolicy() != Qt::NoFocus ? Keyboard::Focused() : w, &request);
+    EXPECT_FALSE(aLoopOfItsOwn) << "the menu ran a loop of its own";
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    EXPECT_NE(menu, nullptr) << "the request left no menu standing";
+    if (!menu)
+        return seen;
+    seen.entries = EntriesOf(menu);
+    Choose(menu, entry);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+    QApplication::processEvents();
+    seen.outcome = OutcomeOf(w);
+    return seen;
+}
+
+struct Case {
+    const char* name;
+    std::function<QWidget*()> make;
+    std::vector<Keyboard::Stroke> before;
+    QPoint at; // where the right button asks (a box is asked by the Menu key)
+    const char* entry;
+    // What the widget then shows (a scroll bar its value), selected in it, and on the clipboard.
+    Outcome after;
+};
+
+// Each case twice, by Qt's own menu and by the program's: the same entries, and the same done.
+void LikeQts(const std::vector<Case>& cases)
+{
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString entry = QString::fromUtf8(c.entry);
+        Seen qts;
+        {
+            auto w = Ready(c.make, c.before);
+            qts = QtsMenu(w.get(), c.at, entry);
+        }
+        ASSERT_FALSE(qts.entries.empty()) << "Qt's own menu never stood";
+        EXPECT_EQ(Said(qts.outcome), Said(c.after)) << "Qt's own menu";
+        Seen programs;
+        {
+            auto w = Ready(c.make, c.before);
+            programs = ProgramsMenu(w.get(), c.at, entry);
+        }
+        EXPECT_EQ(Listed(programs.entries), Listed(qts.entries));
+        EXPECT_EQ(Said(programs.outcome), Said(qts.outcome));
+    }
+}
+
+QSpinBox* Count(int value, int top)
+{
+    auto* box = new QSpinBox();
+    box->setRange(0, top);
+    box->setPrefix(QStringLiteral("No. "));
+    box->setSuffix(QStringLiteral(" pcs"));
+    box->setValue(value);
+    return box;
+}
+
+} // namespace test_ownmenus
+
+using namespace test_ownmenus;
+
+TEST(BoxMenu, ShowsAndDoesWhatQtsOwnDoesWithoutALoopOfItsOwn)
+{
+    const QDate day(2025, 3, 14);
+    const QPoint none;
+    LikeQts({
+        {"Step up on a number", [] { return Count(5, 10); }, {}, none, "&Step up", {"No. 6 pcs", "6", "(before)"}},
+        {"Step down on a number", [] { return Count(5, 10); }, {}, none, "Step &down", {"No. 4 pcs", "4", "(before)"}},
+        {"Step up greyed at the top", [] { return Count(10, 10); }, {}, none, "Step &down", {"No. 9 pcs", "9", "(before)"}},
+        {"Select All of the value, not its prefix and suffix", [] { return Count(5, 10); }, {}, none, "&Select All",
+         {"No. 5 pcs", "5", "(before)"}},
+        {"Copy of the value selected", [] { return Count(7, 10); }, {{nullptr, Qt::Key_A, Qt::ControlModifier}}, none,
+         "&Copy\tCtrl+C", {"No. 7 pcs", "7", "7"}},
+        {"Esc: nothing done", [] { return Count(5, 10); }, {}, none, "", {"No. 5 pcs", "", "(before)"}},
+        {"Step down greyed at a date's first day",
+         [day] {
+             auto* box = new DateBoxes::DateBox();
+             box->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+             box->setMinimumDate(day);
+             box->setDate(day);
+             return static_cast<QWidget*>(box);
+         },
+         {}, none, "&Step up", {"15/03/2025", "15", "(before)"}},
+        {"Step down on a time",
+         [] {
+             auto* box = new DateBoxes::TimeBox();
+             box->setDisplayFormat(QStringLiteral("HH:mm"));
+             box->setTime(QTime(9, 30));
+             return static_cast<QWidget*>(box);
+         },
+         {}, none, "Step &down", {"08:30", "08", "(before)"}},
+        {"a read-only date and time: no step, Select All",
+         [day] {
+             auto* box = new DateBoxes::DateTimeBox();
+             box->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm"));
+             box->setDateTime(QDateTime(day, QTime(8, 0)));
+             box->setReadOnly(true);
+             return static_cast<QWidget*>(box);
+         },
+         {}, none, "&Select All", {"14/03/2025 08:00", "14/03/2025 08:00", "(before)"}},
+    });
+}
+
+namespace test_ownmenus {
+
+// A scroll bar of 0 to 100 standing at 50 (a page of 10, a step of 1), as a list's.
+QScrollBar* ListBar(Qt::Orientation way)
+{
+    auto* bar = new QScrollBar(way);
+    bar->setRange(0, 100);
+    bar->setPageStep(10);
+    bar->setSingleStep(1);
+    bar->setValue(50);
+    bar->resize(way == Qt::Vertical ? QSize(20, 240) : QSize(240, 20));
+    return bar;
+}
+
+} // namespace test_ownmenus
+
+TEST(ScrollBarMenu, ShowsAndDoesWhatQtsOwnDoesWithoutALoopOfItsOwn)
+{
+    const auto down = [] { return ListBar(Qt::Vertical); };
+    const auto across = [] { return ListBar(Qt::Horizontal); };
+    const auto fromTheRight = [] {
+        QScrollBar* bar = ListBar(Qt::Horizontal);
+        bar->setLayoutDirection(Qt::RightToLeft);
+        return bar;
+    };
+    const QPoint high(10, 60);
+    const QPoint right(150, 10);
+    LikeQts({
+        {"Scroll here, high up", down, {}, high, "Scroll here", {"25", "", "(before)"}},
+        {"Top", down, {}, high, "Top", {"0", "", "(before)"}},
+        {"Bottom", down, {}, high, "Bottom", {"100", "", "(before)"}},
+        {"Page up", down, {}, high, "Page up", {"40", "", "(before)"}},
+        {"Page down", down, {}, high, "Page down", {"60", "", "(before)"}},
+        {"Scroll up", down, {}, high, "Scroll up", {"49", "", "(before)"}},
+        {"Scroll down", down, {}, high, "Scroll down", {"51", "", "(before)"}},
+        {"Esc: nothing done", down, {}, high, "", {"50", "", "(before)"}},
+        {"Scroll here, right of the middle", across, {}, right, "Scroll here", {"73", "", "(before)"}},
+        {"Scroll here, a bar laid out from the right", fromTheRight, {}, right, "Scroll here", {"27", "", "(before)"}},
+        {"Left edge", across, {}, right, "Left edge", {"0", "", "(before)"}},
+        {"Right edge", across, {}, right, "Right edge", {"100", "", "(before)"}},
+        {"Page left", across, {}, right, "Page left", {"40", "", "(before)"}},
+        {"Page right", across, {}, right, "Page right", {"60", "", "(before)"}},
+        {"Scroll left", across, {}, right, "Scroll left", {"49", "", "(before)"}},
+        {"Scroll right", across, {}, right, "Scroll right", {"51", "", "(before)"}},
+    });
+}
