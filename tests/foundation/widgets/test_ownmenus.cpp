@@ -2,8 +2,11 @@
 // scroll bars (the right button's): the entries Qt's own menu shows, each enabled as there, and
 // what each does, the same as Qt's; but the menu stands once the request has been handled (no
 // loop of its own), and the entry chosen by its keys is done then.
+#include "foundation/stationworker.h"
 #include "foundation/widgets/dateboxes.h"
+#include "foundation/widgets/msgbox.h"
 #include "keyboard.h"
+#include "testsupport.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -15,6 +18,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -323,4 +327,58 @@ TEST(ScrollBarMenu, ShowsAndDoesWhatQtsOwnDoesWithoutALoopOfItsOwn)
         {"Scroll left", across, {}, right, "Scroll left", {"49", "", "(before)"}},
         {"Scroll right", across, {}, right, "Scroll right", {"51", "", "(before)"}},
     });
+}
+
+// The request for a menu and the keys given to it while the program waits are held as for a
+// text box's menu: once the wait is over the menu opens (with no loop of its own) and the keys
+// choose in it, the entry done on what it was opened on.
+TEST(OwnMenus, ARequestAndItsKeysGivenDuringAWaitAreDoneOnceItEnds)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* text = new QLineEdit(&window);
+    auto* date = new DateBoxes::DateBox(&window);
+    date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    date->setDate(QDate(2025, 3, 14));
+    QScrollBar* bar = ListBar(Qt::Horizontal);
+    for (QWidget* w : {static_cast<QWidget*>(text), static_cast<QWidget*>(date), static_cast<QWidget*>(bar)})
+        layout->addWidget(w);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const struct {
+        const char* name;
+        QWidget* at;
+        std::vector<Qt::Key> keys; // given to the menu
+        std::function<QString()> shown;
+        const char* done;
+    } cases[] = {
+        {"a text box's menu, then Paste by its key P", text, {Qt::Key_P}, [text] { return text->text(); }, "pasted"},
+        {"a date box's menu, then Step down by its key D", date, {Qt::Key_D}, [date] { return date->text(); },
+         "13/03/2025"},
+        {"a scroll bar's menu, then Right edge by the arrows", bar, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return},
+         [bar] { return QString::number(bar->value()); }, "100"},
+    };
+    MsgBoxSeam::Clear();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+        const QString before = c.shown();
+        {
+            const Module_Common::HeldInput wait;
+            const bool keyed = c.at->focusPolicy() != Qt::NoFocus;
+            if (keyed)
+                ASSERT_TRUE(Keyboard::Focus(c.at));
+            QContextMenuEvent request = Request(c.at, c.at->rect().center());
+            QCoreApplication::sendEvent(keyed ? Keyboard::Focused() : c.at, &request);
+            for (const Qt::Key key : c.keys)
+                QTest::keyClick(keyed ? Keyboard::Focused() : c.at, key);
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the request was not held";
+            EXPECT_EQ(c.shown(), before) << "a key was not held";
+        }
+        ASSERT_TRUE(TestSupport::WaitFor([] { return !Module_Common::HeldInput::Pending(); }));
+        EXPECT_TRUE(TestSupport::WaitFor([&] { return c.shown() == QLatin1String(c.done); }))
+            << "shows " << c.shown().toStdString();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the menu still stands";
+    }
+    EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
 }
