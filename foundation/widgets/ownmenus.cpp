@@ -8,9 +8,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QMouseEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QTimer>
+#include <QToolButton>
 
 #include <utility>
 
@@ -123,6 +127,39 @@ bool ScrollBarMenu(QScrollBar* bar, QContextMenuEvent* event)
     return Popup(menu, event->globalPos(), event);
 }
 
+// A tool button's menu that opens as the button is pressed (the month's of a date box's calendar):
+// where Qt puts it, below the button (above it when there is no room below), the button held
+// down while it stands, what is chosen also the button's triggered(). The menu is the button's
+// own: it stays once closed.
+
+bool ButtonMenu(QToolButton* button, QMouseEvent* press)
+{
+    QMenu* menu = button->menu();
+    if (!menu || button->popupMode() != QToolButton::InstantPopup || press->button() != Qt::LeftButton ||
+        menu->isVisible())
+        return false;
+    const QRect area = button->screen() ? button->screen()->availableGeometry() : QRect();
+    const QSize size = menu->sizeHint();
+    const QRect rect = button->rect();
+    QPoint at = button->mapToGlobal(button->isRightToLeft() ? rect.bottomRight() - QPoint(size.width() - 1, 0)
+                                                            : rect.bottomLeft());
+    if (area.isValid() && at.y() + size.height() > area.bottom())
+        at.setY(button->mapToGlobal(rect.topLeft()).y() - size.height());
+    button->setDown(true);
+    // (An entry chosen is triggered after the menu has hidden.)
+    const QMetaObject::Connection chosen = QObject::connect(menu, &QMenu::triggered, button, &QToolButton::triggered);
+    QObject::connect(
+        menu, &QMenu::aboutToHide, button,
+        [button, chosen] {
+            button->setDown(false);
+            QTimer::singleShot(0, button, [chosen] { QObject::disconnect(chosen); });
+        },
+        Qt::SingleShotConnection);
+    menu->popup(at);
+    press->accept();
+    return true;
+}
+
 class Menus : public QObject {
 public:
     using QObject::QObject;
@@ -130,7 +167,13 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::ContextMenu || !watched->isWidgetType())
+        if (!watched->isWidgetType())
+            return false;
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto* button = qobject_cast<QToolButton*>(watched);
+            return button && button->isEnabled() && ButtonMenu(button, static_cast<QMouseEvent*>(event));
+        }
+        if (event->type() != QEvent::ContextMenu)
             return false;
         auto* widget = static_cast<QWidget*>(watched);
         // Where Qt's own handler would run.

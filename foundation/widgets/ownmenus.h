@@ -6,7 +6,9 @@
 //
 // - a date, time or number box's (the right button's, the Menu key's): the line's editing
 //   entries, Select All of the value, Step up and Step down;
-// - a scroll bar's (the right button's): Scroll here, the two ends, a page and a step each way.
+// - a scroll bar's (the right button's): Scroll here, the two ends, a page and a step each way;
+// - a tool button's that opens as it is pressed (the month's in a date box's calendar): the
+//   button's own menu, below the button.
 //
 // (A text box's own menu, a tool bar's and a label's stand without a loop in Qt already.)
 

@@ -10,6 +10,7 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -381,4 +383,81 @@ TEST(OwnMenus, ARequestAndItsKeysGivenDuringAWaitAreDoneOnceItEnds)
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the menu still stands";
     }
     EXPECT_TRUE(MsgBoxSeam::ShownTexts().isEmpty()) << MsgBoxSeam::ShownTexts().join(u'\n').toStdString();
+}
+
+namespace test_ownmenus {
+
+// A calendar (a date box's, as it drops down) on March 2025, and its month button.
+struct Calendar {
+    QCalendarWidget calendar;
+    QToolButton* month = nullptr;
+    int triggered = 0; // the button's triggered()
+    Calendar()
+    {
+        calendar.setCurrentPage(2025, 3);
+        calendar.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&calendar));
+        month = calendar.findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+        EXPECT_NE(month, nullptr);
+        if (month)
+            QObject::connect(month, &QToolButton::triggered, [this] { ++triggered; });
+    }
+    QString Shown() const
+    {
+        return QStringLiteral("%1/%2, the button %3, %4 triggered")
+            .arg(calendar.monthShown())
+            .arg(calendar.yearShown())
+            .arg(month && month->isDown() ? QStringLiteral("down") : QStringLiteral("up"))
+            .arg(triggered);
+    }
+};
+
+// The seventh entry (July) chosen by the keys.
+void ChooseJuly(QMenu* menu)
+{
+    ASSERT_GE(menu->actions().size(), 7);
+    Choose(menu, menu->actions().at(6)->text());
+}
+
+} // namespace test_ownmenus
+
+TEST(ButtonMenu, ACalendarsMonthMenuShowsAndDoesWhatQtsOwnDoesWithoutALoopOfItsOwn)
+{
+    QString qtsEntries, qtsShown;
+    {
+        Calendar qts;
+        ASSERT_NE(qts.month, nullptr);
+        QTimer::singleShot(0, &qts.calendar, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                qtsEntries = QString::fromStdString(Listed(EntriesOf(menu)));
+                ChooseJuly(menu);
+            }
+        });
+        qts.month->showMenu(); // Qt's own road, with its loop
+        QApplication::processEvents();
+        qtsShown = qts.Shown();
+    }
+    ASSERT_FALSE(qtsEntries.isEmpty()) << "Qt's own menu never stood";
+    EXPECT_EQ(qtsShown.toStdString(), "7/2025, the button up, 1 triggered");
+
+    Calendar programs;
+    ASSERT_NE(programs.month, nullptr);
+    bool aLoopOfItsOwn = false;
+    QTimer::singleShot(0, &programs.calendar, [&] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            aLoopOfItsOwn = true;
+            popup->close();
+        }
+    });
+    QTest::mousePress(programs.month, Qt::LeftButton);
+    EXPECT_FALSE(aLoopOfItsOwn) << "the menu ran a loop of its own";
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << "the press left no menu standing";
+    EXPECT_TRUE(programs.month->isDown()) << "the button is not held down while its menu stands";
+    EXPECT_EQ(Listed(EntriesOf(menu)), qtsEntries.toStdString());
+    ChooseJuly(menu);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+    QApplication::processEvents();
+    EXPECT_EQ(programs.Shown(), qtsShown);
+    EXPECT_FALSE(programs.month->isDown());
 }
