@@ -6,7 +6,8 @@
 // command is given while the job is sent (the lost item's claim, an assigned room's new attendant,
 // clearing a property's assignments, another attendant's roster over one not saved): the notice
 // goes out while it stands, and Yes then does the command. So do the pickers and dialogs another
-// window's command opens, the main window's pop-ups, a date box's menu and a scroll bar's.
+// window's command opens, the main window's pop-ups, a date box's menu, a scroll bar's and a date
+// box's calendar's month menu.
 #include "jobentrylinkfixture.h"
 #include "roaddb.h"
 #include "windowmanager.h"
@@ -31,6 +32,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDateEdit>
@@ -45,6 +47,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QToolBar>
+#include <QToolButton>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -654,6 +657,32 @@ TEST_P(QuestionDuringSave, AJobSavedWhileAnotherWindowsDialogStandsIsAnnouncedBe
              QTest::keyClick(menu, Qt::Key_Return);
          },
          [&](QWidget* w) { return roomsAcross(w)->value() == roomsAcross(w)->maximum(); }},
+        {"a date box's calendar's month menu (its button pressed), then July by the keys",
+         [&] {
+             QWidget* w = OpenAssignments();
+             dateBox(w)->setDate(QDate(2025, 3, 14));
+             return w;
+         },
+         [&](QWidget* w) {
+             // The calendar dropped down by a click on the box's arrow, its month button pressed.
+             QDateEdit* box = dateBox(w);
+             QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 5, box->height() / 2));
+             QCalendarWidget* calendar = dateBox(w)->calendarWidget();
+             if (!TestSupport::WaitFor([&] { return calendar->isVisible(); }))
+                 return;
+             QTest::mousePress(calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton")),
+                               Qt::LeftButton);
+         },
+         "QMenu",
+         [](QWidget* menu) {
+             for (int i = 0; i < 7; ++i)
+                 QTest::keyClick(menu, Qt::Key_Down);
+             QTest::keyClick(menu, Qt::Key_Return);
+             // The calendar then closed by Esc.
+             if (QWidget* calendar = QApplication::activePopupWidget())
+                 QTest::keyClick(Focused(calendar), Qt::Key_Escape);
+         },
+         [&](QWidget* w) { return dateBox(w)->calendarWidget()->monthShown() == 7; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
