@@ -461,3 +461,23 @@ TEST(ButtonMenu, ACalendarsMonthMenuShowsAndDoesWhatQtsOwnDoesWithoutALoopOfItsO
     EXPECT_EQ(programs.Shown(), qtsShown);
     EXPECT_FALSE(programs.month->isDown());
 }
+
+// The right button on a box's text (its line, which passes the request on to the box) opens the
+// box's menu, not the line's own.
+TEST(BoxMenu, TheRightButtonOnTheBoxsTextOpensItToo)
+{
+    std::unique_ptr<QWidget> box(Count(5, 10));
+    box->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+    auto* line = box->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(line, nullptr);
+    const QPoint at = line->rect().center();
+    QContextMenuEvent rightButton(QContextMenuEvent::Mouse, at, line->mapToGlobal(at));
+    QCoreApplication::sendEvent(line, &rightButton);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << "the right button left no menu standing";
+    EXPECT_NE(Listed(EntriesOf(menu)).find("&Step up | Step &down"), std::string::npos) << Listed(EntriesOf(menu));
+    EXPECT_EQ(menu->pos(), line->mapToGlobal(at)) << "not where the button was pressed";
+    Choose(menu, QStringLiteral("&Step up"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return static_cast<QSpinBox*>(box.get())->value() == 6; }));
+}
