@@ -160,6 +160,18 @@ bool ButtonMenu(QToolButton* button, QMouseEvent* press)
     return true;
 }
 
+// A widget whose menu is its actions (a file box's column headers): a menu of them at the
+// pointer, as Qt makes it (the actions stay the widget's).
+bool ActionsMenu(QWidget* widget, QContextMenuEvent* event)
+{
+    const QList<QAction*> actions = widget->actions();
+    if (actions.isEmpty())
+        return false;
+    auto* menu = new QMenu(widget);
+    menu->addActions(actions);
+    return Popup(menu, event->globalPos(), event);
+}
+
 class Menus : public QObject {
 public:
     using QObject::QObject;
@@ -176,10 +188,14 @@ protected:
         if (event->type() != QEvent::ContextMenu)
             return false;
         auto* widget = static_cast<QWidget*>(watched);
-        // Where Qt's own handler would run.
-        if (!widget->isEnabled() || widget->contextMenuPolicy() != Qt::DefaultContextMenu)
-            return false;
         auto* request = static_cast<QContextMenuEvent*>(event);
+        if (!widget->isEnabled())
+            return false;
+        if (widget->contextMenuPolicy() == Qt::ActionsContextMenu)
+            return ActionsMenu(widget, request);
+        // Where the widget's own handler would run.
+        if (widget->contextMenuPolicy() != Qt::DefaultContextMenu)
+            return false;
         if (auto* box = qobject_cast<QAbstractSpinBox*>(widget))
             return BoxMenu(box, request);
         if (auto* bar = qobject_cast<QScrollBar*>(widget))

@@ -8,9 +8,11 @@
 //   entries, Select All of the value, Step up and Step down;
 // - a scroll bar's (the right button's): Scroll here, the two ends, a page and a step each way;
 // - a tool button's that opens as it is pressed (the month's in a date box's calendar): the
-//   button's own menu, below the button.
+//   button's own menu, below the button;
+// - a widget's whose menu is its actions (a file box's column headers).
 //
-// (A text box's own menu, a tool bar's and a label's stand without a loop in Qt already.)
+// (A text box's own menu, a tool bar's and a label's stand without a loop in Qt already. The file
+// box's own list and places menus, run by its private slots, still run one.)
 
 namespace OwnMenus {
 

@@ -472,12 +472,66 @@ TEST(BoxMenu, TheRightButtonOnTheBoxsTextOpensItToo)
     auto* line = box->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(line, nullptr);
     const QPoint at = line->rect().center();
+    bool aLoopOfItsOwn = false;
+    QTimer::singleShot(0, line, [&] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            aLoopOfItsOwn = true;
+            popup->close();
+        }
+    });
     QContextMenuEvent rightButton(QContextMenuEvent::Mouse, at, line->mapToGlobal(at));
     QCoreApplication::sendEvent(line, &rightButton);
+    EXPECT_FALSE(aLoopOfItsOwn) << "the menu ran a loop of its own";
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr) << "the right button left no menu standing";
     EXPECT_NE(Listed(EntriesOf(menu)).find("&Step up | Step &down"), std::string::npos) << Listed(EntriesOf(menu));
     EXPECT_EQ(menu->pos(), line->mapToGlobal(at)) << "not where the button was pressed";
     Choose(menu, QStringLiteral("&Step up"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return static_cast<QSpinBox*>(box.get())->value() == 6; }));
+}
+
+// A widget whose menu is its actions (a file box's column headers): the menu of them stands with
+// no loop of its own, as Qt's shows them, and the entry chosen is done.
+TEST(ActionsMenu, ShowsAndDoesWhatQtsOwnDoesWithoutALoopOfItsOwn)
+{
+    QWidget header;
+    header.setContextMenuPolicy(Qt::ActionsContextMenu);
+    for (const char* column : {"Size", "Type", "Date Modified"}) {
+        auto* shown = new QAction(QString::fromLatin1(column), &header);
+        shown->setCheckable(true);
+        shown->setChecked(true);
+        header.addAction(shown);
+    }
+    header.resize(200, 30);
+    header.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&header));
+    const QPoint at(20, 10);
+    // Qt's own: the menu of the actions with its loop (as QWidget runs it).
+    std::string qts;
+    QTimer::singleShot(0, &header, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            qts = Listed(EntriesOf(menu));
+            QTest::keyClick(menu, Qt::Key_Escape);
+        }
+    });
+    QMenu::exec(header.actions(), header.mapToGlobal(at), nullptr, &header);
+    ASSERT_FALSE(qts.empty()) << "Qt's own menu never stood";
+
+    bool aLoopOfItsOwn = false;
+    QTimer::singleShot(0, &header, [&] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            aLoopOfItsOwn = true;
+            popup->close();
+        }
+    });
+    QContextMenuEvent rightButton(QContextMenuEvent::Mouse, at, header.mapToGlobal(at));
+    QCoreApplication::sendEvent(&header, &rightButton);
+    EXPECT_FALSE(aLoopOfItsOwn) << "the menu ran a loop of its own";
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << "the right button left no menu standing";
+    EXPECT_EQ(Listed(EntriesOf(menu)), qts);
+    Choose(menu, QStringLiteral("Type"));
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+    EXPECT_FALSE(header.actions().at(1)->isChecked()) << "Type was not taken off";
+    EXPECT_TRUE(header.actions().at(0)->isChecked());
 }
