@@ -114,6 +114,25 @@ void Choose(QMenu* menu, const QString& entry)
     QTest::keyClick(menu, Qt::Key_Escape);
 }
 
+// Whether a menu stood with a loop of its own while the request for it was handled: looked at once
+// the event loop turns (inside such a loop), and that menu closed so that the handling ends.
+class LoopWatch {
+public:
+    explicit LoopWatch(QObject* context)
+    {
+        QTimer::singleShot(0, context, [seen = seen_] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                *seen = true;
+                popup->close();
+            }
+        });
+    }
+    bool Seen() const { return *seen_; }
+
+private:
+    std::shared_ptr<bool> seen_ = std::make_shared<bool>(false);
+};
+
 // The Menu key on the focused box, as the window system gives it (the context menu's event of
 // the focused widget).
 QContextMenuEvent MenuKeyAt(QWidget* w)
@@ -172,17 +191,10 @@ Seen QtsMenu(QWidget* w, const QPoint& at, const QString& entry)
 Seen ProgramsMenu(QWidget* w, const QPoint& at, const QString& entry)
 {
     Seen seen;
-    bool aLoopOfItsOwn = false;
-    QTimer::singleShot(0, w, [&] {
-        // Run while the request was still being handled: the menu's own loop.
-        if (QWidget* popup = QApplication::activePopupWidget()) {
-            aLoopOfItsOwn = true;
-            popup->close();
-        }
-    });
+    const LoopWatch ownLoop(w);
     QContextMenuEvent request = Request(w, at);
     QCoreApplication::sendEvent(w->focusPolicy() != Qt::NoFocus ? Keyboard::Focused() : w, &request);
-    EXPECT_FALSE(aLoopOfItsOwn) << "the menu ran a loop of its own";
+    EXPECT_FALSE(ownLoop.Seen()) << "the menu ran a loop of its own";
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     EXPECT_NE(menu, nullptr) << "the request left no menu standing";
     if (!menu)
@@ -442,15 +454,9 @@ TEST(ButtonMenu, ACalendarsMonthMenuShowsAndDoesWhatQtsOwnDoesWithoutALoopOfItsO
 
     Calendar programs;
     ASSERT_NE(programs.month, nullptr);
-    bool aLoopOfItsOwn = false;
-    QTimer::singleShot(0, &programs.calendar, [&] {
-        if (QWidget* popup = QApplication::activePopupWidget()) {
-            aLoopOfItsOwn = true;
-            popup->close();
-        }
-    });
+    const LoopWatch ownLoop(&programs.calendar);
     QTest::mousePress(programs.month, Qt::LeftButton);
-    EXPECT_FALSE(aLoopOfItsOwn) << "the menu ran a loop of its own";
+    EXPECT_FALSE(ownLoop.Seen()) << "the menu ran a loop of its own";
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr) << "the press left no menu standing";
     EXPECT_TRUE(programs.month->isDown()) << "the button is not held down while its menu stands";
@@ -472,16 +478,10 @@ TEST(BoxMenu, TheRightButtonOnTheBoxsTextOpensItToo)
     auto* line = box->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(line, nullptr);
     const QPoint at = line->rect().center();
-    bool aLoopOfItsOwn = false;
-    QTimer::singleShot(0, line, [&] {
-        if (QWidget* popup = QApplication::activePopupWidget()) {
-            aLoopOfItsOwn = true;
-            popup->close();
-        }
-    });
+    const LoopWatch ownLoop(line);
     QContextMenuEvent rightButton(QContextMenuEvent::Mouse, at, line->mapToGlobal(at));
     QCoreApplication::sendEvent(line, &rightButton);
-    EXPECT_FALSE(aLoopOfItsOwn) << "the menu ran a loop of its own";
+    EXPECT_FALSE(ownLoop.Seen()) << "the menu ran a loop of its own";
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr) << "the right button left no menu standing";
     EXPECT_NE(Listed(EntriesOf(menu)).find("&Step up | Step &down"), std::string::npos) << Listed(EntriesOf(menu));
@@ -517,16 +517,10 @@ TEST(ActionsMenu, ShowsAndDoesWhatQtsOwnDoesWithoutALoopOfItsOwn)
     QMenu::exec(header.actions(), header.mapToGlobal(at), nullptr, &header);
     ASSERT_FALSE(qts.empty()) << "Qt's own menu never stood";
 
-    bool aLoopOfItsOwn = false;
-    QTimer::singleShot(0, &header, [&] {
-        if (QWidget* popup = QApplication::activePopupWidget()) {
-            aLoopOfItsOwn = true;
-            popup->close();
-        }
-    });
+    const LoopWatch ownLoop(&header);
     QContextMenuEvent rightButton(QContextMenuEvent::Mouse, at, header.mapToGlobal(at));
     QCoreApplication::sendEvent(&header, &rightButton);
-    EXPECT_FALSE(aLoopOfItsOwn) << "the menu ran a loop of its own";
+    EXPECT_FALSE(ownLoop.Seen()) << "the menu ran a loop of its own";
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr) << "the right button left no menu standing";
     EXPECT_EQ(Listed(EntriesOf(menu)), qts);
