@@ -11,7 +11,9 @@
 // Tab and Shift+Tab leave the box for the next or the previous control, as in every other box
 // (a bare Qt box takes them to its next or previous part, so a time typed after a Tab went into
 // the year); the parts are reached by typing (a full part moves on to the next), the separators
-// ("/", ":"), the arrow keys and a click. Everything else is Qt's own behaviour.
+// ("/", ":"), the arrow keys and a click. Their menu (the right button's, the Menu key's) is Qt's
+// own, standing without a loop of its own (foundation/widgets/ownmenus.h). Everything else is Qt's
+// own behaviour.
 #include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QTimeEdit>

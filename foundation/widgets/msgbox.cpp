@@ -8,6 +8,7 @@
 #include "foundation/widgets/formcaptions.h"
 #include "foundation/widgets/heldcommands.h"
 #include "foundation/widgets/heldplaces.h"
+#include "foundation/widgets/ownmenus.h"
 #include "foundation/widgets/waitnotice.h"
 #include "foundation/widgets/sharedwindows.h"
 
@@ -469,13 +470,14 @@ private:
     }
 };
 
-// The guards of the modal dialogs and of the windows that go, on the application as soon as
-// there is one.
+// The guards of the modal dialogs and of the windows that go, and Qt's menus made again to run no
+// loop of their own, on the application as soon as there is one.
 void InstallModalGuard()
 {
     QCoreApplication* app = QCoreApplication::instance();
     app->installEventFilter(new Module_Common::ModalGuard(app));
     app->installEventFilter(new WindowsGoing(app));
+    OwnMenus::Install();
 }
 Q_COREAPP_STARTUP_FUNCTION(InstallModalGuard)
 

@@ -5,7 +5,9 @@
 // window with what was typed, Yes closes it). Likewise a question another window asks when its
 // command is given while the job is sent (the lost item's claim, an assigned room's new attendant,
 // clearing a property's assignments, another attendant's roster over one not saved): the notice
-// goes out while it stands, and Yes then does the command. So does the duty-manager log's
+// goes out while it stands, and Yes then does the command. So do the pickers and dialogs another
+// window's command opens, the main window's pop-ups and the follow-up window it opens, a date
+// box's menu, a scroll bar's and a date box's calendar's month menu, and the duty-manager log's
 // transfer of an attachment, which waits for the file service beside the send.
 #include "jobentrylinkfixture.h"
 #include "roaddb.h"
@@ -37,7 +39,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDateEdit>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QLineEdit>
@@ -45,10 +50,12 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QScrollBar>
 #include <QTest>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QToolBar>
+#include <QToolButton>
 #include <QMessageBox>
 #include <QLabel>
 #include <QPointer>
@@ -133,7 +140,10 @@ protected:
         const auto noticed = [this, noticesBefore] { return NoticedJobs().size() > noticesBefore; };
         GiveDuringTheSend(sending, at, std::move(give), &h.given);
         QObject::connect(&h.timer, &QTimer::timeout, [&h, noticed, asks, use] {
-            QWidget* standing = QApplication::activeModalWidget();
+            // (A menu a box opens stands over any window.)
+            QWidget* standing = QApplication::activePopupWidget();
+            if (!standing)
+                standing = QApplication::activeModalWidget();
             if (!standing || !standing->isVisible())
                 return;
             if (!asks(standing)) {
@@ -171,8 +181,8 @@ protected:
         ClickSend(sender);
         EXPECT_TRUE(TestSupport::WaitFor(
             [&] {
-                return h.answered && !QApplication::activeModalWidget() && !Module_Common::HeldInput::Pending() &&
-                       other && done(other);
+                return h.answered && !QApplication::activeModalWidget() && !QApplication::activePopupWidget() &&
+                       !Module_Common::HeldInput::Pending() && other && done(other);
             },
             30000));
         HandOff(h, noticesBefore, sendingWindow);
@@ -593,6 +603,13 @@ TEST_P(QuestionDuringSave, AJobSavedWhileAnotherWindowsDialogStandsIsAnnouncedBe
         };
     };
     const auto escape = [](QWidget* w) { QTest::keyClick(Focused(w), Qt::Key_Escape); };
+    // Assign Room's date, and the day it showed before its menu's Step down.
+    const auto dateBox = [](QWidget* w) { return w->findChild<QDateEdit*>(QStringLiteral("DTPicker1")); };
+    QDate dayShown;
+    // Assign Room's list of rooms, its scroll bar across.
+    const auto roomsAcross = [](QWidget* w) {
+        return w->findChild<QTreeWidget*>(QStringLiteral("lstAssignRoom"))->horizontalScrollBar();
+    };
     const struct {
         const char* name;
         // Opens the other window, ready for its command; returns it.
@@ -630,6 +647,74 @@ TEST_P(QuestionDuringSave, AJobSavedWhileAnotherWindowsDialogStandsIsAnnouncedBe
          },
          click("Command1"), "QFileDialog", [&](QWidget* box) { TypeFileName(box, sound); },
          [&](QWidget* w) { return w->findChild<QLineEdit*>(QStringLiteral("txtNewJobAlert"))->text() == sound; }},
+        {"a date box's menu (the Menu key), then its Step down by its key",
+         [&] {
+             QWidget* w = OpenAssignments();
+             dayShown = dateBox(w)->date();
+             return w;
+         },
+         [&](QWidget* w) {
+             // The Menu key on the focused box: the window system gives it as the focused
+             // widget's context menu event.
+             if (!Keyboard::Focus(dateBox(w)))
+                 return;
+             QWidget* box = QApplication::focusWidget();
+             QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, box->rect().center(),
+                                       box->mapToGlobal(box->rect().center()));
+             QCoreApplication::sendEvent(box, &menuKey);
+         },
+         "QMenu", [](QWidget* menu) { QTest::keyClick(menu, Qt::Key_D); },
+         [&](QWidget* w) { return dateBox(w)->date() < dayShown; }},
+        {"a list's scroll bar's menu (the right button), then its Right edge by the keys",
+         [&] {
+             // Made narrow, as a person makes it.
+             QWidget* w = OpenAssignments();
+             w->resize(w->minimumSizeHint().width(), w->height());
+             EXPECT_TRUE(TestSupport::WaitFor([&] { return roomsAcross(w)->isVisible(); }))
+                 << "the list of rooms does not scroll across";
+             roomsAcross(w)->setValue(0);
+             return w;
+         },
+         [&](QWidget* w) {
+             QScrollBar* bar = roomsAcross(w);
+             const QPoint at = bar->rect().center();
+             QContextMenuEvent rightButton(QContextMenuEvent::Mouse, at, bar->mapToGlobal(at));
+             QCoreApplication::sendEvent(bar, &rightButton);
+         },
+         "QMenu",
+         [](QWidget* menu) {
+             // Scroll here, Left edge, Right edge.
+             for (int i = 0; i < 3; ++i)
+                 QTest::keyClick(menu, Qt::Key_Down);
+             QTest::keyClick(menu, Qt::Key_Return);
+         },
+         [&](QWidget* w) { return roomsAcross(w)->value() == roomsAcross(w)->maximum(); }},
+        {"a date box's calendar's month menu (its button pressed), then July by the keys",
+         [&] {
+             QWidget* w = OpenAssignments();
+             dateBox(w)->setDate(QDate(2025, 3, 14));
+             return w;
+         },
+         [&](QWidget* w) {
+             // The calendar dropped down by a click on the box's arrow, its month button pressed.
+             QDateEdit* box = dateBox(w);
+             QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 5, box->height() / 2));
+             QCalendarWidget* calendar = dateBox(w)->calendarWidget();
+             if (!TestSupport::WaitFor([&] { return calendar->isVisible(); }))
+                 return;
+             QTest::mousePress(calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton")),
+                               Qt::LeftButton);
+         },
+         "QMenu",
+         [](QWidget* menu) {
+             for (int i = 0; i < 7; ++i)
+                 QTest::keyClick(menu, Qt::Key_Down);
+             QTest::keyClick(menu, Qt::Key_Return);
+             // The calendar then closed by Esc.
+             if (QWidget* calendar = QApplication::activePopupWidget())
+                 QTest::keyClick(Focused(calendar), Qt::Key_Escape);
+         },
+         [&](QWidget* w) { return dateBox(w)->calendarWidget()->monthShown() == 7; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

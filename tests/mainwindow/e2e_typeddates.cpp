@@ -1,10 +1,14 @@
 // Digits typed into a date or time box change it, in every window of the running program: a
 // person clicks the day, the hour or any other part of the box and types the new value, as in
 // the job-entry windows' schedule time and the query window's dates. Every date and time box
-// on screen in any window (on every page of its tab boxes) is tried on its first two parts.
+// on screen in any window (on every page of its tab boxes) is tried on its first two parts; the
+// Menu key on each opens its menu, which runs no loop of its own.
 #include "everywindow.h"
 
+#include <QContextMenuEvent>
 #include <QDateTimeEdit>
+#include <QMenu>
+#include <QTimer>
 
 #include <functional>
 
@@ -161,6 +165,37 @@ TEST_F(DateBoxesOfEveryWindow, TabLeavesTheBoxAndTheSeparatorGoesToTheNextPart)
         EXPECT_EQ(QApplication::focusWidget(), box) << "the separator left the box";
     });
     EXPECT_GE(scheduleTimes, 2) << "the schedule's date and time were not tried together";
+}
+
+// The Menu key on a date or time box opens the box's menu (Step up, Step down) with no loop of its
+// own: it stands once the key has been handled, and Esc closes it.
+TEST_F(DateBoxesOfEveryWindow, TheMenuKeyOpensTheBoxsMenuWithNoLoopOfItsOwn)
+{
+    ForEveryBox([](QDateTimeEdit* box, QWidget*) {
+        ASSERT_TRUE(Keyboard::Focus(box));
+        bool aLoopOfItsOwn = false;
+        QTimer::singleShot(0, box, [&] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                aLoopOfItsOwn = true;
+                popup->close();
+            }
+        });
+        // (The window system gives the Menu key as the focused widget's context menu event.)
+        QWidget* focused = Keyboard::Focused();
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, focused->rect().center(),
+                                  focused->mapToGlobal(focused->rect().center()));
+        QCoreApplication::sendEvent(focused, &menuKey);
+        EXPECT_FALSE(aLoopOfItsOwn) << "the box's menu ran a loop of its own";
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr) << "the Menu key left no menu standing";
+        QStringList entries;
+        for (const QAction* a : menu->actions())
+            entries << a->text();
+        EXPECT_TRUE(entries.contains(QStringLiteral("&Step up")) && entries.contains(QStringLiteral("Step &down")))
+            << entries.join(QStringLiteral(" | ")).toStdString();
+        QTest::keyClick(menu, Qt::Key_Escape);
+        EXPECT_TRUE(TestSupport::WaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+    });
 }
 
 } // namespace e2e_typeddates
