@@ -231,7 +231,6 @@ void frmViewMessage::PhotoArrived()
         EndPhotos(QStringLiteral("photo ") + photoAddress_ + QStringLiteral(" is no picture"));
         return;
     }
-    QLabel* images[] = {ui->Image1, ui->Image2, ui->Image3};
     QLabel* captions[] = {ui->lblPic1, ui->lblPic2, ui->lblPic3};
     photos_[slot_] = QPixmap::fromImage(picture);
     FitPhoto(slot_);
