@@ -724,6 +724,9 @@ struct Held {
     // other than it showed as the command was given once it had read its lists again, before the
     // wait was over.
     bool changedInTheWait = false;
+    // What the main window says of a command on its list's row once the row chosen has left the
+    // list (the command then acts on none).
+    QString rowLeft;
 };
 
 class HeldCommandCensus : public EveryWindow::RunningProgram,
@@ -1185,6 +1188,8 @@ protected:
         if (probe.arrived)
             return;
         atGiving = Shown(main_);
+        held.rowLeft = view == main_->grdJob ? frmMain::ChosenJobLeftText(main_->SelectedJobID)
+                                             : frmMain::ChosenRowLeftText(view->objectName());
         GiveNamed(main_, given, held);
         main_->RefreshGrd(); // (as the refresh loop, or another window, asks for it)
         letGo();
@@ -1256,10 +1261,13 @@ protected:
 
     // A command given during a wait that changed its window was not done, and was told: it opened
     // no window beyond those the wait opens with no command given (a picker its starter opens).
+    // (A command on a list's row whose chosen row left the list as it was read again is done on
+    // none, and the main window says so.)
     static bool ToldNotDone(const Held& held)
     {
         return std::any_of(held.told.begin(), held.told.end(), [&](const QString& t) {
-            return t.contains(QLatin1Char('"') + held.caption) && t.contains(QStringLiteral("was not done"));
+            return (t.contains(QLatin1Char('"') + held.caption) && t.contains(QStringLiteral("was not done"))) ||
+                   (!held.rowLeft.isEmpty() && t.contains(held.rowLeft));
         });
     }
     static void ExpectNotDone(const Held& held, const QStringList& waitOpens)
@@ -1380,6 +1388,7 @@ protected:
         const Held atOpen = mainWindow ? Held{} : DuringOpening(route, Page{}, QString());
         bool changedByAWait = atOpen.waited && atOpen.changed;
         QList<Route> next;
+        QSet<QString> besideKinds; // the kinds of wait a main window's command was given beside
         int pageIndex = -1;
         for (const auto& [page, commands, others] : std::as_const(pages)) {
             // A page's work comes in pieces that share nothing: the commands given during its read
@@ -1450,11 +1459,13 @@ protected:
                     ExpectNotDone(held, opens);
                     tally.checked << what;
                 }
-                // Beside the wait, one of the main window's list commands, in turn (the census gives
-                // each during each kind of wait over the windows it walks): not done once the main
-                // window shows other than it showed, else done, when the wait holds the main window.
-                if (mainWindow || beside_.isEmpty())
+                // Beside the window's first wait of each kind, one of the main window's list commands,
+                // in turn (the census gives each during each kind of wait over the windows it walks):
+                // not done once the main window shows other than it showed, else done, when the wait
+                // holds the main window.
+                if (mainWindow || beside_.isEmpty() || besideKinds.contains(kind))
                     continue;
+                besideKinds << kind;
                 const int next = besideNext_++ % int(beside_.size());
                 const QString command = kBeside + QString::number(next);
                 const QString what = QStringLiteral("%1 on %2: the main window's %3 during %4%5")
