@@ -15,8 +15,12 @@
 // the command is then not done, and one line names it. A window with a command (one not marked as
 // acting on nothing shown) and no wait that changes what it shows fails, unless its form marks the
 // window as showing nothing a wait changes; a window so marked fails once a wait is found that
-// changes what it shows. On both database roads; the menu table is walked in parts (CensusParts),
-// each a test of its own.
+// changes what it shows. Beside each wait of another window that holds the main window's input, one
+// of the main window's list commands in turn (Enter and each pop-up letter on the job list's row,
+// the Delete key on the scheduled jobs' row), given there as the person turns to the main window,
+// while the refresh loop reads its lists again within the wait: not done, and told, once they show
+// the other station's change. On both database roads; the menu table is walked in parts
+// (CensusParts), each a test of its own.
 #include "censusparts.h"
 #include "everywindow.h"
 #include "lockholder.h"
@@ -182,6 +186,9 @@ const QString kErase = QStringLiteral("del:");
 const QString kPopup = QStringLiteral("menu:");
 const QString kDefault = QStringLiteral("default:");
 const QStringList kGivenToAList = {kRow, kErase, kPopup};
+// A command given to one of the main window's lists beside another window's wait ("main:" and its
+// number among those the census gives so, HeldCommandCensus::beside_).
+const QString kBeside = QStringLiteral("main:");
 
 // An action of the window that has keys and is in reach: enabled, and on a widget shown (a menu
 // of the main window's is no action of the window's).
@@ -216,7 +223,8 @@ bool GivenToAList(const QString& command)
 }
 bool IsButton(const QString& command)
 {
-    return !command.startsWith(kKeys) && !GivenToAList(command) && !command.startsWith(kDefault);
+    return !command.startsWith(kKeys) && !GivenToAList(command) && !command.startsWith(kDefault) &&
+           !command.startsWith(kBeside);
 }
 // The list a list's command is given to, by its name; a pop-up's letter after it.
 QString ListNamed(const QString& command)
@@ -712,6 +720,13 @@ struct Held {
     QString caption;            // the command as the person is told it
     QStringList opened;         // the windows of its own the command opened though it was not to be done
     QStringList told;           // the boxes shown meanwhile
+    // A command given to the main window beside another window's wait: the main window showed
+    // other than it showed as the command was given once it had read its lists again, before the
+    // wait was over.
+    bool changedInTheWait = false;
+    // What the main window says of a command on its list's row once the row chosen has left the
+    // list (the command then acts on none).
+    QString rowLeft;
 };
 
 class HeldCommandCensus : public EveryWindow::RunningProgram,
@@ -952,7 +967,9 @@ protected:
         const int failedBefore = Module_Common::StatementsFailed();
         Held held = once();
         const bool fails = command.isEmpty() ? !held.changed
-                                             : held.waited && held.usable && held.changed && !ToldNotDone(held);
+                                             : held.waited && held.usable &&
+                                                   (command.startsWith(kBeside) ? held.changedInTheWait : held.changed) &&
+                                                   !ToldNotDone(held);
         if (!noted_ || !fails || Module_Common::StatementsFailed() == failedBefore)
             return held;
         const int lockWait = Globals::Workstation.LockWaitSeconds;
@@ -980,6 +997,9 @@ protected:
     Held DuringCommandOnce(const Route& route, const Page& page, const Starter& waiting, const QString& command)
     {
         Held held;
+        const bool beside = command.startsWith(kBeside);
+        if (beside)
+            ReadyBeside(command);
         VisitRoute(route, [&](QWidget* w) {
             QPointer<QWidget> window(w);
             const Closer closer(window, route, held.opened);
@@ -1002,6 +1022,10 @@ protected:
             // up: its note tells the wait all the same.)
             Roads::WhileItWaits person(*other, [this] { return noted_.has_value(); }, [&] {
                 held.kind = *noted_;
+                if (beside) {
+                    GiveBeside(command, held, atGiving, [&other] { other->Release(); });
+                    return;
+                }
                 atGiving = Shown(window);
                 GiveNamed(window, command, held);
             });
@@ -1014,8 +1038,10 @@ protected:
                 other->Release();
             other->Join();
             held.waited = person.Acted();
-            Settle(window, held, atGiving);
+            Settle(beside ? main_ : window.data(), held, atGiving);
         });
+        if (beside)
+            LeaveMainAsFound();
         return held;
     }
 
@@ -1029,6 +1055,9 @@ protected:
     Held DuringOpeningOnce(const Route& route, const Page& page, const QString& command)
     {
         Held held;
+        const bool beside = command.startsWith(kBeside);
+        if (beside)
+            ReadyBeside(command);
         QSet<QWidget*> before;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible())
@@ -1055,8 +1084,13 @@ protected:
                 window = shown;
                 held.waited = true;
                 held.kind = *noted_;
-                atGiving = Shown(window);
-                GiveNamed(window, command, held);
+                person.stop();
+                if (beside) {
+                    GiveBeside(command, held, atGiving, release);
+                } else {
+                    atGiving = Shown(window);
+                    GiveNamed(window, command, held);
+                }
             } else if (!(shown && !Module_Common::HeldInput::Holding()) && !WaitNoted()) {
                 return; // the window is not up yet, or its wait is still to be noted
             }
@@ -1071,13 +1105,96 @@ protected:
             release();
             if (other)
                 other->Join();
-            Settle(held.waited ? window.data() : w, held, held.waited ? atGiving : Shown(w));
+            QWidget* judged = held.waited ? (beside ? main_ : window.data()) : w;
+            Settle(judged, held, held.waited ? atGiving : Shown(judged));
         }, [&] { other = OtherStation(); });
         person.stop();
         release();
         if (other)
             other->Join();
+        if (beside)
+            LeaveMainAsFound();
         return held;
+    }
+
+    // The main window's page and list row a command given beside another window's wait acts on,
+    // shown and chosen before that window opens, and the main window settled.
+    void ReadyBeside(const QString& command)
+    {
+        const auto& [page, given] = beside_.value(command.mid(kBeside.size()).toInt());
+        ShowPage(main_, page);
+        SettleMain();
+        if (auto* view = qobject_cast<QAbstractItemView*>(CommandOf(main_, given));
+            view && ListWithRows(view) && !view->currentIndex().isValid())
+            ChooseFirstRowOf(view);
+        SettleMain();
+    }
+    // The main window as the census found it once a command was given beside a wait: on the folder
+    // it showed, no row of the lists beside chosen (a menu item that acts on the chosen job, the
+    // follow-up, would then open on it).
+    void LeaveMainAsFound()
+    {
+        ShowPage(main_, mainFolder_);
+        SettleMain();
+        for (const auto& [page, given] : std::as_const(beside_))
+            if (auto* view = qobject_cast<QAbstractItemView*>(CommandOf(main_, given)); view && view->selectionModel())
+                view->selectionModel()->clear();
+        SettleMain();
+    }
+    // The main window once the station's worker and its reads are over (a folder's choice made while
+    // they ran waits for them).
+    void SettleMain()
+    {
+        Worked();
+        EXPECT_TRUE(TestSupport::WaitFor([this] { return !Reloading(main_) && !Globals::Session.RefreshBusy; },
+                                         TestSupport::Scaled(60000)));
+    }
+    // The folder the main window shows (its tree's node chosen).
+    Page FolderShown() const
+    {
+        for (QTreeView* tree : main_->findChildren<QTreeView*>())
+            if (tree->isVisible() && tree->model() && !tree->objectName().isEmpty())
+                if (const qsizetype at = Nodes(tree).indexOf(tree->currentIndex().siblingAtColumn(0)); at >= 0)
+                    return Page{tree->objectName(), int(at)};
+        return Page{};
+    }
+
+    // The main window's list command given during another window's wait, as a person turns to the
+    // main window and gives it there; then the refresh loop's turn comes, the other station lets go
+    // (letGo), and the wait goes on until the main window has read its lists again: what it shows
+    // changes during the wait, whichever of the reads ends first. Not given (not usable) when a
+    // modal window keeps the person from the main window, or the wait does not hold the main
+    // window's input (a key that changes nothing, given to its list first, reaches the list).
+    void GiveBeside(const QString& command, Held& held, QByteArray& atGiving, const std::function<void()>& letGo)
+    {
+        const QString given = beside_.value(command.mid(kBeside.size()).toInt()).second;
+        auto* view = qobject_cast<QAbstractItemView*>(CommandOf(main_, given));
+        if (!view || QApplication::activeModalWidget())
+            return;
+        main_->activateWindow();
+        if (!QTest::qWaitForWindowActive(main_))
+            return;
+        struct Arrives : QObject {
+            bool arrived = false;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                arrived = arrived || event->type() == QEvent::KeyRelease;
+                return false;
+            }
+        } probe;
+        view->installEventFilter(&probe);
+        QTest::keyRelease(view, Qt::Key_Shift);
+        view->removeEventFilter(&probe);
+        if (probe.arrived)
+            return;
+        atGiving = Shown(main_);
+        held.rowLeft = view == main_->grdJob ? frmMain::ChosenJobLeftText(main_->SelectedJobID)
+                                             : frmMain::ChosenRowLeftText(view->objectName());
+        GiveNamed(main_, given, held);
+        main_->RefreshGrd(); // (as the refresh loop, or another window, asks for it)
+        letGo();
+        EXPECT_TRUE(TestSupport::WaitFor([this] { return !Reloading(main_); }, TestSupport::Scaled(60000)));
+        held.changedInTheWait = Shown(main_) != atGiving;
     }
 
     // Gives the named command, when there is one, to the window: a button as Give gives it, keys
@@ -1144,10 +1261,13 @@ protected:
 
     // A command given during a wait that changed its window was not done, and was told: it opened
     // no window beyond those the wait opens with no command given (a picker its starter opens).
+    // (A command on a list's row whose chosen row left the list as it was read again is done on
+    // none, and the main window says so.)
     static bool ToldNotDone(const Held& held)
     {
         return std::any_of(held.told.begin(), held.told.end(), [&](const QString& t) {
-            return t.contains(QLatin1Char('"') + held.caption) && t.contains(QStringLiteral("was not done"));
+            return (t.contains(QLatin1Char('"') + held.caption) && t.contains(QStringLiteral("was not done"))) ||
+                   (!held.rowLeft.isEmpty() && t.contains(held.rowLeft));
         });
     }
     static void ExpectNotDone(const Held& held, const QStringList& waitOpens)
@@ -1193,7 +1313,7 @@ protected:
     // window's command, the windows marked as showing nothing a wait changes, and those whose
     // waits change what they show while every command is greyed.
     struct Tally {
-        QStringList windows, checked, opened, marked, greyed;
+        QStringList windows, checked, opened, marked, greyed, beside;
     };
 
     // The census of the route's window (none when its class was visited already); the routes to
@@ -1268,6 +1388,7 @@ protected:
         const Held atOpen = mainWindow ? Held{} : DuringOpening(route, Page{}, QString());
         bool changedByAWait = atOpen.waited && atOpen.changed;
         QList<Route> next;
+        QSet<QString> besideKinds; // the kinds of wait a main window's command was given beside
         int pageIndex = -1;
         for (const auto& [page, commands, others] : std::as_const(pages)) {
             // A page's work comes in pieces that share nothing: the commands given during its read
@@ -1338,6 +1459,32 @@ protected:
                     ExpectNotDone(held, opens);
                     tally.checked << what;
                 }
+                // Beside the window's first wait of each kind, one of the main window's list commands,
+                // in turn (the census gives each during each kind of wait over the windows it walks):
+                // not done once the main window shows other than it showed, else done, when the wait
+                // holds the main window.
+                if (mainWindow || beside_.isEmpty() || besideKinds.contains(kind))
+                    continue;
+                besideKinds << kind;
+                const int next = besideNext_++ % int(beside_.size());
+                const QString command = kBeside + QString::number(next);
+                const QString what = QStringLiteral("%1 on %2: the main window's %3 during %4%5")
+                                         .arg(where, page.Name(), beside_.at(next).second, kind,
+                                              waiting ? QStringLiteral(" (") + waiting->Name() + QLatin1Char(')') : QString());
+                SCOPED_TRACE(what.toStdString());
+                const Held held = waiting ? DuringCommand(route, page, *waiting, command) : DuringOpening(route, page, command);
+                if (!held.waited || !held.usable)
+                    continue;
+                // (What the window's own work changes in the main window once the wait is over, a
+                // save's reload of the job list, comes before the command or after it: no verdict
+                // on a command given on what did not change during the wait, and changed after.)
+                if (held.changedInTheWait)
+                    ExpectNotDone(held, opens);
+                else if (!held.changed)
+                    EXPECT_FALSE(ToldNotDone(held)) << "told as not done, though the main window shows what it showed";
+                else
+                    continue;
+                tally.beside << what;
             }
             if (!ours(PieceOf(Starter{Starter::Command})))
                 continue; // (the windows its commands open: found with its saves, in their share)
@@ -1377,6 +1524,11 @@ protected:
     // The share of the pieces of the windows the menu items open this test walks
     // (CensusParts::kShares).
     int share_ = 0;
+    // The main window's list commands given beside other windows' waits, each with the page it is
+    // given on, and the next to give.
+    QList<std::pair<Page, QString>> beside_;
+    int besideNext_ = 0;
+    Page mainFolder_; // the folder the main window showed as the census began
     QStringList change_;
     QList<QPointer<QWidget>> onTheWay_; // the windows on the way to the one a route reaches
     std::optional<StationWorkKind> noted_;
@@ -1399,6 +1551,34 @@ TEST_P(HeldCommandCensus, EveryCommandOfEveryPageIsNotDoneOnceAnotherStationChan
             items << name;
     items.sort();
     items << kMainWindow; // (its lists)
+    // The main window's commands given beside other windows' waits: Enter and each letter of the
+    // pop-up on the job list's row, the Delete key on the scheduled jobs' row.
+    VisitRoute(Route{kMainWindow, {}, QByteArrayLiteral("QWidget")}, [this](QWidget* w) {
+        mainFolder_ = FolderShown();
+        // (Each list's page is the folder whose click shows it where it was hidden: the folders in
+        // turn, twice over, as a folder's node that is no list's shows what was on show.)
+        const QList<Page> folders = FolderPages(w);
+        for (qsizetype turn = 0; turn < 2 * folders.size(); ++turn) {
+            const Page& page = folders.at(turn % folders.size());
+            QSet<QString> hidden;
+            for (QAbstractItemView* view : w->findChildren<QAbstractItemView*>())
+                if (!view->isVisible())
+                    hidden << view->objectName();
+            if (!ShowPage(w, page))
+                continue;
+            SettleMain();
+            for (const QString& command : Commands(w, true)) {
+                const QString list = ListNamed(command);
+                const bool ours = (list == QLatin1String("grdJob") && (command.startsWith(kRow) || command.startsWith(kPopup))) ||
+                                  (list == QLatin1String("grdScheduledJob") && command.startsWith(kErase));
+                if (ours && hidden.contains(list) &&
+                    std::none_of(beside_.begin(), beside_.end(), [&](const auto& b) { return b.second == command; }))
+                    beside_.append({page, command});
+            }
+        }
+    });
+    ASSERT_FALSE(beside_.isEmpty());
+    LeaveMainAsFound();
     // Each item's windows once for each share, the items' first shares first: the n-th to part
     // n % kParts.
     for (int share = 0; share < CensusParts::kShares; ++share)
@@ -1415,6 +1595,7 @@ TEST_P(HeldCommandCensus, EveryCommandOfEveryPageIsNotDoneOnceAnotherStationChan
         }
     EXPECT_FALSE(tally.windows.isEmpty());
     RecordProperty("commands checked", static_cast<int>(tally.checked.size()));
+    RecordProperty("main window's commands given beside other windows' waits", tally.beside.join(QStringLiteral("; ")).toStdString());
     RecordProperty("checked", tally.checked.join(QStringLiteral("; ")).toStdString());
     RecordProperty("windows", tally.windows.join(QStringLiteral(", ")).toStdString());
     RecordProperty("opened by a window's command", tally.opened.join(QStringLiteral(", ")).toStdString());

@@ -26,6 +26,7 @@
 #include "mainwindow/gridcommands.h"
 #include "mainwindow/listmodels.h"
 #include "mainwindow/startup.h"
+#include "mainwindow/windowmenus.h"
 #include "joblookup/frmassignjob.h"
 #include "joblookup/frmcourtesy.h"
 #include "joblookup/frmreplymessage.h"
@@ -145,6 +146,21 @@ protected:
         ProgramFolderFixture::TearDown();
     }
     // Shows one of the four lists in the list area, as the folder tree does.
+    // What a command given during a wait came to: done (what it did, `did`, is the one row `on`, and
+    // nothing told), or, when `done` is false, not done and one line saying so.
+    static void ExpectDoneOnlyIf(bool done, const QStringList& did, const QString& on, const QStringList& told)
+    {
+        if (done) {
+            EXPECT_EQ(did, QStringList({on})) << told.join(u'\n').toStdString();
+            EXPECT_EQ(told, QStringList());
+            return;
+        }
+        EXPECT_EQ(did, QStringList()) << "the command was done on a row the list shows otherwise now";
+        ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
+        EXPECT_TRUE(told.at(0).contains(QStringLiteral("was not done: you gave it while the program waited")))
+            << told.at(0).toStdString();
+        EXPECT_TRUE(told.at(0).contains(QStringLiteral("has changed what it shows since"))) << told.at(0).toStdString();
+    }
     void Show(ListGrid* grid)
     {
         for (ListGrid* g : {main_->grdJob, main_->grdFollowUp, main_->grdReminder, main_->grdScheduledJob})
@@ -2029,17 +2045,7 @@ TEST_P(HeldOnALook, EnterOnARowWhoseLookChangedDuringTheWaitIsNotDoneAndTold)
     EXPECT_TRUE(WaitFor([] { return !Module_Common::HeldInput::Pending(); })) << "what was held was never delivered";
     QApplication::processEvents();
 
-    const QStringList told = MsgBoxSeam::ShownTexts();
-    if (c.done) {
-        EXPECT_EQ(opened_, QStringList({"10009"}));
-        EXPECT_EQ(told, QStringList());
-    } else {
-        EXPECT_EQ(opened_, QStringList()) << "Enter was done on a row that looks otherwise now";
-        ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
-        EXPECT_TRUE(told.at(0).contains(QStringLiteral("was not done: you gave it while the program waited")))
-            << told.at(0).toStdString();
-        EXPECT_TRUE(told.at(0).contains(QStringLiteral("has changed what it shows since"))) << told.at(0).toStdString();
-    }
+    ExpectDoneOnlyIf(c.done, opened_, QStringLiteral("10009"), MsgBoxSeam::ShownTexts());
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, HeldOnALook, ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kCases)),
@@ -2050,6 +2056,128 @@ INSTANTIATE_TEST_SUITE_P(Roads, HeldOnALook, ::testing::Combine(Roads::Both(), :
                          });
 
 } // namespace heldlook
+
+namespace heldbeside {
+
+// A command given to the main window's job list while another window waits for the database (the
+// duty-manager codes' Update, held by another station's lock: a wait of the whole program, which
+// holds the main window's input too), during which the refresh loop reads the job list again: it
+// shows another station's change to the chosen job, made just before the wait, or the very rows it
+// showed. The command (a pop-up's letter, Enter on the row) is done in the second case only; in
+// the first it is not done, and one line says so.
+enum class Given { PopupLetter, Enter };
+struct Case {
+    const char* name;
+    Given given;
+    const char* statement; // the other station's change, read by the job list during the wait ("": none)
+};
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+const char kRemarkChanged[] = "update tbJobMaster set sRemarks = 'Changed at another station' where nJobID = 10009";
+const Case kCases[] = {
+    {"PopUpLetter_NothingChanged_Done", Given::PopupLetter, ""},
+    {"PopUpLetter_TheChosenJobChanged_NotDone", Given::PopupLetter, kRemarkChanged},
+    {"EnterOnTheRow_NothingChanged_Done", Given::Enter, ""},
+    {"EnterOnTheRow_TheChosenJobChanged_NotDone", Given::Enter, kRemarkChanged},
+};
+
+class HeldBesideAnotherWindow : public DemoListsProgram,
+                                public ::testing::WithParamInterface<std::tuple<Roads::Road, Case>> {
+protected:
+    Roads::Road TheRoad() const override { return std::get<0>(GetParam()); }
+};
+
+TEST_P(HeldBesideAnotherWindow, AJobListCommandGivenDuringAnotherWindowsWaitIsDoneOnlyOnWhatTheListShowed)
+{
+    const Case& c = std::get<1>(GetParam());
+    QStringList assigned;
+    const auto keepAssign = GridCommands::OpenAssign;
+    GridCommands::OpenAssign = [&assigned](const QString& job) { assigned << job; };
+    const auto restore = qScopeGuard([keepAssign] { GridCommands::OpenAssign = keepAssign; });
+    Globals::Workstation.LockWaitSeconds = 30;
+
+    // The job list read at a moment the clock stays at (its count-downs are of the moment it is read),
+    // 10009 chosen.
+    Clock::SetFixed(Clock::Now());
+    const auto clock = qScopeGuard([] { Clock::Reset(); });
+    ListGrid* jobs = main_->grdJob;
+    Show(jobs);
+    main_->mnuFileRefresh_Click();
+    ASSERT_TRUE(WaitFor([&] { return !main_->ReloadActive(); }));
+    ASSERT_TRUE(Keyboard::Focus(jobs));
+    Keyboard::Key(Qt::Key_Home, Qt::ControlModifier);
+    Keyboard::Key(Qt::Key_Down);
+    ASSERT_EQ(main_->SelectedJobID, QStringLiteral("10009"));
+    if (*c.statement) {
+        const QString why = db_->Run(QString::fromLatin1(c.statement));
+        ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    }
+
+    // The duty-manager codes in front, their first code chosen.
+    WindowMenus::Table* menus = WindowMenus::Table::Of(main_);
+    ASSERT_NE(menus, nullptr);
+    menus->Open(QStringLiteral("mnuDMCode"));
+    QPointer<QWidget> codes;
+    ASSERT_TRUE(WaitFor([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->inherits("frmDMCodeInput"))
+                codes = w;
+        return !codes.isNull();
+    }));
+    const auto close = qScopeGuard([&codes] { delete codes.data(); });
+    ASSERT_TRUE(TestSupport::SettleStationWorker());
+    auto* list = codes->findChild<QAbstractItemView*>(QStringLiteral("lstCode"));
+    ASSERT_TRUE(list && list->model() && list->model()->rowCount() > 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 1)).center());
+    auto* update = codes->findChild<QAbstractButton*>(QStringLiteral("cmdUpdate"));
+    ASSERT_TRUE(update && update->isEnabled());
+    ASSERT_TRUE(TestSupport::SettleStationWorker());
+    MsgBoxSeam::Clear();
+    opened_.clear();
+
+    // Its Update waits for another station; meanwhile the person turns to the job list and gives the
+    // command, and the refresh loop reads the list again. The other station lets go once the list has
+    // taken the rows read.
+    Roads::LockHolder other(road_, dbFile_,
+                            Odbc() ? QStringLiteral("LOCK TABLE tbDMCode IN ACCESS EXCLUSIVE MODE")
+                                   : QStringLiteral("BEGIN IMMEDIATE"),
+                            60000);
+    ASSERT_TRUE(other.WaitHeld()) << other.Error().toStdString();
+    bool read = false;
+    const Roads::WhileItWaits person(other, [&] {
+        main_->activateWindow(); // (the window manager gives it the keyboard)
+        EXPECT_TRUE(QTest::qWaitForWindowActive(main_));
+        jobs->setFocus(Qt::MouseFocusReason);
+        if (c.given == Given::PopupLetter) {
+            QTest::keyClick(jobs, Qt::Key_Menu);
+            QTest::keyClick(jobs, 'a');
+        } else {
+            QTest::keyClick(jobs, Qt::Key_Return);
+        }
+        EXPECT_TRUE(Module_Common::HeldInput::Holding()) << "the command was given after the wait";
+        const quint64 before = jobs->Model()->RecordsGeneration();
+        main_->RefreshTick = Globals::User.RefreshTime + 1; // (the refresh loop's turn is due)
+        main_->TmrReFresh_Timer();
+        read = WaitFor([&] { return jobs->Model()->RecordsGeneration() != before; }, 30000);
+    });
+    QTest::mouseClick(update, Qt::LeftButton);
+    other.Join();
+    ASSERT_TRUE(person.Acted()) << "the Update never waited";
+    EXPECT_TRUE(read) << "the job list was not read again during the wait";
+    EXPECT_TRUE(WaitFor([&] {
+        return !Module_Common::HeldInput::Pending() && !QApplication::activePopupWidget() && !main_->ReloadActive();
+    })) << "what was held was never delivered";
+    QApplication::processEvents();
+
+    ExpectDoneOnlyIf(!*c.statement, c.given == Given::PopupLetter ? assigned : opened_, QStringLiteral("10009"),
+                     MsgBoxSeam::ShownTexts());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a pop-up was left open";
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, HeldBesideAnotherWindow, ::testing::Combine(Roads::Both(), ::testing::ValuesIn(kCases)),
+                         Roads::NameWithCase<Case>);
+
+} // namespace heldbeside
 
 // Exit chosen from the Main menu with Alt+M then X while a save waits: done once the save is.
 TEST_P(DemoLists, ExitChosenWithTheKeysDuringASaveEndsTheProgramOnceTheSaveIsStored)
