@@ -97,6 +97,9 @@ protected:
     // window known to be there (`shown`) is missing from the look (xdotool's search may miss a window
     // on a busy machine, which would then look new).
     QStringList WindowsShowing(const QStringList& shown);
+    // True while the window is on the screen: a look that misses it is taken again until it is
+    // seen or kWaitMs has passed (one look may miss a window on a busy machine).
+    bool StillShowing(const QString& window) { return WindowsShowing({window}).contains(window); }
     // The first window of `now` that is not in `before` ("" when none).
     static QString NewWindow(const QStringList& before, const QStringList& now);
     // True once the window is gone; false (no failure) when it is still there after ms.

@@ -588,7 +588,7 @@ void DesktopSession::TypeItemAndSend(const QString& window, const JobItem& item)
 void DesktopSession::SendAndExpectClosed(const QString& window)
 {
     ASSERT_TRUE(desktop_.Activate(window));
-    const QStringList before = desktop_.Windows();
+    const QStringList before = WindowsShowing({window});
     desktop_.Key(QStringLiteral("alt+s"));
     // The notice window that the saved job's own notice brings up is no message box.
     QStringList seen = before;

@@ -60,7 +60,7 @@ TEST_F(DesktopSession, AWrongPasswordIsRefusedAndEscEndsTheProgram)
     Screen().Key(QStringLiteral("Tab"));
     Screen().Type(QStringLiteral("wrong-one"));
     ExpectBoxAnsweredWithEnter(QStringLiteral("Return"), "\"Password verification failed.\"");
-    EXPECT_TRUE(Screen().Windows().contains(login)) << "the login dialog went with the message box";
+    EXPECT_TRUE(StillShowing(login)) << "the login dialog went with the message box";
     EXPECT_TRUE(Screen().Windows(QStringLiteral("Call Center Client")).isEmpty())
         << "a refused login opened the main window";
 

@@ -45,19 +45,19 @@ TEST_F(DesktopSession, EscAsksBeforeATypedAdhocMessageIsThrownAway)
     AddFirstPersonAndGoToMessage();
     Screen().Type(QStringLiteral(" Pool closed at 6 pm"));
 
-    QStringList before = Screen().Windows();
+    QStringList before = WindowsShowing({adhoc});
     Screen().Key(QStringLiteral("Escape"));
     QString question = WaitForNewWindow(before, 10000);
     ASSERT_FALSE(question.isEmpty()) << "Esc asked nothing";
-    EXPECT_TRUE(Screen().Windows().contains(adhoc)) << "Esc closed the window before the answer";
+    EXPECT_TRUE(StillShowing(adhoc)) << "Esc closed the window before the answer";
     EXPECT_TRUE(DesktopTests::Poll([&] { return Screen().ActiveWindow() == question; }, DesktopTests::kWaitMs))
         << "the question does not have the keyboard";
     Screen().Key(QStringLiteral("Escape")); // No
     ASSERT_TRUE(WaitUntilGone(question, 10000));
-    ASSERT_TRUE(Screen().Windows().contains(adhoc)) << "No closed the window";
+    ASSERT_TRUE(StillShowing(adhoc)) << "No closed the window";
 
     // The message stayed: Send Now (Alt+S) pages it.
-    before = Screen().Windows();
+    before = WindowsShowing({adhoc});
     Screen().Key(QStringLiteral("alt+s"));
     WaitForPage(
         [](const QStringList& p) {
@@ -69,7 +69,7 @@ TEST_F(DesktopSession, EscAsksBeforeATypedAdhocMessageIsThrownAway)
 
     // Sent: nothing typed is held, Esc closes at once.
     ASSERT_TRUE(Screen().Activate(adhoc));
-    before = Screen().Windows();
+    before = WindowsShowing({adhoc});
     Screen().Key(QStringLiteral("Escape"));
     EXPECT_TRUE(WaitUntilGone(adhoc, 10000)) << "Esc did not close the window holding nothing";
     EXPECT_TRUE(NewWindow(before, Screen().Windows()).isEmpty()) << "a window holding nothing asked";
@@ -79,17 +79,17 @@ TEST_F(DesktopSession, EscAsksBeforeATypedAdhocMessageIsThrownAway)
     ASSERT_FALSE(adhoc.isEmpty());
     AddFirstPersonAndGoToMessage();
     Screen().Type(QStringLiteral(" Never sent"));
-    before = Screen().Windows();
+    before = WindowsShowing({adhoc});
     Screen().Key(QStringLiteral("Escape"));
     question = WaitForNewWindow(before, 10000);
     ASSERT_FALSE(question.isEmpty()) << "Esc asked nothing";
     Screen().Key(QStringLiteral("Return")); // the default: No
     ASSERT_TRUE(WaitUntilGone(question, 10000));
-    ASSERT_TRUE(Screen().Windows().contains(adhoc)) << "Enter on the question threw the message away";
+    ASSERT_TRUE(StillShowing(adhoc)) << "Enter on the question threw the message away";
 
     // Yes, by its key, closes the window; nothing is paged.
     ASSERT_TRUE(Screen().Activate(adhoc));
-    before = Screen().Windows();
+    before = WindowsShowing({adhoc});
     Screen().Key(QStringLiteral("Escape"));
     question = WaitForNewWindow(before, 10000);
     ASSERT_FALSE(question.isEmpty()) << "Esc asked nothing the second time";

@@ -200,7 +200,7 @@ TEST_F(DesktopSession, ACallsWindowLeavesTheKeyboardInTheJobBeingTyped)
     if (HasFailure())
         return;
     EXPECT_EQ(WaitForRows(stored, QStringLiteral("the job")), QStringList{kPillows.others});
-    EXPECT_TRUE(Screen().Windows().contains(call)) << "the call's window went";
+    EXPECT_TRUE(StillShowing(call)) << "the call's window went";
     ExpectClientRunning("at the end");
 }
 

@@ -219,7 +219,7 @@ TEST_F(StationsAtDesktop, AMessageAndADutyManagerEntryShowAtTheOtherStation)
     ASSERT_FALSE(adhoc1.isEmpty());
     AddFirstPersonAndGoToMessage();
     Screen().Type(QStringLiteral(" Lift 3 out of order"));
-    const QStringList beforeSend = Screen().Windows();
+    const QStringList beforeSend = WindowsShowing({adhoc1});
     ClickSendNow(adhoc1);
     AnswerBoxWithEnter(beforeSend, "\"1 message(s) sent\" of station 1", 1);
     WaitForPage(
@@ -264,7 +264,7 @@ TEST_F(StationsAtDesktop, AMessageAndADutyManagerEntryShowAtTheOtherStation)
     const QSize size2 = Screen().Size(dm2);
     Screen().ClickIn(dm2, {size2.width() / 4, size2.height() * 82 / 100}); // Incident Details
     Screen().Type(QStringLiteral("Noise from the room above"));
-    const QStringList before = Screen().Windows();
+    const QStringList before = WindowsShowing({dm2});
     Screen().ClickIn(dm2, {size2.width() * 74 / 100, size2.height() * 945 / 1000}); // Save
     AnswerBoxWithEnter(before, "\"DM Log ID :<n> Created.\" of station 2", 2);
     const QStringList entry = WaitForRows(
