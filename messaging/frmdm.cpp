@@ -687,7 +687,6 @@ void frmDM::cmdCancel_Click()
 {
     if (transferRunning_)
         return; // the entry shown waits for its transfer
-    ++entryShown_;
     unreadSave_ = QDateTime(); // a new entry from here on
     unlisted_ = 0;
     for (QLineEdit* box : {ui->txtRoomNo, ui->txtGuestName, ui->txtCheckedIn, ui->txtLanguage,
@@ -821,7 +820,6 @@ void frmDM::LoadRow(QTreeWidgetItem* row)
     }
     // A list column's text (column 0 is the list's row number).
     const auto text = [&fields](int column) { return fields.value(column - 1); };
-    ++entryShown_;
     ui->SSTab1->setCurrentIndex(0);
     ui->lblLogID->setText(logId);
     ui->lstviewFile->clear();
@@ -1046,22 +1044,18 @@ bool frmDM::UploadNewFile(const QString& logId, std::function<void(bool ok)> the
         return true;
     }
     const FtpUpload::Settings settings = DMLogFtp::CurrentSettings();
-    const quint64 shown = entryShown_;
     return Transfer(
         QStringLiteral("Uploading ..."), true,
         [settings, logId, local](const DMLogFtp::Progress& progress) {
             return DMLogFtp::Upload(settings, logId, local, progress);
         },
-        [this, shown, then = std::move(then)](const DMLogFtp::Outcome& outcome) {
+        [this, then = std::move(then)](const DMLogFtp::Outcome& outcome) {
             for (const QString& path : outcome.done)
                 Module_Common::WriteLog(QLatin1Char('"') + path + QStringLiteral("\" \"") +
                                         FtpUpload::RemoteName(path) + QLatin1Char('"'));
             if (!outcome.ok)
                 ReportFailure(QStringLiteral("UploadNewFile : "), outcome.errorNumber, outcome.error, false);
-            // The window shows the entry whose files these are (its own buttons waited): what
-            // reached the server is listed as the server's from now on.
-            if (shown != entryShown_)
-                return;
+            // What reached the server is listed as the server's from now on.
             for (int i = 0; i < ui->lstviewFile->topLevelItemCount(); ++i) {
                 QTreeWidgetItem* item = ui->lstviewFile->topLevelItem(i);
                 if (item->data(0, LocalRole).toBool() && outcome.done.contains(item->text(0))) {
@@ -1077,17 +1071,13 @@ bool frmDM::UploadNewFile(const QString& logId, std::function<void(bool ok)> the
 bool frmDM::GetAllFiles(const QString& logId, std::function<void(bool ok)> then)
 {
     const FtpUpload::Settings settings = DMLogFtp::CurrentSettings();
-    const quint64 shown = entryShown_;
     return Transfer(
         QStringLiteral("Listing ..."), false,
         [settings, logId](const DMLogFtp::Progress& progress) { return DMLogFtp::List(settings, logId, progress); },
-        [this, shown, then = std::move(then)](const DMLogFtp::Outcome& outcome) {
+        [this, then = std::move(then)](const DMLogFtp::Outcome& outcome) {
             lastListingError_ = outcome.ok ? QString() : outcome.error;
             if (!outcome.ok)
                 ReportFailure(QStringLiteral("GetAllFiles : "), outcome.errorNumber, outcome.error, false);
-            // Listed only into the entry it was read for.
-            if (shown != entryShown_)
-                return;
             ui->lstviewFile->clear();
             for (const QString& name : outcome.names) {
                 auto* item = new QTreeWidgetItem(ui->lstviewFile, {name});
@@ -1187,8 +1177,7 @@ void frmDM::OpenAttachment(QTreeWidgetItem* item)
     }
     QString name = item->text(0);
     name.remove(QLatin1Char('\r'));
-    const quint64 shown = entryShown_;
-    DownloadAttachment(logId, name, [this, open, name, shown](const QString& path, const QString& why) {
+    DownloadAttachment(logId, name, [this, open, name](const QString& path, const QString& why) {
         if (path.isEmpty()) {
             // A failed transfer opens nothing (not even an older copy).
             Module_Common::ShowErrorBox(
@@ -1201,10 +1190,7 @@ void frmDM::OpenAttachment(QTreeWidgetItem* item)
                 this);
             return;
         }
-        // Opened only while the window still shows the entry it was asked of (its own buttons
-        // waited for the download).
-        if (shown == entryShown_)
-            open(path);
+        open(path);
     });
 }
 
@@ -1243,43 +1229,38 @@ void frmDM::DeleteCheckedFiles(const QString& logId)
     for (QTreeWidgetItem* item : checked)
         if (!item->data(0, LocalRole).toBool())
             names << item->text(0).remove(QLatin1Char('\r'));
-    // The rows ticked, each known by its text and where it comes from: what the answer takes out.
-    QList<std::pair<QString, bool>> ticked;
-    for (QTreeWidgetItem* item : checked)
-        ticked.append({item->text(0), item->data(0, LocalRole).toBool()});
-    const auto drop = [this, ticked](const DMLogFtp::Outcome& outcome) {
-        for (const auto& [text, local] : ticked) {
-            // A server file that could not be deleted stays listed.
-            if (!local && !outcome.done.contains(QString(text).remove(QLatin1Char('\r'))))
-                continue;
-            for (int i = ui->lstviewFile->topLevelItemCount() - 1; i >= 0; --i) {
-                QTreeWidgetItem* item = ui->lstviewFile->topLevelItem(i);
-                if (item->text(0) == text && item->data(0, LocalRole).toBool() == local) {
-                    delete item;
-                    break;
-                }
-            }
+    // What the answer takes out: the rows ticked when it comes (the list waits for the transfer, so
+    // they are the rows ticked for it), a server file that could not be deleted staying listed.
+    const auto drop = [this, logId](const DMLogFtp::Outcome& outcome) {
+        QStringList kept;
+        for (QTreeWidgetItem* item : CheckedFiles()) {
+            const QString name = item->text(0).remove(QLatin1Char('\r'));
+            if (!item->data(0, LocalRole).toBool() && !outcome.done.contains(name))
+                kept << name;
+            else
+                delete item;
         }
-        if (!outcome.ok)
-            ReportFailure(QStringLiteral("Command4 : "), outcome.errorNumber, outcome.error, false);
         UpdateAttachmentCount();
+        if (outcome.ok)
+            return;
+        ReportFailure(QStringLiteral("Command4 : "), outcome.errorNumber, outcome.error, false);
+        Module_Common::ShowErrorBox(
+            Module_Main::CaptionText(3012, QStringLiteral("These attachments of DM Log ID :%1 were not deleted: %2 (%3)."))
+                    .arg(logId, kept.join(QStringLiteral(", ")), outcome.error) +
+                QLatin1Char('\n') +
+                Module_Main::CaptionText(3013, QStringLiteral("They stay listed and on the file server; tick them and "
+                                                              "delete again later.")),
+            this);
     };
     if (names.isEmpty()) {
         drop(DMLogFtp::Outcome{});
         return;
     }
     const FtpUpload::Settings settings = DMLogFtp::CurrentSettings();
-    const quint64 shown = entryShown_;
     Transfer(
         QStringLiteral("Deleting ..."), true,
         [settings, logId, names](const DMLogFtp::Progress& progress) {
             return DMLogFtp::Delete(settings, logId, names, progress);
         },
-        [this, drop, shown](const DMLogFtp::Outcome& outcome) {
-            if (shown == entryShown_) {
-                drop(outcome);
-            } else if (!outcome.ok) {
-                ReportFailure(QStringLiteral("Command4 : "), outcome.errorNumber, outcome.error, false);
-            }
-        });
+        drop);
 }

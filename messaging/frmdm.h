@@ -83,9 +83,10 @@ public:
     QStringList LocalAttachments() const; // the local paths listed, not yet uploaded
     // The transfers: each starts on a thread of its own (false, and then not called, while another
     // runs), and `then` follows on the window's thread with what came of it (an upload: whether
-    // every file went; a listing: whether the folder was read) once its answer has come, while
-    // the window shows the entry it was started for; not when the window has gone, or a close
-    // cancelled the transfer (a listing, a download). A failure is written to the log first.
+    // every file went; a listing: whether the folder was read) once its answer has come; not when
+    // the window has gone, or a close cancelled the transfer (a listing, a download). The window
+    // shows the entry it was started for until then: a row load and New wait for the transfer.
+    // A failure is written to the log first.
     bool UploadNewFile(const QString& logId, std::function<void(bool ok)> then = {});
     bool GetAllFiles(const QString& logId, std::function<void(bool ok)> then = {});
     // Fetches one file of the entry into the download folder; `then` gets the local path, or ""
@@ -131,9 +132,6 @@ private:
     TransferThen transferThen_;
     quint64 transferOrigin_ = 0;
     bool closeAfterTransfer_ = false;
-    // Counts the entries the entry tab has shown: a transfer's answer acts only on the entry it
-    // was started for.
-    quint64 entryShown_ = 0;
     // The lists the window reads as it opens; a list whose read fails keeps what it showed, and
     // the next Search or Save reads them again (ListsRead).
     void FillProperties(Module_Common::WindowReads& reads);

@@ -203,6 +203,23 @@ TEST_P(DMLogTest, GuestCaseWithAnApostropheAndAnAttachmentFromCreationToDeletion
     EXPECT_EQ(opened_, QList<QUrl>{QUrl::fromLocalFile(local)});
     EXPECT_FALSE(QFileInfo(local).isExecutable());
 
+    // A delete the file server refuses (the file gone from it meanwhile) is told in a box, and the
+    // row stays listed and counted.
+    const QString remote = Remote(id, QStringLiteral("notes.txt"));
+    ASSERT_TRUE(QFile::rename(remote, remote + QStringLiteral(".away")));
+    op.List("lstviewFile")->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    MsgBoxSeam::Clear();
+    MsgBoxSeam::QueueAnswer(Module_Common::BoxYes);
+    op.Click("Command4");
+    ASSERT_TRUE(TransferEnded(w));
+    const QStringList told = MsgBoxSeam::ShownTexts();
+    ASSERT_EQ(told.size(), 2) << told.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(told[1].startsWith(QStringLiteral("These attachments of DM Log ID :%1 were not deleted: notes.txt (").arg(id)))
+        << told[1].toStdString();
+    EXPECT_EQ(w->Attachments(), QStringList{"notes.txt"});
+    EXPECT_EQ(op.Box("txtAttachment")->text(), QStringLiteral("1"));
+    ASSERT_TRUE(QFile::rename(remote + QStringLiteral(".away"), remote));
+
     // Deleted after the question.
     op.List("lstviewFile")->topLevelItem(0)->setCheckState(0, Qt::Checked);
     MsgBoxSeam::Clear();
